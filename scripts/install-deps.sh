@@ -1,0 +1,31 @@
+#!/bin/sh
+# Installs the Debian packages the build needs, skipping those already present.
+set -eu
+
+PACKAGES="
+cmake g++ make pkg-config clang-format
+nlohmann-json3-dev libzip-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
+libpcre2-dev libicu-dev libglm-dev
+libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+libsdl2-dev libgl-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core
+libpng-dev libjpeg-dev libvorbis-dev libmpg123-dev
+"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -qq --no-install-recommends $missing

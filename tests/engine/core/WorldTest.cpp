@@ -1,0 +1,221 @@
+#include "engine/core/World.h"
+
+#include "tests/support/FrameDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using engine::Component;
+using engine::FramePhase;
+using engine::Object;
+
+std::vector<std::string>* journal = nullptr;
+
+void Note(const std::string& entry)
+{
+    if (journal) journal->push_back(entry);
+}
+
+class PhaseRecorder final : public engine::FrameSystem
+{
+public:
+    explicit PhaseRecorder(engine::World&) {}
+    void OnPhase(FramePhase phase) override
+    {
+        switch (phase)
+        {
+        case FramePhase::Input:
+            Note("input");
+            break;
+        case FramePhase::PreUpdate:
+            Note("services");
+            break;
+        case FramePhase::Fixed:
+            Note("fixed-system");
+            break;
+        case FramePhase::Tween:
+            Note("tween");
+            break;
+        case FramePhase::Draw:
+            Note("draw");
+            break;
+        }
+    }
+};
+
+class Recorder final : public Component
+{
+public:
+    void Awake() override { Note("awake"); }
+    void OnEnable() override { Note("enable"); }
+    void Start() override
+    {
+        Note("start");
+        StartRoutine(Frames());
+        StartRoutine(EndFrames());
+    }
+    void FixedUpdate() override { Note("fixed"); }
+    void Update() override { Note("update"); }
+    void LateUpdate() override { Note("late"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+
+private:
+    engine::Routine Frames()
+    {
+        for (;;)
+        {
+            co_await engine::NextFrame();
+            Note("routine");
+        }
+    }
+    engine::Routine EndFrames()
+    {
+        for (;;)
+        {
+            co_await engine::EndOfFrame();
+            Note("end-of-frame");
+        }
+    }
+};
+
+class WorldTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { journal = &entries; }
+    void TearDown() override { journal = nullptr; }
+
+    std::vector<std::string> entries;
+    test::FrameDriver driver;
+};
+
+TEST_F(WorldTest, FrameRunsInDocumentedOrder)
+{
+    driver.world.AddSystem<PhaseRecorder>(driver.world);
+    Object& object = driver.world.CreateObject("recorder");
+    object.AddComponent<Recorder>();
+    EXPECT_EQ(entries, (std::vector<std::string>{"awake", "enable"}));
+
+    entries.clear();
+    driver.Step(0.02); // exactly one fixed step; the routines start inside Start
+    const std::vector<std::string> first{"input", "services", "fixed-system", "start",       "update",
+                                         "tween", "late",     "draw",         "end-of-frame"};
+    EXPECT_EQ(entries, first);
+
+    entries.clear();
+    driver.Step(0.02);
+    const std::vector<std::string> second{"input",   "services", "fixed", "fixed-system", "update",
+                                          "routine", "tween",    "late",  "draw",         "end-of-frame"};
+    EXPECT_EQ(entries, second);
+
+    entries.clear();
+    driver.world.Destroy(object);
+    driver.Step(0.0);
+    EXPECT_EQ(entries.back(), "destroy");
+    EXPECT_EQ(entries[entries.size() - 2], "disable");
+}
+
+TEST_F(WorldTest, FixedStepsFollowScaledTime)
+{
+    Object& object = driver.world.CreateObject("recorder");
+    object.AddComponent<Recorder>();
+    driver.Step(0.0); // start
+    entries.clear();
+
+    struct Case
+    {
+        double frameSeconds;
+        float timeScale;
+        int expectedFixedSteps;
+    };
+    const Case cases[] = {
+        {0.05, 1.0f, 2}, {0.005, 1.0f, 0}, {0.01, 1.0f, 1}, {0.1, 0.0f, 0}, {0.04, 0.5f, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.frameSeconds);
+        entries.clear();
+        driver.world.GetTime().timeScale = c.timeScale;
+        driver.Step(c.frameSeconds);
+        EXPECT_EQ(std::count(entries.begin(), entries.end(), "fixed"), c.expectedFixedSteps);
+    }
+}
+
+TEST_F(WorldTest, ComponentAddedDuringUpdateStartsNextFrame)
+{
+    struct Spawner final : Component
+    {
+        void Update() override
+        {
+            if (!spawned) GetObject().AddComponent<Recorder>();
+            spawned = true;
+        }
+        bool spawned = false;
+    };
+    driver.world.CreateObject("spawner").AddComponent<Spawner>();
+    driver.Step();
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "start"), 0);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "update"), 0);
+    driver.Step();
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "start"), 1);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "update"), 1);
+}
+
+TEST_F(WorldTest, ThrowingHookIsLoggedAndFrameContinues)
+{
+    struct Thrower final : Component
+    {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    driver.world.CreateObject("a").AddComponent<Thrower>();
+    driver.world.CreateObject("b").AddComponent<Recorder>();
+    driver.Step();
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "update"), entries.end());
+}
+
+TEST_F(WorldTest, ActivationDrivesEnableAndDisableAcrossTheTree)
+{
+    Object& parent = driver.world.CreateObject("parent");
+    Object& child = driver.world.CreateObject("child", &parent);
+    child.AddComponent<Recorder>();
+    entries.clear();
+
+    parent.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_EQ(entries, std::vector<std::string>{"disable"});
+
+    driver.Step();
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "start"), 0) << "inactive components do not start";
+
+    entries.clear();
+    parent.SetActive(true);
+    EXPECT_EQ(entries, std::vector<std::string>{"enable"});
+    driver.Step();
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "start"), 1);
+}
+
+TEST_F(WorldTest, ApplicationEventsReachStartedComponents)
+{
+    struct Listener final : Component
+    {
+        void OnApplicationPause(bool paused) override { Note(paused ? "paused" : "resumed"); }
+        void OnApplicationFocus(bool focused) override { Note(focused ? "focus" : "blur"); }
+        void OnApplicationQuit() override { Note("quit"); }
+        void OnLowMemory() override { Note("low-memory"); }
+    };
+    driver.world.CreateObject("l").AddComponent<Listener>();
+    driver.Step();
+    driver.world.SetApplicationPause(true);
+    driver.world.SetApplicationFocus(false);
+    driver.world.NotifyLowMemory();
+    driver.world.Quit();
+    EXPECT_EQ(entries, (std::vector<std::string>{"paused", "blur", "low-memory", "quit"}));
+    EXPECT_TRUE(driver.world.QuitRequested());
+}
+
+} // namespace
