@@ -328,7 +328,8 @@ void World::ForEachComponent(Fn&& fn)
     for (std::size_t i = 0; i < count && i < components.size(); ++i)
     {
         Component* c = components[i];
-        if (c && c->started && c->IsActiveAndEnabled()) fn(*c);
+        // enableNotified mirrors "enabled and active in the hierarchy" without touching the object.
+        if (c && c->started && c->enableNotified) fn(*c);
     }
 }
 
@@ -378,7 +379,7 @@ void World::Step()
     for (std::size_t i = 0; i < count; ++i)
     {
         Component* c = components[i];
-        if (c && !c->started && c->IsActiveAndEnabled())
+        if (c && !c->started && c->enableNotified)
         {
             c->started = true;
             Guarded("Start", [&] { c->Start(); });
@@ -387,7 +388,7 @@ void World::Step()
     for (std::size_t i = 0; i < count; ++i)
     {
         Component* c = components[i];
-        if (c && c->started && c->IsActiveAndEnabled()) Guarded("Update", [&] { c->Update(); });
+        if (c && c->started && c->enableNotified) Guarded("Update", [&] { c->Update(); });
     }
 
     // 5. routines
