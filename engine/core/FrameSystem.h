@@ -28,6 +28,8 @@ public:
     // intact and its handles still resolve.
     virtual void OnObjectDestroyed(Object& object) {}
     virtual void OnComponentDestroyed(Component& component) {}
+    // World::SetApplicationPause, after the components' OnApplicationPause.
+    virtual void OnApplicationPause(bool paused) {}
 };
 
 } // namespace engine

@@ -140,8 +140,8 @@ void World::TearDown(Object& object)
         TearDown(*object.components[i]);
     for (std::size_t i = 0; i < object.children.size(); ++i)
         TearDown(*object.children[i]);
-    for (auto& system : systems)
-        system->OnObjectDestroyed(object);
+    for (std::size_t i = 0; i < systems.size(); ++i)
+        systems[i]->OnObjectDestroyed(object);
     object.ReleaseSlot();
 }
 
@@ -152,8 +152,8 @@ void World::TearDown(Component& component)
     NotifyDisable(component);
     Guarded("OnDestroy", [&] { component.OnDestroy(); });
     routines.StopAll(component.Slot());
-    for (auto& system : systems)
-        system->OnComponentDestroyed(component);
+    for (std::size_t i = 0; i < systems.size(); ++i)
+        systems[i]->OnComponentDestroyed(component);
     component.ReleaseSlot();
     if (component.updateIndex < components.size() && components[component.updateIndex] == &component)
     {
@@ -350,12 +350,12 @@ void World::Step()
 
     // 1. input
     input.BeginFrame(time.unscaledDeltaTime);
-    for (auto& system : systems)
-        system->OnPhase(FramePhase::Input);
+    for (std::size_t i = 0; i < systems.size(); ++i)
+        systems[i]->OnPhase(FramePhase::Input);
 
     // 2. services
-    for (auto& system : systems)
-        system->OnPhase(FramePhase::PreUpdate);
+    for (std::size_t i = 0; i < systems.size(); ++i)
+        systems[i]->OnPhase(FramePhase::PreUpdate);
 
     // 3. fixed steps
     if (time.fixedDeltaTime > 0.0f)
@@ -367,8 +367,8 @@ void World::Step()
             time.inFixedStep = true;
             time.deltaTime = time.fixedDeltaTime;
             ForEachComponent([](Component& c) { Guarded("FixedUpdate", [&] { c.FixedUpdate(); }); });
-            for (auto& system : systems)
-                system->OnPhase(FramePhase::Fixed);
+            for (std::size_t i = 0; i < systems.size(); ++i)
+                systems[i]->OnPhase(FramePhase::Fixed);
             time.inFixedStep = false;
             time.deltaTime = frameDelta;
         }
@@ -395,15 +395,15 @@ void World::Step()
     routines.ResumeFrame();
 
     // 6. tweens
-    for (auto& system : systems)
-        system->OnPhase(FramePhase::Tween);
+    for (std::size_t i = 0; i < systems.size(); ++i)
+        systems[i]->OnPhase(FramePhase::Tween);
 
     // 7. late update
     ForEachComponent([](Component& c) { Guarded("LateUpdate", [&] { c.LateUpdate(); }); });
 
     // 8. draw
-    for (auto& system : systems)
-        system->OnPhase(FramePhase::Draw);
+    for (std::size_t i = 0; i < systems.size(); ++i)
+        systems[i]->OnPhase(FramePhase::Draw);
 
     // 9. end of frame
     routines.ResumeEndOfFrame();
@@ -425,6 +425,8 @@ void World::SetApplicationPause(bool paused)
 {
     ForEachComponent([paused](Component& c)
                      { Guarded("OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
+    for (std::size_t i = 0; i < systems.size(); ++i)
+        systems[i]->OnApplicationPause(paused);
 }
 
 void World::NotifyLowMemory()

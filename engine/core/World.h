@@ -79,7 +79,7 @@ public:
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
     }
-    // Systems run in the order they were added.
+    // Systems run in the order they were added; one added during a phase joins that phase.
     template <class T, class... Args>
     T& AddSystem(Args&&... args)
     {
@@ -111,6 +111,8 @@ public:
     // Runs OnApplicationQuit and raises QuitRequested.
     void Quit();
     bool QuitRequested() const { return quitRequested; }
+    // True while the destructor tears the scene down; services send no messages then.
+    bool IsTearingDown() const { return tearingDown; }
 
     // Counts, for tests and the developer console.
     std::size_t LiveComponentCount() const;
