@@ -1,0 +1,17 @@
+#include "engine/net/HttpSystem.h"
+
+#include "engine/core/World.h"
+
+namespace engine
+{
+
+HttpSystem::HttpSystem(World& world) : client(world.GetClock())
+{
+}
+
+void HttpSystem::OnPhase(FramePhase phase)
+{
+    if (phase == FramePhase::PreUpdate) client.Poll();
+}
+
+} // namespace engine
