@@ -1,0 +1,127 @@
+#include "engine/font/FontFace.h"
+
+#include "engine/core/Log.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include <hb.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace engine
+{
+
+std::unique_ptr<FontFace> FontFace::Load(FT_LibraryRec_* library, const std::filesystem::path& path,
+                                         int faceIndex)
+{
+    if (library == nullptr)
+    {
+        Log::Warning("FontFace: no FreeType library, cannot load " + path.string());
+        return nullptr;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        Log::Warning("FontFace: cannot read " + path.string());
+        return nullptr;
+    }
+    std::unique_ptr<FontFace> face(new FontFace());
+    face->path = path;
+    face->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (face->data.empty() ||
+        FT_New_Memory_Face(library, face->data.data(), static_cast<FT_Long>(face->data.size()), faceIndex,
+                           &face->ftFace) != 0)
+    {
+        face->ftFace = nullptr;
+        Log::Warning("FontFace: not a font, or no face " + std::to_string(faceIndex) + ": " + path.string());
+        return nullptr;
+    }
+    face->familyName = face->ftFace->family_name != nullptr ? face->ftFace->family_name : "";
+    face->styleName = face->ftFace->style_name != nullptr ? face->ftFace->style_name : "";
+
+    face->hbBlob =
+        hb_blob_create(reinterpret_cast<const char*>(face->data.data()),
+                       static_cast<unsigned>(face->data.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t* hbFace = hb_face_create(face->hbBlob, static_cast<unsigned>(faceIndex));
+    face->hbFont = hb_font_create(hbFace);
+    hb_face_destroy(hbFace);
+    face->unitsPerEm = static_cast<float>(hb_face_get_upem(hb_font_get_face(face->hbFont)));
+    // hb_font_create scales to font units, which keeps every position exact and unhinted.
+    hb_font_extents_t extents{};
+    if (hb_font_get_h_extents(face->hbFont, &extents) && extents.ascender > extents.descender)
+    {
+        face->ascender = static_cast<float>(extents.ascender) / face->unitsPerEm;
+        face->descender = static_cast<float>(extents.descender) / face->unitsPerEm;
+        face->lineGap = static_cast<float>(extents.line_gap) / face->unitsPerEm;
+    }
+    return face;
+}
+
+FontFace::~FontFace()
+{
+    if (hbFont != nullptr) hb_font_destroy(hbFont);
+    if (hbBlob != nullptr) hb_blob_destroy(hbBlob);
+    if (ftFace != nullptr) FT_Done_Face(ftFace);
+}
+
+std::uint32_t FontFace::GlyphIndex(char32_t codePoint) const
+{
+    hb_codepoint_t glyph = 0;
+    return hb_font_get_nominal_glyph(hbFont, codePoint, &glyph) ? glyph : 0;
+}
+
+float FontFace::GlyphAdvance(std::uint32_t glyph) const
+{
+    return static_cast<float>(hb_font_get_glyph_h_advance(hbFont, glyph)) / unitsPerEm;
+}
+
+Rect FontFace::GlyphExtents(std::uint32_t glyph) const
+{
+    const auto [it, added] = extentsCache.try_emplace(glyph);
+    hb_glyph_extents_t extents{};
+    if (!added || !hb_font_get_glyph_extents(hbFont, glyph, &extents) || extents.width == 0 ||
+        extents.height == 0)
+        return it->second;
+    // HarfBuzz gives the top-left corner and a negative height.
+    const float x = static_cast<float>(extents.x_bearing) / unitsPerEm;
+    const float top = static_cast<float>(extents.y_bearing) / unitsPerEm;
+    const float width = static_cast<float>(extents.width) / unitsPerEm;
+    const float height = static_cast<float>(-extents.height) / unitsPerEm;
+    it->second = {x, top - height, width, height};
+    return it->second;
+}
+
+bool FontFace::Rasterize(std::uint32_t glyph, int pixelSize, bool embolden, GlyphBitmap& out) const
+{
+    out = {};
+    if (FT_Set_Pixel_Sizes(ftFace, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
+    // Light hinting snaps only vertically, so the bitmaps keep the unhinted advances of the layout.
+    if (FT_Load_Glyph(ftFace, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return false;
+    FT_GlyphSlot slot = ftFace->glyph;
+    if (embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE)
+        FT_Outline_Embolden(&slot->outline, static_cast<FT_Pos>(pixelSize * 64 * syntheticBoldStrength));
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return true;
+    const int width = static_cast<int>(bitmap.width);
+    const int rows = static_cast<int>(bitmap.rows);
+    out.width = width + 2;
+    out.height = rows + 2;
+    out.left = slot->bitmap_left - 1;
+    out.top = slot->bitmap_top + 1;
+    out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+    for (int row = 0; row < rows; ++row)
+    {
+        // FreeType's rows run top-down; the atlas keeps textures bottom-up.
+        const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+        std::uint8_t* target =
+            out.pixels.data() + static_cast<std::size_t>(out.height - 2 - row) * out.width + 1;
+        std::copy(source, source + width, target);
+    }
+    return true;
+}
+
+} // namespace engine

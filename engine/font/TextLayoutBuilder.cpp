@@ -1,0 +1,417 @@
+#include "engine/font/TextLayoutBuilder.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine
+{
+
+namespace
+{
+
+// Widths and heights within this of the rectangle still fit (float sums of advances).
+constexpr float fitTolerance = 1e-3f;
+// Horizontal shift per unit of height of the synthetic italic.
+constexpr float italicSlant = 0.2f;
+
+float AlignX(TextAlignment alignment)
+{
+    return static_cast<float>(static_cast<int>(alignment) % 3) * 0.5f;
+}
+
+float AlignY(TextAlignment alignment)
+{
+    return static_cast<float>(static_cast<int>(alignment) / 3) * 0.5f;
+}
+
+Rect Union(const Rect& a, const Rect& b)
+{
+    const float x0 = std::min(a.x, b.x);
+    const float y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.XMax(), b.XMax()) - x0, std::max(a.YMax(), b.YMax()) - y0};
+}
+
+} // namespace
+
+TextLayoutBuilder::TextLayoutBuilder(FontLibrary& fontLibrary) : library(fontLibrary)
+{
+}
+
+void TextLayoutBuilder::Build(std::u16string_view text, const TextSettings& settings, TextLayout& out)
+{
+    const Font* font = settings.font != nullptr ? settings.font : library.DefaultFont();
+    chain.clear();
+    ascender = 0.8f;
+    descender = -0.2f;
+    lineGap = 0.0f;
+    if (font != nullptr)
+    {
+        chain.push_back(font);
+        for (const Font* fallback : library.Fallbacks())
+            if (fallback != font) chain.push_back(fallback);
+        ascender = font->Regular().Ascender();
+        descender = font->Regular().Descender();
+        lineGap = font->Regular().LineGap();
+    }
+    else if (!warnedNoFont)
+    {
+        Log::Warning("TextLayoutBuilder: no font loaded; texts lay out without glyphs");
+        warnedNoFont = true;
+    }
+
+    // Auto-fit scales everything, tag sizes included, by fitted size / font size.
+    const float reference = settings.autoFit && settings.fontSize <= 0.0f
+                                ? static_cast<float>(std::max(1, settings.autoFitMaxSize))
+                                : settings.fontSize;
+    const bool bold = settings.fontStyle == FontStyle::Bold || settings.fontStyle == FontStyle::BoldAndItalic;
+    const bool italic =
+        settings.fontStyle == FontStyle::Italic || settings.fontStyle == FontStyle::BoldAndItalic;
+    rich = RichText::Parse(text, settings.richText, CharStyle{settings.color, reference, bold, italic});
+    breaker.Find(rich.visible, breaks);
+    shaper.Shape(rich, chain, shaped);
+    Measure(settings);
+
+    const bool wrap = settings.horizontalOverflow == HorizontalOverflow::Wrap;
+    float factor = 1.0f;
+    out.fontSize = settings.fontSize;
+    if (settings.autoFit)
+    {
+        // Bisection: fitting is taken to hold for every size below one that fits.
+        int low = std::max(1, std::min(settings.autoFitMinSize, settings.autoFitMaxSize));
+        int high = std::max(1, std::max(settings.autoFitMinSize, settings.autoFitMaxSize));
+        int best = low;
+        while (low <= high)
+        {
+            const int middle = low + (high - low) / 2;
+            Wrap(static_cast<float>(middle) / reference, wrap, settings.width, wrapped);
+            if (Fits(wrapped, settings, static_cast<float>(middle) / reference))
+            {
+                best = middle;
+                low = middle + 1;
+            }
+            else
+                high = middle - 1;
+        }
+        factor = static_cast<float>(best) / reference;
+        out.fontSize = static_cast<float>(best);
+    }
+    Wrap(factor, wrap, settings.width, wrapped);
+    if (wrap) Wrap(factor, false, 0.0f, unwrapped);
+    out.preferredWidth = (wrap ? unwrapped : wrapped).maxWidth;
+    out.fits = Fits(wrapped, settings, factor);
+    out.outline = settings.outline;
+    out.shadow = settings.shadow;
+    Place(text, settings, factor, out);
+}
+
+void TextLayoutBuilder::Measure(const TextSettings& settings)
+{
+    metrics.assign(shaped.clusters.size(), {});
+    for (std::size_t c = 0; c < shaped.clusters.size(); ++c)
+    {
+        const ShapedCluster& cluster = shaped.clusters[c];
+        ClusterMetrics& metric = metrics[c];
+        metric.size = rich.styles[cluster.style].size;
+        const float bold = cluster.syntheticBold ? FontFace::syntheticBoldStrength * metric.size : 0.0f;
+        if (cluster.advance > 0.0f)
+        {
+            metric.scaled = cluster.advance * metric.size + bold;
+            metric.spacing = settings.letterSpacing;
+        }
+        if (cluster.kind == ShapedCluster::Kind::SoftHyphen && cluster.face != nullptr)
+        {
+            metric.hyphenGlyph = cluster.face->GlyphIndex(U'-');
+            metric.hyphenScaled = cluster.face->GlyphAdvance(metric.hyphenGlyph) * metric.size + bold;
+            metric.hyphenSpacing = settings.letterSpacing;
+        }
+    }
+}
+
+float TextLayoutBuilder::Advance(int cluster, float factor, bool asHyphen) const
+{
+    const ClusterMetrics& metric = metrics[static_cast<std::size_t>(cluster)];
+    return asHyphen ? metric.hyphenScaled * factor + metric.hyphenSpacing
+                    : metric.scaled * factor + metric.spacing;
+}
+
+void TextLayoutBuilder::Wrap(float factor, bool wrap, float maxWidth, Wrapped& out) const
+{
+    out.lines.clear();
+    out.maxWidth = 0.0f;
+    out.brokeInsideWord = false;
+    const std::vector<ShapedCluster>& clusters = shaped.clusters;
+    const int count = static_cast<int>(clusters.size());
+    const float limit = maxWidth + fitTolerance;
+    int lineStart = 0;
+    while (true)
+    {
+        float x = 0.0f;
+        float content = 0.0f;
+        int lastBreak = -1;
+        int lineEnd = -1;
+        for (int c = lineStart; c < count && lineEnd < 0; ++c)
+        {
+            const ShapedCluster& cluster = clusters[static_cast<std::size_t>(c)];
+            if (c > lineStart)
+            {
+                const LineBreaker::Break opportunity = breaks[static_cast<std::size_t>(cluster.start)];
+                if (opportunity == LineBreaker::Break::Mandatory)
+                {
+                    lineEnd = c;
+                    break;
+                }
+                if (wrap && opportunity == LineBreaker::Break::Allowed)
+                {
+                    const bool hyphen =
+                        clusters[static_cast<std::size_t>(c - 1)].kind == ShapedCluster::Kind::SoftHyphen;
+                    if ((hyphen ? content + Advance(c - 1, factor, true) : content) <= limit) lastBreak = c;
+                }
+            }
+            // Spaces hang past the line end; line breaks and hidden soft hyphens have no width.
+            const bool ink = cluster.kind == ShapedCluster::Kind::Ink;
+            const float next = x + Advance(c, factor, false);
+            if (wrap && ink && next > limit)
+            {
+                if (lastBreak > lineStart)
+                    lineEnd = lastBreak;
+                else
+                {
+                    // No opportunity on this line: break the word before this cluster, or, for a
+                    // single cluster wider than the line, after it.
+                    out.brokeInsideWord = true;
+                    if (c > lineStart) lineEnd = c;
+                }
+                if (lineEnd >= 0) break;
+            }
+            x = next;
+            if (ink) content = x;
+        }
+        if (lineEnd < 0)
+        {
+            FinishLine(lineStart, count, factor, out);
+            break;
+        }
+        FinishLine(lineStart, lineEnd, factor, out);
+        lineStart = lineEnd;
+    }
+    if (breaks.back() == LineBreaker::Break::Mandatory) FinishLine(count, count, factor, out);
+}
+
+void TextLayoutBuilder::FinishLine(int first, int end, float factor, Wrapped& out) const
+{
+    const std::vector<ShapedCluster>& clusters = shaped.clusters;
+    LineSpan line{first, end};
+    int last = end - 1;
+    while (last >= first && clusters[static_cast<std::size_t>(last)].kind == ShapedCluster::Kind::Control)
+        --last;
+    if (last >= first && clusters[static_cast<std::size_t>(last)].kind == ShapedCluster::Kind::SoftHyphen)
+        line.hyphenCluster = last;
+    float x = 0.0f;
+    for (int c = first; c < end; ++c)
+    {
+        const ShapedCluster::Kind kind = clusters[static_cast<std::size_t>(c)].kind;
+        x += Advance(c, factor, c == line.hyphenCluster);
+        if (kind == ShapedCluster::Kind::Ink || c == line.hyphenCluster) line.width = x;
+        line.size = std::max(line.size, metrics[static_cast<std::size_t>(c)].size);
+    }
+    if (first == end) line.size = rich.styles[rich.endStyle].size;
+    out.maxWidth = std::max(out.maxWidth, line.width);
+    out.lines.push_back(line);
+}
+
+float TextLayoutBuilder::BlockHeight(const Wrapped& lines, int lineCount, float factor,
+                                     float lineSpacing) const
+{
+    if (lineCount <= 0) return 0.0f;
+    const float pitch = ascender - descender + lineGap;
+    float height = ascender * lines.lines[0].size * factor;
+    for (int i = 1; i < lineCount; ++i)
+        height += lineSpacing * pitch * lines.lines[static_cast<std::size_t>(i)].size * factor;
+    return height + (pitch - ascender) * lines.lines[static_cast<std::size_t>(lineCount - 1)].size * factor;
+}
+
+bool TextLayoutBuilder::Fits(const Wrapped& lines, const TextSettings& settings, float factor) const
+{
+    return !lines.brokeInsideWord && lines.maxWidth <= settings.width + fitTolerance &&
+           BlockHeight(lines, static_cast<int>(lines.lines.size()), factor, settings.lineSpacing) <=
+               settings.height + fitTolerance;
+}
+
+void TextLayoutBuilder::Place(std::u16string_view text, const TextSettings& settings, float factor,
+                              TextLayout& out)
+{
+    out.lines.clear();
+    out.glyphs.clear();
+    out.glyphs.reserve(shaped.glyphs.size() + wrapped.lines.size());
+    out.characters.assign(text.size() + 1, {});
+    out.rect = {-settings.pivot.x * settings.width, -settings.pivot.y * settings.height, settings.width,
+                settings.height};
+    const int total = static_cast<int>(wrapped.lines.size());
+    int shown = total;
+    if (settings.verticalOverflow == VerticalOverflow::Truncate)
+    {
+        shown = 0;
+        while (shown < total && BlockHeight(wrapped, shown + 1, factor, settings.lineSpacing) <=
+                                    settings.height + fitTolerance)
+            ++shown;
+    }
+    const float blockHeight = BlockHeight(wrapped, shown, factor, settings.lineSpacing);
+    out.preferredHeight = BlockHeight(wrapped, total, factor, settings.lineSpacing);
+    out.visibleLineCount = shown;
+    out.renderedSize = {0.0f, blockHeight};
+    const float top = out.rect.YMax() - (settings.height - blockHeight) * AlignY(settings.alignment);
+    const float pitch = ascender - descender + lineGap;
+
+    const std::vector<ShapedCluster>& clusters = shaped.clusters;
+    float baseline = 0.0f;
+    for (int i = 0; i < total; ++i)
+    {
+        const LineSpan& span = wrapped.lines[static_cast<std::size_t>(i)];
+        TextLayout::Line line;
+        line.height = pitch * span.size * factor;
+        const float ascent = ascender * span.size * factor;
+        baseline = i == 0 ? top - ascent : baseline - settings.lineSpacing * line.height;
+        line.baseline = baseline;
+        line.top = baseline + ascent;
+        line.width = span.width;
+        line.x = out.rect.x + (settings.width - span.width) * AlignX(settings.alignment);
+        line.firstCharacter = span.first < span.end
+                                  ? rich.visibleToSource[static_cast<std::size_t>(clusters[span.first].start)]
+                                  : static_cast<int>(text.size());
+        const bool visible = i < shown;
+        if (visible) out.renderedSize.x = std::max(out.renderedSize.x, span.width);
+
+        float pen = line.x;
+        for (int c = span.first; c < span.end; ++c)
+        {
+            const ShapedCluster& cluster = clusters[static_cast<std::size_t>(c)];
+            const bool asHyphen = c == span.hyphenCluster;
+            const float advance = Advance(c, factor, asHyphen);
+            const float em = metrics[static_cast<std::size_t>(c)].size * factor;
+            const int source = rich.visibleToSource[static_cast<std::size_t>(cluster.start)];
+            const int glyphStart = static_cast<int>(out.glyphs.size());
+            Rect bounds{pen, baseline, 0.0f, 0.0f};
+            bool hasInk = false;
+            if (cluster.face != nullptr && asHyphen)
+            {
+                const ClusterMetrics& metric = metrics[static_cast<std::size_t>(c)];
+                const ShapedGlyph hyphen{metric.hyphenGlyph, 0.0f, 0.0f, 0.0f,
+                                         cluster.face->GlyphExtents(metric.hyphenGlyph)};
+                AddGlyph(hyphen, cluster, em, {pen, baseline}, visible, settings, source, out, bounds,
+                         hasInk);
+            }
+            else if (cluster.face != nullptr)
+            {
+                float glyphX = pen;
+                for (int g = cluster.firstGlyph; g < cluster.firstGlyph + cluster.glyphCount; ++g)
+                {
+                    const ShapedGlyph& glyph = shaped.glyphs[static_cast<std::size_t>(g)];
+                    AddGlyph(glyph, cluster, em, {glyphX, baseline}, visible, settings, source, out, bounds,
+                             hasInk);
+                    glyphX += glyph.advance * em;
+                }
+            }
+            const int glyphCount = static_cast<int>(out.glyphs.size()) - glyphStart;
+            for (int unit = cluster.start; unit < cluster.end; ++unit)
+            {
+                TextLayout::Character& character = out.characters[static_cast<std::size_t>(
+                    rich.visibleToSource[static_cast<std::size_t>(unit)])];
+                const bool first = unit == cluster.start;
+                character.cursor = {first ? pen : pen + advance, line.top};
+                character.advance = first ? advance : 0.0f;
+                character.bounds = bounds;
+                character.line = i;
+                character.cluster = source;
+                character.glyphStart = first ? glyphStart : glyphStart + glyphCount;
+                character.glyphCount = first ? glyphCount : 0;
+                character.visible = visible;
+            }
+            pen += advance;
+        }
+        out.lines.push_back(line);
+    }
+
+    // Tags sit where the pen is after the shown unit before them, on its line.
+    Vec2 pen{out.lines[0].x, out.lines[0].top};
+    int penLine = 0;
+    int penGlyph = 0;
+    for (std::size_t source = 0; source < text.size(); ++source)
+    {
+        TextLayout::Character& character = out.characters[source];
+        if (rich.sourceToVisible[source] >= 0)
+        {
+            pen = {character.cursor.x + character.advance, character.cursor.y};
+            penLine = character.line;
+            penGlyph = character.glyphStart + character.glyphCount;
+            continue;
+        }
+        const TextLayout::Line& line = out.lines[static_cast<std::size_t>(penLine)];
+        character.cursor = pen;
+        character.bounds = {pen.x, line.baseline, 0.0f, 0.0f};
+        character.line = penLine;
+        character.cluster = static_cast<int>(source);
+        character.glyphStart = penGlyph;
+        character.isTag = true;
+        character.visible = penLine < shown;
+    }
+    // The entry past the end: after the last character, or at the start of a final empty line.
+    const TextLayout::Line& last = out.lines.back();
+    const bool endsEmpty = wrapped.lines.back().first == wrapped.lines.back().end;
+    TextLayout::Character& end = out.characters.back();
+    end.line = endsEmpty ? total - 1 : penLine;
+    end.cursor = endsEmpty ? Vec2{last.x, last.top} : pen;
+    end.bounds = {end.cursor.x, out.lines[static_cast<std::size_t>(end.line)].baseline, 0.0f, 0.0f};
+    end.cluster = static_cast<int>(text.size());
+    end.glyphStart = static_cast<int>(out.glyphs.size());
+    end.visible = end.line < shown;
+}
+
+void TextLayoutBuilder::AddGlyph(const ShapedGlyph& glyph, const ShapedCluster& cluster, float em,
+                                 Vec2 origin, bool draw, const TextSettings& settings, int character,
+                                 TextLayout& out, Rect& bounds, bool& hasInk)
+{
+    const float slant = cluster.syntheticItalic ? italicSlant : 0.0f;
+    const Vec2 at{origin.x + glyph.offsetX * em, origin.y + glyph.offsetY * em};
+    if (glyph.extents.width > 0.0f && glyph.extents.height > 0.0f)
+    {
+        const float grow = cluster.syntheticBold ? FontFace::syntheticBoldStrength * em * 0.5f : 0.0f;
+        Rect ink{at.x + glyph.extents.x * em - grow, at.y + glyph.extents.y * em - grow,
+                 glyph.extents.width * em + 2.0f * grow, glyph.extents.height * em + 2.0f * grow};
+        const float shiftBottom = slant * (ink.y - origin.y);
+        const float shiftTop = slant * (ink.YMax() - origin.y);
+        ink.x += std::min(shiftBottom, shiftTop);
+        ink.width += std::abs(shiftTop - shiftBottom);
+        bounds = hasInk ? Union(bounds, ink) : ink;
+        hasInk = true;
+    }
+    if (!draw || em <= 0.0f) return;
+    const int pixelSize =
+        std::clamp(static_cast<int>(std::lround(em * settings.pixelsPerUnit)), 1, GlyphCache::maxPixelSize);
+    const GlyphCache::Entry& entry =
+        library.Glyphs().Get(*cluster.face, glyph.glyph, pixelSize, cluster.syntheticBold);
+    if (!entry.inAtlas) return;
+    const float unitsPerPixel = em / static_cast<float>(pixelSize);
+    const float x0 = at.x + static_cast<float>(entry.left) * unitsPerPixel;
+    const float x1 = x0 + static_cast<float>(entry.region.width) * unitsPerPixel;
+    const float y1 = at.y + static_cast<float>(entry.top) * unitsPerPixel;
+    const float y0 = y1 - static_cast<float>(entry.region.height) * unitsPerPixel;
+    const float bottomShift = slant * (y0 - origin.y);
+    const float topShift = slant * (y1 - origin.y);
+    const float page = static_cast<float>(library.Atlas().PageSize());
+    const float u0 = static_cast<float>(entry.region.x) / page;
+    const float u1 = static_cast<float>(entry.region.x + entry.region.width) / page;
+    const float v0 = static_cast<float>(entry.region.y) / page;
+    const float v1 = static_cast<float>(entry.region.y + entry.region.height) / page;
+    TextLayout::Glyph quad;
+    quad.positions = {Vec2{x0 + bottomShift, y0}, Vec2{x0 + topShift, y1}, Vec2{x1 + topShift, y1},
+                      Vec2{x1 + bottomShift, y0}};
+    quad.uvs = {Vec2{u0, v0}, Vec2{u0, v1}, Vec2{u1, v1}, Vec2{u1, v0}};
+    quad.color = rich.styles[cluster.style].color;
+    quad.page = entry.region.page;
+    quad.character = character;
+    out.glyphs.push_back(quad);
+}
+
+} // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/font/FontLibrary.h"
+#include "engine/font/LineBreaker.h"
+#include "engine/font/RichText.h"
+#include "engine/font/TextLayout.h"
+#include "engine/font/TextSettings.h"
+#include "engine/font/TextShaper.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+
+// Lays a text out from scratch: tags, line-break opportunities, shaping, wrapping at the fixed or
+// auto-fitted size, alignment, and glyph quads (rendering missing glyphs into the library's atlas).
+// TextGenerator caches what it builds. Keeps its working buffers between calls.
+//
+// Line metrics come from the regular face of the text's font at each line's largest size: the
+// first baseline lies one ascender below the block's top, each further baseline lineSpacing x
+// (ascender - descender + line gap) below the one before, and the block ends a descender and the
+// line gap below the last baseline. Lines wrap greedily at the last break opportunity that fits;
+// a word wider than the line breaks between clusters. A soft hyphen is drawn, as the face's
+// hyphen-minus, only where it is the last thing on a line.
+class TextLayoutBuilder final
+{
+public:
+    explicit TextLayoutBuilder(FontLibrary& library);
+
+    void Build(std::u16string_view text, const TextSettings& settings, TextLayout& out);
+
+private:
+    struct ClusterMetrics
+    {
+        // The advance is scaled x factor + spacing (factor: fitted size / font size).
+        float scaled = 0.0f;
+        float spacing = 0.0f;
+        // For a soft hyphen, the same for the hyphen shown at a line end.
+        float hyphenScaled = 0.0f;
+        float hyphenSpacing = 0.0f;
+        std::uint32_t hyphenGlyph = 0;
+        float size = 0.0f;
+    };
+    struct LineSpan
+    {
+        int first = 0;
+        int end = 0;
+        float width = 0.0f;
+        float size = 0.0f;
+        // The soft hyphen shown at the line's end, or -1.
+        int hyphenCluster = -1;
+    };
+    struct Wrapped
+    {
+        std::vector<LineSpan> lines;
+        float maxWidth = 0.0f;
+        bool brokeInsideWord = false;
+    };
+
+    void Measure(const TextSettings& settings);
+    void Wrap(float factor, bool wrap, float maxWidth, Wrapped& out) const;
+    void FinishLine(int first, int end, float factor, Wrapped& out) const;
+    float Advance(int cluster, float factor, bool asHyphen) const;
+    float BlockHeight(const Wrapped& wrapped, int lineCount, float factor, float lineSpacing) const;
+    bool Fits(const Wrapped& wrapped, const TextSettings& settings, float factor) const;
+    void Place(std::u16string_view text, const TextSettings& settings, float factor, TextLayout& out);
+    void AddGlyph(const ShapedGlyph& glyph, const ShapedCluster& cluster, float em, Vec2 origin, bool draw,
+                  const TextSettings& settings, int character, TextLayout& out, Rect& bounds, bool& hasInk);
+
+    FontLibrary& library;
+    LineBreaker breaker;
+    TextShaper shaper;
+    RichText rich;
+    std::vector<LineBreaker::Break> breaks;
+    ShapedText shaped;
+    std::vector<ClusterMetrics> metrics;
+    std::vector<const Font*> chain;
+    Wrapped wrapped;
+    Wrapped unwrapped;
+    // Line metrics of the current text's font in ems.
+    float ascender = 0.0f;
+    float descender = 0.0f;
+    float lineGap = 0.0f;
+    bool warnedNoFont = false;
+};
+
+} // namespace engine
