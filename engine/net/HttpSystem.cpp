@@ -9,6 +9,11 @@ HttpSystem::HttpSystem(World& world) : client(world.GetClock())
 {
 }
 
+HttpClient& HttpSystem::CurrentClient()
+{
+    return World::Current()->GetOrAddSystem<HttpSystem>().client;
+}
+
 void HttpSystem::OnPhase(FramePhase phase)
 {
     if (phase == FramePhase::PreUpdate) client.Poll();

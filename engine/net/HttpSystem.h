@@ -17,6 +17,8 @@ public:
     explicit HttpSystem(World& world);
 
     HttpClient& Client() { return client; }
+    // The client of World::Current(), adding the system on first use. A world must exist.
+    static HttpClient& CurrentClient();
     void OnPhase(FramePhase phase) override;
 
 private:

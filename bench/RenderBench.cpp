@@ -1,0 +1,122 @@
+#include "engine/core/Camera.h"
+#include "engine/core/Clock.h"
+#include "engine/core/World.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+namespace
+{
+
+constexpr int screenWidth = 1280;
+constexpr int screenHeight = 720;
+
+// 2,000 sprites of 32 x 32 pixels from one texture and `texts` texts of 40 characters,
+// scattered over a 1280 x 720 screen at one unit per pixel. Texts in canvases (as the app's
+// texts mostly are) sort above the sprites and batch together; plain ones interleave with
+// the sprites by z, the worst case for batching.
+void BuildScene(engine::World& world, int sprites, int texts, bool canvases)
+{
+    engine::Object& cam = world.CreateObject("Camera");
+    cam.SetLocalPosition({0, 0, -500});
+    cam.AddComponent<engine::Camera>().orthographicSize = screenHeight / 2.0f;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(-600, 600), y(-330, 330), z(-100, 100), c(0.3f, 1.0f);
+    auto texture = engine::Texture::Solid(32, 32, {1, 1, 1, 1});
+    const auto sprite = engine::Sprite::Create(texture, {0.5f, 0.5f}, 1.0f);
+    for (int i = 0; i < sprites; ++i)
+    {
+        engine::Object& o = world.CreateObject("sprite");
+        o.SetLocalPosition({x(rng), y(rng), z(rng)});
+        auto& s = o.AddComponent<engine::SpriteRenderer>();
+        s.SetSprite(sprite);
+        s.color = {c(rng), c(rng), c(rng), 0.8f};
+    }
+    for (int i = 0; i < texts; ++i)
+    {
+        engine::Object& o = world.CreateObject("text");
+        o.SetLocalPosition({x(rng), y(rng), z(rng)});
+        if (canvases) o.AddComponent<engine::Canvas>().overrideSorting = true;
+        auto& t = o.AddComponent<engine::Text>();
+        t.SetText("The quick brown fox jumps over lazy dogs");
+        t.settings.fontSize = 18;
+        t.settings.width = 400;
+        t.settings.height = 30;
+        t.settings.color = {0.1f, 0.1f, 0.3f, 1};
+    }
+}
+
+std::unique_ptr<engine::RenderBackend> SoftwareGl()
+{
+    using Mode = engine::WindowOptions::Mode;
+    // Under xvfb-run the hidden window uses Xvfb's display; without one, SDL's off-screen
+    // driver gives the same Mesa software renderer.
+    const Mode mode = std::getenv("DISPLAY") ? Mode::Hidden : Mode::Offscreen;
+    return engine::GlBackend::Create({screenWidth, screenHeight, "bench", mode});
+}
+
+void RunFrames(benchmark::State& state, bool gl, int texts, bool canvases = false)
+{
+    engine::FakeClock clock;
+    engine::World world(clock);
+    world.GetScreen().width = screenWidth;
+    world.GetScreen().height = screenHeight;
+    std::unique_ptr<engine::RenderBackend> backend;
+    if (gl && !(backend = SoftwareGl()))
+    {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    auto& renderer = world.AddSystem<engine::Renderer>(world, std::move(backend));
+    BuildScene(world, 2000, texts, canvases);
+    for (int i = 0; i < 3; ++i) // glyphs rendered, textures uploaded
+    {
+        clock.Advance(1.0 / 60.0);
+        world.Step();
+    }
+    renderer.Backend().Finish();
+    for (auto _ : state)
+    {
+        clock.Advance(1.0 / 60.0);
+        world.Step();
+        renderer.Backend().Finish();
+    }
+    state.counters["drawCalls"] = renderer.Stats().commands;
+    state.counters["vertices"] = renderer.Stats().vertices;
+}
+
+// The whole frame on Mesa's software renderer: scene walk, sorting, geometry, GL drawing.
+void BM_FrameOf2000SpritesAnd200TextsGl(benchmark::State& state)
+{
+    RunFrames(state, true, 200);
+}
+BENCHMARK(BM_FrameOf2000SpritesAnd200TextsGl)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FrameOf2000SpritesAnd200CanvasTextsGl(benchmark::State& state)
+{
+    RunFrames(state, true, 200, true);
+}
+BENCHMARK(BM_FrameOf2000SpritesAnd200CanvasTextsGl)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FrameOf2000SpritesGl(benchmark::State& state)
+{
+    RunFrames(state, true, 0);
+}
+BENCHMARK(BM_FrameOf2000SpritesGl)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame headless: what the engine computes before any pixel is drawn.
+void BM_FrameOf2000SpritesAnd200TextsHeadless(benchmark::State& state)
+{
+    RunFrames(state, false, 200);
+}
+BENCHMARK(BM_FrameOf2000SpritesAnd200TextsHeadless)->Unit(benchmark::kMillisecond);
+
+} // namespace

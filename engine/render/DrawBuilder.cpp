@@ -1,0 +1,79 @@
+#include "engine/render/DrawBuilder.h"
+
+namespace engine
+{
+
+void DrawBuilder::SetState(const DrawState& value)
+{
+    state = value;
+}
+
+std::uint32_t DrawBuilder::Vertex(Vec3 local, Vec2 uv, Vec2 uv2, Color32 color)
+{
+    const Vec4 world = localToWorld * Vec4(local, 1.0f);
+    list.vertices.push_back({Vec3(world), uv, uv2, color});
+    return static_cast<std::uint32_t>(list.vertices.size() - 1);
+}
+
+void DrawBuilder::Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c)
+{
+    auto& commands = Commands();
+    // Equal state continues the last command while its indexes end where the new ones start.
+    const bool continues = !commands.empty() && commands.back().state == state &&
+                           commands.back().firstIndex + commands.back().indexCount == list.indices.size();
+    if (!continues)
+    {
+        commands.push_back({state, static_cast<std::uint32_t>(list.indices.size()), 0});
+    }
+    list.indices.insert(list.indices.end(), {a, b, c});
+    commands.back().indexCount += 3;
+}
+
+void DrawBuilder::Quad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], const Vec2 (&uv2)[4], Color32 color)
+{
+    std::uint32_t v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = Vertex({corners[i], 0.0f}, uv[i], uv2[i], color);
+    Triangle(v[0], v[1], v[2]);
+    Triangle(v[3], v[2], v[1]);
+}
+
+void DrawBuilder::Rectangle(Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, Color32 color)
+{
+    const Vec2 corners[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, lo.y}, {hi.x, hi.y}};
+    const Vec2 uv[4] = {{uvLo.x, uvLo.y}, {uvLo.x, uvHi.y}, {uvHi.x, uvLo.y}, {uvHi.x, uvHi.y}};
+    static constexpr Vec2 unit[4] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    Quad(corners, uv, unit, color);
+}
+
+void DrawBuilder::BeginItem(bool isMask)
+{
+    mask = isMask;
+    localToWorld = Mat4(1.0f);
+}
+
+DrawBuilder::Mark DrawBuilder::GetMark() const
+{
+    const auto& commands = Commands();
+    return {list.vertices.size(), list.indices.size(), commands.size(),
+            commands.empty() ? 0u : commands.back().indexCount};
+}
+
+void DrawBuilder::Rollback(const Mark& mark)
+{
+    list.vertices.resize(mark.vertices);
+    list.indices.resize(mark.indices);
+    auto& commands = Commands();
+    commands.resize(mark.commands);
+    if (!commands.empty()) commands.back().indexCount = mark.lastCount;
+}
+
+Aabb DrawBuilder::BoundsSince(const Mark& mark) const
+{
+    Aabb bounds;
+    for (std::size_t i = mark.vertices; i < list.vertices.size(); ++i)
+        bounds.Encapsulate(list.vertices[i].position);
+    return bounds;
+}
+
+} // namespace engine

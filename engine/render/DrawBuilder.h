@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/render/Aabb.h"
+#include "engine/render/DrawList.h"
+
+#include <cstdint>
+
+namespace engine
+{
+
+// What a renderer writes its geometry into during the draw phase. Vertices are given in
+// the renderer's local space and leave in world space; triangles with equal DrawState
+// that follow each other are merged into one draw command.
+class DrawBuilder final
+{
+public:
+    explicit DrawBuilder(DrawList& target) : list(target) {}
+
+    // The transform applied to the vertices that follow; the renderer system sets the
+    // object's LocalToWorldMatrix before each renderer, which may replace it (world-space
+    // particles pass the identity).
+    void SetLocalToWorld(const Mat4& matrix) { localToWorld = matrix; }
+    // The state of the triangles that follow.
+    void SetState(const DrawState& state);
+
+    // Returns the vertex's index for Triangle; indexes are consecutive.
+    std::uint32_t Vertex(Vec3 local, Vec2 uv, Vec2 uv2, Color32 color);
+    // The index the next Vertex() will return.
+    std::uint32_t NextVertex() const { return static_cast<std::uint32_t>(list.vertices.size()); }
+    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    // Corners lower-left, upper-left, lower-right, upper-right (z = 0, local), as
+    // triangles (0, 1, 2) and (3, 2, 1); uv and uv2 given per corner in the same order.
+    void Quad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], const Vec2 (&uv2)[4], Color32 color);
+    // An axis-aligned quad from `lo` to `hi` with uv from `uvLo` to `uvHi` and uv2 0..1.
+    void Rectangle(Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, Color32 color);
+
+    // World units per pixel of the camera being drawn (vertically); 0 when unknown.
+    float UnitsPerPixel() const { return unitsPerPixel; }
+
+    // ---- for the renderer system ----
+    void SetUnitsPerPixel(float value) { unitsPerPixel = value; }
+    struct Mark
+    {
+        std::size_t vertices = 0;
+        std::size_t indices = 0;
+        std::size_t commands = 0;
+        std::uint32_t lastCount = 0;
+    };
+    // Routes the commands that follow to the mask pass or the colour pass.
+    void BeginItem(bool mask);
+    Mark GetMark() const;
+    void Rollback(const Mark& mark);
+    // World-space box of the vertices written since `mark`.
+    Aabb BoundsSince(const Mark& mark) const;
+
+private:
+    std::vector<DrawCommand>& Commands() { return mask ? list.maskCommands : list.commands; }
+    const std::vector<DrawCommand>& Commands() const { return mask ? list.maskCommands : list.commands; }
+
+    DrawList& list;
+    Mat4 localToWorld{1.0f};
+    DrawState state;
+    bool mask = false;
+    float unitsPerPixel = 0.0f;
+};
+
+} // namespace engine

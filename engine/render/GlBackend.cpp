@@ -1,0 +1,450 @@
+#include "engine/render/GlBackend.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+
+#include <SDL2/SDL.h>
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace engine
+{
+
+namespace
+{
+// A texture's copy on the device.
+struct GlTexture final : GpuResource
+{
+    GLuint id = 0;
+    std::weak_ptr<int> owner;
+    FilterMode filter = FilterMode::Bilinear;
+    WrapMode wrap = WrapMode::Clamp;
+    ~GlTexture() override
+    {
+        if (!owner.expired()) glDeleteTextures(1, &id);
+    }
+};
+
+// A render texture's framebuffer and depth buffer.
+struct GlTarget final : GpuResource
+{
+    GLuint framebuffer = 0;
+    GLuint depth = 0;
+    std::weak_ptr<int> owner;
+    ~GlTarget() override
+    {
+        if (owner.expired()) return;
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &depth);
+    }
+};
+
+struct Layout
+{
+    GLint internalFormat;
+    GLenum format;
+    GLint swizzle[4];
+};
+
+Layout LayoutOf(TextureFormat format)
+{
+    switch (format)
+    {
+    case TextureFormat::RGBA32:
+        return {GL_RGBA8, GL_RGBA, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+    case TextureFormat::ARGB32:
+        // Bytes a, r, g, b arrive in the red, green, blue and alpha slots.
+        return {GL_RGBA8, GL_RGBA, {GL_GREEN, GL_BLUE, GL_ALPHA, GL_RED}};
+    case TextureFormat::RGB24:
+        return {GL_RGB8, GL_RGB, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}};
+    case TextureFormat::Alpha8:
+        return {GL_R8, GL_RED, {GL_ONE, GL_ONE, GL_ONE, GL_RED}};
+    }
+    return {GL_RGBA8, GL_RGBA, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+}
+
+void ApplySampling(GLuint id, FilterMode filter, WrapMode wrap)
+{
+    glBindTexture(GL_TEXTURE_2D, id);
+    const GLint f = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint w = wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+}
+
+void SetBlend(BlendMode mode)
+{
+    if (mode == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+} // namespace
+
+std::unique_ptr<GlBackend> GlBackend::Create(const WindowOptions& options)
+{
+    std::unique_ptr<GlBackend> backend(new GlBackend());
+    if (!backend->Init(options)) return nullptr;
+    return backend;
+}
+
+bool GlBackend::Init(const WindowOptions& options)
+{
+    if (options.mode == WindowOptions::Mode::Offscreen)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    // Fingers arrive as touches of their own; SDL's copies as mouse events would double them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        Log::Error(std::string("No video: ") + SDL_GetError());
+        return false;
+    }
+    videoInitialised = true;
+    visible = options.mode == WindowOptions::Mode::Window;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (options.mode != WindowOptions::Mode::Offscreen && (driver == "offscreen" || driver == "dummy"))
+    {
+        // SDL falls back to these without a display; a window asked for must be seen.
+        Log::Error("No display for a window (only SDL's \"" + driver + "\" video driver works)");
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (options.mode == WindowOptions::Mode::Window)
+        flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+    else
+        flags |= SDL_WINDOW_HIDDEN;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (!window)
+    {
+        Log::Error(std::string("No window: ") + SDL_GetError());
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context)
+    {
+        Log::Error(std::string("No OpenGL 3.3 context: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log::Info("Drawing with OpenGL " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
+              " on " + rendererName + " (" + SDL_GetCurrentVideoDriver() + ")");
+
+    for (int variant = 0; variant <= static_cast<int>(ShaderKind::DepthMask); ++variant)
+    {
+        programs.push_back(std::make_unique<GlProgram>());
+        if (!programs.back()->Build(variant)) return false;
+    }
+
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vertexBuffer);
+    glGenBuffers(1, &indexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    const auto stride = static_cast<GLsizei>(sizeof(DrawVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(DrawVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(DrawVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(DrawVertex, uv2)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(DrawVertex, color)));
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture);
+    ApplySampling(whiteTexture, FilterMode::Point, WrapMode::Repeat);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    if (!ResizeScreenTarget(w, h)) return false;
+    if (glGetError() != GL_NO_ERROR) Log::Warning("OpenGL reported an error while starting");
+    return true;
+}
+
+GlBackend::~GlBackend()
+{
+    if (context)
+    {
+        glDeleteFramebuffers(1, &screenFramebuffer);
+        glDeleteTextures(1, &screenColor);
+        glDeleteRenderbuffers(1, &screenDepth);
+        glDeleteTextures(1, &whiteTexture);
+        glDeleteBuffers(1, &vertexBuffer);
+        glDeleteBuffers(1, &indexBuffer);
+        glDeleteVertexArrays(1, &vao);
+        programs.clear();
+    }
+    alive.reset();
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GlBackend::Attach(World& world)
+{
+    Screen& screen = world.GetScreen();
+    screen.width = screenWidth;
+    screen.height = screenHeight;
+    screen.safeArea = {0.0f, 0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
+}
+
+void GlBackend::PollEvents(World& world)
+{
+    events.Poll(world);
+}
+
+bool GlBackend::ResizeScreenTarget(int width, int height)
+{
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (screenFramebuffer && width == screenWidth && height == screenHeight) return true;
+    if (!screenFramebuffer)
+    {
+        glGenFramebuffers(1, &screenFramebuffer);
+        glGenTextures(1, &screenColor);
+        glGenRenderbuffers(1, &screenDepth);
+    }
+    ApplySampling(screenColor, FilterMode::Point, WrapMode::Clamp);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindRenderbuffer(GL_RENDERBUFFER, screenDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screenColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, screenDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        Log::Error("The screen framebuffer is incomplete");
+        return false;
+    }
+    screenWidth = width;
+    screenHeight = height;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return true;
+}
+
+void GlBackend::BeginFrame(int width, int height)
+{
+    ResizeScreenTarget(width, height);
+}
+
+unsigned GlBackend::TextureId(const Texture& texture)
+{
+    auto* gpu = dynamic_cast<GlTexture*>(texture.Gpu());
+    const Layout layout = LayoutOf(texture.Format());
+    if (!gpu || gpu->owner.lock() != alive)
+    {
+        auto fresh = std::make_unique<GlTexture>();
+        fresh->owner = alive;
+        fresh->filter = texture.filterMode;
+        fresh->wrap = texture.wrapMode;
+        glGenTextures(1, &fresh->id);
+        ApplySampling(fresh->id, fresh->filter, fresh->wrap);
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, layout.swizzle);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        const void* pixels = texture.IsRenderTarget() ? nullptr : texture.RawData().data();
+        glTexImage2D(GL_TEXTURE_2D, 0, layout.internalFormat, texture.Width(), texture.Height(), 0,
+                     layout.format, GL_UNSIGNED_BYTE, pixels);
+        gpu = fresh.get();
+        texture.SetGpu(std::move(fresh));
+        // The whole picture went up with the storage.
+        texture.TakePendingUpload();
+        return gpu->id;
+    }
+    if (gpu->filter != texture.filterMode || gpu->wrap != texture.wrapMode)
+    {
+        gpu->filter = texture.filterMode;
+        gpu->wrap = texture.wrapMode;
+        ApplySampling(gpu->id, gpu->filter, gpu->wrap);
+    }
+    if (!texture.IsRenderTarget() && texture.HasPendingUpload())
+    {
+        const RectInt r = texture.TakePendingUpload();
+        glBindTexture(GL_TEXTURE_2D, gpu->id);
+        // Only the dirty rectangle travels, read straight out of the whole buffer.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, texture.Width());
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, layout.format, GL_UNSIGNED_BYTE,
+                        texture.RawData().data());
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    }
+    return gpu->id;
+}
+
+unsigned GlBackend::BindTexture(const Texture* texture, int unit)
+{
+    const GLuint id = texture && !texture->IsDestroyed() ? TextureId(*texture) : whiteTexture;
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, id);
+    return id;
+}
+
+unsigned GlBackend::TargetFramebuffer(const RenderTexture& target)
+{
+    const GLuint color = TextureId(*target.ColorTexture());
+    auto* gpu = dynamic_cast<GlTarget*>(target.Gpu());
+    if (gpu && gpu->owner.lock() == alive) return gpu->framebuffer;
+    auto fresh = std::make_unique<GlTarget>();
+    fresh->owner = alive;
+    glGenFramebuffers(1, &fresh->framebuffer);
+    glGenRenderbuffers(1, &fresh->depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, fresh->depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, target.Width(), target.Height());
+    glBindFramebuffer(GL_FRAMEBUFFER, fresh->framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fresh->depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("A render texture's framebuffer is incomplete");
+    const GLuint framebuffer = fresh->framebuffer;
+    target.SetGpu(std::move(fresh));
+    return framebuffer;
+}
+
+void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
+{
+    const GLuint framebuffer = pass.target ? TargetFramebuffer(*pass.target) : screenFramebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    const RectInt& v = pass.viewport;
+    glViewport(v.x, v.y, v.width, v.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.x, v.y, v.width, v.height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearDepth(1.0);
+    GLbitfield clear = GL_DEPTH_BUFFER_BIT;
+    if (pass.clearColor)
+    {
+        glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    glClear(clear);
+    glDisable(GL_CULL_FACE);
+    if (list.indices.empty())
+    {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(DrawVertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(),
+                 GL_STREAM_DRAW);
+
+    glEnable(GL_DEPTH_TEST);
+    const GlProgram* current = nullptr;
+    auto draw = [&](const DrawCommand& command)
+    {
+        const GlProgram& program = *programs[static_cast<std::size_t>(command.state.shader)];
+        if (&program != current)
+        {
+            program.Use();
+            glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &pass.viewProjection[0][0]);
+            current = &program;
+        }
+        glUniform4fv(program.uvTransform, 1, &command.state.uvTransform[0]);
+        glUniform4fv(program.params, 1, &command.state.params[0]);
+        if (command.state.shader == ShaderKind::SoftMask) BindTexture(command.state.maskTexture, 1);
+        BindTexture(command.state.texture, 0);
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::size_t>(command.firstIndex) * sizeof(std::uint32_t)));
+    };
+
+    // Masks: depth only.
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LESS);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (const DrawCommand& c : list.maskCommands)
+        draw(c);
+
+    // Colour, in order, tested against the masks but writing no depth of its own, so that
+    // the sorted order alone decides what covers what. Without masks there is nothing to
+    // test against, and the software renderer is spared the depth reads.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    if (list.maskCommands.empty()) glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    BlendMode blend = BlendMode::Alpha;
+    SetBlend(blend);
+    for (const DrawCommand& c : list.commands)
+    {
+        if (c.state.blend != blend) SetBlend(blend = c.state.blend);
+        draw(c);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlBackend::EndFrame()
+{
+    if (!visible) return; // nobody sees a hidden window; the frame stays readable where it is
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    SDL_GL_SwapWindow(window);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+}
+
+bool GlBackend::ReadPixels(const RenderTexture* source, const RectInt& block, Texture& into, int destX,
+                           int destY)
+{
+    const RectInt sourceBounds =
+        source ? RectInt{0, 0, source->Width(), source->Height()} : RectInt{0, 0, screenWidth, screenHeight};
+    const RectInt dest{destX, destY, block.width, block.height};
+    if (block.Empty() || block.Intersect(sourceBounds) != block || dest.Intersect(into.Bounds()) != dest)
+        return false;
+    const GLuint framebuffer = source ? TargetFramebuffer(*source) : screenFramebuffer;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    std::vector<Color32> pixels(static_cast<std::size_t>(block.width) * block.height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // GL rows run bottom-up, as texture rows do.
+    glReadPixels(block.x, block.y, block.width, block.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+    return into.SetPixels32(dest, pixels);
+}
+
+void GlBackend::Finish()
+{
+    glFinish();
+}
+
+} // namespace engine

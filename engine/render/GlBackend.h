@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/render/GlProgram.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/SdlEventPump.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace engine
+{
+
+class Texture;
+
+struct WindowOptions
+{
+    enum class Mode
+    {
+        Window,    // a visible, resizable window on the desktop
+        Hidden,    // a window that is never shown (pixel tests under Xvfb)
+        Offscreen, // no display at all: SDL's off-screen driver with an EGL pbuffer
+    };
+    int width = 1280;
+    int height = 720;
+    std::string title = "Pelluvia";
+    Mode mode = Mode::Window;
+    bool vsync = false;
+};
+
+// SDL2 window with an OpenGL 3.3 core context (Mesa's software renderer under Xvfb or
+// off-screen). Frames are drawn into an off-screen framebuffer of the screen's size and
+// copied to the window when shown, so the last frame stays readable. One GL back end at a
+// time; its textures and render targets are released with their owners while it lives
+// and left to the driver after it is gone.
+class GlBackend final : public RenderBackend
+{
+public:
+    // nullptr, with the reason logged, when no window or context can be made.
+    static std::unique_ptr<GlBackend> Create(const WindowOptions& options);
+    ~GlBackend() override;
+
+    std::string_view Name() const override { return "gl"; }
+    bool DrawsPixels() const override { return true; }
+    void Attach(World& world) override;
+    void PollEvents(World& world) override;
+    void BeginFrame(int width, int height) override;
+    void DrawCamera(const CameraPass& pass, const DrawList& list) override;
+    void EndFrame() override;
+    bool ReadPixels(const RenderTexture* source, const RectInt& block, Texture& into, int destX,
+                    int destY) override;
+    void Finish() override;
+
+    // The GL renderer string ("llvmpipe ..." under Mesa's software path).
+    const std::string& RendererName() const { return rendererName; }
+
+private:
+    GlBackend() = default;
+    bool Init(const WindowOptions& options);
+    bool ResizeScreenTarget(int width, int height);
+    unsigned BindTexture(const Texture* texture, int unit);
+    unsigned TextureId(const Texture& texture);
+    unsigned TargetFramebuffer(const RenderTexture& target);
+
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    bool videoInitialised = false;
+    bool visible = false;
+    // Lives as long as the context; device copies check it before deleting.
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+    std::vector<std::unique_ptr<GlProgram>> programs; // by ShaderKind
+    unsigned vao = 0;
+    unsigned vertexBuffer = 0;
+    unsigned indexBuffer = 0;
+    unsigned whiteTexture = 0;
+    unsigned screenFramebuffer = 0;
+    unsigned screenColor = 0;
+    unsigned screenDepth = 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    std::string rendererName;
+    SdlEventPump events;
+};
+
+} // namespace engine

@@ -1,0 +1,37 @@
+#include "engine/render/HeadlessBackend.h"
+
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+
+#include <vector>
+
+namespace engine
+{
+
+void HeadlessBackend::BeginFrame(int width, int height)
+{
+    screenWidth = width;
+    screenHeight = height;
+}
+
+void HeadlessBackend::DrawCamera(const CameraPass& pass, const DrawList&)
+{
+    if (pass.clearColor) cleared[pass.target] = pass.background;
+}
+
+bool HeadlessBackend::ReadPixels(const RenderTexture* source, const RectInt& block, Texture& into, int destX,
+                                 int destY)
+{
+    const RectInt sourceBounds =
+        source ? RectInt{0, 0, source->Width(), source->Height()} : RectInt{0, 0, screenWidth, screenHeight};
+    const RectInt dest{destX, destY, block.width, block.height};
+    if (block.Empty() || block.Intersect(sourceBounds) != block || dest.Intersect(into.Bounds()) != dest)
+        return false;
+    const auto it = cleared.find(source);
+    const Color color = it == cleared.end() ? Color{0, 0, 0, 0} : it->second;
+    const std::vector<Color32> fill(static_cast<std::size_t>(block.width) * block.height,
+                                    Color32::From(color));
+    return into.SetPixels32(dest, fill);
+}
+
+} // namespace engine

@@ -1,0 +1,308 @@
+#include "engine/render/ImageCodec.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/AtomicFileWriter.h"
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace engine
+{
+
+namespace
+{
+// Decoded pixels, top row first as the files store them.
+struct Decoded
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0; // 4 rgba or 3 rgb
+    std::vector<std::uint8_t> bytes;
+};
+
+bool DecodePng(std::span<const std::uint8_t> data, Decoded& out)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data.data(), data.size()))
+    {
+        Log::Warning(std::string("PNG decode failed: ") + image.message);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384)
+    {
+        png_image_free(&image);
+        Log::Warning("PNG decode failed: unsupported size");
+        return false;
+    }
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.channels = 4;
+    out.bytes.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.bytes.data(), 0, nullptr))
+    {
+        Log::Warning(std::string("PNG decode failed: ") + image.message);
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
+struct JpegError
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void OnJpegError(j_common_ptr info)
+{
+    auto* error = reinterpret_cast<JpegError*>(info->err);
+    (*info->err->format_message)(info, error->message);
+    std::longjmp(error->jump, 1);
+}
+
+void OnJpegMessage(j_common_ptr, int)
+{
+}
+
+// Only plain C state lives in this frame, so the longjmp out of libjpeg skips no destructor.
+bool DecodeJpegRaw(const std::uint8_t* data, unsigned long size, std::uint8_t* (*grow)(void*, std::size_t),
+                   void* sink, int& width, int& height, char* message)
+{
+    jpeg_decompress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = OnJpegError;
+    error.manager.emit_message = OnJpegMessage;
+    if (setjmp(error.jump))
+    {
+        std::strcpy(message, error.message);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, size);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    width = static_cast<int>(info.output_width);
+    height = static_cast<int>(info.output_height);
+    if (width > 16384 || height > 16384)
+    {
+        std::strcpy(message, "unsupported size");
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    std::uint8_t* rows = grow(sink, static_cast<std::size_t>(width) * height * 3);
+    while (info.output_scanline < info.output_height)
+    {
+        JSAMPROW row = rows + static_cast<std::size_t>(info.output_scanline) * width * 3;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+bool DecodeJpeg(std::span<const std::uint8_t> data, Decoded& out)
+{
+    char message[JMSG_LENGTH_MAX] = {};
+    auto grow = [](void* sink, std::size_t n)
+    {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(sink);
+        bytes->resize(n);
+        return bytes->data();
+    };
+    if (!DecodeJpegRaw(data.data(), static_cast<unsigned long>(data.size()), grow, &out.bytes, out.width,
+                       out.height, message))
+    {
+        Log::Warning(std::string("JPEG decode failed: ") + message);
+        return false;
+    }
+    out.channels = 3;
+    return true;
+}
+
+bool EncodeJpegRaw(const std::uint8_t* rgb, int width, int height, int quality, unsigned char** buffer,
+                   unsigned long* size, char* message)
+{
+    jpeg_compress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = OnJpegError;
+    error.manager.emit_message = OnJpegMessage;
+    if (setjmp(error.jump))
+    {
+        std::strcpy(message, error.message);
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, buffer, size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height)
+    {
+        // Files store the top row first; textures the bottom row.
+        JSAMPROW row =
+            const_cast<std::uint8_t*>(rgb) +
+            static_cast<std::size_t>(height - 1 - static_cast<int>(info.next_scanline)) * width * 3;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+bool DecodeAny(std::span<const std::uint8_t> bytes, Decoded& out)
+{
+    switch (ImageCodec::Detect(bytes))
+    {
+    case ImageKind::Png:
+        return DecodePng(bytes, out);
+    case ImageKind::Jpeg:
+        return DecodeJpeg(bytes, out);
+    case ImageKind::Unknown:
+        break;
+    }
+    Log::Warning("Image decode failed: neither PNG nor JPEG (" + std::to_string(bytes.size()) + " bytes)");
+    return false;
+}
+
+// Top-down file rows into a bottom-up texture.
+void CopyInto(const Decoded& d, Texture& texture)
+{
+    for (int y = 0; y < d.height; ++y)
+    {
+        const std::uint8_t* row = &d.bytes[static_cast<std::size_t>(d.height - 1 - y) * d.width * d.channels];
+        for (int x = 0; x < d.width; ++x)
+        {
+            const std::uint8_t* p = row + static_cast<std::size_t>(x) * d.channels;
+            texture.SetPixel32(x, y, {p[0], p[1], p[2], d.channels == 4 ? p[3] : std::uint8_t{255}});
+        }
+    }
+    texture.Apply();
+}
+} // namespace
+
+ImageKind ImageCodec::Detect(std::span<const std::uint8_t> bytes)
+{
+    static constexpr std::uint8_t png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (bytes.size() >= sizeof png && std::equal(std::begin(png), std::end(png), bytes.begin()))
+        return ImageKind::Png;
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return ImageKind::Jpeg;
+    return ImageKind::Unknown;
+}
+
+std::shared_ptr<Texture> ImageCodec::Decode(std::span<const std::uint8_t> bytes)
+{
+    Decoded d;
+    if (!DecodeAny(bytes, d)) return nullptr;
+    auto texture = std::make_shared<Texture>(d.width, d.height,
+                                             d.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24);
+    CopyInto(d, *texture);
+    return texture;
+}
+
+bool ImageCodec::DecodeInto(std::span<const std::uint8_t> bytes, Texture& into)
+{
+    Decoded d;
+    if (!DecodeAny(bytes, d)) return false;
+    if (!into.Resize(d.width, d.height)) return false;
+    CopyInto(d, into);
+    return true;
+}
+
+std::vector<std::uint8_t> ImageCodec::EncodePng(const Texture& texture)
+{
+    if (texture.IsDestroyed())
+    {
+        Log::Warning("PNG encode failed: the texture was destroyed");
+        return {};
+    }
+    const bool rgb = texture.Format() == TextureFormat::RGB24;
+    const int channels = rgb ? 3 : 4;
+    const int w = texture.Width(), h = texture.Height();
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * h * channels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const Color32 c = texture.GetPixel32(x, y);
+            std::uint8_t* p = &rows[(static_cast<std::size_t>(h - 1 - y) * w + x) * channels];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b;
+            if (!rgb) p[3] = c.a;
+        }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = rgb ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rows.data(), 0, nullptr))
+    {
+        Log::Warning(std::string("PNG encode failed: ") + image.message);
+        return {};
+    }
+    std::vector<std::uint8_t> out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rows.data(), 0, nullptr))
+    {
+        Log::Warning(std::string("PNG encode failed: ") + image.message);
+        return {};
+    }
+    out.resize(size);
+    return out;
+}
+
+std::vector<std::uint8_t> ImageCodec::EncodeJpeg(const Texture& texture, int quality)
+{
+    if (texture.IsDestroyed())
+    {
+        Log::Warning("JPEG encode failed: the texture was destroyed");
+        return {};
+    }
+    const int w = texture.Width(), h = texture.Height();
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const Color32 c = texture.GetPixel32(x, y);
+            std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b;
+        }
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    char message[JMSG_LENGTH_MAX] = {};
+    const bool ok = EncodeJpegRaw(rgb.data(), w, h, std::clamp(quality, 1, 100), &buffer, &size, message);
+    std::vector<std::uint8_t> out;
+    if (ok)
+        out.assign(buffer, buffer + size);
+    else
+        Log::Warning(std::string("JPEG encode failed: ") + message);
+    std::free(buffer);
+    return out;
+}
+
+bool ImageCodec::SavePng(const Texture& texture, const std::filesystem::path& file)
+{
+    const std::vector<std::uint8_t> bytes = EncodePng(texture);
+    if (bytes.empty()) return false;
+    AtomicFileWriter writer;
+    return writer.Open(file) && writer.Write(bytes) && writer.Commit();
+}
+
+} // namespace engine

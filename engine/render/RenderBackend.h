@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RectInt.h"
+
+#include <string_view>
+
+namespace engine
+{
+
+class RenderTexture;
+class Texture;
+class World;
+
+// One camera's pass as a back end draws it.
+struct CameraPass
+{
+    Mat4 viewProjection{1.0f};
+    RectInt viewport;                // pixels of the target
+    RenderTexture* target = nullptr; // null: the screen
+    Color background{0.0f, 0.0f, 0.0f, 1.0f};
+    bool clearColor = true;
+};
+
+// Where frames go: a window with a GPU context, or nowhere (headless). Driven by the
+// Renderer system on the main thread, in this order each frame: PollEvents, BeginFrame,
+// DrawCamera per camera, EndFrame.
+class RenderBackend
+{
+public:
+    virtual ~RenderBackend() = default;
+
+    virtual std::string_view Name() const = 0;
+    // False when frames are computed but no pixels are made.
+    virtual bool DrawsPixels() const = 0;
+    // Called once when the Renderer takes the back end: a window writes its size into the
+    // world's Screen.
+    virtual void Attach(World& world) {}
+    // Window and input events since the last call go into the world: input injection,
+    // Screen size and safe area, focus (SetApplicationFocus) and close (Quit).
+    virtual void PollEvents(World& world) {}
+    // The screen's size in pixels for this frame.
+    virtual void BeginFrame(int width, int height) = 0;
+    // Clears the pass's viewport (depth always, colour when asked), draws the masks depth
+    // only, then the commands in order, testing against the masks' depth.
+    virtual void DrawCamera(const CameraPass& pass, const DrawList& list) = 0;
+    // Shows the frame. Its pixels stay readable until the next BeginFrame.
+    virtual void EndFrame() = 0;
+    // Copies `block` of the last frame (source null) or of a render texture into `into` at
+    // (destX, destY), rows bottom-up. False when the block does not fit either side.
+    virtual bool ReadPixels(const RenderTexture* source, const RectInt& block, Texture& into, int destX,
+                            int destY) = 0;
+    // Waits until the device has finished the frame (benchmarks).
+    virtual void Finish() {}
+};
+
+} // namespace engine

@@ -1,0 +1,348 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/CameraTarget.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/DrawBuilder.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/HeadlessBackend.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <numeric>
+
+namespace engine
+{
+
+struct Renderer::Item
+{
+    Drawable* drawable = nullptr;
+    int group = 0;
+    std::uint32_t order = 0; // hierarchy order: depth first, components in order
+};
+
+struct Renderer::Group
+{
+    int sortingOrder = 0;
+    bool overriding = false;
+    Object* canvas = nullptr;
+    std::uint32_t order = 0;
+};
+
+namespace
+{
+// A mask whose surface is an axis-aligned rectangle facing the camera, in view space.
+struct MaskRect
+{
+    Vec2 lo;
+    Vec2 hi;
+    float z;
+};
+
+constexpr float depthEpsilon = 1e-4f;
+
+Aabb ToView(const Aabb& world, const Mat4& view)
+{
+    Aabb out;
+    for (int i = 0; i < 8; ++i)
+    {
+        const Vec3 corner{i & 1 ? world.max.x : world.min.x, i & 2 ? world.max.y : world.min.y,
+                          i & 4 ? world.max.z : world.min.z};
+        out.Encapsulate(Vec3(view * Vec4(corner, 1.0f)));
+    }
+    return out;
+}
+
+// Four vertices on one plane of constant view z, at the corners of their own box.
+bool AsMaskRect(const DrawList& list, std::size_t first, const Mat4& view, MaskRect& out)
+{
+    if (list.vertices.size() - first != 4) return false;
+    Aabb b;
+    Vec3 v[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        v[i] = Vec3(view * Vec4(list.vertices[first + i].position, 1.0f));
+        b.Encapsulate(v[i]);
+    }
+    if (b.max.z - b.min.z > depthEpsilon) return false;
+    for (const Vec3& p : v)
+    {
+        const bool onX = std::abs(p.x - b.min.x) < depthEpsilon || std::abs(p.x - b.max.x) < depthEpsilon;
+        const bool onY = std::abs(p.y - b.min.y) < depthEpsilon || std::abs(p.y - b.max.y) < depthEpsilon;
+        if (!onX || !onY) return false;
+    }
+    out = {{b.min.x, b.min.y}, {b.max.x, b.max.y}, b.min.z};
+    return true;
+}
+
+bool BuildGuarded(const Drawable& drawable, DrawBuilder& out)
+{
+    try
+    {
+        drawable.Build(out);
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        Log::Write(LogLevel::Exception,
+                   "Drawing \"" + drawable.GetObject().Name() + "\" failed: " + e.what());
+    }
+    catch (...)
+    {
+        Log::Write(LogLevel::Exception, "Drawing \"" + drawable.GetObject().Name() + "\" failed");
+    }
+    return false;
+}
+} // namespace
+
+Renderer::Renderer(World& w) : Renderer(w, nullptr)
+{
+}
+
+Renderer::Renderer(World& w, std::unique_ptr<RenderBackend> b) : world(w), backend(std::move(b))
+{
+    if (!backend) backend = std::make_unique<HeadlessBackend>();
+    backend->Attach(world);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::OnPhase(FramePhase phase)
+{
+    if (phase != FramePhase::Draw) return;
+    backend->PollEvents(world);
+    DrawFrame();
+}
+
+void Renderer::Walk(Object& object, int group, std::uint32_t& counter)
+{
+    if (!object.ActiveInHierarchy()) return;
+    // The object's canvas groups everything on it, whatever the order of its components.
+    const std::size_t firstItem = items.size();
+    for (const auto& component : object.Components())
+    {
+        if (!component->Enabled() || component->IsDestroyed()) continue;
+        if (auto* drawable = dynamic_cast<Drawable*>(component.get()))
+            items.push_back({drawable, group, counter++});
+        else if (auto* canvas = dynamic_cast<Canvas*>(component.get()); canvas && canvas->overrideSorting)
+        {
+            groups.push_back({canvas->sortingOrder, true, &object, counter++});
+            group = static_cast<int>(groups.size()) - 1;
+        }
+    }
+    for (std::size_t i = firstItem; i < items.size(); ++i)
+        items[i].group = group;
+    for (const auto& child : object.Children())
+        Walk(*child, group, counter);
+}
+
+void Renderer::Collect()
+{
+    items.clear();
+    groups.clear();
+    groups.push_back({0, false, nullptr, 0}); // the scene's plain z order
+    std::uint32_t counter = 1;
+    for (const auto& root : world.Roots())
+        Walk(*root, 0, counter);
+}
+
+void Renderer::DrawFrame()
+{
+    stats = {};
+    drawOrder.clear();
+    Collect();
+    const Screen& screen = world.GetScreen();
+    backend->BeginFrame(screen.width, screen.height);
+    const std::vector<Camera*> cameras = world.Cameras();
+    int index = 0;
+    // Render-texture cameras first, so the screen's cameras can show their pictures.
+    for (const bool toTexture : {true, false})
+        for (Camera* camera : cameras)
+        {
+            auto* target = camera->GetObject().GetComponent<CameraTarget>();
+            RenderTexture* texture = target && target->Enabled() ? target->target.get() : nullptr;
+            if ((texture != nullptr) == toTexture) DrawCamera(*camera, texture, index++);
+        }
+    backend->EndFrame();
+}
+
+void Renderer::RenderCamera(Camera& camera, RenderTexture& target)
+{
+    Collect();
+    DrawCamera(camera, &target, 0);
+}
+
+void Renderer::DrawCamera(Camera& camera, RenderTexture* target, int cameraIndex)
+{
+    const Mat4 view = camera.ViewMatrix();
+    Mat4 projection = camera.ProjectionMatrix();
+    CameraPass pass;
+    pass.target = target;
+    pass.background = camera.backgroundColor;
+    pass.clearColor = camera.clearColor;
+    if (target)
+    {
+        // The camera's aspect follows the screen; a render texture has its own.
+        const float aspect = static_cast<float>(target->Width()) / static_cast<float>(target->Height());
+        projection[0][0] *= camera.Aspect() / aspect;
+        const Rect v = camera.viewport;
+        pass.viewport = {static_cast<int>(std::lround(v.x * target->Width())),
+                         static_cast<int>(std::lround(v.y * target->Height())),
+                         static_cast<int>(std::lround(v.width * target->Width())),
+                         static_cast<int>(std::lround(v.height * target->Height()))};
+    }
+    else
+    {
+        const Rect px = camera.PixelRect();
+        pass.viewport = {static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(px.y)),
+                         static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
+    }
+    pass.viewProjection = projection * view;
+
+    const float halfH = camera.orthographicSize;
+    const float halfW = std::abs(1.0f / projection[0][0]);
+    auto outOfView = [&](const Aabb& b)
+    {
+        return b.empty || b.max.x < -halfW || b.min.x > halfW || b.max.y < -halfH || b.min.y > halfH ||
+               b.max.z < camera.nearClip || b.min.z > camera.farClip;
+    };
+
+    list.Clear();
+    DrawBuilder builder(list);
+    builder.SetUnitsPerPixel(
+        pass.viewport.height > 0 ? 2.0f * halfH / static_cast<float>(pass.viewport.height) : 0.0f);
+    const std::uint32_t cullingMask = camera.cullingMask;
+    auto visibleLayer = [cullingMask](const Drawable& d)
+    { return (cullingMask >> static_cast<unsigned>(d.GetObject().Layer())) & 1u; };
+
+    // Masks first: they hide whatever lies behind them in every group.
+    std::vector<MaskRect> maskRects;
+    for (const Item& item : items)
+    {
+        const Drawable& d = *item.drawable;
+        if (!d.IsMask() || !visibleLayer(d)) continue;
+        builder.BeginItem(true);
+        const auto mark = builder.GetMark();
+        builder.SetLocalToWorld(d.GetObject().LocalToWorldMatrix());
+        if (!BuildGuarded(d, builder))
+        {
+            builder.Rollback(mark);
+            continue;
+        }
+        MaskRect rect;
+        if (AsMaskRect(list, mark.vertices, view, rect)) maskRects.push_back(rect);
+        drawOrder.push_back({Handle<Drawable>(item.drawable), cameraIndex, true});
+        ++stats.drawn;
+    }
+
+    struct Sorted
+    {
+        const Item* item;
+        float z;
+    };
+    std::vector<Sorted> sorted;
+    sorted.reserve(items.size());
+    std::vector<float> groupZ(groups.size(), 0.0f);
+    for (std::size_t g = 1; g < groups.size(); ++g)
+        groupZ[g] = (view * Vec4(groups[g].canvas->Position(), 1.0f)).z;
+    for (const Item& item : items)
+    {
+        const Drawable& d = *item.drawable;
+        if (d.IsMask() || !visibleLayer(d)) continue;
+        sorted.push_back({&item, (view * Vec4(d.GetObject().Position(), 1.0f)).z});
+    }
+    // Groups by sorting order (the plain z order at 0, below overriding canvases of order
+    // 0), then groups of one order by their canvas's z and hierarchy; inside a group,
+    // farther first, then hierarchy order.
+    std::sort(sorted.begin(), sorted.end(),
+              [&](const Sorted& a, const Sorted& b)
+              {
+                  const Group& ga = groups[a.item->group];
+                  const Group& gb = groups[b.item->group];
+                  if (ga.sortingOrder != gb.sortingOrder) return ga.sortingOrder < gb.sortingOrder;
+                  if (ga.overriding != gb.overriding) return gb.overriding;
+                  if (a.item->group != b.item->group)
+                  {
+                      const float za = groupZ[a.item->group], zb = groupZ[b.item->group];
+                      if (za != zb) return za > zb;
+                      return ga.order < gb.order;
+                  }
+                  if (a.z != b.z) return a.z > b.z;
+                  return a.item->order < b.item->order;
+              });
+
+    for (const Sorted& s : sorted)
+    {
+        const Drawable& d = *s.item->drawable;
+        builder.BeginItem(false);
+        const auto mark = builder.GetMark();
+        builder.SetLocalToWorld(d.GetObject().LocalToWorldMatrix());
+        if (!BuildGuarded(d, builder))
+        {
+            builder.Rollback(mark);
+            continue;
+        }
+        if (list.vertices.size() == mark.vertices) continue;
+        const Aabb b = ToView(builder.BoundsSince(mark), view);
+        const bool hidden = std::any_of(maskRects.begin(), maskRects.end(),
+                                        [&b](const MaskRect& m)
+                                        {
+                                            return b.min.z > m.z + depthEpsilon && b.min.x >= m.lo.x &&
+                                                   b.max.x <= m.hi.x && b.min.y >= m.lo.y &&
+                                                   b.max.y <= m.hi.y;
+                                        });
+        if (hidden || outOfView(b))
+        {
+            builder.Rollback(mark);
+            ++stats.culled;
+            continue;
+        }
+        drawOrder.push_back({Handle<Drawable>(s.item->drawable), cameraIndex, false});
+        ++stats.drawn;
+    }
+
+    ++stats.cameras;
+    stats.commands += static_cast<int>(list.commands.size() + list.maskCommands.size());
+    stats.vertices += static_cast<int>(list.vertices.size());
+    backend->DrawCamera(pass, list);
+}
+
+bool Renderer::ReadScreenPixels(Texture& into, const RectInt& block, int destX, int destY)
+{
+    if (!backend->ReadPixels(nullptr, block, into, destX, destY))
+    {
+        Log::Warning("Renderer::ReadScreenPixels: the block does not fit the screen or the texture");
+        return false;
+    }
+    into.Apply();
+    return true;
+}
+
+std::shared_ptr<Texture> Renderer::CaptureScreen()
+{
+    const Screen& screen = world.GetScreen();
+    auto texture = std::make_shared<Texture>(screen.width, screen.height, TextureFormat::RGBA32);
+    texture->name = "screenshot";
+    if (!ReadScreenPixels(*texture, texture->Bounds())) return nullptr;
+    return texture;
+}
+
+bool Renderer::ReadPixels(const RenderTexture& source, Texture& into, const RectInt& block, int destX,
+                          int destY)
+{
+    if (!backend->ReadPixels(&source, block, into, destX, destY))
+    {
+        Log::Warning("Renderer::ReadPixels: the block does not fit the render texture or the texture");
+        return false;
+    }
+    into.Apply();
+    return true;
+}
+
+} // namespace engine

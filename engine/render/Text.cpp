@@ -1,0 +1,95 @@
+#include "engine/render/Text.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/TextSystem.h"
+#include "engine/text/Utf.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine
+{
+
+Text::Text(const Text& other)
+    : Cloneable(other), settings(other.settings), autoPixelsPerUnit(other.autoPixelsPerUnit), text(other.text)
+{
+}
+
+void Text::SetText(std::string_view utf8)
+{
+    text = Utf::ToUtf16(utf8);
+}
+
+TextSettings Text::DrawSettings(float unitsPerPixel) const
+{
+    TextSettings s = settings;
+    if (!autoPixelsPerUnit) return s;
+    const float scale = std::abs(GetObject().LossyScale().y);
+    if (unitsPerPixel <= 0.0f || scale <= 0.0f) return s;
+    // Powers of two keep the layout cache and the atlas from churning during scale tweens.
+    const float density = std::clamp(scale / unitsPerPixel, 1.0f / 16.0f, 16.0f);
+    s.pixelsPerUnit = std::exp2(std::ceil(std::log2(density)));
+    return s;
+}
+
+TextSystem& Text::Fonts() const
+{
+    if (!fonts) fonts = &GetWorld().GetOrAddSystem<TextSystem>();
+    return *fonts;
+}
+
+const TextLayout& Text::LayoutFor(const TextSettings& drawSettings) const
+{
+    if (!generator) generator = std::make_unique<TextGenerator>(Fonts().Library());
+    return generator->Generate(text, drawSettings);
+}
+
+const TextLayout& Text::Layout()
+{
+    const Camera* camera = GetWorld().MainCamera();
+    return LayoutFor(DrawSettings(camera ? camera->UnitsPerPixel() : 0.0f));
+}
+
+void Text::Build(DrawBuilder& out) const
+{
+    if (text.empty()) return;
+    const TextLayout& layout = LayoutFor(DrawSettings(out.UnitsPerPixel()));
+    if (layout.glyphs.empty()) return;
+    TextSystem& system = Fonts();
+    system.SyncAtlas();
+    const Color m = material ? material->color : Color{};
+    auto pass = [&](Vec2 offset, const Color* effectColor)
+    {
+        for (const TextLayout::Glyph& g : layout.glyphs)
+        {
+            if (!layout.characters[static_cast<std::size_t>(g.character)].visible) continue;
+            DrawState state = DrawState::FromMaterial(material.get(), system.PageTexture(g.page));
+            state.uvTransform = {1.0f, 1.0f, 0.0f, 0.0f};
+            out.SetState(state);
+            // An effect keeps its own colour but fades with the glyph it follows.
+            const Color c = effectColor ? Color{effectColor->r, effectColor->g, effectColor->b,
+                                                effectColor->a * g.color.a}
+                                        : g.color;
+            const Color32 tint = Color32::From({c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a});
+            // Layout corners run lower-left, upper-left, upper-right, lower-right.
+            const std::uint32_t v0 = out.Vertex({g.positions[0] + offset, 0.0f}, g.uvs[0], {0, 0}, tint);
+            const std::uint32_t v1 = out.Vertex({g.positions[1] + offset, 0.0f}, g.uvs[1], {0, 1}, tint);
+            const std::uint32_t v2 = out.Vertex({g.positions[2] + offset, 0.0f}, g.uvs[2], {1, 1}, tint);
+            const std::uint32_t v3 = out.Vertex({g.positions[3] + offset, 0.0f}, g.uvs[3], {1, 0}, tint);
+            out.Triangle(v0, v1, v3);
+            out.Triangle(v2, v3, v1);
+        }
+    };
+    if (layout.shadow.enabled) pass(layout.shadow.distance, &layout.shadow.color);
+    if (layout.outline.enabled)
+    {
+        const Vec2 d = layout.outline.distance;
+        for (const Vec2 offset : {Vec2(d.x, d.y), Vec2(-d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, -d.y)})
+            pass(offset, &layout.outline.color);
+    }
+    pass({0.0f, 0.0f}, nullptr);
+}
+
+} // namespace engine

@@ -1,0 +1,347 @@
+#include "engine/render/Texture.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace engine
+{
+
+namespace
+{
+Color32 ReadPixel(const std::uint8_t* p, TextureFormat format)
+{
+    switch (format)
+    {
+    case TextureFormat::RGBA32:
+        return {p[0], p[1], p[2], p[3]};
+    case TextureFormat::ARGB32:
+        return {p[1], p[2], p[3], p[0]};
+    case TextureFormat::RGB24:
+        return {p[0], p[1], p[2], 255};
+    case TextureFormat::Alpha8:
+        return {255, 255, 255, p[0]};
+    }
+    return {};
+}
+
+void WritePixel(std::uint8_t* p, TextureFormat format, Color32 c)
+{
+    switch (format)
+    {
+    case TextureFormat::RGBA32:
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        break;
+    case TextureFormat::ARGB32:
+        p[0] = c.a, p[1] = c.r, p[2] = c.g, p[3] = c.b;
+        break;
+    case TextureFormat::RGB24:
+        p[0] = c.r, p[1] = c.g, p[2] = c.b;
+        break;
+    case TextureFormat::Alpha8:
+        p[0] = c.a;
+        break;
+    }
+}
+
+int Wrap(int i, int size, WrapMode mode)
+{
+    if (mode == WrapMode::Repeat) return ((i % size) + size) % size;
+    return std::clamp(i, 0, size - 1);
+}
+
+Color Mix(const Color& a, const Color& b, float t)
+{
+    return Color::Lerp(a, b, t);
+}
+} // namespace
+
+Texture::Texture(int w, int h, TextureFormat f) : width(std::max(w, 1)), height(std::max(h, 1)), format(f)
+{
+    pixels.assign(static_cast<std::size_t>(width) * height * BytesPerPixel(), 0);
+    dirty = Bounds();
+}
+
+std::shared_ptr<Texture> Texture::Solid(int w, int h, const Color& color, TextureFormat f)
+{
+    auto texture = std::make_shared<Texture>(w, h, f);
+    texture->filterMode = FilterMode::Point;
+    texture->Fill(color);
+    texture->Apply();
+    return texture;
+}
+
+int Texture::BytesPerPixel(TextureFormat f)
+{
+    switch (f)
+    {
+    case TextureFormat::RGBA32:
+    case TextureFormat::ARGB32:
+        return 4;
+    case TextureFormat::RGB24:
+        return 3;
+    case TextureFormat::Alpha8:
+        return 1;
+    }
+    return 4;
+}
+
+bool Texture::Resize(int newWidth, int newHeight)
+{
+    return Resize(newWidth, newHeight, format);
+}
+
+bool Texture::Resize(int newWidth, int newHeight, TextureFormat newFormat)
+{
+    if (newWidth < 1 || newHeight < 1)
+    {
+        Log::Warning("Texture::Resize: refused size " + std::to_string(newWidth) + "x" +
+                     std::to_string(newHeight));
+        return false;
+    }
+    width = newWidth;
+    height = newHeight;
+    format = newFormat;
+    destroyed = false;
+    pixels.assign(static_cast<std::size_t>(width) * height * BytesPerPixel(), 0);
+    gpu.reset(); // size or format changed: the device copy is made anew
+    dirty = Bounds();
+    pending = {};
+    return true;
+}
+
+void Texture::Destroy()
+{
+    destroyed = true;
+    width = 0;
+    height = 0;
+    pixels = {};
+    gpu.reset();
+    dirty = pending = {};
+}
+
+std::size_t Texture::Offset(int x, int y) const
+{
+    return (static_cast<std::size_t>(y) * width + x) * BytesPerPixel();
+}
+
+Color32 Texture::GetPixel32(int x, int y) const
+{
+    if (destroyed) return {};
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(y, 0, height - 1);
+    return ReadPixel(&pixels[Offset(x, y)], format);
+}
+
+Color Texture::GetPixel(int x, int y) const
+{
+    return GetPixel32(x, y).ToColor();
+}
+
+void Texture::SetPixel32(int x, int y, Color32 color)
+{
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    WritePixel(&pixels[Offset(x, y)], format, color);
+    dirty = dirty.Union({x, y, 1, 1});
+}
+
+void Texture::SetPixel(int x, int y, const Color& color)
+{
+    SetPixel32(x, y, Color32::From(color));
+}
+
+std::vector<Color32> Texture::GetPixels32() const
+{
+    return GetPixels32(Bounds());
+}
+
+bool Texture::SetPixels32(std::span<const Color32> values)
+{
+    return SetPixels32(Bounds(), values);
+}
+
+bool Texture::CheckBlock(const RectInt& block, std::size_t count, const char* what) const
+{
+    if (block.Empty() || block.x < 0 || block.y < 0 || block.XMax() > width || block.YMax() > height)
+    {
+        Log::Warning(std::string("Texture::") + what + ": block outside the texture");
+        return false;
+    }
+    if (count != static_cast<std::size_t>(block.width) * block.height)
+    {
+        Log::Warning(std::string("Texture::") + what + ": " + std::to_string(count) +
+                     " pixels for a block of " + std::to_string(block.width) + "x" +
+                     std::to_string(block.height));
+        return false;
+    }
+    return true;
+}
+
+std::vector<Color32> Texture::GetPixels32(const RectInt& block) const
+{
+    std::vector<Color32> out;
+    const std::size_t count = block.Empty() ? 0 : static_cast<std::size_t>(block.width) * block.height;
+    if (destroyed || !CheckBlock(block, count, "GetPixels32")) return out;
+    out.reserve(count);
+    for (int y = block.y; y < block.YMax(); ++y)
+        for (int x = block.x; x < block.XMax(); ++x)
+            out.push_back(ReadPixel(&pixels[Offset(x, y)], format));
+    return out;
+}
+
+bool Texture::SetPixels32(const RectInt& block, std::span<const Color32> values)
+{
+    if (destroyed || !CheckBlock(block, values.size(), "SetPixels32")) return false;
+    std::size_t i = 0;
+    for (int y = block.y; y < block.YMax(); ++y)
+        for (int x = block.x; x < block.XMax(); ++x)
+            WritePixel(&pixels[Offset(x, y)], format, values[i++]);
+    dirty = dirty.Union(block);
+    return true;
+}
+
+std::vector<Color> Texture::GetPixels(const RectInt& block) const
+{
+    std::vector<Color> out;
+    for (const Color32& c : GetPixels32(block))
+        out.push_back(c.ToColor());
+    return out;
+}
+
+bool Texture::SetPixels(const RectInt& block, std::span<const Color> values)
+{
+    std::vector<Color32> bytes;
+    bytes.reserve(values.size());
+    for (const Color& c : values)
+        bytes.push_back(Color32::From(c));
+    return SetPixels32(block, bytes);
+}
+
+void Texture::Fill(const Color& color)
+{
+    if (destroyed) return;
+    const Color32 c = Color32::From(color);
+    const int bpp = BytesPerPixel();
+    for (std::size_t i = 0; i < pixels.size(); i += bpp)
+        WritePixel(&pixels[i], format, c);
+    dirty = Bounds();
+}
+
+Color Texture::GetPixelBilinear(float u, float v) const
+{
+    if (destroyed) return {0, 0, 0, 0};
+    const float fx = u * width - 0.5f;
+    const float fy = v * height - 0.5f;
+    const float x0f = std::floor(fx), y0f = std::floor(fy);
+    const float tx = fx - x0f, ty = fy - y0f;
+    const int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
+    auto at = [&](int x, int y)
+    { return GetPixel32(Wrap(x, width, wrapMode), Wrap(y, height, wrapMode)).ToColor(); };
+    const Color bottom = Mix(at(x0, y0), at(x0 + 1, y0), tx);
+    const Color top = Mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx);
+    return Mix(bottom, top, ty);
+}
+
+bool Texture::LoadRawData(std::span<const std::uint8_t> bytes)
+{
+    return LoadRawData(bytes, Bounds());
+}
+
+bool Texture::LoadRawData(std::span<const std::uint8_t> bytes, const RectInt& region)
+{
+    if (destroyed) return false;
+    if (bytes.size() != pixels.size())
+    {
+        Log::Warning("Texture::LoadRawData: " + std::to_string(bytes.size()) + " bytes for a texture of " +
+                     std::to_string(pixels.size()));
+        return false;
+    }
+    const RectInt clipped = region.Intersect(Bounds());
+    if (clipped.Empty()) return true;
+    const std::size_t rowBytes = static_cast<std::size_t>(clipped.width) * BytesPerPixel();
+    for (int y = clipped.y; y < clipped.YMax(); ++y)
+        std::memcpy(&pixels[Offset(clipped.x, y)], &bytes[Offset(clipped.x, y)], rowBytes);
+    dirty = dirty.Union(clipped);
+    return true;
+}
+
+void Texture::MarkDirty(const RectInt& region)
+{
+    dirty = dirty.Union(region.Intersect(Bounds()));
+}
+
+void Texture::Apply()
+{
+    pending = pending.Union(dirty);
+    dirty = {};
+}
+
+RectInt Texture::TakePendingUpload() const
+{
+    const RectInt taken = pending;
+    pending = {};
+    return taken;
+}
+
+std::shared_ptr<Texture> Texture::Clone() const
+{
+    auto copy = std::make_shared<Texture>(std::max(width, 1), std::max(height, 1), format);
+    copy->name = name;
+    copy->filterMode = filterMode;
+    copy->wrapMode = wrapMode;
+    if (!destroyed) copy->pixels = pixels;
+    copy->Apply();
+    return copy;
+}
+
+std::shared_ptr<Texture> Texture::Scaled(int newWidth, int newHeight) const
+{
+    if (newWidth < 1 || newHeight < 1 || destroyed)
+    {
+        Log::Warning("Texture::Scaled: refused size " + std::to_string(newWidth) + "x" +
+                     std::to_string(newHeight));
+        return nullptr;
+    }
+    auto out = std::make_shared<Texture>(newWidth, newHeight, format);
+    out->name = name;
+    out->filterMode = filterMode;
+    out->wrapMode = wrapMode;
+    for (int y = 0; y < newHeight; ++y)
+        for (int x = 0; x < newWidth; ++x)
+            out->SetPixel32(x, y,
+                            Color32::From(GetPixelBilinear((x + 0.5f) / newWidth, (y + 0.5f) / newHeight)));
+    out->Apply();
+    return out;
+}
+
+std::shared_ptr<Texture> Texture::Cropped(const RectInt& block) const
+{
+    const RectInt clipped = block.Intersect(Bounds());
+    if (clipped.Empty()) return nullptr;
+    auto out = std::make_shared<Texture>(clipped.width, clipped.height, format);
+    out->name = name;
+    out->filterMode = filterMode;
+    out->wrapMode = wrapMode;
+    const std::size_t rowBytes = static_cast<std::size_t>(clipped.width) * BytesPerPixel();
+    for (int y = 0; y < clipped.height; ++y)
+        std::memcpy(&out->pixels[out->Offset(0, y)], &pixels[Offset(clipped.x, clipped.y + y)], rowBytes);
+    out->Apply();
+    return out;
+}
+
+std::shared_ptr<Texture> Texture::Converted(TextureFormat newFormat) const
+{
+    if (destroyed) return nullptr;
+    auto out = std::make_shared<Texture>(width, height, newFormat);
+    out->name = name;
+    out->filterMode = filterMode;
+    out->wrapMode = wrapMode;
+    out->SetPixels32(GetPixels32());
+    out->Apply();
+    return out;
+}
+
+} // namespace engine

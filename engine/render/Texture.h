@@ -1,0 +1,149 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/Color32.h"
+#include "engine/render/GpuResource.h"
+#include "engine/render/RectInt.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+
+// Byte order of one pixel in memory and in raw buffers.
+enum class TextureFormat
+{
+    RGBA32, // r, g, b, a
+    ARGB32, // a, r, g, b
+    RGB24,  // r, g, b; alpha reads as 255
+    Alpha8, // a; colour reads as white (glyph atlases)
+};
+
+enum class FilterMode
+{
+    Point,
+    Bilinear,
+};
+
+enum class WrapMode
+{
+    Clamp,
+    Repeat,
+};
+
+// A picture of width x height pixels, kept in memory in its format's byte order with rows
+// bottom-up (row 0 is the bottom of the picture), and mirrored on the graphics device by
+// the render back end once it is drawn. No mipmaps are made.
+//
+// Ownership: a plain object owned by whoever creates it; sprites, materials and
+// collections share it through std::shared_ptr, and the device copy goes with the last
+// owner. Destroy() frees the pixels and the device copy early; a destroyed texture is 0 x 0
+// and draws as white.
+//
+// Uploads: pixel writes mark a dirty rectangle; Apply() hands it to the back end, which
+// uploads just that rectangle the next time the texture is drawn, so a texture is uploaded
+// at most once per frame however often Apply() is called. Calls with out-of-range sizes or
+// buffers of the wrong length log a warning and return false without changing anything.
+class Texture final
+{
+public:
+    // Sides below 1 become 1. Pixels start transparent black (RGB24: black).
+    Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // A texture of one colour, point filtered and applied (1 x 1 and 2 x 2 fills).
+    static std::shared_ptr<Texture> Solid(int width, int height, const Color& color,
+                                          TextureFormat format = TextureFormat::RGBA32);
+
+    std::string name;
+    FilterMode filterMode = FilterMode::Bilinear;
+    WrapMode wrapMode = WrapMode::Clamp;
+    // Cleared for packed resources whose pixels callers must not free or edit.
+    bool readable = true;
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+    TextureFormat Format() const { return format; }
+    int BytesPerPixel() const { return BytesPerPixel(format); }
+    static int BytesPerPixel(TextureFormat f);
+    int MipmapCount() const { return 1; }
+    bool IsDestroyed() const { return destroyed; }
+    RectInt Bounds() const { return {0, 0, width, height}; }
+
+    // New size (and format); the contents are cleared. Sides below 1 are refused.
+    bool Resize(int newWidth, int newHeight);
+    bool Resize(int newWidth, int newHeight, TextureFormat newFormat);
+    // Frees the pixels and the device copy.
+    void Destroy();
+
+    // ---- pixels (x to the right, y upwards from the bottom row) ----
+    // Coordinates outside the texture are clamped for reads and ignored for writes.
+    Color GetPixel(int x, int y) const;
+    Color32 GetPixel32(int x, int y) const;
+    void SetPixel(int x, int y, const Color& color);
+    void SetPixel32(int x, int y, Color32 color);
+    // Whole texture, rows bottom-up.
+    std::vector<Color32> GetPixels32() const;
+    bool SetPixels32(std::span<const Color32> pixels);
+    // A block, rows bottom-up; the block must lie inside the texture.
+    std::vector<Color> GetPixels(const RectInt& block) const;
+    bool SetPixels(const RectInt& block, std::span<const Color> pixels);
+    std::vector<Color32> GetPixels32(const RectInt& block) const;
+    bool SetPixels32(const RectInt& block, std::span<const Color32> pixels);
+    void Fill(const Color& color);
+    // Bilinear sample at normalised (u, v), with the texture's wrap mode; pixel centres lie
+    // at ((i + 0.5) / width, (j + 0.5) / height).
+    Color GetPixelBilinear(float u, float v) const;
+
+    // ---- raw bytes, in the format's order, rows bottom-up ----
+    std::span<std::uint8_t> RawData() { return pixels; }
+    std::span<const std::uint8_t> RawData() const { return pixels; }
+    // Copies a whole-texture buffer in.
+    bool LoadRawData(std::span<const std::uint8_t> bytes);
+    // Copies only `region` of a whole-texture buffer in: the dirty-rectangle path for
+    // canvases that change in small areas.
+    bool LoadRawData(std::span<const std::uint8_t> bytes, const RectInt& region);
+    // After writing through RawData().
+    void MarkDirty(const RectInt& region);
+    // Commits the dirty rectangle for upload at the next draw.
+    void Apply();
+
+    // ---- copies ----
+    std::shared_ptr<Texture> Clone() const;
+    // Bilinear resize into a new texture of the same format.
+    std::shared_ptr<Texture> Scaled(int newWidth, int newHeight) const;
+    // A block as a new texture; the block is clipped to the texture (nullptr when empty).
+    std::shared_ptr<Texture> Cropped(const RectInt& block) const;
+    std::shared_ptr<Texture> Converted(TextureFormat newFormat) const;
+
+    // ---- for render back ends ----
+    // The applied rectangle waiting for upload, cleared by the call.
+    RectInt TakePendingUpload() const;
+    bool HasPendingUpload() const { return !pending.Empty(); }
+    GpuResource* Gpu() const { return gpu.get(); }
+    void SetGpu(std::unique_ptr<GpuResource> resource) const { gpu = std::move(resource); }
+    // Render targets are filled on the device and never uploaded.
+    bool IsRenderTarget() const { return renderTarget; }
+    void SetRenderTarget(bool value) { renderTarget = value; }
+
+private:
+    std::size_t Offset(int x, int y) const;
+    bool CheckBlock(const RectInt& block, std::size_t count, const char* what) const;
+
+    int width;
+    int height;
+    TextureFormat format;
+    std::vector<std::uint8_t> pixels;
+    RectInt dirty;
+    mutable RectInt pending; // belongs to the device copy's bookkeeping
+    bool destroyed = false;
+    bool renderTarget = false;
+    mutable std::unique_ptr<GpuResource> gpu;
+};
+
+} // namespace engine

@@ -1,0 +1,222 @@
+#include "FixtureScene.h"
+#include "XvfbDisplay.h"
+
+#include "engine/core/Camera.h"
+#include "engine/render/CameraTarget.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "tests/support/FrameDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace
+{
+
+using engine::Color32;
+
+// Pixels under Mesa's software renderer in a private Xvfb: each test draws real frames and
+// reads them back.
+class GlBackendTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        xvfb = std::make_unique<test::XvfbDisplay>();
+        if (!xvfb->Start()) skipReason = "no X display could be started: " + xvfb->Error();
+    }
+    static void TearDownTestSuite() { xvfb.reset(); }
+
+    void SetUp() override
+    {
+        if (!skipReason.empty()) GTEST_SKIP() << skipReason;
+        auto backend = engine::GlBackend::Create({test::FixtureScene::width, test::FixtureScene::height,
+                                                  "test", engine::WindowOptions::Mode::Hidden});
+        if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context on " << xvfb->Display();
+        renderer = &driver.world.AddSystem<engine::Renderer>(driver.world, std::move(backend));
+    }
+
+    // A camera at one unit per pixel over a 320 x 240 screen.
+    void AddCamera(engine::Color background)
+    {
+        engine::Object& o = driver.world.CreateObject("Camera");
+        o.SetLocalPosition({0, 0, -100});
+        auto& camera = o.AddComponent<engine::Camera>();
+        camera.orthographicSize = test::FixtureScene::height / 2.0f;
+        camera.backgroundColor = background;
+    }
+
+    engine::SpriteRenderer& Sprite(std::shared_ptr<engine::Texture> texture, engine::Vec2 size,
+                                   engine::Vec3 at)
+    {
+        engine::Object& o = driver.world.CreateObject("sprite");
+        o.SetLocalPosition(at);
+        auto& s = o.AddComponent<engine::SpriteRenderer>();
+        s.SetSprite(engine::Sprite::Create(std::move(texture), {0.5f, 0.5f}, 1.0f));
+        s.drawMode = engine::SpriteDrawMode::Sliced;
+        s.size = size;
+        return s;
+    }
+
+    Color32 At(const engine::Texture& frame, float x, float y)
+    {
+        const engine::Vec2 p = test::FixtureScene::Pixel(x, y);
+        return frame.GetPixel32(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+
+    std::shared_ptr<engine::Texture> Frame()
+    {
+        driver.Step();
+        auto frame = renderer->CaptureScreen();
+        EXPECT_NE(frame, nullptr);
+        return frame;
+    }
+
+    static inline std::unique_ptr<test::XvfbDisplay> xvfb;
+    static inline std::string skipReason;
+    test::FrameDriver driver;
+    engine::Renderer* renderer = nullptr;
+};
+
+constexpr Color32 background{26, 26, 26, 255};
+constexpr Color32 green{0, 255, 0, 255};
+constexpr Color32 red{255, 0, 0, 255};
+constexpr Color32 blue{0, 0, 255, 255};
+
+TEST_F(GlBackendTest, FixtureSceneHidesMaskedRowsSortsTheBubbleAndShowsTheTileBack)
+{
+    test::FixtureScene scene(driver.world);
+    const auto frame = Frame();
+    ASSERT_NE(frame, nullptr);
+
+    struct Sample
+    {
+        const char* what;
+        float x, y;
+        Color32 expected;
+    };
+    const Sample samples[] = {
+        {"row and text wholly under the top mask", 0, 90, background},
+        {"row text in the view", 0, 10, blue},
+        {"text of a straddling row", 0, 50, blue},
+        {"visible part of a straddling row", -50, 55, green},
+        {"masked part of the same row", -50, 61, background},
+        {"row in the view", -50, 10, green},
+        {"bubble sorted above a nearer row", 60, 10, red},
+        {"bubble outside the rows", 60, 28, red},
+        {"row under the bottom mask", 0, -110, background},
+        {"tile back, left half", -140, -40, {255, 255, 0, 255}},
+        {"tile back, right half", -120, -40, {255, 0, 255, 255}},
+    };
+    for (const Sample& s : samples)
+    {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(At(*frame, s.x, s.y), s.expected);
+    }
+
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
+    const auto out = exe.parent_path() / "test-output" / "render_fixture.png";
+    EXPECT_TRUE(engine::ImageCodec::SavePng(*frame, out)) << out;
+}
+
+TEST_F(GlBackendTest, TextureFormatsReachTheScreenInTheirByteOrder)
+{
+    AddCamera({0, 0, 0, 1});
+    struct Case
+    {
+        engine::TextureFormat format;
+        std::vector<std::uint8_t> bytes;
+        Color32 expected;
+    };
+    const Case cases[] = {
+        {engine::TextureFormat::RGBA32, {10, 20, 30, 255}, {10, 20, 30, 255}},
+        {engine::TextureFormat::ARGB32, {255, 10, 20, 30}, {10, 20, 30, 255}},
+        {engine::TextureFormat::RGB24, {10, 20, 30}, {10, 20, 30, 255}},
+        {engine::TextureFormat::Alpha8, {255}, {255, 255, 255, 255}},
+    };
+    float x = -120;
+    std::vector<float> xs;
+    for (const Case& c : cases)
+    {
+        auto texture = std::make_shared<engine::Texture>(1, 1, c.format);
+        ASSERT_TRUE(texture->LoadRawData(c.bytes));
+        texture->Apply();
+        Sprite(texture, {20, 20}, {x, 0, 0});
+        xs.push_back(x);
+        x += 40;
+    }
+    const auto frame = Frame();
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(static_cast<int>(cases[i].format));
+        EXPECT_EQ(At(*frame, xs[i], 0), cases[i].expected);
+    }
+}
+
+TEST_F(GlBackendTest, AppliedDirtyRectangleIsUploadedAtTheNextFrame)
+{
+    AddCamera({0, 0, 0, 1});
+    auto texture = std::make_shared<engine::Texture>(4, 1, engine::TextureFormat::ARGB32);
+    texture->filterMode = engine::FilterMode::Point;
+    texture->Fill({0, 0, 1, 1});
+    texture->Apply();
+    Sprite(texture, {80, 20}, {0, 0, 0}); // one texel per 20 pixels
+    EXPECT_EQ(At(*Frame(), -30, 0), (Color32{0, 0, 255, 255}));
+
+    std::vector<std::uint8_t> canvas(texture->RawData().begin(), texture->RawData().end());
+    canvas[0] = 255, canvas[1] = 255, canvas[2] = 0, canvas[3] = 0;     // texel 0 red (a, r, g, b)
+    canvas[4] = 255, canvas[5] = 255, canvas[6] = 255, canvas[7] = 255; // texel 1 white, outside the rect
+    ASSERT_TRUE(texture->LoadRawData(canvas, {0, 0, 1, 1}));
+    EXPECT_EQ(At(*Frame(), -30, 0), (Color32{0, 0, 255, 255})) << "not applied yet";
+    texture->Apply();
+    const auto frame = Frame();
+    EXPECT_EQ(At(*frame, -30, 0), red);
+    EXPECT_EQ(At(*frame, -10, 0), (Color32{0, 0, 255, 255}));
+}
+
+TEST_F(GlBackendTest, ShaderVariantsChangeWhatIsDrawn)
+{
+    AddCamera({0, 0, 0, 1});
+    const auto white = engine::Texture::Solid(4, 4, {1, 1, 1, 1});
+    auto& grey = Sprite(white, {40, 40}, {-100, 0, 0});
+    grey.color = {1, 0, 0, 1};
+    grey.material = engine::Material::Create("Greyscale");
+    auto& fill = Sprite(white, {40, 40}, {0, 0, 0});
+    fill.material = engine::Material::Create("RadialFill");
+    fill.material->SetFloat("_FillAmount", 0.5f); // clockwise from the top: the right half
+    auto& soft = Sprite(white, {40, 40}, {100, 0, 0});
+    soft.material = engine::Material::Create("SoftMask");
+    soft.material->SetVector("_AlphaUV", {0, 0, 0, 0});
+    soft.material->SetVector("_Max", {0, 0, 0, 0});
+    const auto frame = Frame();
+    const Color32 g = At(*frame, -100, 0);
+    EXPECT_EQ(g.r, g.g);
+    EXPECT_NEAR(g.r, 76, 2); // 0.299 of full red
+    EXPECT_EQ(At(*frame, 10, 10), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(At(*frame, -10, 10), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(At(*frame, 100, 0), (Color32{0, 0, 0, 255}));
+}
+
+TEST_F(GlBackendTest, CameraDrawsIntoRenderTextureShownOnScreenAndReadBack)
+{
+    AddCamera({0, 0, 0, 1});
+    auto target = std::make_shared<engine::RenderTexture>(16, 16);
+    engine::Object& o = driver.world.CreateObject("OffscreenCamera");
+    auto& camera = o.AddComponent<engine::Camera>();
+    camera.backgroundColor = {0, 0, 1, 1};
+    camera.cullingMask = 0; // draws nothing but its background
+    o.AddComponent<engine::CameraTarget>().target = target;
+    Sprite(target->ColorTexture(), {40, 40}, {0, 0, 0});
+    EXPECT_EQ(At(*Frame(), 0, 0), (Color32{0, 0, 255, 255}));
+    engine::Texture copy(16, 16);
+    ASSERT_TRUE(renderer->ReadPixels(*target, copy, {0, 0, 16, 16}));
+    EXPECT_EQ(copy.GetPixel32(8, 8), (Color32{0, 0, 255, 255}));
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "engine/core/Log.h"
+#include "engine/render/ImageCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace
+{
+
+using engine::Color32;
+using engine::ImageCodec;
+using engine::Texture;
+
+class ImageCodecTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine::Log::SetEchoToStderr(false);
+        picture.SetPixel32(0, 0, {255, 0, 0, 255}); // bottom-left
+        picture.SetPixel32(2, 1, {0, 0, 255, 128}); // top-right
+        picture.SetPixel32(1, 1, {10, 200, 30, 255});
+    }
+    void TearDown() override
+    {
+        engine::Log::SetEchoToStderr(true);
+        std::filesystem::remove_all(folder);
+    }
+
+    Texture picture{3, 2};
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("pel-codec-" + std::to_string(getpid()));
+};
+
+TEST_F(ImageCodecTest, PngRoundTripKeepsPixelsAndRowOrder)
+{
+    const auto bytes = ImageCodec::EncodePng(picture);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(ImageCodec::Detect(bytes), engine::ImageKind::Png);
+    const auto decoded = ImageCodec::Decode(bytes);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->Format(), engine::TextureFormat::RGBA32);
+    EXPECT_EQ(decoded->GetPixels32(), picture.GetPixels32());
+}
+
+TEST_F(ImageCodecTest, JpegRoundTripIsCloseAndOpaque)
+{
+    Texture flat(16, 16, engine::TextureFormat::RGB24);
+    flat.Fill({0.2f, 0.6f, 0.9f, 1});
+    flat.SetPixels32({0, 8, 16, 8}, std::vector<Color32>(128, Color32{250, 250, 250, 255})); // top half light
+    const auto bytes = ImageCodec::EncodeJpeg(flat, 95);
+    ASSERT_FALSE(bytes.empty());
+    const auto decoded = ImageCodec::Decode(bytes);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->Format(), engine::TextureFormat::RGB24);
+    const Color32 bottom = decoded->GetPixel32(4, 2), top = decoded->GetPixel32(4, 13);
+    EXPECT_NEAR(bottom.r, 51, 6);
+    EXPECT_NEAR(bottom.b, 230, 6);
+    EXPECT_GT(top.r, 240) << "the file's first row is the texture's top row";
+    EXPECT_EQ(bottom.a, 255);
+}
+
+TEST_F(ImageCodecTest, BrokenFilesFailWithoutCrashing)
+{
+    const auto png = ImageCodec::EncodePng(picture);
+    const auto jpeg = ImageCodec::EncodeJpeg(picture);
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"text", {'h', 'e', 'l', 'l', 'o'}},
+        {"png signature only", std::vector<std::uint8_t>(png.begin(), png.begin() + 8)},
+        {"truncated png", std::vector<std::uint8_t>(png.begin(), png.begin() + png.size() / 2)},
+        {"jpeg marker only", {0xFF, 0xD8, 0xFF}},
+        {"truncated jpeg header", std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + 40)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ImageCodec::Decode(c.bytes), nullptr);
+        Texture keep(5, 5);
+        EXPECT_FALSE(ImageCodec::DecodeInto(c.bytes, keep));
+        EXPECT_EQ(keep.Width(), 5) << "left as it was";
+    }
+}
+
+TEST_F(ImageCodecTest, DecodeIntoTakesTheFilesSizeAndKeepsTheFormat)
+{
+    Texture canvas(1, 1, engine::TextureFormat::ARGB32);
+    canvas.name = "canvas";
+    ASSERT_TRUE(ImageCodec::DecodeInto(ImageCodec::EncodePng(picture), canvas));
+    EXPECT_EQ(canvas.Width(), 3);
+    EXPECT_EQ(canvas.Height(), 2);
+    EXPECT_EQ(canvas.Format(), engine::TextureFormat::ARGB32);
+    EXPECT_EQ(canvas.name, "canvas");
+    EXPECT_EQ(canvas.GetPixel32(2, 1), (Color32{0, 0, 255, 128}));
+}
+
+TEST_F(ImageCodecTest, SavePngCreatesFoldersAndLeavesNoTemporary)
+{
+    const auto file = folder / "nested" / "shot.png";
+    ASSERT_TRUE(ImageCodec::SavePng(picture, file));
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto decoded = ImageCodec::Decode(bytes);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->GetPixels32(), picture.GetPixels32());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+#include "FixtureScene.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Routine.h"
+#include "engine/render/CameraTarget.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/DepthMask.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "tests/support/FrameDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using engine::Object;
+
+class RendererTest : public ::testing::Test
+{
+protected:
+    RendererTest() : renderer(driver.world.GetOrAddSystem<engine::Renderer>()) {}
+
+    engine::Camera& AddCamera()
+    {
+        engine::Object& cam = driver.world.CreateObject("Camera");
+        cam.SetLocalPosition({0, 0, -100});
+        auto& camera = cam.AddComponent<engine::Camera>();
+        camera.orthographicSize = 360;
+        return camera;
+    }
+
+    Object& Quad(const std::string& name, engine::Vec3 position, Object* parent = nullptr)
+    {
+        Object& o = driver.world.CreateObject(name, parent);
+        o.SetLocalPosition(position);
+        auto& s = o.AddComponent<engine::SpriteRenderer>();
+        s.SetSprite(engine::Sprite::Create(white, {0.5f, 0.5f}, 1.0f));
+        s.drawMode = engine::SpriteDrawMode::Sliced;
+        s.size = {10, 10};
+        return o;
+    }
+
+    std::vector<std::string> Drawn(bool masks = false)
+    {
+        std::vector<std::string> names;
+        for (const auto& record : renderer.DrawOrder())
+            if (record.mask == masks && record.drawable) names.push_back(record.drawable->GetObject().Name());
+        return names;
+    }
+
+    test::FrameDriver driver;
+    engine::Renderer& renderer;
+    std::shared_ptr<engine::Texture> white = engine::Texture::Solid(1, 1, {1, 1, 1, 1});
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(RendererTest, FartherRenderersDrawFirstAndTiesFollowTheHierarchy)
+{
+    AddCamera();
+    Quad("near", {0, 0, -5});
+    Quad("far", {0, 0, 5});
+    Object& tieA = Quad("tieA", {1, 0, 0});
+    Quad("tieChild", {0, 0, 0}, &tieA);
+    Quad("tieB", {2, 0, 0});
+    driver.Step();
+    EXPECT_EQ(Drawn(), (Names{"far", "tieA", "tieChild", "tieB", "near"}));
+}
+
+TEST_F(RendererTest, OverridingCanvasesDrawAboveThePlainZOrderBySortingOrder)
+{
+    AddCamera();
+    auto canvas = [](Object& o, int order)
+    {
+        auto& c = o.AddComponent<engine::Canvas>();
+        c.overrideSorting = true;
+        c.sortingOrder = order;
+    };
+    Object& top = Quad("top", {0, 0, 50});
+    canvas(top, 2);
+    Quad("topChild", {0, 0, 60}, &top); // inherits the group, sorts by z inside it
+    Object& below = Quad("below", {0, 0, -50});
+    canvas(below, -1);
+    Object& same = Quad("sameOrder", {0, 0, 20});
+    canvas(same, 0);
+    Object& plain = Quad("plainCanvas", {0, 0, 10});
+    plain.AddComponent<engine::Canvas>().sortingOrder = 9; // not overriding: plain z order
+    Quad("nearest", {0, 0, -90});
+    driver.Step();
+    EXPECT_EQ(Drawn(), (Names{"below", "plainCanvas", "nearest", "sameOrder", "topChild", "top"}));
+}
+
+TEST_F(RendererTest, DisabledInactiveAndCulledLayersAreNotDrawn)
+{
+    AddCamera().cullingMask = ~(1u << 5);
+    Quad("shown", {0, 0, 0});
+    Quad("disabled", {0, 0, 0}).GetComponent<engine::SpriteRenderer>()->SetEnabled(false);
+    Object& parent = driver.world.CreateObject("inactiveParent");
+    Quad("underInactive", {0, 0, 0}, &parent);
+    parent.SetActive(false);
+    Object& layered = Quad("otherLayer", {0, 0, 0});
+    layered.SetLayer(5);
+    Quad("outOfView", {5000, 0, 0});
+    driver.Step();
+    EXPECT_EQ(Drawn(), (Names{"shown"}));
+    EXPECT_EQ(renderer.Stats().culled, 1);
+}
+
+TEST_F(RendererTest, MaskSkipsOnlyRenderersWhollyBehindItInsideItsRectangle)
+{
+    AddCamera();
+    Object& maskObject = driver.world.CreateObject("mask");
+    auto& mask = maskObject.AddComponent<engine::DepthMask>();
+    mask.size = {100, 100};
+    mask.depth = 0;
+    Quad("behindInside", {0, 0, 1});
+    Quad("atMaskDepth", {0, 0, 0});
+    Quad("inFront", {0, 0, -1});
+    Quad("behindStraddling", {50, 0, 1});
+    Quad("behindOutside", {200, 0, 1});
+    driver.Step();
+    EXPECT_EQ(Drawn(true), (Names{"mask"}));
+    EXPECT_EQ(Drawn(), (Names{"behindStraddling", "behindOutside", "atMaskDepth", "inFront"}));
+}
+
+TEST_F(RendererTest, CamerasDrawByDepthAndRenderTextureCamerasFirst)
+{
+    engine::Camera& front = AddCamera();
+    front.depth = 5;
+    front.GetObject().SetLayer(1);
+    front.cullingMask = 1u << 1;
+    engine::Camera& back = AddCamera();
+    back.cullingMask = 1u << 2;
+    engine::Camera& toTexture = AddCamera();
+    toTexture.depth = 9;
+    toTexture.cullingMask = 1u << 3;
+    toTexture.GetObject().AddComponent<engine::CameraTarget>().target =
+        std::make_shared<engine::RenderTexture>(4, 4);
+    Quad("forFront", {0, 0, 0}).SetLayer(1);
+    Quad("forBack", {0, 0, 0}).SetLayer(2);
+    Quad("forTexture", {0, 0, 0}).SetLayer(3);
+    driver.Step();
+    EXPECT_EQ(renderer.Stats().cameras, 3);
+    EXPECT_EQ(Drawn(), (Names{"forTexture", "forBack", "forFront"}));
+}
+
+TEST_F(RendererTest, FixtureSceneHidesMaskedRowsAndSortsTheBubbleLast)
+{
+    test::FixtureScene scene(driver.world);
+    driver.Step();
+    // Row0 lies wholly in the top mask and Row5 in the bottom one; Row1 and Row4 straddle.
+    // The tile's faces sort by their turned z: the front now lies behind the back.
+    EXPECT_EQ(Drawn(), (Names{"Front", "Back", "Row1", "Row2", "Row3", "Row4", "Text1", "Text2", "Text3",
+                              "Text4", "Bubble"}));
+    EXPECT_EQ(Drawn(true), (Names{"TopMask", "BottomMask"}));
+}
+
+TEST_F(RendererTest, EndOfFrameRoutineReadsTheFrameJustDrawn)
+{
+    AddCamera().backgroundColor = {0, 0, 1, 1};
+    driver.world.GetScreen().width = 8;
+    driver.world.GetScreen().height = 4;
+    struct Reader final : engine::Component
+    {
+        std::shared_ptr<engine::Texture> shot;
+        engine::Routine Capture()
+        {
+            co_await engine::EndOfFrame();
+            shot = GetWorld().GetSystem<engine::Renderer>()->CaptureScreen();
+        }
+    };
+    auto& reader = driver.world.CreateObject("reader").AddComponent<Reader>();
+    reader.StartRoutine(reader.Capture());
+    driver.Step();
+    ASSERT_NE(reader.shot, nullptr);
+    EXPECT_EQ(reader.shot->Width(), 8);
+    EXPECT_EQ(reader.shot->GetPixel32(3, 2), (engine::Color32{0, 0, 255, 255}));
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+#include "engine/core/Log.h"
+#include "engine/render/ClippedSprite.h"
+#include "engine/render/DrawBuilder.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TiledSprite.h"
+#include "tests/support/FrameDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace
+{
+
+using engine::Vec2;
+
+// Builds renderers into a draw list and reads the quads back.
+class SpriteGeometryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine::Log::SetEchoToStderr(false);
+        // An 80 x 40 pixel sprite at 1 pixel per unit.
+        auto texture = std::make_shared<engine::Texture>(80, 40);
+        sprite = std::make_shared<engine::Sprite>(texture, engine::Rect{0, 0, 80, 40}, Vec2(0.5f, 0.5f), 1.0f,
+                                                  engine::Vec4(10, 10, 10, 10));
+        collection = std::make_shared<engine::SpriteCollection>("c");
+        sprite->name = "panel";
+        collection->Add(sprite);
+    }
+    void TearDown() override { engine::Log::SetEchoToStderr(true); }
+
+    template <class T>
+    T& Add()
+    {
+        auto& r = driver.world.CreateObject("s").AddComponent<T>();
+        r.collection = collection;
+        r.SetSprite("panel");
+        return r;
+    }
+
+    void Build(const engine::Drawable& d)
+    {
+        list.Clear();
+        engine::DrawBuilder builder(list);
+        builder.BeginItem(false);
+        d.Build(builder);
+    }
+
+    std::set<float> Xs() const
+    {
+        std::set<float> xs;
+        for (const auto& v : list.vertices)
+            xs.insert(v.position.x);
+        return xs;
+    }
+    std::set<float> Us() const
+    {
+        std::set<float> us;
+        for (const auto& v : list.vertices)
+            us.insert(v.uv.x);
+        return us;
+    }
+    const engine::DrawVertex* Nearest(Vec2 p) const
+    {
+        return &*std::min_element(
+            list.vertices.begin(), list.vertices.end(),
+            [p](const auto& a, const auto& b)
+            { return glm::length(Vec2(a.position) - p) < glm::length(Vec2(b.position) - p); });
+    }
+
+    test::FrameDriver driver;
+    std::shared_ptr<engine::Sprite> sprite;
+    std::shared_ptr<engine::SpriteCollection> collection;
+    engine::DrawList list;
+};
+
+TEST_F(SpriteGeometryTest, SlicedSpriteKeepsBordersAtTheirSizeAndStretchesTheMiddle)
+{
+    auto& s = Add<engine::SlicedSprite>();
+    s.dimensions = {200, 100};
+    s.border = {0.25f, 0.25f, 0.25f, 0.25f}; // 20 and 10 units of the 80 x 40 sprite
+    s.anchor = engine::Anchor::LowerLeft;
+    Build(s);
+    EXPECT_EQ(list.vertices.size(), 9u * 4u);
+    EXPECT_EQ(Xs(), (std::set<float>{0, 20, 180, 200}));
+    EXPECT_EQ(Us(), (std::set<float>{0, 0.25f, 0.75f, 1}));
+    s.scale = {2, 2};
+    Build(s);
+    EXPECT_EQ(Xs(), (std::set<float>{0, 40, 360, 400})) << "scale grows size and borders";
+}
+
+TEST_F(SpriteGeometryTest, SlicedSpriteAnchorsAndShrinksOversizedBorders)
+{
+    auto& s = Add<engine::SlicedSprite>();
+    s.dimensions = {20, 20};
+    s.border = {0.5f, 0.5f, 0.5f, 0.5f}; // 40 + 40 units wide on a 20 unit sprite
+    s.anchor = engine::Anchor::UpperRight;
+    Build(s);
+    EXPECT_EQ(Xs(), (std::set<float>{-20, -10, 0})) << "borders meet in the middle";
+    EXPECT_EQ(s.LocalRect().YMax(), 0.0f);
+}
+
+TEST_F(SpriteGeometryTest, FlipsMirrorThePictureInsideItsRectangle)
+{
+    auto& s = Add<engine::SlicedSprite>();
+    s.dimensions = {80, 40};
+    s.anchor = engine::Anchor::LowerLeft;
+    Build(s);
+    EXPECT_EQ(Nearest({0, 0})->uv, Vec2(0, 0));
+    s.flipX = true;
+    Build(s);
+    EXPECT_EQ(Nearest({0, 0})->uv, Vec2(1, 0));
+    EXPECT_EQ(Nearest({0, 0})->position, engine::Vec3(0, 0, 0)) << "the rectangle stays";
+    s.flipY = true;
+    Build(s);
+    EXPECT_EQ(Nearest({0, 0})->uv, Vec2(1, 1));
+}
+
+TEST_F(SpriteGeometryTest, TiledSpriteRepeatsAndCutsTheLastTiles)
+{
+    auto& s = Add<engine::TiledSprite>();
+    s.dimensions = {200, 40};
+    s.anchor = engine::Anchor::LowerLeft;
+    Build(s);
+    EXPECT_EQ(list.vertices.size(), 3u * 4u);
+    EXPECT_EQ(Xs(), (std::set<float>{0, 80, 160, 200}));
+    EXPECT_EQ(Us(), (std::set<float>{0, 0.5f, 1})) << "the last tile shows half the picture";
+}
+
+TEST_F(SpriteGeometryTest, ClippedSpriteShowsOnlyItsClipRectangle)
+{
+    auto& s = Add<engine::ClippedSprite>();
+    s.clipRect = {0, 0, 0.25f, 1};
+    Build(s);
+    EXPECT_EQ(Xs(), (std::set<float>{-40, -20}));
+    EXPECT_EQ(Us(), (std::set<float>{0, 0.25f}));
+    s.clipRect = {0, 0, 0, 1};
+    Build(s);
+    EXPECT_TRUE(list.vertices.empty());
+}
+
+TEST_F(SpriteGeometryTest, SpriteRendererPlacesBySpritePivotAndTintsWithItsMaterial)
+{
+    auto& s = Add<engine::SpriteRenderer>();
+    s.SetSprite(
+        std::make_shared<engine::Sprite>(sprite->GetTexture(), engine::Rect{0, 0, 80, 40}, Vec2(0, 1), 2.0f));
+    s.color = {1, 0.5f, 1, 1};
+    s.material = std::make_shared<engine::Material>();
+    s.material->color = {0.5f, 1, 1, 1};
+    Build(s);
+    EXPECT_EQ(Xs(), (std::set<float>{0, 40}));
+    EXPECT_EQ(list.vertices[0].position.y, -20.0f);
+    EXPECT_EQ(list.vertices[0].color, (engine::Color32{128, 128, 255, 255}));
+    EXPECT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.commands[0].state.texture, sprite->GetTexture().get());
+}
+
+TEST_F(SpriteGeometryTest, MissingSpritesDrawNothingAndUnknownNamesKeepTheSprite)
+{
+    auto& s = Add<engine::SlicedSprite>();
+    EXPECT_FALSE(s.SetSprite("nope"));
+    EXPECT_FALSE(s.SetSprite(7));
+    EXPECT_EQ(s.SpriteName(), "panel");
+    EXPECT_EQ(s.SpriteIndex(), 0);
+    s.SetSprite(std::shared_ptr<engine::Sprite>());
+    Build(s);
+    EXPECT_TRUE(list.vertices.empty());
+}
+
+} // namespace

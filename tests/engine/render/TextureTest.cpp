@@ -1,0 +1,175 @@
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+
+using engine::Color32;
+using engine::RectInt;
+using engine::Texture;
+using engine::TextureFormat;
+
+class TextureTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { engine::Log::SetEchoToStderr(false); }
+    void TearDown() override { engine::Log::SetEchoToStderr(true); }
+};
+
+struct FormatCase
+{
+    TextureFormat format;
+    std::vector<std::uint8_t> bytes; // of the colour (10, 20, 30, 40) in memory
+    Color32 reads;
+};
+
+class TextureFormatTest : public ::testing::TestWithParam<FormatCase>
+{
+};
+
+TEST_P(TextureFormatTest, PixelsAreStoredInTheFormatsByteOrder)
+{
+    const FormatCase& c = GetParam();
+    Texture texture(2, 1, c.format);
+    texture.SetPixel32(1, 0, {10, 20, 30, 40});
+    const auto raw = texture.RawData();
+    const std::size_t bpp = c.bytes.size();
+    EXPECT_EQ(std::vector<std::uint8_t>(raw.begin() + bpp, raw.begin() + 2 * bpp), c.bytes);
+    EXPECT_EQ(texture.GetPixel32(1, 0), c.reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, TextureFormatTest,
+    ::testing::Values(FormatCase{TextureFormat::RGBA32, {10, 20, 30, 40}, {10, 20, 30, 40}},
+                      FormatCase{TextureFormat::ARGB32, {40, 10, 20, 30}, {10, 20, 30, 40}},
+                      FormatCase{TextureFormat::RGB24, {10, 20, 30}, {10, 20, 30, 255}},
+                      FormatCase{TextureFormat::Alpha8, {40}, {255, 255, 255, 40}}));
+
+TEST_F(TextureTest, PixelArraysRunBottomUpRowByRow)
+{
+    Texture texture(2, 2);
+    const std::vector<Color32> pixels{{1, 0, 0, 255}, {2, 0, 0, 255}, {3, 0, 0, 255}, {4, 0, 0, 255}};
+    ASSERT_TRUE(texture.SetPixels32(pixels));
+    EXPECT_EQ(texture.GetPixel32(0, 0).r, 1); // bottom-left
+    EXPECT_EQ(texture.GetPixel32(1, 0).r, 2);
+    EXPECT_EQ(texture.GetPixel32(0, 1).r, 3); // top-left
+    EXPECT_EQ(texture.GetPixels32(), pixels);
+    EXPECT_EQ(texture.GetPixels32({1, 0, 1, 2}), (std::vector<Color32>{pixels[1], pixels[3]}));
+}
+
+TEST_F(TextureTest, BadBlocksAndBuffersAreRefusedWithoutChange)
+{
+    Texture texture(4, 4);
+    texture.Fill({1, 1, 1, 1});
+    const std::vector<Color32> four(4, Color32{});
+    EXPECT_FALSE(texture.SetPixels32({3, 3, 2, 2}, four)) << "outside";
+    EXPECT_FALSE(texture.SetPixels32({0, 0, 2, 1}, four)) << "wrong count";
+    EXPECT_FALSE(texture.SetPixels32(four)) << "whole texture needs 16";
+    EXPECT_FALSE(texture.LoadRawData(std::vector<std::uint8_t>(10)));
+    EXPECT_TRUE(texture.GetPixels32({3, 3, 2, 2}).empty());
+    EXPECT_FALSE(texture.Resize(0, 5));
+    EXPECT_EQ(texture.GetPixel32(2, 2), (Color32{255, 255, 255, 255}));
+    texture.SetPixel32(-1, 9, {}); // ignored
+    EXPECT_EQ(texture.GetPixel32(-5, 99), (Color32{255, 255, 255, 255})) << "reads clamp";
+}
+
+TEST_F(TextureTest, ApplyQueuesTheUnionOfDirtyRectanglesForOneUpload)
+{
+    Texture texture(8, 8);
+    texture.Apply();
+    EXPECT_EQ(texture.TakePendingUpload(), (RectInt{0, 0, 8, 8})) << "a new texture uploads whole";
+    texture.SetPixel32(1, 1, {});
+    texture.SetPixels32({4, 5, 2, 2}, std::vector<Color32>(4));
+    EXPECT_FALSE(texture.HasPendingUpload()) << "nothing goes up before Apply";
+    texture.Apply();
+    texture.Apply();
+    EXPECT_EQ(texture.TakePendingUpload(), (RectInt{1, 1, 5, 6}));
+    EXPECT_FALSE(texture.HasPendingUpload());
+
+    std::vector<std::uint8_t> canvas(8 * 8 * 4, 7);
+    ASSERT_TRUE(texture.LoadRawData(canvas, {2, 3, 1, 1}));
+    texture.Apply();
+    EXPECT_EQ(texture.TakePendingUpload(), (RectInt{2, 3, 1, 1}));
+    EXPECT_EQ(texture.GetPixel32(2, 3), (Color32{7, 7, 7, 7}));
+    EXPECT_EQ(texture.GetPixel32(3, 3), (Color32{})) << "outside the region stays";
+}
+
+TEST_F(TextureTest, BilinearSamplingBlendsNeighboursAndFollowsTheWrapMode)
+{
+    Texture texture(2, 1);
+    texture.SetPixel(0, 0, {0, 0, 0, 1});
+    texture.SetPixel(1, 0, {1, 1, 1, 1});
+    struct Case
+    {
+        engine::WrapMode wrap;
+        float u;
+        float expected;
+    };
+    const Case cases[] = {
+        {engine::WrapMode::Clamp, 0.25f, 0.0f}, {engine::WrapMode::Clamp, 0.5f, 0.5f},
+        {engine::WrapMode::Clamp, 0.75f, 1.0f}, {engine::WrapMode::Clamp, 1.0f, 1.0f},
+        {engine::WrapMode::Repeat, 1.0f, 0.5f}, {engine::WrapMode::Repeat, 0.0f, 0.5f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.u);
+        texture.wrapMode = c.wrap;
+        EXPECT_NEAR(texture.GetPixelBilinear(c.u, 0.5f).r, c.expected, 1e-5f);
+    }
+}
+
+TEST_F(TextureTest, CopiesScaleCropAndConvert)
+{
+    Texture texture(4, 2);
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 2; ++y)
+            texture.SetPixel32(
+                x, y, {static_cast<std::uint8_t>(x * 10), static_cast<std::uint8_t>(y * 10), 0, 255});
+    const auto crop = texture.Cropped({1, 1, 5, 5});
+    ASSERT_NE(crop, nullptr);
+    EXPECT_EQ(crop->Width(), 3);
+    EXPECT_EQ(crop->Height(), 1);
+    EXPECT_EQ(crop->GetPixel32(0, 0), (Color32{10, 10, 0, 255}));
+    EXPECT_EQ(texture.Cropped({9, 9, 1, 1}), nullptr);
+
+    const auto half = texture.Scaled(2, 1);
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(half->GetPixel32(0, 0), (Color32{5, 5, 0, 255})) << "average of the left 2 x 2";
+    EXPECT_EQ(texture.Scaled(0, 1), nullptr);
+
+    const auto argb = texture.Converted(TextureFormat::ARGB32);
+    EXPECT_EQ(argb->GetPixels32(), texture.GetPixels32());
+    EXPECT_EQ(argb->RawData()[0], 255) << "alpha first";
+}
+
+TEST_F(TextureTest, SolidTexturesAreAppliedPointFilteredFills)
+{
+    for (int side : {1, 2})
+    {
+        const auto t = Texture::Solid(side, side, {0, 1, 0, 0.5f});
+        EXPECT_EQ(t->Width(), side);
+        EXPECT_EQ(t->filterMode, engine::FilterMode::Point);
+        EXPECT_TRUE(t->HasPendingUpload());
+        for (const Color32& c : t->GetPixels32())
+            EXPECT_EQ(c, (Color32{0, 255, 0, 128}));
+    }
+}
+
+TEST_F(TextureTest, DestroyedTextureIsEmptyAndRefusesWrites)
+{
+    Texture texture(3, 3);
+    texture.Destroy();
+    EXPECT_TRUE(texture.IsDestroyed());
+    EXPECT_EQ(texture.Width(), 0);
+    EXPECT_TRUE(texture.RawData().empty());
+    EXPECT_FALSE(texture.LoadRawData({}));
+    EXPECT_EQ(texture.GetPixel32(0, 0), Color32{});
+    EXPECT_TRUE(texture.Resize(2, 2)) << "a resize brings it back";
+    EXPECT_FALSE(texture.IsDestroyed());
+}
+
+} // namespace
