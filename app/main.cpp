@@ -3,6 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/FileSystem.h"
+#include "engine/net/HttpSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlAudioOutput.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Renderer.h"
@@ -130,6 +133,12 @@ int main(int argc, char** argv)
     engine::World world(clock);
     world.GetScreen().width = width;
     world.GetScreen().height = height;
+    // The network comes first, so streamed audio bytes reach their clips in the same frame.
+    world.AddSystem<engine::HttpSystem>(world);
+    if (headless)
+        world.AddSystem<engine::AudioSystem>(world);
+    else
+        world.AddSystem<engine::AudioSystem>(world, std::make_unique<engine::SdlAudioOutput>());
     auto& renderer =
         world.AddSystem<engine::Renderer>(world, MakeBackend(headless, !screenshot.empty(), width, height));
 
