@@ -427,11 +427,8 @@ void GlBackend::EndFrame()
 bool GlBackend::ReadPixels(const RenderTexture* source, const RectInt& block, Texture& into, int destX,
                            int destY)
 {
-    const RectInt sourceBounds =
-        source ? RectInt{0, 0, source->Width(), source->Height()} : RectInt{0, 0, screenWidth, screenHeight};
+    if (!FitsReadPixels(source, screenWidth, screenHeight, block, into, destX, destY)) return false;
     const RectInt dest{destX, destY, block.width, block.height};
-    if (block.Empty() || block.Intersect(sourceBounds) != block || dest.Intersect(into.Bounds()) != dest)
-        return false;
     const GLuint framebuffer = source ? TargetFramebuffer(*source) : screenFramebuffer;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     std::vector<Color32> pixels(static_cast<std::size_t>(block.width) * block.height);

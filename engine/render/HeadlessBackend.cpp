@@ -22,11 +22,8 @@ void HeadlessBackend::DrawCamera(const CameraPass& pass, const DrawList&)
 bool HeadlessBackend::ReadPixels(const RenderTexture* source, const RectInt& block, Texture& into, int destX,
                                  int destY)
 {
-    const RectInt sourceBounds =
-        source ? RectInt{0, 0, source->Width(), source->Height()} : RectInt{0, 0, screenWidth, screenHeight};
+    if (!FitsReadPixels(source, screenWidth, screenHeight, block, into, destX, destY)) return false;
     const RectInt dest{destX, destY, block.width, block.height};
-    if (block.Empty() || block.Intersect(sourceBounds) != block || dest.Intersect(into.Bounds()) != dest)
-        return false;
     const auto it = cleared.find(source);
     const Color color = it == cleared.end() ? Color{0, 0, 0, 0} : it->second;
     const std::vector<Color32> fill(static_cast<std::size_t>(block.width) * block.height,

@@ -53,6 +53,12 @@ public:
                             int destY) = 0;
     // Waits until the device has finished the frame (benchmarks).
     virtual void Finish() {}
+
+protected:
+    // The ReadPixels rule: `block` lies inside the source (a render texture, or the screen of
+    // the given size) and the destination rectangle inside `into`.
+    static bool FitsReadPixels(const RenderTexture* source, int screenWidth, int screenHeight,
+                               const RectInt& block, const Texture& into, int destX, int destY);
 };
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/font/FontLibrary.h"
 
 #include "tests/engine/font/TestFonts.h"
-#include "tests/engine/text/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

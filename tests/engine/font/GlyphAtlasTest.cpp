@@ -1,6 +1,6 @@
 #include "engine/font/GlyphAtlas.h"
 
-#include "tests/engine/text/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

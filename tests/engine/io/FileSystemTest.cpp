@@ -1,6 +1,6 @@
 #include "engine/io/FileSystem.h"
 
-#include "tests/engine/io/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/engine/io/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/io/JsonUtil.h"
 
-#include "tests/engine/io/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/io/Preferences.h"
 
 #include "engine/io/FileSystem.h"
-#include "tests/engine/io/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/engine/io/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "engine/io/FileSystem.h"
 #include "engine/io/ZipWriter.h"
-#include "tests/engine/io/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/engine/io/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>

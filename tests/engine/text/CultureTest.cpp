@@ -1,7 +1,7 @@
 #include "engine/text/Culture.h"
 
 #include "engine/text/Utf.h"
-#include "tests/engine/text/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

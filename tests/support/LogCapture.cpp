@@ -1,6 +1,4 @@
-#include "tests/engine/io/LogCapture.h"
-
-#include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 #include <algorithm>
 
@@ -13,6 +11,7 @@ LogCapture::LogCapture()
     listenerId = Log::AddListener(
         [this](std::string_view message, LogLevel level, std::string_view)
         {
+            entries.push_back({level, std::string(message)});
             if (level != LogLevel::Log) problems.emplace_back(message);
         });
 }
@@ -28,6 +27,18 @@ bool LogCapture::Mentions(std::string_view text) const
     return std::any_of(problems.begin(), problems.end(),
                        [text](const std::string& problem)
                        { return problem.find(text) != std::string::npos; });
+}
+
+int LogCapture::Count(LogLevel level) const
+{
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(),
+                                          [level](const Entry& entry) { return entry.level == level; }));
+}
+
+void LogCapture::Clear()
+{
+    entries.clear();
+    problems.clear();
 }
 
 } // namespace engine

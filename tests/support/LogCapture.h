@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Log.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,7 +9,8 @@
 namespace engine
 {
 
-// Collects warnings and errors while alive and keeps them off stderr.
+// Collects what the engine logs while it lives, with stderr muted, so tests can assert that a
+// failure was reported.
 class LogCapture final
 {
 public:
@@ -16,12 +19,21 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
+    // Warnings, errors and exceptions, in order.
     const std::vector<std::string>& Problems() const { return problems; }
     bool Mentions(std::string_view text) const;
-    void Clear() { problems.clear(); }
+    int Count(LogLevel level) const;
+    void Clear();
 
 private:
-    int listenerId;
+    struct Entry
+    {
+        LogLevel level;
+        std::string message;
+    };
+
+    int listenerId = 0;
+    std::vector<Entry> entries;
     std::vector<std::string> problems;
 };
 
