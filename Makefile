@@ -2,7 +2,7 @@ BUILD_DIR := build
 JOBS      := $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build run test bench format clean
+.PHONY: deps configure build run test bench format clean content devserver
 
 deps:
 	@sh scripts/install-deps.sh
@@ -18,6 +18,16 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300
+
+# Rebuilds the sample content's server tree and preloaded resources (output is committed);
+# needs openclipart-png, espeak-ng, vorbis-tools and python3-pil.
+content:
+	/usr/bin/python3 scripts/build-content.py
+
+# Serves content-build/ on port 3000 of 127.0.0.1 and 127.0.1.1 (developer server setting "Local").
+devserver: configure
+	@cmake --build $(BUILD_DIR) --target pelluvia-devserver -j $(JOBS)
+	./$(BUILD_DIR)/pelluvia-devserver --db $(BUILD_DIR)/devserver.sqlite $(ARGS)
 
 bench: build
 	./$(BUILD_DIR)/pelluvia_bench

@@ -9,6 +9,7 @@
 #include "engine/render/GlBackend.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Renderer.h"
+#include "platform/DeepLinkEvents.h"
 
 #include <csignal>
 #include <cstdio>
@@ -32,6 +33,7 @@ void PrintHelp()
     std::puts("Usage: pelluvia [options]\n"
               "  --frames N          run N frames, then exit\n"
               "  --data-dir PATH     keep the app's data in PATH\n"
+              "  --link URL          open the app as if from this link (a lesson or task link)\n"
               "  --window WxH        window (or off-screen frame) size in pixels, default 1280x720\n"
               "  --headless          no window: compute frames without showing them\n"
               "  --screenshot PATH   write the last frame as a PNG on exit (off-screen with --headless)\n"
@@ -95,6 +97,11 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "--frames needs a whole number\n");
                 return 2;
             }
+            continue;
+        }
+        if (arg == "--link" && i + 1 < argc)
+        {
+            pelluvia::DeepLinkEvents::launchUrl = argv[++i];
             continue;
         }
         if (arg == "--data-dir" && i + 1 < argc)

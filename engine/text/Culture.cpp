@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <unicode/uloc.h>
 #include <unicode/ustring.h>
 
 #include <algorithm>
@@ -300,6 +301,28 @@ std::optional<std::int64_t> Culture::ParseRoundTrip(std::string_view text)
     const Milliseconds midnight{sys_days{date}};
     return midnight.time_since_epoch().count() +
            ((*hourValue * 60 + *minuteValue - offsetMinutes) * 60 + *secondValue) * 1000 + fraction;
+}
+
+const std::vector<std::string>& Culture::SpecificCultureNames()
+{
+    static const std::vector<std::string> names = []
+    {
+        std::vector<std::string> result;
+        const std::int32_t count = uloc_countAvailable();
+        for (std::int32_t i = 0; i < count; ++i)
+        {
+            const char* id = uloc_getAvailable(i);
+            char country[ULOC_COUNTRY_CAPACITY] = {};
+            UErrorCode status = U_ZERO_ERROR;
+            uloc_getCountry(id, country, ULOC_COUNTRY_CAPACITY, &status);
+            if (U_FAILURE(status) || country[0] == '\0') continue;
+            std::string name(id);
+            std::replace(name.begin(), name.end(), '_', '-');
+            result.push_back(std::move(name));
+        }
+        return result;
+    }();
+    return names;
 }
 
 } // namespace engine

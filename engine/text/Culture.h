@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine
 {
@@ -48,6 +49,10 @@ public:
     // "+hh:mm" / "-hh:mm" (converted to UTC) or nothing (taken as UTC). Fractions below a
     // millisecond are truncated. Anything else, including white space, gives nullopt.
     static std::optional<std::int64_t> ParseRoundTrip(std::string_view text);
+
+    // The specific cultures (a language with a region) this system knows, as "en-US" or
+    // "zh-Hans-CN", in the system's order (sorted by name). Read once.
+    static const std::vector<std::string>& SpecificCultureNames();
 };
 
 } // namespace engine

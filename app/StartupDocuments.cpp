@@ -1,0 +1,161 @@
+#include "app/StartupDocuments.h"
+
+#include "app/Dbg.h"
+#include "app/Main.h"
+#include "settings/Features.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
+#include "storage/DownloadScript.h"
+#include "storage/Storage.h"
+
+#include "engine/core/World.h"
+
+#include <memory>
+
+namespace pelluvia
+{
+namespace
+{
+constexpr engine::Color White{1.0f, 1.0f, 1.0f, 1.0f};
+} // namespace
+
+float StartupDocuments::FrameSeconds()
+{
+    const engine::World* world = engine::World::Current();
+    return world ? world->GetTime().unscaledDeltaTime : 0.0f;
+}
+
+engine::Routine StartupDocuments::GetAdditionalDataJsonIe(Main& main)
+{
+    const std::optional<std::string> current = Storage::GetStringFromStorage(Storage::GetAddDataJsonPath());
+    // Switches have values whatever happens next.
+    if (!current || current->empty()) Features::Init("");
+    auto complete = std::make_shared<bool>(false);
+    if (Settings::ProductionServer())
+    {
+        engine::Handle<Main> owner(main);
+        DownloadScript::DetectReachableHost(
+            [owner, current, complete](std::optional<std::string> text)
+            {
+                if (Main* m = owner.Get()) m->FeaturesInit(current, text);
+                *complete = true;
+            });
+    }
+    else
+    {
+        main.GetAdditionalDataJson([complete](bool) { *complete = true; });
+    }
+    float waited = 0.0f;
+    while (!*complete && waited < featuresWaitSeconds)
+    {
+        co_await engine::NextFrame();
+        waited += FrameSeconds();
+    }
+}
+
+bool StartupDocuments::FeaturesInit(Main& main, const std::optional<std::string>& current,
+                                    const std::optional<std::string>& fetched)
+{
+    bool stored = false;
+    if (!fetched || fetched->empty() || (current && *current == *fetched))
+    {
+        Features::Init(current.value_or(""));
+    }
+    else if (Features::Init(*fetched))
+    {
+        stored = Storage::WriteString(Storage::GetAddDataJsonPath(), *fetched);
+    }
+    else if (current && !current->empty())
+    {
+        // The fetched document did not read: the stored one stands rather than the built-in one.
+        Features::Init(*current);
+    }
+    main.isHostReachable = fetched && !fetched->empty();
+    return stored;
+}
+
+void StartupDocuments::GetAdditionalDataJson(Main& main, std::function<void(bool)> callback)
+{
+    const std::optional<std::string> current = Storage::GetStringFromStorage(Storage::GetAddDataJsonPath());
+    engine::Handle<Main> owner(main);
+    DownloadScript::InstantiateDownload(2)->StartDownloadStringAsZip(
+        Storage::GetUrlFromPath(Storage::GetAddDataJsonPath()), Storage::GetUrlSuffixForTimestamp(0, true),
+        false,
+        [owner, current, callback](std::optional<std::string> text)
+        {
+            Main* m = owner.Get();
+            const bool updated = m && m->FeaturesInit(current, text);
+            if (updated) Dbg::Log("!!! Update Features.Init", Dbg::Green, false);
+            if (callback) callback(updated);
+        });
+}
+
+engine::Routine StartupDocuments::GetLanguagesJsonIe(Main& main)
+{
+    const std::string path = Storage::GetLanguagesJsonPath() + "languages.json";
+    std::optional<std::string> current = Storage::GetStringFromStorage(path);
+    struct Answer
+    {
+        bool complete = false;
+        bool isNewJson = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    if (main.isHostReachable)
+        main.GetLanguagesJson(path, current,
+                              [answer](bool accepted)
+                              {
+                                  answer->isNewJson = accepted;
+                                  answer->complete = true;
+                              });
+    float waited = 0.0f;
+    while (!answer->complete && waited < languagesWaitSeconds && main.isHostReachable)
+    {
+        co_await engine::NextFrame();
+        waited += FrameSeconds();
+    }
+    if (answer->complete && answer->isNewJson) co_return;
+    if (!current || current->empty())
+    {
+        Storage::UnpackPreloadedLanguagesDataAndFlags();
+        current = Storage::GetStringFromStorage(path);
+        if (current && !current->empty())
+            Dbg::Log("!!! Accept Preloaded/languages_data json !!!", White, false);
+    }
+    Localization::UpdateLangugesJson(current.value_or(""), false);
+}
+
+void StartupDocuments::GetLanguagesJson(std::string jsonPath, std::optional<std::string> curLangsJson,
+                                        std::function<void(bool)> callback)
+{
+    DownloadScript::InstantiateDownload(3)->StartDownloadStringAsZip(
+        Storage::GetUrlFromPath(jsonPath), Storage::GetUrlSuffixForTimestamp(0, true), false,
+        [jsonPath, curLangsJson, callback](std::optional<std::string> text)
+        {
+            const bool accepted = text && !text->empty() &&
+                                  (!curLangsJson || curLangsJson->empty() || *curLangsJson != *text) &&
+                                  Localization::UpdateLangugesJson(*text, true);
+            if (accepted)
+            {
+                Storage::WriteString(jsonPath, *text);
+                Dbg::Log("!!! Accept New Languages json !!!", White, false);
+            }
+            if (callback) callback(accepted);
+        });
+}
+
+engine::Routine StartupDocuments::GetAppTextsAndInitIe(Main& main)
+{
+    if (!main.isHostReachable)
+    {
+        Localization::SafeInit({}, {});
+        co_return;
+    }
+    Localization::currentAppTextsAnyString = Localization::GetSuitableTexts({}, {});
+    auto complete = std::make_shared<bool>(false);
+    Localization::DownloadAppTextsAndInit({}, [complete] { *complete = true; });
+    for (int frames = 0; !*complete && frames < appTextsWaitFrames; ++frames)
+        co_await engine::NextFrame();
+    if (!*complete) Localization::SafeInit({}, {});
+}
+
+} // namespace pelluvia

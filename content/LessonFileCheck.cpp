@@ -1,0 +1,194 @@
+#include "content/LessonFileCheck.h"
+
+#include "app/CommonUtils.h"
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "settings/Settings.h"
+#include "storage/Storage.h"
+
+#include "engine/text/Culture.h"
+#include "engine/text/Utf.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace pelluvia
+{
+namespace
+{
+using AssetType = Lesson::AssetType;
+using Method = Lesson::DownloadMethod;
+
+engine::Regex QuotedName(std::string_view extensions)
+{
+    return engine::Regex("\"[\\w\\-]+\\.(?i)(" + std::string(extensions) + ")\"");
+}
+
+std::u16string Folded(std::u16string_view text)
+{
+    return engine::Culture::ToLower(text);
+}
+
+// The lesson's own picture must exist, unless it is a system lesson or names no file.
+bool IsLessonPicturePresent(const Lesson& lesson, bool verbose)
+{
+    if (lesson.isSystem || Storage::GetFileName(lesson.imagePath).empty() ||
+        Storage::FileExists(lesson.imagePath))
+        return true;
+    if (lesson.WasDownloaded() || verbose)
+        Dbg::LogWarning("Lesson " + lesson.language + "_" + std::to_string(lesson.number) +
+                        " doesn't have image path " + lesson.imagePath +
+                        " needed for current resolution!! Need to redownload.");
+    return false;
+}
+
+bool IsConsoleReport(const Lesson& lesson)
+{
+    return lesson.WasDownloaded() && PelluviaController::isSandboxExist;
+}
+} // namespace
+
+const LessonFileCheck::PatternSet& LessonFileCheck::Patterns()
+{
+    static const PatternSet patterns = []
+    {
+        const std::string audio = CommonUtils::GetAudioFormatExtension();
+        return PatternSet{QuotedName("png|jpg|jpeg|txt"), QuotedName("svg"),
+                          QuotedName("png|jpg|jpeg|txt|svg"), QuotedName(audio),
+                          QuotedName("png|jpg|jpeg|txt|svg|" + audio)};
+    }();
+    return patterns;
+}
+
+bool LessonFileCheck::DoAllFilesMatchAtPath(const Lesson& lesson, const engine::Regex& pattern,
+                                            const std::vector<std::string>& folders,
+                                            std::vector<std::string>* missing, bool verbose)
+{
+    if (lesson.jsonString.empty()) return false;
+    const std::u16string text = engine::Utf::ToUtf16(lesson.jsonString);
+    std::vector<std::u16string> names;
+    std::unordered_set<std::u16string> seen;
+    for (const engine::RegexMatch& match : pattern.Matches(text))
+        if (seen.insert(match.Value()).second) names.push_back(match.Value());
+    if (names.empty()) return true;
+
+    std::unordered_set<std::u16string> onDisk;
+    for (const std::string& folder : folders)
+        if (const auto files = Storage::GetFileNamesList(folder))
+            for (const std::string& file : *files)
+                onDisk.insert(Folded(
+                    engine::Utf::ToUtf16(std::string_view(file).substr(file.starts_with('/') ? 1 : 0))));
+
+    const std::uint64_t jsonTs = lesson.assetsMeta.size() > 0 ? lesson.assetsMeta[0].remoteTs : 0;
+    bool allPresent = true;
+    for (const std::u16string& quoted : names)
+    {
+        const std::u16string name16 = quoted.substr(1, quoted.size() - 2);
+        if (onDisk.count(Folded(name16)) > 0) continue;
+        const std::string name = engine::Utf::ToUtf8(name16);
+        if (verbose || (lesson.WasDownloaded() && !lesson.isSystem))
+            Dbg::LogDevWarning("DoAllFilesMatchAtPath missing file: " + name, "missing file on disk: " + name,
+                               "DoAllFilesMatchAtPath", true);
+        // Checked against every folder searched: the first folder alone would not exempt a
+        // file of another folder that the server could not deliver.
+        const bool httpError = std::any_of(folders.begin(), folders.end(),
+                                           [&](const std::string& folder)
+                                           { return Settings::IsHttpErrorForAsset(folder + name, jsonTs); });
+        if (httpError) continue;
+        allPresent = false;
+        if (!missing) return false;
+        missing->push_back((folders.empty() ? std::string() : folders.front()) + name);
+    }
+    return allPresent;
+}
+
+bool LessonFileCheck::AreAllFilesForAssetTypePresent(Lesson& lesson, AssetType type,
+                                                     std::vector<std::string>* missing, bool verbose)
+{
+    if (lesson.isSynthetic) return true;
+    if (Settings::LoadAllFromWeb()) return false;
+    const PatternSet& patterns = Patterns();
+    const Method method = lesson.downloadMethod;
+    const std::vector<std::string> allFolders = {lesson.rasterImagesPath, lesson.vectorImagesPath,
+                                                 lesson.audiosPath};
+    bool ok = true;
+    switch (type)
+    {
+    case AssetType::jsonFile:
+        ok = IsLocalJsonPresent(lesson);
+        if (ok && lesson.jsonString.empty())
+        {
+            const auto text = Storage::ReadString(lesson.jsonPath);
+            ok = text && lesson.UpdateFromJson(*text, Lesson::TaskParsing::NoTaskParsing);
+        }
+        break;
+    case AssetType::imagesZip:
+    case AssetType::imagesLocalizedZip:
+        if (method == Method::filesStreamImages || method == Method::filesStreamAll) return true;
+        ok = IsLessonPicturePresent(lesson, verbose) &&
+             DoAllFilesMatchAtPath(lesson, patterns.regExImages, {lesson.rasterImagesPath}, missing,
+                                   verbose) &&
+             DoAllFilesMatchAtPath(lesson, patterns.regExSvg, {lesson.vectorImagesPath}, missing, verbose);
+        break;
+    case AssetType::audiosZip:
+    case AssetType::audiosLocalizedZip:
+    case AssetType::spineAudiosZip:
+        if (method == Method::filesStreamAudio || method == Method::filesStreamAll) return true;
+        ok = DoAllFilesMatchAtPath(lesson, patterns.regExAudio, {lesson.audiosPath}, missing, verbose);
+        break;
+    case AssetType::assetsAmount:
+        if (method == Method::filesStreamAll) return true;
+        if (method == Method::filesStreamImages)
+            ok = DoAllFilesMatchAtPath(lesson, patterns.regExAudio, allFolders, nullptr, verbose);
+        else
+            ok = IsLessonPicturePresent(lesson, verbose) &&
+                 DoAllFilesMatchAtPath(
+                     lesson, method == Method::filesStreamAudio ? patterns.regExAllImages : patterns.regExAll,
+                     allFolders, nullptr, verbose);
+        break;
+    case AssetType::alphabetImagesZip:
+    case AssetType::iconFile:
+        return true;
+    }
+    if (ok) return true;
+
+    if (missing && !missing->empty() && (verbose || (lesson.WasDownloaded() && !lesson.isSystem)))
+    {
+        std::string names;
+        for (const std::string& path : *missing)
+            names += Storage::GetFileName(path) + ";";
+        Dbg::SendEventOnWarning("missing files on disk", Storage::GetFileName(missing->front()), "assets",
+                                lesson.language, lesson.number, 0, names, IsConsoleReport(lesson));
+    }
+    return false;
+}
+
+bool LessonFileCheck::AreAllFilesPresent(Lesson& lesson)
+{
+    if (lesson.AreAllFilesPresentReturnedTrue && Storage::FileExists(lesson.jsonPath) &&
+        (lesson.isSystem || Storage::FileExists(lesson.imagePath)))
+        return true;
+    if (AreAllFilesForAssetTypePresent(lesson, AssetType::jsonFile, nullptr, false) &&
+        AreAllFilesForAssetTypePresent(lesson, AssetType::assetsAmount, nullptr, false))
+    {
+        lesson.AreAllFilesPresentReturnedTrue = true;
+        return true;
+    }
+    lesson.SetWasDownloaded(false);
+    return false;
+}
+
+bool LessonFileCheck::IsLocalJsonPresent(const Lesson& lesson)
+{
+    if (!lesson.jsonPath.empty() && Storage::FileExists(lesson.jsonPath)) return true;
+    if (!lesson.WasDownloaded()) return false;
+    if (lesson.jsonPath.empty())
+        Dbg::SendEventOnWarning("path not set", "lesson.jsonPath", "assets", lesson.language, lesson.number,
+                                0, "", true);
+    else
+        Dbg::SendEventOnWarning("missing file on disk", Storage::GetFileName(lesson.jsonPath), "assets",
+                                lesson.language, lesson.number, 0, "", IsConsoleReport(lesson));
+    return false;
+}
+
+} // namespace pelluvia

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace pelluvia
+{
+
+class Lesson;
+class LessonResult;
+
+// The analytics report of the answers selected in a lesson, sent by the result screen at the
+// end of a lesson: at most one event per task result ("classifyResults", "inputTextResults",
+// "chooseAnyAnswerResults"), through Main::SendEvent.
+class LessonResultReport final
+{
+public:
+    LessonResultReport() = delete;
+
+    // Nothing without a lesson, a result or task results. A choose-answers result whose task
+    // is not in the lesson stops the report (logged).
+    static void Send(const Lesson* lesson, LessonResult* result);
+};
+
+} // namespace pelluvia

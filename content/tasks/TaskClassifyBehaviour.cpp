@@ -1,0 +1,22 @@
+#include "content/tasks/TaskClassifyBehaviour.h"
+
+#include "content/tasks/TaskClassify.h"
+
+namespace pelluvia
+{
+
+void TaskClassifyBehaviour::Init()
+{
+    const auto* model = dynamic_cast<const TaskClassify*>(CurrentTask());
+    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
+    TaskBehaviour::Init();
+}
+
+TaskBehaviour::ScreenChoice TaskClassifyBehaviour::ScreenFor(const TaskClassify& t)
+{
+    if (t.view == TaskClassify::View::Smileys)
+        return ScreenChoice::FromTemplate("Prefabs/Tasks/Classify/TaskClassifyChoose", "TaskClassifyChoose");
+    return ScreenChoice::FromTemplate("Prefabs/Tasks/Classify/TaskClassify", "TaskClassify");
+}
+
+} // namespace pelluvia

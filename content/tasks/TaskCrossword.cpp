@@ -1,0 +1,74 @@
+#include "content/tasks/TaskCrossword.h"
+
+#include "content/tasks/TaskJson.h"
+#include "settings/Features.h"
+
+namespace pelluvia
+{
+
+using engine::Json;
+using engine::JsonUtil;
+
+bool TaskCrossword::UpdateFromJson(const Json& node)
+{
+    if (!Task::UpdateFromJson(node)) return false;
+    const Json& data = TaskJson::At(node, "data");
+    if (TaskJson::Present(data, "keyboard"))
+        keyboardType = JsonUtil::GetString(data, "keyboard") == "system"
+                           ? CustomKeyboard::KeybType::None
+                           : CustomKeyboard::KeybType::ColoredCircle;
+    if (TaskJson::Present(data, "zoom")) isZoomMode = JsonUtil::GetBool(data, "zoom");
+    if (TaskJson::Present(data, "keyb_color_idx"))
+        keybTextBgColorIndex = JsonUtil::GetInt(data, "keyb_color_idx");
+    if (Features::HasFlag("disableCrosswordQwertyKeyb"))
+    {
+        keyboardType = CustomKeyboard::KeybType::None;
+        isZoomMode = true;
+    }
+    const Json& geometry = TaskJson::At(data, "geometry");
+    width = JsonUtil::GetFloat(geometry, "width");
+    height = JsonUtil::GetFloat(geometry, "height");
+    followNsequenceNumber = JsonUtil::GetBool(data, "follow_number");
+
+    const Json& words = TaskJson::At(data, "words");
+    const Json* vertical = JsonUtil::GetArray(words, "vertical");
+    const Json* horizontal = JsonUtil::GetArray(words, "horizontal");
+    if (!vertical || !horizontal)
+        return Fail("crossword \"words\" needs \"vertical\" and \"horizontal\" arrays");
+
+    std::vector<bool> used(vertical->size() + horizontal->size() + 1, false);
+    const auto readList = [&](const Json& list, std::vector<CwData>& into)
+    {
+        for (const Json& entry : list)
+        {
+            into.emplace_back(this, entry);
+            const int number = into.back().number;
+            if (number > 0 && static_cast<std::size_t>(number) < used.size())
+                used[static_cast<std::size_t>(number)] = true;
+        }
+    };
+    readList(*vertical, vcwData);
+    readList(*horizontal, hcwData);
+    SetAnswerStarsCount(static_cast<int>(vcwData.size() + hcwData.size()));
+    isDoneButtonStarsAlwaysCorrect = true;
+
+    const auto numberFree = [&used](std::vector<CwData>& list)
+    {
+        for (CwData& word : list)
+        {
+            if (word.number != 0) continue;
+            for (std::size_t n = 1; n < used.size(); ++n)
+            {
+                if (used[n]) continue;
+                used[n] = true;
+                word.number = static_cast<int>(n);
+                break;
+            }
+        }
+    };
+    numberFree(vcwData);
+    numberFree(hcwData);
+    return true;
+}
+
+} // namespace pelluvia

@@ -1,0 +1,11 @@
+#include "content/tasks/TaskErrorBehaviour.h"
+
+namespace pelluvia
+{
+
+void TaskErrorBehaviour::Start()
+{
+    ShowErrorScreen();
+}
+
+} // namespace pelluvia

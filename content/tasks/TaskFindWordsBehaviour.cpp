@@ -1,0 +1,32 @@
+#include "content/tasks/TaskFindWordsBehaviour.h"
+
+#include "content/tasks/TaskFindWords.h"
+#include "tasks/media/TaskChatScript.h"
+
+namespace pelluvia
+{
+
+void TaskFindWordsBehaviour::Init()
+{
+    const auto* model = dynamic_cast<const TaskFindWords*>(CurrentTask());
+    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
+    TaskBehaviour::Init();
+}
+
+TaskBehaviour::ScreenChoice TaskFindWordsBehaviour::ScreenFor(const TaskFindWords& t)
+{
+    switch (t.view)
+    {
+    case TaskFindWords::View::RevealText:
+        return ScreenChoice::WithScreen("TaskRevealTextScript", "TaskRevealText");
+    case TaskFindWords::View::Chat:
+        return ScreenChoice::WithScreen("TaskChatScript", "TaskFindWords_Chat",
+                                        static_cast<int>(TaskChatScript::ChatType::FindWords));
+    case TaskFindWords::View::FindWords:
+    case TaskFindWords::View::FindWordsAngled:
+        break;
+    }
+    return ScreenChoice::WithScreen("TaskFindWordsScript", "TaskFindWords");
+}
+
+} // namespace pelluvia

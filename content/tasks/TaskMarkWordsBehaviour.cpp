@@ -1,0 +1,22 @@
+#include "content/tasks/TaskMarkWordsBehaviour.h"
+
+#include "content/tasks/TaskMarkWords.h"
+
+namespace pelluvia
+{
+
+void TaskMarkWordsBehaviour::Init()
+{
+    const auto* model = dynamic_cast<const TaskMarkWords*>(CurrentTask());
+    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
+    TaskBehaviour::Init();
+}
+
+TaskBehaviour::ScreenChoice TaskMarkWordsBehaviour::ScreenFor(const TaskMarkWords& t)
+{
+    if (t.view == TaskMarkWords::View::Colorize)
+        return ScreenChoice::WithScreen("TaskMarkWordsColorizeScript", std::string(defaultObjectName));
+    return ScreenChoice::FromTemplate("Prefabs/Tasks/MarkWords/TaskMarkWords", "TaskMarkWords");
+}
+
+} // namespace pelluvia

@@ -1,0 +1,22 @@
+#include "content/tasks/TaskMatchBehaviour.h"
+
+#include "content/tasks/TaskMatch.h"
+
+namespace pelluvia
+{
+
+void TaskMatchBehaviour::Init()
+{
+    const auto* model = dynamic_cast<const TaskMatch*>(CurrentTask());
+    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
+    TaskBehaviour::Init();
+}
+
+TaskBehaviour::ScreenChoice TaskMatchBehaviour::ScreenFor(const TaskMatch& t)
+{
+    if (t.view == "stickers" || t.view == "puzzle" || t.view == "images")
+        return ScreenChoice::FromTemplate("Prefabs/Tasks/Match/TaskMatchStickers", "TaskMatch");
+    return ScreenChoice::FromTemplate("Prefabs/Tasks/Match/TaskMatchDefault", "TaskMatch");
+}
+
+} // namespace pelluvia

@@ -1,0 +1,85 @@
+#include "devserver/ContentTree.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/JsonUtil.h"
+
+#include <chrono>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+constexpr std::string_view devPrefix = "/api/dev/";
+constexpr std::string_view publishedPrefix = "/api/v6/";
+constexpr std::string_view devLessonsPrefix = "/api/dev/lessons/";
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+} // namespace
+
+bool ContentTree::Load(const std::filesystem::path& folder)
+{
+    root = folder / "server";
+    lastModified.clear();
+    if (!engine::FileSystem::IsFolder(root))
+    {
+        engine::Log::Error("ContentTree: no server tree at " + root.string() + "; run `make content`.");
+        return false;
+    }
+    const auto text = engine::FileSystem::ReadText(folder / "last-modified.json");
+    const auto document = text ? engine::JsonUtil::Parse(*text) : std::nullopt;
+    if (!document || !document->is_object())
+    {
+        engine::Log::Warning("ContentTree: no last-modified.json; sending the files' own times.");
+        return true;
+    }
+    for (const auto& [path, seconds] : document->items())
+        if (seconds.is_number_integer()) lastModified[path] = seconds.get<std::int64_t>();
+    return true;
+}
+
+std::string ContentTree::MapDevPath(std::string_view requestPath)
+{
+    if (!StartsWith(requestPath, devPrefix)) return std::string(requestPath);
+    // "/api/dev/lessons/<full>.json" holds every level; the sample has level 1 only.
+    std::string_view rest = requestPath.substr(devLessonsPrefix.size());
+    if (StartsWith(requestPath, devLessonsPrefix) && rest.find('/') == std::string_view::npos)
+    {
+        for (std::string_view suffix : {std::string_view(".json.zip"), std::string_view(".json")})
+            if (EndsWith(rest, suffix))
+            {
+                const std::string_view code = rest.substr(0, rest.size() - suffix.size());
+                return std::string(publishedPrefix) + "lessons/" + std::string(code) + "/level1" +
+                       std::string(suffix);
+            }
+    }
+    return std::string(publishedPrefix) + std::string(requestPath.substr(devPrefix.size()));
+}
+
+std::optional<ContentTree::File> ContentTree::Find(std::string_view requestPath) const
+{
+    if (requestPath.empty() || requestPath.front() != '/') return std::nullopt;
+    const std::string path = MapDevPath(requestPath);
+    const auto file = engine::FileSystem::ResolveInside(root, std::string_view(path).substr(1));
+    if (!file || !engine::FileSystem::IsFile(*file)) return std::nullopt;
+    File found{*file, 0};
+    if (const auto known = lastModified.find(path); known != lastModified.end())
+        found.lastModified = known->second;
+    else if (const auto written = engine::FileSystem::LastWriteTime(*file))
+        found.lastModified =
+            std::chrono::duration_cast<std::chrono::seconds>(written->time_since_epoch()).count();
+    return found;
+}
+
+} // namespace pelluvia

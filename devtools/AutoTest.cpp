@@ -1,0 +1,10 @@
+#include "devtools/AutoTest.h"
+
+namespace pelluvia
+{
+
+void AutoTest::OnChangeLanguage()
+{
+}
+
+} // namespace pelluvia

@@ -1,0 +1,68 @@
+#include "home/HomeScene.h"
+
+#include "content/Lesson.h"
+#include "home/LessonIconController.h"
+#include "settings/Settings.h"
+
+#include "engine/core/World.h"
+
+namespace pelluvia
+{
+
+std::vector<LessonIconController*> HomeScene::GetLessonIconControllers(const Lesson& lesson)
+{
+    std::vector<LessonIconController*> icons;
+    engine::Object* home = gameObject.Get();
+    if (!home) return icons;
+    for (LessonIconController* icon : home->GetComponentsInChildren<LessonIconController>(true))
+        if (icon->lesson && icon->lesson->number == lesson.number && icon->lesson->language == lesson.language)
+            icons.push_back(icon);
+    return icons;
+}
+
+void HomeScene::StoreNewLessonsJson(std::string_view json, std::string_view language,
+                                    const std::optional<engine::Json>& parsed)
+{
+    if (json.empty()) return;
+    newLessonsJson = std::string(json);
+    newLessonsJsonLanguage = std::string(language);
+    newLessonsJsonParsed = parsed;
+}
+
+void HomeScene::ClearNewLessonsJson()
+{
+    newLessonsJson.clear();
+    newLessonsJsonLanguage.clear();
+    newLessonsJsonParsed.reset();
+}
+
+void HomeScene::MaybeRefreshLessons(bool)
+{
+    if (newLessonsJson.empty() || newLessonsJsonLanguage != Settings::Language()) return;
+    const std::string json = std::move(newLessonsJson);
+    const std::optional<engine::Json> parsed = std::move(newLessonsJsonParsed);
+    ClearNewLessonsJson();
+    Lesson::InitializeLessonsFromJson(json, true, parsed ? &*parsed : nullptr);
+    Lesson::DownloadFirstAvailableLesson();
+}
+
+bool HomeScene::IsHidden()
+{
+    const engine::Object* home = gameObject.Get();
+    return !home || !home->ActiveSelf();
+}
+
+void HomeScene::HideScene(bool value)
+{
+    if (engine::Object* home = gameObject.Get()) home->SetActive(!value);
+}
+
+void HomeScene::DestroyInstance()
+{
+    engine::Object* home = gameObject.Get();
+    if (!home) return;
+    if (engine::World* world = engine::World::Current()) world->DestroyImmediate(*home);
+    gameObject.Reset();
+}
+
+} // namespace pelluvia

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/PelluviaController.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace pelluvia
+{
+
+class Lesson;
+class RadialProgress;
+
+// One lesson icon of the home screen: the built-in icon archive lookup, and the status and
+// download displays the lesson download job drives. The icon's look comes with the home
+// screen work; until then a status is only kept.
+class LessonIconController final : public PelluviaController
+{
+public:
+    enum class Status
+    {
+        Done = 0,
+        Available,
+        Locked,
+        Soon,
+        NeedDownload,
+        BeingDownloaded,
+        Grouped,
+        Bell,
+    };
+
+    // The lesson shown (same number and language identify it).
+    std::shared_ptr<Lesson> lesson;
+    // The download ring, or empty.
+    engine::Handle<RadialProgress> radialProgress;
+    // The icon's download object, or empty.
+    engine::Handle<engine::Object> downloadObject;
+
+    engine::Object* DownloadTrf() const { return downloadObject.Get(); }
+    bool IsBeingDownloaded() const { return status == Status::BeingDownloaded; }
+    Status GetStatus() const { return status; }
+    void SetStatus(Status value) { status = value; }
+    // Clears the "new" badge and shows the stars on Done and Available icons.
+    void SetScore(int stars) { score = stars; }
+    int Score() const { return score; }
+    // The status of a published, downloaded lesson. Adventure mode comes with the home screen;
+    // outside it every such lesson is Available.
+    Status TrySetAvailable(int stars) const { return Status::Available; }
+
+    // The bytes of the built-in icon archive "Preloaded/lesson-icons-level<level>-<resolution>"
+    // for the current level and image resolution; nullopt when the build has none.
+    static std::optional<std::vector<std::uint8_t>> GetPreloadedIconArchive();
+
+private:
+    Status status = Status::NeedDownload;
+    int score = 0;
+};
+
+} // namespace pelluvia

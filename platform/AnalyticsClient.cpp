@@ -1,0 +1,131 @@
+#include "platform/AnalyticsClient.h"
+
+#include "app/LogRedactor.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/JsonUtil.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace pelluvia
+{
+namespace
+{
+
+std::int64_t NowUtc()
+{
+    if (const engine::World* world = engine::World::Current()) return world->GetClock().UtcMilliseconds();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+engine::Json ToJson(const AnalyticsClient::Properties& properties)
+{
+    engine::Json object = engine::Json::object();
+    for (const auto& [key, value] : properties)
+        std::visit([&, &name = key](const auto& v) { object[name] = v; }, value);
+    return object;
+}
+
+// "yy-MM-dd__HH_mm_ss", as the run's log file is named.
+std::string FileStamp(std::int64_t utc)
+{
+    const std::time_t seconds = static_cast<std::time_t>(utc / 1000);
+    std::tm fields{};
+    gmtime_r(&seconds, &fields);
+    char text[32];
+    std::strftime(text, sizeof text, "%y-%m-%d__%H_%M_%S", &fields);
+    return text;
+}
+
+} // namespace
+
+AnalyticsClient& AnalyticsClient::Instance()
+{
+    static AnalyticsClient instance;
+    return instance;
+}
+
+std::filesystem::path AnalyticsClient::Folder()
+{
+    return engine::FileSystem::DataFolder() / "logs" / "analytics";
+}
+
+void AnalyticsClient::Initialize(std::string_view key, std::string_view serviceEndpoint)
+{
+    apiKey = std::string(key);
+    endpoint = std::string(serviceEndpoint);
+    initialized = true;
+}
+
+std::string AnalyticsClient::EventLine(std::int64_t utc, std::string_view name, const Properties& properties)
+{
+    engine::Json line = engine::Json::object();
+    line["utc"] = utc;
+    line["event"] = std::string(name);
+    line["properties"] = ToJson(properties);
+    return engine::JsonUtil::Dump(line);
+}
+
+std::string AnalyticsClient::UserPropertiesLine(std::int64_t utc, const Properties& properties)
+{
+    engine::Json line = engine::Json::object();
+    line["utc"] = utc;
+    line["userProperties"] = ToJson(properties);
+    return engine::JsonUtil::Dump(line);
+}
+
+void AnalyticsClient::LogEvent(std::string_view name, Properties properties)
+{
+    Append(EventLine(NowUtc(), name, properties));
+    if (events.size() == capacity) events.pop_front();
+    events.push_back({std::string(name), std::move(properties)});
+}
+
+void AnalyticsClient::SetUserProperties(Properties properties)
+{
+    Append(UserPropertiesLine(NowUtc(), properties));
+    userProperties = std::move(properties);
+}
+
+void AnalyticsClient::Append(const std::string& line)
+{
+    if (fileFailed) return;
+    if (!writer.IsOpen())
+    {
+        const std::filesystem::path folder = Folder();
+        if (const auto old = engine::FileSystem::ListFiles(folder, "*.jsonl");
+            old && old->size() >= keepFiles)
+            for (std::size_t i = 0; i + keepFiles <= old->size(); ++i)
+                engine::FileSystem::DeleteFile((*old)[i]);
+        filePath = folder / (FileStamp(NowUtc()) + ".jsonl");
+        if (!writer.Open(filePath))
+        {
+            fileFailed = true;
+            engine::Log::Warning("Analytics events are kept in memory only: cannot write " +
+                                 filePath.string());
+            return;
+        }
+    }
+    writer.Write(LogRedactor::Redact(line) + "\n");
+    writer.Flush();
+}
+
+void AnalyticsClient::ResetForTests()
+{
+    events.clear();
+    userProperties.clear();
+    apiKey.clear();
+    endpoint.clear();
+    initialized = false;
+    writer.Close();
+    filePath.clear();
+    fileFailed = false;
+}
+
+} // namespace pelluvia

@@ -1,0 +1,72 @@
+#include "platform/ShareSheet.h"
+
+#include "platform/PlatformMessages.h"
+
+#include "engine/core/World.h"
+#include "engine/io/FileSystem.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+namespace pelluvia
+{
+namespace
+{
+
+// "yyyyMMdd_HHmmss_mmm" of the engine clock's UTC time, so names sort by time.
+std::string Stamp()
+{
+    const engine::World* world = engine::World::Current();
+    const std::int64_t ms = world ? world->GetClock().UtcMilliseconds()
+                                  : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count();
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm fields{};
+    gmtime_r(&seconds, &fields);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d%02d%02d_%02d%02d%02d_%03d", fields.tm_year + 1900,
+                  fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec,
+                  static_cast<int>(ms % 1000));
+    return text;
+}
+
+} // namespace
+
+std::filesystem::path ShareSheet::Folder()
+{
+    return engine::FileSystem::DataFolder() / "shared";
+}
+
+void ShareSheet::Open(std::string_view filePath, std::string_view text, std::string_view recipient,
+                      std::string_view subject)
+{
+    const std::string stamp = Stamp();
+    std::string failure;
+    if (!filePath.empty())
+    {
+        const std::filesystem::path source(filePath);
+        if (!engine::FileSystem::IsFile(source))
+            failure = "no such file";
+        else if (!engine::FileSystem::CopyFile(source, Folder() / (stamp + "_" + source.filename().string())))
+            failure = "could not save the file";
+    }
+    if (failure.empty() && (!text.empty() || !recipient.empty() || !subject.empty()))
+    {
+        std::string note;
+        if (!recipient.empty()) note += "To: " + std::string(recipient) + "\n";
+        if (!subject.empty()) note += "Subject: " + std::string(subject) + "\n";
+        if (!note.empty()) note += "\n";
+        note += text;
+        if (!engine::FileSystem::WriteText(Folder() / (stamp + "_share.txt"), note))
+            failure = "could not save the text";
+    }
+    if (failure.empty())
+        PlatformMessages::Post("PlatformAPIs", "shareURLCompleted", destination);
+    else
+        PlatformMessages::Post("PlatformAPIs", "shareURLError", failure);
+}
+
+} // namespace pelluvia

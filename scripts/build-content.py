@@ -1,0 +1,431 @@
+#!/usr/bin/python3
+"""Builds the sample content (sample-content/) into the server tree and the preloaded resources.
+
+Output:
+  content-build/server/              every file at the path the app asks the server for
+  content-build/last-modified.json   server path -> epoch seconds, sent as Last-Modified
+  resources/Preloaded/               the content packed with the app for a first start offline
+
+Needs python3-pil, espeak-ng and vorbis-tools (oggenc), and the pictures of openclipart-png.
+The output is deterministic (fixed timestamps, sorted archive entries), so a rebuild of
+unchanged sources changes no committed file.
+"""
+
+import copy
+import io
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+from PIL import Image
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SOURCE = os.path.join(ROOT, "sample-content")
+OUT = os.path.join(ROOT, "content-build")
+SERVER = os.path.join(OUT, "server")
+PRELOADED = os.path.join(ROOT, "resources", "Preloaded")
+API = "/api/v6"
+ICON_SIZE = 128
+ZIP_DATE = (2025, 1, 1, 0, 0, 0)
+
+
+def load(path):
+    with open(os.path.join(SOURCE, path), encoding="utf-8") as f:
+        return json.load(f)
+
+
+CONFIG = load("content.json")
+PICTURES = load("pictures.json")
+LANGS = CONFIG["languages"]
+LANG_CODES = {lang["short"] for lang in LANGS}
+TS = CONFIG["ts"]
+LEVEL = CONFIG["level"]
+last_modified = {}
+
+
+def write(path, data):
+    """Writes bytes or text at a server path, remembering its Last-Modified time."""
+    full = SERVER + path
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as f:
+        f.write(data.encode("utf-8") if isinstance(data, str) else data)
+    last_modified[path] = TS
+
+
+def dump(document):
+    # Pretty-printed: the app looks for '"type": "first_letter"' in lesson texts.
+    return json.dumps(document, ensure_ascii=False, indent=2) + "\n"
+
+
+def pack(entries):
+    """A ZIP of {entry name: bytes}, entries sorted and dated alike so rebuilds are identical."""
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name in sorted(entries):
+            info = zipfile.ZipInfo(name, ZIP_DATE)
+            info.compress_type = zipfile.ZIP_DEFLATED
+            info.external_attr = 0o644 << 16
+            archive.writestr(info, entries[name])
+    return buffer.getvalue()
+
+
+def write_json(path, document):
+    """A JSON document and its ".zip" variant, which the app asks for first."""
+    text = dump(document)
+    write(path, text)
+    write(path + ".zip", pack({os.path.basename(path): text.encode("utf-8")}))
+
+
+# ---- media ----
+
+picture_cache = {}
+
+
+def picture(name, side):
+    """PNG bytes of a catalogue picture, cropped to its drawing and fitted into side x side."""
+    key = (name, side)
+    if key not in picture_cache:
+        source = os.path.join(PICTURES["root"], PICTURES["pictures"][name])
+        image = Image.open(source).convert("RGBA")
+        box = image.getchannel("A").getbbox()
+        if box:
+            image = image.crop(box)
+        image.thumbnail((side, side), Image.LANCZOS)
+        # A palette keeps the archives small; the alpha channel survives quantising.
+        image = image.quantize(colors=128, method=Image.FASTOCTREE)
+        out = io.BytesIO()
+        image.save(out, "PNG", optimize=True)
+        picture_cache[key] = out.getvalue()
+    return picture_cache[key]
+
+
+def picture_side(resolution):
+    # A task picture fills at most about half of the screen's short side.
+    return max(64, int(resolution) // 2)
+
+
+speech_cache = {}
+
+
+def speech(text, voice):
+    """OGG Vorbis bytes of espeak-ng reading the text."""
+    key = (text, voice)
+    if key not in speech_cache:
+        with tempfile.TemporaryDirectory() as folder:
+            wav = os.path.join(folder, "s.wav")
+            ogg = os.path.join(folder, "s.ogg")
+            subprocess.run(["espeak-ng", "-v", voice, "-s", "140", "-w", wav, text], check=True)
+            subprocess.run(["oggenc", "-Q", "-s", "1", "-q", "1", "--resample", "22050", "-o", ogg, wav], check=True)
+            with open(ogg, "rb") as f:
+                speech_cache[key] = f.read()
+    return speech_cache[key]
+
+
+# ---- lesson documents ----
+
+
+class LessonBuild:
+    """One lesson in one language: its document and the files its archives hold."""
+
+    def __init__(self, source, lang):
+        self.source = source
+        self.lang = lang
+        self.number = source["number"]
+        self.pictures = set()
+        self.vectors = set()
+        self.audios = {}
+        self.document = self.build()
+
+    def localize(self, value, parent_key=""):
+        if isinstance(value, dict):
+            if set(value) == LANG_CODES and parent_key != "additional_data":
+                return self.localize(value[self.lang["short"]], parent_key)
+            plain = {}
+            for key, item in value.items():
+                plain[key] = self.localize(item, key)
+                # "image": "x.png" is short for {"raster": "x.png"}, but a file entry names its file.
+                if key == "image" and isinstance(plain[key], str) and not ("key" in value and "type" in value):
+                    plain[key] = {"raster": plain[key]}
+            return plain
+        if isinstance(value, list):
+            return [self.localize(item, parent_key) for item in value]
+        return value
+
+    def collect(self, value):
+        """Notes every picture and vector file the document names."""
+        if isinstance(value, dict):
+            for item in value.values():
+                self.collect(item)
+        elif isinstance(value, list):
+            for item in value:
+                self.collect(item)
+        elif isinstance(value, str):
+            if value in PICTURES["pictures"]:
+                self.pictures.add(value)
+            elif value.endswith(".svg"):
+                self.vectors.add(value)
+
+    def voice(self, text):
+        name = "%s-%d-%d.ogg" % (self.lang["short"], self.number, len(self.audios) + 1)
+        self.audios[name] = speech(text, self.lang["voice"])
+        return name
+
+    def build(self):
+        n = self.number
+        doc = self.localize(copy.deepcopy(self.source))
+        for key in ("number", "version", "icon", "bible_refs"):
+            doc.pop(key, None)
+        doc = {"ts": str(TS), **doc}
+        if "voiceover" in doc:
+            doc["voiceover"] = {"ogg": self.voice(doc["voiceover"])}
+        for task in doc["tasks"]:
+            task.setdefault("version", "1.0.0")
+            data = task.get("data", {})
+            if isinstance(data.get("audio"), str):
+                data["audio"] = {"voiceover": {"ogg": self.voice(data["audio"])}}
+        self.collect(doc)
+        raster = "/lessons/images/raster/%d/" % n
+        doc["multimedia"] = {
+            "images": {
+                "zip": {
+                    "name": "images.zip",
+                    "sizes": {},
+                    "created_ts": {res: str(TS) for res in CONFIG["resolutions"]},
+                },
+                "raster": {"paths": {res: raster + res + "/" for res in CONFIG["resolutions"]}},
+                "vector": {"path": "/lessons/images/vector/%d/" % n},
+            },
+            "audio": {
+                "path": "/lessons/audios/%d/" % n,
+                "zip": {
+                    "name_localized": "audios-%s.zip" % self.lang["full"],
+                    "size_localized": 0,
+                    "created_ts_localized": str(TS),
+                },
+            },
+        }
+        return doc
+
+    def images_archive(self, resolution):
+        """Entries of the image archive of one resolution; vector files go with every one."""
+        n = self.number
+        entries = {
+            "lessons/images/raster/%d/%s/%s" % (n, resolution, name): picture(name, picture_side(resolution))
+            for name in self.pictures
+        }
+        for name in self.vectors:
+            with open(os.path.join(SOURCE, "vector", name), "rb") as f:
+                entries["lessons/images/vector/%d/%s" % (n, name)] = f.read()
+        return entries
+
+    def audios_archive(self):
+        return {"lessons/audios/%d/%s" % (self.number, name): data for name, data in self.audios.items()}
+
+
+def build_lessons(lang, sources, preloaded_json):
+    """Writes the lesson documents and archives of one language; returns catalogue entries."""
+    entries = []
+    preloaded = {}
+    for source in sources:
+        lesson = LessonBuild(source, lang)
+        n = lesson.number
+        image_zips = {res: pack(lesson.images_archive(res)) for res in CONFIG["resolutions"]}
+        audio_zip = pack(lesson.audios_archive())
+        meta = lesson.document["multimedia"]
+        meta["images"]["zip"]["sizes"] = {res: len(data) for res, data in image_zips.items()}
+        meta["audio"]["zip"]["size_localized"] = len(audio_zip)
+        for res, data in image_zips.items():
+            write("/lessons/images/raster/%d/%s/images.zip" % (n, res), data)
+            preloaded["lesson-%d-images-%s" % (n, res)] = data
+        write("/lessons/audios/%d/%s" % (n, meta["audio"]["zip"]["name_localized"]), audio_zip)
+        preloaded["lesson-%d-audios-%s" % (n, lang["full"])] = audio_zip
+        url = "/lessons/json/%s/lesson-%d.json" % (lang["full"], n)
+        write_json(url, lesson.document)
+        preloaded_json[url[1:]] = dump(lesson.document).encode("utf-8")
+        entries.append(
+            {
+                "number": n,
+                "url": url,
+                "title": lesson.document["title"],
+                "ts": str(TS),
+                "published": True,
+                "version": source["version"],
+                "bible_refs": source.get("bible_refs", []),
+                "icon": {"ts": TS, "raster": "%d.png" % n},
+                "tags": ["level-%d" % LEVEL],
+                "download_method": "zips",
+            }
+        )
+    return entries, preloaded
+
+
+def build_catalogue(lang, entries):
+    sections = []
+    for section in CONFIG["sections"]:
+        plain = {key: value[lang["short"]] if isinstance(value, dict) else value for key, value in section.items()}
+        sections.append(plain)
+    return {
+        "icons": {"paths": {"raster": {"128": "/lessons/icons/level%d/raster/128/" % LEVEL}}},
+        "additional_data": {},
+        "image_alphabet_ts": str(TS),
+        "tags": sections,
+        "lessons": entries,
+    }
+
+
+def build_alphabet(lang, resolution):
+    """The alphabet document of one language and its picture archive of one resolution."""
+    letters = []
+    files = {}
+    folder = "/lessons/alphabets/images/raster/%s/" % resolution
+    for i, (letter, name) in enumerate(CONFIG["alphabet"][lang["short"]], start=1):
+        file_name = "%s-%d-%s" % (lang["backend"], i, name)
+        files[folder[1:] + file_name] = picture(name, picture_side(resolution))
+        letters.append({"id": i, "letter": letter, "images": [{"id": i, "image": {"raster": file_name}}]})
+    return letters, files
+
+
+def build_alphabets(lang):
+    zip_name = "alphabet-%s.zip" % lang["backend"]
+    sizes = {}
+    letters = []
+    for res in CONFIG["resolutions"]:
+        letters, files = build_alphabet(lang, res)
+        data = pack(files)
+        sizes[res] = len(data)
+        write("/lessons/alphabets/images/raster/%s/%s" % (res, zip_name), data)
+    document = {
+        "multimedia": {
+            "images": {
+                "zip_name": zip_name,
+                "zip_sizes": sizes,
+                "zip": {"created_ts": {res: str(TS) for res in CONFIG["resolutions"]}},
+            }
+        },
+        "letters": letters,
+    }
+    write_json("%s/alphabets/alphabet-%s.json" % (API, lang["backend"]), document)
+
+
+def build_icons(sources):
+    icons = {}
+    for source in sources:
+        icons["lessons/icons/level%d/raster/128/%d.png" % (LEVEL, source["number"])] = picture(source["icon"], ICON_SIZE)
+    for path, data in icons.items():
+        write("/" + path, data)
+    return pack(icons)
+
+
+def build_flags():
+    flags = {}
+    for lang in LANGS:
+        # A plain two-band flag in the language's colours is enough for the picker.
+        image = Image.new("RGB", (64, 48), "#FFFFFF")
+        image.paste("#1F4E9A" if lang["short"] == "en" else "#D52B1E", (0, 24, 64, 48))
+        out = io.BytesIO()
+        image.save(out, "PNG", optimize=True)
+        flags["flag-%s.png" % lang["full"]] = out.getvalue()
+    for res in CONFIG["resolutions"]:
+        for name, data in flags.items():
+            write("/lessons/flags/%s/%s" % (res, name), data)
+    return pack(flags)
+
+
+def build_languages():
+    return {
+        "languages": [
+            {
+                "id": i,
+                "name": lang["short"],
+                "full_name": lang["name"],
+                "localized_full_name": lang["localized_name"],
+                "client_name": lang["full"],
+                "locales": [
+                    {
+                        "name": lang["full"],
+                        "client_name": lang["full"],
+                        "client_short_name": lang["short"],
+                        "flag_name": lang["localized_name"],
+                        "dev_only": False,
+                        "flag": "flag-%s.png" % lang["full"],
+                        "flag_ts": TS,
+                    }
+                ],
+            }
+            for i, lang in enumerate(LANGS, start=1)
+        ]
+    }
+
+
+def build_texts():
+    """The all-languages texts file and one file per language, all with every column."""
+    with open(os.path.join(SOURCE, "app-texts.tsv"), encoding="utf-8") as f:
+        table = f.read()
+    names = ["app_texts.any.tsv"] + ["app_texts.%s.tsv" % lang["full"] for lang in LANGS]
+    return {name: table for name in names}
+
+
+def main():
+    for tool in ("espeak-ng", "oggenc"):
+        if not shutil.which(tool):
+            sys.exit("build-content: %s is missing (apt-get install espeak-ng vorbis-tools)" % tool)
+    if not os.path.isdir(PICTURES["root"]):
+        sys.exit("build-content: %s is missing (apt-get install openclipart-png)" % PICTURES["root"])
+    shutil.rmtree(OUT, ignore_errors=True)
+    shutil.rmtree(PRELOADED, ignore_errors=True)
+    os.makedirs(PRELOADED)
+
+    sources = [load("lessons/" + name) for name in sorted(os.listdir(os.path.join(SOURCE, "lessons")))]
+    sources = [s for s in sources if s["number"] in CONFIG["lessons"]]
+    preloaded = {}
+    catalogue_files = {}
+    for lang in LANGS:
+        entries, lesson_archives = build_lessons(lang, sources, catalogue_files)
+        preloaded.update(lesson_archives)
+        path = "%s/lessons/%s/level%d.json" % (API, lang["full"], LEVEL)
+        catalogue = build_catalogue(lang, entries)
+        write_json(path, catalogue)
+        catalogue_files[path[1:]] = dump(catalogue).encode("utf-8")
+        build_alphabets(lang)
+
+    features = load("additional_data.json")
+    write_json(API + "/additional_data.json", features)
+    languages = build_languages()
+    write_json(API + "/languages.json", languages)
+    texts = build_texts()
+    for name, text in texts.items():
+        write("/media/app_files/" + name, text)
+
+    icons = build_icons(sources)
+    flags = build_flags()
+
+    # The preloaded resources: only the resolutions a desktop picks, to keep the app small.
+    def put(name, data):
+        with open(os.path.join(PRELOADED, name), "wb") as f:
+            f.write(data.encode("utf-8") if isinstance(data, str) else data)
+
+    put("lessons-json.zip", pack(catalogue_files))
+    for res in CONFIG["preloaded_resolutions"]:
+        put("lesson-icons-level%d-%s.zip" % (LEVEL, res), icons)
+    for name, data in sorted(preloaded.items()):
+        if "-images-" in name and name.rsplit("-", 1)[1] not in CONFIG["preloaded_resolutions"]:
+            continue
+        put(name + ".zip", data)
+    put("additional_data.json", dump(features))
+    put("languages_data.json", dump(languages))
+    put("languages_flags.zip", flags)
+    for name, text in texts.items():
+        put(name, text)
+
+    with open(os.path.join(OUT, "last-modified.json"), "w", encoding="utf-8") as f:
+        json.dump(dict(sorted(last_modified.items())), f, indent=1)
+        f.write("\n")
+    print("build-content: %d server files, preloaded resources in %s" % (len(last_modified), PRELOADED))
+
+
+if __name__ == "__main__":
+    main()

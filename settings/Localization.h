@@ -1,0 +1,203 @@
+#pragma once
+
+#include "platform/SystemLanguage.h"
+#include "settings/AppTextsFormat.h"
+#include "settings/Language.h"
+
+#include "engine/core/Handle.h"
+#include "engine/io/JsonUtil.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine
+{
+class Texture;
+}
+
+namespace pelluvia
+{
+
+class DownloadScript;
+
+// App texts and languages. Static, main thread only.
+//
+// App texts: every caption and message is looked up by key in one tab-separated table with a
+// column per language (format: AppTextsFormat). Two files are loaded, the all-languages file
+// ("app_texts.any.tsv") and on top of it the current language's ("app_texts.en-us.tsv"), each
+// from a downloaded text, the stored copy (at the server's folder, "/media/app_files/") or the
+// built-in copy ("Preloaded/app_texts.any", "Preloaded/app_texts.<full code>", last
+// "Preloaded/app-texts"). A stored copy that does not load is deleted and the built-in one
+// taken. The server announces newer files in the feature document; RefreshTextsFileMaybe
+// fetches them. An empty or null language argument means the all-languages file.
+//
+// Languages: the languages document ("languages.json") gives the released and dev-only
+// languages, each under a client short code ("en", "gb", "at", "ua"; the stored language), a
+// full code ("en-us", "de-at"; file names and catalogue paths) and a back-end name ("en", "de",
+// "uk"; alphabet documents), with display names and flag images kept in the flags folder.
+class Localization final
+{
+public:
+    Localization() = delete;
+
+    using Callback = std::function<void()>;
+
+    // ==== app texts ====
+
+    // Short code -> key -> text; none until the first load.
+    static inline std::optional<AppTextsFormat::Tables> translations;
+    static inline std::optional<AppTextsFormat::ArrayTables> arrayTranslations;
+    static inline std::optional<AppTextsFormat::Tags> keyTags;
+    // Keys already reported missing, with the first language they were missing in.
+    static inline std::map<std::string, std::string, std::less<>> missingTranslations;
+    static inline std::string currentAppTextsAnyString;
+    static inline std::string currentAppTextsLangString;
+    // Server-relative and local folder of both files.
+    static inline std::string pathForFileDirectory = "/media/app_files/";
+    static inline std::string appTextsNameKey = "app_texts";
+    // File names and server timestamps announced by the feature document ("" / 0 when none).
+    static inline std::string appTextsAnyFileName;
+    static inline std::string appTextsLangFileName;
+    static inline std::int64_t appTextsAnyFileRemoteTs = 0;
+    static inline std::int64_t appTextsLangFileRemoteTs = 0;
+    // Server flag "oldAppTextsFile": one single file "app_texts.tsv".
+    static inline bool appTextsOldMode = false;
+    // A texts download is running.
+    static inline bool refreshInProgress = false;
+    // Culture name (engine::Culture) of the current language, for formatting dates and times.
+    static inline std::string currentCultureInfo;
+
+    // The text of the key in the current language (Settings::Language), or in `language`:
+    // missing in the language falls back to DefaultLanguage (one developer warning per key),
+    // missing everywhere or an empty cell gives the key; the result is preprocessed for display.
+    // Before any load, the key itself.
+    static std::string Translate(std::string_view key);
+    static std::string Translate(std::string_view key, std::string_view language);
+    // The key's line array in the current language; [key] when missing (no fallback).
+    static std::vector<std::string> ArrayTranslate(std::string_view key);
+    // Number of consecutive keys prefix0, prefix1, ... in the default language.
+    static int GetKeyCount(std::string_view prefix);
+    // The key's tag; none when it has none or nothing is loaded.
+    static std::optional<std::string> GetTagForKey(std::string_view key);
+    static bool IsInitialized();
+
+    // Loads both files; when that fails, the stored (then built-in) copies, deleting every
+    // stored copy that does not load (its stored timestamp becomes 0, as does the named file's),
+    // so the next refresh downloads it again. A given text that loaded becomes the stored copy.
+    static void SafeInit(std::string_view language, std::string_view downloadedText);
+    // With a language: the all-languages file, then that language's with `text`. Without: the
+    // all-languages file with `text`, then the current language's. True when both loaded.
+    static bool Init(std::string_view language, std::string_view text);
+    // One file; an empty language is the all-languages file, which starts a full reload.
+    static bool InitByLg(std::string_view language, std::string_view text);
+    // The text a load parses: the given one, else the stored copy, else the built-in ones.
+    static std::string GetSuitableTexts(std::string_view language, std::string_view downloadedText);
+    // Takes the files' names, folder and timestamps from the feature document's root.
+    static void ParseAppTextsFileNameFromJson(const engine::Json& root);
+    // Refreshes whichever of both files the server has newer; calls back exactly once.
+    static void RefreshTextsFileMaybe(std::string_view language, Callback callback);
+    // Downloads one file, checks, stores and reloads; calls back exactly once when the download
+    // answers. A job destroyed before it answered (a cancel of all downloads) never calls back;
+    // a later refresh then starts afresh.
+    static void DownloadAppTextsAndInit(std::string_view language, Callback callback);
+    // Longer than AppConfig::tsvLengthThreshold characters on the production server (half of
+    // it elsewhere), holding "language_short_id", and for a language file "InputFeedBack" and
+    // "TaskHasChanged".
+    static bool VerifyTsvFile(std::string_view text, bool isLangFile);
+    static bool IsRefreshNeeded(std::string_view language);
+    static std::int64_t AppTextsFileTs(std::string_view language);
+    // appTextsNameKey + "." + ("any" or the full code) + ".tsv".
+    static std::string AppTextsFileNameByLang(std::string_view language);
+    // The stored timestamp (preference appTextsNameKey + "." + X + "_ts"); 0 when absent.
+    static std::int64_t GetAppTextsFileLocalTsByLang(std::string_view language);
+    static void SetAppTextsFileLocalTsByLang(std::string_view language, std::int64_t ts);
+    // Developer "clear all": forgets and deletes the stored files of every released language.
+    static void ResetTextsFilesLocalTs();
+
+    // ==== languages ====
+
+    static inline std::string DefaultLanguage = "en";
+    static inline std::string DefaultLanguageFullCode = "en-us";
+    static inline std::vector<std::string> availableLangShortCodes;
+    static inline std::vector<std::string> availableLangFullCodes;
+    static inline std::vector<std::string> localizedLocalesNames;
+    static inline std::vector<std::string> availableDevLangShortCodes;
+    static inline std::vector<std::string> availableDevLangFullCodes;
+    static inline std::vector<std::string> localizedDevLocalesNames;
+    // Flag file names (with query) of the released then dev-only languages; none before the
+    // first install of this run.
+    static inline std::optional<std::vector<std::string>> langugesFlagsFileNames;
+    // Short code -> flag file name without query (a repeated code gets its position appended).
+    static inline std::map<std::string, std::string, std::less<>> htFlagsFileNames;
+    // File name -> decoded flag; exists only while everything loads from the web.
+    static inline std::optional<std::map<std::string, std::shared_ptr<engine::Texture>, std::less<>>>
+        flagsTextures;
+    // Server flag "enableDevLang".
+    static inline bool isEnableDevLang = false;
+
+    // Parses and installs a languages document; false (lists untouched) when it is empty, not
+    // an object, has no "languages" array, names no locale, or does not read.
+    static bool UpdateLangugesJson(std::string_view json, bool checkFlags);
+    static void InstallLanguages(const std::vector<Language>& languages, bool checkFlags);
+
+    // Released short codes, then the dev-only ones in developer mode or with the server flag.
+    static std::vector<std::string> GetAvailableLangShortCodes();
+    static std::vector<std::string> GetAvailableLocalizLocaleNames();
+    // Translate("language_name", code) per code, the document's name where no table has it.
+    static std::vector<std::string> GetAvailableTranslatedLangNames();
+    static bool IsLanguageAcceptable(std::string_view shortCode);
+    static std::string FindClosestMatchingLanguage(std::string_view shortCode);
+    // The released list exists and is not empty.
+    static bool IsLanguagesInit();
+    // The combined (released, then dev-only) short and full codes.
+    static std::pair<std::vector<std::string>, std::vector<std::string>> GetLangNames();
+
+    // By position in the combined lists; a code not listed gives the first entry. With no
+    // languages installed: DefaultLanguageFullCode for DefaultLanguage (and back), else the code.
+    static std::string ToFullCode(std::string_view shortCode);
+    static std::string ToShortCode(std::string_view fullCode);
+    // "en-us" -> "en", "en-gb" -> "gb", "de-de" -> "de", "de-at" -> "at", "uk-ua" -> "ua";
+    // others: shortCode when given, else the part before the first "-".
+    static std::string ToClientShortCode(std::string_view fullCode, std::string_view shortCode);
+    // "gb" -> "en", "at" -> "de", "ua" -> "uk"; any other code unchanged.
+    static std::string GetBackendLanguageName(std::string_view shortCode);
+    // The device's system language as a client short code (DefaultLanguage when unmapped).
+    static std::string GetSystemLanguage();
+    // The culture name of a language: the platform's specific culture of its full code, else
+    // the first whose name holds "-" + its region, else "en".
+    static std::string GetSpecificCulture(std::string_view shortCode);
+
+    // The built-in document's flag names; none when it is missing or does not read.
+    static std::optional<std::vector<std::string>> GetFlagsFileNamesFromPreloaded();
+    // Keeps the flag images in the flags folder in step with the installed languages.
+    static void TryInstallFlags(const std::vector<std::string>& releasedFlags,
+                                const std::vector<std::string>& devFlags, bool checkFlags);
+    // Fetches one flag (priority 3) into the flags folder; the callback gets true when bytes came.
+    static void DownloadLangFlagFile(std::string_view name, std::function<void(bool)> callback);
+
+    static void ResetForTests();
+
+private:
+    // The stored copy's name: "app_texts.tsv" in old mode, else AppTextsFileNameByLang. Stored
+    // and read under the same name in both modes.
+    static std::string StoredFileName(std::string_view language);
+    // True when the text loads as a texts file.
+    static bool Loads(std::string_view text);
+    // The table used for `language` by Translate, with its warnings; nullptr when none.
+    template <class Tables>
+    static const typename Tables::mapped_type* GetTable(const std::optional<Tables>& tables,
+                                                        std::string_view key, std::string_view language);
+    // The system language seen by the last GetSystemLanguage.
+    static inline std::optional<SystemLanguage> lastSysLanguage;
+    // The job of the running texts download.
+    static inline engine::Handle<DownloadScript> refreshJob;
+};
+
+} // namespace pelluvia

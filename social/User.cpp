@@ -1,0 +1,17 @@
+#include "social/User.h"
+
+namespace pelluvia
+{
+
+User& User::GetCurrent()
+{
+    static User user;
+    return user;
+}
+
+std::string User::GetIdentifier() const
+{
+    return "default";
+}
+
+} // namespace pelluvia

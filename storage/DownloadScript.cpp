@@ -1,0 +1,491 @@
+#include "storage/DownloadScript.h"
+
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "audio/StreamingAudioSourceInterop.h"
+#include "home/HomeScene.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
+#include "storage/DownloadLessonAssetsController.h"
+#include "storage/HostProbe.h"
+#include "engine/net/HttpSystem.h"
+#include "storage/Unzipper.h"
+#include "ui/MessageBox.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/ImageCodec.h"
+
+#include <algorithm>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+std::shared_ptr<engine::Texture> TransparentPixel()
+{
+    auto texture = std::make_shared<engine::Texture>(1, 1, engine::TextureFormat::ARGB32);
+    texture->Apply();
+    return texture;
+}
+
+std::shared_ptr<engine::Texture> BlankPixel()
+{
+    auto texture = std::make_shared<engine::Texture>(1, 1, engine::TextureFormat::ARGB32);
+    texture->Fill(engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+    texture->Apply();
+    return texture;
+}
+
+bool Contains(std::string_view text, std::string_view part)
+{
+    return text.find(part) != std::string_view::npos;
+}
+
+std::string_view AudioStateName(engine::AudioLoadState state)
+{
+    switch (state)
+    {
+    case engine::AudioLoadState::Unloaded:
+        return "Unloaded";
+    case engine::AudioLoadState::Loading:
+        return "Loading";
+    case engine::AudioLoadState::Loaded:
+        return "Loaded";
+    case engine::AudioLoadState::Failed:
+        return "Failed";
+    }
+    return "Unloaded";
+}
+
+} // namespace
+
+std::array<int, DownloadScript::totalPriorities> DownloadScript::concurrentDownloads{};
+std::map<std::string, engine::Handle<DownloadScript>, std::less<>> DownloadScript::instHash;
+bool DownloadScript::IsInternetReachable = false;
+bool DownloadScript::IsServerReachable = false;
+bool DownloadScript::IsCFNotReachable = false;
+bool DownloadScript::IsOnlyHTTPSReachable = false;
+bool DownloadScript::IsRuServerReachable = false;
+std::vector<std::pair<std::string, std::string>> DownloadScript::netStatsReportDict;
+
+engine::Object& DownloadScript::TempObject()
+{
+    if (engine::Object* temp = PelluviaController::tempObj.Get()) return *temp;
+    engine::World& world = *engine::World::Current();
+    for (const auto& root : world.Roots())
+        if (root->Name() == "Temp" && !root->IsBeingDestroyed()) return *root;
+    return world.CreateObject("Temp");
+}
+
+DownloadScript* DownloadScript::InstantiateDownload(int priority)
+{
+    engine::World& world = *engine::World::Current();
+    engine::Object& object = world.CreateObject("Downloading", &TempObject());
+    auto& job = object.AddComponent<DownloadScript>();
+    job.priority = std::clamp(priority, minPriority, maxPriority);
+    job.priorityIdx = job.priority - minPriority;
+    return &job;
+}
+
+int DownloadScript::ConcurentDownloads(int priority)
+{
+    int count = 0;
+    for (int p = std::max(priority, minPriority); p <= maxPriority; ++p)
+        count += concurrentDownloads[p - minPriority];
+    return count;
+}
+
+void DownloadScript::CancelAllDownloads()
+{
+    engine::World* world = engine::World::Current();
+    if (world)
+        for (const auto& child : TempObject().Children())
+        {
+            if (auto* job = child->GetComponent<DownloadScript>())
+            {
+                job->holdsSlot = false;
+                job->request.Abort();
+                job->StopAllRoutines();
+            }
+            if (child->GetComponent<DownloadScript>()) world->Destroy(*child);
+        }
+    instHash.clear();
+    concurrentDownloads.fill(0);
+}
+
+void DownloadScript::DownloadFailedCheckNetworkMessage(std::string_view subhint, bool force)
+{
+    if (!HomeScene::isGameObject() && !force) return;
+    MessageBox::Show(Localization::Translate("CheckNetworkHint"),
+                     Localization::Translate("DownloadFailedTitle"), 0, subhint, false);
+}
+
+void DownloadScript::ReportWWWErrorIfNeeded(std::string_view url, std::string_view errStr,
+                                            std::string_view type)
+{
+    if (errStr.empty()) return;
+    const std::string key = Storage::GetFileName(url);
+    if (!Contains(errStr, "resolve destination host") && !Contains(errStr, "Request timeout") &&
+        !Contains(errStr, "Gateway Timeout"))
+        Dbg::SendEventOnWarning(errStr, key, type, Settings::Language(), 0, 0, url, false);
+    Dbg::Log("Failed to download " + key + " from " + std::string(url) + ", error: " + std::string(errStr));
+}
+
+void DownloadScript::DetectReachableHost(std::function<void(std::optional<std::string>)> callback)
+{
+    HostProbe::Start(std::move(callback));
+}
+
+bool DownloadScript::IsNoWaitNeeded(int p)
+{
+    const int higher = ConcurentDownloads(p + 1) + DownloadLessonAssetsController::ConcurentDownloads(p + 1);
+    return higher == 0 && concurrentDownloads[p - minPriority] + 1 < 4;
+}
+
+void DownloadScript::ResetForTests()
+{
+    concurrentDownloads.fill(0);
+    instHash.clear();
+    IsInternetReachable = IsServerReachable = IsCFNotReachable = IsOnlyHTTPSReachable = IsRuServerReachable =
+        false;
+    netStatsReportDict.clear();
+}
+
+// ---- scheduling ----
+
+bool DownloadScript::CheckNoWaitNeededAndLock()
+{
+    if (!IsNoWaitNeeded(priority)) return false;
+    ++concurrentDownloads[priorityIdx];
+    holdsSlot = true;
+    return true;
+}
+
+engine::Routine DownloadScript::WaitBeforeDownload()
+{
+    polls = 0;
+    while (true)
+    {
+        co_await engine::WaitSeconds(0.03f);
+        // The escape keeps a job from waiting for ever behind work that never ends.
+        if (++polls >= 990)
+        {
+            ++concurrentDownloads[priorityIdx];
+            holdsSlot = true;
+            co_return;
+        }
+        if (CheckNoWaitNeededAndLock()) co_return;
+    }
+}
+
+engine::Routine DownloadScript::TakeSlot()
+{
+    if (!CheckNoWaitNeededAndLock()) co_await WaitBeforeDownload();
+}
+
+void DownloadScript::ReleaseLock()
+{
+    if (!holdsSlot) return;
+    holdsSlot = false;
+    concurrentDownloads[priorityIdx] = std::max(0, concurrentDownloads[priorityIdx] - 1);
+}
+
+void DownloadScript::FinalizeDownload()
+{
+    ReleaseLock();
+    DestroyInstance();
+}
+
+void DownloadScript::DestroyInstance()
+{
+    if (!localPath.empty() && !primaryInst)
+        if (auto it = instHash.find(localPath); it != instHash.end() && it->second.Get() == this)
+            instHash.erase(it);
+    GetWorld().Destroy(GetObject());
+}
+
+void DownloadScript::OnDestroy()
+{
+    request.Abort();
+    ReleaseLock();
+    if (!localPath.empty())
+        if (auto it = instHash.find(localPath); it != instHash.end() && it->second.Get() == this)
+            instHash.erase(it);
+}
+
+engine::Routine DownloadScript::Fetch(std::string url)
+{
+    engine::HttpRequestOptions options;
+    options.stallTimeoutSeconds = stallTimeoutSeconds;
+    request = engine::HttpSystem::CurrentClient().Get(url, options);
+    co_await engine::WaitUntil([this] { return request.IsDone(); });
+}
+
+// ---- bytes ----
+
+void DownloadScript::StartDownloadBytes(std::string url, Storage::BytesCallback cb)
+{
+    urls = url;
+    StartRoutine(DoDownloadBytes(std::move(url), std::move(cb)));
+}
+
+engine::Routine DownloadScript::DoDownloadBytes(std::string url, Storage::BytesCallback cb)
+{
+    co_await TakeSlot();
+    Dbg::Log("Downloading " + url);
+    co_await Fetch(url);
+    if (request.Succeeded())
+    {
+        const auto bytes = request.Bytes();
+        cb(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    }
+    else
+    {
+        ReportWWWErrorIfNeeded(url, request.Error(), "bytes");
+        cb(std::nullopt);
+    }
+    FinalizeDownload();
+}
+
+// ---- texts ----
+
+void DownloadScript::StartDownloadString(std::string url, Storage::StringCallback cb)
+{
+    urls = url;
+    StartRoutine(DoDownloadString(std::move(url), "", false, true, std::move(cb)));
+}
+
+void DownloadScript::StartDownloadStringAsZip(std::string urlJson, std::string suffix, bool doStore,
+                                              Storage::StringCallback cb)
+{
+    urls = urlJson + suffix;
+    StartRoutine(DoDownloadString(std::move(urlJson), std::move(suffix), true, doStore, std::move(cb)));
+}
+
+engine::Routine DownloadScript::DoDownloadString(std::string urlJson, std::string suffix, bool tryZip,
+                                                 bool doStore, Storage::StringCallback cb)
+{
+    co_await TakeSlot();
+    while (true)
+    {
+        const std::string url = urlJson + (tryZip ? ".zip" : "") + suffix;
+        Dbg::Log("Downloading " + url + (tryZip ? " as ZIP" : ""));
+        co_await Fetch(url);
+        if (!request.Succeeded())
+        {
+            ReportWWWErrorIfNeeded(url, request.Error(), tryZip ? "strZip" : "str");
+            if (!tryZip)
+            {
+                cb(std::nullopt);
+                break;
+            }
+        }
+        else if (!tryZip)
+        {
+            std::string text(request.Text());
+            if (doStore) Storage::WriteString(Storage::GetPathFromUrl(url), text);
+            cb(std::move(text));
+            break;
+        }
+        else
+        {
+            const auto reply = request.Bytes();
+            if (auto text = Unzipper::UnzipOneFile(reply))
+            {
+                if (doStore) Storage::WriteString(Storage::GetPathFromUrl(urlJson + suffix), *text);
+                cb(std::move(text));
+                break;
+            }
+            if (reply.size() <= 19)
+                Dbg::Log("Too short Zip file (" + std::to_string(reply.size()) + ") from " + url);
+            else
+                Dbg::Log("Failed to unzip file from " + url);
+        }
+        // The plain document is asked once, with the slot already held.
+        tryZip = false;
+    }
+    FinalizeDownload();
+}
+
+// ---- images ----
+
+void DownloadScript::StartDownloadTextures(std::vector<std::string> urlList,
+                                           std::vector<std::shared_ptr<engine::Texture>> texs,
+                                           Storage::TexturesCallback cb)
+{
+    urls.clear();
+    for (std::size_t i = 0; i < urlList.size(); ++i)
+        urls += (i ? "\n" : "") + urlList[i];
+    StartRoutine(DoDownloadTextures(std::move(urlList), std::move(texs), std::move(cb)));
+}
+
+engine::Routine DownloadScript::DoDownloadTextures(std::vector<std::string> urlList,
+                                                   std::vector<std::shared_ptr<engine::Texture>> texs,
+                                                   Storage::TexturesCallback cb)
+{
+    texs.resize(urlList.size());
+    for (std::size_t i = 0; i < urlList.size(); ++i)
+    {
+        const std::string path = urlList[i].empty() ? std::string() : Storage::GetPathFromUrl(urlList[i]);
+        if (!path.empty() && !texs[i])
+        {
+            co_await TakeSlot();
+            Dbg::Log("Downloading " + urlList[i]);
+            co_await Fetch(urlList[i]);
+            ReleaseLock();
+            std::shared_ptr<engine::Texture> image;
+            if (request.Succeeded()) image = engine::ImageCodec::Decode(request.Bytes());
+            if (image)
+            {
+                image->name = "web";
+                texs[i] = image;
+                Storage::WriteBytes(path, request.Bytes());
+            }
+            else
+                ReportWWWErrorIfNeeded(urlList[i],
+                                       request.Succeeded() ? "The data is not an image" : request.Error(),
+                                       "texture");
+        }
+        if (!texs[i]) texs[i] = TransparentPixel();
+    }
+    cb(std::move(texs));
+    DestroyInstance();
+}
+
+void DownloadScript::StartDownloadTextureDeduped(std::string path, std::uint64_t ts,
+                                                 Storage::TextureCallback cb)
+{
+    const std::string url =
+        ts != 0 ? Storage::GetUrlFromPathWithFileTimestamp(path, ts) : Storage::GetUrlFromPath(path);
+    urls = url;
+    if (auto it = instHash.find(path); it != instHash.end())
+    {
+        DownloadScript* running = it->second.Get();
+        if (running && running->fileTs >= ts)
+        {
+            Dbg::Log("Deduping req to download " + path);
+            running->otherCallbacks.push_back(std::move(cb));
+            primaryInst = running;
+            DestroyInstance();
+            return;
+        }
+        // A newer file is wanted: the older job runs on but collects no more requests.
+        instHash.erase(it);
+    }
+    localPath = path;
+    fileTs = ts;
+    instHash[path] = this;
+    StartRoutine(DoDownloadTexture(url, std::move(cb)));
+}
+
+engine::Routine DownloadScript::DoDownloadTexture(std::string url, Storage::TextureCallback cb)
+{
+    co_await TakeSlot();
+    Dbg::Log("Downloading " + url + ", concur." + std::to_string(concurrentDownloads[priorityIdx]));
+    co_await Fetch(url);
+    std::shared_ptr<engine::Texture> image;
+    if (request.Succeeded())
+    {
+        image = engine::ImageCodec::Decode(request.Bytes());
+        if (Storage::IsTextureNotValid(image.get(), "DoDownloadTexture", url, false))
+            image = BlankPixel();
+        else
+            Storage::WriteBytes(Storage::GetPathFromUrl(url), request.Bytes());
+    }
+    else
+    {
+        ReportWWWErrorIfNeeded(url, request.Error(), "texture");
+        image = BlankPixel();
+    }
+    // Later requests for the same image may come in while the callbacks run.
+    cb(image);
+    if (!otherCallbacks.empty()) Dbg::Log("Calling deduped reqs: " + std::to_string(otherCallbacks.size()));
+    for (std::size_t i = 0; i < otherCallbacks.size(); ++i)
+        otherCallbacks[i](image);
+    request = {};
+    FinalizeDownload();
+}
+
+// ---- sounds ----
+
+void DownloadScript::StartDownloadAudio(std::string url, Storage::AudioCallback cb)
+{
+    urls = url;
+    DoDownloadAudioCo = StartRoutine(DoDownloadAudio(std::move(url), std::move(cb)));
+}
+
+void DownloadScript::StopDownloadingAudio()
+{
+    if (!DoDownloadAudioCo) return;
+    StopRoutine(DoDownloadAudioCo);
+    DoDownloadAudioCo = {};
+    FinalizeDownload();
+}
+
+engine::Routine DownloadScript::DoDownloadAudio(std::string url, Storage::AudioCallback cb)
+{
+    const bool streaming = !Contains(url, "file://");
+    const int limit = streaming ? 777 : 100;
+    if (streaming) co_await TakeSlot();
+    if (Contains(url, "http")) Dbg::Log("Downloading " + url + " as a " + (streaming ? "stream." : "file."));
+    engine::HttpRequestOptions options;
+    options.stallTimeoutSeconds = stallTimeoutSeconds;
+    request = engine::HttpSystem::CurrentClient().Get(url, options);
+    int i = 0;
+    while (!request.IsDone())
+    {
+        if (i++ >= limit) break;
+        co_await engine::WaitSeconds(0.1f);
+    }
+    if (!request.Succeeded())
+    {
+        ReportWWWErrorIfNeeded(url, request.IsDone() ? request.Error() : "Request timeout",
+                               "audio, TO=" + std::to_string(i));
+        if (streaming) DownloadFailedCheckNetworkMessage("Audio download error", false);
+        cb(nullptr);
+        DoDownloadAudioCo = {};
+        FinalizeDownload();
+        co_return;
+    }
+    const bool ogg = url.size() >= 3 && url.substr(url.size() - 3) == "ogg";
+    const auto reply = request.Bytes();
+    auto clip = GetWorld().GetOrAddSystem<engine::AudioSystem>().LoadClip(
+        std::vector<std::uint8_t>(reply.begin(), reply.end()), Storage::GetFileName(url),
+        ogg ? engine::AudioFormat::OggVorbis : engine::AudioFormat::Mpeg);
+    request = {};
+    if (!clip)
+    {
+        cb(nullptr);
+        Dbg::LogWarning("Failed to load  audioClip = null!");
+        DoDownloadAudioCo = {};
+        FinalizeDownload();
+        co_return;
+    }
+    while (clip->LoadState() == engine::AudioLoadState::Loading)
+    {
+        if (i++ >= limit) break;
+        co_await engine::WaitSeconds(0.1f);
+    }
+    if (clip->LoadState() == engine::AudioLoadState::Loaded)
+    {
+        auto source = std::make_shared<StreamingAudioSourceInterop>(url, TempObject(), true);
+        source->SetClip(std::move(clip));
+        cb(std::move(source));
+    }
+    else
+    {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", i * 0.1);
+        Dbg::Log("Failed to load audio clip - state=" + std::string(AudioStateName(clip->LoadState())) +
+                 "; timeout=" + seconds + "sec.");
+        cb(nullptr);
+    }
+    DoDownloadAudioCo = {};
+    FinalizeDownload();
+}
+
+} // namespace pelluvia

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/core/Routine.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Worker;
+}
+
+namespace pelluvia
+{
+
+// Extracts ZIP archives held in memory. Every extraction keeps its own report (outcome, summary
+// line, error text, entry list), so overlapping extractions never see each other's results and
+// the worker thread shares nothing with the main thread but its own report.
+//
+// Safety: an archive is checked whole before anything is written. An entry name that would
+// leave the destination (absolute, "..", drive letter, backslash), a link entry, more than
+// maxEntries entries or more than maxTotalBytes declared expanded bytes (or more than the free
+// space) rejects the archive with nothing written. Each file is written to a temporary and
+// renamed into place, so a failed or interrupted extraction never leaves a half-written file;
+// files completed before a failure stay.
+class Unzipper final
+{
+public:
+    struct Report
+    {
+        bool success = false;
+        // "Unzipped into <bytes> bytes of <files> files, success=True|False".
+        std::string logTxt;
+        // Why the extraction failed; "" on success.
+        std::string errTxt;
+        // Archive-relative names of the extracted files (folder entries excluded), in archive order.
+        std::vector<std::string> filePathsLst;
+    };
+
+    // Limits of one archive.
+    static inline std::uint64_t maxEntries = 20'000;
+    static inline std::uint64_t maxTotalBytes = 2ull << 30;
+
+    Unzipper();
+    ~Unzipper();
+    Unzipper(const Unzipper&) = delete;
+    Unzipper& operator=(const Unzipper&) = delete;
+
+    // Extracts every file into destinationDirectory (an absolute folder), keeping the entries'
+    // folders unless woDir. The report, when asked for, receives this extraction's texts.
+    static bool Unzip(std::span<const std::uint8_t> bytes, const std::string& destinationDirectory,
+                      bool woDir, Report* report = nullptr);
+    // The text of the archive's first entry; nullopt for missing, 4-byte-or-shorter or
+    // unreadable archives and when the first entry is a folder.
+    static std::optional<std::string> UnzipOneFile(std::span<const std::uint8_t> bytes);
+    // Writes the report's texts to the log: the error as a warning when res is false.
+    static void LogResult(const Report& report, bool res);
+
+    // A routine for the caller's component: extracts on a worker thread and checks a done
+    // flag once per frame; then `result` and LastReport() hold the outcome. The instance must
+    // outlive the routine (its owner runs both); destroying it mid-extraction waits for the thread.
+    engine::Routine UnzipAsync(std::vector<std::uint8_t> bytes, std::string destinationDirectory);
+
+    // Outcome of this instance's last asynchronous extraction.
+    bool result = false;
+    const Report& LastReport() const { return lastReport; }
+
+private:
+    Report lastReport;
+    std::unique_ptr<engine::Worker> worker;
+};
+
+} // namespace pelluvia

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+namespace pelluvia
+{
+
+class Task;
+
+// Runs a task's event handlers ("task_started", "task_before_leave", "task_finished").
+class TEventManager final
+{
+public:
+    TEventManager() = delete;
+
+    // Runs the handlers stored under eventName, in order. A handler without an object logs a
+    // warning; an audio object's clip is requested from the file store and played when it
+    // arrives. Nothing happens for an event without handlers.
+    static void InvokeEvent(Task& task, std::string_view eventName);
+};
+
+} // namespace pelluvia

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "app/AppConfig.h"
+#include "app/LogRedactor.h"
+#include "app/Logs.h"
+#include "app/Main.h"
+#include "app/NeverSleep.h"
+#include "app/PelluviaController.h"
+#include "app/SafeAreaHelper.h"
+#include "engagement/AvatarsScene.h"
+#include "platform/AnalyticsClient.h"
+#include "settings/Features.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
+#include "tests/support/FrameDriver.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/Hash.h"
+#include "engine/io/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+
+// Collects engine log messages while alive; stderr stays quiet.
+class LogLines
+{
+public:
+    struct Line
+    {
+        engine::LogLevel level;
+        std::string text;
+    };
+
+    LogLines()
+    {
+        engine::Log::SetEchoToStderr(false);
+        id = engine::Log::AddListener(
+            [this](std::string_view message, engine::LogLevel level, std::string_view)
+            {
+                std::lock_guard lock(mutex);
+                lines.push_back({level, std::string(message)});
+            });
+    }
+    ~LogLines() { engine::Log::RemoveListener(id); }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+
+    int Count(engine::LogLevel level, std::string_view containing = {}) const
+    {
+        std::lock_guard lock(mutex);
+        int count = 0;
+        for (const Line& line : lines)
+            if (line.level == level && line.text.find(containing) != std::string::npos) ++count;
+        return count;
+    }
+    std::vector<Line> All() const
+    {
+        std::lock_guard lock(mutex);
+        return lines;
+    }
+    void Clear()
+    {
+        std::lock_guard lock(mutex);
+        lines.clear();
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::vector<Line> lines;
+    int id = 0;
+};
+
+// A world on a fake clock, a private data folder and preferences store, and every piece of
+// the app frame's process-wide state reset before and after the test.
+class AppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetAll();
+        root = std::filesystem::temp_directory_path() / ("pelluvia-app-test-" + engine::Hash::NewGuid());
+        engine::FileSystem::SetDataFolder(root / "data");
+        ASSERT_TRUE(Settings::OpenStore(root / "data" / "prefs.sqlite"));
+    }
+
+    void TearDown() override
+    {
+        ResetAll();
+        engine::FileSystem::SetDataFolder({});
+        std::error_code error;
+        std::filesystem::remove_all(root, error);
+    }
+
+    static void ResetAll()
+    {
+        Logs::ResetForTests();
+        Settings::ResetForTests();
+        Features::ResetForTests();
+        Localization::ResetForTests();
+        AppConfig::ResetForTests();
+        PelluviaController::ResetForTests();
+        Main::ResetForTests();
+        NeverSleep::ResetForTests();
+        SafeAreaHelper::ResetForTests();
+        LogRedactor::ResetForTests();
+        AnalyticsClient::Instance().ResetForTests();
+        AvatarsScene::avatarList.clear();
+    }
+
+    // Installs released (and dev-only) languages as the languages document would.
+    static void InstallLanguages(std::vector<std::string> shortCodes, std::vector<std::string> fullCodes)
+    {
+        Localization::availableLangShortCodes = std::move(shortCodes);
+        Localization::availableLangFullCodes = std::move(fullCodes);
+    }
+
+    engine::Preferences& Store() { return *Settings::Store(); }
+
+    LogLines log;
+    std::filesystem::path root;
+    ::test::FrameDriver driver;
+};
+
+} // namespace pelluvia::test

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "app/AppConfig.h"
+#include "app/AppStateController.h"
+#include "app/PelluviaController.h"
+#include "app/PlatformAPIs.h"
+#include "audio/AudioControlBase.h"
+#include "audio/AudioSoundControl.h"
+#include "audio/BackgrdMusicController.h"
+#include "audio/StreamingAudioSourceInterop.h"
+#include "content/EncourageData.h"
+#include "devtools/DevPanel.h"
+#include "scores/PlayGamesScript.h"
+#include "settings/Features.h"
+#include "settings/Settings.h"
+#include "storage/DownloadScript.h"
+#include "storage/ServerHosts.h"
+#include "storage/Storage.h"
+#include "tests/support/FrameDriver.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/Hash.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace pelluvia::test
+{
+
+// Collects the engine's log lines while alive; stderr stays quiet.
+class AudioLog
+{
+public:
+    AudioLog()
+    {
+        engine::Log::SetEchoToStderr(false);
+        id = engine::Log::AddListener(
+            [this](std::string_view message, engine::LogLevel, std::string_view)
+            {
+                std::lock_guard lock(mutex);
+                lines.emplace_back(message);
+            });
+    }
+    ~AudioLog() { engine::Log::RemoveListener(id); }
+    AudioLog(const AudioLog&) = delete;
+    AudioLog& operator=(const AudioLog&) = delete;
+
+    int Count(std::string_view containing) const
+    {
+        std::lock_guard lock(mutex);
+        int count = 0;
+        for (const std::string& line : lines)
+            if (line.find(containing) != std::string::npos) ++count;
+        return count;
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::vector<std::string> lines;
+    int id = 0;
+};
+
+// A world on a fake clock with the silent audio output, a private data folder and preferences
+// store, and the players of the global controller built as start-up builds them. The
+// process-wide state the players touch is reset around every test.
+class AudioTest : public ::testing::Test
+{
+protected:
+    static constexpr double frame = 1.0 / 60.0;
+
+    void SetUp() override
+    {
+        ResetAll();
+        root = std::filesystem::temp_directory_path() / ("pelluvia-audio-test-" + engine::Hash::NewGuid());
+        engine::FileSystem::SetDataFolder(root / "data");
+        ASSERT_TRUE(Settings::OpenStore(root / "prefs.sqlite"));
+        driver.Step();
+    }
+
+    void TearDown() override
+    {
+        ResetAll();
+        engine::FileSystem::SetDataFolder({});
+        std::error_code error;
+        std::filesystem::remove_all(root, error);
+    }
+
+    static void ResetAll()
+    {
+        Settings::ResetForTests();
+        Features::ResetForTests();
+        AppConfig::ResetForTests();
+        PelluviaController::ResetForTests();
+        AppStateController::ResetForTests();
+        EncourageData::ResetForTests();
+        DevPanel::DestroyInstance();
+        DownloadScript::ResetForTests();
+        Storage::ResetForTests();
+        ServerHosts::RestoreDefaults();
+        BackgrdMusicController::DEFAULT_MUSIC_PATH.clear();
+        PlayGamesScript::signedIn = false;
+        PlayGamesScript::achievementIds.clear();
+        PlayGamesScript::reported.clear();
+    }
+
+    // The audio object of the global controller: the sound control, six voice-over players,
+    // the music player, the background-music controller and the native player.
+    void BuildPlayers()
+    {
+        engine::Object& audio = driver.world.CreateObject("AudioControl");
+        PelluviaController::soundControl = audio.AddComponent<AudioSoundControl>();
+        for (auto* channel :
+             {&PelluviaController::voiceOverAudio, &PelluviaController::voiceOverAudio4KeyVerse,
+              &PelluviaController::voiceOverAudio4BibleStory, &PelluviaController::voiceOverAudio4BibleHint,
+              &PelluviaController::voiceoOver4Encouragement, &PelluviaController::voiceOver4Answers})
+        {
+            auto& player = audio.AddComponent<AudioControlBase>();
+            player.audioKind = AudioControlBase::AudioKind::Voiceover;
+            *channel = player;
+        }
+        PelluviaController::voiceoOver4Encouragement->isDuckOthers = true;
+        auto& music = audio.AddComponent<AudioControlBase>();
+        music.audioKind = AudioControlBase::AudioKind::Music;
+        PelluviaController::backgroundAudio = music;
+        PelluviaController::backgrdMusicController = audio.AddComponent<BackgrdMusicController>();
+        PlatformAPIs::SetupBackgroundPlayback(music);
+        driver.Step();
+    }
+
+    AudioSoundControl& Sound() { return *PelluviaController::soundControl; }
+    AudioControlBase& Music() { return *PelluviaController::backgroundAudio; }
+    AudioControlBase& Voice() { return *PelluviaController::voiceOverAudio; }
+    BackgrdMusicController& Controller() { return *PelluviaController::backgrdMusicController; }
+
+    // A quiet tone, decoded at once.
+    static std::unique_ptr<engine::AudioClip> Tone(double seconds, int frequency = 44100,
+                                                   std::string name = "tone")
+    {
+        std::vector<float> samples(static_cast<std::size_t>(seconds * frequency));
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.25f * static_cast<float>(std::sin(static_cast<double>(i) * 0.05));
+        return engine::AudioClip::FromSamples(std::move(name), samples, 1, frequency);
+    }
+
+    // A fresh handle holding `clip` (not owned), on `object` or on a new object "sources".
+    std::shared_ptr<StreamingAudioSourceInterop> NewSource(engine::AudioClip* clip, std::string url = "",
+                                                           engine::Object* object = nullptr)
+    {
+        engine::Object& parent = object ? *object : driver.world.CreateObject("sources");
+        auto handle = std::make_shared<StreamingAudioSourceInterop>(std::move(url), parent, true);
+        handle->SetClip(clip);
+        return handle;
+    }
+
+    // Fake seconds in frames of 1/60 s.
+    void StepSeconds(double seconds)
+    {
+        const int frames = static_cast<int>(std::lround(seconds / frame));
+        driver.Steps(frames, frame);
+    }
+
+    // Frames of 1/60 s until `done`, with a short real pause per frame for the decoder threads
+    // and the loopback server; false after `realSeconds` of real time.
+    bool FramesUntil(const std::function<bool()>& done, double realSeconds = 10.0)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            driver.Step(frame);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return true;
+    }
+
+    static std::filesystem::path AudioFixture(std::string_view name)
+    {
+        const char* source = std::getenv("PELLUVIA_SOURCE_DIR");
+        const std::filesystem::path base =
+            source ? std::filesystem::path(source) : std::filesystem::current_path();
+        return base / "tests/fixtures/audio" / name;
+    }
+
+    // Copies an audio fixture to a path of the data folder ("/lessons/audios/1/a.ogg").
+    void PutInData(std::string_view fixture, std::string_view relative)
+    {
+        const std::filesystem::path target = root / "data" / std::string(relative.substr(1));
+        std::filesystem::create_directories(target.parent_path());
+        std::filesystem::copy_file(AudioFixture(fixture), target,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    AudioLog log;
+    std::filesystem::path root;
+    ::test::FrameDriver driver;
+};
+
+} // namespace pelluvia::test

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "app/AppConfig.h"
+#include "app/DeviceInfo.h"
+#include "app/Main.h"
+#include "app/PelluviaController.h"
+#include "content/Lesson.h"
+#include "content/LessonResult.h"
+#include "platform/AnalyticsClient.h"
+#include "scores/PlayGamesScript.h"
+#include "scores/Scores.h"
+#include "settings/Features.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
+#include "tests/support/FrameDriver.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/Hash.h"
+#include "engine/text/Utf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelluvia::test
+{
+
+// Collects the engine's log lines while alive; stderr stays quiet.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        engine::Log::SetEchoToStderr(false);
+        id = engine::Log::AddListener(
+            [this](std::string_view message, engine::LogLevel level, std::string_view)
+            {
+                std::lock_guard lock(mutex);
+                lines.push_back({level, std::string(message)});
+            });
+    }
+    ~LogCapture() { engine::Log::RemoveListener(id); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    int Count(std::string_view containing, engine::LogLevel level = engine::LogLevel::Warning) const
+    {
+        std::lock_guard lock(mutex);
+        int count = 0;
+        for (const auto& [lineLevel, text] : lines)
+            if (lineLevel == level && text.find(containing) != std::string::npos) ++count;
+        return count;
+    }
+    int CountAny(std::string_view containing) const
+    {
+        std::lock_guard lock(mutex);
+        int count = 0;
+        for (const auto& line : lines)
+            if (line.second.find(containing) != std::string::npos) ++count;
+        return count;
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::vector<std::pair<engine::LogLevel, std::string>> lines;
+    int id = 0;
+};
+
+// A private data folder and preferences store, the app version 2.0.300, scores of the
+// current language, and every process-wide state these classes touch reset around the test.
+class ContentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetAll();
+        // On a memory file system where there is one: every preference write is a synced commit.
+        const std::filesystem::path memory = "/dev/shm";
+        const std::filesystem::path base =
+            std::filesystem::is_directory(memory) ? memory : std::filesystem::temp_directory_path();
+        root = base / ("pelluvia-content-test-" + engine::Hash::NewGuid());
+        engine::FileSystem::SetDataFolder(root / "data");
+        ASSERT_TRUE(Settings::OpenStore(root / "prefs.sqlite"));
+        DeviceInfo::applicationVersion = "2.0.300";
+        Scores::currLangScores = std::make_unique<Scores>();
+        Main::didStart = true;
+        Settings::SetLevelOfDifficulty(1);
+    }
+
+    void TearDown() override
+    {
+        ResetAll();
+        engine::FileSystem::SetDataFolder({});
+        std::error_code error;
+        std::filesystem::remove_all(root, error);
+    }
+
+    static void ResetAll()
+    {
+        Lesson::ResetForTests();
+        LessonResult::ResetForTests();
+        Settings::ResetForTests();
+        Features::ResetForTests();
+        Localization::ResetForTests();
+        AppConfig::ResetForTests();
+        PelluviaController::ResetForTests();
+        Main::ResetForTests();
+        AnalyticsClient::Instance().ResetForTests();
+        Scores::currLangScores.reset();
+        PlayGamesScript::signedIn = false;
+        PlayGamesScript::achievementIds.clear();
+        PlayGamesScript::reported.clear();
+        DeviceInfo::applicationVersion = PELLUVIA_APP_VERSION;
+    }
+
+    static std::string Fixture(std::string_view name)
+    {
+        const char* source = std::getenv("PELLUVIA_SOURCE_DIR");
+        const std::filesystem::path base =
+            source ? std::filesystem::path(source) : std::filesystem::current_path();
+        std::ifstream stream(base / "tests/fixtures/content" / name, std::ios::binary);
+        EXPECT_TRUE(stream.good()) << "missing fixture " << name;
+        return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    }
+
+    // Writes a file under the data folder (relative path beginning with "/").
+    void WriteData(std::string_view relative, std::string_view text = "x")
+    {
+        const std::filesystem::path file = root / "data" / std::string(relative.substr(1));
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    bool DataExists(std::string_view relative) const
+    {
+        return std::filesystem::exists(root / "data" / std::string(relative.substr(1)));
+    }
+
+    // Builds the catalogue from a fixture, forcing a rebuild.
+    static void BuildCatalogue(std::string_view fixtureName)
+    {
+        ASSERT_TRUE(Lesson::InitializeLessonsFromJson(Fixture(fixtureName), true));
+    }
+
+    static std::vector<int> Numbers(const std::vector<std::shared_ptr<Lesson>>& list)
+    {
+        std::vector<int> numbers;
+        for (const auto& lesson : list)
+            numbers.push_back(lesson->number);
+        return numbers;
+    }
+
+    static std::vector<std::string> EventNames()
+    {
+        std::vector<std::string> names;
+        for (const auto& event : AnalyticsClient::Instance().Events())
+            names.push_back(event.name);
+        return names;
+    }
+
+    static std::string EventProperty(const AnalyticsClient::Event& event, std::string_view key)
+    {
+        for (const auto& [name, value] : event.properties)
+            if (name == key && std::holds_alternative<std::string>(value))
+                return std::get<std::string>(value);
+        return "<absent>";
+    }
+
+    LogCapture log;
+    std::filesystem::path root;
+    ::test::FrameDriver driver;
+};
+
+} // namespace pelluvia::test

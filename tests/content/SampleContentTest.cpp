@@ -1,0 +1,282 @@
+// Data test of the shipped sample content (content-build/ and resources/Preloaded/, built by
+// `make content`): every document parses through the content core, every task type is
+// registered, every file a document names is where the app will look for it, and every text
+// key the content uses is in the app texts.
+#include "content/Lesson.h"
+#include "content/tasks/Task.h"
+#include "content/tasks/TaskRegistry.h"
+#include "settings/Localization.h"
+#include "tests/content/ContentTest.h"
+#include "ui/TextUtils.h"
+
+#include "engine/io/FileSystem.h"
+#include "engine/io/JsonUtil.h"
+#include "engine/io/ZipArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> languages = {"en-us", "ru-ru"};
+const std::vector<std::string> shortCodes = {"en", "ru"};
+const std::vector<std::string> resolutions = {"320", "480", "640", "768", "1024", "1536"};
+const std::vector<int> lessonNumbers = {101, 102, 103};
+
+// Every type string the task factory knows, "error" (internal) aside.
+const std::set<std::string> taskTypes = {
+    "animated_story", "animation",          "audio",           "bubble",     "choose_answers",
+    "classify",       "colorize_image",     "colorize_phrase", "crossword",  "draw_image",
+    "dummy",          "fill_blanks",        "final_screen",    "find_words", "first_letter",
+    "image",          "input_text",         "key_phrase",      "map",        "mark_words",
+    "match",          "memorize_key_verse", "mini_game",       "sea_battle", "slideshow",
+    "sort",           "texts_map",          "unjumble",        "video",      "write_first_letter"};
+// Types whose tasks show the error screen: they have a model but no behaviour of their own.
+const std::set<std::string> typesWithoutBehaviour = {"final_screen", "sea_battle"};
+
+fs::path SourceDir()
+{
+    const char* source = std::getenv("PELLUVIA_SOURCE_DIR");
+    return source ? fs::path(source) : fs::current_path();
+}
+
+fs::path Server()
+{
+    return SourceDir() / "content-build" / "server";
+}
+
+std::string ReadServerText(std::string_view path)
+{
+    const auto text = engine::FileSystem::ReadText(Server() / std::string(path.substr(1)));
+    EXPECT_TRUE(text) << "missing " << path;
+    return text.value_or("");
+}
+
+engine::Json ReadServerJson(std::string_view path)
+{
+    const auto parsed = engine::JsonUtil::Parse(ReadServerText(path));
+    EXPECT_TRUE(parsed) << path << " does not parse";
+    return parsed.value_or(engine::Json::object());
+}
+
+std::set<std::string> ArchiveNames(const fs::path& file)
+{
+    std::set<std::string> names;
+    const auto archive = engine::ZipArchive::OpenFile(file);
+    EXPECT_TRUE(archive) << file << " is not a ZIP archive";
+    if (archive)
+        for (const auto& entry : archive->Entries())
+            names.insert("/" + entry.name);
+    return names;
+}
+
+std::string CataloguePath(const std::string& language)
+{
+    return "/api/v6/lessons/" + language + "/level1.json";
+}
+
+std::string LessonPath(const std::string& language, int number)
+{
+    return "/lessons/json/" + language + "/lesson-" + std::to_string(number) + ".json";
+}
+
+class SampleContentTest : public ContentTest
+{
+};
+
+TEST_F(SampleContentTest, CataloguesVerifyAndListEveryLessonAtItsUrl)
+{
+    for (const std::string& language : languages)
+    {
+        SCOPED_TRACE(language);
+        const std::string text = ReadServerText(CataloguePath(language));
+        std::optional<engine::Json> catalogue;
+        ASSERT_TRUE(Lesson::VerifyLessonsJson(text, catalogue));
+        std::vector<int> numbers;
+        for (const auto& entry : (*catalogue)["lessons"])
+        {
+            numbers.push_back(entry["number"].get<int>());
+            const std::string url = entry["url"].get<std::string>();
+            EXPECT_EQ(url, LessonPath(language, numbers.back()));
+            EXPECT_TRUE(engine::FileSystem::IsFile(Server() / url.substr(1))) << url;
+            EXPECT_TRUE(engine::FileSystem::IsFile(Server() / (url.substr(1) + ".zip"))) << url;
+            const std::string icon = (*catalogue)["icons"]["paths"]["raster"]["128"].get<std::string>() +
+                                     entry["icon"]["raster"].get<std::string>();
+            EXPECT_TRUE(engine::FileSystem::IsFile(Server() / icon.substr(1))) << icon;
+        }
+        EXPECT_EQ(numbers, lessonNumbers);
+        ASSERT_TRUE(Lesson::InitializeLessonsFromJson(*catalogue));
+        for (int number : lessonNumbers)
+            EXPECT_TRUE(Lesson::GetLessonByNumber(number)) << number;
+    }
+}
+
+TEST_F(SampleContentTest, EveryTaskTypeIsUsedAndRegistered)
+{
+    std::set<std::string> used;
+    for (const std::string& language : languages)
+        for (int number : lessonNumbers)
+        {
+            const engine::Json document = ReadServerJson(LessonPath(language, number));
+            for (const auto& task : document["tasks"])
+                used.insert(task["type"].get<std::string>());
+        }
+    EXPECT_EQ(used, taskTypes);
+    for (const std::string& type : taskTypes)
+    {
+        SCOPED_TRACE(type);
+        EXPECT_TRUE(Task::GetTypeFromString(type));
+        EXPECT_TRUE(Task::CreateForType(type));
+        const std::string behaviour =
+            "Pelluvia.TaskBehaviours.Task" + TextUtils::ToCamelCase(type) + "Behaviour";
+        EXPECT_EQ(TaskRegistry::Behaviours().contains(behaviour), !typesWithoutBehaviour.contains(type));
+    }
+}
+
+TEST_F(SampleContentTest, EveryLessonDocumentReadsWithAllItsTasks)
+{
+    for (std::size_t i = 0; i < languages.size(); ++i)
+    {
+        Settings::SetLanguage(shortCodes[i]);
+        for (int number : lessonNumbers)
+        {
+            SCOPED_TRACE(LessonPath(languages[i], number));
+            const std::string text = ReadServerText(LessonPath(languages[i], number));
+            const auto zipped =
+                ArchiveNames(Server() / (LessonPath(languages[i], number).substr(1) + ".zip"));
+            EXPECT_EQ(zipped.size(), 1u);
+            const auto lesson = std::make_shared<Lesson>();
+            lesson->number = number;
+            lesson->language = shortCodes[i];
+            lesson->jsonPath = LessonPath(languages[i], number);
+            lesson->InitAssetsMetaIfNeeded();
+            LogCapture capture;
+            ASSERT_TRUE(lesson->UpdateFromJson(text, Lesson::TaskParsing::FullTaskParsing));
+            ASSERT_TRUE(lesson->tasks);
+            const auto document = engine::JsonUtil::Parse(text);
+            EXPECT_EQ(lesson->tasks->size(), (*document)["tasks"].size());
+            for (const auto& task : *lesson->tasks)
+                EXPECT_NE(task->type, "error") << "task " << task->taskId;
+            EXPECT_FALSE(lesson->title.empty());
+            EXPECT_EQ(lesson->audiosPath, "/lessons/audios/" + std::to_string(number) + "/");
+            EXPECT_EQ(capture.CountAny("Error while parsing"), 0);
+        }
+    }
+}
+
+// Every file name the document quotes is in the archive that the app extracts into the
+// folder the document names: pictures in each resolution's image archive, vector pictures in
+// all of them, voice-over in the language's audio archive.
+TEST_F(SampleContentTest, EveryNamedFileIsInTheArchiveForItsFolder)
+{
+    const std::regex quotedName(R"re("([\w\-]+\.(png|jpg|svg|ogg))")re", std::regex::icase);
+    for (const std::string& language : languages)
+        for (int number : lessonNumbers)
+        {
+            SCOPED_TRACE(LessonPath(language, number));
+            const std::string text = ReadServerText(LessonPath(language, number));
+            const engine::Json document = ReadServerJson(LessonPath(language, number));
+            const auto& images = document["multimedia"]["images"];
+            const auto& audio = document["multimedia"]["audio"];
+            const std::string audioFolder = audio["path"].get<std::string>();
+            const auto audios = ArchiveNames(
+                Server() / (audioFolder + audio["zip"]["name_localized"].get<std::string>()).substr(1));
+            EXPECT_EQ(
+                audio["zip"]["size_localized"].get<std::int64_t>(),
+                static_cast<std::int64_t>(fs::file_size(
+                    Server() / (audioFolder + audio["zip"]["name_localized"].get<std::string>()).substr(1))));
+            for (const std::string& res : resolutions)
+            {
+                SCOPED_TRACE(res);
+                const std::string rasterFolder = images["raster"]["paths"][res].get<std::string>();
+                const fs::path archive =
+                    Server() / (rasterFolder + images["zip"]["name"].get<std::string>()).substr(1);
+                EXPECT_EQ(images["zip"]["sizes"][res].get<std::int64_t>(),
+                          static_cast<std::int64_t>(fs::file_size(archive)));
+                const auto pictures = ArchiveNames(archive);
+                for (auto it = std::sregex_iterator(text.begin(), text.end(), quotedName);
+                     it != std::sregex_iterator(); ++it)
+                {
+                    const std::string name = (*it)[1];
+                    const std::string extension = (*it)[2];
+                    if (extension == "ogg")
+                        EXPECT_TRUE(audios.contains(audioFolder + name)) << name;
+                    else if (extension == "svg")
+                        EXPECT_TRUE(pictures.contains(images["vector"]["path"].get<std::string>() + name))
+                            << name;
+                    else
+                        EXPECT_TRUE(pictures.contains(rasterFolder + name)) << name;
+                }
+            }
+        }
+}
+
+TEST_F(SampleContentTest, TextKeysOfTheContentAreInTheAppTexts)
+{
+    // The devserver is a non-production server, whose texts need not be full-size.
+    Settings::SetApiServer(static_cast<int>(Settings::ApiServerEnum::Local));
+    const std::string texts = ReadServerText("/media/app_files/app_texts.any.tsv");
+    EXPECT_TRUE(Localization::VerifyTsvFile(texts, false));
+    EXPECT_TRUE(Localization::VerifyTsvFile(ReadServerText("/media/app_files/app_texts.ru-ru.tsv"), true));
+    ASSERT_TRUE(Localization::Init("", texts));
+    std::set<std::string> keys = {"synthetic_tag_title", "synthetic_tag_subtitle", "language_name"};
+    for (const std::string& language : languages)
+    {
+        const engine::Json catalogue = ReadServerJson(CataloguePath(language));
+        for (const auto& section : catalogue["tags"])
+            for (const char* key : {"title_key", "subtitle_key"})
+                if (section.contains(key)) keys.insert(section[key].get<std::string>());
+        for (int number : lessonNumbers)
+        {
+            const engine::Json document = ReadServerJson(LessonPath(language, number));
+            for (const auto& task : document["tasks"])
+                if (task.contains("data") && task["data"].contains("encrg_text_key"))
+                    keys.insert(task["data"]["encrg_text_key"].get<std::string>());
+        }
+    }
+    for (const std::string& key : keys)
+        for (const std::string& language : shortCodes)
+            EXPECT_NE(Localization::Translate(key, language), key) << key << " in " << language;
+}
+
+TEST_F(SampleContentTest, PreloadedResourcesHoldTheStartUpDocumentsAndLessons)
+{
+    const fs::path preloaded = SourceDir() / "resources" / "Preloaded";
+    const auto catalogueArchive = ArchiveNames(preloaded / "lessons-json.zip");
+    for (const std::string& language : languages)
+    {
+        EXPECT_TRUE(catalogueArchive.contains(CataloguePath(language))) << language;
+        for (int number : lessonNumbers)
+        {
+            EXPECT_TRUE(catalogueArchive.contains(LessonPath(language, number)));
+            EXPECT_TRUE(engine::FileSystem::IsFile(
+                preloaded / ("lesson-" + std::to_string(number) + "-audios-" + language + ".zip")));
+        }
+        EXPECT_TRUE(engine::FileSystem::IsFile(preloaded / ("app_texts." + language + ".tsv")));
+    }
+    for (const char* name :
+         {"additional_data.json", "languages_data.json", "languages_flags.zip", "app_texts.any.tsv"})
+        EXPECT_TRUE(engine::FileSystem::IsFile(preloaded / name)) << name;
+    for (const char* res : {"320", "768", "1536"})
+    {
+        EXPECT_TRUE(
+            engine::FileSystem::IsFile(preloaded / (std::string("lesson-icons-level1-") + res + ".zip")));
+        for (int number : lessonNumbers)
+            EXPECT_TRUE(engine::FileSystem::IsFile(
+                preloaded / ("lesson-" + std::to_string(number) + "-images-" + res + ".zip")));
+    }
+    const auto languagesText = engine::FileSystem::ReadText(preloaded / "languages_data.json");
+    ASSERT_TRUE(languagesText);
+    EXPECT_TRUE(Localization::UpdateLangugesJson(*languagesText, false));
+    EXPECT_EQ(Localization::ToFullCode("ru"), "ru-ru");
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "app/AppConfig.h"
+#include "app/Main.h"
+#include "app/PelluviaController.h"
+#include "content/Lesson.h"
+#include "content/LessonResult.h"
+#include "content/tasks/Task.h"
+#include "content/tasks/TaskScreens.h"
+#include "content/tasks/TaskWebViewBehaviour.h"
+#include "platform/AnalyticsClient.h"
+#include "settings/Features.h"
+#include "settings/Settings.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/Hash.h"
+#include "engine/io/JsonUtil.h"
+#include "engine/io/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace pelluvia::test
+{
+
+// Counts engine log lines that contain a text while alive; stderr stays quiet.
+class TaskLog
+{
+public:
+    TaskLog()
+    {
+        engine::Log::SetEchoToStderr(false);
+        id = engine::Log::AddListener(
+            [this](std::string_view message, engine::LogLevel, std::string_view)
+            {
+                std::lock_guard lock(mutex);
+                lines.emplace_back(message);
+            });
+    }
+    ~TaskLog() { engine::Log::RemoveListener(id); }
+    TaskLog(const TaskLog&) = delete;
+    TaskLog& operator=(const TaskLog&) = delete;
+
+    int Count(std::string_view containing) const
+    {
+        std::lock_guard lock(mutex);
+        int count = 0;
+        for (const std::string& line : lines)
+            if (line.find(containing) != std::string::npos) ++count;
+        return count;
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::vector<std::string> lines;
+    int id = 0;
+};
+
+// A private data folder and preferences store, a media lesson with its three folders, and
+// every process-wide state the task models touch reset around each test. Reads task JSON
+// the way the lesson's task list reader does: resolve the type, make the model, set the
+// identity fields, run the three readers.
+class TaskTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetAll();
+        root = std::filesystem::temp_directory_path() / ("pelluvia-task-test-" + engine::Hash::NewGuid());
+        engine::FileSystem::SetDataFolder(root / "data");
+        ASSERT_TRUE(Settings::OpenStore(root / "prefs.sqlite"));
+        lesson = std::make_shared<Lesson>();
+        lesson->number = 12;
+        lesson->language = "en";
+        lesson->level = 1;
+        lesson->rasterImagesPath = "/lessons/images/raster/12/320/";
+        lesson->vectorImagesPath = "/lessons/images/vector/12/";
+        lesson->audiosPath = "/lessons/audios/12/";
+    }
+
+    void TearDown() override
+    {
+        ResetAll();
+        engine::FileSystem::SetDataFolder({});
+        std::error_code error;
+        std::filesystem::remove_all(root, error);
+    }
+
+    static void ResetAll()
+    {
+        Task::ResetForTests();
+        TaskScreens::ResetForTests();
+        TaskWebViewBehaviour::SetWebViewFactory({});
+        Lesson::ResetForTests();
+        LessonResult::ResetForTests();
+        Settings::ResetForTests();
+        Features::ResetForTests();
+        AppConfig::ResetForTests();
+        PelluviaController::ResetForTests();
+        Main::ResetForTests();
+        AnalyticsClient::Instance().ResetForTests();
+    }
+
+    static std::string FixtureText(std::string_view name)
+    {
+        const char* source = std::getenv("PELLUVIA_SOURCE_DIR");
+        const std::filesystem::path base =
+            source ? std::filesystem::path(source) : std::filesystem::current_path();
+        std::ifstream stream(base / "tests/fixtures/tasks" / name, std::ios::binary);
+        EXPECT_TRUE(stream.good()) << "missing fixture " << name;
+        return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    }
+
+    static engine::Json Fixture(std::string_view name)
+    {
+        std::optional<engine::Json> parsed = engine::JsonUtil::Parse(FixtureText(name));
+        EXPECT_TRUE(parsed.has_value()) << name;
+        return parsed ? std::move(*parsed) : engine::Json::object();
+    }
+
+    // One named task object of a fixture file of cases.
+    static engine::Json Case(std::string_view file, std::string_view name)
+    {
+        const engine::Json cases = Fixture(file);
+        const engine::Json* found = engine::JsonUtil::Find(cases, name);
+        EXPECT_NE(found, nullptr) << file << ": no case " << name;
+        return found ? *found : engine::Json::object();
+    }
+
+    // The model of a task object, read in full; nullptr when its type has no model class or
+    // a reader failed (`failure` then says why).
+    std::unique_ptr<Task> Read(const engine::Json& node)
+    {
+        failure.clear();
+        const std::string type = Task::ResolveType(node);
+        std::unique_ptr<Task> model = Task::CreateForType(type, &failure);
+        if (!model) return nullptr;
+        model->lesson = lesson;
+        model->syLesson = lesson;
+        model->taskId = engine::JsonUtil::GetInt(node, "id");
+        model->type = type;
+        model->forceDisableBiblePanel = type == "video";
+        if (!model->ReadAllFromJson(node))
+        {
+            failure = model->ReadFailure();
+            return nullptr;
+        }
+        return model;
+    }
+
+    std::unique_ptr<Task> ReadCase(std::string_view file, std::string_view name)
+    {
+        return Read(Case(file, name));
+    }
+
+    // The case read as its model class; fails the test when it is not that class.
+    template <class T>
+    std::unique_ptr<T> ReadAs(std::string_view file, std::string_view name)
+    {
+        std::unique_ptr<Task> model = ReadCase(file, name);
+        EXPECT_NE(model, nullptr) << name << ": " << failure;
+        T* typed = dynamic_cast<T*>(model.get());
+        EXPECT_NE(typed, nullptr) << name << " is not the expected model";
+        if (!typed) return nullptr;
+        model.release();
+        return std::unique_ptr<T>(typed);
+    }
+
+    static std::string Raster(std::string_view name)
+    {
+        return "/lessons/images/raster/12/320/" + std::string(name);
+    }
+
+    TaskLog log;
+    std::filesystem::path root;
+    std::shared_ptr<Lesson> lesson;
+    std::string failure;
+};
+
+} // namespace pelluvia::test

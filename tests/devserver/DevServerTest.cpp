@@ -1,0 +1,144 @@
+#include "devserver/DevServer.h"
+
+#include "devserver/BackendRecorder.h"
+#include "devserver/ContentTree.h"
+
+#include "engine/io/Hash.h"
+#include "engine/io/JsonUtil.h"
+#include "engine/net/HttpDate.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace pelluvia
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// A small built tree on a free loopback port.
+class DevServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("pelluvia-devserver-test-" + engine::Hash::NewGuid());
+        Write("server/api/v6/lessons/en-us/level1.json", "{\"lessons\":[]}");
+        Write("server/api/v6/lessons/en-us/level1.json.zip", "PK-zip");
+        Write("server/lessons/json/en-us/lesson-101.json", "{\"tasks\":[]}");
+        Write("server/lessons/images/raster/101/320/images.zip", "PK-images");
+        Write("secret.txt", "outside the tree");
+        Write("last-modified.json", "{\"/lessons/images/raster/101/320/images.zip\": 1735689600}");
+        ASSERT_TRUE(tree.Load(root));
+        ASSERT_TRUE(recorder.Open(root / "backend.sqlite"));
+        ASSERT_TRUE(server.Start({"127.0.0.1"}, 0));
+        client = std::make_unique<httplib::Client>("127.0.0.1", server.Port());
+    }
+
+    void TearDown() override
+    {
+        server.Stop();
+        std::error_code error;
+        fs::remove_all(root, error);
+    }
+
+    void Write(const std::string& relative, const std::string& text)
+    {
+        fs::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative, std::ios::binary) << text;
+    }
+
+    fs::path root;
+    ContentTree tree;
+    BackendRecorder recorder;
+    DevServer server{tree, recorder};
+    std::unique_ptr<httplib::Client> client;
+};
+
+TEST_F(DevServerTest, AnswersBuiltPathsAndTheirZipVariantsOnly)
+{
+    struct Case
+    {
+        const char* path;
+        int status;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"/api/v6/lessons/en-us/level1.json", 200, "{\"lessons\":[]}"},
+        {"/api/v6/lessons/en-us/level1.json.zip?file_ts=1735689600033301234", 200, "PK-zip"},
+        {"/lessons/json/en-us/lesson-101.json", 200, "{\"tasks\":[]}"},
+        // A real server has no ".zip" variant that was not built.
+        {"/lessons/json/en-us/lesson-101.json.zip", 404, nullptr},
+        {"/lessons/json/en-us/lesson-999.json", 404, nullptr},
+        {"/lessons/json/en-us", 404, nullptr},
+        {"/../secret.txt", 404, nullptr},
+        {"/lessons/%2e%2e/%2e%2e/secret.txt", 404, nullptr},
+        // A development server's paths come from the published tree.
+        {"/api/dev/lessons/en-us.json", 200, "{\"lessons\":[]}"},
+        {"/api/dev/lessons/en-us.json.zip", 200, "PK-zip"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        const auto response = client->Get(c.path);
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->status, c.status);
+        if (c.body)
+        {
+            EXPECT_EQ(response->body, c.body);
+        }
+    }
+}
+
+TEST_F(DevServerTest, SendsTheBuildTimestampAsLastModified)
+{
+    const auto response = client->Get("/lessons/images/raster/101/320/images.zip?file_ts=1735689600");
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(response->get_header_value("Content-Length"), "9");
+    EXPECT_EQ(engine::ParseHttpDate(response->get_header_value("Last-Modified")), 1735689600);
+    // Files the list does not name fall back to their own write time.
+    const auto other = client->Get("/lessons/json/en-us/lesson-101.json");
+    ASSERT_TRUE(other);
+    EXPECT_GT(engine::ParseHttpDate(other->get_header_value("Last-Modified")).value_or(0), 1735689600);
+}
+
+TEST_F(DevServerTest, RecordsBackEndPostsAndAnswersWithCodeAndMessage)
+{
+    const auto response =
+        client->Post("/api/session/start", httplib::Params{{"device_id", "abc"}, {"device_os", "Linux"}});
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    const auto reply = engine::JsonUtil::Parse(response->body);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ((*reply)["error_code"], 0);
+    EXPECT_EQ((*reply)["error_message"], "");
+    EXPECT_FALSE((*reply)["session_key"].get<std::string>().empty());
+
+    ASSERT_TRUE(client->Post("/api/app_installed", httplib::Params{{"event", "install"}}));
+    // A quote in a field reaches the database as data.
+    ASSERT_TRUE(
+        client->Post("/api/account/update", httplib::Params{{"name", "x'); DROP TABLE requests; --"}}));
+    EXPECT_EQ(recorder.Count("/api/session/start"), 1);
+    EXPECT_EQ(recorder.Count(), 3);
+}
+
+TEST(DevServerAddressTest, ListensOnLoopbackAddressesOnly)
+{
+    EXPECT_TRUE(DevServer::IsLoopback("127.0.0.1"));
+    EXPECT_TRUE(DevServer::IsLoopback("127.0.1.1"));
+    EXPECT_FALSE(DevServer::IsLoopback("0.0.0.0"));
+    EXPECT_FALSE(DevServer::IsLoopback("192.168.1.10"));
+    EXPECT_FALSE(DevServer::IsLoopback("localhost"));
+    ContentTree tree;
+    BackendRecorder recorder;
+    DevServer server(tree, recorder);
+    EXPECT_FALSE(server.Start({"0.0.0.0"}, 0));
+}
+
+} // namespace
+} // namespace pelluvia

@@ -1,0 +1,184 @@
+#include "tests/app/ServicesFixture.h"
+
+#include "app/AppConfig.h"
+#include "home/HomeScene.h"
+#include "player/LessonScene.h"
+#include "settings/ABTesting.h"
+#include "settings/Features.h"
+
+namespace pelluvia::test
+{
+namespace
+{
+
+class ABTestingTest : public ServicesTest
+{
+protected:
+    void Experiments(Features::Experiments experiments) { Features::tABexperiment = std::move(experiments); }
+    const ABexperiment& Experiment(std::string_view name)
+    {
+        for (const ABexperiment& e : ABTesting::expirements)
+            if (e.name == name) return e;
+        throw std::runtime_error("no experiment");
+    }
+};
+
+TEST_F(ABTestingTest, TheKeyHashSumsHexadecimalDigits)
+{
+    EXPECT_EQ(ABTesting::KeyHash("0f"), 15);
+    EXPECT_EQ(ABTesting::KeyHash("ff"), 30);
+    EXPECT_EQ(ABTesting::KeyHash("A1b2"), 10 + 1 + 11 + 2);
+    EXPECT_EQ(ABTesting::KeyHash("0g"), std::nullopt);
+}
+
+TEST_F(ABTestingTest, BucketsFollowTheBitwiseRule)
+{
+    struct Case
+    {
+        const char* key;
+        const char* groups;
+        int total;
+        int bucket;
+        std::optional<std::string> exposure;
+    };
+    const Case cases[] = {
+        {"0f", "ctrl.1,test.1", 2, 1, "test"},
+        {"ff", "ctrl.1,test.1", 2, 0, "ctrl"},
+        // A total that is not a power of two: only buckets 0 and 2 occur.
+        {"0f", "a.1,b.2", 3, 2, "b"},
+        {"01", "a.1,b.2", 3, 0, "a"},
+        {"0f", "test.1,ctrl.3", 4, 3, "ctrl"},
+        {"0f", "a.x,b.0", 0, 15, std::nullopt},
+        {"0f", "solo", 0, 15, std::nullopt},
+        // A key that is not hexadecimal lands in bucket 0, the first group.
+        {"session-key!", "ctrl.1,test.1", 2, 0, "ctrl"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.key) + " " + c.groups);
+        Experiments({{"exp", c.groups}});
+        ABTesting::SetABExperiments(c.key);
+        const ABexperiment& experiment = Experiment("exp");
+        EXPECT_EQ(experiment.bucketsTotal, c.total);
+        EXPECT_EQ(experiment.userBucketNum, c.bucket);
+        EXPECT_EQ(experiment.exposure, c.exposure);
+    }
+}
+
+TEST_F(ABTestingTest, SummariesListEachTotalOnceAndSkipFreeGroups)
+{
+    Experiments({{"first", "ctrl.1,test.1"},
+                 {"second", "a.1,b.1,c.1,d.1"},
+                 {"third", "x.1,y.1"},
+                 {"open", "free.1"}});
+    ABTesting::SetABExperiments("0f");
+    EXPECT_EQ(ABTesting::abExpBucket, "1/2, 3/4");
+    EXPECT_EQ(ABTesting::abExpExposure, "first_test, second_d, third_y");
+}
+
+TEST_F(ABTestingTest, TheNavigationExperimentChoosesTheStoredStyle)
+{
+    struct Case
+    {
+        const char* key;
+        const char* groups;
+        bool currentNew;
+        bool devSet;
+        bool changed;
+        bool storedNew;
+        const char* newNav;
+    };
+    const Case cases[] = {
+        {"0f", "ctrl.1,test.1", false, false, true, true, "test"},
+        {"ff", "ctrl.1,test.1", true, false, true, false, "ctrl"},
+        {"0f", "ctrl.1,test.1", true, false, false, false, "test"},
+        {"0f", "ctrl.1,test.1", false, true, false, false, "test"},
+        {"00", "free.1,test.1", true, false, true, false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.key) + " " + c.groups + (c.devSet ? " dev-set" : ""));
+        ABTesting::ResetForTests();
+        Settings::SetFlag(Settings::NaviNewMode, false);
+        Settings::SetFlag(Settings::NaviModeDevSetted, c.devSet);
+        PelluviaController::IsNewNavi = c.currentNew;
+        Experiments({{"NewNavEx", c.groups}});
+        ABTesting::SetABExperiments(c.key);
+        EXPECT_EQ(ABTesting::isNaviModeChanged, c.changed);
+        EXPECT_EQ(Settings::HasFlag(Settings::NaviNewMode), c.storedNew);
+        EXPECT_EQ(ABTesting::abExpNewNav, c.newNav);
+    }
+}
+
+TEST_F(ABTestingTest, AForcedNewNavigationIgnoresTheExperiment)
+{
+    PelluviaController::isForceNewNav = true;
+    PelluviaController::IsNewNavi = false;
+    Experiments({{"NewNavEx", "ctrl.1,test.1"}, {"other", "a.1,b.1"}});
+    ABTesting::SetABExperiments("0f");
+    EXPECT_FALSE(ABTesting::isNaviModeChanged);
+    EXPECT_EQ(ABTesting::abExpNewNav, "");
+    EXPECT_EQ(ABTesting::abExpExposure, "other_b");
+}
+
+TEST_F(ABTestingTest, TheAssignmentWaitsForTheSessionKey)
+{
+    Experiments({{"exp", "ctrl.1,test.1"}});
+    ABTesting::SetABtestingExperiments();
+    EXPECT_TRUE(ABTesting::SetABtestingExperimentsCo.IsRunning());
+    driver.Steps(100);
+    EXPECT_TRUE(ABTesting::expirements.empty());
+    Settings::SetSessionKey("0f0f0f0f");
+    driver.Steps(2);
+    EXPECT_FALSE(ABTesting::SetABtestingExperimentsCo.IsRunning());
+    EXPECT_EQ(ABTesting::abExpExposure, "exp_ctrl");
+}
+
+TEST_F(ABTestingTest, TheAssignmentGivesUpAfterThreeHundredFrames)
+{
+    Experiments({{"exp", "ctrl.1,test.1"}});
+    ABTesting::SetABtestingExperiments();
+    driver.Steps(300);
+    EXPECT_FALSE(ABTesting::SetABtestingExperimentsCo.IsRunning());
+    Settings::SetSessionKey("0f0f0f0f");
+    driver.Steps(2);
+    EXPECT_TRUE(ABTesting::expirements.empty());
+    AppConfig::disableABtest = true;
+    ABTesting::SetABtestingExperiments();
+    EXPECT_FALSE(ABTesting::SetABtestingExperimentsCo.IsRunning());
+}
+
+TEST_F(ABTestingTest, TheNavigationSwitchRebuildsHomeInTheStoredStyle)
+{
+    engine::Object& home = driver.world.CreateObject("Home");
+    HomeScene::gameObject = &home;
+    PelluviaController::IsNewNavi = false;
+    Settings::SetFlag(Settings::NaviNewMode, false);
+    ABTesting::TrySetNavModeFromExp();
+    driver.Steps(10);
+    Experiments({{"NewNavEx", "ctrl.1,test.1"}});
+    ABTesting::SetABExperiments("0f");
+    ASSERT_TRUE(ABTesting::isNaviModeChanged);
+    driver.Steps(2);
+    EXPECT_TRUE(PelluviaController::IsNewNavi);
+    EXPECT_FALSE(ABTesting::isNaviModeChanged);
+    EXPECT_FALSE(HomeScene::isGameObject());
+    EXPECT_FALSE(ABTesting::SetNavModeFromExpCo.IsRunning());
+}
+
+TEST_F(ABTestingTest, AStyleChangeWaitsWhileALessonIsOpen)
+{
+    PelluviaController::IsNewNavi = false;
+    Settings::SetFlag(Settings::NaviNewMode, true);
+    PelluviaController::_LessonScene = &driver.world.CreateObject("LessonScene").AddComponent<LessonScene>();
+    ABTesting::TrySetNavModeFromExp();
+    driver.Steps(2);
+    EXPECT_FALSE(PelluviaController::IsNewNavi);
+    PelluviaController::_LessonScene.Reset();
+    ABTesting::TrySetNavModeFromExp();
+    driver.Steps(2);
+    EXPECT_TRUE(PelluviaController::IsNewNavi);
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,294 @@
+#include "StorageFixture.h"
+
+#include "storage/DownloadScript.h"
+
+#include "engine/io/ZipWriter.h"
+#include "engine/render/ImageCodec.h"
+
+namespace
+{
+
+using pelluvia::DownloadScript;
+using pelluvia::Storage;
+using Fault = test::TestServer::Fault;
+
+std::vector<std::uint8_t> Png8x8()
+{
+    engine::Texture texture(8, 8);
+    texture.Fill(engine::Color{0.2f, 0.4f, 0.6f, 1.0f});
+    return engine::ImageCodec::EncodePng(texture);
+}
+
+class DownloadScriptTest : public test::StorageFixture
+{
+protected:
+    int Level(int priority) const { return DownloadScript::concurrentDownloads[priority + 5]; }
+    // Starts a byte download of `path`; `done` counts its callbacks.
+    void Bytes(int priority, const std::string& path, int& done)
+    {
+        DownloadScript::InstantiateDownload(priority)->StartDownloadBytes(
+            server->Url(path), [&done](std::optional<std::vector<std::uint8_t>>) { ++done; });
+    }
+};
+
+TEST_F(DownloadScriptTest, PrioritiesAreClamped)
+{
+    EXPECT_EQ(DownloadScript::InstantiateDownload(9)->priority, 5);
+    EXPECT_EQ(DownloadScript::InstantiateDownload(-9)->priority, -5);
+    EXPECT_EQ(DownloadScript::InstantiateDownload(-9)->priorityIdx, 0);
+    EXPECT_EQ(DownloadScript::ConcurentDownloads(6), 0);
+}
+
+TEST_F(DownloadScriptTest, AtMostThreeRunPerLevelAndTheFourthStartsWhenOneEnds)
+{
+    server->SetFile("/slow.bin", "s");
+    server->SetFile("/fast.bin", "f");
+    server->Script("/slow.bin", Fault::Stall);
+    int slow = 0, fast = 0;
+    for (int i = 0; i < 3; ++i)
+        Bytes(0, "/slow.bin", slow);
+    Bytes(0, "/fast.bin", fast);
+    EXPECT_EQ(Level(0), 3);
+    driver->Steps(10, 0.031);
+    EXPECT_EQ(Level(0), 3);
+    EXPECT_EQ(fast, 0);
+    EXPECT_EQ(server->Count("/fast.bin"), 0);
+    server->Release();
+    ASSERT_TRUE(RunUntil([&] { return slow == 3 && fast == 1; }, 0.031));
+    EXPECT_EQ(Level(0), 0);
+}
+
+TEST_F(DownloadScriptTest, AWaitingJobTakesItsSlotAtThe990thPoll)
+{
+    server->SetFile("/slow.bin", "s");
+    server->Script("/slow.bin", Fault::Stall);
+    int slow = 0, fourth = 0;
+    for (int i = 0; i < 3; ++i)
+        Bytes(0, "/slow.bin", slow);
+    Bytes(0, "/slow.bin", fourth);
+    driver->Steps(985, 0.0305);
+    EXPECT_EQ(Level(0), 3);
+    driver->Steps(10, 0.0305);
+    EXPECT_EQ(Level(0), 4);
+    server->Release();
+}
+
+TEST_F(DownloadScriptTest, HigherPriorityWorkKeepsLowerJobsWaiting)
+{
+    server->SetFile("/slow.bin", "s");
+    server->SetFile("/low.bin", "l");
+    server->Script("/slow.bin", Fault::Stall);
+    const struct
+    {
+        const char* name;
+        bool lessonJob;
+    } cases[] = {{"plain job of priority 1", false}, {"registered lesson job of priority 1", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int high = 0, low = 0;
+        if (c.lessonJob)
+            pelluvia::DownloadLessonAssetsController::AddJobToRegistry(
+                *pelluvia::Lesson::CreateStubLesson(1, "en"), pelluvia::Lesson::AssetType::jsonFile, 1);
+        else
+            Bytes(1, "/slow.bin", high);
+        Bytes(0, "/low.bin", low);
+        driver->Steps(20, 0.031);
+        EXPECT_EQ(Level(0), 0);
+        EXPECT_EQ(low, 0);
+        pelluvia::DownloadLessonAssetsController::ResetForTests();
+        server->Release();
+        ASSERT_TRUE(RunUntil([&] { return low == 1; }, 0.031));
+        ASSERT_TRUE(RunUntil([&] { return Level(1) == 0; }, 0.031));
+        server->ClearLog();
+    }
+}
+
+TEST_F(DownloadScriptTest, ASilentRequestFailsAfterTheStallLimit)
+{
+    server->SetFile("/hung.bin", "h");
+    server->Script("/hung.bin", Fault::Stall);
+    bool called = false;
+    std::optional<std::vector<std::uint8_t>> got{std::vector<std::uint8_t>{1}};
+    DownloadScript::InstantiateDownload(0)->StartDownloadBytes(server->Url("/hung.bin"),
+                                                               [&](auto bytes)
+                                                               {
+                                                                   called = true;
+                                                                   got = std::move(bytes);
+                                                               });
+    ASSERT_TRUE(RunUntil([&] { return called; }, 1.0));
+    EXPECT_EQ(got, std::nullopt);
+    EXPECT_EQ(Level(0), 0);
+    server->Release();
+}
+
+TEST_F(DownloadScriptTest, SameImageIsFetchedOnceAndEveryCallerGetsIt)
+{
+    server->SetFile("/img/a.png", Png8x8());
+    server->Script("/img/a.png", Fault::Delay, 0.2);
+    std::vector<std::pair<int, engine::Texture*>> calls;
+    for (int caller = 0; caller < 2; ++caller)
+        DownloadScript::InstantiateDownload(0)->StartDownloadTextureDeduped(
+            "/img/a.png", 0,
+            [&calls, caller](std::shared_ptr<engine::Texture> t) { calls.emplace_back(caller, t.get()); });
+    ASSERT_TRUE(RunUntil([&] { return calls.size() == 2; }));
+    EXPECT_EQ(server->Count("/img/a.png"), 1);
+    EXPECT_EQ(calls[0].first, 0);
+    EXPECT_EQ(calls[0].second, calls[1].second);
+    EXPECT_EQ(calls[0].second->Width(), 8);
+    EXPECT_TRUE(Storage::FileExists("/img/a.png"));
+    EXPECT_TRUE(DownloadScript::instHash.empty());
+}
+
+TEST_F(DownloadScriptTest, ANewerTimestampStartsASecondDownload)
+{
+    server->SetFile("/img/a.png", Png8x8());
+    server->Script("/img/a.png", Fault::Delay, 0.2);
+    int calls = 0;
+    DownloadScript::InstantiateDownload(0)->StartDownloadTextureDeduped(
+        "/img/a.png", 1, [&](std::shared_ptr<engine::Texture>) { ++calls; });
+    DownloadScript::InstantiateDownload(0)->StartDownloadTextureDeduped(
+        "/img/a.png", 2, [&](std::shared_ptr<engine::Texture>) { ++calls; });
+    ASSERT_TRUE(RunUntil([&] { return calls == 2; }));
+    EXPECT_EQ(server->Count("/img/a.png"), 2);
+}
+
+TEST_F(DownloadScriptTest, AfterCancelAllARequestForTheSameImageStartsAgain)
+{
+    server->SetFile("/img/a.png", Png8x8());
+    server->Script("/img/a.png", Fault::Delay, 0.3);
+    int cancelled = 0, fresh = 0;
+    DownloadScript::InstantiateDownload(0)->StartDownloadTextureDeduped(
+        "/img/a.png", 0, [&](std::shared_ptr<engine::Texture>) { ++cancelled; });
+    driver->Step();
+    DownloadScript::CancelAllDownloads();
+    EXPECT_EQ(Level(0), 0);
+    DownloadScript::InstantiateDownload(0)->StartDownloadTextureDeduped(
+        "/img/a.png", 0, [&](std::shared_ptr<engine::Texture>) { ++fresh; });
+    ASSERT_TRUE(RunUntil([&] { return fresh == 1; }));
+    driver->Steps(5);
+    EXPECT_EQ(cancelled, 0);
+}
+
+TEST_F(DownloadScriptTest, ZipFirstTextFallsBackToThePlainDocumentOnce)
+{
+    engine::ZipWriter zip;
+    zip.AddFile("doc.json", std::string_view("{\"zipped\":1}"));
+    server->SetFile("/api/v6/zipped.json.zip", *zip.Finish());
+    server->SetFile("/api/v6/plain.json", "{\"plain\":1}");
+    server->SetFile("/api/v6/fake.json.zip", "{\"not\":\"a zip\"}");
+    server->SetFile("/api/v6/fake.json", "{\"fake\":1}");
+    const struct
+    {
+        const char* path;
+        const char* expected;
+        int plainRequests;
+    } cases[] = {
+        {"/api/v6/zipped.json", "{\"zipped\":1}", 0},
+        {"/api/v6/plain.json", "{\"plain\":1}", 1},
+        {"/api/v6/fake.json", "{\"fake\":1}", 1},
+        {"/api/v6/missing.json", nullptr, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        bool called = false;
+        std::optional<std::string> text;
+        DownloadScript::InstantiateDownload(2)->StartDownloadStringAsZip(
+            Storage::GetUrlFromPath(c.path, "http", server->Host()), "?file_ts=5", true,
+            [&](auto value)
+            {
+                called = true;
+                text = std::move(value);
+            });
+        ASSERT_TRUE(RunUntil([&] { return called; }));
+        EXPECT_EQ(text, c.expected ? std::optional<std::string>(c.expected) : std::nullopt);
+        EXPECT_EQ(server->Count(std::string(c.path) + ".zip"), 1);
+        EXPECT_EQ(server->Count(c.path), c.plainRequests);
+        if (c.expected)
+        {
+            EXPECT_EQ(Storage::ReadString(c.path), c.expected);
+        }
+    }
+}
+
+TEST_F(DownloadScriptTest, TexturesFromDiskOrNetwork)
+{
+    bool called = false;
+    std::shared_ptr<engine::Texture> got = std::make_shared<engine::Texture>(2, 2);
+    Storage::GetTextureFromDisk("/img/missing.png",
+                                [&](auto t)
+                                {
+                                    called = true;
+                                    got = std::move(t);
+                                });
+    EXPECT_TRUE(called);
+    EXPECT_EQ(got, nullptr);
+    EXPECT_EQ(server->Count("/img/missing.png"), 0);
+
+    called = false;
+    Storage::GetTexture("/img/missing.png",
+                        [&](auto t)
+                        {
+                            called = true;
+                            got = std::move(t);
+                        });
+    ASSERT_TRUE(RunUntil([&] { return called; }));
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->Width(), 1);
+    EXPECT_EQ(server->Count("/img/missing.png"), 1);
+}
+
+TEST_F(DownloadScriptTest, TextureSetFetchesOnlyWhatIsMissing)
+{
+    Storage::WriteBytes("/img/here.png", Png8x8());
+    server->SetFile("/img/there.png", Png8x8());
+    bool called = false;
+    std::vector<std::shared_ptr<engine::Texture>> got;
+    Storage::GetTextures({"/img/here.png", "", "/img/there.png", "/img/nowhere.png"},
+                         [&](auto textures)
+                         {
+                             called = true;
+                             got = std::move(textures);
+                         });
+    ASSERT_TRUE(RunUntil([&] { return called; }));
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0]->Width(), 8);
+    EXPECT_EQ(got[1]->Width(), 1);
+    EXPECT_EQ(got[1]->GetPixel32(0, 0).a, 0);
+    EXPECT_EQ(got[2]->Width(), 8);
+    EXPECT_EQ(got[3]->Width(), 1);
+    EXPECT_EQ(server->Count("/img/here.png"), 0);
+    EXPECT_TRUE(Storage::FileExists("/img/there.png"));
+
+    called = false;
+    Storage::GetTextures({"/img/here.png", "/img/there.png"}, [&](auto) { called = true; });
+    EXPECT_TRUE(called);
+}
+
+TEST_F(DownloadScriptTest, LocalSoundsNeverTakeASlot)
+{
+    Storage::WriteBytes("/audio/a.ogg", std::vector<std::uint8_t>{'O', 'g', 'g', 'S', 0, 0, 0});
+    bool called = false;
+    DownloadScript* job = Storage::GetAudioSource("/audio/a.ogg", [&](auto) { called = true; });
+    EXPECT_NE(job, nullptr);
+    EXPECT_EQ(Level(0), 0);
+    ASSERT_TRUE(RunUntil([&] { return called; }, 0.1));
+    EXPECT_EQ(Level(0), 0);
+}
+
+TEST_F(DownloadScriptTest, StoppingASoundJobGivesBackItsSlot)
+{
+    server->SetFile("/audio/s.mp3", "x");
+    server->Script("/audio/s.mp3", Fault::Stall);
+    bool called = false;
+    DownloadScript* job = Storage::GetAudioSource("/audio/s.mp3", [&](auto) { called = true; });
+    EXPECT_EQ(Level(0), 1);
+    job->StopDownloadingAudio();
+    EXPECT_EQ(Level(0), 0);
+    driver->Steps(5);
+    EXPECT_FALSE(called);
+    server->Release();
+}
+
+} // namespace

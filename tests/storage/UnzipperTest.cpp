@@ -1,0 +1,157 @@
+#include "StorageFixture.h"
+
+#include "storage/Unzipper.h"
+
+#include "engine/core/Component.h"
+#include "engine/io/ZipWriter.h"
+
+namespace
+{
+
+using pelluvia::Unzipper;
+
+std::vector<std::uint8_t> Zip(const std::function<void(engine::ZipWriter&)>& fill)
+{
+    engine::ZipWriter writer;
+    fill(writer);
+    return *writer.Finish();
+}
+
+class UnzipperTest : public test::StorageFixture
+{
+protected:
+    std::string Target() const { return (folder / "target").string(); }
+    // Every file written anywhere in the test folder outside the target and the server tree.
+    std::vector<std::filesystem::path> FilesOutsideTarget() const
+    {
+        std::vector<std::filesystem::path> outside;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        {
+            const std::string path = entry.path().string();
+            if (entry.is_regular_file() && !path.starts_with(Target()) &&
+                !path.starts_with((folder / "server").string()) &&
+                !path.starts_with((folder / "prefs").string()))
+                outside.push_back(entry.path());
+        }
+        return outside;
+    }
+};
+
+TEST_F(UnzipperTest, FoldersAreKeptOrDropped)
+{
+    const auto bytes = Zip(
+        [](auto& z)
+        {
+            z.AddFolder("a/");
+            z.AddFile("a/b.txt", std::string_view("hello"));
+        });
+    Unzipper::Report report;
+    ASSERT_TRUE(Unzipper::Unzip(bytes, Target(), false, &report));
+    EXPECT_TRUE(std::filesystem::exists(folder / "target/a/b.txt"));
+    EXPECT_EQ(report.filePathsLst, std::vector<std::string>{"a/b.txt"});
+    EXPECT_EQ(report.logTxt, "Unzipped into 5 bytes of 1 files, success=True");
+    ASSERT_TRUE(Unzipper::Unzip(bytes, Target() + "/flat", true));
+    EXPECT_TRUE(std::filesystem::exists(folder / "target/flat/b.txt"));
+}
+
+TEST_F(UnzipperTest, EmptyArchiveIsASuccess)
+{
+    Unzipper::Report report;
+    EXPECT_TRUE(Unzipper::Unzip(Zip([](auto&) {}), Target(), false, &report));
+    EXPECT_EQ(report.logTxt, "Unzipped into 0 bytes of 0 files, success=True");
+}
+
+TEST_F(UnzipperTest, HostileArchivesWriteNothingAnywhere)
+{
+    Unzipper::maxTotalBytes = 1 << 20;
+    const std::vector<std::uint8_t> zeros(4 << 20, 0);
+    const struct
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"traversal", Zip(
+                          [](auto& z)
+                          {
+                              z.AddFile("ok.txt", std::string_view("fine"));
+                              z.AddFile("../../x.txt", std::string_view("evil"));
+                          })},
+        {"absolute", Zip([](auto& z) { z.AddFile("/tmp/pelluvia-evil.txt", std::string_view("evil")); })},
+        {"backslash", Zip([](auto& z) { z.AddFile("a\\..\\..\\x.txt", std::string_view("evil")); })},
+        {"drive letter", Zip([](auto& z) { z.AddFile("C:/x.txt", std::string_view("evil")); })},
+        {"link", Zip([](auto& z) { z.AddLink("l", "/etc/passwd"); })},
+        {"bomb", Zip(
+                     [&](auto& z)
+                     {
+                         z.AddFile("small.txt", std::string_view("fine"));
+                         z.AddFile("bomb.bin", std::span<const std::uint8_t>(zeros));
+                     })},
+        {"truncated",
+         []
+         {
+             auto bytes =
+                 Zip([](auto& z) { z.AddFile("a.txt", std::string_view("some text that is long enough")); });
+             bytes.resize(bytes.size() / 2);
+             return bytes;
+         }()},
+        {"not a zip", {'{', '}', 1, 2, 3, 4, 5, 6}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Unzipper::Report report;
+        EXPECT_FALSE(Unzipper::Unzip(c.bytes, Target(), false, &report));
+        EXPECT_FALSE(report.errTxt.empty());
+        EXPECT_TRUE(report.logTxt.ends_with("success=False"));
+        // Refused whole: not even the harmless entries were written.
+        EXPECT_FALSE(std::filesystem::exists(folder / "target" / "ok.txt"));
+        EXPECT_FALSE(std::filesystem::exists(folder / "target" / "small.txt"));
+        EXPECT_TRUE(FilesOutsideTarget().empty());
+        EXPECT_FALSE(std::filesystem::exists("/tmp/pelluvia-evil.txt"));
+    }
+    Unzipper::maxTotalBytes = 2ull << 30;
+}
+
+TEST_F(UnzipperTest, OneFileArchives)
+{
+    EXPECT_EQ(Unzipper::UnzipOneFile(
+                  Zip([](auto& z) { z.AddFile("doc.json", std::string_view("\xEF\xBB\xBF{}")); })),
+              "{}");
+    EXPECT_EQ(Unzipper::UnzipOneFile(Zip(
+                  [](auto& z)
+                  {
+                      z.AddFolder("d/");
+                      z.AddFile("d/x.json", std::string_view("{}"));
+                  })),
+              std::nullopt);
+    EXPECT_EQ(Unzipper::UnzipOneFile(std::vector<std::uint8_t>{'P', 'K', 3, 4}), std::nullopt);
+    EXPECT_EQ(Unzipper::UnzipOneFile(std::vector<std::uint8_t>(40, 'x')), std::nullopt);
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::path(pelluvia::Storage::TmpDirectory()) / "tmp/unzip.tmp"));
+}
+
+class Host final : public engine::Component
+{
+};
+
+TEST_F(UnzipperTest, AsyncExtractionsKeepTheirOwnReports)
+{
+    auto& host = driver->world.CreateObject("host").AddComponent<Host>();
+    Unzipper first, second;
+    host.StartRoutine(
+        first.UnzipAsync(Zip([](auto& z) { z.AddFile("one/a.png", std::string_view("1")); }), Target()));
+    host.StartRoutine(second.UnzipAsync(Zip(
+                                            [](auto& z)
+                                            {
+                                                z.AddFile("two/b.png", std::string_view("2"));
+                                                z.AddFile("two/c.png", std::string_view("3"));
+                                            }),
+                                        Target()));
+    EXPECT_EQ(first.LastReport().logTxt, "UnzipAsync exited prematurely!!!");
+    ASSERT_TRUE(RunUntil([&] { return first.result && second.result; }));
+    EXPECT_EQ(first.LastReport().filePathsLst, std::vector<std::string>{"one/a.png"});
+    EXPECT_EQ(second.LastReport().filePathsLst, (std::vector<std::string>{"two/b.png", "two/c.png"}));
+    EXPECT_TRUE(std::filesystem::exists(folder / "target/two/c.png"));
+}
+
+} // namespace
