@@ -414,7 +414,8 @@ void AudioControlBase::TrackEndCheck()
     const double time = current->time();
     if (!(time == 0.0 || time / fixedDur > 0.9)) return;
     BackgrdMusicController* controller = backgrdMusicController.Get();
-    if (!controller || controller->PlayStreamAudioCo.IsRunning() || controller->backgrdAudioPath.empty())
+    if (!controller || controller->PlayStreamAudioCo.IsRunning() || controller->backgrdAudioPath.empty() ||
+        controller->IsTakingBackMusic())
         return;
 
     using PlayMode = BackgrdMusicController::PlayMode;

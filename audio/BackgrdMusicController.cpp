@@ -4,8 +4,10 @@
 #include "app/CommonUtils.h"
 #include "app/Dbg.h"
 #include "app/PlatformAPIs.h"
+#include "app/TimeUtils.h"
 #include "audio/AudioControlBase.h"
 #include "audio/AudioSoundControl.h"
+#include "audio/NativeMusicPlayer.h"
 #include "audio/StreamingAudioSourceInterop.h"
 #include "content/Lesson.h"
 #include "player/LessonScene.h"
@@ -613,6 +615,8 @@ void BackgrdMusicController::OnAppStateChangeEvent(bool isBackground)
     if (!Features::HasFlag("enableBgMusic") || !isBackgrdMusic) return;
     if (source) source->Stop();
     isBackgrdMusic = false;
+    // The native answer comes after its wait; half a second more covers the frame it lands in.
+    takeBackUntil = TimeUtils::RealtimeSinceStartup() + NativeMusicPlayer::takeBackSeconds + 0.5;
     const engine::Handle<BackgrdMusicController> self = this;
     PlatformAPIs::StopBackgroundMusic(
         [self](float position)
@@ -630,6 +634,11 @@ void BackgrdMusicController::OnAppStateChangeEvent(bool isBackground)
             }
             player->PlayAudio(nullptr, controller->isLoopLast, player->audioKind, -1.0f);
         });
+}
+
+bool BackgrdMusicController::IsTakingBackMusic() const
+{
+    return takeBackUntil >= 0.0 && TimeUtils::RealtimeSinceStartup() < takeBackUntil;
 }
 
 void BackgrdMusicController::OnApplicationQuit()

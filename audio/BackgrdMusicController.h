@@ -2,7 +2,6 @@
 
 #include "app/PelluviaController.h"
 
-#include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineHandle.h"
 
@@ -11,11 +10,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace engine
-{
-class AudioClip;
-}
 
 namespace pelluvia
 {
@@ -54,6 +48,9 @@ public:
     bool isBackgrdMusic = false;
     // Loop flag of the music when it was last started or handed over.
     bool isLoopLast = false;
+    // True while the native player is asked for its position after the app came back: the
+    // engine's music stands stopped at 0 then, which is not the end of a track.
+    bool IsTakingBackMusic() const;
     // "" until the default-music system lesson sets it.
     static inline std::string DEFAULT_MUSIC_PATH;
     // The lesson music last started by path; lesson music asked for while music was off.
@@ -144,6 +141,8 @@ private:
     bool isAudioStory = false;
     bool _isMusicOpen = false;
     int appStateSubscription = 0;
+    // Real time (seconds since start-up) at which the take-back window closes; < 0 when none.
+    double takeBackUntil = -1.0;
 
     BoolCallback ForPlay;
     VoidCallback ForPause;

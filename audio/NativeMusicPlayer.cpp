@@ -59,7 +59,7 @@ void NativeMusicPlayer::StopBackgroundMusic(PositionCallback callback)
 engine::Routine NativeMusicPlayer::RestoreMusic(PositionCallback callback)
 {
     // Real time: a paused game (time scale 0) must not keep the music away.
-    co_await engine::WaitRealSeconds(1.0f);
+    co_await engine::WaitRealSeconds(takeBackSeconds);
     NativeMusicBackend& backend = Backend();
     if (musicID >= 0 && backend.IsPlaying(musicID))
     {

@@ -25,6 +25,9 @@ public:
     // Receives the native position in seconds; only called when the native player still played.
     using PositionCallback = std::function<void(float seconds)>;
 
+    // Real seconds between the take-back and the native position's report.
+    static constexpr float takeBackSeconds = 1.0f;
+
     // Id of the native player in use; -1 when none.
     int musicID = -1;
     // Relative path of the music to hand over; "" when none.

@@ -97,7 +97,8 @@ bool Contains(const std::vector<std::int32_t>& list, int value)
 // A language code from outside (deep links) must name a known language before it builds paths.
 bool IsKnownLanguage(std::string_view language)
 {
-    return !language.empty() && (language == Settings::Language() || Localization::IsLanguageAcceptable(language));
+    return !language.empty() &&
+           (language == Settings::Language() || Localization::IsLanguageAcceptable(language));
 }
 
 } // namespace
@@ -164,13 +165,15 @@ bool Lesson::InitializeLessonsFromJson(const Json& root)
 
     Clear();
     firstLessonIndex = 0;
-    const int suggestedFirst =
-        Features::outOfOrderLessons && !Features::outOfOrderLessons->empty() ? Features::outOfOrderLessons->front() : 0;
+    const int suggestedFirst = Features::outOfOrderLessons && !Features::outOfOrderLessons->empty()
+                                   ? Features::outOfOrderLessons->front()
+                                   : 0;
 
     const bool sizesFileFound = LoadLessonsSizesDict();
     if (!sizesFileFound) Dbg::Log("!!! Lesson sizes file doesn't exist! Need to calculate lesson sizes");
 
-    const auto addIndexed = [suggestedFirst](const std::shared_ptr<Lesson>& lesson) {
+    const auto addIndexed = [suggestedFirst](const std::shared_ptr<Lesson>& lesson)
+    {
         lesson->index = static_cast<std::int32_t>(lessons.size());
         AddLesson(lesson);
         if (lesson->number == suggestedFirst) firstLessonIndex = lesson->index;
@@ -191,7 +194,8 @@ bool Lesson::InitializeLessonsFromJson(const Json& root)
     if (!sizesFileFound) SaveLessonsSizesDict();
 
     for (const auto& lesson : lessons_)
-        if ((!lesson->published && lesson->IsVisibleAtLeastAtSomeLevel()) || lesson->isSystem) addIndexed(lesson);
+        if ((!lesson->published && lesson->IsVisibleAtLeastAtSomeLevel()) || lesson->isSystem)
+            addIndexed(lesson);
 
     const std::vector<std::shared_ptr<Lesson>> synthetic = GenerateSyntheticLessons(lessons_);
     std::vector<std::int32_t> syntheticNumbers;
@@ -234,14 +238,16 @@ std::optional<Lesson::CatalogueDocument> Lesson::CreateLessonsFromJson(const Jso
     std::string iconPrefix;
     if (const Json* icons = JsonUtil::GetObject(root, "icons"))
         if (const Json* paths = JsonUtil::GetObject(*icons, "paths"))
-            if (const Json* raster = JsonUtil::GetObject(*paths, "raster")) iconPrefix = StringOf(*raster, "128");
+            if (const Json* raster = JsonUtil::GetObject(*paths, "raster"))
+                iconPrefix = StringOf(*raster, "128");
     document.tagsProp = CreateTagsProperties(root, document.tagsToIgnore);
 
     const Json* mainList = JsonUtil::GetArray(root, "lessons");
     if (!mainList) return std::nullopt;
 
     std::vector<const Json*> entries;
-    const auto takeAll = [&entries](const Json* list) {
+    const auto takeAll = [&entries](const Json* list)
+    {
         if (!list) return;
         for (const Json& entry : *list)
             entries.push_back(&entry);
@@ -267,10 +273,12 @@ std::optional<Lesson::CatalogueDocument> Lesson::CreateLessonsFromJson(const Jso
         for (const Json& entry : *mainList)
         {
             const Json* tags = JsonUtil::GetArray(entry, "tags");
-            const bool ignored = tags && std::any_of(tags->begin(), tags->end(), [&document](const Json& tag) {
-                                     return tag.is_string() &&
-                                            document.tagsToIgnore.count(tag.get<std::string>()) > 0;
-                                 });
+            const bool ignored =
+                tags && std::any_of(tags->begin(), tags->end(),
+                                    [&document](const Json& tag) {
+                                        return tag.is_string() &&
+                                               document.tagsToIgnore.count(tag.get<std::string>()) > 0;
+                                    });
             if (ignored)
                 Dbg::LogDebug("ignoring lesson #" + JsonUtil::GetString(entry, "number"), Dbg::Red);
             else
@@ -298,7 +306,8 @@ std::optional<Lesson::CatalogueDocument> Lesson::CreateLessonsFromJson(const Jso
 std::shared_ptr<Lesson> Lesson::CreateALessonFromJson(std::string_view language, const Json& entry,
                                                       std::string_view iconRasterPath128)
 {
-    return CreateALessonFromJson(language, entry, iconRasterPath128, Settings::Level(), Settings::LoadAllFromWeb());
+    return CreateALessonFromJson(language, entry, iconRasterPath128, Settings::Level(),
+                                 Settings::LoadAllFromWeb());
 }
 
 std::shared_ptr<Lesson> Lesson::CreateALessonFromJson(std::string_view language, const Json& entry,
@@ -338,8 +347,10 @@ std::shared_ptr<Lesson> Lesson::CreateALessonFromJson(std::string_view language,
     lesson->assetsMeta[static_cast<int>(AssetType::iconFile)].remoteTs = iconTs;
     if (const std::string version = StringOf(entry, "version"); !version.empty())
         lesson->version.UpdateFromVersionString(version, " lesson #" + std::to_string(lesson->number));
-    if (IsNumber(entry, "updated_lesson_id")) lesson->updatedLessonId = JsonUtil::GetInt(entry, "updated_lesson_id");
-    if (const Json* grouped = JsonUtil::GetArray(entry, "grouped_lessons")) lesson->groupedLessons = IntArray(*grouped);
+    if (IsNumber(entry, "updated_lesson_id"))
+        lesson->updatedLessonId = JsonUtil::GetInt(entry, "updated_lesson_id");
+    if (const Json* grouped = JsonUtil::GetArray(entry, "grouped_lessons"))
+        lesson->groupedLessons = IntArray(*grouped);
     if (const Json* tags = JsonUtil::GetArray(entry, "tags"))
         for (const Json& tag : *tags)
         {
@@ -365,7 +376,7 @@ std::shared_ptr<Lesson> Lesson::CreateALessonFromJson(std::string_view language,
 }
 
 std::optional<std::vector<Lesson::TagProp>> Lesson::CreateTagsProperties(const Json& root,
-                                                                        TagsToIgnore& tagsToIgnoreOut)
+                                                                         TagsToIgnore& tagsToIgnoreOut)
 {
     tagsToIgnoreOut.clear();
     const Json* tags = JsonUtil::GetArray(root, "tags");
@@ -409,12 +420,14 @@ std::optional<std::vector<Lesson::TagProp>> Lesson::CreateTagsProperties(const J
     return result;
 }
 
-std::vector<std::shared_ptr<Lesson>> Lesson::GenerateSyntheticLessons(const std::vector<std::shared_ptr<Lesson>>& source)
+std::vector<std::shared_ptr<Lesson>>
+Lesson::GenerateSyntheticLessons(const std::vector<std::shared_ptr<Lesson>>& source)
 {
     return SyntheticLessons::Generate(source);
 }
 
-std::shared_ptr<Lesson> Lesson::ParseSpecificLessonFromJson(std::string_view language, const Json& root, int lessonNo)
+std::shared_ptr<Lesson> Lesson::ParseSpecificLessonFromJson(std::string_view language, const Json& root,
+                                                            int lessonNo)
 {
     if (!root.is_object()) return nullptr;
     for (const auto& [key, list] : root.items())
@@ -482,8 +495,8 @@ void Lesson::ClearSystemLessons()
 
 Lesson::VisibilityRules Lesson::VisibilityRules::Current()
 {
-    return {Settings::LevelOfDifficulty(), Settings::ShowUniversalLevel(), Features::difficultyLevelsWithUniversal(),
-            Settings::ShowSyntheticLessons()};
+    return {Settings::LevelOfDifficulty(), Settings::ShowUniversalLevel(),
+            Features::difficultyLevelsWithUniversal(), Settings::ShowSyntheticLessons()};
 }
 
 bool Lesson::IsVisibleByLevel(int difficultyLevel, const VisibilityRules& rules) const
@@ -541,31 +554,37 @@ int Lesson::Count()
 int Lesson::VisibleCount()
 {
     const VisibilityRules rules = VisibilityRules::Current();
-    return static_cast<int>(
-        std::count_if(lessons.begin(), lessons.end(), [&rules](const auto& l) { return l->IsVisible(rules); }));
+    return static_cast<int>(std::count_if(lessons.begin(), lessons.end(),
+                                          [&rules](const auto& l) { return l->IsVisible(rules); }));
 }
 
 int Lesson::PublishedCount()
 {
     const VisibilityRules rules = VisibilityRules::Current();
     return static_cast<int>(std::count_if(lessons.begin(), lessons.end(),
-                                           [&rules](const auto& l) { return l->IsVisible(rules) && l->published; }));
+                                          [&rules](const auto& l)
+                                          { return l->IsVisible(rules) && l->published; }));
 }
 
 int Lesson::DownloadedCount()
 {
     const bool loadAllFromWeb = Settings::LoadAllFromWeb();
-    return static_cast<int>(std::count_if(lessons.begin(), lessons.end(), [loadAllFromWeb](const auto& l) {
-        return l->WasDownloaded(loadAllFromWeb) && !l->isSystem && !l->isSynthetic;
-    }));
+    return static_cast<int>(std::count_if(lessons.begin(), lessons.end(),
+                                          [loadAllFromWeb](const auto& l) {
+                                              return l->WasDownloaded(loadAllFromWeb) && !l->isSystem &&
+                                                     !l->isSynthetic;
+                                          }));
 }
 
 int Lesson::GetPublishedCountByLevel(int difficultyLevel)
 {
     const VisibilityRules rules = VisibilityRules::Current();
-    return static_cast<int>(std::count_if(lessons.begin(), lessons.end(), [&](const auto& l) {
-        return l->published && !l->isSystem && l->updatedLessonId < 1 && l->IsVisibleByLevel(difficultyLevel, rules);
-    }));
+    return static_cast<int>(std::count_if(lessons.begin(), lessons.end(),
+                                          [&](const auto& l)
+                                          {
+                                              return l->published && !l->isSystem && l->updatedLessonId < 1 &&
+                                                     l->IsVisibleByLevel(difficultyLevel, rules);
+                                          }));
 }
 
 int Lesson::VisibleWithAllTagsCount()
@@ -671,7 +690,8 @@ std::vector<std::shared_ptr<Lesson>> Lesson::LessonsByNumbers(std::string_view k
     while (start <= list.size())
     {
         const std::size_t comma = std::min(list.find(',', start), list.size());
-        if (const auto number = engine::Culture::ParseInt(std::string_view(list).substr(start, comma - start)))
+        if (const auto number =
+                engine::Culture::ParseInt(std::string_view(list).substr(start, comma - start)))
             if (auto lesson = GetLessonByNumber(*number)) result.push_back(std::move(lesson));
         start = comma + 1;
     }
@@ -689,7 +709,8 @@ std::vector<std::shared_ptr<Lesson>> Lesson::AllBasicLessons()
         if (!lesson->isSystem && lesson->IsVisible(rules) && lesson->published) result.push_back(lesson);
     }
     for (const auto& game : GameLessons())
-        if (const auto it = std::find(result.begin(), result.end(), game); it != result.end()) result.erase(it);
+        if (const auto it = std::find(result.begin(), result.end(), game); it != result.end())
+            result.erase(it);
     return result;
 }
 
@@ -851,7 +872,8 @@ bool Lesson::LoadSystemLessonsFromJson(bool doDownload)
 void Lesson::OnSystemLessonDownloadFinished(int lessonNumber, std::string lessonLanguage, bool isSuccess,
                                             bool isUpdate)
 {
-    SystemLessons::OnSystemLessonDownloadFinished(lessonNumber, std::move(lessonLanguage), isSuccess, isUpdate);
+    SystemLessons::OnSystemLessonDownloadFinished(lessonNumber, std::move(lessonLanguage), isSuccess,
+                                                  isUpdate);
 }
 
 void Lesson::PreloadSystemLessons(const std::shared_ptr<Lesson>& l, bool isUpdate)
@@ -894,7 +916,8 @@ void Lesson::PredownloadNextLesson() const
     SystemLessons::PredownloadNextLesson(*this);
 }
 
-void Lesson::OnFirstAvailableLessonDownloadFinished(int lessonNumber, std::string lessonLanguage, bool isSuccess)
+void Lesson::OnFirstAvailableLessonDownloadFinished(int lessonNumber, std::string lessonLanguage,
+                                                    bool isSuccess)
 {
     SystemLessons::OnFirstAvailableLessonDownloadFinished(lessonNumber, std::move(lessonLanguage), isSuccess);
 }
@@ -946,7 +969,8 @@ void Lesson::SetAndSaveAssetsDownloadedForLang(int lessonNumber, std::string_vie
     }
     if (!IsKnownLanguage(language))
     {
-        Dbg::LogWarning("SetAndSaveAssetsDownloadedForLang: unknown language “" + std::string(language) + "”.");
+        Dbg::LogWarning("SetAndSaveAssetsDownloadedForLang: unknown language “" + std::string(language) +
+                        "”.");
         return;
     }
     auto stored = Storage::DeSerealizeObj(downloadedListName, language);
@@ -1036,11 +1060,11 @@ std::int64_t Lesson::TagsMusicSize()
     return LessonAssetsCleanup::TagsMusicSize();
 }
 
-engine::Routine Lesson::ClearAllLessonsAssetsIE(ProgressCallback onIteration, ClearedCallback onEnd, bool onlyCompleted,
-                                                bool exceptCurrent)
+engine::Routine Lesson::ClearAllLessonsAssetsIE(ProgressCallback onIteration, ClearedCallback onEnd,
+                                                bool onlyCompleted, bool exceptCurrent)
 {
-    return LessonAssetsCleanup::ClearAllLessonsAssetsIE(std::move(onIteration), std::move(onEnd), onlyCompleted,
-                                                        exceptCurrent);
+    return LessonAssetsCleanup::ClearAllLessonsAssetsIE(std::move(onIteration), std::move(onEnd),
+                                                        onlyCompleted, exceptCurrent);
 }
 
 engine::Routine Lesson::GetLessonsAssetsSizesIE(ProgressCallback onIteration, SizesCallback onEnd)
@@ -1089,9 +1113,8 @@ void Lesson::GetLessonJson(StringCallback callback) const
         callback(jsonString);
         return;
     }
-    Storage::GetString(jsonPath, [callback = std::move(callback)](std::optional<std::string> text) {
-        callback(text.value_or(std::string()));
-    });
+    Storage::GetString(jsonPath, [callback = std::move(callback)](std::optional<std::string> text)
+                       { callback(text.value_or(std::string())); });
 }
 
 bool Lesson::IsLocalJsonPresent() const
@@ -1149,8 +1172,8 @@ bool Lesson::NeedAssetsUpdate() const
 {
     const std::optional<LessonVersion> saved = Settings::SavedVersionForLesson(*this);
     if (saved && saved->major == version.major) return false;
-    Dbg::Log("Lesson #" + std::to_string(number) + "_" + language + " (v" + version.ToString() + "!=" +
-             (saved ? saved->ToString() : std::string("NULL")) + ") needs assets update: True");
+    Dbg::Log("Lesson #" + std::to_string(number) + "_" + language + " (v" + version.ToString() +
+             "!=" + (saved ? saved->ToString() : std::string("NULL")) + ") needs assets update: True");
     return true;
 }
 
@@ -1204,7 +1227,8 @@ void Lesson::InitAssetsMetaIfNeeded()
     if (assetsMeta.size() >= assetTypeCount) return;
     assetsMeta.assign(assetTypeCount, AssetsMeta{});
     for (int type = 0; type < assetTypeCount; ++type)
-        assetsMeta[static_cast<std::size_t>(type)].cachedTs = ReadCachedTimestamp(static_cast<AssetType>(type));
+        assetsMeta[static_cast<std::size_t>(type)].cachedTs =
+            ReadCachedTimestamp(static_cast<AssetType>(type));
 }
 
 void Lesson::UpdateAssetMetaFromJson(const Json& zip, AssetType type, std::string_view resolution,
@@ -1232,9 +1256,9 @@ void Lesson::UpdateAssetMetaFromJson(const Json& zip, AssetType type, std::strin
 
 std::string_view Lesson::AssetTypeName(AssetType type)
 {
-    static constexpr std::string_view names[] = {"jsonFile",           "imagesZip",         "imagesLocalizedZip",
-                                                 "audiosZip",          "audiosLocalizedZip", "spineAudiosZip",
-                                                 "alphabetImagesZip",  "iconFile",          "assetsAmount"};
+    static constexpr std::string_view names[] = {
+        "jsonFile",       "imagesZip",         "imagesLocalizedZip", "audiosZip",   "audiosLocalizedZip",
+        "spineAudiosZip", "alphabetImagesZip", "iconFile",           "assetsAmount"};
     const int at = static_cast<int>(type);
     return at >= 0 && at <= assetTypeCount ? names[at] : std::string_view();
 }
@@ -1247,7 +1271,8 @@ std::string Lesson::HashForAssetType(AssetType type) const
 
 void Lesson::StoreCachedTimestamp(AssetType type, std::uint64_t ts) const
 {
-    if (engine::Preferences* store = Settings::Store()) store->SetString(HashForAssetType(type), std::to_string(ts));
+    if (engine::Preferences* store = Settings::Store())
+        store->SetString(HashForAssetType(type), std::to_string(ts));
 }
 
 std::uint64_t Lesson::ReadCachedTimestamp(AssetType type) const
@@ -1280,7 +1305,8 @@ void Lesson::AssetTypeFullyDownloaded(AssetType type)
 void Lesson::AssetTypeSetNeedsUpdate(AssetType type, bool value, bool shouldSetSibling)
 {
     if (assetsMeta.size() < assetTypeCount) return;
-    const auto set = [this, value](AssetType kind) { assetsMeta[static_cast<int>(kind)].needsUpdate = value; };
+    const auto set = [this, value](AssetType kind)
+    { assetsMeta[static_cast<int>(kind)].needsUpdate = value; };
     if (type == AssetType::assetsAmount)
     {
         for (int kind = 0; kind < assetTypeCount; ++kind)
@@ -1319,8 +1345,8 @@ bool Lesson::AssetTypeIsPrimary(AssetType type)
 
 bool Lesson::isAssetLocalized(AssetType type)
 {
-    return type != AssetType::imagesZip && type != AssetType::audiosZip && type != AssetType::spineAudiosZip &&
-           type != AssetType::iconFile;
+    return type != AssetType::imagesZip && type != AssetType::audiosZip &&
+           type != AssetType::spineAudiosZip && type != AssetType::iconFile;
 }
 
 void Lesson::ClearAllCachedTimestamps()
@@ -1370,7 +1396,7 @@ void Lesson::RegisterSystemScene(SystemLesson scene, std::string entry)
 {
     if (systemTaskDic.count(scene) > 0) return;
     systemTaskDic[scene] = std::move(entry);
-    systemScene2LessonsMap[scene] = shared_from_this();
+    if (auto self = weak_from_this().lock()) systemScene2LessonsMap[scene] = std::move(self);
 }
 
 // ==== Bible, task cursor and task navigation ====
@@ -1383,7 +1409,8 @@ void Lesson::ReadBibleFromJson(const Json& lessonNode)
         std::string translation = Settings::BibleTranslation();
         if (lang != "en" && lang != "ru" && JsonUtil::Has(*bible, "default_version"))
             translation = JsonUtil::GetString(*bible, "default_version");
-        const auto readVerses = [&translation](const Json& array) {
+        const auto readVerses = [&translation](const Json& array)
+        {
             std::vector<BibleVerse> verses(array.size());
             for (std::size_t i = 0; i < array.size(); ++i)
                 verses[i].UpdateFromJson(array[i], translation);

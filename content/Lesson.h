@@ -41,8 +41,8 @@ class TaskScript;
 // previously-published lists and the table of lesson sizes on disk. A lesson's `index` is its
 // position in the list and changes with every build; its `number` is its identity.
 //
-// Lessons are shared (always made with std::make_shared): the catalogue holds them, and a lesson in play (its result, its task
-// models' media) stays valid after a rebuild replaced the catalogue. Everything runs on the
+// Lessons are shared (always made with std::make_shared): the catalogue holds them, and a lesson in play (its
+// result, its task models' media) stays valid after a rebuild replaced the catalogue. Everything runs on the
 // main thread. Readers are lenient: a missing key gives an empty text, 0 or false, and no
 // operation throws; failures are logged through Dbg and reported as false, null or -1.
 // Paths that come from content are relative to the data folder and are confined to it by
@@ -336,7 +336,8 @@ public:
     static bool DownloadNextAvailableLesson(int lessonIdx, bool notDownloaded);
     static void DownloadFirstAvailableLesson();
     void PredownloadNextLesson() const;
-    static void OnFirstAvailableLessonDownloadFinished(int lessonNumber, std::string lessonLanguage, bool isSuccess);
+    static void OnFirstAvailableLessonDownloadFinished(int lessonNumber, std::string lessonLanguage,
+                                                       bool isSuccess);
     static engine::Routine PredownloadAllAvailableLessonsIe();
 
     // ==== local bookkeeping ====
@@ -502,8 +503,8 @@ private:
     bool IsVisible(const VisibilityRules& rules) const;
     bool WasDownloaded(bool loadAllFromWeb) const;
     static std::shared_ptr<Lesson> CreateALessonFromJson(std::string_view language, const engine::Json& entry,
-                                                         std::string_view iconRasterPath128, int catalogueLevel,
-                                                         bool loadAllFromWeb);
+                                                         std::string_view iconRasterPath128,
+                                                         int catalogueLevel, bool loadAllFromWeb);
 
     // Registers the scene for this lesson unless one is registered.
     void RegisterSystemScene(SystemLesson scene, std::string entry);

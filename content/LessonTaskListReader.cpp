@@ -323,7 +323,7 @@ std::unique_ptr<Task> LessonTaskListReader::CreateModel(Lesson& lesson, const Js
     std::unique_ptr<Task> model = Task::CreateForType(properties.type, &failure);
     if (!model) return nullptr;
 
-    std::shared_ptr<Lesson> self = lesson.shared_from_this();
+    std::shared_ptr<Lesson> self = lesson.weak_from_this().lock();
     std::shared_ptr<Lesson> mediaLesson = self;
     if (JsonUtil::Has(task, "original_lesson_id"))
     {
@@ -337,6 +337,8 @@ std::unique_ptr<Task> LessonTaskListReader::CreateModel(Lesson& lesson, const Js
     }
     model->lesson = mediaLesson;
     model->syLesson = self;
+    // A lesson not held by a shared pointer (never the catalogue's) still lends its folders.
+    const Lesson& media = mediaLesson ? *mediaLesson : lesson;
 
     if (const Json* hand = JsonUtil::Find(task, "show_hand_helper"))
         model->isShowHandHelper = hand->is_boolean() && hand->get<bool>();
@@ -390,7 +392,7 @@ std::unique_ptr<Task> LessonTaskListReader::CreateModel(Lesson& lesson, const Js
                 JsonUtil::GetString(ObjectOf(ObjectOf(*image, "background"), "image"), "raster");
             if (!name.empty())
             {
-                background->bgPath = mediaLesson->rasterImagesPath + name;
+                background->bgPath = media.rasterImagesPath + name;
                 if (model->shareBackground) lesson.sharedBgImagePath = background->bgPath;
             }
             if (const std::string anchor = JsonUtil::GetString(*image, "anchor"); !anchor.empty())
@@ -400,7 +402,7 @@ std::unique_ptr<Task> LessonTaskListReader::CreateModel(Lesson& lesson, const Js
         }
         const std::string picture = JsonUtil::GetString(ObjectOf(data, "image"), "raster");
         if (properties.type == "choose_answers" && view == "positioned_buttons" && !picture.empty())
-            background->bgPath = mediaLesson->rasterImagesPath + picture;
+            background->bgPath = media.rasterImagesPath + picture;
         model->backgroundImage = std::move(background);
     }
     return model;
@@ -415,7 +417,7 @@ std::unique_ptr<Task> LessonTaskListReader::CreateErrorTask(Lesson& lesson, cons
     Dbg::LogWarning("Exception while parsing task JSON: “" + std::string(message) + "”.\nJSON:\n" +
                     JsonUtil::Dump(task) + "\n\nStack trace:\n" + trace);
     auto error = std::make_unique<TaskError>();
-    const std::shared_ptr<Lesson> self = lesson.shared_from_this();
+    const std::shared_ptr<Lesson> self = lesson.weak_from_this().lock();
     error->lesson = self;
     error->syLesson = self;
     error->type = "error";

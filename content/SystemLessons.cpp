@@ -55,7 +55,8 @@ bool SystemLessons::LoadSystemLessonsFromJson(bool doDownload)
         Controller::CancelAllDownloads(true);
     }
     const float now = static_cast<float>(TimeUtils::RealtimeSinceStartup());
-    const bool recent = Lesson::sysLessonsLanguage == language && Lesson::lastTimeSysLessonsDownloaded >= 0.0f &&
+    const bool recent = Lesson::sysLessonsLanguage == language &&
+                        Lesson::lastTimeSysLessonsDownloaded >= 0.0f &&
                         now - Lesson::lastTimeSysLessonsDownloaded < recentDownloadSeconds;
     Lesson::sysLessonsLanguage = language;
     Lesson::systemTaskDic.clear();
@@ -71,7 +72,8 @@ bool SystemLessons::LoadSystemLessonsFromJson(bool doDownload)
         const bool downloaded = lesson->IsDownloaded();
         if (!downloaded || (!recent && tsDiff > outdatedTsDifference))
         {
-            const std::string suffix = std::to_string(lesson->number) + ": wasDnld=" + (downloaded ? "True" : "False") +
+            const std::string suffix = std::to_string(lesson->number) +
+                                       ": wasDnld=" + (downloaded ? "True" : "False") +
                                        ", tsDiff=" + std::to_string(tsDiff);
             if (doDownload) Dbg::Log("Will dnld sys less " + suffix, Dbg::Yellow, false);
             if (lesson->downloadPriority == defaultMusicPriority)
@@ -98,8 +100,8 @@ bool SystemLessons::LoadSystemLessonsFromJson(bool doDownload)
     return true;
 }
 
-void SystemLessons::OnSystemLessonDownloadFinished(int lessonNumber, std::string lessonLanguage, bool isSuccess,
-                                                   bool isUpdate)
+void SystemLessons::OnSystemLessonDownloadFinished(int lessonNumber, std::string lessonLanguage,
+                                                   bool isSuccess, bool isUpdate)
 {
     const std::shared_ptr<Lesson> lesson = SystemLessonByNumber(lessonNumber);
     if (!lesson || lesson->language != Settings::Language() || !isSuccess) return;
@@ -107,7 +109,8 @@ void SystemLessons::OnSystemLessonDownloadFinished(int lessonNumber, std::string
     if (text.empty()) return;
     if (!lesson->UpdateFromJson(text, Lesson::TaskParsing::FullTaskParsing))
     {
-        Dbg::LogWarning("System lesson " + std::to_string(lessonNumber) + "_" + lessonLanguage + " cannot be read.");
+        Dbg::LogWarning("System lesson " + std::to_string(lessonNumber) + "_" + lessonLanguage +
+                        " cannot be read.");
         return;
     }
     PreloadSystemLessons(lesson, isUpdate);
@@ -122,7 +125,8 @@ void SystemLessons::PreloadSystemLessons(const std::shared_ptr<Lesson>& lesson, 
     {
         const std::string& entry = Lesson::systemTaskDic[SystemLesson::EncourageScene];
         const std::size_t slash = entry.find('/');
-        const auto taskId = slash == std::string::npos ? std::nullopt : engine::Culture::ParseInt(entry.substr(slash + 1));
+        const auto taskId =
+            slash == std::string::npos ? std::nullopt : engine::Culture::ParseInt(entry.substr(slash + 1));
         if (taskId) EncourageData::SetAudioData(*lesson, *taskId);
     }
     const std::shared_ptr<Lesson> music = SceneLesson(SystemLesson::DefaultMusic);
@@ -211,7 +215,8 @@ engine::Routine SystemLessons::PredownloadAllAvailableLessonsIe()
         if (lesson && Controller::TotalConcurrentDownloads(0) <= 3)
         {
             if (!lesson->WasDownloaded())
-                Controller::InitializeDownload(lesson, true, true, nullptr, Controller::LessonPriority, nullptr);
+                Controller::InitializeDownload(lesson, true, true, nullptr, Controller::LessonPriority,
+                                               nullptr);
             cur = lesson->index;
         }
         co_await engine::WaitRealSeconds(1.0f);

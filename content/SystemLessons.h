@@ -53,7 +53,8 @@ public:
     static bool DownloadNextAvailableLesson(int lessonIdx, bool notDownloaded);
     static void DownloadFirstAvailableLesson();
     static void PredownloadNextLesson(const Lesson& lesson);
-    static void OnFirstAvailableLessonDownloadFinished(int lessonNumber, std::string lessonLanguage, bool isSuccess);
+    static void OnFirstAvailableLessonDownloadFinished(int lessonNumber, std::string lessonLanguage,
+                                                       bool isSuccess);
     // Developer tool: downloads every available lesson, at most 3 downloads at a time; ends when
     // no further lesson is found. Run it on a component.
     static engine::Routine PredownloadAllAvailableLessonsIe();

@@ -15,7 +15,8 @@ std::vector<LessonIconController*> HomeScene::GetLessonIconControllers(const Les
     engine::Object* home = gameObject.Get();
     if (!home) return icons;
     for (LessonIconController* icon : home->GetComponentsInChildren<LessonIconController>(true))
-        if (icon->lesson && icon->lesson->number == lesson.number && icon->lesson->language == lesson.language)
+        if (icon->lesson && icon->lesson->number == lesson.number &&
+            icon->lesson->language == lesson.language)
             icons.push_back(icon);
     return icons;
 }

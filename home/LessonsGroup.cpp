@@ -11,7 +11,8 @@ namespace pelluvia
 LessonIconController* LessonsGroup::GetLessonIconController(const Lesson& lesson) const
 {
     for (LessonIconController* icon : GetObject().GetComponentsInChildren<LessonIconController>(true))
-        if (icon->lesson && icon->lesson->number == lesson.number && icon->lesson->language == lesson.language)
+        if (icon->lesson && icon->lesson->number == lesson.number &&
+            icon->lesson->language == lesson.language)
             return icon;
     return nullptr;
 }

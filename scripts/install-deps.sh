@@ -10,6 +10,7 @@ libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
 libsdl2-dev libgl-dev libegl1 libgl1-mesa-dri xvfb xauth libfreetype-dev libharfbuzz-dev fonts-dejavu-core
 fonts-noto-core fonts-wqy-microhei
 libpng-dev libjpeg-dev libvorbis-dev libmpg123-dev
+curl unzip
 "
 
 missing=""

@@ -54,7 +54,8 @@ void MarkAsked()
 std::string WithCount(std::string text, int count)
 {
     const std::string value = std::to_string(count);
-    const auto isDigit = [&text](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    const auto isDigit = [&text](std::size_t at)
+    { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
     for (std::size_t at = text.find("10"); at != std::string::npos; at = text.find("10", at))
     {
         if ((at > 0 && isDigit(at - 1)) || isDigit(at + 2))
@@ -70,8 +71,8 @@ std::string WithCount(std::string text, int count)
     return text;
 }
 
-engine::Object* AddText(engine::Object& parent, std::string name, std::string_view text, float width, float height,
-                        float y, float fontMax, float fontMin)
+engine::Object* AddText(engine::Object& parent, std::string name, std::string_view text, float width,
+                        float height, float y, float fontMax, float fontMin)
 {
     IPelText* label = UTextCreate::CreateUiTextGO(&parent, std::move(name), false);
     if (!label) return nullptr;
@@ -123,7 +124,8 @@ void ClearAssets::CheckIfNeedAskClearAssets()
     const int count = Lesson::DownloadedCount();
     const double freeGiB = static_cast<double>(free) / 1073741824.0;
     const bool ask = (count >= 21 && freeGiB < 1.0) || (count >= 11 && freeGiB < 0.5) ||
-                     (count >= 6 && freeGiB < 0.12) || count > Features::GetInt("dwnldedLsnCntForAskClrAssets", 50) ||
+                     (count >= 6 && freeGiB < 0.12) ||
+                     count > Features::GetInt("dwnldedLsnCntForAskClrAssets", 50) ||
                      (Main::DaysSinceInstall() >= 15 && count >= 6);
     if (!ask) return;
     DialogM::Show("info", Localization::Translate("ClearDiskTitle"),
@@ -134,7 +136,8 @@ void ClearAssets::CheckIfNeedAskClearAssets()
         {
             DialogM::UnSubscribeToButtonClick();
             if (id != 0) return;
-            if (ClearAssets* panel = CreateInstance(PelluviaController::objectsTrf.Get())) panel->ShowClearCacheDialog();
+            if (ClearAssets* panel = CreateInstance(PelluviaController::objectsTrf.Get()))
+                panel->ShowClearCacheDialog();
         });
     MarkAsked();
 }
@@ -162,9 +165,8 @@ void ClearAssets::BuildPanel()
     const float width = ScreenWidth * 0.9f;
     const float z = dialogPosZ + 10.0f;
     panelHeight = ScreenHeight * 0.8f;
-    engine::Object* panelObject =
-        TaskUtils::CreateCustomPanel(&GetObject(), 0.0f, ScreenHeight + panelHeight / 2.0f, z, width, panelHeight,
-                                     "panelCircle", true);
+    engine::Object* panelObject = TaskUtils::CreateCustomPanel(
+        &GetObject(), 0.0f, ScreenHeight + panelHeight / 2.0f, z, width, panelHeight, "panelCircle", true);
     if (!panelObject) return;
     panel = panelObject;
     overlay = TaskUtils::OverlayFadeIn(&GetObject(), z + 1.0f, 0.4f, 0.5f);
@@ -177,19 +179,19 @@ void ClearAssets::BuildPanel()
         y -= height + pad;
         return top;
     };
-    AddText(*panelObject, "Title", Localization::Translate("ClearDiskTitle"), textWidth, 60.0f, place(60.0f), 50.0f,
-            35.0f);
-    AddText(*panelObject, "commonNote", Localization::Translate("ClearDiskNote"), textWidth, 60.0f, place(60.0f), 24.0f,
-            0.0f);
-    note1 = AddText(*panelObject, "note1", Localization::Translate("ClearAllLessons"), textWidth, 30.0f, place(30.0f),
-                    24.0f, 0.0f);
+    AddText(*panelObject, "Title", Localization::Translate("ClearDiskTitle"), textWidth, 60.0f, place(60.0f),
+            50.0f, 35.0f);
+    AddText(*panelObject, "commonNote", Localization::Translate("ClearDiskNote"), textWidth, 60.0f,
+            place(60.0f), 24.0f, 0.0f);
+    note1 = AddText(*panelObject, "note1", Localization::Translate("ClearAllLessons"), textWidth, 30.0f,
+                    place(30.0f), 24.0f, 0.0f);
     const float buttonWidth = width * 0.65f;
     const auto makeButton = [&](int id, bool onlyCompleted)
     {
         const float top = place(48.0f);
-        ButtonS_UI* button = ButtonS_UI::CreateButtonS(panelObject, 0.0f, top - 24.0f, -1.0f, ButtonTypes::NoIcon,
-                                                       buttonWidth, 48.0f, ButtonColors::Blue,
-                                                       captionPrefix + ConvertToMB(0.0f), 0.0f, 45.0f);
+        ButtonS_UI* button = ButtonS_UI::CreateButtonS(
+            panelObject, 0.0f, top - 24.0f, -1.0f, ButtonTypes::NoIcon, buttonWidth, 48.0f,
+            ButtonColors::Blue, captionPrefix + ConvertToMB(0.0f), 0.0f, 45.0f);
         if (!button) return engine::Handle<ButtonS_UI>();
         button->id = id;
         button->GetObject().SetLocalScale(nearZeroVector);
@@ -227,8 +229,9 @@ void ClearAssets::BuildPanel()
     for (const auto& hidden : {note1, note2, note3})
         if (engine::Object* object = hidden.Get()) object->SetActive(false);
 
-    if (ButtonS_UI* close = ButtonS_UI::CreateButtonS(panelObject, width / 2.0f - pad, -pad, -1.0f, ButtonTypes::Close,
-                                                      0.0f, 0.0f, ButtonColors::Blue, "", 0.0f, 0.0f))
+    if (ButtonS_UI* close =
+            ButtonS_UI::CreateButtonS(panelObject, width / 2.0f - pad, -pad, -1.0f, ButtonTypes::Close, 0.0f,
+                                      0.0f, ButtonColors::Blue, "", 0.0f, 0.0f))
     {
         closeButton = close;
         close->GetObject().SetLocalScale(nearZeroVector);
@@ -342,11 +345,13 @@ void ClearAssets::Close()
 {
     if (state == PanelState::Closing || state == PanelState::Hidden) return;
     running.Stop();
-    if (const ToggleS* created = toggle.Get()) Settings::SetFlag(autoClearFlag, created->State() == ToggleS::States::On);
+    if (const ToggleS* created = toggle.Get())
+        Settings::SetFlag(autoClearFlag, created->State() == ToggleS::States::On);
     state = PanelState::Closing;
     auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
     if (engine::Object* panelObject = panel.Get())
-        tweens.LocalMoveY(*panelObject, hiddenY, 0.3f).OnComplete([this] { GetWorld().Destroy(GetObject()); });
+        tweens.LocalMoveY(*panelObject, hiddenY, 0.3f)
+            .OnComplete([this] { GetWorld().Destroy(GetObject()); });
     else
         GetWorld().Destroy(GetObject());
     TaskUtils::OverlayFadeOut(overlay.Get(), 0.2f, nullptr);

@@ -222,8 +222,8 @@ bool DownloadLessonAssetsController::isAlphabetDownloadingForLanguage(std::strin
 // ==== starting and stopping ====
 
 void DownloadLessonAssetsController::InitializeDownload(std::shared_ptr<Lesson> aLesson, bool background,
-                                                        bool update, OnFinishedCallback callback, int priority,
-                                                        LessonIconController* customIconCtrl)
+                                                        bool update, OnFinishedCallback callback,
+                                                        int priority, LessonIconController* customIconCtrl)
 {
     if (!aLesson || !engine::World::Current()) return;
     const std::string number = std::to_string(aLesson->number);
@@ -233,7 +233,8 @@ void DownloadLessonAssetsController::InitializeDownload(std::shared_ptr<Lesson> 
     {
         if (child->IsBeingDestroyed()) continue;
         auto* job = child->GetComponent<DownloadLessonAssetsController>();
-        if (!job || job->downloadCancelled || !job->lesson || job->lesson->number != aLesson->number) continue;
+        if (!job || job->downloadCancelled || !job->lesson || job->lesson->number != aLesson->number)
+            continue;
         if (job->lesson->language == aLesson->language)
         {
             Dbg::Log("Lesson#" + number + " is already being downloaded.");
@@ -282,7 +283,8 @@ void DownloadLessonAssetsController::CancelAllDownloads(bool systemOnly)
     for (const auto& [key, job] : jobsRegistry)
         if (job.ctrl && (!systemOnly || job.priority < 0)) jobs.push_back(job.ctrl);
     for (const auto& handle : jobs)
-        if (DownloadLessonAssetsController* job = handle.Get(); job && !job->downloadCancelled) job->Cancel("global");
+        if (DownloadLessonAssetsController* job = handle.Get(); job && !job->downloadCancelled)
+            job->Cancel("global");
     DownloadScript::CancelAllDownloads();
     isSysLessonsDownloadInProgress = false;
     systemQueueRoutine.Stop();
@@ -317,9 +319,10 @@ void DownloadLessonAssetsController::DownloadFinished()
     const std::vector<LessonIconController*> icons = LiveIcons();
     if (!icons.empty() && lesson->language == Settings::Language())
     {
-        const int stars = Scores::currLangScores
-                              ? Scores::currLangScores->GetLessonScoresAndIsDoneForCurrLevel(lesson->number).score
-                              : 0;
+        const int stars =
+            Scores::currLangScores
+                ? Scores::currLangScores->GetLessonScoresAndIsDoneForCurrLevel(lesson->number).score
+                : 0;
         for (LessonIconController* icon : icons)
         {
             icon->SetStatus(icon->TrySetAvailable(stars));
@@ -498,8 +501,8 @@ void DownloadLessonAssetsController::UpdateTimeout(float percent)
     double limit = totalProgress < 0.05f ? 20.0 : (totalProgress < 0.2f ? 40.0 : 60.0);
     if (wwwInProgress && www.IsValid() && !www.IsDone() && www.Progress() <= 0.0f) limit *= 0.9;
     if (stalled > limit)
-        DownloadFailed("network timeout " + Fixed(stalled, 2) + "s, stuck at " + Fixed(percent, 0) + "%, lesson_" +
-                       std::to_string(lesson->number));
+        DownloadFailed("network timeout " + Fixed(stalled, 2) + "s, stuck at " + Fixed(percent, 0) +
+                       "%, lesson_" + std::to_string(lesson->number));
 }
 
 // ==== events ====
@@ -538,8 +541,10 @@ void DownloadLessonAssetsController::SendAnEvent(std::string_view eventName, std
         add("downloadedFiles_MB", Fixed(static_cast<double>(totalDownloadedFilesBytes) / 1048576.0, 3));
         add("fps", waitTime < 0.1 ? std::string() : Fixed(updateFrames / waitTime, 1));
         add("maxFrameTime_ms", Fixed(maxIntervalBetweenUpdates * 1000.0, 0));
-        add("rate_mbps", waitTime < 0.1 ? std::string()
-                                        : Fixed(static_cast<double>(totalDownloadedBytes) * 8.0 / (waitTime * 1000000.0), 3));
+        add("rate_mbps",
+            waitTime < 0.1
+                ? std::string()
+                : Fixed(static_cast<double>(totalDownloadedBytes) * 8.0 / (waitTime * 1000000.0), 3));
         add("retries", retryCount);
         add("filesStarted", filesStartedCount);
         add("filesFinished", filesFinishedCount);
@@ -560,8 +565,8 @@ void DownloadLessonAssetsController::SendAnEvent(std::string_view eventName, std
 
 // ==== the system-lesson queue ====
 
-void DownloadLessonAssetsController::StartDownloadingSystemLessons(std::vector<std::shared_ptr<Lesson>> lessons,
-                                                                   SysLessonsCallback callback)
+void DownloadLessonAssetsController::StartDownloadingSystemLessons(
+    std::vector<std::shared_ptr<Lesson>> lessons, SysLessonsCallback callback)
 {
     Main* root = PelluviaController::mainScript.Get();
     if (!root)
@@ -576,7 +581,8 @@ void DownloadLessonAssetsController::StartDownloadingSystemLessons(std::vector<s
     systemQueueRoutine = root->StartRoutine(SystemLessonsDownloader(std::move(lessons)));
 }
 
-engine::Routine DownloadLessonAssetsController::SystemLessonsDownloader(std::vector<std::shared_ptr<Lesson>> lessons)
+engine::Routine
+DownloadLessonAssetsController::SystemLessonsDownloader(std::vector<std::shared_ptr<Lesson>> lessons)
 {
     if (ConcurentDownloads(0) == 0) co_await engine::WaitSeconds(0.3f);
     sysLessonNumberLastDownloaded = 0;
@@ -587,18 +593,20 @@ engine::Routine DownloadLessonAssetsController::SystemLessonsDownloader(std::vec
             while (!cancelAll && ConcurentDownloads(0) > 0)
                 co_await engine::WaitSeconds(0.2f);
             if (!cancelAll)
-                InitializeDownload(sysLesson, true, true, SystemLessonsDownloaderCallback, sysLesson->downloadPriority,
-                                   nullptr);
+                InitializeDownload(sysLesson, true, true, SystemLessonsDownloaderCallback,
+                                   sysLesson->downloadPriority, nullptr);
             // The queue moves on when the job reports, and also when it ended without a
             // report (cancelled, or it was another starter's job), so it never hangs.
-            while (!cancelAll && sysLessonNumberLastDownloaded != sysLesson->number && IsDownloading(*sysLesson))
+            while (!cancelAll && sysLessonNumberLastDownloaded != sysLesson->number &&
+                   IsDownloading(*sysLesson))
                 co_await engine::WaitSeconds(0.2f);
         }
     isSysLessonsDownloadInProgress = false;
     systemQueueRoutine = {};
 }
 
-void DownloadLessonAssetsController::SystemLessonsDownloaderCallback(int number, std::string language, bool success)
+void DownloadLessonAssetsController::SystemLessonsDownloaderCallback(int number, std::string language,
+                                                                     bool success)
 {
     sysLessonNumberLastDownloaded = number;
     if (sysLessonDownloadedCallback) sysLessonDownloadedCallback(number, std::move(language), success, true);
@@ -633,8 +641,8 @@ engine::Routine DownloadLessonAssetsController::DoDownloadAndRetry()
     while (true)
     {
         if (shouldRetry)
-            Dbg::Log("Download retry #" + std::to_string(retryCount) + " for lesson #" + std::to_string(lesson->number) +
-                         ", reason:<" + retryReason + ">",
+            Dbg::Log("Download retry #" + std::to_string(retryCount) + " for lesson #" +
+                         std::to_string(lesson->number) + ", reason:<" + retryReason + ">",
                      Dbg::Cyan, false);
         shouldRetry = false;
         co_await DoDownload(avoidZips, retryCount > 0);
@@ -698,8 +706,8 @@ engine::Routine DownloadLessonAssetsController::DoDownload(bool avoidZips, bool 
     const std::uint64_t bust = mayNeedNewerJson ? static_cast<std::uint64_t>(retryCount) : 0;
     mayNeedNewerJson = false;
     const bool tryZip = !isRetrying;
-    const std::string jsonUrl =
-        Storage::GetUrlFromPathWithFileTimestamp(lesson->jsonPath + (tryZip ? ".zip" : ""), JsonRemoteTs() + bust);
+    const std::string jsonUrl = Storage::GetUrlFromPathWithFileTimestamp(
+        lesson->jsonPath + (tryZip ? ".zip" : ""), JsonRemoteTs() + bust);
     Dbg::Log("Downloading lesson_" + number + " JSON from " + Quoted(jsonUrl) + ".");
     if (downloadCancelled) co_return;
     wwwInProgress = true;
@@ -758,7 +766,8 @@ engine::Routine DownloadLessonAssetsController::DoDownload(bool avoidZips, bool 
     for (const AssetType kind : archiveList)
     {
         Lesson::AssetsMeta& meta = Meta(kind);
-        if (kind == AssetType::spineAudiosZip && meta.remoteTs != meta.cachedTs) SetNeedsUpdate(kind, true, true);
+        if (kind == AssetType::spineAudiosZip && meta.remoteTs != meta.cachedTs)
+            SetNeedsUpdate(kind, true, true);
         const bool audioKind = kind == AssetType::audiosZip || kind == AssetType::audiosLocalizedZip ||
                                kind == AssetType::spineAudiosZip;
         if (method == Lesson::DownloadMethod::filesStreamAll ||
@@ -842,7 +851,8 @@ engine::Routine DownloadLessonAssetsController::DoDownload(bool avoidZips, bool 
     {
         if (!isAlphabetDownloadingForLanguage(lesson->language))
         {
-            co_await DownloadAndUnzip("", alphabet->imagesZipPath, alphabet->imagesZipSize, AssetType::alphabetImagesZip);
+            co_await DownloadAndUnzip("", alphabet->imagesZipPath, alphabet->imagesZipSize,
+                                      AssetType::alphabetImagesZip);
             if (downloadCancelled) co_return;
             if (downloadOrUnzipFailed)
             {
@@ -900,8 +910,8 @@ engine::Routine DownloadLessonAssetsController::DoDownload(bool avoidZips, bool 
             std::string names;
             for (const std::string& path : missing)
                 names += Storage::GetFileName(path) + ";";
-            Dbg::SendEventOnWarning("missing files after download", Storage::GetFileName(missing.front()), "cdn",
-                                    lesson->language, lesson->number, 0, names, true);
+            Dbg::SendEventOnWarning("missing files after download", Storage::GetFileName(missing.front()),
+                                    "cdn", lesson->language, lesson->number, 0, names, true);
         }
     }
 
@@ -929,7 +939,8 @@ engine::Routine DownloadLessonAssetsController::DoDownload(bool avoidZips, bool 
 void DownloadLessonAssetsController::ShowLowDiskWarning()
 {
     DialogM::Show("warning", "",
-                  Localization::Translate("LowDiskSpace") + "\n" + Localization::Translate("CleanDiskAndTryAgain"),
+                  Localization::Translate("LowDiskSpace") + "\n" +
+                      Localization::Translate("CleanDiskAndTryAgain"),
                   {Localization::Translate("OK")}, true);
     DialogM::SubscribeToButtonClick(
         [](int)
@@ -957,7 +968,8 @@ engine::Routine DownloadLessonAssetsController::CheckAllFilesAndDownloadMissing(
     co_await DownloadFilesList(std::move(missing));
     if (downloadCancelled) co_return;
     SetNeedsUpdate(type, downloadOrUnzipFailed, true);
-    if (!downloadOrUnzipFailed) SetNeedsUpdate(type, !lesson->AreAllFilesForAssetTypePresent(type, nullptr, false), true);
+    if (!downloadOrUnzipFailed)
+        SetNeedsUpdate(type, !lesson->AreAllFilesForAssetTypePresent(type, nullptr, false), true);
 }
 
 engine::Routine DownloadLessonAssetsController::DownloadFilesList(std::vector<std::string> filesList)
@@ -988,7 +1000,8 @@ engine::Routine DownloadLessonAssetsController::DownloadFilesList(std::vector<st
                 co_return;
             }
             const auto size = static_cast<std::int64_t>(bytes.size());
-            Dbg::Log("Finished downloading " + path + ", size " + Fixed(static_cast<double>(size) / 1024.0, 1) + "KB.");
+            Dbg::Log("Finished downloading " + path + ", size " +
+                     Fixed(static_cast<double>(size) / 1024.0, 1) + "KB.");
             downloadedSize += size;
             totalDownloadedFilesBytes += size;
             downloadedSize4Progress += currentSize;
@@ -1062,16 +1075,16 @@ engine::Routine DownloadLessonAssetsController::DownloadAndUnzip(std::string pat
             const std::uint64_t lm = GetLastModifiedFromResponseHeader(ts);
             www = {};
             Meta(type).lastModTs = lm;
-            const std::int64_t d =
-                std::llabs(static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(lm))) -
-                           static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(ts))));
+            const std::int64_t d = std::llabs(
+                static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(lm))) -
+                static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(ts))));
             bool mayStillNeedUpdate = false;
             if (d > 12)
             {
-                Dbg::SendEventOnWarning("Json-LastMod > X ts", name, Lesson::AssetTypeName(type), lesson->language,
-                                        lesson->number, 0,
-                                        std::to_string(ts) + "-" + std::to_string(lm) + "=" + std::to_string(d) +
-                                            "!! for " + url,
+                Dbg::SendEventOnWarning("Json-LastMod > X ts", name, Lesson::AssetTypeName(type),
+                                        lesson->language, lesson->number, 0,
+                                        std::to_string(ts) + "-" + std::to_string(lm) + "=" +
+                                            std::to_string(d) + "!! for " + url,
                                         true);
                 mayNeedNewerJson = true;
                 mayStillNeedUpdate = retryCount < 1;
@@ -1091,9 +1104,9 @@ engine::Routine DownloadLessonAssetsController::DownloadAndUnzip(std::string pat
             else
             {
                 failureReason = "Error unzipping " + name;
-                Dbg::SendEventOnWarning("Error unzipping", name, Lesson::AssetTypeName(type), lesson->language,
-                                        lesson->number, static_cast<int>(received), unzipper->LastReport().errTxt,
-                                        true);
+                Dbg::SendEventOnWarning("Error unzipping", name, Lesson::AssetTypeName(type),
+                                        lesson->language, lesson->number, static_cast<int>(received),
+                                        unzipper->LastReport().errTxt, true);
                 downloadOrUnzipFailed = true;
             }
         }
@@ -1156,8 +1169,8 @@ std::uint64_t DownloadLessonAssetsController::GetLastModifiedFromResponseHeader(
     if (retryCount > 0)
         Dbg::Log("Last-Modified = " + std::string(*header) +
                      " dataTime=" + (parsed ? engine::FormatHttpDate(*parsed) : std::string()) +
-                     " lmts=" + std::to_string(result) + " ts=" + std::to_string(ts) + " diff=" +
-                     std::to_string(result > ts ? result - ts : ts - result),
+                     " lmts=" + std::to_string(result) + " ts=" + std::to_string(ts) +
+                     " diff=" + std::to_string(result > ts ? result - ts : ts - result),
                  Dbg::Green, false);
     return result;
 }
@@ -1179,8 +1192,9 @@ engine::Routine DownloadLessonAssetsController::CorrectY7imagesIe()
     {
         const bool withMark = name.find("_y7.") != std::string::npos;
         if (withMark) ReplaceAll(name, "_y7.", ".");
-        const auto entry = std::find_if(entries.begin(), entries.end(),
-                                        [&name](const std::string& e) { return Storage::GetFileName(e) == name; });
+        const auto entry =
+            std::find_if(entries.begin(), entries.end(),
+                         [&name](const std::string& e) { return Storage::GetFileName(e) == name; });
         if (entry == entries.end()) continue;
         const std::string filePath = "/" + *entry;
         if (!withMark)
@@ -1198,17 +1212,13 @@ engine::Routine DownloadLessonAssetsController::CorrectY7imagesIe()
                                            : target.substr(0, folderStart + 1) + "y7" + target.substr(slash);
             co_await DownloadY7Variant(Storage::GetUrlFromPathNoCache(source));
             if (downloadCancelled) co_return;
-            Dbg::LogWarning("DBGY7 " + filePath + " " + std::to_string(y7Bytes ? y7Bytes->size() : 0));
             if (y7Bytes)
                 Storage::WriteBytes(filePath, *y7Bytes);
             else
                 Storage::GetLocalImageFileAndResize(filePath, {}, false);
         }
         else
-        {
-            Dbg::LogWarning("DBGY7 local " + filePath);
             Storage::GetLocalImageFileAndResize(filePath, {}, false);
-        }
         if (Settings::IntValueForKey("y7", markKey, -1) <= 0) Settings::IntValueForKey("y7", markKey, 1);
     }
 }
@@ -1217,35 +1227,32 @@ engine::Routine DownloadLessonAssetsController::DownloadY7Variant(std::string ur
 {
     y7Bytes.reset();
     // The answer lands in shared state: the plain download may outlive this job.
-    struct Answer
-    {
-        bool done = false;
-        std::optional<std::vector<std::uint8_t>> bytes;
-    };
-    auto answer = std::make_shared<Answer>();
+    auto answer = std::make_shared<PlainAnswer>();
+    y7Answer = answer;
     DownloadScript* plain = DownloadScript::InstantiateDownload(1);
     y7Download = plain;
     plain->StartDownloadBytes(url,
                               [answer](std::optional<std::vector<std::uint8_t>> received)
                               {
-                                  answer->done = true;
                                   answer->bytes = std::move(received);
+                                  answer->done = true;
                               });
-    const double startedAt = Now();
+    y7Started = Now();
     // Ends on the answer, on the plain download's disappearance (a cancel-all drops it without
     // a callback), on the time limit or with the job.
     co_await engine::WaitUntil(
-        [this, answer, startedAt]
-        {
-            return answer->done || !y7Download || downloadCancelled || Now() - startedAt > y7DownloadTimeLimit;
+        [this] {
+            return y7Answer->done || !y7Download || downloadCancelled ||
+                   Now() - y7Started > y7DownloadTimeLimit;
         });
-    if (DownloadScript* running = y7Download.Get(); running && !answer->done)
+    if (DownloadScript* running = y7Download.Get(); running && !y7Answer->done)
     {
         Dbg::LogWarning("Y7 variant " + Storage::GetFileName(url) + " did not arrive in time.");
         GetWorld().Destroy(running->GetObject());
     }
     y7Download.Reset();
-    y7Bytes = std::move(answer->bytes);
+    y7Bytes = std::move(y7Answer->bytes);
+    y7Answer.reset();
 }
 
 } // namespace pelluvia

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -491,19 +492,19 @@ std::string Storage::RemoveQueryString(std::string_view path)
 
 namespace
 {
-// Below 0: no stand-in.
-std::atomic<std::int64_t> freeSpaceStandIn{-1};
+constexpr std::int64_t noStandIn = std::numeric_limits<std::int64_t>::min();
+std::atomic<std::int64_t> freeSpaceStandIn{noStandIn};
 } // namespace
 
 void Storage::SetFreeSpaceStandIn(std::optional<std::int64_t> bytes)
 {
-    freeSpaceStandIn = bytes ? std::max<std::int64_t>(0, *bytes) : -1;
+    freeSpaceStandIn = bytes ? std::max(NO_INFORMATION_AVAILABLE, *bytes) : noStandIn;
 }
 
 std::optional<std::int64_t> Storage::FreeSpaceStandIn()
 {
     const std::int64_t bytes = freeSpaceStandIn;
-    return bytes < 0 ? std::nullopt : std::optional<std::int64_t>(bytes);
+    return bytes == noStandIn ? std::nullopt : std::optional<std::int64_t>(bytes);
 }
 
 std::int64_t Storage::FreeSpace()

@@ -152,7 +152,8 @@ public:
     // Bytes free for the app on the data folder's file system, or NO_INFORMATION_AVAILABLE.
     static std::int64_t FreeSpace();
     // Stand-in for the platform's free-space query (tests of a nearly full disk): while set,
-    // FreeSpace and the room check of archive extraction report it. Thread-safe.
+    // FreeSpace and the room check of archive extraction report it (NO_INFORMATION_AVAILABLE:
+    // unknown, so extraction checks nothing). Thread-safe.
     static void SetFreeSpaceStandIn(std::optional<std::int64_t> bytes);
     static std::optional<std::int64_t> FreeSpaceStandIn();
 

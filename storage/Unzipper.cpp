@@ -76,7 +76,9 @@ bool Extract(std::span<const std::uint8_t> bytes, const std::string& destination
     if (declared > 0)
     {
         const auto standIn = Storage::FreeSpaceStandIn();
-        const auto free = standIn ? std::optional<std::uint64_t>(*standIn) : engine::FileSystem::FreeSpace(destination);
+        const auto free = !standIn        ? engine::FileSystem::FreeSpace(destination)
+                          : *standIn >= 0 ? std::optional<std::uint64_t>(*standIn)
+                                          : std::nullopt;
         if (free && *free < declared) return Reject(report, "not enough free space");
     }
 

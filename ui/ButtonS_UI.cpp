@@ -37,9 +37,10 @@ ButtonS_UI* ButtonS_UI::CreateButtonS(engine::Object* parent, float x, float y, 
                                       float, float maxFontSize)
 {
     const engine::Vec2 size = width > 0.0f && height > 0.0f ? engine::Vec2{width, height}
-                                                             : engine::Vec2{6.0f * padding, 1.5f * padding};
-    PelSprite* back = PelSprite::CreateSpriteFromTexture("Button", parent, size, "", true, false, engine::Vec4(0.0f),
-                                                         true, engine::Anchor::MiddleCenter, false);
+                                                            : engine::Vec2{6.0f * padding, 1.5f * padding};
+    PelSprite* back =
+        PelSprite::CreateSpriteFromTexture("Button", parent, size, "", true, false, engine::Vec4(0.0f), true,
+                                           engine::Anchor::MiddleCenter, false);
     if (!back) return nullptr;
     back->SetColor(Tint(color));
     engine::Object& object = back->GetObject();
@@ -105,7 +106,8 @@ void ButtonS_UI::SetLook(bool on)
 {
     onLook = on;
     if (engine::Object* mark = GetObject().FindChild("offLine")) mark->SetActive(!on);
-    if (ButtonAudioVisual* visual = GetObject().GetComponent<ButtonAudioVisual>()) visual->SetWaveDisable(!on);
+    if (ButtonAudioVisual* visual = GetObject().GetComponent<ButtonAudioVisual>())
+        visual->SetWaveDisable(!on);
 }
 
 void ButtonS_UI::SetVisible(bool value)

@@ -15,7 +15,8 @@ const DialogM::Content& DialogM::Shown()
 bool DialogM::Show(std::string_view type, std::string_view title, std::string_view description,
                    std::vector<std::string> buttonTitles, bool fromTop, int, bool)
 {
-    content = {std::string(type), std::string(title), std::string(description), std::move(buttonTitles), fromTop};
+    content = {std::string(type), std::string(title), std::string(description), std::move(buttonTitles),
+               fromTop};
     shown = true;
     Dbg::Log("DialogM: " + content.title + " " + content.description);
     return true;

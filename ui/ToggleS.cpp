@@ -7,12 +7,14 @@
 namespace pelluvia
 {
 
-ToggleS* ToggleS::Create(engine::Object* parent, float x, float y, float z, float width, float height, States state)
+ToggleS* ToggleS::Create(engine::Object* parent, float x, float y, float z, float width, float height,
+                         States state)
 {
     const engine::Vec2 size = width > 0.0f && height > 0.0f ? engine::Vec2{width, height}
-                                                             : engine::Vec2{3.0f * padding, 1.5f * padding};
-    PelSprite* back = PelSprite::CreateSpriteFromTexture("ToggleObject", parent, size, "", true, false,
-                                                         engine::Vec4(0.0f), true, engine::Anchor::MiddleCenter, false);
+                                                            : engine::Vec2{3.0f * padding, 1.5f * padding};
+    PelSprite* back =
+        PelSprite::CreateSpriteFromTexture("ToggleObject", parent, size, "", true, false, engine::Vec4(0.0f),
+                                           true, engine::Anchor::MiddleCenter, false);
     if (!back) return nullptr;
     back->GetObject().SetLocalPosition({x, y, z});
     auto& toggle = back->GetObject().AddComponent<ToggleS>();

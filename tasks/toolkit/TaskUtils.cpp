@@ -29,11 +29,9 @@ PelSprite* TaskUtils::CreateOverlay(engine::Object* parentTrf, engine::Vec2 over
 engine::Object* TaskUtils::CreateCustomPanel(engine::Object* parent, float x, float y, float z, float width,
                                              float height, std::string_view spriteName, bool anchorTop)
 {
-    PelSprite* panel = PelSprite::CreateSpriteFromTexture(std::string(spriteName), parent, {width, height}, "", false,
-                                                          false, engine::Vec4(0.0f), true,
-                                                          anchorTop ? engine::Anchor::UpperCenter
-                                                                    : engine::Anchor::MiddleCenter,
-                                                          false);
+    PelSprite* panel = PelSprite::CreateSpriteFromTexture(
+        std::string(spriteName), parent, {width, height}, "", false, false, engine::Vec4(0.0f), true,
+        anchorTop ? engine::Anchor::UpperCenter : engine::Anchor::MiddleCenter, false);
     if (!panel) return nullptr;
     panel->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
     panel->GetObject().SetLocalPosition({x, y, z});
@@ -43,9 +41,9 @@ engine::Object* TaskUtils::CreateCustomPanel(engine::Object* parent, float x, fl
 PelSprite* TaskUtils::OverlayFadeIn(engine::Object* parent, float z, float alpha, float duration)
 {
     const float pad = PelluviaController::padding;
-    PelSprite* overlay = CreateOverlay(parent,
-                                       {PelluviaController::ScreenWidth + pad, PelluviaController::ScreenHeightUnSafe + pad},
-                                       {0.0f, 0.0f, 0.0f, 0.0f}, "Overlay", true, true);
+    PelSprite* overlay = CreateOverlay(
+        parent, {PelluviaController::ScreenWidth + pad, PelluviaController::ScreenHeightUnSafe + pad},
+        {0.0f, 0.0f, 0.0f, 0.0f}, "Overlay", true, true);
     if (!overlay) return nullptr;
     overlay->GetObject().SetLocalPosition({0.0f, 0.0f, z});
     engine::World& world = overlay->GetWorld();

@@ -86,15 +86,18 @@ protected:
         return root / "data" / std::string(relative).substr(1);
     }
 
-    // Steps frames of `fakeSeconds` each until `done`, or false after 5 s of real time.
-    bool RunUntil(const std::function<bool()>& done, double fakeSeconds = 1.0 / 60.0)
+    // Steps frames of `fakeSeconds` each, with `realPause` of real time between them for the
+    // loopback server and the workers, until `done`; false after 5 s of real time. Waits that
+    // race the server on the fake clock need a pause long enough for a loaded machine.
+    bool RunUntil(const std::function<bool()>& done, double fakeSeconds = 1.0 / 60.0,
+                  std::chrono::microseconds realPause = std::chrono::microseconds(200))
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!done())
         {
             if (std::chrono::steady_clock::now() > deadline) return false;
             driver.Step(fakeSeconds);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(realPause);
         }
         return true;
     }

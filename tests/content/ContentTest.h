@@ -165,6 +165,15 @@ protected:
         return names;
     }
 
+    // The last event of that name, or null.
+    static const AnalyticsClient::Event* LastEvent(std::string_view name)
+    {
+        const auto& events = AnalyticsClient::Instance().Events();
+        for (auto it = events.rbegin(); it != events.rend(); ++it)
+            if (it->name == name) return &*it;
+        return nullptr;
+    }
+
     static std::string EventProperty(const AnalyticsClient::Event& event, std::string_view key)
     {
         for (const auto& [name, value] : event.properties)

@@ -87,6 +87,8 @@ struct LessonSpec
     std::vector<std::string> y7;
     bool firstLetter = false;
     bool defaultMusic = false;
+    // The system scene the lesson's task stands for ("encourage_scene", ...), or none.
+    std::string sceneType;
     // Declared archive sizes by kind; 0 takes the real size.
     std::map<pelluvia::Lesson::AssetType, std::int64_t> declaredSizes;
 
@@ -98,7 +100,10 @@ struct LessonSpec
     std::string ImagesLocZip() const { return Raster() + "images_" + std::to_string(number) + "_en.zip"; }
     std::string AudiosZip() const { return Audio() + "audios_" + std::to_string(number) + ".zip"; }
     std::string AudiosLocZip() const { return Audio() + "audios_" + std::to_string(number) + "_en.zip"; }
-    std::vector<std::string> ArchivePaths() const { return {ImagesZip(), ImagesLocZip(), AudiosZip(), AudiosLocZip()}; }
+    std::vector<std::string> ArchivePaths() const
+    {
+        return {ImagesZip(), ImagesLocZip(), AudiosZip(), AudiosLocZip()};
+    }
     // Every single media file at its server path.
     std::vector<std::string> FilePaths() const
     {
@@ -161,7 +166,11 @@ public:
         server->Release();
         driver.reset();
         ResetApp();
+        // A parameterised test's name holds a "/", so its folder sits in a folder of its own.
+        const std::filesystem::path parent = folder.parent_path();
         StorageFixture::TearDown();
+        std::error_code error;
+        if (parent != std::filesystem::temp_directory_path()) std::filesystem::remove(parent, error);
     }
 
     static void ResetApp()
@@ -221,10 +230,12 @@ public:
         for (const auto& [kind, entry] : archives)
         {
             server->SetFile(entry.first, entry.second);
-            server->SetLastModified(entry.first, engine::FormatHttpDate(static_cast<std::int64_t>(spec.archiveTs)));
+            server->SetLastModified(entry.first,
+                                    engine::FormatHttpDate(static_cast<std::int64_t>(spec.archiveTs)));
             const auto declared = spec.declaredSizes.find(kind);
-            sizes[kind] = declared != spec.declaredSizes.end() ? declared->second
-                                                                : static_cast<std::int64_t>(entry.second.size());
+            sizes[kind] = declared != spec.declaredSizes.end()
+                              ? declared->second
+                              : static_cast<std::int64_t>(entry.second.size());
         }
 
         const std::string document = Document(spec, sizes);
@@ -291,8 +302,11 @@ public:
                   {"name_localized", "audios_" + std::to_string(spec.number) + "_en.zip"},
                   {"size_localized", sizes[AssetType::audiosLocalizedZip]},
                   {"created_ts_localized", std::to_string(spec.archiveTs)}}}}}}},
-            {"tasks", json::array({{{"id", 1}, {"type", spec.firstLetter ? "first_letter" : "dummy"}, {"files", names}}})},
+            {"tasks",
+             json::array(
+                 {{{"id", 1}, {"type", spec.firstLetter ? "first_letter" : "dummy"}, {"files", names}}})},
         };
+        if (!spec.sceneType.empty()) doc["tasks"][0]["additional_data"] = {{"type", spec.sceneType}};
         if (spec.lessonPicture) doc["image"] = {{"raster", "lesson.png"}};
         if (!spec.y7.empty()) doc["y7"] = spec.y7;
         if (spec.defaultMusic)

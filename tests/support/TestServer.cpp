@@ -1,5 +1,6 @@
 #include "TestServer.h"
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -49,12 +50,39 @@ TestServer::~TestServer()
         ::close(fd);
 }
 
+namespace
+{
+
+// The library listens with a backlog of 5: a burst of host probes and requests on a loaded
+// machine then has connections dropped and retried a second later, longer than a window on
+// the fake clock lasts in real time. Listening again on the bound socket widens it.
+void WidenBacklog(const std::string& address, int port)
+{
+    for (int fd = 3; fd < 4096; ++fd)
+    {
+        int accepting = 0;
+        socklen_t length = sizeof accepting;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &length) != 0 || !accepting) continue;
+        sockaddr_in bound{};
+        socklen_t boundLength = sizeof bound;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &boundLength) != 0 ||
+            bound.sin_family != AF_INET || ntohs(bound.sin_port) != port ||
+            bound.sin_addr.s_addr != ::inet_addr(address.c_str()))
+            continue;
+        ::listen(fd, 256);
+        return;
+    }
+}
+
+} // namespace
+
 std::string TestServer::AddHost()
 {
     auto listener = std::make_unique<Listener>();
     const std::string address = "127.0.0." + std::to_string(2 + hosts.size());
     const int port = listener->server.bind_to_any_port(address);
     if (port <= 0) throw std::runtime_error("TestServer: cannot bind " + address);
+    WidenBacklog(address, port);
     listener->name = address + ":" + std::to_string(port);
     // One request per connection, so stop() never waits on an idle keep-alive.
     listener->server.set_keep_alive_max_count(1);
