@@ -1,3 +1,8 @@
+#include "app/DesktopStart.h"
+#include "app/Main.h"
+#include "app/PelluviaController.h"
+#include "platform/DeepLinkEvents.h"
+
 #include "engine/core/Camera.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -9,7 +14,6 @@
 #include "engine/render/GlBackend.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Renderer.h"
-#include "platform/DeepLinkEvents.h"
 
 #include <csignal>
 #include <cstdio>
@@ -155,6 +159,11 @@ int main(int argc, char** argv)
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographicSize = static_cast<float>(height) / 2.0f;
     camera.backgroundColor = {0.99f, 0.98f, 0.95f, 1.0f};
+
+    // The root object: the app's state and services, and the start that runs behind it.
+    engine::Object& root = world.CreateObject("Main");
+    pelluvia::PelluviaController::mainScript = &root.AddComponent<pelluvia::Main>();
+    root.AddComponent<pelluvia::DesktopStart>();
 
     const auto frameLength = std::chrono::microseconds(1000000 / world.GetTime().targetFrameRate);
     for (long frame = 0; (frames < 0 || frame < frames) && !interrupted && !world.QuitRequested(); ++frame)

@@ -118,7 +118,15 @@ engine::Handle<DebugY7> ctrlY7;
 
 } // namespace
 
-std::vector<Storage::PreloadedLesson> Storage::preloadedLessons;
+namespace
+{
+
+// The sample lessons ship with the desktop build, all their media included.
+const std::vector<Storage::PreloadedLesson> builtInPreloadedLessons = {{101, true}, {102, true}, {103, true}};
+
+} // namespace
+
+std::vector<Storage::PreloadedLesson> Storage::preloadedLessons = builtInPreloadedLessons;
 std::vector<engine::Color32> Storage::failColor32;
 
 // ==== server addresses and URLs ====
@@ -766,6 +774,12 @@ void Storage::UnpackPreloaded()
     if (!UnpackPreloadedJsonAndIcons()) return fail();
     const std::string res = Settings::BestResolution();
     const std::string full = Settings::LanguageFullCode();
+    // A preloaded document is the one its unpacked catalogue lists. Without its version on
+    // record a lesson counts as outdated, and offline it could never be played.
+    const std::string language = Settings::Language();
+    const auto catalogueText = GetStringFromStorage(GetLessonsJsonPath(language, Settings::Level()));
+    std::optional<engine::Json> catalogue;
+    if (catalogueText) Lesson::ParseJsonString(*catalogueText, catalogue);
     for (const PreloadedLesson& lesson : preloadedLessons)
     {
         bool complete = lesson.complete;
@@ -796,7 +810,12 @@ void Storage::UnpackPreloaded()
         }
         else
             complete = false;
-        if (complete) Lesson::SetAssetsDownloaded(lesson.number, true);
+        if (!complete) continue;
+        Lesson::SetAssetsDownloaded(lesson.number, true);
+        if (const auto listed = catalogue
+                                    ? Lesson::ParseSpecificLessonFromJson(language, *catalogue, lesson.number)
+                                    : nullptr)
+            Settings::SaveVersionForLesson(lesson.number, language, listed->version.ToString());
     }
     Lesson::SaveAssetsDownloadedList();
     Settings::SetPreloadedAssetsUnpacked(true);
@@ -1147,7 +1166,7 @@ void Storage::ResetForTests()
     tempServer.clear();
     failColor32.clear();
     asyncReads.clear();
-    preloadedLessons.clear();
+    preloadedLessons = builtInPreloadedLessons;
     ctrlY7.Reset();
     SetFreeSpaceStandIn(std::nullopt);
 }

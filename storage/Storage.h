@@ -211,7 +211,7 @@ public:
         int number = 0;
         bool complete = false;
     };
-    // The build's preloaded lessons (none in the product build).
+    // The build's preloaded lessons, unpacked at the first start.
     static std::vector<PreloadedLesson> preloadedLessons;
 
     // ==== textures and sounds ====

@@ -65,7 +65,6 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text)
 
 struct Preferences::Statements
 {
-    Statement select;
     Statement upsert;
     Statement remove;
     Statement removeAll;
@@ -86,23 +85,52 @@ std::unique_ptr<Preferences> Preferences::Open(const std::filesystem::path& file
     // The value column has no declared type, so SQLite keeps each value's own type: that type
     // is the one the key was set with.
     auto statements = std::make_unique<Statements>();
+    Statement selectAll;
     const bool ready =
         Execute(db, "PRAGMA journal_mode=WAL") && Execute(db, "PRAGMA synchronous=FULL") &&
         Execute(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) "
                     "WITHOUT ROWID") &&
-        (statements->select = Prepare(db, "SELECT value FROM prefs WHERE key = ?1")) &&
+        (selectAll = Prepare(db, "SELECT key, value FROM prefs")) &&
         (statements->upsert = Prepare(db, "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                                           "ON CONFLICT (key) DO UPDATE SET value = excluded.value")) &&
         (statements->remove = Prepare(db, "DELETE FROM prefs WHERE key = ?1")) &&
         (statements->removeAll = Prepare(db, "DELETE FROM prefs"));
-    if (!ready)
+    Values values;
+    int step = ready ? sqlite3_step(selectAll.get()) : SQLITE_ERROR;
+    for (; step == SQLITE_ROW; step = sqlite3_step(selectAll.get()))
     {
-        Log::Error("Preferences: cannot use " + file.string());
+        sqlite3_stmt* row = selectAll.get();
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        std::string name(key, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        switch (sqlite3_column_type(row, 1))
+        {
+        case SQLITE_INTEGER:
+            values.emplace(std::move(name), sqlite3_column_int64(row, 1));
+            break;
+        case SQLITE_FLOAT:
+            values.emplace(std::move(name), sqlite3_column_double(row, 1));
+            break;
+        case SQLITE_TEXT:
+        {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+            values.emplace(std::move(name),
+                           std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 1))));
+            break;
+        }
+        default:
+            values.emplace(std::move(name), std::monostate{});
+        }
+    }
+    selectAll.reset();
+    if (step != SQLITE_DONE)
+    {
+        Log::Error("Preferences: cannot use " + file.string() +
+                   (ready ? std::string(": ") + sqlite3_errmsg(db) : ""));
         statements.reset();
         sqlite3_close(db);
         return nullptr;
     }
-    return std::unique_ptr<Preferences>(new Preferences(db, std::move(statements)));
+    return std::unique_ptr<Preferences>(new Preferences(db, std::move(statements), std::move(values)));
 }
 
 std::filesystem::path Preferences::DefaultFile()
@@ -110,8 +138,8 @@ std::filesystem::path Preferences::DefaultFile()
     return FileSystem::DataFolder() / "prefs.sqlite";
 }
 
-Preferences::Preferences(sqlite3* database, std::unique_ptr<Statements> prepared)
-    : db(database), statements(std::move(prepared))
+Preferences::Preferences(sqlite3* database, std::unique_ptr<Statements> prepared, Values loaded)
+    : db(database), statements(std::move(prepared)), values(std::move(loaded))
 {
 }
 
@@ -121,15 +149,10 @@ Preferences::~Preferences()
     sqlite3_close(db);
 }
 
-sqlite3_stmt* Preferences::Find(std::string_view key) const
+const Preferences::Value* Preferences::Find(std::string_view key) const
 {
-    sqlite3_stmt* select = statements->select.get();
-    BindText(select, 1, key);
-    const int result = sqlite3_step(select);
-    if (result == SQLITE_ROW) return select;
-    if (result != SQLITE_DONE)
-        Log::Error(std::string("Preferences: cannot read a key: ") + sqlite3_errmsg(db));
-    return nullptr;
+    const auto found = values.find(key);
+    return found != values.end() ? &found->second : nullptr;
 }
 
 bool Preferences::Run(sqlite3_stmt* statement, std::string_view what) const
@@ -139,43 +162,53 @@ bool Preferences::Run(sqlite3_stmt* statement, std::string_view what) const
     return false;
 }
 
-int Preferences::GetInt(std::string_view key, int defaultValue) const
-{
-    StatementScope scope(statements->select.get());
-    sqlite3_stmt* row = Find(key);
-    if (row == nullptr || sqlite3_column_type(row, 0) != SQLITE_INTEGER) return defaultValue;
-    const sqlite3_int64 value = sqlite3_column_int64(row, 0);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return defaultValue;
-    return static_cast<int>(value);
-}
-
-float Preferences::GetFloat(std::string_view key, float defaultValue) const
-{
-    StatementScope scope(statements->select.get());
-    sqlite3_stmt* row = Find(key);
-    if (row == nullptr || sqlite3_column_type(row, 0) != SQLITE_FLOAT) return defaultValue;
-    const double value = sqlite3_column_double(row, 0);
-    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) return defaultValue;
-    return static_cast<float>(value);
-}
-
-std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const
-{
-    StatementScope scope(statements->select.get());
-    sqlite3_stmt* row = Find(key);
-    if (row == nullptr || sqlite3_column_type(row, 0) != SQLITE_TEXT) return std::string(defaultValue);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
-}
-
-bool Preferences::SetInt(std::string_view key, int value)
+bool Preferences::Store(std::string_view key, Value value, std::string_view what)
 {
     sqlite3_stmt* upsert = statements->upsert.get();
     StatementScope scope(upsert);
     BindText(upsert, 1, key);
-    sqlite3_bind_int64(upsert, 2, value);
-    return Run(upsert, "set an int");
+    if (const auto* number = std::get_if<std::int64_t>(&value))
+        sqlite3_bind_int64(upsert, 2, *number);
+    else if (const auto* real = std::get_if<double>(&value))
+        sqlite3_bind_double(upsert, 2, *real);
+    else
+        BindText(upsert, 2, std::get<std::string>(value));
+    if (!Run(upsert, what)) return false;
+    if (const auto found = values.find(key); found != values.end())
+        found->second = std::move(value);
+    else
+        values.emplace(std::string(key), std::move(value));
+    return true;
+}
+
+int Preferences::GetInt(std::string_view key, int defaultValue) const
+{
+    const Value* found = Find(key);
+    const auto* value = found ? std::get_if<std::int64_t>(found) : nullptr;
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        return defaultValue;
+    return static_cast<int>(*value);
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) const
+{
+    const Value* found = Find(key);
+    const auto* value = found ? std::get_if<double>(found) : nullptr;
+    if (!value || (std::isfinite(*value) && std::fabs(*value) > std::numeric_limits<float>::max()))
+        return defaultValue;
+    return static_cast<float>(*value);
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const
+{
+    const Value* found = Find(key);
+    const auto* value = found ? std::get_if<std::string>(found) : nullptr;
+    return value ? *value : std::string(defaultValue);
+}
+
+bool Preferences::SetInt(std::string_view key, int value)
+{
+    return Store(key, std::int64_t{value}, "set an int");
 }
 
 bool Preferences::SetFloat(std::string_view key, float value)
@@ -186,25 +219,16 @@ bool Preferences::SetFloat(std::string_view key, float value)
         Log::Warning("Preferences: refused to store NaN under " + std::string(key));
         return false;
     }
-    sqlite3_stmt* upsert = statements->upsert.get();
-    StatementScope scope(upsert);
-    BindText(upsert, 1, key);
-    sqlite3_bind_double(upsert, 2, value);
-    return Run(upsert, "set a float");
+    return Store(key, double{value}, "set a float");
 }
 
 bool Preferences::SetString(std::string_view key, std::string_view value)
 {
-    sqlite3_stmt* upsert = statements->upsert.get();
-    StatementScope scope(upsert);
-    BindText(upsert, 1, key);
-    BindText(upsert, 2, value);
-    return Run(upsert, "set a string");
+    return Store(key, std::string(value), "set a string");
 }
 
 bool Preferences::Has(std::string_view key) const
 {
-    StatementScope scope(statements->select.get());
     return Find(key) != nullptr;
 }
 
@@ -213,14 +237,18 @@ bool Preferences::DeleteKey(std::string_view key)
     sqlite3_stmt* remove = statements->remove.get();
     StatementScope scope(remove);
     BindText(remove, 1, key);
-    return Run(remove, "delete a key");
+    if (!Run(remove, "delete a key")) return false;
+    if (const auto found = values.find(key); found != values.end()) values.erase(found);
+    return true;
 }
 
 bool Preferences::DeleteAll()
 {
     sqlite3_stmt* removeAll = statements->removeAll.get();
     StatementScope scope(removeAll);
-    return Run(removeAll, "delete all keys");
+    if (!Run(removeAll, "delete all keys")) return false;
+    values.clear();
+    return true;
 }
 
 } // namespace engine

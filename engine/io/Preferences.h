@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <variant>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -13,7 +17,9 @@ namespace engine
 
 // The engine's key-value store: int, float and string values under text keys, kept in an
 // SQLite file. Every Set and Delete is its own committed transaction (WAL, synchronous=FULL),
-// so a crash or power cut right after it returns loses nothing.
+// so a crash or power cut right after it returns loses nothing. Reads are answered from a copy
+// in memory, loaded at Open and changed only after the file accepted a write, so one store
+// per file: changes made to the file by others while it is open are not seen.
 //
 // A key holds one value of one type. Reading it as another type returns the default: an int
 // key read with GetFloat or GetString gives the default, and so on. Setting a key with
@@ -49,14 +55,25 @@ public:
 
 private:
     struct Statements;
+    struct KeyHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    // A value of a type the store never writes (a blob put there by hand) is monostate: the key
+    // exists but reads as every default.
+    using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
+    using Values = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
-    Preferences(sqlite3* database, std::unique_ptr<Statements> statements);
-    // Runs `select` for `key` and returns it positioned on the row, or nullptr when absent.
-    sqlite3_stmt* Find(std::string_view key) const;
+    Preferences(sqlite3* database, std::unique_ptr<Statements> statements, Values values);
+    const Value* Find(std::string_view key) const;
     bool Run(sqlite3_stmt* statement, std::string_view what) const;
+    // Writes `value` under `key` in the file, then in memory.
+    bool Store(std::string_view key, Value value, std::string_view what);
 
     sqlite3* db;
     std::unique_ptr<Statements> statements;
+    Values values;
 };
 
 } // namespace engine
