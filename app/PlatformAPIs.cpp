@@ -216,6 +216,12 @@ void PlatformAPIs::StopBackgroundMusic(std::function<void(float)> callback)
     if (NativeMusicPlayer* player = MusicPlayer()) player->StopBackgroundMusic(std::move(callback));
 }
 
+bool PlatformAPIs::IsRestoringBackgroundMusic()
+{
+    const NativeMusicPlayer* player = MusicPlayer();
+    return player && player->IsRestoring();
+}
+
 float PlatformAPIs::GetCurrentTimePosAndRelease()
 {
     NativeMusicPlayer* player = MusicPlayer();

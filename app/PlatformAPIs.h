@@ -109,6 +109,8 @@ public:
     // Start position in seconds.
     static void PlayBackgroundMusic(float time);
     static void StopBackgroundMusic(std::function<void(float)> callback);
+    // True while the native player is being taken back (its position not yet reported).
+    static bool IsRestoringBackgroundMusic();
     static float GetCurrentTimePosAndRelease();
 
     // ---- fixed answers ----

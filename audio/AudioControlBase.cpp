@@ -421,6 +421,9 @@ void AudioControlBase::TrackEndCheck()
     using PlayMode = BackgrdMusicController::PlayMode;
     const PlayMode mode = controller->PlayingListMode();
     const bool listMode = mode == PlayMode::All || mode == PlayMode::Shuffle;
+    // A story that ended stays stopped, and this check then runs every frame: only the music
+    // scene, when it listens, moves on through the list.
+    if (controller->IsAudioStory() && !(OnEndPlay && listMode)) return;
     if (listMode)
         controller->SetBackgroundMusicForPlay(controller->GetNextFromPlayList(controller->backgrdAudioPath),
                                               false);
@@ -430,7 +433,6 @@ void AudioControlBase::TrackEndCheck()
         OnEndPlay(controller->backgrdAudioPath);
         return;
     }
-    if (controller->IsAudioStory()) return;
     std::string path;
     if (listMode)
     {

@@ -84,7 +84,8 @@ public:
     int listenedThreshold = 75;
 
     const std::shared_ptr<StreamingAudioSourceInterop>& audioSource() const { return _audioSource; }
-    // The player owns the source from now on; the previous one is only dropped, not destroyed.
+    // The player owns the source from now on; the previous one is dropped, and destroyed when
+    // nothing else holds it.
     void SetAudioSource(std::shared_ptr<StreamingAudioSourceInterop> value);
     bool isMuteAll() const { return _muteAll; }
 

@@ -4,10 +4,8 @@
 #include "app/CommonUtils.h"
 #include "app/Dbg.h"
 #include "app/PlatformAPIs.h"
-#include "app/TimeUtils.h"
 #include "audio/AudioControlBase.h"
 #include "audio/AudioSoundControl.h"
-#include "audio/NativeMusicPlayer.h"
 #include "audio/StreamingAudioSourceInterop.h"
 #include "content/Lesson.h"
 #include "player/LessonScene.h"
@@ -615,8 +613,6 @@ void BackgrdMusicController::OnAppStateChangeEvent(bool isBackground)
     if (!Features::HasFlag("enableBgMusic") || !isBackgrdMusic) return;
     if (source) source->Stop();
     isBackgrdMusic = false;
-    // The native answer comes after its wait; half a second more covers the frame it lands in.
-    takeBackUntil = TimeUtils::RealtimeSinceStartup() + NativeMusicPlayer::takeBackSeconds + 0.5;
     const engine::Handle<BackgrdMusicController> self = this;
     PlatformAPIs::StopBackgroundMusic(
         [self](float position)
@@ -636,9 +632,9 @@ void BackgrdMusicController::OnAppStateChangeEvent(bool isBackground)
         });
 }
 
-bool BackgrdMusicController::IsTakingBackMusic() const
+bool BackgrdMusicController::IsTakingBackMusic()
 {
-    return takeBackUntil >= 0.0 && TimeUtils::RealtimeSinceStartup() < takeBackUntil;
+    return PlatformAPIs::IsRestoringBackgroundMusic();
 }
 
 void BackgrdMusicController::OnApplicationQuit()

@@ -50,7 +50,7 @@ public:
     bool isLoopLast = false;
     // True while the native player is asked for its position after the app came back: the
     // engine's music stands stopped at 0 then, which is not the end of a track.
-    bool IsTakingBackMusic() const;
+    static bool IsTakingBackMusic();
     // "" until the default-music system lesson sets it.
     static inline std::string DEFAULT_MUSIC_PATH;
     // The lesson music last started by path; lesson music asked for while music was off.
@@ -141,8 +141,6 @@ private:
     bool isAudioStory = false;
     bool _isMusicOpen = false;
     int appStateSubscription = 0;
-    // Real time (seconds since start-up) at which the take-back window closes; < 0 when none.
-    double takeBackUntil = -1.0;
 
     BoolCallback ForPlay;
     VoidCallback ForPause;

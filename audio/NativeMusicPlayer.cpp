@@ -32,6 +32,7 @@ void NativeMusicPlayer::SubscribeOnStopEvent(std::function<void()> callback)
 
 void NativeMusicPlayer::PlayBackgroundMusic(float time)
 {
+    if (restoring.IsRunning()) StopRoutine(restoring);
     if (musicID != -1) return;
     timePos = static_cast<int>(time * 1000.0f);
     if (audioPath.starts_with('/')) audioPath.erase(0, 1);
@@ -53,13 +54,14 @@ void NativeMusicPlayer::OnMusicLoaded(int id)
 
 void NativeMusicPlayer::StopBackgroundMusic(PositionCallback callback)
 {
-    StartRoutine(RestoreMusic(std::move(callback)));
+    if (restoring.IsRunning()) StopRoutine(restoring);
+    restoring = StartRoutine(RestoreMusic(std::move(callback)));
 }
 
 engine::Routine NativeMusicPlayer::RestoreMusic(PositionCallback callback)
 {
     // Real time: a paused game (time scale 0) must not keep the music away.
-    co_await engine::WaitRealSeconds(takeBackSeconds);
+    co_await engine::WaitRealSeconds(1.0f);
     NativeMusicBackend& backend = Backend();
     if (musicID >= 0 && backend.IsPlaying(musicID))
     {

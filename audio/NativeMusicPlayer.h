@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineHandle.h"
 
 #include <functional>
 #include <string>
@@ -25,9 +26,6 @@ public:
     // Receives the native position in seconds; only called when the native player still played.
     using PositionCallback = std::function<void(float seconds)>;
 
-    // Real seconds between the take-back and the native position's report.
-    static constexpr float takeBackSeconds = 1.0f;
-
     // Id of the native player in use; -1 when none.
     int musicID = -1;
     // Relative path of the music to hand over; "" when none.
@@ -42,11 +40,14 @@ public:
     void SetMusicForPlay(std::string_view path, bool _isLoop);
     void SubscribeOnStopEvent(std::function<void()> callback);
     // The hand-over: loads audioPath (without a leading "/") and, once loaded, plays it from
-    // `time`; nothing while a native player is already in use.
+    // `time`; nothing while a native player is already in use. A take-back still waiting is
+    // called off, so a native player that is still playing goes on.
     void PlayBackgroundMusic(float time);
     void OnMusicLoaded(int id);
     // The take-back, 1 s later (RestoreMusic on this component).
     void StopBackgroundMusic(PositionCallback callback);
+    // True from the take-back until the native player has been released.
+    bool IsRestoring() const { return restoring.IsRunning(); }
     // The native position in seconds, after which the player is released; 0 without one.
     float GetCurrentTimePosAndRelease();
     void Release();
@@ -57,6 +58,8 @@ public:
 
 private:
     engine::Routine RestoreMusic(PositionCallback callback);
+
+    engine::RoutineHandle restoring;
     NativeMusicBackend& Backend() const;
 };
 

@@ -56,8 +56,8 @@ public:
     // story with frames and images) and loads its recording onto the encouragement voice
     // player. Loaded at once; the recording arrives later.
     static void SetAudioData(const Lesson& l, int taskId);
-    // The language changed: the voice player's source is dropped (not destroyed), frames and
-    // sentence keys are forgotten, and the data counts as not loaded.
+    // The language changed: the voice player's source is dropped (and destroyed with its last
+    // holder), frames and sentence keys are forgotten, and the data counts as not loaded.
     static void ResetAudioData();
 
     // The next sentence for the situation and its voice keys (into `keys`); isGirl may be

@@ -13,8 +13,8 @@
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "tests/support/FrameDriver.h"
+#include "tests/support/LogCapture.h"
 
-#include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Hash.h"
 #include "engine/io/Preferences.h"
@@ -22,61 +22,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace pelluvia::test
 {
-
-// Collects engine log messages while alive; stderr stays quiet.
-class LogLines
-{
-public:
-    struct Line
-    {
-        engine::LogLevel level;
-        std::string text;
-    };
-
-    LogLines()
-    {
-        engine::Log::SetEchoToStderr(false);
-        id = engine::Log::AddListener(
-            [this](std::string_view message, engine::LogLevel level, std::string_view)
-            {
-                std::lock_guard lock(mutex);
-                lines.push_back({level, std::string(message)});
-            });
-    }
-    ~LogLines() { engine::Log::RemoveListener(id); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    int Count(engine::LogLevel level, std::string_view containing = {}) const
-    {
-        std::lock_guard lock(mutex);
-        int count = 0;
-        for (const Line& line : lines)
-            if (line.level == level && line.text.find(containing) != std::string::npos) ++count;
-        return count;
-    }
-    std::vector<Line> All() const
-    {
-        std::lock_guard lock(mutex);
-        return lines;
-    }
-    void Clear()
-    {
-        std::lock_guard lock(mutex);
-        lines.clear();
-    }
-
-private:
-    mutable std::mutex mutex;
-    std::vector<Line> lines;
-    int id = 0;
-};
 
 // A world on a fake clock, a private data folder and preferences store, and every piece of
 // the app frame's process-wide state reset before and after the test.
@@ -124,7 +74,7 @@ protected:
 
     engine::Preferences& Store() { return *Settings::Store(); }
 
-    LogLines log;
+    engine::LogCapture log;
     std::filesystem::path root;
     ::test::FrameDriver driver;
 };

@@ -263,7 +263,7 @@ TEST_F(AudioControlBaseTest, ClipArraysFillFromThePackedSounds)
     AudioControlBase::ClipSlots missing(2);
     Sound().LoadAudioArray(missing, "noSuchSound_");
     EXPECT_EQ(missing[0], nullptr);
-    EXPECT_EQ(log.Count("AudioClip: Sounds/noSuchSound_1 not found!"), 1);
+    EXPECT_EQ(log.Containing("AudioClip: Sounds/noSuchSound_1 not found!").size(), 1u);
     Sound().PlayRandomAudio(missing, "noSuchSound_");
     EXPECT_EQ(OneShots(), 1) << "an empty slot plays nothing";
 }
@@ -319,10 +319,11 @@ TEST_F(AudioControlBaseTest, KeyPhrasesPlayTheirFrameAndStopAtItsEnd)
 
     EXPECT_EQ(Voice().PlayKeyAudio({}, "[scs]a"), -1.0f);
     EXPECT_EQ(Voice().PlayKeyAudio(frames, "[sad]z"), 0.0f);
-    EXPECT_EQ(log.Count("AudioKey [sad]z; "), 0) << "reported only while the developer panel shows";
+    EXPECT_TRUE(log.Containing("AudioKey [sad]z; ").empty())
+        << "reported only while the developer panel shows";
     DevPanel::Instance()->panel->SetPanelShown(true);
     EXPECT_EQ(Voice().PlayKeyAudio(frames, "[sad]z"), 0.0f);
-    EXPECT_EQ(log.Count("AudioKey [sad]z;   not found!"), 1);
+    EXPECT_EQ(log.Containing("AudioKey [sad]z;   not found!").size(), 1u);
     Voice().SetAudioSource(nullptr);
     EXPECT_EQ(Voice().PlayKeyAudio(frames, "[scs]a"), 0.0f) << "without a source";
 }

@@ -17,10 +17,10 @@
 #include "storage/ServerHosts.h"
 #include "storage/Storage.h"
 #include "tests/support/FrameDriver.h"
+#include "tests/support/LogCapture.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Hash.h"
@@ -33,7 +33,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -41,39 +40,6 @@
 
 namespace pelluvia::test
 {
-
-// Collects the engine's log lines while alive; stderr stays quiet.
-class AudioLog
-{
-public:
-    AudioLog()
-    {
-        engine::Log::SetEchoToStderr(false);
-        id = engine::Log::AddListener(
-            [this](std::string_view message, engine::LogLevel, std::string_view)
-            {
-                std::lock_guard lock(mutex);
-                lines.emplace_back(message);
-            });
-    }
-    ~AudioLog() { engine::Log::RemoveListener(id); }
-    AudioLog(const AudioLog&) = delete;
-    AudioLog& operator=(const AudioLog&) = delete;
-
-    int Count(std::string_view containing) const
-    {
-        std::lock_guard lock(mutex);
-        int count = 0;
-        for (const std::string& line : lines)
-            if (line.find(containing) != std::string::npos) ++count;
-        return count;
-    }
-
-private:
-    mutable std::mutex mutex;
-    std::vector<std::string> lines;
-    int id = 0;
-};
 
 // A world on a fake clock with the silent audio output, a private data folder and preferences
 // store, and the players of the global controller built as start-up builds them. The
@@ -205,7 +171,7 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
     }
 
-    AudioLog log;
+    engine::LogCapture log;
     std::filesystem::path root;
     ::test::FrameDriver driver;
 };

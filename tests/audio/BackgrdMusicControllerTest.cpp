@@ -139,6 +139,23 @@ TEST_F(BackgrdMusicControllerTest, TheMusicSceneIsToldTheNextTrackInsteadOfItPla
     EXPECT_EQ(PlayingFile(), "b.ogg");
 }
 
+TEST_F(BackgrdMusicControllerTest, AnEndedStoryInAListStaysWithoutTheMusicScene)
+{
+    const std::string a = Track("a.ogg");
+    const std::string b = Track("b.ogg");
+    Controller().SaveToPlayList({a, b});
+    Controller().SetPlayingListMode(Mode::All);
+    Controller().SetBackgroundMusicForPlay(a, false);
+    Controller().SetIsAudioStory(true);
+    Controller().PlayBackgrdMusic();
+    ASSERT_TRUE(Started());
+    // The story ends, then stands stopped for many frames.
+    StepSeconds(6.0);
+    EXPECT_FALSE(Music().IsPlaying());
+    EXPECT_EQ(Controller().backgrdAudioPath, a) << "the list is not walked frame after frame";
+    EXPECT_EQ(Settings::BackgroundAudioPath(), a);
+}
+
 TEST_F(BackgrdMusicControllerTest, ShuffleKeepsEveryEntryAndAFixedOrder)
 {
     const std::vector<std::string> stored = {"/m/1.ogg", "/m/2.ogg", "/m/3.ogg",

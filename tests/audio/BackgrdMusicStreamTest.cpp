@@ -129,8 +129,8 @@ TEST_F(BackgrdMusicStreamTest, AMissingTrackEndsInTheErrorEnd)
     Controller().PlayStreamAudio("/lessons/audios/5/missing.ogg", false, true, false, true, false, false,
                                  false);
     ASSERT_TRUE(FramesUntil([this] { return !Running(); }));
-    EXPECT_EQ(log.Count("Failed to download missing.ogg"), 1);
-    EXPECT_EQ(log.Count("error: HTTP/1.1 404"), 1);
+    EXPECT_EQ(log.Containing("Failed to download missing.ogg").size(), 1u);
+    EXPECT_EQ(log.Containing("error: HTTP/1.1 404").size(), 1u);
     EXPECT_FALSE(Count("end")) << "the error end reports no final progress";
     EXPECT_FALSE(Count("play stream"));
     ASSERT_NE(Music().audioSource(), nullptr) << "the music player keeps its empty source";
@@ -147,8 +147,8 @@ TEST_F(BackgrdMusicStreamTest, AStalledStreamEndsAtTheBufferingLimit)
     driver.Steps(12000, frame);
     EXPECT_TRUE(Running()) << "still buffering before the limit";
     ASSERT_TRUE(FramesUntil([this] { return !Running(); }, 2.0));
-    EXPECT_EQ(log.Count("Failed to download stalled.ogg"), 1);
-    EXPECT_EQ(log.Count("error: Request timeout"), 1);
+    EXPECT_EQ(log.Containing("Failed to download stalled.ogg").size(), 1u);
+    EXPECT_EQ(log.Containing("error: Request timeout").size(), 1u);
     EXPECT_FALSE(Count("play stream"));
 }
 

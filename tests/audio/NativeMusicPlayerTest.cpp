@@ -90,6 +90,23 @@ TEST_F(NativeMusicPlayerTest, TakeBackReportsThePositionAfterOneSecondThenReleas
     EXPECT_FALSE(stopped);
 }
 
+TEST_F(NativeMusicPlayerTest, AHandOverDuringTheTakeBackKeepsTheNativePlayerGoing)
+{
+    Native().SetMusicForPlay(music, true);
+    Native().PlayBackgroundMusic(5.0f);
+    ASSERT_TRUE(FramesUntil([this] { return NativePlays(); }));
+    bool reported = false;
+    Native().StopBackgroundMusic([&reported](float) { reported = true; });
+    StepSeconds(0.5);
+    // Back to the background before the position was asked for.
+    Native().PlayBackgroundMusic(5.5f);
+    StepSeconds(2.0);
+    EXPECT_FALSE(reported);
+    EXPECT_TRUE(NativePlays()) << "the music goes on in the background";
+    EXPECT_EQ(Backend().PlayerCount(), 1);
+    EXPECT_FALSE(Native().IsRestoring());
+}
+
 TEST_F(NativeMusicPlayerTest, TakeBackAfterTheTrackEndedOnlyReportsTheStop)
 {
     Native().SetMusicForPlay(shortTrack, false);
@@ -113,7 +130,7 @@ TEST_F(NativeMusicPlayerTest, AFileThatIsNotThereIsNoNativePlayer)
     Native().SetMusicForPlay("/lessons/audios/1/none.ogg", true);
     Native().PlayBackgroundMusic(1.0f);
     EXPECT_EQ(Native().musicID, -1);
-    EXPECT_EQ(log.Count("Native music player: cannot load"), 1);
+    EXPECT_EQ(log.Containing("Native music player: cannot load").size(), 1u);
     Native().SetMusicForPlay("/../outside.ogg", true);
     Native().PlayBackgroundMusic(1.0f);
     EXPECT_EQ(Native().musicID, -1);

@@ -13,8 +13,8 @@
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "tests/support/FrameDriver.h"
+#include "tests/support/LogCapture.h"
 
-#include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Hash.h"
 #include "engine/text/Utf.h"
@@ -25,54 +25,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pelluvia::test
 {
-
-// Collects the engine's log lines while alive; stderr stays quiet.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        engine::Log::SetEchoToStderr(false);
-        id = engine::Log::AddListener(
-            [this](std::string_view message, engine::LogLevel level, std::string_view)
-            {
-                std::lock_guard lock(mutex);
-                lines.push_back({level, std::string(message)});
-            });
-    }
-    ~LogCapture() { engine::Log::RemoveListener(id); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    int Count(std::string_view containing, engine::LogLevel level = engine::LogLevel::Warning) const
-    {
-        std::lock_guard lock(mutex);
-        int count = 0;
-        for (const auto& [lineLevel, text] : lines)
-            if (lineLevel == level && text.find(containing) != std::string::npos) ++count;
-        return count;
-    }
-    int CountAny(std::string_view containing) const
-    {
-        std::lock_guard lock(mutex);
-        int count = 0;
-        for (const auto& line : lines)
-            if (line.second.find(containing) != std::string::npos) ++count;
-        return count;
-    }
-
-private:
-    mutable std::mutex mutex;
-    std::vector<std::pair<engine::LogLevel, std::string>> lines;
-    int id = 0;
-};
 
 // A private data folder and preferences store, the app version 2.0.300, scores of the
 // current language, and every process-wide state these classes touch reset around the test.
@@ -182,7 +140,7 @@ protected:
         return "<absent>";
     }
 
-    LogCapture log;
+    engine::LogCapture log;
     std::filesystem::path root;
     ::test::FrameDriver driver;
 };

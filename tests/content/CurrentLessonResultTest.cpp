@@ -114,7 +114,7 @@ TEST_F(CurrentLessonResultTest, StoringKeepsTheBestValueAndTheLessonsTaskOrder)
     EXPECT_EQ(StoredIds(), (std::vector<int>{1, 2, 5, 6}));
 
     LessonResult::AddTaskResult(nullptr, Made(3, Status::Done), false);
-    EXPECT_EQ(log.Count("AddTaskResult --- Task with ID 3 not found."), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "AddTaskResult --- Task with ID 3 not found."), 1);
 }
 
 TEST_F(CurrentLessonResultTest, AResultIsFoundOnlyForItsTasksType)
@@ -131,7 +131,7 @@ TEST_F(CurrentLessonResultTest, AResultIsFoundOnlyForItsTasksType)
     EXPECT_EQ(LessonResult::GetTaskResult(1, lesson.get()), LessonResult::GetTaskResult(TaskOf(1)));
     EXPECT_EQ(LessonResult::GetTaskResult(404, lesson.get()), nullptr);
     EXPECT_EQ(LessonResult::GetTaskResult(nullptr), nullptr);
-    EXPECT_EQ(log.Count("GetTaskResult --- task = null !!!"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "GetTaskResult --- task = null !!!"), 1);
     EXPECT_FALSE(lesson->isThereViewedTask());
 }
 

@@ -76,7 +76,7 @@ TEST_F(LessonBookkeepingTest, DownloadedListsAreStoredPerLanguage)
     Lesson::SetAndSaveAssetsDownloadedForLang(7, "ru", false);
     EXPECT_EQ(*Storage::DeSerealizeObj("AssetsDownloadedList", "ru"), std::vector<std::int32_t>{2});
     Lesson::SetAndSaveAssetsDownloadedForLang(2, "xx", true);
-    EXPECT_EQ(log.Count("unknown language"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "unknown language"), 1);
     EXPECT_EQ(Lesson::assetsDownloadedForLessonList, std::vector<std::int32_t>{1});
 
     Settings::SetLoadAllFromWeb(true);

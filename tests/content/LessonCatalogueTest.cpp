@@ -153,12 +153,12 @@ TEST_F(LessonCatalogueTest, AFailedBuildKeepsThePreviousCatalogueWhole)
     const auto before = Numbers(Lesson::lessons);
 
     EXPECT_FALSE(Lesson::InitializeLessonsFromJson(Fixture("catalogue-no-lessons.json"), true));
-    EXPECT_EQ(log.Count("CreateLessonsFromJson failed! JSON = "), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "CreateLessonsFromJson failed! JSON = "), 1);
     EXPECT_EQ(Numbers(Lesson::lessons), before);
     EXPECT_EQ(SectionNames().front(), "regular"); // not the failed document's sections
 
     EXPECT_FALSE(Lesson::InitializeLessonsFromJson(Fixture("catalogue-parse-error.json"), true));
-    EXPECT_EQ(log.Count("Error while parsing lessons JSON: “"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Error while parsing lessons JSON: “"), 1);
     EXPECT_EQ(Numbers(Lesson::lessons), before);
 
     // Without force, a built catalogue is kept as it is.
@@ -295,7 +295,7 @@ TEST_F(LessonCatalogueTest, SectionKeyComesFromTheStoredCatalogueOfAKnownLanguag
     EXPECT_EQ(Lesson::GetGroupKeyByLessonId("en", 404), "");
     EXPECT_EQ(Lesson::GetGroupKeyByLessonId("de", 2), ""); // no stored catalogue
     EXPECT_EQ(Lesson::GetGroupKeyByLessonId("../../x", 2), "");
-    EXPECT_EQ(log.Count("GetGroupKeyByLessonId: unknown language"), 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "GetGroupKeyByLessonId: unknown language"), 2);
     EXPECT_EQ(Lesson::Count(), 0); // the built catalogue is not touched
 }
 

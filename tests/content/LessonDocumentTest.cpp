@@ -103,8 +103,8 @@ TEST_F(LessonDocumentTest, AbsentKeysGiveEmptyValuesAndTheFallbackRasterFolder)
         EXPECT_EQ(lesson->rasterImagesPath, "/lessons/images/raster/12/320/");
         EXPECT_EQ(lesson->audiosPath, "");
     }
-    EXPECT_EQ(log.Count("Unable to get raster images path: "), 2);
-    EXPECT_EQ(log.Count("Unable to get vector images path: "), 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Unable to get raster images path: "), 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Unable to get vector images path: "), 2);
 }
 
 TEST_F(LessonDocumentTest, TheSameTextIsAcceptedWithoutParsingAndABrokenOneChangesNothing)
@@ -118,7 +118,7 @@ TEST_F(LessonDocumentTest, TheSameTextIsAcceptedWithoutParsingAndABrokenOneChang
     EXPECT_TRUE(lesson->AreAllFilesPresentReturnedTrue);
 
     EXPECT_FALSE(lesson->UpdateFromJson("{\"title\": ", Depth::NoTaskParsing));
-    EXPECT_EQ(log.Count("Error while parsing lesson JSON: “"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Error while parsing lesson JSON: “"), 1);
     EXPECT_EQ(lesson->jsonString, core);
     EXPECT_FALSE(lesson->AreAllFilesPresentReturnedTrue); // cleared by any other text
 }
@@ -136,7 +136,7 @@ TEST_F(LessonDocumentTest, FullReadingAddsBibleVersesInTheChosenTranslation)
     EXPECT_EQ(lesson->bibleTexts[0].text, u"In the beginning");
     EXPECT_EQ(lesson->bibleTexts[0].audioPath, "");
     EXPECT_EQ(lesson->bibleTexts[1].text, u""); // no NIV text
-    EXPECT_EQ(log.CountAny("BibleVerse: versionObj = null  for version NIV"), 1);
+    EXPECT_EQ(log.Containing("BibleVerse: versionObj = null  for version NIV").size(), 1u);
     EXPECT_EQ(lesson->ForceShowBibleTextId(), 2);
 
     // Outside English and Russian the document's own translation is used.
@@ -317,7 +317,7 @@ TEST_F(LessonDocumentTest, UpdateDecisionsFollowTheSavedVersion)
         EXPECT_EQ(lesson->NeedLocalizedAssetsUpdate(), c.localized);
         EXPECT_EQ(lesson->NeedAssetsUpdate(), c.assets);
     }
-    EXPECT_EQ(log.CountAny("Lesson #12_en (v2.3.4!=NULL) needs assets update: True"), 1);
+    EXPECT_EQ(log.Containing("Lesson #12_en (v2.3.4!=NULL) needs assets update: True").size(), 1u);
 
     // Same version, but the local JSON is gone.
     Settings::SaveVersionForLesson(12, "en", "2.3.4");

@@ -154,7 +154,7 @@ TEST_F(LessonQueriesTest, NoveltyMarksAreKeptPerLanguage)
 
     EXPECT_TRUE(lesson->IsNewlyPublished());
     lesson->SetIsNewlyPublished(true);
-    EXPECT_EQ(log.Count("Cannot set published lesson as new."), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Cannot set published lesson as new."), 1);
     Lesson::GetLessonByNumber(5)->SetIsNewlyPublished(false); // unpublished: nothing
     lesson->SetIsNewlyPublished(false);
     lesson->SetIsNewlyPublished(false);

@@ -273,8 +273,8 @@ TEST_F(LessonResultTest, AFileWithoutLevelIsNotRecomputedAtReading)
 TEST_F(LessonResultTest, UnreadableFilesAndTaskResultsAreSkipped)
 {
     LessonResult broken(Fixture("results/lesson-12-broken.json"), 12, 1, false);
-    EXPECT_EQ(log.Count("Unable to parse results JSON for lesson #12  "), 1);
-    EXPECT_EQ(log.CountAny("Incorrect JSON = "), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Unable to parse results JSON for lesson #12  "), 1);
+    EXPECT_EQ(log.Containing("Incorrect JSON = ").size(), 1u);
     EXPECT_TRUE(broken.taskResults.empty());
     EXPECT_EQ(broken.progress, -1.0f);
     EXPECT_EQ(broken.level, -1);
@@ -282,8 +282,9 @@ TEST_F(LessonResultTest, UnreadableFilesAndTaskResultsAreSkipped)
     LessonResult mixed(Fixture("results/lesson-12-mixed-types.json"), 12, 1, false);
     ASSERT_EQ(mixed.taskResults.size(), 1u); // error-typed and untyped skipped silently
     EXPECT_EQ(mixed.taskResults[0]->taskType, "crossword");
-    EXPECT_EQ(log.Count("Unable to update task <NoSuchType> result from JSON: “"), 1);
-    EXPECT_EQ(log.Count("Unable to update task <Error>"), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Unable to update task <NoSuchType> result from JSON: “"),
+              1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Unable to update task <Error>"), 0);
 
     LessonResult unknown(R"({"number": 404, "score": 3})", 404, 1, false);
     EXPECT_EQ(unknown.score, 0); // a lesson that is not known: nothing else is read
@@ -308,7 +309,9 @@ TEST_F(LessonResultTest, ResultsOfALessonInPlayButNotInTheCatalogueAreStillSaved
     LessonResult orphan(99);
     orphan.SaveToLocal();
     EXPECT_FALSE(DataExists("/results/default/en/lesson-99.json"));
-    EXPECT_EQ(log.Count("LessonResult: lesson #99 is unknown, its result is not saved."), 1);
+    EXPECT_EQ(
+        log.Count(engine::LogLevel::Warning, "LessonResult: lesson #99 is unknown, its result is not saved."),
+        1);
 }
 
 TEST_F(LessonResultTest, AllResultsOfALanguageAreTheExactlyNamedFiles)

@@ -47,12 +47,12 @@ TEST_F(LessonSizesTest, ReadingKeepsTheWholeRecordsOfADamagedFile)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        LogCapture lines;
+        engine::LogCapture lines;
         LessonSizes sizes;
         sizes.Set(77, 1);
         sizes.Decode(c.bytes);
         EXPECT_EQ(sizes.Entries(), c.entries);
-        EXPECT_EQ(lines.Count("lessonSizes.byte file has wrong size: ", engine::LogLevel::Log), c.logLines);
+        EXPECT_EQ(lines.Count(engine::LogLevel::Log, "lessonSizes.byte file has wrong size: "), c.logLines);
     }
 }
 

@@ -230,7 +230,8 @@ TEST_F(LessonTaskListTest, PropertyRecordsReadGroupsVersionsAndTypes)
     EXPECT_EQ(Record(*lesson, 31).taskLevels, "0;1;2;3;");
     EXPECT_EQ(Record(*lesson, 40).type, "sort");
     EXPECT_EQ(Record(*lesson, 41).type, "choose_answers");
-    EXPECT_EQ(log.Count("Not exist Task with additional 'task_type' : no_class"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Not exist Task with additional 'task_type' : no_class"),
+              1);
     EXPECT_EQ(Record(*lesson, 42).type, "unjumble");
     EXPECT_EQ(Record(*lesson, 1).title, u""); // titles only in developer mode
     EXPECT_EQ(lesson->TaskCount(), 0);
@@ -253,7 +254,9 @@ TEST_F(LessonTaskListTest, FullReadingCreatesOneModelPerTaskAndErrorTasksForFail
     EXPECT_EQ(error->type, "error");
     EXPECT_EQ(error->title, u"Lesson.UpdateFromJson(): Task “NoSuchType” cannot be displayed");
     EXPECT_NE(error->description.find(u"taskType = null , typeStr = NoSuchType"), std::u16string::npos);
-    EXPECT_EQ(log.Count("Exception while parsing task JSON: “taskType = null , typeStr = NoSuchType”."), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning,
+                        "Exception while parsing task JSON: “taskType = null , typeStr = NoSuchType”."),
+              1);
     EXPECT_TRUE(dynamic_cast<const TaskError*>(model(54))); // hint_properties without hints
     EXPECT_EQ(error->syLesson.lock(), lesson);
 
@@ -346,7 +349,7 @@ TEST_F(LessonTaskListTest, TaskCursorLookupsReportMissingTasks)
 {
     const auto lesson = ReadRules(Depth::NoTaskParsing);
     EXPECT_EQ(lesson->GetTaskByIndex(0), nullptr);
-    EXPECT_EQ(log.Count("tasks == null  lessons.number = 40"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "tasks == null  lessons.number = 40"), 1);
     ASSERT_TRUE(lesson->UpdateFromJson(
         R"({"tasks": [{"id": 7, "type": "slideshow", "data": {"slides": []}},
                       {"id": 8, "type": "slideshow", "data": {"slides": []}},

@@ -24,7 +24,7 @@ class LessonVersionParseTest : public ::testing::TestWithParam<ParseCase>
 TEST_P(LessonVersionParseTest, ReadsPartsAndKeepsWhatDoesNotConvert)
 {
     const ParseCase& c = GetParam();
-    LogCapture log;
+    engine::LogCapture log;
     LessonVersion version;
     if (c.fromDefault)
         version.UpdateFromVersionString(c.text, " info");
@@ -35,7 +35,9 @@ TEST_P(LessonVersionParseTest, ReadsPartsAndKeepsWhatDoesNotConvert)
     EXPECT_EQ(version.patch, c.patch);
     if (*c.warningPart)
     {
-        EXPECT_EQ(log.Count(std::string("Couldn’t parse lesson ") + c.warningPart + " version"), 1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning,
+                            std::string("Couldn’t parse lesson ") + c.warningPart + " version"),
+                  1);
     }
 }
 
@@ -55,13 +57,13 @@ TEST(LessonVersionTest, ValidityNeedsDigitGroupsJoinedBySinglePoints)
     const std::pair<const char*, bool> cases[] = {{"7", true},     {"1.2.3.4", true}, {"1.", false},
                                                   {".1", false},   {"1..2", false},   {"v1.2", false},
                                                   {" 1.2", false}, {"", false}};
-    LogCapture log;
+    engine::LogCapture log;
     for (const auto& [text, valid] : cases)
     {
         SCOPED_TRACE(text);
         EXPECT_EQ(LessonVersion::IsVersionStringValid(text), valid);
     }
-    EXPECT_EQ(log.Count("Version string is null or empty."), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Version string is null or empty."), 1);
 }
 
 TEST(LessonVersionTest, ComparesMajorThenMinorThenPatch)

@@ -157,7 +157,7 @@ TEST_F(SampleContentTest, EveryLessonDocumentReadsWithAllItsTasks)
             lesson->language = shortCodes[i];
             lesson->jsonPath = LessonPath(languages[i], number);
             lesson->InitAssetsMetaIfNeeded();
-            LogCapture capture;
+            engine::LogCapture capture;
             ASSERT_TRUE(lesson->UpdateFromJson(text, Lesson::TaskParsing::FullTaskParsing));
             ASSERT_TRUE(lesson->tasks);
             const auto document = engine::JsonUtil::Parse(text);
@@ -166,7 +166,7 @@ TEST_F(SampleContentTest, EveryLessonDocumentReadsWithAllItsTasks)
                 EXPECT_NE(task->type, "error") << "task " << task->taskId;
             EXPECT_FALSE(lesson->title.empty());
             EXPECT_EQ(lesson->audiosPath, "/lessons/audios/" + std::to_string(number) + "/");
-            EXPECT_EQ(capture.CountAny("Error while parsing"), 0);
+            EXPECT_TRUE(capture.Containing("Error while parsing").empty());
         }
     }
 }

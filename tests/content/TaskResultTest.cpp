@@ -217,7 +217,7 @@ TEST_F(TaskResultTest, WithoutItsTaskAResultIsWrittenBackAsItWasRead)
     EXPECT_EQ(written["extra"], Json({{"a", 1}}));
     EXPECT_EQ(written["result"]["future_key"], "kept");
     EXPECT_EQ(written["result"]["words"][0]["word"], "SUM"); // its own keys set again from its fields
-    EXPECT_EQ(log.CountAny("No task #2 found."), 1);
+    EXPECT_EQ(log.Containing("No task #2 found.").size(), 1u);
 
     TaskBubbleResult fresh(3);
     EXPECT_EQ(fresh.ToJson(), "{}");
@@ -256,7 +256,7 @@ TEST_F(TaskResultTest, SettersNeedTheTaskInTheLesson)
     TaskSlideshowResult result(5);
     result.SetStatus(TaskResult::Status::Done);
     EXPECT_EQ(result.status(), TaskResult::Status::Opened);
-    EXPECT_EQ(log.CountAny("status Task with ID 5 not found."), 1);
+    EXPECT_EQ(log.Containing("status Task with ID 5 not found.").size(), 1u);
     result.lesson = LessonWithTask(5, "slideshow");
     result.SetStatus(TaskResult::Status::FullyViewed);
     EXPECT_EQ(result.status(), TaskResult::Status::FullyViewed);

@@ -387,7 +387,7 @@ const std::vector<Scenario>& Scenarios()
              f.Start(urgent, 0);
              // Half done and not moving: abandoned after eight measurements.
              f.driver->Steps(12);
-             EXPECT_TRUE(f.log.Mentions("cancelling download of images_7.zip"));
+             EXPECT_FALSE(f.log.Containing("cancelling download of images_7.zip").empty());
              EXPECT_FALSE(f.Job(*lesson)->wwwInProgress);
              f.server->ClearScripts();
              Controller::CancelDownload(*urgent);
@@ -396,7 +396,7 @@ const std::vector<Scenario>& Scenarios()
          [](auto& f, const auto& spec, const auto& lesson)
          {
              ExpectSuccess(f, lesson);
-             EXPECT_TRUE(f.log.Mentions("restarting download of images_7.zip"));
+             EXPECT_FALSE(f.log.Containing("restarting download of images_7.zip").empty());
              EXPECT_EQ(f.server->Count(spec.ImagesZip()), 2);
          }},
         {"PausedWithCancelAbandonsARequestUnderThirtyPercentAtOnce",
@@ -410,7 +410,7 @@ const std::vector<Scenario>& Scenarios()
              ASSERT_TRUE(f.RunUntil([&] { return f.server->Count(spec.ImagesZip()) == 1; }));
              f.Start(urgent, 0);
              f.driver->Steps(2);
-             EXPECT_TRUE(f.log.Mentions("cancelling download of images_7.zip"));
+             EXPECT_FALSE(f.log.Containing("cancelling download of images_7.zip").empty());
              f.server->ClearScripts();
              Controller::CancelDownload(*urgent);
              ASSERT_TRUE(f.RunToEnd(*lesson));
@@ -626,7 +626,8 @@ const std::vector<Scenario>& Scenarios()
              ASSERT_TRUE(f.RunUntil([&] { return f.Job(*lesson) && f.Job(*lesson)->isAlphabetDownloading; }));
              f.Start(other);
              ASSERT_TRUE(f.RunUntil(
-                 [&] { return f.log.Mentions("Skipping download of Alphabet ZIP for lesson_8"); }));
+                 [&]
+                 { return !f.log.Containing("Skipping download of Alphabet ZIP for lesson_8").empty(); }));
              f.server->Release();
              ASSERT_TRUE(f.RunUntil(
                  [&] { return !Controller::IsDownloading(*lesson) && !Controller::IsDownloading(*other); }));

@@ -9,6 +9,7 @@
 #include "platform/AnalyticsClient.h"
 #include "settings/Features.h"
 #include "storage/DownloadLessonAssetsController.h"
+#include "tests/support/LogCapture.h"
 #include "ui/DialogM.h"
 
 #include "engine/render/Texture.h"
@@ -18,53 +19,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace test
 {
-
-// Every line the engine logs while it lives (any level), stderr muted.
-class LogLines final
-{
-public:
-    LogLines()
-    {
-        engine::Log::SetEchoToStderr(false);
-        id = engine::Log::AddListener(
-            [this](std::string_view message, engine::LogLevel, std::string_view)
-            {
-                const std::lock_guard lock(mutex);
-                lines.emplace_back(message);
-            });
-    }
-    ~LogLines() { engine::Log::RemoveListener(id); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    bool Mentions(std::string_view text) const
-    {
-        const std::lock_guard lock(mutex);
-        return std::any_of(lines.begin(), lines.end(),
-                           [text](const std::string& line) { return line.find(text) != std::string::npos; });
-    }
-    std::vector<std::string> Containing(std::string_view text) const
-    {
-        const std::lock_guard lock(mutex);
-        std::vector<std::string> found;
-        for (const auto& line : lines)
-            if (line.find(text) != std::string::npos) found.push_back(line);
-        return found;
-    }
-
-private:
-    mutable std::mutex mutex;
-    std::vector<std::string> lines;
-    int id = 0;
-};
 
 // One lesson as the content server holds it: its document (and the ".zip" variant), the media
 // archives and the same media as single files, with a Last-Modified equal to each archive's
@@ -399,7 +361,7 @@ public:
 
     std::map<int, std::vector<bool>> results;
     std::vector<std::shared_ptr<Lesson>> tracked;
-    LogLines log;
+    engine::LogCapture log;
 };
 
 } // namespace test

@@ -4,41 +4,86 @@
 
 namespace engine
 {
+namespace
+{
+// Live captures; stderr stays muted while any of them lives.
+std::mutex liveMutex;
+int liveCaptures = 0;
+
+bool IsProblem(LogLevel level)
+{
+    return level != LogLevel::Log;
+}
+} // namespace
 
 LogCapture::LogCapture()
 {
-    Log::SetEchoToStderr(false);
+    {
+        const std::lock_guard lock(liveMutex);
+        if (liveCaptures++ == 0) Log::SetEchoToStderr(false);
+    }
     listenerId = Log::AddListener(
         [this](std::string_view message, LogLevel level, std::string_view)
         {
-            entries.push_back({level, std::string(message)});
-            if (level != LogLevel::Log) problems.emplace_back(message);
+            const std::lock_guard lock(mutex);
+            lines.push_back({level, std::string(message)});
         });
 }
 
 LogCapture::~LogCapture()
 {
+    // Waits for a listener call in progress on another thread.
     Log::RemoveListener(listenerId);
-    Log::SetEchoToStderr(true);
+    const std::lock_guard lock(liveMutex);
+    if (--liveCaptures == 0) Log::SetEchoToStderr(true);
+}
+
+std::vector<std::string> LogCapture::Problems() const
+{
+    const std::lock_guard lock(mutex);
+    std::vector<std::string> problems;
+    for (const Line& line : lines)
+        if (IsProblem(line.level)) problems.push_back(line.text);
+    return problems;
 }
 
 bool LogCapture::Mentions(std::string_view text) const
 {
-    return std::any_of(problems.begin(), problems.end(),
-                       [text](const std::string& problem)
-                       { return problem.find(text) != std::string::npos; });
+    const std::lock_guard lock(mutex);
+    return std::any_of(lines.begin(), lines.end(),
+                       [text](const Line& line)
+                       { return IsProblem(line.level) && line.text.find(text) != std::string::npos; });
 }
 
-int LogCapture::Count(LogLevel level) const
+int LogCapture::Count(LogLevel level, std::string_view containing) const
 {
-    return static_cast<int>(std::count_if(entries.begin(), entries.end(),
-                                          [level](const Entry& entry) { return entry.level == level; }));
+    const std::lock_guard lock(mutex);
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [level, containing](const Line& line) {
+                                              return line.level == level &&
+                                                     line.text.find(containing) != std::string::npos;
+                                          }));
+}
+
+std::vector<LogCapture::Line> LogCapture::Lines() const
+{
+    const std::lock_guard lock(mutex);
+    return lines;
+}
+
+std::vector<std::string> LogCapture::Containing(std::string_view text) const
+{
+    const std::lock_guard lock(mutex);
+    std::vector<std::string> found;
+    for (const Line& line : lines)
+        if (line.text.find(text) != std::string::npos) found.push_back(line.text);
+    return found;
 }
 
 void LogCapture::Clear()
 {
-    entries.clear();
-    problems.clear();
+    const std::lock_guard lock(mutex);
+    lines.clear();
 }
 
 } // namespace engine

@@ -36,7 +36,7 @@ TEST_F(TaskAnimatedStoryTest, AdditionalDataNamesTheView)
         EXPECT_EQ(story->TaskTypeView(), c.typeView);
         EXPECT_EQ(story->AnswerStarsCount(), c.stars);
     }
-    EXPECT_EQ(log.Count("Unknown scene type. typeObj.Value = disco_scene"), 1);
+    EXPECT_EQ(log.Containing("Unknown scene type. typeObj.Value = disco_scene").size(), 1u);
     EXPECT_EQ(ReadAs<TaskAnimatedStory>("story.json", "no_additional")->ThumbnailAlias(), "tn_anim_story");
     EXPECT_EQ(ReadAs<TaskAnimatedStory>("story.json", "unknown_scene")->ThumbnailAlias(), "tn_map");
     auto share = ReadAs<TaskAnimatedStory>("story.json", "share");
@@ -151,10 +151,10 @@ TEST_F(TaskAnimatedStoryTest, StoryKeysImagesAndFramesAreRead)
 
     // The repeated id keeps no index; the next distinct one takes the index after the first.
     EXPECT_EQ(story->animationsIdMap, (std::map<std::string, int, std::less<>>{{"fox", 0}, {"owl", 1}}));
-    EXPECT_EQ(log.Count("Key fox already exists in animations IDs map."), 1);
+    EXPECT_EQ(log.Containing("Key fox already exists in animations IDs map.").size(), 1u);
     EXPECT_EQ(story->storyImages[2].animName, "");
     EXPECT_FALSE(story->storyImages[3].storySpine.has_value());
-    EXPECT_EQ(log.Count("Spine id=7 not animated, remove it from T5 L12?!"), 1);
+    EXPECT_EQ(log.Containing("Spine id=7 not animated, remove it from T5 L12?!").size(), 1u);
     EXPECT_TRUE(story->storyImages[4].dataArr.empty());
 
     ASSERT_EQ(story->FramesData.size(), 2u);

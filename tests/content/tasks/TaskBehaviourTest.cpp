@@ -266,7 +266,7 @@ TEST_F(TaskBehaviourTest, ATaskWithoutItsScreenShowsTheErrorScreen)
         EXPECT_EQ(screen->Name(), "TaskError");
         EXPECT_EQ(screen->Parent(), &behaviour.GetObject());
     }
-    EXPECT_EQ(log.Count("showing the error screen"), 3);
+    EXPECT_EQ(log.Containing("showing the error screen").size(), 3u);
 }
 
 TEST_F(TaskBehaviourTest, TheErrorBehaviourBuildsWhenTheEngineStartsIt)
@@ -292,12 +292,12 @@ TEST_F(TaskBehaviourTest, StartFiresTaskStartedExceptForPreviewAndSystemLessons)
     node["event_handlers"] = engine::Json::parse(R"({"task_started": [{"object_id": "ghost"}]})");
     std::unique_ptr<Task> task = Read(node);
     Start(*task);
-    EXPECT_EQ(log.Count("TObject not found."), 1);
+    EXPECT_EQ(log.Containing("TObject not found.").size(), 1u);
     Start(*task, "PreviewTask");
-    EXPECT_EQ(log.Count("TObject not found."), 1);
+    EXPECT_EQ(log.Containing("TObject not found.").size(), 1u);
     lesson->isSystem = true;
     Start(*task);
-    EXPECT_EQ(log.Count("TObject not found."), 1);
+    EXPECT_EQ(log.Containing("TObject not found.").size(), 1u);
 }
 
 TEST_F(TaskBehaviourTest, TaskEndReportsStatusAndProgress)
@@ -447,7 +447,7 @@ TEST_F(TaskBehaviourTest, TheSharedBackgroundFollowsTheTask)
     std::unique_ptr<Task> empty = Read(tasks[34]);
     empty->backgroundImage = std::make_unique<BackgroundImage>(empty.get());
     Start(*empty);
-    EXPECT_EQ(log.Count("taskObj = null!"), 1);
+    EXPECT_EQ(log.Containing("taskObj = null!").size(), 1u);
 
     std::unique_ptr<Task> plain = Read(tasks[4]);
     Start(*plain);

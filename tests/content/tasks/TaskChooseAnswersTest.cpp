@@ -175,7 +175,7 @@ TEST_F(TaskChooseAnswersTest, ViewSettingsAreRead)
 TEST_F(TaskChooseAnswersTest, MissingDataOrAnswersStopsTheReader)
 {
     auto noAnswers = ReadAs<TaskChooseAnswers>("choose-answers.json", "no_answers");
-    EXPECT_EQ(log.Count("No answers found, quitting."), 1);
+    EXPECT_EQ(log.Containing("No answers found, quitting.").size(), 1u);
     EXPECT_EQ(noAnswers->AnswerStarsCount(), 1);
     EXPECT_TRUE(noAnswers->answers.empty());
     EXPECT_EQ(noAnswers->answersToShow, 0);

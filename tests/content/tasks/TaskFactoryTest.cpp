@@ -115,7 +115,7 @@ TEST_F(TaskFactoryTest, AdditionalTaskTypeOverridesOnlyWhenItHasAClass)
     const engine::Json& tasks = document["tasks"];
     EXPECT_EQ(Task::ResolveType(tasks[36]), "sort");
     EXPECT_EQ(Task::ResolveType(tasks[37]), "choose_answers");
-    EXPECT_EQ(log.Count("Not exist Task with additional 'task_type' : no_such_model"), 1);
+    EXPECT_EQ(log.Containing("Not exist Task with additional 'task_type' : no_such_model").size(), 1u);
     EXPECT_EQ(Task::ResolveType(tasks[31]), "unjumble");
     EXPECT_EQ(Task::ResolveType(tasks[35]), "");
 }
@@ -164,9 +164,9 @@ TEST_F(TaskFactoryTest, CantReadTypesAddTheServerList)
 TEST_F(TaskFactoryTest, GetByIdFindsTheFirstTaskOfTheLesson)
 {
     EXPECT_EQ(Task::GetById(1, nullptr), nullptr);
-    EXPECT_EQ(log.Count("Task GetById   lesson is null !!!"), 1);
+    EXPECT_EQ(log.Containing("Task GetById   lesson is null !!!").size(), 1u);
     EXPECT_EQ(Task::GetById(1, lesson.get()), nullptr);
-    EXPECT_EQ(log.Count("Task GetById   lesson id = 12 TaskCount == 0 !!!"), 1);
+    EXPECT_EQ(log.Containing("Task GetById   lesson id = 12 TaskCount == 0 !!!").size(), 1u);
 
     lesson->tasks.emplace();
     for (int id : {4, 7, 7})

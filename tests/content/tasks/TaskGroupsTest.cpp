@@ -158,7 +158,7 @@ TEST_F(TaskGroupsTest, SlideshowSlides)
         EXPECT_EQ(task->AnswerStarsCount(), name == "slideshow" ? 0 : 1);
         EXPECT_EQ(task->notShowRewardPanel, name == "slideshow");
     }
-    EXPECT_EQ(log.Count("Slideshow data is NULL, returning."), 1);
+    EXPECT_EQ(log.Containing("Slideshow data is NULL, returning.").size(), 1u);
 }
 
 TEST_F(TaskGroupsTest, ColouringImagesAndLineArt)
@@ -190,7 +190,7 @@ TEST_F(TaskGroupsTest, ColouringImagesAndLineArt)
 
     auto bad = ReadAs<TaskColorizeImage>("groups.json", "colorize_bad_colour");
     EXPECT_EQ(bad->nonColorableColors, (std::vector<engine::Color32>{{0, 0, 0, 255}, {0, 0, 0, 0}}));
-    EXPECT_EQ(log.Count("HexToColor32 : string is not html Color! = ' #ffffff'"), 1);
+    EXPECT_EQ(log.Containing("HexToColor32 : string is not html Color! = ' #ffffff'").size(), 1u);
 
     EXPECT_EQ(ReadCase("groups.json", "colorize_without_images"), nullptr);
     EXPECT_NE(failure.find("images"), std::string::npos);

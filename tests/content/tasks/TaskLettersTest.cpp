@@ -121,7 +121,7 @@ TEST_F(TaskLettersTest, TrafficWordGroupsTakeTheBracketedWords)
 TEST_F(TaskLettersTest, TrafficFailuresAndLineMismatch)
 {
     auto lines = ReadAs<TaskUnjumble>("letters.json", "unjumble_traffic_lines");
-    EXPECT_EQ(log.Count("words_group.Length != wordGroups.Length => exit"), 1);
+    EXPECT_EQ(log.Containing("words_group.Length != wordGroups.Length => exit").size(), 1u);
     EXPECT_TRUE(lines->wordGroups[0].words.empty());
     EXPECT_EQ(lines->AnswerStarsCount(), 1);
     EXPECT_EQ(ReadCase("letters.json", "unjumble_traffic_open"), nullptr);
@@ -147,9 +147,9 @@ TEST_F(TaskLettersTest, FillBlanksPicturesSkeletonsAndReader)
     ASSERT_EQ(fill->fbImages.size(), 3u);
     EXPECT_EQ(fill->fbImages[0].key, u"A");
     EXPECT_EQ(fill->fbImages[0].word, u"apple");
-    EXPECT_EQ(log.Count(" field image = null"), 1);
+    EXPECT_EQ(log.Containing(" field image = null").size(), 1u);
     EXPECT_TRUE(fill->fbImages[2].word.empty());
-    EXPECT_EQ(log.Count("Task: fill_blanks   image word fild = null !!!"), 1);
+    EXPECT_EQ(log.Containing("Task: fill_blanks   image word fild = null !!!").size(), 1u);
     ASSERT_EQ(fill->prSpines.size(), 1u);
     EXPECT_EQ(fill->prSpines[0].key, u"TREE");
     EXPECT_EQ(fill->prSpines[0].animationOnIdle, "idle");

@@ -50,7 +50,7 @@ TEST_F(TaskReaderTest, WithoutDataOnlyTheRootKeysAreRead)
     EXPECT_TRUE(bare->hintsProp.empty());
     EXPECT_TRUE(bare->areas.empty());
     EXPECT_EQ(bare->fontSizeFromHeight, 3);
-    EXPECT_EQ(log.Count("No \"data\" section in JSON, quitting."), 1);
+    EXPECT_EQ(log.Containing("No \"data\" section in JSON, quitting.").size(), 1u);
 
     std::unique_ptr<Task> empty = ReadCase("common.json", "data_without_font_size");
     EXPECT_EQ(empty->fontSizeFromHeight, 0);
@@ -292,8 +292,8 @@ TEST_F(TaskReaderTest, AudioAndEventObjectsAreRead)
     EXPECT_EQ(fox->referenceHeight, 1024);
     EXPECT_EQ(task->taskObjects[2], nullptr);
     EXPECT_EQ(task->taskObjects[3], nullptr);
-    EXPECT_EQ(log.Count("Object not found."), 1);
-    EXPECT_EQ(log.Count("Object type not found."), 1);
+    EXPECT_EQ(log.Containing("Object not found.").size(), 1u);
+    EXPECT_EQ(log.Containing("Object type not found.").size(), 1u);
     const auto* mp3 = dynamic_cast<const TEventObjectAudio*>(task->taskObjects[4].get());
     ASSERT_NE(mp3, nullptr);
     EXPECT_TRUE(mp3->audioPath.empty());
@@ -305,7 +305,7 @@ TEST_F(TaskReaderTest, AudioAndEventObjectsAreRead)
     EXPECT_EQ(started[0].actions, std::vector<std::string>{"play"});
     EXPECT_EQ(started[0].parameters, "looped");
     EXPECT_EQ(started[1].tObject, nullptr);
-    EXPECT_EQ(log.Count("Object #ghost for event handler not found."), 1);
+    EXPECT_EQ(log.Containing("Object #ghost for event handler not found.").size(), 1u);
     EXPECT_EQ(task->eventHandlers.at("task_finished").handlers[0].tObject, task->taskObjects[1].get());
 }
 

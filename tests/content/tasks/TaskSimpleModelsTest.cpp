@@ -56,7 +56,7 @@ TEST_F(TaskSimpleModelsTest, ImageReadsItsSkeletalScenes)
 
     auto bare = ReadAs<TaskImage>("simple.json", "image_without_spines");
     EXPECT_TRUE(bare->Spines.empty());
-    EXPECT_EQ(log.Count("No Spines found for task #0, quitting."), 1);
+    EXPECT_EQ(log.Containing("No Spines found for task #0, quitting.").size(), 1u);
 }
 
 TEST_F(TaskSimpleModelsTest, DummyFilesKeepTheFirstEntryOfAKey)
@@ -81,7 +81,7 @@ TEST_F(TaskSimpleModelsTest, DummyFilesKeepTheFirstEntryOfAKey)
 TEST_F(TaskSimpleModelsTest, MiniGameNamesItsGame)
 {
     EXPECT_EQ(ReadAs<TaskMiniGame>("simple.json", "mini_game")->miniGameNameStr, "Runner");
-    EXPECT_EQ(log.Count("TaskMiniGame game name: Runner"), 1);
+    EXPECT_EQ(log.Containing("TaskMiniGame game name: Runner").size(), 1u);
     EXPECT_EQ(ReadAs<TaskMiniGame>("simple.json", "mini_game_without_additional")->miniGameNameStr, "");
 }
 

@@ -11,8 +11,8 @@
 #include "platform/AnalyticsClient.h"
 #include "settings/Features.h"
 #include "settings/Settings.h"
+#include "tests/support/LogCapture.h"
 
-#include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Hash.h"
 #include "engine/io/JsonUtil.h"
@@ -25,7 +25,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,39 +32,6 @@
 
 namespace pelluvia::test
 {
-
-// Counts engine log lines that contain a text while alive; stderr stays quiet.
-class TaskLog
-{
-public:
-    TaskLog()
-    {
-        engine::Log::SetEchoToStderr(false);
-        id = engine::Log::AddListener(
-            [this](std::string_view message, engine::LogLevel, std::string_view)
-            {
-                std::lock_guard lock(mutex);
-                lines.emplace_back(message);
-            });
-    }
-    ~TaskLog() { engine::Log::RemoveListener(id); }
-    TaskLog(const TaskLog&) = delete;
-    TaskLog& operator=(const TaskLog&) = delete;
-
-    int Count(std::string_view containing) const
-    {
-        std::lock_guard lock(mutex);
-        int count = 0;
-        for (const std::string& line : lines)
-            if (line.find(containing) != std::string::npos) ++count;
-        return count;
-    }
-
-private:
-    mutable std::mutex mutex;
-    std::vector<std::string> lines;
-    int id = 0;
-};
 
 // A private data folder and preferences store, a media lesson with its three folders, and
 // every process-wide state the task models touch reset around each test. Reads task JSON
@@ -182,7 +148,7 @@ protected:
         return "/lessons/images/raster/12/320/" + std::string(name);
     }
 
-    TaskLog log;
+    engine::LogCapture log;
     std::filesystem::path root;
     std::shared_ptr<Lesson> lesson;
     std::string failure;

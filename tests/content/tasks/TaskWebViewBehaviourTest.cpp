@@ -123,7 +123,7 @@ TEST_F(TaskWebViewBehaviourTest, ShowsThePageAndInstallsTheBridge)
     EXPECT_EQ(behaviour.taskObj.Get(), nullptr);
 
     view->callback("LOADED");
-    EXPECT_EQ(log.Count("CallFromJS[LOADED]"), 1);
+    EXPECT_EQ(log.Containing("CallFromJS[LOADED]").size(), 1u);
 
     // Leaving destroys the web view and reports nothing.
     behaviour.CleanUp(false);
@@ -137,7 +137,7 @@ TEST_F(TaskWebViewBehaviourTest, WithoutAWebViewTheErrorScreenEndsTheWait)
 {
     ServerHosts::webclient = "web.test";
     TaskBehaviour& behaviour = StartTask();
-    EXPECT_EQ(log.Count("Default action for ShowWebView, Application.platform: "), 1);
+    EXPECT_EQ(log.Containing("Default action for ShowWebView, Application.platform: ").size(), 1u);
     ASSERT_NE(behaviour.taskObj.Get(), nullptr);
     EXPECT_EQ(behaviour.taskObj.Get()->Name(), "TaskError");
 }

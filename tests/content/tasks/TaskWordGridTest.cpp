@@ -101,8 +101,8 @@ TEST_F(TaskWordGridTest, FindWordsViews)
         EXPECT_EQ(task->view, c.view);
         EXPECT_EQ(task->ThumbnailAlias(), c.thumbnail);
     }
-    EXPECT_EQ(log.Count("Unknown TaskFindWords.View spiral"), 1);
-    EXPECT_EQ(log.Count("Unknown HiddenBoxController.AnimationTypebounce"), 1);
+    EXPECT_EQ(log.Containing("Unknown TaskFindWords.View spiral").size(), 1u);
+    EXPECT_EQ(log.Containing("Unknown HiddenBoxController.AnimationTypebounce").size(), 1u);
 
     Settings::SetFlag(Settings::EnableChat, true);
     auto chat = ReadAs<TaskFindWords>("words.json", "find_chat");
@@ -128,7 +128,7 @@ TEST_F(TaskWordGridTest, RevealTextMarksLetterCells)
     EXPECT_EQ(reveal->wordsDescription, u"Find \u2013 them");
     EXPECT_TRUE(reveal->showFirstLetter);
     EXPECT_TRUE(reveal->showWords);
-    EXPECT_EQ(log.Count("has no \"words\" array"), 1);
+    EXPECT_EQ(log.Containing("has no \"words\" array").size(), 1u);
 }
 
 TEST_F(TaskWordGridTest, ShortRevealLettersStopTheReaderButKeepTheTask)
@@ -138,7 +138,7 @@ TEST_F(TaskWordGridTest, ShortRevealLettersStopTheReaderButKeepTheTask)
     EXPECT_TRUE(reveal->matrix.empty());
     EXPECT_TRUE(reveal->words.empty());
     EXPECT_EQ(reveal->AnswerStarsCount(), 1);
-    EXPECT_EQ(log.Count("3 letters for 12 cells"), 1);
+    EXPECT_EQ(log.Containing("3 letters for 12 cells").size(), 1u);
 }
 
 TEST_F(TaskWordGridTest, FindWordsWordsAndGrid)
@@ -158,7 +158,7 @@ TEST_F(TaskWordGridTest, FindWordsWordsAndGrid)
     EXPECT_TRUE(task->isDoneButtonStarsAlwaysCorrect);
 
     auto bare = ReadAs<TaskFindWords>("words.json", "find_without_data");
-    EXPECT_EQ(log.Count("No data found, quitting."), 1);
+    EXPECT_EQ(log.Containing("No data found, quitting.").size(), 1u);
     EXPECT_EQ(bare->AnswerStarsCount(), 1);
 }
 
@@ -169,8 +169,8 @@ TEST_F(TaskWordGridTest, MarkWordsRepairsBracketsAndCountsSegments)
     EXPECT_EQ(task->segmentList, (std::vector<int>{0, 1}));
     EXPECT_EQ(task->AnswerStarsCount(), 2);
     EXPECT_TRUE(task->isShowCheckMarkButton);
-    EXPECT_EQ(log.Count("taskId=6 found unnecessary space after the bracket ''['' "), 1);
-    EXPECT_EQ(log.Count("taskId=6 found unnecessary space before the bracket '']'' "), 1);
+    EXPECT_EQ(log.Containing("taskId=6 found unnecessary space after the bracket ''['' ").size(), 1u);
+    EXPECT_EQ(log.Containing("taskId=6 found unnecessary space before the bracket '']'' ").size(), 1u);
     EXPECT_EQ(task->view, TaskMarkWords::View::Colorize);
     EXPECT_FALSE(task->isDrawMenu);
     EXPECT_EQ(task->mode, "");
