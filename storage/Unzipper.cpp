@@ -5,6 +5,7 @@
 
 #include "engine/core/Worker.h"
 #include "engine/io/FileSystem.h"
+#include "engine/io/SyncBatch.h"
 #include "engine/io/ZipArchive.h"
 
 #include <utility>
@@ -84,23 +85,37 @@ bool Extract(std::span<const std::uint8_t> bytes, const std::string& destination
 
     std::uint64_t total = 0;
     std::uint64_t files = 0;
+    const auto summary = [&](bool success)
+    {
+        return "Unzipped into " + std::to_string(total) + " bytes of " + std::to_string(files) +
+               " files, success=" + (success ? "True" : "False");
+    };
+    // The archive's files reach the disk together before success is reported, so a lesson
+    // marked downloaded never rests on files a crash could still empty. A failure syncs what
+    // was written when the batch goes.
+    engine::SyncBatch batch;
     for (const auto& item : plan)
     {
         report.filePathsLst.push_back(item.name);
         ++files;
-        if (!archive->ExtractEntry(item.index, item.target))
+        if (!archive->ExtractEntry(item.index, item.target, &batch))
         {
             report.errTxt = "Cannot unpack " + Quoted(item.fileName) +
                             ", IOException: " + Quoted("the entry is damaged or the file cannot be written") +
                             ".";
-            report.logTxt = "Unzipped into " + std::to_string(total) + " bytes of " + std::to_string(files) +
-                            " files, success=False";
+            report.logTxt = summary(false);
             return false;
         }
         total += item.size;
     }
-    report.logTxt = "Unzipped into " + std::to_string(total) + " bytes of " + std::to_string(files) +
-                    " files, success=True";
+    if (!batch.Sync())
+    {
+        report.errTxt = "Some exception occurred while unpacking file from archive: " +
+                        Quoted("the unpacked files cannot be saved to disk") + ".";
+        report.logTxt = summary(false);
+        return false;
+    }
+    report.logTxt = summary(true);
     return true;
 }
 

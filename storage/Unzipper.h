@@ -26,7 +26,8 @@ namespace pelluvia
 // maxEntries entries or more than maxTotalBytes declared expanded bytes (or more than the free
 // space) rejects the archive with nothing written. Each file is written to a temporary and
 // renamed into place, so a failed or interrupted extraction never leaves a half-written file;
-// files completed before a failure stay.
+// files completed before a failure stay. An archive's files are synced to disk together, once,
+// before success is reported; a failed sync fails the extraction.
 class Unzipper final
 {
 public:

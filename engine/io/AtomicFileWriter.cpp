@@ -1,6 +1,7 @@
 #include "engine/io/AtomicFileWriter.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/SyncBatch.h"
 
 #include <atomic>
 #include <cerrno>
@@ -54,7 +55,10 @@ bool AtomicFileWriter::Open(const std::filesystem::path& file)
     const std::filesystem::path folder =
         file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    if (batch != nullptr)
+        batch->CreateFolders(folder, error);
+    else
+        std::filesystem::create_directories(folder, error);
     if (error) return Fail("cannot create folder: " + error.message());
 
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt)
@@ -98,15 +102,24 @@ bool AtomicFileWriter::Commit()
 {
     if (fd < 0) return false;
     // Disk-full errors of delayed allocation surface at fsync or close, not at write.
-    if (::fsync(fd) != 0) return Fail(std::string("fsync failed: ") + std::strerror(errno));
+    if (batch == nullptr && ::fsync(fd) != 0)
+        return Fail(std::string("fsync failed: ") + std::strerror(errno));
     const int closeResult = ::close(fd);
     fd = -1;
     if (closeResult != 0) return Fail(std::string("close failed: ") + std::strerror(errno));
     if (::rename(temporary.c_str(), target.c_str()) != 0)
         return Fail(std::string("rename failed: ") + std::strerror(errno));
     temporary.clear();
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    if (batch != nullptr)
+    {
+        batch->AddFile(target);
+        batch->AddFolder(folder);
+        return true;
+    }
     // The rename is durable only once the folder entry is on disk; the content already is.
-    SyncFolder(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
+    SyncFolder(folder);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFileWriter.h"
 #include "engine/io/FileSystem.h"
+#include "engine/io/SyncBatch.h"
 
 #include <zip.h>
 
@@ -188,9 +189,9 @@ std::optional<std::vector<std::uint8_t>> ZipArchive::ReadEntry(std::uint64_t ind
     return bytes;
 }
 
-bool ZipArchive::ExtractEntry(std::uint64_t index, const std::filesystem::path& file)
+bool ZipArchive::ExtractEntry(std::uint64_t index, const std::filesystem::path& file, SyncBatch* batch)
 {
-    AtomicFileWriter writer;
+    AtomicFileWriter writer(batch);
     return writer.Open(file) &&
            Stream(index, [&writer](std::span<const std::uint8_t> block) { return writer.Write(block); }) &&
            writer.Commit();
@@ -228,18 +229,28 @@ bool ZipArchive::ExtractAll(const std::filesystem::path& targetFolder, const Lim
     if (const auto space = FileSystem::FreeSpace(targetFolder); space && *space < total)
         return reject("needs " + std::to_string(total) + " bytes, " + std::to_string(*space) + " free");
 
-    if (!FileSystem::CreateFolders(targetFolder)) return false;
+    // One sync for the whole archive instead of two per file; a failure still syncs what was
+    // written, through the batch's destructor.
+    SyncBatch batch;
+    const auto createFolders = [&batch](const std::filesystem::path& folder)
+    {
+        std::error_code error;
+        batch.CreateFolders(folder, error);
+        if (error) Warn("cannot create folder " + folder.string() + ": " + error.message());
+        return !error;
+    };
+    if (!createFolders(targetFolder)) return false;
     for (std::size_t i = 0; i < entries.size(); ++i)
     {
-        const bool written = entries[i].isFolder ? FileSystem::CreateFolders(targets[i])
-                                                 : ExtractEntry(entries[i].index, targets[i]);
+        const bool written = entries[i].isFolder ? createFolders(targets[i])
+                                                 : ExtractEntry(entries[i].index, targets[i], &batch);
         if (!written)
         {
             Warn("extraction into " + targetFolder.string() + " stopped at \"" + entries[i].name + "\"");
             return false;
         }
     }
-    return true;
+    return batch.Sync();
 }
 
 } // namespace engine

@@ -14,6 +14,7 @@ struct zip;
 
 namespace engine
 {
+class SyncBatch;
 
 // Reads a ZIP archive held in memory or in a file (libzip). Failures are logged as warnings
 // and reported as false or nullopt. An archive is used by one thread at a time.
@@ -62,8 +63,9 @@ public:
     // the entry is damaged, encrypted, or larger than `maxBytes`.
     std::optional<std::vector<std::uint8_t>> ReadEntry(std::uint64_t index,
                                                        std::uint64_t maxBytes = DefaultMaxReadBytes);
-    // Streams one entry into `file` through AtomicFileWriter (never half-written).
-    bool ExtractEntry(std::uint64_t index, const std::filesystem::path& file);
+    // Streams one entry into `file` through AtomicFileWriter (never half-written). With a
+    // batch the syncs are left to it (see SyncBatch); without, the file is durable on return.
+    bool ExtractEntry(std::uint64_t index, const std::filesystem::path& file, SyncBatch* batch = nullptr);
 
     // Writes every entry below `targetFolder`, creating it. The whole archive is checked first
     // and rejected, with nothing written, when an entry name is unsafe (see
@@ -72,6 +74,8 @@ public:
     // system has less free space than that. An entry that expands beyond its declared size
     // fails the extraction. On a failure during writing (disk full, a file in the way of a
     // folder) returns false: entries written so far stay, each complete; none is half-written.
+    // The written files and folders are synced once, at the end (also after a failure), and
+    // true is returned only when that succeeded.
     bool ExtractAll(const std::filesystem::path& targetFolder, const Limits& limits);
     // With the default Limits.
     bool ExtractAll(const std::filesystem::path& targetFolder);

@@ -1,6 +1,7 @@
 #include "engine/io/AtomicFileWriter.h"
 
 #include "engine/io/FileSystem.h"
+#include "engine/io/SyncBatch.h"
 #include "tests/support/LogCapture.h"
 #include "tests/engine/io/ScopedTempFolder.h"
 
@@ -78,6 +79,32 @@ TEST_F(AtomicFileWriterTest, TargetNamesUpToTheSystemLimitWork)
     ASSERT_TRUE(FileSystem::WriteText(file, "long"));
     EXPECT_EQ(FileSystem::ReadText(file), "long");
     EXPECT_EQ(EntriesInFolder(), 1u);
+}
+
+TEST_F(AtomicFileWriterTest, DeferredWriterRenamesAtOnceAndLeavesTheSyncsToTheBatch)
+{
+    ASSERT_TRUE(FileSystem::WriteText(temp / "old.txt", "old"));
+    SyncBatch batch;
+    for (const char* name : {"old.txt", "new/deep/fresh.txt"})
+    {
+        SCOPED_TRACE(name);
+        AtomicFileWriter writer(&batch);
+        ASSERT_TRUE(writer.Open(temp / name));
+        ASSERT_TRUE(writer.Write(std::string_view(name)));
+        ASSERT_TRUE(writer.Commit());
+        EXPECT_EQ(FileSystem::ReadText(temp / name), name);
+    }
+    // Both targets in place and no temporary left anywhere, though nothing is synced yet.
+    const auto everything = std::distance(std::filesystem::recursive_directory_iterator(temp.Path()),
+                                          std::filesystem::recursive_directory_iterator());
+    EXPECT_EQ(everything, 4); // old.txt, new, new/deep, new/deep/fresh.txt
+    EXPECT_FALSE(batch.IsEmpty());
+
+    EXPECT_TRUE(batch.Sync());
+    EXPECT_TRUE(batch.IsEmpty());
+    EXPECT_EQ(FileSystem::ReadText(temp / "old.txt"), "old.txt");
+    EXPECT_EQ(FileSystem::ReadText(temp / "new/deep/fresh.txt"), "new/deep/fresh.txt");
+    EXPECT_TRUE(log.Problems().empty());
 }
 
 TEST_F(AtomicFileWriterTest, WritingWhenClosedFailsQuietly)

@@ -234,6 +234,7 @@ TEST_F(ZipArchiveTest, DamagedEntryIsNeverHalfWritten)
     EXPECT_FALSE(archive->ReadEntry(1));
     EXPECT_FALSE(archive->ExtractAll(temp / "out"));
     EXPECT_EQ(Tree(temp / "out"), std::vector<std::string>{"good.txt"});
+    EXPECT_EQ(FileSystem::ReadText(temp / "out/good.txt"), "good");
 }
 
 TEST_F(ZipArchiveTest, ReadEntryRefusesEntriesAboveTheCap)
