@@ -71,8 +71,8 @@ public:
     // StopAudio destroys the source in stream mode, else stops it and clears its clip.
     bool streamMode = true;
     AudioKind audioKind = AudioKind::Voiceover;
-    // One-shots of this player go to the sound control's "Voiceover2" group, under which the
-    // mixer lowers the rest.
+    // One-shots of this player go to the sound control's "Voiceover2" group (a group of its
+    // own volume; the mixer lowers nothing under it).
     bool isDuckOthers = false;
     // Ids of the extra sources started by PlayNewAudioSourceOnce, each once.
     std::vector<int> audioSorceIdxs;
