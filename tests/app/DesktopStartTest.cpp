@@ -1,21 +1,14 @@
 #include "app/DesktopStart.h"
+#include "tests/support/SourceDir.h"
 
 #include "tests/app/ServicesFixture.h"
 
 #include "content/Lesson.h"
 
-#include <cstdlib>
-
 namespace pelluvia::test
 {
 namespace
 {
-
-std::filesystem::path SourceDir()
-{
-    const char* source = std::getenv("PELLUVIA_SOURCE_DIR");
-    return source ? std::filesystem::path(source) : std::filesystem::current_path();
-}
 
 // A first start on a fresh data folder with the shipped built-in resources and no server.
 class DesktopStartTest : public ServicesTest
@@ -24,7 +17,7 @@ protected:
     void SetUp() override
     {
         ServicesTest::SetUp();
-        driver.world.GetOrAddSystem<engine::Resources>().SetRoot(SourceDir() / "resources");
+        driver.world.GetOrAddSystem<engine::Resources>().SetRoot(::test::SourceDir() / "resources");
         ServerHosts::staging = server->AddRefusingHost();
     }
 
@@ -45,7 +38,8 @@ TEST_F(DesktopStartTest, AFirstStartWithoutNetworkHasThePreloadedLessonsToPlay)
         SCOPED_TRACE(number);
         const auto lesson = Lesson::GetLessonByNumber(number);
         ASSERT_TRUE(lesson);
-        EXPECT_TRUE(lesson->IsDownloaded()) << "document, pictures and voice-over on disk, at the listed version";
+        EXPECT_TRUE(lesson->IsDownloaded())
+            << "document, pictures and voice-over on disk, at the listed version";
     }
     EXPECT_FALSE(Localization::Translate("NoInternet").empty());
 }

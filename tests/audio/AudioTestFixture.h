@@ -18,6 +18,7 @@
 #include "storage/Storage.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SourceDir.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -29,7 +30,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -156,10 +156,7 @@ protected:
 
     static std::filesystem::path AudioFixture(std::string_view name)
     {
-        const char* source = std::getenv("PELLUVIA_SOURCE_DIR");
-        const std::filesystem::path base =
-            source ? std::filesystem::path(source) : std::filesystem::current_path();
-        return base / "tests/fixtures/audio" / name;
+        return ::test::SourceDir() / "tests/fixtures/audio" / name;
     }
 
     // Copies an audio fixture to a path of the data folder ("/lessons/audios/1/a.ogg").

@@ -14,6 +14,7 @@
 #include "settings/Settings.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SourceDir.h"
 
 #include "engine/io/FileSystem.h"
 #include "engine/io/Hash.h"
@@ -21,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -81,10 +81,7 @@ protected:
 
     static std::string Fixture(std::string_view name)
     {
-        const char* source = std::getenv("PELLUVIA_SOURCE_DIR");
-        const std::filesystem::path base =
-            source ? std::filesystem::path(source) : std::filesystem::current_path();
-        std::ifstream stream(base / "tests/fixtures/content" / name, std::ios::binary);
+        std::ifstream stream(::test::SourceDir() / "tests/fixtures/content" / name, std::ios::binary);
         EXPECT_TRUE(stream.good()) << "missing fixture " << name;
         return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
     }

@@ -7,6 +7,7 @@
 #include "content/tasks/TaskRegistry.h"
 #include "settings/Localization.h"
 #include "tests/content/ContentTest.h"
+#include "tests/support/SourceDir.h"
 #include "ui/TextUtils.h"
 
 #include "engine/io/FileSystem.h"
@@ -41,11 +42,7 @@ const std::set<std::string> taskTypes = {
 // Types whose tasks show the error screen: they have a model but no behaviour of their own.
 const std::set<std::string> typesWithoutBehaviour = {"final_screen", "sea_battle"};
 
-fs::path SourceDir()
-{
-    const char* source = std::getenv("PELLUVIA_SOURCE_DIR");
-    return source ? fs::path(source) : fs::current_path();
-}
+using ::test::SourceDir;
 
 fs::path Server()
 {

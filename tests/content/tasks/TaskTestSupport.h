@@ -12,6 +12,7 @@
 #include "settings/Features.h"
 #include "settings/Settings.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SourceDir.h"
 
 #include "engine/io/FileSystem.h"
 #include "engine/io/Hash.h"
@@ -20,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -80,10 +80,7 @@ protected:
 
     static std::string FixtureText(std::string_view name)
     {
-        const char* source = std::getenv("PELLUVIA_SOURCE_DIR");
-        const std::filesystem::path base =
-            source ? std::filesystem::path(source) : std::filesystem::current_path();
-        std::ifstream stream(base / "tests/fixtures/tasks" / name, std::ios::binary);
+        std::ifstream stream(::test::SourceDir() / "tests/fixtures/tasks" / name, std::ios::binary);
         EXPECT_TRUE(stream.good()) << "missing fixture " << name;
         return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
     }

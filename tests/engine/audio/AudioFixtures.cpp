@@ -1,8 +1,9 @@
 #include "AudioFixtures.h"
 
+#include "tests/support/SourceDir.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -29,9 +30,7 @@ void PutText(std::vector<std::uint8_t>& out, const char* text)
 
 std::filesystem::path AudioFixturePath(std::string_view name)
 {
-    const char* root = std::getenv("PELLUVIA_SOURCE_DIR");
-    const std::filesystem::path base = root ? std::filesystem::path(root) : std::filesystem::current_path();
-    return base / "tests/fixtures/audio" / name;
+    return ::test::SourceDir() / "tests/fixtures/audio" / name;
 }
 
 std::vector<std::uint8_t> ReadAudioFixture(std::string_view name)

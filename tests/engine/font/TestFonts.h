@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/font/FontLibrary.h"
+#include "tests/support/SourceDir.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace engine::test
@@ -15,8 +15,7 @@ public:
     // A file of tests/fixtures/fonts.
     static std::string Fixture(const std::string& file)
     {
-        const char* root = std::getenv("PELLUVIA_SOURCE_DIR");
-        return std::string(root != nullptr ? root : ".") + "/tests/fixtures/fonts/" + file;
+        return (::test::SourceDir() / "tests/fixtures/fonts" / file).string();
     }
 
     // Every Latin letter a box with an advance of half an em, CJK ideographs one em, ascender
