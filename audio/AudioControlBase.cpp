@@ -1,6 +1,7 @@
 #include "audio/AudioControlBase.h"
 
 #include "app/Dbg.h"
+#include "app/PlatformAPIs.h"
 #include "audio/AudioSoundControl.h"
 #include "audio/BackgrdMusicController.h"
 #include "audio/StreamingAudioSourceInterop.h"
@@ -414,8 +415,10 @@ void AudioControlBase::TrackEndCheck()
     const double time = current->time();
     if (!(time == 0.0 || time / fixedDur > 0.9)) return;
     BackgrdMusicController* controller = backgrdMusicController.Get();
+    // While the native player is taken back the music stands stopped at 0, which is not the end
+    // of a track.
     if (!controller || controller->PlayStreamAudioCo.IsRunning() || controller->backgrdAudioPath.empty() ||
-        controller->IsTakingBackMusic())
+        PlatformAPIs::IsRestoringBackgroundMusic())
         return;
 
     using PlayMode = BackgrdMusicController::PlayMode;

@@ -632,11 +632,6 @@ void BackgrdMusicController::OnAppStateChangeEvent(bool isBackground)
         });
 }
 
-bool BackgrdMusicController::IsTakingBackMusic()
-{
-    return PlatformAPIs::IsRestoringBackgroundMusic();
-}
-
 void BackgrdMusicController::OnApplicationQuit()
 {
     float position = PlatformAPIs::GetCurrentTimePosAndRelease();

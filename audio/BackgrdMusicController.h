@@ -48,9 +48,6 @@ public:
     bool isBackgrdMusic = false;
     // Loop flag of the music when it was last started or handed over.
     bool isLoopLast = false;
-    // True while the native player is asked for its position after the app came back: the
-    // engine's music stands stopped at 0 then, which is not the end of a track.
-    static bool IsTakingBackMusic();
     // "" until the default-music system lesson sets it.
     static inline std::string DEFAULT_MUSIC_PATH;
     // The lesson music last started by path; lesson music asked for while music was off.
