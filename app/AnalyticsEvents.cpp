@@ -1,6 +1,7 @@
 #include "app/AnalyticsEvents.h"
 
 #include "app/DeviceInfo.h"
+#include "app/ExtensionMethods.h"
 #include "app/Main.h"
 #include "app/PelluviaController.h"
 #include "app/PlatformAPIs.h"
@@ -19,11 +20,6 @@ namespace pelluvia
 {
 namespace
 {
-
-std::string TrueFalse(bool value)
-{
-    return value ? "true" : "false";
-}
 
 std::string NavigationMode()
 {
@@ -80,9 +76,9 @@ AnalyticsClient::Properties AnalyticsEvents::UserProperties()
     AnalyticsClient::Properties properties{
         {"appVersion", Settings::APP_VERSION()},
         {"bundleVersion", Settings::BUILD_VERSION()},
-        {"devMode", TrueFalse(Settings::DeveloperMode())},
-        {"devModeOrDebugApp",
-         TrueFalse(Settings::DevApp() || Settings::DeveloperMode() || Settings::AutoTest())},
+        {"devMode", ExtensionMethods::LowerTrueFalse(Settings::DeveloperMode())},
+        {"devModeOrDebugApp", ExtensionMethods::LowerTrueFalse(
+                                  Settings::DevApp() || Settings::DeveloperMode() || Settings::AutoTest())},
         {"bundleId", DeviceInfo::applicationIdentifier},
         {"deviceUniqueId", DeviceInfo::DeviceUniqueIdentifier()},
         {"setLanguage", Settings::Language()},

@@ -23,4 +23,25 @@ std::u16string ExtensionMethods::Truncate(std::u16string_view value, int maxLeng
     return std::u16string(value.substr(0, static_cast<std::size_t>(maxLength)));
 }
 
+std::string ExtensionMethods::Quoted(std::string_view text)
+{
+    return "\xE2\x80\x9C" + std::string(text) + "\xE2\x80\x9D";
+}
+
+std::string ExtensionMethods::TrueFalse(bool value)
+{
+    return value ? "True" : "False";
+}
+
+std::string ExtensionMethods::LowerTrueFalse(bool value)
+{
+    return value ? "true" : "false";
+}
+
+void ExtensionMethods::ReplaceAll(std::string& text, std::string_view from, std::string_view to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
 } // namespace pelluvia

@@ -18,6 +18,15 @@ public:
     static int WordCount(std::string_view text);
     // The first maxLength UTF-16 units; the text itself when it is not longer.
     static std::u16string Truncate(std::u16string_view value, int maxLength);
+    // The text between typographic double quotes (UTF-8), as log lines quote names.
+    static std::string Quoted(std::string_view text);
+    // "True" or "False", as the log lines print flags.
+    static std::string TrueFalse(bool value);
+    // "true" or "false", as analytics parameters carry flags.
+    static std::string LowerTrueFalse(bool value);
+    // Replaces every `from` in `text` by `to`, left to right; replaced text is not searched again.
+    // `from` must not be empty.
+    static void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
 
     // x followed by y, as a new array.
     template <class T>

@@ -9,7 +9,6 @@
 #include "storage/ServerHosts.h"
 
 #include "engine/io/FileSystem.h"
-#include "engine/io/Preferences.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/text/Culture.h"
@@ -25,17 +24,6 @@ namespace pelluvia
 {
 namespace
 {
-
-int GetInt(std::string_view key)
-{
-    const engine::Preferences* store = Settings::Store();
-    return store ? store->GetInt(key, 0) : 0;
-}
-
-void SetInt(std::string_view key, int value)
-{
-    if (engine::Preferences* store = Settings::Store()) store->SetInt(key, value);
-}
 
 std::string TrueFalse(bool value)
 {
@@ -124,12 +112,12 @@ engine::HttpForm InstallReport::Form(bool isTrackingEnabled)
 
 void InstallReport::ReportAppInstall(Main& main)
 {
-    const bool accepted = GetInt("app_installed_event_sent") == 1;
+    const bool accepted = Settings::GetInt("app_installed_event_sent", 0) == 1;
     if (!main.isFreshAppInstall && accepted) return;
     const std::string address = Address();
     Dbg::Log("Sending App Install event to " + address + "; isFreshAppInstal=" +
              TrueFalse(main.isFreshAppInstall) + "; isAppFreshUpdate=" + TrueFalse(main.isFreshAppUpdate));
-    if (GetInt("app_installed_analytics_sent") != 1)
+    if (Settings::GetInt("app_installed_analytics_sent", 0) != 1)
     {
         // The back end reads "isUpdate" this way round: "0" after an update.
         Main::SendEvent("AppInstalled", {{"appVersion", Settings::APP_VERSION()},
@@ -137,7 +125,7 @@ void InstallReport::ReportAppInstall(Main& main)
                                          {"bundleId", DeviceInfo::applicationIdentifier},
                                          {"deviceUniqueId", DeviceInfo::DeviceUniqueIdentifier()},
                                          {"isUpdate", std::string(main.isFreshAppUpdate ? "0" : "1")}});
-        SetInt("app_installed_analytics_sent", 1);
+        Settings::SetInt("app_installed_analytics_sent", 1);
     }
     main.StartRoutine(main.postInstallTrackingRequest(address, false));
 }
@@ -152,7 +140,7 @@ engine::Routine InstallReport::postInstallTrackingRequest(std::string url, bool 
     if (request.Succeeded())
     {
         Dbg::Log("postURL to " + url + " returned Ok!: " + std::string(request.Text()));
-        SetInt("app_installed_event_sent", 1);
+        Settings::SetInt("app_installed_event_sent", 1);
     }
     else
     {

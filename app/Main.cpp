@@ -16,7 +16,6 @@
 #include "ui/PelSprite.h"
 
 #include "engine/core/Object.h"
-#include "engine/io/Preferences.h"
 
 #include <algorithm>
 
@@ -270,8 +269,7 @@ void Main::CheckDeepLinkActivated()
 
 void Main::ShowShareDialogue_ActionCallback(bool, std::string_view action, std::string_view destination)
 {
-    const engine::Preferences* store = Settings::Store();
-    const auto counter = [store](std::string_view key) { return store ? store->GetInt(key, 0) : 0; };
+    const auto counter = [](std::string_view key) { return Settings::GetInt(key, 0); };
     SendEvent("shareAction", {{"request", std::string(isRateAppQuestion ? "rate" : "share")},
                               {"action", std::string(action)},
                               {"destination", std::string(destination)},

@@ -126,8 +126,7 @@ float PelluviaController::GetPadding()
 std::string PelluviaController::CurrentFont()
 {
     if (!currentFont.empty()) return currentFont;
-    const engine::Preferences* store = Settings::Store();
-    return store ? store->GetString("cur_font", "") : std::string();
+    return Settings::GetString("cur_font", "");
 }
 
 void PelluviaController::SetCurrentFont(std::string_view font)

@@ -466,8 +466,7 @@ void PlatformAPIs::CheckNotifications()
 
 void PlatformAPIs::CheckLangNotifications()
 {
-    engine::Preferences* store = Settings::Store();
-    const std::string codesText = store ? store->GetString("lang_notif") : std::string();
+    const std::string codesText = Settings::GetString("lang_notif", "");
     Dbg::Log("Local_notification: CheckLangNotif langsCodesStr = " + codesText);
     if (codesText.empty()) return;
     std::string code;

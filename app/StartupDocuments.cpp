@@ -10,13 +10,28 @@
 
 #include "engine/core/World.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace pelluvia
 {
 namespace
 {
 constexpr engine::Color White{1.0f, 1.0f, 1.0f, 1.0f};
+
+// Waits frame by frame until `done` holds or `seconds` of frame time have passed; returns at
+// once when `done` already holds. Callers keep the routine in a local before awaiting it: g++ 12
+// corrupts the heap when the temporaries of this call live in the co_await expression.
+engine::Routine WaitUntilDoneOrSeconds(std::function<bool()> done, float seconds)
+{
+    float waited = 0.0f;
+    while (!done() && waited < seconds)
+    {
+        co_await engine::NextFrame();
+        waited += StartupDocuments::FrameSeconds();
+    }
+}
 } // namespace
 
 float StartupDocuments::FrameSeconds()
@@ -45,12 +60,8 @@ engine::Routine StartupDocuments::GetAdditionalDataJsonIe(Main& main)
     {
         main.GetAdditionalDataJson([complete](bool) { *complete = true; });
     }
-    float waited = 0.0f;
-    while (!*complete && waited < featuresWaitSeconds)
-    {
-        co_await engine::NextFrame();
-        waited += FrameSeconds();
-    }
+    engine::Routine wait = WaitUntilDoneOrSeconds([complete] { return *complete; }, featuresWaitSeconds);
+    co_await std::move(wait);
 }
 
 bool StartupDocuments::FeaturesInit(Main& main, const std::optional<std::string>& current,
@@ -107,12 +118,10 @@ engine::Routine StartupDocuments::GetLanguagesJsonIe(Main& main)
                                   answer->isNewJson = accepted;
                                   answer->complete = true;
                               });
-    float waited = 0.0f;
-    while (!answer->complete && waited < languagesWaitSeconds && main.isHostReachable)
-    {
-        co_await engine::NextFrame();
-        waited += FrameSeconds();
-    }
+    // An unreachable host ends the wait as an answer would.
+    engine::Routine wait = WaitUntilDoneOrSeconds(
+        [answer, &main] { return answer->complete || !main.isHostReachable; }, languagesWaitSeconds);
+    co_await std::move(wait);
     if (answer->complete && answer->isNewJson) co_return;
     if (!current || current->empty())
     {

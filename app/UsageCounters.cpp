@@ -3,9 +3,11 @@
 #include "app/Main.h"
 #include "app/TimeUtils.h"
 #include "settings/Settings.h"
+#include "ui/TextUtils.h"
 
-#include "engine/io/Preferences.h"
 #include "engine/text/Culture.h"
+
+#include <algorithm>
 
 namespace pelluvia
 {
@@ -20,38 +22,10 @@ std::string Key(std::initializer_list<std::string_view> parts)
     return key;
 }
 
-int GetInt(std::string_view key, int defaultValue)
-{
-    const engine::Preferences* store = Settings::Store();
-    return store ? store->GetInt(key, defaultValue) : defaultValue;
-}
-
-void SetInt(std::string_view key, int value)
-{
-    if (engine::Preferences* store = Settings::Store()) store->SetInt(key, value);
-}
-
-std::string GetString(std::string_view key)
-{
-    const engine::Preferences* store = Settings::Store();
-    return store ? store->GetString(key) : std::string();
-}
-
-void SetString(std::string_view key, std::string_view value)
-{
-    if (engine::Preferences* store = Settings::Store()) store->SetString(key, value);
-}
-
 bool ListHas(std::string_view list, std::string_view entry)
 {
-    std::size_t start = 0;
-    while (start <= list.size())
-    {
-        const std::size_t end = std::min(list.find(';', start), list.size());
-        if (list.substr(start, end - start) == entry) return true;
-        start = end + 1;
-    }
-    return false;
+    const std::vector<std::string> entries = TextUtils::Split(list, ';', true);
+    return std::find(entries.begin(), entries.end(), entry) != entries.end();
 }
 
 // The ten counter prefixes with a total, and their totals on Main.
@@ -71,24 +45,24 @@ int UsageCounters::RegisterTaskEvent(int no, std::string_view language, std::str
     const std::string counts = Key({key, Main::countsKey});
     int count = Settings::IntValueForKey(counts, item, -1);
     if (count < 1)
-        if (const int legacy = GetInt(Key({key, item}), -1); legacy >= 1) count = legacy;
-    totalDone = GetInt(Key({key, Main::totalKey}), 0);
+        if (const int legacy = Settings::GetInt(Key({key, item}), -1); legacy >= 1) count = legacy;
+    totalDone = Settings::GetInt(Key({key, Main::totalKey}), 0);
     const std::string sequenceKey = Key({key, Main::sequenceKey});
-    if (sequence) *sequence = GetString(sequenceKey);
+    if (sequence) *sequence = Settings::GetString(sequenceKey, "");
     if (count > 0)
     {
         Settings::IntValueForKey(counts, item, count + 1);
         return 0;
     }
-    SetInt(Key({key, Main::totalKey}), ++totalDone);
+    Settings::SetInt(Key({key, Main::totalKey}), ++totalDone);
     if (sequence)
     {
         const std::string languageKey = sequenceKey + "lang";
-        const bool switched = language != GetString(languageKey);
+        const bool switched = language != Settings::GetString(languageKey, "");
         if (switched) *sequence += std::string(language) + ":";
         *sequence += std::to_string(no) + ";";
-        SetString(sequenceKey, *sequence);
-        if (switched) SetString(languageKey, language);
+        Settings::SetString(sequenceKey, *sequence);
+        if (switched) Settings::SetString(languageKey, language);
     }
     Settings::IntValueForKey(counts, item, 1);
     return 1;
@@ -107,7 +81,7 @@ int UsageCounters::RegisterTaskTypeEvent(int no, std::string_view language, std:
     // still listed.
     if (ListHas(typesList, type)) return result;
     typesList = typesList.empty() ? std::string(type) : typesList + ";" + std::string(type);
-    SetString(Key({key, "_", Main::typesListKey}), typesList);
+    Settings::SetString(Key({key, "_", Main::typesListKey}), typesList);
     return result;
 }
 
@@ -126,34 +100,30 @@ void UsageCounters::UpdateTotalsForLessons()
         {Main::downloadKey, Main::doneKey, &Main::totalDownloadsDone},
     };
     for (const Totals& entry : totals)
-        *entry.total = GetInt(Key({entry.first, entry.second, Main::totalKey}), 0);
-    Main::sequenceOfLessonsStarted = GetString(Key({Main::lessonKey, Main::startedKey, Main::sequenceKey}));
-    Main::sequenceOfLessonsFinished = GetString(Key({Main::lessonKey, Main::finishedKey, Main::sequenceKey}));
-    Main::sequenceOfLessonsDone = GetString(Key({Main::lessonKey, Main::doneKey, Main::sequenceKey}));
-    Main::sequenceOfTasksFinished = GetString(Key({Main::taskKey, Main::finishedKey, Main::sequenceKey}));
-    Main::sequenceOfTasksDone = GetString(Key({Main::taskKey, Main::doneKey, Main::sequenceKey}));
+        *entry.total = Settings::GetInt(Key({entry.first, entry.second, Main::totalKey}), 0);
+    Main::sequenceOfLessonsStarted =
+        Settings::GetString(Key({Main::lessonKey, Main::startedKey, Main::sequenceKey}), "");
+    Main::sequenceOfLessonsFinished =
+        Settings::GetString(Key({Main::lessonKey, Main::finishedKey, Main::sequenceKey}), "");
+    Main::sequenceOfLessonsDone =
+        Settings::GetString(Key({Main::lessonKey, Main::doneKey, Main::sequenceKey}), "");
+    Main::sequenceOfTasksFinished =
+        Settings::GetString(Key({Main::taskKey, Main::finishedKey, Main::sequenceKey}), "");
+    Main::sequenceOfTasksDone =
+        Settings::GetString(Key({Main::taskKey, Main::doneKey, Main::sequenceKey}), "");
 
     const std::string typeKey = Key({Main::taskKey, Main::doneKey, "_"});
-    Main::listOfTaskTypes = GetString(typeKey + std::string(Main::typesListKey));
+    Main::listOfTaskTypes = Settings::GetString(typeKey + std::string(Main::typesListKey), "");
     Main::totalTaskTypeDone.clear();
-    const std::string& list = Main::listOfTaskTypes;
-    for (std::size_t start = 0; start < list.size();)
-    {
-        const std::size_t end = std::min(list.find(';', start), list.size());
-        if (end > start)
-        {
-            const std::string type = list.substr(start, end - start);
-            Main::totalTaskTypeDone[type] = GetInt(typeKey + type + std::string(Main::totalKey), 0);
-        }
-        start = end + 1;
-    }
+    for (const std::string& type : TextUtils::Split(Main::listOfTaskTypes, ';', false))
+        Main::totalTaskTypeDone[type] = Settings::GetInt(typeKey + type + std::string(Main::totalKey), 0);
 }
 
 float UsageCounters::AppTimeSinceInstall(float active)
 {
     if (Main::prevSessionsAppTimeActive < 0.0f)
     {
-        const std::string stored = GetString("app_time_since_installed");
+        const std::string stored = Settings::GetString("app_time_since_installed", "");
         Main::prevSessionsAppTimeActive =
             stored.empty() ? 0.0f
                            : static_cast<float>(engine::Culture::ParseFloatInvariant(stored).value_or(0.0));
@@ -161,7 +131,7 @@ float UsageCounters::AppTimeSinceInstall(float active)
     const float result = active + Main::prevSessionsAppTimeActive;
     if (active - Main::prevAppTimeActive > 5.0f)
     {
-        SetString("app_time_since_installed", engine::Culture::FormatFixed(result, 0));
+        Settings::SetString("app_time_since_installed", engine::Culture::FormatFixed(result, 0));
         Main::prevAppTimeActive = active;
     }
     return result;
@@ -179,11 +149,11 @@ int UsageCounters::CurrentDay()
 
 int UsageCounters::DayOfInstall()
 {
-    const std::string stored = GetString("app_installed_day");
+    const std::string stored = Settings::GetString("app_installed_day", "");
     if (stored.empty())
     {
         const int today = CurrentDay();
-        SetString("app_installed_day", std::to_string(today));
+        Settings::SetString("app_installed_day", std::to_string(today));
         return today;
     }
     return engine::Culture::ParseInt(stored).value_or(0);
@@ -196,24 +166,24 @@ int UsageCounters::DaysInARowAppLaunched()
                             installEpochSeconds;
     const int day = static_cast<int>(local / 86400);
     const int hour = static_cast<int>(local / 3600);
-    const int a = GetInt("app_previous_start_day", 0);
-    if (a == 0) SetInt("app_previous_start_day", day);
-    const int b = GetInt("app_previous_start_hour", 0);
-    if (b == 0) SetInt("app_previous_start_hour", hour);
-    int streak = GetInt("app_start_days_in_raw", 1);
+    const int a = Settings::GetInt("app_previous_start_day", 0);
+    if (a == 0) Settings::SetInt("app_previous_start_day", day);
+    const int b = Settings::GetInt("app_previous_start_hour", 0);
+    if (b == 0) Settings::SetInt("app_previous_start_hour", hour);
+    int streak = Settings::GetInt("app_start_days_in_raw", 1);
     if (day - a == 1 && hour - b > 3)
     {
-        SetInt("app_previous_start_day", day);
-        SetInt("app_previous_start_hour", hour);
+        Settings::SetInt("app_previous_start_day", day);
+        Settings::SetInt("app_previous_start_hour", hour);
         ++streak;
     }
     else if (day - a >= 2)
     {
         streak = 1;
-        SetInt("app_previous_start_day", day);
-        SetInt("app_previous_start_hour", hour);
+        Settings::SetInt("app_previous_start_day", day);
+        Settings::SetInt("app_previous_start_hour", hour);
     }
-    SetInt("app_start_days_in_raw", streak);
+    Settings::SetInt("app_start_days_in_raw", streak);
     return streak;
 }
 

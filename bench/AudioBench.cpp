@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "tests/support/SourceDir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,8 +78,7 @@ BENCHMARK(BM_MixThirtyTwoResampledSources)->Unit(benchmark::kMillisecond);
 // minutes of music one core decodes per minute.
 void BM_DecodeOneMinuteOfOgg(benchmark::State& state)
 {
-    const std::filesystem::path file =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/fixtures/audio/music-60s.ogg";
+    const std::filesystem::path file = ::test::FixturePath("audio", "music-60s.ogg");
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {

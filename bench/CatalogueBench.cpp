@@ -2,15 +2,14 @@
 #include "content/Lesson.h"
 #include "content/LessonResult.h"
 #include "settings/Settings.h"
+#include "tests/support/ScopedTempFolder.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
-#include "engine/io/Hash.h"
 #include "engine/io/JsonUtil.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 namespace
@@ -26,7 +25,6 @@ public:
     ContentFolder()
     {
         engine::Log::SetEchoToStderr(false);
-        root = std::filesystem::temp_directory_path() / ("pelluvia-bench-" + engine::Hash::NewGuid());
         engine::FileSystem::SetDataFolder(root / "data");
         pelluvia::Settings::OpenStore(root / "prefs.sqlite");
         pelluvia::DeviceInfo::applicationVersion = "2.0.300";
@@ -37,12 +35,10 @@ public:
         pelluvia::LessonResult::ResetForTests();
         pelluvia::Settings::ResetForTests();
         engine::FileSystem::SetDataFolder({});
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
     }
 
 private:
-    std::filesystem::path root;
+    engine::ScopedTempFolder root{"pelluvia-bench"};
 };
 
 // A catalogue of `count` lessons in ten sections, shaped as the server writes it.

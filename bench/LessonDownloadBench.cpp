@@ -9,6 +9,7 @@
 #include "storage/DownloadScript.h"
 #include "storage/ServerHosts.h"
 #include "storage/Storage.h"
+#include "tests/support/ScopedTempFolder.h"
 #include "tests/support/TestServer.h"
 
 #include "engine/core/Clock.h"
@@ -47,18 +48,12 @@ const std::string jsonPath = "/lessons/json/77.json";
 // The server tree, built once per process.
 struct Content
 {
-    fs::path root;
+    // Declared first: removed once the server is gone.
+    engine::ScopedTempFolder root{"pelluvia-lesson-bench"};
     std::unique_ptr<test::TestServer> server;
     // Server paths the app fetches (document and archives), in fetch order.
     std::vector<std::string> paths;
     std::size_t totalBytes = 0;
-
-    ~Content()
-    {
-        server.reset();
-        std::error_code error;
-        fs::remove_all(root, error);
-    }
 };
 
 std::vector<std::uint8_t> RandomBytes(std::mt19937& random, std::size_t size)
@@ -71,8 +66,6 @@ std::vector<std::uint8_t> RandomBytes(std::mt19937& random, std::size_t size)
 
 void Build(Content& made)
 {
-    made.root =
-        fs::temp_directory_path() / ("pelluvia-lesson-bench-" + std::to_string(std::random_device{}()));
     made.server = std::make_unique<test::TestServer>(made.root / "server");
     made.server->Start();
     std::mt19937 random(7);

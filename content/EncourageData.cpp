@@ -1,6 +1,7 @@
 #include "content/EncourageData.h"
 
 #include "app/AppConfig.h"
+#include "app/ExtensionMethods.h"
 #include "audio/AudioControlBase.h"
 #include "audio/AudioSoundControl.h"
 #include "audio/StreamingAudioSourceInterop.h"
@@ -38,14 +39,6 @@ constexpr std::string_view successTag = "[scs]";
 constexpr std::string_view endTag = "[end]";
 constexpr std::string_view colouredTag = "[col]";
 constexpr std::string_view answersTag = "[ans]";
-
-std::string RemoveAll(std::string text, std::string_view part)
-{
-    if (part.empty()) return text;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
-        text.erase(at, part.size());
-    return text;
-}
 
 // The encouragement recording of the lesson scene's running task; "" without one.
 std::string OwnRecordingOfCurrentTask()
@@ -199,7 +192,8 @@ std::u16string EncourageData::GetNextEncouragement(bool isSad, bool& isGirl, con
     if (index < 0) return {};
     const auto at = static_cast<std::size_t>(index);
     const std::u16string text = at < encourageTexts.size() ? encourageTexts[at] : std::u16string();
-    const std::string rest = RemoveAll(encourageTextsKeys[at], inUse);
+    std::string rest = encourageTextsKeys[at];
+    ExtensionMethods::ReplaceAll(rest, inUse, "");
     if (rest.empty()) return text;
 
     const bool product = AppConfig::flavor == AppConfig::Flavor::Pelluvia;
@@ -214,7 +208,12 @@ std::u16string EncourageData::GetNextEncouragement(bool isSad, bool& isGirl, con
     if (voiced || !product) return text;
     // The other voice says it: the caller then shows the matching reward character.
     for (std::string& key : keys)
-        key = isGirl ? RemoveAll(key, girlTag) : std::string(girlTag) + key;
+    {
+        if (isGirl)
+            ExtensionMethods::ReplaceAll(key, girlTag, "");
+        else
+            key = std::string(girlTag) + key;
+    }
     isGirl = !isGirl;
     return text;
 }

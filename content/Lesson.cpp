@@ -3,6 +3,7 @@
 #include "app/AppConfig.h"
 #include "app/CommonUtils.h"
 #include "app/Dbg.h"
+#include "app/ExtensionMethods.h"
 #include "app/Main.h"
 #include "content/BibleRefCheck.h"
 #include "content/LessonAssetsCleanup.h"
@@ -14,6 +15,7 @@
 #include "content/SystemLessons.h"
 #include "content/TaskResult.h"
 #include "content/tasks/Task.h"
+#include "content/tasks/TaskJson.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
@@ -22,6 +24,7 @@
 #include "storage/DownloadScript.h"
 #include "storage/Storage.h"
 #include "tasks/framework/TaskScript.h"
+#include "ui/TextUtils.h"
 
 #include "engine/io/Preferences.h"
 #include "engine/text/Culture.h"
@@ -43,24 +46,6 @@ std::string StringOf(const Json& object, std::string_view key)
 {
     const Json* value = JsonUtil::Find(object, key);
     return value && value->is_string() ? value->get<std::string>() : std::string();
-}
-
-bool BoolOf(const Json& object, std::string_view key)
-{
-    const Json* value = JsonUtil::Find(object, key);
-    return value && value->is_boolean() && value->get<bool>();
-}
-
-bool IsNumber(const Json& object, std::string_view key)
-{
-    const Json* value = JsonUtil::Find(object, key);
-    return value && value->is_number();
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
 }
 
 // The integers of an array; other elements are skipped.
@@ -330,24 +315,24 @@ std::shared_ptr<Lesson> Lesson::CreateALessonFromJson(std::string_view language,
     lesson->iconTitle = lesson->title;
     const std::uint64_t ts = JsonUtil::GetUInt64(entry, "ts");
     lesson->assetsMeta[static_cast<int>(AssetType::jsonFile)].remoteTs = ts;
-    lesson->published = BoolOf(entry, "published");
+    lesson->published = TaskJson::At(entry, "published") == true;
     lesson->mrCourse = StringOf(entry, "mr_course");
     lesson->mrLesson = StringOf(entry, "mr_lesson");
     if (const Json* refs = JsonUtil::GetArray(entry, "bible_refs"))
         for (const Json& ref : *refs)
             if (ref.is_string()) lesson->bibleRefs.push_back(engine::Utf::ToUtf16(ref.get<std::string>()));
-    lesson->isNewBadge = BoolOf(entry, "new_badge");
+    lesson->isNewBadge = TaskJson::At(entry, "new_badge") == true;
     std::uint64_t iconTs = ts;
     lesson->iconPath = std::string(iconRasterPath128);
     if (const Json* icon = JsonUtil::GetObject(entry, "icon"))
     {
-        if (IsNumber(*icon, "ts")) iconTs = JsonUtil::GetUInt64(*icon, "ts");
+        if (TaskJson::IsNumber(*icon, "ts")) iconTs = JsonUtil::GetUInt64(*icon, "ts");
         lesson->iconPath += StringOf(*icon, "raster");
     }
     lesson->assetsMeta[static_cast<int>(AssetType::iconFile)].remoteTs = iconTs;
     if (const std::string version = StringOf(entry, "version"); !version.empty())
         lesson->version.UpdateFromVersionString(version, " lesson #" + std::to_string(lesson->number));
-    if (IsNumber(entry, "updated_lesson_id"))
+    if (TaskJson::IsNumber(entry, "updated_lesson_id"))
         lesson->updatedLessonId = JsonUtil::GetInt(entry, "updated_lesson_id");
     if (const Json* grouped = JsonUtil::GetArray(entry, "grouped_lessons"))
         lesson->groupedLessons = IntArray(*grouped);
@@ -394,11 +379,13 @@ std::optional<std::vector<Lesson::TagProp>> Lesson::CreateTagsProperties(const J
         record.subtitle = engine::Utf::ToUtf16(JsonUtil::GetString(entry, "subtitle"));
         record.bgColorHex = JsonUtil::GetString(entry, "bg_color");
         record.bgMusicPath = JsonUtil::GetString(entry, "bg_audio_url");
-        ReplaceAll(record.bgMusicPath, ".:ext", "." + CommonUtils::GetAudioFormatExtension());
+        ExtensionMethods::ReplaceAll(record.bgMusicPath, ".:ext",
+                                     "." + CommonUtils::GetAudioFormatExtension());
         record.bgTexUrl = JsonUtil::GetString(entry, "bg_tex_url");
-        ReplaceAll(record.bgTexUrl, ":res", "original");
+        ExtensionMethods::ReplaceAll(record.bgTexUrl, ":res", "original");
         record.maxApiVersion = JsonUtil::GetString(entry, "max_api_version");
-        if (IsNumber(entry, "bg_tiling")) record.bgTexTiling = JsonUtil::GetFloat(entry, "bg_tiling");
+        if (TaskJson::IsNumber(entry, "bg_tiling"))
+            record.bgTexTiling = JsonUtil::GetFloat(entry, "bg_tiling");
         if (const Json* ids = JsonUtil::GetArray(entry, "lesson_ids"))
             record.lessonIds = std::make_shared<std::vector<int>>(IntArray(*ids));
         if (record.bgTexTiling == 0.0f) record.bgTexTiling = 5.0f;
@@ -686,15 +673,9 @@ std::vector<std::shared_ptr<Lesson>> Lesson::LessonsByNumbers(std::string_view k
     std::string list = Features::GetString(key, "");
     if (list.empty()) list = std::string(key);
     std::vector<std::shared_ptr<Lesson>> result;
-    std::size_t start = 0;
-    while (start <= list.size())
-    {
-        const std::size_t comma = std::min(list.find(',', start), list.size());
-        if (const auto number =
-                engine::Culture::ParseInt(std::string_view(list).substr(start, comma - start)))
+    for (const std::string& piece : TextUtils::Split(list, ',', false))
+        if (const auto number = engine::Culture::ParseInt(piece))
             if (auto lesson = GetLessonByNumber(*number)) result.push_back(std::move(lesson));
-        start = comma + 1;
-    }
     return result;
 }
 
@@ -1091,19 +1072,8 @@ bool Lesson::UpdateFromJson(std::string_view lessonJson, TaskParsing taskParsing
 
 bool Lesson::UpdateFromLocalStorage()
 {
-    if (!jsonString.empty())
-    {
-        const std::string text = jsonString;
-        return UpdateFromJson(text, TaskParsing::PartialTaskParsing);
-    }
-    const std::string text = LocalJsonText();
+    const std::string text = GetLocalLessonJson(*this);
     return !text.empty() && UpdateFromJson(text, TaskParsing::PartialTaskParsing);
-}
-
-std::string Lesson::LocalJsonText() const
-{
-    if (jsonPath.empty() || !Storage::FileExists(jsonPath)) return {};
-    return Storage::ReadString(jsonPath).value_or(std::string());
 }
 
 void Lesson::GetLessonJson(StringCallback callback) const
@@ -1424,7 +1394,7 @@ void Lesson::ReadBibleFromJson(const Json& lessonNode)
         else if (const Json* toRead = JsonUtil::GetArray(*bible, "verses_to_read"))
             bibleTexts = readVerses(*toRead);
     }
-    if (IsNumber(lessonNode, "show_bible_verse_id"))
+    if (TaskJson::IsNumber(lessonNode, "show_bible_verse_id"))
         _forceShowBibleTextId = JsonUtil::GetInt(lessonNode, "show_bible_verse_id");
 }
 

@@ -329,6 +329,7 @@ public:
     static void OnSystemLessonDownloadFinished(int lessonNumber, std::string lessonLanguage, bool isSuccess,
                                                bool isUpdate);
     static void PreloadSystemLessons(const std::shared_ptr<Lesson>& l, bool isUpdate);
+    // The held document text, else the stored file, else "".
     static std::string GetLocalLessonJson(const Lesson& l);
     static bool IsSystemSceneExist(SystemLesson scene);
     static bool IsSystemSceneDownloaded(SystemLesson scene);
@@ -508,7 +509,6 @@ private:
 
     // Registers the scene for this lesson unless one is registered.
     void RegisterSystemScene(SystemLesson scene, std::string entry);
-    std::string LocalJsonText() const;
 
     // The "type" of every task of the accepted text, read at every depth.
     std::vector<std::string> taskTypes;

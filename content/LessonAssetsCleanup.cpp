@@ -185,18 +185,12 @@ std::vector<std::int32_t> LessonAssetsCleanup::GetOldLessons(float hoursTreshold
         if (!IsRegularDownloaded(*lesson) || lesson->number == exceptLessonNumber) continue;
         const double hours =
             std::chrono::duration<double, std::ratio<3600>>(GetLessonAge(lesson->number)).count();
-        if (hours <= hoursTreshold) continue;
-        if (!sort)
-        {
-            kept.push_back({lesson->number, hours});
-            continue;
-        }
-        // After the last kept lesson at least as old, so equal ages keep catalogue order.
-        auto at = kept.begin();
-        for (auto it = kept.begin(); it != kept.end(); ++it)
-            if (it->hours >= hours) at = it + 1;
-        kept.insert(at, {lesson->number, hours});
+        if (hours > hoursTreshold) kept.push_back({lesson->number, hours});
     }
+    // Oldest first; stable, so equal ages keep catalogue order.
+    if (sort)
+        std::stable_sort(kept.begin(), kept.end(),
+                         [](const Aged& a, const Aged& b) { return a.hours > b.hours; });
     std::vector<std::int32_t> numbers;
     for (const Aged& aged : kept)
         numbers.push_back(aged.number);

@@ -2,6 +2,7 @@
 
 #include "app/CommonUtils.h"
 #include "app/Dbg.h"
+#include "content/tasks/TaskJson.h"
 #include "settings/Settings.h"
 
 #include "engine/text/Utf.h"
@@ -14,23 +15,6 @@ using engine::Json;
 using engine::JsonUtil;
 using AssetType = Lesson::AssetType;
 
-const Json& EmptyObject()
-{
-    static const Json empty = Json::object();
-    return empty;
-}
-
-const Json& ObjectAt(const Json& node, std::initializer_list<std::string_view> path)
-{
-    const Json* at = &node;
-    for (const std::string_view key : path)
-    {
-        at = JsonUtil::GetObject(*at, key);
-        if (!at) return EmptyObject();
-    }
-    return *at;
-}
-
 void ReadStyle(const Json& root, std::string_view key, Lesson::InfoStyle& style)
 {
     const std::string value = JsonUtil::GetString(root, key);
@@ -41,12 +25,7 @@ void ReadStyle(const Json& root, std::string_view key, Lesson::InfoStyle& style)
 
 bool LessonDocumentReader::Read(Lesson& lesson, std::string_view lessonJson, Lesson::TaskParsing taskParsing)
 {
-    const bool sameText = !lesson.jsonString.empty() && lesson.jsonString == lessonJson;
-    if (!sameText)
-        lesson.AreAllFilesPresentReturnedTrue = false;
-    else if (taskParsing == Lesson::TaskParsing::NoTaskParsing)
-        return true;
-
+    if (IsHeldAgain(lesson, lessonJson, taskParsing)) return true;
     std::string error;
     const std::optional<Json> root = JsonUtil::Parse(lessonJson, &error);
     if (!root)
@@ -54,31 +33,54 @@ bool LessonDocumentReader::Read(Lesson& lesson, std::string_view lessonJson, Les
         Dbg::LogWarning("Error while parsing lesson JSON: “" + error + "”.");
         return false;
     }
-    if (sameText && lesson.isSynthetic)
+    Accept(lesson, lessonJson, *root, taskParsing);
+    return true;
+}
+
+void LessonDocumentReader::Read(Lesson& lesson, std::string_view lessonJson, const Json& root,
+                                Lesson::TaskParsing taskParsing)
+{
+    if (!IsHeldAgain(lesson, lessonJson, taskParsing)) Accept(lesson, lessonJson, root, taskParsing);
+}
+
+bool LessonDocumentReader::IsHeldAgain(Lesson& lesson, std::string_view lessonJson,
+                                       Lesson::TaskParsing taskParsing)
+{
+    if (lesson.jsonString.empty() || lesson.jsonString != lessonJson)
     {
-        lesson.UpdateTasksFromJson(*root, taskParsing);
-        return true;
+        lesson.AreAllFilesPresentReturnedTrue = false;
+        return false;
+    }
+    return taskParsing == Lesson::TaskParsing::NoTaskParsing;
+}
+
+void LessonDocumentReader::Accept(Lesson& lesson, std::string_view lessonJson, const Json& root,
+                                  Lesson::TaskParsing taskParsing)
+{
+    if (lesson.isSynthetic && !lesson.jsonString.empty() && lesson.jsonString == lessonJson)
+    {
+        lesson.UpdateTasksFromJson(root, taskParsing);
+        return;
     }
 
     lesson.InitAssetsMetaIfNeeded();
     lesson.jsonString = std::string(lessonJson);
-    const std::uint64_t ts = JsonUtil::GetUInt64(*root, "ts");
+    const std::uint64_t ts = JsonUtil::GetUInt64(root, "ts");
     lesson.assetsMeta[static_cast<int>(AssetType::jsonFile)].cachedTs = ts;
     lesson.StoreCachedTimestamp(AssetType::jsonFile, ts);
-    ReadHeader(lesson, *root);
+    ReadHeader(lesson, root);
 
     lesson.taskTypes.clear();
-    if (const Json* tasks = JsonUtil::GetArray(*root, "tasks"))
+    if (const Json* tasks = JsonUtil::GetArray(root, "tasks"))
         for (const Json& task : *tasks)
         {
             lesson.taskTypes.push_back(JsonUtil::GetString(task, "type"));
             const std::string override =
-                JsonUtil::GetString(ObjectAt(task, {"additional_data"}), "task_type");
+                JsonUtil::GetString(TaskJson::At(task, "additional_data"), "task_type");
             if (!override.empty()) lesson.taskTypes.push_back(override);
         }
 
-    if (taskParsing != Lesson::TaskParsing::NoTaskParsing) lesson.UpdateTasksFromJson(*root, taskParsing);
-    return true;
+    if (taskParsing != Lesson::TaskParsing::NoTaskParsing) lesson.UpdateTasksFromJson(root, taskParsing);
 }
 
 void LessonDocumentReader::ReadHeader(Lesson& lesson, const Json& root)
@@ -96,28 +98,28 @@ void LessonDocumentReader::ReadHeader(Lesson& lesson, const Json& root)
             names.push_back(JsonUtil::AsString(name));
         lesson.imageY7List = std::move(names);
     }
-    const Json& images = ObjectAt(root, {"multimedia", "images"});
-    lesson.rasterImagesPath = JsonUtil::GetString(ObjectAt(images, {"raster", "paths"}), resolution);
+    const Json& images = TaskJson::At(root, {"multimedia", "images"});
+    lesson.rasterImagesPath = JsonUtil::GetString(TaskJson::At(images, {"raster", "paths"}), resolution);
     if (lesson.rasterImagesPath.empty())
     {
         Dbg::LogWarning("Unable to get raster images path: lesson #" + std::to_string(lesson.number));
         lesson.rasterImagesPath = "/lessons/images/raster/" + std::to_string(lesson.number) + "/320/";
     }
-    lesson.vectorImagesPath = JsonUtil::GetString(ObjectAt(images, {"vector"}), "path");
+    lesson.vectorImagesPath = JsonUtil::GetString(TaskJson::At(images, "vector"), "path");
     if (lesson.vectorImagesPath.empty())
         Dbg::LogWarning("Unable to get vector images path: lesson #" + std::to_string(lesson.number));
-    lesson.audiosPath = JsonUtil::GetString(ObjectAt(root, {"multimedia", "audio"}), "path");
-    lesson.backgroundMusicName = JsonUtil::GetString(ObjectAt(root, {"bg_audio"}), ext);
+    lesson.audiosPath = JsonUtil::GetString(TaskJson::At(root, {"multimedia", "audio"}), "path");
+    lesson.backgroundMusicName = JsonUtil::GetString(TaskJson::At(root, "bg_audio"), ext);
 
-    if (JsonUtil::GetBool(ObjectAt(root, {"additional_data"}), "default_music"))
+    if (JsonUtil::GetBool(TaskJson::At(root, "additional_data"), "default_music"))
         lesson.RegisterSystemScene(Lesson::SystemLesson::DefaultMusic, std::to_string(lesson.number) + "/");
 
     ReadAssetsMeta(lesson, root, resolution);
 
-    if (const std::string picture = JsonUtil::GetString(ObjectAt(root, {"image"}), "raster");
+    if (const std::string picture = JsonUtil::GetString(TaskJson::At(root, "image"), "raster");
         !picture.empty())
         lesson.imagePath = lesson.rasterImagesPath + picture;
-    if (const Json& voiceover = ObjectAt(root, {"voiceover"}); JsonUtil::Has(voiceover, ext))
+    if (const Json& voiceover = TaskJson::At(root, "voiceover"); JsonUtil::Has(voiceover, ext))
         lesson.voiceoverAudioPath = lesson.audiosPath + JsonUtil::GetString(voiceover, ext);
     ReadStyle(root, "text_style", lesson.textStyle);
     lesson.titleColorHex = JsonUtil::GetString(root, "title_color");
@@ -130,11 +132,11 @@ void LessonDocumentReader::ReadHeader(Lesson& lesson, const Json& root)
 
 void LessonDocumentReader::ReadAssetsMeta(Lesson& lesson, const Json& root, const std::string& resolution)
 {
-    const Json& imagesZip = ObjectAt(root, {"multimedia", "images", "zip"});
+    const Json& imagesZip = TaskJson::At(root, {"multimedia", "images", "zip"});
     lesson.UpdateAssetMetaFromJson(imagesZip, AssetType::imagesZip, resolution, lesson.rasterImagesPath);
     lesson.UpdateAssetMetaFromJson(imagesZip, AssetType::imagesLocalizedZip, resolution,
                                    lesson.rasterImagesPath);
-    const Json& audioZip = ObjectAt(root, {"multimedia", "audio", "zip"});
+    const Json& audioZip = TaskJson::At(root, {"multimedia", "audio", "zip"});
     lesson.UpdateAssetMetaFromJson(audioZip, AssetType::audiosLocalizedZip, "", lesson.audiosPath);
     lesson.UpdateAssetMetaFromJson(audioZip, AssetType::audiosZip, "", lesson.audiosPath);
 

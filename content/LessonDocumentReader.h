@@ -17,8 +17,16 @@ public:
     LessonDocumentReader() = delete;
 
     static bool Read(Lesson& lesson, std::string_view lessonJson, Lesson::TaskParsing taskParsing);
+    // The same for a text the caller has parsed already; `root` must be the parse of `lessonJson`.
+    static void Read(Lesson& lesson, std::string_view lessonJson, const engine::Json& root,
+                     Lesson::TaskParsing taskParsing);
 
 private:
+    // Clears the all-files-present flag for a new text; true when the held text comes again
+    // without task parsing, so there is nothing to read.
+    static bool IsHeldAgain(Lesson& lesson, std::string_view lessonJson, Lesson::TaskParsing taskParsing);
+    static void Accept(Lesson& lesson, std::string_view lessonJson, const engine::Json& root,
+                       Lesson::TaskParsing taskParsing);
     static void ReadHeader(Lesson& lesson, const engine::Json& root);
     static void ReadAssetsMeta(Lesson& lesson, const engine::Json& root, const std::string& resolution);
 };

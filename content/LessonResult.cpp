@@ -151,7 +151,7 @@ void LessonResult::ReadTaskResults(const Json& array)
         const std::string type = JsonUtil::GetString(element, "type");
         if (type.empty() || type == "error") continue;
         std::unique_ptr<TaskResult> result = TaskResultFactory::Create(type);
-        if (!result || !result->UpdateFromJson(JsonUtil::Dump(element)))
+        if (!result || !result->UpdateFromJsonValue(element))
         {
             const std::string reason = result ? "the object cannot be read" : "no result class for the type";
             Dbg::LogWarning("Unable to update task <" + TextUtils::ToCamelCase(type) +
@@ -160,13 +160,7 @@ void LessonResult::ReadTaskResults(const Json& array)
                             std::to_string(j) + " of lesson #" + std::to_string(lessonNo));
             continue;
         }
-        if (result->taskId > 0)
-        {
-            const auto best =
-                std::find_if(bestResults.begin(), bestResults.end(),
-                             [&result](const BestResult& b) { return b.taskId == result->taskId; });
-            if (best != bestResults.end()) result->currentBestResult = best->value;
-        }
+        if (result->taskId > 0) result->currentBestResult = GetTaskBestResult(result->taskId);
         taskResults.push_back(std::move(result));
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -198,7 +192,7 @@ std::string LessonResult::ToJson()
         for (const auto& result : taskResults)
         {
             result->lesson = lesson;
-            if (auto element = JsonUtil::Parse(result->ToJson())) array.push_back(std::move(*element));
+            if (auto element = result->ToJsonValue()) array.push_back(std::move(*element));
         }
         doc["task_results"] = std::move(array);
     }

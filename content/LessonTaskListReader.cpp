@@ -4,6 +4,7 @@
 #include "content/tasks/Task.h"
 #include "content/tasks/TaskChooseAnswers.h"
 #include "content/tasks/TaskError.h"
+#include "content/tasks/TaskJson.h"
 #include "settings/Features.h"
 #include "settings/Settings.h"
 #include "ui/TextUtils.h"
@@ -23,30 +24,12 @@ using engine::Json;
 using engine::JsonUtil;
 using SystemLesson = Lesson::SystemLesson;
 
-const Json& EmptyObject()
-{
-    static const Json empty = Json::object();
-    return empty;
-}
-
-const Json& ObjectOf(const Json& node, std::string_view key)
-{
-    const Json* object = JsonUtil::GetObject(node, key);
-    return object ? *object : EmptyObject();
-}
-
 bool HasTag(const Json& task, std::string_view tag)
 {
     const Json* tags = JsonUtil::GetArray(task, "tags");
     return tags && std::any_of(tags->begin(), tags->end(),
                                [tag](const Json& t)
                                { return t.is_string() && t.get_ref<const std::string&>() == tag; });
-}
-
-bool IsTrueBool(const Json& object, std::string_view key)
-{
-    const Json* value = JsonUtil::Find(object, key);
-    return value && value->is_boolean() && value->get<bool>();
 }
 
 // A dotted version of two to four non-negative numbers; missing parts rank as -1.
@@ -279,8 +262,8 @@ Lesson::SomeTaskProperties LessonTaskListReader::ReadProperties(const Lesson& le
         record.taskLevels = TaskLevels(tags, range.highest, Features::difficultyLevels,
                                        Features::difficultyLevelsWithUniversal());
 
-    const Json& data = ObjectOf(task, "data");
-    const Json& additional = ObjectOf(task, "additional_data");
+    const Json& data = TaskJson::At(task, "data");
+    const Json& additional = TaskJson::At(task, "additional_data");
     record.taskId = JsonUtil::GetInt(task, "id");
     record.points = JsonUtil::GetInt(task, "points");
     if (JsonUtil::Has(task, "group_task_id"))
@@ -356,7 +339,7 @@ std::unique_ptr<Task> LessonTaskListReader::CreateModel(Lesson& lesson, const Js
     model->isOptional = properties.taskIsOptional;
     model->taskLvls = properties.taskLevels;
 
-    const Json& data = ObjectOf(task, "data");
+    const Json& data = TaskJson::At(task, "data");
     const std::string view = JsonUtil::GetString(data, "view");
     model->isAnimatedStory = properties.type == "animated_story" && view.empty();
     if (model->isAnimatedStory || properties.type == "video")
@@ -374,8 +357,8 @@ std::unique_ptr<Task> LessonTaskListReader::CreateModel(Lesson& lesson, const Js
 
     model->points = properties.points;
     model->additionalPoints = JsonUtil::GetInt(task, "additional_points");
-    model->AutoForwardWhenDone = IsTrueBool(task, "flow_immediate");
-    model->shareBackground = IsTrueBool(task, "share_background");
+    model->AutoForwardWhenDone = TaskJson::At(task, "flow_immediate") == true;
+    model->shareBackground = TaskJson::At(task, "share_background") == true;
     if (JsonUtil::Has(task, "version"))
         model->version.emplace(JsonUtil::GetString(task, "version"),
                                " taskId = " + std::to_string(model->taskId));
@@ -389,7 +372,7 @@ std::unique_ptr<Task> LessonTaskListReader::CreateModel(Lesson& lesson, const Js
         if (const Json* image = JsonUtil::GetObject(data, "background_image"))
         {
             const std::string name =
-                JsonUtil::GetString(ObjectOf(ObjectOf(*image, "background"), "image"), "raster");
+                JsonUtil::GetString(TaskJson::At(*image, {"background", "image"}), "raster");
             if (!name.empty())
             {
                 background->bgPath = media.rasterImagesPath + name;
@@ -400,7 +383,7 @@ std::unique_ptr<Task> LessonTaskListReader::CreateModel(Lesson& lesson, const Js
             if (const std::string fit = JsonUtil::GetString(*image, "fit"); !fit.empty())
                 background->fit = fit;
         }
-        const std::string picture = JsonUtil::GetString(ObjectOf(data, "image"), "raster");
+        const std::string picture = JsonUtil::GetString(TaskJson::At(data, "image"), "raster");
         if (properties.type == "choose_answers" && view == "positioned_buttons" && !picture.empty())
             background->bgPath = media.rasterImagesPath + picture;
         model->backgroundImage = std::move(background);

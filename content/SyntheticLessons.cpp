@@ -1,6 +1,7 @@
 #include "content/SyntheticLessons.h"
 
 #include "app/Dbg.h"
+#include "content/LessonDocumentReader.h"
 #include "content/tasks/Task.h"
 #include "settings/Settings.h"
 #include "storage/Storage.h"
@@ -23,13 +24,6 @@ struct TypeGroup
     std::shared_ptr<Lesson> source; // the last lesson that had the type
     std::string icon;               // the first thumbnail of the type
 };
-
-std::string TextOf(const Lesson& lesson)
-{
-    if (!lesson.jsonString.empty()) return lesson.jsonString;
-    if (lesson.jsonPath.empty() || !Storage::FileExists(lesson.jsonPath)) return {};
-    return Storage::ReadString(lesson.jsonPath).value_or(std::string());
-}
 } // namespace
 
 std::vector<std::shared_ptr<Lesson>>
@@ -41,7 +35,7 @@ SyntheticLessons::Generate(const std::vector<std::shared_ptr<Lesson>>& source)
     std::vector<TypeGroup> groups;
     for (const auto& lesson : source)
     {
-        const std::string text = TextOf(*lesson);
+        const std::string text = Lesson::GetLocalLessonJson(*lesson);
         if (text.empty()) continue;
         std::string error;
         const std::optional<Json> root = JsonUtil::Parse(text, &error);
@@ -50,9 +44,8 @@ SyntheticLessons::Generate(const std::vector<std::shared_ptr<Lesson>>& source)
             Dbg::LogWarning("Error while parsing lesson JSON: “" + error + "”.");
             continue;
         }
-        if (!lesson->UpdateFromJson(text, Lesson::TaskParsing::NoTaskParsing) || !lesson->IsVisibleAlways() ||
-            lesson->isSystem || lesson->isSynthetic)
-            continue;
+        LessonDocumentReader::Read(*lesson, text, *root, Lesson::TaskParsing::NoTaskParsing);
+        if (!lesson->IsVisibleAlways() || lesson->isSystem || lesson->isSynthetic) continue;
         const Json* tasks = JsonUtil::GetArray(*root, "tasks");
         if (!tasks) continue;
         for (Json task : *tasks)

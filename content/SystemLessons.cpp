@@ -138,9 +138,8 @@ void SystemLessons::PreloadSystemLessons(const std::shared_ptr<Lesson>& lesson, 
 std::string SystemLessons::GetLocalLessonJson(const Lesson& lesson)
 {
     if (!lesson.jsonString.empty()) return lesson.jsonString;
-    if (!lesson.jsonPath.empty() && Storage::FileExists(lesson.jsonPath))
-        return Storage::ReadString(lesson.jsonPath).value_or(std::string());
-    return lesson.jsonString;
+    if (lesson.jsonPath.empty() || !Storage::FileExists(lesson.jsonPath)) return {};
+    return Storage::ReadString(lesson.jsonPath).value_or(std::string());
 }
 
 bool SystemLessons::IsSystemSceneExist(SystemLesson scene)

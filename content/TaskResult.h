@@ -61,8 +61,13 @@ public:
     virtual void SetStatus(Status value);
     // Compact JSON text of the result object.
     virtual std::string ToJson();
+    // The result object as ToJson writes it, without the text step; nullopt when the text
+    // ToJson would give is not JSON (an unreadable original of a result without its task).
+    std::optional<engine::Json> ToJsonValue();
     // Reads a result object's text; false when it is not a JSON object (nothing is read).
     virtual bool UpdateFromJson(std::string_view json);
+    // Reads a result object already parsed; its compact text becomes the original.
+    bool UpdateFromJsonValue(const engine::Json& doc);
     virtual bool IsDone() const { return status() == Status::Done; }
 
 protected:
@@ -76,7 +81,10 @@ protected:
 
 private:
     bool HasTask(std::string_view what) const;
-    std::string BaseJson();
+    // The object to write; nullopt when the result has no task and no "result" keys, so the
+    // original text stands as it is.
+    std::optional<engine::Json> BuildJson();
+    bool ReadFields(const engine::Json& doc);
 };
 
 } // namespace pelluvia

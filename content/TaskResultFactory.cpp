@@ -67,11 +67,6 @@ std::unique_ptr<TaskResult> TaskResultFactory::Create(std::string_view type)
     return Registry().Create(type);
 }
 
-bool TaskResultFactory::Has(std::string_view type)
-{
-    return Registry().Has(type);
-}
-
 std::vector<std::string> TaskResultFactory::Types()
 {
     return Registry().Names();

@@ -20,7 +20,6 @@ public:
 
     // A fresh result of the type's class; null for a type without one.
     static std::unique_ptr<TaskResult> Create(std::string_view type);
-    static bool Has(std::string_view type);
     // The type strings that have a class, sorted.
     static std::vector<std::string> Types();
 };

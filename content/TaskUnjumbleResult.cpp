@@ -1,27 +1,10 @@
 #include "content/TaskUnjumbleResult.h"
 
 #include "content/ResultJson.h"
-
-#include "engine/text/Utf.h"
+#include "ui/TextUtils.h"
 
 namespace pelluvia
 {
-namespace
-{
-// The non-empty pieces of text between separators.
-std::vector<std::u16string> Pieces(std::u16string_view text, char16_t separator)
-{
-    std::vector<std::u16string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size())
-    {
-        const std::size_t end = std::min(text.find(separator, start), text.size());
-        if (end > start) pieces.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
-} // namespace
 
 engine::Json TaskUnjumbleResult::ResultKeys() const
 {
@@ -55,8 +38,9 @@ void TaskUnjumbleResult::ReadResult(const engine::Json* result)
     const engine::Json* groups = engine::JsonUtil::Find(*result, "word_groups");
     if (!groups || groups->is_null()) return;
     wordGroups.clear();
-    for (const std::u16string& group : Pieces(ResultJson::ReadText(*result, "word_groups"), u'|'))
-        wordGroups.emplace_back().wordsResult = Pieces(group, u' ');
+    for (const std::u16string& group :
+         TextUtils::Split(ResultJson::ReadText(*result, "word_groups"), u"|", false))
+        wordGroups.emplace_back().wordsResult = TextUtils::Split(group, u" ", false);
 }
 
 } // namespace pelluvia

@@ -16,16 +16,6 @@ constexpr std::string_view devPrefix = "/api/dev/";
 constexpr std::string_view publishedPrefix = "/api/v6/";
 constexpr std::string_view devLessonsPrefix = "/api/dev/lessons/";
 
-bool StartsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 } // namespace
 
 bool ContentTree::Load(const std::filesystem::path& folder)
@@ -51,13 +41,13 @@ bool ContentTree::Load(const std::filesystem::path& folder)
 
 std::string ContentTree::MapDevPath(std::string_view requestPath)
 {
-    if (!StartsWith(requestPath, devPrefix)) return std::string(requestPath);
+    if (!requestPath.starts_with(devPrefix)) return std::string(requestPath);
     // "/api/dev/lessons/<full>.json" holds every level; the sample has level 1 only.
     std::string_view rest = requestPath.substr(devLessonsPrefix.size());
-    if (StartsWith(requestPath, devLessonsPrefix) && rest.find('/') == std::string_view::npos)
+    if (requestPath.starts_with(devLessonsPrefix) && rest.find('/') == std::string_view::npos)
     {
         for (std::string_view suffix : {std::string_view(".json.zip"), std::string_view(".json")})
-            if (EndsWith(rest, suffix))
+            if (rest.ends_with(suffix))
             {
                 const std::string_view code = rest.substr(0, rest.size() - suffix.size());
                 return std::string(publishedPrefix) + "lessons/" + std::string(code) + "/level1" +

@@ -1,28 +1,17 @@
 #include "platform/AnalyticsClient.h"
 
 #include "app/LogRedactor.h"
+#include "app/Logs.h"
+#include "app/TimeUtils.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/JsonUtil.h"
-
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 
 namespace pelluvia
 {
 namespace
 {
-
-std::int64_t NowUtc()
-{
-    if (const engine::World* world = engine::World::Current()) return world->GetClock().UtcMilliseconds();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 engine::Json ToJson(const AnalyticsClient::Properties& properties)
 {
@@ -30,17 +19,6 @@ engine::Json ToJson(const AnalyticsClient::Properties& properties)
     for (const auto& [key, value] : properties)
         std::visit([&, &name = key](const auto& v) { object[name] = v; }, value);
     return object;
-}
-
-// "yy-MM-dd__HH_mm_ss", as the run's log file is named.
-std::string FileStamp(std::int64_t utc)
-{
-    const std::time_t seconds = static_cast<std::time_t>(utc / 1000);
-    std::tm fields{};
-    gmtime_r(&seconds, &fields);
-    char text[32];
-    std::strftime(text, sizeof text, "%y-%m-%d__%H_%M_%S", &fields);
-    return text;
 }
 
 } // namespace
@@ -82,14 +60,14 @@ std::string AnalyticsClient::UserPropertiesLine(std::int64_t utc, const Properti
 
 void AnalyticsClient::LogEvent(std::string_view name, Properties properties)
 {
-    Append(EventLine(NowUtc(), name, properties));
+    Append(EventLine(TimeUtils::UtcMilliseconds(), name, properties));
     if (events.size() == capacity) events.pop_front();
     events.push_back({std::string(name), std::move(properties)});
 }
 
 void AnalyticsClient::SetUserProperties(Properties properties)
 {
-    Append(UserPropertiesLine(NowUtc(), properties));
+    Append(UserPropertiesLine(TimeUtils::UtcMilliseconds(), properties));
     userProperties = std::move(properties);
 }
 
@@ -103,7 +81,7 @@ void AnalyticsClient::Append(const std::string& line)
             old && old->size() >= keepFiles)
             for (std::size_t i = 0; i + keepFiles <= old->size(); ++i)
                 engine::FileSystem::DeleteFile((*old)[i]);
-        filePath = folder / (FileStamp(NowUtc()) + ".jsonl");
+        filePath = folder / (Logs::FileStamp(TimeUtils::UtcMilliseconds()) + ".jsonl");
         if (!writer.Open(filePath))
         {
             fileFailed = true;

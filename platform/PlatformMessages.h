@@ -39,7 +39,6 @@ public:
     static void Post(std::string_view objectName, std::string_view method, std::string_view argument);
 
     void OnPhase(engine::FramePhase phase) override;
-    const std::vector<Message>& Queued() const { return queued; }
 
 private:
     std::vector<Message> queued;

@@ -1,11 +1,10 @@
 #include "platform/ShareSheet.h"
 
+#include "app/TimeUtils.h"
 #include "platform/PlatformMessages.h"
 
-#include "engine/core/World.h"
 #include "engine/io/FileSystem.h"
 
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -18,11 +17,7 @@ namespace
 // "yyyyMMdd_HHmmss_mmm" of the engine clock's UTC time, so names sort by time.
 std::string Stamp()
 {
-    const engine::World* world = engine::World::Current();
-    const std::int64_t ms = world ? world->GetClock().UtcMilliseconds()
-                                  : std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::system_clock::now().time_since_epoch())
-                                        .count();
+    const std::int64_t ms = TimeUtils::UtcMilliseconds();
     const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
     std::tm fields{};
     gmtime_r(&seconds, &fields);

@@ -327,16 +327,16 @@ void Features::ResetForTests()
     flags.clear();
     numbers.clear();
     strings.clear();
-    showBonusPanel = false;
-    scoreToShareColoring = 50;
+    showBonusPanel = defaultShowBonusPanel;
+    scoreToShareColoring = defaultScoreToShareColoring;
     mustUpdateVersionString.clear();
     mustUpdateVersExactlyString.clear();
     currentVersionString.clear();
     currentDevVersionString.clear();
     outOfOrderLessons.reset();
     highlightedLessons.reset();
-    highlightedLessonsColor = "#93E88F";
-    difficultyLevels = 4;
+    highlightedLessonsColor = defaultHighlightedLessonsColor;
+    difficultyLevels = defaultDifficultyLevels;
     levelMaxAge.clear();
     handHintCost.reset();
     firstLetterHintCost.reset();
@@ -344,10 +344,10 @@ void Features::ResetForTests()
     taskTypesForHand.clear();
     taskTypesForHint.clear();
     tABexperiment.reset();
-    minGpuSpeedFor1536 = 30.0f;
-    minGpuSpeedFor768 = 61.0f;
-    minGpuSpeedForReadPixels = 150;
-    welcomeback_reward = 100;
+    minGpuSpeedFor1536 = defaultMinGpuSpeedFor1536;
+    minGpuSpeedFor768 = defaultMinGpuSpeedFor768;
+    minGpuSpeedForReadPixels = defaultMinGpuSpeedForReadPixels;
+    welcomeback_reward = defaultWelcomebackReward;
 }
 
 } // namespace pelluvia

@@ -26,6 +26,16 @@ namespace pelluvia
 // Static, main thread only.
 class Features final
 {
+    // The typed fields' values before any document, restored by ResetForTests.
+    static constexpr bool defaultShowBonusPanel = false;
+    static constexpr int defaultScoreToShareColoring = 50;
+    static constexpr std::string_view defaultHighlightedLessonsColor = "#93E88F";
+    static constexpr int defaultDifficultyLevels = 4;
+    static constexpr float defaultMinGpuSpeedFor1536 = 30.0f;
+    static constexpr float defaultMinGpuSpeedFor768 = 61.0f;
+    static constexpr int defaultMinGpuSpeedForReadPixels = 150;
+    static constexpr int defaultWelcomebackReward = 100;
+
 public:
     Features() = delete;
 
@@ -39,9 +49,9 @@ public:
     static inline std::map<std::string, std::string, std::less<>> strings;
 
     // ---- the typed fields ----
-    static inline bool showBonusPanel = false;
+    static inline bool showBonusPanel = defaultShowBonusPanel;
     // Diamonds granted for sharing a picture.
-    static inline int scoreToShareColoring = 50;
+    static inline int scoreToShareColoring = defaultScoreToShareColoring;
     static inline std::string mustUpdateVersionString;
     static inline std::string mustUpdateVersExactlyString;
     static inline std::string currentVersionString;
@@ -50,9 +60,9 @@ public:
     static inline std::optional<std::vector<std::int32_t>> outOfOrderLessons;
     // Lesson numbers whose icon frame is coloured with highlightedLessonsColor (hex text).
     static inline std::optional<std::vector<std::int32_t>> highlightedLessons;
-    static inline std::string highlightedLessonsColor = "#93E88F";
+    static inline std::string highlightedLessonsColor{defaultHighlightedLessonsColor};
     // Number of difficulty levels without the universal one.
-    static inline int difficultyLevels = 4;
+    static inline int difficultyLevels = defaultDifficultyLevels;
     // Maximum age per difficulty level (difficultyLevels entries); empty until a document gives it.
     static inline std::vector<int> levelMaxAge;
     // "hints_cost" {"hand", "first_letter", "first_letter_time"}: diamonds (and the first-letter
@@ -67,11 +77,11 @@ public:
     // "ab_experiments": experiment name to its group list ("ctrl.1,test.1"); none when absent.
     static inline std::optional<Experiments> tABexperiment;
     // Milliseconds.
-    static inline float minGpuSpeedFor1536 = 30.0f;
-    static inline float minGpuSpeedFor768 = 61.0f;
-    static inline int minGpuSpeedForReadPixels = 150;
+    static inline float minGpuSpeedFor1536 = defaultMinGpuSpeedFor1536;
+    static inline float minGpuSpeedFor768 = defaultMinGpuSpeedFor768;
+    static inline int minGpuSpeedForReadPixels = defaultMinGpuSpeedForReadPixels;
     // Diamonds of the welcome-back reward.
-    static inline int welcomeback_reward = 100;
+    static inline int welcomeback_reward = defaultWelcomebackReward;
 
     // Reads a downloaded document. When the text is empty or does not read, the built-in copy
     // ("Preloaded/additional_data") is read instead; when that fails too the warning

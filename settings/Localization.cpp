@@ -541,15 +541,8 @@ void Localization::TryInstallFlags(const std::vector<std::string>& releasedFlags
     std::optional<std::vector<std::string>> previous = langugesFlagsFileNames;
     if (!previous)
     {
-        const engine::Preferences* store = Settings::Store();
-        const std::string stored = store ? store->GetString("flags_file_names") : std::string();
-        std::vector<std::string> parts;
-        for (std::size_t start = 0; start < stored.size();)
-        {
-            const std::size_t end = std::min(stored.find(';', start), stored.size());
-            if (end > start) parts.push_back(stored.substr(start, end - start));
-            start = end + 1;
-        }
+        std::vector<std::string> parts =
+            TextUtils::Split(Settings::GetString("flags_file_names", ""), ';', false);
         if (!parts.empty())
             previous = std::move(parts);
         else

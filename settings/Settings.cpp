@@ -15,6 +15,7 @@
 #include "settings/GpuSpeed.h"
 #include "settings/Localization.h"
 #include "storage/Storage.h"
+#include "ui/TextUtils.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
@@ -70,17 +71,6 @@ engine::Preferences* WritableStore()
     return store;
 }
 
-int GetInt(std::string_view key, int defaultValue)
-{
-    const engine::Preferences* store = Settings::Store();
-    return store ? store->GetInt(key, defaultValue) : defaultValue;
-}
-
-void SetInt(std::string_view key, int value)
-{
-    if (auto* store = WritableStore()) store->SetInt(key, value);
-}
-
 float GetFloat(std::string_view key, float defaultValue)
 {
     const engine::Preferences* store = Settings::Store();
@@ -90,17 +80,6 @@ float GetFloat(std::string_view key, float defaultValue)
 void SetFloat(std::string_view key, float value)
 {
     if (auto* store = WritableStore()) store->SetFloat(key, value);
-}
-
-std::string GetString(std::string_view key, std::string_view defaultValue)
-{
-    const engine::Preferences* store = Settings::Store();
-    return store ? store->GetString(key, defaultValue) : std::string(defaultValue);
-}
-
-void SetString(std::string_view key, std::string_view value)
-{
-    if (auto* store = WritableStore()) store->SetString(key, value);
 }
 
 std::optional<std::string> GetOptionalString(std::string_view key)
@@ -120,48 +99,25 @@ void SetOptionalString(std::string_view key, std::optional<std::string_view> val
         store->DeleteKey(key);
 }
 
-void DeleteKey(std::string_view key)
-{
-    if (auto* store = WritableStore()) store->DeleteKey(key);
-}
-
 bool GetTextSwitch(std::string_view key)
 {
-    return GetString(key, "1") != "0";
+    return Settings::GetString(key, "1") != "0";
 }
 
 void SetTextSwitch(std::string_view key, bool value)
 {
-    SetString(key, value ? "1" : "0");
+    Settings::SetString(key, value ? "1" : "0");
 }
 
 std::int64_t GetEpoch(std::string_view key, int defaultValue)
 {
-    return GetInt(key, defaultValue);
+    return Settings::GetInt(key, defaultValue);
 }
 
 // The stored format keeps 32 bits; wider values wrap as earlier versions wrote them.
 void SetEpoch(std::string_view key, std::int64_t seconds)
 {
-    SetInt(key, static_cast<std::int32_t>(seconds));
-}
-
-// Splits at every separator, keeping empty pieces.
-std::vector<std::string> Split(std::string_view text, std::string_view separator)
-{
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (true)
-    {
-        const auto at = text.find(separator, start);
-        if (at == std::string_view::npos)
-        {
-            pieces.emplace_back(text.substr(start));
-            return pieces;
-        }
-        pieces.emplace_back(text.substr(start, at - start));
-        start = at + separator.size();
-    }
+    Settings::SetInt(key, static_cast<std::int32_t>(seconds));
 }
 
 std::string Join(const std::vector<std::string>& pieces, std::string_view separator)
@@ -197,19 +153,19 @@ std::optional<std::size_t> FindEntry(std::string_view text, std::string_view key
 
 void WritePackedEntry(std::string_view superKey, std::string_view key, std::string_view value)
 {
-    std::string text = GetString(superKey, "");
+    std::string text = Settings::GetString(superKey, "");
     if (const auto at = FindEntry(text, key))
     {
         const auto end = text.find(entryEnd, *at);
         text.erase(*at, end == std::string::npos ? std::string::npos : end + entryEnd.size() - *at);
     }
     text.append(key).append(keyEnd).append(value).append(entryEnd);
-    SetString(superKey, text);
+    Settings::SetString(superKey, text);
 }
 
 std::optional<std::string> ReadPackedEntry(std::string_view superKey, std::string_view key)
 {
-    const std::string text = GetString(superKey, "");
+    const std::string text = Settings::GetString(superKey, "");
     if (text.empty()) return std::nullopt;
     const auto at = FindEntry(text, key);
     if (!at) return std::nullopt;
@@ -224,10 +180,10 @@ bool MigrateLessonList(std::string_view oldKey, std::string_view listName)
     const engine::Preferences* store = Settings::Store();
     if (!store || !store->Has(oldKey)) return true;
     std::vector<std::pair<std::string, std::vector<std::int32_t>>> byLanguage;
-    for (const std::string& piece : Split(store->GetString(oldKey), ";"))
+    for (const std::string& piece : TextUtils::Split(store->GetString(oldKey), ';', true))
     {
         if (piece.empty()) continue;
-        const auto parts = Split(piece, "-");
+        const auto parts = TextUtils::Split(piece, '-', true);
         if (parts.size() != 2 || !Localization::IsLanguageAcceptable(parts[1])) continue;
         const int number = engine::Culture::ParseInt(parts[0]).value_or(0);
         if (number < 0) continue;
@@ -238,7 +194,7 @@ bool MigrateLessonList(std::string_view oldKey, std::string_view listName)
     }
     for (const auto& [language, numbers] : byLanguage)
         if (!Storage::SerealizeObj(listName, language, numbers)) return false;
-    DeleteKey(oldKey);
+    Settings::DeleteKey(oldKey);
     return true;
 }
 
@@ -300,6 +256,33 @@ engine::Preferences* Settings::Store()
     auto& state = State();
     if (!state.store && !state.triedDefault) OpenStore(engine::Preferences::DefaultFile());
     return state.store.get();
+}
+
+int Settings::GetInt(std::string_view key, int defaultValue)
+{
+    const engine::Preferences* store = Store();
+    return store ? store->GetInt(key, defaultValue) : defaultValue;
+}
+
+void Settings::SetInt(std::string_view key, int value)
+{
+    if (auto* store = WritableStore()) store->SetInt(key, value);
+}
+
+std::string Settings::GetString(std::string_view key, std::string_view defaultValue)
+{
+    const engine::Preferences* store = Store();
+    return store ? store->GetString(key, defaultValue) : std::string(defaultValue);
+}
+
+void Settings::SetString(std::string_view key, std::string_view value)
+{
+    if (auto* store = WritableStore()) store->SetString(key, value);
+}
+
+void Settings::DeleteKey(std::string_view key)
+{
+    if (auto* store = WritableStore()) store->DeleteKey(key);
 }
 
 void Settings::ResetForTests()
@@ -960,9 +943,9 @@ bool Settings::IsKeyLessonLanguagePresent(std::string_view key, int lessonNumber
 {
     const std::string text = GetString(key, "");
     if (text.empty()) return false;
-    for (const std::string& piece : Split(text, ";"))
+    for (const std::string& piece : TextUtils::Split(text, ';', true))
     {
-        const auto parts = Split(piece, "-");
+        const auto parts = TextUtils::Split(piece, '-', true);
         if (parts.size() < 2) continue;
         int number = 0;
         if (parts.size() == 2)
@@ -985,9 +968,9 @@ void Settings::SetKeyLessonLanguage(std::string_view key, int lessonNumber, std:
     std::vector<std::string> kept;
     bool found = false;
     if (!text.empty())
-        for (const std::string& piece : Split(text, ";"))
+        for (const std::string& piece : TextUtils::Split(text, ';', true))
         {
-            const auto parts = Split(piece, "-");
+            const auto parts = TextUtils::Split(piece, '-', true);
             if (parts.size() != 2)
             {
                 Dbg::LogWarning("Lesson and/or language in incorrect format: “" + piece + "”.");
@@ -1037,9 +1020,9 @@ std::optional<LessonVersion> Settings::SavedVersionForLesson(const Lesson& lesso
     if (text.empty()) return std::nullopt;
     const std::string wanted = std::to_string(lesson.number) + "-" + Language();
     std::optional<LessonVersion> result;
-    for (const std::string& piece : Split(text, ";"))
+    for (const std::string& piece : TextUtils::Split(text, ';', true))
     {
-        const auto parts = Split(piece, ":");
+        const auto parts = TextUtils::Split(piece, ':', true);
         if (parts.size() != 2) return std::nullopt;
         if (parts[0] == wanted && LessonVersion::IsVersionStringValid(parts[1])) result.emplace(parts[1]);
     }
@@ -1057,7 +1040,7 @@ void Settings::SaveVersionForLesson(int lessonNumber, std::string_view language,
         SetString(savedVersionsKey, entry);
         return;
     }
-    auto pieces = Split(text, ";");
+    auto pieces = TextUtils::Split(text, ';', true);
     const auto it =
         std::find_if(pieces.begin(), pieces.end(),
                      [&](const std::string& piece) { return !piece.empty() && piece.starts_with(prefix); });

@@ -73,6 +73,13 @@ public:
     static engine::Preferences* Store();
     // Closes the store and forgets every cache (tests, and the developer console's reset).
     static void ResetForTests();
+    // Raw values of the open store (opened as Store() does). Reads give the default when no
+    // store can be opened; writes are then lost (logged once) and DeleteKey does nothing.
+    static int GetInt(std::string_view key, int defaultValue);
+    static void SetInt(std::string_view key, int value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue);
+    static void SetString(std::string_view key, std::string_view value);
+    static void DeleteKey(std::string_view key);
 
     // ---- versions of earlier releases, compared by the start-up migrations ----
     static constexpr std::string_view APP_VERSION_EASTER16_RELEASE = "2.0.56";

@@ -1,6 +1,7 @@
 #include "storage/DownloadLessonAssetsController.h"
 
 #include "app/Dbg.h"
+#include "app/ExtensionMethods.h"
 #include "app/Main.h"
 #include "app/TimeUtils.h"
 #include "home/HomeScene.h"
@@ -44,16 +45,6 @@ std::string Fixed(double value, int decimals)
     return engine::Culture::FormatFixed(value, decimals);
 }
 
-std::string Quoted(std::string_view text)
-{
-    return "\xE2\x80\x9C" + std::string(text) + "\xE2\x80\x9D";
-}
-
-std::string TrueFalse(bool value)
-{
-    return value ? "True" : "False";
-}
-
 // Length in UTF-16 code units, as the documents' sizes are counted.
 std::int64_t Utf16Length(std::string_view text)
 {
@@ -66,11 +57,12 @@ std::int64_t Utf16Length(std::string_view text)
     return units;
 }
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
+// What the Y7 plain download hands back; shared, as the download may outlive the job.
+struct PlainAnswer
 {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
+    bool done = false;
+    std::optional<std::vector<std::uint8_t>> bytes;
+};
 
 bool SameLesson(const Lesson& a, const Lesson& b)
 {
@@ -708,7 +700,7 @@ engine::Routine DownloadLessonAssetsController::DoDownload(bool avoidZips, bool 
     const bool tryZip = !isRetrying;
     const std::string jsonUrl = Storage::GetUrlFromPathWithFileTimestamp(
         lesson->jsonPath + (tryZip ? ".zip" : ""), JsonRemoteTs() + bust);
-    Dbg::Log("Downloading lesson_" + number + " JSON from " + Quoted(jsonUrl) + ".");
+    Dbg::Log("Downloading lesson_" + number + " JSON from " + ExtensionMethods::Quoted(jsonUrl) + ".");
     if (downloadCancelled) co_return;
     wwwInProgress = true;
     ++filesStartedCount;
@@ -779,7 +771,7 @@ engine::Routine DownloadLessonAssetsController::DoDownload(bool avoidZips, bool 
                              method == Lesson::DownloadMethod::filesStreamAudio))
             continue;
         const std::string line = "Lesson#" + number + " asset " + std::string(Lesson::AssetTypeName(kind)) +
-                                 " needsUpdate=" + TrueFalse(NeedsUpdate(kind)) + ")";
+                                 " needsUpdate=" + ExtensionMethods::TrueFalse(NeedsUpdate(kind)) + ")";
         if (retryCount > 0) Dbg::Log(line, Dbg::Red, false);
         if (avoidZips || !NeedsUpdate(kind) || retryCount > 0)
         {
@@ -984,7 +976,9 @@ engine::Routine DownloadLessonAssetsController::DownloadFilesList(std::vector<st
         if (downloadCancelled || path.empty()) co_return;
         const std::uint64_t ts = JsonRemoteTs();
         const std::string url = Storage::GetUrlFromPathWithFileTimestamp(path, ts);
-        if (retryCount > 0) Dbg::Log("DownloadFilesList: downloading " + Quoted(url) + ".", Dbg::Red, false);
+        if (retryCount > 0)
+            Dbg::Log("DownloadFilesList: downloading " + ExtensionMethods::Quoted(url) + ".", Dbg::Red,
+                     false);
         currentSize = largestJsonSize;
         ++filesStartedCount;
         co_await GetFromWWW(url);
@@ -1056,7 +1050,7 @@ engine::Routine DownloadLessonAssetsController::DownloadAndUnzip(std::string pat
         ts = Meta(type).remoteTs;
     }
     const std::string url = Storage::GetUrlFromPathWithFileTimestamp(path + name, ts);
-    Dbg::Log("Downloading " + Quoted(url) + ".");
+    Dbg::Log("Downloading " + ExtensionMethods::Quoted(url) + ".");
     ++filesStartedCount;
     if (isAlphabet) isAlphabetDownloading = true;
     currentSize = size;
@@ -1191,7 +1185,7 @@ engine::Routine DownloadLessonAssetsController::CorrectY7imagesIe()
     for (std::string& name : *lesson->imageY7List)
     {
         const bool withMark = name.find("_y7.") != std::string::npos;
-        if (withMark) ReplaceAll(name, "_y7.", ".");
+        if (withMark) ExtensionMethods::ReplaceAll(name, "_y7.", ".");
         const auto entry =
             std::find_if(entries.begin(), entries.end(),
                          [&name](const std::string& e) { return Storage::GetFileName(e) == name; });
@@ -1201,9 +1195,9 @@ engine::Routine DownloadLessonAssetsController::CorrectY7imagesIe()
         {
             std::string target = filePath;
             if (target.find(".jpg") != std::string::npos)
-                ReplaceAll(target, ".jpg", "_y7.jpg");
+                ExtensionMethods::ReplaceAll(target, ".jpg", "_y7.jpg");
             else
-                ReplaceAll(target, ".png", "_y7.png");
+                ExtensionMethods::ReplaceAll(target, ".png", "_y7.png");
             const std::size_t slash = target.rfind('/');
             const std::size_t folderStart =
                 slash == std::string::npos || slash == 0 ? std::string::npos : target.rfind('/', slash - 1);
@@ -1228,7 +1222,6 @@ engine::Routine DownloadLessonAssetsController::DownloadY7Variant(std::string ur
     y7Bytes.reset();
     // The answer lands in shared state: the plain download may outlive this job.
     auto answer = std::make_shared<PlainAnswer>();
-    y7Answer = answer;
     DownloadScript* plain = DownloadScript::InstantiateDownload(1);
     y7Download = plain;
     plain->StartDownloadBytes(url,
@@ -1237,22 +1230,22 @@ engine::Routine DownloadLessonAssetsController::DownloadY7Variant(std::string ur
                                   answer->bytes = std::move(received);
                                   answer->done = true;
                               });
-    y7Started = Now();
+    const double startedAt = Now();
     // Ends on the answer, on the plain download's disappearance (a cancel-all drops it without
-    // a callback), on the time limit or with the job.
+    // a callback), on the time limit or with the job. The condition takes `answer` by reference:
+    // GCC 12 mishandles a co_await operand's lambda that owns a shared_ptr and frees the answer early.
     co_await engine::WaitUntil(
-        [this] {
-            return y7Answer->done || !y7Download || downloadCancelled ||
-                   Now() - y7Started > y7DownloadTimeLimit;
+        [this, &answer, startedAt] {
+            return answer->done || !y7Download || downloadCancelled ||
+                   Now() - startedAt > y7DownloadTimeLimit;
         });
-    if (DownloadScript* running = y7Download.Get(); running && !y7Answer->done)
+    if (DownloadScript* running = y7Download.Get(); running && !answer->done)
     {
         Dbg::LogWarning("Y7 variant " + Storage::GetFileName(url) + " did not arrive in time.");
         GetWorld().Destroy(running->GetObject());
     }
     y7Download.Reset();
-    y7Bytes = std::move(y7Answer->bytes);
-    y7Answer.reset();
+    y7Bytes = std::move(answer->bytes);
 }
 
 } // namespace pelluvia

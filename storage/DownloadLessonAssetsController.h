@@ -248,15 +248,7 @@ private:
     // whether the job shows icons at all.
     std::optional<std::vector<engine::Handle<LessonIconController>>> iconControllers;
     OnFinishedCallback OnFinished;
-    // What the Y7 plain download hands back; shared, as the download may outlive the job.
-    struct PlainAnswer
-    {
-        bool done = false;
-        std::optional<std::vector<std::uint8_t>> bytes;
-    };
     engine::Handle<DownloadScript> y7Download;
-    std::shared_ptr<PlainAnswer> y7Answer;
-    double y7Started = 0.0;
     std::optional<std::vector<std::uint8_t>> y7Bytes;
 
     static inline engine::RoutineHandle systemQueueRoutine;

@@ -25,21 +25,6 @@ namespace pelluvia
 namespace
 {
 
-std::shared_ptr<engine::Texture> TransparentPixel()
-{
-    auto texture = std::make_shared<engine::Texture>(1, 1, engine::TextureFormat::ARGB32);
-    texture->Apply();
-    return texture;
-}
-
-std::shared_ptr<engine::Texture> BlankPixel()
-{
-    auto texture = std::make_shared<engine::Texture>(1, 1, engine::TextureFormat::ARGB32);
-    texture->Fill(engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
-    texture->Apply();
-    return texture;
-}
-
 bool Contains(std::string_view text, std::string_view part)
 {
     return text.find(part) != std::string_view::npos;
@@ -202,19 +187,22 @@ void DownloadScript::FinalizeDownload()
 
 void DownloadScript::DestroyInstance()
 {
-    if (!localPath.empty() && !primaryInst)
-        if (auto it = instHash.find(localPath); it != instHash.end() && it->second.Get() == this)
-            instHash.erase(it);
+    if (!primaryInst) ForgetInstance();
     GetWorld().Destroy(GetObject());
+}
+
+void DownloadScript::ForgetInstance()
+{
+    if (localPath.empty()) return;
+    if (auto it = instHash.find(localPath); it != instHash.end() && it->second.Get() == this)
+        instHash.erase(it);
 }
 
 void DownloadScript::OnDestroy()
 {
     request.Abort();
     ReleaseLock();
-    if (!localPath.empty())
-        if (auto it = instHash.find(localPath); it != instHash.end() && it->second.Get() == this)
-            instHash.erase(it);
+    ForgetInstance();
 }
 
 engine::Routine DownloadScript::Fetch(std::string url)
@@ -350,7 +338,7 @@ engine::Routine DownloadScript::DoDownloadTextures(std::vector<std::string> urlL
                                        request.Succeeded() ? "The data is not an image" : request.Error(),
                                        "texture");
         }
-        if (!texs[i]) texs[i] = TransparentPixel();
+        if (!texs[i]) texs[i] = Storage::OnePixel(true);
     }
     cb(std::move(texs));
     DestroyInstance();
@@ -392,14 +380,14 @@ engine::Routine DownloadScript::DoDownloadTexture(std::string url, Storage::Text
     {
         image = engine::ImageCodec::Decode(request.Bytes());
         if (Storage::IsTextureNotValid(image.get(), "DoDownloadTexture", url, false))
-            image = BlankPixel();
+            image = Storage::OnePixel(false);
         else
             Storage::WriteBytes(Storage::GetPathFromUrl(url), request.Bytes());
     }
     else
     {
         ReportWWWErrorIfNeeded(url, request.Error(), "texture");
-        image = BlankPixel();
+        image = Storage::OnePixel(false);
     }
     // Later requests for the same image may come in while the callbacks run.
     cb(image);
@@ -451,7 +439,7 @@ engine::Routine DownloadScript::DoDownloadAudio(std::string url, Storage::AudioC
         FinalizeDownload();
         co_return;
     }
-    const bool ogg = url.size() >= 3 && url.substr(url.size() - 3) == "ogg";
+    const bool ogg = url.ends_with("ogg");
     const auto reply = request.Bytes();
     auto clip = GetWorld().GetOrAddSystem<engine::AudioSystem>().LoadClip(
         std::vector<std::uint8_t>(reply.begin(), reply.end()), Storage::GetFileName(url),

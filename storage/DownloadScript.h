@@ -120,6 +120,8 @@ private:
     // Sends a GET and waits for it to end.
     engine::Routine Fetch(std::string url);
     void DestroyInstance();
+    // Drops this instance's entry of instHash, if the entry is still this instance.
+    void ForgetInstance();
 
     engine::HttpRequest request;
     bool holdsSlot = false;

@@ -1,6 +1,7 @@
 #include "storage/HostProbe.h"
 
 #include "app/Dbg.h"
+#include "app/ExtensionMethods.h"
 #include "app/Main.h"
 #include "app/TimeUtils.h"
 #include "platform/AnalyticsClient.h"
@@ -21,21 +22,6 @@
 
 namespace pelluvia
 {
-
-namespace
-{
-
-std::string TrueFalse(bool value)
-{
-    return value ? "True" : "False";
-}
-
-std::string LowerTrueFalse(bool value)
-{
-    return value ? "true" : "false";
-}
-
-} // namespace
 
 void HostProbe::Start(std::function<void(std::optional<std::string>)> callback)
 {
@@ -188,17 +174,18 @@ engine::Routine HostProbe::Run(std::function<void(std::optional<std::string>)> c
                         "]=" + std::to_string(replyTimes[static_cast<std::size_t>(host * 2)]) + "/" +
                         std::to_string(replyTimes[static_cast<std::size_t>(host * 2 + 1)]);
     Dbg::Log(responseLine, Dbg::Yellow, false);
-    Dbg::Log("Results of DetectReachableHostIe: inet=" + TrueFalse(DownloadScript::IsInternetReachable) +
-                 " srv=" + TrueFalse(DownloadScript::IsServerReachable) +
-                 " noCF=" + TrueFalse(DownloadScript::IsCFNotReachable) +
-                 " https=" + TrueFalse(DownloadScript::IsOnlyHTTPSReachable),
+    Dbg::Log("Results of DetectReachableHostIe: inet=" +
+                 ExtensionMethods::TrueFalse(DownloadScript::IsInternetReachable) +
+                 " srv=" + ExtensionMethods::TrueFalse(DownloadScript::IsServerReachable) +
+                 " noCF=" + ExtensionMethods::TrueFalse(DownloadScript::IsCFNotReachable) +
+                 " https=" + ExtensionMethods::TrueFalse(DownloadScript::IsOnlyHTTPSReachable),
              Dbg::Green, false);
 
     std::vector<std::pair<std::string, std::string>> report = {
-        {"inetReachable", LowerTrueFalse(DownloadScript::IsInternetReachable)},
-        {"srvReachable", LowerTrueFalse(DownloadScript::IsServerReachable)},
-        {"cfNotReachable", LowerTrueFalse(DownloadScript::IsCFNotReachable)},
-        {"onlyHttps", LowerTrueFalse(DownloadScript::IsOnlyHTTPSReachable)},
+        {"inetReachable", ExtensionMethods::LowerTrueFalse(DownloadScript::IsInternetReachable)},
+        {"srvReachable", ExtensionMethods::LowerTrueFalse(DownloadScript::IsServerReachable)},
+        {"cfNotReachable", ExtensionMethods::LowerTrueFalse(DownloadScript::IsCFNotReachable)},
+        {"onlyHttps", ExtensionMethods::LowerTrueFalse(DownloadScript::IsOnlyHTTPSReachable)},
     };
     for (int i = 0; i < pingCount; ++i)
         report.emplace_back(i < static_cast<int>(targets.size()) ? targets[i] : std::string(),

@@ -2,6 +2,7 @@
 
 #include "app/AppConfig.h"
 #include "app/Dbg.h"
+#include "app/ExtensionMethods.h"
 #include "app/TimeUtils.h"
 #include "content/Lesson.h"
 #include "content/LessonResult.h"
@@ -41,22 +42,6 @@ namespace
 namespace fs = std::filesystem;
 
 std::string tempServer;
-
-std::string Quoted(std::string_view text)
-{
-    return "\xE2\x80\x9C" + std::string(text) + "\xE2\x80\x9D";
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
 
 std::mt19937& Random()
 {
@@ -106,20 +91,7 @@ void DecodeImage(std::span<const std::uint8_t> bytes, engine::Texture& texture)
     texture.Apply();
 }
 
-std::shared_ptr<engine::Texture> OnePixel(bool transparent)
-{
-    auto texture = std::make_shared<engine::Texture>(1, 1, engine::TextureFormat::ARGB32);
-    if (!transparent) texture->Fill(engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
-    texture->Apply();
-    return texture;
-}
-
 engine::Handle<DebugY7> ctrlY7;
-
-} // namespace
-
-namespace
-{
 
 // The sample lessons ship with the desktop build, all their media included.
 const std::vector<Storage::PreloadedLesson> builtInPreloadedLessons = {{101, true}, {102, true}, {103, true}};
@@ -244,7 +216,7 @@ std::string Storage::GetAlphabetJsonPath(std::string_view language)
 std::string Storage::GetLivePathFromPath(std::string_view path)
 {
     std::string live(path);
-    ReplaceAll(live, "/" + ApiVersionUrlString() + "/", "/live/");
+    ExtensionMethods::ReplaceAll(live, "/" + ApiVersionUrlString() + "/", "/live/");
     return live;
 }
 
@@ -380,7 +352,7 @@ std::optional<std::vector<std::uint8_t>> Storage::ReadBytes(std::string_view pat
     const auto file = Resolve(path);
     if (!file || !engine::FileSystem::IsFile(*file)) return std::nullopt;
     auto bytes = engine::FileSystem::ReadBytes(*file);
-    if (!bytes) Dbg::LogWarning("Cannot read file, error message: " + Quoted(path) + ".");
+    if (!bytes) Dbg::LogWarning("Cannot read file, error message: " + ExtensionMethods::Quoted(path) + ".");
     return bytes;
 }
 
@@ -395,8 +367,8 @@ std::optional<std::vector<std::uint8_t>> Storage::DeserializeBytes(std::string_v
     if (!bytes) return std::nullopt;
     auto values = NrbfCodec::DecodeByteArray(*bytes);
     if (!values)
-        Dbg::LogWarning(
-            "Cannot read file, error message: " + Quoted(std::string(path) + " is not a byte array") + ".");
+        Dbg::LogWarning("Cannot read file, error message: " +
+                        ExtensionMethods::Quoted(std::string(path) + " is not a byte array") + ".");
     return values;
 }
 
@@ -517,8 +489,13 @@ std::optional<std::int64_t> Storage::FreeSpaceStandIn()
 
 std::int64_t Storage::FreeSpace()
 {
+    return FreeSpace(Directory());
+}
+
+std::int64_t Storage::FreeSpace(const std::string& folder)
+{
     if (const auto standIn = FreeSpaceStandIn()) return *standIn;
-    const auto free = engine::FileSystem::FreeSpace(Directory());
+    const auto free = engine::FileSystem::FreeSpace(folder);
     return free ? static_cast<std::int64_t>(*free) : NO_INFORMATION_AVAILABLE;
 }
 
@@ -530,9 +507,10 @@ void Storage::GetString(std::string_view path, StringCallback cb)
         return;
     }
     if (Settings::LoadAllFromWeb())
-        Dbg::Log("Downloading file " + Quoted(path));
+        Dbg::Log("Downloading file " + ExtensionMethods::Quoted(path));
     else
-        Dbg::LogWarning("File " + Quoted(path) + " not found in the storage, starting download");
+        Dbg::LogWarning("File " + ExtensionMethods::Quoted(path) +
+                        " not found in the storage, starting download");
     DownloadScript::InstantiateDownload(0)->StartDownloadString(GetUrlFromPathNoCache(path), std::move(cb));
 }
 
@@ -544,9 +522,10 @@ void Storage::GetStringWithTs(std::string_view path, std::uint64_t ts, StringCal
         return;
     }
     if (Settings::LoadAllFromWeb())
-        Dbg::Log("Downloading file " + Quoted(path));
+        Dbg::Log("Downloading file " + ExtensionMethods::Quoted(path));
     else
-        Dbg::LogWarning("File " + Quoted(path) + " not found in the storage, starting download");
+        Dbg::LogWarning("File " + ExtensionMethods::Quoted(path) +
+                        " not found in the storage, starting download");
     GetStringFromWeb(path, ts, std::move(cb));
 }
 
@@ -617,8 +596,8 @@ bool Storage::WriteBytes(std::string_view path, std::span<const std::uint8_t> by
     if (!isAbsolutePath) EnsureDataFolder();
     if (!file || !engine::FileSystem::WriteBytes(*file, bytes))
     {
-        Dbg::LogWarning(
-            "Cannot save file, error message: " + Quoted(std::string(path) + " cannot be written") + ".");
+        Dbg::LogWarning("Cannot save file, error message: " +
+                        ExtensionMethods::Quoted(std::string(path) + " cannot be written") + ".");
         return false;
     }
     return true;
@@ -667,7 +646,8 @@ void Storage::DeleteFile(std::string_view path)
     const auto file = Resolve(rooted);
     if (!file || !engine::FileSystem::IsFile(*file)) return;
     if (!engine::FileSystem::DeleteFile(*file))
-        Dbg::LogWarning("Cannot delete file, error message: " + Quoted(rooted + " cannot be deleted") + ".");
+        Dbg::LogWarning("Cannot delete file, error message: " +
+                        ExtensionMethods::Quoted(rooted + " cannot be deleted") + ".");
 }
 
 void Storage::Clear()
@@ -704,17 +684,17 @@ void Storage::SaveMagicFileToSandbox()
 
 bool Storage::IsTexturePath(std::string_view path)
 {
-    return !path.empty() && EndsWith(path, ".asset");
+    return !path.empty() && path.ends_with(".asset");
 }
 
 std::string Storage::GetResourceFromPath(std::string_view path)
 {
-    return std::string(EndsWith(path, ".asset") ? path.substr(0, path.size() - 6) : path);
+    return std::string(path.ends_with(".asset") ? path.substr(0, path.size() - 6) : path);
 }
 
 bool Storage::IsTextAssetPath(std::string_view path)
 {
-    return !path.empty() && (EndsWith(path, ".txt") || EndsWith(path, ".json") || EndsWith(path, ".atlas"));
+    return !path.empty() && (path.ends_with(".txt") || path.ends_with(".json") || path.ends_with(".atlas"));
 }
 
 std::string Storage::GetThumbnailResourcePath(std::string_view alias, bool isResult, bool isFirstScreen)
@@ -738,11 +718,11 @@ void Storage::GetArchive(std::string_view archivePath, BoolCallback cb)
         {
             if (bytes && UnpackBytes(*bytes))
             {
-                Dbg::Log("Storage.GetArchive: unpacking " + Quoted(path) + ".");
+                Dbg::Log("Storage.GetArchive: unpacking " + ExtensionMethods::Quoted(path) + ".");
                 cb(true);
                 return;
             }
-            Dbg::LogWarning("Storage.GetArchive: unpacking " + Quoted(path) + " failed.");
+            Dbg::LogWarning("Storage.GetArchive: unpacking " + ExtensionMethods::Quoted(path) + " failed.");
             cb(false);
         });
 }
@@ -978,6 +958,14 @@ void Storage::GetTexturesFromLocalStorage(std::vector<std::string> paths, Textur
             DecodeImage(*bytes, *textures[i]);
     }
     cb(std::move(textures));
+}
+
+std::shared_ptr<engine::Texture> Storage::OnePixel(bool transparent)
+{
+    auto texture = std::make_shared<engine::Texture>(1, 1, engine::TextureFormat::ARGB32);
+    if (!transparent) texture->Fill(engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+    texture->Apply();
+    return texture;
 }
 
 std::shared_ptr<engine::Texture> Storage::GetTextureFromByte(std::span<const std::uint8_t> bytes,

@@ -151,9 +151,11 @@ public:
     static std::string RemoveQueryString(std::string_view path);
     // Bytes free for the app on the data folder's file system, or NO_INFORMATION_AVAILABLE.
     static std::int64_t FreeSpace();
+    // The same for the file system holding `folder` (or its nearest existing ancestor).
+    static std::int64_t FreeSpace(const std::string& folder);
     // Stand-in for the platform's free-space query (tests of a nearly full disk): while set,
-    // FreeSpace and the room check of archive extraction report it (NO_INFORMATION_AVAILABLE:
-    // unknown, so extraction checks nothing). Thread-safe.
+    // FreeSpace reports it for every folder, the room check of archive extraction included
+    // (NO_INFORMATION_AVAILABLE: unknown, so extraction checks nothing). Thread-safe.
     static void SetFreeSpaceStandIn(std::optional<std::int64_t> bytes);
     static std::optional<std::int64_t> FreeSpaceStandIn();
 
@@ -228,6 +230,8 @@ public:
     static void GetTexturesSequentially(std::vector<std::string> paths, TexturesCallback cb);
     // Calls back at once; empty paths give null entries.
     static void GetTexturesFromLocalStorage(std::vector<std::string> paths, TexturesCallback cb);
+    // A new 1 x 1 texture standing in for a missing picture: clear, or opaque white.
+    static std::shared_ptr<engine::Texture> OnePixel(bool transparent);
     // Decodes a stored image file (PNG, JPEG or a raw PVR container); never null.
     static std::shared_ptr<engine::Texture> GetTextureFromByte(std::span<const std::uint8_t> bytes,
                                                                std::string_view pathInfo);

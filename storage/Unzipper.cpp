@@ -1,6 +1,7 @@
 #include "storage/Unzipper.h"
 
 #include "app/Dbg.h"
+#include "app/ExtensionMethods.h"
 #include "storage/Storage.h"
 
 #include "engine/core/Worker.h"
@@ -16,35 +17,35 @@ namespace pelluvia
 namespace
 {
 
-std::string Quoted(std::string_view text)
-{
-    return "\xE2\x80\x9C" + std::string(text) + "\xE2\x80\x9D";
-}
-
 std::string LastComponent(const std::string& name)
 {
     const auto slash = name.find_last_of('/');
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
+std::string Summary(std::uint64_t bytes, std::uint64_t files, bool success)
+{
+    return "Unzipped into " + std::to_string(bytes) + " bytes of " + std::to_string(files) +
+           " files, success=" + ExtensionMethods::TrueFalse(success);
+}
+
 // A refused archive or entry; nothing of the archive is written.
 bool Reject(Unzipper::Report& report, std::string_view why)
 {
-    report.errTxt = "Some exception occurred while unpacking file from archive: " + Quoted(why) + ".";
+    report.errTxt =
+        "Some exception occurred while unpacking file from archive: " + ExtensionMethods::Quoted(why) + ".";
     return false;
 }
 
-// The extraction of every entry (or only the first, written as `singleName`) below `destination`.
-bool Extract(std::span<const std::uint8_t> bytes, const std::string& destination, bool woDir,
-             const std::string& singleName, Unzipper::Report& report)
+// The extraction of every entry below `destination`; the archive keeps `bytes`.
+bool Extract(std::vector<std::uint8_t> bytes, const std::string& destination, bool woDir,
+             Unzipper::Report& report)
 {
-    auto archive = engine::ZipArchive::OpenMemory(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    auto archive = engine::ZipArchive::OpenMemory(std::move(bytes));
     if (!archive) return Reject(report, "the data is not a readable ZIP archive");
     const auto& entries = archive->Entries();
     if (entries.size() > Unzipper::maxEntries) return Reject(report, "too many entries");
 
-    const bool single = !singleName.empty();
-    const bool flat = woDir || single;
     struct Planned
     {
         std::uint64_t index;
@@ -64,7 +65,7 @@ bool Extract(std::span<const std::uint8_t> bytes, const std::string& destination
             // Even a flattened entry must have a safe name: hostile archives are refused whole.
             if (!engine::FileSystem::ResolveInside(destination, entry.name))
                 return Reject(report, "unsafe entry name \"" + entry.name + "\"");
-            const std::string relative = single ? singleName : (flat ? fileName : entry.name);
+            const std::string relative = woDir ? fileName : entry.name;
             auto target = engine::FileSystem::ResolveInside(destination, relative);
             if (!target) return Reject(report, "unsafe entry name \"" + entry.name + "\"");
             declared += entry.size;
@@ -72,24 +73,16 @@ bool Extract(std::span<const std::uint8_t> bytes, const std::string& destination
                 return Reject(report, "the archive expands beyond the limit");
             plan.push_back({entry.index, entry.name, fileName, std::move(*target), entry.size});
         }
-        if (single) break;
     }
     if (declared > 0)
     {
-        const auto standIn = Storage::FreeSpaceStandIn();
-        const auto free = !standIn        ? engine::FileSystem::FreeSpace(destination)
-                          : *standIn >= 0 ? std::optional<std::uint64_t>(*standIn)
-                                          : std::nullopt;
-        if (free && *free < declared) return Reject(report, "not enough free space");
+        const std::int64_t free = Storage::FreeSpace(destination);
+        if (free != Storage::NO_INFORMATION_AVAILABLE && static_cast<std::uint64_t>(free) < declared)
+            return Reject(report, "not enough free space");
     }
 
     std::uint64_t total = 0;
     std::uint64_t files = 0;
-    const auto summary = [&](bool success)
-    {
-        return "Unzipped into " + std::to_string(total) + " bytes of " + std::to_string(files) +
-               " files, success=" + (success ? "True" : "False");
-    };
     // The archive's files reach the disk together before success is reported, so a lesson
     // marked downloaded never rests on files a crash could still empty. A failure syncs what
     // was written when the batch goes.
@@ -100,10 +93,10 @@ bool Extract(std::span<const std::uint8_t> bytes, const std::string& destination
         ++files;
         if (!archive->ExtractEntry(item.index, item.target, &batch))
         {
-            report.errTxt = "Cannot unpack " + Quoted(item.fileName) +
-                            ", IOException: " + Quoted("the entry is damaged or the file cannot be written") +
+            report.errTxt = "Cannot unpack " + ExtensionMethods::Quoted(item.fileName) + ", IOException: " +
+                            ExtensionMethods::Quoted("the entry is damaged or the file cannot be written") +
                             ".";
-            report.logTxt = summary(false);
+            report.logTxt = Summary(total, files, false);
             return false;
         }
         total += item.size;
@@ -111,22 +104,20 @@ bool Extract(std::span<const std::uint8_t> bytes, const std::string& destination
     if (!batch.Sync())
     {
         report.errTxt = "Some exception occurred while unpacking file from archive: " +
-                        Quoted("the unpacked files cannot be saved to disk") + ".";
-        report.logTxt = summary(false);
+                        ExtensionMethods::Quoted("the unpacked files cannot be saved to disk") + ".";
+        report.logTxt = Summary(total, files, false);
         return false;
     }
-    report.logTxt = summary(true);
+    report.logTxt = Summary(total, files, true);
     return true;
 }
 
-bool Run(std::span<const std::uint8_t> bytes, const std::string& destination, bool woDir,
-         const std::string& singleName, Unzipper::Report& report)
+bool Run(std::vector<std::uint8_t> bytes, const std::string& destination, bool woDir,
+         Unzipper::Report& report)
 {
     report = {};
-    report.success = Extract(bytes, destination, woDir, singleName, report);
-    if (report.logTxt.empty())
-        report.logTxt =
-            "Unzipped into 0 bytes of 0 files, success=" + std::string(report.success ? "True" : "False");
+    report.success = Extract(std::move(bytes), destination, woDir, report);
+    if (report.logTxt.empty()) report.logTxt = Summary(0, 0, report.success);
     return report.success;
 }
 
@@ -140,7 +131,8 @@ bool Unzipper::Unzip(std::span<const std::uint8_t> bytes, const std::string& des
 {
     Report local;
     Report& out = report ? *report : local;
-    const bool ok = Run(bytes, destinationDirectory, woDir, {}, out);
+    const bool ok =
+        Run(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), destinationDirectory, woDir, out);
     LogResult(out, ok);
     return ok;
 }
@@ -150,7 +142,7 @@ std::optional<std::string> Unzipper::UnzipOneFile(std::span<const std::uint8_t> 
     Report report;
     if (bytes.size() <= 4)
     {
-        report.logTxt = "Unzipped into 0 bytes of 0 files, success=False";
+        report.logTxt = Summary(0, 0, false);
         LogResult(report, false);
         return std::nullopt;
     }
@@ -159,14 +151,14 @@ std::optional<std::string> Unzipper::UnzipOneFile(std::span<const std::uint8_t> 
     if (!archive)
     {
         Reject(report, "the data is not a readable ZIP archive");
-        report.logTxt = "Unzipped into 0 bytes of 0 files, success=False";
+        report.logTxt = Summary(0, 0, false);
         LogResult(report, false);
         return std::nullopt;
     }
     const auto& entries = archive->Entries();
     if (entries.empty() || LastComponent(entries.front().name).empty())
     {
-        report.logTxt = "Unzipped into 0 bytes of 0 files, success=True";
+        report.logTxt = Summary(0, 0, true);
         LogResult(report, true);
         return std::nullopt;
     }
@@ -174,13 +166,13 @@ std::optional<std::string> Unzipper::UnzipOneFile(std::span<const std::uint8_t> 
     auto data = first.isLink ? std::nullopt : archive->ReadEntry(first.index);
     if (!data)
     {
-        report.errTxt = "Cannot unpack " + Quoted(LastComponent(first.name)) +
-                        ", IOException: " + Quoted("the entry is damaged") + ".";
-        report.logTxt = "Unzipped into 0 bytes of 1 files, success=False";
+        report.errTxt = "Cannot unpack " + ExtensionMethods::Quoted(LastComponent(first.name)) +
+                        ", IOException: " + ExtensionMethods::Quoted("the entry is damaged") + ".";
+        report.logTxt = Summary(0, 1, false);
         LogResult(report, false);
         return std::nullopt;
     }
-    report.logTxt = "Unzipped into " + std::to_string(data->size()) + " bytes of 1 files, success=True";
+    report.logTxt = Summary(data->size(), 1, true);
     LogResult(report, true);
     std::string text(data->begin(), data->end());
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
@@ -198,12 +190,13 @@ engine::Routine Unzipper::UnzipAsync(std::vector<std::uint8_t> bytes, std::strin
     result = false;
     lastReport = {};
     lastReport.logTxt = "UnzipAsync exited prematurely!!!";
-    // The thread works on its own copies and its own report; the main thread reads the report
+    // The thread works on its own bytes and its own report; the main thread reads the report
     // only after the done flag.
     auto shared = std::make_shared<Report>();
     auto input = std::make_shared<std::vector<std::uint8_t>>(std::move(bytes));
-    worker = std::make_unique<engine::Worker>([shared, input, destinationDirectory]
-                                              { Run(*input, destinationDirectory, false, {}, *shared); });
+    worker =
+        std::make_unique<engine::Worker>([shared, input, destinationDirectory]
+                                         { Run(std::move(*input), destinationDirectory, false, *shared); });
     co_await engine::WaitUntil([this] { return worker->IsDone(); });
     lastReport = *shared;
     result = lastReport.success;

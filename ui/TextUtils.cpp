@@ -107,6 +107,19 @@ std::vector<std::u16string> TextUtils::Split(std::u16string_view text, std::u16s
     return parts;
 }
 
+std::vector<std::string> TextUtils::Split(std::string_view text, char separator, bool keepEmpty)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i)
+    {
+        if (i < text.size() && text[i] != separator) continue;
+        if (keepEmpty || i > start) parts.emplace_back(text.substr(start, i - start));
+        start = i + 1;
+    }
+    return parts;
+}
+
 std::u16string TextUtils::Trim(std::u16string_view text)
 {
     std::size_t first = 0;

@@ -130,6 +130,8 @@ public:
     // The pieces between any units of `separators`; empty pieces only when keepEmpty.
     static std::vector<std::u16string> Split(std::u16string_view text, std::u16string_view separators,
                                              bool keepEmpty);
+    // The same over UTF-8 bytes at one ASCII separator, which never falls inside a character.
+    static std::vector<std::string> Split(std::string_view text, char separator, bool keepEmpty);
     // Without white space (Unicode) at both ends.
     static std::u16string Trim(std::u16string_view text);
 

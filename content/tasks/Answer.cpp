@@ -18,20 +18,14 @@ Answer::Answer(TaskChooseAnswers* owner, const Json& node) : TaskPart(owner)
     if (TaskJson::Present(node, "is_correct")) isCorrect = JsonUtil::GetBool(node, "is_correct");
     if (TaskJson::Present(node, "goto_task_id")) gotoTaskId = JsonUtil::GetInt(node, "goto_task_id");
     if (TaskJson::Present(node, "preferred")) isPreferred = JsonUtil::GetBool(node, "preferred");
-    if (const Json* languages = JsonUtil::GetArray(node, "languages"))
-    {
-        lgTags.emplace();
-        for (const Json& code : *languages)
-            lgTags->push_back(JsonUtil::AsString(code));
-    }
+    if (JsonUtil::GetArray(node, "languages")) lgTags = TaskJson::Strings(node, "languages");
     const std::string extension = CommonUtils::GetAudioFormatExtension();
     imageSoundPath = JsonUtil::GetString(node, "voiceover_" + extension);
     if (imageSoundPath.empty()) imageSoundPath = JsonUtil::GetString(node, "sound_" + extension);
     imageVideoUrl = JsonUtil::GetString(node, "video_url");
     itemBgColor = JsonUtil::GetString(node, "bg_color");
-    const auto raster = [owner](const std::string& name) { return owner ? owner->RasterPath(name) : name; };
     if (const std::string background = JsonUtil::GetString(node, "bg_raster"); !background.empty())
-        bgImagePath = raster(background);
+        bgImagePath = RasterPath(background);
 
     if (owner && owner->view == TaskChooseAnswers::View::PositionedButtons)
     {
@@ -53,13 +47,13 @@ Answer::Answer(TaskChooseAnswers* owner, const Json& node) : TaskPart(owner)
             if (picture.is_null()) continue;
             if (!TaskJson::IsNull(picture, "text")) imageTexts[i] = TaskJson::Preprocessed(picture, "text");
             if (const Json& image = TaskJson::At(picture, "image"); TaskJson::Present(image, "raster"))
-                imagePaths[i] = raster(JsonUtil::GetString(image, "raster"));
+                imagePaths[i] = RasterPath(JsonUtil::GetString(image, "raster"));
         }
         return;
     }
     imageTexts.push_back(TaskJson::Preprocessed(node, "short_text"));
     if (const Json& image = TaskJson::At(node, "image"); TaskJson::Present(image, "raster"))
-        imagePaths.push_back(raster(JsonUtil::GetString(image, "raster")));
+        imagePaths.push_back(RasterPath(JsonUtil::GetString(image, "raster")));
 }
 
 } // namespace pelluvia

@@ -16,18 +16,16 @@ ColorableImage::ColorableImage(Task* owner, const Json& node)
     if (TaskJson::Present(node, "title")) title = TaskJson::Text(node, "title");
     if (TaskJson::Present(node, "text")) text = TaskJson::Preprocessed(node, "text");
     const Json& image = TaskJson::At(node, "image");
-    const auto path = [owner](const std::string& name, std::string (Task::*folder)(std::string_view) const)
-    { return owner ? (owner->*folder)(name) : name; };
     if (TaskJson::IsString(image, "vector"))
         if (const std::string name = JsonUtil::GetString(image, "vector"); !name.empty())
-            vectorImagePath = path(name, &Task::VectorPath);
+            vectorImagePath = VectorPath(name);
     if (TaskJson::IsString(image, "raster"))
         if (const std::string name = JsonUtil::GetString(image, "raster"); !name.empty())
-            rasterImagePath = path(name, &Task::RasterPath);
+            rasterImagePath = RasterPath(name);
     const Json& voiceover = TaskJson::At(node, "voiceover");
     const std::string extension = CommonUtils::GetAudioFormatExtension();
     if (!voiceover.is_null() && TaskJson::Present(voiceover, extension))
-        voiceoverAudioPath = path(JsonUtil::GetString(voiceover, extension), &Task::AudioPath);
+        voiceoverAudioPath = AudioPath(JsonUtil::GetString(voiceover, extension));
 }
 
 } // namespace pelluvia

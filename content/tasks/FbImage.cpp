@@ -34,7 +34,7 @@ FbImage::FbImage(Task* owner, const Json& node) : TaskPart(owner)
         Dbg::LogWarning(" field image = null");
     else if (const std::string raster = JsonUtil::GetString(TaskJson::At(node, "image"), "raster");
              !raster.empty())
-        imagePath = owner ? owner->RasterPath(raster) : raster;
+        imagePath = RasterPath(raster);
     voiceOverPath = JsonUtil::GetString(node, "vo_" + CommonUtils::GetAudioFormatExtension());
 }
 

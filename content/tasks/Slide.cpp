@@ -16,7 +16,7 @@ Slide::Slide(Task* owner, const Json& node) : TaskPart(owner)
     if (!image.is_null() && TaskJson::IsString(image, "raster"))
     {
         const std::string raster = JsonUtil::GetString(image, "raster");
-        imagePath = owner ? owner->RasterPath(raster) : raster;
+        imagePath = RasterPath(raster);
     }
     if (TaskJson::IsNumber(node, "timestamp")) timestamp = JsonUtil::GetFloat(node, "timestamp");
     if (JsonUtil::GetString(node, "fit_mode") == "fit_each_line")

@@ -1,6 +1,7 @@
 #include "content/tasks/SpineM.h"
 
 #include "content/tasks/TaskImage.h"
+#include "content/tasks/TaskJson.h"
 
 namespace pelluvia
 {
@@ -9,15 +10,10 @@ using engine::JsonUtil;
 
 SpineM::SpineM(TaskImage* owner, const engine::Json& node)
     : TaskPart(owner), name(JsonUtil::GetString(node, "name")), data(JsonUtil::GetString(node, "data")),
-      sjson(JsonUtil::GetString(node, "json"))
+      sjson(JsonUtil::GetString(node, "json")), animation_names(TaskJson::Strings(node, "animation_names"))
 {
-    if (const engine::Json* names = JsonUtil::GetArray(node, "animation_names"))
-        for (const engine::Json& animation : *names)
-            animation_names.push_back(JsonUtil::AsString(animation));
-    if (const engine::Json* textures = JsonUtil::GetArray(node, "textures"))
-        for (const engine::Json& texture : *textures)
-            atlasPaths.push_back(owner ? owner->RasterPath(JsonUtil::AsString(texture))
-                                       : JsonUtil::AsString(texture));
+    for (const std::string& texture : TaskJson::Strings(node, "textures"))
+        atlasPaths.push_back(RasterPath(texture));
 }
 
 } // namespace pelluvia

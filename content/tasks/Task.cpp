@@ -18,7 +18,6 @@
 #include "ui/TextUtils.h"
 
 #include "engine/text/Culture.h"
-#include "engine/text/Utf.h"
 
 #include <algorithm>
 #include <array>
@@ -43,11 +42,6 @@ TaskStatics& Statics()
 {
     static TaskStatics statics;
     return statics;
-}
-
-std::u16string U16(std::string_view utf8)
-{
-    return engine::Utf::ToUtf16(utf8);
 }
 
 // The entry at the difficulty level, clamped to the table; nullopt for a missing or empty table.
@@ -236,7 +230,7 @@ bool Task::ReadHints(const Json& data)
                 record.name = HintsPanel::HintButtonName::BibleHint;
                 if (JsonUtil::Has(entry, "bible_reference"))
                 {
-                    record.bibleReference = U16(JsonUtil::GetString(entry, "bible_reference"));
+                    record.bibleReference = TaskJson::Text(entry, "bible_reference");
                     if (!record.bibleReference.empty()) record.text += u"\n{" + record.bibleReference + u"}";
                 }
             }
@@ -395,7 +389,7 @@ bool Task::UpdateAudioFromJson(const Json& node)
         for (const Json& stamp : *stamps)
         {
             VoiceoverData word;
-            word.word = U16(JsonUtil::GetString(stamp, "word"));
+            word.word = TaskJson::Text(stamp, "word");
             word.startTime = JsonUtil::GetFloat(stamp, "start_time");
             word.endTime = JsonUtil::GetFloat(stamp, "end_time");
             voiceoverTsDatas.push_back(std::move(word));
@@ -403,7 +397,7 @@ bool Task::UpdateAudioFromJson(const Json& node)
     }
     resultVoiceOverPath = JsonUtil::GetString(data, "res_vo_" + extension);
     encourageVoiceOverPath = JsonUtil::GetString(data, "encrg_vo_" + extension);
-    encourageCustomText = U16(JsonUtil::GetString(data, "encrg_text"));
+    encourageCustomText = TaskJson::Text(data, "encrg_text");
     encourageCustomTextKey = JsonUtil::GetString(data, "encrg_text_key");
     return true;
 }
@@ -455,9 +449,7 @@ bool Task::UpdateEventsFromJson(const Json& node)
             for (const auto& object : taskObjects)
                 if (object && object->id == objectId) handler.tObject = object.get();
             if (!handler.tObject) Dbg::Log("Object #" + objectId + " for event handler not found.");
-            if (const Json* actions = JsonUtil::GetArray(entry, "actions"))
-                for (const Json& action : *actions)
-                    handler.actions.push_back(JsonUtil::AsString(action));
+            handler.actions = TaskJson::Strings(entry, "actions");
             handler.parameters = JsonUtil::GetString(entry, "parameters");
             container.handlers.push_back(std::move(handler));
         }
@@ -710,20 +702,23 @@ bool Task::Fail(std::string message)
 
 std::string Task::RasterPath(std::string_view name) const
 {
-    const auto owner = lesson.lock();
-    return (owner ? owner->rasterImagesPath : std::string()) + std::string(name);
+    return MediaPath(&Lesson::rasterImagesPath, name);
 }
 
 std::string Task::VectorPath(std::string_view name) const
 {
-    const auto owner = lesson.lock();
-    return (owner ? owner->vectorImagesPath : std::string()) + std::string(name);
+    return MediaPath(&Lesson::vectorImagesPath, name);
 }
 
 std::string Task::AudioPath(std::string_view name) const
 {
+    return MediaPath(&Lesson::audiosPath, name);
+}
+
+std::string Task::MediaPath(std::string Lesson::*folder, std::string_view name) const
+{
     const auto owner = lesson.lock();
-    return (owner ? owner->audiosPath : std::string()) + std::string(name);
+    return (owner ? (*owner).*folder : std::string()) + std::string(name);
 }
 
 } // namespace pelluvia

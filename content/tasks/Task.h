@@ -309,6 +309,8 @@ private:
     bool ReadHints(const engine::Json& data);
     void ReadBuiltInHints();
     void ReadAreas(const engine::Json& areasNode, float titleAreaWidth);
+    // The lesson's folder field followed by name; name alone when the lesson is gone.
+    std::string MediaPath(std::string Lesson::*folder, std::string_view name) const;
 
     std::string readFailure;
 };

@@ -74,7 +74,7 @@ bool TaskAnimatedStory::UpdateFromJson(const Json& node)
             {
                 if (sceneType == "wizard") isWizard = true;
                 if (TaskJson::Present(additional, "spine"))
-                    ReadSkeletonBlock(TaskJson::At(additional, "spine"));
+                    ReadSpineAnimations(TaskJson::At(additional, "spine"), "frames");
             }
             else
             {
@@ -130,22 +130,6 @@ bool TaskAnimatedStory::UpdateFromJson(const Json& node)
         image.dataArr = TaskJson::Split(image.data, ';');
     if (view == View::TaskMap) ReadMap();
     return true;
-}
-
-void TaskAnimatedStory::ReadSkeletonBlock(const Json& spine)
-{
-    crystal_blinking_delay = JsonUtil::GetFloat(spine, "crystal_blinking_delay");
-    if (TaskJson::Present(spine, "crystal_show_onend"))
-        crystal_show_onend = JsonUtil::GetBool(spine, "crystal_show_onend");
-    if (const Json* groups = JsonUtil::GetArray(spine, "animation_onclick"))
-        for (const Json& entry : *groups)
-            animGroups.emplace_back(entry);
-    if (const Json* bindings = JsonUtil::GetArray(spine, "animation_binding"))
-        for (const Json& entry : *bindings)
-            animBindings.emplace_back(entry);
-    if (const Json* frames = JsonUtil::GetArray(spine, "frames"))
-        for (const Json& entry : *frames)
-            animFrames.emplace_back(entry);
 }
 
 void TaskAnimatedStory::ReadMap()

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "content/tasks/TaskWithResult.h"
-#include "content/tasks/animBinding.h"
-#include "content/tasks/animFrame.h"
-#include "content/tasks/animGroup.h"
+#include "content/tasks/SpineAnimations.h"
 #include "content/tasks/storyEvent.h"
 #include "content/tasks/storyFrame.h"
 #include "content/tasks/storyImage.h"
@@ -21,7 +19,7 @@ namespace pelluvia
 // large background, with story objects and timed camera frames. The system scenes (share,
 // rate, welcome, ...) and the map task are authored in the same shape and told apart by
 // `view`. Sizes are story units, times voice-over seconds.
-class TaskAnimatedStory : public TaskWithResult
+class TaskAnimatedStory : public TaskWithResult, public SpineAnimations
 {
 public:
     enum class View
@@ -64,11 +62,6 @@ public:
     std::map<std::string, int, std::less<>> animationsIdMap;
     std::vector<storyImage> storyImages;
     std::vector<storyFrame> FramesData;
-    std::vector<animGroup> animGroups;
-    std::vector<animBinding> animBindings;
-    std::vector<animFrame> animFrames;
-    float crystal_blinking_delay = 0.0f;
-    bool crystal_show_onend = false;
     // Run time (story screen): taps on the subtitles button.
     int ccBtnPushCount = 0;
     std::vector<storyEvent> storyEvents;
@@ -85,7 +78,6 @@ public:
     bool isSingleAnswer = true;
 
 private:
-    void ReadSkeletonBlock(const engine::Json& spine);
     void ReadMap();
 };
 

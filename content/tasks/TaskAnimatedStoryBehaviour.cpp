@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskAnimatedStoryBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskAnimatedStory*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskAnimatedStoryBehaviour::ScreenFor(const TaskAnimatedStory& t)

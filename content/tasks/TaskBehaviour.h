@@ -105,6 +105,15 @@ protected:
     void BuildScreen(const ScreenChoice& choice);
     // The error task screen as taskObj, under this object keeping its world position.
     void ShowErrorScreen();
+    // Init of a behaviour whose screen depends only on its model: builds the screen that
+    // screenFor picks, or the error screen when the current task is not a Model.
+    template <class Model>
+    void InitForModel(ScreenChoice (*screenFor)(const Model&))
+    {
+        const auto* model = dynamic_cast<const Model*>(CurrentTask());
+        BuildScreen(model ? screenFor(*model) : ScreenChoice::ErrorScreen());
+        TaskBehaviour::Init();
+    }
 
 private:
     Task* currentTask = nullptr;

@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskBubbleBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskBubble*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskBubbleBehaviour::ScreenFor(const TaskBubble&)

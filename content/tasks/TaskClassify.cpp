@@ -56,21 +56,7 @@ bool TaskClassify::UpdateFromJson(const Json& node)
 void TaskClassify::ReadAdditionalData(const Json& additional)
 {
     if (TaskJson::Present(additional, "spine"))
-    {
-        const Json& spine = TaskJson::At(additional, "spine");
-        crystal_blinking_delay = JsonUtil::GetFloat(spine, "crystal_blinking_delay");
-        if (TaskJson::Present(spine, "crystal_show_onend"))
-            crystal_show_onend = JsonUtil::GetBool(spine, "crystal_show_onend");
-        if (const Json* list = JsonUtil::GetArray(spine, "animation_onclick"))
-            for (const Json& entry : *list)
-                animGroups.emplace_back(entry);
-        if (const Json* list = JsonUtil::GetArray(spine, "animation_binding"))
-            for (const Json& entry : *list)
-                animBindings.emplace_back(entry);
-        if (const Json* list = JsonUtil::GetArray(spine, "skeletons"))
-            for (const Json& entry : *list)
-                animFrames.emplace_back(entry);
-    }
+        ReadSpineAnimations(TaskJson::At(additional, "spine"), "skeletons");
     if (const std::string alignment = JsonUtil::GetString(additional, "question_alignment");
         !alignment.empty())
     {

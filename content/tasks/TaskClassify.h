@@ -1,9 +1,7 @@
 #pragma once
 
 #include "content/tasks/TaskWithResult.h"
-#include "content/tasks/animBinding.h"
-#include "content/tasks/animFrame.h"
-#include "content/tasks/animGroup.h"
+#include "content/tasks/SpineAnimations.h"
 #include "content/tasks/itemGroup.h"
 
 #include "engine/core/Math.h"
@@ -16,7 +14,7 @@ namespace pelluvia
 {
 
 // The model of "classify" tasks: items sorted into groups laid out in a grid.
-class TaskClassify final : public TaskWithResult
+class TaskClassify final : public TaskWithResult, public SpineAnimations
 {
 public:
     enum class View
@@ -31,11 +29,6 @@ public:
 
     std::string layout;
     std::vector<itemGroup> itemGroups;
-    std::vector<animGroup> animGroups;
-    std::vector<animBinding> animBindings;
-    std::vector<animFrame> animFrames;
-    float crystal_blinking_delay = 0.0f;
-    bool crystal_show_onend = false;
     int rows = 0;
     int cols = 0;
     View view = View::Default;

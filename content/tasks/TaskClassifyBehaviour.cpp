@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskClassifyBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskClassify*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskClassifyBehaviour::ScreenFor(const TaskClassify& t)

@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskColorizeImageBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskColorizeImage*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskColorizeImageBehaviour::ScreenFor(const TaskColorizeImage& t)

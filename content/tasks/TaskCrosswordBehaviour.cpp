@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskCrosswordBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskCrossword*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskCrosswordBehaviour::ScreenFor(const TaskCrossword&)

@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskDummyBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskDummy*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskDummyBehaviour::ScreenFor(const TaskDummy&)

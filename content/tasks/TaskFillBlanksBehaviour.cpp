@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskFillBlanksBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskFillBlanks*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskFillBlanksBehaviour::ScreenFor(const TaskFillBlanks& t)

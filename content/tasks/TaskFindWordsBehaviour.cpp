@@ -8,9 +8,7 @@ namespace pelluvia
 
 void TaskFindWordsBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskFindWords*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskFindWordsBehaviour::ScreenFor(const TaskFindWords& t)

@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskFirstLetterBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskFirstLetter*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskFirstLetterBehaviour::ScreenFor(const TaskFirstLetter&)

@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskImageBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskImage*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskImageBehaviour::ScreenFor(const TaskImage&)

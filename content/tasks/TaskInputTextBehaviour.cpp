@@ -8,9 +8,7 @@ namespace pelluvia
 
 void TaskInputTextBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskInputText*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskInputTextBehaviour::ScreenFor(const TaskInputText& t)

@@ -66,6 +66,15 @@ std::u16string TaskJson::Preprocess(std::string_view utf8)
     return TextUtils::PreprocessText(engine::Utf::ToUtf16(utf8));
 }
 
+std::vector<std::string> TaskJson::Strings(const Json& object, std::string_view key)
+{
+    std::vector<std::string> strings;
+    if (const Json* list = JsonUtil::GetArray(object, key))
+        for (const Json& entry : *list)
+            strings.push_back(JsonUtil::AsString(entry));
+    return strings;
+}
+
 std::vector<std::string> TaskJson::Split(std::string_view text, char separator)
 {
     std::vector<std::string> parts;

@@ -35,6 +35,10 @@ public:
     static std::u16string Preprocessed(const engine::Json& object, std::string_view key);
     static std::u16string Preprocess(std::string_view utf8);
 
+    // Each entry of the array member as JsonUtil::AsString reads it; empty when the member
+    // is not an array.
+    static std::vector<std::string> Strings(const engine::Json& object, std::string_view key);
+
     // The non-empty pieces between separators.
     static std::vector<std::string> Split(std::string_view text, char separator);
     static std::vector<std::u16string> Split(std::u16string_view text, char16_t separator);

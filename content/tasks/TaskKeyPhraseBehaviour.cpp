@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskKeyPhraseBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskKeyPhrase*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskKeyPhraseBehaviour::ScreenFor(const TaskKeyPhrase&)

@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskMapBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskMap*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskMapBehaviour::ScreenFor(const TaskMap&)

@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskMarkWordsBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskMarkWords*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskMarkWordsBehaviour::ScreenFor(const TaskMarkWords& t)

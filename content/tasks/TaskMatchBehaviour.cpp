@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskMatchBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskMatch*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskMatchBehaviour::ScreenFor(const TaskMatch& t)

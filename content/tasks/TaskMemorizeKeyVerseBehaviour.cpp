@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskMemorizeKeyVerseBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskMemorizeKeyVerse*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskMemorizeKeyVerseBehaviour::ScreenFor(const TaskMemorizeKeyVerse& t)

@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskMiniGameBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskMiniGame*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskMiniGameBehaviour::ScreenFor(const TaskMiniGame&)

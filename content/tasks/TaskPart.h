@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace pelluvia
 {
 
@@ -15,7 +18,15 @@ public:
     explicit TaskPart(Task* owner) : task(owner) {}
     virtual ~TaskPart() = default;
 
+    // The task's media path of name (see Task::RasterPath); name unchanged without a task.
+    std::string RasterPath(std::string_view name) const;
+    std::string VectorPath(std::string_view name) const;
+    std::string AudioPath(std::string_view name) const;
+
     Task* task = nullptr;
+
+private:
+    std::string Resolved(std::string (Task::*path)(std::string_view) const, std::string_view name) const;
 };
 
 } // namespace pelluvia

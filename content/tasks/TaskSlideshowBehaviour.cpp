@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskSlideshowBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskSlideshow*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskSlideshowBehaviour::ScreenFor(const TaskSlideshow&)

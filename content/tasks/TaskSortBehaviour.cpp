@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskSortBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskSort*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskSortBehaviour::ScreenFor(const TaskSort&)

@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskTextsMapBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskTextsMap*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskTextsMapBehaviour::ScreenFor(const TaskTextsMap&)

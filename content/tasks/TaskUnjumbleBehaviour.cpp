@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskUnjumbleBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskUnjumble*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskUnjumbleBehaviour::ScreenFor(const TaskUnjumble& t)

@@ -7,9 +7,7 @@ namespace pelluvia
 
 void TaskVideoBehaviour::Init()
 {
-    const auto* model = dynamic_cast<const TaskVideo*>(CurrentTask());
-    BuildScreen(model ? ScreenFor(*model) : ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    InitForModel(&ScreenFor);
 }
 
 TaskBehaviour::ScreenChoice TaskVideoBehaviour::ScreenFor(const TaskVideo&)

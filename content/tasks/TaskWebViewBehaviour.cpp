@@ -11,6 +11,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/net/Url.h"
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ std::optional<std::string> TaskWebViewBehaviour::PageLink(std::string_view fragm
     if (!resources) return std::nullopt;
     const std::optional<engine::Resources::Path> packed = resources->Locate(packedWebClientPath, {});
     if (!packed) return std::nullopt;
-    return "file://" + packed->string() + std::string(fragment);
+    return engine::FileUrlFromPath(*packed) + std::string(fragment);
 }
 
 std::string TaskWebViewBehaviour::BridgeScript(std::string_view scheme)

@@ -31,9 +31,7 @@ animFrame::animFrame(const engine::Json& node)
                 oCrystal.do_pause = JsonUtil::GetBool(crystal, "do_pause");
         }
     }
-    if (const engine::Json* names = JsonUtil::GetArray(node, "animation_names"))
-        for (const engine::Json& name : *names)
-            anim_names.push_back(JsonUtil::AsString(name));
+    anim_names = TaskJson::Strings(node, "animation_names");
 }
 
 } // namespace pelluvia

@@ -10,9 +10,7 @@ using engine::JsonUtil;
 
 animGroup::animGroup(const engine::Json& node)
 {
-    if (const engine::Json* names = JsonUtil::GetArray(node, "animation_names"))
-        for (const engine::Json& name : *names)
-            anim_names.push_back(JsonUtil::AsString(name));
+    anim_names = TaskJson::Strings(node, "animation_names");
     if (TaskJson::IsString(node, "skeleton_name")) skeleton_name = JsonUtil::GetString(node, "skeleton_name");
     if (TaskJson::IsString(node, "b_box_name")) b_box_name = JsonUtil::GetString(node, "b_box_name");
     const std::u16string text =

@@ -29,7 +29,7 @@ itemGroup::itemGroup(Task* owner, const Json& node) : TaskPart(owner)
     if (TaskJson::IsNull(node, "image")) return;
     const Json& image = TaskJson::At(node, "image");
     if (const std::string raster = JsonUtil::GetString(image, "raster"); !raster.empty())
-        imagePath = owner ? owner->RasterPath(raster) : raster;
+        imagePath = RasterPath(raster);
     imageBgPath = JsonUtil::GetString(image, "bg_raster");
     if (TaskJson::Present(image, "spine")) storySpine.emplace(owner, TaskJson::At(image, "spine"), nullptr);
 }

@@ -22,9 +22,7 @@ objVisibility::stAction ReadAction(const engine::Json& action)
             effect.type = JsonUtil::GetString(entry, "type");
             effect.delay = JsonUtil::GetFloat(entry, "delay");
             effect.speed = JsonUtil::GetFloat(entry, "speed");
-            if (const engine::Json* names = JsonUtil::GetArray(entry, "anim_names"); names && !names->empty())
-                for (const engine::Json& name : *names)
-                    effect.animNames.push_back(JsonUtil::AsString(name));
+            effect.animNames = TaskJson::Strings(entry, "anim_names");
             effect.trackIdx = JsonUtil::GetInt(entry, "track_idx");
             read.effects.push_back(std::move(effect));
         }

@@ -85,7 +85,7 @@ storyImage::storyImage(Task* owner, const Json& node)
         }
     }
     if (const std::string raster = JsonUtil::GetString(image, "raster"); !raster.empty())
-        imagePath = owner ? owner->RasterPath(raster) : raster;
+        imagePath = RasterPath(raster);
 }
 
 } // namespace pelluvia

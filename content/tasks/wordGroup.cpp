@@ -1,15 +1,12 @@
 #include "content/tasks/wordGroup.h"
 
+#include "content/tasks/TaskJson.h"
+
 namespace pelluvia
 {
 
-using engine::JsonUtil;
-
-wordGroup::wordGroup(const engine::Json& node)
+wordGroup::wordGroup(const engine::Json& node) : colors(TaskJson::Strings(node, "words_color"))
 {
-    if (const engine::Json* list = JsonUtil::GetArray(node, "words_color"))
-        for (const engine::Json& colour : *list)
-            colors.push_back(JsonUtil::AsString(colour));
 }
 
 } // namespace pelluvia

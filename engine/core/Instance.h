@@ -13,6 +13,9 @@ struct InstanceSlot
     std::uint32_t index = 0;
     std::uint32_t generation = 0;
 
+    // Index and generation packed into one value, for maps keyed by instance.
+    std::uint64_t Key() const { return (static_cast<std::uint64_t>(index) << 32) | generation; }
+
     friend bool operator==(const InstanceSlot&, const InstanceSlot&) = default;
 };
 

@@ -1,6 +1,6 @@
 #include "engine/core/RoutineScheduler.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -222,18 +222,7 @@ void RoutineScheduler::Finish(RoutineTask& task)
     }
     else if (error)
     {
-        try
-        {
-            std::rethrow_exception(error);
-        }
-        catch (const std::exception& e)
-        {
-            Log::Write(LogLevel::Exception, std::string("Routine failed: ") + e.what());
-        }
-        catch (...)
-        {
-            Log::Write(LogLevel::Exception, "Routine failed with an unknown exception");
-        }
+        Guarded("Routine", [&] { std::rethrow_exception(error); });
     }
 }
 

@@ -1,10 +1,10 @@
 #include "engine/core/World.h"
 
 #include "engine/core/Camera.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace engine
 {
@@ -12,24 +12,6 @@ namespace engine
 namespace
 {
 World* currentWorld = nullptr;
-
-// A hook that throws is logged and the frame goes on, as with any engine callback.
-template <class Fn>
-void Guarded(const char* hook, Fn&& fn)
-{
-    try
-    {
-        fn();
-    }
-    catch (const std::exception& e)
-    {
-        Log::Write(LogLevel::Exception, std::string(hook) + " failed: " + e.what());
-    }
-    catch (...)
-    {
-        Log::Write(LogLevel::Exception, std::string(hook) + " failed with an unknown exception");
-    }
-}
 } // namespace
 
 World::World(Clock& c) : clock(c), time(c), routines(time)
@@ -53,6 +35,14 @@ World::~World()
 World* World::Current()
 {
     return currentWorld;
+}
+
+template <class Fn>
+void World::ForEachSystem(Fn&& fn)
+{
+    // Index loop: a system added from inside a callback is called in this same pass.
+    for (std::size_t i = 0; i < systems.size(); ++i)
+        fn(*systems[i]);
 }
 
 // ---- objects ----
@@ -140,8 +130,7 @@ void World::TearDown(Object& object)
         TearDown(*object.components[i]);
     for (std::size_t i = 0; i < object.children.size(); ++i)
         TearDown(*object.children[i]);
-    for (std::size_t i = 0; i < systems.size(); ++i)
-        systems[i]->OnObjectDestroyed(object);
+    ForEachSystem([&](FrameSystem& system) { system.OnObjectDestroyed(object); });
     object.ReleaseSlot();
 }
 
@@ -152,8 +141,7 @@ void World::TearDown(Component& component)
     NotifyDisable(component);
     Guarded("OnDestroy", [&] { component.OnDestroy(); });
     routines.StopAll(component.Slot());
-    for (std::size_t i = 0; i < systems.size(); ++i)
-        systems[i]->OnComponentDestroyed(component);
+    ForEachSystem([&](FrameSystem& system) { system.OnComponentDestroyed(component); });
     component.ReleaseSlot();
     if (component.updateIndex < components.size() && components[component.updateIndex] == &component)
     {
@@ -350,12 +338,10 @@ void World::Step()
 
     // 1. input
     input.BeginFrame(time.unscaledDeltaTime);
-    for (std::size_t i = 0; i < systems.size(); ++i)
-        systems[i]->OnPhase(FramePhase::Input);
+    ForEachSystem([](FrameSystem& system) { system.OnPhase(FramePhase::Input); });
 
     // 2. services
-    for (std::size_t i = 0; i < systems.size(); ++i)
-        systems[i]->OnPhase(FramePhase::PreUpdate);
+    ForEachSystem([](FrameSystem& system) { system.OnPhase(FramePhase::PreUpdate); });
 
     // 3. fixed steps
     if (time.fixedDeltaTime > 0.0f)
@@ -367,8 +353,7 @@ void World::Step()
             time.inFixedStep = true;
             time.deltaTime = time.fixedDeltaTime;
             ForEachComponent([](Component& c) { Guarded("FixedUpdate", [&] { c.FixedUpdate(); }); });
-            for (std::size_t i = 0; i < systems.size(); ++i)
-                systems[i]->OnPhase(FramePhase::Fixed);
+            ForEachSystem([](FrameSystem& system) { system.OnPhase(FramePhase::Fixed); });
             time.inFixedStep = false;
             time.deltaTime = frameDelta;
         }
@@ -395,15 +380,13 @@ void World::Step()
     routines.ResumeFrame();
 
     // 6. tweens
-    for (std::size_t i = 0; i < systems.size(); ++i)
-        systems[i]->OnPhase(FramePhase::Tween);
+    ForEachSystem([](FrameSystem& system) { system.OnPhase(FramePhase::Tween); });
 
     // 7. late update
     ForEachComponent([](Component& c) { Guarded("LateUpdate", [&] { c.LateUpdate(); }); });
 
     // 8. draw
-    for (std::size_t i = 0; i < systems.size(); ++i)
-        systems[i]->OnPhase(FramePhase::Draw);
+    ForEachSystem([](FrameSystem& system) { system.OnPhase(FramePhase::Draw); });
 
     // 9. end of frame
     routines.ResumeEndOfFrame();
@@ -425,8 +408,7 @@ void World::SetApplicationPause(bool paused)
 {
     ForEachComponent([paused](Component& c)
                      { Guarded("OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
-    for (std::size_t i = 0; i < systems.size(); ++i)
-        systems[i]->OnApplicationPause(paused);
+    ForEachSystem([paused](FrameSystem& system) { system.OnApplicationPause(paused); });
 }
 
 void World::NotifyLowMemory()

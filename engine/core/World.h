@@ -134,6 +134,8 @@ private:
     Object& CloneTree(const Object& source, Object* parent);
     template <class Fn>
     void ForEachComponent(Fn&& fn);
+    template <class Fn>
+    void ForEachSystem(Fn&& fn);
 
     Clock& clock;
     Time time;

@@ -1,6 +1,7 @@
 #include "engine/font/FontFace.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/FileSystem.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -8,8 +9,9 @@
 #include <hb.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace engine
 {
@@ -22,15 +24,15 @@ std::unique_ptr<FontFace> FontFace::Load(FT_LibraryRec_* library, const std::fil
         Log::Warning("FontFace: no FreeType library, cannot load " + path.string());
         return nullptr;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::optional<std::vector<std::uint8_t>> bytes = FileSystem::ReadBytes(path);
+    if (!bytes)
     {
         Log::Warning("FontFace: cannot read " + path.string());
         return nullptr;
     }
     std::unique_ptr<FontFace> face(new FontFace());
     face->path = path;
-    face->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    face->data = std::move(*bytes);
     if (face->data.empty() ||
         FT_New_Memory_Face(library, face->data.data(), static_cast<FT_Long>(face->data.size()), faceIndex,
                            &face->ftFace) != 0)

@@ -1,7 +1,6 @@
 #include "engine/font/TextGenerator.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace engine
 {
@@ -13,13 +12,11 @@ TextGenerator::TextGenerator(FontLibrary& fontLibrary, std::size_t cacheCapacity
 
 const TextLayout& TextGenerator::Generate(std::u16string_view text, const TextSettings& settings)
 {
-    const std::size_t hash = std::hash<std::u16string_view>()(text) * 31 + settings.Hash();
     // A cleared atlas voids the texture coordinates of every layout made before.
     const std::uint64_t generation = library.Atlas().Generation();
     ++useClock;
     for (Entry& entry : entries)
-        if (entry.hash == hash && entry.generation == generation && entry.text == text &&
-            entry.settings == settings)
+        if (entry.generation == generation && entry.text == text && entry.settings == settings)
         {
             ++hits;
             entry.lastUse = useClock;
@@ -36,7 +33,6 @@ const TextLayout& TextGenerator::Generate(std::u16string_view text, const TextSe
     else
         slot = &*std::min_element(entries.begin(), entries.end(),
                                   [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
-    slot->hash = hash;
     slot->text.assign(text);
     slot->settings = settings;
     slot->generation = generation;

@@ -5,6 +5,7 @@
 #include "engine/font/TextLayoutBuilder.h"
 #include "engine/font/TextSettings.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,7 +47,6 @@ public:
 private:
     struct Entry
     {
-        std::size_t hash = 0;
         std::u16string text;
         TextSettings settings;
         std::uint64_t generation = 0;

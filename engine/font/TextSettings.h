@@ -2,8 +2,6 @@
 
 #include "engine/core/Math.h"
 
-#include <cstddef>
-
 namespace engine
 {
 
@@ -91,7 +89,6 @@ struct TextSettings
     float pixelsPerUnit = 1.0f;
 
     friend bool operator==(const TextSettings&, const TextSettings&) = default;
-    std::size_t Hash() const;
 };
 
 } // namespace engine

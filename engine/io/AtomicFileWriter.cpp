@@ -30,15 +30,6 @@ std::string TemporaryName(const std::filesystem::path& target)
     // Shortened so that a long target name plus the suffix stays within NAME_MAX (255 bytes).
     return "." + target.filename().string().substr(0, 200) + ".tmp-" + suffix;
 }
-
-bool SyncFolder(const std::filesystem::path& folder)
-{
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return false;
-    const bool synced = ::fsync(dirFd) == 0;
-    ::close(dirFd);
-    return synced;
-}
 } // namespace
 
 AtomicFileWriter::~AtomicFileWriter()
@@ -52,8 +43,7 @@ bool AtomicFileWriter::Open(const std::filesystem::path& file)
     target = file;
     if (!file.has_filename()) return Fail("no file name");
 
-    const std::filesystem::path folder =
-        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const std::filesystem::path folder = SyncBatch::FolderOf(file);
     std::error_code error;
     if (batch != nullptr)
         batch->CreateFolders(folder, error);
@@ -110,16 +100,16 @@ bool AtomicFileWriter::Commit()
     if (::rename(temporary.c_str(), target.c_str()) != 0)
         return Fail(std::string("rename failed: ") + std::strerror(errno));
     temporary.clear();
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const std::filesystem::path folder = SyncBatch::FolderOf(target);
     if (batch != nullptr)
     {
         batch->AddFile(target);
         batch->AddFolder(folder);
         return true;
     }
-    // The rename is durable only once the folder entry is on disk; the content already is.
-    SyncFolder(folder);
+    // The rename is durable only once the folder entry is on disk; the content already is,
+    // so a failed folder sync is not reported.
+    SyncBatch::SyncFolder(folder, false);
     return true;
 }
 

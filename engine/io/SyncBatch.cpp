@@ -14,20 +14,31 @@ namespace engine
 namespace
 {
 // fsync works on the inode, so a fresh descriptor flushes what an earlier, closed one wrote.
-bool SyncPath(const std::filesystem::path& path, int flags)
+bool SyncPath(const std::filesystem::path& path, int flags, bool logFailure)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
     const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (!synced) Log::Warning("SyncBatch: cannot sync " + path.string() + ": " + std::strerror(errno));
+    if (!synced && logFailure)
+        Log::Warning("SyncBatch: cannot sync " + path.string() + ": " + std::strerror(errno));
     if (fd >= 0) ::close(fd);
     return synced;
 }
+} // namespace
 
-std::filesystem::path FolderOf(const std::filesystem::path& path)
+bool SyncBatch::SyncFile(const std::filesystem::path& file, bool logFailure)
+{
+    return SyncPath(file, 0, logFailure);
+}
+
+bool SyncBatch::SyncFolder(const std::filesystem::path& folder, bool logFailure)
+{
+    return SyncPath(folder, O_DIRECTORY, logFailure);
+}
+
+std::filesystem::path SyncBatch::FolderOf(const std::filesystem::path& path)
 {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
-} // namespace
 
 SyncBatch::~SyncBatch()
 {
@@ -63,9 +74,9 @@ bool SyncBatch::Sync()
 {
     bool synced = true;
     for (const auto& file : files)
-        synced = SyncPath(file, 0) && synced;
+        synced = SyncFile(file) && synced;
     for (const auto& folder : folders)
-        synced = SyncPath(folder, O_DIRECTORY) && synced;
+        synced = SyncFolder(folder) && synced;
     files.clear();
     folders.clear();
     return synced;

@@ -35,6 +35,13 @@ public:
     bool Sync();
     bool IsEmpty() const { return files.empty() && folders.empty(); }
 
+    // Immediate fsync of one file's content or one folder's entries. False when the path
+    // cannot be opened or synced, logged as a warning when `logFailure`.
+    static bool SyncFile(const std::filesystem::path& file, bool logFailure = true);
+    static bool SyncFolder(const std::filesystem::path& folder, bool logFailure = true);
+    // The folder whose entries name `path`: its parent, or "." for a bare name.
+    static std::filesystem::path FolderOf(const std::filesystem::path& path);
+
 private:
     std::vector<std::filesystem::path> files;
     std::set<std::filesystem::path> folders;

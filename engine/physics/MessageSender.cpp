@@ -1,11 +1,9 @@
 #include "engine/physics/MessageSender.h"
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
-#include <exception>
-#include <string>
 #include <vector>
 
 namespace engine
@@ -26,18 +24,7 @@ void MessageSender::Send(Object& object, const char* hook, const std::function<v
         if (!alive || !alive->ActiveInHierarchy()) return;
         Component* component = recipient.Get();
         if (!component || component->IsDestroyed()) continue;
-        try
-        {
-            message(*component);
-        }
-        catch (const std::exception& e)
-        {
-            Log::Write(LogLevel::Exception, std::string(hook) + " failed: " + e.what());
-        }
-        catch (...)
-        {
-            Log::Write(LogLevel::Exception, std::string(hook) + " failed with an unknown exception");
-        }
+        Guarded(hook, [&] { message(*component); });
     }
 }
 

@@ -46,21 +46,12 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, s
 
 void Physics::OnPhase(FramePhase phase)
 {
-    if (phase != FramePhase::Fixed) return;
-    std::vector<TriggerTracker::Candidate> candidates;
-    for (Collider* collider : colliders)
-        if (collider->IsActiveAndEnabled())
-            candidates.push_back({collider, collider->Bounds(), collider->isTrigger});
-    triggers.Step(candidates);
+    if (phase == FramePhase::Fixed) triggers.StepColliders(colliders);
 }
 
 void Physics::OnComponentDestroyed(Component& component)
 {
-    const auto it = std::find(colliders.begin(), colliders.end(), dynamic_cast<Collider*>(&component));
-    if (it == colliders.end()) return;
-    colliders.erase(it);
-    // A scene being torn down sends no exits: the other side may be half gone already.
-    if (!world.IsTearingDown()) triggers.Forget(component);
+    triggers.RemoveCollider(colliders, component, world.IsTearingDown());
 }
 
 } // namespace engine

@@ -77,21 +77,12 @@ std::optional<RaycastHit2D> Physics2D::GetRayIntersection(const Ray& ray, float 
 
 void Physics2D::OnPhase(FramePhase phase)
 {
-    if (phase != FramePhase::Fixed) return;
-    std::vector<TriggerTracker::Candidate> candidates;
-    for (Collider2D* collider : colliders)
-        if (collider->IsActiveAndEnabled())
-            candidates.push_back({collider, collider->Bounds(), collider->isTrigger});
-    triggers.Step(candidates);
+    if (phase == FramePhase::Fixed) triggers.StepColliders(colliders);
 }
 
 void Physics2D::OnComponentDestroyed(Component& component)
 {
-    const auto it = std::find(colliders.begin(), colliders.end(), dynamic_cast<Collider2D*>(&component));
-    if (it == colliders.end()) return;
-    colliders.erase(it);
-    // A scene being torn down sends no exits: the other side may be half gone already.
-    if (!world.IsTearingDown()) triggers.Forget(component);
+    triggers.RemoveCollider(colliders, component, world.IsTearingDown());
 }
 
 } // namespace engine

@@ -17,15 +17,9 @@ namespace
 {
 using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 
-std::uint64_t Key(const Handle<Component>& handle)
-{
-    const InstanceSlot slot = handle.RawSlot();
-    return (static_cast<std::uint64_t>(slot.index) << 32) | slot.generation;
-}
-
 PairKey Key(const Handle<Component>& a, const Handle<Component>& b)
 {
-    return std::minmax(Key(a), Key(b));
+    return std::minmax(a.RawSlot().Key(), b.RawSlot().Key());
 }
 } // namespace
 
@@ -113,12 +107,12 @@ void TriggerTracker::Step(const std::vector<Candidate>& candidates)
 
 void TriggerTracker::Forget(Component& collider)
 {
-    const std::uint64_t key = Key(Handle<Component>(collider));
+    const InstanceSlot slot = collider.Slot();
     std::vector<Contact> ended;
     std::erase_if(contacts,
                   [&](const Contact& c)
                   {
-                      const bool involved = Key(c.first) == key || Key(c.second) == key;
+                      const bool involved = c.first.RawSlot() == slot || c.second.RawSlot() == slot;
                       if (involved) ended.push_back(c);
                       return involved;
                   });

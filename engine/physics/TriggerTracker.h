@@ -3,6 +3,7 @@
 #include "engine/core/Handle.h"
 #include "engine/physics/Bounds.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine
@@ -50,6 +51,17 @@ public:
     void Step(const std::vector<Candidate>& candidates);
     // `collider` is being destroyed: its contacts end now.
     void Forget(Component& collider);
+    bool HasContacts() const { return !contacts.empty(); }
+
+    // The owning system's side of both calls, shared by the 3D and 2D systems. `colliders`
+    // are the system's live ones in creation order. StepColliders is one fixed step over
+    // those enabled on active objects; with no active trigger and no contact to end it
+    // computes no bounds. RemoveCollider drops `component` from `colliders` if it is one of
+    // them and, unless the world is being torn down, forgets it.
+    template <class ColliderT>
+    void StepColliders(const std::vector<ColliderT*>& colliders);
+    template <class ColliderT>
+    void RemoveCollider(std::vector<ColliderT*>& colliders, Component& component, bool worldTearingDown);
 
 private:
     struct Contact
@@ -70,5 +82,30 @@ private:
     Space space;
     std::vector<Contact> contacts;
 };
+
+template <class ColliderT>
+void TriggerTracker::StepColliders(const std::vector<ColliderT*>& colliders)
+{
+    if (!HasContacts() &&
+        std::none_of(colliders.begin(), colliders.end(),
+                     [](const ColliderT* c) { return c->isTrigger && c->IsActiveAndEnabled(); }))
+        return;
+    std::vector<Candidate> candidates;
+    for (ColliderT* collider : colliders)
+        if (collider->IsActiveAndEnabled())
+            candidates.push_back({collider, collider->Bounds(), collider->isTrigger});
+    Step(candidates);
+}
+
+template <class ColliderT>
+void TriggerTracker::RemoveCollider(std::vector<ColliderT*>& colliders, Component& component,
+                                    bool worldTearingDown)
+{
+    const auto it = std::find(colliders.begin(), colliders.end(), dynamic_cast<ColliderT*>(&component));
+    if (it == colliders.end()) return;
+    colliders.erase(it);
+    // A scene being torn down sends no exits: the other side may be half gone already.
+    if (!worldTearingDown) Forget(component);
+}
 
 } // namespace engine

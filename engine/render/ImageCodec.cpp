@@ -1,7 +1,7 @@
 #include "engine/render/ImageCodec.h"
 
 #include "engine/core/Log.h"
-#include "engine/io/AtomicFileWriter.h"
+#include "engine/io/FileSystem.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -300,9 +300,7 @@ std::vector<std::uint8_t> ImageCodec::EncodeJpeg(const Texture& texture, int qua
 bool ImageCodec::SavePng(const Texture& texture, const std::filesystem::path& file)
 {
     const std::vector<std::uint8_t> bytes = EncodePng(texture);
-    if (bytes.empty()) return false;
-    AtomicFileWriter writer;
-    return writer.Open(file) && writer.Write(bytes) && writer.Commit();
+    return !bytes.empty() && FileSystem::WriteBytes(file, bytes);
 }
 
 } // namespace engine

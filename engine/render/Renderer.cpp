@@ -315,13 +315,8 @@ void Renderer::DrawCamera(Camera& camera, RenderTexture* target, int cameraIndex
 
 bool Renderer::ReadScreenPixels(Texture& into, const RectInt& block, int destX, int destY)
 {
-    if (!backend->ReadPixels(nullptr, block, into, destX, destY))
-    {
-        Log::Warning("Renderer::ReadScreenPixels: the block does not fit the screen or the texture");
-        return false;
-    }
-    into.Apply();
-    return true;
+    return ReadBack(nullptr, into, block, destX, destY,
+                    "Renderer::ReadScreenPixels: the block does not fit the screen or the texture");
 }
 
 std::shared_ptr<Texture> Renderer::CaptureScreen()
@@ -336,9 +331,16 @@ std::shared_ptr<Texture> Renderer::CaptureScreen()
 bool Renderer::ReadPixels(const RenderTexture& source, Texture& into, const RectInt& block, int destX,
                           int destY)
 {
-    if (!backend->ReadPixels(&source, block, into, destX, destY))
+    return ReadBack(&source, into, block, destX, destY,
+                    "Renderer::ReadPixels: the block does not fit the render texture or the texture");
+}
+
+bool Renderer::ReadBack(const RenderTexture* source, Texture& into, const RectInt& block, int destX,
+                        int destY, std::string_view failure)
+{
+    if (!backend->ReadPixels(source, block, into, destX, destY))
     {
-        Log::Warning("Renderer::ReadPixels: the block does not fit the render texture or the texture");
+        Log::Warning(failure);
         return false;
     }
     into.Apply();

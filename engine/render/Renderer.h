@@ -7,6 +7,7 @@
 #include "engine/render/RectInt.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -77,6 +78,10 @@ private:
     void Collect();
     void Walk(Object& object, int group, std::uint32_t& counter);
     void DrawCamera(Camera& camera, RenderTexture* target, int cameraIndex);
+    // Reads `block` of `source` (the screen when null) into `into` and applies it; logs
+    // `failure` when the block does not fit.
+    bool ReadBack(const RenderTexture* source, Texture& into, const RectInt& block, int destX, int destY,
+                  std::string_view failure);
 
     World& world;
     std::unique_ptr<RenderBackend> backend;

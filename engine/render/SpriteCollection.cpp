@@ -1,9 +1,10 @@
 #include "engine/render/SpriteCollection.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/JsonUtil.h"
 #include "engine/render/AtlasPacker.h"
 
-#include <nlohmann/json.hpp>
+#include <optional>
 
 namespace engine
 {
@@ -40,44 +41,46 @@ std::shared_ptr<SpriteCollection> SpriteCollection::Build(std::string name, std:
 std::shared_ptr<SpriteCollection> SpriteCollection::FromJson(std::string_view json,
                                                              std::vector<std::shared_ptr<Texture>> atlases)
 {
-    const auto doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_array())
+    const std::optional<Json> doc = JsonUtil::Parse(json);
+    const Json* sprites = doc ? JsonUtil::GetArray(*doc, "sprites") : nullptr;
+    if (!sprites)
     {
         Log::Warning("SpriteCollection: not a collection description");
         return nullptr;
     }
-    auto numbers = [](const nlohmann::json& node, std::size_t count, std::vector<float>& out)
+    auto numbers = [](const Json* node, std::size_t count, std::vector<float>& out)
     {
-        if (!node.is_array() || node.size() != count) return false;
+        if (!node || !node->is_array() || node->size() != count) return false;
         out.clear();
-        for (const auto& v : node)
+        for (const Json& v : *node)
         {
             if (!v.is_number()) return false;
-            out.push_back(v.get<float>());
+            out.push_back(JsonUtil::AsFloat(v));
         }
         return true;
     };
-    auto collection = std::make_shared<SpriteCollection>(doc.value("name", std::string()));
+    auto collection = std::make_shared<SpriteCollection>(JsonUtil::GetString(*doc, "name"));
     collection->atlases = std::move(atlases);
-    const float ppu = doc.value("pixelsPerUnit", 100.0f);
-    for (const auto& s : doc["sprites"])
+    const float ppu = JsonUtil::GetFloat(*doc, "pixelsPerUnit", 100.0f);
+    for (const Json& s : *sprites)
     {
         std::vector<float> rect, pivot{0.5f, 0.5f}, border{0, 0, 0, 0};
-        const int atlasIndex = s.is_object() ? s.value("atlas", 0) : -1;
-        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() ||
-            !numbers(s.value("rect", nlohmann::json()), 4, rect) ||
-            (s.contains("pivot") && !numbers(s["pivot"], 2, pivot)) ||
-            (s.contains("border") && !numbers(s["border"], 4, border)) || atlasIndex < 0 ||
-            atlasIndex >= static_cast<int>(collection->atlases.size()))
+        const int atlasIndex = s.is_object() ? JsonUtil::GetInt(s, "atlas", 0) : -1;
+        const Json* name = JsonUtil::Find(s, "name");
+        const Json* pivotNode = JsonUtil::Find(s, "pivot");
+        const Json* borderNode = JsonUtil::Find(s, "border");
+        if (!name || !name->is_string() || !numbers(JsonUtil::Find(s, "rect"), 4, rect) ||
+            (pivotNode && !numbers(pivotNode, 2, pivot)) || (borderNode && !numbers(borderNode, 4, border)) ||
+            atlasIndex < 0 || atlasIndex >= static_cast<int>(collection->atlases.size()))
         {
             Log::Warning("SpriteCollection \"" + collection->name + "\": a sprite entry is malformed");
             return nullptr;
         }
-        auto sprite = std::make_shared<Sprite>(collection->atlases[static_cast<std::size_t>(atlasIndex)],
-                                               Rect{rect[0], rect[1], rect[2], rect[3]},
-                                               Vec2(pivot[0], pivot[1]), s.value("pixelsPerUnit", ppu),
-                                               Vec4(border[0], border[1], border[2], border[3]));
-        sprite->name = s["name"].get<std::string>();
+        auto sprite = std::make_shared<Sprite>(
+            collection->atlases[static_cast<std::size_t>(atlasIndex)],
+            Rect{rect[0], rect[1], rect[2], rect[3]}, Vec2(pivot[0], pivot[1]),
+            JsonUtil::GetFloat(s, "pixelsPerUnit", ppu), Vec4(border[0], border[1], border[2], border[3]));
+        sprite->name = JsonUtil::AsString(*name);
         collection->Add(std::move(sprite));
     }
     return collection;

@@ -60,13 +60,18 @@ void Text::Build(DrawBuilder& out) const
     TextSystem& system = Fonts();
     system.SyncAtlas();
     const Color m = material ? material->color : Color{};
+    DrawState state = DrawState::FromMaterial(material.get());
+    state.uvTransform = {1.0f, 1.0f, 0.0f, 0.0f};
+    const Texture* materialTexture = state.texture;
     auto pass = [&](Vec2 offset, const Color* effectColor)
     {
         for (const TextLayout::Glyph& g : layout.glyphs)
         {
             if (!layout.characters[static_cast<std::size_t>(g.character)].visible) continue;
-            DrawState state = DrawState::FromMaterial(material.get(), system.PageTexture(g.page));
-            state.uvTransform = {1.0f, 1.0f, 0.0f, 0.0f};
+            // Pages belong to the text system and are never destroyed; a missing one falls back
+            // to the material's texture.
+            const Texture* page = system.PageTexture(g.page);
+            state.texture = page ? page : materialTexture;
             out.SetState(state);
             // An effect keeps its own colour but fades with the glyph it follows.
             const Color c = effectColor ? Color{effectColor->r, effectColor->g, effectColor->b,

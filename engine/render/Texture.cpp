@@ -52,11 +52,6 @@ int Wrap(int i, int size, WrapMode mode)
     if (mode == WrapMode::Repeat) return ((i % size) + size) % size;
     return std::clamp(i, 0, size - 1);
 }
-
-Color Mix(const Color& a, const Color& b, float t)
-{
-    return Color::Lerp(a, b, t);
-}
 } // namespace
 
 Texture::Texture(int w, int h, TextureFormat f) : width(std::max(w, 1)), height(std::max(h, 1)), format(f)
@@ -240,9 +235,9 @@ Color Texture::GetPixelBilinear(float u, float v) const
     const int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
     auto at = [&](int x, int y)
     { return GetPixel32(Wrap(x, width, wrapMode), Wrap(y, height, wrapMode)).ToColor(); };
-    const Color bottom = Mix(at(x0, y0), at(x0 + 1, y0), tx);
-    const Color top = Mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx);
-    return Mix(bottom, top, ty);
+    const Color bottom = Color::Lerp(at(x0, y0), at(x0 + 1, y0), tx);
+    const Color top = Color::Lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx);
+    return Color::Lerp(bottom, top, ty);
 }
 
 bool Texture::LoadRawData(std::span<const std::uint8_t> bytes)

@@ -26,13 +26,12 @@ std::optional<Resources::Path> Resources::Locate(std::string_view path,
 {
     const auto resolved = FileSystem::ResolveInside(root, path);
     if (!resolved) return std::nullopt;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(*resolved, error)) return resolved;
+    if (FileSystem::IsFile(*resolved)) return resolved;
     for (const std::string& extension : extensions)
     {
         Path candidate = *resolved;
         candidate += extension;
-        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+        if (FileSystem::IsFile(candidate)) return candidate;
     }
     return std::nullopt;
 }

@@ -3,21 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenSequence.h"
+#include "engine/tween/TweenTypes.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
 namespace engine
 {
-
-namespace
-{
-double AtLeastZero(float seconds)
-{
-    return std::max(0.0, static_cast<double>(seconds));
-}
-} // namespace
 
 detail::TweenSequence* SequenceHandle::Open(const char* call) const
 {
@@ -53,19 +45,20 @@ SequenceHandle SequenceHandle::Join(const TweenHandleBase& tween) const
 
 SequenceHandle SequenceHandle::Insert(float atSeconds, const TweenHandleBase& tween) const
 {
-    return Place("Insert", tween, AtLeastZero(atSeconds));
+    return Place("Insert", tween, detail::AtLeastZero(atSeconds));
 }
 
 SequenceHandle SequenceHandle::AppendInterval(float seconds) const
 {
     if (detail::TweenSequence* sequence = Open("AppendInterval"))
-        sequence->Extend(sequence->duration + AtLeastZero(seconds));
+        sequence->Extend(sequence->duration + detail::AtLeastZero(seconds));
     return *this;
 }
 
 SequenceHandle SequenceHandle::PrependInterval(float seconds) const
 {
-    if (detail::TweenSequence* sequence = Open("PrependInterval")) sequence->Prepend(AtLeastZero(seconds));
+    if (detail::TweenSequence* sequence = Open("PrependInterval"))
+        sequence->Prepend(detail::AtLeastZero(seconds));
     return *this;
 }
 
@@ -79,7 +72,7 @@ SequenceHandle SequenceHandle::AppendCallback(TweenCallback callback) const
 SequenceHandle SequenceHandle::InsertCallback(float atSeconds, TweenCallback callback) const
 {
     if (detail::TweenSequence* sequence = Open("InsertCallback"))
-        sequence->AddCallback(AtLeastZero(atSeconds), std::move(callback));
+        sequence->AddCallback(detail::AtLeastZero(atSeconds), std::move(callback));
     return *this;
 }
 

@@ -1,12 +1,11 @@
 #include "engine/tween/TweenCore.h"
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <limits>
-#include <string>
 
 namespace engine::detail
 {
@@ -54,18 +53,7 @@ void TweenCore::Invoke(const Callback& callback)
     if (!callback || !*callback) return;
     // A copy, so the callback stays alive if it replaces itself.
     const Callback running = callback; // NOLINT(performance-unnecessary-copy-initialization)
-    try
-    {
-        (*running)();
-    }
-    catch (const std::exception& e)
-    {
-        Log::Write(LogLevel::Exception, std::string("Tween callback failed: ") + e.what());
-    }
-    catch (...)
-    {
-        Log::Write(LogLevel::Exception, "Tween callback failed with an unknown exception");
-    }
+    Guarded("Tween callback", *running);
 }
 
 void TweenCore::Fire(const Callback& callback) const

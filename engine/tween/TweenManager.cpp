@@ -34,16 +34,6 @@ Registry& Managers()
     return registry;
 }
 
-std::uint64_t SlotKey(InstanceSlot slot)
-{
-    return (static_cast<std::uint64_t>(slot.index) << 32) | slot.generation;
-}
-
-double Seconds(float value)
-{
-    return std::max(0.0, static_cast<double>(value));
-}
-
 auto OfTarget(const Instance& target)
 {
     return [slot = target.Slot()](const TweenCore& core)
@@ -130,7 +120,7 @@ TweenHandle TweenManager::Value(Instance& target, std::function<T()> getter, std
         return {};
     }
     auto core = std::make_unique<detail::ValueTween<T>>(handle, std::move(getter), std::move(setter), to,
-                                                        Seconds(duration));
+                                                        detail::AtLeastZero(duration));
     return {serial, Adopt(std::move(core), defaultEase)};
 }
 
@@ -181,7 +171,7 @@ TweenHandle TweenManager::Path(Object& object, VectorGetter getter, VectorSetter
         {
             if (Object* o = handle.Get()) (o->*setter)(value);
         },
-        std::move(points), Seconds(duration));
+        std::move(points), detail::AtLeastZero(duration));
     return {serial, Adopt(std::move(core), Ease::Linear)};
 }
 
@@ -546,7 +536,7 @@ void TweenManager::OnComponentDestroyed(Component& component)
 
 void TweenManager::TargetGone(InstanceSlot slot)
 {
-    if (!watched.contains(SlotKey(slot))) return;
+    if (!watched.contains(slot.Key())) return;
     struct Walk
     {
         static void Nested(TweenManager& manager, TweenCore& sequence, InstanceSlot gone)
@@ -593,7 +583,7 @@ void TweenManager::Forget(TweenCore& core)
 
 void TweenManager::Watch(TweenCore& core)
 {
-    ++watched[SlotKey(core.target.RawSlot())];
+    ++watched[core.target.RawSlot().Key()];
     core.watched = true;
 }
 
@@ -601,7 +591,7 @@ void TweenManager::Unwatch(TweenCore& core)
 {
     if (!core.watched) return;
     core.watched = false;
-    const auto it = watched.find(SlotKey(core.target.RawSlot()));
+    const auto it = watched.find(core.target.RawSlot().Key());
     if (it != watched.end() && --it->second <= 0) watched.erase(it);
 }
 

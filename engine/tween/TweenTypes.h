@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 
 namespace engine
@@ -23,5 +24,14 @@ enum class RotateMode
 // Tween and sequence callbacks; they run on the main thread, in the Tween phase or inside the
 // control call that caused them.
 using TweenCallback = std::function<void()>;
+
+namespace detail
+{
+// Durations and positions given in seconds, with negatives taken as zero.
+inline double AtLeastZero(float seconds)
+{
+    return std::max(0.0, static_cast<double>(seconds));
+}
+} // namespace detail
 
 } // namespace engine

@@ -19,11 +19,9 @@ void CircleTimerScript::UpdateProgress(float progress, bool isSector)
     sector = isSector;
     if (progress < 0.0f || progress > 100.0f || progress < shownProgress)
     {
-        shown = false;
         shownProgress = -1.0f;
         return;
     }
-    shown = true;
     shownProgress = progress;
 }
 

@@ -18,7 +18,8 @@ public:
     // Progress 0..100 as a ring (or sector); a falling or out-of-range value clears it.
     void UpdateProgress(float progress, bool isSector);
 
-    bool IsShown() const { return shown; }
+    // Written as a negation so that a NaN progress, which UpdateProgress keeps, counts as shown.
+    bool IsShown() const { return !(shownProgress < 0.0f); }
     float Progress() const { return shownProgress; }
     bool IsSector() const { return sector; }
     engine::Color RingColor() const { return color; }
@@ -30,8 +31,8 @@ private:
     float radiusMaxShift = 0.0f;
     float radiusMinShift = 0.0f;
     engine::Color color{1.0f, 1.0f, 1.0f, 1.0f};
-    bool shown = false;
     bool sector = false;
+    // -1 while nothing is shown.
     float shownProgress = -1.0f;
 };
 

@@ -1,6 +1,7 @@
 #include "tasks/stories/TEventObjectSpine.h"
 
 #include "content/tasks/Task.h"
+#include "content/tasks/TaskJson.h"
 
 namespace pelluvia
 {
@@ -14,12 +15,10 @@ void TEventObjectSpine::UpdateFromJson(Task& t, const engine::Json& obj)
     id = JsonUtil::GetString(obj, "id");
     const engine::Json* spine = JsonUtil::GetObject(obj, "spine");
     if (!spine) return;
-    if (const engine::Json* textures = JsonUtil::GetArray(*spine, "textures"))
-        for (const engine::Json& texture : *textures)
-            texturePaths.push_back(t.RasterPath(JsonUtil::AsString(texture)));
-    if (const engine::Json* names = JsonUtil::GetArray(*spine, "animation_names"))
-        for (const engine::Json& name : *names)
-            animationNames.push_back(JsonUtil::AsString(name));
+    for (const std::string& texture : TaskJson::Strings(*spine, "textures"))
+        texturePaths.push_back(t.RasterPath(texture));
+    for (std::string& name : TaskJson::Strings(*spine, "animation_names"))
+        animationNames.push_back(std::move(name));
     dataPath = t.RasterPath(JsonUtil::GetString(*spine, "data"));
     jsonPath = t.RasterPath(JsonUtil::GetString(*spine, "json"));
     referenceHeight = JsonUtil::GetInt(*spine, "reference_height");

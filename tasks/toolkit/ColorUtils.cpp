@@ -1,6 +1,7 @@
 #include "tasks/toolkit/ColorUtils.h"
 
 #include "app/Dbg.h"
+#include "content/tasks/TaskJson.h"
 
 #include "engine/text/Culture.h"
 
@@ -18,14 +19,7 @@ void ColorUtils::UpdateColorTheme()
 engine::Color ColorUtils::GetColorFromRGBAstr(std::string_view value, std::string_view logTag)
 {
     if (value.empty()) return {0.0f, 0.0f, 0.0f, 0.0f};
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= value.size(); ++i)
-    {
-        if (i < value.size() && value[i] != ',') continue;
-        if (i > start) parts.push_back(value.substr(start, i - start));
-        start = i + 1;
-    }
+    const std::vector<std::string> parts = TaskJson::Split(value, ',');
     if (parts.size() != 4) return HexToColor32(value, logTag).ToColor();
     float channels[4];
     for (std::size_t i = 0; i < 4; ++i)

@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
@@ -46,34 +47,20 @@ PelSprite* TaskUtils::OverlayFadeIn(engine::Object* parent, float z, float alpha
         {0.0f, 0.0f, 0.0f, 0.0f}, "Overlay", true, true);
     if (!overlay) return nullptr;
     overlay->GetObject().SetLocalPosition({0.0f, 0.0f, z});
-    engine::World& world = overlay->GetWorld();
-    world.GetOrAddSystem<engine::TweenManager>().To<float>(
-        *overlay, [overlay] { return overlay->Color().a; },
-        [overlay](float a)
-        {
-            engine::Color color = overlay->Color();
-            color.a = a;
-            overlay->SetColor(color);
-        },
-        alpha, duration);
+    // The tween belongs to the sprite and tints the renderer its factory gave it.
+    auto* renderer = overlay->GetObject().GetComponent<engine::SpriteRenderer>();
+    overlay->GetWorld().GetOrAddSystem<engine::TweenManager>().Fade(*overlay, *renderer, alpha, duration);
     return overlay;
 }
 
 void TaskUtils::OverlayFadeOut(PelSprite* overlay, float duration, std::function<void()> callback)
 {
-    if (!overlay) return;
+    auto* renderer = overlay ? overlay->GetObject().GetComponent<engine::SpriteRenderer>() : nullptr;
+    if (!renderer) return;
     engine::World& world = overlay->GetWorld();
     const engine::Handle<engine::Object> object = &overlay->GetObject();
     world.GetOrAddSystem<engine::TweenManager>()
-        .To<float>(
-            *overlay, [overlay] { return overlay->Color().a; },
-            [overlay](float a)
-            {
-                engine::Color color = overlay->Color();
-                color.a = a;
-                overlay->SetColor(color);
-            },
-            0.0f, duration)
+        .Fade(*overlay, *renderer, 0.0f, duration)
         .OnComplete(
             [object, callback = std::move(callback), &world]
             {

@@ -14,9 +14,9 @@
 #include "settings/Settings.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedTempFolder.h"
 
 #include "engine/io/FileSystem.h"
-#include "engine/io/Hash.h"
 #include "engine/io/Preferences.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,6 @@ protected:
     void SetUp() override
     {
         ResetAll();
-        root = std::filesystem::temp_directory_path() / ("pelluvia-app-test-" + engine::Hash::NewGuid());
         engine::FileSystem::SetDataFolder(root / "data");
         ASSERT_TRUE(Settings::OpenStore(root / "data" / "prefs.sqlite"));
     }
@@ -45,8 +44,6 @@ protected:
     {
         ResetAll();
         engine::FileSystem::SetDataFolder({});
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
     }
 
     static void ResetAll()
@@ -75,7 +72,9 @@ protected:
     engine::Preferences& Store() { return *Settings::Store(); }
 
     engine::LogCapture log;
-    std::filesystem::path root;
+    // Outlives the driver, so nothing its teardown writes is left behind.
+    engine::ScopedTempFolder tempFolder{"pelluvia-app-test"};
+    const std::filesystem::path root = tempFolder.Path();
     ::test::FrameDriver driver;
 };
 

@@ -25,7 +25,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace pelluvia::test
 {
@@ -92,14 +91,7 @@ protected:
     bool RunUntil(const std::function<bool()>& done, double fakeSeconds = 1.0 / 60.0,
                   std::chrono::microseconds realPause = std::chrono::microseconds(200))
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            driver.Step(fakeSeconds);
-            std::this_thread::sleep_for(realPause);
-        }
-        return true;
+        return driver.StepUntil(done, fakeSeconds, realPause, std::chrono::seconds(5));
     }
 
     // Events of that name recorded by the analytics stand-in.

@@ -18,13 +18,13 @@
 #include "storage/Storage.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedTempFolder.h"
 #include "tests/support/SourceDir.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
 #include "engine/io/FileSystem.h"
-#include "engine/io/Hash.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace pelluvia::test
@@ -52,7 +51,6 @@ protected:
     void SetUp() override
     {
         ResetAll();
-        root = std::filesystem::temp_directory_path() / ("pelluvia-audio-test-" + engine::Hash::NewGuid());
         engine::FileSystem::SetDataFolder(root / "data");
         ASSERT_TRUE(Settings::OpenStore(root / "prefs.sqlite"));
         driver.Step();
@@ -62,8 +60,6 @@ protected:
     {
         ResetAll();
         engine::FileSystem::SetDataFolder({});
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
     }
 
     static void ResetAll()
@@ -144,19 +140,13 @@ protected:
     // and the loopback server; false after `realSeconds` of real time.
     bool FramesUntil(const std::function<bool()>& done, double realSeconds = 10.0)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            driver.Step(frame);
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return true;
+        return driver.StepUntil(done, frame, std::chrono::microseconds(300),
+                                std::chrono::duration<double>(realSeconds));
     }
 
     static std::filesystem::path AudioFixture(std::string_view name)
     {
-        return ::test::SourceDir() / "tests/fixtures/audio" / name;
+        return ::test::FixturePath("audio", name);
     }
 
     // Copies an audio fixture to a path of the data folder ("/lessons/audios/1/a.ogg").
@@ -169,7 +159,9 @@ protected:
     }
 
     engine::LogCapture log;
-    std::filesystem::path root;
+    // Outlives the driver, so nothing its teardown writes is left behind.
+    engine::ScopedTempFolder tempFolder{"pelluvia-audio-test"};
+    const std::filesystem::path root = tempFolder.Path();
     ::test::FrameDriver driver;
 };
 

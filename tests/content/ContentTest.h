@@ -14,17 +14,16 @@
 #include "settings/Settings.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedTempFolder.h"
 #include "tests/support/SourceDir.h"
 
 #include "engine/io/FileSystem.h"
-#include "engine/io/Hash.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,11 +39,6 @@ protected:
     void SetUp() override
     {
         ResetAll();
-        // On a memory file system where there is one: every preference write is a synced commit.
-        const std::filesystem::path memory = "/dev/shm";
-        const std::filesystem::path base =
-            std::filesystem::is_directory(memory) ? memory : std::filesystem::temp_directory_path();
-        root = base / ("pelluvia-content-test-" + engine::Hash::NewGuid());
         engine::FileSystem::SetDataFolder(root / "data");
         ASSERT_TRUE(Settings::OpenStore(root / "prefs.sqlite"));
         DeviceInfo::applicationVersion = "2.0.300";
@@ -57,8 +51,6 @@ protected:
     {
         ResetAll();
         engine::FileSystem::SetDataFolder({});
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
     }
 
     static void ResetAll()
@@ -79,12 +71,7 @@ protected:
         DeviceInfo::applicationVersion = PELLUVIA_APP_VERSION;
     }
 
-    static std::string Fixture(std::string_view name)
-    {
-        std::ifstream stream(::test::SourceDir() / "tests/fixtures/content" / name, std::ios::binary);
-        EXPECT_TRUE(stream.good()) << "missing fixture " << name;
-        return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    }
+    static std::string Fixture(std::string_view name) { return ::test::FixtureText("content", name); }
 
     // Writes a file under the data folder (relative path beginning with "/").
     void WriteData(std::string_view relative, std::string_view text = "x")
@@ -137,8 +124,17 @@ protected:
         return "<absent>";
     }
 
+    // On a memory file system where there is one: every preference write is a synced commit.
+    static std::filesystem::path TempBase()
+    {
+        const std::filesystem::path memory = "/dev/shm";
+        return std::filesystem::is_directory(memory) ? memory : std::filesystem::path();
+    }
+
     engine::LogCapture log;
-    std::filesystem::path root;
+    // Outlives the driver, so nothing its teardown writes is left behind.
+    engine::ScopedTempFolder tempFolder{"pelluvia-content-test", TempBase()};
+    const std::filesystem::path root = tempFolder.Path();
     ::test::FrameDriver driver;
 };
 

@@ -9,7 +9,6 @@
 #include "platform/AnalyticsClient.h"
 #include "settings/Features.h"
 #include "storage/DownloadLessonAssetsController.h"
-#include "tests/support/LogCapture.h"
 #include "ui/DialogM.h"
 
 #include "engine/render/Texture.h"
@@ -105,6 +104,7 @@ public:
     using StorageFixture::DataFile;
     using StorageFixture::driver;
     using StorageFixture::folder;
+    using StorageFixture::log;
     using StorageFixture::RunUntil;
     using StorageFixture::server;
     using Controller = pelluvia::DownloadLessonAssetsController;
@@ -128,11 +128,7 @@ public:
         server->Release();
         driver.reset();
         ResetApp();
-        // A parameterised test's name holds a "/", so its folder sits in a folder of its own.
-        const std::filesystem::path parent = folder.parent_path();
         StorageFixture::TearDown();
-        std::error_code error;
-        if (parent != std::filesystem::temp_directory_path()) std::filesystem::remove(parent, error);
     }
 
     static void ResetApp()
@@ -361,7 +357,6 @@ public:
 
     std::map<int, std::vector<bool>> results;
     std::vector<std::shared_ptr<Lesson>> tracked;
-    engine::LogCapture log;
 };
 
 } // namespace test

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "tests/support/FrameDriver.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedTempFolder.h"
 #include "tests/support/TestServer.h"
 
 #include "settings/Settings.h"
@@ -10,7 +12,6 @@
 #include "storage/ServerHosts.h"
 #include "storage/Storage.h"
 
-#include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <thread>
 
@@ -33,11 +33,6 @@ class StorageFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        engine::Log::SetEchoToStderr(false);
-        const auto unique = std::to_string(std::random_device{}()) + "-" +
-                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder = std::filesystem::temp_directory_path() / ("pelluvia-storage-" + unique);
-        std::filesystem::create_directories(folder);
         engine::FileSystem::SetDataFolder(folder / "data");
         pelluvia::Settings::ResetForTests();
         pelluvia::Settings::OpenStore(folder / "prefs" / "prefs.db");
@@ -59,21 +54,13 @@ protected:
         pelluvia::ServerHosts::RestoreDefaults();
         pelluvia::DownloadScript::ResetForTests();
         engine::FileSystem::SetDataFolder({});
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
     }
 
     // Steps frames (1/60 s of fake time each) until `done` or 5 s of real time pass.
     bool RunUntil(const std::function<bool()>& done, double fakeSecondsPerFrame = 1.0 / 60.0)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            driver->Step(fakeSecondsPerFrame);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
+        return driver->StepUntil(done, fakeSecondsPerFrame, std::chrono::microseconds(200),
+                                 std::chrono::seconds(5));
     }
 
     std::filesystem::path DataFile(std::string_view relative) const
@@ -81,7 +68,10 @@ protected:
         return folder / "data" / std::string(relative).substr(1);
     }
 
-    std::filesystem::path folder;
+    // Declared first: mutes and collects the log until the server and driver are gone.
+    engine::LogCapture log;
+    engine::ScopedTempFolder tempFolder{"pelluvia-storage"};
+    const std::filesystem::path folder = tempFolder.Path();
     std::unique_ptr<FrameDriver> driver = std::make_unique<FrameDriver>();
     std::unique_ptr<TestServer> server;
 };

@@ -3,6 +3,9 @@
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
 
+#include <chrono>
+#include <functional>
+
 namespace test
 {
 
@@ -23,6 +26,12 @@ public:
         for (int i = 0; i < count; ++i)
             Step(seconds);
     }
+
+    // Steps frames of `fakeSeconds` until `done`, sleeping `realPause` of real time after each
+    // so worker threads and loopback servers, which run in real time, can progress. False once
+    // `realLimit` of real time has passed without `done`.
+    bool StepUntil(const std::function<bool()>& done, double fakeSeconds, std::chrono::microseconds realPause,
+                   std::chrono::duration<double> realLimit);
 
     engine::FakeClock clock;
     engine::World world;

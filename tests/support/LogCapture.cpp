@@ -65,12 +65,6 @@ int LogCapture::Count(LogLevel level, std::string_view containing) const
                                           }));
 }
 
-std::vector<LogCapture::Line> LogCapture::Lines() const
-{
-    const std::lock_guard lock(mutex);
-    return lines;
-}
-
 std::vector<std::string> LogCapture::Containing(std::string_view text) const
 {
     const std::lock_guard lock(mutex);

@@ -16,12 +16,6 @@ namespace engine
 class LogCapture final
 {
 public:
-    struct Line
-    {
-        LogLevel level;
-        std::string text;
-    };
-
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -33,13 +27,17 @@ public:
     bool Mentions(std::string_view text) const;
     // Lines of the level that contain the text (every line of the level for an empty text).
     int Count(LogLevel level, std::string_view containing = {}) const;
-    // Every line of any level, in order.
-    std::vector<Line> Lines() const;
     // The lines of any level that contain the text, in order.
     std::vector<std::string> Containing(std::string_view text) const;
     void Clear();
 
 private:
+    struct Line
+    {
+        LogLevel level;
+        std::string text;
+    };
+
     mutable std::mutex mutex;
     std::vector<Line> lines;
     int listenerId = 0;

@@ -1,6 +1,10 @@
 #include "tests/support/SourceDir.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace test
 {
@@ -9,6 +13,18 @@ std::filesystem::path SourceDir()
 {
     const char* source = std::getenv("PELLUVIA_SOURCE_DIR");
     return source && *source ? std::filesystem::path(source) : std::filesystem::current_path();
+}
+
+std::filesystem::path FixturePath(std::string_view folder, std::string_view name)
+{
+    return SourceDir() / "tests/fixtures" / folder / name;
+}
+
+std::string FixtureText(std::string_view folder, std::string_view name)
+{
+    std::ifstream stream(FixturePath(folder, name), std::ios::binary);
+    EXPECT_TRUE(stream.good()) << "missing fixture " << folder << "/" << name;
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 
 } // namespace test

@@ -12,18 +12,16 @@
 #include "settings/Features.h"
 #include "settings/Settings.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedTempFolder.h"
 #include "tests/support/SourceDir.h"
 
 #include "engine/io/FileSystem.h"
-#include "engine/io/Hash.h"
 #include "engine/io/JsonUtil.h"
 #include "engine/io/Preferences.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,7 +41,6 @@ protected:
     void SetUp() override
     {
         ResetAll();
-        root = std::filesystem::temp_directory_path() / ("pelluvia-task-test-" + engine::Hash::NewGuid());
         engine::FileSystem::SetDataFolder(root / "data");
         ASSERT_TRUE(Settings::OpenStore(root / "prefs.sqlite"));
         lesson = std::make_shared<Lesson>();
@@ -59,8 +56,6 @@ protected:
     {
         ResetAll();
         engine::FileSystem::SetDataFolder({});
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
     }
 
     static void ResetAll()
@@ -78,12 +73,7 @@ protected:
         AnalyticsClient::Instance().ResetForTests();
     }
 
-    static std::string FixtureText(std::string_view name)
-    {
-        std::ifstream stream(::test::SourceDir() / "tests/fixtures/tasks" / name, std::ios::binary);
-        EXPECT_TRUE(stream.good()) << "missing fixture " << name;
-        return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    }
+    static std::string FixtureText(std::string_view name) { return ::test::FixtureText("tasks", name); }
 
     static engine::Json Fixture(std::string_view name)
     {
@@ -146,7 +136,8 @@ protected:
     }
 
     engine::LogCapture log;
-    std::filesystem::path root;
+    engine::ScopedTempFolder tempFolder{"pelluvia-task-test"};
+    const std::filesystem::path root = tempFolder.Path();
     std::shared_ptr<Lesson> lesson;
     std::string failure;
 };

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 namespace engine
 {
@@ -69,14 +68,7 @@ protected:
     // One frame at a time; the server runs in real time, so this waits (bounded) for it.
     bool FramesUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            driver.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return driver.StepUntil(done, 1.0 / 60.0, std::chrono::milliseconds(1), std::chrono::seconds(10));
     }
 
     ::test::FrameDriver driver;

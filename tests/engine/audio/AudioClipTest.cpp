@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <thread>
 
 namespace engine
 {
@@ -204,13 +203,8 @@ protected:
     // Steps frames until the clip leaves Loading; the decoding thread runs in real time.
     bool StepWhileLoading(const AudioClip& clip)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (clip.LoadState() == AudioLoadState::Loading && std::chrono::steady_clock::now() < deadline)
-        {
-            driver.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return clip.LoadState() != AudioLoadState::Loading;
+        return driver.StepUntil([&clip] { return clip.LoadState() != AudioLoadState::Loading; }, 1.0 / 60.0,
+                                std::chrono::milliseconds(1), std::chrono::seconds(10));
     }
 
     ::test::FrameDriver driver;

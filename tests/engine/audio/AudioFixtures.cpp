@@ -30,7 +30,7 @@ void PutText(std::vector<std::uint8_t>& out, const char* text)
 
 std::filesystem::path AudioFixturePath(std::string_view name)
 {
-    return ::test::SourceDir() / "tests/fixtures/audio" / name;
+    return ::test::FixturePath("audio", name);
 }
 
 std::vector<std::uint8_t> ReadAudioFixture(std::string_view name)

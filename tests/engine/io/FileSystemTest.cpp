@@ -1,7 +1,7 @@
 #include "engine/io/FileSystem.h"
 
 #include "tests/support/LogCapture.h"
-#include "tests/engine/io/ScopedTempFolder.h"
+#include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/ZipWriter.h"
 #include "tests/support/LogCapture.h"
-#include "tests/engine/io/ScopedTempFolder.h"
+#include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/engine/io/ScopedTempFolder.h"
+#include "tests/support/ScopedTempFolder.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -7,9 +7,10 @@
 namespace engine
 {
 
-ScopedTempFolder::ScopedTempFolder()
+ScopedTempFolder::ScopedTempFolder(std::string_view prefix, const std::filesystem::path& base)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelluvia-io-test-XXXXXX").string();
+    const std::filesystem::path parent = base.empty() ? std::filesystem::temp_directory_path() : base;
+    std::string pattern = (parent / (std::string(prefix) + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temp folder");
     path = pattern;
 }

@@ -6,11 +6,13 @@
 namespace engine
 {
 
-// A fresh folder under the system temp folder, deleted with everything in it on destruction.
+// A fresh folder "<prefix>-XXXXXX" under `base` (the system temp folder when empty), deleted
+// with everything in it on destruction. Throws std::runtime_error when it cannot be made.
 class ScopedTempFolder final
 {
 public:
-    ScopedTempFolder();
+    explicit ScopedTempFolder(std::string_view prefix = "pelluvia-test",
+                              const std::filesystem::path& base = {});
     ~ScopedTempFolder();
     ScopedTempFolder(const ScopedTempFolder&) = delete;
     ScopedTempFolder& operator=(const ScopedTempFolder&) = delete;
