@@ -2,7 +2,7 @@ BUILD_DIR := build
 JOBS      := $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build run test bench format clean content devserver
+.PHONY: deps configure build run test bench format clean content devserver art
 
 deps:
 	@sh scripts/install-deps.sh
@@ -23,6 +23,11 @@ test: build
 # needs openclipart-png, espeak-ng, vorbis-tools and python3-pil.
 content:
 	/usr/bin/python3 scripts/build-content.py
+
+# Redraws the app's own pictures under resources/ (output is committed); installs what it needs.
+art:
+	@sh scripts/install-art-deps.sh
+	/usr/bin/python3 scripts/make-art.py
 
 # Serves content-build/ on port 3000 of 127.0.0.1 and 127.0.1.1 (developer server setting "Local").
 devserver: configure
