@@ -1,23 +1,26 @@
 #include "app/AppStateController.h"
 
 #include "app/PlatformAPIs.h"
-#include "app/TimeUtils.h"
+#include "platform/TimeUtils.h"
 
 #include <algorithm>
 
 namespace pelluvia
 {
 
+AppStateController::Listeners AppStateController::listeners;
+
 int AppStateController::SubscribeOnAppStateChange(AppStateChangeCallback callback)
 {
-    const int subscription = nextSubscription++;
-    listeners.emplace_back(subscription, std::move(callback));
+    const int subscription = listeners.nextSubscription++;
+    listeners.callbacks.emplace_back(subscription, std::move(callback));
     return subscription;
 }
 
 void AppStateController::UnsubscribeOnAppStateChange(int subscription)
 {
-    std::erase_if(listeners, [subscription](const auto& entry) { return entry.first == subscription; });
+    std::erase_if(listeners.callbacks,
+                  [subscription](const auto& entry) { return entry.first == subscription; });
 }
 
 void AppStateController::OnApplicationFocus(bool hasFocus)
@@ -49,7 +52,7 @@ void AppStateController::RaiseStateChange(bool isBg, std::string_view eventName,
     if (eventName == lastBackgroundEvent && now - lastTimeForModeToggle <= 1.0f) return;
     isAppPaused = isBg;
     // Listeners may subscribe or unsubscribe while they are called.
-    const auto current = listeners;
+    const auto current = listeners.callbacks;
     for (const auto& [subscription, callback] : current)
         if (callback) callback(isBg);
     OnApplicationStateChange(isBg, eventName, flavor, now - lastTimeForModeToggle);
@@ -63,7 +66,7 @@ void AppStateController::RaiseStateChange(bool isBg, std::string_view eventName,
 
 void AppStateController::ResetForTests()
 {
-    listeners.clear();
+    listeners = Listeners{};
 }
 
 } // namespace pelluvia

@@ -54,8 +54,12 @@ public:
 private:
     void RaiseStateChange(bool isBg, std::string_view eventName, std::string_view flavor);
 
-    static inline std::vector<std::pair<int, AppStateChangeCallback>> listeners;
-    static inline int nextSubscription = 1;
+    struct Listeners
+    {
+        std::vector<std::pair<int, AppStateChangeCallback>> callbacks;
+        int nextSubscription = 1;
+    };
+    static Listeners listeners;
 };
 
 } // namespace pelluvia

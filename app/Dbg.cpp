@@ -1,7 +1,6 @@
 #include "app/Dbg.h"
 
-#include "app/Main.h"
-#include "devtools/Console.h"
+#include "app/AppRoot.h"
 #include "settings/Settings.h"
 
 #include "engine/core/Log.h"
@@ -109,12 +108,12 @@ void Dbg::LogDevWarning(std::string_view logTxt, std::string_view errorTxt, std:
     {
         Log(logTxt, Red, false);
     }
-    Main::SendEvent("warning", {{"text", std::string(errorTxt)},
-                                {"key", std::string(errorKey)},
-                                {"lessonId", Main::lastActiveLesson},
-                                {"taskId", Main::lastActiveTask},
-                                {"addText", std::string(logTxt)},
-                                {"dev", std::string("true")}});
+    AppRoot::SendEvent("warning", {{"text", std::string(errorTxt)},
+                                   {"key", std::string(errorKey)},
+                                   {"lessonId", AppRoot::session.lastActiveLesson},
+                                   {"taskId", AppRoot::session.lastActiveTask},
+                                   {"addText", std::string(logTxt)},
+                                   {"dev", std::string("true")}});
 }
 
 void Dbg::SendEventOnWarning(std::string_view errorText, std::string_view errorKey,
@@ -122,19 +121,17 @@ void Dbg::SendEventOnWarning(std::string_view errorText, std::string_view errorK
                              std::string_view addText, bool isSendToCrashlytics)
 {
     const std::string lang = language.empty() ? Settings::Language() : std::string(language);
-    const int lesson = lessonId == 0 ? Main::lastActiveLesson : lessonId;
-    const int task = taskId == 0 ? Main::lastActiveTask : taskId;
-    Main::SendEvent("warning", {{"text", std::string(errorText)},
-                                {"key", std::string(errorKey)},
-                                {"type", std::string(errorType)},
-                                {"setLanguage", lang},
-                                {"lessonId", std::to_string(lesson)},
-                                {"taskId", std::to_string(task)},
-                                {"addText", std::string(addText)}});
+    const int lesson = lessonId == 0 ? AppRoot::session.lastActiveLesson : lessonId;
+    const int task = taskId == 0 ? AppRoot::session.lastActiveTask : taskId;
+    AppRoot::SendEvent("warning", {{"text", std::string(errorText)},
+                                   {"key", std::string(errorKey)},
+                                   {"type", std::string(errorType)},
+                                   {"setLanguage", lang},
+                                   {"lessonId", std::to_string(lesson)},
+                                   {"taskId", std::to_string(task)},
+                                   {"addText", std::string(addText)}});
     if (!isSendToCrashlytics) return;
-    const std::string stackTrace = Console::getStackTrace("", "");
-    Console::LogWarningDetailed(errorText, errorKey, errorType, lang, lesson, task, addText, stackTrace,
-                                engine::LogLevel::Warning);
+    detailedWarning.Raise({errorText, errorKey, errorType, lang, lesson, task, addText});
     std::string line = "WARN: ";
     line.append(errorText)
         .append(": ")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/core/Signal.h"
 
 #include <string>
 #include <string_view>
@@ -53,6 +54,21 @@ public:
     // the on-screen marker.
     static void LogDevWarning(std::string_view logTxt, std::string_view errorTxt, std::string_view errorKey,
                               bool forceShowOnScreen);
+    // A warning bound for crash reporting, with the current language, lesson and task filled in.
+    struct DetailedWarning
+    {
+        std::string_view errorText;
+        std::string_view errorKey;
+        std::string_view errorType;
+        std::string_view language;
+        int lessonId = 0;
+        int taskId = 0;
+        std::string_view addText;
+    };
+    // Raised by SendEventOnWarning with isSendToCrashlytics, before its "WARN: " line: the log
+    // console hands the warning to crash reporting.
+    static inline engine::Signal<const DetailedWarning&> detailedWarning;
+
     // A "warning" event; an empty language, lesson 0 or task 0 take the current ones. With
     // isSendToCrashlytics the warning also goes to crash reporting and a "WARN: " line is logged.
     static void SendEventOnWarning(std::string_view errorText, std::string_view errorKey,

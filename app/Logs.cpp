@@ -1,8 +1,7 @@
 #include "app/Logs.h"
 
-#include "app/LogRedactor.h"
-#include "app/TimeUtils.h"
-#include "devtools/Console.h"
+#include "platform/LogRedactor.h"
+#include "platform/TimeUtils.h"
 #include "settings/Features.h"
 #include "settings/Settings.h"
 
@@ -11,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,21 +31,6 @@ LogFileState& State()
     return state;
 }
 
-std::tm UtcFields(std::int64_t utcMilliseconds)
-{
-    const std::time_t seconds = static_cast<std::time_t>(utcMilliseconds / 1000);
-    std::tm fields{};
-    gmtime_r(&seconds, &fields);
-    return fields;
-}
-
-std::string Format(const std::tm& fields, const char* pattern)
-{
-    char text[64];
-    const std::size_t length = std::strftime(text, sizeof text, pattern, &fields);
-    return std::string(text, length);
-}
-
 std::int64_t ToUtcMilliseconds(engine::FileSystem::TimePoint time)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
@@ -65,10 +48,6 @@ std::optional<std::int64_t> CreatedUtcMilliseconds(const std::filesystem::path& 
     return std::min(ToUtcMilliseconds(*created), ToUtcMilliseconds(*written));
 }
 
-void Send(const std::string& title, const std::string& text, std::optional<std::string_view> logType)
-{
-    Console::LogToPelluviaServer({title, engine::LogLevel::Log}, text, logType);
-}
 } // namespace
 
 std::filesystem::path Logs::GetLogsPath()
@@ -85,17 +64,12 @@ std::string Logs::logFilePath()
     return state.path;
 }
 
-std::string Logs::FileStamp(std::int64_t utcMilliseconds)
-{
-    return Format(UtcFields(utcMilliseconds), "%y-%m-%d__%H_%M_%S");
-}
-
 std::string Logs::FirstLine(std::int64_t utcMilliseconds, int localOffsetMinutes)
 {
     const std::int64_t localMilliseconds =
         utcMilliseconds + static_cast<std::int64_t>(localOffsetMinutes) * 60000;
-    return "Log start " + FileStamp(utcMilliseconds) + " (local time " +
-           Format(UtcFields(localMilliseconds), "%Y-%m-%d  %H:%M:%S") +
+    return "Log start " + TimeUtils::FileStamp(utcMilliseconds) + " (local time " +
+           TimeUtils::FormatUtc(localMilliseconds, "%Y-%m-%d  %H:%M:%S") +
            "sec) UTC = " + std::to_string(utcMilliseconds / 1000);
 }
 
@@ -105,7 +79,7 @@ void Logs::InitLogsWriter()
     const std::filesystem::path folder = GetLogsPath();
     if (!engine::FileSystem::CreateFolders(folder)) return;
     const std::int64_t now = TimeUtils::UtcMilliseconds();
-    OpenLogFileForWrite((folder / (FileStamp(now) + ".log")).string());
+    OpenLogFileForWrite((folder / (TimeUtils::FileStamp(now) + ".log")).string());
     WriteToLogFile(FirstLine(now, TimeUtils::LocalOffsetMinutes()), false);
 }
 
@@ -211,8 +185,10 @@ void Logs::UploadLogFiles()
     const std::string current = logFilePath();
     CloseLogFile();
     const auto files = engine::FileSystem::ListFiles(folder).value_or(std::vector<std::filesystem::path>{});
-    for (const Upload& upload : CollectUploads(folder, files, Console::GetAllLogLines()))
-        Send(upload.title, upload.text, std::nullopt);
+    std::string linesInMemory;
+    linesInMemoryWanted.Raise(linesInMemory);
+    for (const Upload& upload : CollectUploads(folder, files, linesInMemory))
+        uploadReady.Raise(upload.title, upload.text, std::nullopt);
     OpenLogFileForWrite(current);
 }
 
@@ -220,7 +196,7 @@ void Logs::SendExtendedLog(std::string_view logType, std::string_view logText)
 {
     if (logText.empty()) return;
     const std::string title = logType.empty() ? std::string() : std::string(logType) + " Log File";
-    Send(title, LogRedactor::Redact(logText), logType);
+    uploadReady.Raise(title, LogRedactor::Redact(logText), logType);
 }
 
 void Logs::ResetForTests()

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/core/Signal.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +38,14 @@ public:
         std::string text;
     };
 
+    // Raised by UploadLogFiles for the log lines held in memory: the log console puts them in
+    // the text (left empty without a console).
+    static inline engine::Signal<std::string&> linesInMemoryWanted;
+    // Raised for each upload and extended log (title, text, log type): the log console sends it
+    // to the server.
+    static inline engine::Signal<std::string_view, std::string_view, std::optional<std::string_view>>
+        uploadReady;
+
     static std::filesystem::path GetLogsPath();
     static std::string logFilePath();
 
@@ -61,8 +72,6 @@ public:
                                               const std::string& linesInMemory);
     static void SendExtendedLog(std::string_view logType, std::string_view logText);
 
-    // "yy-MM-dd__HH_mm_ss" of a UTC time.
-    static std::string FileStamp(std::int64_t utcMilliseconds);
     // The first line of a file started at that time.
     static std::string FirstLine(std::int64_t utcMilliseconds, int localOffsetMinutes);
 

@@ -1,11 +1,13 @@
 #include "app/NeverSleep.h"
 
-#include "app/TimeUtils.h"
+#include "platform/TimeUtils.h"
 
 #include "engine/core/World.h"
 
 namespace pelluvia
 {
+
+NeverSleep::State NeverSleep::state;
 
 void NeverSleep::SetScreenNeverSleep(bool value)
 {
@@ -14,26 +16,25 @@ void NeverSleep::SetScreenNeverSleep(bool value)
 
 void NeverSleep::SetNeverSleep()
 {
-    if (lastRequest == -1.0) SetScreenNeverSleep(true);
-    neverSleepThisFrame = true;
-    lastRequest = TimeUtils::RealtimeSinceStartup();
+    if (state.lastRequest == -1.0) SetScreenNeverSleep(true);
+    state.neverSleepThisFrame = true;
+    state.lastRequest = TimeUtils::RealtimeSinceStartup();
 }
 
 void NeverSleep::LateUpdate()
 {
-    if (!neverSleepThisFrame && lastRequest != -1.0 &&
-        TimeUtils::RealtimeSinceStartup() - lastRequest > releaseAfterSeconds)
+    if (!state.neverSleepThisFrame && state.lastRequest != -1.0 &&
+        TimeUtils::RealtimeSinceStartup() - state.lastRequest > releaseAfterSeconds)
     {
         SetScreenNeverSleep(false);
-        lastRequest = -1.0;
+        state.lastRequest = -1.0;
     }
-    neverSleepThisFrame = false;
+    state.neverSleepThisFrame = false;
 }
 
 void NeverSleep::ResetForTests()
 {
-    neverSleepThisFrame = false;
-    lastRequest = -1.0;
+    state = State{};
 }
 
 } // namespace pelluvia

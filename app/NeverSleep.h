@@ -22,16 +22,20 @@ public:
     void LateUpdate() override;
 
     // A wake request arrived during the current frame.
-    static bool isNeverSleep() { return neverSleepThisFrame; }
+    static bool isNeverSleep() { return state.neverSleepThisFrame; }
     // Real time of the last wake request while held awake; -1 while the system decides.
-    static double timeoutSleep() { return lastRequest; }
+    static double timeoutSleep() { return state.lastRequest; }
     static void ResetForTests();
 
 private:
     static void SetScreenNeverSleep(bool value);
 
-    static inline bool neverSleepThisFrame = false;
-    static inline double lastRequest = -1.0;
+    struct State
+    {
+        bool neverSleepThisFrame = false;
+        double lastRequest = -1.0;
+    };
+    static State state;
 };
 
 } // namespace pelluvia

@@ -1,30 +1,23 @@
 #include "app/PelluviaController.h"
 
 #include "app/AppConfig.h"
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
-#include "app/Main.h"
 #include "app/PlatformAPIs.h"
 #include "app/SafeAreaHelper.h"
-#include "audio/AudioControlBase.h"
-#include "audio/AudioSoundControl.h"
-#include "audio/BackgrdMusicController.h"
 #include "devtools/Console.h"
-#include "devtools/DevProfiling.h"
-#include "engagement/AvatarsScene.h"
 #include "home/HomeScene.h"
 #include "player/DonePanel.h"
 #include "player/LessonScoreStars.h"
 #include "player/TransitionScreen.h"
-#include "scores/Scores.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
+#include "shell/Main.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
 #include "tasks/framework/ScorePanel.h"
 #include "tasks/framework/TaskScript.h"
 #include "tasks/media/VideoScreen.h"
-#include "tasks/toolkit/ColorUtils.h"
-#include "tasks/toolkit/CustomParticles.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/PelSprite.h"
 
@@ -36,7 +29,6 @@
 #include "engine/render/DepthMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Templates.h"
-#include "engine/tween/TweenManager.h"
 
 namespace pelluvia
 {
@@ -91,11 +83,6 @@ void PlaceOverlay(engine::Handle<PelSprite>& handle, std::string name, bool with
 void HideOverlay(const engine::Handle<PelSprite>& handle)
 {
     if (PelSprite* overlay = handle.Get()) overlay->GetObject().SetActive(false);
-}
-
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
 }
 } // namespace
 
@@ -359,44 +346,6 @@ void PelluviaController::SetTopMaskPos(bool isLesson)
     mask.size = {ScreenWidth + padding, unsafeAreaTopHeight};
 }
 
-void PelluviaController::Init()
-{
-    engine::World* world = CurrentWorld();
-    if (!world) return;
-    PlatformAPIs::SetupAudioSession();
-    engine::Object& audio = InstantiateOrCreate(*world, "Prefabs/Common/AudioControl", "AudioControl");
-    AudioSoundControl* sound = audio.GetComponent<AudioSoundControl>();
-    soundControl = sound ? sound : &audio.AddComponent<AudioSoundControl>();
-    for (auto* channel : {&voiceOverAudio, &voiceOverAudio4KeyVerse, &voiceOverAudio4BibleStory,
-                          &voiceOverAudio4BibleHint, &voiceoOver4Encouragement, &voiceOver4Answers})
-    {
-        auto& control = audio.AddComponent<AudioControlBase>();
-        control.audioKind = AudioControlBase::AudioKind::Voiceover;
-        *channel = control;
-    }
-    voiceoOver4Encouragement->isDuckOthers = true;
-    auto& music = audio.AddComponent<AudioControlBase>();
-    music.audioKind = AudioControlBase::AudioKind::Music;
-    backgroundAudio = music;
-    backgrdMusicController = audio.AddComponent<BackgrdMusicController>();
-    PlatformAPIs::SetupBackgroundPlayback(music);
-
-    if (AppConfig::flavor == AppConfig::Flavor::Tovenka)
-        Settings::switchToLanguage(Localization::DefaultLanguage, true);
-    Settings::IfLangNotAcceptableSwitchToDefault();
-
-    avatarStr = Settings::Avatar();
-    AvatarsScene::InitAvartarsList();
-    if (avatarStr.empty() && !AvatarsScene::avatarList.empty())
-    {
-        avatarStr = AvatarsScene::avatarList.front();
-        Settings::SetAvatar(avatarStr);
-    }
-    Scores::InitTotalScores(false, true);
-    InitNewNav();
-    InitMode();
-}
-
 void PelluviaController::InitNewNav()
 {
     const bool stored = Settings::HasFlag(Settings::NaviNewMode);
@@ -432,12 +381,6 @@ void PelluviaController::InitMode()
     ShowMemPanel = Settings::HasFlag(Settings::ShowMemPanel);
     IsCalcBrushSize = Settings::HasFlag(Settings::CalcBrushSize);
     IsDrawLineUseCircles = Settings::HasFlag(Settings::DrawLineUseCircles);
-}
-
-void PelluviaController::SwitchMusicPlayback(bool isSwOn, bool fromLesson)
-{
-    if (BackgrdMusicController* controller = backgrdMusicController.Get())
-        controller->SwitchPlayback(isSwOn, fromLesson);
 }
 
 engine::Object* PelluviaController::LoadHomeBackground()
@@ -482,85 +425,12 @@ void PelluviaController::SetScreenAutoRotation(bool value, bool forceLandscape)
             forceLandscape ? engine::ScreenOrientation::LandscapeLeft : engine::ScreenOrientation::Portrait;
 }
 
-void PelluviaController::LogLowMemoryEvent(std::string_view scene)
-{
-    Dbg::LogDevWarning(std::string(scene) + ": Low memory! " + DevProfiling::GetRamMaxMinShortString(),
-                       "LowMemory", scene, true);
-}
-
 PelluviaController::Fit PelluviaController::GetFitFromString(std::string_view fitStr)
 {
     if (fitStr == "height") return Fit::Height;
     if (fitStr == "width") return Fit::Width;
     if (fitStr == "stretch") return Fit::Stretch;
     return Fit::Best;
-}
-
-// ---- the star-fly effect ----
-
-engine::Routine PelluviaController::EffectStarsFlyCo(engine::Object* parentTransf, EffectCallback callback)
-{
-    engine::Object* parent = parentTransf;
-    if (!parent)
-        if (Main* root = mainScript.Get()) parent = &root->GetObject();
-    CustomParticles* particles = CustomParticles::CreateInstance(parent, "Textures/star");
-    customParticles = particles;
-    oStarsEffect = particles ? &particles->GetObject() : nullptr;
-    if (particles) particles->PresetFlyingStars();
-    if (AudioSoundControl* sound = soundControl.Get()) sound->PlayNewAudioOnce(sound->lessonFinished);
-
-    co_await engine::WaitSeconds(0.05f);
-
-    particles = customParticles.Get();
-    if (!particles) co_return;
-    engine::Object& effect = particles->GetObject();
-    effect.SetPosition({-ScreenWidth * 0.5f - 50.0f, 0.0f, -450.0f});
-    particles->Play();
-    Tweens(GetWorld()).Move(effect, {ScreenWidth, 0.0f, -450.0f}, 2.5f);
-
-    // Counted in frame time even while paused, so a paused effect still ends on time.
-    float elapsed = 0.0f;
-    while (elapsed < 3.0f)
-    {
-        elapsed += GetWorld().GetTime().deltaTime;
-        co_await engine::NextFrame();
-    }
-
-    engine::Object* remaining = oStarsEffect.Get();
-    const bool existed = remaining != nullptr;
-    if (remaining)
-    {
-        if (auto* remainingParticles = remaining->GetComponent<CustomParticles>()) remainingParticles->Stop();
-        GetWorld().DestroyImmediate(*remaining);
-    }
-    if (callback) callback(existed);
-}
-
-void PelluviaController::DoPauseEffects(bool value)
-{
-    engine::Object* effect = oStarsEffect.Get();
-    if (!effect) return;
-    auto* particles = effect->GetComponent<CustomParticles>();
-    if (value)
-    {
-        if (particles) particles->Stop();
-        Tweens(GetWorld()).Pause(*effect);
-    }
-    else
-    {
-        if (particles) particles->Play();
-        Tweens(GetWorld()).Play(*effect);
-    }
-}
-
-void PelluviaController::DoStopEffects()
-{
-    if (EffectTaskCoroutine.IsRunning()) StopRoutine(EffectTaskCoroutine);
-    if (engine::Object* effect = oStarsEffect.Get())
-    {
-        Tweens(GetWorld()).Kill(*effect);
-        GetWorld().Destroy(*effect);
-    }
 }
 
 // ---- tests ----
@@ -616,7 +486,6 @@ void PelluviaController::ResetForTests()
     bottomOverlaySpr.Reset();
     topMask.Reset();
     bottomMask.Reset();
-    oStarsEffect.Reset();
     cantReadTaskTypes.clear();
 }
 

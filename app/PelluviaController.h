@@ -1,6 +1,20 @@
 #pragma once
 
+#include "app/AppConstants.h"
 #include "app/ComponentS.h"
+#include "app/Depths.h"
+#include "app/AchievementsIds.h"
+#include "app/ButtonColors.h"
+#include "app/ButtonTypes.h"
+#include "app/DifficultySelectorColors.h"
+#include "app/DirectionMode.h"
+#include "app/Fit.h"
+#include "app/NaviMode.h"
+#include "app/PelluviaColors.h"
+#include "app/ScoreColors.h"
+#include "app/ShowDoneMode.h"
+#include "app/SystemLesson.h"
+#include "app/TransitionMode.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -27,12 +41,11 @@ class AudioControlBase;
 class AudioSoundControl;
 class BackgrdMusicController;
 class Console;
-class CustomParticles;
 class DoneButton;
 class INaviBar;
 class LessonNavigation;
 class LessonScene;
-class Main;
+class AppRoot;
 class OrientationHandler;
 class PauseMenuScript;
 class PelSprite;
@@ -46,274 +59,25 @@ class PelSprite;
 // orthographic size, the origin is the screen centre, y points up; a more negative z is nearer
 // the camera and drawn over the rest. Everything here runs on the main thread. References kept
 // across frames are handles and read as empty once their target is destroyed.
-class PelluviaController : public ComponentS
+class PelluviaController : public ComponentS, public Depths, public AppConstants
 {
 public:
-    // ---- vocabulary ----
-    enum class PelluviaColors
-    {
-        Red = 0,
-        Blue,
-        Green,
-        Yellow,
-        White,
-        ShadeWhite,
-        WhiteTransp,
-        ColdGray,
-        WarmGray,
-        Black,
-        DarkBlack,
-        BlackTransp,
-        Cyan,
-        Brown,
-        DarkBrown,
-        BrownTransp,
-        ColdBrown,
-        WarmBrown,
-        TextDefault,
-        TextDark,
-        TextAlternative,
-        TextInverse,
-        TextHeader,
-        TextDisabled,
-        DragHandle,
-        ProgressIndicator,
-        ProgressBack,
-        DrawMenuDefault,
-        DrawMenuDisabled,
-        ThumbBorder,
-        ThumbSelectedBorder,
-        NaviButtonHighlight,
-        ResultStarBorder,
-        TaskDone,
-        TaskUncovered,
-        TaskClosed,
-        TaskHighlight,
-        PanelGradientStart,
-        PanelGradientEnd,
-        DefaultBackground,
-        AchievementIconBack,
-        InputTextDefaultBack = 41,
-    };
-
-    enum class ButtonColors
-    {
-        Red = 0,
-        RedDisabled,
-        Blue,
-        BlueDisabled,
-        Green,
-        GreenDisabled,
-        Yellow,
-        YellowDisabled,
-        Gray,
-        Black,
-        Brown = 10,
-    };
-
-    enum class ScoreColors
-    {
-        Yellow = 0,
-        White,
-        ColdGray,
-    };
-
-    enum class DifficultySelectorColors
-    {
-        LevelBack = 0,
-        LevelText,
-        LevelTextSelected,
-        PanelText,
-        PanelTextHighlighted,
-        SwipeButton,
-    };
-
-    enum class ButtonTypes
-    {
-        Forward = 0,
-        Backward,
-        Bible,
-        Bin,
-        Bug,
-        Chat,
-        CheckMark,
-        Clean,
-        Close,
-        CloseApp,
-        Download,
-        EditPen,
-        Feedback,
-        Flag,
-        Gift,
-        Group,
-        GroupV,
-        Hint,
-        Home,
-        Heart,
-        Info,
-        Key,
-        Lock,
-        Lock2,
-        Music,
-        MusicStore,
-        Notify,
-        Paper,
-        Pause,
-        Play,
-        Question,
-        Ru,
-        Rate,
-        Replay,
-        Rewind,
-        RewindBack,
-        Send,
-        Settings,
-        ShareAndroid,
-        StoryStore,
-        ShareiOS,
-        SoundOff,
-        SoundOn,
-        Up,
-        UserBoy,
-        UserGirl,
-        BibleHint,
-        NoIcon,
-        CustomIcon,
-        Achievement,
-        Plus,
-        Asterisk,
-        Google,
-        ForwardBigBlu,
-        About,
-        Rules,
-        Shop,
-        Donate,
-        Loop,
-        LoopOne,
-        Shuffle,
-        Next,
-        Prev,
-        Stop,
-        PlusBold,
-        Minus,
-        Reply,
-        UpArrow,
-        FontSize,
-        Stat,
-        Star,
-        Zoom = 71,
-    };
-
-    enum class AchievementsIds
-    {
-        FirstHintUsed = 0,
-        PieceOfCake,
-        Rookie,
-        Pro,
-        Expert,
-        AlarmClock,
-        Diamonds3000,
-        Stars500,
-        ReadBible,
-        Painter,
-        SectionIntro,
-        SectionEaster,
-        SectionChristmas,
-        ShareApp,
-        View3AnimCams,
-        View10AnimCams,
-        CrosswordMaster,
-        AnotherSong,
-        GoodMusicList,
-        MusicLover,
-        AnotherStory,
-        GoodListener,
-        StoryCollection,
-        Level1Done,
-        Level2Done,
-        Level3Done,
-        Level4Done,
-        TwoInRow,
-        ThreeInRow,
-        WeekInRow,
-        RepeatLesson,
-        ImproveTask,
-        Lock,
-        Progress,
-        Unknown = 34,
-    };
-
-    enum class SystemLesson
-    {
-        None = -1,
-        MusicScene = 0,
-        VideoScene,
-        DefaultMusic,
-        ShareScene,
-        WizardScene,
-        UserInfo,
-        RateScene,
-        WelcomeScene,
-        NotifyScene,
-        EncourageScene,
-        PaperScene,
-        LabScene,
-        StoryScene,
-        AllScenes,
-        Shop = 14,
-    };
-
-    enum class DirectionMode
-    {
-        None = 0,
-        Horizontal,
-        Vertical,
-        Both,
-    };
-
-    enum class ShowDoneMode
-    {
-        None = 0,
-        Default,
-        DoneButtonClick,
-        UpButtonClick,
-        ThumbnailEffect,
-    };
-
-    enum class TransitionMode
-    {
-        None = 0,
-        ForceOverlay,
-        Norm,
-        GroupScore,
-    };
-
-    enum class NaviMode
-    {
-        None = 0,
-        Task,
-        Pause,
-        DoneQ,
-        Done,
-        LResult,
-        LInfo,
-        Video,
-        LInfo_NoTasks,
-    };
-
-    enum class Fit
-    {
-        Best = 0,
-        Height,
-        Width,
-        Stretch,
-    };
-
-    // Called when the star-fly effect ends: true when its object still existed.
-    using EffectCallback = std::function<void(bool)>;
+    // ---- vocabulary (the app core's enums, by their old names here) ----
+    using PelluviaColors = ::pelluvia::PelluviaColors;
+    using ButtonColors = ::pelluvia::ButtonColors;
+    using ScoreColors = ::pelluvia::ScoreColors;
+    using DifficultySelectorColors = ::pelluvia::DifficultySelectorColors;
+    using ButtonTypes = ::pelluvia::ButtonTypes;
+    using AchievementsIds = ::pelluvia::AchievementsIds;
+    using SystemLesson = ::pelluvia::SystemLesson;
+    using DirectionMode = ::pelluvia::DirectionMode;
+    using ShowDoneMode = ::pelluvia::ShowDoneMode;
+    using TransitionMode = ::pelluvia::TransitionMode;
+    using NaviMode = ::pelluvia::NaviMode;
+    using Fit = ::pelluvia::Fit;
 
     // ---- group 1: shared objects (set during start-up) ----
-    static inline engine::Handle<Main> mainScript;
+    static inline engine::Handle<AppRoot> mainScript;
     static inline engine::Handle<engine::Camera> mainCamera;
     static inline engine::Handle<engine::Object> tempObj;
     static inline engine::Handle<Console> console;
@@ -359,22 +123,7 @@ public:
     static float NaviBarTopYPos();
     static float GetPadding();
 
-    // ---- group 3: depths of the overlay layers (z) ----
-    static constexpr float settingsScenePosZ = -200.0f;
-    static constexpr float defTopMaskPosZ = -25.0f;
-    static constexpr float transScreenPosZ = -530.0f;
-    static constexpr float donePanelPosZ = -550.0f;
-    static constexpr float scoreFlyPosZ = -560.0f;
-    static constexpr float topBarPosZ = -600.0f;
-    static constexpr float naviBarPosZ = -600.0f;
-    static constexpr float biblePanelPosZ = -615.0f;
-    static constexpr float SharingDialogPosZ = -625.0f;
-    static constexpr float handPosZ = -870.0f;
-    static constexpr float inputDialogPosZ = -880.0f;
-    static constexpr float dialogPosZ = -900.0f;
-    static constexpr float messagePosZ = -905.0f;
-    static constexpr float loadingProgressPosZ = -915.0f;
-    static constexpr float unSafePosZ = -980.0f;
+    // ---- group 3: depths of the overlay layers (z): Depths, and the edition border's ----
     static inline float borderFramePosZ = 0.0f;
 
     // ---- group 4: fonts ----
@@ -409,16 +158,9 @@ public:
     static inline bool isVolumeTooLowTest = false;
     static inline bool shouldTryToUpdateLevel1json = false;
 
-    // ---- group 6: other values ----
-    static constexpr int additionalScoreOnOpenLesson = 50;
-    // Length of every pointer ray cast into the scene.
-    static constexpr float RayDistance = 1010.0f;
+    // ---- group 6: other values (and AppConstants) ----
     // Seconds.
     static inline float delayBeforeHighlightNaviButton = 5.0f;
-    static constexpr engine::Color defaultBlackColor{0.1f, 0.1f, 0.1f, 0.95f};
-    static constexpr engine::Vec3 zeroScale{std::numeric_limits<float>::denorm_min()};
-    static constexpr engine::Vec3 nearZeroVector{0.000001f};
-    static constexpr std::string_view ForceBgMusicFlag = "ForceMusic";
     static inline int iNumEff = 0;
     static inline std::string advertisingId;
     static inline int handShownOnDoneCount = 0;
@@ -447,29 +189,16 @@ public:
     static void InitSafeArea();
     static void SetUnSafeAreaMask();
     static void SetTopMaskPos(bool isLesson);
-    // Audio channels, language and avatar checks, score totals, navigation style, modes.
-    static void Init();
     static void InitNewNav();
     static void InitMode();
     static void InitFont();
     static void InitFontPref();
 
-    static void SwitchMusicPlayback(bool isSwOn, bool fromLesson);
     // The home background under the Objects root, or nullptr in editions without one.
     static engine::Object* LoadHomeBackground();
     static void UnloadHomeBackground();
     static void SetScreenAutoRotation(bool value, bool forceLandscape);
-    static void LogLowMemoryEvent(std::string_view scene);
     static Fit GetFitFromString(std::string_view fitStr);
-
-    // ---- the star-fly effect (instance operations) ----
-    engine::RoutineHandle EffectTaskCoroutine;
-    engine::Handle<CustomParticles> customParticles;
-    // Stars fly across the screen for 3 s (scaled time); the caller starts it on itself and
-    // keeps the handle in EffectTaskCoroutine. parentTransf may be null (the root component).
-    engine::Routine EffectStarsFlyCo(engine::Object* parentTransf, EffectCallback callback);
-    void DoPauseEffects(bool value);
-    void DoStopEffects();
 
     // Restores every static member to its first-use value (tests).
     static void ResetForTests();
@@ -483,7 +212,6 @@ private:
     static inline engine::Handle<PelSprite> bottomOverlaySpr;
     static inline engine::Handle<engine::Object> topMask;
     static inline engine::Handle<engine::Object> bottomMask;
-    static inline engine::Handle<engine::Object> oStarsEffect;
     static inline std::vector<std::string> cantReadTaskTypes;
 };
 

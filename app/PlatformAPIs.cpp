@@ -2,10 +2,9 @@
 
 #include "app/AndroidActivity.h"
 #include "app/AndroidPlugin.h"
+#include "app/AppRoot.h"
 #include "app/Dbg.h"
-#include "app/Main.h"
 #include "app/PelluviaController.h"
-#include "app/TimeUtils.h"
 #include "audio/AudioControlBase.h"
 #include "audio/NativeMusicPlayer.h"
 #include "platform/DeepLinkEvents.h"
@@ -15,8 +14,7 @@
 #include "platform/ShareSheet.h"
 #include "platform/SoftKeyboard.h"
 #include "platform/SystemBrowser.h"
-#include "scores/AchievementsHandler.h"
-#include "scores/PlayGamesScript.h"
+#include "platform/TimeUtils.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 
@@ -268,18 +266,6 @@ void PlatformAPIs::UnSubscribeToShareFileEnd(int id)
     std::erase_if(OnShareFileEnd, [id](const auto& entry) { return entry.first == id; });
 }
 
-void PlatformAPIs::ReportShareAchievements()
-{
-    const bool signedIn = PlayGamesScript::signedIn;
-    if (signedIn)
-        if (const auto id =
-                PlayGamesScript::achievementIds.find(PelluviaController::AchievementsIds::ShareApp);
-            id != PlayGamesScript::achievementIds.end())
-            PlayGamesScript::UnlockAchievement(id->second);
-    if (AchievementsHandler* handler = PelluviaController::achievementHandler.Get())
-        handler->UnlockAchievement(PelluviaController::AchievementsIds::ShareApp, signedIn);
-}
-
 void PlatformAPIs::OnShareResult(bool didHelp, std::string_view action, std::string_view destination)
 {
     if (shareFileType != ShareFileType::Text)
@@ -287,19 +273,18 @@ void PlatformAPIs::OnShareResult(bool didHelp, std::string_view action, std::str
         OnFileShareResult(action, destination);
         return;
     }
-    if (Main* main = Main::GetInstance())
-        main->ShowShareDialogue_ActionCallback(didHelp, action, destination);
+    textShareEnded.Raise(didHelp, action, destination);
     // Only a share the sheet reports as done earns the share-app achievement.
-    if (didHelp && action == "shared") ReportShareAchievements();
+    if (didHelp && action == "shared") appShared.Raise();
 }
 
 void PlatformAPIs::OnFileShareResult(std::string_view action, std::string_view destination)
 {
     const bool picture = shareFileType == ShareFileType::Picture;
-    Main::SendEvent(picture ? "shareResults" : "shareFromShop",
-                    {{"request", std::string(picture ? "shareColoring" : "sharePurchases")},
-                     {"action", std::string(action)},
-                     {"destination", std::string(destination)}});
+    AppRoot::SendEvent(picture ? "shareResults" : "shareFromShop",
+                       {{"request", std::string(picture ? "shareColoring" : "sharePurchases")},
+                        {"action", std::string(action)},
+                        {"destination", std::string(destination)}});
     // A callback may unsubscribe itself.
     const auto callbacks = OnShareFileEnd;
     for (const auto& [id, callback] : callbacks)
@@ -336,19 +321,19 @@ void PlatformAPIs::OnSharePictureRes(std::string_view)
 void PlatformAPIs::OnShareRes(std::string_view result)
 {
     Dbg::Log("<color=#00FF00ff> OnShareRes = " + std::string(result) + " </color>");
-    if (Main* main = Main::GetInstance()) main->ShowShareDialogue_ActionCallback(false, "unkn_andr", result);
+    textShareEnded.Raise(false, "unkn_andr", result);
 }
 
 void PlatformAPIs::OnNewIntent(std::string_view info)
 {
     if (info.empty() || !IsViewAction(info)) return;
     isNewIndent = true;
-    if (Main* main = Main::GetInstance()) main->CheckDeepLinkActivated();
+    deepLinkIntent.Raise();
 }
 
 void PlatformAPIs::OnNotificationTap(std::string_view)
 {
-    if (Main* main = Main::GetInstance()) main->OnNotificationTap();
+    notificationTapped.Raise();
     ResetLangNotifIfNeed({});
 }
 
@@ -387,16 +372,14 @@ void PlatformAPIs::ActivateDeepLink()
 void PlatformAPIs::onDeepLinkActivated(std::string_view url)
 {
     dynlinkStr = std::string(url);
-    Main* main = Main::GetInstance();
-    if (main && main->didMainStartCompletedWithHome) main->CheckDeepLinkActivated();
+    deepLinkArrived.Raise();
 }
 
 void PlatformAPIs::OnDynamicLinkReceived(std::string_view url, bool userEscaped)
 {
     dynlinkStr = std::string(url);
     // The platform is Android: a dynamic link alone waits for the next check.
-    if (isNewIndent)
-        if (Main* main = Main::GetInstance()) main->CheckDeepLinkActivated();
+    if (isNewIndent) deepLinkIntent.Raise();
     Dbg::LogWarning("Received dynamic link: " + std::string(url) +
                     "   UserEscaped = " + (userEscaped ? "True" : "False"));
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Signal.h"
 
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,19 @@ public:
         std::int64_t freeRam = 0;
         std::int64_t appRam = 0;
     };
+
+    // ---- events for the shell ----
+    // A text share ended (did it help, the action, the destination).
+    static inline engine::Signal<bool, std::string_view, std::string_view> textShareEnded;
+    // The share sheet reported the app's text as shared: the share-app achievements follow.
+    static inline engine::Signal<> appShared;
+    // A deep link arrived while the app runs: it is followed once the first screen is open.
+    static inline engine::Signal<> deepLinkArrived;
+    // The platform started the app again with a view intent: the pending link is followed now.
+    static inline engine::Signal<> deepLinkIntent;
+    static inline engine::Signal<> notificationTapped;
+    // The fragment of a deep link to follow ("/en-us/level1/97"), for the deep-link controller.
+    static inline engine::Signal<std::string_view> deepLinkFragment;
 
     // ---- static state ----
     static inline engine::Handle<PlatformAPIs> instance;
@@ -176,8 +190,6 @@ public:
 private:
     void OnShareResult(bool didHelp, std::string_view action, std::string_view destination);
     void OnFileShareResult(std::string_view action, std::string_view destination);
-    // The share-app achievements, once a text share reports it was shared.
-    static void ReportShareAchievements();
 
     std::vector<std::pair<int, SharePicEnd>> OnShareFileEnd;
     int nextShareFileEndId = 1;

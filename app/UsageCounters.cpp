@@ -1,9 +1,9 @@
 #include "app/UsageCounters.h"
 
-#include "app/Main.h"
-#include "app/TimeUtils.h"
+#include "app/AppRoot.h"
+#include "app/TextUtils.h"
+#include "platform/TimeUtils.h"
 #include "settings/Settings.h"
-#include "ui/TextUtils.h"
 
 #include "engine/text/Culture.h"
 
@@ -28,7 +28,7 @@ bool ListHas(std::string_view list, std::string_view entry)
     return std::find(entries.begin(), entries.end(), entry) != entries.end();
 }
 
-// The ten counter prefixes with a total, and their totals on Main.
+// The ten counter prefixes with a total, and their totals in the AppRoot session.
 struct Totals
 {
     std::string_view first;
@@ -42,19 +42,19 @@ int UsageCounters::RegisterTaskEvent(int no, std::string_view language, std::str
                                      std::string* sequence, int& totalDone)
 {
     const std::string item = std::to_string(no) + "_" + std::string(language);
-    const std::string counts = Key({key, Main::countsKey});
+    const std::string counts = Key({key, AppRoot::countsKey});
     int count = Settings::IntValueForKey(counts, item, -1);
     if (count < 1)
         if (const int legacy = Settings::GetInt(Key({key, item}), -1); legacy >= 1) count = legacy;
-    totalDone = Settings::GetInt(Key({key, Main::totalKey}), 0);
-    const std::string sequenceKey = Key({key, Main::sequenceKey});
+    totalDone = Settings::GetInt(Key({key, AppRoot::totalKey}), 0);
+    const std::string sequenceKey = Key({key, AppRoot::sequenceKey});
     if (sequence) *sequence = Settings::GetString(sequenceKey, "");
     if (count > 0)
     {
         Settings::IntValueForKey(counts, item, count + 1);
         return 0;
     }
-    Settings::SetInt(Key({key, Main::totalKey}), ++totalDone);
+    Settings::SetInt(Key({key, AppRoot::totalKey}), ++totalDone);
     if (sequence)
     {
         const std::string languageKey = sequenceKey + "lang";
@@ -81,58 +81,59 @@ int UsageCounters::RegisterTaskTypeEvent(int no, std::string_view language, std:
     // still listed.
     if (ListHas(typesList, type)) return result;
     typesList = typesList.empty() ? std::string(type) : typesList + ";" + std::string(type);
-    Settings::SetString(Key({key, "_", Main::typesListKey}), typesList);
+    Settings::SetString(Key({key, "_", AppRoot::typesListKey}), typesList);
     return result;
 }
 
 void UsageCounters::UpdateTotalsForLessons()
 {
     const Totals totals[] = {
-        {Main::lessonKey, Main::startedKey, &Main::totalLessonsStarted},
-        {Main::lessonKey, Main::finishedKey, &Main::totalLessonsFinished},
-        {Main::lessonKey, Main::doneMostKey, &Main::totalLessonsDoneMost},
-        {Main::lessonKey, Main::doneKey, &Main::totalLessonsDone},
-        {Main::taskKey, Main::startedKey, &Main::totalTasksStarted},
-        {Main::taskKey, Main::finishedKey, &Main::totalTasksFinished},
-        {Main::taskKey, Main::doneKey, &Main::totalTasksDone},
-        {Main::downloadKey, Main::startedKey, &Main::totalDownloadsStarted},
-        {Main::downloadKey, Main::finishedKey, &Main::totalDownloadsFinished},
-        {Main::downloadKey, Main::doneKey, &Main::totalDownloadsDone},
+        {AppRoot::lessonKey, AppRoot::startedKey, &AppRoot::session.totalLessonsStarted},
+        {AppRoot::lessonKey, AppRoot::finishedKey, &AppRoot::session.totalLessonsFinished},
+        {AppRoot::lessonKey, AppRoot::doneMostKey, &AppRoot::session.totalLessonsDoneMost},
+        {AppRoot::lessonKey, AppRoot::doneKey, &AppRoot::session.totalLessonsDone},
+        {AppRoot::taskKey, AppRoot::startedKey, &AppRoot::session.totalTasksStarted},
+        {AppRoot::taskKey, AppRoot::finishedKey, &AppRoot::session.totalTasksFinished},
+        {AppRoot::taskKey, AppRoot::doneKey, &AppRoot::session.totalTasksDone},
+        {AppRoot::downloadKey, AppRoot::startedKey, &AppRoot::session.totalDownloadsStarted},
+        {AppRoot::downloadKey, AppRoot::finishedKey, &AppRoot::session.totalDownloadsFinished},
+        {AppRoot::downloadKey, AppRoot::doneKey, &AppRoot::session.totalDownloadsDone},
     };
     for (const Totals& entry : totals)
-        *entry.total = Settings::GetInt(Key({entry.first, entry.second, Main::totalKey}), 0);
-    Main::sequenceOfLessonsStarted =
-        Settings::GetString(Key({Main::lessonKey, Main::startedKey, Main::sequenceKey}), "");
-    Main::sequenceOfLessonsFinished =
-        Settings::GetString(Key({Main::lessonKey, Main::finishedKey, Main::sequenceKey}), "");
-    Main::sequenceOfLessonsDone =
-        Settings::GetString(Key({Main::lessonKey, Main::doneKey, Main::sequenceKey}), "");
-    Main::sequenceOfTasksFinished =
-        Settings::GetString(Key({Main::taskKey, Main::finishedKey, Main::sequenceKey}), "");
-    Main::sequenceOfTasksDone =
-        Settings::GetString(Key({Main::taskKey, Main::doneKey, Main::sequenceKey}), "");
+        *entry.total = Settings::GetInt(Key({entry.first, entry.second, AppRoot::totalKey}), 0);
+    AppRoot::session.sequenceOfLessonsStarted =
+        Settings::GetString(Key({AppRoot::lessonKey, AppRoot::startedKey, AppRoot::sequenceKey}), "");
+    AppRoot::session.sequenceOfLessonsFinished =
+        Settings::GetString(Key({AppRoot::lessonKey, AppRoot::finishedKey, AppRoot::sequenceKey}), "");
+    AppRoot::session.sequenceOfLessonsDone =
+        Settings::GetString(Key({AppRoot::lessonKey, AppRoot::doneKey, AppRoot::sequenceKey}), "");
+    AppRoot::session.sequenceOfTasksFinished =
+        Settings::GetString(Key({AppRoot::taskKey, AppRoot::finishedKey, AppRoot::sequenceKey}), "");
+    AppRoot::session.sequenceOfTasksDone =
+        Settings::GetString(Key({AppRoot::taskKey, AppRoot::doneKey, AppRoot::sequenceKey}), "");
 
-    const std::string typeKey = Key({Main::taskKey, Main::doneKey, "_"});
-    Main::listOfTaskTypes = Settings::GetString(typeKey + std::string(Main::typesListKey), "");
-    Main::totalTaskTypeDone.clear();
-    for (const std::string& type : TextUtils::Split(Main::listOfTaskTypes, ';', false))
-        Main::totalTaskTypeDone[type] = Settings::GetInt(typeKey + type + std::string(Main::totalKey), 0);
+    const std::string typeKey = Key({AppRoot::taskKey, AppRoot::doneKey, "_"});
+    AppRoot::session.listOfTaskTypes = Settings::GetString(typeKey + std::string(AppRoot::typesListKey), "");
+    AppRoot::session.totalTaskTypeDone.clear();
+    for (const std::string& type : TextUtils::Split(AppRoot::session.listOfTaskTypes, ';', false))
+        AppRoot::session.totalTaskTypeDone[type] =
+            Settings::GetInt(typeKey + type + std::string(AppRoot::totalKey), 0);
 }
 
 float UsageCounters::AppTimeSinceInstall(float active)
 {
-    if (Main::prevSessionsAppTimeActive < 0.0f)
+    if (AppRoot::session.prevSessionsAppTimeActive < 0.0f)
     {
         const std::string stored = Settings::GetString("app_time_since_installed", "");
-        Main::prevSessionsAppTimeActive =
+        AppRoot::session.prevSessionsAppTimeActive =
             stored.empty() ? 0.0f
                            : static_cast<float>(engine::Culture::ParseFloatInvariant(stored).value_or(0.0));
     }
-    const float result = active + Main::prevSessionsAppTimeActive;
-    if (active - Main::prevAppTimeActive > 5.0f)
+    const float result = active + AppRoot::session.prevSessionsAppTimeActive;
+    if (active - AppRoot::session.prevAppTimeActive > 5.0f)
     {
         Settings::SetString("app_time_since_installed", engine::Culture::FormatFixed(result, 0));
-        Main::prevAppTimeActive = active;
+        AppRoot::session.prevAppTimeActive = active;
     }
     return result;
 }
@@ -187,15 +188,15 @@ int UsageCounters::DaysInARowAppLaunched()
     return streak;
 }
 
-void UsageCounters::UpdateAppTime(Main& main)
+void UsageCounters::UpdateAppTime(AppRoot& main)
 {
     const float now = static_cast<float>(TimeUtils::RealtimeSinceStartup());
     const float delta = now - main.prevRealtimeTime;
     main.prevRealtimeTime = now;
     // A longer frame is a stall or a return from the background.
     if (delta >= 3.0f || main.isAppPaused) return;
-    Main::totalTimeSpentInForeground += delta;
-    if (Main::lastActiveScene == "LessonScene") main.totalTimeSpentOnLessons += delta;
+    AppRoot::session.totalTimeSpentInForeground += delta;
+    if (AppRoot::session.lastActiveScene == "LessonScene") main.totalTimeSpentOnLessons += delta;
     if (now - main.prevForegroundTimeStored > 12.0f && now - main.timeOfLastForegroundEvent > 12.0f)
     {
         Settings::SetLastTimeRunningInForeground(TimeUtils::EpochSeconds());

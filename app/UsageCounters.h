@@ -7,9 +7,9 @@
 namespace pelluvia
 {
 
-class Main;
+class AppRoot;
 
-// The usage counters and app-time bookkeeping behind Main's counter and time operations,
+// The usage counters and app-time bookkeeping behind AppRoot's counter and time operations,
 // kept in the preferences store. Counts are per item "<number>_<language>"; an item counted
 // for the first time raises its prefix's total and may extend a first-time sequence
 // ("ru:7;en:12;"). Counts kept by older versions under one key per item still count. Times are
@@ -38,7 +38,7 @@ public:
     static int CurrentDay();
     static int DayOfInstall();
     static int DaysInARowAppLaunched();
-    static void UpdateAppTime(Main& main);
+    static void UpdateAppTime(AppRoot& main);
 };
 
 } // namespace pelluvia

@@ -1,18 +1,15 @@
 #include "audio/AudioControlBase.h"
 
 #include "app/Dbg.h"
+#include "app/PelluviaController.h"
 #include "app/PlatformAPIs.h"
 #include "audio/AudioSoundControl.h"
 #include "audio/BackgrdMusicController.h"
 #include "audio/StreamingAudioSourceInterop.h"
 #include "content/tasks/storyFrame.h"
-#include "devtools/DevPanel.h"
-#include "scores/AchievementsHandler.h"
-#include "scores/PlayGamesScript.h"
 #include "settings/Features.h"
 #include "settings/Settings.h"
 #include "storage/Storage.h"
-#include "tasks/toolkit/DraggablePanel.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -32,8 +29,6 @@ namespace pelluvia
 namespace
 {
 
-using AchievementsIds = PelluviaController::AchievementsIds;
-
 // The text after the URL's last "/", cut before its first "?" unless that is its first
 // character.
 std::string BareName(std::string_view url)
@@ -52,19 +47,6 @@ std::vector<std::string> ListNames(std::string_view listText)
     for (std::string name; words >> name;)
         names.push_back(name);
     return names;
-}
-
-void Unlock(AchievementsIds id)
-{
-    const bool signedIn = PlayGamesScript::signedIn;
-    if (signedIn)
-    {
-        const auto gamesId = PlayGamesScript::achievementIds.find(id);
-        if (gamesId != PlayGamesScript::achievementIds.end())
-            PlayGamesScript::UnlockAchievement(gamesId->second);
-    }
-    if (AchievementsHandler* handler = PelluviaController::achievementHandler.Get())
-        handler->UnlockAchievement(id, signedIn);
 }
 
 } // namespace
@@ -222,7 +204,8 @@ void AudioControlBase::PlayClipAt(engine::AudioClip* clip, float newVolume, engi
     engine::AudioSource& oneShot = engine::AudioSource::PlayClipAtPoint(
         GetWorld(), *clip, pos, newVolume == -1.0f ? GetVolume(audioKind) : newVolume, &OneShotParent());
     if (isDuckOthers)
-        if (const AudioSoundControl* sound = soundControl.Get(); sound && sound->voiceGroup2)
+        if (const AudioSoundControl* sound = PelluviaController::soundControl.Get();
+            sound && sound->voiceGroup2)
             oneShot.SetOutputGroup(*sound->voiceGroup2);
     oneShot.SetMute(_muteAll);
     oneShot.SetLoop(false);
@@ -344,10 +327,7 @@ float AudioControlBase::PlayKeyAudio(const std::vector<storyFrame>& frames,
     std::string joined;
     for (const std::string& key : keys)
         joined += key + "; ";
-    if (DevPanel::IsInstance())
-        if (const DraggablePanel* panel = DevPanel::Instance()->panel.Get(); panel && panel->IsPanelShown())
-            Dbg::LogDevWarning("AudioKey " + joined + "  not found!", "AudioKey not found!", "AudioKey",
-                               true);
+    keyAudioMissing.Raise(joined);
     return 0.0f;
 }
 
@@ -414,7 +394,7 @@ void AudioControlBase::TrackEndCheck()
     if (current->isPausing() || fixedDur <= 0.0f || !current->clip()) return;
     const double time = current->time();
     if (!(time == 0.0 || time / fixedDur > 0.9)) return;
-    BackgrdMusicController* controller = backgrdMusicController.Get();
+    BackgrdMusicController* controller = PelluviaController::backgrdMusicController.Get();
     // While the native player is taken back the music stands stopped at 0, which is not the end
     // of a track.
     if (!controller || controller->PlayStreamAudioCo.IsRunning() || controller->backgrdAudioPath.empty() ||
@@ -509,14 +489,7 @@ void AudioControlBase::CountListening(int progress)
     Dbg::LogDebug(std::string("------") + (isStory ? "Stories" : "Musics") +
                   " count: " + std::to_string(total) + " Total number of " +
                   (isStory ? "stories" : "Musics") + " listened: " + std::to_string(listened));
-    // Without a list (the music scene never wrote one) nothing was collected.
-    if (total == 0) return;
-    if (listened == 5)
-        Unlock(isStory ? AchievementsIds::GoodListener : AchievementsIds::GoodMusicList);
-    else if (listened == 1)
-        Unlock(isStory ? AchievementsIds::AnotherStory : AchievementsIds::AnotherSong);
-    else if (listened == total)
-        Unlock(isStory ? AchievementsIds::StoryCollection : AchievementsIds::MusicLover);
+    trackListened.Raise(isStory, listened, total);
 }
 
 void AudioControlBase::CheckVoiceoverEnd()

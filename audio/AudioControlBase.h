@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "app/PelluviaBehaviour.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Signal.h"
 
 #include <functional>
 #include <memory>
@@ -36,7 +37,7 @@ class storyFrame;
 // Volumes are 0..1; wherever an operation takes a volume, -1 means the kind volume. Clips
 // passed in are owned by the caller (packed clips loaded here are owned by the player).
 // Operations on a player without a source do nothing. Main thread only.
-class AudioControlBase : public PelluviaController
+class AudioControlBase : public PelluviaBehaviour
 {
 public:
     enum class AudioKind
@@ -51,6 +52,14 @@ public:
     using OnEndPlayCallback = std::function<void(const std::string& url)>;
     // Slots of a clip array; empty slots are null.
     using ClipSlots = std::vector<engine::AudioClip*>;
+
+    // Raised by a music player each time it counts a track as listened: whether the track is
+    // one of the stored story list (else the music list), how many names of that list have
+    // been listened to at least once, and the list's length (0 when no list was stored).
+    static inline engine::Signal<bool, int, int> trackListened;
+    // Raised by PlayKeyAudio when it finds frames but plays none (no frame matches, or there is
+    // no source), with the keys, each followed by "; ".
+    static inline engine::Signal<const std::string&> keyAudioMissing;
 
     // Prefix of the listening counters in the preferences store: content names a counter by
     // its file's bare name, and must not reach the app's own keys.
@@ -138,7 +147,7 @@ public:
     // ---- key phrases of a voice-over already on the source ----
     // Plays the first frame whose phrase is one of `keys` from its start to its end time
     // (test mode trims 0.1 s at both ends) and returns the length played; -1 without frames,
-    // 0 when no frame matches or there is no source.
+    // 0 (keyAudioMissing) when no frame matches or there is no source.
     float PlayKeyAudio(const std::vector<storyFrame>& frames, std::string_view key);
     float PlayKeyAudio(const std::vector<storyFrame>& frames, const std::vector<std::string>& keys,
                        bool testMode);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "app/PelluviaBehaviour.h"
 
 #include "engine/core/Math.h"
 
@@ -10,7 +10,7 @@ namespace pelluvia
 // Pulses its object's local scale with the loudness of the app's audio output: each axis is
 // its start value plus the summed absolute output samples times `amplitude`. Object templates
 // may carry it; no code creates it. Main thread only.
-class AudioVisual final : public PelluviaController
+class AudioVisual final : public PelluviaBehaviour
 {
 public:
     // Output samples read per frame (at most the output tap's 512).

@@ -3,12 +3,13 @@
 #include "app/AppStateController.h"
 #include "app/CommonUtils.h"
 #include "app/Dbg.h"
+#include "app/PelluviaController.h"
 #include "app/PlatformAPIs.h"
 #include "audio/AudioControlBase.h"
 #include "audio/AudioSoundControl.h"
 #include "audio/StreamingAudioSourceInterop.h"
 #include "content/Lesson.h"
-#include "player/LessonScene.h"
+#include "content/LessonInPlay.h"
 #include "settings/Features.h"
 #include "settings/Settings.h"
 #include "storage/DownloadScript.h"
@@ -65,13 +66,13 @@ void Call(const BackgrdMusicController::ProgressCallback& callback, float percen
     if (callback) callback(percent);
 }
 
-// Where a track that is not on the device is streamed from: with the time stamp the open
-// lesson lists for the file, which keys the server's cache.
+// Where a track that is not on the device is streamed from: with the time stamp the lesson in
+// play lists for the file, which keys the server's cache.
 std::string StreamUrl(std::string_view pathTs, std::string_view path)
 {
-    if (const LessonScene* scene = PelluviaController::_LessonScene.Get(); scene && scene->lesson)
+    if (const std::shared_ptr<Lesson>& lesson = LessonInPlay::Get())
     {
-        const auto& stamps = scene->lesson->musicSceneAudiosTs;
+        const auto& stamps = lesson->musicSceneAudiosTs;
         const auto stamp = stamps.find(Storage::GetFileName(path));
         if (stamp != stamps.end()) return Storage::GetUrlFromPathWithFileTimestamp(pathTs, stamp->second);
     }
@@ -152,7 +153,8 @@ void BackgrdMusicController::ResetBackgroundMusic()
     backgrdAudioPath.clear();
     backgrdAudioPathPrev.clear();
     Settings::SetBackgroundAudioPath("");
-    if (AudioControlBase* music = backgroundAudio.Get(); music && Settings::MusicOn()) music->StopAudio();
+    if (AudioControlBase* music = PelluviaController::backgroundAudio.Get(); music && Settings::MusicOn())
+        music->StopAudio();
 }
 
 // ---- playing ----
@@ -160,7 +162,7 @@ void BackgrdMusicController::ResetBackgroundMusic()
 void BackgrdMusicController::PlayBackgrdMusic()
 {
     if (!Settings::MusicOn()) return;
-    AudioControlBase* music = backgroundAudio.Get();
+    AudioControlBase* music = PelluviaController::backgroundAudio.Get();
     if (!music) return;
     const bool loop = playingListMode == PlayMode::One;
     if (!lastBackgrdMusicByPath.empty() || !lastPlayedOnPause.empty())
@@ -212,7 +214,7 @@ void BackgrdMusicController::PlayBackgrdMusicByPath(std::string_view audioPath)
         PlayBackgrdMusic();
         return;
     }
-    AudioControlBase* music = backgroundAudio.Get();
+    AudioControlBase* music = PelluviaController::backgroundAudio.Get();
     if (music && audioPath == lastBackgrdMusicByPath && music->IsPausing())
         music->UnPauseAudio();
     else
@@ -222,7 +224,7 @@ void BackgrdMusicController::PlayBackgrdMusicByPath(std::string_view audioPath)
 
 void BackgrdMusicController::SwitchPlayback(bool isSwOn, bool fromLesson)
 {
-    AudioControlBase* music = backgroundAudio.Get();
+    AudioControlBase* music = PelluviaController::backgroundAudio.Get();
     if (!isSwOn)
     {
         if (music) music->PauseAudio(0.0f, nullptr);
@@ -291,7 +293,7 @@ engine::Routine BackgrdMusicController::PlayStreamAudioIe(std::string pathTs, bo
         url = StreamUrl(pathTs, path);
     }
 
-    const engine::Handle<AudioControlBase> musicHandle = backgroundAudio;
+    const engine::Handle<AudioControlBase> musicHandle = PelluviaController::backgroundAudio;
     AudioControlBase* music = musicHandle.Get();
     if (!music) co_return;
     if (isNewClip) music->StopAudio();
@@ -402,7 +404,8 @@ engine::Routine BackgrdMusicController::PlayStreamAudioIe(std::string pathTs, bo
         Dbg::LogWarning("!!!! PlayNewMusic frequency = " + std::to_string(current->Frequency()) +
                         "  audioPath = " + path);
     if (!isStory)
-        if (const AudioSoundControl* sound = soundControl.Get(); sound && sound->musicGroup)
+        if (const AudioSoundControl* sound = PelluviaController::soundControl.Get();
+            sound && sound->musicGroup)
             source->SetOutputGroup(*sound->musicGroup);
     // A stream start switches music on: the music scene's play button relies on it.
     Settings::SetMusicOn(true);
@@ -595,7 +598,7 @@ void BackgrdMusicController::OnDisable()
 
 void BackgrdMusicController::OnAppStateChangeEvent(bool isBackground)
 {
-    AudioControlBase* music = backgroundAudio.Get();
+    AudioControlBase* music = PelluviaController::backgroundAudio.Get();
     const auto source = music ? music->audioSource() : nullptr;
     if (isBackground)
     {
@@ -618,7 +621,7 @@ void BackgrdMusicController::OnAppStateChangeEvent(bool isBackground)
         [self](float position)
         {
             BackgrdMusicController* controller = self.Get();
-            AudioControlBase* player = backgroundAudio.Get();
+            AudioControlBase* player = PelluviaController::backgroundAudio.Get();
             if (!controller || !player) return;
             if (position > 0.0f) Settings::SetBackgroundAudioTime(position);
             const auto current = player->audioSource();
@@ -635,7 +638,7 @@ void BackgrdMusicController::OnAppStateChangeEvent(bool isBackground)
 void BackgrdMusicController::OnApplicationQuit()
 {
     float position = PlatformAPIs::GetCurrentTimePosAndRelease();
-    const AudioControlBase* music = backgroundAudio.Get();
+    const AudioControlBase* music = PelluviaController::backgroundAudio.Get();
     if (const auto source = music ? music->audioSource() : nullptr; source && source->isPlaying())
         position = static_cast<float>(source->time());
     if (position > 0.0f && !isAudioStory) Settings::SetBackgroundAudioTime(position);

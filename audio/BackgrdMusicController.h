@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "app/PelluviaBehaviour.h"
 
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineHandle.h"
@@ -26,7 +26,7 @@ namespace pelluvia
 // with "." + the platform's audio extension. Times are seconds. Download failures end the
 // streaming routine with a warning and the network hint; nothing is raised. The frame limits
 // of the streaming routine count frames at 60 per second. Main thread only.
-class BackgrdMusicController final : public PelluviaController
+class BackgrdMusicController final : public PelluviaBehaviour
 {
 public:
     enum class PlayMode

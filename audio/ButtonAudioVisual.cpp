@@ -1,6 +1,8 @@
 #include "audio/ButtonAudioVisual.h"
 
+#include "app/PelluviaController.h"
 #include "audio/AudioControlBase.h"
+#include "ui/ButtonS_UI.h"
 #include "ui/IPelText.h"
 #include "ui/PelText.h"
 #include "ui/UTextCreate.h"
@@ -31,6 +33,11 @@ engine::SpriteRenderer* SpriteOf(engine::Object* object)
 
 void ButtonAudioVisual::Awake()
 {
+    ButtonS_UI::lookChanged.Subscribe(*this,
+                                      [this](const engine::Object& button, bool on)
+                                      {
+                                          if (&button == &GetObject()) SetWaveDisable(!on);
+                                      });
     engine::Object* speaker = GetObject().FindChild("speaker");
     if (!speaker) return;
     tSpeaker = speaker;
@@ -98,7 +105,7 @@ void ButtonAudioVisual::Update()
         if (timeT >= 0.4f)
         {
             timeT = 0.0f;
-            const AudioControlBase* music = backgroundAudio.Get();
+            const AudioControlBase* music = PelluviaController::backgroundAudio.Get();
             if (music && music->isMuteAll() && music->IsPlaying())
             {
                 bDoSound = !bDoSound;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "app/PelluviaBehaviour.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -20,8 +20,9 @@ namespace pelluvia
 // The animated speaker of an audio button: the sprite renderers "wave_1" to "wave_3" under the
 // button's child "speaker" follow the loudness of the app's audio output. Without the sound-on
 // look the speaker blinks while the music player plays muted. Missing waves (all or none) are
-// left alone. Alphas are 0..1; times are seconds of scaled time. Main thread only.
-class ButtonAudioVisual final : public PelluviaController
+// left alone. The off look of a button on the same object freezes the waves, the on look frees
+// them. Alphas are 0..1; times are seconds of scaled time. Main thread only.
+class ButtonAudioVisual final : public PelluviaBehaviour
 {
 public:
     // Output samples read per frame (at most the output tap's 512), and the loudness scale.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "app/PelluviaBehaviour.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -20,7 +20,7 @@ class ButtonS_UI;
 // The music on/off button of the music, shop and settings screens: a click flips the music
 // setting, tells the subscriber and shows the on or off look. It reflects the setting when
 // created and after every click or SetState, not otherwise. Main thread only.
-class MusicButtonController final : public PelluviaController
+class MusicButtonController final : public PelluviaBehaviour
 {
 public:
     engine::Handle<ButtonS_UI> buttonScpt;

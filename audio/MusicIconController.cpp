@@ -1,15 +1,16 @@
 #include "audio/MusicIconController.h"
 
+#include "app/ColorUtils.h"
+#include "app/PelluviaController.h"
 #include "content/Lesson.h"
 #include "storage/Storage.h"
-#include "tasks/framework/CircleTimerScript.h"
-#include "tasks/framework/SimpleTimer.h"
-#include "tasks/framework/TimerScript.h"
-#include "tasks/toolkit/ColorUtils.h"
 #include "ui/ButtonS_UI.h"
+#include "ui/CircleTimerScript.h"
 #include "ui/IPelText.h"
 #include "ui/PelSprite.h"
 #include "ui/PelText.h"
+#include "ui/SimpleTimer.h"
+#include "ui/TimerScript.h"
 #include "ui/UTextCreate.h"
 
 #include "engine/core/Object.h"
@@ -98,7 +99,8 @@ void MusicIconController::Init(std::string_view texPath, std::string_view filePa
             scoreText = price->Object();
         }
     const float scaleX = GetObject().LocalScale().x;
-    const float width = (ScreenWidth - 4.0f * padding) / (scaleX != 0.0f ? scaleX : 1.0f);
+    const float width = (PelluviaController::ScreenWidth - 4.0f * PelluviaController::padding) /
+                        (scaleX != 0.0f ? scaleX : 1.0f);
     if (IPelText* title = MakeText(GetObject(), "Discript", {0.0f, 180.5f, -1.0f}))
     {
         title->SetPivot({0.5f, 0.0f});

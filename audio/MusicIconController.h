@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "app/PelluviaBehaviour.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -31,7 +31,7 @@ class Lesson;
 // "Download" (the download timer and "arrow_down"), "refresh" (the replay button) and "Icon",
 // and a box collider that gives the icon's size. Children the template lacks are skipped.
 // Lengths are scene units, progress 0..100. Main thread only.
-class MusicIconController final : public PelluviaController
+class MusicIconController final : public PelluviaBehaviour
 {
 public:
     enum class StatusA

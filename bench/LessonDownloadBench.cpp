@@ -5,7 +5,7 @@
 
 #include "content/Lesson.h"
 #include "settings/Settings.h"
-#include "storage/DownloadLessonAssetsController.h"
+#include "content/DownloadLessonAssetsController.h"
 #include "storage/DownloadScript.h"
 #include "storage/ServerHosts.h"
 #include "storage/Storage.h"

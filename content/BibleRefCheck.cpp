@@ -1,41 +1,16 @@
 #include "content/BibleRefCheck.h"
 
 #include "app/Dbg.h"
-#include "app/PelluviaController.h"
 #include "content/Lesson.h"
-#include "tasks/toolkit/ColorUtils.h"
-#include "ui/DialogM.h"
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
 
-#include "engine/core/Object.h"
 #include "engine/text/Utf.h"
 
 #include <memory>
 
 namespace pelluvia
 {
-namespace
-{
-std::vector<std::u16string>& ReportList()
-{
-    static std::vector<std::u16string> reports;
-    return reports;
-}
 
-// One report line, sized to the screen, in the theme's text colour.
-void CreateReportText(std::u16string_view text)
-{
-    IPelText* report = UTextCreate::CreateUiTextGO(PelluviaController::oObjects.Get(), "Sub", false);
-    if (!report) return;
-    report->SetTextContainerSize(
-        {PelluviaController::ScreenWidth * 0.85f, PelluviaController::padding * 3.0f});
-    report->FontSize(30.0f, 10.0f);
-    const auto color = ColorUtils::pelluviaColors.find(PelluviaController::PelluviaColors::TextDefault);
-    if (color != ColorUtils::pelluviaColors.end()) report->SetColor(color->second);
-    report->SetText(text);
-}
-} // namespace
+BibleRefCheck::State BibleRefCheck::state;
 
 bool BibleRefCheck::IsBrokenBibleRef(std::u16string_view text)
 {
@@ -51,12 +26,17 @@ bool BibleRefCheck::IsBrokenBibleRef(std::u16string_view text)
 
 const std::vector<std::u16string>& BibleRefCheck::Reports()
 {
-    return ReportList();
+    return state.reports;
+}
+
+void BibleRefCheck::ResetForTests()
+{
+    state = State{};
 }
 
 engine::Routine BibleRefCheck::FindBrokenBiblRefIe()
 {
-    std::vector<std::u16string>& reports = ReportList();
+    std::vector<std::u16string>& reports = state.reports;
     reports.clear();
     for (int i = 0; i < Lesson::Count(); ++i)
     {
@@ -81,16 +61,13 @@ engine::Routine BibleRefCheck::FindBrokenBiblRefIe()
                         {
                             reports.push_back(*field + u"   taskId = " +
                                               engine::Utf::ToUtf16(std::to_string(task.taskId)));
-                            CreateReportText(reports.back());
+                            reportFound.Raise(reports.back());
                         }
                 }
             });
         if (!*done) co_await engine::WaitUntil([done] { return *done; });
     }
-    if (reports.empty())
-        DialogM::Show("info", "", "Wrong bibleRef in title, subtitle not found!", {"OK"}, false);
-    else
-        DialogM::Show("", "", "Wrong ref in title, subtitles", {"OK"}, false, 0, true);
+    checkFinished.Raise(reports);
 }
 
 } // namespace pelluvia

@@ -2,8 +2,8 @@
 
 #include "app/CommonUtils.h"
 #include "app/Dbg.h"
+#include "app/TextUtils.h"
 #include "settings/Settings.h"
-#include "ui/TextUtils.h"
 
 #include "engine/text/Utf.h"
 

@@ -1,10 +1,11 @@
 #include "content/Lesson.h"
 
 #include "app/AppConfig.h"
+#include "app/AppRoot.h"
 #include "app/CommonUtils.h"
 #include "app/Dbg.h"
 #include "app/ExtensionMethods.h"
-#include "app/Main.h"
+#include "app/TextUtils.h"
 #include "content/BibleRefCheck.h"
 #include "content/LessonAssetsCleanup.h"
 #include "content/LessonDocumentReader.h"
@@ -14,17 +15,16 @@
 #include "content/SyntheticLessons.h"
 #include "content/SystemLessons.h"
 #include "content/TaskResult.h"
+#include "content/TaskScreen.h"
 #include "content/tasks/Task.h"
 #include "content/tasks/TaskJson.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "storage/Alphabet.h"
-#include "storage/DownloadLessonAssetsController.h"
+#include "content/DownloadLessonAssetsController.h"
 #include "storage/DownloadScript.h"
 #include "storage/Storage.h"
-#include "tasks/framework/TaskScript.h"
-#include "ui/TextUtils.h"
 
 #include "engine/io/Preferences.h"
 #include "engine/text/Culture.h"
@@ -34,6 +34,8 @@
 
 namespace pelluvia
 {
+
+Lesson::Catalogue Lesson::catalogue;
 namespace
 {
 using engine::Json;
@@ -122,11 +124,19 @@ bool Lesson::VerifyLessonsJson(std::string_view json, std::optional<Json>& parse
 
 bool Lesson::InitializeLessonsFromJson(std::string_view json, bool forceLessonRefresh, const Json* parsed)
 {
-    if (!lessons.empty() && !forceLessonRefresh) return true;
+    if (!catalogue.lessons.empty() && !forceLessonRefresh) return true;
     if (parsed) return InitializeLessonsFromJson(*parsed);
     std::optional<Json> root;
     if (!ParseJsonString(json, root)) return false;
     return InitializeLessonsFromJson(*root);
+}
+
+bool Lesson::ApplyRefreshedCatalogue(std::string_view json, std::string_view language, const Json* parsed)
+{
+    if (json.empty() || language != Settings::Language()) return false;
+    const bool built = InitializeLessonsFromJson(json, true, parsed);
+    DownloadFirstAvailableLesson();
+    return built;
 }
 
 bool Lesson::InitializeLessonsFromJson(const Json& root)
@@ -135,21 +145,21 @@ bool Lesson::InitializeLessonsFromJson(const Json& root)
     if (!document)
     {
         Dbg::LogWarning("CreateLessonsFromJson failed! JSON = " + JsonUtil::Dump(root));
-        Main::HideLoadingIndicator();
-        if (lessons.empty())
+        AppRoot::HideLoadingIndicator();
+        if (catalogue.lessons.empty())
             DownloadScript::DownloadFailedCheckNetworkMessage("Failed creating lessons", false);
-        else if (lessons.front()->language != Settings::Language())
+        else if (catalogue.lessons.front()->language != Settings::Language())
             Clear();
         return false;
     }
 
-    lessons_ = std::move(document->lessons);
-    tagsProp = std::move(document->tagsProp);
-    tagsToIgnore = std::move(document->tagsToIgnore);
+    catalogue.lessons_ = std::move(document->lessons);
+    catalogue.tagsProp = std::move(document->tagsProp);
+    catalogue.tagsToIgnore = std::move(document->tagsToIgnore);
     Alphabet::remoteTs = document->alphabetTs;
 
     Clear();
-    firstLessonIndex = 0;
+    catalogue.firstLessonIndex = 0;
     const int suggestedFirst = Features::outOfOrderLessons && !Features::outOfOrderLessons->empty()
                                    ? Features::outOfOrderLessons->front()
                                    : 0;
@@ -159,14 +169,14 @@ bool Lesson::InitializeLessonsFromJson(const Json& root)
 
     const auto addIndexed = [suggestedFirst](const std::shared_ptr<Lesson>& lesson)
     {
-        lesson->index = static_cast<std::int32_t>(lessons.size());
+        lesson->index = static_cast<std::int32_t>(catalogue.lessons.size());
         AddLesson(lesson);
-        if (lesson->number == suggestedFirst) firstLessonIndex = lesson->index;
+        if (lesson->number == suggestedFirst) catalogue.firstLessonIndex = lesson->index;
     };
 
     const bool loadAllFromWeb = Settings::LoadAllFromWeb();
     int downloadedCount = 0;
-    for (const auto& lesson : lessons_)
+    for (const auto& lesson : catalogue.lessons_)
     {
         if (!lesson->published || !lesson->IsVisibleAtLeastAtSomeLevel()) continue;
         addIndexed(lesson);
@@ -174,23 +184,25 @@ bool Lesson::InitializeLessonsFromJson(const Json& root)
         ++downloadedCount;
         if (!sizesFileFound) GetLessonSizeFromDict(lesson->number);
     }
-    Dbg::Log("Downloaded lessons count: " + std::to_string(downloadedCount) + " total size=" +
-             engine::Culture::FormatFixed(static_cast<double>(lessonsSizes.Total()) / 1048576.0, 2) + " MB");
+    Dbg::Log(
+        "Downloaded lessons count: " + std::to_string(downloadedCount) + " total size=" +
+        engine::Culture::FormatFixed(static_cast<double>(catalogue.lessonsSizes.Total()) / 1048576.0, 2) +
+        " MB");
     if (!sizesFileFound) SaveLessonsSizesDict();
 
-    for (const auto& lesson : lessons_)
+    for (const auto& lesson : catalogue.lessons_)
         if ((!lesson->published && lesson->IsVisibleAtLeastAtSomeLevel()) || lesson->isSystem)
             addIndexed(lesson);
 
-    const std::vector<std::shared_ptr<Lesson>> synthetic = GenerateSyntheticLessons(lessons_);
+    const std::vector<std::shared_ptr<Lesson>> synthetic = GenerateSyntheticLessons(catalogue.lessons_);
     std::vector<std::int32_t> syntheticNumbers;
     for (const auto& lesson : synthetic)
     {
         addIndexed(lesson);
         syntheticNumbers.push_back(lesson->number);
     }
-    if (tagsProp && !synthetic.empty())
-        for (TagProp& tag : *tagsProp)
+    if (catalogue.tagsProp && !synthetic.empty())
+        for (TagProp& tag : *catalogue.tagsProp)
             if (tag.isSynthetic)
             {
                 tag.lessonIds = std::make_shared<std::vector<int>>(syntheticNumbers);
@@ -200,13 +212,13 @@ bool Lesson::InitializeLessonsFromJson(const Json& root)
     InitPreviouslyPublishedList();
     InitAssetsDownloadedForLessonList();
 
-    systemLessonsMap.clear();
-    for (const auto& lesson : lessons_)
+    catalogue.systemLessonsMap.clear();
+    for (const auto& lesson : catalogue.lessons_)
     {
         if (!lesson->isSystem || !lesson->published) continue;
-        const bool known = std::any_of(systemLessonsMap.begin(), systemLessonsMap.end(),
+        const bool known = std::any_of(catalogue.systemLessonsMap.begin(), catalogue.systemLessonsMap.end(),
                                        [&lesson](const auto& l) { return l->number == lesson->number; });
-        if (!known) systemLessonsMap.push_back(lesson);
+        if (!known) catalogue.systemLessonsMap.push_back(lesson);
     }
 
     // Filled here as well as by GetSortedTagsProp, so that the next-lesson walk works before
@@ -461,23 +473,23 @@ std::string Lesson::GetGroupKeyByLessonId(std::string_view language, int lessonI
 void Lesson::AddLesson(std::shared_ptr<Lesson> lesson)
 {
     const int key = lesson->number;
-    lessonsIdx[key] = lesson;
-    lessons.push_back(std::move(lesson));
+    catalogue.lessonsIdx[key] = lesson;
+    catalogue.lessons.push_back(std::move(lesson));
 }
 
 void Lesson::Clear()
 {
-    lessonsIdx.clear();
-    lessons.clear();
+    catalogue.lessonsIdx.clear();
+    catalogue.lessons.clear();
     ClearSystemLessons();
 }
 
 void Lesson::ClearSystemLessons()
 {
-    sysLessonsLanguage.clear();
-    systemLessonsMap.clear();
-    systemTaskDic.clear();
-    systemScene2LessonsMap.clear();
+    catalogue.sysLessonsLanguage.clear();
+    catalogue.systemLessonsMap.clear();
+    catalogue.systemTaskDic.clear();
+    catalogue.systemScene2LessonsMap.clear();
 }
 
 Lesson::VisibilityRules Lesson::VisibilityRules::Current()
@@ -535,20 +547,20 @@ bool Lesson::AppVersionSuitable() const
 
 int Lesson::Count()
 {
-    return static_cast<int>(lessons.size());
+    return static_cast<int>(catalogue.lessons.size());
 }
 
 int Lesson::VisibleCount()
 {
     const VisibilityRules rules = VisibilityRules::Current();
-    return static_cast<int>(std::count_if(lessons.begin(), lessons.end(),
+    return static_cast<int>(std::count_if(catalogue.lessons.begin(), catalogue.lessons.end(),
                                           [&rules](const auto& l) { return l->IsVisible(rules); }));
 }
 
 int Lesson::PublishedCount()
 {
     const VisibilityRules rules = VisibilityRules::Current();
-    return static_cast<int>(std::count_if(lessons.begin(), lessons.end(),
+    return static_cast<int>(std::count_if(catalogue.lessons.begin(), catalogue.lessons.end(),
                                           [&rules](const auto& l)
                                           { return l->IsVisible(rules) && l->published; }));
 }
@@ -556,7 +568,7 @@ int Lesson::PublishedCount()
 int Lesson::DownloadedCount()
 {
     const bool loadAllFromWeb = Settings::LoadAllFromWeb();
-    return static_cast<int>(std::count_if(lessons.begin(), lessons.end(),
+    return static_cast<int>(std::count_if(catalogue.lessons.begin(), catalogue.lessons.end(),
                                           [loadAllFromWeb](const auto& l) {
                                               return l->WasDownloaded(loadAllFromWeb) && !l->isSystem &&
                                                      !l->isSynthetic;
@@ -566,7 +578,7 @@ int Lesson::DownloadedCount()
 int Lesson::GetPublishedCountByLevel(int difficultyLevel)
 {
     const VisibilityRules rules = VisibilityRules::Current();
-    return static_cast<int>(std::count_if(lessons.begin(), lessons.end(),
+    return static_cast<int>(std::count_if(catalogue.lessons.begin(), catalogue.lessons.end(),
                                           [&](const auto& l)
                                           {
                                               return l->published && !l->isSystem && l->updatedLessonId < 1 &&
@@ -576,10 +588,10 @@ int Lesson::GetPublishedCountByLevel(int difficultyLevel)
 
 int Lesson::VisibleWithAllTagsCount()
 {
-    if (!tagsProp) return VisibleCount();
+    if (!catalogue.tagsProp) return VisibleCount();
     const VisibilityRules rules = VisibilityRules::Current();
     int count = 0;
-    for (const TagProp& tag : *tagsProp)
+    for (const TagProp& tag : *catalogue.tagsProp)
     {
         if (!tag.lessonIds) continue;
         for (const int id : *tag.lessonIds)
@@ -610,22 +622,22 @@ int Lesson::GameCount()
 
 std::shared_ptr<Lesson> Lesson::GetLessonByNumber(int lessonNumber)
 {
-    const auto it = lessonsIdx.find(lessonNumber);
-    return it == lessonsIdx.end() ? nullptr : it->second;
+    const auto it = catalogue.lessonsIdx.find(lessonNumber);
+    return it == catalogue.lessonsIdx.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<Lesson> Lesson::GetLessonByIndex(int idx)
 {
     if (idx < 0 || idx >= Count()) return nullptr;
-    return lessons[static_cast<std::size_t>(idx)];
+    return catalogue.lessons[static_cast<std::size_t>(idx)];
 }
 
 std::vector<std::shared_ptr<Lesson>> Lesson::TagLessons(std::string_view tag)
 {
     std::vector<std::shared_ptr<Lesson>> result;
-    if (!tagsProp) return result;
+    if (!catalogue.tagsProp) return result;
     const VisibilityRules rules = VisibilityRules::Current();
-    for (const TagProp& section : *tagsProp)
+    for (const TagProp& section : *catalogue.tagsProp)
     {
         if (!section.lessonIds) continue;
         const bool matches = section.titleKey.find(tag) != std::string::npos ||
@@ -683,10 +695,10 @@ std::vector<std::shared_ptr<Lesson>> Lesson::AllBasicLessons()
 {
     std::vector<std::shared_ptr<Lesson>> result;
     const VisibilityRules rules = VisibilityRules::Current();
-    const std::size_t end = std::min(lessonsIdx.size(), lessons.size());
+    const std::size_t end = std::min(catalogue.lessonsIdx.size(), catalogue.lessons.size());
     for (std::size_t i = 0; i < end; ++i)
     {
-        const auto& lesson = lessons[i];
+        const auto& lesson = catalogue.lessons[i];
         if (!lesson->isSystem && lesson->IsVisible(rules) && lesson->published) result.push_back(lesson);
     }
     for (const auto& game : GameLessons())
@@ -697,19 +709,19 @@ std::vector<std::shared_ptr<Lesson>> Lesson::AllBasicLessons()
 
 Lesson::TagProp Lesson::GetTagProp() const
 {
-    if (tagsProp)
-        for (const TagProp& tag : *tagsProp)
+    if (catalogue.tagsProp)
+        for (const TagProp& tag : *catalogue.tagsProp)
             if (tag.lessonIds && Contains(*tag.lessonIds, number)) return tag;
     return {};
 }
 
 std::optional<std::vector<Lesson::TagProp>> Lesson::GetSortedTagsProp()
 {
-    if (!tagsProp) return std::nullopt;
+    if (!catalogue.tagsProp) return std::nullopt;
     const VisibilityRules rules = VisibilityRules::Current();
     std::vector<TagProp> live;
     std::vector<TagProp> aside;
-    for (TagProp& tag : *tagsProp)
+    for (TagProp& tag : *catalogue.tagsProp)
     {
         if (!tag.lessonIds) continue;
         tag.lessonIdxs = std::make_shared<std::vector<int>>(tag.lessonIds->size(), -1);
@@ -734,14 +746,14 @@ float Lesson::LessonProgress() const
 
 void Lesson::SetCurrent(std::string_view currTag)
 {
-    currentTag = std::string(currTag);
-    currentNumber = number;
+    catalogue.currentTag = std::string(currTag);
+    catalogue.currentNumber = number;
     currentTaskIdx = -1;
 }
 
 std::shared_ptr<Lesson> Lesson::GetCurrent()
 {
-    return currentNumber < 1 ? nullptr : GetLessonByNumber(currentNumber);
+    return catalogue.currentNumber < 1 ? nullptr : GetLessonByNumber(catalogue.currentNumber);
 }
 
 void Lesson::ResetCurrentTask()
@@ -756,9 +768,9 @@ std::shared_ptr<Lesson> Lesson::GetNextAvailableLesson(int currIdx, bool notDown
 
 std::shared_ptr<Lesson> Lesson::GetNextAvailableLessonFromTag(int curIdx, bool notDownloaded)
 {
-    if (!tagsProp) return nullptr;
-    const std::vector<TagProp>& sections = *tagsProp;
-    std::string tag = currentTag;
+    if (!catalogue.tagsProp) return nullptr;
+    const std::vector<TagProp>& sections = *catalogue.tagsProp;
+    std::string tag = catalogue.currentTag;
     for (std::size_t s = 0; s < sections.size(); ++s)
     {
         const TagProp& section = sections[s];
@@ -812,7 +824,7 @@ void Lesson::SetIsNew(bool value)
 
 bool Lesson::IsNewlyPublished() const
 {
-    return !Contains(previouslyPublishedList, number);
+    return !Contains(catalogue.previouslyPublishedList, number);
 }
 
 void Lesson::SetIsNewlyPublished(bool value)
@@ -823,24 +835,26 @@ void Lesson::SetIsNewlyPublished(bool value)
         Dbg::LogWarning("Cannot set published lesson as new.");
         return;
     }
-    if (!Contains(previouslyPublishedList, number)) previouslyPublishedList.push_back(number);
+    if (!Contains(catalogue.previouslyPublishedList, number))
+        catalogue.previouslyPublishedList.push_back(number);
 }
 
 void Lesson::InitPreviouslyPublishedList()
 {
-    previouslyPublishedList.clear();
+    catalogue.previouslyPublishedList.clear();
     if (auto stored = Storage::DeSerealizeObj(previouslyPublishedListName, Settings::Language()))
-        previouslyPublishedList = std::move(*stored);
+        catalogue.previouslyPublishedList = std::move(*stored);
 }
 
 void Lesson::SavePreviouslyPublishedList()
 {
-    Storage::SerealizeObj(previouslyPublishedListName, Settings::Language(), previouslyPublishedList);
+    Storage::SerealizeObj(previouslyPublishedListName, Settings::Language(),
+                          catalogue.previouslyPublishedList);
 }
 
 int Lesson::PublishedLessonsForLanguageCount()
 {
-    return static_cast<int>(previouslyPublishedList.size());
+    return static_cast<int>(catalogue.previouslyPublishedList.size());
 }
 
 // ==== system lessons and pre-downloading ====
@@ -927,12 +941,12 @@ void Lesson::SetWasDownloaded(bool value)
 
 bool Lesson::IsAssetsDownloaded() const
 {
-    return Contains(assetsDownloadedForLessonList, number);
+    return Contains(catalogue.assetsDownloadedForLessonList, number);
 }
 
 void Lesson::SetAssetsDownloaded(int lessonNumber, bool assetsDownloaded)
 {
-    auto& list = assetsDownloadedForLessonList;
+    auto& list = catalogue.assetsDownloadedForLessonList;
     const auto it = std::find(list.begin(), list.end(), lessonNumber);
     if (assetsDownloaded && it == list.end()) list.push_back(lessonNumber);
     if (!assetsDownloaded && it != list.end()) list.erase(it);
@@ -942,7 +956,7 @@ void Lesson::SetAndSaveAssetsDownloadedForLang(int lessonNumber, std::string_vie
 {
     if (language == Settings::Language())
     {
-        const bool present = Contains(assetsDownloadedForLessonList, lessonNumber);
+        const bool present = Contains(catalogue.assetsDownloadedForLessonList, lessonNumber);
         if (present == downloaded) return;
         SetAssetsDownloaded(lessonNumber, downloaded);
         SaveAssetsDownloadedList();
@@ -965,14 +979,14 @@ void Lesson::SetAndSaveAssetsDownloadedForLang(int lessonNumber, std::string_vie
 
 void Lesson::InitAssetsDownloadedForLessonList()
 {
-    assetsDownloadedForLessonList.clear();
+    catalogue.assetsDownloadedForLessonList.clear();
     if (auto stored = Storage::DeSerealizeObj(downloadedListName, Settings::Language()))
-        assetsDownloadedForLessonList = std::move(*stored);
+        catalogue.assetsDownloadedForLessonList = std::move(*stored);
 }
 
 void Lesson::SaveAssetsDownloadedList()
 {
-    Storage::SerealizeObj(downloadedListName, Settings::Language(), assetsDownloadedForLessonList);
+    Storage::SerealizeObj(downloadedListName, Settings::Language(), catalogue.assetsDownloadedForLessonList);
 }
 
 std::int64_t Lesson::LessonAssetsSize(int lessonNumber)
@@ -982,7 +996,7 @@ std::int64_t Lesson::LessonAssetsSize(int lessonNumber)
 
 std::int64_t Lesson::GetLessonSizeFromDict(int lessonNumber)
 {
-    if (const auto size = lessonsSizes.Get(lessonNumber)) return *size;
+    if (const auto size = catalogue.lessonsSizes.Get(lessonNumber)) return *size;
     const std::int64_t measured = LessonAssetsSize(lessonNumber);
     SetLessonSizeToDict(lessonNumber, measured);
     return measured;
@@ -990,18 +1004,18 @@ std::int64_t Lesson::GetLessonSizeFromDict(int lessonNumber)
 
 void Lesson::SetLessonSizeToDict(int lessonNumber, std::int64_t size)
 {
-    lessonsSizes.Set(lessonNumber, size);
+    catalogue.lessonsSizes.Set(lessonNumber, size);
 }
 
 bool Lesson::RemoveLessonSizeFromDict(int lessonNumber)
 {
-    return lessonsSizes.Remove(lessonNumber);
+    return catalogue.lessonsSizes.Remove(lessonNumber);
 }
 
 std::int64_t Lesson::GetAllLessonsSizeFromDict(bool onlyCompleted)
 {
     std::int64_t total = 0;
-    for (const auto& [lessonNumber, size] : lessonsSizes.Entries())
+    for (const auto& [lessonNumber, size] : catalogue.lessonsSizes.Entries())
         if (!onlyCompleted || LessonResult::GetProgress(lessonNumber) >= 100.0f) total += size;
     return total;
 }
@@ -1011,19 +1025,19 @@ bool Lesson::LoadLessonsSizesDict()
     if (!Storage::FileExists(lessonsSizesFileName)) return false;
     const auto bytes = Storage::ReadBytes(lessonsSizesFileName);
     if (!bytes) return false;
-    lessonsSizes.Decode(*bytes);
+    catalogue.lessonsSizes.Decode(*bytes);
     return true;
 }
 
 void Lesson::SaveLessonsSizesDict()
 {
-    Storage::WriteBytes(lessonsSizesFileName, lessonsSizes.Encode(), false, true);
+    Storage::WriteBytes(lessonsSizesFileName, catalogue.lessonsSizes.Encode(), false, true);
 }
 
 void Lesson::ClearLessonsSizesInfo()
 {
     Storage::DeleteFile(lessonsSizesFileName);
-    lessonsSizes.Clear();
+    catalogue.lessonsSizes.Clear();
 }
 
 void Lesson::ClearLessonAssets(int lessonNumber)
@@ -1122,7 +1136,7 @@ bool Lesson::IsDownloadingNow() const
 
 bool Lesson::NeedJsonUpdate() const
 {
-    const std::optional<LessonVersion> saved = Settings::SavedVersionForLesson(*this);
+    const std::optional<LessonVersion> saved = Settings::SavedVersionForLesson(number);
     if (saved && saved->Equals(version)) return !IsLocalJsonPresent();
     Dbg::Log("Lesson #" + std::to_string(number) + "_" + language + " (v" + version.ToString() +
              ") needs JSON update.");
@@ -1131,7 +1145,7 @@ bool Lesson::NeedJsonUpdate() const
 
 bool Lesson::NeedLocalizedAssetsUpdate() const
 {
-    const std::optional<LessonVersion> saved = Settings::SavedVersionForLesson(*this);
+    const std::optional<LessonVersion> saved = Settings::SavedVersionForLesson(number);
     if (saved && saved->major == version.major && saved->minor == version.minor) return false;
     Dbg::Log("Lesson #" + std::to_string(number) + "_" + language + " (v" + version.ToString() +
              ") needs localized assets update: True.");
@@ -1140,7 +1154,7 @@ bool Lesson::NeedLocalizedAssetsUpdate() const
 
 bool Lesson::NeedAssetsUpdate() const
 {
-    const std::optional<LessonVersion> saved = Settings::SavedVersionForLesson(*this);
+    const std::optional<LessonVersion> saved = Settings::SavedVersionForLesson(number);
     if (saved && saved->major == version.major) return false;
     Dbg::Log("Lesson #" + std::to_string(number) + "_" + language + " (v" + version.ToString() +
              "!=" + (saved ? saved->ToString() : std::string("NULL")) + ") needs assets update: True");
@@ -1324,7 +1338,7 @@ void Lesson::ClearAllCachedTimestamps()
     engine::Preferences* store = Settings::Store();
     if (!store) return;
     const std::vector<std::string> languages = Localization::GetAvailableLangShortCodes();
-    for (const auto& lesson : lessons)
+    for (const auto& lesson : catalogue.lessons)
     {
         const std::string held = lesson->language;
         for (int kind = 0; kind < assetTypeCount; ++kind)
@@ -1364,9 +1378,9 @@ int Lesson::TaskCount() const
 
 void Lesson::RegisterSystemScene(SystemLesson scene, std::string entry)
 {
-    if (systemTaskDic.count(scene) > 0) return;
-    systemTaskDic[scene] = std::move(entry);
-    if (auto self = weak_from_this().lock()) systemScene2LessonsMap[scene] = std::move(self);
+    if (catalogue.systemTaskDic.count(scene) > 0) return;
+    catalogue.systemTaskDic[scene] = std::move(entry);
+    if (auto self = weak_from_this().lock()) catalogue.systemScene2LessonsMap[scene] = std::move(self);
 }
 
 // ==== Bible, task cursor and task navigation ====
@@ -1459,15 +1473,15 @@ bool Lesson::isThereViewedTask() const
 
 void Lesson::StopCurrentTask()
 {
-    if (TaskScript* script = _currentTaskScript.Get()) script->StopTask();
+    if (TaskScreen* script = _currentTaskScript.Get()) script->StopTask();
 }
 
-TaskScript* Lesson::CurrentTaskScript() const
+TaskScreen* Lesson::CurrentTaskScript() const
 {
     return _currentTaskScript.Get();
 }
 
-void Lesson::SetCurrentTaskScript(TaskScript* script)
+void Lesson::SetCurrentTaskScript(TaskScreen* script)
 {
     _currentTaskScript = script;
 }
@@ -1484,17 +1498,7 @@ engine::Routine Lesson::FindBrokenBiblRefIe()
 
 void Lesson::ResetForTests()
 {
-    lessons_.clear();
-    Clear();
-    firstLessonIndex = 0;
-    tagsProp.reset();
-    tagsToIgnore.clear();
-    lastTimeSysLessonsDownloaded = -1.0f;
-    currentNumber = 0;
-    currentTag.clear();
-    previouslyPublishedList.clear();
-    assetsDownloadedForLessonList.clear();
-    lessonsSizes.Clear();
+    catalogue = Catalogue{};
 }
 
 } // namespace pelluvia

@@ -3,7 +3,7 @@
 #include "app/PelluviaController.h"
 #include "content/BibleVerse.h"
 #include "content/LessonSizes.h"
-#include "content/LessonVersion.h"
+#include "settings/LessonVersion.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
@@ -29,7 +29,7 @@ namespace pelluvia
 {
 
 class Task;
-class TaskScript;
+class TaskScreen;
 
 // One lesson: an entry of the catalogue and, once its lesson JSON has been read, that lesson's
 // document (header, media folders and asset metadata, task property records and, at full
@@ -211,7 +211,7 @@ public:
     std::vector<BibleVerse> keyVerses;
     std::int32_t _forceShowBibleTextId = -1;
     std::int32_t currentTaskIdx = -1;
-    engine::Handle<TaskScript> _currentTaskScript;
+    engine::Handle<TaskScreen> _currentTaskScript;
 
     Lesson();
     ~Lesson();
@@ -234,6 +234,12 @@ public:
     // The build. The document is read into temporaries first: a failed build (no "lessons"
     // array) leaves the previous catalogue, sections and tables whole.
     static bool InitializeLessonsFromJson(const engine::Json& root);
+    // A newer catalogue of `language` that the refresh downloaded (already verified, `parsed`
+    // its root when given): for the app's language the catalogue is rebuilt from it and the
+    // first available lesson is downloaded; another language's (the user switched meanwhile)
+    // and an empty text change nothing. True when the catalogue was rebuilt.
+    static bool ApplyRefreshedCatalogue(std::string_view json, std::string_view language,
+                                        const engine::Json* parsed);
 
     // What one catalogue document holds.
     struct CatalogueDocument
@@ -453,8 +459,9 @@ public:
     bool IsCurrentTaskLast() const;
     bool isThereViewedTask() const;
     void StopCurrentTask();
-    TaskScript* CurrentTaskScript() const;
-    void SetCurrentTaskScript(TaskScript* script);
+    // The running task screen of this lesson, or null.
+    TaskScreen* CurrentTaskScript() const;
+    void SetCurrentTaskScript(TaskScreen* script);
     int ForceShowBibleTextId() const { return _forceShowBibleTextId; }
     // A text that looks like a Bible reference ("John 3:16") but is not written as a link.
     static bool IsBrokenBibleRef(std::u16string_view text);
@@ -463,28 +470,34 @@ public:
 
     // ==== static catalogue state ====
 
-    static inline std::vector<std::shared_ptr<Lesson>> lessons_;
-    static inline std::vector<std::shared_ptr<Lesson>> lessons;
-    static inline std::map<int, std::shared_ptr<Lesson>> lessonsIdx;
-    static inline std::int32_t firstLessonIndex = 0;
-    static inline std::optional<std::vector<TagProp>> tagsProp;
-    static inline TagsToIgnore tagsToIgnore;
-    // The published system lessons, in the order added, one per number.
-    static inline std::vector<std::shared_ptr<Lesson>> systemLessonsMap;
-    static inline std::map<SystemLesson, std::string> systemTaskDic;
-    static inline std::map<SystemLesson, std::shared_ptr<Lesson>> systemScene2LessonsMap;
-    static inline std::string sysLessonsLanguage;
-    static inline float lastTimeSysLessonsDownloaded = -1.0f;
+    struct Catalogue
+    {
+        // Every lesson of the last build, as read; `lessons` is the list in use.
+        std::vector<std::shared_ptr<Lesson>> lessons_;
+        std::vector<std::shared_ptr<Lesson>> lessons;
+        std::map<int, std::shared_ptr<Lesson>> lessonsIdx;
+        std::int32_t firstLessonIndex = 0;
+        std::optional<std::vector<TagProp>> tagsProp;
+        TagsToIgnore tagsToIgnore;
+        // The published system lessons, in the order added, one per number.
+        std::vector<std::shared_ptr<Lesson>> systemLessonsMap;
+        std::map<SystemLesson, std::string> systemTaskDic;
+        std::map<SystemLesson, std::shared_ptr<Lesson>> systemScene2LessonsMap;
+        std::string sysLessonsLanguage;
+        // Seconds since start-up of the last background download of system lessons; -1: none.
+        float lastTimeSysLessonsDownloaded = -1.0f;
 
-    static inline std::int32_t currentNumber = 0;
-    static inline std::string currentTag;
-    static inline std::vector<std::int32_t> previouslyPublishedList;
+        std::int32_t currentNumber = 0;
+        std::string currentTag;
+        std::vector<std::int32_t> previouslyPublishedList;
 
-    static inline std::vector<std::int32_t> assetsDownloadedForLessonList;
-    static inline LessonSizes lessonsSizes;
+        std::vector<std::int32_t> assetsDownloadedForLessonList;
+        LessonSizes lessonsSizes;
+    };
+    static Catalogue catalogue;
     static constexpr std::string_view lessonsSizesFileName = "/lessonsSizes.byte";
 
-    // Restores every static to its start value (tests).
+    // Restores the catalogue state to its start (tests).
     static void ResetForTests();
 
 private:

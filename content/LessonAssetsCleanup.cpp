@@ -1,6 +1,6 @@
 #include "content/LessonAssetsCleanup.h"
 
-#include "app/Main.h"
+#include "app/AppRoot.h"
 #include "content/LessonResult.h"
 #include "storage/Storage.h"
 
@@ -62,9 +62,9 @@ void LessonAssetsCleanup::ClearLessonAssets(int lessonNumber)
 {
     for (const std::string& folder : MediaFolders(lessonNumber))
         if (Storage::DirectoryExists(folder)) Storage::Clear(folder);
-    const auto it = std::find_if(Lesson::lessons.begin(), Lesson::lessons.end(),
+    const auto it = std::find_if(Lesson::catalogue.lessons.begin(), Lesson::catalogue.lessons.end(),
                                  [lessonNumber](const auto& l) { return l->number == lessonNumber; });
-    if (it != Lesson::lessons.end() && (*it)->WasDownloaded()) (*it)->SetWasDownloaded(false);
+    if (it != Lesson::catalogue.lessons.end() && (*it)->WasDownloaded()) (*it)->SetWasDownloaded(false);
     Lesson::RemoveLessonSizeFromDict(lessonNumber);
     Lesson::SaveLessonsSizesDict();
 }
@@ -87,14 +87,14 @@ engine::Routine LessonAssetsCleanup::ClearAllLessonsAssetsIE(Lesson::ProgressCal
     std::vector<std::int32_t> deletedNumbers;
     int deletedCount = 0;
     const std::int64_t freeSpaceBefore = Storage::FreeSpace();
-    const float total = static_cast<float>(Lesson::lessons.size());
+    const float total = static_cast<float>(Lesson::catalogue.lessons.size());
 
     // A copy: deleting marks lessons not downloaded, and a rebuild may replace the list meanwhile.
-    const std::vector<std::shared_ptr<Lesson>> candidates = Lesson::lessons;
+    const std::vector<std::shared_ptr<Lesson>> candidates = Lesson::catalogue.lessons;
     for (const auto& lesson : candidates)
     {
         if (!IsRegularDownloaded(*lesson)) continue;
-        if (exceptCurrent && lesson->number == Lesson::currentNumber) continue;
+        if (exceptCurrent && lesson->number == Lesson::catalogue.currentNumber) continue;
         if (deletedCount % 10 == 0)
         {
             co_await engine::NextFrame();
@@ -110,8 +110,8 @@ engine::Routine LessonAssetsCleanup::ClearAllLessonsAssetsIE(Lesson::ProgressCal
     std::int64_t musicSize = 0;
     if (onlyCompleted)
     {
-        if (Lesson::tagsProp)
-            for (const Lesson::TagProp& tag : *Lesson::tagsProp)
+        if (Lesson::catalogue.tagsProp)
+            for (const Lesson::TagProp& tag : *Lesson::catalogue.tagsProp)
             {
                 if (!tag.lessonIds) continue;
                 const std::string music = Storage::GetPathWoTs(tag.bgMusicPath);
@@ -134,11 +134,11 @@ engine::Routine LessonAssetsCleanup::ClearAllLessonsAssetsIE(Lesson::ProgressCal
     for (const int number : deletedNumbers)
         ids += (ids.empty() ? "" : ",") + std::to_string(number);
     if (musicSize > 0) ids += ",TagsMusic";
-    Main::SendEvent("assetsCleared", {{"count", std::to_string(deletedCount)},
-                                      {"lessonIDs", ids},
-                                      {"erased_MB", Megabytes(musicSize + deletedBytes)},
-                                      {"freeSpaceBefore_MB", Megabytes(freeSpaceBefore)},
-                                      {"freeSpaceAfter_MB", Megabytes(Storage::FreeSpace())}});
+    AppRoot::SendEvent("assetsCleared", {{"count", std::to_string(deletedCount)},
+                                         {"lessonIDs", ids},
+                                         {"erased_MB", Megabytes(musicSize + deletedBytes)},
+                                         {"freeSpaceBefore_MB", Megabytes(freeSpaceBefore)},
+                                         {"freeSpaceAfter_MB", Megabytes(Storage::FreeSpace())}});
     co_await engine::NextFrame();
 }
 
@@ -147,7 +147,7 @@ engine::Routine LessonAssetsCleanup::GetLessonsAssetsSizesIE(Lesson::ProgressCal
 {
     std::int64_t total = 0;
     std::int64_t completed = 0;
-    const std::vector<LessonSizes::Entry> entries = Lesson::lessonsSizes.Entries();
+    const std::vector<LessonSizes::Entry> entries = Lesson::catalogue.lessonsSizes.Entries();
     const float count = static_cast<float>(entries.size());
     int step = 0;
     for (const auto& [lessonNumber, size] : entries)
@@ -180,7 +180,7 @@ std::vector<std::int32_t> LessonAssetsCleanup::GetOldLessons(float hoursTreshold
         double hours;
     };
     std::vector<Aged> kept;
-    for (const auto& lesson : Lesson::lessons)
+    for (const auto& lesson : Lesson::catalogue.lessons)
     {
         if (!IsRegularDownloaded(*lesson) || lesson->number == exceptLessonNumber) continue;
         const double hours =

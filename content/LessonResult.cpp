@@ -1,20 +1,16 @@
 #include "content/LessonResult.h"
 
 #include "app/Dbg.h"
-#include "app/PelluviaController.h"
+#include "app/TextUtils.h"
 #include "content/Lesson.h"
+#include "content/LessonInPlay.h"
 #include "content/LessonResultReport.h"
 #include "content/TaskResultFactory.h"
+#include "content/TaskScreen.h"
 #include "content/tasks/Task.h"
-#include "player/LessonScene.h"
-#include "scores/AchievementsHandler.h"
-#include "scores/PlayGamesScript.h"
 #include "settings/Features.h"
 #include "settings/Settings.h"
-#include "social/User.h"
 #include "storage/Storage.h"
-#include "tasks/framework/TaskScript.h"
-#include "ui/TextUtils.h"
 
 #include "engine/text/CharInfo.h"
 #include "engine/text/Culture.h"
@@ -37,9 +33,8 @@ using engine::JsonUtil;
 std::shared_ptr<Lesson> LessonFor(int number)
 {
     if (auto lesson = Lesson::GetLessonByNumber(number)) return lesson;
-    if (const LessonScene* scene = PelluviaController::_LessonScene.Get())
-        if (scene->lesson && scene->lesson->number == number) return scene->lesson;
-    return nullptr;
+    const std::shared_ptr<Lesson>& played = LessonInPlay::Get();
+    return played && played->number == number ? played : nullptr;
 }
 
 bool IsCounted(const Lesson::SomeTaskProperties& task, bool showCantReadHidden)
@@ -62,9 +57,11 @@ void ReadInt(const Json& doc, std::string_view key, std::int32_t& field)
     if (JsonUtil::Has(doc, key)) field = JsonUtil::GetInt(doc, key);
 }
 
-float ProgressOf(Scores* scores, int lessonNumber)
+ScoreAndIsDone CurrentLevelScore(int lessonNumber)
 {
-    return scores ? static_cast<float>(scores->GetLessonProgress(lessonNumber)) : 0.0f;
+    ScoreAndIsDone record;
+    LessonResult::currentLevelScoreAsked.Raise(lessonNumber, record);
+    return record;
 }
 
 std::vector<std::shared_ptr<Lesson>> WithListedLessons(std::vector<std::shared_ptr<Lesson>> lessons,
@@ -223,9 +220,7 @@ void LessonResult::SaveToLocal()
     const std::string path = GetLessonFilePath(lessonNo);
     Storage::WriteString(path, ToJson());
     Dbg::LogDebug("Storage.WriteString path = " + path);
-    std::string levelText = Scores::GetLevelsScoresString(*this);
-    if (!levelText.empty() && Scores::currLangScores)
-        Scores::currLangScores->SaveCurrentLangScoreByLessonNum(lessonNo, std::move(levelText));
+    saved.Raise(*this);
 }
 
 std::string LessonResult::GetStoragePath()
@@ -235,7 +230,12 @@ std::string LessonResult::GetStoragePath()
 
 std::string LessonResult::GetStoragePathByLanguage(std::string_view languge)
 {
-    return "/results/" + User::GetCurrent().GetIdentifier() + "/" + std::string(languge);
+    return "/results/" + userIdentifier + "/" + std::string(languge);
+}
+
+void LessonResult::SetUserIdentifier(std::string identifier)
+{
+    userIdentifier = std::move(identifier);
 }
 
 std::string LessonResult::GetLessonFilePath(int lessonNumber)
@@ -339,9 +339,8 @@ bool LessonResult::UpdateScoreAndIsDone(bool loadLesson, bool createLevelsScores
         if (!lesson || !lesson->UpdateFromLocalStorage()) return false;
     }
     const int slotCount = Features::difficultyLevelsWithUniversal();
-    std::vector<Scores::ScoreAndIsDone> table;
-    if (createLevelsScoresStr)
-        table.assign(static_cast<std::size_t>(slotCount + 1), Scores::ScoreAndIsDone{true});
+    std::vector<ScoreAndIsDone> table;
+    if (createLevelsScoresStr) table.assign(static_cast<std::size_t>(slotCount + 1), ScoreAndIsDone{true});
 
     int stars = 0;
     int diamonds = 0;
@@ -357,7 +356,7 @@ bool LessonResult::UpdateScoreAndIsDone(bool loadLesson, bool createLevelsScores
             for (int slot = 0; slot <= slotCount; ++slot)
             {
                 if (!BelongsToSlot(task.taskLevels, slot, slotCount)) continue;
-                Scores::ScoreAndIsDone& record = table[static_cast<std::size_t>(slot)];
+                ScoreAndIsDone& record = table[static_cast<std::size_t>(slot)];
                 if (slot < slotCount)
                 {
                     if (done)
@@ -393,7 +392,7 @@ bool LessonResult::UpdateScoreAndIsDone(bool loadLesson, bool createLevelsScores
     {
         for (int slot = 0; slot <= slotCount; ++slot)
         {
-            Scores::ScoreAndIsDone& record = table[static_cast<std::size_t>(slot)];
+            ScoreAndIsDone& record = table[static_cast<std::size_t>(slot)];
             if (record.score == 0) record.isDone = false;
             if (slot == slotCount) continue;
             record.progress = record.isDone ? 100
@@ -402,7 +401,7 @@ bool LessonResult::UpdateScoreAndIsDone(bool loadLesson, bool createLevelsScores
                                   : static_cast<int>(static_cast<float>(record.doneTaskCount) * 100.0f /
                                                      static_cast<float>(record.taskCount));
         }
-        if (Scores::currLangScores) Scores::currLangScores->SaveScoresAndIsDoneByLevel(lessonNo, table);
+        levelScoresComputed.Raise(lessonNo, table);
         scoresAndIsDonePerLevel = std::move(table);
     }
 
@@ -443,22 +442,13 @@ void LessonResult::CreateNewLessonResult(int lessonNumber, const std::vector<Bes
 
 void LessonResult::RemoveLessonResult(bool saveBestResults)
 {
-    LessonScene* scene = PelluviaController::_LessonScene.Get();
-    if (!scene || !scene->lesson)
+    const std::shared_ptr<Lesson> played = LessonInPlay::Get();
+    if (!played)
     {
         Dbg::LogWarning("RemoveLessonResult: no lesson is open.");
         return;
     }
-    if (currentLessonResult && currentLessonResult->progress >= 100.0f)
-    {
-        const auto id = PelluviaController::AchievementsIds::RepeatLesson;
-        if (PlayGamesScript::signedIn)
-            if (const auto it = PlayGamesScript::achievementIds.find(id);
-                it != PlayGamesScript::achievementIds.end())
-                PlayGamesScript::UnlockAchievement(it->second);
-        if (AchievementsHandler* achievements = PelluviaController::achievementHandler.Get())
-            achievements->UnlockAchievement(id, PlayGamesScript::signedIn);
-    }
+    if (currentLessonResult && currentLessonResult->progress >= 100.0f) completedLessonRepeated.Raise();
     std::optional<std::vector<BestResult>> best;
     std::optional<std::vector<LessonRating>> ratings;
     std::u16string keptFeedback;
@@ -469,11 +459,11 @@ void LessonResult::RemoveLessonResult(bool saveBestResults)
         keptFeedback = std::move(currentLessonResult->feedback);
         currentLessonResult.reset();
     }
-    const int number = scene->lesson->number;
+    const int number = played->number;
     const std::string path = GetLessonFilePath(number);
     if (Storage::FileExists(path)) Storage::DeleteFile(path);
     CreateNewLessonResult(number, best ? &*best : nullptr, ratings ? &*ratings : nullptr, keptFeedback);
-    scene->isCreateNewResult = true;
+    resultMadeAnew.Raise();
 }
 
 TaskResult* LessonResult::GetTaskResult(const Task* task)
@@ -614,9 +604,8 @@ void LessonResult::CheckTasksVers(const Lesson* inLesson)
 
 void LessonResult::SaveTaskResultToLocal()
 {
-    const LessonScene* scene = PelluviaController::_LessonScene.Get();
-    if (!scene || !scene->lesson) return;
-    TaskScript* script = scene->lesson->CurrentTaskScript();
+    const std::shared_ptr<Lesson>& played = LessonInPlay::Get();
+    TaskScreen* script = played ? played->CurrentTaskScript() : nullptr;
     if (!script) return;
     if (script->isCorrectAllAnswers && script->currStatus != TaskResult::Status::Done)
         script->currStatus = TaskResult::Status::Done;
@@ -676,13 +665,12 @@ void LessonResult::SetFeedback(std::u16string_view value)
 
 float LessonResult::GetProgress(int lessonNum)
 {
-    return ProgressOf(Scores::currLangScores.get(), lessonNum);
+    return static_cast<float>(CurrentLevelScore(lessonNum).progress);
 }
 
 bool LessonResult::IsDoneOrEmpty(int lessonNum)
 {
-    return Scores::currLangScores &&
-           Scores::currLangScores->GetLessonScoresAndIsDoneForCurrLevel(lessonNum).isDone;
+    return CurrentLevelScore(lessonNum).isDone;
 }
 
 bool LessonResult::IsDoneMost(int lessonNum)
@@ -732,6 +720,22 @@ int LessonResult::GetAdditionalScoreOnStartAndOnReplay()
     return std::max(0, sum);
 }
 
+int LessonResult::DoneTasksCount(const Lesson& inLesson, int& allCount)
+{
+    allCount = 0;
+    int done = 0;
+    if (!inLesson.tasks) return 0;
+    for (const auto& task : *inLesson.tasks)
+    {
+        if (!task || !task->HasStar()) continue;
+        ++allCount;
+        if (!task->HasResult()) continue;
+        const TaskResult* result = GetTaskResult(task.get());
+        if (result && result->IsDone()) ++done;
+    }
+    return done;
+}
+
 void LessonResult::ReportResultsToAnalytics(const Lesson* inLesson)
 {
     LessonResultReport::Send(inLesson, currentLessonResult.get());
@@ -741,6 +745,7 @@ void LessonResult::ResetForTests()
 {
     results.clear();
     currentLessonResult.reset();
+    userIdentifier.clear();
 }
 
 } // namespace pelluvia

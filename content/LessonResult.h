@@ -1,7 +1,9 @@
 #pragma once
 
+#include "content/ScoreAndIsDone.h"
 #include "content/TaskResult.h"
-#include "scores/Scores.h"
+
+#include "engine/core/Signal.h"
 
 #include <map>
 #include <memory>
@@ -27,8 +29,10 @@ class Task;
 // truncated toward zero.
 //
 // The statics hold the results of the current language read by ReadAllFromLocal and the
-// result of the lesson being played. Main thread only; nothing throws: unreadable files and
-// task results are logged and skipped, write failures logged by Storage.
+// result of the lesson being played. What the score store, the achievements and the lesson
+// scene do with a result they learn through the signals below (the layers above subscribe).
+// Main thread only; nothing throws: unreadable files and task results are logged and skipped,
+// write failures logged by Storage.
 class LessonResult final
 {
 public:
@@ -79,12 +83,26 @@ public:
     // Reading recomputed the score for another level; the file must be written again.
     bool isMigrated = false;
     // One record per difficulty level plus the diamond record, from the last computation.
-    std::optional<std::vector<Scores::ScoreAndIsDone>> scoresAndIsDonePerLevel;
+    std::optional<std::vector<ScoreAndIsDone>> scoresAndIsDonePerLevel;
 
     // The results of the current language read by ReadAllFromLocal, by lesson number.
     static inline std::map<int, std::unique_ptr<LessonResult>> results;
     // The result of the lesson being played; null outside a lesson.
     static inline std::unique_ptr<LessonResult> currentLessonResult;
+
+    // ---- events (main thread; raised in the order of the effects they stand for) ----
+    // A per-level table was computed for the lesson (UpdateScoreAndIsDone): the score store
+    // keeps it as the lesson's records.
+    static inline engine::Signal<int, const std::vector<ScoreAndIsDone>&> levelScoresComputed;
+    // The result's file was written (SaveToLocal): the score store keeps its per-level text.
+    static inline engine::Signal<const LessonResult&> saved;
+    // Asks for the lesson's record at the current difficulty level (progress queries); the
+    // score store fills it in. Left all zero and not done when nobody answers.
+    static inline engine::Signal<int, ScoreAndIsDone&> currentLevelScoreAsked;
+    // A completed lesson is replayed from the start (RemoveLessonResult, before the reset).
+    static inline engine::Signal<> completedLessonRepeated;
+    // The open lesson's result was made anew (RemoveLessonResult, at its end).
+    static inline engine::Signal<> resultMadeAnew;
 
     LessonResult() = default;
     // Looks the lesson up in the catalogue.
@@ -102,11 +120,13 @@ public:
     void UpdateFromJson(std::string_view json, int systemLevel, bool isMigrationLvl4);
     // Recomputes the score with the per-level table, then gives the file text.
     std::string ToJson();
-    // Writes the file and hands the per-level score text to the scores; nothing without a lesson.
+    // Writes the file, then raises saved; nothing without a lesson.
     void SaveToLocal();
 
     // "/results/" + the user's identifier + "/" + the language.
     static std::string GetStoragePath();
+    // The identifier of the current user, handed in at start-up; "" until then.
+    static void SetUserIdentifier(std::string identifier);
     static std::string GetStoragePathByLanguage(std::string_view languge);
     // The current language's file of that lesson.
     static std::string GetLessonFilePath(int lessonNumber);
@@ -126,7 +146,7 @@ public:
     // ==== score ====
 
     // Recomputes score, diamonds, done flag, level and progress (and with createLevelsScoresStr
-    // the per-level table, stored with the scores). Without task property records: with
+    // the per-level table, raised as levelScoresComputed). Without task property records: with
     // loadLesson the lesson document is read from the store first, else nothing changes.
     bool UpdateScoreAndIsDone(bool loadLesson, bool createLevelsScoresStr);
     // The first task result with that task id, whatever its type.
@@ -138,8 +158,9 @@ public:
     // Makes and writes a new current result of that lesson.
     static void CreateNewLessonResult(int lessonNumber, const std::vector<BestResult>* brl,
                                       const std::vector<LessonRating>* lr, std::u16string_view fb);
-    // Restarts the open lesson's result, keeping ratings, feedback and (with saveBestResults)
-    // the best values; a completed lesson unlocks the repeat-lesson achievement.
+    // Restarts the result of the lesson in play, keeping ratings, feedback and (with
+    // saveBestResults) the best values; raises completedLessonRepeated for a completed lesson
+    // first and resultMadeAnew last.
     static void RemoveLessonResult(bool saveBestResults);
     // The current result's task result of the task whose type matches (or is still empty).
     static TaskResult* GetTaskResult(const Task* task);
@@ -154,7 +175,7 @@ public:
     static void CreteNewTaskResultsList(Task* task, std::unique_ptr<TaskResult> newTaskResult);
     // Drops results made for an older major version of their task.
     static void CheckTasksVers(const Lesson* inLesson);
-    // Saves the running task screen's result and writes the file.
+    // Saves the result of the running task screen of the lesson in play and writes the file.
     static void SaveTaskResultToLocal();
     // 0 when the task has no best value.
     int GetTaskBestResult(int taskId) const;
@@ -179,13 +200,18 @@ public:
     static float GetProgressForChristmasLessons();
     static float GetProgressTotalLessons();
     static int GetAdditionalScoreOnStartAndOnReplay();
+    // Done tasks among the lesson's counted tasks (those that show a star and keep a result)
+    // in the current result; allCount receives the number of counted tasks.
+    static int DoneTasksCount(const Lesson& inLesson, int& allCount);
     // Analytics events of the answers selected in the lesson (end of lesson).
     static void ReportResultsToAnalytics(const Lesson* inLesson);
 
-    // Empties both statics (tests).
+    // Empties both statics and forgets the user identifier (tests).
     static void ResetForTests();
 
 private:
+    static inline std::string userIdentifier;
+
     void ReadTaskResults(const engine::Json& array);
     static void Recompute(LessonResult& result);
 };

@@ -1,7 +1,7 @@
 #include "content/LessonResultReport.h"
 
+#include "app/AppRoot.h"
 #include "app/Dbg.h"
-#include "app/Main.h"
 #include "content/Lesson.h"
 #include "content/LessonResult.h"
 #include "content/TaskChooseAnswersResult.h"
@@ -63,13 +63,13 @@ void LessonResultReport::Send(const Lesson* lesson, LessonResult* result)
             for (std::size_t i = 0; i < classify->answers.size(); ++i)
                 properties.emplace_back("answer" + std::to_string(i),
                                         engine::Utf::ToUtf8(classify->answers[i]));
-            Main::SendEvent("classifyResults", std::move(properties));
+            AppRoot::SendEvent("classifyResults", std::move(properties));
         }
         else if (type == "input_text" && !isChat)
         {
             const auto* input = dynamic_cast<const TaskInputTextResult*>(taskResult.get());
             properties.emplace_back("answer", input && input->text ? engine::Utf::ToUtf8(*input->text) : "");
-            Main::SendEvent("inputTextResults", std::move(properties));
+            AppRoot::SendEvent("inputTextResults", std::move(properties));
         }
         else if (type == "choose_answers" && !isChat)
         {
@@ -97,7 +97,7 @@ void LessonResultReport::Send(const Lesson* lesson, LessonResult* result)
                 properties.emplace_back("answerInx", std::to_string(-1));
                 properties.emplace_back("answer", std::string("no answer"));
             }
-            Main::SendEvent("chooseAnyAnswerResults", std::move(properties));
+            AppRoot::SendEvent("chooseAnyAnswerResults", std::move(properties));
         }
     }
 }

@@ -8,7 +8,7 @@ class LessonResult;
 
 // The analytics report of the answers selected in a lesson, sent by the result screen at the
 // end of a lesson: at most one event per task result ("classifyResults", "inputTextResults",
-// "chooseAnyAnswerResults"), through Main::SendEvent.
+// "chooseAnyAnswerResults"), through AppRoot::SendEvent.
 class LessonResultReport final
 {
 public:

@@ -1,13 +1,13 @@
 #include "content/LessonTaskListReader.h"
 
 #include "app/Dbg.h"
+#include "app/TextUtils.h"
 #include "content/tasks/Task.h"
 #include "content/tasks/TaskChooseAnswers.h"
 #include "content/tasks/TaskError.h"
 #include "content/tasks/TaskJson.h"
 #include "settings/Features.h"
 #include "settings/Settings.h"
-#include "ui/TextUtils.h"
 
 #include "engine/text/Culture.h"
 #include "engine/text/Utf.h"
@@ -72,6 +72,13 @@ void GroupScene(SceneGroups& groups, SystemLesson scene, int sceneNumber, Task* 
     if (!answers) return;
     const auto [it, first] = groups.try_emplace({scene, sceneNumber}, answers);
     if (!first) it->second->SetMusicSceneDataset(answers->MusicSceneDataset());
+}
+
+// What a task model reads of the lesson that holds its media.
+Task::MediaLesson MediaForTasks(const Lesson& media)
+{
+    return {media.rasterImagesPath, media.vectorImagesPath, media.audiosPath,         media.number,
+            media.isSystem,         media.published,        !media.bibleTexts.empty()};
 }
 } // namespace
 
@@ -320,6 +327,7 @@ std::unique_ptr<Task> LessonTaskListReader::CreateModel(Lesson& lesson, const Js
     }
     model->lesson = mediaLesson;
     model->syLesson = self;
+    if (mediaLesson) model->mediaLesson = MediaForTasks(*mediaLesson);
     // A lesson not held by a shared pointer (never the catalogue's) still lends its folders.
     const Lesson& media = mediaLesson ? *mediaLesson : lesson;
 
@@ -349,7 +357,9 @@ std::unique_ptr<Task> LessonTaskListReader::CreateModel(Lesson& lesson, const Js
     }
     if (properties.type == "video") model->forceDisableBiblePanel = true;
 
-    if (!model->ReadAllFromJson(task))
+    const bool read = model->ReadAllFromJson(task);
+    if (model->isLessonPart && mediaLesson) mediaLesson->isPart = true;
+    if (!read)
     {
         failure = model->ReadFailure();
         return nullptr;
@@ -403,6 +413,7 @@ std::unique_ptr<Task> LessonTaskListReader::CreateErrorTask(Lesson& lesson, cons
     const std::shared_ptr<Lesson> self = lesson.weak_from_this().lock();
     error->lesson = self;
     error->syLesson = self;
+    if (self) error->mediaLesson = MediaForTasks(*self);
     error->type = "error";
     error->taskId = JsonUtil::GetInt(task, "id");
     error->title = engine::Utf::ToUtf16("Lesson.UpdateFromJson(): Task “" + std::string(camelType) +

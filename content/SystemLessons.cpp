@@ -1,13 +1,11 @@
 #include "content/SystemLessons.h"
 
 #include "app/Dbg.h"
-#include "app/PelluviaController.h"
-#include "app/TimeUtils.h"
-#include "audio/BackgrdMusicController.h"
 #include "content/EncourageData.h"
 #include "content/LessonResult.h"
+#include "platform/TimeUtils.h"
 #include "settings/Settings.h"
-#include "storage/DownloadLessonAssetsController.h"
+#include "content/DownloadLessonAssetsController.h"
 #include "storage/Storage.h"
 
 #include "engine/text/Culture.h"
@@ -25,7 +23,7 @@ using Controller = DownloadLessonAssetsController;
 
 std::shared_ptr<Lesson> SystemLessonByNumber(int number)
 {
-    for (const auto& lesson : Lesson::systemLessonsMap)
+    for (const auto& lesson : Lesson::catalogue.systemLessonsMap)
         if (lesson && lesson->number == number) return lesson;
     return nullptr;
 }
@@ -33,8 +31,8 @@ std::shared_ptr<Lesson> SystemLessonByNumber(int number)
 // The lesson registered for the scene, or null.
 std::shared_ptr<Lesson> SceneLesson(SystemLessons::SystemLesson scene)
 {
-    const auto it = Lesson::systemScene2LessonsMap.find(scene);
-    return it != Lesson::systemScene2LessonsMap.end() ? it->second : nullptr;
+    const auto it = Lesson::catalogue.systemScene2LessonsMap.find(scene);
+    return it != Lesson::catalogue.systemScene2LessonsMap.end() ? it->second : nullptr;
 }
 
 std::uint64_t JsonTsDifference(const Lesson& lesson)
@@ -51,21 +49,21 @@ bool SystemLessons::LoadSystemLessonsFromJson(bool doDownload)
     const std::string language = Settings::Language();
     if (Controller::isSysLessonsDownloadInProgress)
     {
-        if (Lesson::sysLessonsLanguage == language) return false;
+        if (Lesson::catalogue.sysLessonsLanguage == language) return false;
         Controller::CancelAllDownloads(true);
     }
     const float now = static_cast<float>(TimeUtils::RealtimeSinceStartup());
-    const bool recent = Lesson::sysLessonsLanguage == language &&
-                        Lesson::lastTimeSysLessonsDownloaded >= 0.0f &&
-                        now - Lesson::lastTimeSysLessonsDownloaded < recentDownloadSeconds;
-    Lesson::sysLessonsLanguage = language;
-    Lesson::systemTaskDic.clear();
-    Lesson::systemScene2LessonsMap.clear();
-    if (Lesson::systemLessonsMap.empty()) return false;
+    const bool recent = Lesson::catalogue.sysLessonsLanguage == language &&
+                        Lesson::catalogue.lastTimeSysLessonsDownloaded >= 0.0f &&
+                        now - Lesson::catalogue.lastTimeSysLessonsDownloaded < recentDownloadSeconds;
+    Lesson::catalogue.sysLessonsLanguage = language;
+    Lesson::catalogue.systemTaskDic.clear();
+    Lesson::catalogue.systemScene2LessonsMap.clear();
+    if (Lesson::catalogue.systemLessonsMap.empty()) return false;
 
     std::vector<std::shared_ptr<Lesson>> downloadList;
     // A copy: the callbacks below may rebuild the map's lessons.
-    const std::vector<std::shared_ptr<Lesson>> lessons = Lesson::systemLessonsMap;
+    const std::vector<std::shared_ptr<Lesson>> lessons = Lesson::catalogue.systemLessonsMap;
     for (const std::shared_ptr<Lesson>& lesson : lessons)
     {
         const std::uint64_t tsDiff = JsonTsDifference(*lesson);
@@ -95,7 +93,7 @@ bool SystemLessons::LoadSystemLessonsFromJson(bool doDownload)
         Controller::StartDownloadingSystemLessons(
             std::move(downloadList), [](int number, std::string lessonLanguage, bool success, bool isUpdate)
             { OnSystemLessonDownloadFinished(number, std::move(lessonLanguage), success, isUpdate); });
-        Lesson::lastTimeSysLessonsDownloaded = now;
+        Lesson::catalogue.lastTimeSysLessonsDownloaded = now;
     }
     return true;
 }
@@ -123,7 +121,7 @@ void SystemLessons::PreloadSystemLessons(const std::shared_ptr<Lesson>& lesson, 
     if ((!EncourageData::IsLoaded() || isUpdate) && encourage && encourage->number == lesson->number &&
         lesson->IsDownloaded())
     {
-        const std::string& entry = Lesson::systemTaskDic[SystemLesson::EncourageScene];
+        const std::string& entry = Lesson::catalogue.systemTaskDic[SystemLesson::EncourageScene];
         const std::size_t slash = entry.find('/');
         const auto taskId =
             slash == std::string::npos ? std::nullopt : engine::Culture::ParseInt(entry.substr(slash + 1));
@@ -131,8 +129,7 @@ void SystemLessons::PreloadSystemLessons(const std::shared_ptr<Lesson>& lesson, 
     }
     const std::shared_ptr<Lesson> music = SceneLesson(SystemLesson::DefaultMusic);
     if (music && music->number == lesson->number)
-        if (BackgrdMusicController* controller = PelluviaController::backgrdMusicController.Get())
-            controller->SetDefaultMusic(lesson->audiosPath + lesson->backgroundMusicName, isUpdate);
+        defaultMusicLoaded.Raise(lesson->audiosPath + lesson->backgroundMusicName, isUpdate);
 }
 
 std::string SystemLessons::GetLocalLessonJson(const Lesson& lesson)
@@ -144,7 +141,7 @@ std::string SystemLessons::GetLocalLessonJson(const Lesson& lesson)
 
 bool SystemLessons::IsSystemSceneExist(SystemLesson scene)
 {
-    return Lesson::systemTaskDic.count(scene) > 0;
+    return Lesson::catalogue.systemTaskDic.count(scene) > 0;
 }
 
 bool SystemLessons::IsSystemSceneDownloaded(SystemLesson scene)

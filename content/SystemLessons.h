@@ -3,6 +3,7 @@
 #include "content/Lesson.h"
 
 #include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
 
 #include <memory>
 #include <string>
@@ -29,6 +30,10 @@ public:
     static constexpr std::uint64_t outdatedTsDifference = 12;
     // The download priority that marks the default-music lesson, fetched at once.
     static constexpr int defaultMusicPriority = 5;
+
+    // The default-music lesson was read: the path of its music (relative to the data folder)
+    // and whether it replaces an older one; the background music takes it.
+    static inline engine::Signal<const std::string&, bool> defaultMusicLoaded;
 
     // Registers the scenes of the downloaded system lessons; with doDownload also starts the
     // background download of those missing or outdated (the default-music lesson is fetched at

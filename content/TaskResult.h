@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/LessonVersion.h"
+#include "settings/LessonVersion.h"
 
 #include "engine/io/JsonUtil.h"
 

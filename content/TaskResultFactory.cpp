@@ -25,37 +25,32 @@
 
 #include "engine/core/ClassRegistry.h"
 
+#include <string>
+#include <string_view>
+#include <type_traits>
+
 namespace pelluvia
 {
 namespace
 {
+// Stands for the result of a row whose type keeps no answers.
+struct NoResult
+{
+};
+
+template <class Result>
+void Add(engine::ClassRegistry<TaskResult>& registry, std::string_view type)
+{
+    if constexpr (!std::is_same_v<Result, NoResult>) registry.Register<Result>(std::string(type));
+}
+
 const engine::ClassRegistry<TaskResult>& Registry()
 {
     static const engine::ClassRegistry<TaskResult> registry = []
     {
         engine::ClassRegistry<TaskResult> r;
-        r.Register<TaskAnimatedStoryResult>("animated_story");
-        r.Register<TaskBubbleResult>("bubble");
-        r.Register<TaskChatResult>("chat");
-        r.Register<TaskChooseAnswersResult>("choose_answers");
-        r.Register<TaskClassifyResult>("classify");
-        r.Register<TaskColorizeImageResult>("colorize_image");
-        r.Register<TaskCrosswordResult>("crossword");
-        r.Register<TaskFillBlanksResult>("fill_blanks");
-        r.Register<TaskFindWordsResult>("find_words");
-        r.Register<TaskFirstLetterResult>("first_letter");
-        r.Register<TaskImageResult>("image");
-        r.Register<TaskInputTextResult>("input_text");
-        r.Register<TaskMapResult>("map");
-        r.Register<TaskMarkWordsResult>("mark_words");
-        r.Register<TaskMatchResult>("match");
-        r.Register<TaskMemorizeKeyVerseResult>("memorize_key_verse");
-        r.Register<TaskMiniGameResult>("mini_game");
-        r.Register<TaskSlideshowResult>("slideshow");
-        r.Register<TaskSortResult>("sort");
-        r.Register<TaskTextsMapResult>("texts_map");
-        r.Register<TaskUnjumbleResult>("unjumble");
-        r.Register<TaskVideoResult>("video");
+#define PEL_TASK_ROW(type, view, Model, Behaviour, Result, screen, thumbnail, traits) Add<Result>(r, type);
+#include "content/tasks/TaskTable.inc"
         return r;
     }();
     return registry;

@@ -1,7 +1,7 @@
 #include "content/TaskUnjumbleResult.h"
 
+#include "app/TextUtils.h"
 #include "content/ResultJson.h"
-#include "ui/TextUtils.h"
 
 namespace pelluvia
 {

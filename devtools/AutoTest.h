@@ -3,13 +3,14 @@
 namespace pelluvia
 {
 
-// The automatic test driver. Only the hook the language switch calls is here; the driver
-// comes with the developer-tools work.
+// Stand-in: the automatic test driver's entry point for later work; the language switch calls
+// its hook.
 class AutoTest final
 {
 public:
     AutoTest() = delete;
-    // Clears the records of the current language and adds it to the tested list.
+    // Would clear the records of the current language and add it to the tested list; does
+    // nothing.
     static void OnChangeLanguage();
 };
 

@@ -1,5 +1,6 @@
 #include "devtools/Console.h"
 
+#include "app/Dbg.h"
 #include "app/Logs.h"
 #include "app/PelluviaController.h"
 
@@ -8,6 +9,24 @@
 
 namespace pelluvia
 {
+
+void Console::Awake()
+{
+    Logs::linesInMemoryWanted.Subscribe(*this, [](std::string& text) { text = GetAllLogLines(); });
+    Logs::uploadReady.Subscribe(
+        *this,
+        [](std::string_view title, std::string_view text, std::optional<std::string_view> logType) {
+            LogToPelluviaServer({std::string(title), engine::LogLevel::Log}, text, logType);
+        });
+    Dbg::detailedWarning.Subscribe(*this,
+                                   [](const Dbg::DetailedWarning& warning)
+                                   {
+                                       LogWarningDetailed(warning.errorText, warning.errorKey,
+                                                          warning.errorType, warning.language,
+                                                          warning.lessonId, warning.taskId, warning.addText,
+                                                          getStackTrace("", ""), engine::LogLevel::Warning);
+                                   });
+}
 
 void Console::OnEnable()
 {

@@ -14,9 +14,8 @@ namespace pelluvia
 {
 
 // The on-device log console (developer tools). While enabled it keeps the run's log file open
-// through Logs and hands it every engine log line, and keeps the newest lines in memory. The
-// on-screen window, crash reporting and the server upload belong to the developer tools and
-// are not built yet: the upload and crash-report calls do nothing here.
+// through Logs and hands it every engine log line, and keeps the newest lines in memory. It has
+// no on-screen window; the upload and crash-report calls do nothing.
 //
 // Log lines may arrive from worker threads (the engine log serialises them); the in-memory
 // lines are guarded, and the listener never logs.
@@ -32,6 +31,8 @@ public:
     static constexpr std::size_t maxLinesInMemory = 2000;
     static constexpr std::string_view showOnScreenMarker = "<show_on_screen>";
 
+    // Answers the uploads and crash reports of Logs and Dbg for as long as it lives.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

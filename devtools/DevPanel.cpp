@@ -1,5 +1,8 @@
 #include "devtools/DevPanel.h"
 
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "audio/AudioControlBase.h"
 #include "tasks/toolkit/DraggablePanel.h"
 
 #include "engine/core/Object.h"
@@ -16,6 +19,14 @@ DevPanel* DevPanel::Instance()
     engine::Object& object = world->CreateObject("DevPanel", PelluviaController::objectsTrf.Get());
     DevPanel& created = object.AddComponent<DevPanel>();
     created.panel = object.AddComponent<DraggablePanel>();
+    AudioControlBase::keyAudioMissing.Subscribe(
+        created,
+        [&created](const std::string& keys)
+        {
+            if (const DraggablePanel* shown = created.panel.Get(); shown && shown->IsPanelShown())
+                Dbg::LogDevWarning("AudioKey " + keys + "  not found!", "AudioKey not found!", "AudioKey",
+                                   true);
+        });
     instance = created;
     return &created;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "app/PelluviaBehaviour.h"
 
 #include "engine/core/Handle.h"
 
@@ -9,9 +9,9 @@ namespace pelluvia
 
 class DraggablePanel;
 
-// The developer panel, one at a time. Only its existence and its slide-in panel are here; the
-// panel's pages come with the developer-tools work.
-class DevPanel final : public PelluviaController
+// Stand-in: holds the developer panel's state (its slide-in panel) for later work.
+// One at a time; while its panel is shown it logs the key phrases a voice-over did not find.
+class DevPanel final : public PelluviaBehaviour
 {
 public:
     static bool IsInstance() { return static_cast<bool>(instance); }

@@ -5,7 +5,7 @@
 namespace pelluvia
 {
 
-// Developer profiling helpers. Only the memory summary the low-memory warning quotes is here.
+// Developer profiling helpers: the memory summary the low-memory warning quotes.
 class DevProfiling final
 {
 public:

@@ -6,8 +6,8 @@
 namespace pelluvia
 {
 
-// The avatar step of the first-run wizard. Only the avatar list the global controller reads
-// is here; the screen comes with the onboarding work.
+// Stand-in: holds the avatar list of the first-run wizard's avatar step for later work; the
+// global controller reads it.
 class AvatarsScene final
 {
 public:

@@ -8,21 +8,23 @@
 namespace pelluvia
 {
 
-// The deep-link controller on the root object. Only the entry point the start-up and the
-// platform bridge call is here so far; following a link (parsing the fragment, switching
-// language and level, opening the lesson or task) comes with the deep-link work. Until then a
-// link is logged and remembered.
+// Stand-in: holds the last deep-link request for later work.
+// The deep-link controller on the root object: the start-up and the platform bridge call its
+// entry point (the bridge through PlatformAPIs::deepLinkFragment, as an exterior link, from
+// Awake on), which logs the link and remembers it; it does not follow the link.
 class DeepLinkCtrl final : public engine::Component
 {
 public:
-    // Follows the link fragment ("/en-us/level1/97").
+    // Takes the link fragment ("/en-us/level1/97").
     void Goto(std::string_view hash, bool isSystemScene, bool isExDeepLink, bool withoutDialogs);
     void Goto(std::string_view hash) { Goto(hash, false, false, false); }
+
+    void Awake() override;
 
     // Set by the home loader when home is shown.
     bool isGotoComplete = false;
 
-    // The last request (until links are followed).
+    // The last request.
     std::string lastHash;
     bool lastIsSystemScene = false;
     bool lastIsExDeepLink = false;

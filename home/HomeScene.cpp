@@ -6,8 +6,12 @@
 
 #include "engine/core/World.h"
 
+#include <utility>
+
 namespace pelluvia
 {
+
+HomeScene::KeptCatalogue HomeScene::kept;
 
 std::vector<LessonIconController*> HomeScene::GetLessonIconControllers(const Lesson& lesson)
 {
@@ -25,25 +29,19 @@ void HomeScene::StoreNewLessonsJson(std::string_view json, std::string_view lang
                                     const std::optional<engine::Json>& parsed)
 {
     if (json.empty()) return;
-    newLessonsJson = std::string(json);
-    newLessonsJsonLanguage = std::string(language);
-    newLessonsJsonParsed = parsed;
+    kept = {std::string(json), std::string(language), parsed};
 }
 
 void HomeScene::ClearNewLessonsJson()
 {
-    newLessonsJson.clear();
-    newLessonsJsonLanguage.clear();
-    newLessonsJsonParsed.reset();
+    kept = KeptCatalogue{};
 }
 
 void HomeScene::MaybeRefreshLessons(bool)
 {
-    if (newLessonsJson.empty() || newLessonsJsonLanguage != Settings::Language()) return;
-    const std::string json = std::move(newLessonsJson);
-    const std::optional<engine::Json> parsed = std::move(newLessonsJsonParsed);
-    ClearNewLessonsJson();
-    Lesson::InitializeLessonsFromJson(json, true, parsed ? &*parsed : nullptr);
+    if (kept.json.empty() || kept.language != Settings::Language()) return;
+    const KeptCatalogue catalogue = std::exchange(kept, KeptCatalogue{});
+    Lesson::InitializeLessonsFromJson(catalogue.json, true, catalogue.parsed ? &*catalogue.parsed : nullptr);
     Lesson::DownloadFirstAvailableLesson();
 }
 

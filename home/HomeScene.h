@@ -15,7 +15,7 @@ namespace pelluvia
 class Lesson;
 class LessonIconController;
 
-// The home screen, as far as the frame needs it so far: whether it exists.
+// Stand-in: holds the home screen's state (its object, the kept catalogue) for later work.
 class HomeScene final
 {
 public:
@@ -23,8 +23,7 @@ public:
 
     // The home screen's object while one exists, else nullptr (used as an existence test).
     static engine::Object* isGameObject() { return gameObject.Get(); }
-    // Destroys and rebuilds the home screen, keeping its hidden state; nothing until the home
-    // screen exists.
+    // Would destroy and rebuild the home screen, keeping its hidden state; does nothing.
     static void RecreateInstance() {}
     // Every icon under the home screen showing that lesson (same number and language); empty
     // when there is no home screen.
@@ -37,10 +36,9 @@ public:
                                     const std::optional<engine::Json>& parsed);
     static void ClearNewLessonsJson();
     // Applies a kept catalogue of the app's language to the lesson list and starts the
-    // download of the first available lesson. (Rebuilding the icons comes with the home screen.)
+    // download of the first available lesson; the icons are not rebuilt.
     static void MaybeRefreshLessons(bool isOnlyInHome);
-    // Asks for the app-update prompt when the server requires a newer app; nothing to show
-    // until the home screen exists.
+    // Would ask for the app-update prompt when the server requires a newer app; does nothing.
     static void TestForAppUpdate(std::string_view message) {}
     // True while hidden, and also when there is no home screen.
     static bool IsHidden();
@@ -48,12 +46,18 @@ public:
     static void HideScene(bool value);
     static void DestroyInstance();
 
-    static inline std::string newLessonsJson;
-    static inline std::string newLessonsJsonLanguage;
-    static inline std::optional<engine::Json> newLessonsJsonParsed;
-
     // Set by the home screen when it builds its object.
     static inline engine::Handle<engine::Object> gameObject;
+
+private:
+    // The catalogue kept for the next refresh.
+    struct KeptCatalogue
+    {
+        std::string json;
+        std::string language;
+        std::optional<engine::Json> parsed;
+    };
+    static KeptCatalogue kept;
 };
 
 } // namespace pelluvia

@@ -13,6 +13,7 @@
 namespace pelluvia
 {
 
+class DownloadLessonAssetsController;
 class Lesson;
 class RadialProgress;
 
@@ -52,11 +53,24 @@ public:
     // outside it every such lesson is Available.
     Status TrySetAvailable(int stars) const { return Status::Available; }
 
+    // Shows the job on this icon for as long as the icon lives: its status, its progress on the
+    // ring (or else the download object's timer), and on success the lesson available with its
+    // stars of the current level (when the job's language is the app's).
+    void FollowDownload(DownloadLessonAssetsController& job);
+    // Follows a job that already shows icons (DownloadLessonAssetsController::ShowsDisplays);
+    // nothing for one that found none to show.
+    void JoinDownload(DownloadLessonAssetsController& job);
+    // Subscribes the icons of the home screen, of the grouped-lessons overlay and any icon a
+    // screen offers to every download job that starts, for as long as `owner` lives.
+    static void ConnectDownloads(const engine::Instance& owner);
+
     // The bytes of the built-in icon archive "Preloaded/lesson-icons-level<level>-<resolution>"
     // for the current level and image resolution; nullopt when the build has none.
     static std::optional<std::vector<std::uint8_t>> GetPreloadedIconArchive();
 
 private:
+    void ShowDownloadProgress(float percent);
+
     Status status = Status::NeedDownload;
     int score = 0;
 };

@@ -1,8 +1,7 @@
 #include "platform/AnalyticsClient.h"
 
-#include "app/LogRedactor.h"
-#include "app/Logs.h"
-#include "app/TimeUtils.h"
+#include "platform/LogRedactor.h"
+#include "platform/TimeUtils.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
@@ -81,7 +80,7 @@ void AnalyticsClient::Append(const std::string& line)
             old && old->size() >= keepFiles)
             for (std::size_t i = 0; i + keepFiles <= old->size(); ++i)
                 engine::FileSystem::DeleteFile((*old)[i]);
-        filePath = folder / (Logs::FileStamp(TimeUtils::UtcMilliseconds()) + ".jsonl");
+        filePath = folder / (TimeUtils::FileStamp(TimeUtils::UtcMilliseconds()) + ".jsonl");
         if (!writer.Open(filePath))
         {
             fileFailed = true;

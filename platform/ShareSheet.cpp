@@ -1,12 +1,11 @@
 #include "platform/ShareSheet.h"
 
-#include "app/TimeUtils.h"
 #include "platform/PlatformMessages.h"
+#include "platform/TimeUtils.h"
 
 #include "engine/io/FileSystem.h"
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 namespace pelluvia
@@ -18,14 +17,9 @@ namespace
 std::string Stamp()
 {
     const std::int64_t ms = TimeUtils::UtcMilliseconds();
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm fields{};
-    gmtime_r(&seconds, &fields);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d%02d%02d_%02d%02d%02d_%03d", fields.tm_year + 1900,
-                  fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec,
-                  static_cast<int>(ms % 1000));
-    return text;
+    char millis[8];
+    std::snprintf(millis, sizeof millis, "_%03d", static_cast<int>(ms % 1000));
+    return TimeUtils::FormatUtc(ms, "%Y%m%d_%H%M%S") + millis;
 }
 
 } // namespace

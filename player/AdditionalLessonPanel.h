@@ -1,14 +1,15 @@
 #pragma once
 
 #include "engine/core/Handle.h"
+#include "engine/core/Instance.h"
 
 namespace pelluvia
 {
 
 class LessonIconController;
 
-// The previous-version panel of the lesson information screen. Only the icon it shows is here;
-// the panel comes with the lesson player work.
+// Stand-in: holds the previous-version panel's icon for later work.
+// The panel belongs to the lesson information screen; there is no panel object.
 class AdditionalLessonPanel final
 {
 public:
@@ -16,6 +17,10 @@ public:
 
     // The lesson icon shown on the panel, or empty.
     static inline engine::Handle<LessonIconController> iconCtrl;
+
+    // While the lesson screen is shown, offers the panel's icon to every download job that
+    // starts with no icon of its own, for as long as `owner` lives.
+    static void ConnectDownloads(const engine::Instance& owner);
 };
 
 } // namespace pelluvia

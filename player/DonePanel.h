@@ -3,8 +3,7 @@
 namespace pelluvia
 {
 
-// The done panel. Only the style switch the navigation choice sets is here; the panel comes with the
-// lesson-player work.
+// Stand-in: holds the done panel's style switch, set by the navigation choice, for later work.
 class DonePanel final
 {
 public:

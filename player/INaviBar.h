@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "app/PelluviaBehaviour.h"
 
 namespace pelluvia
 {
 
 // The active navigation bar of a lesson (PelluviaController::_NavigationBar).
-class INaviBar : public PelluviaController
+class INaviBar : public PelluviaBehaviour
 {
 public:
     // Rebuilds the bar's objects for the current screen geometry.

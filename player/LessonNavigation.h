@@ -1,17 +1,17 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "app/PelluviaBehaviour.h"
 
 namespace pelluvia
 {
 
-// The task sequencing of the lesson scene. Only the query the encouragement choice reads is
-// here; the navigation comes with the lesson-player work, which overrides it.
-class LessonNavigation : public PelluviaController
+// Stand-in: the lesson scene's task sequencing, for later work; a derived navigation overrides
+// the query the encouragement choice reads.
+class LessonNavigation : public PelluviaBehaviour
 {
 public:
     // The next task is the last relevant one and is not a postroll, or is a postroll not
-    // viewed yet. False until the navigation exists.
+    // viewed yet. False here.
     virtual bool isNextPostrollLastAndNotViewed() const { return false; }
 };
 

@@ -8,7 +8,7 @@
 namespace pelluvia
 {
 
-TaskScript* LessonScene::GetCurrentTaskScript() const
+TaskScreen* LessonScene::GetCurrentTaskScript() const
 {
     return lesson ? lesson->CurrentTaskScript() : nullptr;
 }
@@ -18,8 +18,7 @@ int LessonScene::DoneTasksCount(int& allCount) const
     allCount = 0;
     int done = 0;
     if (!lesson || !lesson->tasks) return 0;
-    // The tasks that show a star stand for the navigation's thumbnail list until the lesson
-    // player provides it.
+    // The tasks that show a star stand for the navigation's thumbnail list.
     for (const auto& task : *lesson->tasks)
     {
         if (!task || !task->HasStar()) continue;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "app/PelluviaBehaviour.h"
 
 #include <memory>
 
@@ -8,11 +8,10 @@ namespace pelluvia
 {
 
 class Lesson;
-class TaskScript;
+class TaskScreen;
 
-// The lesson scene. Only what the lesson results need is here so far: the lesson being
-// played and the flag that its result was made anew; the scene comes with the lesson player.
-class LessonScene final : public PelluviaController
+// Stand-in: holds the lesson scene's state (the lesson played, the new-result flag) for later work.
+class LessonScene final : public PelluviaBehaviour
 {
 public:
     std::shared_ptr<Lesson> lesson;
@@ -20,7 +19,7 @@ public:
     bool isCreateNewResult = false;
 
     // The running task screen of the lesson, or null.
-    TaskScript* GetCurrentTaskScript() const;
+    TaskScreen* GetCurrentTaskScript() const;
     // Done tasks among the lesson's counted tasks (those that show a star and keep a result);
     // allCount receives the number of counted tasks.
     int DoneTasksCount(int& allCount) const;

@@ -3,8 +3,7 @@
 namespace pelluvia
 {
 
-// The lesson's score stars. Only the style switch the navigation choice sets is here; the widget comes with
-// the lesson-player work.
+// Stand-in: holds the lesson score stars' style switch, set by the navigation choice, for later work.
 class LessonScoreStars final
 {
 public:

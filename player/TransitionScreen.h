@@ -3,8 +3,7 @@
 namespace pelluvia
 {
 
-// The task-transition screen. Only the style switch the navigation choice sets is here; the screen comes with
-// the lesson-player work.
+// Stand-in: holds the task-transition screen's style switch, set by the navigation choice, for later work.
 class TransitionScreen final
 {
 public:

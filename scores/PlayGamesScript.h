@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "app/AchievementsIds.h"
 
 #include <map>
 #include <string>
@@ -18,13 +18,20 @@ class PlayGamesScript final
 public:
     PlayGamesScript() = delete;
 
-    static inline bool signedIn = false;
-    static inline std::map<PelluviaController::AchievementsIds, std::string> achievementIds;
-    // Ids reported, in order (tests).
-    static inline std::vector<std::string> reported;
+    struct State
+    {
+        bool signedIn = false;
+        std::map<AchievementsIds, std::string> achievementIds;
+        // Ids reported, in order (tests).
+        std::vector<std::string> reported;
+    };
+    static State state;
 
     // Reports 100 % progress of that games-service achievement.
     static void UnlockAchievement(std::string_view achievementId);
+
+    // Signed out, no ids, nothing reported (tests).
+    static void ResetForTests();
 };
 
 } // namespace pelluvia

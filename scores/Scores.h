@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/ScoreAndIsDone.h"
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,23 +14,14 @@ namespace pelluvia
 
 class LessonResult;
 
-// Star and diamond totals per language. Only the calls the app frame makes so far are here;
-// the score store comes with the scores work, and until then both calls do nothing.
+// Star and diamond totals per language: the per-lesson records of the current language, in
+// memory. Nothing is written to or read from a score file: the file and totals calls do nothing.
 class Scores final
 {
 public:
-    // One difficulty level of one lesson; a lesson has one record per level plus a last
-    // record that holds the lesson's diamonds.
-    struct ScoreAndIsDone
-    {
-        bool isDone = false;
-        int score = 0;
-        int taskCount = 0;
-        int doneTaskCount = 0;
-        int progress = 0; // percent
-    };
+    using ScoreAndIsDone = ::pelluvia::ScoreAndIsDone;
 
-    // The scores of the current language; null until the score store creates it.
+    // The scores of the current language; null until something creates them.
     static inline std::unique_ptr<Scores> currLangScores;
 
     // The lesson's record at Settings::LevelOfDifficulty; all zero when unknown.
@@ -37,8 +30,7 @@ public:
     int GetLessonProgress(int lessonNumber) const;
     // Sets (adds or replaces) the lesson's per-level records in memory.
     void SaveScoresAndIsDoneByLevel(int lessonNumber, std::vector<ScoreAndIsDone> records);
-    // Keeps the per-level text under the lesson number; an empty text is ignored. Writing it
-    // into the language's scores file comes with the score store.
+    // Keeps the per-level text under the lesson number, in memory; an empty text is ignored.
     void SaveCurrentLangScoreByLessonNum(int lessonNumber, std::string levelText);
     // For every record its score, "+" when done, and ","; then the progress of every record
     // but the last, joined by ","; empty when the result has no per-level table.
@@ -47,12 +39,12 @@ public:
     std::map<int, std::vector<ScoreAndIsDone>> lessonScores;
     std::map<int, std::string> lessonLevelTexts;
 
-    // Writes that language's per-lesson score file (nullopt: the current language).
+    // Would write that language's per-lesson score file (nullopt: the current language); does
+    // nothing.
     static void SaveScoreJsonToLocal(std::optional<std::string_view> language, bool reset);
-    // Reads the totals of every language again; isReset clears them first.
+    // Would read the totals of every language again (isReset clearing them first); does nothing.
     static void InitTotalScores(bool isReset, bool isInitReward);
-    // The stars shown to the user and the diamonds of all languages; 0 until the score store
-    // keeps the totals.
+    // The stars shown to the user and the diamonds of all languages; no totals are kept: 0.
     static int TotalScores() { return 0; }
     static int TotalAdditionalScores() { return 0; }
 };

@@ -361,12 +361,24 @@ def build_languages():
     }
 
 
+# Keys whose rows the app appends into a list of lines, read from every file it loads.
+ARRAY_KEYS = ("InfoLessonsText", "AboutLessonsText")
+
+
 def build_texts():
-    """The all-languages texts file and one file per language, all with every column."""
-    with open(os.path.join(SOURCE, "app-texts.tsv"), encoding="utf-8") as f:
+    """The all-languages texts file and one file per language, all with every column.
+
+    The app loads a language's file on top of the all-languages one: a plain key is kept from
+    the first file, but an array key's rows add up, so only the all-languages file has them.
+    """
+    with open(os.path.join(SOURCE, "app-texts.tsv"), encoding="utf-8", newline="") as f:
         table = f.read()
-    names = ["app_texts.any.tsv"] + ["app_texts.%s.tsv" % lang["full"] for lang in LANGS]
-    return {name: table for name in names}
+    rows = table.split("\n")
+    language_table = "\n".join(r for r in rows if r.split("\t", 1)[0].split("%", 1)[0] not in ARRAY_KEYS)
+    texts = {"app_texts.any.tsv": table}
+    for lang in LANGS:
+        texts["app_texts.%s.tsv" % lang["full"]] = language_table
+    return texts
 
 
 def main():

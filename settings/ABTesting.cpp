@@ -1,16 +1,11 @@
 #include "settings/ABTesting.h"
 
 #include "app/AppConfig.h"
+#include "app/AppRoot.h"
 #include "app/Dbg.h"
-#include "app/Main.h"
 #include "app/PelluviaController.h"
-#include "home/HomeScene.h"
-#include "player/LessonScene.h"
 #include "settings/Features.h"
 #include "settings/Settings.h"
-#include "social/Account.h"
-#include "tasks/framework/DiamondScorePanel.h"
-#include "tasks/framework/StarScorePanel.h"
 
 #include "engine/text/Culture.h"
 
@@ -78,7 +73,7 @@ std::optional<int> ABTesting::KeyHash(std::string_view uId)
 void ABTesting::SetABtestingExperiments()
 {
     if (AppConfig::disableABtest || SetABtestingExperimentsCo.IsRunning()) return;
-    Main* main = Main::GetInstance();
+    AppRoot* main = AppRoot::GetInstance();
     if (!main)
     {
         Dbg::LogWarning("A/B experiments need the root component");
@@ -90,7 +85,7 @@ void ABTesting::SetABtestingExperiments()
 engine::Routine ABTesting::AssignmentRoutine()
 {
     const auto ready = []
-    { return !Account::Current().SessionKey().empty() && Features::tABexperiment.has_value(); };
+    { return !Settings::SessionKey().value_or("").empty() && Features::tABexperiment.has_value(); };
     int counter = 1;
     while (!ready() && counter <= 300)
     {
@@ -99,7 +94,7 @@ engine::Routine ABTesting::AssignmentRoutine()
     }
     if (ready() && counter <= 299)
     {
-        const std::string key = Account::Current().SessionKey();
+        const std::string key = Settings::SessionKey().value_or("");
         if (!key.empty()) SetABExperiments(key);
     }
     SetABtestingExperimentsCo = {};
@@ -151,13 +146,13 @@ void ABTesting::SetABExperiments(std::string_view uId)
         abExpBucket.resize(abExpBucket.size() - 2);
         abExpExposure.resize(abExpExposure.size() >= 2 ? abExpExposure.size() - 2 : 0);
     }
-    Main::HideLoadingIndicatorSimple();
+    AppRoot::HideLoadingIndicatorSimple();
 }
 
 void ABTesting::TrySetNavModeFromExp()
 {
     if (SetNavModeFromExpCo.IsRunning()) return;
-    Main* main = Main::GetInstance();
+    AppRoot* main = AppRoot::GetInstance();
     if (!main)
     {
         Dbg::LogWarning("The navigation experiment needs the root component");
@@ -178,22 +173,13 @@ engine::Routine ABTesting::NavigationSwitchRoutine()
         co_await engine::NextFrame();
         ++counter;
     }
-    if (counter <= 99 && styleDiffers() && !PelluviaController::_LessonScene)
+    // Whether a lesson is open, read without the scene's type, which lives in a higher layer.
+    const bool lessonOpen = engine::Instance::Resolve(PelluviaController::_LessonScene.RawSlot()) != nullptr;
+    if (counter <= 99 && styleDiffers() && !lessonOpen)
     {
-        if (HomeScene::isGameObject())
-        {
-            const bool hidden = HomeScene::IsHidden();
-            DiamondScorePanel::DestroyInstance();
-            StarScorePanel::DestroyInstance();
-            HomeScene::DestroyInstance();
-            PelluviaController::InitNewNav();
-            HomeScene::HideScene(false);
-            if (hidden) HomeScene::HideScene(true);
-        }
-        else
-        {
-            PelluviaController::InitNewNav();
-        }
+        bool rebuilt = false;
+        navigationStyleSwitching.Raise(rebuilt);
+        if (!rebuilt) PelluviaController::InitNewNav();
         isNaviModeChanged = false;
     }
     SetNavModeFromExpCo = {};
@@ -201,13 +187,7 @@ engine::Routine ABTesting::NavigationSwitchRoutine()
 
 void ABTesting::ResetForTests()
 {
-    isNaviModeChanged = false;
-    expirements.clear();
-    abExpBucket.clear();
-    abExpExposure.clear();
-    abExpNewNav.clear();
-    SetABtestingExperimentsCo = {};
-    SetNavModeFromExpCo = {};
+    state = ABTestingState{};
 }
 
 } // namespace pelluvia

@@ -4,6 +4,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineHandle.h"
+#include "engine/core/Signal.h"
 
 #include <optional>
 #include <string>
@@ -12,6 +13,18 @@
 
 namespace pelluvia
 {
+
+// The state of ABTesting, with its values before any assignment.
+struct ABTestingState
+{
+    bool isNaviModeChanged = false;
+    std::vector<ABexperiment> expirements;
+    std::string abExpBucket;
+    std::string abExpExposure;
+    std::string abExpNewNav;
+    engine::RoutineHandle SetABtestingExperimentsCo;
+    engine::RoutineHandle SetNavModeFromExpCo;
+};
 
 // A/B experiments: the user joins one group of every experiment of the feature document
 // ("ab_experiments"), derived from the back-end session key so the same account always lands in
@@ -29,17 +42,27 @@ class ABTesting final
 public:
     ABTesting() = delete;
 
+    // Raised when the navigation style changes while no lesson is open, with `rebuilt` false: a
+    // subscriber that rebuilds the home screen in the new style (PelluviaController::InitNewNav
+    // between tearing down and showing it again) sets it true; otherwise the style is only
+    // switched.
+    static inline engine::Signal<bool&> navigationStyleSwitching;
+
+private:
+    static inline ABTestingState state;
+
+public:
     // The last assignment changed the stored navigation-style flag.
-    static inline bool isNaviModeChanged = false;
+    static inline bool& isNaviModeChanged = state.isNaviModeChanged;
     // The experiments of the last assignment, in document order.
-    static inline std::vector<ABexperiment> expirements;
+    static inline std::vector<ABexperiment>& expirements = state.expirements;
     // Summaries for the analytics user properties: "1/2, 3/4" and "exp_group, other_group".
-    static inline std::string abExpBucket;
-    static inline std::string abExpExposure;
+    static inline std::string& abExpBucket = state.abExpBucket;
+    static inline std::string& abExpExposure = state.abExpExposure;
     // The user's group in "NewNavEx" ("" for "free" or none).
-    static inline std::string abExpNewNav;
-    static inline engine::RoutineHandle SetABtestingExperimentsCo;
-    static inline engine::RoutineHandle SetNavModeFromExpCo;
+    static inline std::string& abExpNewNav = state.abExpNewNav;
+    static inline engine::RoutineHandle& SetABtestingExperimentsCo = state.SetABtestingExperimentsCo;
+    static inline engine::RoutineHandle& SetNavModeFromExpCo = state.SetNavModeFromExpCo;
 
     // Starts the assignment routine unless the edition disables A/B tests or it runs: it waits
     // (at most 300 frames) for a session key and the experiments, then assigns.

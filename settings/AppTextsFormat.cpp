@@ -54,6 +54,12 @@ bool AppTextsFormat::Read(std::string_view text, Tables& translations, ArrayTabl
     const std::vector<std::string_view> lines = SplitLines(text);
     if (lines.empty() || !IsHeader(lines.front())) return false;
     const std::vector<std::string_view> header = SplitCells(lines.front());
+    if (header.size() > maxColumns)
+    {
+        error = "the header has " + std::to_string(header.size()) + " columns, more than " +
+                std::to_string(maxColumns);
+        return false;
+    }
     std::vector<std::string> languages(header.begin() + 1, header.end());
     for (const std::string& language : languages)
     {

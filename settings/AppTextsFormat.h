@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,7 +15,9 @@ namespace pelluvia
 // key, "%" and a tag. Rows keyed "-" or "" are skipped; "InfoLessonsText" and
 // "AboutLessonsText" rows append one line per language to that key's array; in every other
 // row the first occurrence of a key in a language wins and the first tag met wins. The header
-// itself is read as a row. A row with fewer cells than the header ends the read.
+// itself is read as a row. A row with fewer cells than the header ends the read. A header of
+// more than maxColumns cells is refused before any language table is made, so that a hostile
+// file cannot make one table per cell.
 class AppTextsFormat final
 {
 public:
@@ -27,6 +30,8 @@ public:
     using Tags = std::map<std::string, std::string, std::less<>>;
 
     static constexpr std::string_view headerKey = "language_short_id";
+    // Columns of the header, the key column included.
+    static constexpr std::size_t maxColumns = 64;
 
     static std::vector<std::string_view> SplitLines(std::string_view text);
     static std::vector<std::string_view> SplitCells(std::string_view line);
@@ -36,7 +41,8 @@ public:
 
     // Reads `text` into the tables, adding empty tables for header languages that have none;
     // tables already present are filled further (their texts win). False when the header fails
-    // (nothing read, `error` empty) or a row is short (`error` says which; earlier rows stay).
+    // (nothing read, `error` empty), is wider than maxColumns (nothing read, `error` says so)
+    // or a row is short (`error` says which; earlier rows stay).
     static bool Read(std::string_view text, Tables& translations, ArrayTables& arrays, Tags& tags,
                      std::string& error);
 };

@@ -1,12 +1,14 @@
 #include "settings/Features.h"
 
 #include "app/Dbg.h"
+#include "app/ExtensionMethods.h"
 #include "app/PlatformAPIs.h"
-#include "content/LessonVersion.h"
+#include "settings/LessonVersion.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 
 #include "engine/core/World.h"
+#include "engine/io/DocumentLimit.h"
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
@@ -45,6 +47,9 @@ struct Features::Document
 
 namespace
 {
+
+// Names the document in the size warning.
+constexpr std::string_view documentName = "additional_data.json";
 
 const engine::Json* Member(const engine::Json& object, std::string_view key)
 {
@@ -128,11 +133,6 @@ std::vector<int> Fill(const std::vector<int>& values, int count)
     return result;
 }
 
-std::string TrueFalse(bool value)
-{
-    return value ? "True" : "False";
-}
-
 } // namespace
 
 bool Features::Init(std::string_view addJsonStr)
@@ -149,6 +149,7 @@ bool Features::Init(std::string_view addJsonStr)
 
 bool Features::UpdateFromJson(std::string_view addJsonStr)
 {
+    if (!engine::DocumentLimit::Allows(addJsonStr, documentName)) return false;
     std::string error;
     auto document = Read(addJsonStr, error);
     if (!document)
@@ -273,7 +274,7 @@ void Features::Apply(Document& d)
 
 void Features::LogSummary()
 {
-    std::string line = "Got features: bonusPan=" + TrueFalse(showBonusPanel) +
+    std::string line = "Got features: bonusPan=" + ExtensionMethods::TrueFalse(showBonusPanel) +
                        "; mustVer=" + mustUpdateVersionString + "; cVer" + currentVersionString + "; dVer" +
                        currentDevVersionString + ";";
     if (!levelMaxAge.empty())
@@ -285,8 +286,8 @@ void Features::LogSummary()
     if (handHintCost && firstLetterHintCost && !handHintCost->empty() && !firstLetterHintCost->empty())
         line += "hints[0]=" + std::to_string(handHintCost->front()) + " " +
                 std::to_string(firstLetterHintCost->front()) + "; ";
-    line += "flags unloadAssetsAfterInit:" + TrueFalse(HasFlag("unloadAssetsAfterInit")) + "; " +
-            "nums minTimeToEngage:" + std::to_string(GetInt("minTimeToEngage", 0)) + "; ";
+    line += "flags unloadAssetsAfterInit:" + ExtensionMethods::TrueFalse(HasFlag("unloadAssetsAfterInit")) +
+            "; " + "nums minTimeToEngage:" + std::to_string(GetInt("minTimeToEngage", 0)) + "; ";
     Dbg::Log(line);
 }
 
@@ -324,30 +325,7 @@ int Features::difficultyLevelsWithUniversal()
 
 void Features::ResetForTests()
 {
-    flags.clear();
-    numbers.clear();
-    strings.clear();
-    showBonusPanel = defaultShowBonusPanel;
-    scoreToShareColoring = defaultScoreToShareColoring;
-    mustUpdateVersionString.clear();
-    mustUpdateVersExactlyString.clear();
-    currentVersionString.clear();
-    currentDevVersionString.clear();
-    outOfOrderLessons.reset();
-    highlightedLessons.reset();
-    highlightedLessonsColor = defaultHighlightedLessonsColor;
-    difficultyLevels = defaultDifficultyLevels;
-    levelMaxAge.clear();
-    handHintCost.reset();
-    firstLetterHintCost.reset();
-    firstLetterHintTime.reset();
-    taskTypesForHand.clear();
-    taskTypesForHint.clear();
-    tABexperiment.reset();
-    minGpuSpeedFor1536 = defaultMinGpuSpeedFor1536;
-    minGpuSpeedFor768 = defaultMinGpuSpeedFor768;
-    minGpuSpeedForReadPixels = defaultMinGpuSpeedForReadPixels;
-    welcomeback_reward = defaultWelcomebackReward;
+    state = FeaturesState{};
 }
 
 } // namespace pelluvia

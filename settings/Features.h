@@ -13,6 +13,35 @@
 namespace pelluvia
 {
 
+// The values every document sets (Features), with their values before any document.
+struct FeaturesState
+{
+    std::map<std::string, std::string, std::less<>> flags;
+    std::map<std::string, std::int32_t, std::less<>> numbers;
+    std::map<std::string, std::string, std::less<>> strings;
+    bool showBonusPanel = false;
+    int scoreToShareColoring = 50;
+    std::string mustUpdateVersionString;
+    std::string mustUpdateVersExactlyString;
+    std::string currentVersionString;
+    std::string currentDevVersionString;
+    std::optional<std::vector<std::int32_t>> outOfOrderLessons;
+    std::optional<std::vector<std::int32_t>> highlightedLessons;
+    std::string highlightedLessonsColor = "#93E88F";
+    int difficultyLevels = 4;
+    std::vector<int> levelMaxAge;
+    std::optional<std::vector<int>> handHintCost;
+    std::optional<std::vector<int>> firstLetterHintCost;
+    std::optional<std::vector<int>> firstLetterHintTime;
+    std::map<std::string, int, std::less<>> taskTypesForHand;
+    std::map<std::string, int, std::less<>> taskTypesForHint;
+    std::optional<std::vector<std::pair<std::string, std::string>>> tABexperiment;
+    float minGpuSpeedFor1536 = 30.0f;
+    float minGpuSpeedFor768 = 61.0f;
+    int minGpuSpeedForReadPixels = 150;
+    int welcomeback_reward = 100;
+};
+
 // The server's feature switches: the feature document "additional_data.json" read into static
 // state. Only the members named below are read; a missing or mistyped member leaves its field
 // as it was (its default, or the value of an earlier document in this run). Nothing is written
@@ -26,15 +55,7 @@ namespace pelluvia
 // Static, main thread only.
 class Features final
 {
-    // The typed fields' values before any document, restored by ResetForTests.
-    static constexpr bool defaultShowBonusPanel = false;
-    static constexpr int defaultScoreToShareColoring = 50;
-    static constexpr std::string_view defaultHighlightedLessonsColor = "#93E88F";
-    static constexpr int defaultDifficultyLevels = 4;
-    static constexpr float defaultMinGpuSpeedFor1536 = 30.0f;
-    static constexpr float defaultMinGpuSpeedFor768 = 61.0f;
-    static constexpr int defaultMinGpuSpeedForReadPixels = 150;
-    static constexpr int defaultWelcomebackReward = 100;
+    static inline FeaturesState state;
 
 public:
     Features() = delete;
@@ -42,46 +63,48 @@ public:
     // A name-to-group-list entry of "ab_experiments", in document order.
     using Experiments = std::vector<std::pair<std::string, std::string>>;
 
+    // The fields below name the parts of the one state (ResetForTests assigns a fresh one).
+
     // ---- the named switches ("data.flags", "data.numbers", "data.strings") ----
     // Flag name to the text "true".
-    static inline std::map<std::string, std::string, std::less<>> flags;
-    static inline std::map<std::string, std::int32_t, std::less<>> numbers;
-    static inline std::map<std::string, std::string, std::less<>> strings;
+    static inline auto& flags = state.flags;
+    static inline auto& numbers = state.numbers;
+    static inline auto& strings = state.strings;
 
     // ---- the typed fields ----
-    static inline bool showBonusPanel = defaultShowBonusPanel;
+    static inline auto& showBonusPanel = state.showBonusPanel;
     // Diamonds granted for sharing a picture.
-    static inline int scoreToShareColoring = defaultScoreToShareColoring;
-    static inline std::string mustUpdateVersionString;
-    static inline std::string mustUpdateVersExactlyString;
-    static inline std::string currentVersionString;
-    static inline std::string currentDevVersionString;
+    static inline auto& scoreToShareColoring = state.scoreToShareColoring;
+    static inline auto& mustUpdateVersionString = state.mustUpdateVersionString;
+    static inline auto& mustUpdateVersExactlyString = state.mustUpdateVersExactlyString;
+    static inline auto& currentVersionString = state.currentVersionString;
+    static inline auto& currentDevVersionString = state.currentDevVersionString;
     // "out_of_order_lessons": its first number is the lesson suggested first; none when absent.
-    static inline std::optional<std::vector<std::int32_t>> outOfOrderLessons;
+    static inline auto& outOfOrderLessons = state.outOfOrderLessons;
     // Lesson numbers whose icon frame is coloured with highlightedLessonsColor (hex text).
-    static inline std::optional<std::vector<std::int32_t>> highlightedLessons;
-    static inline std::string highlightedLessonsColor{defaultHighlightedLessonsColor};
+    static inline auto& highlightedLessons = state.highlightedLessons;
+    static inline auto& highlightedLessonsColor = state.highlightedLessonsColor;
     // Number of difficulty levels without the universal one.
-    static inline int difficultyLevels = defaultDifficultyLevels;
+    static inline auto& difficultyLevels = state.difficultyLevels;
     // Maximum age per difficulty level (difficultyLevels entries); empty until a document gives it.
-    static inline std::vector<int> levelMaxAge;
+    static inline auto& levelMaxAge = state.levelMaxAge;
     // "hints_cost" {"hand", "first_letter", "first_letter_time"}: diamonds (and the first-letter
     // cool-down in seconds) per difficulty level plus the universal level; none when absent.
-    static inline std::optional<std::vector<int>> handHintCost;
-    static inline std::optional<std::vector<int>> firstLetterHintCost;
-    static inline std::optional<std::vector<int>> firstLetterHintTime;
+    static inline auto& handHintCost = state.handHintCost;
+    static inline auto& firstLetterHintCost = state.firstLetterHintCost;
+    static inline auto& firstLetterHintTime = state.firstLetterHintTime;
     // "hand_show_count" and "hint_show_count": how often the hand or the first hint is shown
     // automatically per task view ("default" for every view).
-    static inline std::map<std::string, int, std::less<>> taskTypesForHand;
-    static inline std::map<std::string, int, std::less<>> taskTypesForHint;
+    static inline auto& taskTypesForHand = state.taskTypesForHand;
+    static inline auto& taskTypesForHint = state.taskTypesForHint;
     // "ab_experiments": experiment name to its group list ("ctrl.1,test.1"); none when absent.
-    static inline std::optional<Experiments> tABexperiment;
+    static inline auto& tABexperiment = state.tABexperiment;
     // Milliseconds.
-    static inline float minGpuSpeedFor1536 = defaultMinGpuSpeedFor1536;
-    static inline float minGpuSpeedFor768 = defaultMinGpuSpeedFor768;
-    static inline int minGpuSpeedForReadPixels = defaultMinGpuSpeedForReadPixels;
+    static inline auto& minGpuSpeedFor1536 = state.minGpuSpeedFor1536;
+    static inline auto& minGpuSpeedFor768 = state.minGpuSpeedFor768;
+    static inline auto& minGpuSpeedForReadPixels = state.minGpuSpeedForReadPixels;
     // Diamonds of the welcome-back reward.
-    static inline int welcomeback_reward = defaultWelcomebackReward;
+    static inline auto& welcomeback_reward = state.welcomeback_reward;
 
     // Reads a downloaded document. When the text is empty or does not read, the built-in copy
     // ("Preloaded/additional_data") is read instead; when that fails too the warning
@@ -89,7 +112,9 @@ public:
     // applied (or, for an empty text, the built-in copy): a text that failed gives false even
     // though the built-in copy then stands, so callers never store a document that did not read.
     static bool Init(std::string_view addJsonStr);
-    // Reads one document; false (nothing applied) when it is not JSON or lists a flag twice.
+    // Reads one document; false (nothing applied) when it is larger than
+    // engine::DocumentLimit::maxBytes (refused unparsed, with a warning), not JSON or lists a
+    // flag twice.
     static bool UpdateFromJson(std::string_view addJsonStr);
 
     // True when a qualified form of the name is in flags.

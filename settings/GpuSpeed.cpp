@@ -1,8 +1,8 @@
 #include "settings/GpuSpeed.h"
 
+#include "app/AppRoot.h"
 #include "app/Dbg.h"
 #include "app/DeviceInfo.h"
-#include "app/Main.h"
 #include "settings/Features.h"
 #include "settings/Settings.h"
 
@@ -110,7 +110,7 @@ std::string GpuSpeed::ChooseBestResolution()
 
 void GpuSpeed::StartReadBackTest()
 {
-    if (Main* root = PelluviaController::mainScript.Get()) root->StartRoutine(ReadBackTest(0.0f, 0.0f));
+    if (AppRoot* root = AppRoot::GetInstance()) root->StartRoutine(ReadBackTest(0.0f, 0.0f));
 }
 
 engine::Routine GpuSpeed::ReadBackTest(float size_x, float size_y)
@@ -125,7 +125,7 @@ engine::Routine GpuSpeed::ReadBackTest(float size_x, float size_y)
 
     while (true)
     {
-        const Main* root = PelluviaController::mainScript.Get();
+        const AppRoot* root = AppRoot::GetInstance();
         if (root && root->didMainStartCompleted) break;
         co_await engine::WaitSeconds(0.2f);
     }

@@ -2,15 +2,14 @@
 
 #include "app/AppConfig.h"
 #include "app/Dbg.h"
+#include "app/ExtensionMethods.h"
 #include "app/PlatformAPIs.h"
+#include "app/TextUtils.h"
 #include "platform/PlatformSettings.h"
-#include "settings/LangSelectionScene.h"
 #include "settings/Settings.h"
-#include "storage/DownloadScript.h"
-#include "storage/Storage.h"
-#include "ui/TextUtils.h"
 
 #include "engine/core/World.h"
+#include "engine/io/DocumentLimit.h"
 #include "engine/io/Preferences.h"
 #include "engine/resources/Resources.h"
 #include "engine/text/Culture.h"
@@ -41,11 +40,6 @@ std::string Lower(std::string_view text)
     return lower;
 }
 
-std::string WithoutQuery(std::string_view name)
-{
-    return std::string(name.substr(0, name.find('?')));
-}
-
 std::string JoinWithSemicolons(const std::vector<std::string>& names)
 {
     std::string text;
@@ -74,11 +68,6 @@ std::string ByPosition(const std::vector<std::string>& from, const std::vector<s
 std::string Preprocessed(std::string_view text, std::string_view language)
 {
     return engine::Utf::ToUtf8(TextUtils::PreprocessText(engine::Utf::ToUtf16(text), language));
-}
-
-std::string ForLog(std::string_view language)
-{
-    return language.empty() ? "any lang" : std::string(language);
 }
 
 // The flag file name of a locale: "flag" + "?" + "flag_ts", or "flag-" + code + fallbackTail.
@@ -206,9 +195,9 @@ void Localization::SetAppTextsFileLocalTsByLang(std::string_view language, std::
 std::string Localization::GetSuitableTexts(std::string_view language, std::string_view downloadedText)
 {
     if (!downloadedText.empty()) return std::string(downloadedText);
-    const std::string stored = pathForFileDirectory + StoredFileName(language);
-    if (Storage::FileExists(stored))
-        if (auto text = Storage::ReadString(stored)) return *text;
+    std::optional<std::string> stored;
+    storedCopyReading.Raise(pathForFileDirectory + StoredFileName(language), stored);
+    if (stored) return *stored;
     const std::string builtIn = appTextsOldMode    ? std::string("Preloaded/app-texts")
                                 : language.empty() ? std::string("Preloaded/app_texts.any")
                                                    : "Preloaded/app_texts." + ToFullCode(language);
@@ -264,7 +253,7 @@ void Localization::SafeInit(std::string_view language, std::string_view download
     if (Init(language, downloadedText))
     {
         if (!downloadedText.empty())
-            Storage::WriteString(pathForFileDirectory + StoredFileName(language), downloadedText);
+            storedCopyWriting.Raise(pathForFileDirectory + StoredFileName(language), downloadedText);
         return;
     }
     if (!Init(language, {}))
@@ -274,9 +263,11 @@ void Localization::SafeInit(std::string_view language, std::string_view download
         const std::string languageFile = language.empty() ? Settings::Language() : std::string(language);
         for (const std::string& file : {std::string(), languageFile})
         {
-            const std::string stored = pathForFileDirectory + StoredFileName(file);
-            if (!Storage::FileExists(stored) || Loads(Storage::ReadString(stored).value_or(""))) continue;
-            Storage::DeleteFile(stored);
+            const std::string path = pathForFileDirectory + StoredFileName(file);
+            std::optional<std::string> stored;
+            storedCopyReading.Raise(path, stored);
+            if (!stored || Loads(*stored)) continue;
+            storedCopyDeleting.Raise(path);
             SetAppTextsFileLocalTsByLang(file, 0);
         }
         Init(language, {});
@@ -348,87 +339,6 @@ bool Localization::IsRefreshNeeded(std::string_view language)
     return GetAppTextsFileLocalTsByLang(language) != AppTextsFileTs(language);
 }
 
-void Localization::RefreshTextsFileMaybe(std::string_view language, Callback callback)
-{
-    // A job destroyed before it answered (a cancel of all downloads) no longer counts as running.
-    if (refreshInProgress && refreshJob)
-    {
-        if (callback) callback();
-        return;
-    }
-    const std::string lang(language);
-    if (IsRefreshNeeded({}))
-    {
-        DownloadAppTextsAndInit({},
-                                [lang, callback]
-                                {
-                                    if (appTextsOldMode || !IsRefreshNeeded(lang))
-                                    {
-                                        if (callback) callback();
-                                    }
-                                    else
-                                    {
-                                        DownloadAppTextsAndInit(lang, callback);
-                                    }
-                                });
-        return;
-    }
-    if (IsRefreshNeeded(lang))
-    {
-        DownloadAppTextsAndInit(lang, callback);
-        return;
-    }
-    if (callback) callback();
-    Dbg::Log("Not need update app texts files for " + lang + " lang", Dbg::Green, false);
-}
-
-void Localization::DownloadAppTextsAndInit(std::string_view language, Callback callback)
-{
-    const std::string lang(language);
-    std::string name = lang.empty() ? appTextsAnyFileName : appTextsLangFileName;
-    if (name.empty()) name = AppTextsFileNameByLang(lang);
-    const std::string url = Storage::GetUrlFromPath(pathForFileDirectory + name);
-    const std::int64_t remoteTs = AppTextsFileTs(lang);
-    DownloadScript* job = DownloadScript::InstantiateDownload(1);
-    refreshInProgress = true;
-    refreshJob = job;
-    job->StartDownloadStringAsZip(
-        url,
-        Storage::GetUrlSuffixForTimestamp(static_cast<std::uint64_t>(std::max<std::int64_t>(remoteTs, 0)),
-                                          false),
-        false,
-        [lang, url, remoteTs, callback](std::optional<std::string> text)
-        {
-            std::string received = text.value_or("");
-            if (received.empty() || !VerifyTsvFile(received, !lang.empty()))
-            {
-                const std::u16string shown = text ? engine::Utf::ToUtf16(*text) : std::u16string();
-                Dbg::LogDevWarning(
-                    "Failed to update new app texts. Received <<" +
-                        engine::Utf::ToUtf8(TextUtils::Truncate4Log(text ? &shown : nullptr, 144)) +
-                        ">> from URL: " + url,
-                    "Failed to update new app texts", "FailedGetNewAppTexts", false);
-                received.clear();
-            }
-            else if (received != (lang.empty() ? currentAppTextsAnyString : currentAppTextsLangString))
-            {
-                SetAppTextsFileLocalTsByLang(lang, remoteTs);
-                Dbg::Log("Got new app texts for " + ForLog(lang), Dbg::Green, false);
-            }
-            else
-            {
-                // Recorded anyway, so the same file is not fetched again at every refresh.
-                SetAppTextsFileLocalTsByLang(lang, remoteTs);
-                Dbg::Log("Got app texts for " + ForLog(lang) + ", not need update", Dbg::Green, false);
-                received.clear();
-            }
-            SafeInit(lang, received);
-            refreshInProgress = false;
-            refreshJob.Reset();
-            if (callback) callback();
-        });
-}
-
 bool Localization::VerifyTsvFile(std::string_view text, bool isLangFile)
 {
     const std::size_t length = engine::Utf::ToUtf16(text).size();
@@ -447,7 +357,7 @@ void Localization::ResetTextsFilesLocalTs()
     for (const std::string& language : languages)
     {
         SetAppTextsFileLocalTsByLang(language, 0);
-        Storage::DeleteFile(pathForFileDirectory + StoredFileName(language));
+        storedCopyDeleting.Raise(pathForFileDirectory + StoredFileName(language));
     }
     currentAppTextsAnyString.clear();
     currentAppTextsLangString.clear();
@@ -462,6 +372,7 @@ bool Localization::UpdateLangugesJson(std::string_view json, bool checkFlags)
         Dbg::LogWarning("Language JSON is EMPTY !!!");
         return false;
     }
+    if (!engine::DocumentLimit::Allows(json, "languages.json")) return false;
     const auto root = engine::JsonUtil::Parse(json);
     if (!root || !root->is_object())
     {
@@ -548,23 +459,6 @@ void Localization::TryInstallFlags(const std::vector<std::string>& releasedFlags
         else
             previous = GetFlagsFileNamesFromPreloaded();
     }
-    const bool fromWeb = Settings::LoadAllFromWeb();
-    if (!names.empty() && !fromWeb &&
-        !Storage::FileExists(Storage::GetLanguagesFlagsPath() + WithoutQuery(names.front())))
-        Storage::UnpackPreloadedLanguagesFlags();
-    const std::vector<std::string> stored = Storage::GetFlagFileNamesList();
-    const std::size_t previousCount = previous ? previous->size() : 0;
-
-    std::vector<std::string> downloads;
-    if (stored.size() < previousCount || checkFlags || fromWeb)
-    {
-        if (fromWeb) flagsTextures.emplace();
-        const auto has = [](const std::vector<std::string>& list, const std::string& name)
-        { return std::find(list.begin(), list.end(), name) != list.end(); };
-        for (const std::string& name : names)
-            if (!previous || !has(*previous, name) || !has(stored, WithoutQuery(name)))
-                downloads.push_back(name);
-    }
     langugesFlagsFileNames = names;
 
     const std::vector<std::string> codes = GetLangNames().first;
@@ -573,48 +467,20 @@ void Localization::TryInstallFlags(const std::vector<std::string>& releasedFlags
         const std::string key = htFlagsFileNames.find(codes[i]) == htFlagsFileNames.end()
                                     ? codes[i]
                                     : codes[i] + std::to_string(i);
-        htFlagsFileNames[key] = WithoutQuery(names[i]);
+        htFlagsFileNames[key] = FlagFileName(names[i]);
     }
-
-    if (downloads.empty()) return;
-    struct Progress
-    {
-        std::size_t remaining = 0;
-        bool allSucceeded = true;
-    };
-    auto progress = std::make_shared<Progress>();
-    progress->remaining = downloads.size();
-    const bool hadPrevious = previous.has_value();
-    for (const std::string& name : downloads)
-        DownloadLangFlagFile(name,
-                             [progress, hadPrevious, names](bool ok)
-                             {
-                                 progress->allSucceeded = progress->allSucceeded && ok;
-                                 if (--progress->remaining > 0) return;
-                                 if (progress->allSucceeded && hadPrevious)
-                                     if (engine::Preferences* store = Settings::Store())
-                                         store->SetString("flags_file_names", JoinWithSemicolons(names));
-                                 LangSelectionScene::TryRefreshScene();
-                             });
+    flagsInstalling.Raise(names, previous, checkFlags);
 }
 
-void Localization::DownloadLangFlagFile(std::string_view name, std::function<void(bool)> callback)
+std::string Localization::FlagFileName(std::string_view name)
 {
-    const std::string url = Storage::GetUrlFromPath(Storage::GetLanguagesFlagsPath() + std::string(name));
-    const std::string fileName = WithoutQuery(name);
-    DownloadScript* job = DownloadScript::InstantiateDownload(3);
-    job->StartDownloadBytes(url,
-                            [url, fileName, callback](std::optional<std::vector<std::uint8_t>> bytes)
-                            {
-                                if (bytes)
-                                {
-                                    Storage::WriteBytes(Storage::GetPathFromUrl(url), *bytes);
-                                    if (Settings::LoadAllFromWeb() && flagsTextures)
-                                        (*flagsTextures)[fileName] =
-                                            Storage::GetTextureFromByte(*bytes, fileName);
-                                }
-                                if (callback) callback(bytes.has_value());
-                            });
+    return std::string(name.substr(0, name.find('?')));
+}
+
+void Localization::KeepFlagsFileNames(const std::vector<std::string>& names)
+{
+    if (engine::Preferences* store = Settings::Store())
+        store->SetString("flags_file_names", JoinWithSemicolons(names));
 }
 
 std::optional<std::vector<std::string>> Localization::GetFlagsFileNamesFromPreloaded()
@@ -737,7 +603,7 @@ std::string Localization::GetSystemLanguage()
     {
         Dbg::Log("systemLanguage is " + std::string(PlatformSettings::Name(language)) +
                  ", native Locale is " + country + ": " + lowerCountry +
-                 " contains gb = " + (gb ? "True" : "False"));
+                 " contains gb = " + ExtensionMethods::TrueFalse(gb));
         lastSysLanguage = language;
     }
     switch (language)
@@ -797,35 +663,7 @@ std::string Localization::GetSpecificCulture(std::string_view shortCode)
 
 void Localization::ResetForTests()
 {
-    translations.reset();
-    arrayTranslations.reset();
-    keyTags.reset();
-    missingTranslations.clear();
-    currentAppTextsAnyString.clear();
-    currentAppTextsLangString.clear();
-    pathForFileDirectory = "/media/app_files/";
-    appTextsNameKey = "app_texts";
-    appTextsAnyFileName.clear();
-    appTextsLangFileName.clear();
-    appTextsAnyFileRemoteTs = 0;
-    appTextsLangFileRemoteTs = 0;
-    appTextsOldMode = false;
-    refreshInProgress = false;
-    refreshJob.Reset();
-    currentCultureInfo.clear();
-    DefaultLanguage = "en";
-    DefaultLanguageFullCode = "en-us";
-    availableLangShortCodes.clear();
-    availableLangFullCodes.clear();
-    localizedLocalesNames.clear();
-    availableDevLangShortCodes.clear();
-    availableDevLangFullCodes.clear();
-    localizedDevLocalesNames.clear();
-    langugesFlagsFileNames.reset();
-    htFlagsFileNames.clear();
-    flagsTextures.reset();
-    isEnableDevLang = false;
-    lastSysLanguage.reset();
+    state = LocalizationState{};
 }
 
 } // namespace pelluvia

@@ -4,7 +4,7 @@
 #include "settings/AppTextsFormat.h"
 #include "settings/Language.h"
 
-#include "engine/core/Handle.h"
+#include "engine/core/Signal.h"
 #include "engine/io/JsonUtil.h"
 
 #include <cstdint>
@@ -25,7 +25,37 @@ class Texture;
 namespace pelluvia
 {
 
-class DownloadScript;
+// The state of Localization, with its values before anything is loaded.
+struct LocalizationState
+{
+    std::optional<AppTextsFormat::Tables> translations;
+    std::optional<AppTextsFormat::ArrayTables> arrayTranslations;
+    std::optional<AppTextsFormat::Tags> keyTags;
+    std::map<std::string, std::string, std::less<>> missingTranslations;
+    std::string currentAppTextsAnyString;
+    std::string currentAppTextsLangString;
+    std::string pathForFileDirectory = "/media/app_files/";
+    std::string appTextsNameKey = "app_texts";
+    std::string appTextsAnyFileName;
+    std::string appTextsLangFileName;
+    std::int64_t appTextsAnyFileRemoteTs = 0;
+    std::int64_t appTextsLangFileRemoteTs = 0;
+    bool appTextsOldMode = false;
+    std::string currentCultureInfo;
+    std::string DefaultLanguage = "en";
+    std::string DefaultLanguageFullCode = "en-us";
+    std::vector<std::string> availableLangShortCodes;
+    std::vector<std::string> availableLangFullCodes;
+    std::vector<std::string> localizedLocalesNames;
+    std::vector<std::string> availableDevLangShortCodes;
+    std::vector<std::string> availableDevLangFullCodes;
+    std::vector<std::string> localizedDevLocalesNames;
+    std::optional<std::vector<std::string>> langugesFlagsFileNames;
+    std::map<std::string, std::string, std::less<>> htFlagsFileNames;
+    std::optional<std::map<std::string, std::shared_ptr<engine::Texture>, std::less<>>> flagsTextures;
+    bool isEnableDevLang = false;
+    std::optional<SystemLanguage> lastSysLanguage;
+};
 
 // App texts and languages. Static, main thread only.
 //
@@ -35,8 +65,8 @@ class DownloadScript;
 // from a downloaded text, the stored copy (at the server's folder, "/media/app_files/") or the
 // built-in copy ("Preloaded/app_texts.any", "Preloaded/app_texts.<full code>", last
 // "Preloaded/app-texts"). A stored copy that does not load is deleted and the built-in one
-// taken. The server announces newer files in the feature document; RefreshTextsFileMaybe
-// fetches them. An empty or null language argument means the all-languages file.
+// taken. The server announces newer files in the feature document; the storage layer fetches
+// them (LocalizationFiles). An empty or null language argument means the all-languages file.
 //
 // Languages: the languages document ("languages.json") gives the released and dev-only
 // languages, each under a client short code ("en", "gb", "at", "ua"; the stored language), a
@@ -44,35 +74,34 @@ class DownloadScript;
 // "uk"; alphabet documents), with display names and flag images kept in the flags folder.
 class Localization final
 {
+    static inline LocalizationState state;
+
 public:
     Localization() = delete;
-
-    using Callback = std::function<void()>;
 
     // ==== app texts ====
 
     // Short code -> key -> text; none until the first load.
-    static inline std::optional<AppTextsFormat::Tables> translations;
-    static inline std::optional<AppTextsFormat::ArrayTables> arrayTranslations;
-    static inline std::optional<AppTextsFormat::Tags> keyTags;
+    static inline std::optional<AppTextsFormat::Tables>& translations = state.translations;
+    static inline std::optional<AppTextsFormat::ArrayTables>& arrayTranslations = state.arrayTranslations;
+    static inline std::optional<AppTextsFormat::Tags>& keyTags = state.keyTags;
     // Keys already reported missing, with the first language they were missing in.
-    static inline std::map<std::string, std::string, std::less<>> missingTranslations;
-    static inline std::string currentAppTextsAnyString;
-    static inline std::string currentAppTextsLangString;
+    static inline std::map<std::string, std::string, std::less<>>& missingTranslations =
+        state.missingTranslations;
+    static inline std::string& currentAppTextsAnyString = state.currentAppTextsAnyString;
+    static inline std::string& currentAppTextsLangString = state.currentAppTextsLangString;
     // Server-relative and local folder of both files.
-    static inline std::string pathForFileDirectory = "/media/app_files/";
-    static inline std::string appTextsNameKey = "app_texts";
+    static inline std::string& pathForFileDirectory = state.pathForFileDirectory;
+    static inline std::string& appTextsNameKey = state.appTextsNameKey;
     // File names and server timestamps announced by the feature document ("" / 0 when none).
-    static inline std::string appTextsAnyFileName;
-    static inline std::string appTextsLangFileName;
-    static inline std::int64_t appTextsAnyFileRemoteTs = 0;
-    static inline std::int64_t appTextsLangFileRemoteTs = 0;
+    static inline std::string& appTextsAnyFileName = state.appTextsAnyFileName;
+    static inline std::string& appTextsLangFileName = state.appTextsLangFileName;
+    static inline std::int64_t& appTextsAnyFileRemoteTs = state.appTextsAnyFileRemoteTs;
+    static inline std::int64_t& appTextsLangFileRemoteTs = state.appTextsLangFileRemoteTs;
     // Server flag "oldAppTextsFile": one single file "app_texts.tsv".
-    static inline bool appTextsOldMode = false;
-    // A texts download is running.
-    static inline bool refreshInProgress = false;
+    static inline bool& appTextsOldMode = state.appTextsOldMode;
     // Culture name (engine::Culture) of the current language, for formatting dates and times.
-    static inline std::string currentCultureInfo;
+    static inline std::string& currentCultureInfo = state.currentCultureInfo;
 
     // The text of the key in the current language (Settings::Language), or in `language`:
     // missing in the language falls back to DefaultLanguage (one developer warning per key),
@@ -88,6 +117,13 @@ public:
     static std::optional<std::string> GetTagForKey(std::string_view key);
     static bool IsInitialized();
 
+    // The stored copies are files of the data folder, kept by the storage layer (StorageWiring):
+    // raised to read one (a subscriber sets `text` when the file exists and reads), to replace
+    // one with a text, and to delete one. Paths are relative to the data folder.
+    static inline engine::Signal<std::string_view, std::optional<std::string>&> storedCopyReading;
+    static inline engine::Signal<std::string_view, std::string_view> storedCopyWriting;
+    static inline engine::Signal<std::string_view> storedCopyDeleting;
+
     // Loads both files; when that fails, the stored (then built-in) copies, deleting every
     // stored copy that does not load (its stored timestamp becomes 0, as does the named file's),
     // so the next refresh downloads it again. A given text that loaded becomes the stored copy.
@@ -101,12 +137,6 @@ public:
     static std::string GetSuitableTexts(std::string_view language, std::string_view downloadedText);
     // Takes the files' names, folder and timestamps from the feature document's root.
     static void ParseAppTextsFileNameFromJson(const engine::Json& root);
-    // Refreshes whichever of both files the server has newer; calls back exactly once.
-    static void RefreshTextsFileMaybe(std::string_view language, Callback callback);
-    // Downloads one file, checks, stores and reloads; calls back exactly once when the download
-    // answers. A job destroyed before it answered (a cancel of all downloads) never calls back;
-    // a later refresh then starts afresh.
-    static void DownloadAppTextsAndInit(std::string_view language, Callback callback);
     // Longer than AppConfig::tsvLengthThreshold characters on the production server (half of
     // it elsewhere), holding "language_short_id", and for a language file "InputFeedBack" and
     // "TaskHasChanged".
@@ -123,27 +153,29 @@ public:
 
     // ==== languages ====
 
-    static inline std::string DefaultLanguage = "en";
-    static inline std::string DefaultLanguageFullCode = "en-us";
-    static inline std::vector<std::string> availableLangShortCodes;
-    static inline std::vector<std::string> availableLangFullCodes;
-    static inline std::vector<std::string> localizedLocalesNames;
-    static inline std::vector<std::string> availableDevLangShortCodes;
-    static inline std::vector<std::string> availableDevLangFullCodes;
-    static inline std::vector<std::string> localizedDevLocalesNames;
+    static inline std::string& DefaultLanguage = state.DefaultLanguage;
+    static inline std::string& DefaultLanguageFullCode = state.DefaultLanguageFullCode;
+    static inline std::vector<std::string>& availableLangShortCodes = state.availableLangShortCodes;
+    static inline std::vector<std::string>& availableLangFullCodes = state.availableLangFullCodes;
+    static inline std::vector<std::string>& localizedLocalesNames = state.localizedLocalesNames;
+    static inline std::vector<std::string>& availableDevLangShortCodes = state.availableDevLangShortCodes;
+    static inline std::vector<std::string>& availableDevLangFullCodes = state.availableDevLangFullCodes;
+    static inline std::vector<std::string>& localizedDevLocalesNames = state.localizedDevLocalesNames;
     // Flag file names (with query) of the released then dev-only languages; none before the
     // first install of this run.
-    static inline std::optional<std::vector<std::string>> langugesFlagsFileNames;
+    static inline std::optional<std::vector<std::string>>& langugesFlagsFileNames =
+        state.langugesFlagsFileNames;
     // Short code -> flag file name without query (a repeated code gets its position appended).
-    static inline std::map<std::string, std::string, std::less<>> htFlagsFileNames;
+    static inline std::map<std::string, std::string, std::less<>>& htFlagsFileNames = state.htFlagsFileNames;
     // File name -> decoded flag; exists only while everything loads from the web.
-    static inline std::optional<std::map<std::string, std::shared_ptr<engine::Texture>, std::less<>>>
-        flagsTextures;
+    static inline std::optional<std::map<std::string, std::shared_ptr<engine::Texture>, std::less<>>>&
+        flagsTextures = state.flagsTextures;
     // Server flag "enableDevLang".
-    static inline bool isEnableDevLang = false;
+    static inline bool& isEnableDevLang = state.isEnableDevLang;
 
-    // Parses and installs a languages document; false (lists untouched) when it is empty, not
-    // an object, has no "languages" array, names no locale, or does not read.
+    // Parses and installs a languages document; false (lists untouched) when it is empty,
+    // larger than engine::DocumentLimit::maxBytes (not parsed), not an object, has no
+    // "languages" array, names no locale, or does not read.
     static bool UpdateLangugesJson(std::string_view json, bool checkFlags);
     static void InstallLanguages(const std::vector<Language>& languages, bool checkFlags);
 
@@ -176,11 +208,20 @@ public:
 
     // The built-in document's flag names; none when it is missing or does not read.
     static std::optional<std::vector<std::string>> GetFlagsFileNamesFromPreloaded();
-    // Keeps the flag images in the flags folder in step with the installed languages.
+    // Records the flag names of the installed languages and raises flagsInstalling, so that the
+    // flag images in the flags folder are kept in step with them.
     static void TryInstallFlags(const std::vector<std::string>& releasedFlags,
                                 const std::vector<std::string>& devFlags, bool checkFlags);
-    // Fetches one flag (priority 3) into the flags folder; the callback gets true when bytes came.
-    static void DownloadLangFlagFile(std::string_view name, std::function<void(bool)> callback);
+    // Raised by TryInstallFlags with the flag names (released, then dev-only), the names known
+    // before (stored, else built-in; none when neither is) and checkFlags: the storage layer
+    // fetches the missing flag images (LocalizationFiles).
+    static inline engine::Signal<const std::vector<std::string>&,
+                                 const std::optional<std::vector<std::string>>&, bool>
+        flagsInstalling;
+    // A flag name without its query ("flag-ru-ru.png?12" -> "flag-ru-ru.png").
+    static std::string FlagFileName(std::string_view name);
+    // Stores the names whose images are all in the flags folder, for the next start.
+    static void KeepFlagsFileNames(const std::vector<std::string>& names);
 
     static void ResetForTests();
 
@@ -195,9 +236,7 @@ private:
     static const typename Tables::mapped_type* GetTable(const std::optional<Tables>& tables,
                                                         std::string_view key, std::string_view language);
     // The system language seen by the last GetSystemLanguage.
-    static inline std::optional<SystemLanguage> lastSysLanguage;
-    // The job of the running texts download.
-    static inline engine::Handle<DownloadScript> refreshJob;
+    static inline std::optional<SystemLanguage>& lastSysLanguage = state.lastSysLanguage;
 };
 
 } // namespace pelluvia

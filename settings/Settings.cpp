@@ -1,21 +1,16 @@
 #include "settings/Settings.h"
 
+#include "app/AppRoot.h"
 #include "app/Dbg.h"
 #include "app/DeviceInfo.h"
-#include "app/LogRedactor.h"
-#include "app/Main.h"
 #include "app/PelluviaController.h"
 #include "app/PlatformAPIs.h"
-#include "content/EncourageData.h"
-#include "content/Lesson.h"
-#include "content/LessonVersion.h"
-#include "devtools/AutoTest.h"
-#include "scores/Scores.h"
+#include "app/TextUtils.h"
+#include "platform/LogRedactor.h"
 #include "settings/Features.h"
 #include "settings/GpuSpeed.h"
+#include "settings/LessonVersion.h"
 #include "settings/Localization.h"
-#include "storage/Storage.h"
-#include "ui/TextUtils.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
@@ -38,6 +33,29 @@ namespace
 // .NET's message for a text that is not a number; the stored warnings quote it.
 constexpr std::string_view parseErrorMessage = "Input string was not in a correct format.";
 
+// A flag the log writer may read from a worker thread: every read and write is atomic, and
+// copying reads one and writes the other.
+class SharedFlag
+{
+public:
+    SharedFlag() = default;
+    SharedFlag(const SharedFlag& other) : value(other.value.load()) {}
+    SharedFlag& operator=(const SharedFlag& other)
+    {
+        value = other.value.load();
+        return *this;
+    }
+    SharedFlag& operator=(bool on)
+    {
+        value = on;
+        return *this;
+    }
+    operator bool() const { return value; }
+
+private:
+    std::atomic<bool> value{false};
+};
+
 struct SettingsState
 {
     std::unique_ptr<engine::Preferences> store;
@@ -46,12 +64,13 @@ struct SettingsState
     std::string playerRole;
     std::string language;
     int userAge = 0;
-    // Read by the log writer, which may run on a worker thread.
-    std::atomic<bool> isDevApp{false};
-    std::atomic<bool> isDeveloperMode{false};
-    std::atomic<bool> isAutoTest{false};
+    SharedFlag isDevApp;
+    SharedFlag isDeveloperMode;
+    SharedFlag isAutoTest;
     std::unique_ptr<LessonVersion> appVersion;
     std::string bestResolution;
+    // Asset HTTP errors by path (memory only).
+    std::map<std::string, Settings::httpErrorRec, std::less<>> httpErrors;
 };
 
 SettingsState& State()
@@ -175,7 +194,8 @@ std::optional<std::string> ReadPackedEntry(std::string_view superKey, std::strin
 }
 
 // Moves one old lesson-language list into per-language integer lists.
-bool MigrateLessonList(std::string_view oldKey, std::string_view listName)
+bool MigrateLessonList(std::string_view oldKey, std::string_view listName,
+                       const Settings::LessonListWriter& write)
 {
     const engine::Preferences* store = Settings::Store();
     if (!store || !store->Has(oldKey)) return true;
@@ -193,7 +213,7 @@ bool MigrateLessonList(std::string_view oldKey, std::string_view listName)
         it->second.push_back(number);
     }
     for (const auto& [language, numbers] : byLanguage)
-        if (!Storage::SerealizeObj(listName, language, numbers)) return false;
+        if (!write(listName, language, numbers)) return false;
     Settings::DeleteKey(oldKey);
     return true;
 }
@@ -287,19 +307,7 @@ void Settings::DeleteKey(std::string_view key)
 
 void Settings::ResetForTests()
 {
-    auto& state = State();
-    state.store.reset();
-    state.triedDefault = false;
-    state.warnedNoStore = false;
-    state.playerRole.clear();
-    state.language.clear();
-    state.userAge = 0;
-    state.isDevApp = false;
-    state.isDeveloperMode = false;
-    state.isAutoTest = false;
-    state.appVersion.reset();
-    state.bestResolution.clear();
-    HttpErrors().clear();
+    State() = SettingsState{};
 }
 
 const std::string& Settings::APP_VERSION()
@@ -453,17 +461,17 @@ void Settings::switchToLanguage(std::string_view newLanguage, bool isInitScores)
         SetLanguage(newLanguage);
         return;
     }
-    Scores::SaveScoreJsonToLocal(std::nullopt, false);
-    Main::SendEvent("languageChanged", {{"oldLanguage", oldLanguage},
-                                        {"newLanguage", std::string(newLanguage)},
-                                        {"osLanguage", PlatformAPIs::getLocale()},
-                                        {"syslanguage", Localization::GetSystemLanguage()}});
+    languageLeaving.Raise(oldLanguage);
+    AppRoot::SendEvent("languageChanged", {{"oldLanguage", oldLanguage},
+                                           {"newLanguage", std::string(newLanguage)},
+                                           {"osLanguage", PlatformAPIs::getLocale()},
+                                           {"syslanguage", Localization::GetSystemLanguage()}});
     SetLanguage(newLanguage);
-    EncourageData::ResetAudioData();
-    if (isInitScores) Scores::InitTotalScores(false, false);
-    if (AutoTest()) AutoTest::OnChangeLanguage();
+    languageSwitched.Raise(newLanguage, isInitScores);
+    // The texts load after every subscriber has seen the new language, and the screens take
+    // them last.
     Localization::SafeInit(newLanguage, "");
-    Main::UpdateLocalizableTexts();
+    AppRoot::UpdateLocalizableTexts();
     PelluviaController::InitFont();
 }
 
@@ -1002,23 +1010,23 @@ void Settings::SetLessonAsPreviouslyViewed(int lessonNumber)
     SetKeyLessonLanguage(lessonsViewedKey, lessonNumber, Language(), true);
 }
 
-bool Settings::MigratePublishedLessons()
+bool Settings::MigratePublishedLessons(const LessonListWriter& write)
 {
-    return MigrateLessonList("lessons-published", "NewlyPublishedList");
+    return MigrateLessonList("lessons-published", "NewlyPublishedList", write);
 }
 
-bool Settings::MigrateLessonAssetsDownloaded()
+bool Settings::MigrateLessonAssetsDownloaded(const LessonListWriter& write)
 {
-    return MigrateLessonList("assets-downloaded-for", "AssetsDownloadedList");
+    return MigrateLessonList("assets-downloaded-for", "AssetsDownloadedList", write);
 }
 
 // ---- saved lesson versions ----
 
-std::optional<LessonVersion> Settings::SavedVersionForLesson(const Lesson& lesson)
+std::optional<LessonVersion> Settings::SavedVersionForLesson(int lessonNumber)
 {
     const std::string text = GetString(savedVersionsKey, "");
     if (text.empty()) return std::nullopt;
-    const std::string wanted = std::to_string(lesson.number) + "-" + Language();
+    const std::string wanted = std::to_string(lessonNumber) + "-" + Language();
     std::optional<LessonVersion> result;
     for (const std::string& piece : TextUtils::Split(text, ';', true))
     {
@@ -1062,15 +1070,9 @@ void Settings::ClearSavedLessonVersions()
 
 // ---- asset HTTP errors ----
 
-std::map<std::string, Settings::httpErrorRec, std::less<>>& Settings::HttpErrors()
-{
-    static std::map<std::string, httpErrorRec, std::less<>> errors;
-    return errors;
-}
-
 bool Settings::IsHttpErrorForAsset(std::string_view path, std::uint64_t ts)
 {
-    const auto& errors = HttpErrors();
+    const auto& errors = State().httpErrors;
     const auto it = errors.find(path);
     return it != errors.end() && it->second.ts == ts;
 }
@@ -1078,7 +1080,7 @@ bool Settings::IsHttpErrorForAsset(std::string_view path, std::uint64_t ts)
 void Settings::SetHttpErrorForAsset(std::string_view path, std::uint64_t ts,
                                     std::optional<std::string_view> error)
 {
-    auto& errors = HttpErrors();
+    auto& errors = State().httpErrors;
     auto it = errors.find(path);
     if (it != errors.end() && (!error || it->second.ts != ts))
     {
@@ -1096,8 +1098,8 @@ void Settings::SetHttpErrorForAsset(std::string_view path, std::uint64_t ts,
 
 void Settings::ClearDownloadedAssetsInfo()
 {
-    Lesson::assetsDownloadedForLessonList.clear();
-    HttpErrors().clear();
+    downloadedAssetsInfoClearing.Raise();
+    State().httpErrors.clear();
 }
 
 // ---- back end and push service ----

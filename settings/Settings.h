@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,7 +20,6 @@ class Preferences;
 namespace pelluvia
 {
 
-class Lesson;
 class LessonVersion;
 
 // The typed front of the preferences store (engine::Preferences). Every value the app keeps
@@ -158,6 +160,12 @@ public:
     static bool LoadAllFromWebOnly();
 
     // ---- language ----
+    // Raised by switchToLanguage before anything changes, with the language being left.
+    static inline engine::Signal<std::string_view> languageLeaving;
+    // Raised by switchToLanguage once the new language is set and before its texts load, with
+    // the language and whether the scores are to be read again. The layers subscribe lowest
+    // first (content, scores, then the developer tools), which is the order they react in.
+    static inline engine::Signal<std::string_view, bool> languageSwitched;
     static std::string Language();
     static void SetLanguage(std::string_view code);
     static std::string LanguageFullCode();
@@ -260,14 +268,17 @@ public:
                                      bool value);
     static bool IsLessonPreviouslyViewed(int lessonNumber);
     static void SetLessonAsPreviouslyViewed(int lessonNumber);
-    // One-time moves of the old lists into the stored integer lists; false (old key kept, so
-    // the next start tries again) when a list cannot be written.
-    static bool MigratePublishedLessons();
-    static bool MigrateLessonAssetsDownloaded();
+    // Stores one language's list of lesson numbers under a list name; false when it cannot.
+    using LessonListWriter = std::function<bool(std::string_view listName, std::string_view language,
+                                                std::span<const std::int32_t> numbers)>;
+    // One-time moves of the old lists into the stored integer lists, written with `write`;
+    // false (old key kept, so the next start tries again) when a list cannot be written.
+    static bool MigratePublishedLessons(const LessonListWriter& write);
+    static bool MigrateLessonAssetsDownloaded(const LessonListWriter& write);
 
     // ---- saved lesson versions ("3-en:1.2.0;12-en:2.0.1") ----
     // Nullopt when the stored text is damaged; version 1.1.1 when the lesson has no entry.
-    static std::optional<LessonVersion> SavedVersionForLesson(const Lesson& lesson);
+    static std::optional<LessonVersion> SavedVersionForLesson(int lessonNumber);
     static void SaveVersionForLesson(int lessonNumber, std::string_view language, std::string_view version);
     static void ClearSavedLessonVersions();
 
@@ -275,6 +286,8 @@ public:
     static bool IsHttpErrorForAsset(std::string_view path, std::uint64_t ts);
     static void SetHttpErrorForAsset(std::string_view path, std::uint64_t ts,
                                      std::optional<std::string_view> error);
+    // Raised by ClearDownloadedAssetsInfo: the lists of downloaded lessons are to be forgotten.
+    static inline engine::Signal<> downloadedAssetsInfoClearing;
     static void ClearDownloadedAssetsInfo();
 
     // ---- back end and push service ----
@@ -342,9 +355,6 @@ public:
     static bool CameraCountdown();
     static void SetCameraCountdown(bool value);
     static bool ShowSyntheticLessons();
-
-private:
-    static std::map<std::string, httpErrorRec, std::less<>>& HttpErrors();
 };
 
 } // namespace pelluvia

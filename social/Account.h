@@ -5,8 +5,7 @@
 namespace pelluvia
 {
 
-// The back-end account, as far as the A/B groups need it so far: its session key. The account
-// itself (sign-in, tokens, roles) comes with the accounts work.
+// Stand-in: the back-end account for later work; the A/B groups read its session key.
 class Account final
 {
 public:

@@ -5,8 +5,8 @@
 namespace pelluvia
 {
 
-// The single local user of the app. Its identifier names the user's results folder. Only what
-// the results need is here; the account comes with the accounts work.
+// Stand-in: the single local user of the app, for later work; its identifier names the user's
+// results folder.
 class User final
 {
 public:

@@ -5,10 +5,35 @@
 #include "settings/Settings.h"
 #include "storage/Storage.h"
 
+#include "engine/io/DocumentLimit.h"
+
 #include <charconv>
 
 namespace pelluvia
 {
+
+namespace
+{
+
+// Everything Alphabet keeps between calls, with its values at start.
+struct AlphabetState
+{
+    std::vector<std::unique_ptr<Alphabet>> alphabets;
+    std::uint64_t remoteTs = 0;
+    std::uint64_t remoteZipTs = 0;
+};
+
+AlphabetState& State()
+{
+    static AlphabetState state;
+    return state;
+}
+
+} // namespace
+
+std::vector<std::unique_ptr<Alphabet>>& Alphabet::alphabets = State().alphabets;
+std::uint64_t& Alphabet::remoteTs = State().remoteTs;
+std::uint64_t& Alphabet::remoteZipTs = State().remoteZipTs;
 
 namespace
 {
@@ -24,10 +49,6 @@ std::uint64_t ReadTimestamp(const engine::Json* folder, const std::string& key)
 }
 
 } // namespace
-
-std::vector<std::unique_ptr<Alphabet>> Alphabet::alphabets;
-std::uint64_t Alphabet::remoteTs = 0;
-std::uint64_t Alphabet::remoteZipTs = 0;
 
 Alphabet::Alphabet(std::string backendLanguageName)
     : imagesPath("/lessons/alphabets/images/raster/" + Settings::BestResolution() + "/"),
@@ -56,6 +77,7 @@ std::uint64_t Alphabet::getRemoteZipTs()
 
 bool Alphabet::UpdateFromJson(std::string_view json)
 {
+    if (!engine::DocumentLimit::Allows(json, Storage::GetAlphabetJsonPath(language))) return false;
     // A damaged document must not end the download job that reads it.
     const auto document = engine::JsonUtil::Parse(json);
     if (!document)
@@ -138,9 +160,7 @@ std::optional<std::string> Alphabet::GetRandomTexturePathForLetter(std::string_v
 
 void Alphabet::ResetForTests()
 {
-    alphabets.clear();
-    remoteTs = 0;
-    remoteZipTs = 0;
+    State() = AlphabetState{};
 }
 
 } // namespace pelluvia

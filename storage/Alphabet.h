@@ -30,7 +30,8 @@ public:
     // Archive timestamp of the last document read, else the catalogue's alphabet timestamp.
     static std::uint64_t getRemoteZipTs();
 
-    // Reads a document. False (with a warning, nothing changed) when the text is not JSON.
+    // Reads a document. False (with a warning, nothing changed) when the text is larger than
+    // engine::DocumentLimit::maxBytes (not parsed) or not JSON.
     bool UpdateFromJson(std::string_view json);
 
     bool ImagesDownloaded();
@@ -57,11 +58,11 @@ public:
     bool imagesDownloaded = false;
     bool needAssetsUpdate = false;
 
-    static std::vector<std::unique_ptr<Alphabet>> alphabets;
+    static std::vector<std::unique_ptr<Alphabet>>& alphabets;
     // Timestamp of the alphabet documents, set by the catalogue reader ("image_alphabet_ts").
-    static std::uint64_t remoteTs;
+    static std::uint64_t& remoteTs;
     // Timestamp of the pictures archive of the last document read.
-    static std::uint64_t remoteZipTs;
+    static std::uint64_t& remoteZipTs;
 
     // Forgets every alphabet and timestamp (tests).
     static void ResetForTests();

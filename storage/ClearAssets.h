@@ -1,47 +1,39 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "engine/core/Signal.h"
 
-#include "engine/core/Handle.h"
-#include "engine/core/RoutineHandle.h"
-
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace pelluvia
 {
 
-class ButtonS_UI;
-class IPelText;
-class PelSprite;
-class ProgressIndicator;
-class ToggleS;
-
-// Clearing the media of downloaded lessons: the panel that shows what all downloaded lessons
-// and the completed ones take and deletes either group (never the current lesson), with the
-// switch for automatic clearing; the automatic clearing after a download when space is short;
-// and the one-time suggestion to open the panel. Deleting is the lesson catalogue's; this
-// class reports nothing of its own. Unknown free space disables the automatic clearing and
-// the suggestion. Main thread only.
+// The rules for clearing the media of downloaded lessons: the automatic clearing after a
+// download when space is short, and the one-time suggestion to open the clearing panel. The
+// lesson lists answer through the signals below (deleting is the lesson catalogue's) and the
+// screens show the suggestion; this class reports nothing of its own. Unknown free space
+// disables the automatic clearing and the suggestion. Static, main thread only.
 //
 // Stored: "ask_about_clear_assets" (integer preference, 1 once the suggestion or the panel was
 // shown), "clear_cache_auto" (flag), and the server number "dwnldedLsnCntForAskClrAssets".
-class ClearAssets final : public PelluviaController
+class ClearAssets final
 {
 public:
-    enum class PanelState
-    {
-        Hidden,
-        SlidingIn,
-        Computing,
-        Ready,
-        Clearing,
-        Closing,
-    };
+    ClearAssets() = delete;
 
-    // A new object "ClearAssets" under parent with the component; null without a world.
-    static ClearAssets* CreateInstance(engine::Object* parent);
+    static constexpr std::string_view askKey = "ask_about_clear_assets";
+    static constexpr std::string_view autoClearFlag = "clear_cache_auto";
+
+    // Raised by CheckIfNeedClearLessonAssets with the age in hours: the lesson lists clear the
+    // lessons not opened for that long (not the current one, oldest first) and add how many to
+    // `cleared`.
+    static inline engine::Signal<float, int&> clearingOldLessons;
+    // Raised by CheckIfNeedAskClearAssets: the lesson lists set `count` to the downloaded lessons.
+    static inline engine::Signal<int&> countingDownloadedLessons;
+    // Raised when the suggestion is due, with its title and text: the screens ask whether to open
+    // the panel.
+    static inline engine::Signal<std::string_view, std::string_view> suggestionRequested;
+
     // Bytes as mebibytes with one decimal and a point, + " " + the translation of "Megabyte".
     static std::string ConvertToMB(float bytes);
     // With automatic clearing on and less than freeSpaceTreshold MiB free: clears the old
@@ -52,52 +44,11 @@ public:
     // open the panel.
     static void CheckIfNeedAskClearAssets();
 
-    // Opens the panel: it slides in (0.3 s), measures the lessons, then offers the two clear
-    // buttons and the switch.
-    void ShowClearCacheDialog();
-    // The close button: stops a running measurement or clearing (what was deleted stays
-    // deleted), stores the switch, slides the panel out and destroys it.
-    void Close();
-
-    // ---- the open panel (the settings screen and tests read it) ----
-    PanelState State() const { return state; }
-    ButtonS_UI* ClearAllButton() const;
-    ButtonS_UI* ClearCompletedButton() const;
-    ButtonS_UI* CloseButton() const;
-    ToggleS* AutoClearToggle() const;
-    IPelText* Note3() const;
-    std::int64_t TotalBytes() const { return totalBytes; }
-    std::int64_t CompletedBytes() const { return completedBytes; }
-
-    void OnDestroy() override;
-
-private:
-    void BuildPanel();
-    void OnArrived();
-    void OnSizes(std::int64_t total, std::int64_t completed);
-    void StartClearing(bool onlyCompleted);
-    void RefreshCaptionsFromSizeTable();
-    void SetCaptions();
-    void ShowContent(bool value);
-
-    PanelState state = PanelState::Hidden;
-    std::string captionPrefix;
-    std::int64_t totalBytes = 0;
-    std::int64_t completedBytes = 0;
-    float panelHeight = 0.0f;
-    float hiddenY = 0.0f;
-    engine::RoutineHandle running;
-    engine::Handle<engine::Object> panel;
-    engine::Handle<PelSprite> overlay;
-    engine::Handle<ButtonS_UI> clearAllButton;
-    engine::Handle<ButtonS_UI> clearCompletedButton;
-    engine::Handle<ButtonS_UI> closeButton;
-    engine::Handle<ToggleS> toggle;
-    engine::Handle<ProgressIndicator> progress;
-    engine::Handle<engine::Object> note1;
-    engine::Handle<engine::Object> note2;
-    engine::Handle<engine::Object> note3;
-    engine::Handle<engine::Object> waitText;
+    // The stored switch for automatic clearing.
+    static bool AutoClearOn();
+    static void SetAutoClearOn(bool value);
+    // Records that the suggestion or the panel was shown.
+    static void MarkAsked();
 };
 
 } // namespace pelluvia

@@ -1,16 +1,13 @@
 #include "storage/DownloadScript.h"
 
+#include "app/AppRoot.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
-#include "audio/StreamingAudioSourceInterop.h"
-#include "home/HomeScene.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
-#include "storage/DownloadLessonAssetsController.h"
 #include "storage/HostProbe.h"
 #include "engine/net/HttpSystem.h"
 #include "storage/Unzipper.h"
-#include "ui/MessageBox.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
@@ -21,6 +18,42 @@
 
 namespace pelluvia
 {
+
+namespace
+{
+
+// Everything DownloadScript keeps between calls, with its values at start.
+struct DownloadScriptState
+{
+    std::array<int, DownloadScript::totalPriorities> concurrentDownloads = {};
+    std::map<std::string, engine::Handle<DownloadScript>, std::less<>> instHash;
+    bool IsInternetReachable = false;
+    bool IsServerReachable = false;
+    bool IsCFNotReachable = false;
+    bool IsOnlyHTTPSReachable = false;
+    bool IsRuServerReachable = false;
+    std::vector<std::pair<std::string, std::string>> netStatsReportDict;
+};
+
+DownloadScriptState& State()
+{
+    static DownloadScriptState state;
+    return state;
+}
+
+} // namespace
+
+std::array<int, DownloadScript::totalPriorities>& DownloadScript::concurrentDownloads =
+    State().concurrentDownloads;
+std::map<std::string, engine::Handle<DownloadScript>, std::less<>>& DownloadScript::instHash =
+    State().instHash;
+bool& DownloadScript::IsInternetReachable = State().IsInternetReachable;
+bool& DownloadScript::IsServerReachable = State().IsServerReachable;
+bool& DownloadScript::IsCFNotReachable = State().IsCFNotReachable;
+bool& DownloadScript::IsOnlyHTTPSReachable = State().IsOnlyHTTPSReachable;
+bool& DownloadScript::IsRuServerReachable = State().IsRuServerReachable;
+std::vector<std::pair<std::string, std::string>>& DownloadScript::netStatsReportDict =
+    State().netStatsReportDict;
 
 namespace
 {
@@ -47,15 +80,6 @@ std::string_view AudioStateName(engine::AudioLoadState state)
 }
 
 } // namespace
-
-std::array<int, DownloadScript::totalPriorities> DownloadScript::concurrentDownloads{};
-std::map<std::string, engine::Handle<DownloadScript>, std::less<>> DownloadScript::instHash;
-bool DownloadScript::IsInternetReachable = false;
-bool DownloadScript::IsServerReachable = false;
-bool DownloadScript::IsCFNotReachable = false;
-bool DownloadScript::IsOnlyHTTPSReachable = false;
-bool DownloadScript::IsRuServerReachable = false;
-std::vector<std::pair<std::string, std::string>> DownloadScript::netStatsReportDict;
 
 engine::Object& DownloadScript::TempObject()
 {
@@ -100,13 +124,15 @@ void DownloadScript::CancelAllDownloads()
         }
     instHash.clear();
     concurrentDownloads.fill(0);
+    // The destroyed requests never call back, so the catalogue refreshes they served end here:
+    // a mark left set would skip every later refresh of its language.
+    if (AppRoot* root = AppRoot::GetInstance()) root->updatingL1Table.clear();
 }
 
 void DownloadScript::DownloadFailedCheckNetworkMessage(std::string_view subhint, bool force)
 {
-    if (!HomeScene::isGameObject() && !force) return;
-    MessageBox::Show(Localization::Translate("CheckNetworkHint"),
-                     Localization::Translate("DownloadFailedTitle"), 0, subhint, false);
+    checkNetworkMessageRequested.Raise(Localization::Translate("CheckNetworkHint"),
+                                       Localization::Translate("DownloadFailedTitle"), subhint, force);
 }
 
 void DownloadScript::ReportWWWErrorIfNeeded(std::string_view url, std::string_view errStr,
@@ -127,17 +153,14 @@ void DownloadScript::DetectReachableHost(std::function<void(std::optional<std::s
 
 bool DownloadScript::IsNoWaitNeeded(int p)
 {
-    const int higher = ConcurentDownloads(p + 1) + DownloadLessonAssetsController::ConcurentDownloads(p + 1);
+    int higher = ConcurentDownloads(p + 1);
+    lessonJobsCounting.Raise(p + 1, higher);
     return higher == 0 && concurrentDownloads[p - minPriority] + 1 < 4;
 }
 
 void DownloadScript::ResetForTests()
 {
-    concurrentDownloads.fill(0);
-    instHash.clear();
-    IsInternetReachable = IsServerReachable = IsCFNotReachable = IsOnlyHTTPSReachable = IsRuServerReachable =
-        false;
-    netStatsReportDict.clear();
+    State() = DownloadScriptState{};
 }
 
 // ---- scheduling ----
@@ -265,7 +288,12 @@ engine::Routine DownloadScript::DoDownloadString(std::string urlJson, std::strin
         co_await Fetch(url);
         if (!request.Succeeded())
         {
-            ReportWWWErrorIfNeeded(url, request.Error(), tryZip ? "strZip" : "str");
+            // Many documents have no ZIP copy, and the plain one is asked next: that miss is
+            // expected, so it is no warning.
+            if (tryZip && request.StatusCode() == 404)
+                Dbg::Log("No ZIP copy at " + url + ", asking for the plain document");
+            else
+                ReportWWWErrorIfNeeded(url, request.Error(), tryZip ? "strZip" : "str");
             if (!tryZip)
             {
                 cb(std::nullopt);
@@ -326,7 +354,7 @@ engine::Routine DownloadScript::DoDownloadTextures(std::vector<std::string> urlL
             co_await Fetch(urlList[i]);
             ReleaseLock();
             std::shared_ptr<engine::Texture> image;
-            if (request.Succeeded()) image = engine::ImageCodec::Decode(request.Bytes());
+            if (request.Succeeded()) image = engine::ImageCodec::Decode(request.Bytes(), urlList[i]);
             if (image)
             {
                 image->name = "web";
@@ -378,7 +406,7 @@ engine::Routine DownloadScript::DoDownloadTexture(std::string url, Storage::Text
     std::shared_ptr<engine::Texture> image;
     if (request.Succeeded())
     {
-        image = engine::ImageCodec::Decode(request.Bytes());
+        image = engine::ImageCodec::Decode(request.Bytes(), url);
         if (Storage::IsTextureNotValid(image.get(), "DoDownloadTexture", url, false))
             image = Storage::OnePixel(false);
         else
@@ -460,9 +488,7 @@ engine::Routine DownloadScript::DoDownloadAudio(std::string url, Storage::AudioC
     }
     if (clip->LoadState() == engine::AudioLoadState::Loaded)
     {
-        auto source = std::make_shared<StreamingAudioSourceInterop>(url, TempObject(), true);
-        source->SetClip(std::move(clip));
-        cb(std::move(source));
+        cb(std::move(clip));
     }
     else
     {

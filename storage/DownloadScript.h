@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Signal.h"
 #include "engine/net/HttpRequest.h"
 
 #include <array>
@@ -38,18 +39,18 @@ public:
     static constexpr double stallTimeoutSeconds = 60.0;
 
     // Running jobs per level (index priority + 5).
-    static std::array<int, totalPriorities> concurrentDownloads;
+    static std::array<int, totalPriorities>& concurrentDownloads;
     // The single-image job collecting requests for a relative path.
-    static std::map<std::string, engine::Handle<DownloadScript>, std::less<>> instHash;
+    static std::map<std::string, engine::Handle<DownloadScript>, std::less<>>& instHash;
 
     // Reachability flags set by the host probe; false until it ran.
-    static bool IsInternetReachable;
-    static bool IsServerReachable;
-    static bool IsCFNotReachable;
-    static bool IsOnlyHTTPSReachable;
-    static bool IsRuServerReachable;
+    static bool& IsInternetReachable;
+    static bool& IsServerReachable;
+    static bool& IsCFNotReachable;
+    static bool& IsOnlyHTTPSReachable;
+    static bool& IsRuServerReachable;
     // Properties of the last "netStats" event, in event order.
-    static std::vector<std::pair<std::string, std::string>> netStatsReportDict;
+    static std::vector<std::pair<std::string, std::string>>& netStatsReportDict;
 
     // The transient-object parent: the controller's "Temp", or a root "Temp" made when the
     // controller has none (tests).
@@ -58,16 +59,26 @@ public:
     static DownloadScript* InstantiateDownload(int priority);
     // Running plain jobs on levels at or above priority (-5..6; 6 gives 0).
     static int ConcurentDownloads(int priority);
-    // Destroys every job object (no callbacks), forgets the de-duplication entries, zeroes the counts.
+    // Destroys every job object (no callbacks), forgets the de-duplication entries, zeroes the
+    // counts and clears the running marks of the catalogue refreshes (AppRoot::updatingL1Table),
+    // whose requests ended with it.
     static void CancelAllDownloads();
-    // The "check the network" message box, when the home screen exists or force.
+    // Raised by DownloadFailedCheckNetworkMessage with the message, its title, the detail and
+    // `force`: the screens show the "check the network" message box when the home screen exists
+    // or when forced.
+    static inline engine::Signal<std::string_view, std::string_view, std::string_view, bool>
+        checkNetworkMessageRequested;
     static void DownloadFailedCheckNetworkMessage(std::string_view subhint, bool force);
     // Logs a failed download; also a warning event unless the error is a resolve failure,
     // a time-out or "Gateway Timeout".
     static void ReportWWWErrorIfNeeded(std::string_view url, std::string_view errStr, std::string_view type);
     // The host probe: the callback gets the first genuine feature document, or nullopt.
     static void DetectReachableHost(std::function<void(std::optional<std::string>)> callback);
-    // The start rule for a job of priority p.
+    // Raised by the start rule with a priority and a count: the lesson download jobs add how
+    // many of them run at or above that priority, since those hold plain downloads back too.
+    static inline engine::Signal<int, int&> lessonJobsCounting;
+    // The start rule for a job of priority p: nothing runs above it (plain or lesson jobs) and
+    // fewer than four run on its level.
     static bool IsNoWaitNeeded(int priority);
     // Clears the counts, the table and the reachability flags (tests).
     static void ResetForTests();
@@ -86,7 +97,8 @@ public:
     void StartDownloadBytes(std::string url, Storage::BytesCallback cb);
     // Stores the text at the URL's local path.
     void StartDownloadString(std::string url, Storage::StringCallback cb);
-    // Asks urlJson + ".zip" + suffix first, then the plain document once.
+    // Asks urlJson + ".zip" + suffix first, then the plain document once. A ZIP copy that the
+    // server does not have (404) is logged as information only.
     void StartDownloadStringAsZip(std::string urlJson, std::string suffix, bool doStore,
                                   Storage::StringCallback cb);
     // Fetches the entries of `texs` that are still null (empty URLs are skipped).

@@ -1,10 +1,10 @@
 #include "storage/HostProbe.h"
 
+#include "app/AppRoot.h"
 #include "app/Dbg.h"
 #include "app/ExtensionMethods.h"
-#include "app/Main.h"
-#include "app/TimeUtils.h"
 #include "platform/AnalyticsClient.h"
+#include "platform/TimeUtils.h"
 #include "storage/DownloadScript.h"
 #include "engine/net/HttpSystem.h"
 #include "storage/Pinger.h"
@@ -197,7 +197,7 @@ engine::Routine HostProbe::Run(std::function<void(std::optional<std::string>)> c
     AnalyticsClient::Properties properties;
     for (const auto& [key, value] : report)
         properties.emplace_back(key, value);
-    Main::SendEvent("netStats", std::move(properties));
+    AppRoot::SendEvent("netStats", std::move(properties));
 
     if (!loaded)
     {

@@ -28,26 +28,41 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b)
                                               });
 }
 
-} // namespace
-
-std::string ServerHosts::production;
-std::string ServerHosts::direct;
-std::string ServerHosts::mirror;
-std::string ServerHosts::staging;
-std::string ServerHosts::testing;
-std::string ServerHosts::temp;
-std::string ServerHosts::local;
-std::string ServerHosts::offline;
-std::string ServerHosts::webclient;
-std::vector<std::string> ServerHosts::pingTargets;
-
-namespace
+// Everything ServerHosts keeps between calls, with its values at start.
+struct ServerHostsState
 {
+    std::string production = "api.pelluvia.org";
+    std::string direct = "direct.pelluvia.org";
+    std::string mirror = "mirror.pelluvia.org";
+    std::string staging = "staging.pelluvia.org";
+    std::string testing = "testing.pelluvia.org";
+    std::string temp = "temp.pelluvia.org";
+    std::string local = LocalDevelopmentHost();
+    std::string offline = "offline.invalid";
+    std::string webclient = "web.pelluvia.org";
+    std::vector<std::string> pingTargets = {"104.21.48.10:443",   "172.67.155.20:443", "203.0.113.10:443",
+                                            "203.0.113.11:443",   "8.8.8.8:53",        "208.67.222.222:53",
+                                            "114.114.114.114:53", "77.88.8.8:53"};
+};
 
-// Sets the defaults before main runs (after the fields above are constructed).
-[[maybe_unused]] const bool defaultsSet = (ServerHosts::RestoreDefaults(), true);
+ServerHostsState& State()
+{
+    static ServerHostsState state;
+    return state;
+}
 
 } // namespace
+
+std::string& ServerHosts::production = State().production;
+std::string& ServerHosts::direct = State().direct;
+std::string& ServerHosts::mirror = State().mirror;
+std::string& ServerHosts::staging = State().staging;
+std::string& ServerHosts::testing = State().testing;
+std::string& ServerHosts::temp = State().temp;
+std::string& ServerHosts::local = State().local;
+std::string& ServerHosts::offline = State().offline;
+std::string& ServerHosts::webclient = State().webclient;
+std::vector<std::string>& ServerHosts::pingTargets = State().pingTargets;
 
 bool ServerHosts::IsKnownServerHost(std::string_view host)
 {
@@ -59,17 +74,7 @@ bool ServerHosts::IsKnownServerHost(std::string_view host)
 
 void ServerHosts::RestoreDefaults()
 {
-    production = "api.pelluvia.org";
-    direct = "direct.pelluvia.org";
-    mirror = "mirror.pelluvia.org";
-    staging = "staging.pelluvia.org";
-    testing = "testing.pelluvia.org";
-    temp = "temp.pelluvia.org";
-    local = LocalDevelopmentHost();
-    offline = "offline.invalid";
-    webclient = "web.pelluvia.org";
-    pingTargets = {"104.21.48.10:443", "172.67.155.20:443", "203.0.113.10:443",   "203.0.113.11:443",
-                   "8.8.8.8:53",       "208.67.222.222:53", "114.114.114.114:53", "77.88.8.8:53"};
+    State() = ServerHostsState{};
 }
 
 } // namespace pelluvia

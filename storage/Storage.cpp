@@ -3,11 +3,8 @@
 #include "app/AppConfig.h"
 #include "app/Dbg.h"
 #include "app/ExtensionMethods.h"
-#include "app/TimeUtils.h"
-#include "content/Lesson.h"
-#include "content/LessonResult.h"
-#include "devtools/DebugY7.h"
-#include "home/LessonIconController.h"
+#include "storage/DebugY7.h"
+#include "platform/TimeUtils.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
@@ -41,7 +38,34 @@ namespace
 
 namespace fs = std::filesystem;
 
-std::string tempServer;
+// Asynchronous reads in flight: the file arrives through the HTTP client's file:// reading in
+// a later frame. An entry is dropped only after its callback has returned.
+struct AsyncRead
+{
+    engine::HttpRequest request;
+    bool finished = false;
+};
+
+// The sample lessons ship with the desktop build, all their media included.
+const std::vector<Storage::PreloadedLesson> builtInPreloadedLessons = {{101, true}, {102, true}, {103, true}};
+
+// Everything Storage keeps between calls but the thread-safe free-space stand-in.
+struct StorageState
+{
+    std::string tempServer;
+    // The user whose results are kept; the one local user until an account hands in its own.
+    std::string resultsUser = "default";
+    std::vector<Storage::PreloadedLesson> preloadedLessons = builtInPreloadedLessons;
+    std::vector<engine::Color32> failColor32;
+    engine::Handle<DebugY7> ctrlY7;
+    std::vector<std::unique_ptr<AsyncRead>> asyncReads;
+};
+
+StorageState& State()
+{
+    static StorageState state;
+    return state;
+}
 
 std::mt19937& Random()
 {
@@ -83,23 +107,18 @@ void MakeFailurePicture(engine::Texture& texture)
     texture.Apply();
 }
 
-// Decodes an image file into `texture`, which takes its size; the failure picture when the
-// bytes do not decode.
-void DecodeImage(std::span<const std::uint8_t> bytes, engine::Texture& texture)
+// Decodes an image file into `texture`, which takes its size; the failure picture, with a
+// warning naming `path`, when the bytes do not decode.
+void DecodeImage(std::span<const std::uint8_t> bytes, engine::Texture& texture, std::string_view path)
 {
-    if (!engine::ImageCodec::DecodeInto(bytes, texture)) MakeFailurePicture(texture);
+    if (!engine::ImageCodec::DecodeInto(bytes, texture, path)) MakeFailurePicture(texture);
     texture.Apply();
 }
 
-engine::Handle<DebugY7> ctrlY7;
-
-// The sample lessons ship with the desktop build, all their media included.
-const std::vector<Storage::PreloadedLesson> builtInPreloadedLessons = {{101, true}, {102, true}, {103, true}};
-
 } // namespace
 
-std::vector<Storage::PreloadedLesson> Storage::preloadedLessons = builtInPreloadedLessons;
-std::vector<engine::Color32> Storage::failColor32;
+std::vector<Storage::PreloadedLesson>& Storage::preloadedLessons = State().preloadedLessons;
+std::vector<engine::Color32>& Storage::failColor32 = State().failColor32;
 
 // ==== server addresses and URLs ====
 
@@ -107,7 +126,7 @@ bool Storage::SetTempServerFromDeepLink(std::string_view host)
 {
     if (host.empty())
     {
-        tempServer.clear();
+        State().tempServer.clear();
         return false;
     }
     if (!ServerHosts::IsKnownServerHost(host))
@@ -116,23 +135,23 @@ bool Storage::SetTempServerFromDeepLink(std::string_view host)
                         " is not a known server.");
         return false;
     }
-    tempServer = host;
+    State().tempServer = host;
     return true;
 }
 
 const std::string& Storage::TempServerFromDeepLink()
 {
-    return tempServer;
+    return State().tempServer;
 }
 
 bool Storage::isTempServerFromDeepLink()
 {
-    return !tempServer.empty();
+    return !State().tempServer.empty();
 }
 
 std::string Storage::ApiHost()
 {
-    if (isTempServerFromDeepLink()) return tempServer;
+    if (isTempServerFromDeepLink()) return State().tempServer;
     if (Settings::IsOffline()) return ServerHosts::offline;
     const auto server = static_cast<Settings::ApiServerEnum>(Settings::ApiServer());
     if (DownloadScript::IsCFNotReachable || (server == Settings::ApiServerEnum::Production &&
@@ -375,8 +394,7 @@ std::optional<std::vector<std::uint8_t>> Storage::DeserializeBytes(std::string_v
 std::optional<std::vector<std::int32_t>> Storage::DeSerealizeObj(std::string_view fileName,
                                                                  std::string_view language)
 {
-    const std::string path = LessonResult::GetStoragePathByLanguage(std::string(language)) + "/" +
-                             std::string(fileName) + ".bytes";
+    const std::string path = GetResultsFolder(language) + "/" + std::string(fileName) + ".bytes";
     const auto bytes = ReadBytes(path);
     if (!bytes) return std::nullopt;
     return NrbfCodec::DecodeInt32List(*bytes);
@@ -616,8 +634,18 @@ bool Storage::SerializeBytes(std::string_view path, std::span<const std::uint8_t
 bool Storage::SerealizeObj(std::string_view fileName, std::string_view language,
                            std::span<const std::int32_t> obj)
 {
-    const std::string folder = LessonResult::GetStoragePathByLanguage(std::string(language));
-    return WriteBytes(folder + "/" + std::string(fileName) + ".bytes", NrbfCodec::EncodeInt32List(obj));
+    return WriteBytes(GetResultsFolder(language) + "/" + std::string(fileName) + ".bytes",
+                      NrbfCodec::EncodeInt32List(obj));
+}
+
+std::string Storage::GetResultsFolder(std::string_view language)
+{
+    return "/results/" + State().resultsUser + "/" + std::string(language);
+}
+
+void Storage::SetResultsUser(std::string identifier)
+{
+    State().resultsUser = std::move(identifier);
 }
 
 std::string Storage::FileCopy(std::string_view source, std::string_view destination)
@@ -735,7 +763,8 @@ bool Storage::UnpackPreloadedJsonAndIcons()
         Dbg::Log("Unzipping JSON files.");
         result = UnpackBytes(*json);
     }
-    const auto icons = LessonIconController::GetPreloadedIconArchive();
+    const auto icons = BuiltInBytes("Preloaded/lesson-icons-level" + std::to_string(Settings::Level()) + "-" +
+                                    Settings::BestResolution());
     if (icons && result)
     {
         Dbg::Log("Unzipping lesson icons files.");
@@ -750,16 +779,16 @@ void Storage::UnpackPreloaded()
 {
     Dbg::Log("UnpackPreloaded: started.");
     const double started = TimeUtils::RealtimeSinceStartup();
-    auto fail = [] { Dbg::LogWarning("UnpackPreloaded: failed."); };
-    if (!UnpackPreloadedJsonAndIcons()) return fail();
+    if (!UnpackPreloadedJsonAndIcons()) return Dbg::LogWarning("UnpackPreloaded: failed.");
     const std::string res = Settings::BestResolution();
     const std::string full = Settings::LanguageFullCode();
-    // A preloaded document is the one its unpacked catalogue lists. Without its version on
-    // record a lesson counts as outdated, and offline it could never be played.
-    const std::string language = Settings::Language();
-    const auto catalogueText = GetStringFromStorage(GetLessonsJsonPath(language, Settings::Level()));
-    std::optional<engine::Json> catalogue;
-    if (catalogueText) Lesson::ParseJsonString(*catalogueText, catalogue);
+    std::vector<int> unpacked;
+    auto fail = [&unpacked]
+    {
+        // What was unpacked whole so far still counts as downloaded.
+        preloadedLessonsUnpacked.Raise(unpacked, false);
+        Dbg::LogWarning("UnpackPreloaded: failed.");
+    };
     for (const PreloadedLesson& lesson : preloadedLessons)
     {
         bool complete = lesson.complete;
@@ -790,14 +819,9 @@ void Storage::UnpackPreloaded()
         }
         else
             complete = false;
-        if (!complete) continue;
-        Lesson::SetAssetsDownloaded(lesson.number, true);
-        if (const auto listed = catalogue
-                                    ? Lesson::ParseSpecificLessonFromJson(language, *catalogue, lesson.number)
-                                    : nullptr)
-            Settings::SaveVersionForLesson(lesson.number, language, listed->version.ToString());
+        if (complete) unpacked.push_back(lesson.number);
     }
-    Lesson::SaveAssetsDownloadedList();
+    preloadedLessonsUnpacked.Raise(unpacked, true);
     Settings::SetPreloadedAssetsUnpacked(true);
     const auto ms = static_cast<long long>((TimeUtils::RealtimeSinceStartup() - started) * 1000.0);
     Dbg::Log("UnpackPreloaded: finished, it took " + std::to_string(ms) + "ms.");
@@ -955,7 +979,7 @@ void Storage::GetTexturesFromLocalStorage(std::vector<std::string> paths, Textur
         if (paths[i].empty()) continue;
         textures[i] = std::make_shared<engine::Texture>(4, 4, engine::TextureFormat::ARGB32);
         if (const auto bytes = FileExists(paths[i]) ? ReadBytes(paths[i]) : std::nullopt)
-            DecodeImage(*bytes, *textures[i]);
+            DecodeImage(*bytes, *textures[i], paths[i]);
     }
     cb(std::move(textures));
 }
@@ -971,7 +995,13 @@ std::shared_ptr<engine::Texture> Storage::OnePixel(bool transparent)
 std::shared_ptr<engine::Texture> Storage::GetTextureFromByte(std::span<const std::uint8_t> bytes,
                                                              std::string_view pathInfo)
 {
-    if (bytes.size() <= PvrContainer::HeaderSize) return OnePixel(false);
+    if (bytes.size() <= PvrContainer::HeaderSize)
+    {
+        // Too short for any picture, so no decode is tried; it still says which file it was,
+        // or a broken picture would only show as a blank square.
+        Dbg::LogWarning("Not a picture (" + std::to_string(bytes.size()) + " bytes): " + std::string(pathInfo));
+        return OnePixel(false);
+    }
     if (PvrContainer::HasTag(bytes))
     {
         const auto pvr = PvrContainer::Parse(bytes);
@@ -992,7 +1022,7 @@ std::shared_ptr<engine::Texture> Storage::GetTextureFromByte(std::span<const std
         return texture;
     }
     auto texture = std::make_shared<engine::Texture>(1, 1, engine::TextureFormat::ARGB32);
-    DecodeImage(bytes, *texture);
+    DecodeImage(bytes, *texture, pathInfo);
     IsTextureNotValid(texture.get(), "Failed get texture", pathInfo, true);
     return texture;
 }
@@ -1004,7 +1034,7 @@ std::shared_ptr<engine::Texture> Storage::GetTextureFromPath(std::string_view pa
     if (!resources) return nullptr;
     const auto bytes = resources->LoadBytes(name, {".png", ".jpg", ".jpeg"});
     if (!bytes) return nullptr;
-    auto texture = engine::ImageCodec::Decode(*bytes);
+    auto texture = engine::ImageCodec::Decode(*bytes, name);
     if (texture) texture->name = name;
     return texture;
 }
@@ -1015,26 +1045,12 @@ bool Storage::IsTextureAvailable(std::string_view path)
     return resources && resources->Exists(GetResourceFromPath(path), {".png", ".jpg", ".jpeg"});
 }
 
-namespace
-{
-
-// Asynchronous reads in flight: the file arrives through the HTTP client's file:// reading in
-// a later frame. An entry is dropped only after its callback has returned.
-struct AsyncRead
-{
-    engine::HttpRequest request;
-    bool finished = false;
-};
-std::vector<std::unique_ptr<AsyncRead>> asyncReads;
-
-} // namespace
-
 void Storage::ReadTextureFromFileAsync(std::string_view path, TextureCallback cb)
 {
-    std::erase_if(asyncReads, [](const auto& read) { return read->finished; });
+    std::erase_if(State().asyncReads, [](const auto& read) { return read->finished; });
     const std::string relative(path);
     const std::string url = GetUrlPathFromPath(path);
-    auto& read = *asyncReads.emplace_back(std::make_unique<AsyncRead>());
+    auto& read = *State().asyncReads.emplace_back(std::make_unique<AsyncRead>());
     read.request = engine::HttpSystem::CurrentClient().Get(url);
     read.request.OnComplete(
         [&read, relative, url, cb = std::move(cb)](engine::HttpRequest& request)
@@ -1045,7 +1061,7 @@ void Storage::ReadTextureFromFileAsync(std::string_view path, TextureCallback cb
             else
             {
                 texture = std::make_shared<engine::Texture>(1, 1, engine::TextureFormat::ARGB32);
-                DecodeImage(request.Bytes(), *texture);
+                DecodeImage(request.Bytes(), *texture, relative);
                 if (IsTextureNotValid(texture.get(), "Failed get texture", relative, false))
                 {
                     texture.reset();
@@ -1082,7 +1098,7 @@ void Storage::GetFailTexture()
         resources ? resources->LoadBytes("unreadableJpgForTest", {".bytes", ".jpg"}) : std::nullopt;
     if (!bytes) return;
     engine::Texture texture(1, 1, engine::TextureFormat::ARGB32);
-    DecodeImage(*bytes, texture);
+    DecodeImage(*bytes, texture, "unreadableJpgForTest");
     if (texture.Width() == 8 && texture.Height() == 8) failColor32 = texture.GetPixels32();
 }
 
@@ -1097,10 +1113,10 @@ std::shared_ptr<engine::Texture> Storage::GetLocalImageFileAndResize(std::string
     engine::Color color{0.45f, 0.75f, 1.0f, 0.7f};
     if (isDebug)
     {
-        if (!ctrlY7)
+        if (!State().ctrlY7)
             if (engine::World* world = engine::World::Current())
-                ctrlY7 = &world->CreateObject("DebugY7").AddComponent<DebugY7>();
-        if (DebugY7* debug = ctrlY7.Get())
+                State().ctrlY7 = &world->CreateObject("DebugY7").AddComponent<DebugY7>();
+        if (DebugY7* debug = State().ctrlY7.Get())
         {
             sizeFactor = debug->SizeFactor;
             blurMode = debug->BlurMode;
@@ -1114,7 +1130,7 @@ std::shared_ptr<engine::Texture> Storage::GetLocalImageFileAndResize(std::string
     if (const auto bytes = FileExists(path) ? ReadBytes(path) : std::nullopt)
     {
         texture = std::make_shared<engine::Texture>(4, 4, engine::TextureFormat::ARGB32);
-        DecodeImage(*bytes, *texture);
+        DecodeImage(*bytes, *texture, path);
         const int w = texture->Width();
         const int h = texture->Height();
         int newWidth = 0;
@@ -1151,11 +1167,7 @@ DownloadScript* Storage::GetAudioSource(std::string_view path, AudioCallback cb)
 
 void Storage::ResetForTests()
 {
-    tempServer.clear();
-    failColor32.clear();
-    asyncReads.clear();
-    preloadedLessons = builtInPreloadedLessons;
-    ctrlY7.Reset();
+    State() = StorageState{};
     SetFreeSpaceStandIn(std::nullopt);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Signal.h"
 #include "engine/render/Color32.h"
 #include "engine/render/Texture.h"
 
@@ -18,7 +20,6 @@ namespace pelluvia
 {
 
 class DownloadScript;
-class StreamingAudioSourceInterop;
 
 // The one gate to the app's data folder, which mirrors the content server: a file fetched
 // from ApiProto + "://" + ApiHost + path + "?file_ts=..." is stored at the data folder + path.
@@ -46,8 +47,8 @@ public:
     using TextureCallback = std::function<void(std::shared_ptr<engine::Texture> texture)>;
     // One texture per path, in order; failed entries are 1 x 1 transparent textures.
     using TexturesCallback = std::function<void(std::vector<std::shared_ptr<engine::Texture>> textures)>;
-    // Null on failure.
-    using AudioCallback = std::function<void(std::shared_ptr<StreamingAudioSourceInterop> source)>;
+    // The loaded clip, owned by the callback; null on failure.
+    using AudioCallback = std::function<void(std::unique_ptr<engine::AudioClip> clip)>;
 
     // ==== server addresses and URLs ====
 
@@ -130,6 +131,10 @@ public:
     static std::optional<std::vector<std::uint8_t>> ReadBinaryBytes(std::string_view path);
     // A byte array stored by SerializeBytes (MS-NRBF); nullopt when missing or not such a record.
     static std::optional<std::vector<std::uint8_t>> DeserializeBytes(std::string_view path);
+    // "/results/" + the results user + "/" + the language: the folder of a language's results.
+    static std::string GetResultsFolder(std::string_view language);
+    // The identifier of the user whose results are kept; "default" until one is handed in.
+    static void SetResultsUser(std::string identifier);
     // The list of integers stored by SerealizeObj under the results folder of `language`.
     static std::optional<std::vector<std::int32_t>> DeSerealizeObj(std::string_view fileName,
                                                                    std::string_view language);
@@ -201,8 +206,13 @@ public:
     // Archives (extracted with Unzipper; never outside the data folder).
     static bool UnpackBytes(std::span<const std::uint8_t> bytes);
     static void GetArchive(std::string_view archivePath, BoolCallback cb);
-    // First-start unpack of the content packed with the app.
+    // First-start unpack of the content packed with the app: the catalogues and icons, then
+    // each preloaded lesson's media, then preloadedLessonsUnpacked, then the unpacked mark.
     static void UnpackPreloaded();
+    // Raised by UnpackPreloaded with the numbers of the lessons whose media were all unpacked
+    // (in the current language), and whether the unpack went to the end (false: an archive
+    // failed after those lessons). The lesson lists mark them downloaded.
+    static inline engine::Signal<const std::vector<int>&, bool> preloadedLessonsUnpacked;
     static bool UnpackPreloadedJsonAndIcons();
     static bool UnpackPreloadedLanguagesDataAndFlags();
     static bool UnpackPreloadedLanguagesFlags();
@@ -214,12 +224,12 @@ public:
         bool complete = false;
     };
     // The build's preloaded lessons, unpacked at the first start.
-    static std::vector<PreloadedLesson> preloadedLessons;
+    static std::vector<PreloadedLesson>& preloadedLessons;
 
     // ==== textures and sounds ====
 
     // The picture a failed decode leaves (8 x 8), learned by GetFailTexture; empty until then.
-    static std::vector<engine::Color32> failColor32;
+    static std::vector<engine::Color32>& failColor32;
 
     static void GetTexture(std::string_view path, TextureCallback cb, bool redownload = false,
                            bool diskOnly = false, std::uint64_t ts = 0, bool diskAsync = false);
@@ -232,7 +242,9 @@ public:
     static void GetTexturesFromLocalStorage(std::vector<std::string> paths, TexturesCallback cb);
     // A new 1 x 1 texture standing in for a missing picture: clear, or opaque white.
     static std::shared_ptr<engine::Texture> OnePixel(bool transparent);
-    // Decodes a stored image file (PNG, JPEG or a raw PVR container); never null.
+    // Decodes a stored image file (PNG, JPEG or a raw PVR container); never null. 52 bytes or
+    // fewer give an opaque white 1 x 1 texture without a decode; that, and every file that
+    // fails to decode, logs a warning naming pathInfo.
     static std::shared_ptr<engine::Texture> GetTextureFromByte(std::span<const std::uint8_t> bytes,
                                                                std::string_view pathInfo);
     // The built-in texture resource of the path (without ".asset"), or null.
@@ -249,8 +261,9 @@ public:
     static std::shared_ptr<engine::Texture> GetLocalImageFileAndResize(std::string_view path,
                                                                        VoidCallback callback, bool isDebug);
 
-    // Opens a sound from the store or the server; the returned job (owned by its object) may
-    // be stopped with DownloadScript::StopDownloadingAudio.
+    // Loads a sound from the store or the server as a clip, which the audio layer plays through
+    // its own source; the returned job (owned by its object) may be stopped with
+    // DownloadScript::StopDownloadingAudio.
     static DownloadScript* GetAudioSource(std::string_view path, AudioCallback cb);
 
     // Forgets the temporary host and the failure picture (tests).

@@ -161,4 +161,9 @@ std::shared_ptr<engine::Texture> TexturePacker::FindBestFitForNode(const Node& n
     return best;
 }
 
+void TexturePacker::ResetForTests()
+{
+    state = TexturePackerState{};
+}
+
 } // namespace pelluvia

@@ -38,8 +38,9 @@ bool Reject(Unzipper::Report& report, std::string_view why)
 }
 
 // The extraction of every entry below `destination`; the archive keeps `bytes`.
+// A set `cancelled` stops it before the next entry.
 bool Extract(std::vector<std::uint8_t> bytes, const std::string& destination, bool woDir,
-             Unzipper::Report& report)
+             Unzipper::Report& report, const std::atomic<bool>* cancelled)
 {
     auto archive = engine::ZipArchive::OpenMemory(std::move(bytes));
     if (!archive) return Reject(report, "the data is not a readable ZIP archive");
@@ -89,6 +90,13 @@ bool Extract(std::vector<std::uint8_t> bytes, const std::string& destination, bo
     engine::SyncBatch batch;
     for (const auto& item : plan)
     {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+        {
+            report.errTxt = "Some exception occurred while unpacking file from archive: " +
+                            ExtensionMethods::Quoted("the extraction was cancelled") + ".";
+            report.logTxt = Summary(total, files, false);
+            return false;
+        }
         report.filePathsLst.push_back(item.name);
         ++files;
         if (!archive->ExtractEntry(item.index, item.target, &batch))
@@ -113,10 +121,10 @@ bool Extract(std::vector<std::uint8_t> bytes, const std::string& destination, bo
 }
 
 bool Run(std::vector<std::uint8_t> bytes, const std::string& destination, bool woDir,
-         Unzipper::Report& report)
+         Unzipper::Report& report, const std::atomic<bool>* cancelled = nullptr)
 {
     report = {};
-    report.success = Extract(std::move(bytes), destination, woDir, report);
+    report.success = Extract(std::move(bytes), destination, woDir, report, cancelled);
     if (report.logTxt.empty()) report.logTxt = Summary(0, 0, report.success);
     return report.success;
 }
@@ -124,7 +132,15 @@ bool Run(std::vector<std::uint8_t> bytes, const std::string& destination, bool w
 } // namespace
 
 Unzipper::Unzipper() = default;
-Unzipper::~Unzipper() = default;
+Unzipper::~Unzipper()
+{
+    Cancel();
+}
+
+void Unzipper::Cancel()
+{
+    if (cancelled) cancelled->store(true, std::memory_order_relaxed);
+}
 
 bool Unzipper::Unzip(std::span<const std::uint8_t> bytes, const std::string& destinationDirectory, bool woDir,
                      Report* report)
@@ -194,13 +210,15 @@ engine::Routine Unzipper::UnzipAsync(std::vector<std::uint8_t> bytes, std::strin
     // only after the done flag.
     auto shared = std::make_shared<Report>();
     auto input = std::make_shared<std::vector<std::uint8_t>>(std::move(bytes));
-    worker =
-        std::make_unique<engine::Worker>([shared, input, destinationDirectory]
-                                         { Run(std::move(*input), destinationDirectory, false, *shared); });
+    cancelled = std::make_shared<std::atomic<bool>>(false);
+    worker = std::make_unique<engine::Worker>(
+        [shared, input, destinationDirectory, flag = cancelled]
+        { Run(std::move(*input), destinationDirectory, false, *shared, flag.get()); });
     co_await engine::WaitUntil([this] { return worker->IsDone(); });
     lastReport = *shared;
     result = lastReport.success;
     worker.reset();
+    cancelled.reset();
     LogResult(lastReport, result);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Routine.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -63,8 +64,12 @@ public:
 
     // A routine for the caller's component: extracts on a worker thread and checks a done
     // flag once per frame; then `result` and LastReport() hold the outcome. The instance must
-    // outlive the routine (its owner runs both); destroying it mid-extraction waits for the thread.
+    // outlive the routine (its owner runs both); destroying it mid-extraction cancels the
+    // extraction and waits only for the entry being written.
     engine::Routine UnzipAsync(std::vector<std::uint8_t> bytes, std::string destinationDirectory);
+    // Stops the running asynchronous extraction before its next entry, without waiting: it then
+    // fails ("cancelled"); the entries already written stay, each complete. Nothing when none runs.
+    void Cancel();
 
     // Outcome of this instance's last asynchronous extraction.
     bool result = false;
@@ -72,6 +77,8 @@ public:
 
 private:
     Report lastReport;
+    // Shared with the running extraction's thread, which reads it between entries.
+    std::shared_ptr<std::atomic<bool>> cancelled;
     std::unique_ptr<engine::Worker> worker;
 };
 

@@ -1,6 +1,6 @@
 #include "ui/ButtonS_UI.h"
 
-#include "audio/ButtonAudioVisual.h"
+#include "app/PelluviaController.h"
 #include "ui/IPelText.h"
 #include "ui/PelSprite.h"
 #include "ui/UTextCreate.h"
@@ -14,17 +14,17 @@ namespace pelluvia
 
 namespace
 {
-engine::Color Tint(PelluviaController::ButtonColors color)
+engine::Color Tint(ButtonColors color)
 {
     switch (color)
     {
-    case PelluviaController::ButtonColors::Red:
+    case ButtonColors::Red:
         return {0.85f, 0.25f, 0.2f, 1.0f};
-    case PelluviaController::ButtonColors::Green:
+    case ButtonColors::Green:
         return {0.3f, 0.7f, 0.3f, 1.0f};
-    case PelluviaController::ButtonColors::Yellow:
+    case ButtonColors::Yellow:
         return {0.95f, 0.8f, 0.2f, 1.0f};
-    case PelluviaController::ButtonColors::Gray:
+    case ButtonColors::Gray:
         return {0.6f, 0.6f, 0.6f, 1.0f};
     default:
         return {0.2f, 0.45f, 0.85f, 1.0f};
@@ -36,8 +36,10 @@ ButtonS_UI* ButtonS_UI::CreateButtonS(engine::Object* parent, float x, float y, 
                                       float width, float height, ButtonColors color, std::string_view caption,
                                       float, float maxFontSize)
 {
-    const engine::Vec2 size = width > 0.0f && height > 0.0f ? engine::Vec2{width, height}
-                                                            : engine::Vec2{6.0f * padding, 1.5f * padding};
+    const engine::Vec2 size =
+        width > 0.0f && height > 0.0f
+            ? engine::Vec2{width, height}
+            : engine::Vec2{6.0f * PelluviaController::padding, 1.5f * PelluviaController::padding};
     PelSprite* back =
         PelSprite::CreateSpriteFromTexture("Button", parent, size, "", true, false, engine::Vec4(0.0f), true,
                                            engine::Anchor::MiddleCenter, false);
@@ -106,8 +108,7 @@ void ButtonS_UI::SetLook(bool on)
 {
     onLook = on;
     if (engine::Object* mark = GetObject().FindChild("offLine")) mark->SetActive(!on);
-    if (ButtonAudioVisual* visual = GetObject().GetComponent<ButtonAudioVisual>())
-        visual->SetWaveDisable(!on);
+    lookChanged.Raise(GetObject(), on);
 }
 
 void ButtonS_UI::SetVisible(bool value)

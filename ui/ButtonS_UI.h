@@ -1,13 +1,22 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "app/ButtonColors.h"
+#include "app/ButtonTypes.h"
+#include "app/ComponentS.h"
 
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Signal.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine
+{
+class Object;
+}
 
 namespace pelluvia
 {
@@ -15,14 +24,18 @@ namespace pelluvia
 class IPelText;
 class PelSprite;
 
-// A coloured button with a caption. So far a plain tinted sprite with a box collider and a
-// caption text; the icons of the button types, the templates and the press animations come
-// with the widget kit. A click (the pointer's, or Click() from the hand or a test) runs every
-// subscribed handler with the button's id.
-class ButtonS_UI final : public PelluviaController
+// A coloured button with a caption: a tinted sprite with a box collider and a caption text (the
+// button type's icon is not drawn). A click (the pointer's, or Click() from the hand or a test)
+// runs every subscribed handler with the button's id.
+class ButtonS_UI final : public ComponentS
 {
 public:
     using ClickHandler = std::function<void(int id)>;
+
+    // Raised by every button when its look is set, with the button's object and true for the
+    // on look: a component on that object that follows the look (a speaker visual freezing
+    // its waves) listens here, whichever of the two was added first.
+    static inline engine::Signal<const engine::Object&, bool> lookChanged;
 
     // A button under parent at (x, y, z); a zero size gives the default 6 x 1.5 padding units.
     static ButtonS_UI* CreateButtonS(engine::Object* parent, float x, float y, float z, ButtonTypes type,
@@ -42,8 +55,8 @@ public:
     void OnMouseUpAsButtonS() override;
     // Returns and clears the report of a completed click, for owners that poll every frame.
     bool IsUpCheckOnce();
-    // The on look (a child "offLine" mark hidden, the waves of a speaker visual on the button
-    // free) or the off look (the mark shown, the waves frozen); the arguments have no effect.
+    // The on look (a child "offLine" mark hidden) or the off look (the mark shown), then
+    // lookChanged; the arguments have no effect.
     void SetButtonOn(bool enabled);
     void SetButtonOff(bool disabled);
     bool IsOnLook() const { return onLook; }

@@ -8,9 +8,8 @@
 namespace pelluvia
 {
 
-// The single modal dialog. Only its state is here so far: what is shown, the click handlers and
-// the press of a button (which the widget's buttons will call); the panel, overlay and slide
-// animations come with the widget kit. All state is static; main thread only.
+// The single modal dialog's state: what is shown, the click handlers and the press of a button;
+// no panel is drawn. All state is static; main thread only.
 class DialogM final
 {
 public:
@@ -28,15 +27,12 @@ public:
         bool fromTop = false;
     };
 
-    // While true, closing requests do nothing.
-    static inline bool isPreventDestroy = false;
-
     // Shows the dialog (icon "icon-" + type, title, text, one button per title with ids 0, 1, ...);
     // a dialog already shown gets the new content in place. Returns true.
     static bool Show(std::string_view type, std::string_view title, std::string_view description,
                      std::vector<std::string> buttonTitles, bool fromTop, int verticalAlignment = 0,
                      bool isVertScroll = false);
-    static bool isShown() { return shown; }
+    static bool isShown() { return state.shown; }
     static const Content& Shown();
 
     // The handler runs on every click; while one is set the dialog stays open after a click.
@@ -49,12 +45,22 @@ public:
     // A press of the button with that id: the handlers run, or, without one, the dialog closes.
     static void ButtonPressed(int buttonId);
 
+    // While true, closing requests do nothing.
+    static bool IsPreventDestroy() { return state.isPreventDestroy; }
+    static void SetPreventDestroy(bool value) { state.isPreventDestroy = value; }
+
+    // No dialog, no handlers, closing allowed (tests).
     static void ResetForTests();
 
 private:
-    static inline bool shown = false;
-    static Content content;
-    static inline std::vector<ButtonHandler> handlers;
+    struct State
+    {
+        bool isPreventDestroy = false;
+        bool shown = false;
+        Content content;
+        std::vector<ButtonHandler> handlers;
+    };
+    static State state;
 };
 
 } // namespace pelluvia

@@ -14,8 +14,7 @@ namespace pelluvia
 {
 
 // The app's one text interface; every screen shows texts through it, whatever the back end.
-// Only the members the screens built so far use are here; the rest comes with the text back
-// end. Sizes are scene units; font sizes are layout units (an em of N units).
+// Sizes are scene units; font sizes are layout units (an em of N units).
 class IPelText
 {
 public:

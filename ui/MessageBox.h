@@ -6,8 +6,7 @@
 namespace pelluvia
 {
 
-// The message box of the widget kit, as far as the frame needs it so far: Show logs the box
-// and remembers it; the widget itself comes with the widget kit.
+// The message box: Show logs the box and remembers it; no widget is drawn.
 class MessageBox final
 {
 public:
@@ -23,13 +22,21 @@ public:
         bool isProtected = false;
     };
 
-    // Returns nullptr until the widget exists.
+    // Returns nullptr: there is no widget object.
     static MessageBox* Show(std::string_view hint, std::string_view title, int iEffectMode,
                             std::string_view subhint, bool isProtected);
 
     // The last box asked for, and how many were (tests).
-    static Shown lastShown;
-    static int shownCount;
+    static const Shown& LastShown() { return state.lastShown; }
+    static int ShownCount() { return state.shownCount; }
+
+private:
+    struct State
+    {
+        Shown lastShown;
+        int shownCount = 0;
+    };
+    static State state;
 };
 
 } // namespace pelluvia

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "app/PelluviaBehaviour.h"
 
 #include "engine/core/Math.h"
 #include "engine/render/Anchor.h"
@@ -18,14 +18,13 @@ namespace pelluvia
 
 // The app's sprite object: a textured (or plain white, tintable) quad of a size in scene
 // units, drawn by an engine::SpriteRenderer on the same object, with optional box colliders
-// that catch the pointer. Only the factory and the properties the app frame uses are here;
-// the rest of the widget kit's sprite comes with the widget-kit work.
-class PelSprite final : public PelluviaController
+// that catch the pointer: its factory, colour and size.
+class PelSprite final : public PelluviaBehaviour
 {
 public:
     // A new object `name` under parentTrf (a root when null) showing the texture resource
     // (an empty path: plain white), of `size`, placed by `anchor`. A missing texture is logged
-    // and drawn plain. border, roundEdges and originalProportion are kept for the widget kit.
+    // and drawn plain. border, roundEdges and originalProportion have no effect.
     static PelSprite* CreateSpriteFromTexture(std::string name, engine::Object* parentTrf, engine::Vec2 size,
                                               std::string_view textureResurcePath, bool isCollider3d,
                                               bool isCollider2d, engine::Vec4 border, bool roundEdges,

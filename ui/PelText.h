@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "app/PelluviaBehaviour.h"
 #include "ui/IPelText.h"
 
 namespace engine
@@ -13,7 +13,7 @@ namespace pelluvia
 
 // The text back end over the engine's text renderer: an engine::Text on the same object,
 // centred in its container.
-class PelText final : public PelluviaController, public IPelText
+class PelText final : public PelluviaBehaviour, public IPelText
 {
 public:
     std::u16string Text() const override;

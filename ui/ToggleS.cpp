@@ -1,5 +1,6 @@
 #include "ui/ToggleS.h"
 
+#include "app/PelluviaController.h"
 #include "ui/PelSprite.h"
 
 #include "engine/core/Object.h"
@@ -10,8 +11,10 @@ namespace pelluvia
 ToggleS* ToggleS::Create(engine::Object* parent, float x, float y, float z, float width, float height,
                          States state)
 {
-    const engine::Vec2 size = width > 0.0f && height > 0.0f ? engine::Vec2{width, height}
-                                                            : engine::Vec2{3.0f * padding, 1.5f * padding};
+    const engine::Vec2 size =
+        width > 0.0f && height > 0.0f
+            ? engine::Vec2{width, height}
+            : engine::Vec2{3.0f * PelluviaController::padding, 1.5f * PelluviaController::padding};
     PelSprite* back =
         PelSprite::CreateSpriteFromTexture("ToggleObject", parent, size, "", true, false, engine::Vec4(0.0f),
                                            true, engine::Anchor::MiddleCenter, false);

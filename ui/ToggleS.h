@@ -1,6 +1,8 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "app/ComponentS.h"
+
+#include "engine/core/Math.h"
 
 #include <functional>
 
@@ -9,10 +11,9 @@ namespace pelluvia
 
 class PelSprite;
 
-// A two-state switch named "ToggleObject". So far a tinted sprite with a box collider whose
-// colour shows the state; the knob and its slide come with the widget kit. A tap (or Toggle())
-// flips the state and raises OnToggling.
-class ToggleS final : public PelluviaController
+// A two-state switch named "ToggleObject": a tinted sprite with a box collider whose colour
+// shows the state (no knob is drawn). A tap (or Toggle()) flips the state and raises OnToggling.
+class ToggleS final : public ComponentS
 {
 public:
     enum class States

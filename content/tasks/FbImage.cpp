@@ -2,9 +2,9 @@
 
 #include "app/CommonUtils.h"
 #include "app/Dbg.h"
+#include "app/TextUtils.h"
 #include "content/tasks/Task.h"
 #include "content/tasks/TaskJson.h"
-#include "ui/TextUtils.h"
 
 #include "engine/text/Culture.h"
 

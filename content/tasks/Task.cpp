@@ -1,21 +1,19 @@
 #include "content/tasks/Task.h"
 
 #include "app/AppConfig.h"
+#include "app/ColorUtils.h"
 #include "app/CommonUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
-#include "content/Lesson.h"
+#include "app/TextUtils.h"
+#include "content/tasks/TEventObjectAudio.h"
+#include "content/tasks/TEventObjectSpine.h"
 #include "content/tasks/TaskJson.h"
 #include "content/tasks/TaskRegistry.h"
-#include "player/LessonScene.h"
+#include "content/tasks/TaskType.h"
 #include "settings/Features.h"
 #include "settings/Settings.h"
 #include "storage/Storage.h"
-#include "tasks/stories/TEventHandlerContainer.h"
-#include "tasks/stories/TEventObjectAudio.h"
-#include "tasks/stories/TEventObjectSpine.h"
-#include "tasks/toolkit/ColorUtils.h"
-#include "ui/TextUtils.h"
 
 #include "engine/text/Culture.h"
 
@@ -163,11 +161,9 @@ bool Task::UpdateFromJson(const Json& node)
 
     if (const Json* areaList = JsonUtil::GetArray(data, "areas")) ReadAreas(*areaList, titleAreaWidth);
 
-    if (JsonUtil::Has(additionalData, "lesson_part") && JsonUtil::GetBool(additionalData, "lesson_part"))
-    {
-        const auto owner = lesson.lock();
-        if (owner && !owner->isSystem) owner->isPart = true;
-    }
+    if (JsonUtil::Has(additionalData, "lesson_part") && JsonUtil::GetBool(additionalData, "lesson_part") &&
+        !mediaLesson.isSystem)
+        isLessonPart = true;
     return true;
 }
 
@@ -245,16 +241,14 @@ bool Task::ReadHints(const Json& data)
 
 void Task::ReadBuiltInHints()
 {
-    const auto owner = lesson.lock();
-    if (owner && !owner->bibleTexts.empty() && !isBibleHintPanel && !forceDisableBiblePanel &&
-        !owner->isSystem)
+    if (mediaLesson.hasBibleTexts && !isBibleHintPanel && !forceDisableBiblePanel && !mediaLesson.isSystem)
     {
         HintsPanel::HintProp bibleHint;
         bibleHint.name = HintsPanel::HintButtonName::BibleHint;
         hintsProp.push_back(bibleHint);
         isBibleHintPanel = true;
     }
-    if (type == "find_words" || type == "crossword")
+    if (TaskType::Has(type, TaskType::FirstLetterHint))
     {
         HintsPanel::HintProp letter;
         letter.name = HintsPanel::HintButtonName::FirstLetter;
@@ -264,9 +258,7 @@ void Task::ReadBuiltInHints()
         letter.timer = cost ? time.value_or(5) : 5;
         hintsProp.push_back(letter);
     }
-    static constexpr std::array<std::string_view, 4> withoutHand = {"input_text", "colorize_image", "video",
-                                                                    "slideshow"};
-    if (std::find(withoutHand.begin(), withoutHand.end(), type) == withoutHand.end() && !isAnimatedStory)
+    if (!TaskType::Has(type, TaskType::NoHelpHand) && !isAnimatedStory)
     {
         HintsPanel::HintProp hand;
         hand.name = HintsPanel::HintButtonName::HelpHand;
@@ -474,18 +466,10 @@ void Task::SetAnswerStarsCount(int value)
 
 void Task::SetVisibilityAnswerItems()
 {
-    static constexpr std::array<std::string_view, 8> hiddenTypes = {"slideshow",    "unjumble", "fill_blanks",
-                                                                    "first_letter", "match",    "find_words",
-                                                                    "classify",     "crossword"};
-    const std::string typeView = TaskTypeView();
-    if (answerStarsCount <= 1 || answType == AnswType::MultiAnyCorrect ||
-        std::find(hiddenTypes.begin(), hiddenTypes.end(), type) != hiddenTypes.end() ||
-        type.find("memorize") != std::string::npos || typeView == "animated_story_AnimStory")
-    {
-        isAnswerItemsHidden = true;
-        return;
-    }
-    isAnswerItemsHidden = typeView == "choose_answers_toggle";
+    const TaskType* row = TaskType::Find(type);
+    isAnswerItemsHidden = answerStarsCount <= 1 || answType == AnswType::MultiAnyCorrect ||
+                          (row && row->Has(TaskType::HidesAnswerItems)) ||
+                          (row && row->Has(TaskType::HidesAnswerItemsInView) && viewStr == row->view);
 }
 
 bool Task::isNeedCheckResult() const
@@ -569,7 +553,7 @@ bool Task::CantReadType(std::string_view type)
 {
     const std::vector<std::string>& serverTypes = PelluviaController::CantReadTaskTypes();
     return std::find(serverTypes.begin(), serverTypes.end(), type) != serverTypes.end() ||
-           type == "animated_story" || type == "colorize_image" || type == "slideshow";
+           TaskType::Has(type, TaskType::CantRead);
 }
 
 std::vector<std::string> Task::ClassNames()
@@ -587,30 +571,20 @@ void Task::SetCurrentTask(Task* task)
     Statics().currentTask = task;
 }
 
-Task* Task::GetById(int id, const Lesson* inLesson)
+void Task::LogNoTaskList(bool lessonIsNull, int lessonNumber)
 {
-    if (!inLesson)
-    {
+    if (lessonIsNull)
         Dbg::LogWarning("Task GetById   lesson is null !!!");
-        return nullptr;
-    }
-    if (!inLesson->tasks || inLesson->tasks->empty())
-    {
-        Dbg::LogWarning("Task GetById   lesson id = " + std::to_string(inLesson->number) +
-                        " TaskCount == 0 !!!");
-        return nullptr;
-    }
-    for (const auto& task : *inLesson->tasks)
-        if (task && task->taskId == id) return task.get();
-    return nullptr;
+    else
+        Dbg::LogWarning("Task GetById   lesson id = " + std::to_string(lessonNumber) + " TaskCount == 0 !!!");
 }
 
-std::vector<int> Task::GetTaskHasStarIdxs(bool withCantReadHidden)
+std::vector<int> Task::GetTaskHasStarIdxs(const std::vector<std::unique_ptr<Task>>* list,
+                                          bool withCantReadHidden)
 {
     std::vector<int> indexes;
-    const LessonScene* scene = PelluviaController::_LessonScene.Get();
-    if (!scene || !scene->lesson || !scene->lesson->tasks) return indexes;
-    const auto& tasks = *scene->lesson->tasks;
+    if (!list) return indexes;
+    const auto& tasks = *list;
     for (std::size_t i = 0; i < tasks.size(); ++i)
     {
         if (!tasks[i]) continue;
@@ -702,23 +676,17 @@ bool Task::Fail(std::string message)
 
 std::string Task::RasterPath(std::string_view name) const
 {
-    return MediaPath(&Lesson::rasterImagesPath, name);
+    return mediaLesson.rasterImagesPath + std::string(name);
 }
 
 std::string Task::VectorPath(std::string_view name) const
 {
-    return MediaPath(&Lesson::vectorImagesPath, name);
+    return mediaLesson.vectorImagesPath + std::string(name);
 }
 
 std::string Task::AudioPath(std::string_view name) const
 {
-    return MediaPath(&Lesson::audiosPath, name);
-}
-
-std::string Task::MediaPath(std::string Lesson::*folder, std::string_view name) const
-{
-    const auto owner = lesson.lock();
-    return (owner ? (*owner).*folder : std::string()) + std::string(name);
+    return mediaLesson.audiosPath + std::string(name);
 }
 
 } // namespace pelluvia

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "content/LessonVersion.h"
 #include "content/tasks/BackgroundImage.h"
-#include "tasks/framework/HintsPanel.h"
-#include "tasks/stories/TEventHandlerContainer.h"
-#include "tasks/toolkit/ChooseItem.h"
+#include "content/tasks/ChooseItem.h"
+#include "content/tasks/HintsPanel.h"
+#include "content/tasks/TEventHandlerContainer.h"
+#include "settings/LessonVersion.h"
 
 #include "engine/core/Math.h"
 #include "engine/io/JsonUtil.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -103,6 +104,21 @@ public:
         float areaWidth = 0.0f;
     };
 
+    // What the readers need of the lesson whose folders hold the task's media. The list reader
+    // hands it over with `lesson`, before the readers run; it stays empty when that lesson is
+    // not held by the catalogue, and media paths are then the bare names.
+    struct MediaLesson
+    {
+        // Folders, each ending with its separator.
+        std::string rasterImagesPath;
+        std::string vectorImagesPath;
+        std::string audiosPath;
+        int number = 0;
+        bool isSystem = false;
+        bool published = false;
+        bool hasBibleTexts = false;
+    };
+
     // One word of the voice-over; times in seconds.
     struct VoiceoverData
     {
@@ -124,6 +140,10 @@ public:
     // their tasks.
     std::weak_ptr<Lesson> lesson;
     std::weak_ptr<Lesson> syLesson;
+    MediaLesson mediaLesson;
+    // Set by UpdateFromJson when "additional_data"."lesson_part" is true and the media lesson is
+    // not a system lesson; the list reader then marks that lesson as a part.
+    bool isLessonPart = false;
     int taskId = 0;
     // The resolved type string (after legacy renaming).
     std::string type;
@@ -276,10 +296,20 @@ public:
     // cleaned up. Not owned: the lesson owns it and the player clears it before the lesson goes.
     static Task* CurrentTask();
     static void SetCurrentTask(Task* task);
-    // First task of the lesson with that id; nullptr (with a log line) when none.
-    static Task* GetById(int id, const Lesson* inLesson);
-    // Indexes of the tasks of the open lesson scene's lesson that show a star.
-    static std::vector<int> GetTaskHasStarIdxs(bool withCantReadHidden);
+    // First task of the lesson with that id; nullptr (with a log line) when none. LessonT is the
+    // lesson class (its `number` and optional `tasks` list are read), named by the caller so
+    // that the models need not know it.
+    template <class LessonT>
+    static Task* GetById(int id, const LessonT* inLesson);
+    static Task* GetById(int, std::nullptr_t)
+    {
+        LogNoTaskList(true, 0);
+        return nullptr;
+    }
+    // Indexes of the tasks of a lesson's task list (the open lesson scene's, say) that show a
+    // star; empty for no list.
+    static std::vector<int> GetTaskHasStarIdxs(const std::vector<std::unique_ptr<Task>>* tasks,
+                                               bool withCantReadHidden);
 
     // ---- view counters ("view:count;" runs, stored under the data folder) ----
     static constexpr std::string_view tasksViewsForHandPath = "/TaskTypesForHand/taskTypes.csv";
@@ -293,7 +323,7 @@ public:
     static void ClearTasksViews();
 
     // The media lesson's raster, vector or audio folder followed directly by name (name alone
-    // when the lesson is gone).
+    // when no media lesson was handed over).
     std::string RasterPath(std::string_view name) const;
     std::string VectorPath(std::string_view name) const;
     std::string AudioPath(std::string_view name) const;
@@ -309,10 +339,23 @@ private:
     bool ReadHints(const engine::Json& data);
     void ReadBuiltInHints();
     void ReadAreas(const engine::Json& areasNode, float titleAreaWidth);
-    // The lesson's folder field followed by name; name alone when the lesson is gone.
-    std::string MediaPath(std::string Lesson::*folder, std::string_view name) const;
+    // The warning of GetById; lessonNumber is left out for a null lesson.
+    static void LogNoTaskList(bool lessonIsNull, int lessonNumber);
 
     std::string readFailure;
 };
+
+template <class LessonT>
+Task* Task::GetById(int id, const LessonT* inLesson)
+{
+    if (!inLesson || !inLesson->tasks || inLesson->tasks->empty())
+    {
+        LogNoTaskList(!inLesson, inLesson ? inLesson->number : 0);
+        return nullptr;
+    }
+    for (const auto& task : *inLesson->tasks)
+        if (task && task->taskId == id) return task.get();
+    return nullptr;
+}
 
 } // namespace pelluvia

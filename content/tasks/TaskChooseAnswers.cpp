@@ -1,11 +1,11 @@
 #include "content/tasks/TaskChooseAnswers.h"
 
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
+#include "app/TextUtils.h"
 #include "content/tasks/TaskJson.h"
 #include "settings/Settings.h"
-#include "tasks/toolkit/ColorUtils.h"
-#include "ui/TextUtils.h"
 
 #include "engine/text/Utf.h"
 

@@ -1,7 +1,7 @@
 #include "content/tasks/TaskClassify.h"
 
+#include "app/ColorUtils.h"
 #include "content/tasks/TaskJson.h"
-#include "tasks/toolkit/ColorUtils.h"
 
 namespace pelluvia
 {

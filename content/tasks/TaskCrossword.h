@@ -2,7 +2,7 @@
 
 #include "content/tasks/CwData.h"
 #include "content/tasks/TaskWithResult.h"
-#include "ui/CustomKeyboard.h"
+#include "content/tasks/CustomKeyboard.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "content/tasks/TaskFillBlanks.h"
 
+#include "app/TextUtils.h"
 #include "content/tasks/TaskJson.h"
-#include "ui/TextUtils.h"
 
 #include "engine/text/Culture.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
+#include "app/TextUtils.h"
 #include "content/tasks/TaskJson.h"
-#include "ui/TextUtils.h"
 
 #include "engine/core/Log.h"
 #include "engine/text/Utf.h"

@@ -2,7 +2,7 @@
 
 #include "content/tasks/FwWord.h"
 #include "content/tasks/TaskWithResult.h"
-#include "tasks/words/HiddenBoxController.h"
+#include "content/tasks/HiddenBoxController.h"
 
 #include <string>
 #include <vector>

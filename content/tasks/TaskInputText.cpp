@@ -1,8 +1,8 @@
 #include "content/tasks/TaskInputText.h"
 
+#include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "content/tasks/TaskJson.h"
-#include "tasks/toolkit/ColorUtils.h"
 
 #include <algorithm>
 

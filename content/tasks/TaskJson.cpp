@@ -1,6 +1,7 @@
 #include "content/tasks/TaskJson.h"
 
-#include "ui/TextUtils.h"
+#include "app/TextUtils.h"
+#include "settings/Settings.h"
 
 #include "engine/text/Utf.h"
 
@@ -63,7 +64,7 @@ std::u16string TaskJson::Preprocessed(const Json& object, std::string_view key)
 
 std::u16string TaskJson::Preprocess(std::string_view utf8)
 {
-    return TextUtils::PreprocessText(engine::Utf::ToUtf16(utf8));
+    return TextUtils::PreprocessText(engine::Utf::ToUtf16(utf8), Settings::Language());
 }
 
 std::vector<std::string> TaskJson::Strings(const Json& object, std::string_view key)

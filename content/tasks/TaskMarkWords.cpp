@@ -1,8 +1,9 @@
 #include "content/tasks/TaskMarkWords.h"
 
 #include "app/Dbg.h"
+#include "app/TextUtils.h"
 #include "content/tasks/TaskJson.h"
-#include "ui/TextUtils.h"
+#include "settings/Settings.h"
 
 namespace pelluvia
 {
@@ -19,7 +20,7 @@ bool TaskMarkWords::UpdateFromJson(const Json& node)
     {
         std::u16string text = TaskJson::Text(data, "text");
         TextUtils::ReplaceAll(text, u"\\r\\n", u"\n");
-        text = TextUtils::PreprocessText(text);
+        text = TextUtils::PreprocessText(text, Settings::Language());
         TextUtils::ReplaceAll(text, u"  ", u" ");
         text = TextUtils::Trim(text);
         TextUtils::ReplaceAll(text, u" \n", u"\n");

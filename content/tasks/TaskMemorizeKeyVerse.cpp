@@ -1,8 +1,9 @@
 #include "content/tasks/TaskMemorizeKeyVerse.h"
 
 #include "app/Dbg.h"
+#include "app/TextUtils.h"
 #include "content/tasks/TaskJson.h"
-#include "ui/TextUtils.h"
+#include "settings/Settings.h"
 
 namespace pelluvia
 {
@@ -28,7 +29,7 @@ std::string TaskMemorizeKeyVerse::ThumbnailAlias() const
 
 int TaskMemorizeKeyVerse::CountAnswers(std::u16string_view verseText, std::string_view view)
 {
-    std::u16string text = TextUtils::PreprocessText(verseText);
+    std::u16string text = TextUtils::PreprocessText(verseText, Settings::Language());
     TextUtils::ReplaceAll(text, u"  ", u" ");
     text = TextUtils::Trim(text);
 

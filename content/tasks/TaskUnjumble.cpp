@@ -2,8 +2,8 @@
 
 #include "app/Dbg.h"
 #include "app/EngineExtension.h"
+#include "app/TextUtils.h"
 #include "content/tasks/TaskJson.h"
-#include "ui/TextUtils.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "content/tasks/storyFrame.h"
 
+#include "app/TextUtils.h"
 #include "content/tasks/TaskJson.h"
-#include "ui/TextUtils.h"
 
 #include "engine/text/Utf.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/tasks/TaskPart.h"
-#include "ui/PelTextBase.h"
+#include "content/tasks/PelTextBase.h"
 
 #include "engine/core/Math.h"
 #include "engine/io/JsonUtil.h"

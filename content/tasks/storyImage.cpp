@@ -1,7 +1,6 @@
 #include "content/tasks/storyImage.h"
 
 #include "app/Dbg.h"
-#include "content/Lesson.h"
 #include "content/tasks/Task.h"
 #include "content/tasks/TaskJson.h"
 
@@ -76,12 +75,11 @@ storyImage::storyImage(Task* owner, const Json& node)
             storySpine->imageSize = size;
             storySpine->id = JsonUtil::GetInt(spine, "id");
         }
-        else if (const std::shared_ptr<Lesson> lesson = owner ? owner->lesson.lock() : nullptr;
-                 lesson && lesson->published)
+        else if (owner && owner->mediaLesson.published)
         {
             Dbg::LogWarning("Spine id=" + JsonUtil::GetString(spine, "id") +
                             " not animated, remove it from T" + std::to_string(owner->taskId) + " L" +
-                            std::to_string(lesson->number) + "?!");
+                            std::to_string(owner->mediaLesson.number) + "?!");
         }
     }
     if (const std::string raster = JsonUtil::GetString(image, "raster"); !raster.empty())

@@ -6,6 +6,7 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/net/HttpRequest.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -74,6 +75,8 @@ public:
     // keep being polled.
     std::unique_ptr<AudioClip> StreamClip(HttpRequest download, std::string name,
                                           AudioFormat format = AudioFormat::Auto);
+    // Clips still loading and polled each frame; a clip destroyed while loading leaves at once.
+    std::size_t LoadingClipCount() const { return loadingClips.size(); }
 
     AudioMixer& Mixer() { return mixer; }
 

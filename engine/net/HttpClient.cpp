@@ -2,14 +2,18 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/io/FileSystem.h"
 #include "engine/net/HttpTransfer.h"
 #include "engine/net/Url.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine
 {
@@ -348,27 +352,22 @@ void HttpClient::FinishDeferred()
 void HttpClient::ReadFile(HttpTransfer& transfer)
 {
     const std::filesystem::path& path = *transfer.filePath;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (!FileSystem::IsFile(path))
     {
         transfer.statusCode = 404;
         transfer.complete = true;
         Finish(transfer, StatusErrorText(404, {}));
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (in && !error)
-    {
-        transfer.body.resize(static_cast<std::size_t>(size));
-        in.read(reinterpret_cast<char*>(transfer.body.data()), static_cast<std::streamsize>(size));
-    }
-    if (!in || error)
+    std::optional<std::vector<std::uint8_t>> bytes = FileSystem::ReadBytes(path);
+    if (!bytes)
     {
         transfer.body.clear();
         Finish(transfer, "Cannot read local file");
         return;
     }
+    transfer.body = std::move(*bytes);
+    const std::size_t size = transfer.body.size();
     transfer.statusCode = 200;
     transfer.expectedBytes = static_cast<std::int64_t>(size);
     transfer.headers.Set("Content-Length", std::to_string(size));

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace engine
 {
@@ -26,21 +27,31 @@ struct Decoded
     std::vector<std::uint8_t> bytes;
 };
 
-bool DecodePng(std::span<const std::uint8_t> data, Decoded& out)
+// Names the file when the caller gave one, so that a broken picture can be found.
+void WarnDecodeFailed(std::string_view kind, std::string_view source, std::string_view reason)
+{
+    std::string line(kind);
+    line += " decode failed";
+    if (!source.empty()) line.append(" for ").append(source);
+    line.append(": ").append(reason);
+    Log::Warning(line);
+}
+
+bool DecodePng(std::span<const std::uint8_t> data, Decoded& out, std::string_view source)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data.data(), data.size()))
     {
-        Log::Warning(std::string("PNG decode failed: ") + image.message);
+        WarnDecodeFailed("PNG", source, image.message);
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
     if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384)
     {
         png_image_free(&image);
-        Log::Warning("PNG decode failed: unsupported size");
+        WarnDecodeFailed("PNG", source, "unsupported size");
         return false;
     }
     out.width = static_cast<int>(image.width);
@@ -49,7 +60,7 @@ bool DecodePng(std::span<const std::uint8_t> data, Decoded& out)
     out.bytes.resize(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, out.bytes.data(), 0, nullptr))
     {
-        Log::Warning(std::string("PNG decode failed: ") + image.message);
+        WarnDecodeFailed("PNG", source, image.message);
         png_image_free(&image);
         return false;
     }
@@ -96,7 +107,7 @@ bool DecodeJpegRaw(const std::uint8_t* data, unsigned long size, std::uint8_t* (
     jpeg_start_decompress(&info);
     width = static_cast<int>(info.output_width);
     height = static_cast<int>(info.output_height);
-    if (width > 16384 || height > 16384)
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
     {
         std::strcpy(message, "unsupported size");
         jpeg_destroy_decompress(&info);
@@ -113,7 +124,7 @@ bool DecodeJpegRaw(const std::uint8_t* data, unsigned long size, std::uint8_t* (
     return true;
 }
 
-bool DecodeJpeg(std::span<const std::uint8_t> data, Decoded& out)
+bool DecodeJpeg(std::span<const std::uint8_t> data, Decoded& out, std::string_view source)
 {
     char message[JMSG_LENGTH_MAX] = {};
     auto grow = [](void* sink, std::size_t n)
@@ -125,7 +136,7 @@ bool DecodeJpeg(std::span<const std::uint8_t> data, Decoded& out)
     if (!DecodeJpegRaw(data.data(), static_cast<unsigned long>(data.size()), grow, &out.bytes, out.width,
                        out.height, message))
     {
-        Log::Warning(std::string("JPEG decode failed: ") + message);
+        WarnDecodeFailed("JPEG", source, message);
         return false;
     }
     out.channels = 3;
@@ -168,18 +179,18 @@ bool EncodeJpegRaw(const std::uint8_t* rgb, int width, int height, int quality, 
     return true;
 }
 
-bool DecodeAny(std::span<const std::uint8_t> bytes, Decoded& out)
+bool DecodeAny(std::span<const std::uint8_t> bytes, Decoded& out, std::string_view source)
 {
     switch (ImageCodec::Detect(bytes))
     {
     case ImageKind::Png:
-        return DecodePng(bytes, out);
+        return DecodePng(bytes, out, source);
     case ImageKind::Jpeg:
-        return DecodeJpeg(bytes, out);
+        return DecodeJpeg(bytes, out, source);
     case ImageKind::Unknown:
         break;
     }
-    Log::Warning("Image decode failed: neither PNG nor JPEG (" + std::to_string(bytes.size()) + " bytes)");
+    WarnDecodeFailed("Image", source, "neither PNG nor JPEG (" + std::to_string(bytes.size()) + " bytes)");
     return false;
 }
 
@@ -208,20 +219,20 @@ ImageKind ImageCodec::Detect(std::span<const std::uint8_t> bytes)
     return ImageKind::Unknown;
 }
 
-std::shared_ptr<Texture> ImageCodec::Decode(std::span<const std::uint8_t> bytes)
+std::shared_ptr<Texture> ImageCodec::Decode(std::span<const std::uint8_t> bytes, std::string_view source)
 {
     Decoded d;
-    if (!DecodeAny(bytes, d)) return nullptr;
+    if (!DecodeAny(bytes, d, source)) return nullptr;
     auto texture = std::make_shared<Texture>(d.width, d.height,
                                              d.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24);
     CopyInto(d, *texture);
     return texture;
 }
 
-bool ImageCodec::DecodeInto(std::span<const std::uint8_t> bytes, Texture& into)
+bool ImageCodec::DecodeInto(std::span<const std::uint8_t> bytes, Texture& into, std::string_view source)
 {
     Decoded d;
-    if (!DecodeAny(bytes, d)) return false;
+    if (!DecodeAny(bytes, d, source)) return false;
     if (!into.Resize(d.width, d.height)) return false;
     CopyInto(d, into);
     return true;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -20,7 +21,8 @@ enum class ImageKind
 
 // PNG and JPEG decoding and encoding (libpng, libjpeg). Decoded pictures are flipped so
 // that their rows run bottom-up like every texture. Nothing here throws: a broken or
-// unsupported file logs a warning and gives nullptr, false or an empty buffer.
+// unsupported file logs a warning and gives nullptr, false or an empty buffer. A decode's
+// warning names its `source` (the file's path or URL) when one is given.
 class ImageCodec final
 {
 public:
@@ -28,10 +30,10 @@ public:
     static ImageKind Detect(std::span<const std::uint8_t> bytes);
 
     // A new texture of the file's size: RGBA32 for PNG, RGB24 for JPEG.
-    static std::shared_ptr<Texture> Decode(std::span<const std::uint8_t> bytes);
+    static std::shared_ptr<Texture> Decode(std::span<const std::uint8_t> bytes, std::string_view source = {});
     // Decodes into an existing texture, which takes the file's size and keeps its format,
     // filter and name. On failure the texture is left as it was.
-    static bool DecodeInto(std::span<const std::uint8_t> bytes, Texture& into);
+    static bool DecodeInto(std::span<const std::uint8_t> bytes, Texture& into, std::string_view source = {});
 
     // RGBA PNG (RGB for RGB24 textures); empty on failure.
     static std::vector<std::uint8_t> EncodePng(const Texture& texture);

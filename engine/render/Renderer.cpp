@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Camera.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <numeric>
 
 namespace engine
@@ -81,23 +81,11 @@ bool AsMaskRect(const DrawList& list, std::size_t first, const Mat4& view, MaskR
     return true;
 }
 
+// A drawable that throws is logged and skipped, so one broken object does not blank the frame.
 bool BuildGuarded(const Drawable& drawable, DrawBuilder& out)
 {
-    try
-    {
-        drawable.Build(out);
-        return true;
-    }
-    catch (const std::exception& e)
-    {
-        Log::Write(LogLevel::Exception,
-                   "Drawing \"" + drawable.GetObject().Name() + "\" failed: " + e.what());
-    }
-    catch (...)
-    {
-        Log::Write(LogLevel::Exception, "Drawing \"" + drawable.GetObject().Name() + "\" failed");
-    }
-    return false;
+    return Guarded([&] { return "Drawing \"" + drawable.GetObject().Name() + "\""; },
+                   [&] { drawable.Build(out); });
 }
 } // namespace
 

@@ -63,6 +63,9 @@ void Text::Build(DrawBuilder& out) const
     DrawState state = DrawState::FromMaterial(material.get());
     state.uvTransform = {1.0f, 1.0f, 0.0f, 0.0f};
     const Texture* materialTexture = state.texture;
+    // The state changes only with the page, so it is handed over once per run of glyphs on
+    // one page rather than per glyph.
+    bool stateGiven = false;
     auto pass = [&](Vec2 offset, const Color* effectColor)
     {
         for (const TextLayout::Glyph& g : layout.glyphs)
@@ -71,8 +74,13 @@ void Text::Build(DrawBuilder& out) const
             // Pages belong to the text system and are never destroyed; a missing one falls back
             // to the material's texture.
             const Texture* page = system.PageTexture(g.page);
-            state.texture = page ? page : materialTexture;
-            out.SetState(state);
+            const Texture* texture = page ? page : materialTexture;
+            if (!stateGiven || texture != state.texture)
+            {
+                state.texture = texture;
+                out.SetState(state);
+                stateGiven = true;
+            }
             // An effect keeps its own colour but fades with the glyph it follows.
             const Color c = effectColor ? Color{effectColor->r, effectColor->g, effectColor->b,
                                                 effectColor->a * g.color.a}

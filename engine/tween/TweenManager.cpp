@@ -1,5 +1,6 @@
 #include "engine/tween/TweenManager.h"
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -9,7 +10,6 @@
 #include "engine/tween/ValueTween.h"
 
 #include <algorithm>
-#include <exception>
 #include <limits>
 #include <string>
 #include <utility>
@@ -389,20 +389,8 @@ template <class Body>
 bool TweenManager::Run(TweenCore& root, Body&& body)
 {
     const TweenCore::Pass pass{&root, ++root.epoch};
-    try
+    if (!Guarded("A tween was killed: its getter or setter", [&] { body(pass); }))
     {
-        body(pass);
-    }
-    catch (const std::exception& e)
-    {
-        Log::Write(LogLevel::Exception,
-                   std::string("A tween was killed: its getter or setter failed: ") + e.what());
-        KillCore(root, false);
-        return false;
-    }
-    catch (...)
-    {
-        Log::Write(LogLevel::Exception, "A tween was killed: its getter or setter failed");
         KillCore(root, false);
         return false;
     }

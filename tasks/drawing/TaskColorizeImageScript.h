@@ -3,8 +3,7 @@
 namespace pelluvia
 {
 
-// The colouring task's screen. Only the done-bar switch the navigation choice sets is here; the task comes
-// with the colouring work.
+// Stand-in: holds the colouring screen's done-bar switch, set by the navigation choice, for later work.
 class TaskColorizeImageScript final
 {
 public:

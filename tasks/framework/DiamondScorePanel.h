@@ -3,8 +3,7 @@
 namespace pelluvia
 {
 
-// The diamond score panel, as far as the navigation switch needs it so far. The panel comes
-// with the task-framework work; until then there is nothing to destroy.
+// Stand-in: the diamond score panel's entry point for later work; there is no panel to destroy.
 class DiamondScorePanel final
 {
 public:

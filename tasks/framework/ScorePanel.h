@@ -3,8 +3,7 @@
 namespace pelluvia
 {
 
-// The score panels' shared switches. Only the top-bar mode the navigation choice sets is here; the panels
-// come with the task-framework work.
+// Stand-in: holds the score panels' top-bar switch, set by the navigation choice, for later work.
 class ScorePanel final
 {
 public:

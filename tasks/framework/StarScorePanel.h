@@ -3,14 +3,13 @@
 namespace pelluvia
 {
 
-// The star score panel, as far as the navigation switch needs it so far. The panel comes with
-// the task-framework work; until then there is nothing to destroy.
+// Stand-in: the star score panel's entry point for later work; there is no panel to destroy.
 class StarScorePanel final
 {
 public:
     StarScorePanel() = delete;
 
-    // Destroys the stars panel and the shared top bar.
+    // Does nothing: there is no stars panel or shared top bar.
     static void DestroyInstance() {}
 };
 

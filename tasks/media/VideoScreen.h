@@ -6,8 +6,7 @@
 namespace pelluvia
 {
 
-// The video player screen. Only the existence test the safe-area set-up reads is here; the
-// player comes with the media-task work.
+// Stand-in: holds the video screen's existence for later work; the safe-area set-up reads it.
 class VideoScreen final
 {
 public:

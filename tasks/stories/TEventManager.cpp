@@ -1,10 +1,11 @@
 #include "tasks/stories/TEventManager.h"
 
+#include "content/tasks/TEventHandlerContainer.h"
+#include "content/tasks/TEventObjectAudio.h"
 #include "content/tasks/Task.h"
 #include "storage/Storage.h"
-#include "tasks/stories/TEventHandlerContainer.h"
-#include "tasks/stories/TEventObjectAudio.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
 #include <memory>
@@ -37,12 +38,11 @@ void TEventManager::InvokeEvent(Task& task, std::string_view eventName)
         const auto* audio = dynamic_cast<const TEventObjectAudio*>(handler.tObject);
         if (!audio) continue;
         const std::string path = audio->audioPath;
-        // The sound-effect player's clip playback comes with the audio players; the load and
-        // its log line already run so that a handler's clip is fetched when its event fires.
+        // The clip is fetched and logged when its event fires; nothing plays it.
         Storage::GetAudioSource(path,
-                                [path](std::shared_ptr<StreamingAudioSourceInterop> source)
+                                [path](std::unique_ptr<engine::AudioClip> clip)
                                 {
-                                    if (!source) return;
+                                    if (!clip) return;
                                     engine::Log::Info(
                                         "Within audio callback, trying to play audio clip at path \u201C" +
                                         path + "\u201D.");

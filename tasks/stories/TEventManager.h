@@ -14,8 +14,8 @@ public:
     TEventManager() = delete;
 
     // Runs the handlers stored under eventName, in order. A handler without an object logs a
-    // warning; an audio object's clip is requested from the file store and played when it
-    // arrives. Nothing happens for an event without handlers.
+    // warning, a spine object an info line; an audio object's clip is requested from the file
+    // store and logged when it arrives. Nothing happens for an event without handlers.
     static void InvokeEvent(Task& task, std::string_view eventName);
 };
 

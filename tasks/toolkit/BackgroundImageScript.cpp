@@ -1,5 +1,6 @@
 #include "tasks/toolkit/BackgroundImageScript.h"
 
+#include "app/PelluviaController.h"
 #include "content/Lesson.h"
 #include "content/tasks/BackgroundImage.h"
 #include "content/tasks/Task.h"
@@ -13,7 +14,8 @@ namespace pelluvia
 BackgroundImageScript& BackgroundImageScript::Instance()
 {
     if (BackgroundImageScript* existing = instance.Get()) return *existing;
-    engine::Object& object = engine::World::Current()->CreateObject("BackgroundImage", objectsTrf.Get());
+    engine::Object& object =
+        engine::World::Current()->CreateObject("BackgroundImage", PelluviaController::objectsTrf.Get());
     BackgroundImageScript& script = object.AddComponent<BackgroundImageScript>();
     instance = &script;
     return script;
@@ -40,7 +42,7 @@ void BackgroundImageScript::InitWithTask(const BackgroundImage& bgImage, engine:
                                          engine::Object* parentTrf, bool isNoBgImage)
 {
     engine::Object& object = GetObject();
-    object.SetParent(parentTrf ? parentTrf : objectsTrf.Get(), false);
+    object.SetParent(parentTrf ? parentTrf : PelluviaController::objectsTrf.Get(), false);
     object.SetLocalPosition(taskObjPos);
     fit = bgImage.fit;
     anchor = bgImage.anchor;

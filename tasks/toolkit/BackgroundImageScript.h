@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "app/PelluviaBehaviour.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -17,10 +17,9 @@ namespace pelluvia
 
 class BackgroundImage;
 
-// The shared task background, one object under the objects root. Only the placement and the
-// picture choice are here so far; loading and fitting the picture come with the task-toolkit
-// work.
-class BackgroundImageScript final : public PelluviaController
+// Stand-in: holds the shared task background's placement and picture choice for later work.
+// One object under the objects root; it does not load or draw the picture.
+class BackgroundImageScript final : public PelluviaBehaviour
 {
 public:
     // Created on first use (needs a world).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "app/PelluviaBehaviour.h"
 
 #include <string_view>
 
@@ -13,9 +13,8 @@ namespace pelluvia
 {
 
 // A particle effect on its own object "ParticleEmitter" (an engine::ParticleEmitter with the
-// given texture). Only the factory, the flying-stars preset and play/stop are here; the other
-// presets come with the task-toolkit work.
-class CustomParticles final : public PelluviaController
+// given texture): its factory, the flying-stars preset, and play and stop.
+class CustomParticles final : public PelluviaBehaviour
 {
 public:
     // Under `parent` (a root when null) at local zero; the texture is a resource path.

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "app/PelluviaBehaviour.h"
 
 namespace pelluvia
 {
 
+// Stand-in: holds the slide-in panels' shown state for later work.
 // Base of the slide-in panels (hints, Bible text, done, navigation, the developer panel).
-// Only the shown state is here; the slide animations come with the task-toolkit work.
-class DraggablePanel : public PelluviaController
+class DraggablePanel : public PelluviaBehaviour
 {
 public:
     // The panel is in its shown state.

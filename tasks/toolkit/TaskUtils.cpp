@@ -9,7 +9,6 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
-#include <random>
 
 namespace pelluvia
 {
@@ -67,18 +66,6 @@ void TaskUtils::OverlayFadeOut(PelSprite* overlay, float duration, std::function
                 if (engine::Object* gone = object.Get()) world.Destroy(*gone);
                 if (callback) callback();
             });
-}
-
-std::u16string TaskUtils::RandomString(std::u16string_view strIn)
-{
-    static std::mt19937 random{std::random_device{}()};
-    std::u16string shuffled(strIn);
-    for (int attempt = 0; attempt < 10; ++attempt)
-    {
-        std::shuffle(shuffled.begin(), shuffled.end(), random);
-        if (shuffled != strIn) break;
-    }
-    return shuffled;
 }
 
 } // namespace pelluvia

@@ -16,8 +16,7 @@ namespace pelluvia
 
 class PelSprite;
 
-// Static screen-building helpers for tasks. Only the overlay the global controller uses is
-// here; the rest comes with the task-toolkit work.
+// Static screen-building helpers for tasks: overlays, panels and a shuffle.
 class TaskUtils final
 {
 public:
@@ -29,9 +28,9 @@ public:
                                     const engine::Color& color, std::string name, bool isBoxCollider,
                                     bool isBoxCollider2D);
 
-    // A borderless panel tinted white showing the named sprite of the panel collection (plain
-    // until the sprite collections come), width x height at (x, y, z) under parent, anchored at
-    // its upper centre when anchorTop, else at its centre.
+    // A borderless plain panel tinted white, an object named after the sprite (which is not
+    // drawn), width x height at (x, y, z) under parent, anchored at its upper centre when
+    // anchorTop, else at its centre.
     static engine::Object* CreateCustomPanel(engine::Object* parent, float x, float y, float z, float width,
                                              float height, std::string_view spriteName, bool anchorTop);
     // A full-screen overlay "Overlay" (screen size plus padding, colliders on) at depth z, faded
@@ -39,10 +38,6 @@ public:
     static PelSprite* OverlayFadeIn(engine::Object* parent, float z, float alpha, float duration);
     // Fades the overlay to transparent, then destroys it and calls callback; none does nothing.
     static void OverlayFadeOut(PelSprite* overlay, float duration, std::function<void()> callback);
-
-    // A shuffled copy of the code units: up to 10 shuffles until some position differs (a text
-    // of one repeated unit comes back as it was).
-    static std::u16string RandomString(std::u16string_view strIn);
 };
 
 } // namespace pelluvia

@@ -1,10 +1,10 @@
 #include "app/AppConfig.h"
 
 #include "app/DeviceInfo.h"
-#include "app/Main.h"
 #include "app/PelluviaController.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
+#include "shell/Main.h"
 #include "tests/app/AppTestFixture.h"
 #include "ui/PelSprite.h"
 

@@ -1,8 +1,8 @@
 #include "app/Dbg.h"
 
-#include "app/Main.h"
 #include "platform/AnalyticsClient.h"
 #include "settings/Settings.h"
+#include "shell/Main.h"
 #include "tests/app/AppTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -74,9 +74,9 @@ TEST_F(DbgTest, WarningsAndDebugLinesGoToTheEngineLog)
 
 TEST_F(DbgTest, DeveloperWarningsBecomeWarningEventsWithoutTheScreenMarker)
 {
-    Main::didStart = true;
-    Main::lastActiveLesson = 12;
-    Main::lastActiveTask = 3;
+    AppRoot::session.didStart = true;
+    AppRoot::session.lastActiveLesson = 12;
+    AppRoot::session.lastActiveTask = 3;
     Dbg::LogDevWarning("bad thing", "appTxtNotTranslated", "Level", true);
     EXPECT_EQ(log.Count(LogLevel::Log, "<color=#FF0000><show_on_screen>bad thing</color>"), 1);
     ASSERT_EQ(AnalyticsClient::Instance().Events().size(), 1u);
@@ -92,9 +92,9 @@ TEST_F(DbgTest, DeveloperWarningsBecomeWarningEventsWithoutTheScreenMarker)
 
 TEST_F(DbgTest, WarningEventsFillInTheCurrentLessonAndLanguage)
 {
-    Main::didStart = true;
-    Main::lastActiveLesson = 8;
-    Main::lastActiveTask = 2;
+    AppRoot::session.didStart = true;
+    AppRoot::session.lastActiveLesson = 8;
+    AppRoot::session.lastActiveTask = 2;
     Dbg::SendEventOnWarning("Error unzipping", "a.zip", "imagesZip", "", 0, 0, "more", true);
     ASSERT_EQ(AnalyticsClient::Instance().Events().size(), 1u);
     const auto& event = AnalyticsClient::Instance().Events().front();

@@ -1,7 +1,8 @@
 #include "app/Logs.h"
 
-#include "app/LogRedactor.h"
 #include "devtools/Console.h"
+#include "platform/LogRedactor.h"
+#include "platform/TimeUtils.h"
 #include "settings/Features.h"
 #include "tests/app/AppTestFixture.h"
 
@@ -100,7 +101,7 @@ TEST_F(LogsTest, FileNamesAndFirstLineCarryTheStart)
 {
     // 2026-01-02 03:04:05 UTC, local time two hours ahead.
     const std::int64_t start = 1767323045000;
-    EXPECT_EQ(Logs::FileStamp(start), "26-01-02__03_04_05");
+    EXPECT_EQ(TimeUtils::FileStamp(start), "26-01-02__03_04_05");
     EXPECT_EQ(Logs::FirstLine(start, 120),
               "Log start 26-01-02__03_04_05 (local time 2026-01-02  05:04:05sec) UTC = 1767323045");
 }
@@ -110,7 +111,7 @@ TEST_F(LogsTest, ANewRunStartsItsOwnFileInTheDataFolder)
     Logs::InitLogsWriter();
     const std::filesystem::path file = Logs::logFilePath();
     EXPECT_EQ(file.parent_path(), engine::FileSystem::DataFolder() / "logs");
-    EXPECT_EQ(file.filename().string(), Logs::FileStamp(Now()) + ".log");
+    EXPECT_EQ(file.filename().string(), TimeUtils::FileStamp(Now()) + ".log");
     Logs::WriteToLogFile("", true);
     Logs::WriteToLogFile("second line", true);
     const auto text = engine::FileSystem::ReadText(file);

@@ -1,15 +1,17 @@
 #include "app/PelluviaController.h"
 
 #include "app/AppConfig.h"
-#include "app/AppTemplates.h"
 #include "app/Dbg.h"
-#include "app/Main.h"
 #include "audio/AudioControlBase.h"
 #include "audio/AudioSoundControl.h"
 #include "audio/BackgrdMusicController.h"
 #include "player/DonePanel.h"
 #include "settings/Features.h"
 #include "settings/Settings.h"
+#include "shell/AppTemplates.h"
+#include "shell/Main.h"
+#include "shell/PelluviaStartup.h"
+#include "shell/StarsFlyEffect.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
 #include "tasks/framework/TaskScript.h"
 #include "tests/app/AppTestFixture.h"
@@ -237,7 +239,7 @@ TEST_F(PelluviaControllerTest, FontsComeFromTheStoredNameUntilChosen)
 TEST_F(PelluviaControllerTest, InitBuildsTheAudioChannelsAndChecksTheProfile)
 {
     AvatarsScene::avatarList = {"fox", "owl"};
-    PelluviaController::Init();
+    PelluviaStartup::Init();
     ASSERT_TRUE(PelluviaController::soundControl);
     engine::Object& audio = PelluviaController::soundControl->GetObject();
     EXPECT_EQ(audio.GetComponents<AudioControlBase>().size(), 8u);
@@ -279,7 +281,7 @@ TEST_F(PelluviaControllerTest, FitNamesAreExact)
 
 TEST_F(PelluviaControllerTest, APausedStarFlyStillEndsOnTime)
 {
-    auto& task = rootObject->AddComponent<PelluviaController>();
+    auto& task = rootObject->AddComponent<StarsFlyEffect>();
     int calls = 0;
     bool existed = false;
     task.EffectTaskCoroutine = task.StartRoutine(task.EffectStarsFlyCo(nullptr,
@@ -301,7 +303,7 @@ TEST_F(PelluviaControllerTest, APausedStarFlyStillEndsOnTime)
 
 TEST_F(PelluviaControllerTest, StoppingTheStarFlyRemovesItWithoutACallback)
 {
-    auto& task = rootObject->AddComponent<PelluviaController>();
+    auto& task = rootObject->AddComponent<StarsFlyEffect>();
     int calls = 0;
     task.EffectTaskCoroutine = task.StartRoutine(task.EffectStarsFlyCo(nullptr, [&](bool) { ++calls; }));
     driver.Steps(10);
@@ -326,8 +328,8 @@ TEST_F(PelluviaControllerTest, AutoRotationAllowsTheThreeUsualOrientations)
 
 TEST_F(PelluviaControllerTest, LowMemoryIsADeveloperWarningOnScreen)
 {
-    Main::didStart = true;
-    PelluviaController::LogLowMemoryEvent("HomeScene");
+    AppRoot::session.didStart = true;
+    PelluviaStartup::LogLowMemoryEvent("HomeScene");
     EXPECT_EQ(
         log.Count(engine::LogLevel::Log, "<show_on_screen>HomeScene: Low memory! Mem Used/Free App/GC: "), 1);
     ASSERT_EQ(AnalyticsClient::Instance().Events().size(), 1u);

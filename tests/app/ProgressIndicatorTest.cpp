@@ -1,6 +1,6 @@
 #include "app/ProgressIndicator.h"
 
-#include "app/AppTemplates.h"
+#include "shell/AppTemplates.h"
 #include "tests/app/AppTestFixture.h"
 
 #include "engine/core/Object.h"

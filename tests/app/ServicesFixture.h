@@ -3,7 +3,6 @@
 #include "tests/app/AppTestFixture.h"
 #include "tests/support/TestServer.h"
 
-#include "app/Main.h"
 #include "app/PlatformAPIs.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/DeepLinkEvents.h"
@@ -14,9 +13,12 @@
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
+#include "shell/Main.h"
 #include "storage/DownloadScript.h"
 #include "storage/ServerHosts.h"
+#include "storage/LocalizationFiles.h"
 #include "storage/Storage.h"
+#include "storage/StorageWiring.h"
 
 #include "engine/io/FileSystem.h"
 #include "engine/resources/Resources.h"
@@ -48,6 +50,7 @@ protected:
         driver.world.GetOrAddSystem<engine::Resources>().SetRoot(root / "resources");
         main = &driver.world.CreateObject("Main").AddComponent<Main>();
         PelluviaController::mainScript = main;
+        StorageWiring::Connect(main->GetObject());
     }
 
     void TearDown() override
@@ -70,6 +73,7 @@ protected:
         SystemBrowser::ResetForTests();
         AnalyticsClient::Instance().ResetForTests();
         DownloadScript::ResetForTests();
+        LocalizationFiles::ResetForTests();
         Storage::ResetForTests();
         Main::ResetForTests();
     }

@@ -4,6 +4,7 @@
 
 #include "content/tasks/storyFrame.h"
 #include "scores/AchievementsHandler.h"
+#include "scores/ScoresWiring.h"
 #include "tasks/toolkit/DraggablePanel.h"
 
 #include "engine/audio/AudioGroup.h"
@@ -368,6 +369,7 @@ protected:
     void SetUp() override
     {
         AudioControlBaseTest::SetUp();
+        ScoresWiring::Connect(driver.world.CreateObject("wiring"));
         PelluviaController::achievementHandler =
             driver.world.CreateObject("achievements").AddComponent<AchievementsHandler>();
     }
@@ -460,12 +462,12 @@ TEST_F(ListeningTest, ListeningAchievements)
 
 TEST_F(ListeningTest, SignedInUnlocksAlsoReportToTheGamesService)
 {
-    PlayGamesScript::signedIn = true;
-    PlayGamesScript::achievementIds[Ids::AnotherSong] = "CgkI-another-song";
+    PlayGamesScript::state.signedIn = true;
+    PlayGamesScript::state.achievementIds[Ids::AnotherSong] = "CgkI-another-song";
     Store().SetString("musicList", "x.ogg y.ogg ");
     Listen("x.ogg", 80.0);
-    ASSERT_EQ(PlayGamesScript::reported.size(), 1u);
-    EXPECT_EQ(PlayGamesScript::reported.front(), "CgkI-another-song");
+    ASSERT_EQ(PlayGamesScript::state.reported.size(), 1u);
+    EXPECT_EQ(PlayGamesScript::state.reported.front(), "CgkI-another-song");
     EXPECT_TRUE(Handler().IsUnlocked(Ids::AnotherSong));
 }
 

@@ -75,9 +75,7 @@ protected:
         Storage::ResetForTests();
         ServerHosts::RestoreDefaults();
         BackgrdMusicController::DEFAULT_MUSIC_PATH.clear();
-        PlayGamesScript::signedIn = false;
-        PlayGamesScript::achievementIds.clear();
-        PlayGamesScript::reported.clear();
+        PlayGamesScript::ResetForTests();
     }
 
     // The audio object of the global controller: the sound control, six voice-over players,

@@ -1,5 +1,6 @@
 #include "audio/BackgrdMusicController.h"
 
+#include "shell/PelluviaStartup.h"
 #include "tests/audio/AudioTestFixture.h"
 
 #include "audio/NativeMusicPlayer.h"
@@ -265,14 +266,14 @@ TEST_F(BackgrdMusicControllerTest, LessonMusicAskedWhileMusicIsOffPlaysWhenSwitc
     EXPECT_EQ(Controller().lastPlayedOnPause, lessonMusic);
 
     Settings::SetMusicOn(true);
-    PelluviaController::SwitchMusicPlayback(true, true);
+    PelluviaStartup::SwitchMusicPlayback(true, true);
     ASSERT_TRUE(Started());
     EXPECT_EQ(PlayingFile(), "lesson.ogg");
     EXPECT_EQ(Controller().lastBackgrdMusicByPath, lessonMusic);
     EXPECT_TRUE(Music().audioSource()->loop());
 
     Settings::SetMusicOn(false);
-    PelluviaController::SwitchMusicPlayback(false, true);
+    PelluviaStartup::SwitchMusicPlayback(false, true);
     EXPECT_TRUE(Music().IsPausing()) << "off pauses at once";
     Settings::SetMusicOn(true);
     Controller().PlayBackgrdMusicByPath(lessonMusic);

@@ -5,12 +5,12 @@
 
 #include "tests/audio/AudioTestFixture.h"
 
+#include "app/ColorUtils.h"
 #include "content/Lesson.h"
-#include "tasks/framework/CircleTimerScript.h"
-#include "tasks/framework/TimerScript.h"
-#include "tasks/toolkit/ColorUtils.h"
 #include "ui/ButtonS_UI.h"
+#include "ui/CircleTimerScript.h"
 #include "ui/PelText.h"
+#include "ui/TimerScript.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -394,6 +394,19 @@ TEST_F(ButtonAudioVisualTest, TheButtonsOffLookFreezesTheWaves)
     music.SetButtonOff(false);
     EXPECT_TRUE(visual->isPause);
     music.SetButtonOn(true);
+    EXPECT_FALSE(visual->isPause);
+}
+
+TEST_F(ButtonAudioVisualTest, OnlyTheButtonOnItsOwnObjectFreezesTheWaves)
+{
+    driver.world.CreateObject("other").AddComponent<ButtonS_UI>().SetButtonOff(false);
+    EXPECT_FALSE(visual->isPause) << "a button on another object";
+
+    engine::Object& later = driver.world.CreateObject("later");
+    ButtonS_UI& first = later.AddComponent<ButtonS_UI>();
+    ButtonAudioVisual& added = later.AddComponent<ButtonAudioVisual>();
+    first.SetButtonOff(false);
+    EXPECT_TRUE(added.isPause) << "a visual added after its button";
     EXPECT_FALSE(visual->isPause);
 }
 

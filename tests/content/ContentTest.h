@@ -2,21 +2,30 @@
 
 #include "app/AppConfig.h"
 #include "app/DeviceInfo.h"
-#include "app/Main.h"
 #include "app/PelluviaController.h"
+#include "audio/AudioWiring.h"
+#include "content/BibleRefCheck.h"
+#include "content/EncourageData.h"
 #include "content/Lesson.h"
+#include "content/LessonInPlay.h"
 #include "content/LessonResult.h"
+#include "devtools/BibleRefReport.h"
+#include "player/PlayerWiring.h"
 #include "platform/AnalyticsClient.h"
 #include "scores/PlayGamesScript.h"
+#include "scores/LessonResultScores.h"
 #include "scores/Scores.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
+#include "shell/Main.h"
+#include "social/User.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/SourceDir.h"
 
+#include "engine/core/Object.h"
 #include "engine/io/FileSystem.h"
 #include "engine/text/Utf.h"
 
@@ -32,7 +41,9 @@ namespace pelluvia::test
 {
 
 // A private data folder and preferences store, the app version 2.0.300, scores of the
-// current language, and every process-wide state these classes touch reset around the test.
+// current language, the current user's results folder, the layers above connected to the
+// events of these classes as at start-up, and every process-wide state these classes touch
+// reset around the test.
 class ContentTest : public ::testing::Test
 {
 protected:
@@ -43,7 +54,13 @@ protected:
         ASSERT_TRUE(Settings::OpenStore(root / "prefs.sqlite"));
         DeviceInfo::applicationVersion = "2.0.300";
         Scores::currLangScores = std::make_unique<Scores>();
-        Main::didStart = true;
+        LessonResult::SetUserIdentifier(User::GetCurrent().GetIdentifier());
+        engine::Object& wiring = driver.world.CreateObject("Wiring");
+        LessonResultScores::Connect(wiring);
+        PlayerWiring::Connect(wiring);
+        AudioWiring::Connect(wiring);
+        BibleRefReport::Connect(wiring);
+        AppRoot::session.didStart = true;
         Settings::SetLevelOfDifficulty(1);
     }
 
@@ -57,6 +74,9 @@ protected:
     {
         Lesson::ResetForTests();
         LessonResult::ResetForTests();
+        LessonInPlay::ResetForTests();
+        EncourageData::ResetForTests();
+        BibleRefCheck::ResetForTests();
         Settings::ResetForTests();
         Features::ResetForTests();
         Localization::ResetForTests();
@@ -65,9 +85,9 @@ protected:
         Main::ResetForTests();
         AnalyticsClient::Instance().ResetForTests();
         Scores::currLangScores.reset();
-        PlayGamesScript::signedIn = false;
-        PlayGamesScript::achievementIds.clear();
-        PlayGamesScript::reported.clear();
+        PlayGamesScript::state.signedIn = false;
+        PlayGamesScript::state.achievementIds.clear();
+        PlayGamesScript::state.reported.clear();
         DeviceInfo::applicationVersion = PELLUVIA_APP_VERSION;
     }
 

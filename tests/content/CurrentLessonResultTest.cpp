@@ -1,6 +1,7 @@
 #include "content/LessonResult.h"
 
 #include "content/Lesson.h"
+#include "content/LessonInPlay.h"
 #include "content/TaskChooseAnswersResult.h"
 #include "content/TaskClassifyResult.h"
 #include "content/TaskCrosswordResult.h"
@@ -61,6 +62,7 @@ protected:
         scene = &driver.world.CreateObject("LessonScene").AddComponent<LessonScene>();
         scene->lesson = lesson;
         PelluviaController::_LessonScene = scene;
+        LessonInPlay::Set(lesson);
         LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
     }
 
@@ -146,6 +148,7 @@ TEST_F(CurrentLessonResultTest, DeletingResultsClearsTheTaskAndItsGroupMembers)
     auto rules = Lesson::GetLessonByNumber(40);
     ASSERT_TRUE(rules->UpdateFromJson(Fixture("lesson-rules.json"), Lesson::TaskParsing::FullTaskParsing));
     scene->lesson = rules;
+    LessonInPlay::Set(rules);
     LessonResult::CreateNewLessonResult(40, nullptr, nullptr, u"");
     for (const int id : {10, 11, 12, 1})
     {
@@ -180,8 +183,8 @@ TEST_F(CurrentLessonResultTest, ReplayingALessonKeepsBestValuesRatingsAndFeedbac
 {
     auto& achievements = driver.world.CreateObject("Achievements").AddComponent<AchievementsHandler>();
     PelluviaController::achievementHandler = &achievements;
-    PlayGamesScript::signedIn = true;
-    PlayGamesScript::achievementIds[PelluviaController::AchievementsIds::RepeatLesson] = "games-repeat";
+    PlayGamesScript::state.signedIn = true;
+    PlayGamesScript::state.achievementIds[PelluviaController::AchievementsIds::RepeatLesson] = "games-repeat";
 
     for (const int id : {1, 2, 3, 5, 6})
         LessonResult::AddTaskResult(TaskOf(id), Made(id, Status::Done, 4), false);
@@ -191,7 +194,7 @@ TEST_F(CurrentLessonResultTest, ReplayingALessonKeepsBestValuesRatingsAndFeedbac
 
     LessonResult::RemoveLessonResult(true);
     EXPECT_TRUE(achievements.IsUnlocked(PelluviaController::AchievementsIds::RepeatLesson));
-    EXPECT_EQ(PlayGamesScript::reported, std::vector<std::string>{"games-repeat"});
+    EXPECT_EQ(PlayGamesScript::state.reported, std::vector<std::string>{"games-repeat"});
     EXPECT_TRUE(Current().taskResults.empty());
     EXPECT_EQ(Current().GetTaskBestResult(3), 4);
     EXPECT_FLOAT_EQ(LessonResult::GetRating(LessonResult::Ratings::Graphics).value, 0.5f);
@@ -203,6 +206,35 @@ TEST_F(CurrentLessonResultTest, ReplayingALessonKeepsBestValuesRatingsAndFeedbac
 
     LessonResult::RemoveLessonResult(false);
     EXPECT_EQ(Current().GetTaskBestResult(3), 0);
+}
+
+TEST_F(CurrentLessonResultTest, ReplayingTellsTheLayersAboveBeforeTheResetAndAfterTheNewFile)
+{
+    // What each event sees: the progress of the current result and whether the file is there.
+    std::vector<std::string> seen;
+    const auto state = [this]
+    {
+        const LessonResult* current = LessonResult::currentLessonResult.get();
+        return (current ? std::to_string(static_cast<int>(current->progress)) : std::string("none")) +
+               (DataExists("/results/default/en/lesson-12.json") ? " file" : " no file");
+    };
+    engine::Object& listener = driver.world.CreateObject("Listener");
+    LessonResult::completedLessonRepeated.Subscribe(listener, [&] { seen.push_back("repeated " + state()); });
+    LessonResult::resultMadeAnew.Subscribe(listener, [&] { seen.push_back("anew " + state()); });
+
+    LessonResult::RemoveLessonResult(true);
+    EXPECT_EQ(seen, std::vector<std::string>{"anew 0 file"}) << "an unfinished lesson is no repeat";
+
+    seen.clear();
+    for (const int id : {1, 2, 3, 5, 6})
+        LessonResult::AddTaskResult(TaskOf(id), Made(id, Status::Done), false);
+    LessonResult::RemoveLessonResult(true);
+    EXPECT_EQ(seen, (std::vector<std::string>{"repeated 100 file", "anew 0 file"}));
+
+    seen.clear();
+    LessonInPlay::Set(nullptr);
+    LessonResult::RemoveLessonResult(true);
+    EXPECT_TRUE(seen.empty()) << "no lesson in play";
 }
 
 TEST_F(CurrentLessonResultTest, RatingsAndFeedbackAreOneEntryEachAndTrimmed)
@@ -235,7 +267,7 @@ TEST_F(CurrentLessonResultTest, ProgressQueriesReadTheScoreRecordsAtTheCurrentLe
 {
     const auto setProgress = [](int number, int progress, bool done)
     {
-        std::vector<Scores::ScoreAndIsDone> records(5);
+        std::vector<ScoreAndIsDone> records(5);
         records[static_cast<std::size_t>(Settings::LevelOfDifficulty())] = {done, 0, 0, 0, progress};
         Scores::currLangScores->SaveScoresAndIsDoneByLevel(number, records);
     };
@@ -245,7 +277,7 @@ TEST_F(CurrentLessonResultTest, ProgressQueriesReadTheScoreRecordsAtTheCurrentLe
     EXPECT_FALSE(LessonResult::IsDoneMost(40));
     setProgress(40, 10, true);
     EXPECT_TRUE(LessonResult::IsDoneMost(40));
-    EXPECT_FLOAT_EQ(LessonResult::GetProgress(Lesson::lessons), 38.5f);
+    EXPECT_FLOAT_EQ(LessonResult::GetProgress(Lesson::catalogue.lessons), 38.5f);
     EXPECT_EQ(LessonResult::GetProgress(std::vector<std::shared_ptr<Lesson>>{}), 0.0f);
 
     // A lesson listed in a section and in the server setting counts once.
@@ -278,6 +310,7 @@ TEST_F(CurrentLessonResultTest, SavingTheRunningTaskMarksAllCorrectAnswersDone)
     EXPECT_EQ(stored["task_results"][0]["status"], 2);
 
     PelluviaController::_LessonScene = nullptr;
+    LessonInPlay::Set(nullptr);
     LessonResult::SaveTaskResultToLocal();
     EXPECT_EQ(script.saves, 1);
 }

@@ -3,14 +3,17 @@
 #include "tests/audio/AudioTestFixture.h"
 
 #include "content/Lesson.h"
+#include "content/LessonInPlay.h"
 #include "content/LessonResult.h"
 #include "content/TaskResult.h"
 #include "content/tasks/Task.h"
 #include "content/tasks/TaskAnimatedStory.h"
 #include "content/tasks/TaskChooseAnswers.h"
 #include "content/tasks/TaskCrossword.h"
+#include "player/EncouragementVoice.h"
 #include "player/LessonNavigation.h"
 #include "player/LessonScene.h"
+#include "player/PlayerWiring.h"
 #include "tasks/framework/TaskScript.h"
 
 #include "engine/audio/AudioGroup.h"
@@ -64,6 +67,8 @@ protected:
         scene = &driver.world.CreateObject("LessonScene").AddComponent<LessonScene>();
         scene->lesson = lesson;
         PelluviaController::_LessonScene = scene;
+        LessonInPlay::Set(lesson);
+        PlayerWiring::Connect(*scene);
         LessonResult::currentLessonResult = std::make_unique<LessonResult>(12);
         script = &driver.world.CreateObject("Task").AddComponent<TaskScript>();
     }
@@ -71,6 +76,7 @@ protected:
     void TearDown() override
     {
         LessonResult::ResetForTests();
+        LessonInPlay::ResetForTests();
         Lesson::ResetForTests();
         Task::ResetForTests();
         test::AudioTest::TearDown();
@@ -112,14 +118,14 @@ protected:
     // Sentences and voices of every tag, the product's boy voice only.
     static void Load(std::vector<std::string> sentenceKeys)
     {
-        EncourageData::encourageTextsKeys = sentenceKeys;
-        EncourageData::encourageTexts.clear();
-        EncourageData::encourageAudioFrames.clear();
-        EncourageData::encourageAudioKeys.clear();
+        EncourageData::state.encourageTextsKeys = sentenceKeys;
+        EncourageData::state.encourageTexts.clear();
+        EncourageData::state.encourageAudioFrames.clear();
+        EncourageData::state.encourageAudioKeys.clear();
         for (const std::string& key : sentenceKeys)
         {
-            EncourageData::encourageTexts.push_back(engine::Utf::ToUtf16("text of " + key));
-            EncourageData::encourageAudioKeys.push_back(key);
+            EncourageData::state.encourageTexts.push_back(engine::Utf::ToUtf16("text of " + key));
+            EncourageData::state.encourageAudioKeys.push_back(key);
         }
     }
 
@@ -145,11 +151,11 @@ TEST_F(EncourageDataTest, KeysOfATagAreTakenInTurn)
         for (const int expected : c.turns)
             EXPECT_EQ(Keys::FindNext(keys, c.prefix), expected);
     }
-    EXPECT_FALSE(Keys::prefLast.contains("[none]")) << "a miss leaves no turn";
+    EXPECT_FALSE(EncourageData::state.prefLast.contains("[none]")) << "a miss leaves no turn";
     EXPECT_EQ(Keys::FindNext({}, "[scs]"), -1);
 
     // A turn stored for a longer array starts again at the first key.
-    Keys::prefLast["[ans]"] = 9;
+    EncourageData::state.prefLast["[ans]"] = 9;
     EXPECT_EQ(Keys::FindNext({"[ans]p", "[ans]q"}, "[ans]"), 0);
 
     EXPECT_EQ(Keys::FindByKeyBase(keys, "[mc]"), 4);
@@ -216,7 +222,7 @@ TEST_F(EncourageDataTest, TheTagFollowsTheSituation)
         SCOPED_TRACE(c.what);
         lesson->tasks->clear();
         LessonResult::currentLessonResult->taskResults.clear();
-        Keys::prefLast.clear();
+        EncourageData::state.prefLast.clear();
         Progress(c.done, c.counted);
         if (std::string_view(c.type) == "choose_answers")
             Current<TaskChooseAnswers>(c.type).allAnswersCorrect = true;
@@ -341,9 +347,9 @@ TEST_F(EncourageDataTest, TheVoiceGenderFollowsTheRecording)
         SCOPED_TRACE(c.what);
         AppConfig::flavor = c.flavor;
         Load({"[sad]s"});
-        EncourageData::encourageAudioKeys.clear();
+        EncourageData::state.encourageAudioKeys.clear();
         for (const std::u16string& voice : c.voices)
-            EncourageData::encourageAudioKeys.push_back(engine::Utf::ToUtf8(voice));
+            EncourageData::state.encourageAudioKeys.push_back(engine::Utf::ToUtf8(voice));
         bool isGirl = c.girlBefore;
         std::vector<std::string> keys;
         EncourageData::GetNextEncouragement(true, isGirl, script, keys);
@@ -353,7 +359,7 @@ TEST_F(EncourageDataTest, TheVoiceGenderFollowsTheRecording)
 
     AppConfig::flavor = AppConfig::Flavor::Pelluvia;
     Load({"[scs]a"});
-    EncourageData::encourageAudioKeys = {"[x]"};
+    EncourageData::state.encourageAudioKeys = {"[x]"};
     bool isGirl = false;
     std::vector<bool> genders;
     for (int i = 0; i < 3; ++i)
@@ -375,7 +381,7 @@ TEST_F(EncourageDataTest, NothingIsChosenWithoutTheFlagDataOrTask)
         std::function<void()> arrange;
     } cases[] = {
         {"no server flag", [] { Features::flags.clear(); }},
-        {"no voice keys", [] { EncourageData::encourageAudioKeys.clear(); }},
+        {"no voice keys", [] { EncourageData::state.encourageAudioKeys.clear(); }},
         {"no task", [this] { script->currentTask = nullptr; }},
     };
     for (const Case& c : cases)
@@ -417,10 +423,10 @@ TEST_F(EncourageDataTest, LoadingTakesTheSentencesNearestFirstAndTheRecording)
     lesson->isSystem = true;
     EncourageData::SetAudioData(*lesson, 7);
     EXPECT_TRUE(EncourageData::IsLoaded());
-    EXPECT_EQ(EncourageData::encourageTextsKeys,
+    EXPECT_EQ(EncourageData::state.encourageTextsKeys,
               (std::vector<std::string>{"[scs]near", "[scs]middle", "[scs]far"}));
-    EXPECT_EQ(EncourageData::encourageTexts, (std::vector<std::u16string>{u"near", u"middle", u"far"}));
-    EXPECT_EQ(EncourageData::encourageAudioKeys, (std::vector<std::string>{"[scs]a", "[g][scs]a"}));
+    EXPECT_EQ(EncourageData::state.encourageTexts, (std::vector<std::u16string>{u"near", u"middle", u"far"}));
+    EXPECT_EQ(EncourageData::state.encourageAudioKeys, (std::vector<std::string>{"[scs]a", "[g][scs]a"}));
 
     AudioControlBase& voice = *PelluviaController::voiceoOver4Encouragement;
     ASSERT_TRUE(FramesUntil([&voice] { return voice.audioSource() != nullptr; }));
@@ -432,10 +438,10 @@ TEST_F(EncourageDataTest, LoadingTakesTheSentencesNearestFirstAndTheRecording)
     EXPECT_FALSE(EncourageData::IsLoaded());
     EXPECT_EQ(voice.audioSource(), nullptr);
     EXPECT_TRUE(recording->IsValid()) << "dropped, not destroyed";
-    EXPECT_TRUE(EncourageData::encourageAudioFrames.empty());
-    EXPECT_TRUE(EncourageData::encourageTextsKeys.empty());
-    EXPECT_EQ(EncourageData::encourageTexts.size(), 3u) << "sentences and frame keys stay";
-    EXPECT_EQ(EncourageData::encourageAudioKeys.size(), 2u);
+    EXPECT_TRUE(EncourageData::state.encourageAudioFrames.empty());
+    EXPECT_TRUE(EncourageData::state.encourageTextsKeys.empty());
+    EXPECT_EQ(EncourageData::state.encourageTexts.size(), 3u) << "sentences and frame keys stay";
+    EXPECT_EQ(EncourageData::state.encourageAudioKeys.size(), 2u);
 }
 
 TEST_F(EncourageDataTest, PlayingTheKeysPlaysTheirPhraseAndSilencesTheVoiceOver)
@@ -444,7 +450,7 @@ TEST_F(EncourageDataTest, PlayingTheKeysPlaysTheirPhraseAndSilencesTheVoiceOver)
     const auto recording = Tone(10.0);
     const auto other = Tone(10.0);
     PelluviaController::voiceoOver4Encouragement->SetAudioSource(NewSource(recording.get()));
-    EncourageData::encourageAudioFrames = {Frame(u"[scs]a", 2.0f, 3.5f), Frame(u"[scs]b", 5.0f, 6.0f)};
+    EncourageData::state.encourageAudioFrames = {Frame(u"[scs]a", 2.0f, 3.5f), Frame(u"[scs]b", 5.0f, 6.0f)};
 
     const struct Case
     {
@@ -464,7 +470,7 @@ TEST_F(EncourageDataTest, PlayingTheKeysPlaysTheirPhraseAndSilencesTheVoiceOver)
         voice.audioSource()->Stop();
         Voice().SetAudioSource(NewSource(other.get()));
         Voice().PlayAudio(false);
-        scene->StartRoutine(EncourageData::PlayNextEncouragementIe(c.keys, 0.2f, false));
+        scene->StartRoutine(EncouragementVoice::PlayNextEncouragementIe(c.keys, 0.2f, false));
         StepSeconds(0.1);
         EXPECT_FALSE(voice.IsPlaying()) << "waits for the delay";
         StepSeconds(0.15);
@@ -480,7 +486,7 @@ TEST_F(EncourageDataTest, PlayingTheKeysPlaysTheirPhraseAndSilencesTheVoiceOver)
 
     Settings::SetSoundOn(false);
     PelluviaController::voiceoOver4Encouragement->audioSource()->Stop();
-    scene->StartRoutine(EncourageData::PlayNextEncouragementIe({"[scs]a"}, -1.0f, false));
+    scene->StartRoutine(EncouragementVoice::PlayNextEncouragementIe({"[scs]a"}, -1.0f, false));
     StepSeconds(0.1);
     EXPECT_FALSE(PelluviaController::voiceoOver4Encouragement->IsPlaying()) << "silent while sound is off";
 }

@@ -39,7 +39,7 @@ protected:
 
     void SetProgress(int number, int progress)
     {
-        std::vector<Scores::ScoreAndIsDone> records(5);
+        std::vector<ScoreAndIsDone> records(5);
         records[static_cast<std::size_t>(Settings::LevelOfDifficulty())].progress = progress;
         Scores::currLangScores->SaveScoresAndIsDoneByLevel(number, records);
     }
@@ -63,9 +63,9 @@ TEST_F(LessonBookkeepingTest, DownloadedListsAreStoredPerLanguage)
     EXPECT_TRUE(lesson->WasDownloaded());
     EXPECT_TRUE(DataExists("/results/default/en/AssetsDownloadedList.bytes"));
 
-    Lesson::assetsDownloadedForLessonList.clear();
+    Lesson::catalogue.assetsDownloadedForLessonList.clear();
     Lesson::InitAssetsDownloadedForLessonList();
-    EXPECT_EQ(Lesson::assetsDownloadedForLessonList, std::vector<std::int32_t>{1});
+    EXPECT_EQ(Lesson::catalogue.assetsDownloadedForLessonList, std::vector<std::int32_t>{1});
 
     // Another language is changed only when it has a stored list, and only a known language.
     Localization::availableLangShortCodes = {"en", "ru"};
@@ -77,7 +77,7 @@ TEST_F(LessonBookkeepingTest, DownloadedListsAreStoredPerLanguage)
     EXPECT_EQ(*Storage::DeSerealizeObj("AssetsDownloadedList", "ru"), std::vector<std::int32_t>{2});
     Lesson::SetAndSaveAssetsDownloadedForLang(2, "xx", true);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "unknown language"), 1);
-    EXPECT_EQ(Lesson::assetsDownloadedForLessonList, std::vector<std::int32_t>{1});
+    EXPECT_EQ(Lesson::catalogue.assetsDownloadedForLessonList, std::vector<std::int32_t>{1});
 
     Settings::SetLoadAllFromWeb(true);
     EXPECT_TRUE(Lesson::GetLessonByNumber(2)->WasDownloaded());
@@ -93,7 +93,7 @@ TEST_F(LessonBookkeepingTest, ClearingALessonDeletesItsMediaAndBookkeeping)
     EXPECT_FALSE(DataExists("/lessons/images/raster/1/320/p.png"));
     EXPECT_TRUE(DataExists("/lessons/audios/1")); // folders stay
     EXPECT_FALSE(Lesson::GetLessonByNumber(1)->WasDownloaded());
-    EXPECT_FALSE(Lesson::lessonsSizes.Get(1));
+    EXPECT_FALSE(Lesson::catalogue.lessonsSizes.Get(1));
     EXPECT_TRUE(DataExists("/lessonsSizes.byte"));
 }
 
@@ -130,7 +130,7 @@ TEST_F(LessonBookkeepingTest, ClearingEverythingAlsoClearsTheSectionMusic)
 {
     Download(1, 100);
     Download(2, 100);
-    Lesson::currentNumber = 2;
+    Lesson::catalogue.currentNumber = 2;
     WriteData("/lessons/lesson_tags/audios/regular.ogg", "mm");
     runner->StartRoutine(Lesson::ClearAllLessonsAssetsIE(nullptr, nullptr, false, true));
     driver.Steps(10);

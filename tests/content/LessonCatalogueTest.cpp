@@ -20,7 +20,7 @@ class LessonCatalogueTest : public ContentTest
 std::vector<std::string> SectionNames()
 {
     std::vector<std::string> names;
-    for (const auto& tag : *Lesson::tagsProp)
+    for (const auto& tag : *Lesson::catalogue.tagsProp)
         names.push_back(tag.name);
     return names;
 }
@@ -32,11 +32,11 @@ TEST_F(LessonCatalogueTest, ListsPublishedLessonsFirstThenUnpublishedAndSystemOn
 
     // 4 names the excluded section; 7 and the entry without a number are rejected; 502 is a
     // system lesson for a newer app; 9 is a developer list.
-    EXPECT_EQ(Numbers(Lesson::lessons), (std::vector<int>{1, 2, 3, 6, 8, 5, 500, 501, 503}));
+    EXPECT_EQ(Numbers(Lesson::catalogue.lessons), (std::vector<int>{1, 2, 3, 6, 8, 5, 500, 501, 503}));
     for (int i = 0; i < Lesson::Count(); ++i)
         EXPECT_EQ(Lesson::GetLessonByIndex(i)->index, i);
-    EXPECT_EQ(Lesson::firstLessonIndex, 2);
-    EXPECT_EQ(Numbers(Lesson::systemLessonsMap), (std::vector<int>{500, 501}));
+    EXPECT_EQ(Lesson::catalogue.firstLessonIndex, 2);
+    EXPECT_EQ(Numbers(Lesson::catalogue.systemLessonsMap), (std::vector<int>{500, 501}));
     EXPECT_EQ(Alphabet::remoteTs, 123456789012u);
     EXPECT_EQ(Lesson::GetLessonByNumber(4), nullptr);
     EXPECT_EQ(Lesson::GetLessonByIndex(-1), nullptr);
@@ -81,9 +81,9 @@ TEST_F(LessonCatalogueTest, ReadsSectionsWithValuesCarriedFromTheEntryBefore)
     BuildCatalogue("catalogue-full.json");
     EXPECT_EQ(SectionNames(),
               (std::vector<std::string>{"regular", "hidden", "carried", "second", "synthetic"}));
-    EXPECT_EQ(Lesson::tagsToIgnore, (Lesson::TagsToIgnore{{"old", "6.0"}}));
+    EXPECT_EQ(Lesson::catalogue.tagsToIgnore, (Lesson::TagsToIgnore{{"old", "6.0"}}));
 
-    const auto& tags = *Lesson::tagsProp;
+    const auto& tags = *Lesson::catalogue.tagsProp;
     EXPECT_EQ(tags[0].bgTexUrl, "/lessons/tags/original/regular.png");
     EXPECT_EQ(tags[0].bgMusicPath, "/lessons/lesson_tags/audios/regular.ogg?file_ts=5");
     EXPECT_EQ(tags[0].title, u"Regular");
@@ -123,7 +123,7 @@ TEST_F(LessonCatalogueTest, DeveloperListsAndSpecificLookups)
 {
     Settings::SetDeveloperMode(true);
     BuildCatalogue("catalogue-full.json");
-    EXPECT_EQ(Numbers(Lesson::lessons), (std::vector<int>{1, 2, 3, 6, 8, 9, 5, 500, 501, 503}));
+    EXPECT_EQ(Numbers(Lesson::catalogue.lessons), (std::vector<int>{1, 2, 3, 6, 8, 9, 5, 500, 501, 503}));
 
     Settings::SetDeveloperMode(false);
     const auto doc = engine::JsonUtil::Parse(Fixture("catalogue-full.json"));
@@ -139,7 +139,7 @@ TEST_F(LessonCatalogueTest, TheBrandedEditionReadsItsOwnLists)
 {
     AppConfig::flavor = AppConfig::Flavor::Tovenka;
     BuildCatalogue("catalogue-full.json");
-    EXPECT_EQ(Numbers(Lesson::lessons), (std::vector<int>{20, 520}));
+    EXPECT_EQ(Numbers(Lesson::catalogue.lessons), (std::vector<int>{20, 520}));
 
     // The edition list alone is not enough: "lessons" must still be an array.
     auto doc = *engine::JsonUtil::Parse(Fixture("catalogue-full.json"));
@@ -150,20 +150,20 @@ TEST_F(LessonCatalogueTest, TheBrandedEditionReadsItsOwnLists)
 TEST_F(LessonCatalogueTest, AFailedBuildKeepsThePreviousCatalogueWhole)
 {
     BuildCatalogue("catalogue-full.json");
-    const auto before = Numbers(Lesson::lessons);
+    const auto before = Numbers(Lesson::catalogue.lessons);
 
     EXPECT_FALSE(Lesson::InitializeLessonsFromJson(Fixture("catalogue-no-lessons.json"), true));
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "CreateLessonsFromJson failed! JSON = "), 1);
-    EXPECT_EQ(Numbers(Lesson::lessons), before);
+    EXPECT_EQ(Numbers(Lesson::catalogue.lessons), before);
     EXPECT_EQ(SectionNames().front(), "regular"); // not the failed document's sections
 
     EXPECT_FALSE(Lesson::InitializeLessonsFromJson(Fixture("catalogue-parse-error.json"), true));
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Error while parsing lessons JSON: “"), 1);
-    EXPECT_EQ(Numbers(Lesson::lessons), before);
+    EXPECT_EQ(Numbers(Lesson::catalogue.lessons), before);
 
     // Without force, a built catalogue is kept as it is.
     EXPECT_TRUE(Lesson::InitializeLessonsFromJson(Fixture("catalogue-empty.json"), false));
-    EXPECT_EQ(Numbers(Lesson::lessons), before);
+    EXPECT_EQ(Numbers(Lesson::catalogue.lessons), before);
     EXPECT_TRUE(Lesson::InitializeLessonsFromJson(Fixture("catalogue-empty.json"), true));
     EXPECT_EQ(Lesson::Count(), 0);
 }
@@ -171,7 +171,7 @@ TEST_F(LessonCatalogueTest, AFailedBuildKeepsThePreviousCatalogueWhole)
 TEST_F(LessonCatalogueTest, AFailedBuildDropsACatalogueOfAnotherLanguage)
 {
     BuildCatalogue("catalogue-full.json");
-    for (const auto& lesson : Lesson::lessons)
+    for (const auto& lesson : Lesson::catalogue.lessons)
         lesson->language = "ru";
     EXPECT_FALSE(Lesson::InitializeLessonsFromJson(Fixture("catalogue-no-lessons.json"), true));
     EXPECT_EQ(Lesson::Count(), 0);
@@ -278,7 +278,7 @@ TEST_F(LessonCatalogueTest, SyntheticLessonsCollectEveryTaskOfAType)
     ASSERT_EQ((*tasks)["tasks"].size(), 2u);
     EXPECT_EQ((*tasks)["tasks"][0]["original_lesson_id"], 1);
     EXPECT_EQ((*tasks)["tasks"][1]["original_lesson_id"], 2);
-    EXPECT_EQ(*Lesson::tagsProp->back().lessonIds, (std::vector<int>{1000, 1001}));
+    EXPECT_EQ(*Lesson::catalogue.tagsProp->back().lessonIds, (std::vector<int>{1000, 1001}));
     EXPECT_TRUE(crossword->IsVisible());
     EXPECT_TRUE(crossword->WasDownloaded());
 
@@ -297,6 +297,42 @@ TEST_F(LessonCatalogueTest, SectionKeyComesFromTheStoredCatalogueOfAKnownLanguag
     EXPECT_EQ(Lesson::GetGroupKeyByLessonId("../../x", 2), "");
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "GetGroupKeyByLessonId: unknown language"), 2);
     EXPECT_EQ(Lesson::Count(), 0); // the built catalogue is not touched
+}
+
+TEST_F(LessonCatalogueTest, ARefreshedCatalogueReplacesTheListOnlyInTheAppsLanguage)
+{
+    const std::string before = R"({"lessons": [{"number": 12, "url": "/12.json", "published": true}]})";
+    const std::string after = R"({"lessons": [{"number": 12, "url": "/12.json", "published": true},
+                                             {"number": 40, "url": "/40.json", "published": true}]})";
+    // Both lessons done, so the download of the first available one finds nothing to fetch.
+    for (const int number : {12, 40})
+        Scores::currLangScores->SaveScoresAndIsDoneByLevel(
+            number, std::vector<ScoreAndIsDone>(5, ScoreAndIsDone{true, 1, 1, 1, 100}));
+    const struct Case
+    {
+        const char* what;
+        std::string json;
+        std::string language;
+        bool rebuilt;
+        std::vector<int> numbers;
+    } cases[] = {
+        {"the app's language", after, "en", true, {12, 40}},
+        {"a language the user left", after, "ru", false, {12}},
+        {"an empty text", "", "en", false, {12}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Lesson::InitializeLessonsFromJson(before, true));
+        EXPECT_EQ(Lesson::ApplyRefreshedCatalogue(c.json, c.language, nullptr), c.rebuilt);
+        EXPECT_EQ(Numbers(Lesson::catalogue.lessons), c.numbers);
+    }
+
+    // The refresh hands over the root it verified: that one is built, not the text again.
+    ASSERT_TRUE(Lesson::InitializeLessonsFromJson(before, true));
+    const std::optional<engine::Json> parsed = engine::JsonUtil::Parse(after);
+    EXPECT_TRUE(Lesson::ApplyRefreshedCatalogue("not read", "en", &*parsed));
+    EXPECT_EQ(Numbers(Lesson::catalogue.lessons), (std::vector<int>{12, 40}));
 }
 
 } // namespace

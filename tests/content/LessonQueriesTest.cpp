@@ -66,7 +66,7 @@ TEST_F(LessonQueriesTest, SortedSectionsPutLiveOnesFirstAndIndexTheirLessons)
     EXPECT_EQ(names, (std::vector<std::string>{"regular", "second", "hidden", "carried"}));
     EXPECT_EQ(*sorted->front().lessonIdxs, (std::vector<int>{0, 1, 2, -1}));
     // The copies share the index arrays with the catalogue's own sections.
-    EXPECT_EQ(sorted->front().lessonIdxs, Lesson::tagsProp->front().lessonIdxs);
+    EXPECT_EQ(sorted->front().lessonIdxs, Lesson::catalogue.tagsProp->front().lessonIdxs);
 }
 
 TEST_F(LessonQueriesTest, WithoutSectionsEverySectionQueryIsEmpty)
@@ -105,7 +105,7 @@ TEST_F(LessonQueriesTest, NextLessonWalkFollowsTheSectionsFromTheLessonJustPlaye
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Lesson::currentTag = c.currentTag;
+        Lesson::catalogue.currentTag = c.currentTag;
         const auto next = Lesson::GetNextAvailableLesson(c.played ? IndexOf(c.played) : -1, c.notDownloaded);
         EXPECT_EQ(next ? next->number : 0, c.expected);
         if (next)
@@ -113,7 +113,7 @@ TEST_F(LessonQueriesTest, NextLessonWalkFollowsTheSectionsFromTheLessonJustPlaye
             EXPECT_EQ(next->groupNameWhenLessonFoundAsNext, c.foundIn);
         }
     }
-    Lesson::currentTag = "regular";
+    Lesson::catalogue.currentTag = "regular";
     EXPECT_TRUE(Lesson::IsNextAvailableAndDownloaded(IndexOf(1)));
 }
 
@@ -135,12 +135,12 @@ TEST_F(LessonQueriesTest, CurrentLessonSurvivesARebuildByNumber)
     lesson->currentTaskIdx = 4;
     lesson->SetCurrent("second");
     EXPECT_EQ(lesson->currentTaskIdx, -1);
-    EXPECT_EQ(Lesson::currentTag, "second");
+    EXPECT_EQ(Lesson::catalogue.currentTag, "second");
     BuildCatalogue("catalogue-full.json");
     ASSERT_TRUE(Lesson::GetCurrent());
     EXPECT_EQ(Lesson::GetCurrent()->number, 2);
     EXPECT_NE(Lesson::GetCurrent(), lesson);
-    Lesson::currentNumber = 0;
+    Lesson::catalogue.currentNumber = 0;
     EXPECT_EQ(Lesson::GetCurrent(), nullptr);
 }
 
@@ -158,11 +158,11 @@ TEST_F(LessonQueriesTest, NoveltyMarksAreKeptPerLanguage)
     Lesson::GetLessonByNumber(5)->SetIsNewlyPublished(false); // unpublished: nothing
     lesson->SetIsNewlyPublished(false);
     lesson->SetIsNewlyPublished(false);
-    EXPECT_EQ(Lesson::previouslyPublishedList, std::vector<std::int32_t>{1});
+    EXPECT_EQ(Lesson::catalogue.previouslyPublishedList, std::vector<std::int32_t>{1});
     EXPECT_FALSE(lesson->IsNewlyPublished());
 
     Lesson::SavePreviouslyPublishedList();
-    Lesson::previouslyPublishedList.clear();
+    Lesson::catalogue.previouslyPublishedList.clear();
     Lesson::InitPreviouslyPublishedList();
     EXPECT_EQ(Lesson::PublishedLessonsForLanguageCount(), 1);
     EXPECT_TRUE(DataExists("/results/default/en/NewlyPublishedList.bytes"));

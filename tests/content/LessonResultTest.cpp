@@ -1,10 +1,10 @@
 #include "content/LessonResult.h"
 
 #include "content/Lesson.h"
+#include "content/LessonInPlay.h"
 #include "content/TaskChooseAnswersResult.h"
 #include "content/TaskCrosswordResult.h"
 #include "content/TaskSlideshowResult.h"
-#include "player/LessonScene.h"
 #include "storage/Storage.h"
 #include "tests/content/ContentTest.h"
 
@@ -296,16 +296,13 @@ TEST_F(LessonResultTest, ResultsOfALessonInPlayButNotInTheCatalogueAreStillSaved
     auto played = std::make_shared<Lesson>();
     played->number = 88;
     played->language = "en";
-    engine::Object& sceneObject = driver.world.CreateObject("LessonScene");
-    LessonScene& scene = sceneObject.AddComponent<LessonScene>();
-    scene.lesson = played;
-    PelluviaController::_LessonScene = &scene;
+    LessonInPlay::Set(played);
 
     LessonResult::CreateNewLessonResult(88, nullptr, nullptr, u"");
     EXPECT_EQ(LessonResult::currentLessonResult->lesson, played);
     EXPECT_TRUE(DataExists("/results/default/en/lesson-88.json"));
 
-    PelluviaController::_LessonScene = nullptr;
+    LessonInPlay::Set(nullptr);
     LessonResult orphan(99);
     orphan.SaveToLocal();
     EXPECT_FALSE(DataExists("/results/default/en/lesson-99.json"));

@@ -69,12 +69,12 @@ TEST_F(LessonSizesTest, TheLessonTableLoadsSavesAndTellsAMissingFile)
     EXPECT_FALSE(Lesson::LoadLessonsSizesDict());
     WriteData("/lessonsSizes.byte", "");
     EXPECT_TRUE(Lesson::LoadLessonsSizesDict()); // empty file: nothing to recompute
-    EXPECT_TRUE(Lesson::lessonsSizes.Entries().empty());
+    EXPECT_TRUE(Lesson::catalogue.lessonsSizes.Entries().empty());
 
     Lesson::SetLessonSizeToDict(12, 999);
     Lesson::SetLessonSizeToDict(300, 700);
     Lesson::SaveLessonsSizesDict();
-    Lesson::lessonsSizes.Clear();
+    Lesson::catalogue.lessonsSizes.Clear();
     ASSERT_TRUE(Lesson::LoadLessonsSizesDict());
     EXPECT_EQ(Lesson::GetLessonSizeFromDict(300), 700);
     EXPECT_EQ(Lesson::GetAllLessonsSizeFromDict(false), 1699);
@@ -87,7 +87,7 @@ TEST_F(LessonSizesTest, TheLessonTableLoadsSavesAndTellsAMissingFile)
 
     Lesson::ClearLessonsSizesInfo();
     EXPECT_FALSE(DataExists("/lessonsSizes.byte"));
-    EXPECT_TRUE(Lesson::lessonsSizes.Entries().empty());
+    EXPECT_TRUE(Lesson::catalogue.lessonsSizes.Entries().empty());
 }
 
 } // namespace

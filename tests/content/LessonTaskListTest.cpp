@@ -1,10 +1,10 @@
 #include "content/LessonTaskListReader.h"
 
+#include "app/TextUtils.h"
 #include "content/Lesson.h"
 #include "content/tasks/Task.h"
 #include "content/tasks/TaskError.h"
 #include "tests/content/ContentTest.h"
-#include "ui/TextUtils.h"
 
 #include "engine/text/Utf.h"
 
@@ -329,11 +329,11 @@ TEST_F(LessonTaskListTest, SystemLessonScenesRegisterOnceAndScenesAreGrouped)
     BuildCatalogue("catalogue-full.json");
     const auto music = Lesson::GetLessonByNumber(501);
     ASSERT_TRUE(music->UpdateFromJson(Fixture("lesson-music-scene.json"), Depth::FullTaskParsing));
-    EXPECT_EQ(Lesson::systemTaskDic[SystemLesson::MusicScene], "501/1");
-    EXPECT_EQ(Lesson::systemTaskDic[SystemLesson::StoryScene], "501/3");
-    EXPECT_EQ(Lesson::systemTaskDic[SystemLesson::ShareScene], "501/4");
-    EXPECT_EQ(Lesson::systemTaskDic[SystemLesson::DefaultMusic], "501/");
-    EXPECT_EQ(Lesson::systemScene2LessonsMap[SystemLesson::MusicScene], music);
+    EXPECT_EQ(Lesson::catalogue.systemTaskDic[SystemLesson::MusicScene], "501/1");
+    EXPECT_EQ(Lesson::catalogue.systemTaskDic[SystemLesson::StoryScene], "501/3");
+    EXPECT_EQ(Lesson::catalogue.systemTaskDic[SystemLesson::ShareScene], "501/4");
+    EXPECT_EQ(Lesson::catalogue.systemTaskDic[SystemLesson::DefaultMusic], "501/");
+    EXPECT_EQ(Lesson::catalogue.systemScene2LessonsMap[SystemLesson::MusicScene], music);
     EXPECT_EQ(music->TaskCount(), 4); // grouped tasks keep their places
     EXPECT_TRUE(music->GetTaskById(4)->isAnimatedStory);
     EXPECT_TRUE(music->GetTaskById(4)->hidenBiblePanelIcon);
@@ -342,7 +342,7 @@ TEST_F(LessonTaskListTest, SystemLessonScenesRegisterOnceAndScenesAreGrouped)
     // The first registration wins until the tables are emptied.
     const auto other = Lesson::GetLessonByNumber(500);
     ASSERT_TRUE(other->UpdateFromJson(Fixture("lesson-music-scene.json"), Depth::FullTaskParsing));
-    EXPECT_EQ(Lesson::systemScene2LessonsMap[SystemLesson::MusicScene], music);
+    EXPECT_EQ(Lesson::catalogue.systemScene2LessonsMap[SystemLesson::MusicScene], music);
 }
 
 TEST_F(LessonTaskListTest, TaskCursorLookupsReportMissingTasks)

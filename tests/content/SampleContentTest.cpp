@@ -1,21 +1,24 @@
 // Data test of the shipped sample content (content-build/ and resources/Preloaded/, built by
 // `make content`): every document parses through the content core, every task type is
 // registered, every file a document names is where the app will look for it, and every text
-// key the content uses is in the app texts.
+// key the content uses is in the app texts, each array line once.
+#include "app/TextUtils.h"
 #include "content/Lesson.h"
+#include "content/TaskBehaviour.h"
 #include "content/tasks/Task.h"
-#include "content/tasks/TaskRegistry.h"
+#include "settings/AppTextsFormat.h"
 #include "settings/Localization.h"
 #include "tests/content/ContentTest.h"
 #include "tests/support/SourceDir.h"
-#include "ui/TextUtils.h"
 
 #include "engine/io/FileSystem.h"
 #include "engine/io/JsonUtil.h"
 #include "engine/io/ZipArchive.h"
+#include "engine/resources/Resources.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <set>
 
@@ -47,6 +50,11 @@ using ::test::SourceDir;
 fs::path Server()
 {
     return SourceDir() / "content-build" / "server";
+}
+
+fs::path Preloaded()
+{
+    return SourceDir() / "resources" / "Preloaded";
 }
 
 std::string ReadServerText(std::string_view path)
@@ -82,6 +90,25 @@ std::string CataloguePath(const std::string& language)
 std::string LessonPath(const std::string& language, int number)
 {
     return "/lessons/json/" + language + "/lesson-" + std::to_string(number) + ".json";
+}
+
+// Array key -> the texts files (all-languages and per language) of `folder` with its rows.
+std::map<std::string, std::set<std::string>> ArrayKeyFiles(const fs::path& folder)
+{
+    std::map<std::string, std::set<std::string>> files;
+    for (const std::string& name : {std::string("any"), languages[0], languages[1]})
+    {
+        const std::string fileName = "app_texts." + name + ".tsv";
+        const auto text = engine::FileSystem::ReadText(folder / fileName);
+        EXPECT_TRUE(text) << "missing " << fileName;
+        for (const std::string_view line : AppTextsFormat::SplitLines(text.value_or("")))
+        {
+            const std::string_view keyCell = AppTextsFormat::SplitCells(line).front();
+            const std::string key(keyCell.substr(0, keyCell.find('%')));
+            if (AppTextsFormat::IsArrayKey(key)) files[key].insert(fileName);
+        }
+    }
+    return files;
 }
 
 class SampleContentTest : public ContentTest
@@ -133,7 +160,7 @@ TEST_F(SampleContentTest, EveryTaskTypeIsUsedAndRegistered)
         EXPECT_TRUE(Task::CreateForType(type));
         const std::string behaviour =
             "Pelluvia.TaskBehaviours.Task" + TextUtils::ToCamelCase(type) + "Behaviour";
-        EXPECT_EQ(TaskRegistry::Behaviours().contains(behaviour), !typesWithoutBehaviour.contains(type));
+        EXPECT_EQ(TaskBehaviour::HasClass(behaviour), !typesWithoutBehaviour.contains(type));
     }
 }
 
@@ -243,9 +270,53 @@ TEST_F(SampleContentTest, TextKeysOfTheContentAreInTheAppTexts)
             EXPECT_NE(Localization::Translate(key, language), key) << key << " in " << language;
 }
 
+// The app loads a language's file on top of the all-languages file, and an array key's rows
+// add up over both: in two files each line would show twice.
+TEST_F(SampleContentTest, EveryArrayKeyHasItsRowsInOneTextsFileOnly)
+{
+    for (const fs::path& folder : {Server() / "media" / "app_files", Preloaded()})
+    {
+        SCOPED_TRACE(folder.string());
+        const auto files = ArrayKeyFiles(folder);
+        EXPECT_TRUE(files.contains("InfoLessonsText"));
+        EXPECT_TRUE(files.contains("AboutLessonsText"));
+        for (const auto& [key, names] : files)
+            EXPECT_EQ(names.size(), 1u) << key;
+    }
+}
+
+TEST_F(SampleContentTest, BuiltInTextsGiveEachArrayLineOnce)
+{
+    driver.world.GetOrAddSystem<engine::Resources>().SetRoot(SourceDir() / "resources");
+    const auto languagesText = engine::FileSystem::ReadText(Preloaded() / "languages_data.json");
+    ASSERT_TRUE(languagesText);
+    ASSERT_TRUE(Localization::UpdateLangugesJson(*languagesText, false));
+    // The source table read alone holds each line once.
+    const auto source = engine::FileSystem::ReadText(SourceDir() / "sample-content" / "app-texts.tsv");
+    ASSERT_TRUE(source);
+    AppTextsFormat::Tables tables;
+    AppTextsFormat::ArrayTables arrays;
+    AppTextsFormat::Tags tags;
+    std::string error;
+    ASSERT_TRUE(AppTextsFormat::Read(*source, tables, arrays, tags, error)) << error;
+    for (const std::string& language : shortCodes)
+    {
+        SCOPED_TRACE(language);
+        Settings::SetLanguage(language);
+        ASSERT_TRUE(Localization::Init(language, {}));
+        for (const char* key : {"InfoLessonsText", "AboutLessonsText"})
+        {
+            SCOPED_TRACE(key);
+            const std::vector<std::string> lines = Localization::ArrayTranslate(key);
+            EXPECT_EQ(lines, arrays[language][key]);
+            EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), lines.size());
+        }
+    }
+}
+
 TEST_F(SampleContentTest, PreloadedResourcesHoldTheStartUpDocumentsAndLessons)
 {
-    const fs::path preloaded = SourceDir() / "resources" / "Preloaded";
+    const fs::path preloaded = Preloaded();
     const auto catalogueArchive = ArchiveNames(preloaded / "lessons-json.zip");
     for (const std::string& language : languages)
     {

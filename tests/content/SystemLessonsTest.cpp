@@ -1,7 +1,10 @@
-#include "tests/storage/DownloadLessonFixture.h"
+#include "tests/content/DownloadLessonFixture.h"
 
+#include "audio/AudioWiring.h"
 #include "audio/BackgrdMusicController.h"
 #include "content/SystemLessons.h"
+#include "player/PlayerWiring.h"
+#include "scores/LessonResultScores.h"
 #include "scores/Scores.h"
 
 namespace
@@ -15,7 +18,7 @@ using Controller = pelluvia::DownloadLessonAssetsController;
 using Fault = test::TestServer::Fault;
 
 // The system lessons on the loopback server, and the background-music controller that the
-// default-music lesson hands its track to.
+// default-music lesson hands its track to; the layers above listen as at start-up.
 class SystemLessonsTest : public test::DownloadLessonFixture
 {
 public:
@@ -26,6 +29,9 @@ public:
         pelluvia::PelluviaController::backgrdMusicController =
             &audio.AddComponent<pelluvia::BackgrdMusicController>();
         pelluvia::BackgrdMusicController::DEFAULT_MUSIC_PATH.clear();
+        pelluvia::AudioWiring::Connect(audio);
+        pelluvia::LessonResultScores::Connect(audio);
+        pelluvia::PlayerWiring::Connect(audio);
     }
 
     std::shared_ptr<Lesson> System(int number, int priority, std::string sceneType = {},
@@ -59,7 +65,7 @@ public:
             section.lessonIds->push_back(lesson->number);
             section.lessonIdxs->push_back(lesson->index);
         }
-        Lesson::tagsProp = std::vector<Lesson::TagProp>{section};
+        Lesson::catalogue.tagsProp = std::vector<Lesson::TagProp>{section};
     }
 
     // Downloads the lessons through the system queue and waits for it to end.
@@ -106,7 +112,7 @@ TEST_F(SystemLessonsTest, ASceneIsReadyOnlyOnceItsLessonIsDownloadedAndRead)
     EXPECT_TRUE(SystemLessons::IsSystemSceneExist(Scene::EncourageScene));
     EXPECT_TRUE(SystemLessons::IsSystemSceneDownloaded(Scene::EncourageScene));
     EXPECT_TRUE(SystemLessons::IsSystemSceneReady(Scene::EncourageScene));
-    EXPECT_EQ(Lesson::systemTaskDic[Scene::EncourageScene], "53/1");
+    EXPECT_EQ(Lesson::catalogue.systemTaskDic[Scene::EncourageScene], "53/1");
 
     // A catalogue build registers the scenes again from what is on disk, without a download.
     server->ClearLog();
@@ -199,11 +205,11 @@ TEST_F(SystemLessonsTest, ALanguageChangeCancelsTheRunningSystemDownloads)
     server->Script("/lessons/json/58.json.zip", Fault::Stall);
     ASSERT_TRUE(SystemLessons::LoadSystemLessonsFromJson(true));
     ASSERT_TRUE(RunUntil([&] { return Controller::IsDownloading(*share); }));
-    Lesson::sysLessonsLanguage = "ru";
+    Lesson::catalogue.sysLessonsLanguage = "ru";
     ASSERT_TRUE(SystemLessons::LoadSystemLessonsFromJson(false));
     EXPECT_FALSE(Controller::IsDownloading(*share));
     EXPECT_FALSE(Controller::isSysLessonsDownloadInProgress);
-    EXPECT_EQ(Lesson::sysLessonsLanguage, pelluvia::Settings::Language());
+    EXPECT_EQ(Lesson::catalogue.sysLessonsLanguage, pelluvia::Settings::Language());
     ExpectInvariantForAll();
 }
 
@@ -249,8 +255,7 @@ TEST_F(SystemLessonsTest, ADoneFirstLessonIsNotFetchedButSystemLessonsAreStillLo
     OneSection({first});
     pelluvia::Scores::currLangScores = std::make_unique<pelluvia::Scores>();
     pelluvia::Scores::currLangScores->SaveScoresAndIsDoneByLevel(
-        1, std::vector<pelluvia::Scores::ScoreAndIsDone>(
-               6, pelluvia::Scores::ScoreAndIsDone{true, 3, 1, 1, 100}));
+        1, std::vector<pelluvia::ScoreAndIsDone>(6, pelluvia::ScoreAndIsDone{true, 3, 1, 1, 100}));
 
     EXPECT_FALSE(SystemLessons::DownloadNextAvailableLesson(-1, false));
     EXPECT_FALSE(Controller::IsDownloading(*first));

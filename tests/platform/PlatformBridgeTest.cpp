@@ -13,6 +13,7 @@
 #include "platform/SystemBrowser.h"
 #include "scores/AchievementsHandler.h"
 #include "scores/PlayGamesScript.h"
+#include "shell/ShellWiring.h"
 
 #include "engine/io/Preferences.h"
 
@@ -29,19 +30,19 @@ protected:
     void SetUp() override
     {
         ServicesTest::SetUp();
-        PlayGamesScript::signedIn = false;
-        PlayGamesScript::reported.clear();
-        PlayGamesScript::achievementIds = {{Achievement::ShareApp, "games-share-id"}};
+        ShellWiring::Connect(main->GetObject());
+        PlayGamesScript::state.signedIn = false;
+        PlayGamesScript::state.reported.clear();
+        PlayGamesScript::state.achievementIds = {{Achievement::ShareApp, "games-share-id"}};
         PelluviaController::achievementHandler = &main->GetObject().AddComponent<AchievementsHandler>();
-        Main::didStart = true;
+        AppRoot::session.didStart = true;
         deepLinks = &driver.world.CreateObject("DeepLinks").AddComponent<DeepLinkCtrl>();
-        Main::deepLinkCtrl = deepLinks;
     }
     void TearDown() override
     {
-        PlayGamesScript::signedIn = false;
-        PlayGamesScript::reported.clear();
-        PlayGamesScript::achievementIds.clear();
+        PlayGamesScript::state.signedIn = false;
+        PlayGamesScript::state.reported.clear();
+        PlayGamesScript::state.achievementIds.clear();
         ServicesTest::TearDown();
     }
 
@@ -63,7 +64,7 @@ protected:
 
 TEST_F(PlatformBridgeTest, AnAppShareThatSucceedsEarnsTheAchievement)
 {
-    PlayGamesScript::signedIn = true;
+    PlayGamesScript::state.signedIn = true;
     Bridge();
     PlatformAPIs::Share("Try this app");
     EXPECT_FALSE(ShareAchieved());
@@ -73,7 +74,7 @@ TEST_F(PlatformBridgeTest, AnAppShareThatSucceedsEarnsTheAchievement)
     EXPECT_EQ(Text(shares[0].properties, "action"), "shared");
     EXPECT_EQ(Text(shares[0].properties, "destination"), "shared_folder");
     EXPECT_TRUE(ShareAchieved());
-    EXPECT_EQ(PlayGamesScript::reported, std::vector<std::string>({"games-share-id"}));
+    EXPECT_EQ(PlayGamesScript::state.reported, std::vector<std::string>({"games-share-id"}));
     const auto files = engine::FileSystem::ListFiles(ShareSheet::Folder());
     ASSERT_TRUE(files && files->size() == 1);
     EXPECT_EQ(*engine::FileSystem::ReadText(files->front()), "Try this app");

@@ -2,6 +2,7 @@
 
 #include "app/AppConfig.h"
 #include "home/HomeScene.h"
+#include "home/HomeWiring.h"
 #include "player/LessonScene.h"
 #include "settings/ABTesting.h"
 #include "settings/Features.h"
@@ -150,6 +151,7 @@ TEST_F(ABTestingTest, TheAssignmentGivesUpAfterThreeHundredFrames)
 
 TEST_F(ABTestingTest, TheNavigationSwitchRebuildsHomeInTheStoredStyle)
 {
+    HomeWiring::Connect(*main);
     engine::Object& home = driver.world.CreateObject("Home");
     HomeScene::gameObject = &home;
     PelluviaController::IsNewNavi = false;

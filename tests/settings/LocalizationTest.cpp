@@ -1,6 +1,7 @@
 #include "tests/app/ServicesFixture.h"
 
 #include "settings/Localization.h"
+#include "storage/LocalizationFiles.h"
 
 #include "engine/io/Preferences.h"
 
@@ -217,8 +218,8 @@ protected:
     bool Download(std::string_view language)
     {
         bool done = false;
-        Localization::DownloadAppTextsAndInit(language, [&done] { done = true; });
-        return RunUntil([&] { return done; }) && !Localization::refreshInProgress;
+        LocalizationFiles::DownloadAppTextsAndInit(language, [&done] { done = true; });
+        return RunUntil([&] { return done; }) && !LocalizationFiles::RefreshInProgress();
     }
 };
 
@@ -247,7 +248,7 @@ TEST_F(LocalizationDownloadTest, AnUnchangedFileStillRecordsItsTimestamp)
     bool called = false;
     server->ClearLog();
     Localization::appTextsLangFileRemoteTs = Localization::GetAppTextsFileLocalTsByLang("ru");
-    Localization::RefreshTextsFileMaybe("ru", [&called] { called = true; });
+    LocalizationFiles::RefreshTextsFileMaybe("ru", [&called] { called = true; });
     EXPECT_TRUE(called);
     EXPECT_TRUE(server->Requests().empty());
 }
@@ -288,9 +289,9 @@ TEST_F(LocalizationDownloadTest, ARefreshFetchesWhatIsNewerAndCallsBackOnce)
     Localization::appTextsLangFileName = "app_texts.ru-ru.tsv";
     Localization::appTextsLangFileRemoteTs = 400;
     int calls = 0;
-    Localization::RefreshTextsFileMaybe("ru", [&calls] { ++calls; });
+    LocalizationFiles::RefreshTextsFileMaybe("ru", [&calls] { ++calls; });
     // A second refresh while one runs is answered at once.
-    Localization::RefreshTextsFileMaybe("ru", [&calls] { ++calls; });
+    LocalizationFiles::RefreshTextsFileMaybe("ru", [&calls] { ++calls; });
     EXPECT_EQ(calls, 1);
     ASSERT_TRUE(RunUntil([&] { return calls == 2; }));
     driver.Steps(3);
@@ -306,13 +307,13 @@ TEST_F(LocalizationDownloadTest, ACancelledDownloadDoesNotBlockLaterRefreshes)
     server->SetFile("/media/app_files/app_texts.any.tsv", Tsv({"Key\tserver\tсервер"}));
     server->Script("/media/app_files/app_texts.any.tsv.zip", Fault::Stall);
     int calls = 0;
-    Localization::RefreshTextsFileMaybe("ru", [&calls] { ++calls; });
+    LocalizationFiles::RefreshTextsFileMaybe("ru", [&calls] { ++calls; });
     driver.Steps(2);
     DownloadScript::CancelAllDownloads();
     driver.Steps(2);
     server->Release();
     server->ClearScripts();
-    Localization::RefreshTextsFileMaybe("ru", [&calls] { ++calls; });
+    LocalizationFiles::RefreshTextsFileMaybe("ru", [&calls] { ++calls; });
     ASSERT_TRUE(RunUntil([&] { return calls == 1; }));
     EXPECT_EQ(Localization::Translate("Key", "ru"), "сервер");
 }

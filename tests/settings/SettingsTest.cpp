@@ -1,10 +1,11 @@
 #include "settings/Settings.h"
 
 #include "app/DeviceInfo.h"
-#include "app/LogRedactor.h"
+#include "content/ContentWiring.h"
 #include "content/Lesson.h"
-#include "content/LessonVersion.h"
+#include "platform/LogRedactor.h"
 #include "settings/Features.h"
+#include "settings/LessonVersion.h"
 #include "settings/Localization.h"
 #include "storage/Storage.h"
 #include "tests/app/AppTestFixture.h"
@@ -348,11 +349,11 @@ TEST_F(SettingsTest, OldListsMigrateIntoStoredIntegerListsOnce)
 {
     InstallLanguages({"en", "ru"}, {"en-us", "ru-ru"});
     Store().SetString("assets-downloaded-for", "3-en;;x-en;4-ru;5-zz;-1-en;7-en;9-ru-x");
-    ASSERT_TRUE(Settings::MigrateLessonAssetsDownloaded());
+    ASSERT_TRUE(Settings::MigrateLessonAssetsDownloaded(Storage::SerealizeObj));
     EXPECT_FALSE(Store().Has("assets-downloaded-for"));
     EXPECT_EQ(Storage::DeSerealizeObj("AssetsDownloadedList", "en"), (std::vector<std::int32_t>{3, 0, 7}));
     EXPECT_EQ(Storage::DeSerealizeObj("AssetsDownloadedList", "ru"), (std::vector<std::int32_t>{4}));
-    EXPECT_TRUE(Settings::MigratePublishedLessons());
+    EXPECT_TRUE(Settings::MigratePublishedLessons(Storage::SerealizeObj));
 }
 
 // ---- saved lesson versions ----
@@ -366,15 +367,15 @@ TEST_F(SettingsTest, SavedVersionsReadPerLessonAndLanguage)
     Lesson twelve;
     twelve.number = 12;
 
-    EXPECT_FALSE(Settings::SavedVersionForLesson(three).has_value());
+    EXPECT_FALSE(Settings::SavedVersionForLesson(three.number).has_value());
     Store().SetString("saved-lesson-versions", "3-en:1.2.0;12-ru:2.0.1;3-en:1.3.0");
-    ASSERT_TRUE(Settings::SavedVersionForLesson(three).has_value());
-    EXPECT_EQ(Settings::SavedVersionForLesson(three)->ToString(), "1.3.0");
-    EXPECT_EQ(Settings::SavedVersionForLesson(twelve)->ToString(), "1.1.1");
+    ASSERT_TRUE(Settings::SavedVersionForLesson(three.number).has_value());
+    EXPECT_EQ(Settings::SavedVersionForLesson(three.number)->ToString(), "1.3.0");
+    EXPECT_EQ(Settings::SavedVersionForLesson(twelve.number)->ToString(), "1.1.1");
 
     Store().SetString("saved-lesson-versions", "3-en:1.0.0;garbage");
-    EXPECT_FALSE(Settings::SavedVersionForLesson(three).has_value());
-    EXPECT_FALSE(Settings::SavedVersionForLesson(twelve).has_value());
+    EXPECT_FALSE(Settings::SavedVersionForLesson(three.number).has_value());
+    EXPECT_FALSE(Settings::SavedVersionForLesson(twelve.number).has_value());
 }
 
 TEST_F(SettingsTest, SavingAVersionReplacesTheLessonsEntry)
@@ -535,7 +536,7 @@ TEST_F(SettingsTest, AnUnacceptableLanguageIsRefused)
 TEST_F(SettingsTest, SwitchingLanguageReportsTheChangeOnce)
 {
     InstallLanguages({"en", "ru"}, {"en-us", "ru-ru"});
-    Main::didStart = true;
+    AppRoot::session.didStart = true;
     Settings::SetLanguage("en");
     Settings::switchToLanguage("en", true);
     Settings::switchToLanguage("xx", true);
@@ -631,11 +632,12 @@ TEST_F(SettingsTest, AssetErrorsMatchOnlyTheirTimestamp)
     Settings::SetHttpErrorForAsset("/lessons/a.png", 11, std::nullopt);
     EXPECT_FALSE(Settings::IsHttpErrorForAsset("/lessons/a.png", 11));
 
+    ContentWiring::Connect(driver.world.CreateObject("Wiring"));
     Settings::SetHttpErrorForAsset("/lessons/b.png", 1, std::string_view("404 Not Found"));
-    Lesson::assetsDownloadedForLessonList = {3, 4};
+    Lesson::catalogue.assetsDownloadedForLessonList = {3, 4};
     Settings::ClearDownloadedAssetsInfo();
     EXPECT_FALSE(Settings::IsHttpErrorForAsset("/lessons/b.png", 1));
-    EXPECT_TRUE(Lesson::assetsDownloadedForLessonList.empty());
+    EXPECT_TRUE(Lesson::catalogue.assetsDownloadedForLessonList.empty());
 }
 
 // ---- versions ----

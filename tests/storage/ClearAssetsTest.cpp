@@ -1,9 +1,10 @@
-#include "DownloadLessonFixture.h"
+#include "tests/content/DownloadLessonFixture.h"
 
-#include "app/AppTemplates.h"
+#include "app/ColorUtils.h"
+#include "home/ClearAssetsPanel.h"
 #include "settings/Localization.h"
+#include "shell/AppTemplates.h"
 #include "storage/ClearAssets.h"
-#include "tasks/toolkit/ColorUtils.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/IPelText.h"
 #include "ui/ToggleS.h"
@@ -17,6 +18,7 @@ namespace
 {
 
 using pelluvia::ClearAssets;
+using pelluvia::ClearAssetsPanel;
 using pelluvia::DialogM;
 using pelluvia::Lesson;
 using pelluvia::Settings;
@@ -59,7 +61,7 @@ public:
             lesson->number = number;
             lesson->language = Settings::Language();
             lesson->published = true;
-            lesson->index = static_cast<int>(Lesson::lessons.size());
+            lesson->index = static_cast<int>(Lesson::catalogue.lessons.size());
             Lesson::AddLesson(lesson);
             Lesson::SetAndSaveAssetsDownloadedForLang(number, lesson->language, true);
             const std::string image = "/lessons/images/raster/" + std::to_string(number) + "/320/a.png";
@@ -82,7 +84,7 @@ public:
     static void InstalledDaysAgo(int days)
     {
         Settings::Store()->SetString("app_installed_day",
-                                     std::to_string(pelluvia::Main::CurrentDay() - days));
+                                     std::to_string(pelluvia::AppRoot::CurrentDay() - days));
     }
 
     static bool ImageOf(int number)
@@ -90,9 +92,10 @@ public:
         return Storage::FileExists("/lessons/images/raster/" + std::to_string(number) + "/320/a.png");
     }
 
-    ClearAssets* OpenPanel()
+    ClearAssetsPanel* OpenPanel()
     {
-        ClearAssets* panel = ClearAssets::CreateInstance(pelluvia::PelluviaController::objectsTrf.Get());
+        ClearAssetsPanel* panel =
+            ClearAssetsPanel::CreateInstance(pelluvia::PelluviaController::objectsTrf.Get());
         panel->ShowClearCacheDialog();
         return panel;
     }
@@ -212,12 +215,12 @@ TEST_P(ClearAssetsAutoTest, ClearsOldLessonsButNotTheCurrentOneWhenSpaceIsShort)
     // Lesson 1: three days old; 2: three days but current; 3: five hours; 4: one hour.
     for (const auto& [number, hours] : std::vector<std::pair<int, double>>{{1, 72}, {2, 72}, {3, 5}, {4, 1}})
         SetResultAge(number, hours);
-    Lesson::currentNumber = 2;
+    Lesson::catalogue.currentNumber = 2;
     Settings::SetFlag("clear_cache_auto", c.autoOn);
     Storage::SetFreeSpaceStandIn(c.freeBytes);
     InstalledDaysAgo(c.installedDaysAgo);
 
-    const float ageHours = pelluvia::Main::DaysSinceInstall() <= 2 ? 2.0f : 48.0f;
+    const float ageHours = pelluvia::AppRoot::DaysSinceInstall() <= 2 ? 2.0f : 48.0f;
     EXPECT_EQ(ClearAssets::CheckIfNeedClearLessonAssets(500.0f, ageHours),
               static_cast<int>(c.cleared.size()));
 
@@ -254,17 +257,17 @@ TEST_F(ClearAssetsTest, PanelMeasuresClearsAllButTheCurrentLessonAndStoresTheSwi
     pelluvia::ColorUtils::pelluviaColors[pelluvia::PelluviaController::PelluviaColors::TextDisabled] = {
         0.5f, 0.5f, 0.5f, 1};
     Downloaded(3, 1.0, MiB);
-    Lesson::currentNumber = 3;
-    ClearAssets* panel = OpenPanel();
-    EXPECT_EQ(panel->State(), ClearAssets::PanelState::SlidingIn);
+    Lesson::catalogue.currentNumber = 3;
+    ClearAssetsPanel* panel = OpenPanel();
+    EXPECT_EQ(panel->State(), ClearAssetsPanel::PanelState::SlidingIn);
     EXPECT_EQ(Settings::Store()->GetInt("ask_about_clear_assets", 0), 1);
-    ASSERT_TRUE(RunUntil([&] { return panel->State() == ClearAssets::PanelState::Ready; }));
+    ASSERT_TRUE(RunUntil([&] { return panel->State() == ClearAssetsPanel::PanelState::Ready; }));
     EXPECT_EQ(panel->TotalBytes(), 3 * MiB);
     EXPECT_EQ(panel->ClearAllButton()->ButtonCaptionText(), u"Clear 3.0 MB");
 
     panel->ClearAllButton()->Click();
-    EXPECT_EQ(panel->State(), ClearAssets::PanelState::Clearing);
-    ASSERT_TRUE(RunUntil([&] { return panel->State() == ClearAssets::PanelState::Ready; }));
+    EXPECT_EQ(panel->State(), ClearAssetsPanel::PanelState::Clearing);
+    ASSERT_TRUE(RunUntil([&] { return panel->State() == ClearAssetsPanel::PanelState::Ready; }));
     EXPECT_FALSE(ImageOf(1));
     EXPECT_FALSE(ImageOf(2));
     EXPECT_TRUE(ImageOf(3));
@@ -275,9 +278,9 @@ TEST_F(ClearAssetsTest, PanelMeasuresClearsAllButTheCurrentLessonAndStoresTheSwi
     panel->AutoClearToggle()->Toggle();
     EXPECT_EQ(panel->Note3()->Color().r, 0.0f);
     panel->CloseButton()->Click();
-    EXPECT_EQ(panel->State(), ClearAssets::PanelState::Closing);
+    EXPECT_EQ(panel->State(), ClearAssetsPanel::PanelState::Closing);
     EXPECT_TRUE(Settings::HasFlag("clear_cache_auto"));
-    const engine::Handle<ClearAssets> handle = panel;
+    const engine::Handle<ClearAssetsPanel> handle = panel;
     driver->Steps(30);
     EXPECT_FALSE(handle.IsAlive());
 }
@@ -286,8 +289,8 @@ TEST_F(ClearAssetsTest, ClosingWhileMeasuringStopsAndKeepsEverything)
 {
     Downloaded(25, 1.0, MiB);
     Settings::SetFlag("clear_cache_auto", true);
-    ClearAssets* panel = OpenPanel();
-    ASSERT_TRUE(RunUntil([&] { return panel->State() == ClearAssets::PanelState::Computing; }));
+    ClearAssetsPanel* panel = OpenPanel();
+    ASSERT_TRUE(RunUntil([&] { return panel->State() == ClearAssetsPanel::PanelState::Computing; }));
     panel->Close();
     driver->Steps(30);
     for (int number = 1; number <= 25; ++number)

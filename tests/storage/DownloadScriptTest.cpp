@@ -1,6 +1,11 @@
 #include "StorageFixture.h"
 
+#include "content/ContentWiring.h"
+
 #include "storage/DownloadScript.h"
+
+#include "app/AppRoot.h"
+#include "app/PelluviaController.h"
 
 #include "engine/io/ZipWriter.h"
 #include "engine/render/ImageCodec.h"
@@ -75,6 +80,8 @@ TEST_F(DownloadScriptTest, AWaitingJobTakesItsSlotAtThe990thPoll)
 
 TEST_F(DownloadScriptTest, HigherPriorityWorkKeepsLowerJobsWaiting)
 {
+    // The lesson jobs answer the start rule's count through the content wiring.
+    pelluvia::ContentWiring::Connect(driver->world.CreateObject("wiring"));
     server->SetFile("/slow.bin", "s");
     server->SetFile("/low.bin", "l");
     server->Script("/slow.bin", Fault::Stall);
@@ -168,6 +175,26 @@ TEST_F(DownloadScriptTest, AfterCancelAllARequestForTheSameImageStartsAgain)
     ASSERT_TRUE(RunUntil([&] { return fresh == 1; }));
     driver->Steps(5);
     EXPECT_EQ(cancelled, 0);
+}
+
+TEST_F(DownloadScriptTest, CancellingAllEndsTheCatalogueRefreshMarksOfTheCancelledRequests)
+{
+    auto& root = driver->world.CreateObject("Main").AddComponent<pelluvia::AppRoot>();
+    pelluvia::PelluviaController::mainScript = &root;
+    server->SetFile("/additional_data.json", "{}");
+    server->Script("/additional_data.json", Fault::Delay, 0.3);
+    ASSERT_TRUE(root.addToUpdatingL1Table("en", 7));
+    int answered = 0;
+    DownloadScript::InstantiateDownload(2)->StartDownloadStringAsZip(
+        server->Url("/additional_data.json"), "", false, [&](std::optional<std::string>) { ++answered; });
+    driver->Step();
+    DownloadScript::CancelAllDownloads();
+    EXPECT_FALSE(root.isUpdatingL1("en"));
+    // The next refresh of the language can mark it again.
+    EXPECT_TRUE(root.addToUpdatingL1Table("en", 8));
+    driver->Steps(5);
+    EXPECT_EQ(answered, 0);
+    pelluvia::PelluviaController::mainScript.Reset();
 }
 
 TEST_F(DownloadScriptTest, ZipFirstTextFallsBackToThePlainDocumentOnce)

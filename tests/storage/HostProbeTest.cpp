@@ -100,6 +100,52 @@ TEST_F(HostProbeTest, FinalFlagsComeFromTheWholePicture)
     }
 }
 
+TEST_F(HostProbeTest, HttpsIsUsedOnlyWhileTheLastProbeFoundOnlyHttps)
+{
+    using Pings = std::array<int, 8>;
+    using Replies = std::array<int, 6>;
+    HostProbe::ApplyWinnerRule(1);
+    HostProbe::SettleFinalFlags(Pings{5, 5, 5, 5, 5, 5, 5, 5}, Replies{0, 40, 0, 0, 0, 0}, true);
+    EXPECT_TRUE(DownloadScript::IsOnlyHTTPSReachable);
+    EXPECT_EQ(Storage::ApiProto(), "https");
+    EXPECT_TRUE(Storage::GetUrlFromPath("/a.json").starts_with("https://"));
+    // A later probe that loaded nothing leaves plain http.
+    HostProbe::SettleFinalFlags(Pings{-1, -1, -1, -1, -1, -1, -1, -1}, Replies{-1, -1, -1, -1, -1, -1},
+                                false);
+    EXPECT_FALSE(DownloadScript::IsOnlyHTTPSReachable);
+    EXPECT_EQ(Storage::ApiProto(), "http");
+    EXPECT_TRUE(Storage::GetUrlFromPath("/a.json").starts_with("http://"));
+}
+
+TEST_F(HostProbeTest, WithoutAnyNetworkTheCallerGetsNothingAndEveryFlagIsOff)
+{
+    ServerHosts::production = server->AddRefusingHost();
+    ServerHosts::mirror = server->AddRefusingHost();
+    ServerHosts::direct = server->AddRefusingHost();
+    // No address to reach: no ping ever answers.
+    ServerHosts::pingTargets.clear();
+    // Left by an earlier probe.
+    DownloadScript::IsOnlyHTTPSReachable = true;
+    int calls = 0;
+    std::optional<std::string> document = "stale";
+    DownloadScript::DetectReachableHost(
+        [&](std::optional<std::string> text)
+        {
+            ++calls;
+            document = std::move(text);
+        });
+    ASSERT_TRUE(RunUntil([&] { return driver->world.Find("HostProbe") == nullptr; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(document);
+    EXPECT_EQ(Current(), (Flags{false, false, false, false, false}));
+    EXPECT_EQ(Storage::ApiProto(), "http");
+    ASSERT_EQ(DownloadScript::netStatsReportDict.size(), 4u + 8u + 6u);
+    EXPECT_EQ(DownloadScript::netStatsReportDict[0],
+              (std::pair<std::string, std::string>{"inetReachable", "false"}));
+    EXPECT_EQ(DownloadScript::netStatsReportDict[3],
+              (std::pair<std::string, std::string>{"onlyHttps", "false"}));
+}
+
 TEST_F(HostProbeTest, FirstGenuineDocumentGoesToTheCallerAndTheDirectHostWins)
 {
     const std::string mirror = server->AddHost();

@@ -7,7 +7,7 @@
 
 #include "settings/Settings.h"
 #include "storage/Alphabet.h"
-#include "storage/DownloadLessonAssetsController.h"
+#include "content/DownloadLessonAssetsController.h"
 #include "storage/DownloadScript.h"
 #include "storage/ServerHosts.h"
 #include "storage/Storage.h"

@@ -5,6 +5,10 @@
 #include "engine/core/Component.h"
 #include "engine/io/ZipWriter.h"
 
+#include <chrono>
+#include <memory>
+#include <thread>
+
 namespace
 {
 
@@ -152,6 +156,41 @@ TEST_F(UnzipperTest, AsyncExtractionsKeepTheirOwnReports)
     EXPECT_EQ(first.LastReport().filePathsLst, std::vector<std::string>{"one/a.png"});
     EXPECT_EQ(second.LastReport().filePathsLst, (std::vector<std::string>{"two/b.png", "two/c.png"}));
     EXPECT_TRUE(std::filesystem::exists(folder / "target/two/c.png"));
+}
+
+TEST_F(UnzipperTest, DestroyingMidExtractionStopsItBetweenEntries)
+{
+    constexpr int entries = 4000;
+    const std::string content(1024, 'x');
+    const auto bytes = Zip(
+        [&](auto& z)
+        {
+            for (int i = 0; i < entries; ++i)
+                z.AddFile("big/" + std::to_string(i) + ".bin", std::string_view(content));
+        });
+    engine::Object& hostObject = driver->world.CreateObject("host");
+    auto unzipper = std::make_unique<Unzipper>();
+    hostObject.AddComponent<Host>().StartRoutine(unzipper->UnzipAsync(bytes, Target()));
+    const auto started = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(folder / "target/big/0.bin") &&
+           std::chrono::steady_clock::now() < started)
+        std::this_thread::yield();
+    ASSERT_TRUE(std::filesystem::exists(folder / "target/big/0.bin"));
+    driver->world.Destroy(hostObject);
+    driver->Step();
+    unzipper.reset();
+
+    // Stopped long before the end, and every file there is a whole entry: no temporaries.
+    int written = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "target"))
+    {
+        if (!entry.is_regular_file()) continue;
+        ++written;
+        EXPECT_EQ(entry.path().parent_path(), folder / "target/big") << entry.path();
+        EXPECT_EQ(entry.path().extension(), ".bin") << entry.path();
+        EXPECT_EQ(entry.file_size(), content.size()) << entry.path();
+    }
+    EXPECT_LT(written, entries / 2);
 }
 
 } // namespace

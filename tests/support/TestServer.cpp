@@ -28,6 +28,10 @@ std::string ContentType(const std::string& path)
 
 } // namespace
 
+TestServer::TestServer() : started(std::chrono::steady_clock::now())
+{
+}
+
 TestServer::TestServer(std::filesystem::path folder)
     : root(std::move(folder)), started(std::chrono::steady_clock::now())
 {
@@ -88,6 +92,23 @@ std::string TestServer::AddHost()
     listener->server.set_keep_alive_max_count(1);
     listener->server.set_tcp_nodelay(true);
     const std::string name = listener->name;
+    // Routes first: the server answers with the first pattern that matches.
+    for (const Routed& route : routes)
+    {
+        auto routed =
+            [this, name, handler = route.handler](const httplib::Request& req, httplib::Response& res)
+        {
+            {
+                const std::lock_guard lock(mutex);
+                Record(name, req);
+            }
+            handler(req, res);
+        };
+        if (route.method == "GET")
+            listener->server.Get(route.pattern, routed);
+        else
+            listener->server.Post(route.pattern, routed);
+    }
     auto handler = [this, name](const httplib::Request& req, httplib::Response& res)
     { Handle(name, req, res); };
     listener->server.Get(".*", handler);
@@ -110,7 +131,10 @@ std::string TestServer::AddRefusingHost()
     socklen_t length = sizeof address;
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    {
+        if (fd >= 0) ::close(fd);
         throw std::runtime_error("TestServer: cannot bind a refusing port");
+    }
     refusingSockets.push_back(fd);
     return "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
 }
@@ -118,6 +142,14 @@ std::string TestServer::AddRefusingHost()
 void TestServer::Start()
 {
     if (hosts.empty()) AddHost();
+}
+
+void TestServer::Route(std::string_view method, std::string pattern, Handler handler)
+{
+    if (method != "GET" && method != "POST")
+        throw std::invalid_argument("TestServer: routes answer GET or POST, not " + std::string(method));
+    if (!hosts.empty()) throw std::logic_error("TestServer: routes are added before the first host");
+    routes.push_back({std::string(method), std::move(pattern), std::move(handler)});
 }
 
 std::string TestServer::Url(std::string_view path, std::size_t hostIndex) const
@@ -132,6 +164,7 @@ void TestServer::SetFile(std::string_view path, std::string_view content)
 
 void TestServer::SetFile(std::string_view path, const std::vector<std::uint8_t>& content)
 {
+    if (root.empty()) throw std::logic_error("TestServer: a server without a root serves no files");
     const std::filesystem::path file = root / std::string(path).substr(path.starts_with("/") ? 1 : 0);
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -163,6 +196,11 @@ void TestServer::Release()
         released = true;
     }
     changed.notify_all();
+}
+
+bool TestServer::WaitForRelease()
+{
+    return Wait(longestWait);
 }
 
 std::vector<TestServer::Request> TestServer::Requests() const
@@ -202,27 +240,32 @@ bool TestServer::Wait(double seconds)
     return released;
 }
 
+void TestServer::Record(const std::string& hostName, const httplib::Request& req)
+{
+    Request entry;
+    entry.host = hostName;
+    entry.method = req.method;
+    entry.path = req.path;
+    if (const auto mark = req.target.find('?'); mark != std::string::npos)
+        entry.query = req.target.substr(mark + 1);
+    for (const auto& [key, value] : req.params)
+        entry.params.emplace(key, value);
+    entry.body = req.body;
+    for (const auto& [name, field] : req.files)
+        entry.form.emplace(name, field.content);
+    entry.contentType = req.get_header_value("Content-Type");
+    entry.order = static_cast<int>(log.size());
+    entry.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    log.push_back(std::move(entry));
+}
+
 void TestServer::Handle(const std::string& hostName, const httplib::Request& req, httplib::Response& res)
 {
     std::optional<Scripted> script;
     std::string modified;
     {
         const std::lock_guard lock(mutex);
-        Request entry;
-        entry.host = hostName;
-        entry.method = req.method;
-        entry.path = req.path;
-        if (const auto mark = req.target.find('?'); mark != std::string::npos)
-            entry.query = req.target.substr(mark + 1);
-        for (const auto& [key, value] : req.params)
-            entry.params.emplace(key, value);
-        entry.body = req.body;
-        for (const auto& [name, field] : req.files)
-            entry.form.emplace(name, field.content);
-        entry.contentType = req.get_header_value("Content-Type");
-        entry.order = static_cast<int>(log.size());
-        entry.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        log.push_back(std::move(entry));
+        Record(hostName, req);
         script = FindScript(hostName, req.path);
         if (auto it = lastModified.find(req.path); it != lastModified.end()) modified = it->second;
     }
@@ -259,7 +302,8 @@ void TestServer::Handle(const std::string& hostName, const httplib::Request& req
     }
     const std::filesystem::path file = root / req.path.substr(1);
     std::error_code error;
-    if (req.path.find("..") != std::string::npos || !std::filesystem::is_regular_file(file, error))
+    if (root.empty() || req.path.find("..") != std::string::npos ||
+        !std::filesystem::is_regular_file(file, error))
     {
         res.status = 404;
         return;

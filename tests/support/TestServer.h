@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,11 +18,11 @@
 namespace test
 {
 
-// A loopback HTTP server for app tests: serves a fixture tree at the server's paths (a missing
+// A loopback HTTP server for tests: serves a fixture tree at the server's paths (a missing
 // file, ".zip" variants included, answers 404), records every request, and can be scripted per
 // path with faults. Several host names map to it: each AddHost() listens on its own loopback
 // address (127.0.0.2, 127.0.0.3, ...), so the log tells which host was asked; a refusing host
-// is a bound port that never listens.
+// is a bound port that never listens. Routes answer chosen paths with handlers of their own.
 //
 // Handlers run on the server's threads; every reading and scripting call is thread-safe. Waits
 // inside faults are bounded (at most 5 s) and end when the server stops, so a failing test
@@ -57,6 +58,11 @@ public:
         double seconds = 0.0;                         // since the server started
     };
 
+    // What a route answers with; runs on the server's threads.
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+    // Serves no files: what no route answers is a 404 (a POST gets the usual reply).
+    TestServer();
     // Serves the files below `root` (created when missing).
     explicit TestServer(std::filesystem::path root);
     ~TestServer();
@@ -69,6 +75,12 @@ public:
     std::string AddRefusingHost();
     // Starts the first host when none was added; returns once every host accepts connections.
     void Start();
+
+    // Answers `method` ("GET" or "POST") requests whose path matches the regular expression
+    // `pattern` (its groups in request.matches) with `handler` instead of the files. Routes
+    // are added before the first host (Start or AddHost) and apply on every host. The requests
+    // they answer are logged like the others; scripted faults do not apply to them.
+    void Route(std::string_view method, std::string pattern, Handler handler);
 
     const std::string& Host(std::size_t index = 0) const { return hosts.at(index)->name; }
     std::string Url(std::string_view path, std::size_t hostIndex = 0) const;
@@ -83,8 +95,11 @@ public:
     void ClearScripts();
     // The Last-Modified value sent with `path`.
     void SetLastModified(std::string_view path, std::string_view httpDate);
-    // Ends every stall.
+    // Ends every stall, and every wait of a route handler.
     void Release();
+    // For route handlers: waits until Release() or the server stops, at most 5 s; true when
+    // released.
+    bool WaitForRelease();
 
     std::vector<Request> Requests() const;
     // Requests of `path` (without query) on any host.
@@ -103,13 +118,22 @@ private:
         Fault fault = Fault::None;
         double seconds = 0.0;
     };
+    struct Routed
+    {
+        std::string method;
+        std::string pattern;
+        Handler handler;
+    };
 
     void Handle(const std::string& hostName, const httplib::Request& req, httplib::Response& res);
+    // Adds the request to the log; with `mutex` held.
+    void Record(const std::string& hostName, const httplib::Request& req);
     std::optional<Scripted> FindScript(const std::string& hostName, const std::string& path) const;
     // Waits up to `seconds` (bounded) or until released or stopped; true when released.
     bool Wait(double seconds);
 
     std::filesystem::path root;
+    std::vector<Routed> routes;
     std::vector<std::unique_ptr<Listener>> hosts;
     std::vector<int> refusingSockets;
     std::chrono::steady_clock::time_point started;

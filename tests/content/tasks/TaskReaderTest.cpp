@@ -3,8 +3,8 @@
 #include "content/tasks/TaskCrossword.h"
 #include "content/tasks/TaskVideo.h"
 #include "storage/Storage.h"
-#include "tasks/stories/TEventObjectAudio.h"
-#include "tasks/stories/TEventObjectSpine.h"
+#include "content/tasks/TEventObjectAudio.h"
+#include "content/tasks/TEventObjectSpine.h"
 
 namespace pelluvia::test
 {

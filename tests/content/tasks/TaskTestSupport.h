@@ -1,16 +1,16 @@
 #pragma once
 
 #include "app/AppConfig.h"
-#include "app/Main.h"
 #include "app/PelluviaController.h"
 #include "content/Lesson.h"
 #include "content/LessonResult.h"
 #include "content/tasks/Task.h"
-#include "content/tasks/TaskScreens.h"
-#include "content/tasks/TaskWebViewBehaviour.h"
+#include "content/TaskScreens.h"
+#include "content/TaskWebViewBehaviour.h"
 #include "platform/AnalyticsClient.h"
 #include "settings/Features.h"
 #include "settings/Settings.h"
+#include "shell/Main.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/SourceDir.h"
@@ -101,10 +101,15 @@ protected:
         if (!model) return nullptr;
         model->lesson = lesson;
         model->syLesson = lesson;
+        model->mediaLesson = {
+            lesson->rasterImagesPath, lesson->vectorImagesPath, lesson->audiosPath,         lesson->number,
+            lesson->isSystem,         lesson->published,        !lesson->bibleTexts.empty()};
         model->taskId = engine::JsonUtil::GetInt(node, "id");
         model->type = type;
         model->forceDisableBiblePanel = type == "video";
-        if (!model->ReadAllFromJson(node))
+        const bool read = model->ReadAllFromJson(node);
+        if (model->isLessonPart) lesson->isPart = true;
+        if (!read)
         {
             failure = model->ReadFailure();
             return nullptr;

@@ -1,13 +1,13 @@
 #include "engine/audio/AudioClip.h"
 
 #include "AudioFixtures.h"
-#include "LoopbackServer.h"
 #include "engine/audio/AudioSampleBuffer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpSystem.h"
 #include "tests/support/FrameDriver.h"
+#include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +20,14 @@ namespace engine
 namespace
 {
 
-// How much of a file the gated routes send before they wait at the server's gate.
+// How much of a file the gated routes send before they wait for the server's Release().
 constexpr double servedBeforeGate = 0.6;
 
-// Serves the fixtures: "/gated/<name>" sends part of the file, waits at the gate, then sends
-// the rest; "/cut/<name>" closes the connection at the gate instead; anything else is a 404.
-void AddRoutes(test::LoopbackServer& server)
+// Serves the fixtures: "/gated/<name>" sends part of the file, waits for the release, then
+// sends the rest; "/cut/<name>" closes the connection there instead; anything else is a 404.
+void AddRoutes(::test::TestServer& server)
 {
-    test::LoopbackServer* const gatekeeper = &server;
+    ::test::TestServer* const gatekeeper = &server;
     const auto serve = [gatekeeper](bool cut)
     {
         return [gatekeeper, cut](const httplib::Request& request, httplib::Response& response)
@@ -42,7 +42,7 @@ void AddRoutes(test::LoopbackServer& server)
                 {
                     if (offset == gate)
                     {
-                        gatekeeper->WaitAtGate();
+                        gatekeeper->WaitForRelease();
                         if (cut) return false;
                     }
                     const std::size_t end = offset < gate ? gate : bytes->size();
@@ -51,8 +51,8 @@ void AddRoutes(test::LoopbackServer& server)
                 });
         };
     };
-    server.Routes().Get(R"(/gated/(.+))", serve(false));
-    server.Routes().Get(R"(/cut/(.+))", serve(true));
+    server.Route("GET", R"(/gated/(.+))", serve(false));
+    server.Route("GET", R"(/cut/(.+))", serve(true));
 }
 
 class AudioClipStreamTest : public ::testing::Test
@@ -82,7 +82,7 @@ TEST_F(AudioClipStreamTest, AStreamPlaysBeforeItsDownloadCompletes)
     for (const auto& file : {test::streamOgg, test::streamMp3})
     {
         SCOPED_TRACE(file.name);
-        test::LoopbackServer gated;
+        ::test::TestServer gated;
         AddRoutes(gated);
         gated.Start();
         const auto clip =
@@ -111,7 +111,7 @@ TEST_F(AudioClipStreamTest, AStreamPlaysBeforeItsDownloadCompletes)
         EXPECT_GT(clip->Length(), decoded);
         EXPECT_LT(clip->Length(), length * 1.25);
 
-        gated.OpenGate();
+        gated.Release();
         ASSERT_TRUE(FramesUntil([&] { return clip->IsComplete(); }));
         EXPECT_FLOAT_EQ(clip->DownloadProgress(), 1.0f);
         EXPECT_NEAR(clip->Length(), length, 1.0 / 60.0);
@@ -144,16 +144,16 @@ TEST_F(AudioClipStreamTest, AStreamFailsCleanlyOnAMissingFileOrACutConnection)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        test::LoopbackServer cutting;
+        ::test::TestServer cutting;
         AddRoutes(cutting);
         cutting.Start();
         const auto clip = audio.StreamClip(client.Get(cutting.Url(c.path)), "broken");
         AudioSource& source = driver.world.CreateObject("music").AddComponent<AudioSource>();
         source.SetClip(clip.get());
         source.Play();
-        // The cut stream plays what came before the gate, then the connection goes.
+        // The cut stream plays what came before the release, then the connection goes.
         FramesUntil([&] { return clip->LoadState() != AudioLoadState::Loading; });
-        cutting.OpenGate();
+        cutting.Release();
         ASSERT_TRUE(FramesUntil([&] { return clip->LoadState() == AudioLoadState::Failed; }));
         EXPECT_NE(clip->Error().find(c.error), std::string::npos) << clip->Error();
         EXPECT_FALSE(clip->IsComplete());

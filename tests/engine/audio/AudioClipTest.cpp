@@ -10,7 +10,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <iterator>
+#include <thread>
 
 namespace engine
 {
@@ -18,6 +21,13 @@ namespace
 {
 
 constexpr double oneFrame = 1.0 / 60.0;
+
+// The threads of this process now.
+int ThreadCount()
+{
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<int>(std::distance(begin(tasks), end(tasks)));
+}
 
 // Interleaved samples of a decoded clip, back in -1..1.
 std::vector<float> DecodedSamples(const AudioClip& clip)
@@ -235,10 +245,25 @@ TEST_F(AudioClipBackgroundTest, BackgroundFailuresEndInFailed)
 
 TEST_F(AudioClipBackgroundTest, AClipDestroyedWhileLoadingStopsItsWorker)
 {
+    const int threadsBefore = ThreadCount();
     auto clip = audio.LoadClip(test::AudioFixturePath("music-60s.ogg"));
+    EXPECT_EQ(audio.LoadingClipCount(), 1u);
+    EXPECT_GT(ThreadCount(), threadsBefore) << "the clip decodes on a thread of its own";
     clip.reset(); // cancels and joins; the system must forget it
+    EXPECT_EQ(audio.LoadingClipCount(), 0u);
+    // A joined thread may stay listed for a moment after the join returns; far less than the
+    // time the whole minute takes to decode, which a thread left running would go on with.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+    while (ThreadCount() > threadsBefore && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_LE(ThreadCount(), threadsBefore) << "the decoding thread still runs";
+
+    // The frames that follow poll only what is still loading.
+    const auto next = audio.LoadClip(test::AudioFixturePath(test::toneOggMono.name));
     driver.Steps(2);
-    SUCCEED();
+    ASSERT_TRUE(StepWhileLoading(*next));
+    EXPECT_EQ(next->LoadState(), AudioLoadState::Loaded) << next->Error();
+    EXPECT_EQ(audio.LoadingClipCount(), 0u);
 }
 
 } // namespace

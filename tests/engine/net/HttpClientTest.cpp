@@ -1,11 +1,10 @@
 #include "engine/net/HttpClient.h"
 
-#include "LoopbackServer.h"
-#include "RefusingPort.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpDate.h"
 #include "engine/net/Url.h"
+#include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +25,8 @@ namespace engine
 {
 namespace
 {
+
+using ::test::TestServer;
 
 constexpr const char* lastModified = "Sun, 06 Nov 1994 08:49:37 GMT";
 
@@ -54,72 +55,73 @@ protected:
     }
     ~HttpClientTest() override { Log::SetEchoToStderr(true); }
 
-    // Gated routes wait at the gate of the server they are added to.
-    void AddRoutes(test::LoopbackServer& target)
+    // Gated routes wait for a Release() of the server they are added to.
+    void AddRoutes(TestServer& target)
     {
-        httplib::Server& routes = target.Routes();
-        routes.Get("/hello",
-                   [](const httplib::Request& request, httplib::Response& response)
-                   {
-                       response.set_header("Last-Modified", lastModified);
-                       if (request.get_header_value("If-Modified-Since") == lastModified)
-                           response.status = 304;
-                       else
-                           response.set_content("Hello, world", "text/plain");
-                   });
-        routes.Get("/redirect", [](const httplib::Request&, httplib::Response& response)
-                   { response.set_redirect("/hello"); });
-        routes.Get(R"(/status/(\d+))",
-                   [](const httplib::Request& request, httplib::Response& response)
-                   {
-                       response.status = std::stoi(request.matches[1]);
-                       response.set_content("details", "text/plain");
-                   });
-        routes.Get("/echo-header",
-                   [](const httplib::Request& request, httplib::Response& response) {
-                       response.set_content(request.get_header_value(request.get_param_value("name")),
-                                            "text/plain");
-                   });
-        routes.Get("/bom", [](const httplib::Request&, httplib::Response& response)
-                   { response.set_content("\xEF\xBB\xBFtext", "text/plain"); });
-        // Both hold the second half of "ABCDEFGH" until the test opens the gate.
-        routes.Get("/gated",
-                   [&target](const httplib::Request&, httplib::Response& response)
-                   {
-                       response.set_content_provider(
-                           8, "application/octet-stream",
-                           [&target](std::size_t offset, std::size_t, httplib::DataSink& sink)
-                           { return WriteGatedHalf(target, offset, sink); });
-                   });
-        routes.Get("/gated-chunked",
-                   [&target](const httplib::Request&, httplib::Response& response)
-                   {
-                       response.set_chunked_content_provider(
-                           "application/octet-stream",
-                           [&target](std::size_t offset, httplib::DataSink& sink)
-                           {
-                               if (!WriteGatedHalf(target, offset, sink)) return false;
-                               if (offset > 0) sink.done();
-                               return true;
-                           });
-                   });
-        routes.Post("/record",
-                    [this](const httplib::Request& request, httplib::Response& response)
-                    {
-                        const std::lock_guard lock(received.mutex);
-                        received.parts.clear();
-                        for (const auto& [name, part] : request.files)
-                            received.parts[name] = part;
-                        received.contentType = request.get_header_value("Content-Type");
-                        received.body = request.body;
-                        response.set_content("received", "text/plain");
-                    });
+        target.Route("GET", "/hello",
+                     [](const httplib::Request& request, httplib::Response& response)
+                     {
+                         response.set_header("Last-Modified", lastModified);
+                         if (request.get_header_value("If-Modified-Since") == lastModified)
+                             response.status = 304;
+                         else
+                             response.set_content("Hello, world", "text/plain");
+                     });
+        target.Route("GET", "/redirect",
+                     [](const httplib::Request&, httplib::Response& response)
+                     { response.set_redirect("/hello"); });
+        target.Route("GET", R"(/status/(\d+))",
+                     [](const httplib::Request& request, httplib::Response& response)
+                     {
+                         response.status = std::stoi(request.matches[1]);
+                         response.set_content("details", "text/plain");
+                     });
+        target.Route("GET", "/echo-header",
+                     [](const httplib::Request& request, httplib::Response& response) {
+                         response.set_content(request.get_header_value(request.get_param_value("name")),
+                                              "text/plain");
+                     });
+        target.Route("GET", "/bom",
+                     [](const httplib::Request&, httplib::Response& response)
+                     { response.set_content("\xEF\xBB\xBFtext", "text/plain"); });
+        // Both hold the second half of "ABCDEFGH" until the test releases the server.
+        target.Route("GET", "/gated",
+                     [&target](const httplib::Request&, httplib::Response& response)
+                     {
+                         response.set_content_provider(
+                             8, "application/octet-stream",
+                             [&target](std::size_t offset, std::size_t, httplib::DataSink& sink)
+                             { return WriteGatedHalf(target, offset, sink); });
+                     });
+        target.Route("GET", "/gated-chunked",
+                     [&target](const httplib::Request&, httplib::Response& response)
+                     {
+                         response.set_chunked_content_provider(
+                             "application/octet-stream",
+                             [&target](std::size_t offset, httplib::DataSink& sink)
+                             {
+                                 if (!WriteGatedHalf(target, offset, sink)) return false;
+                                 if (offset > 0) sink.done();
+                                 return true;
+                             });
+                     });
+        target.Route("POST", "/record",
+                     [this](const httplib::Request& request, httplib::Response& response)
+                     {
+                         const std::lock_guard lock(received.mutex);
+                         received.parts.clear();
+                         for (const auto& [name, part] : request.files)
+                             received.parts[name] = part;
+                         received.contentType = request.get_header_value("Content-Type");
+                         received.body = request.body;
+                         response.set_content("received", "text/plain");
+                     });
     }
 
-    static bool WriteGatedHalf(test::LoopbackServer& target, std::size_t offset, httplib::DataSink& sink)
+    static bool WriteGatedHalf(TestServer& target, std::size_t offset, httplib::DataSink& sink)
     {
         if (offset == 0) return sink.write("ABCD", 4);
-        target.WaitAtGate();
+        target.WaitForRelease();
         return sink.write("EFGH", 4);
     }
 
@@ -150,7 +152,7 @@ protected:
     }
 
     FakeClock clock;
-    test::LoopbackServer server;
+    TestServer server;
     ReceivedPost received;
     HttpClient client{clock};
 };
@@ -221,7 +223,7 @@ TEST_F(HttpClientTest, ErrorStatusNamesCodeAndReasonAndKeepsBody)
 
 TEST_F(HttpClientTest, TransportFailureNamesItsCause)
 {
-    const test::RefusingPort refusing;
+    const std::string refusing = "http://" + server.AddRefusingHost() + "/";
     // A label over 63 octets fails inside the resolver, before any query leaves the machine.
     const std::string unresolvable = "http://" + std::string(64, 'a') + ".invalid/";
     const struct
@@ -229,7 +231,7 @@ TEST_F(HttpClientTest, TransportFailureNamesItsCause)
         std::string url;
         const char* error;
     } cases[] = {
-        {refusing.Url(), "Cannot connect to destination host"},
+        {refusing, "Cannot connect to destination host"},
         {unresolvable, "Cannot resolve destination host"},
     };
     for (const auto& c : cases)
@@ -257,7 +259,7 @@ TEST_F(HttpClientTest, ProgressAndPartialBodyAreReadableWhileDownloading)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.path);
-        test::LoopbackServer gated;
+        TestServer gated;
         AddRoutes(gated);
         gated.Start();
         HttpRequest request = client.Get(gated.Url(c.path));
@@ -269,7 +271,7 @@ TEST_F(HttpClientTest, ProgressAndPartialBodyAreReadableWhileDownloading)
         EXPECT_FLOAT_EQ(request.Progress(), c.halfwayProgress);
         EXPECT_EQ(request.ExpectedBytes(), c.expectedBytes);
 
-        gated.OpenGate();
+        gated.Release();
         ASSERT_TRUE(PollUntilDone(request));
         EXPECT_TRUE(request.Succeeded());
         EXPECT_EQ(request.Text(), "ABCDEFGH");
@@ -324,7 +326,7 @@ TEST_F(HttpClientTest, AbortEndsRequestWithoutCallback)
     EXPECT_EQ(request.Error(), "Request aborted");
     EXPECT_EQ(client.ActiveCount(), 0u);
 
-    server.OpenGate();
+    server.Release();
     PollFor(std::chrono::milliseconds(20));
     EXPECT_FALSE(called);
     EXPECT_EQ(AsString(request.Bytes()), "ABCD");
@@ -340,7 +342,7 @@ TEST_F(HttpClientTest, DroppedHandleAbortsRequestAndCancelsCallback)
     }
     EXPECT_EQ(client.ActiveCount(), 0u);
 
-    server.OpenGate();
+    server.Release();
     PollFor(std::chrono::milliseconds(20));
     EXPECT_FALSE(called);
 }

@@ -218,4 +218,54 @@ TEST(TriggerTrackerDepthTest, FlatBoxesMeetAtOneDepthIn3DAndAtAnyIn2D)
     }
 }
 
+// A collider that counts how often its bounds are asked for.
+class CountingCollider final : public Component
+{
+public:
+    bool isTrigger = false;
+    mutable int boundsAsked = 0;
+
+    engine::Bounds Bounds() const
+    {
+        ++boundsAsked;
+        return {GetObject().Position(), Vec3(1.0f)};
+    }
+};
+
+TEST(TriggerTrackerStepTest, BoundsAreComputedOnlyWhileATriggerOrAContactIsThere)
+{
+    test::FrameDriver driver;
+    CountingCollider& a = driver.world.CreateObject("a").AddComponent<CountingCollider>();
+    CountingCollider& b = driver.world.CreateObject("b").AddComponent<CountingCollider>();
+    const std::vector<CountingCollider*> colliders{&a, &b};
+    engine::TriggerTracker tracker(engine::TriggerTracker::Space::World3D);
+    auto asked = [&]
+    {
+        const int count = a.boundsAsked + b.boundsAsked;
+        a.boundsAsked = b.boundsAsked = 0;
+        return count;
+    };
+
+    tracker.StepColliders(colliders);
+    EXPECT_EQ(asked(), 0) << "no trigger";
+
+    a.isTrigger = true;
+    tracker.StepColliders(colliders);
+    EXPECT_EQ(asked(), 2);
+    EXPECT_TRUE(tracker.HasContacts());
+
+    // The contact still has to end, so this step looks once more; the next does not.
+    a.isTrigger = false;
+    tracker.StepColliders(colliders);
+    EXPECT_EQ(asked(), 2);
+    EXPECT_FALSE(tracker.HasContacts());
+    tracker.StepColliders(colliders);
+    EXPECT_EQ(asked(), 0);
+
+    a.isTrigger = true;
+    a.SetEnabled(false);
+    tracker.StepColliders(colliders);
+    EXPECT_EQ(asked(), 0) << "a disabled trigger";
+}
+
 } // namespace

@@ -109,6 +109,57 @@ TEST_F(SpriteCollectionTest, JsonDescriptionCutsRegionsFromAtlases)
     }
 }
 
+TEST_F(SpriteCollectionTest, WrongTypedKeysAreReadLenientlyOrRefusedWithoutThrowing)
+{
+    auto atlas = std::make_shared<Texture>(64, 64);
+    // Optional numbers and the collection's name read by the lenient rules.
+    const struct
+    {
+        const char* json;
+        const char* name;
+        engine::Vec2 size;
+    } lenient[] = {
+        {R"({"name": 7, "pixelsPerUnit": "2", "sprites": [{"name": "a", "rect": [0, 0, 4, 4], "atlas": "0"}]})",
+         "7",
+         {2, 2}},
+        {R"({"pixelsPerUnit": [1], "sprites": [{"name": "a", "rect": [0, 0, 4, 4], "pixelsPerUnit": "4"}]})",
+         "",
+         {1, 1}},
+        {R"({"name": null, "pixelsPerUnit": {}, "sprites": [{"name": "a", "rect": [0, 0, 4, 4]}]})",
+         "",
+         {0.04f, 0.04f}},
+    };
+    for (const auto& c : lenient)
+    {
+        SCOPED_TRACE(c.json);
+        std::shared_ptr<SpriteCollection> collection;
+        ASSERT_NO_THROW(collection = SpriteCollection::FromJson(c.json, {atlas}));
+        ASSERT_NE(collection, nullptr);
+        EXPECT_EQ(collection->name, c.name);
+        ASSERT_NE(collection->Find("a"), nullptr);
+        EXPECT_EQ(collection->Find("a")->Size(), c.size);
+    }
+
+    // What a sprite cannot be drawn without is refused.
+    const char* refused[] = {
+        "[1, 2]",
+        R"({"sprites": {"a": 1}})",
+        R"({"sprites": [5]})",
+        R"({"sprites": [{"name": ["a"], "rect": [0, 0, 1, 1]}]})",
+        R"({"sprites": [{"name": "a", "rect": "0 0 1 1"}]})",
+        R"({"sprites": [{"name": "a", "rect": [0, "0", 1, 1]}]})",
+        R"({"sprites": [{"name": "a", "rect": [0, 0, 1, 1], "pivot": {"x": 0}}]})",
+        R"({"sprites": [{"name": "a", "rect": [0, 0, 1, 1], "border": 4}]})",
+    };
+    for (const char* json : refused)
+    {
+        SCOPED_TRACE(json);
+        std::shared_ptr<SpriteCollection> collection;
+        ASSERT_NO_THROW(collection = SpriteCollection::FromJson(json, {atlas}));
+        EXPECT_EQ(collection, nullptr);
+    }
+}
+
 TEST_F(SpriteCollectionTest, AddingASpriteOfTheSameNameReplacesItInPlace)
 {
     SpriteCollection collection("c");

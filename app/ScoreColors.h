@@ -1,0 +1,14 @@
+#pragma once
+
+namespace pelluvia
+{
+
+// The colours of score texts.
+enum class ScoreColors
+{
+    Yellow = 0,
+    White,
+    ColdGray,
+};
+
+} // namespace pelluvia

@@ -1,0 +1,11 @@
+#include "content/TaskErrorBehaviour.h"
+
+namespace pelluvia
+{
+
+void TaskErrorBehaviour::Start()
+{
+    ShowErrorScreen();
+}
+
+} // namespace pelluvia

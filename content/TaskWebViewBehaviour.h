@@ -1,0 +1,71 @@
+#pragma once
+
+#include "content/IWebView.h"
+#include "content/TaskBehaviour.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Signal.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine
+{
+class Object;
+}
+
+namespace pelluvia
+{
+
+class Lesson;
+class Task;
+
+// The behaviour of the task types shown as a page of the app's web client ("animation",
+// "audio", "colorize_phrase", "draw_image"). When the engine starts it, it opens the page of
+// the current lesson and task in the web view, on an object "WebView" of its own.
+//
+// The page comes only from the configured web-client host (or a copy packed with the app);
+// a file in the data folder, which downloads can write, is never loaded. Without a web view
+// on this platform, or without a page to load, the task shows the error screen. The page's
+// "LOADED" message ends the lesson player's wait (the loading indicator is hidden). Leaving
+// the task destroys the web view and sends no "taskEnd".
+class TaskWebViewBehaviour : public TaskBehaviour
+{
+public:
+    // Adds the platform's web view to the host object; nullptr when it cannot.
+    using WebViewFactory = std::function<IWebView*(engine::Object& host)>;
+
+    void Start() override;
+    void CleanUp(bool isReplaying) override;
+
+    void ShowWebView();
+    // Tells that web pages are switched off (webViewDisabled, then the loading indicator hides).
+    void ShowWebViewDisabled();
+    // Raised with the translated notice; the layer with the message boxes shows it.
+    static engine::Signal<std::string_view> webViewDisabled;
+
+    // "#/" + language + "/level" + level + "/lessons/" + number + "/tasks/" + id; nullopt for a
+    // language code that is not plain letters and dashes.
+    static std::optional<std::string> PageFragment(const Lesson& lesson, const Task& task);
+    // The web client's base address followed by "/" and the fragment: the configured host,
+    // else the packed copy of the web client; nullopt when there is neither.
+    static std::optional<std::string> PageLink(std::string_view fragment);
+    // Installs the page-to-app bridge once the page has loaded, messaging through scheme.
+    static std::string BridgeScript(std::string_view scheme);
+    // Resource path of the web client packed with the app.
+    static constexpr std::string_view packedWebClientPath = "WebClient/index.html";
+
+    // Set by a platform that has a web view; reset by tests.
+    static void SetWebViewFactory(WebViewFactory factory);
+
+    engine::Handle<engine::Object> webViewObj;
+    IWebView* webView = nullptr;
+
+private:
+    void OnPageMessage(const std::string& message);
+    static WebViewFactory& Factory();
+};
+
+} // namespace pelluvia

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace pelluvia
+{
+
+// The kinds of the app's letter keyboards, as task content names them.
+class CustomKeyboard
+{
+public:
+    enum class KeybType
+    {
+        // The system keyboard.
+        None = 0,
+        ColoredCircle = 1,
+        WoodenSquare = 2,
+    };
+};
+
+} // namespace pelluvia

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace engine
+{
+class Instance;
+}
+
+namespace pelluvia
+{
+
+// Connects the player to the events of the layers below: a lesson result made anew marks the
+// lesson scene (its information screen clears the mark), and the encouragement voice plays
+// what the encouragement chooses (EncouragementVoice). The layer that knows both (the
+// start-up, or a test's fixture) calls Connect once; the subscriptions end when `owner` is
+// destroyed.
+class PlayerWiring final
+{
+public:
+    PlayerWiring() = delete;
+
+    static void Connect(const engine::Instance& owner);
+};
+
+} // namespace pelluvia

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace engine
+{
+class Templates;
+}
+
+namespace pelluvia
+{
+
+// The app frame's object templates, registered by path in one list: "Prefabs/Common/Objects",
+// "Prefabs/Common/AudioControl", "Prefabs/Common/Background", "Prefabs/Common/ProgressIndicator"
+// and "Prefabs/Common/ProgressIndicatorSimple". Their look is plain (white sprites tinted by
+// their users).
+class AppTemplates final
+{
+public:
+    AppTemplates() = delete;
+    static void Register(engine::Templates& templates);
+};
+
+} // namespace pelluvia

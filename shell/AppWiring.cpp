@@ -1,0 +1,35 @@
+#include "shell/AppWiring.h"
+
+#include "audio/AudioWiring.h"
+#include "content/ContentWiring.h"
+#include "devtools/BibleRefReport.h"
+#include "devtools/DevtoolsWiring.h"
+#include "home/HomeWiring.h"
+#include "player/PlayerWiring.h"
+#include "scores/ScoresWiring.h"
+#include "shell/ShellWiring.h"
+#include "storage/StorageWiring.h"
+#include "tasks/stories/StoriesWiring.h"
+#include "tasks/toolkit/ToolkitWiring.h"
+#include "ui/UiWiring.h"
+
+namespace pelluvia
+{
+
+void AppWiring::Connect(const engine::Instance& owner)
+{
+    StorageWiring::Connect(owner);
+    ContentWiring::Connect(owner);
+    UiWiring::Connect(owner);
+    AudioWiring::Connect(owner);
+    ScoresWiring::Connect(owner);
+    ToolkitWiring::Connect(owner);
+    StoriesWiring::Connect(owner);
+    PlayerWiring::Connect(owner);
+    HomeWiring::Connect(owner);
+    ShellWiring::Connect(owner);
+    BibleRefReport::Connect(owner);
+    DevtoolsWiring::Connect(owner);
+}
+
+} // namespace pelluvia

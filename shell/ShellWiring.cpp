@@ -1,0 +1,71 @@
+#include "shell/ShellWiring.h"
+
+#include "app/AppRoot.h"
+#include "app/PelluviaController.h"
+#include "app/PlatformAPIs.h"
+#include "scores/AchievementsHandler.h"
+#include "scores/PlayGamesScript.h"
+#include "shell/AnalyticsEvents.h"
+#include "shell/Main.h"
+
+namespace pelluvia
+{
+namespace
+{
+
+void ReportShareAchievements()
+{
+    const bool signedIn = PlayGamesScript::state.signedIn;
+    if (signedIn)
+        if (const auto id = PlayGamesScript::state.achievementIds.find(AchievementsIds::ShareApp);
+            id != PlayGamesScript::state.achievementIds.end())
+            PlayGamesScript::UnlockAchievement(id->second);
+    if (AchievementsHandler* handler = PelluviaController::achievementHandler.Get())
+        handler->UnlockAchievement(AchievementsIds::ShareApp, signedIn);
+}
+
+} // namespace
+
+void ShellWiring::Connect(const engine::Instance& owner)
+{
+    // The common properties are read before the user properties are refreshed, as the event
+    // itself is: both describe the moment it was raised.
+    AppRoot::eventSending.Subscribe(owner,
+                                    [](AnalyticsClient::Properties& properties)
+                                    {
+                                        properties =
+                                            AnalyticsEvents::WithCommonProperties(std::move(properties));
+                                        AnalyticsEvents::UpdateUserProps(false);
+                                    });
+    AppRoot::localizableTextsChanged.Subscribe(owner, [] { Main::RebuildLocalizableTexts(); });
+
+    PlatformAPIs::textShareEnded.Subscribe(
+        owner,
+        [](bool didHelp, std::string_view action, std::string_view destination)
+        {
+            if (Main* main = Main::GetInstance())
+                main->ShowShareDialogue_ActionCallback(didHelp, action, destination);
+        });
+    PlatformAPIs::appShared.Subscribe(owner, [] { ReportShareAchievements(); });
+    PlatformAPIs::deepLinkArrived.Subscribe(owner,
+                                            []
+                                            {
+                                                Main* main = Main::GetInstance();
+                                                if (main && main->didMainStartCompletedWithHome)
+                                                    main->CheckDeepLinkActivated();
+                                            });
+    PlatformAPIs::deepLinkIntent.Subscribe(owner,
+                                           []
+                                           {
+                                               if (Main* main = Main::GetInstance())
+                                                   main->CheckDeepLinkActivated();
+                                           });
+    PlatformAPIs::notificationTapped.Subscribe(owner,
+                                               []
+                                               {
+                                                   if (Main* main = Main::GetInstance())
+                                                       main->OnNotificationTap();
+                                               });
+}
+
+} // namespace pelluvia

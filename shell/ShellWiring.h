@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/Instance.h"
+
+namespace pelluvia
+{
+
+// Subscribes the shell to the app core's events, for as long as `owner` lives (at start-up the
+// root object): each event sent gets the common properties and refreshes the user properties,
+// a change of the app texts rebuilds the level names, and the platform bridge's share results,
+// deep links and notification taps reach the root component (a shared app text also earns the
+// share-app achievements). Call once per owner.
+class ShellWiring final
+{
+public:
+    ShellWiring() = delete;
+
+    static void Connect(const engine::Instance& owner);
+};
+
+} // namespace pelluvia

@@ -1,0 +1,190 @@
+#include "app/PelluviaController.h"
+#include "platform/DeepLinkEvents.h"
+#include "shell/AppWiring.h"
+#include "shell/DesktopStart.h"
+#include "shell/Main.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/FileSystem.h"
+#include "engine/net/HttpSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlAudioOutput.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Renderer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace
+{
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnSignal(int)
+{
+    interrupted = 1;
+}
+
+void PrintHelp()
+{
+    std::puts("Usage: pelluvia [options]\n"
+              "  --frames N          run N frames, then exit\n"
+              "  --data-dir PATH     keep the app's data in PATH\n"
+              "  --link URL          open the app as if from this link (a lesson or task link)\n"
+              "  --window WxH        window (or off-screen frame) size in pixels, default 1280x720\n"
+              "  --headless          no window: compute frames without showing them\n"
+              "  --screenshot PATH   write the last frame as a PNG on exit (off-screen with --headless)\n"
+              "  --help              show this text");
+}
+
+bool ParseSize(const char* text, int& width, int& height)
+{
+    char* end = nullptr;
+    const long w = std::strtol(text, &end, 10);
+    if (!end || (*end != 'x' && *end != 'X')) return false;
+    const long h = std::strtol(end + 1, &end, 10);
+    if (!end || *end != '\0' || w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+// A window on the desktop; with --headless only when a screenshot is asked for: SDL's
+// off-screen driver first, else a hidden window on whatever display there is.
+std::unique_ptr<engine::RenderBackend> MakeBackend(bool headless, bool screenshot, int width, int height)
+{
+    using Mode = engine::WindowOptions::Mode;
+    if (!headless)
+    {
+        if (auto window = engine::GlBackend::Create({width, height, "Pelluvia", Mode::Window, true}))
+            return window;
+        engine::Log::Warning("No window could be opened; running headless");
+        return nullptr;
+    }
+    if (!screenshot) return nullptr;
+    if (auto offscreen = engine::GlBackend::Create({width, height, "Pelluvia", Mode::Offscreen}))
+        return offscreen;
+    if (std::getenv("DISPLAY"))
+        if (auto hidden = engine::GlBackend::Create({width, height, "Pelluvia", Mode::Hidden})) return hidden;
+    engine::Log::Warning("No OpenGL context: the screenshot shows only the cameras' background colour");
+    return nullptr;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    long frames = -1;
+    int width = 1280, height = 720;
+    bool headless = false;
+    std::string screenshot;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string_view arg = argv[i];
+        if (arg == "--help")
+        {
+            PrintHelp();
+            return 0;
+        }
+        if (arg == "--frames" && i + 1 < argc)
+        {
+            char* end = nullptr;
+            frames = std::strtol(argv[++i], &end, 10);
+            if (!end || *end != '\0' || frames < 0)
+            {
+                std::fprintf(stderr, "--frames needs a whole number\n");
+                return 2;
+            }
+            continue;
+        }
+        if (arg == "--link" && i + 1 < argc)
+        {
+            pelluvia::DeepLinkEvents::launchUrl = argv[++i];
+            continue;
+        }
+        if (arg == "--data-dir" && i + 1 < argc)
+        {
+            engine::FileSystem::SetDataFolder(argv[++i]);
+            continue;
+        }
+        if (arg == "--window" && i + 1 < argc)
+        {
+            if (!ParseSize(argv[++i], width, height))
+            {
+                std::fprintf(stderr, "--window needs a size such as 1280x720\n");
+                return 2;
+            }
+            continue;
+        }
+        if (arg == "--headless")
+        {
+            headless = true;
+            continue;
+        }
+        if (arg == "--screenshot" && i + 1 < argc)
+        {
+            screenshot = argv[++i];
+            continue;
+        }
+        std::fprintf(stderr, "Unknown option: %s\n", argv[i]);
+        PrintHelp();
+        return 2;
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    engine::SystemClock clock;
+    engine::World world(clock);
+    world.GetScreen().width = width;
+    world.GetScreen().height = height;
+    // The network comes first, so streamed audio bytes reach their clips in the same frame.
+    world.AddSystem<engine::HttpSystem>(world);
+    if (headless)
+        world.AddSystem<engine::AudioSystem>(world);
+    else
+        world.AddSystem<engine::AudioSystem>(world, std::make_unique<engine::SdlAudioOutput>());
+    auto& renderer =
+        world.AddSystem<engine::Renderer>(world, MakeBackend(headless, !screenshot.empty(), width, height));
+
+    engine::Object& cameraObject = world.CreateObject("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.SetLocalPosition({0.0f, 0.0f, -500.0f});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographicSize = static_cast<float>(height) / 2.0f;
+    camera.backgroundColor = {0.99f, 0.98f, 0.95f, 1.0f};
+
+    // The root object: the app's state and services, and the start that runs behind it.
+    engine::Object& root = world.CreateObject("Main");
+    pelluvia::PelluviaController::mainScript = &root.AddComponent<pelluvia::Main>();
+    pelluvia::AppWiring::Connect(root);
+    root.AddComponent<pelluvia::DesktopStart>();
+
+    const auto frameLength = std::chrono::microseconds(1000000 / world.GetTime().targetFrameRate);
+    for (long frame = 0; (frames < 0 || frame < frames) && !interrupted && !world.QuitRequested(); ++frame)
+    {
+        const auto frameStart = std::chrono::steady_clock::now();
+        world.Step();
+        std::this_thread::sleep_until(frameStart + frameLength);
+    }
+
+    int status = 0;
+    if (!screenshot.empty())
+    {
+        const auto shot = renderer.CaptureScreen();
+        if (shot && engine::ImageCodec::SavePng(*shot, screenshot))
+            engine::Log::Info("Wrote " + screenshot + " (" + std::string(renderer.Backend().Name()) + ")");
+        else
+            status = 1;
+    }
+    world.Quit();
+    engine::Log::Info("Stopped after " + std::to_string(world.GetTime().frameCount) + " frames");
+    return status;
+}

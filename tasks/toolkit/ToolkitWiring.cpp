@@ -1,0 +1,29 @@
+#include "tasks/toolkit/ToolkitWiring.h"
+
+#include "content/TaskBehaviour.h"
+#include "content/tasks/Task.h"
+#include "tasks/toolkit/BackgroundImageScript.h"
+
+namespace pelluvia
+{
+
+void ToolkitWiring::Connect(const engine::Instance& owner)
+{
+    TaskBehaviour::backgroundWanted.Subscribe(
+        owner,
+        [](const Task& task, engine::Vec3 screenPosition)
+        {
+            if (!task.backgroundImage) return;
+            if (task.isAnimatedStory && BackgroundImageScript::isGameObject()) return;
+            BackgroundImageScript::Instance().InitWithTask(*task.backgroundImage, screenPosition, nullptr,
+                                                           false);
+        });
+    TaskBehaviour::backgroundNotWanted.Subscribe(owner,
+                                                 []
+                                                 {
+                                                     if (BackgroundImageScript::isGameObject())
+                                                         BackgroundImageScript::DestroyGO();
+                                                 });
+}
+
+} // namespace pelluvia

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace engine
+{
+class Instance;
+}
+
+namespace pelluvia
+{
+
+// Connects the task toolkit to the events of the layers below: a starting task's background
+// is shown by the shared background (a story keeps the one it already paints over), and a
+// task without one removes it. The layer that knows both (the start-up, or a test's fixture)
+// calls Connect once; the subscriptions end when `owner` is destroyed.
+class ToolkitWiring final
+{
+public:
+    ToolkitWiring() = delete;
+
+    static void Connect(const engine::Instance& owner);
+};
+
+} // namespace pelluvia

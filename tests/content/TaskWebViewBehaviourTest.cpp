@@ -1,0 +1,179 @@
+#include "tests/content/tasks/TaskTestSupport.h"
+
+#include "content/CurrentTask.h"
+#include "content/tasks/PrintingObject.h"
+#include "content/TaskWebPageBehaviour.h"
+#include "content/TaskWebViewBehaviour.h"
+#include "storage/ServerHosts.h"
+#include "tests/support/FrameDriver.h"
+
+#include "engine/core/Object.h"
+#include "engine/resources/Templates.h"
+
+#include <fstream>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// Records what the behaviour asks of the web view and lets the test post page messages.
+class FakeWebView final : public engine::Component, public IWebView
+{
+public:
+    void Init(MessageCallback onMessage) override { callback = std::move(onMessage); }
+    void LoadURL(std::string_view url) override { loaded.emplace_back(url); }
+    void EvaluateJS(std::string_view script) override { scripts.emplace_back(script); }
+    void SetVisibility(bool value) override { visible = value; }
+    std::string MessageScheme() const override { return "pelluvia-app:"; }
+
+    MessageCallback callback;
+    std::vector<std::string> loaded;
+    std::vector<std::string> scripts;
+    bool visible = false;
+};
+
+class TaskWebViewBehaviourTest : public TaskTest
+{
+protected:
+    void SetUp() override
+    {
+        TaskTest::SetUp();
+        ServerHosts::RestoreDefaults();
+        auto& templates = driver.world.AddSystem<engine::Templates>(driver.world);
+        templates.Register(std::string(TaskBehaviour::errorTemplatePath),
+                           [](engine::World& world, engine::Object* parent) -> engine::Object&
+                           { return world.CreateObject("ErrorTemplate", parent); });
+        Lesson::AddLesson(lesson);
+        lesson->SetCurrent("intro");
+        task = Read(
+            engine::JsonUtil::Parse(R"({"id": 4, "type": "animation", "data": {"title": "Page"}})").value());
+        Task::SetCurrentTask(task.get());
+        AppRoot::session.didStart = true;
+    }
+
+    void TearDown() override
+    {
+        ServerHosts::RestoreDefaults();
+        TaskTest::TearDown();
+    }
+
+    void UseFakeWebView()
+    {
+        TaskWebViewBehaviour::SetWebViewFactory(
+            [this](engine::Object& host) -> IWebView*
+            {
+                view = &host.AddComponent<FakeWebView>();
+                return view;
+            });
+    }
+
+    TaskBehaviour& StartTask()
+    {
+        engine::Object& holder = driver.world.CreateObject("Task");
+        holder.AddComponent<CurrentTask>().task = task.get();
+        TaskBehaviour& behaviour = TaskBehaviour::AddForType(holder, task->type);
+        behaviour.InitTb();
+        driver.Step();
+        return behaviour;
+    }
+
+    ::test::FrameDriver driver;
+    std::unique_ptr<Task> task;
+    FakeWebView* view = nullptr;
+};
+
+TEST_F(TaskWebViewBehaviourTest, FragmentNamesLanguageLevelLessonAndTask)
+{
+    EXPECT_EQ(TaskWebViewBehaviour::PageFragment(*lesson, *task), "#/en/level1/lessons/12/tasks/4");
+    lesson->language = "en/../x";
+    EXPECT_EQ(TaskWebViewBehaviour::PageFragment(*lesson, *task), std::nullopt);
+}
+
+TEST_F(TaskWebViewBehaviourTest, ThePageComesFromTheWebClientHostOnly)
+{
+    ServerHosts::webclient = "web.test";
+    EXPECT_EQ(TaskWebViewBehaviour::PageLink("#/en/level1/lessons/12/tasks/4"),
+              "http://web.test/#/en/level1/lessons/12/tasks/4");
+
+    // A page in the data folder, which downloads can write, is never loaded.
+    ServerHosts::webclient.clear();
+    std::filesystem::create_directories(root / "data");
+    std::ofstream(root / "data" / "index.html") << "<html></html>";
+    EXPECT_EQ(TaskWebViewBehaviour::PageLink("#/en"), std::nullopt);
+}
+
+TEST_F(TaskWebViewBehaviourTest, ShowsThePageAndInstallsTheBridge)
+{
+    ServerHosts::webclient = "web.test";
+    UseFakeWebView();
+    TaskBehaviour& behaviour = StartTask();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->loaded, std::vector<std::string>{"http://web.test/#/en/level1/lessons/12/tasks/4"});
+    ASSERT_EQ(view->scripts.size(), 1u);
+    EXPECT_NE(view->scripts[0].find("insideWebView(true)"), std::string::npos);
+    EXPECT_NE(view->scripts[0].find("'pelluvia-app:' + msg"), std::string::npos);
+    EXPECT_NE(view->scripts[0].find("call('LOADED')"), std::string::npos);
+    EXPECT_TRUE(view->visible);
+    auto* web = dynamic_cast<TaskWebViewBehaviour*>(&behaviour);
+    ASSERT_NE(web, nullptr);
+    ASSERT_NE(web->webViewObj.Get(), nullptr);
+    EXPECT_EQ(web->webViewObj.Get()->Name(), "WebView");
+    EXPECT_TRUE(web->webViewObj.Get()->ActiveSelf());
+    EXPECT_EQ(behaviour.taskObj.Get(), nullptr);
+
+    view->callback("LOADED");
+    EXPECT_EQ(log.Containing("CallFromJS[LOADED]").size(), 1u);
+
+    // Leaving destroys the web view and reports nothing.
+    behaviour.CleanUp(false);
+    driver.Step();
+    EXPECT_EQ(web->webViewObj.Get(), nullptr);
+    for (const auto& event : AnalyticsClient::Instance().Events())
+        EXPECT_NE(event.name, "taskEnd");
+}
+
+TEST_F(TaskWebViewBehaviourTest, WithoutAWebViewTheErrorScreenEndsTheWait)
+{
+    ServerHosts::webclient = "web.test";
+    TaskBehaviour& behaviour = StartTask();
+    EXPECT_EQ(log.Containing("Default action for ShowWebView, Application.platform: ").size(), 1u);
+    ASSERT_NE(behaviour.taskObj.Get(), nullptr);
+    EXPECT_EQ(behaviour.taskObj.Get()->Name(), "TaskError");
+}
+
+TEST_F(TaskWebViewBehaviourTest, WithoutAPageTheErrorScreenIsShownToo)
+{
+    ServerHosts::webclient.clear();
+    UseFakeWebView();
+    TaskBehaviour& behaviour = StartTask();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->loaded.empty());
+    ASSERT_NE(behaviour.taskObj.Get(), nullptr);
+    EXPECT_EQ(behaviour.taskObj.Get()->Name(), "TaskError");
+}
+
+TEST_F(TaskWebViewBehaviourTest, NothingIsShownWithoutACurrentTask)
+{
+    Task::SetCurrentTask(nullptr);
+    UseFakeWebView();
+    TaskBehaviour& behaviour = StartTask();
+    EXPECT_EQ(view, nullptr);
+    EXPECT_EQ(behaviour.taskObj.Get(), nullptr);
+}
+
+TEST_F(TaskWebViewBehaviourTest, PrintingObjectPassesMessagesOn)
+{
+    engine::Object& object = driver.world.CreateObject("Printer");
+    auto& printer = object.AddComponent<PrintingObject>();
+    printer.CallFromJS("ignored");
+    std::vector<std::string> received;
+    printer.Init([&received](const std::string& message) { received.push_back(message); });
+    printer.CallFromJS("saved");
+    printer.PrintURL("file:///x.png");
+    printer.ShareURL("file:///x.png", "text");
+    EXPECT_EQ(received, std::vector<std::string>{"saved"});
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,60 @@
+#include "shell/DesktopStart.h"
+#include "shell/AppWiring.h"
+#include "tests/support/SourceDir.h"
+
+#include "tests/app/ServicesFixture.h"
+
+#include "content/Lesson.h"
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// A first start on a fresh data folder with the shipped built-in resources and no server.
+class DesktopStartTest : public ServicesTest
+{
+protected:
+    void SetUp() override
+    {
+        ServicesTest::SetUp();
+        AppWiring::Connect(main->GetObject());
+        driver.world.GetOrAddSystem<engine::Resources>().SetRoot(::test::SourceDir() / "resources");
+        ServerHosts::staging = server->AddRefusingHost();
+    }
+
+    bool StartApp()
+    {
+        const engine::Handle<DesktopStart> start = main->GetObject().AddComponent<DesktopStart>();
+        return RunUntil([&] { return start.Get() && start.Get()->IsDone(); }, 0.1);
+    }
+};
+
+TEST_F(DesktopStartTest, AFirstStartWithoutNetworkHasThePreloadedLessonsToPlay)
+{
+    ASSERT_TRUE(StartApp());
+    EXPECT_TRUE(Settings::PreloadedAssetsUnpacked());
+    ASSERT_EQ(Lesson::Count(), 3);
+    for (int number : {101, 102, 103})
+    {
+        SCOPED_TRACE(number);
+        const auto lesson = Lesson::GetLessonByNumber(number);
+        ASSERT_TRUE(lesson);
+        EXPECT_TRUE(lesson->IsDownloaded())
+            << "document, pictures and voice-over on disk, at the listed version";
+    }
+    EXPECT_FALSE(Localization::Translate("NoInternet").empty());
+}
+
+TEST_F(DesktopStartTest, TheSecondStartDoesNotUnpackAgain)
+{
+    ASSERT_TRUE(StartApp());
+    log.Clear();
+    Lesson::Clear();
+    ASSERT_TRUE(StartApp());
+    EXPECT_EQ(log.Count(engine::LogLevel::Log, "UnpackPreloaded: started."), 0);
+    EXPECT_EQ(Lesson::Count(), 3);
+}
+
+} // namespace
+} // namespace pelluvia::test
