@@ -54,6 +54,11 @@ engine::Color32 ColorUtils::HexToColor32(std::string_view hex, std::string_view 
     return {pair(0), pair(2), pair(4), digits.size() == 8 ? pair(6) : std::uint8_t{255}};
 }
 
+void ColorUtils::ResetForTests()
+{
+    state = ColorUtilsState{};
+}
+
 engine::Color ColorUtils::HexToColor(std::string_view hex, std::string_view tag)
 {
     if (hex.empty()) return {0.0f, 0.0f, 0.0f, 0.0f};

@@ -11,6 +11,12 @@
 namespace pelluvia
 {
 
+// The state of ColorUtils, empty before UpdateColorTheme.
+struct ColorUtilsState
+{
+    std::map<PelluviaColors, engine::Color> pelluviaColors;
+};
+
 // The colour theme by role and the colour texts of task content. There are no colour tables:
 // UpdateColorTheme leaves the theme empty.
 class ColorUtils final
@@ -19,8 +25,9 @@ public:
     ColorUtils() = delete;
     // Fills the theme tables by edition and navigation style.
     static void UpdateColorTheme();
+    static inline ColorUtilsState state;
     // The theme colours by role; filled by UpdateColorTheme with the colour tables.
-    static inline std::map<PelluviaColors, engine::Color> pelluviaColors;
+    static inline auto& pelluviaColors = state.pelluviaColors;
 
     // A colour text of task content: four comma-separated integers 0..255 (red, green, blue,
     // alpha; unparsable parts 0, out-of-range ones clamped), else a hex colour. Empty gives
@@ -32,6 +39,8 @@ public:
     static engine::Color32 HexToColor32(std::string_view hex, std::string_view logTag);
     // The same as a 0..1 colour.
     static engine::Color HexToColor(std::string_view hex, std::string_view tag);
+
+    static void ResetForTests();
 };
 
 } // namespace pelluvia

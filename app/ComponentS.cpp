@@ -1,7 +1,7 @@
 #include "app/ComponentS.h"
 
+#include "app/CoreSettings.h"
 #include "app/NeverSleep.h"
-#include "settings/Settings.h"
 
 namespace pelluvia
 {
@@ -21,7 +21,7 @@ void ComponentS::SetMouseUpAsButton()
     OnMouseDownS();
     OnMouseUpAsButtonS();
     OnMouseUpS();
-    if (Settings::AutoTest()) NeverSleep::SetNeverSleep();
+    if (CoreSettings::autoTest) NeverSleep::SetNeverSleep();
 }
 
 void ComponentS::OnMouseDown()

@@ -1,7 +1,7 @@
 #include "app/Dbg.h"
 
 #include "app/AppRoot.h"
-#include "settings/Settings.h"
+#include "app/CoreSettings.h"
 
 #include "engine/core/Log.h"
 
@@ -85,7 +85,7 @@ void Dbg::LogDebug(std::string_view logTxt)
 
 void Dbg::LogDebug(std::string_view logTxt, const engine::Color& color)
 {
-    if (Settings::HasFlag(Settings::EnableDebugLogs)) Log(logTxt, color, false);
+    if (CoreSettings::HasFlag(CoreSettings::debugLogsFlag)) Log(logTxt, color, false);
 }
 
 void Dbg::LogShowOnScreen(std::string_view logTxt, const engine::Color& color)
@@ -120,7 +120,7 @@ void Dbg::SendEventOnWarning(std::string_view errorText, std::string_view errorK
                              std::string_view errorType, std::string_view language, int lessonId, int taskId,
                              std::string_view addText, bool isSendToCrashlytics)
 {
-    const std::string lang = language.empty() ? Settings::Language() : std::string(language);
+    const std::string lang = language.empty() ? CoreSettings::language : std::string(language);
     const int lesson = lessonId == 0 ? AppRoot::session.lastActiveLesson : lessonId;
     const int task = taskId == 0 ? AppRoot::session.lastActiveTask : taskId;
     AppRoot::SendEvent("warning", {{"text", std::string(errorText)},

@@ -33,4 +33,9 @@ int DeviceInfo::GraphicsMemorySize()
     return graphicsMemoryMB >= 0 ? graphicsMemoryMB : 0;
 }
 
+void DeviceInfo::ResetForTests()
+{
+    state = DeviceInfoState{};
+}
+
 } // namespace pelluvia

@@ -1,7 +1,6 @@
 #include "app/EngineExtension.h"
 
-#include "settings/Localization.h"
-#include "settings/Settings.h"
+#include "app/CoreSettings.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
@@ -30,9 +29,9 @@ void EngineExtension::SmartDestroy(engine::Component* component)
 std::u16string EngineExtension::ToUpperS(std::u16string_view text)
 {
     if (text.empty()) return {};
-    const std::string language = Settings::Language();
+    const std::string language = CoreSettings::language;
     const std::string culture =
-        language == "tr" ? "tr-TR" : (language == "ro" ? "ro-RO" : Localization::currentCultureInfo);
+        language == "tr" ? "tr-TR" : (language == "ro" ? "ro-RO" : CoreSettings::state.cultureInfo);
     return engine::Culture::ToUpper(text, culture);
 }
 

@@ -1,9 +1,8 @@
 #include "app/Logs.h"
 
+#include "app/CoreSettings.h"
 #include "platform/LogRedactor.h"
 #include "platform/TimeUtils.h"
-#include "settings/Features.h"
-#include "settings/Settings.h"
 
 #include "engine/io/AppendFileWriter.h"
 #include "engine/io/FileSystem.h"
@@ -23,6 +22,8 @@ struct LogFileState
     std::mutex mutex;
     std::unique_ptr<engine::AppendFileWriter> writer;
     std::string path;
+    // Read on the main thread only, so outside the lock.
+    bool logToTempFolder = false;
 };
 
 LogFileState& State()
@@ -53,7 +54,7 @@ std::optional<std::int64_t> CreatedUtcMilliseconds(const std::filesystem::path& 
 std::filesystem::path Logs::GetLogsPath()
 {
     const std::filesystem::path base =
-        Features::HasFlag("log2TmpDir") ? engine::FileSystem::TempFolder() : engine::FileSystem::DataFolder();
+        State().logToTempFolder ? engine::FileSystem::TempFolder() : engine::FileSystem::DataFolder();
     return base / "logs";
 }
 
@@ -137,7 +138,7 @@ void Logs::WriteToLogFile(std::string_view log, bool flush)
     if (log.empty()) return;
     std::string line = LogRedactor::Redact(log);
     line.push_back('\n');
-    const bool flushNow = flush || Settings::DeveloperMode();
+    const bool flushNow = flush || CoreSettings::developerMode;
     auto& state = State();
     std::lock_guard lock(state.mutex);
     if (!state.writer) return;
@@ -199,12 +200,18 @@ void Logs::SendExtendedLog(std::string_view logType, std::string_view logText)
     uploadReady.Raise(title, LogRedactor::Redact(logText), logType);
 }
 
+void Logs::SetLogToTempFolder(bool value)
+{
+    State().logToTempFolder = value;
+}
+
 void Logs::ResetForTests()
 {
     CloseLogFile();
     auto& state = State();
     std::lock_guard lock(state.mutex);
     state.path.clear();
+    state.logToTempFolder = false;
 }
 
 } // namespace pelluvia

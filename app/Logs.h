@@ -13,7 +13,8 @@ namespace pelluvia
 {
 
 // The run's log file under the data folder's "logs" folder (the temporary folder's when the
-// server flag "log2TmpDir" is set): one file per run named by its UTC start
+// server flag "log2TmpDir" is set, which the feature switches write here): one file per run named by its UTC
+// start
 // ("yy-MM-dd__HH_mm_ss.log"), old files rotated away, the newest uploaded on request.
 // Every line passes LogRedactor first, so secrets never reach a file or an upload.
 //
@@ -47,6 +48,9 @@ public:
         uploadReady;
 
     static std::filesystem::path GetLogsPath();
+    // Set by the feature switches (settings/Features) from the server flag "log2TmpDir" each
+    // time they change; main thread.
+    static void SetLogToTempFolder(bool value);
     static std::string logFilePath();
 
     // Rotates, then starts a new file named by the UTC time now and writes its first line.

@@ -2,24 +2,11 @@
 
 #include "app/AppConfig.h"
 #include "app/ColorUtils.h"
+#include "app/CoreSettings.h"
 #include "app/Dbg.h"
 #include "app/PlatformAPIs.h"
 #include "app/SafeAreaHelper.h"
-#include "devtools/Console.h"
-#include "home/HomeScene.h"
-#include "player/DonePanel.h"
-#include "player/LessonScoreStars.h"
-#include "player/TransitionScreen.h"
-#include "settings/Features.h"
-#include "settings/Localization.h"
-#include "settings/Settings.h"
-#include "shell/Main.h"
-#include "tasks/drawing/TaskColorizeImageScript.h"
-#include "tasks/framework/ScorePanel.h"
-#include "tasks/framework/TaskScript.h"
-#include "tasks/media/VideoScreen.h"
-#include "tasks/toolkit/TaskUtils.h"
-#include "ui/PelSprite.h"
+#include "app/FeatureSwitches.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
@@ -34,6 +21,26 @@ namespace pelluvia
 {
 namespace
 {
+// The developer flags read here, under the names settings/Settings stores them.
+constexpr std::string_view simulateSafeAreaFlag = "SimulateSafeArea";
+constexpr std::string_view disableSafeAreaFlag = "DisableSafeArea";
+constexpr std::string_view naviNewModeFlag = "Navi_newMode";
+constexpr std::string_view naviModeDevSetFlag = "Navi_Mode_Setted";
+constexpr std::string_view newFontFlag = "NewFont";
+constexpr std::string_view teacherModeFlag = "TeacherMode";
+constexpr std::string_view disableBiblePanelFlag = "DisableBiblePanel";
+constexpr std::string_view disableHandHelperFlag = "DisableHandHelper";
+constexpr std::string_view demoModeFlag = "DemoMode";
+constexpr std::string_view movieModeFlag = "MovieMode";
+constexpr std::string_view fennowModeFlag = "FennowMode";
+constexpr std::string_view showMemPanelFlag = "ShowMemPanel";
+constexpr std::string_view calcBrushSizeFlag = "CalcBrushSize";
+constexpr std::string_view drawLineUseCirclesFlag = "DrawLineUseCircles";
+constexpr std::string_view thumbCarouselFlag = "Navi_thumbCarousel";
+constexpr std::string_view backControllerFlag = "BackController";
+constexpr std::string_view enableChatFlag = "EnableChat";
+constexpr std::string_view fontKey = "cur_font";
+
 engine::World* CurrentWorld()
 {
     engine::World* world = engine::World::Current();
@@ -65,25 +72,6 @@ engine::DepthMask& MaskBand(engine::Handle<engine::Object>& handle, std::string 
     return mask ? *mask : object.AddComponent<engine::DepthMask>();
 }
 
-void PlaceOverlay(engine::Handle<PelSprite>& handle, std::string name, bool withCollider3d, float height,
-                  float y, const engine::Color& color)
-{
-    const engine::Vec2 size{PelluviaController::ScreenWidth + PelluviaController::padding, height};
-    if (!handle)
-        handle = TaskUtils::CreateOverlay(nullptr, size, color, std::move(name), withCollider3d, true);
-    PelSprite* overlay = handle.Get();
-    if (!overlay) return;
-    overlay->SetColor(color);
-    // The band follows the geometry after an orientation change.
-    overlay->SetSize(size);
-    overlay->GetObject().SetActive(true);
-    overlay->GetObject().SetLocalPosition({0.0f, y, PelluviaController::unSafePosZ});
-}
-
-void HideOverlay(const engine::Handle<PelSprite>& handle)
-{
-    if (PelSprite* overlay = handle.Get()) overlay->GetObject().SetActive(false);
-}
 } // namespace
 
 // ---- metrics ----
@@ -112,29 +100,30 @@ float PelluviaController::GetPadding()
 
 std::string PelluviaController::CurrentFont()
 {
-    if (!currentFont.empty()) return currentFont;
-    return Settings::GetString("cur_font", "");
+    if (!state.currentFont.empty()) return state.currentFont;
+    const engine::Preferences* store = CoreSettings::store;
+    return store ? store->GetString(fontKey, "") : std::string();
 }
 
 void PelluviaController::SetCurrentFont(std::string_view font)
 {
-    currentFont = std::string(font);
-    if (auto* store = Settings::Store()) store->SetString("cur_font", font);
+    state.currentFont = std::string(font);
+    if (engine::Preferences* store = CoreSettings::store) store->SetString(fontKey, font);
 }
 
 const std::string& PelluviaController::FontPrefabName()
 {
-    return fontPrefabName;
+    return state.fontPrefabName;
 }
 
 float PelluviaController::defaultFontLineSpacing()
 {
-    return defaultLineSpacing;
+    return state.defaultLineSpacing;
 }
 
 float PelluviaController::customFontLineSpacing()
 {
-    return customLineSpacing;
+    return state.customLineSpacing;
 }
 
 void PelluviaController::InitFontPref()
@@ -142,109 +131,109 @@ void PelluviaController::InitFontPref()
     const std::string font = CurrentFont();
     if (font == "NotoSans")
     {
-        fontPrefabName = "TextUI";
-        defaultLineSpacing = 1.0f;
-        customLineSpacing = 0.95f;
+        state.fontPrefabName = "TextUI";
+        state.defaultLineSpacing = 1.0f;
+        state.customLineSpacing = 0.95f;
     }
     else if (font == "PequenaNeo")
     {
-        fontPrefabName = "TextUINew";
-        defaultLineSpacing = 1.3f;
-        customLineSpacing = 1.05f;
+        state.fontPrefabName = "TextUINew";
+        state.defaultLineSpacing = 1.3f;
+        state.customLineSpacing = 1.05f;
     }
     else if (font == "Siddhanta Orlev")
     {
-        fontPrefabName = "TextUiHindi";
-        defaultLineSpacing = 0.7f;
-        customLineSpacing = 0.7f;
+        state.fontPrefabName = "TextUiHindi";
+        state.defaultLineSpacing = 0.7f;
+        state.customLineSpacing = 0.7f;
     }
     else
     {
-        fontPrefabName = "TextUI";
-        defaultLineSpacing = 1.0f;
+        state.fontPrefabName = "TextUI";
+        state.defaultLineSpacing = 1.0f;
     }
 }
 
 void PelluviaController::InitFont()
 {
     const std::string oldFont = CurrentFont();
-    SetCurrentFont(Settings::HasFlag(Settings::IsNewFont) ? "PequenaNeo" : "NotoSans");
+    SetCurrentFont(CoreSettings::HasFlag(newFontFlag) ? "PequenaNeo" : "NotoSans");
     InitFontPref();
-    if (oldFont != CurrentFont() && HomeScene::isGameObject()) HomeScene::RecreateInstance();
+    if (oldFont != CurrentFont()) fontChanged.Raise();
 }
 
 // ---- properties ----
 
 bool PelluviaController::unloadUnusedAssetsNewMode()
 {
-    return Features::HasFlag("unloadAssetsAfterInit");
+    return FeatureSwitches::HasFlag("unloadAssetsAfterInit");
 }
 
 bool PelluviaController::disableIconLazyLoad()
 {
-    return Features::HasFlag("disableIconLazyLoad");
+    return FeatureSwitches::HasFlag("disableIconLazyLoad");
 }
 
 bool PelluviaController::disableRateLesson()
 {
-    return Features::HasFlag("disableRateLesson");
+    return FeatureSwitches::HasFlag("disableRateLesson");
 }
 
 bool PelluviaController::enableBibleHints()
 {
-    return Features::HasFlag("enableBibleHints");
+    return FeatureSwitches::HasFlag("enableBibleHints");
 }
 
 bool PelluviaController::NotUseSafeScreenAreaOnly()
 {
-    return Features::HasFlag("NotUseSafeScreenAreaOnly");
+    return FeatureSwitches::HasFlag("NotUseSafeScreenAreaOnly");
 }
 
 bool PelluviaController::NotUseSilenceInAnimStory()
 {
-    return Features::HasFlag("NotUseSilenceInAnimStory");
+    return FeatureSwitches::HasFlag("NotUseSilenceInAnimStory");
 }
 
 bool PelluviaController::AbbreviateScores()
 {
-    return Features::HasFlag("abbreviateScores");
+    return FeatureSwitches::HasFlag("abbreviateScores");
 }
 
 bool PelluviaController::IsThumbCarousel()
 {
-    return Settings::HasFlag(Settings::NaviThumbCarousel);
+    return CoreSettings::HasFlag(thumbCarouselFlag);
 }
 
 bool PelluviaController::IsBackController()
 {
-    return Settings::HasFlag(Settings::IsBackController);
+    return CoreSettings::HasFlag(backControllerFlag);
 }
 
 bool PelluviaController::enableChat()
 {
-    return Settings::HasFlag(Settings::EnableChat) &&
-           (Settings::DeveloperMode() || !Features::HasFlag("disableChat"));
+    return CoreSettings::HasFlag(enableChatFlag) &&
+           (CoreSettings::developerMode || !FeatureSwitches::HasFlag("disableChat"));
 }
 
 bool PelluviaController::enableFullBible()
 {
-    return AppConfig::EnableFullBible && !Features::HasFlag("disableFullBible");
+    return AppConfig::EnableFullBible && !FeatureSwitches::HasFlag("disableFullBible");
 }
 
 const std::vector<std::string>& PelluviaController::CantReadTaskTypes()
 {
-    if (cantReadTaskTypes.empty())
+    if (state.cantReadTaskTypes.empty())
     {
-        const std::string list = Features::GetString("cantReadTaskTypes", "");
+        const std::string list = FeatureSwitches::GetString("cantReadTaskTypes", "");
         std::size_t start = 0;
         while (start <= list.size())
         {
             const auto end = std::min(list.find(',', start), list.size());
-            if (end > start) cantReadTaskTypes.push_back(list.substr(start, end - start));
+            if (end > start) state.cantReadTaskTypes.push_back(list.substr(start, end - start));
             start = end + 1;
         }
     }
-    return cantReadTaskTypes;
+    return state.cantReadTaskTypes;
 }
 
 // ---- start-up steps ----
@@ -258,7 +247,7 @@ void PelluviaController::InitBaseObjs()
     oObjects = objects;
     objectsTrf = objects;
     forDestroyTrf = world->CreateObject("forDestroyObj");
-    Settings::StartGPUSpeedEstimation();
+    baseObjectsBuilt.Raise();
 }
 
 void PelluviaController::InitSafeArea()
@@ -271,9 +260,9 @@ void PelluviaController::InitSafeArea()
         engine::Log::Warning("PelluviaController: the safe area needs the main camera.");
         return;
     }
-    const bool simulate = Settings::HasFlag(Settings::SimulateSafeArea);
+    const bool simulate = CoreSettings::HasFlag(simulateSafeAreaFlag);
     const engine::Rect safe =
-        (Settings::HasFlag(Settings::DisableSafeArea) || NotUseSafeScreenAreaOnly())
+        (CoreSettings::HasFlag(disableSafeAreaFlag) || NotUseSafeScreenAreaOnly())
             ? engine::Rect{0.0f, 0.0f, 1.0f, 1.0f}
             : SafeAreaHelper::GetSafeAreaScale(simulate ? SafeAreaHelper::SimDevice::iPhoneX
                                                         : SafeAreaHelper::SimDevice::None);
@@ -289,32 +278,17 @@ void PelluviaController::InitSafeArea()
     unsafeAreaTopHeight = ScreenHeightUnSafe - ScreenHeight - unsafeAreaBotHeight;
     landscape = aspect > 1.0f;
 
-    if (Console* developerConsole = console.Get()) developerConsole->SetSliderValue(ScreenHeight);
+    screenHeightMeasured.Raise(ScreenHeight);
     padding = ScreenHeight * 0.5f * 0.025f;
     doneStarPosY = ScreenHeight * 0.16f;
 
-    const bool editionColour = AppConfig::flavor == AppConfig::Flavor::Tovenka && !VideoScreen::IsInstance();
-    const engine::Color overlayColor = editionColour ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f} : Dbg::Black;
-    if (safe.height < 1.0f)
-    {
-        if (isSafeAreaOverlay)
-        {
-            PlaceOverlay(topOverlaySpr, "TopOverlay", true, unsafeAreaTopHeight,
-                         ScreenHeightUnSafe * 0.5f - unsafeAreaTopHeight * 0.5f, overlayColor);
-            PlaceOverlay(bottomOverlaySpr, "BottomOverlay", false, unsafeAreaBotHeight,
-                         unsafeAreaBotHeight * 0.5f - ScreenHeightUnSafe * 0.5f, overlayColor);
-        }
-        else
-        {
-            SetUnSafeAreaMask();
-        }
-    }
-    else
-    {
+    if (safe.height >= 1.0f)
         // After a turn to a screen without cut-outs the old bands would cover content.
-        HideOverlay(topOverlaySpr);
-        HideOverlay(bottomOverlaySpr);
-    }
+        unsafeBandsCovering.Raise(false);
+    else if (isSafeAreaOverlay)
+        unsafeBandsCovering.Raise(true);
+    else
+        SetUnSafeAreaMask();
 
     if (engine::Object* objects = objectsTrf.Get())
     {
@@ -328,7 +302,7 @@ void PelluviaController::SetUnSafeAreaMask()
 {
     SetTopMaskPos(false);
     if (objectsPosYoffset == 0.0f) return;
-    engine::DepthMask& mask = MaskBand(bottomMask, "BottomMask");
+    engine::DepthMask& mask = MaskBand(state.bottomMask, "BottomMask");
     mask.GetObject().SetLocalPosition(
         {0.0f, unsafeAreaBotHeight * 0.5f - ScreenHeightUnSafe * 0.5f, defTopMaskPosZ});
     mask.depth = 414.0f;
@@ -338,7 +312,7 @@ void PelluviaController::SetUnSafeAreaMask()
 
 void PelluviaController::SetTopMaskPos(bool isLesson)
 {
-    engine::DepthMask& mask = MaskBand(topMask, "TopMask");
+    engine::DepthMask& mask = MaskBand(state.topMask, "TopMask");
     mask.GetObject().SetLocalPosition(
         {0.0f, ScreenHeightUnSafe * 0.5f - unsafeAreaTopHeight * 0.5f, defTopMaskPosZ});
     mask.depth = isLesson ? 400.0f : 420.0f;
@@ -348,39 +322,36 @@ void PelluviaController::SetTopMaskPos(bool isLesson)
 
 void PelluviaController::InitNewNav()
 {
-    const bool stored = Settings::HasFlag(Settings::NaviNewMode);
-    const bool developerSet = Settings::HasFlag(Settings::NaviModeDevSetted);
-    isForceNewNav = isForceNewNav || Features::HasFlag("ForceNewNav");
+    const bool stored = CoreSettings::HasFlag(naviNewModeFlag);
+    const bool developerSet = CoreSettings::HasFlag(naviModeDevSetFlag);
+    isForceNewNav = isForceNewNav || FeatureSwitches::HasFlag("ForceNewNav");
     IsNewNavi = (stored || developerSet) ? stored : isForceNewNav;
 
-    TransitionScreen::isNewStyle = IsNewNavi;
-    ScorePanel::isTopBar = IsNewNavi;
-    LessonScoreStars::starsWoScoresStyle = IsNewNavi;
-    TaskScript::newDoneButtonStyle = IsNewNavi;
-    DonePanel::isNewStyle = IsNewNavi;
-    TaskColorizeImageScript::isDoneBar = !IsNewNavi;
+    navigationStyleChosen.Raise(IsNewNavi);
 
     // Once forced by the server, the new navigation stays even when the flag goes away.
-    if (!developerSet && stored != IsNewNavi) Settings::SetFlag(Settings::NaviNewMode, IsNewNavi);
+    if (!developerSet && stored != IsNewNavi)
+        if (engine::Preferences* store = CoreSettings::store)
+            store->SetInt(naviNewModeFlag, IsNewNavi ? 1 : 0);
     ColorUtils::UpdateColorTheme();
 }
 
 void PelluviaController::InitMode()
 {
-    IsTeacherMode = Settings::HasFlag(Settings::TeacherMode);
-    IsDisableBiblePanel = Settings::HasFlag(Settings::DisableBiblePanel);
-    IsDisableHandHelper = Settings::HasFlag(Settings::DisableHandHelper);
-    IsDemoMode = Settings::HasFlag(Settings::DemoMode);
-    IsMovieMode = Settings::HasFlag(Settings::MovieMode);
+    IsTeacherMode = CoreSettings::HasFlag(teacherModeFlag);
+    IsDisableBiblePanel = CoreSettings::HasFlag(disableBiblePanelFlag);
+    IsDisableHandHelper = CoreSettings::HasFlag(disableHandHelperFlag);
+    IsDemoMode = CoreSettings::HasFlag(demoModeFlag);
+    IsMovieMode = CoreSettings::HasFlag(movieModeFlag);
     if (IsDemoMode || IsMovieMode) IsDisableDevPanel = true;
-    if (Settings::HasFlag(Settings::FennowMode))
+    if (CoreSettings::HasFlag(fennowModeFlag))
     {
         IsDisableDevPanel = true;
         IsDisableBiblePanel = true;
     }
-    ShowMemPanel = Settings::HasFlag(Settings::ShowMemPanel);
-    IsCalcBrushSize = Settings::HasFlag(Settings::CalcBrushSize);
-    IsDrawLineUseCircles = Settings::HasFlag(Settings::DrawLineUseCircles);
+    ShowMemPanel = CoreSettings::HasFlag(showMemPanelFlag);
+    IsCalcBrushSize = CoreSettings::HasFlag(calcBrushSizeFlag);
+    IsDrawLineUseCircles = CoreSettings::HasFlag(drawLineUseCirclesFlag);
 }
 
 engine::Object* PelluviaController::LoadHomeBackground()
@@ -437,56 +408,7 @@ PelluviaController::Fit PelluviaController::GetFitFromString(std::string_view fi
 
 void PelluviaController::ResetForTests()
 {
-    mainScript.Reset();
-    mainCamera.Reset();
-    tempObj.Reset();
-    console.Reset();
-    oObjects.Reset();
-    objectsTrf.Reset();
-    forDestroyTrf.Reset();
-    soundControl.Reset();
-    voiceOverAudio.Reset();
-    voiceOverAudio4KeyVerse.Reset();
-    voiceOverAudio4BibleStory.Reset();
-    voiceOverAudio4BibleHint.Reset();
-    voiceoOver4Encouragement.Reset();
-    voiceOver4Answers.Reset();
-    backgroundAudio.Reset();
-    backgrdMusicController.Reset();
-    homeBackgroundObj.Reset();
-    _LessonScene.Reset();
-    _LessonNavigation.Reset();
-    _NavigationBar.Reset();
-    pauseMenuScript.Reset();
-    achievementHandler.Reset();
-    _OrientationHandler.Reset();
-    _DoneButton.Reset();
-    ScreenHeightUnSafe = ScreenHeight = ScreenWidth = safeAspect = 0.0f;
-    landscape = false;
-    unsafeAreaBotHeight = unsafeAreaTopHeight = objectsPosYoffset = padding = doneStarPosY = 0.0f;
-    isSafeAreaOverlay = true;
-    borderFramePosZ = 0.0f;
-    defaultFontName.clear();
-    IsNewNavi = true;
-    isForceNewNav = IsTeacherMode = IsDisableBiblePanel = IsDisableHandHelper = IsDemoMode = IsMovieMode =
-        false;
-    IsDisableDevPanel = ShowMemPanel = IsCalcBrushSize = IsDrawLineUseCircles = NeedIconsLabelUpdate = false;
-    isWebGl = isSandboxExist = firebaseReady = isVolumeTooLowWasShown = false;
-    isStandalone = isVolumeTooLowTest = shouldTryToUpdateLevel1json = false;
-    delayBeforeHighlightNaviButton = 5.0f;
-    iNumEff = 0;
-    advertisingId.clear();
-    handShownOnDoneCount = 0;
-    soonStr.clear();
-    avatarStr.clear();
-    currentFont.clear();
-    fontPrefabName.clear();
-    defaultLineSpacing = customLineSpacing = 0.0f;
-    topOverlaySpr.Reset();
-    bottomOverlaySpr.Reset();
-    topMask.Reset();
-    bottomMask.Reset();
-    cantReadTaskTypes.clear();
+    state = PelluviaControllerState{};
 }
 
 } // namespace pelluvia

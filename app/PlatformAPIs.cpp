@@ -3,10 +3,9 @@
 #include "app/AndroidActivity.h"
 #include "app/AndroidPlugin.h"
 #include "app/AppRoot.h"
+#include "app/CoreSettings.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
-#include "audio/AudioControlBase.h"
-#include "audio/NativeMusicPlayer.h"
 #include "platform/DeepLinkEvents.h"
 #include "platform/DesktopActivity.h"
 #include "platform/NotificationScheduler.h"
@@ -15,8 +14,6 @@
 #include "platform/SoftKeyboard.h"
 #include "platform/SystemBrowser.h"
 #include "platform/TimeUtils.h"
-#include "settings/Localization.h"
-#include "settings/Settings.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -52,11 +49,12 @@ bool IsViewAction(std::string_view text)
     return Upper(text).find("ACTION.VIEW") != std::string::npos;
 }
 
-NativeMusicPlayer* MusicPlayer()
+// The native player is the audio's: only its handle's liveness is read here.
+bool HasMusicPlayer()
 {
-    NativeMusicPlayer* player = PlatformAPIs::nativeMusicPlayer.Get();
-    if (!player) Dbg::LogWarning("The native music player is not set up");
-    return player;
+    const bool alive = engine::Instance::Resolve(PlatformAPIs::nativeMusicPlayer.RawSlot()) != nullptr;
+    if (!alive) Dbg::LogWarning("The native music player is not set up");
+    return alive;
 }
 
 } // namespace
@@ -178,7 +176,7 @@ void PlatformAPIs::GoToRateApp(bool)
 void PlatformAPIs::GoToAppUpdate()
 {
     Dbg::Log("Leaving the app to go to App Store");
-    SystemBrowser::Open(Settings::DevApp() ? betaPageUrl : storePageUrl);
+    SystemBrowser::Open(CoreSettings::devApp ? betaPageUrl : storePageUrl);
 }
 
 bool PlatformAPIs::isOutputVolumeTooLow()
@@ -189,41 +187,43 @@ bool PlatformAPIs::isOutputVolumeTooLow()
 
 // ---- background music ----
 
-void PlatformAPIs::SetupBackgroundPlayback(AudioControlBase& acBase)
+void PlatformAPIs::SetupBackgroundPlayback(engine::Component& acBase)
 {
-    nativeMusicPlayer = &acBase.GetObject().AddComponent<NativeMusicPlayer>();
+    backgroundPlaybackSetUp.Raise(acBase.GetObject());
 }
 
 void PlatformAPIs::SetBackgroundMusicForPlay(std::string_view audioPath, bool isLoop)
 {
-    if (NativeMusicPlayer* player = MusicPlayer()) player->SetMusicForPlay(audioPath, isLoop);
+    if (HasMusicPlayer()) backgroundMusicSet.Raise(audioPath, isLoop);
 }
 
 void PlatformAPIs::SubscribeBackgroundMusicOnStop(std::function<void()> callback)
 {
-    if (NativeMusicPlayer* player = MusicPlayer()) player->OnStop = std::move(callback);
+    if (HasMusicPlayer()) backgroundMusicOnStopSet.Raise(callback);
 }
 
 void PlatformAPIs::PlayBackgroundMusic(float time)
 {
-    if (NativeMusicPlayer* player = MusicPlayer()) player->PlayBackgroundMusic(time);
+    if (HasMusicPlayer()) backgroundMusicPlayed.Raise(time);
 }
 
 void PlatformAPIs::StopBackgroundMusic(std::function<void(float)> callback)
 {
-    if (NativeMusicPlayer* player = MusicPlayer()) player->StopBackgroundMusic(std::move(callback));
+    if (HasMusicPlayer()) backgroundMusicStopped.Raise(callback);
 }
 
 bool PlatformAPIs::IsRestoringBackgroundMusic()
 {
-    const NativeMusicPlayer* player = MusicPlayer();
-    return player && player->IsRestoring();
+    bool restoring = false;
+    if (HasMusicPlayer()) backgroundMusicRestoringAsked.Raise(restoring);
+    return restoring;
 }
 
 float PlatformAPIs::GetCurrentTimePosAndRelease()
 {
-    NativeMusicPlayer* player = MusicPlayer();
-    return player ? player->GetCurrentTimePosAndRelease() : 0.0f;
+    float position = 0.0f;
+    if (HasMusicPlayer()) backgroundMusicPositionTaken.Raise(position);
+    return position;
 }
 
 // ==== sharing ====
@@ -447,14 +447,15 @@ void PlatformAPIs::CheckNotifications()
     if (count >= 1) Dbg::Log("Notifications count = " + std::to_string(count), Dbg::Green, false);
 }
 
-void PlatformAPIs::CheckLangNotifications()
+void PlatformAPIs::CheckLangNotifications(const std::vector<std::string>& shortCodes,
+                                          const std::vector<std::string>& names, std::string_view message)
 {
-    const std::string codesText = Settings::GetString("lang_notif", "");
+    const std::string codesText = CoreSettings::store ? CoreSettings::store->GetString("lang_notif") : "";
     Dbg::Log("Local_notification: CheckLangNotif langsCodesStr = " + codesText);
     if (codesText.empty()) return;
     std::string code;
     std::size_t position = 0;
-    const std::vector<std::string>& codes = Localization::availableLangShortCodes;
+    const std::vector<std::string>& codes = shortCodes;
     for (std::size_t i = 0; i < codes.size(); ++i)
         if (codesText.find(codes[i] + ";") != std::string::npos)
         {
@@ -466,7 +467,6 @@ void PlatformAPIs::CheckLangNotifications()
     if (code.empty()) return;
 
     NotificationScheduler* scheduler = NotificationScheduler::Current();
-    const std::vector<std::string> names = Localization::GetAvailableTranslatedLangNames();
     if (!scheduler || position >= names.size())
     {
         Dbg::LogWarning(
@@ -478,8 +478,7 @@ void PlatformAPIs::CheckLangNotifications()
     notification.id = langNotificationId;
     notification.repeatMilliseconds = 15000;
     notification.title = std::string(NotificationScheduler::productName);
-    notification.encodedText =
-        EncodeNotificationText(names[position] + " " + Localization::Translate("NotificationAboutNewLang"));
+    notification.encodedText = EncodeNotificationText(names[position] + " " + std::string(message));
     notification.largeIcon = "big_icon";
     notification.channel = "default";
     scheduler->Schedule(std::move(notification), 5000);
@@ -490,7 +489,7 @@ void PlatformAPIs::CheckLangNotifications()
 void PlatformAPIs::ResetLangNotifIfNeed(std::string_view langShCodeNew)
 {
     if (natifLangShCode.empty() || !(langShCodeNew.empty() || langShCodeNew == natifLangShCode)) return;
-    engine::Preferences* store = Settings::Store();
+    engine::Preferences* store = CoreSettings::store;
     if (!store) return;
     std::string codes = store->GetString("lang_notif");
     const std::string entry = natifLangShCode + ";";
@@ -523,16 +522,8 @@ void PlatformAPIs::OnDisable()
 
 void PlatformAPIs::ResetForTests()
 {
-    instance.Reset();
-    gameObj.Reset();
-    nativeMusicPlayer.Reset();
-    lastTimeIsKnownFocusLossReset = -1.0;
-    dynlinkStr.clear();
-    isNewIndent = false;
-    natifLangShCode.clear();
-    isKnownFocusLossValue = false;
     DeepLinkEvents::UnsubscribeDeepLinkActivated(deepLinkSubscription);
-    deepLinkSubscription = 0;
+    state = PlatformAPIsState{};
 }
 
 } // namespace pelluvia

@@ -21,8 +21,22 @@ class Object;
 namespace pelluvia
 {
 
-class AudioControlBase;
 class NativeMusicPlayer;
+class PlatformAPIs;
+
+// The static state of PlatformAPIs, with its values before Init.
+struct PlatformAPIsState
+{
+    engine::Handle<PlatformAPIs> instance;
+    engine::Handle<engine::Object> gameObj;
+    engine::Handle<NativeMusicPlayer> nativeMusicPlayer;
+    double lastTimeIsKnownFocusLossReset = -1.0;
+    std::string dynlinkStr;
+    bool isNewIndent = false;
+    std::string natifLangShCode;
+    bool isKnownFocusLossValue = false;
+    int deepLinkSubscription = 0;
+};
 
 // The bridge to the phone platform's facts and services that the engine does not offer: build
 // and device facts, the folder for saved files, memory figures, the store page, leaving the
@@ -38,6 +52,8 @@ class NativeMusicPlayer;
 // Everything runs on the main thread. All operations but the message receivers are static.
 class PlatformAPIs final : public engine::Component, public PlatformMessageReceiver
 {
+    static inline PlatformAPIsState state;
+
 public:
     enum class ShareFileType
     {
@@ -69,18 +85,32 @@ public:
     // The fragment of a deep link to follow ("/en-us/level1/97"), for the deep-link controller.
     static inline engine::Signal<std::string_view> deepLinkFragment;
 
-    // ---- static state ----
-    static inline engine::Handle<PlatformAPIs> instance;
-    static inline engine::Handle<engine::Object> gameObj;
-    static inline engine::Handle<NativeMusicPlayer> nativeMusicPlayer;
+    // ---- events for the audio, which owns the native music player ----
+    // Raised by SetupBackgroundPlayback with the music player's object: the audio adds the
+    // native player there and sets nativeMusicPlayer.
+    static inline engine::Signal<engine::Object&> backgroundPlaybackSetUp;
+    // The background-music calls below, each raised once with its arguments while the native
+    // player is set up; an answer is written into the reference argument.
+    static inline engine::Signal<std::string_view, bool> backgroundMusicSet;
+    static inline engine::Signal<const std::function<void()>&> backgroundMusicOnStopSet;
+    static inline engine::Signal<float> backgroundMusicPlayed;
+    static inline engine::Signal<const std::function<void(float)>&> backgroundMusicStopped;
+    static inline engine::Signal<bool&> backgroundMusicRestoringAsked;
+    static inline engine::Signal<float&> backgroundMusicPositionTaken;
+
+    // ---- static state (parts of the one state; ResetForTests assigns a fresh one) ----
+    static inline engine::Handle<PlatformAPIs>& instance = state.instance;
+    static inline engine::Handle<engine::Object>& gameObj = state.gameObj;
+    // Set by the audio when it adds the native player.
+    static inline engine::Handle<NativeMusicPlayer>& nativeMusicPlayer = state.nativeMusicPlayer;
     // Real seconds since start-up when the expected-focus-loss mark was last cleared; -1 never.
-    static inline double lastTimeIsKnownFocusLossReset = -1.0;
+    static inline double& lastTimeIsKnownFocusLossReset = state.lastTimeIsKnownFocusLossReset;
     // The pending deep link, "" when none.
-    static inline std::string dynlinkStr;
+    static inline std::string& dynlinkStr = state.dynlinkStr;
     // A view intent arrived while the app was running.
-    static inline bool isNewIndent = false;
+    static inline bool& isNewIndent = state.isNewIndent;
     // Short code of the language whose arrival notification is scheduled, "" when none.
-    static inline std::string natifLangShCode;
+    static inline std::string& natifLangShCode = state.natifLangShCode;
 
     // The package of the app and its store page.
     static constexpr std::string_view storePageUrl = "market://details?id=com.Pelluvia.Pelluvia";
@@ -116,7 +146,8 @@ public:
     static bool isOutputVolumeTooLow();
 
     // ---- background music (forwarded unchanged to the native player) ----
-    static void SetupBackgroundPlayback(AudioControlBase& acBase);
+    // acBase is the music player (an AudioControlBase).
+    static void SetupBackgroundPlayback(engine::Component& acBase);
     static void SetBackgroundMusicForPlay(std::string_view audioPath, bool isLoop);
     // One callback at a time: the last caller wins.
     static void SubscribeBackgroundMusicOnStop(std::function<void()> callback);
@@ -177,7 +208,11 @@ public:
     static int localNotificationsCount();
     static void CheckNotifications();
     static void ResetLangNotifIfNeed(std::string_view langShCodeNew);
-    static void CheckLangNotifications();
+    // Schedules the notification about the first of `shortCodes` (the app's languages, in its
+    // order) that the stored "lang_notif" list names. `names` are the languages' display names
+    // in the same order and `message` the translated text that follows the name.
+    static void CheckLangNotifications(const std::vector<std::string>& shortCodes,
+                                       const std::vector<std::string>& names, std::string_view message);
     // The notification message format: Base64 of the text's UTF-8 bytes.
     static std::string EncodeNotificationText(std::string_view text);
 
@@ -194,8 +229,8 @@ private:
     std::vector<std::pair<int, SharePicEnd>> OnShareFileEnd;
     int nextShareFileEndId = 1;
     int dynamicLinkSubscription = 0;
-    static inline bool isKnownFocusLossValue = false;
-    static inline int deepLinkSubscription = 0;
+    static inline bool& isKnownFocusLossValue = state.isKnownFocusLossValue;
+    static inline int& deepLinkSubscription = state.deepLinkSubscription;
 };
 
 } // namespace pelluvia

@@ -18,17 +18,13 @@ engine::Screen CurrentScreen()
     if (const engine::World* world = engine::World::Current()) return world->GetScreen();
     return {};
 }
-
-std::optional<engine::Rect>& FirstScreen()
-{
-    static std::optional<engine::Rect> rect;
-    return rect;
-}
 } // namespace
+
+SafeAreaHelper::State SafeAreaHelper::state;
 
 engine::Rect& SafeAreaHelper::rectDef()
 {
-    auto& rect = FirstScreen();
+    auto& rect = state.firstScreen;
     if (!rect)
     {
         const engine::Screen screen = CurrentScreen();
@@ -102,8 +98,7 @@ engine::Rect SafeAreaHelper::GetSafeAreaScale(SimDevice simDevice)
 
 void SafeAreaHelper::ResetForTests()
 {
-    Sim = SimDevice::None;
-    FirstScreen().reset();
+    state = State{};
 }
 
 } // namespace pelluvia

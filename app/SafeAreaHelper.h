@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace pelluvia
@@ -36,8 +37,16 @@ public:
     static constexpr SafeAreaTable NSA_Pixel3XL_LSR{
         {{0.0f, 0.0f, 1.0f, 0.94222975f}, {0.05777027f, 0.0f, 0.94222975f, 1.0f}}};
 
-    // The simulated device of the last simulation applied.
-    static inline SimDevice Sim = SimDevice::None;
+    struct State
+    {
+        // The simulated device of the last simulation applied.
+        SimDevice Sim = SimDevice::None;
+        // The full screen in pixels, taken at first use.
+        std::optional<engine::Rect> firstScreen;
+    };
+    static State state;
+
+    static inline SimDevice& Sim = state.Sim;
 
     // In screen pixels. A device that reports the whole screen gets the simulated device's
     // cut-outs (when sim is not None); a bottom inset shrinks to 60 % and the rectangle grows by

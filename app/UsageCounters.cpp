@@ -1,10 +1,12 @@
 #include "app/UsageCounters.h"
 
 #include "app/AppRoot.h"
+#include "app/CoreSettings.h"
+#include "app/PackedMap.h"
 #include "app/TextUtils.h"
 #include "platform/TimeUtils.h"
-#include "settings/Settings.h"
 
+#include "engine/io/Preferences.h"
 #include "engine/text/Culture.h"
 
 #include <algorithm>
@@ -13,6 +15,43 @@ namespace pelluvia
 {
 namespace
 {
+
+// The store Settings opened (CoreSettings::store), read and written as Settings does: reads
+// give the default and writes are lost while no store is open.
+int GetInt(std::string_view key, int defaultValue)
+{
+    return CoreSettings::store ? CoreSettings::store->GetInt(key, defaultValue) : defaultValue;
+}
+
+void SetInt(std::string_view key, int value)
+{
+    if (CoreSettings::store) CoreSettings::store->SetInt(key, value);
+}
+
+std::string GetString(std::string_view key, std::string_view defaultValue)
+{
+    return CoreSettings::store ? CoreSettings::store->GetString(key, defaultValue)
+                               : std::string(defaultValue);
+}
+
+void SetString(std::string_view key, std::string_view value)
+{
+    if (CoreSettings::store) CoreSettings::store->SetString(key, value);
+}
+
+// The count of `item` in the packed map under `counts`: -1 when absent or empty, 0 when not a
+// number.
+int GetCount(std::string_view counts, std::string_view item)
+{
+    const auto entry = PackedMap::Read(GetString(counts, ""), item);
+    if (!entry || entry->empty()) return -1;
+    return engine::Culture::ParseInt(*entry).value_or(0);
+}
+
+void SetCount(std::string_view counts, std::string_view item, int count)
+{
+    SetString(counts, PackedMap::Write(GetString(counts, ""), item, std::to_string(count)));
+}
 
 std::string Key(std::initializer_list<std::string_view> parts)
 {
@@ -43,28 +82,28 @@ int UsageCounters::RegisterTaskEvent(int no, std::string_view language, std::str
 {
     const std::string item = std::to_string(no) + "_" + std::string(language);
     const std::string counts = Key({key, AppRoot::countsKey});
-    int count = Settings::IntValueForKey(counts, item, -1);
+    int count = GetCount(counts, item);
     if (count < 1)
-        if (const int legacy = Settings::GetInt(Key({key, item}), -1); legacy >= 1) count = legacy;
-    totalDone = Settings::GetInt(Key({key, AppRoot::totalKey}), 0);
+        if (const int legacy = GetInt(Key({key, item}), -1); legacy >= 1) count = legacy;
+    totalDone = GetInt(Key({key, AppRoot::totalKey}), 0);
     const std::string sequenceKey = Key({key, AppRoot::sequenceKey});
-    if (sequence) *sequence = Settings::GetString(sequenceKey, "");
+    if (sequence) *sequence = GetString(sequenceKey, "");
     if (count > 0)
     {
-        Settings::IntValueForKey(counts, item, count + 1);
+        SetCount(counts, item, count + 1);
         return 0;
     }
-    Settings::SetInt(Key({key, AppRoot::totalKey}), ++totalDone);
+    SetInt(Key({key, AppRoot::totalKey}), ++totalDone);
     if (sequence)
     {
         const std::string languageKey = sequenceKey + "lang";
-        const bool switched = language != Settings::GetString(languageKey, "");
+        const bool switched = language != GetString(languageKey, "");
         if (switched) *sequence += std::string(language) + ":";
         *sequence += std::to_string(no) + ";";
-        Settings::SetString(sequenceKey, *sequence);
-        if (switched) Settings::SetString(languageKey, language);
+        SetString(sequenceKey, *sequence);
+        if (switched) SetString(languageKey, language);
     }
-    Settings::IntValueForKey(counts, item, 1);
+    SetCount(counts, item, 1);
     return 1;
 }
 
@@ -81,7 +120,7 @@ int UsageCounters::RegisterTaskTypeEvent(int no, std::string_view language, std:
     // still listed.
     if (ListHas(typesList, type)) return result;
     typesList = typesList.empty() ? std::string(type) : typesList + ";" + std::string(type);
-    Settings::SetString(Key({key, "_", AppRoot::typesListKey}), typesList);
+    SetString(Key({key, "_", AppRoot::typesListKey}), typesList);
     return result;
 }
 
@@ -100,31 +139,30 @@ void UsageCounters::UpdateTotalsForLessons()
         {AppRoot::downloadKey, AppRoot::doneKey, &AppRoot::session.totalDownloadsDone},
     };
     for (const Totals& entry : totals)
-        *entry.total = Settings::GetInt(Key({entry.first, entry.second, AppRoot::totalKey}), 0);
+        *entry.total = GetInt(Key({entry.first, entry.second, AppRoot::totalKey}), 0);
     AppRoot::session.sequenceOfLessonsStarted =
-        Settings::GetString(Key({AppRoot::lessonKey, AppRoot::startedKey, AppRoot::sequenceKey}), "");
+        GetString(Key({AppRoot::lessonKey, AppRoot::startedKey, AppRoot::sequenceKey}), "");
     AppRoot::session.sequenceOfLessonsFinished =
-        Settings::GetString(Key({AppRoot::lessonKey, AppRoot::finishedKey, AppRoot::sequenceKey}), "");
+        GetString(Key({AppRoot::lessonKey, AppRoot::finishedKey, AppRoot::sequenceKey}), "");
     AppRoot::session.sequenceOfLessonsDone =
-        Settings::GetString(Key({AppRoot::lessonKey, AppRoot::doneKey, AppRoot::sequenceKey}), "");
+        GetString(Key({AppRoot::lessonKey, AppRoot::doneKey, AppRoot::sequenceKey}), "");
     AppRoot::session.sequenceOfTasksFinished =
-        Settings::GetString(Key({AppRoot::taskKey, AppRoot::finishedKey, AppRoot::sequenceKey}), "");
+        GetString(Key({AppRoot::taskKey, AppRoot::finishedKey, AppRoot::sequenceKey}), "");
     AppRoot::session.sequenceOfTasksDone =
-        Settings::GetString(Key({AppRoot::taskKey, AppRoot::doneKey, AppRoot::sequenceKey}), "");
+        GetString(Key({AppRoot::taskKey, AppRoot::doneKey, AppRoot::sequenceKey}), "");
 
     const std::string typeKey = Key({AppRoot::taskKey, AppRoot::doneKey, "_"});
-    AppRoot::session.listOfTaskTypes = Settings::GetString(typeKey + std::string(AppRoot::typesListKey), "");
+    AppRoot::session.listOfTaskTypes = GetString(typeKey + std::string(AppRoot::typesListKey), "");
     AppRoot::session.totalTaskTypeDone.clear();
     for (const std::string& type : TextUtils::Split(AppRoot::session.listOfTaskTypes, ';', false))
-        AppRoot::session.totalTaskTypeDone[type] =
-            Settings::GetInt(typeKey + type + std::string(AppRoot::totalKey), 0);
+        AppRoot::session.totalTaskTypeDone[type] = GetInt(typeKey + type + std::string(AppRoot::totalKey), 0);
 }
 
 float UsageCounters::AppTimeSinceInstall(float active)
 {
     if (AppRoot::session.prevSessionsAppTimeActive < 0.0f)
     {
-        const std::string stored = Settings::GetString("app_time_since_installed", "");
+        const std::string stored = GetString("app_time_since_installed", "");
         AppRoot::session.prevSessionsAppTimeActive =
             stored.empty() ? 0.0f
                            : static_cast<float>(engine::Culture::ParseFloatInvariant(stored).value_or(0.0));
@@ -132,7 +170,7 @@ float UsageCounters::AppTimeSinceInstall(float active)
     const float result = active + AppRoot::session.prevSessionsAppTimeActive;
     if (active - AppRoot::session.prevAppTimeActive > 5.0f)
     {
-        Settings::SetString("app_time_since_installed", engine::Culture::FormatFixed(result, 0));
+        SetString("app_time_since_installed", engine::Culture::FormatFixed(result, 0));
         AppRoot::session.prevAppTimeActive = active;
     }
     return result;
@@ -150,11 +188,11 @@ int UsageCounters::CurrentDay()
 
 int UsageCounters::DayOfInstall()
 {
-    const std::string stored = Settings::GetString("app_installed_day", "");
+    const std::string stored = GetString("app_installed_day", "");
     if (stored.empty())
     {
         const int today = CurrentDay();
-        Settings::SetString("app_installed_day", std::to_string(today));
+        SetString("app_installed_day", std::to_string(today));
         return today;
     }
     return engine::Culture::ParseInt(stored).value_or(0);
@@ -167,24 +205,24 @@ int UsageCounters::DaysInARowAppLaunched()
                             installEpochSeconds;
     const int day = static_cast<int>(local / 86400);
     const int hour = static_cast<int>(local / 3600);
-    const int a = Settings::GetInt("app_previous_start_day", 0);
-    if (a == 0) Settings::SetInt("app_previous_start_day", day);
-    const int b = Settings::GetInt("app_previous_start_hour", 0);
-    if (b == 0) Settings::SetInt("app_previous_start_hour", hour);
-    int streak = Settings::GetInt("app_start_days_in_raw", 1);
+    const int a = GetInt("app_previous_start_day", 0);
+    if (a == 0) SetInt("app_previous_start_day", day);
+    const int b = GetInt("app_previous_start_hour", 0);
+    if (b == 0) SetInt("app_previous_start_hour", hour);
+    int streak = GetInt("app_start_days_in_raw", 1);
     if (day - a == 1 && hour - b > 3)
     {
-        Settings::SetInt("app_previous_start_day", day);
-        Settings::SetInt("app_previous_start_hour", hour);
+        SetInt("app_previous_start_day", day);
+        SetInt("app_previous_start_hour", hour);
         ++streak;
     }
     else if (day - a >= 2)
     {
         streak = 1;
-        Settings::SetInt("app_previous_start_day", day);
-        Settings::SetInt("app_previous_start_hour", hour);
+        SetInt("app_previous_start_day", day);
+        SetInt("app_previous_start_hour", hour);
     }
-    Settings::SetInt("app_start_days_in_raw", streak);
+    SetInt("app_start_days_in_raw", streak);
     return streak;
 }
 
@@ -199,7 +237,8 @@ void UsageCounters::UpdateAppTime(AppRoot& main)
     if (AppRoot::session.lastActiveScene == "LessonScene") main.totalTimeSpentOnLessons += delta;
     if (now - main.prevForegroundTimeStored > 12.0f && now - main.timeOfLastForegroundEvent > 12.0f)
     {
-        Settings::SetLastTimeRunningInForeground(TimeUtils::EpochSeconds());
+        // Kept in 32 bits, as Settings::LastTimeRunningInForeground reads it.
+        SetInt(CoreSettings::lastForegroundKey, static_cast<std::int32_t>(TimeUtils::EpochSeconds()));
         main.prevForegroundTimeStored = now;
     }
 }

@@ -1,9 +1,13 @@
 #include "audio/AudioWiring.h"
 
 #include "app/PelluviaController.h"
+#include "app/PlatformAPIs.h"
 #include "audio/BackgrdMusicController.h"
+#include "audio/NativeMusicPlayer.h"
 #include "content/SystemLessons.h"
 #include "content/TaskBehaviour.h"
+
+#include "engine/core/Object.h"
 
 namespace pelluvia
 {
@@ -24,6 +28,27 @@ void AudioWiring::Connect(const engine::Instance& owner)
             const BackgrdMusicController* music = PelluviaController::backgrdMusicController.Get();
             isDefault = music && music->backgrdAudioPath == BackgrdMusicController::DEFAULT_MUSIC_PATH;
         });
+
+    // The platform bridge hands its background-music calls to the native player. It raises
+    // them only while the player is alive, so the handlers do not check again.
+    PlatformAPIs::backgroundPlaybackSetUp.Subscribe(
+        owner, [](engine::Object& musicObject)
+        { PlatformAPIs::nativeMusicPlayer = &musicObject.AddComponent<NativeMusicPlayer>(); });
+    PlatformAPIs::backgroundMusicSet.Subscribe(
+        owner, [](std::string_view path, bool isLoop)
+        { PlatformAPIs::nativeMusicPlayer->SetMusicForPlay(path, isLoop); });
+    PlatformAPIs::backgroundMusicOnStopSet.Subscribe(owner, [](const std::function<void()>& callback)
+                                                     { PlatformAPIs::nativeMusicPlayer->OnStop = callback; });
+    PlatformAPIs::backgroundMusicPlayed.Subscribe(
+        owner, [](float time) { PlatformAPIs::nativeMusicPlayer->PlayBackgroundMusic(time); });
+    PlatformAPIs::backgroundMusicStopped.Subscribe(
+        owner, [](const std::function<void(float)>& callback)
+        { PlatformAPIs::nativeMusicPlayer->StopBackgroundMusic(callback); });
+    PlatformAPIs::backgroundMusicRestoringAsked.Subscribe(
+        owner, [](bool& restoring) { restoring = PlatformAPIs::nativeMusicPlayer->IsRestoring(); });
+    PlatformAPIs::backgroundMusicPositionTaken.Subscribe(
+        owner,
+        [](float& position) { position = PlatformAPIs::nativeMusicPlayer->GetCurrentTimePosAndRelease(); });
 }
 
 } // namespace pelluvia

@@ -22,10 +22,10 @@ namespace
 void MarkPreloadedLessons(const std::vector<int>& numbers, bool finished)
 {
     const std::string language = Settings::Language();
-    const auto catalogueText =
-        Storage::GetStringFromStorage(Storage::GetLessonsJsonPath(language, Settings::Level()));
+    const std::string cataloguePath = Storage::GetLessonsJsonPath(language, Settings::Level());
+    const auto catalogueText = Storage::GetStringFromStorage(cataloguePath);
     std::optional<engine::Json> catalogue;
-    if (catalogueText) Lesson::ParseJsonString(*catalogueText, catalogue);
+    if (catalogueText) Lesson::ParseJsonString(*catalogueText, catalogue, cataloguePath);
     for (const int number : numbers)
     {
         Lesson::SetAssetsDownloaded(number, true);

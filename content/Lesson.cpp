@@ -26,6 +26,7 @@
 #include "storage/DownloadScript.h"
 #include "storage/Storage.h"
 
+#include "engine/io/DocumentLimit.h"
 #include "engine/io/Preferences.h"
 #include "engine/text/Culture.h"
 #include "engine/text/Utf.h"
@@ -95,10 +96,10 @@ Lesson::~Lesson() = default;
 
 // ==== catalogue (building) ====
 
-bool Lesson::ParseJsonString(std::string_view json, std::optional<Json>& parsed)
+bool Lesson::ParseJsonString(std::string_view json, std::optional<Json>& parsed, std::string_view name)
 {
     parsed.reset();
-    if (json.empty()) return false;
+    if (json.empty() || !engine::DocumentLimit::Allows(json, name)) return false;
     std::string error;
     parsed = JsonUtil::Parse(json, &error);
     if (!parsed)
@@ -458,10 +459,11 @@ std::string Lesson::GetGroupKeyByLessonId(std::string_view language, int lessonI
         Dbg::LogWarning("GetGroupKeyByLessonId: unknown language “" + std::string(language) + "”.");
         return {};
     }
-    const auto text = Storage::GetStringFromStorage(Storage::GetLessonsJsonPath(language, Settings::Level()));
+    const std::string path = Storage::GetLessonsJsonPath(language, Settings::Level());
+    const auto text = Storage::GetStringFromStorage(path);
     if (!text || text->empty()) return {};
     std::optional<Json> root;
-    if (!ParseJsonString(*text, root)) return {};
+    if (!ParseJsonString(*text, root, path)) return {};
     TagsToIgnore ignore;
     const auto sections = CreateTagsProperties(*root, ignore);
     if (!sections) return {};

@@ -220,9 +220,11 @@ public:
 
     // ==== catalogue (building) ====
 
-    // False for an empty text, a parse error (logged) or a JSON null root; `parsed` is
-    // cleared first.
-    static bool ParseJsonString(std::string_view json, std::optional<engine::Json>& parsed);
+    // False for an empty text, a text over engine::DocumentLimit (refused unparsed, with a
+    // warning naming `name`, the file where it is known), a parse error (logged) or a JSON null
+    // root; `parsed` is cleared first.
+    static bool ParseJsonString(std::string_view json, std::optional<engine::Json>& parsed,
+                                std::string_view name = "lessons catalogue");
     // Parses and checks a downloaded catalogue: "lessons" is an array, the 128 icon prefix a
     // string longer than 10 characters, "additional_data" an object. `parsed` holds the root
     // whenever the text parsed.

@@ -5,6 +5,7 @@
 #include "content/tasks/TaskJson.h"
 #include "settings/Settings.h"
 
+#include "engine/io/DocumentLimit.h"
 #include "engine/text/Utf.h"
 
 namespace pelluvia
@@ -26,6 +27,7 @@ void ReadStyle(const Json& root, std::string_view key, Lesson::InfoStyle& style)
 bool LessonDocumentReader::Read(Lesson& lesson, std::string_view lessonJson, Lesson::TaskParsing taskParsing)
 {
     if (IsHeldAgain(lesson, lessonJson, taskParsing)) return true;
+    if (!engine::DocumentLimit::Allows(lessonJson, lesson.jsonPath)) return false;
     std::string error;
     const std::optional<Json> root = JsonUtil::Parse(lessonJson, &error);
     if (!root)

@@ -1,6 +1,8 @@
 #include "devtools/DevtoolsWiring.h"
 
+#include "app/PelluviaController.h"
 #include "devtools/AutoTest.h"
+#include "devtools/Console.h"
 #include "settings/Settings.h"
 
 namespace pelluvia
@@ -13,6 +15,13 @@ void DevtoolsWiring::Connect(const engine::Instance& owner)
                                          {
                                              if (Settings::AutoTest()) AutoTest::OnChangeLanguage();
                                          });
+    PelluviaController::screenHeightMeasured.Subscribe(owner,
+                                                       [](float height)
+                                                       {
+                                                           if (Console* console =
+                                                                   PelluviaController::console.Get())
+                                                               console->SetSliderValue(height);
+                                                       });
 }
 
 } // namespace pelluvia

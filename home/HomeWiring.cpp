@@ -54,6 +54,12 @@ void HomeWiring::Connect(const engine::Instance& owner)
                         panel->ShowClearCacheDialog();
                 });
         });
+    PelluviaController::fontChanged.Subscribe(owner,
+                                              []
+                                              {
+                                                  if (HomeScene::isGameObject())
+                                                      HomeScene::RecreateInstance();
+                                              });
     LessonIconController::ConnectDownloads(owner);
     // Its button opens the panel that clears downloaded lessons.
     DownloadLessonAssetsController::lowDiskSpace.Subscribe(

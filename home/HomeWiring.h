@@ -10,7 +10,8 @@ namespace pelluvia
 // the new style, and a failed download's "check the network" message is shown while the home
 // screen exists (or when forced); the suggestion to clear downloaded lessons opens the clearing
 // panel on yes; the lesson icons show the download jobs of their lessons, and a
-// job's low-disk warning is shown as a dialog. Call once per owner.
+// job's low-disk warning is shown as a dialog; a change of font rebuilds an existing home
+// screen. Call once per owner.
 class HomeWiring final
 {
 public:

@@ -10,7 +10,9 @@ namespace pelluvia
 
 // Connects the player to the events of the layers below: a lesson result made anew marks the
 // lesson scene (its information screen clears the mark), and the encouragement voice plays
-// what the encouragement chooses (EncouragementVoice). The layer that knows both (the
+// what the encouragement chooses (EncouragementVoice); the transition screen, the stars, the done
+// panel and the colouring task's done bar take the navigation style PelluviaController
+// chooses. The layer that knows both (the
 // start-up, or a test's fixture) calls Connect once; the subscriptions end when `owner` is
 // destroyed.
 class PlayerWiring final

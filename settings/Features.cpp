@@ -2,6 +2,8 @@
 
 #include "app/Dbg.h"
 #include "app/ExtensionMethods.h"
+#include "app/FeatureSwitches.h"
+#include "app/Logs.h"
 #include "app/PlatformAPIs.h"
 #include "settings/LessonVersion.h"
 #include "settings/Localization.h"
@@ -133,6 +135,23 @@ std::vector<int> Fill(const std::vector<int>& values, int count)
     return result;
 }
 
+// Answers the app core's questions about the switches (FeatureSwitches) from Features.
+class InstalledSwitches final : public FeatureSwitches
+{
+protected:
+    bool Flag(std::string_view flag) const override { return Features::HasFlag(flag); }
+    std::string String(std::string_view key, std::string_view defaultValue) const override
+    {
+        return Features::GetString(key, defaultValue);
+    }
+};
+
+void InstallSwitches()
+{
+    static const InstalledSwitches switches;
+    FeatureSwitches::Install(&switches);
+}
+
 } // namespace
 
 bool Features::Init(std::string_view addJsonStr)
@@ -159,6 +178,7 @@ bool Features::UpdateFromJson(std::string_view addJsonStr)
         return false;
     }
     Apply(*document);
+    InstallSwitches();
     LogSummary();
     Localization::appTextsOldMode = HasFlag("oldAppTextsFile");
     Localization::isEnableDevLang = HasFlag("enableDevLang");
@@ -270,6 +290,7 @@ void Features::Apply(Document& d)
     set(flags, d.flags);
     set(numbers, d.numbers);
     set(strings, d.strings);
+    Logs::SetLogToTempFolder(HasFlag("log2TmpDir"));
 }
 
 void Features::LogSummary()
@@ -326,6 +347,8 @@ int Features::difficultyLevelsWithUniversal()
 void Features::ResetForTests()
 {
     state = FeaturesState{};
+    Logs::SetLogToTempFolder(false);
+    InstallSwitches();
 }
 
 } // namespace pelluvia

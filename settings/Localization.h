@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AppConfig.h"
+#include "app/CoreSettings.h"
 #include "platform/SystemLanguage.h"
 #include "settings/AppTextsFormat.h"
 #include "settings/Language.h"
@@ -41,9 +43,6 @@ struct LocalizationState
     std::int64_t appTextsAnyFileRemoteTs = 0;
     std::int64_t appTextsLangFileRemoteTs = 0;
     bool appTextsOldMode = false;
-    std::string currentCultureInfo;
-    std::string DefaultLanguage = "en";
-    std::string DefaultLanguageFullCode = "en-us";
     std::vector<std::string> availableLangShortCodes;
     std::vector<std::string> availableLangFullCodes;
     std::vector<std::string> localizedLocalesNames;
@@ -101,7 +100,8 @@ public:
     // Server flag "oldAppTextsFile": one single file "app_texts.tsv".
     static inline bool& appTextsOldMode = state.appTextsOldMode;
     // Culture name (engine::Culture) of the current language, for formatting dates and times.
-    static inline std::string& currentCultureInfo = state.currentCultureInfo;
+    // Kept in the app core, whose text helpers use it.
+    static inline std::string& currentCultureInfo = CoreSettings::state.cultureInfo;
 
     // The text of the key in the current language (Settings::Language), or in `language`:
     // missing in the language falls back to DefaultLanguage (one developer warning per key),
@@ -153,8 +153,9 @@ public:
 
     // ==== languages ====
 
-    static inline std::string& DefaultLanguage = state.DefaultLanguage;
-    static inline std::string& DefaultLanguageFullCode = state.DefaultLanguageFullCode;
+    // The edition's default language (AppConfig::SetupLanguages sets it).
+    static inline std::string& DefaultLanguage = AppConfig::state.defaultLanguage;
+    static inline std::string& DefaultLanguageFullCode = AppConfig::state.defaultLanguageFullCode;
     static inline std::vector<std::string>& availableLangShortCodes = state.availableLangShortCodes;
     static inline std::vector<std::string>& availableLangFullCodes = state.availableLangFullCodes;
     static inline std::vector<std::string>& localizedLocalesNames = state.localizedLocalesNames;

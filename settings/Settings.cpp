@@ -1,10 +1,13 @@
 #include "settings/Settings.h"
 
 #include "app/AppRoot.h"
+#include "app/CoreSettings.h"
 #include "app/Dbg.h"
 #include "app/DeviceInfo.h"
+#include "app/PackedMap.h"
 #include "app/PelluviaController.h"
 #include "app/PlatformAPIs.h"
+#include "app/SharedFlag.h"
 #include "app/TextUtils.h"
 #include "platform/LogRedactor.h"
 #include "settings/Features.h"
@@ -18,7 +21,6 @@
 #include "engine/text/Culture.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,29 +34,6 @@ namespace
 {
 // .NET's message for a text that is not a number; the stored warnings quote it.
 constexpr std::string_view parseErrorMessage = "Input string was not in a correct format.";
-
-// A flag the log writer may read from a worker thread: every read and write is atomic, and
-// copying reads one and writes the other.
-class SharedFlag
-{
-public:
-    SharedFlag() = default;
-    SharedFlag(const SharedFlag& other) : value(other.value.load()) {}
-    SharedFlag& operator=(const SharedFlag& other)
-    {
-        value = other.value.load();
-        return *this;
-    }
-    SharedFlag& operator=(bool on)
-    {
-        value = on;
-        return *this;
-    }
-    operator bool() const { return value; }
-
-private:
-    std::atomic<bool> value{false};
-};
 
 struct SettingsState
 {
@@ -155,42 +134,14 @@ void SetCulture(std::string_view language)
     Localization::currentCultureInfo = Localization::GetSpecificCulture(language);
 }
 
-// Packed maps: the entry of `key` is the last "key==" that starts the text or follows ";;".
-constexpr std::string_view entryEnd = ";;";
-constexpr std::string_view keyEnd = "==";
-
-std::optional<std::size_t> FindEntry(std::string_view text, std::string_view key)
-{
-    const std::string needle = std::string(key) + std::string(keyEnd);
-    std::optional<std::size_t> found;
-    for (std::size_t at = text.find(needle); at != std::string_view::npos; at = text.find(needle, at + 1))
-        if (at == 0 ||
-            (at >= entryEnd.size() && text.substr(at - entryEnd.size(), entryEnd.size()) == entryEnd))
-            found = at;
-    return found;
-}
-
 void WritePackedEntry(std::string_view superKey, std::string_view key, std::string_view value)
 {
-    std::string text = Settings::GetString(superKey, "");
-    if (const auto at = FindEntry(text, key))
-    {
-        const auto end = text.find(entryEnd, *at);
-        text.erase(*at, end == std::string::npos ? std::string::npos : end + entryEnd.size() - *at);
-    }
-    text.append(key).append(keyEnd).append(value).append(entryEnd);
-    Settings::SetString(superKey, text);
+    Settings::SetString(superKey, PackedMap::Write(Settings::GetString(superKey, ""), key, value));
 }
 
 std::optional<std::string> ReadPackedEntry(std::string_view superKey, std::string_view key)
 {
-    const std::string text = Settings::GetString(superKey, "");
-    if (text.empty()) return std::nullopt;
-    const auto at = FindEntry(text, key);
-    if (!at) return std::nullopt;
-    const std::size_t valueStart = *at + key.size() + keyEnd.size();
-    const auto end = text.find(entryEnd, valueStart);
-    return text.substr(valueStart, end == std::string::npos ? std::string::npos : end - valueStart);
+    return PackedMap::Read(Settings::GetString(superKey, ""), key);
 }
 
 // Moves one old lesson-language list into per-language integer lists.
@@ -253,6 +204,7 @@ bool Settings::OpenStore(const std::filesystem::path& file)
 {
     auto& state = State();
     state.store.reset();
+    CoreSettings::store = nullptr;
     state.triedDefault = true;
     state.warnedNoStore = false;
     if (!CreatePrivateFolders(file.parent_path())) return false;
@@ -268,6 +220,7 @@ bool Settings::OpenStore(const std::filesystem::path& file)
                                  std::filesystem::perm_options::replace, error);
     if (error) engine::Log::Warning("Settings: cannot make the preferences file private: " + error.message());
     state.store = engine::Preferences::Open(file);
+    CoreSettings::store = state.store.get();
     return state.store != nullptr;
 }
 
@@ -308,6 +261,7 @@ void Settings::DeleteKey(std::string_view key)
 void Settings::ResetForTests()
 {
     State() = SettingsState{};
+    CoreSettings::ResetForTests();
 }
 
 const std::string& Settings::APP_VERSION()
@@ -339,6 +293,9 @@ void Settings::UpdateCachedFlags()
     state.isAutoTest = AutoTest_noCache();
     state.isDevApp = DevApp_noCache();
     state.isDeveloperMode = DeveloperMode_noCache();
+    CoreSettings::autoTest = state.isAutoTest;
+    CoreSettings::devApp = state.isDevApp;
+    CoreSettings::developerMode = state.isDeveloperMode;
 }
 
 bool Settings::DevApp()
@@ -354,6 +311,7 @@ bool Settings::DeveloperMode()
 void Settings::SetDeveloperMode(bool value)
 {
     State().isDeveloperMode = value;
+    CoreSettings::developerMode = value;
     SetDeveloperMode_noCache(value);
 }
 
@@ -365,6 +323,7 @@ bool Settings::AutoTest()
 void Settings::SetAutoTest(bool value)
 {
     State().isAutoTest = value;
+    CoreSettings::autoTest = value;
     SetAutoTest_noCache(value);
 }
 
@@ -431,6 +390,7 @@ std::string Settings::Language()
         SetString("language", state.language);
         SetCulture(state.language);
     }
+    CoreSettings::language = state.language;
     return state.language;
 }
 
@@ -443,6 +403,7 @@ void Settings::SetLanguage(std::string_view code)
     }
     SetString("language", code);
     State().language = std::string(code);
+    CoreSettings::language = State().language;
     SetCulture(code);
 }
 
@@ -795,12 +756,12 @@ void Settings::SetWelcomeRewardAcceptedTimeSecUtc(std::int64_t seconds)
 
 std::int64_t Settings::LastTimeRunningInForeground()
 {
-    return GetEpoch("time-running-in-fg", 0);
+    return GetEpoch(CoreSettings::lastForegroundKey, 0);
 }
 
 void Settings::SetLastTimeRunningInForeground(std::int64_t seconds)
 {
-    SetEpoch("time-running-in-fg", seconds);
+    SetEpoch(CoreSettings::lastForegroundKey, seconds);
 }
 
 std::int64_t Settings::TimeCameToForeground()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/CoreSettings.h"
+
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
 
@@ -129,7 +131,7 @@ public:
     static constexpr std::string_view TeacherMode = "TeacherMode";
     static constexpr std::string_view MovieMode = "MovieMode";
     static constexpr std::string_view SimulateSafeArea = "SimulateSafeArea";
-    static constexpr std::string_view EnableDebugLogs = "EnableDebugLogs";
+    static constexpr std::string_view EnableDebugLogs = CoreSettings::debugLogsFlag;
     static constexpr std::string_view DisableSafeArea = "DisableSafeArea";
     static constexpr std::string_view KeepHomeScene = "KeepHomeScene";
     static constexpr std::string_view DisablePauseMenu = "DisablePauseMenu";

@@ -12,6 +12,9 @@
 #include "scores/Scores.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
+#include "tasks/media/VideoScreen.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "ui/PelSprite.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -20,6 +23,28 @@
 
 namespace pelluvia
 {
+namespace
+{
+void PlaceOverlay(engine::Handle<PelSprite>& handle, std::string name, bool withCollider3d, float height,
+                  float y, const engine::Color& color)
+{
+    const engine::Vec2 size{PelluviaController::ScreenWidth + PelluviaController::padding, height};
+    if (!handle)
+        handle = TaskUtils::CreateOverlay(nullptr, size, color, std::move(name), withCollider3d, true);
+    PelSprite* overlay = handle.Get();
+    if (!overlay) return;
+    overlay->SetColor(color);
+    // The band follows the geometry after an orientation change.
+    overlay->SetSize(size);
+    overlay->GetObject().SetActive(true);
+    overlay->GetObject().SetLocalPosition({0.0f, y, PelluviaController::unSafePosZ});
+}
+
+void HideOverlay(const engine::Handle<PelSprite>& handle)
+{
+    if (PelSprite* overlay = handle.Get()) overlay->GetObject().SetActive(false);
+}
+} // namespace
 
 void PelluviaStartup::Init()
 {
@@ -70,6 +95,23 @@ void PelluviaStartup::SwitchMusicPlayback(bool isSwOn, bool fromLesson)
 {
     if (BackgrdMusicController* controller = PelluviaController::backgrdMusicController.Get())
         controller->SwitchPlayback(isSwOn, fromLesson);
+}
+
+void PelluviaStartup::CoverUnsafeBands(bool covered)
+{
+    using C = PelluviaController;
+    if (!covered)
+    {
+        HideOverlay(C::topOverlaySpr);
+        HideOverlay(C::bottomOverlaySpr);
+        return;
+    }
+    const bool editionColour = AppConfig::flavor == AppConfig::Flavor::Tovenka && !VideoScreen::IsInstance();
+    const engine::Color overlayColor = editionColour ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f} : Dbg::Black;
+    PlaceOverlay(C::topOverlaySpr, "TopOverlay", true, C::unsafeAreaTopHeight,
+                 C::ScreenHeightUnSafe * 0.5f - C::unsafeAreaTopHeight * 0.5f, overlayColor);
+    PlaceOverlay(C::bottomOverlaySpr, "BottomOverlay", false, C::unsafeAreaBotHeight,
+                 C::unsafeAreaBotHeight * 0.5f - C::ScreenHeightUnSafe * 0.5f, overlayColor);
 }
 
 void PelluviaStartup::LogLowMemoryEvent(std::string_view scene)

@@ -7,6 +7,8 @@
 #include "scores/PlayGamesScript.h"
 #include "shell/AnalyticsEvents.h"
 #include "shell/Main.h"
+#include "shell/PelluviaStartup.h"
+#include "settings/Settings.h"
 
 namespace pelluvia
 {
@@ -38,6 +40,9 @@ void ShellWiring::Connect(const engine::Instance& owner)
                                         AnalyticsEvents::UpdateUserProps(false);
                                     });
     AppRoot::localizableTextsChanged.Subscribe(owner, [] { Main::RebuildLocalizableTexts(); });
+    PelluviaController::baseObjectsBuilt.Subscribe(owner, [] { Settings::StartGPUSpeedEstimation(); });
+    PelluviaController::unsafeBandsCovering.Subscribe(owner, [](bool covered)
+                                                      { PelluviaStartup::CoverUnsafeBands(covered); });
 
     PlatformAPIs::textShareEnded.Subscribe(
         owner,

@@ -9,7 +9,8 @@ namespace pelluvia
 // root object): each event sent gets the common properties and refreshes the user properties,
 // a change of the app texts rebuilds the level names, and the platform bridge's share results,
 // deep links and notification taps reach the root component (a shared app text also earns the
-// share-app achievements). Call once per owner.
+// share-app achievements); the base objects start the GPU speed estimate, and the unsafe
+// bands of the screen are covered or uncovered (PelluviaStartup). Call once per owner.
 class ShellWiring final
 {
 public:

@@ -999,7 +999,8 @@ std::shared_ptr<engine::Texture> Storage::GetTextureFromByte(std::span<const std
     {
         // Too short for any picture, so no decode is tried; it still says which file it was,
         // or a broken picture would only show as a blank square.
-        Dbg::LogWarning("Not a picture (" + std::to_string(bytes.size()) + " bytes): " + std::string(pathInfo));
+        Dbg::LogWarning("Not a picture (" + std::to_string(bytes.size()) +
+                        " bytes): " + std::string(pathInfo));
         return OnePixel(false);
     }
     if (PvrContainer::HasTag(bytes))

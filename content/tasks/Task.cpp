@@ -130,22 +130,13 @@ bool Task::UpdateFromJson(const Json& node)
         title += u" [" + subtitle + u"]";
     }
     if (JsonUtil::Has(data, "record_counter")) recordCounter = JsonUtil::GetBool(data, "record_counter");
-    if (const Json* hints = JsonUtil::GetArray(data, "hints"))
-    {
-        textHints.assign(hints->size(), std::u16string());
-        for (std::size_t i = 0; i < hints->size(); ++i)
-            if (!(*hints)[i].is_null()) textHints[i] = TaskJson::Preprocess(JsonUtil::AsString((*hints)[i]));
-    }
+    if (JsonUtil::GetArray(data, "hints")) textHints = TaskJson::PreprocessedStrings(data, "hints");
 
-    if (const Json* tagList = JsonUtil::GetArray(node, "tags"))
+    if (JsonUtil::GetArray(node, "tags"))
     {
-        tags.assign(tagList->size(), std::string());
-        for (std::size_t i = 0; i < tagList->size(); ++i)
-        {
-            if ((*tagList)[i].is_null()) continue;
-            tags[i] = JsonUtil::AsString((*tagList)[i]);
-            if (tags[i].find("bonus") != std::string::npos) isBouns = true;
-        }
+        tags = TaskJson::Strings(node, "tags");
+        for (const std::string& tag : tags)
+            if (tag.find("bonus") != std::string::npos) isBouns = true;
     }
 
     if (!ReadHints(data)) return false;

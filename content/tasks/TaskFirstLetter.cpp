@@ -22,9 +22,8 @@ bool TaskFirstLetter::UpdateFromJson(const Json& node)
         flChars.begin(), flChars.end(), [](const FlChar& c) { return c.kind == FlChar::Kind::Letter; })));
     isDoneButtonStarsAlwaysCorrect = true;
     const Json& language = TaskJson::At(TaskJson::At(node, "additional_data"), Settings::Language());
-    if (const Json* list = JsonUtil::GetArray(language, "words"))
-        for (const Json& entry : *list)
-            words.push_back(TaskJson::Preprocess(JsonUtil::AsString(entry)));
+    const std::vector<std::u16string> listed = TaskJson::PreprocessedStrings(language, "words");
+    words.insert(words.end(), listed.begin(), listed.end());
     return true;
 }
 

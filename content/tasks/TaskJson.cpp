@@ -76,6 +76,14 @@ std::vector<std::string> TaskJson::Strings(const Json& object, std::string_view 
     return strings;
 }
 
+std::vector<std::u16string> TaskJson::PreprocessedStrings(const Json& object, std::string_view key)
+{
+    std::vector<std::u16string> texts;
+    for (const std::string& text : Strings(object, key))
+        texts.push_back(Preprocess(text));
+    return texts;
+}
+
 std::vector<std::string> TaskJson::Split(std::string_view text, char separator)
 {
     std::vector<std::string> parts;

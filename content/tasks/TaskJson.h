@@ -38,6 +38,8 @@ public:
     // Each entry of the array member as JsonUtil::AsString reads it; empty when the member
     // is not an array.
     static std::vector<std::string> Strings(const engine::Json& object, std::string_view key);
+    // Strings, each after Preprocess (a null entry reads as empty).
+    static std::vector<std::u16string> PreprocessedStrings(const engine::Json& object, std::string_view key);
 
     // The non-empty pieces between separators.
     static std::vector<std::string> Split(std::string_view text, char separator);

@@ -1,7 +1,7 @@
 #include "content/tasks/TaskType.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 namespace pelluvia
 {

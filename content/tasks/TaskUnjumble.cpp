@@ -99,10 +99,10 @@ bool TaskUnjumble::UpdateFromJson(const Json& node)
     }
     if (unjumble == UnjumbleView::Words || (unjumble == UnjumbleView::Letters && view == View::Words))
     {
-        if (const Json* list = JsonUtil::GetArray(data, "words"); list && text.empty())
+        if (JsonUtil::GetArray(data, "words") && text.empty())
         {
-            for (const Json& entry : *list)
-                words.push_back(JsonUtil::AsString(entry));
+            const std::vector<std::string> listed = TaskJson::Strings(data, "words");
+            words.insert(words.end(), listed.begin(), listed.end());
             SetAnswerStarsCount(static_cast<int>(words.size()));
         }
     }

@@ -1,7 +1,10 @@
 #include "tasks/toolkit/ToolkitWiring.h"
 
+#include "app/PelluviaController.h"
 #include "content/TaskBehaviour.h"
 #include "content/tasks/Task.h"
+#include "tasks/framework/ScorePanel.h"
+#include "tasks/framework/TaskScript.h"
 #include "tasks/toolkit/BackgroundImageScript.h"
 
 namespace pelluvia
@@ -24,6 +27,12 @@ void ToolkitWiring::Connect(const engine::Instance& owner)
                                                      if (BackgroundImageScript::isGameObject())
                                                          BackgroundImageScript::DestroyGO();
                                                  });
+    PelluviaController::navigationStyleChosen.Subscribe(owner,
+                                                        [](bool isNew)
+                                                        {
+                                                            ScorePanel::isTopBar = isNew;
+                                                            TaskScript::newDoneButtonStyle = isNew;
+                                                        });
 }
 
 } // namespace pelluvia

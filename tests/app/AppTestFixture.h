@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/AppConfig.h"
+#include "app/ColorUtils.h"
+#include "app/DeviceInfo.h"
 #include "app/Logs.h"
 #include "app/NeverSleep.h"
 #include "app/PelluviaController.h"
@@ -53,6 +55,8 @@ protected:
         Features::ResetForTests();
         Localization::ResetForTests();
         AppConfig::ResetForTests();
+        DeviceInfo::ResetForTests();
+        ColorUtils::ResetForTests();
         PelluviaController::ResetForTests();
         Main::ResetForTests();
         NeverSleep::ResetForTests();

@@ -118,7 +118,7 @@ TEST_F(LogsTest, ANewRunStartsItsOwnFileInTheDataFolder)
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, Logs::FirstLine(Now(), 0) + "\nsecond line\n");
 
-    Features::flags["log2TmpDir"] = "true";
+    ASSERT_TRUE(Features::UpdateFromJson(R"({"data":{"flags":["log2TmpDir"]}})"));
     EXPECT_EQ(Logs::GetLogsPath(), engine::FileSystem::TempFolder() / "logs");
 }
 

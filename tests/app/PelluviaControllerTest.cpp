@@ -6,14 +6,17 @@
 #include "audio/AudioSoundControl.h"
 #include "audio/BackgrdMusicController.h"
 #include "player/DonePanel.h"
+#include "player/PlayerWiring.h"
 #include "settings/Features.h"
 #include "settings/Settings.h"
 #include "shell/AppTemplates.h"
 #include "shell/Main.h"
 #include "shell/PelluviaStartup.h"
+#include "shell/ShellWiring.h"
 #include "shell/StarsFlyEffect.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
 #include "tasks/framework/TaskScript.h"
+#include "tasks/toolkit/ToolkitWiring.h"
 #include "tests/app/AppTestFixture.h"
 #include "ui/PelSprite.h"
 
@@ -43,6 +46,10 @@ protected:
         PelluviaController::mainCamera = camera;
         rootObject = &driver.world.CreateObject("Main");
         PelluviaController::mainScript = rootObject->AddComponent<Main>();
+        // The navigation style and the unsafe-band overlays reach the layers above by events.
+        ToolkitWiring::Connect(*rootObject);
+        PlayerWiring::Connect(*rootObject);
+        ShellWiring::Connect(*rootObject);
     }
 
     void Screen(int width, int height, engine::Rect safe = {})

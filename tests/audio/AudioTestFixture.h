@@ -6,6 +6,7 @@
 #include "app/PlatformAPIs.h"
 #include "audio/AudioControlBase.h"
 #include "audio/AudioSoundControl.h"
+#include "audio/AudioWiring.h"
 #include "audio/BackgrdMusicController.h"
 #include "audio/StreamingAudioSourceInterop.h"
 #include "content/EncourageData.h"
@@ -98,6 +99,7 @@ protected:
         music.audioKind = AudioControlBase::AudioKind::Music;
         PelluviaController::backgroundAudio = music;
         PelluviaController::backgrdMusicController = audio.AddComponent<BackgrdMusicController>();
+        AudioWiring::Connect(audio);
         PlatformAPIs::SetupBackgroundPlayback(music);
         driver.Step();
     }

@@ -87,6 +87,7 @@
 #include "engine/core/Object.h"
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -133,6 +134,11 @@ const Row rows[] = {
     {type, typeid(Model), typeid(Behaviour), typeid(Result), screen, &FreshScreen<Model, Behaviour>},
 #include "content/tasks/TaskTable.inc"
 };
+
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << '"' << row.type << '"';
+}
 
 class TaskTableTest : public TaskTest, public ::testing::WithParamInterface<Row>
 {

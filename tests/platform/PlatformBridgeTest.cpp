@@ -269,7 +269,9 @@ TEST_F(PlatformBridgeTest, TheNewLanguageNotificationFollowsTheAppsLanguageOrder
     InstallLanguages({"en", "xx", "yy"}, {"en-us", "xx-xx", "yy-yy"});
     Localization::localizedLocalesNames = {"English", "Xish", "Yish"};
     Store().SetString("lang_notif", "yy;xx;");
-    PlatformAPIs::CheckLangNotifications();
+    PlatformAPIs::CheckLangNotifications(Localization::availableLangShortCodes,
+                                         Localization::GetAvailableTranslatedLangNames(),
+                                         Localization::Translate("NotificationAboutNewLang"));
     EXPECT_EQ(PlatformAPIs::natifLangShCode, "xx");
     ASSERT_EQ(Scheduler().Pending().size(), 1u);
     const auto& notification = Scheduler().Pending()[0];

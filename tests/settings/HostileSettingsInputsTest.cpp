@@ -60,8 +60,8 @@ protected:
     static std::set<std::string> DataFiles()
     {
         std::set<std::string> names;
-        for (const auto& file :
-             engine::FileSystem::ListFilesRecursive(engine::FileSystem::DataFolder()).value_or(std::vector<std::filesystem::path>{}))
+        for (const auto& file : engine::FileSystem::ListFilesRecursive(engine::FileSystem::DataFolder())
+                                    .value_or(std::vector<std::filesystem::path>{}))
             if (!file.filename().string().starts_with("prefs")) names.insert(file.string());
         return names;
     }

@@ -36,7 +36,8 @@ protected:
     std::set<std::string> DataFiles() const
     {
         std::set<std::string> names;
-        for (const auto& file : engine::FileSystem::ListFilesRecursive(folder / "data").value_or(std::vector<std::filesystem::path>{}))
+        for (const auto& file : engine::FileSystem::ListFilesRecursive(folder / "data")
+                                    .value_or(std::vector<std::filesystem::path>{}))
             names.insert(file.string());
         return names;
     }
@@ -48,7 +49,8 @@ std::string AlphabetDocument(std::uint64_t bytes)
 {
     const std::string prefix = R"({"pad":")";
     const std::string suffix = R"(","letters":[{"id":1,"letter":"a"}]})";
-    return prefix + std::string(static_cast<std::size_t>(bytes) - prefix.size() - suffix.size(), 'a') + suffix;
+    return prefix + std::string(static_cast<std::size_t>(bytes) - prefix.size() - suffix.size(), 'a') +
+           suffix;
 }
 
 TEST_F(HostileStorageInputsTest, AlphabetDocumentsOverTheLimitAreRefusedUnparsed)
@@ -92,9 +94,9 @@ TEST_F(HostileStorageInputsTest, PicturesThatFailToDecodeAreToleratedWithAWarnin
         std::size_t bytes;
         int side; // of the texture that stands in: 1 without a decode, 8 for the failure picture
     } cases[] = {
-        {ImageFormat::Png, 10, 1},    {ImageFormat::Png, 52, 1},    {ImageFormat::Png, 53, 8},
-        {ImageFormat::Png, 4096, 8},  {ImageFormat::Jpeg, 10, 1},   {ImageFormat::Jpeg, 52, 1},
-        {ImageFormat::Jpeg, 53, 8},   {ImageFormat::Jpeg, 4096, 8},
+        {ImageFormat::Png, 10, 1},   {ImageFormat::Png, 52, 1},    {ImageFormat::Png, 53, 8},
+        {ImageFormat::Png, 4096, 8}, {ImageFormat::Jpeg, 10, 1},   {ImageFormat::Jpeg, 52, 1},
+        {ImageFormat::Jpeg, 53, 8},  {ImageFormat::Jpeg, 4096, 8},
     };
     for (const auto& c : cases)
     {
@@ -146,8 +148,11 @@ TEST_F(HostileStorageInputsTest, AMissingZipCopyIsInformationOnly)
         EXPECT_TRUE(text.has_value());
         EXPECT_EQ(log.Count(LogLevel::Log, "No ZIP copy at"), c.expected ? 1 : 0);
         EXPECT_EQ(log.Containing("Failed to download").size(), c.expected ? 0u : 1u);
-        for (const std::string& line : log.Problems())
-            ADD_FAILURE() << "problem: " << line;
+        // The storage layer adds no problem of its own; the one left is the HTTP client's line
+        // for every failed request.
+        const auto problems = log.Problems();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_TRUE(problems.front().starts_with("HTTP GET ")) << problems.front();
     }
 }
 

@@ -1,0 +1,82 @@
+#include "app/DeviceInfo.h"
+#include "content/Lesson.h"
+#include "content/LessonResult.h"
+#include "settings/Settings.h"
+#include "tests/support/HostileInputs.h"
+#include "tests/support/ScopedTempFolder.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/FileSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace
+{
+
+using pelluvia::Lesson;
+
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM"); none when it cannot be read.
+std::optional<double> StatusKiB(std::string_view field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':')
+            return std::stod(line.substr(field.size() + 1));
+    return std::nullopt;
+}
+
+// Lowers the process's peak resident size to its present one, so that the next peak is this
+// benchmark's own; false on kernels without the reset.
+bool ResetPeakResidentSize()
+{
+    std::ofstream clearRefs("/proc/self/clear_refs");
+    clearRefs << "5";
+    clearRefs.close();
+    return static_cast<bool>(clearRefs);
+}
+
+// The peak resident size that reading a 64 MiB catalogue (one lesson with a 64 MiB title)
+// through the catalogue reader adds, over the input text already in memory. Counters:
+// input_MiB, peak_MiB (added at the peak) and peak_per_input (the goal: below 4). Once the
+// document limit is applied to the catalogue reader the document is refused before it is
+// parsed, and the figure drops to about nothing.
+void BM_PeakResidentSizeOfA64MiBCatalogue(benchmark::State& state)
+{
+    engine::ScopedTempFolder root{"pelluvia-bench-hostile"};
+    engine::Log::SetEchoToStderr(false);
+    engine::FileSystem::SetDataFolder(root / "data");
+    pelluvia::Settings::OpenStore(root / "prefs.sqlite");
+    pelluvia::DeviceInfo::applicationVersion = "2.0.300";
+    const auto file = test::WriteHugeTitleJson(root.Path(), test::HugeTitleDocument::Catalogue);
+    const std::string text = engine::FileSystem::ReadText(file).value_or("");
+
+    double peakKiB = 0.0;
+    for (auto _ : state)
+    {
+        const bool reset = ResetPeakResidentSize();
+        const double before = StatusKiB(reset ? "VmHWM" : "VmRSS").value_or(0.0);
+        const bool built = Lesson::InitializeLessonsFromJson(text, true);
+        benchmark::DoNotOptimize(built);
+        peakKiB = StatusKiB("VmHWM").value_or(0.0) - before;
+        state.PauseTiming();
+        Lesson::ResetForTests();
+        state.ResumeTiming();
+    }
+    const double inputMiB = static_cast<double>(text.size()) / (1 << 20);
+    state.counters["input_MiB"] = inputMiB;
+    state.counters["peak_MiB"] = peakKiB / 1024;
+    state.counters["peak_per_input"] = peakKiB / 1024 / inputMiB;
+
+    pelluvia::LessonResult::ResetForTests();
+    pelluvia::Settings::ResetForTests();
+    engine::FileSystem::SetDataFolder({});
+}
+BENCHMARK(BM_PeakResidentSizeOfA64MiBCatalogue)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

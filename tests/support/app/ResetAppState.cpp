@@ -1,0 +1,103 @@
+#include "tests/support/app/ResetAppState.h"
+
+#include "app/AppConfig.h"
+#include "app/AppRoot.h"
+#include "app/AppStateController.h"
+#include "app/ColorUtils.h"
+#include "app/DeviceInfo.h"
+#include "app/Logs.h"
+#include "app/NeverSleep.h"
+#include "app/PelluviaController.h"
+#include "app/PlatformAPIs.h"
+#include "app/SafeAreaHelper.h"
+#include "audio/BackgrdMusicController.h"
+#include "content/BibleRefCheck.h"
+#include "content/DownloadLessonAssetsController.h"
+#include "content/EncourageData.h"
+#include "content/Lesson.h"
+#include "content/LessonInPlay.h"
+#include "content/LessonResult.h"
+#include "content/TaskScreens.h"
+#include "content/tasks/Task.h"
+#include "engagement/AvatarsScene.h"
+#include "platform/AnalyticsClient.h"
+#include "platform/DeepLinkEvents.h"
+#include "platform/DesktopActivity.h"
+#include "platform/LogRedactor.h"
+#include "platform/PlatformSettings.h"
+#include "platform/SystemBrowser.h"
+#include "scores/PlayGamesScript.h"
+#include "scores/Scores.h"
+#include "settings/ABTesting.h"
+#include "settings/Features.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
+#include "shell/AnalyticsEvents.h"
+#include "shell/Main.h"
+#include "shell/StarsFlyEffect.h"
+#include "storage/Alphabet.h"
+#include "storage/DownloadScript.h"
+#include "storage/LocalizationFiles.h"
+#include "storage/ServerHosts.h"
+#include "storage/Storage.h"
+#include "storage/TexturePacker.h"
+#include "ui/DialogM.h"
+
+namespace test
+{
+
+void ResetAppState()
+{
+    using namespace pelluvia;
+    // shell
+    Main::ResetForTests();
+    AnalyticsEvents::ResetForTests();
+    StarsFlyEffect::ResetForTests();
+    // engagement, scores, audio, ui
+    AvatarsScene::avatarList.clear();
+    PlayGamesScript::ResetForTests();
+    Scores::currLangScores.reset();
+    BackgrdMusicController::DEFAULT_MUSIC_PATH.clear();
+    DialogM::ResetForTests();
+    // content
+    DownloadLessonAssetsController::ResetForTests();
+    TaskScreens::ResetForTests();
+    BibleRefCheck::ResetForTests();
+    EncourageData::ResetForTests();
+    LessonInPlay::ResetForTests();
+    LessonResult::ResetForTests();
+    Lesson::ResetForTests();
+    Task::ResetForTests();
+    // storage
+    Alphabet::ResetForTests();
+    TexturePacker::ResetForTests();
+    LocalizationFiles::ResetForTests();
+    DownloadScript::ResetForTests();
+    Storage::ResetForTests();
+    ServerHosts::RestoreDefaults();
+    // settings
+    ABTesting::ResetForTests();
+    Localization::ResetForTests();
+    Features::ResetForTests();
+    Settings::ResetForTests();
+    // app core
+    PlatformAPIs::ResetForTests();
+    SafeAreaHelper::ResetForTests();
+    NeverSleep::ResetForTests();
+    AppStateController::ResetForTests();
+    ColorUtils::ResetForTests();
+    DeviceInfo::ResetForTests();
+    Logs::ResetForTests();
+    PelluviaController::ResetForTests();
+    AppConfig::ResetForTests();
+    AppRoot::ResetForTests();
+    // platform
+    AnalyticsClient::Instance().ResetForTests();
+    SystemBrowser::ResetForTests();
+    DeepLinkEvents::ResetForTests();
+    DesktopActivity::ResetForTests();
+    PlatformSettings::ResetForTests();
+    LogRedactor::ResetForTests();
+}
+
+} // namespace test
