@@ -230,12 +230,7 @@ std::string LessonResult::GetStoragePath()
 
 std::string LessonResult::GetStoragePathByLanguage(std::string_view languge)
 {
-    return "/results/" + userIdentifier + "/" + std::string(languge);
-}
-
-void LessonResult::SetUserIdentifier(std::string identifier)
-{
-    userIdentifier = std::move(identifier);
+    return Storage::GetResultsFolder(languge);
 }
 
 std::string LessonResult::GetLessonFilePath(int lessonNumber)
@@ -745,7 +740,6 @@ void LessonResult::ResetForTests()
 {
     results.clear();
     currentLessonResult.reset();
-    userIdentifier.clear();
 }
 
 } // namespace pelluvia

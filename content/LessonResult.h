@@ -123,10 +123,9 @@ public:
     // Writes the file, then raises saved; nothing without a lesson.
     void SaveToLocal();
 
-    // "/results/" + the user's identifier + "/" + the language.
+    // Storage's results folder of the current language: "/results/" + the user's identifier +
+    // "/" + the language.
     static std::string GetStoragePath();
-    // The identifier of the current user, handed in at start-up; "" until then.
-    static void SetUserIdentifier(std::string identifier);
     static std::string GetStoragePathByLanguage(std::string_view languge);
     // The current language's file of that lesson.
     static std::string GetLessonFilePath(int lessonNumber);
@@ -206,12 +205,10 @@ public:
     // Analytics events of the answers selected in the lesson (end of lesson).
     static void ReportResultsToAnalytics(const Lesson* inLesson);
 
-    // Empties both statics and forgets the user identifier (tests).
+    // Empties both statics (tests).
     static void ResetForTests();
 
 private:
-    static inline std::string userIdentifier;
-
     void ReadTaskResults(const engine::Json& array);
     static void Recompute(LessonResult& result);
 };

@@ -4,6 +4,7 @@
 #include "audio/AudioControlBase.h"
 #include "content/TaskBehaviour.h"
 #include "scores/AchievementsHandler.h"
+#include "scores/LessonResultScores.h"
 #include "scores/Scores.h"
 #include "settings/Settings.h"
 
@@ -12,6 +13,7 @@ namespace pelluvia
 
 void ScoresWiring::Connect(const engine::Instance& owner)
 {
+    LessonResultScores::Connect(owner);
     AudioControlBase::trackListened.Subscribe(
         owner,
         [](bool isStory, int listened, int total)

@@ -5,6 +5,7 @@
 #include "devtools/BibleRefReport.h"
 #include "devtools/DevtoolsWiring.h"
 #include "home/HomeWiring.h"
+#include "player/AdditionalLessonPanel.h"
 #include "player/PlayerWiring.h"
 #include "scores/ScoresWiring.h"
 #include "shell/ShellWiring.h"
@@ -26,6 +27,7 @@ void AppWiring::Connect(const engine::Instance& owner)
     ToolkitWiring::Connect(owner);
     StoriesWiring::Connect(owner);
     PlayerWiring::Connect(owner);
+    AdditionalLessonPanel::ConnectDownloads(owner);
     HomeWiring::Connect(owner);
     ShellWiring::Connect(owner);
     BibleRefReport::Connect(owner);

@@ -14,6 +14,7 @@
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "shell/Main.h"
+#include "tests/support/app/ResetAppState.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -50,20 +51,7 @@ protected:
 
     static void ResetAll()
     {
-        Logs::ResetForTests();
-        Settings::ResetForTests();
-        Features::ResetForTests();
-        Localization::ResetForTests();
-        AppConfig::ResetForTests();
-        DeviceInfo::ResetForTests();
-        ColorUtils::ResetForTests();
-        PelluviaController::ResetForTests();
-        Main::ResetForTests();
-        NeverSleep::ResetForTests();
-        SafeAreaHelper::ResetForTests();
-        LogRedactor::ResetForTests();
-        AnalyticsClient::Instance().ResetForTests();
-        AvatarsScene::avatarList.clear();
+        ::test::ResetAppState();
     }
 
     // Installs released (and dev-only) languages as the languages document would.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/app/AppTestFixture.h"
+#include "tests/support/app/ResetAppState.h"
 #include "tests/support/TestServer.h"
 
 #include "app/PlatformAPIs.h"
@@ -63,19 +64,7 @@ protected:
 
     static void ResetServices()
     {
-        Features::ResetForTests();
-        Localization::ResetForTests();
-        ABTesting::ResetForTests();
-        PlatformAPIs::ResetForTests();
-        PlatformSettings::ResetForTests();
-        DesktopActivity::ResetForTests();
-        DeepLinkEvents::ResetForTests();
-        SystemBrowser::ResetForTests();
-        AnalyticsClient::Instance().ResetForTests();
-        DownloadScript::ResetForTests();
-        LocalizationFiles::ResetForTests();
-        Storage::ResetForTests();
-        Main::ResetForTests();
+        ::test::ResetAppState();
     }
 
     // A built-in resource file ("Preloaded/app_texts.any.tsv").

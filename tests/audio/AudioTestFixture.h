@@ -17,6 +17,7 @@
 #include "storage/DownloadScript.h"
 #include "storage/ServerHosts.h"
 #include "storage/Storage.h"
+#include "tests/support/app/ResetAppState.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -65,18 +66,8 @@ protected:
 
     static void ResetAll()
     {
-        Settings::ResetForTests();
-        Features::ResetForTests();
-        AppConfig::ResetForTests();
-        PelluviaController::ResetForTests();
-        AppStateController::ResetForTests();
-        EncourageData::ResetForTests();
+        ::test::ResetAppState();
         DevPanel::DestroyInstance();
-        DownloadScript::ResetForTests();
-        Storage::ResetForTests();
-        ServerHosts::RestoreDefaults();
-        BackgrdMusicController::DEFAULT_MUSIC_PATH.clear();
-        PlayGamesScript::ResetForTests();
     }
 
     // The audio object of the global controller: the sound control, six voice-over players,

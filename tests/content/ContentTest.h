@@ -20,6 +20,8 @@
 #include "settings/Settings.h"
 #include "shell/Main.h"
 #include "social/User.h"
+#include "storage/Storage.h"
+#include "tests/support/app/ResetAppState.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -54,7 +56,7 @@ protected:
         ASSERT_TRUE(Settings::OpenStore(root / "prefs.sqlite"));
         DeviceInfo::applicationVersion = "2.0.300";
         Scores::currLangScores = std::make_unique<Scores>();
-        LessonResult::SetUserIdentifier(User::GetCurrent().GetIdentifier());
+        Storage::SetResultsUser(User::GetCurrent().GetIdentifier());
         engine::Object& wiring = driver.world.CreateObject("Wiring");
         LessonResultScores::Connect(wiring);
         PlayerWiring::Connect(wiring);
@@ -72,22 +74,7 @@ protected:
 
     static void ResetAll()
     {
-        Lesson::ResetForTests();
-        LessonResult::ResetForTests();
-        LessonInPlay::ResetForTests();
-        EncourageData::ResetForTests();
-        BibleRefCheck::ResetForTests();
-        Settings::ResetForTests();
-        Features::ResetForTests();
-        Localization::ResetForTests();
-        AppConfig::ResetForTests();
-        PelluviaController::ResetForTests();
-        Main::ResetForTests();
-        AnalyticsClient::Instance().ResetForTests();
-        Scores::currLangScores.reset();
-        PlayGamesScript::state.signedIn = false;
-        PlayGamesScript::state.achievementIds.clear();
-        PlayGamesScript::state.reported.clear();
+        ::test::ResetAppState();
         DeviceInfo::applicationVersion = PELLUVIA_APP_VERSION;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/app/ResetAppState.h"
 #include "tests/storage/StorageFixture.h"
 
 #include "app/PelluviaController.h"
@@ -117,8 +118,8 @@ public:
 
     void SetUp() override
     {
+        // The storage fixture has reset the whole app state.
         StorageFixture::SetUp();
-        ResetApp();
         pelluvia::AppRoot::session.didStart = true;
         engine::Object& root = driver->world.CreateObject("Main");
         pelluvia::PelluviaController::mainScript = &root.AddComponent<pelluvia::Main>();
@@ -140,14 +141,7 @@ public:
 
     static void ResetApp()
     {
-        Controller::ResetForTests();
-        Lesson::ResetForTests();
-        pelluvia::LessonResult::ResetForTests();
-        pelluvia::Features::ResetForTests();
-        pelluvia::DialogM::ResetForTests();
-        pelluvia::PelluviaController::ResetForTests();
-        pelluvia::Main::ResetForTests();
-        pelluvia::AnalyticsClient::Instance().ResetForTests();
+        ::test::ResetAppState();
         pelluvia::Storage::SetFreeSpaceStandIn(std::nullopt);
     }
 

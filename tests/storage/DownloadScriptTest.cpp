@@ -1,6 +1,7 @@
 #include "StorageFixture.h"
 
 #include "content/ContentWiring.h"
+#include "content/DownloadLessonAssetsController.h"
 
 #include "storage/DownloadScript.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "tests/support/FrameDriver.h"
+#include "tests/support/app/ResetAppState.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/TestServer.h"
 
 #include "settings/Settings.h"
 #include "storage/Alphabet.h"
-#include "content/DownloadLessonAssetsController.h"
 #include "storage/DownloadScript.h"
 #include "storage/ServerHosts.h"
 #include "storage/Storage.h"
@@ -34,13 +34,8 @@ protected:
     void SetUp() override
     {
         engine::FileSystem::SetDataFolder(folder / "data");
-        pelluvia::Settings::ResetForTests();
+        ::test::ResetAppState();
         pelluvia::Settings::OpenStore(folder / "prefs" / "prefs.db");
-        pelluvia::Storage::ResetForTests();
-        pelluvia::DownloadScript::ResetForTests();
-        pelluvia::DownloadLessonAssetsController::ResetForTests();
-        pelluvia::Alphabet::ResetForTests();
-        pelluvia::ServerHosts::RestoreDefaults();
         server = std::make_unique<TestServer>(folder / "server");
         server->Start();
         pelluvia::ServerHosts::production = server->Host();
@@ -50,9 +45,7 @@ protected:
     {
         server.reset();
         driver.reset();
-        pelluvia::Settings::ResetForTests();
-        pelluvia::ServerHosts::RestoreDefaults();
-        pelluvia::DownloadScript::ResetForTests();
+        ::test::ResetAppState();
         engine::FileSystem::SetDataFolder({});
     }
 

@@ -11,6 +11,7 @@
 #include "settings/Features.h"
 #include "settings/Settings.h"
 #include "shell/Main.h"
+#include "tests/support/app/ResetAppState.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/SourceDir.h"
@@ -60,17 +61,8 @@ protected:
 
     static void ResetAll()
     {
-        Task::ResetForTests();
-        TaskScreens::ResetForTests();
+        ::test::ResetAppState();
         TaskWebViewBehaviour::SetWebViewFactory({});
-        Lesson::ResetForTests();
-        LessonResult::ResetForTests();
-        Settings::ResetForTests();
-        Features::ResetForTests();
-        AppConfig::ResetForTests();
-        PelluviaController::ResetForTests();
-        Main::ResetForTests();
-        AnalyticsClient::Instance().ResetForTests();
     }
 
     static std::string FixtureText(std::string_view name) { return ::test::FixtureText("tasks", name); }

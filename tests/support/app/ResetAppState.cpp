@@ -4,6 +4,7 @@
 #include "app/AppRoot.h"
 #include "app/AppStateController.h"
 #include "app/ColorUtils.h"
+#include "app/CoreSettings.h"
 #include "app/DeviceInfo.h"
 #include "app/Logs.h"
 #include "app/NeverSleep.h"
@@ -87,6 +88,7 @@ void ResetAppState()
     AppStateController::ResetForTests();
     ColorUtils::ResetForTests();
     DeviceInfo::ResetForTests();
+    CoreSettings::ResetForTests();
     Logs::ResetForTests();
     PelluviaController::ResetForTests();
     AppConfig::ResetForTests();
