@@ -1,8 +1,9 @@
 #!/bin/sh
-# Installs the Debian packages the build needs, skipping those already present.
+# Installs the Debian packages the build needs, skipping those already present. With
+# PEL_PACKAGES set in the environment, installs those instead (scripts/install-art-deps.sh).
 set -eu
 
-PACKAGES="
+DEFAULT_PACKAGES="
 cmake g++ make pkg-config clang-format
 nlohmann-json3-dev libzip-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
 libpcre2-dev libicu-dev libglm-dev
@@ -12,6 +13,7 @@ fonts-noto-core fonts-wqy-microhei
 libpng-dev libjpeg-dev libvorbis-dev libmpg123-dev
 curl unzip
 "
+PACKAGES="${PEL_PACKAGES:-$DEFAULT_PACKAGES}"
 
 missing=""
 for p in $PACKAGES; do
