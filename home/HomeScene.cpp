@@ -2,16 +2,11 @@
 
 #include "content/Lesson.h"
 #include "home/LessonIconController.h"
-#include "settings/Settings.h"
 
 #include "engine/core/World.h"
 
-#include <utility>
-
 namespace pelluvia
 {
-
-HomeScene::KeptCatalogue HomeScene::kept;
 
 std::vector<LessonIconController*> HomeScene::GetLessonIconControllers(const Lesson& lesson)
 {
@@ -23,26 +18,6 @@ std::vector<LessonIconController*> HomeScene::GetLessonIconControllers(const Les
             icon->lesson->language == lesson.language)
             icons.push_back(icon);
     return icons;
-}
-
-void HomeScene::StoreNewLessonsJson(std::string_view json, std::string_view language,
-                                    const std::optional<engine::Json>& parsed)
-{
-    if (json.empty()) return;
-    kept = {std::string(json), std::string(language), parsed};
-}
-
-void HomeScene::ClearNewLessonsJson()
-{
-    kept = KeptCatalogue{};
-}
-
-void HomeScene::MaybeRefreshLessons(bool)
-{
-    if (kept.json.empty() || kept.language != Settings::Language()) return;
-    const KeptCatalogue catalogue = std::exchange(kept, KeptCatalogue{});
-    Lesson::InitializeLessonsFromJson(catalogue.json, true, catalogue.parsed ? &*catalogue.parsed : nullptr);
-    Lesson::DownloadFirstAvailableLesson();
 }
 
 bool HomeScene::IsHidden()

@@ -130,8 +130,7 @@ void CatalogueRefresh::TryDownloadLevel1Json(Main& main, std::uint64_t ts, std::
                     if (current)
                     {
                         m->isLessonsJsonUpdated = true;
-                        HomeScene::StoreNewLessonsJson(*json, language, parsed);
-                        HomeScene::MaybeRefreshLessons(true);
+                        Lesson::ApplyRefreshedCatalogue(*json, language, parsed ? &*parsed : nullptr);
                     }
                     else
                     {
@@ -174,7 +173,6 @@ void CatalogueRefresh::TryDownloadLevel1Json(Main& main, std::uint64_t ts, std::
 
 void CatalogueRefresh::CancelUpdateLessonsJson(Main& main, std::string_view language)
 {
-    HomeScene::ClearNewLessonsJson();
     if (language.empty())
     {
         Dbg::Log("Cancelling " + std::to_string(main.updatingL1Table.size()) +
