@@ -115,7 +115,7 @@ public:
 
     // The root component, or nullptr.
     static AppRoot* GetInstance();
-    // The splash and the small loading indicator (nothing to hide until they exist).
+    // There is no splash or small loading indicator to hide: both do nothing.
     static void HideLoadingIndicator() {}
     static void HideLoadingIndicatorSimple() {}
     // Raises localizableTextsChanged.

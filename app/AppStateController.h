@@ -16,8 +16,7 @@ namespace pelluvia
 // when it came back. Focus and pause usually report one change together, so the same change
 // (by name) within 1 s of the last is dropped. A focus loss the platform bridge expects (the
 // share sheet or native keyboard is up) is no change. Only the event and the notices are here;
-// the root component derives from this class for its engagement flow (app-shell work).
-// Main thread only.
+// the root component derives from this class. Main thread only.
 class AppStateController : public PelluviaController
 {
 public:

@@ -2,6 +2,7 @@
 #include "content/Lesson.h"
 #include "content/LessonResult.h"
 #include "settings/Settings.h"
+#include "storage/Unzipper.h"
 #include "tests/support/HostileInputs.h"
 #include "tests/support/ScopedTempFolder.h"
 
@@ -78,5 +79,36 @@ void BM_PeakResidentSizeOfA64MiBCatalogue(benchmark::State& state)
     engine::FileSystem::SetDataFolder({});
 }
 BENCHMARK(BM_PeakResidentSizeOfA64MiBCatalogue)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The peak resident size that extracting a 1 GiB zip bomb (about 1 MiB of archive) through the
+// Unzipper adds, over the archive already in memory. Counters: input_MiB, peak_MiB,
+// peak_per_input and written_MiB (what reached the target: 0, as the bomb is refused before
+// anything is written).
+void BM_PeakResidentSizeOfA1GiBZipBomb(benchmark::State& state)
+{
+    engine::ScopedTempFolder root{"pelluvia-bench-bomb"};
+    engine::Log::SetEchoToStderr(false);
+    const auto file = test::WriteZipBomb(root.Path());
+    const auto bytes = engine::FileSystem::ReadBytes(file).value_or(std::vector<std::uint8_t>{});
+    const std::string target = (root / "target").string();
+
+    double peakKiB = 0.0;
+    for (auto _ : state)
+    {
+        const bool reset = ResetPeakResidentSize();
+        const double before = StatusKiB(reset ? "VmHWM" : "VmRSS").value_or(0.0);
+        const bool extracted = pelluvia::Unzipper::Unzip(bytes, target, false);
+        benchmark::DoNotOptimize(extracted);
+        peakKiB = StatusKiB("VmHWM").value_or(0.0) - before;
+    }
+    const double inputMiB = static_cast<double>(bytes.size()) / (1 << 20);
+    const auto written =
+        engine::FileSystem::IsFolder(target) ? engine::FileSystem::FolderSize(target) : std::nullopt;
+    state.counters["input_MiB"] = inputMiB;
+    state.counters["peak_MiB"] = peakKiB / 1024;
+    state.counters["peak_per_input"] = peakKiB / 1024 / inputMiB;
+    state.counters["written_MiB"] = static_cast<double>(written.value_or(0)) / (1 << 20);
+}
+BENCHMARK(BM_PeakResidentSizeOfA1GiBZipBomb)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

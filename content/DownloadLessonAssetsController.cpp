@@ -20,6 +20,7 @@
 #include "engine/text/Culture.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -584,6 +585,7 @@ engine::Routine DownloadLessonAssetsController::DoDownloadAndRetry()
     const bool avoidZips = lesson->downloadMethod != Lesson::DownloadMethod::zips;
     const int limit = avoidZips ? 2 : 3;
     stats.retryCount = 0;
+    diskFilled = false;
     while (true)
     {
         if (shouldRetry)
@@ -596,6 +598,14 @@ engine::Routine DownloadLessonAssetsController::DoDownloadAndRetry()
         if (++stats.retryCount >= limit) break;
     }
     stats.totalDownloadedBytes = stats.downloadedSize;
+    if (diskFilled)
+    {
+        // Whichever attempt hit the full disk, later ones only failed for it too: the child
+        // hears what a failed size check tells, before the failure.
+        failureReason = "not enough free space";
+        lowDiskSpace.Raise();
+        lowMemoryWarning = true;
+    }
     DownloadFailed(failureReason + ", lesson_" + std::to_string(lesson->number));
 }
 
@@ -623,9 +633,11 @@ std::uint64_t DownloadLessonAssetsController::JsonRemoteTs() const
     return Meta(AssetType::jsonFile).remoteTs;
 }
 
-void DownloadLessonAssetsController::StartRequest(const std::string& url)
+void DownloadLessonAssetsController::StartRequest(const std::string& url, std::vector<int> infoStatuses)
 {
-    www = engine::HttpSystem::CurrentClient().Get(url);
+    engine::HttpRequestOptions options;
+    options.infoStatuses = std::move(infoStatuses);
+    www = engine::HttpSystem::CurrentClient().Get(url, options);
 }
 
 void DownloadLessonAssetsController::Retry()
@@ -685,7 +697,10 @@ engine::Routine DownloadLessonAssetsController::FetchDocument(bool isRetrying)
     if (downloadCancelled) co_return;
     wwwInProgress = true;
     ++stats.filesStartedCount;
-    StartRequest(jsonUrl);
+    // A lesson without a ZIP copy is asked again for the plain document: that 404 is no warning.
+    std::vector<int> expectedMisses;
+    if (tryZip) expectedMisses.push_back(404);
+    StartRequest(jsonUrl, std::move(expectedMisses));
     stats.currentSize = largestJsonSize;
     co_await engine::WaitUntil([this] { return downloadCancelled || !www.IsValid() || www.IsDone(); });
     wwwInProgress = false;
@@ -714,8 +729,10 @@ engine::Routine DownloadLessonAssetsController::FetchDocument(bool isRetrying)
     // From here until the final check the disk holds a mix of the new document and older
     // media, so the lesson must not read as downloaded (also after a crash).
     lesson->SetWasDownloaded(false);
+    errno = 0;
     if (!Storage::WriteString(lesson->jsonPath, *text))
     {
+        diskFilled = diskFilled || errno == ENOSPC;
         failureReason = "Cannot save lesson Json";
         Retry();
         co_return;
@@ -957,8 +974,10 @@ engine::Routine DownloadLessonAssetsController::DownloadFilesList(std::vector<st
         if (www.IsValid() && www.Succeeded())
         {
             const auto bytes = www.Bytes();
+            errno = 0;
             if (!Storage::WriteBinaryBytes(path, bytes))
             {
+                diskFilled = diskFilled || errno == ENOSPC;
                 failureReason = "Error saving " + path;
                 downloadOrUnzipFailed = true;
                 co_return;
@@ -1067,6 +1086,7 @@ engine::Routine DownloadLessonAssetsController::DownloadAndUnzip(std::string pat
             }
             else
             {
+                diskFilled = diskFilled || unzipper->LastReport().diskFull;
                 failureReason = "Error unzipping " + name;
                 Dbg::SendEventOnWarning("Error unzipping", name, Lesson::AssetTypeName(type),
                                         lesson->language, lesson->number, static_cast<int>(received),

@@ -227,6 +227,8 @@ public:
     std::string failureHttpError;
     bool downloadOrUnzipFailed = false;
     bool lowMemoryWarning = false;
+    // A write of this job failed because the disk filled (ENOSPC); its failure then says so.
+    bool diskFilled = false;
     bool shouldRetry = false;
     std::string retryReason;
     bool mayNeedNewerJson = false;
@@ -281,7 +283,7 @@ private:
     // are left in y7Bytes (none when nothing came).
     engine::Routine DownloadY7Variant(std::string url);
     std::uint64_t GetLastModifiedFromResponseHeader(std::uint64_t ts) const;
-    void StartRequest(const std::string& url);
+    void StartRequest(const std::string& url, std::vector<int> infoStatuses = {});
     // Ends the attempt asking for another.
     void Retry();
     Lesson::AssetsMeta& Meta(AssetType type) const;

@@ -316,8 +316,17 @@ std::shared_ptr<Lesson> Lesson::CreateALessonFromJson(std::string_view language,
     const Json* url = JsonUtil::Find(entry, "url");
     if (!number || !number->is_number() || !url || !url->is_string()) return nullptr;
 
+    const std::optional<int> lessonNumber = JsonUtil::ReadInt(*number);
+    if (!lessonNumber)
+    {
+        // Read as 0 it would stand for another lesson.
+        Dbg::LogWarning("Refused the catalogue entry of lesson #" + JsonUtil::Dump(*number) +
+                        ": the number does not fit an int.");
+        return nullptr;
+    }
+
     auto lesson = std::make_shared<Lesson>();
-    lesson->number = JsonUtil::AsInt(*number);
+    lesson->number = *lessonNumber;
     lesson->language = std::string(language);
     lesson->level = catalogueLevel;
     lesson->InitAssetsMetaIfNeeded();
@@ -436,7 +445,7 @@ std::shared_ptr<Lesson> Lesson::ParseSpecificLessonFromJson(std::string_view lan
         for (const Json& entry : list)
         {
             const Json* number = JsonUtil::Find(entry, "number");
-            if (number && number->is_number() && JsonUtil::AsInt(*number) == lessonNo)
+            if (number && number->is_number() && JsonUtil::ReadInt(*number) == lessonNo)
                 return CreateALessonFromJson(language, entry, "/lessons/icons/level1/raster/128/");
         }
     }

@@ -253,7 +253,7 @@ public:
     };
     // Reads the lists of the edition; nullopt when "lessons" is missing or not an array.
     static std::optional<CatalogueDocument> CreateLessonsFromJson(const engine::Json& root);
-    // Null when "number" or "url" is missing.
+    // Null when "number" or "url" is missing, and when the number does not fit an int (warned).
     static std::shared_ptr<Lesson> CreateALessonFromJson(std::string_view language, const engine::Json& entry,
                                                          std::string_view iconRasterPath128);
     // The sections plus the synthetic one; nullopt (and an empty table) without a "tags" array.

@@ -22,6 +22,20 @@ void ReadStyle(const Json& root, std::string_view key, Lesson::InfoStyle& style)
     if (value == "dark") style = Lesson::InfoStyle::Dark;
     if (value == "light") style = Lesson::InfoStyle::Light;
 }
+// The lesson number or a task id that is given as a number beyond the int range, described;
+// "" when none is. Such a number would otherwise be read as 0 and pass for another lesson's.
+std::string NumberBeyondInt(const Json& root)
+{
+    const auto beyond = [](const Json* value)
+    { return value && value->is_number() && !JsonUtil::ReadInt(*value); };
+    if (const Json* number = JsonUtil::Find(root, "number"); beyond(number))
+        return "the lesson number " + JsonUtil::Dump(*number);
+    if (const Json* tasks = JsonUtil::GetArray(root, "tasks"))
+        for (const Json& task : *tasks)
+            if (const Json* id = JsonUtil::Find(task, "id"); beyond(id))
+                return "the task id " + JsonUtil::Dump(*id);
+    return {};
+}
 } // namespace
 
 bool LessonDocumentReader::Read(Lesson& lesson, std::string_view lessonJson, Lesson::TaskParsing taskParsing)
@@ -33,6 +47,12 @@ bool LessonDocumentReader::Read(Lesson& lesson, std::string_view lessonJson, Les
     if (!root)
     {
         Dbg::LogWarning("Error while parsing lesson JSON: “" + error + "”.");
+        return false;
+    }
+    if (const std::string bad = NumberBeyondInt(*root); !bad.empty())
+    {
+        Dbg::LogWarning("Refused the lesson document " + lesson.jsonPath + ": " + bad +
+                        " does not fit an int.");
         return false;
     }
     Accept(lesson, lessonJson, *root, taskParsing);

@@ -12,6 +12,7 @@
 #include "settings/Settings.h"
 #include "storage/Storage.h"
 
+#include "engine/io/FileSystem.h"
 #include "engine/text/CharInfo.h"
 #include "engine/text/Culture.h"
 #include "engine/text/Regex.h"
@@ -320,7 +321,10 @@ bool LessonResult::IsAtLeastOneResultFileExists(std::string_view languge)
     const std::string folder = GetStoragePathByLanguage(languge);
     if (!Storage::DirectoryExists(folder)) return false;
     const auto files = Storage::GetFileList(folder);
-    return files && !files->empty();
+    // An interrupted save leaves its temporary, which holds no result.
+    return files && std::any_of(files->begin(), files->end(),
+                                [](const std::string& name)
+                                { return !engine::FileSystem::IsLeftoverTemporary(name); });
 }
 
 // ==== score ====

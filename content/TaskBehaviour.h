@@ -30,7 +30,7 @@ class TaskResult;
 // task's result and destroys the screen; then it destroys the behaviour.
 //
 // A type without a behaviour class, and a type or view whose screen is not available (its
-// template or screen class is not registered yet), shows the error task screen, so no task
+// template or screen class is not registered), shows the error task screen, so no task
 // leaves the lesson waiting. The screen object belongs to the behaviour (destroyed by
 // CleanUp). The task's story events, its background, and the achievements of a task done
 // belong to the layers above: they subscribe to the signals below (at start-up, or in a

@@ -18,8 +18,8 @@ class Lesson;
 class RadialProgress;
 
 // One lesson icon of the home screen: the built-in icon archive lookup, and the status and
-// download displays the lesson download job drives. The icon's look comes with the home
-// screen work; until then a status is only kept.
+// download displays the lesson download job drives. The icon draws nothing: its status is
+// only kept.
 class LessonIconController final : public PelluviaController
 {
 public:
@@ -49,8 +49,7 @@ public:
     // Clears the "new" badge and shows the stars on Done and Available icons.
     void SetScore(int stars) { score = stars; }
     int Score() const { return score; }
-    // The status of a published, downloaded lesson. Adventure mode comes with the home screen;
-    // outside it every such lesson is Available.
+    // The status of a published, downloaded lesson: Available, as there is no adventure mode.
     Status TrySetAvailable(int stars) const { return Status::Available; }
 
     // Shows the job on this icon for as long as the icon lives: its status, its progress on the

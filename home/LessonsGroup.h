@@ -10,8 +10,8 @@ namespace pelluvia
 class Lesson;
 class LessonIconController;
 
-// The grouped-lessons overlay. Only the icon lookup the lesson download job needs is here; the
-// overlay itself comes with the home screen work, which sets `instance` when it builds one.
+// The grouped-lessons overlay. Only the icon lookup the lesson download job needs is here;
+// nothing builds the overlay, and `instance` names one while it exists.
 class LessonsGroup final : public PelluviaController
 {
 public:

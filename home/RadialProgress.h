@@ -5,8 +5,8 @@
 namespace pelluvia
 {
 
-// The download ring of a lesson icon. Only whether the download job shows it is kept here; the
-// ring's drawing comes with the home screen work.
+// The download ring of a lesson icon. Only whether the download job shows it is kept here;
+// nothing is drawn.
 class RadialProgress final : public PelluviaController
 {
 public:

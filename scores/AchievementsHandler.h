@@ -20,7 +20,7 @@ public:
     // Nothing when already unlocked; quiet adds the reward at once (no popup).
     void UnlockAchievement(AchievementsIds id, bool quiet);
     bool IsUnlocked(AchievementsIds id) const { return unlocked.count(id) > 0; }
-    // Counts a done task of its type; no type has a threshold yet, so it unlocks nothing.
+    // Counts a done task of its type; no type has a threshold, so it unlocks nothing.
     void TaskDone(const Task& task);
 
     // Reports the achievement to the games service when signed in and it has a games id, then

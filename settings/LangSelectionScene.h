@@ -3,8 +3,8 @@
 namespace pelluvia
 {
 
-// The language selection screen, as far as the language lists need it so far: the rebuild
-// after new flag images arrived. Nothing to rebuild until the screen exists.
+// Stand-in: the language selection screen's rebuild after new flag images arrived; there is
+// no screen, so nothing is rebuilt.
 class LangSelectionScene final
 {
 public:

@@ -7,6 +7,7 @@
 #include "storage/Storage.h"
 
 #include "engine/core/Object.h"
+#include "engine/io/FileSystem.h"
 
 #include <string>
 
@@ -27,6 +28,9 @@ engine::Routine DesktopStart::Run()
         done = true;
         co_return;
     }
+    // Before the first download can start a writer of its own: what is left now was interrupted.
+    if (const auto removed = engine::FileSystem::RemoveLeftoverTemporaries(Storage::GetAbsolutePath("")))
+        Dbg::Log("Start-up: removed " + std::to_string(removed) + " leftover temporary files.");
     co_await main->GetAdditionalDataJsonIe();
     co_await main->GetLanguagesJsonIe();
     co_await main->GetAppTextsAndInitIe();

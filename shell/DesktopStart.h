@@ -6,7 +6,7 @@
 namespace pelluvia
 {
 
-// What the desktop build runs at start while no screen exists yet: the start-up documents
+// What the desktop build runs at start, before any screen is shown: the start-up documents
 // (server features, language list, app texts, each within its own time limit), the one-off
 // unpacking of the preloaded content at the first start, and the catalogue of the current
 // language and level read from the stored document. Sits on the root object next to `Main`,

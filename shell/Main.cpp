@@ -164,7 +164,7 @@ void Main::ShowShareDialogue_ActionCallback(bool, std::string_view action, std::
 
 void Main::OnNotificationTap()
 {
-    // The welcome-back check after a tap comes with the reminders; start-up reads the flag.
+    // Only the flag is kept: start-up reads it.
     didGetNotificationTap = true;
 }
 

@@ -116,7 +116,7 @@ public:
     // Rebuilds the localised difficulty-level names (on AppRoot::localizableTextsChanged).
     static void RebuildLocalizableTexts();
 
-    // Per frame: the foreground time (the rest of the per-frame step comes with the back key).
+    // Per frame: advances the foreground time.
     void Update() override;
 
     // The edition's border frame around the home screen (when the edition has one) at depth

@@ -8,8 +8,8 @@ class Object;
 namespace pelluvia
 {
 
-// Adds the box collider of a collection's plain sprite. Kept apart from the sprite code: the
-// physics and render headers of the engine cannot yet be included in one file.
+// Adds the box collider of a collection's plain sprite, so that the sprite code includes no
+// physics header.
 class CollectionCollider final
 {
 public:

@@ -228,10 +228,11 @@ void DownloadScript::OnDestroy()
     ForgetInstance();
 }
 
-engine::Routine DownloadScript::Fetch(std::string url)
+engine::Routine DownloadScript::Fetch(std::string url, std::vector<int> infoStatuses)
 {
     engine::HttpRequestOptions options;
     options.stallTimeoutSeconds = stallTimeoutSeconds;
+    options.infoStatuses = std::move(infoStatuses);
     request = engine::HttpSystem::CurrentClient().Get(url, options);
     co_await engine::WaitUntil([this] { return request.IsDone(); });
 }
@@ -285,7 +286,9 @@ engine::Routine DownloadScript::DoDownloadString(std::string urlJson, std::strin
     {
         const std::string url = urlJson + (tryZip ? ".zip" : "") + suffix;
         Dbg::Log("Downloading " + url + (tryZip ? " as ZIP" : ""));
-        co_await Fetch(url);
+        std::vector<int> expectedMisses;
+        if (tryZip) expectedMisses.push_back(404);
+        co_await Fetch(url, std::move(expectedMisses));
         if (!request.Succeeded())
         {
             // Many documents have no ZIP copy, and the plain one is asked next: that miss is

@@ -129,8 +129,8 @@ private:
     engine::Routine DoDownloadAudio(std::string url, Storage::AudioCallback cb);
     // Takes a slot now or after waiting.
     engine::Routine TakeSlot();
-    // Sends a GET and waits for it to end.
-    engine::Routine Fetch(std::string url);
+    // Sends a GET and waits for it to end; a failure with one of infoStatuses is logged at info.
+    engine::Routine Fetch(std::string url, std::vector<int> infoStatuses = {});
     void DestroyInstance();
     // Drops this instance's entry of instHash, if the entry is still this instance.
     void ForgetInstance();

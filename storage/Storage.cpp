@@ -53,7 +53,7 @@ const std::vector<Storage::PreloadedLesson> builtInPreloadedLessons = {{101, tru
 struct StorageState
 {
     std::string tempServer;
-    // The user whose results are kept; the one local user until an account hands in its own.
+    // The user whose results are kept; the one local user unless SetResultsUser names another.
     std::string resultsUser = "default";
     std::vector<Storage::PreloadedLesson> preloadedLessons = builtInPreloadedLessons;
     std::vector<engine::Color32> failColor32;

@@ -9,6 +9,8 @@
 #include "engine/io/SyncBatch.h"
 #include "engine/io/ZipArchive.h"
 
+#include <cerrno>
+#include <set>
 #include <utility>
 
 namespace pelluvia
@@ -42,6 +44,7 @@ bool Reject(Unzipper::Report& report, std::string_view why)
 bool Extract(std::vector<std::uint8_t> bytes, const std::string& destination, bool woDir,
              Unzipper::Report& report, const std::atomic<bool>* cancelled)
 {
+    const std::uint64_t archiveBytes = bytes.size();
     auto archive = engine::ZipArchive::OpenMemory(std::move(bytes));
     if (!archive) return Reject(report, "the data is not a readable ZIP archive");
     const auto& entries = archive->Entries();
@@ -57,12 +60,16 @@ bool Extract(std::vector<std::uint8_t> bytes, const std::string& destination, bo
     };
     std::vector<Planned> plan;
     std::uint64_t declared = 0;
+    std::set<std::string> names;
     for (const auto& entry : entries)
     {
         const std::string fileName = LastComponent(entry.name);
         if (!fileName.empty())
         {
             if (entry.isLink) return Reject(report, "link entry \"" + entry.name + "\"");
+            // Which copy would win depends on the writer: the archive cannot be trusted.
+            if (!names.insert(entry.name).second)
+                return Reject(report, "damaged archive: entry \"" + entry.name + "\" appears twice");
             // Even a flattened entry must have a safe name: hostile archives are refused whole.
             if (!engine::FileSystem::ResolveInside(destination, entry.name))
                 return Reject(report, "unsafe entry name \"" + entry.name + "\"");
@@ -72,6 +79,9 @@ bool Extract(std::vector<std::uint8_t> bytes, const std::string& destination, bo
             declared += entry.size;
             if (declared > Unzipper::maxTotalBytes)
                 return Reject(report, "the archive expands beyond the limit");
+            if (declared > archiveBytes * Unzipper::maxExpansionRatio)
+                return Reject(report, "the archive expands more than " +
+                                          std::to_string(Unzipper::maxExpansionRatio) + " times its size");
             plan.push_back({entry.index, entry.name, fileName, std::move(*target), entry.size});
         }
     }
@@ -99,8 +109,10 @@ bool Extract(std::vector<std::uint8_t> bytes, const std::string& destination, bo
         }
         report.filePathsLst.push_back(item.name);
         ++files;
+        errno = 0;
         if (!archive->ExtractEntry(item.index, item.target, &batch))
         {
+            report.diskFull = errno == ENOSPC;
             report.errTxt = "Cannot unpack " + ExtensionMethods::Quoted(item.fileName) + ", IOException: " +
                             ExtensionMethods::Quoted("the entry is damaged or the file cannot be written") +
                             ".";
@@ -109,8 +121,10 @@ bool Extract(std::vector<std::uint8_t> bytes, const std::string& destination, bo
         }
         total += item.size;
     }
+    errno = 0;
     if (!batch.Sync())
     {
+        report.diskFull = errno == ENOSPC;
         report.errTxt = "Some exception occurred while unpacking file from archive: " +
                         ExtensionMethods::Quoted("the unpacked files cannot be saved to disk") + ".";
         report.logTxt = Summary(total, files, false);
@@ -179,7 +193,15 @@ std::optional<std::string> Unzipper::UnzipOneFile(std::span<const std::uint8_t> 
         return std::nullopt;
     }
     const auto& first = entries.front();
-    auto data = first.isLink ? std::nullopt : archive->ReadEntry(first.index);
+    if (first.isLink)
+    {
+        report.errTxt = "Cannot unpack " + ExtensionMethods::Quoted(LastComponent(first.name)) +
+                        ", IOException: " + ExtensionMethods::Quoted("the entry is a link, not a file") + ".";
+        report.logTxt = Summary(0, 1, false);
+        LogResult(report, false);
+        return std::nullopt;
+    }
+    auto data = archive->ReadEntry(first.index);
     if (!data)
     {
         report.errTxt = "Cannot unpack " + ExtensionMethods::Quoted(LastComponent(first.name)) +

@@ -23,10 +23,11 @@ namespace pelluvia
 // the worker thread shares nothing with the main thread but its own report.
 //
 // Safety: an archive is checked whole before anything is written. An entry name that would
-// leave the destination (absolute, "..", drive letter, backslash), a link entry, more than
-// maxEntries entries or more than maxTotalBytes declared expanded bytes (or more than the free
-// space) rejects the archive with nothing written. Each file is written to a temporary and
-// renamed into place, so a failed or interrupted extraction never leaves a half-written file;
+// leave the destination (absolute, "..", drive letter, backslash), a link entry, two file
+// entries of the same name (a damaged archive), more than maxEntries entries, more than
+// maxTotalBytes declared expanded bytes, more than maxExpansionRatio times the archive's own
+// size or more than the free space rejects the archive with nothing written. Each file is written to a
+// temporary and renamed into place, so a failed or interrupted extraction never leaves a half-written file;
 // files completed before a failure stay. An archive's files are synced to disk together, once,
 // before success is reported; a failed sync fails the extraction.
 class Unzipper final
@@ -39,13 +40,17 @@ public:
         std::string logTxt;
         // Why the extraction failed; "" on success.
         std::string errTxt;
+        // A write or the sync failed because the disk filled (ENOSPC), not the archive.
+        bool diskFull = false;
         // Archive-relative names of the extracted files (folder entries excluded), in archive order.
         std::vector<std::string> filePathsLst;
     };
 
     // Limits of one archive.
     static inline std::uint64_t maxEntries = 20'000;
-    static inline std::uint64_t maxTotalBytes = 2ull << 30;
+    static inline std::uint64_t maxTotalBytes = 512ull << 20;
+    // Declared expanded bytes per byte of the archive; lesson assets reach about 10.
+    static constexpr std::uint64_t maxExpansionRatio = 100;
 
     Unzipper();
     ~Unzipper();
@@ -57,7 +62,7 @@ public:
     static bool Unzip(std::span<const std::uint8_t> bytes, const std::string& destinationDirectory,
                       bool woDir, Report* report = nullptr);
     // The text of the archive's first entry; nullopt for missing, 4-byte-or-shorter or
-    // unreadable archives and when the first entry is a folder.
+    // unreadable archives, when the first entry is a folder and when it is a link (warned as one).
     static std::optional<std::string> UnzipOneFile(std::span<const std::uint8_t> bytes);
     // Writes the report's texts to the log: the error as a warning when res is false.
     static void LogResult(const Report& report, bool res);

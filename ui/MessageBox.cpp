@@ -16,4 +16,9 @@ MessageBox* MessageBox::Show(std::string_view hint, std::string_view title, int 
     return nullptr;
 }
 
+void MessageBox::ResetForTests()
+{
+    state = State{};
+}
+
 } // namespace pelluvia

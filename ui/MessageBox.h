@@ -29,6 +29,8 @@ public:
     // The last box asked for, and how many were (tests).
     static const Shown& LastShown() { return state.lastShown; }
     static int ShownCount() { return state.shownCount; }
+    // No box remembered, none counted (tests).
+    static void ResetForTests();
 
 private:
     struct State

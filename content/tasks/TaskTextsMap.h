@@ -12,7 +12,7 @@ namespace pelluvia
 {
 
 // The model of "texts_map" tasks: a text page. The text screen shows the title and `text`;
-// the phrase key frames are read for a later animated form.
+// the phrase key frames (phData) are read and kept, and nothing plays them.
 class TaskTextsMap final : public TaskWithResult
 {
 public:

@@ -9,7 +9,7 @@
 namespace pelluvia
 {
 
-// An event entry of a story's "event_handlers"; kept with the task, read by nothing yet.
+// An event entry of a story's "event_handlers"; kept with the task; nothing reads it.
 class storyEvent final : public TaskPart
 {
 public:

@@ -28,6 +28,7 @@ std::string TemporaryName(const std::filesystem::path& target)
     char suffix[17];
     std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(mix));
     // Shortened so that a long target name plus the suffix stays within NAME_MAX (255 bytes).
+    // FileSystem::IsLeftoverTemporary recognises this pattern: change both together.
     return "." + target.filename().string().substr(0, 200) + ".tmp-" + suffix;
 }
 } // namespace

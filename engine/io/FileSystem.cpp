@@ -438,6 +438,33 @@ std::optional<std::uint64_t> FileSystem::FileSize(const Path& file)
     return size;
 }
 
+bool FileSystem::IsLeftoverTemporary(const Path& file)
+{
+    static constexpr std::string_view marker = ".tmp-";
+    static constexpr std::size_t digits = 16;
+    const std::string name = file.filename().string();
+    if (name.size() < 1 + 1 + marker.size() + digits || name.front() != '.') return false;
+    const std::size_t suffix = name.size() - digits;
+    if (name.compare(suffix - marker.size(), marker.size(), marker) != 0) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(suffix), name.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::uint64_t FileSystem::RemoveLeftoverTemporaries(const Path& folder)
+{
+    std::uint64_t removed = 0;
+    for (const Path& file : ListFilesRecursive(folder).value_or(std::vector<Path>{}))
+    {
+        if (!IsLeftoverTemporary(file)) continue;
+        std::error_code error;
+        if (fs::remove(file, error))
+            ++removed;
+        else if (error)
+            Warn("cannot delete", file, error.message());
+    }
+    return removed;
+}
+
 std::optional<std::uint64_t> FileSystem::FolderSize(const Path& folder)
 {
     std::error_code error;
@@ -451,7 +478,8 @@ std::optional<std::uint64_t> FileSystem::FolderSize(const Path& folder)
     for (; it != fs::recursive_directory_iterator(); it.increment(error))
     {
         std::error_code entryError;
-        if (it->symlink_status(entryError).type() == fs::file_type::regular)
+        if (it->symlink_status(entryError).type() == fs::file_type::regular &&
+            !IsLeftoverTemporary(it->path()))
         {
             const auto size = it->file_size(entryError);
             if (!entryError) total += size;

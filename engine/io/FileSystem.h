@@ -75,8 +75,16 @@ public:
 
     // Bytes of a regular file.
     static std::optional<std::uint64_t> FileSize(const Path& file);
-    // Bytes of all regular files below `folder` (links are neither followed nor counted).
+    // Bytes of all regular files below `folder` (links are neither followed nor counted, nor
+    // are leftover temporaries).
     static std::optional<std::uint64_t> FolderSize(const Path& folder);
+    // A temporary that an interrupted AtomicFileWriter left: ".NAME.tmp-" and 16 lowercase hex
+    // digits. Only the file name is looked at.
+    static bool IsLeftoverTemporary(const Path& file);
+    // Deletes every leftover temporary below `folder` (links not followed); the number deleted.
+    // Call it before anything writes there: a running writer's temporary looks the same. A file
+    // that cannot be deleted is warned about and skipped.
+    static std::uint64_t RemoveLeftoverTemporaries(const Path& folder);
     static std::optional<TimePoint> LastWriteTime(const Path& path);
     // The birth time where the file system records it, else the last-write time.
     static std::optional<TimePoint> CreationTime(const Path& path);

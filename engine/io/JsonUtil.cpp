@@ -72,16 +72,18 @@ std::optional<Number> NumberOf(const Json& value)
 }
 
 template <typename T>
-T ToIntegral(const Json& value, T defaultValue)
+std::optional<T> ToIntegral(const Json& value)
 {
     const auto number = NumberOf(value);
-    if (!number) return defaultValue;
+    if (!number) return std::nullopt;
     switch (number->kind)
     {
     case Number::Kind::Signed:
-        return std::in_range<T>(number->signedValue) ? static_cast<T>(number->signedValue) : defaultValue;
+        if (!std::in_range<T>(number->signedValue)) return std::nullopt;
+        return static_cast<T>(number->signedValue);
     case Number::Kind::Unsigned:
-        return std::in_range<T>(number->unsignedValue) ? static_cast<T>(number->unsignedValue) : defaultValue;
+        if (!std::in_range<T>(number->unsignedValue)) return std::nullopt;
+        return static_cast<T>(number->unsignedValue);
     case Number::Kind::Floating:
         break;
     }
@@ -89,7 +91,7 @@ T ToIntegral(const Json& value, T defaultValue)
     // max() + 1 is a power of two, so the upper bound is exact even where max() is not.
     const double lower = static_cast<double>(std::numeric_limits<T>::min());
     const double upper = static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
-    if (!(truncated >= lower && truncated < upper)) return defaultValue;
+    if (!(truncated >= lower && truncated < upper)) return std::nullopt;
     return static_cast<T>(truncated);
 }
 
@@ -205,17 +207,22 @@ std::string JsonUtil::AsString(const Json& value, std::string_view defaultValue)
 
 int JsonUtil::AsInt(const Json& value, int defaultValue)
 {
-    return ToIntegral(value, defaultValue);
+    return ToIntegral<int>(value).value_or(defaultValue);
+}
+
+std::optional<int> JsonUtil::ReadInt(const Json& value)
+{
+    return ToIntegral<int>(value);
 }
 
 std::int64_t JsonUtil::AsInt64(const Json& value, std::int64_t defaultValue)
 {
-    return ToIntegral(value, defaultValue);
+    return ToIntegral<std::int64_t>(value).value_or(defaultValue);
 }
 
 std::uint64_t JsonUtil::AsUInt64(const Json& value, std::uint64_t defaultValue)
 {
-    return ToIntegral(value, defaultValue);
+    return ToIntegral<std::uint64_t>(value).value_or(defaultValue);
 }
 
 float JsonUtil::AsFloat(const Json& value, float defaultValue)

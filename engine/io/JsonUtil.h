@@ -52,6 +52,9 @@ public:
 
     static std::string AsString(const Json& value, std::string_view defaultValue = {});
     static int AsInt(const Json& value, int defaultValue = 0);
+    // The value by AsInt's rules; nullopt where AsInt gives its default, a number beyond the
+    // int range included, so a caller can tell a bad number from a zero.
+    static std::optional<int> ReadInt(const Json& value);
     static std::int64_t AsInt64(const Json& value, std::int64_t defaultValue = 0);
     static std::uint64_t AsUInt64(const Json& value, std::uint64_t defaultValue = 0);
     static float AsFloat(const Json& value, float defaultValue = 0.0f);

@@ -228,6 +228,7 @@ HttpRequest HttpClient::Create(std::string_view url, const char* method, const H
     auto transfer = std::make_unique<HttpTransfer>(*this, std::string(url), method, clock->RealSeconds());
     transfer->timeoutSeconds = options.timeoutSeconds;
     transfer->stallTimeoutSeconds = options.stallTimeoutSeconds;
+    transfer->infoStatuses = options.infoStatuses;
     linked.push_back(transfer.get());
     return HttpRequest(std::move(transfer));
 }
@@ -445,8 +446,18 @@ void HttpClient::Finish(HttpTransfer& transfer, std::string error)
     transfer.done = true;
     transfer.error = std::move(error);
     if (!transfer.error.empty())
-        Log::Warning("HTTP " + transfer.method + " " + std::string(WithoutQuery(transfer.url)) + ": " +
-                     transfer.error);
+    {
+        const std::string line =
+            "HTTP " + transfer.method + " " + std::string(WithoutQuery(transfer.url)) + ": " + transfer.error;
+        // Only a status the server answered counts: a transport failure is always a warning.
+        const bool expected =
+            transfer.complete && std::find(transfer.infoStatuses.begin(), transfer.infoStatuses.end(),
+                                           transfer.statusCode) != transfer.infoStatuses.end();
+        if (expected)
+            Log::Info(line);
+        else
+            Log::Warning(line);
+    }
     completed.push_back(&transfer);
 }
 

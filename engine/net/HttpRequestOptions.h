@@ -2,6 +2,8 @@
 
 #include "engine/net/HttpHeaders.h"
 
+#include <vector>
+
 namespace engine
 {
 
@@ -15,6 +17,9 @@ struct HttpRequestOptions
     double timeoutSeconds = 0.0;
     // Limit on a silence: no header or body byte for this long, counted from the start too.
     double stallTimeoutSeconds = 0.0;
+    // Status codes this request expects to meet now and then (a 404 on an optional copy): a
+    // failure with one of them is logged at info, not as a warning. The error text is the same.
+    std::vector<int> infoStatuses{};
 };
 
 } // namespace engine

@@ -54,6 +54,8 @@ public:
     double lastDataSeconds;
     double timeoutSeconds = 0.0;
     double stallTimeoutSeconds = 0.0;
+    // Failure statuses logged at info (HttpRequestOptions::infoStatuses).
+    std::vector<int> infoStatuses;
     bool gotData = false; // a byte arrived since the client last looked
 
     int statusCode = 0;

@@ -38,20 +38,15 @@ class AppTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetAll();
+        ::test::ResetAppState();
         engine::FileSystem::SetDataFolder(root / "data");
         ASSERT_TRUE(Settings::OpenStore(root / "data" / "prefs.sqlite"));
     }
 
     void TearDown() override
     {
-        ResetAll();
-        engine::FileSystem::SetDataFolder({});
-    }
-
-    static void ResetAll()
-    {
         ::test::ResetAppState();
+        engine::FileSystem::SetDataFolder({});
     }
 
     // Installs released (and dev-only) languages as the languages document would.

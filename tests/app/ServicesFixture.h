@@ -1,7 +1,6 @@
 #pragma once
 
 #include "tests/app/AppTestFixture.h"
-#include "tests/support/app/ResetAppState.h"
 #include "tests/support/TestServer.h"
 
 #include "app/PlatformAPIs.h"
@@ -32,18 +31,16 @@
 namespace pelluvia::test
 {
 
-// The app frame's fixture plus what the server-facing services need: every static state of
-// features, texts, languages, A/B groups, the platform stand-ins and analytics reset; a
-// loopback server playing the staging host (the API server setting is staging, so fetches go
-// straight to it); built-in resources in a folder of the test; and the root component `main`.
+// The app frame's fixture (every static state of the app reset around the test) plus what the
+// server-facing services need: a loopback server playing the staging host (the API server
+// setting is staging, so fetches go straight to it); built-in resources in a folder of the
+// test; and the root component `main`.
 class ServicesTest : public AppTest
 {
 protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        ResetServices();
-        ServerHosts::RestoreDefaults();
         server = std::make_unique<::test::TestServer>(root / "server");
         server->Start();
         ServerHosts::staging = server->Host();
@@ -57,14 +54,7 @@ protected:
     void TearDown() override
     {
         server.reset();
-        ResetServices();
-        ServerHosts::RestoreDefaults();
         AppTest::TearDown();
-    }
-
-    static void ResetServices()
-    {
-        ::test::ResetAppState();
     }
 
     // A built-in resource file ("Preloaded/app_texts.any.tsv").

@@ -3,6 +3,7 @@
 #include "tests/audio/AudioTestFixture.h"
 
 #include "content/tasks/storyFrame.h"
+#include "devtools/DevPanel.h"
 #include "scores/AchievementsHandler.h"
 #include "scores/ScoresWiring.h"
 #include "tasks/toolkit/DraggablePanel.h"

@@ -10,7 +10,6 @@
 #include "audio/BackgrdMusicController.h"
 #include "audio/StreamingAudioSourceInterop.h"
 #include "content/EncourageData.h"
-#include "devtools/DevPanel.h"
 #include "scores/PlayGamesScript.h"
 #include "settings/Features.h"
 #include "settings/Settings.h"
@@ -52,7 +51,7 @@ protected:
 
     void SetUp() override
     {
-        ResetAll();
+        ::test::ResetAppState();
         engine::FileSystem::SetDataFolder(root / "data");
         ASSERT_TRUE(Settings::OpenStore(root / "prefs.sqlite"));
         driver.Step();
@@ -60,14 +59,8 @@ protected:
 
     void TearDown() override
     {
-        ResetAll();
-        engine::FileSystem::SetDataFolder({});
-    }
-
-    static void ResetAll()
-    {
         ::test::ResetAppState();
-        DevPanel::DestroyInstance();
+        engine::FileSystem::SetDataFolder({});
     }
 
     // The audio object of the global controller: the sound control, six voice-over players,

@@ -103,12 +103,6 @@ protected:
         icon = &item->AddComponent<MusicIconController>();
     }
 
-    void TearDown() override
-    {
-        ColorUtils::pelluviaColors.erase(PelluviaController::PelluviaColors::Yellow);
-        test::AudioTest::TearDown();
-    }
-
     std::string StatusSprite() const
     {
         return icon->statusObj->GetComponent<engine::SpriteRenderer>()->SpriteName();

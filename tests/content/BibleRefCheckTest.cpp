@@ -20,12 +20,6 @@ class Host final : public engine::Component
 
 class BibleRefCheckTest : public ContentTest
 {
-protected:
-    void TearDown() override
-    {
-        DialogM::ResetForTests();
-        ContentTest::TearDown();
-    }
 };
 
 TEST_F(BibleRefCheckTest, AReferenceOutsideALinkIsReported)

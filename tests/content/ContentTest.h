@@ -51,7 +51,7 @@ class ContentTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetAll();
+        ::test::ResetAppState();
         engine::FileSystem::SetDataFolder(root / "data");
         ASSERT_TRUE(Settings::OpenStore(root / "prefs.sqlite"));
         DeviceInfo::applicationVersion = "2.0.300";
@@ -68,14 +68,8 @@ protected:
 
     void TearDown() override
     {
-        ResetAll();
-        engine::FileSystem::SetDataFolder({});
-    }
-
-    static void ResetAll()
-    {
         ::test::ResetAppState();
-        DeviceInfo::applicationVersion = PELLUVIA_APP_VERSION;
+        engine::FileSystem::SetDataFolder({});
     }
 
     static std::string Fixture(std::string_view name) { return ::test::FixtureText("content", name); }

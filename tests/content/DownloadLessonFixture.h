@@ -1,6 +1,5 @@
 #pragma once
 
-#include "tests/support/app/ResetAppState.h"
 #include "tests/storage/StorageFixture.h"
 
 #include "app/PelluviaController.h"
@@ -135,14 +134,7 @@ public:
     {
         server->Release();
         driver.reset();
-        ResetApp();
         StorageFixture::TearDown();
-    }
-
-    static void ResetApp()
-    {
-        ::test::ResetAppState();
-        pelluvia::Storage::SetFreeSpaceStandIn(std::nullopt);
     }
 
     // Publishes the lesson on the server and adds it to the catalogue.

@@ -73,15 +73,6 @@ protected:
         script = &driver.world.CreateObject("Task").AddComponent<TaskScript>();
     }
 
-    void TearDown() override
-    {
-        LessonResult::ResetForTests();
-        LessonInPlay::ResetForTests();
-        Lesson::ResetForTests();
-        Task::ResetForTests();
-        test::AudioTest::TearDown();
-    }
-
     // `counted` starred tasks of the lesson, the first `done` of them done.
     void Progress(int done, int counted)
     {

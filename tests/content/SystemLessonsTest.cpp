@@ -28,7 +28,6 @@ public:
         engine::Object& audio = driver->world.CreateObject("Audio");
         pelluvia::PelluviaController::backgrdMusicController =
             &audio.AddComponent<pelluvia::BackgrdMusicController>();
-        pelluvia::BackgrdMusicController::DEFAULT_MUSIC_PATH.clear();
         pelluvia::AudioWiring::Connect(audio);
         pelluvia::LessonResultScores::Connect(audio);
         pelluvia::PlayerWiring::Connect(audio);

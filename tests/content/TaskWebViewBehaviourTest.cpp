@@ -39,7 +39,6 @@ protected:
     void SetUp() override
     {
         TaskTest::SetUp();
-        ServerHosts::RestoreDefaults();
         auto& templates = driver.world.AddSystem<engine::Templates>(driver.world);
         templates.Register(std::string(TaskBehaviour::errorTemplatePath),
                            [](engine::World& world, engine::Object* parent) -> engine::Object&
@@ -50,12 +49,6 @@ protected:
             engine::JsonUtil::Parse(R"({"id": 4, "type": "animation", "data": {"title": "Page"}})").value());
         Task::SetCurrentTask(task.get());
         AppRoot::session.didStart = true;
-    }
-
-    void TearDown() override
-    {
-        ServerHosts::RestoreDefaults();
-        TaskTest::TearDown();
     }
 
     void UseFakeWebView()

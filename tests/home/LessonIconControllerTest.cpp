@@ -29,14 +29,6 @@ protected:
         icon.lesson = shown;
         return icon;
     }
-
-    void TearDown() override
-    {
-        pelluvia::HomeScene::gameObject.Reset();
-        pelluvia::LessonsGroup::instance.Reset();
-        pelluvia::AdditionalLessonPanel::iconCtrl.Reset();
-        DownloadLessonFixture::TearDown();
-    }
 };
 
 struct Case

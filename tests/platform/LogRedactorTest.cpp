@@ -1,5 +1,7 @@
 #include "platform/LogRedactor.h"
 
+#include "tests/support/app/ResetAppState.h"
+
 #include <gtest/gtest.h>
 
 namespace pelluvia
@@ -9,7 +11,7 @@ namespace
 
 TEST(LogRedactorTest, SecretsNeverReachTheText)
 {
-    LogRedactor::ResetForTests();
+    ::test::ResetAppState();
     LogRedactor::AddSecret("0123456789abcdef");
     LogRedactor::AddSecret("abc");
     struct Case
@@ -36,7 +38,7 @@ TEST(LogRedactorTest, SecretsNeverReachTheText)
         SCOPED_TRACE(c.input);
         EXPECT_EQ(LogRedactor::Redact(c.input), c.expected);
     }
-    LogRedactor::ResetForTests();
+    ::test::ResetAppState();
 }
 
 } // namespace

@@ -31,19 +31,10 @@ protected:
     {
         ServicesTest::SetUp();
         ShellWiring::Connect(main->GetObject());
-        PlayGamesScript::state.signedIn = false;
-        PlayGamesScript::state.reported.clear();
         PlayGamesScript::state.achievementIds = {{Achievement::ShareApp, "games-share-id"}};
         PelluviaController::achievementHandler = &main->GetObject().AddComponent<AchievementsHandler>();
         AppRoot::session.didStart = true;
         deepLinks = &driver.world.CreateObject("DeepLinks").AddComponent<DeepLinkCtrl>();
-    }
-    void TearDown() override
-    {
-        PlayGamesScript::state.signedIn = false;
-        PlayGamesScript::state.reported.clear();
-        PlayGamesScript::state.achievementIds.clear();
-        ServicesTest::TearDown();
     }
 
     PlatformAPIs& Bridge()

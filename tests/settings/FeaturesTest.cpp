@@ -15,19 +15,11 @@ protected:
     void SetUp() override
     {
         ServicesTest::SetUp();
-        savedVersion = DeviceInfo::applicationVersion;
         DeviceInfo::applicationVersion = "2.0.450";
-    }
-    void TearDown() override
-    {
-        DeviceInfo::applicationVersion = savedVersion;
-        ServicesTest::TearDown();
     }
 
     // A document whose "data" holds `data` (a JSON object's members).
     static std::string Document(const std::string& data) { return R"({"data":{)" + data + "}}"; }
-
-    std::string savedVersion;
 };
 
 TEST_F(FeaturesTest, QualifiedKeysAreTriedMostSpecificFirst)

@@ -99,7 +99,8 @@ TEST_F(HostileSettingsInputsTest, DocumentsOverTheLimitAreRefusedUnparsed)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ResetServices();
+        Features::ResetForTests();
+        Localization::ResetForTests();
         const std::set<std::string> before = DataFiles();
         log.Clear();
         EXPECT_EQ(c.read(c.text), c.tolerated);

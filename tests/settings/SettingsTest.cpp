@@ -216,7 +216,6 @@ TEST_F(SettingsTest, CachedSwitchesFollowTheirSourcesOnlyWhenRefreshed)
     EXPECT_TRUE(Settings::AutoTest());
     EXPECT_TRUE(Settings::DevApp());
     EXPECT_TRUE(Settings::ShowUniversalLevel());
-    DeviceInfo::applicationIdentifier = PELLUVIA_APP_ID;
 }
 
 // ---- packed maps ----
@@ -673,7 +672,6 @@ TEST_F(SettingsTest, UpdateChecksCompareWithTheServerVersions)
         EXPECT_EQ(Settings::isMayUpdate(), c.may);
         EXPECT_EQ(Settings::isMustUpdate(), c.must);
     }
-    DeviceInfo::applicationVersion = PELLUVIA_APP_VERSION;
 }
 
 } // namespace

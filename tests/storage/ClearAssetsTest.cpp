@@ -44,13 +44,6 @@ public:
         pelluvia::PelluviaController::padding = 12.5f;
     }
 
-    void TearDown() override
-    {
-        pelluvia::Localization::ResetForTests();
-        pelluvia::ColorUtils::pelluviaColors.clear();
-        DownloadLessonFixture::TearDown();
-    }
-
     // Lessons 1..count in the catalogue, downloaded, each with one image of `bytes` on disk and
     // in the size table, and a result file written `ageHours` ago.
     void Downloaded(int count, double ageHours = 0.0, std::int64_t bytes = 1000)

@@ -148,11 +148,19 @@ TEST_F(HostileStorageInputsTest, AMissingZipCopyIsInformationOnly)
         EXPECT_TRUE(text.has_value());
         EXPECT_EQ(log.Count(LogLevel::Log, "No ZIP copy at"), c.expected ? 1 : 0);
         EXPECT_EQ(log.Containing("Failed to download").size(), c.expected ? 0u : 1u);
-        // The storage layer adds no problem of its own; the one left is the HTTP client's line
-        // for every failed request.
+        // The storage layer adds no problem of its own, and the HTTP client logs the expected
+        // 404 at info: only the server error is a problem.
         const auto problems = log.Problems();
-        ASSERT_EQ(problems.size(), 1u);
-        EXPECT_TRUE(problems.front().starts_with("HTTP GET ")) << problems.front();
+        if (c.expected)
+        {
+            EXPECT_TRUE(problems.empty()) << problems.front();
+            EXPECT_EQ(log.Count(LogLevel::Log, "HTTP GET "), 1);
+        }
+        else
+        {
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_TRUE(problems.front().starts_with("HTTP GET ")) << problems.front();
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ui/DialogM.h"
 
+#include "tests/support/app/ResetAppState.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,8 +16,8 @@ namespace
 class DialogMTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { DialogM::ResetForTests(); }
-    void TearDown() override { DialogM::ResetForTests(); }
+    void SetUp() override { ::test::ResetAppState(); }
+    void TearDown() override { ::test::ResetAppState(); }
 
     static void ShowOne() { DialogM::Show("warning", "Title", "Text", {"OK", "Cancel"}, false); }
 };

@@ -19,12 +19,6 @@ using Variant = TaskUnjumble::UnjumbleView;
 
 class TaskLettersTest : public TaskTest
 {
-protected:
-    void TearDown() override
-    {
-        Alphabet::ResetAllAlphabets();
-        TaskTest::TearDown();
-    }
 };
 
 TEST_F(TaskLettersTest, UnjumbleVariants)

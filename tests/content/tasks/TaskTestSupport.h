@@ -6,7 +6,6 @@
 #include "content/LessonResult.h"
 #include "content/tasks/Task.h"
 #include "content/TaskScreens.h"
-#include "content/TaskWebViewBehaviour.h"
 #include "platform/AnalyticsClient.h"
 #include "settings/Features.h"
 #include "settings/Settings.h"
@@ -41,7 +40,7 @@ class TaskTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetAll();
+        ::test::ResetAppState();
         engine::FileSystem::SetDataFolder(root / "data");
         ASSERT_TRUE(Settings::OpenStore(root / "prefs.sqlite"));
         lesson = std::make_shared<Lesson>();
@@ -55,14 +54,8 @@ protected:
 
     void TearDown() override
     {
-        ResetAll();
-        engine::FileSystem::SetDataFolder({});
-    }
-
-    static void ResetAll()
-    {
         ::test::ResetAppState();
-        TaskWebViewBehaviour::SetWebViewFactory({});
+        engine::FileSystem::SetDataFolder({});
     }
 
     static std::string FixtureText(std::string_view name) { return ::test::FixtureText("tasks", name); }

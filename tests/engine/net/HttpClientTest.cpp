@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/HttpDate.h"
 #include "engine/net/Url.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,14 @@ namespace engine
 {
 namespace
 {
+
+engine::HttpRequestOptions WithTimeouts(double total, double stall)
+{
+    engine::HttpRequestOptions options;
+    options.timeoutSeconds = total;
+    options.stallTimeoutSeconds = stall;
+    return options;
+}
 
 using ::test::TestServer;
 
@@ -221,6 +230,35 @@ TEST_F(HttpClientTest, ErrorStatusNamesCodeAndReasonAndKeepsBody)
     }
 }
 
+// A status the request expects is logged at info; the request fails all the same.
+TEST_F(HttpClientTest, ExpectedFailureStatusesAreLoggedAtInfo)
+{
+    const struct
+    {
+        int status;
+        std::vector<int> infoStatuses;
+        bool warned;
+    } cases[] = {
+        {404, {}, true},
+        {404, {404}, false},
+        {500, {404}, true},
+        {410, {404, 410}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.status);
+        LogCapture log;
+        HttpRequestOptions options;
+        options.infoStatuses = c.infoStatuses;
+        HttpRequest request = client.Get(server.Url("/status/" + std::to_string(c.status)), options);
+        ASSERT_TRUE(PollUntilDone(request));
+        EXPECT_FALSE(request.Succeeded());
+        EXPECT_EQ(request.StatusCode(), c.status);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "HTTP GET "), c.warned ? 1 : 0);
+        EXPECT_EQ(log.Count(LogLevel::Log, "HTTP GET "), c.warned ? 0 : 1);
+    }
+}
+
 TEST_F(HttpClientTest, TransportFailureNamesItsCause)
 {
     const std::string refusing = "http://" + server.AddRefusingHost() + "/";
@@ -288,8 +326,8 @@ TEST_F(HttpClientTest, TimeoutsEndRequestWithRequestTimeout)
         HttpRequestOptions options;
         bool expiredAfterTwoAndAHalfSeconds;
     } cases[] = {
-        {"total counts from the start", {.headers = {}, .timeoutSeconds = 2.0}, true},
-        {"stall counts from the last byte", {.headers = {}, .stallTimeoutSeconds = 2.0}, false},
+        {"total counts from the start", WithTimeouts(2.0, 0.0), true},
+        {"stall counts from the last byte", WithTimeouts(0.0, 2.0), false},
     };
     for (const auto& c : cases)
     {

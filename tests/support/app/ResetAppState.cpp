@@ -19,14 +19,22 @@
 #include "content/LessonInPlay.h"
 #include "content/LessonResult.h"
 #include "content/TaskScreens.h"
+#include "content/TaskWebViewBehaviour.h"
 #include "content/tasks/Task.h"
+#include "devtools/DevPanel.h"
 #include "engagement/AvatarsScene.h"
+#include "home/HomeScene.h"
+#include "home/LessonsGroup.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/DeepLinkEvents.h"
 #include "platform/DesktopActivity.h"
 #include "platform/LogRedactor.h"
 #include "platform/PlatformSettings.h"
 #include "platform/SystemBrowser.h"
+#include "player/AdditionalLessonPanel.h"
+#include "player/DonePanel.h"
+#include "player/LessonScoreStars.h"
+#include "player/TransitionScreen.h"
 #include "scores/PlayGamesScript.h"
 #include "scores/Scores.h"
 #include "settings/ABTesting.h"
@@ -42,7 +50,12 @@
 #include "storage/ServerHosts.h"
 #include "storage/Storage.h"
 #include "storage/TexturePacker.h"
+#include "tasks/drawing/TaskColorizeImageScript.h"
+#include "tasks/framework/ScorePanel.h"
+#include "tasks/framework/TaskScript.h"
+#include "tasks/media/VideoScreen.h"
 #include "ui/DialogM.h"
+#include "ui/MessageBox.h"
 
 namespace test
 {
@@ -54,13 +67,29 @@ void ResetAppState()
     Main::ResetForTests();
     AnalyticsEvents::ResetForTests();
     StarsFlyEffect::ResetForTests();
-    // engagement, scores, audio, ui
+    // devtools, engagement
+    DevPanel::DestroyInstance();
     AvatarsScene::avatarList.clear();
+    // home, player: the navigation style switches go back to the old style
+    HomeScene::gameObject.Reset();
+    LessonsGroup::instance.Reset();
+    AdditionalLessonPanel::iconCtrl.Reset();
+    DonePanel::isNewStyle = false;
+    LessonScoreStars::starsWoScoresStyle = false;
+    TransitionScreen::isNewStyle = false;
+    // task screens
+    VideoScreen::instance.Reset();
+    TaskColorizeImageScript::isDoneBar = false;
+    TaskScript::newDoneButtonStyle = false;
+    ScorePanel::isTopBar = false;
+    // scores, audio, ui
     PlayGamesScript::ResetForTests();
     Scores::currLangScores.reset();
     BackgrdMusicController::DEFAULT_MUSIC_PATH.clear();
     DialogM::ResetForTests();
+    MessageBox::ResetForTests();
     // content
+    TaskWebViewBehaviour::SetWebViewFactory({});
     DownloadLessonAssetsController::ResetForTests();
     TaskScreens::ResetForTests();
     BibleRefCheck::ResetForTests();
