@@ -6,6 +6,7 @@
 #include "app/Dbg.h"
 #include "app/PlatformAPIs.h"
 #include "app/SafeAreaHelper.h"
+#include "app/DeveloperFlags.h"
 #include "app/FeatureSwitches.h"
 
 #include "engine/core/Camera.h"
@@ -21,25 +22,6 @@ namespace pelluvia
 {
 namespace
 {
-// The developer flags read here, under the names settings/Settings stores them.
-constexpr std::string_view simulateSafeAreaFlag = "SimulateSafeArea";
-constexpr std::string_view disableSafeAreaFlag = "DisableSafeArea";
-constexpr std::string_view naviNewModeFlag = "Navi_newMode";
-constexpr std::string_view naviModeDevSetFlag = "Navi_Mode_Setted";
-constexpr std::string_view newFontFlag = "NewFont";
-constexpr std::string_view teacherModeFlag = "TeacherMode";
-constexpr std::string_view disableBiblePanelFlag = "DisableBiblePanel";
-constexpr std::string_view disableHandHelperFlag = "DisableHandHelper";
-constexpr std::string_view demoModeFlag = "DemoMode";
-constexpr std::string_view movieModeFlag = "MovieMode";
-constexpr std::string_view fennowModeFlag = "FennowMode";
-constexpr std::string_view showMemPanelFlag = "ShowMemPanel";
-constexpr std::string_view calcBrushSizeFlag = "CalcBrushSize";
-constexpr std::string_view drawLineUseCirclesFlag = "DrawLineUseCircles";
-constexpr std::string_view thumbCarouselFlag = "Navi_thumbCarousel";
-constexpr std::string_view backControllerFlag = "BackController";
-constexpr std::string_view enableChatFlag = "EnableChat";
-constexpr std::string_view fontKey = "cur_font";
 
 engine::World* CurrentWorld()
 {
@@ -102,13 +84,14 @@ std::string PelluviaController::CurrentFont()
 {
     if (!state.currentFont.empty()) return state.currentFont;
     const engine::Preferences* store = CoreSettings::store;
-    return store ? store->GetString(fontKey, "") : std::string();
+    return store ? store->GetString(DeveloperFlags::CurrentFontKey, "") : std::string();
 }
 
 void PelluviaController::SetCurrentFont(std::string_view font)
 {
     state.currentFont = std::string(font);
-    if (engine::Preferences* store = CoreSettings::store) store->SetString(fontKey, font);
+    if (engine::Preferences* store = CoreSettings::store)
+        store->SetString(DeveloperFlags::CurrentFontKey, font);
 }
 
 const std::string& PelluviaController::FontPrefabName()
@@ -157,7 +140,7 @@ void PelluviaController::InitFontPref()
 void PelluviaController::InitFont()
 {
     const std::string oldFont = CurrentFont();
-    SetCurrentFont(CoreSettings::HasFlag(newFontFlag) ? "PequenaNeo" : "NotoSans");
+    SetCurrentFont(CoreSettings::HasFlag(DeveloperFlags::IsNewFont) ? "PequenaNeo" : "NotoSans");
     InitFontPref();
     if (oldFont != CurrentFont()) fontChanged.Raise();
 }
@@ -201,17 +184,17 @@ bool PelluviaController::AbbreviateScores()
 
 bool PelluviaController::IsThumbCarousel()
 {
-    return CoreSettings::HasFlag(thumbCarouselFlag);
+    return CoreSettings::HasFlag(DeveloperFlags::NaviThumbCarousel);
 }
 
 bool PelluviaController::IsBackController()
 {
-    return CoreSettings::HasFlag(backControllerFlag);
+    return CoreSettings::HasFlag(DeveloperFlags::IsBackController);
 }
 
 bool PelluviaController::enableChat()
 {
-    return CoreSettings::HasFlag(enableChatFlag) &&
+    return CoreSettings::HasFlag(DeveloperFlags::EnableChat) &&
            (CoreSettings::developerMode || !FeatureSwitches::HasFlag("disableChat"));
 }
 
@@ -260,9 +243,9 @@ void PelluviaController::InitSafeArea()
         engine::Log::Warning("PelluviaController: the safe area needs the main camera.");
         return;
     }
-    const bool simulate = CoreSettings::HasFlag(simulateSafeAreaFlag);
+    const bool simulate = CoreSettings::HasFlag(DeveloperFlags::SimulateSafeArea);
     const engine::Rect safe =
-        (CoreSettings::HasFlag(disableSafeAreaFlag) || NotUseSafeScreenAreaOnly())
+        (CoreSettings::HasFlag(DeveloperFlags::DisableSafeArea) || NotUseSafeScreenAreaOnly())
             ? engine::Rect{0.0f, 0.0f, 1.0f, 1.0f}
             : SafeAreaHelper::GetSafeAreaScale(simulate ? SafeAreaHelper::SimDevice::iPhoneX
                                                         : SafeAreaHelper::SimDevice::None);
@@ -322,8 +305,8 @@ void PelluviaController::SetTopMaskPos(bool isLesson)
 
 void PelluviaController::InitNewNav()
 {
-    const bool stored = CoreSettings::HasFlag(naviNewModeFlag);
-    const bool developerSet = CoreSettings::HasFlag(naviModeDevSetFlag);
+    const bool stored = CoreSettings::HasFlag(DeveloperFlags::NaviNewMode);
+    const bool developerSet = CoreSettings::HasFlag(DeveloperFlags::NaviModeDevSetted);
     isForceNewNav = isForceNewNav || FeatureSwitches::HasFlag("ForceNewNav");
     IsNewNavi = (stored || developerSet) ? stored : isForceNewNav;
 
@@ -332,26 +315,26 @@ void PelluviaController::InitNewNav()
     // Once forced by the server, the new navigation stays even when the flag goes away.
     if (!developerSet && stored != IsNewNavi)
         if (engine::Preferences* store = CoreSettings::store)
-            store->SetInt(naviNewModeFlag, IsNewNavi ? 1 : 0);
+            store->SetInt(DeveloperFlags::NaviNewMode, IsNewNavi ? 1 : 0);
     ColorUtils::UpdateColorTheme();
 }
 
 void PelluviaController::InitMode()
 {
-    IsTeacherMode = CoreSettings::HasFlag(teacherModeFlag);
-    IsDisableBiblePanel = CoreSettings::HasFlag(disableBiblePanelFlag);
-    IsDisableHandHelper = CoreSettings::HasFlag(disableHandHelperFlag);
-    IsDemoMode = CoreSettings::HasFlag(demoModeFlag);
-    IsMovieMode = CoreSettings::HasFlag(movieModeFlag);
+    IsTeacherMode = CoreSettings::HasFlag(DeveloperFlags::TeacherMode);
+    IsDisableBiblePanel = CoreSettings::HasFlag(DeveloperFlags::DisableBiblePanel);
+    IsDisableHandHelper = CoreSettings::HasFlag(DeveloperFlags::DisableHandHelper);
+    IsDemoMode = CoreSettings::HasFlag(DeveloperFlags::DemoMode);
+    IsMovieMode = CoreSettings::HasFlag(DeveloperFlags::MovieMode);
     if (IsDemoMode || IsMovieMode) IsDisableDevPanel = true;
-    if (CoreSettings::HasFlag(fennowModeFlag))
+    if (CoreSettings::HasFlag(DeveloperFlags::FennowMode))
     {
         IsDisableDevPanel = true;
         IsDisableBiblePanel = true;
     }
-    ShowMemPanel = CoreSettings::HasFlag(showMemPanelFlag);
-    IsCalcBrushSize = CoreSettings::HasFlag(calcBrushSizeFlag);
-    IsDrawLineUseCircles = CoreSettings::HasFlag(drawLineUseCirclesFlag);
+    ShowMemPanel = CoreSettings::HasFlag(DeveloperFlags::ShowMemPanel);
+    IsCalcBrushSize = CoreSettings::HasFlag(DeveloperFlags::CalcBrushSize);
+    IsDrawLineUseCircles = CoreSettings::HasFlag(DeveloperFlags::DrawLineUseCircles);
 }
 
 engine::Object* PelluviaController::LoadHomeBackground()

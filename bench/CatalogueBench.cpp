@@ -1,4 +1,4 @@
-#include "app/DeviceInfo.h"
+#include "bench/ContentFolder.h"
 #include "content/Lesson.h"
 #include "content/LessonResult.h"
 #include "settings/Settings.h"
@@ -17,29 +17,6 @@ namespace
 using engine::Json;
 using engine::JsonUtil;
 using pelluvia::Lesson;
-
-// A private data folder and preferences store for the run, removed at the end.
-class ContentFolder
-{
-public:
-    ContentFolder()
-    {
-        engine::Log::SetEchoToStderr(false);
-        engine::FileSystem::SetDataFolder(root / "data");
-        pelluvia::Settings::OpenStore(root / "prefs.sqlite");
-        pelluvia::DeviceInfo::applicationVersion = "2.0.300";
-    }
-    ~ContentFolder()
-    {
-        Lesson::ResetForTests();
-        pelluvia::LessonResult::ResetForTests();
-        pelluvia::Settings::ResetForTests();
-        engine::FileSystem::SetDataFolder({});
-    }
-
-private:
-    engine::ScopedTempFolder root{"pelluvia-bench"};
-};
 
 // A catalogue of `count` lessons in ten sections, shaped as the server writes it.
 std::string CatalogueDocument(int count)
@@ -136,7 +113,7 @@ std::string LessonDocument(int count)
 
 void BM_BuildCatalogueOf1000Lessons(benchmark::State& state)
 {
-    ContentFolder folder;
+    bench::ContentFolder folder;
     const std::string text = CatalogueDocument(1000);
     for (auto _ : state)
     {
@@ -149,7 +126,7 @@ BENCHMARK(BM_BuildCatalogueOf1000Lessons)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLessonOf200TasksAtFullDepth(benchmark::State& state)
 {
-    ContentFolder folder;
+    bench::ContentFolder folder;
     const std::string text = LessonDocument(200);
     auto lesson = std::make_shared<Lesson>();
     lesson->number = 1;

@@ -1,7 +1,5 @@
-#include "app/DeviceInfo.h"
+#include "bench/ContentFolder.h"
 #include "content/Lesson.h"
-#include "content/LessonResult.h"
-#include "settings/Settings.h"
 #include "storage/Unzipper.h"
 #include "tests/support/HostileInputs.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -42,48 +40,49 @@ bool ResetPeakResidentSize()
     return static_cast<bool>(clearRefs);
 }
 
+// KiB that running `work` adds to the peak resident size.
+template <class Work>
+double PeakKiBOf(Work&& work)
+{
+    const bool reset = ResetPeakResidentSize();
+    const double before = StatusKiB(reset ? "VmHWM" : "VmRSS").value_or(0.0);
+    work();
+    return StatusKiB("VmHWM").value_or(0.0) - before;
+}
+
+// The counters input_MiB, peak_MiB (added at the peak) and peak_per_input (the goal: below 4).
+void SetPeakCounters(benchmark::State& state, std::size_t inputBytes, double peakKiB)
+{
+    const double inputMiB = static_cast<double>(inputBytes) / (1 << 20);
+    state.counters["input_MiB"] = inputMiB;
+    state.counters["peak_MiB"] = peakKiB / 1024;
+    state.counters["peak_per_input"] = peakKiB / 1024 / inputMiB;
+}
+
 // The peak resident size that reading a 64 MiB catalogue (one lesson with a 64 MiB title)
-// through the catalogue reader adds, over the input text already in memory. Counters:
-// input_MiB, peak_MiB (added at the peak) and peak_per_input (the goal: below 4). Once the
-// document limit is applied to the catalogue reader the document is refused before it is
-// parsed, and the figure drops to about nothing.
+// through the catalogue reader adds, over the input text already in memory. The document
+// limit refuses it before it is parsed.
 void BM_PeakResidentSizeOfA64MiBCatalogue(benchmark::State& state)
 {
-    engine::ScopedTempFolder root{"pelluvia-bench-hostile"};
-    engine::Log::SetEchoToStderr(false);
-    engine::FileSystem::SetDataFolder(root / "data");
-    pelluvia::Settings::OpenStore(root / "prefs.sqlite");
-    pelluvia::DeviceInfo::applicationVersion = "2.0.300";
-    const auto file = test::WriteHugeTitleJson(root.Path(), test::HugeTitleDocument::Catalogue);
+    bench::ContentFolder folder;
+    const auto file = test::WriteHugeTitleJson(folder.Path(), test::HugeTitleDocument::Catalogue);
     const std::string text = engine::FileSystem::ReadText(file).value_or("");
 
     double peakKiB = 0.0;
     for (auto _ : state)
     {
-        const bool reset = ResetPeakResidentSize();
-        const double before = StatusKiB(reset ? "VmHWM" : "VmRSS").value_or(0.0);
-        const bool built = Lesson::InitializeLessonsFromJson(text, true);
-        benchmark::DoNotOptimize(built);
-        peakKiB = StatusKiB("VmHWM").value_or(0.0) - before;
+        peakKiB = PeakKiBOf([&] { benchmark::DoNotOptimize(Lesson::InitializeLessonsFromJson(text, true)); });
         state.PauseTiming();
         Lesson::ResetForTests();
         state.ResumeTiming();
     }
-    const double inputMiB = static_cast<double>(text.size()) / (1 << 20);
-    state.counters["input_MiB"] = inputMiB;
-    state.counters["peak_MiB"] = peakKiB / 1024;
-    state.counters["peak_per_input"] = peakKiB / 1024 / inputMiB;
-
-    pelluvia::LessonResult::ResetForTests();
-    pelluvia::Settings::ResetForTests();
-    engine::FileSystem::SetDataFolder({});
+    SetPeakCounters(state, text.size(), peakKiB);
 }
 BENCHMARK(BM_PeakResidentSizeOfA64MiBCatalogue)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The peak resident size that extracting a 1 GiB zip bomb (about 1 MiB of archive) through the
-// Unzipper adds, over the archive already in memory. Counters: input_MiB, peak_MiB,
-// peak_per_input and written_MiB (what reached the target: 0, as the bomb is refused before
-// anything is written).
+// Unzipper adds, over the archive already in memory; written_MiB is what reached the target
+// (0: the bomb is refused before anything is written).
 void BM_PeakResidentSizeOfA1GiBZipBomb(benchmark::State& state)
 {
     engine::ScopedTempFolder root{"pelluvia-bench-bomb"};
@@ -95,18 +94,12 @@ void BM_PeakResidentSizeOfA1GiBZipBomb(benchmark::State& state)
     double peakKiB = 0.0;
     for (auto _ : state)
     {
-        const bool reset = ResetPeakResidentSize();
-        const double before = StatusKiB(reset ? "VmHWM" : "VmRSS").value_or(0.0);
-        const bool extracted = pelluvia::Unzipper::Unzip(bytes, target, false);
-        benchmark::DoNotOptimize(extracted);
-        peakKiB = StatusKiB("VmHWM").value_or(0.0) - before;
+        peakKiB =
+            PeakKiBOf([&] { benchmark::DoNotOptimize(pelluvia::Unzipper::Unzip(bytes, target, false)); });
     }
-    const double inputMiB = static_cast<double>(bytes.size()) / (1 << 20);
     const auto written =
         engine::FileSystem::IsFolder(target) ? engine::FileSystem::FolderSize(target) : std::nullopt;
-    state.counters["input_MiB"] = inputMiB;
-    state.counters["peak_MiB"] = peakKiB / 1024;
-    state.counters["peak_per_input"] = peakKiB / 1024 / inputMiB;
+    SetPeakCounters(state, bytes.size(), peakKiB);
     state.counters["written_MiB"] = static_cast<double>(written.value_or(0)) / (1 << 20);
 }
 BENCHMARK(BM_PeakResidentSizeOfA1GiBZipBomb)->Unit(benchmark::kMillisecond)->Iterations(1);

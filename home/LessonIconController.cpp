@@ -10,7 +10,6 @@
 #include "ui/TimerScript.h"
 
 #include "engine/core/World.h"
-#include "engine/resources/Resources.h"
 
 #include <string>
 
@@ -34,17 +33,6 @@ LessonIconController* IconAt(engine::InstanceSlot slot)
 }
 
 } // namespace
-
-std::optional<std::vector<std::uint8_t>> LessonIconController::GetPreloadedIconArchive()
-{
-    engine::World* world = engine::World::Current();
-    if (!world) return std::nullopt;
-    auto& resources = world->GetOrAddSystem<engine::Resources>();
-    const std::string name =
-        "Preloaded/lesson-icons-level" + std::to_string(Settings::Level()) + "-" + Settings::BestResolution();
-    if (!resources.Exists(name, {".bytes", ".zip"})) return std::nullopt;
-    return resources.LoadBytes(name, {".bytes", ".zip"});
-}
 
 void LessonIconController::FollowDownload(DownloadLessonAssetsController& job)
 {

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace pelluvia
@@ -62,10 +61,6 @@ public:
     // Subscribes the icons of the home screen, of the grouped-lessons overlay and any icon a
     // screen offers to every download job that starts, for as long as `owner` lives.
     static void ConnectDownloads(const engine::Instance& owner);
-
-    // The bytes of the built-in icon archive "Preloaded/lesson-icons-level<level>-<resolution>"
-    // for the current level and image resolution; nullopt when the build has none.
-    static std::optional<std::vector<std::uint8_t>> GetPreloadedIconArchive();
 
 private:
     void ShowDownloadProgress(float percent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CoreSettings.h"
+#include "app/DeveloperFlags.h"
 
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
@@ -36,7 +37,7 @@ class LessonVersion;
 // Everything is static and main-thread only. Reads never fail: an absent key, or a store that
 // could not be opened, gives the default; writes to a store that could not be opened are lost
 // and logged once. Getters carry the property's name; setters prefix it with "Set".
-class Settings final
+class Settings final : public DeveloperFlags
 {
 public:
     Settings() = delete;
@@ -105,40 +106,6 @@ public:
     static constexpr std::string_view PRELOADED_KEY = "preloaded-assets-unpacked-19";
     static constexpr int UserNotifyTimeNotYetSet = -1;
     static constexpr int UserNotifyTimeSetToNever = -2;
-
-    // ---- developer flag names (read with HasFlag, written with SetFlag) ----
-    static constexpr std::string_view AcceleratedEngagementFlag = "AcceleratedEngagement";
-    static constexpr std::string_view EngagementDuringAutoTestFlag = "EnableEngagementDuringAutoTest";
-    static constexpr std::string_view CameraCountdownFlag = "Camera Countdown";
-    static constexpr std::string_view AccelerateTestFlag = "AT_Accelerate option";
-    static constexpr std::string_view AutoTestOnlyOneLessonFlag = "AT_OneLesson option";
-    static constexpr std::string_view AutoTestFlag = "Enable AutoTest(AT)";
-    static constexpr std::string_view RestartAutotestFlag = "LoopedAutotest";
-    static constexpr std::string_view SendFailedTasksScreensFlag = "SendFailedTasksScreens";
-    static constexpr std::string_view SendAllTaskScreensFlag = "SendAllTaskScreens";
-    static constexpr std::string_view NaviNewMode = "Navi_newMode";
-    static constexpr std::string_view NaviModeDevSetted = "Navi_Mode_Setted";
-    static constexpr std::string_view NaviDarkTheme = "Navi_dark_theme";
-    static constexpr std::string_view NaviThumbCarousel = "Navi_thumbCarousel";
-    static constexpr std::string_view IsBackController = "BackController";
-    static constexpr std::string_view IsNewFont = "NewFont";
-    static constexpr std::string_view ShowSyntheticFlag = "ShowSynthetic";
-    static constexpr std::string_view DemoMode = "DemoMode";
-    static constexpr std::string_view FennowMode = "FennowMode";
-    static constexpr std::string_view DisableHandHelper = "DisableHandHelper";
-    static constexpr std::string_view DisableBiblePanel = "DisableBiblePanel";
-    static constexpr std::string_view EnableChat = "EnableChat";
-    static constexpr std::string_view TeacherMode = "TeacherMode";
-    static constexpr std::string_view MovieMode = "MovieMode";
-    static constexpr std::string_view SimulateSafeArea = "SimulateSafeArea";
-    static constexpr std::string_view EnableDebugLogs = CoreSettings::debugLogsFlag;
-    static constexpr std::string_view DisableSafeArea = "DisableSafeArea";
-    static constexpr std::string_view KeepHomeScene = "KeepHomeScene";
-    static constexpr std::string_view DisablePauseMenu = "DisablePauseMenu";
-    static constexpr std::string_view ShowMemPanel = "ShowMemPanel";
-    static constexpr std::string_view EntranceToLockedLessons = "EntranceToLockedLessons";
-    static constexpr std::string_view CalcBrushSize = "CalcBrushSize";
-    static constexpr std::string_view DrawLineUseCircles = "DrawLineUseCircles";
 
     // ---- flags and cached switches ----
     static bool HasFlag(std::string_view flag);

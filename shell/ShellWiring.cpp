@@ -4,7 +4,6 @@
 #include "app/PelluviaController.h"
 #include "app/PlatformAPIs.h"
 #include "scores/AchievementsHandler.h"
-#include "scores/PlayGamesScript.h"
 #include "shell/AnalyticsEvents.h"
 #include "shell/Main.h"
 #include "shell/PelluviaStartup.h"
@@ -12,21 +11,6 @@
 
 namespace pelluvia
 {
-namespace
-{
-
-void ReportShareAchievements()
-{
-    const bool signedIn = PlayGamesScript::state.signedIn;
-    if (signedIn)
-        if (const auto id = PlayGamesScript::state.achievementIds.find(AchievementsIds::ShareApp);
-            id != PlayGamesScript::state.achievementIds.end())
-            PlayGamesScript::UnlockAchievement(id->second);
-    if (AchievementsHandler* handler = PelluviaController::achievementHandler.Get())
-        handler->UnlockAchievement(AchievementsIds::ShareApp, signedIn);
-}
-
-} // namespace
 
 void ShellWiring::Connect(const engine::Instance& owner)
 {
@@ -51,7 +35,7 @@ void ShellWiring::Connect(const engine::Instance& owner)
             if (Main* main = Main::GetInstance())
                 main->ShowShareDialogue_ActionCallback(didHelp, action, destination);
         });
-    PlatformAPIs::appShared.Subscribe(owner, [] { ReportShareAchievements(); });
+    PlatformAPIs::appShared.Subscribe(owner, [] { AchievementsHandler::Earn(AchievementsIds::ShareApp); });
     PlatformAPIs::deepLinkArrived.Subscribe(owner,
                                             []
                                             {
