@@ -2,7 +2,7 @@ BUILD_DIR := build
 JOBS      := $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build run test bench format clean content devserver art
+.PHONY: deps configure build run run-offline test bench format clean content devserver art
 
 deps:
 	@sh scripts/install-deps.sh
@@ -13,8 +13,13 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Against the local content server (started here unless one answers on its port).
 run: build
-	./$(BUILD_DIR)/pelluvia $(ARGS)
+	@bash scripts/run-with-devserver.sh $(BUILD_DIR) $(ARGS)
+
+# Against no server at all (a name that never resolves): only the preloaded lessons.
+run-offline: build
+	./$(BUILD_DIR)/pelluvia --server https://offline.invalid $(ARGS)
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300

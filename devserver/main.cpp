@@ -8,9 +8,10 @@
 
 #include "engine/core/Log.h"
 
+#include <charconv>
 #include <csignal>
-#include <cstdlib>
 #include <iostream>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,25 @@ void OnSignal(int)
     stopRequested = 1;
 }
 
+void PrintUsage(std::ostream& out)
+{
+    out << "Usage: pelluvia-devserver [options]\n"
+           "Serves the sample content on 127.0.0.1 and 127.0.1.1 and records back-end POSTs.\n"
+           "  --content DIR   server tree to serve (default: the built sample content)\n"
+           "  --db FILE       SQLite file of recorded POSTs (default: devserver.sqlite)\n"
+           "  --port N        port to listen on (default: 3000)\n"
+           "  --help          show this text and exit\n";
+}
+
+bool ParsePort(std::string_view text, int& port)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 65535) return false;
+    port = value;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -33,18 +53,33 @@ int main(int argc, char** argv)
     std::string content = PELLUVIA_CONTENT_DIR;
     std::string database = "devserver.sqlite";
     int port = 3000;
-    for (int i = 1; i + 1 < argc; i += 2)
+    for (int i = 1; i < argc; ++i)
     {
         const std::string_view option = argv[i];
-        if (option == "--content")
-            content = argv[i + 1];
-        else if (option == "--db")
-            database = argv[i + 1];
-        else if (option == "--port")
-            port = std::atoi(argv[i + 1]);
-        else
+        if (option == "--help" || option == "-h")
         {
-            std::cerr << "usage: pelluvia-devserver [--content DIR] [--db FILE] [--port N]\n";
+            PrintUsage(std::cout);
+            return 0;
+        }
+        if (option != "--content" && option != "--db" && option != "--port")
+        {
+            std::cerr << "pelluvia-devserver: unknown option " << option << "\n";
+            PrintUsage(std::cerr);
+            return 2;
+        }
+        if (i + 1 >= argc)
+        {
+            std::cerr << "pelluvia-devserver: " << option << " needs a value\n";
+            return 2;
+        }
+        const std::string_view value = argv[++i];
+        if (option == "--content")
+            content = value;
+        else if (option == "--db")
+            database = value;
+        else if (!ParsePort(value, port))
+        {
+            std::cerr << "pelluvia-devserver: --port needs a number from 1 to 65535\n";
             return 2;
         }
     }

@@ -15,19 +15,35 @@ sys.dont_write_bytecode = True  # nothing but the pictures and their list goes i
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
+import importlib  # noqa: E402
+
 from art import atlas, png  # noqa: E402
 from art.sprite_collections import COLLECTIONS  # noqa: E402
 from art.textures import TEXTURES  # noqa: E402
 
 
+def _with_more_pictures():
+    """Adds the pictures of every scripts/art/more_*.py module: its TEXTURES list, and its
+    COLLECTION_SPRITES map of collection name to the sprites it adds there."""
+    textures = list(TEXTURES)
+    collections = [(name, note, list(pictures)) for name, note, pictures in COLLECTIONS]
+    for path in sorted((HERE / "art").glob("more_*.py")):
+        module = importlib.import_module("art." + path.stem)
+        textures += getattr(module, "TEXTURES", [])
+        for name, pictures in getattr(module, "COLLECTION_SPRITES", {}).items():
+            next(c for c in collections if c[0] == name)[2].extend(pictures)
+    return textures, collections
+
+
 def main():
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else HERE.parent / "resources"
     rows = []
-    for picture in TEXTURES:
+    textures, collections = _with_more_pictures()
+    for picture in textures:
         path = "Textures/%s.png" % picture.name
         png.write(picture.render(), out / path)
         rows.append((path, "%d x %d" % (picture.width, picture.height), _look(picture)))
-    for name, note, pictures in COLLECTIONS:
+    for name, note, pictures in collections:
         surface, places = atlas.pack(pictures)
         png.write(surface, out / "Collections" / (name + ".png"))
         description = atlas.describe(name, pictures, places, surface.get_height())

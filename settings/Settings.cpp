@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -50,6 +51,7 @@ struct SettingsState
     std::string bestResolution;
     // Asset HTTP errors by path (memory only).
     std::map<std::string, Settings::httpErrorRec, std::less<>> httpErrors;
+    std::optional<int> apiServerForThisRun;
 };
 
 SettingsState& State()
@@ -1197,7 +1199,13 @@ void Settings::SetIsLvlBugMigrated(bool value)
 
 int Settings::ApiServer()
 {
+    if (const auto& chosen = State().apiServerForThisRun) return *chosen;
     return GetInt("api-server", 0);
+}
+
+void Settings::SetApiServerForThisRun(ApiServerEnum server)
+{
+    State().apiServerForThisRun = static_cast<int>(server);
 }
 
 void Settings::SetApiServer(int server)

@@ -297,8 +297,11 @@ public:
     static void SetIsLvlBugMigrated(bool value);
 
     // ---- developer and test settings ----
+    // The stored developer server choice (ApiServerEnum), unless this run chose one.
     static int ApiServer();
     static void SetApiServer(int server);
+    // Chooses the server for this run only (the "--server" option); nothing is stored.
+    static void SetApiServerForThisRun(ApiServerEnum server);
     static int ApiMode();
     static void SetApiMode(int mode);
     static bool IsOffline();

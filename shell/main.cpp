@@ -1,8 +1,10 @@
 #include "app/PelluviaController.h"
 #include "platform/DeepLinkEvents.h"
+#include "settings/Settings.h"
 #include "shell/AppWiring.h"
 #include "shell/DesktopStart.h"
 #include "shell/Main.h"
+#include "storage/Storage.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Clock.h"
@@ -39,6 +41,9 @@ void PrintHelp()
               "  --frames N          run N frames, then exit\n"
               "  --data-dir PATH     keep the app's data in PATH\n"
               "  --link URL          open the app as if from this link (a lesson or task link)\n"
+              "  --server WHERE      content and back-end server for this run, not stored:\n"
+              "                      local (the developer server on this machine), prod, or a URL\n"
+              "                      (https://host:port; plain http only for this machine)\n"
               "  --window WxH        window (or off-screen frame) size in pixels, default 1280x720\n"
               "  --headless          no window: compute frames without showing them\n"
               "  --screenshot PATH   write the last frame as a PNG on exit (off-screen with --headless)\n"
@@ -54,6 +59,23 @@ bool ParseSize(const char* text, int& width, int& height)
     if (!end || *end != '\0' || w < 1 || h < 1 || w > 16384 || h > 16384) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
+    return true;
+}
+
+// The "--server" option: the developer server setting for "local" and "prod", else a URL.
+bool ChooseServer(std::string_view where)
+{
+    using Server = pelluvia::Settings::ApiServerEnum;
+    if (where == "local")
+        pelluvia::Settings::SetApiServerForThisRun(Server::Local);
+    else if (where == "prod")
+        pelluvia::Settings::SetApiServerForThisRun(Server::Production);
+    else if (const std::string error = pelluvia::Storage::SetServerForThisRun(where); !error.empty())
+    {
+        std::fprintf(stderr, "--server %.*s: %s\n", static_cast<int>(where.size()), where.data(),
+                     error.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -107,6 +129,11 @@ int main(int argc, char** argv)
         if (arg == "--link" && i + 1 < argc)
         {
             pelluvia::DeepLinkEvents::launchUrl = argv[++i];
+            continue;
+        }
+        if (arg == "--server" && i + 1 < argc)
+        {
+            if (!ChooseServer(argv[++i])) return 2;
             continue;
         }
         if (arg == "--data-dir" && i + 1 < argc)

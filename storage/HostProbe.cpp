@@ -70,6 +70,7 @@ engine::Routine HostProbe::Run(std::function<void(std::optional<std::string>)> c
             std::make_unique<Pinger>(i < static_cast<int>(targets.size()) ? targets[i] : std::string()));
     std::array<int, pingCount> pingTimes;
     pingTimes.fill(-1);
+    std::array<bool, pingCount> pingSettled{};
     co_await engine::WaitSeconds(0.03f);
 
     const std::array<std::string, 3> hosts = {ServerHosts::production, ServerHosts::mirror,
@@ -89,8 +90,8 @@ engine::Routine HostProbe::Run(std::function<void(std::optional<std::string>)> c
     }
     std::string warnings;
     bool loaded = false;
-    int answeredPings = 0;
-    int genuineReplies = 0;
+    int settledPings = 0;
+    int settledRequests = 0;
     int polls = 0;
     double halfSum = 0.0;
     const double start = TimeUtils::RealtimeSinceStartup();
@@ -102,12 +103,13 @@ engine::Routine HostProbe::Run(std::function<void(std::optional<std::string>)> c
         const double h = std::min((TimeUtils::RealtimeSinceStartup() - remembered) / 2.0, 0.5);
         halfSum += h;
         for (int i = 0; i < pingCount; ++i)
-            if (pingTimes[static_cast<std::size_t>(i)] < 0 &&
-                pings[static_cast<std::size_t>(i)]->IsFinished())
-            {
-                pingTimes[static_cast<std::size_t>(i)] = pings[static_cast<std::size_t>(i)]->TimeMs();
-                ++answeredPings;
-            }
+        {
+            const auto at = static_cast<std::size_t>(i);
+            if (pingSettled[at] || !pings[at]->IsSettled()) continue;
+            pingSettled[at] = true;
+            ++settledPings;
+            pingTimes[at] = pings[at]->TimeMs();
+        }
         const double t = TimeUtils::RealtimeSinceStartup();
         for (int i = 0; i < requestCount; ++i)
         {
@@ -115,6 +117,7 @@ engine::Routine HostProbe::Run(std::function<void(std::optional<std::string>)> c
             int& replyTime = replyTimes[static_cast<std::size_t>(i)];
             if (!request.IsDone() || replyTime != -1) continue;
             replyTime = 0;
+            ++settledRequests;
             const std::string origin = protocolOf(i) + "://" + hosts[static_cast<std::size_t>(i / 2)];
             const auto reply = request.Bytes();
             if (!request.Succeeded())
@@ -142,7 +145,6 @@ engine::Routine HostProbe::Run(std::function<void(std::optional<std::string>)> c
                     ApplyWinnerRule(i);
                     callback(*text);
                 }
-                ++genuineReplies;
             }
             else
             {
@@ -153,7 +155,9 @@ engine::Routine HostProbe::Run(std::function<void(std::optional<std::string>)> c
                 warnings += line + "\n";
             }
         }
-        if ((answeredPings == pingCount && genuineReplies == requestCount) || t - start > maxSeconds) break;
+        // Ends as soon as every host has answered or failed: an unreachable network must not
+        // hold the start for the full wait.
+        if ((settledPings == pingCount && settledRequests == requestCount) || t - start > maxSeconds) break;
         if (++polls >= maxPolls) break;
     }
 

@@ -25,12 +25,21 @@ Pinger::Pinger(const std::string& target) : started(std::chrono::steady_clock::n
     // Addresses only: a name lookup could block the frame.
     hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
     addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || !found) return;
+    if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || !found)
+    {
+        failed = true;
+        return;
+    }
     socketFd = socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (socketFd >= 0 && connect(socketFd, found->ai_addr, found->ai_addrlen) != 0 && errno != EINPROGRESS)
+    if (socketFd < 0)
+        failed = true;
+    else if (connect(socketFd, found->ai_addr, found->ai_addrlen) != 0 && errno != EINPROGRESS)
     {
         // Refused at once (loopback): the host answered.
-        if (errno == ECONNREFUSED) timeMs = 0;
+        if (errno == ECONNREFUSED)
+            timeMs = 0;
+        else
+            failed = true;
         Close();
     }
     freeaddrinfo(found);
@@ -54,11 +63,22 @@ bool Pinger::IsFinished()
         getsockopt(socketFd, SOL_SOCKET, SO_ERROR, &error, &length);
         if (error == 0 || error == ECONNREFUSED)
             timeMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+        else
+            failed = true;
         Close();
         return timeMs >= 0;
     }
-    if (std::chrono::duration<double>(elapsed).count() > timeoutSeconds) Close();
+    if (std::chrono::duration<double>(elapsed).count() > timeoutSeconds)
+    {
+        failed = true;
+        Close();
+    }
     return false;
+}
+
+bool Pinger::IsSettled()
+{
+    return IsFinished() || failed;
 }
 
 void Pinger::Close()

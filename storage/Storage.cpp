@@ -3,6 +3,7 @@
 #include "app/AppConfig.h"
 #include "app/Dbg.h"
 #include "app/ExtensionMethods.h"
+#include "storage/Backend.h"
 #include "storage/DebugY7.h"
 #include "platform/TimeUtils.h"
 #include "settings/Features.h"
@@ -53,6 +54,9 @@ const std::vector<Storage::PreloadedLesson> builtInPreloadedLessons = {{101, tru
 struct StorageState
 {
     std::string tempServer;
+    // The "--server URL" choice of this run: scheme and host; empty when none.
+    std::string runServerProto;
+    std::string runServerHost;
     // The user whose results are kept; the one local user unless SetResultsUser names another.
     std::string resultsUser = "default";
     std::vector<Storage::PreloadedLesson> preloadedLessons = builtInPreloadedLessons;
@@ -149,9 +153,26 @@ bool Storage::isTempServerFromDeepLink()
     return !State().tempServer.empty();
 }
 
+std::string Storage::SetServerForThisRun(std::string_view url)
+{
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string_view::npos) return "the server needs a URL such as https://host:port";
+    const std::string proto(url.substr(0, scheme));
+    const std::string host(url.substr(scheme + 3));
+    if (proto != "http" && proto != "https") return "the server URL must start with http:// or https://";
+    if (host.empty() || host.find_first_of("/?#@ ") != std::string::npos)
+        return "the server URL names a host and port only, nothing after them";
+    if (proto == "http" && !Backend::IsLoopbackHost(host))
+        return "a server other than this machine (loopback) needs https";
+    State().runServerProto = proto;
+    State().runServerHost = host;
+    return {};
+}
+
 std::string Storage::ApiHost()
 {
     if (isTempServerFromDeepLink()) return State().tempServer;
+    if (!State().runServerHost.empty()) return State().runServerHost;
     if (Settings::IsOffline()) return ServerHosts::offline;
     const auto server = static_cast<Settings::ApiServerEnum>(Settings::ApiServer());
     if (DownloadScript::IsCFNotReachable || (server == Settings::ApiServerEnum::Production &&
@@ -175,6 +196,7 @@ std::string Storage::ApiHost()
 
 std::string Storage::ApiProto()
 {
+    if (!State().runServerProto.empty()) return State().runServerProto;
     return DownloadScript::IsOnlyHTTPSReachable ? "https" : "http";
 }
 

@@ -62,10 +62,16 @@ public:
     static const std::string& TempServerFromDeepLink();
     static bool isTempServerFromDeepLink();
 
-    // The host of the moment (host rule: deep-link host, offline placeholder, CDN bypass,
-    // then the developer server choice). Decided afresh on every call.
+    // The server of this run (the "--server URL" option): "http://" or "https://" + host with
+    // an optional ":port", nothing after it. Plain http only for a loopback host. Returns an
+    // empty text when accepted, else why not (and keeps the earlier choice). Not stored.
+    static std::string SetServerForThisRun(std::string_view url);
+
+    // The host of the moment (host rule: deep-link host, the server of this run, offline
+    // placeholder, CDN bypass, then the developer server choice). Decided afresh on every call.
     static std::string ApiHost();
-    // "https" once the host probe found only https answering, else "http".
+    // The scheme of the server of this run when there is one; else "https" once the host probe
+    // found only https answering, else "http".
     static std::string ApiProto();
     // Testing or Local server in Development mode.
     static bool IsDevServer();

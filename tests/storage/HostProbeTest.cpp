@@ -1,5 +1,6 @@
 #include "StorageFixture.h"
 
+#include "platform/TimeUtils.h"
 #include "storage/HostProbe.h"
 
 #include "engine/io/ZipWriter.h"
@@ -189,6 +190,23 @@ TEST_F(HostProbeTest, FirstGenuineDocumentGoesToTheCallerAndTheDirectHostWins)
     EXPECT_EQ(DownloadScript::netStatsReportDict[0],
               (std::pair<std::string, std::string>{"inetReachable", "true"}));
     EXPECT_EQ(DownloadScript::netStatsReportDict.size(), 4u + 8u + 6u);
+}
+
+TEST_F(HostProbeTest, EndsAsSoonAsEveryHostHasAnsweredOrFailed)
+{
+    ServerHosts::production = server->AddRefusingHost();
+    ServerHosts::mirror = server->AddRefusingHost();
+    ServerHosts::direct = server->AddRefusingHost();
+    // Names, not addresses: they cannot be reached, as with no network at all.
+    ServerHosts::pingTargets.assign(8, "no-such-host.invalid:443");
+    const double start = pelluvia::TimeUtils::RealtimeSinceStartup();
+    bool called = false;
+    DownloadScript::DetectReachableHost([&](std::optional<std::string>) { called = true; });
+    ASSERT_TRUE(RunUntil([&] { return driver->world.Find("HostProbe") == nullptr; }));
+    EXPECT_TRUE(called);
+    // Well before the probe's longest wait.
+    EXPECT_LT(pelluvia::TimeUtils::RealtimeSinceStartup() - start, 1.0);
+    EXPECT_FALSE(DownloadScript::IsInternetReachable);
 }
 
 } // namespace
