@@ -1,5 +1,6 @@
 #include "app/AppRoot.h"
 
+#include "app/Dbg.h"
 #include "app/UsageCounters.h"
 
 #include <algorithm>
@@ -24,6 +25,40 @@ void AppRoot::SendEvent(std::string_view eventName, AnalyticsClient::Properties 
     if (!session.didStart) return;
     eventSending.Raise(properties);
     AnalyticsClient::Instance().LogEvent(eventName, std::move(properties));
+}
+
+void AppRoot::SetSceneNameAndSendEvent(std::string_view scene, bool isOverlay, bool isHidden)
+{
+    auto& stack = session.scenesStack;
+    if (!isOverlay) stack.clear();
+    stack.emplace_back(scene);
+    if (isHidden) return;
+    SendEvent("loadScene", {{"scene", std::string(scene)},
+                            {"startLessonID", session.lastActiveLesson},
+                            {"taskID", session.lastActiveTask},
+                            {"taskType", session.lastActiveTaskType},
+                            {"endLessonID", session.lastFinishedLesson}});
+}
+
+void AppRoot::UnloadTopSceneName()
+{
+    auto& stack = session.scenesStack;
+    if (stack.empty()) return;
+    stack.pop_back();
+    if (stack.empty()) return;
+    const std::string below = stack.back();
+    stack.pop_back();
+    SetSceneNameAndSendEvent(below, true, false);
+}
+
+std::string AppRoot::LastActiveScene()
+{
+    if (session.scenesStack.empty())
+    {
+        Dbg::LogWarning("!!! sceneStack is empty!!!");
+        return {};
+    }
+    return session.scenesStack.back();
 }
 
 float AppRoot::AppTimeActive()

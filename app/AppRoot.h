@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelluvia
 {
@@ -29,7 +30,10 @@ public:
         bool didStart = false;
         int lastActiveLesson = 0;
         int lastActiveTask = 0;
+        std::string lastActiveTaskType;
         int lastFinishedLesson = 0;
+        // Screen names, newest last; "init" from the creation of the root component.
+        std::vector<std::string> scenesStack = {"init"};
         // Set by the music scene while a bought song plays.
         bool userListeningMusic = false;
         // The name of the screen on top of the scene stack.
@@ -66,6 +70,15 @@ public:
     static inline engine::Signal<AnalyticsClient::Properties&> eventSending;
     // Raised by UpdateLocalizableTexts: the texts of the app language changed.
     static inline engine::Signal<> localizableTextsChanged;
+
+    // Records a screen change: unless isOverlay the name stack restarts; the name goes on top;
+    // unless isHidden the event "loadScene" tells analytics.
+    static void SetSceneNameAndSendEvent(std::string_view scene, bool isOverlay, bool isHidden);
+    // An overlay screen closed: its name goes, and the screen below is recorded afresh. Does
+    // nothing to the screens themselves (an overlay removes itself).
+    static void UnloadTopSceneName();
+    // The name on top of the stack; with an empty stack a warning and "".
+    static std::string LastActiveScene();
 
     // Sends one analytics event (see eventSending); dropped before session.didStart.
     static void SendEvent(std::string_view eventName, AnalyticsClient::Properties properties);

@@ -1,44 +1,95 @@
 #pragma once
 
+#include "app/ButtonColors.h"
+#include "app/DifficultySelectorColors.h"
 #include "app/PelluviaColors.h"
+#include "app/ScoreColors.h"
 
 #include "engine/core/Math.h"
 #include "engine/render/Color32.h"
 
+#include <cstdint>
 #include <map>
+#include <random>
+#include <string>
 #include <string_view>
 
 namespace pelluvia
 {
 
-// The state of ColorUtils, empty before UpdateColorTheme.
+// The state of ColorUtils: the four theme tables with their initial colours (every role a
+// screen reads, except ResultStarBorder, which the first UpdateColorTheme adds) and the
+// generator of the random colours.
 struct ColorUtilsState
 {
+    ColorUtilsState();
+
+    std::map<ButtonColors, engine::Color> buttonColors;
     std::map<PelluviaColors, engine::Color> pelluviaColors;
+    std::map<ScoreColors, engine::Color> scoreColors;
+    std::map<DifficultySelectorColors, engine::Color> dsColors;
+    std::mt19937 random{std::random_device{}()};
 };
 
-// The colour theme by role and the colour texts of task content. There are no colour tables:
-// UpdateColorTheme leaves the theme empty.
+// The colour theme by role and the colour texts of task content. Colours are 0..1 RGBA.
+// Main thread only.
 class ColorUtils final
 {
 public:
     ColorUtils() = delete;
-    // Fills the theme tables by edition and navigation style.
+
+    // The colouring task's tools.
+    enum class DrawMode
+    {
+        None = 0,
+        Wizard,
+        Paint,
+        PaintC,
+        Fill,
+        FloodFill,
+        Erase,
+        Print,
+        Pattern,
+        CustomBrush,
+    };
+
+    // Rewrites the tables for AppConfig::flavor (only Tovenka has colours of its own) and
+    // PelluviaController::IsNewNavi; a role copied from another reads it as rewritten earlier
+    // in the same pass. Screens already built keep their colours.
     static void UpdateColorTheme();
     static inline ColorUtilsState state;
-    // The theme colours by role; filled by UpdateColorTheme with the colour tables.
+    static inline auto& buttonColors = state.buttonColors;
     static inline auto& pelluviaColors = state.pelluviaColors;
+    static inline auto& scoreColors = state.scoreColors;
+    static inline auto& dsColors = state.dsColors;
 
     // A colour text of task content: four comma-separated integers 0..255 (red, green, blue,
-    // alpha; unparsable parts 0, out-of-range ones clamped), else a hex colour. Empty gives
-    // transparent black. logTag names the task in warnings.
-    static engine::Color GetColorFromRGBAstr(std::string_view value, std::string_view logTag);
+    // alpha; a piece that is no integer counts as 255, out-of-range ones are clamped), else a
+    // hex colour. Empty gives transparent black. logTag names the task in warnings.
+    static engine::Color GetColorFromRGBAstr(std::string_view value, std::string_view logTag = {});
     // "#RRGGBB" or "#RRGGBBAA" ('#' anywhere ignored; alpha only with exactly 8 digits, else
     // 255). Empty reads as "#00000000"; 5 digits or fewer or a non-hex character give
     // transparent black with a developer warning shown on screen.
-    static engine::Color32 HexToColor32(std::string_view hex, std::string_view logTag);
+    static engine::Color32 HexToColor32(std::string_view hex, std::string_view logTag = {});
     // The same as a 0..1 colour.
-    static engine::Color HexToColor(std::string_view hex, std::string_view tag);
+    static engine::Color HexToColor(std::string_view hex, std::string_view tag = {});
+    // One or more hexadecimal digits and nothing else.
+    static bool OnlyHexInString(std::string_view test);
+    // "#RRGGBBAA" in upper-case digits ("RRGGBBAA" without numberSign).
+    static std::string ColorToHex(engine::Color32 color, bool numberSign = true);
+    // alpha << 24 | red << 16 | green << 8 | blue (each 0..255).
+    static int argb(int alpha, int red, int green, int blue);
+    // A fully saturated, full-brightness colour with a hue in hueRange (x lowest, y highest, 0..1).
+    static engine::Color RandomColor(engine::Vec2 hueRange);
+    // Hue, saturation and value drawn uniformly from their ranges (a (0, 0) range reads 0..1);
+    // alpha 1.
+    static engine::Color RandomColor(engine::Vec2 hueRange, engine::Vec2 satRange, engine::Vec2 valRange);
+    // `from` with its hue moved on by step (clamped to 0..1, wrapping past 1); alpha 1.
+    static engine::Color RainbowColor(const engine::Color& from, float step);
+
+    // Hue, saturation and value (each 0..1) of a colour, and back (alpha 1).
+    static engine::Vec3 ToHsv(const engine::Color& color);
+    static engine::Color FromHsv(float hue, float saturation, float value);
 
     static void ResetForTests();
 };

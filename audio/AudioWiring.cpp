@@ -2,10 +2,12 @@
 
 #include "app/PelluviaController.h"
 #include "app/PlatformAPIs.h"
+#include "audio/AudioSoundControl.h"
 #include "audio/BackgrdMusicController.h"
 #include "audio/NativeMusicPlayer.h"
 #include "content/SystemLessons.h"
 #include "content/TaskBehaviour.h"
+#include "ui/ClickSounds.h"
 
 #include "engine/core/Object.h"
 
@@ -27,6 +29,16 @@ void AudioWiring::Connect(const engine::Instance& owner)
         {
             const BackgrdMusicController* music = PelluviaController::backgrdMusicController.Get();
             isDefault = music && music->backgrdAudioPath == BackgrdMusicController::DEFAULT_MUSIC_PATH;
+        });
+
+    ClickSounds::playRequested.Subscribe(
+        owner,
+        [](ClickSound sound)
+        {
+            AudioSoundControl* control = PelluviaController::soundControl.Get();
+            if (!control) return;
+            control->PlayNewAudioOnce(sound == ClickSound::ButtonClickDown ? control->buttonClickDown
+                                                                           : control->buttonClickUp);
         });
 
     // The platform bridge hands its background-music calls to the native player. It raises

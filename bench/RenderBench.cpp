@@ -1,23 +1,23 @@
+#include "bench/RenderScenes.h"
+
 #include "engine/core/Camera.h"
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
 #include "engine/render/Canvas.h"
-#include "engine/render/GlBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <random>
 
 namespace
 {
 
-constexpr int screenWidth = 1280;
-constexpr int screenHeight = 720;
+using bench::screenHeight;
+using bench::screenWidth;
 
 // 2,000 sprites of 32 x 32 pixels from one texture and `texts` texts of 40 characters,
 // scattered over a 1280 x 720 screen at one unit per pixel. Texts in canvases (as the app's
@@ -54,28 +54,25 @@ void BuildScene(engine::World& world, int sprites, int texts, bool canvases)
     }
 }
 
-std::unique_ptr<engine::RenderBackend> SoftwareGl()
-{
-    using Mode = engine::WindowOptions::Mode;
-    // Under xvfb-run the hidden window uses Xvfb's display; without one, SDL's off-screen
-    // driver gives the same Mesa software renderer.
-    const Mode mode = std::getenv("DISPLAY") ? Mode::Hidden : Mode::Offscreen;
-    return engine::GlBackend::Create({screenWidth, screenHeight, "bench", mode});
-}
-
-void RunFrames(benchmark::State& state, bool gl, int texts, bool canvases = false)
+// Every frame is drawn, as when something else on the screen moves, unless `still`: then the
+// unchanged frames are built and found unchanged but neither drawn nor shown. With the `cache`
+// argument 0 the texts are drawn glyph by glyph as before the picture cache, with 1 from their
+// pictures.
+void RunFrames(benchmark::State& state, bool gl, int texts, bool canvases = false, bool still = false)
 {
     engine::FakeClock clock;
     engine::World world(clock);
     world.GetScreen().width = screenWidth;
     world.GetScreen().height = screenHeight;
     std::unique_ptr<engine::RenderBackend> backend;
-    if (gl && !(backend = SoftwareGl()))
+    if (gl && !(backend = bench::SoftwareGl()))
     {
         state.SkipWithError("no OpenGL context");
         return;
     }
     auto& renderer = world.AddSystem<engine::Renderer>(world, std::move(backend));
+    renderer.SetSkipUnchangedFrames(still);
+    renderer.SetPictureCache(state.range(0) != 0);
     BuildScene(world, 2000, texts, canvases);
     for (int i = 0; i < 3; ++i) // glyphs rendered, textures uploaded
     {
@@ -83,14 +80,19 @@ void RunFrames(benchmark::State& state, bool gl, int texts, bool canvases = fals
         world.Step();
     }
     renderer.Backend().Finish();
+    const double cpuStart = bench::ProcessCpuSeconds();
     for (auto _ : state)
     {
         clock.Advance(1.0 / 60.0);
         world.Step();
         renderer.Backend().Finish();
     }
+    // The software renderer's threads included: what the frame costs the machine.
+    state.counters["processCpuMs"] = benchmark::Counter((bench::ProcessCpuSeconds() - cpuStart) * 1000.0 /
+                                                        static_cast<double>(state.iterations()));
     state.counters["drawCalls"] = renderer.Stats().commands;
     state.counters["vertices"] = renderer.Stats().vertices;
+    state.counters["pictures"] = renderer.Stats().pictures;
 }
 
 // The whole frame on Mesa's software renderer: scene walk, sorting, geometry, GL drawing.
@@ -98,25 +100,46 @@ void BM_FrameOf2000SpritesAnd200TextsGl(benchmark::State& state)
 {
     RunFrames(state, true, 200);
 }
-BENCHMARK(BM_FrameOf2000SpritesAnd200TextsGl)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameOf2000SpritesAnd200TextsGl)
+    ->ArgName("cache")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_FrameOf2000SpritesAnd200CanvasTextsGl(benchmark::State& state)
 {
     RunFrames(state, true, 200, true);
 }
-BENCHMARK(BM_FrameOf2000SpritesAnd200CanvasTextsGl)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameOf2000SpritesAnd200CanvasTextsGl)
+    ->ArgName("cache")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same scene standing still: what a frame costs when nothing on the screen changes.
+void BM_StillFrameOf2000SpritesAnd200TextsGl(benchmark::State& state)
+{
+    RunFrames(state, true, 200, false, true);
+}
+BENCHMARK(BM_StillFrameOf2000SpritesAnd200TextsGl)
+    ->ArgName("cache")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_FrameOf2000SpritesGl(benchmark::State& state)
 {
     RunFrames(state, true, 0);
 }
-BENCHMARK(BM_FrameOf2000SpritesGl)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameOf2000SpritesGl)->ArgName("cache")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same frame headless: what the engine computes before any pixel is drawn.
 void BM_FrameOf2000SpritesAnd200TextsHeadless(benchmark::State& state)
 {
     RunFrames(state, false, 200);
 }
-BENCHMARK(BM_FrameOf2000SpritesAnd200TextsHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOf2000SpritesAnd200TextsHeadless)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

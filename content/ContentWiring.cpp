@@ -1,5 +1,6 @@
 #include "content/ContentWiring.h"
 
+#include "app/BackController.h"
 #include "content/DownloadLessonAssetsController.h"
 #include "content/EncourageData.h"
 #include "content/Lesson.h"
@@ -47,6 +48,14 @@ void ContentWiring::Connect(const engine::Instance& owner)
     Settings::downloadedAssetsInfoClearing.Subscribe(
         owner, [] { Lesson::catalogue.assetsDownloadedForLessonList.clear(); });
     Storage::preloadedLessonsUnpacked.Subscribe(owner, MarkPreloadedLessons);
+    BackController::lessonKindQuery.Subscribe(owner,
+                                              [](int number, BackController::LessonKind& kind)
+                                              {
+                                                  if (const auto lesson = Lesson::GetLessonByNumber(number))
+                                                      kind = lesson->isSystem
+                                                                 ? BackController::LessonKind::System
+                                                                 : BackController::LessonKind::Regular;
+                                              });
     ClearAssets::clearingOldLessons.Subscribe(owner,
                                               [](float ageHours, int& cleared)
                                               {
@@ -59,7 +68,8 @@ void ContentWiring::Connect(const engine::Instance& owner)
     ClearAssets::countingDownloadedLessons.Subscribe(owner,
                                                      [](int& count) { count = Lesson::DownloadedCount(); });
     DownloadScript::lessonJobsCounting.Subscribe(
-        owner, [](int minPriority, int& count) { count += DownloadLessonAssetsController::ConcurentDownloads(minPriority); });
+        owner, [](int minPriority, int& count)
+        { count += DownloadLessonAssetsController::ConcurentDownloads(minPriority); });
 }
 
 } // namespace pelluvia

@@ -9,8 +9,8 @@
 #include "storage/ClearAssets.h"
 #include "content/DownloadLessonAssetsController.h"
 #include "storage/DownloadScript.h"
-#include "tasks/framework/DiamondScorePanel.h"
-#include "tasks/framework/StarScorePanel.h"
+#include "scores/DiamondScorePanel.h"
+#include "scores/StarScorePanel.h"
 #include "ui/DialogM.h"
 #include "ui/MessageBox.h"
 

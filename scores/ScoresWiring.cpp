@@ -18,8 +18,9 @@ void ScoresWiring::Connect(const engine::Instance& owner)
         owner,
         [](bool isStory, int listened, int total)
         {
-            if (const auto id = AchievementsHandler::ListeningAchievement(isStory, listened, total))
-                AchievementsHandler::Earn(*id);
+            for (const AchievementsIds id :
+                 AchievementsHandler::ListeningAchievement(isStory, listened, total))
+                AchievementsHandler::Earn(id);
         });
     TaskBehaviour::taskDone.Subscribe(owner,
                                       [](const Task& task)

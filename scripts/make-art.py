@@ -76,7 +76,7 @@ def _write_readme(path, rows):
         "- `Textures/<name>.png`: one picture, loaded by the resource path `Textures/<name>`.",
         "- `Collections/<name>.png` and `Collections/<name>.json`: a sprite collection, its atlas (atlas 0)",
         "  and the description `engine::SpriteCollection::FromJson` reads (rects in atlas pixels from the",
-        "  lower-left corner; borders left, bottom, right, top in pixels; 100 pixels per unit).",
+        "  lower-left corner; borders left, bottom, right, top in pixels; one pixel per scene unit, as the camera shows the screen).",
         "",
         "This list is rewritten on every run.",
         "",

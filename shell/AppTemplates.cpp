@@ -1,6 +1,11 @@
 #include "shell/AppTemplates.h"
 
 #include "audio/AudioSoundControl.h"
+#include "ui/BubbleUI_Script.h"
+#include "ui/ButtonS_UI.h"
+#include "ui/MessageBox.h"
+#include "ui/SimpleTimer.h"
+#include "ui/TextTemplates.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -81,6 +86,18 @@ void AppTemplates::Register(engine::Templates& templates)
     templates.Register("Prefabs/Common/ProgressIndicatorSimple",
                        [](engine::World& world, engine::Object* parent) -> engine::Object&
                        { return ProgressBar(world, parent, true); });
+    TextTemplates::Register(templates);
+    BubbleUI_Script::RegisterTemplate(templates);
+    templates.Register("Prefabs/Common/Button", &ButtonS_UI::BuildTemplate);
+    templates.Register("Prefabs/Common/prefSimpleTimer", &SimpleTimer::BuildTemplate);
+    for (const bool isPanel : {false, true})
+        templates.Register(isPanel ? "Prefabs/Common/MessagePanel" : "Prefabs/Common/MessageBox",
+                           [isPanel](engine::World& world, engine::Object* parent) -> engine::Object&
+                           {
+                               engine::Object& object = MessageBox::BuildTemplate(world, isPanel);
+                               if (parent) object.SetParent(parent, false);
+                               return object;
+                           });
 }
 
 } // namespace pelluvia

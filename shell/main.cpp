@@ -1,3 +1,4 @@
+#include "app/AppCamera.h"
 #include "app/PelluviaController.h"
 #include "platform/DeepLinkEvents.h"
 #include "settings/Settings.h"
@@ -5,8 +6,8 @@
 #include "shell/DesktopStart.h"
 #include "shell/Main.h"
 #include "storage/Storage.h"
+#include "ui/InputS.h"
 
-#include "engine/core/Camera.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -181,16 +182,13 @@ int main(int argc, char** argv)
     auto& renderer =
         world.AddSystem<engine::Renderer>(world, MakeBackend(headless, !screenshot.empty(), width, height));
 
-    engine::Object& cameraObject = world.CreateObject("Main Camera");
-    cameraObject.SetTag("MainCamera");
-    cameraObject.SetLocalPosition({0.0f, 0.0f, -500.0f});
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.orthographicSize = static_cast<float>(height) / 2.0f;
-    camera.backgroundColor = {0.99f, 0.98f, 0.95f, 1.0f};
+    pelluvia::AppCamera::Create(world, height);
 
     // The root object: the app's state and services, and the start that runs behind it.
     engine::Object& root = world.CreateObject("Main");
     pelluvia::PelluviaController::mainScript = &root.AddComponent<pelluvia::Main>();
+    // The pointer facade's own step ends a demonstration on real input even while nothing reads it.
+    root.AddComponent<pelluvia::InputS>();
     pelluvia::AppWiring::Connect(root);
     root.AddComponent<pelluvia::DesktopStart>();
 

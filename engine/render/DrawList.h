@@ -21,6 +21,8 @@ struct DrawVertex
     Vec2 uv{0.0f};
     Vec2 uv2{0.0f};
     Color32 color{255, 255, 255, 255};
+
+    friend bool operator==(const DrawVertex&, const DrawVertex&) = default;
 };
 
 // Everything a run of triangles shares. Texture pointers are valid for the frame being
@@ -46,6 +48,8 @@ struct DrawCommand
     DrawState state;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 // A frame's geometry for one camera: masks (drawn first, depth only) and the sorted
@@ -64,6 +68,8 @@ struct DrawList
         maskCommands.clear();
         commands.clear();
     }
+
+    friend bool operator==(const DrawList&, const DrawList&) = default;
 };
 
 } // namespace engine

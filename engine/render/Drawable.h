@@ -24,6 +24,9 @@ public:
     // Masks draw first and write depth only (DepthMask, or any drawable whose material has
     // the DepthMask shader).
     virtual bool IsMask() const { return material && material->shader == ShaderKind::DepthMask; }
+    // True when many small triangles make this drawable (a text): while what it draws stays
+    // the same, the renderer may show a picture of it drawn once off screen instead.
+    virtual bool CachesPicture() const { return false; }
 
 protected:
     Drawable() = default;

@@ -52,6 +52,7 @@ public:
     bool ReadPixels(const RenderTexture* source, const RectInt& block, Texture& into, int destX,
                     int destY) override;
     void Finish() override;
+    bool TakeRedrawRequest() override { return events.TakeExposed(); }
 
     // The GL renderer string ("llvmpipe ..." under Mesa's software path).
     const std::string& RendererName() const { return rendererName; }

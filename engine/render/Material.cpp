@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/JsonUtil.h"
 
 #include <array>
 #include <string>
@@ -45,6 +46,48 @@ std::shared_ptr<Material> Material::Create(std::string_view shaderName)
     if (!kind) Log::Warning("Shader \"" + std::string(shaderName) + "\" not found; using \"Default\"");
     auto material = std::make_shared<Material>(kind.value_or(ShaderKind::Default));
     material->name = std::string(shaderName);
+    return material;
+}
+
+namespace
+{
+// Up to four numbers of a JSON array (or one number) over `fallback`.
+Vec4 ReadVector(const Json& value, Vec4 fallback)
+{
+    if (value.is_number()) return {JsonUtil::AsFloat(value), 0.0f, 0.0f, 0.0f};
+    if (!value.is_array()) return fallback;
+    for (std::size_t i = 0; i < value.size() && i < 4; ++i)
+        fallback[static_cast<int>(i)] = JsonUtil::AsFloat(value[i], fallback[static_cast<int>(i)]);
+    return fallback;
+}
+} // namespace
+
+std::shared_ptr<Material> Material::Parse(std::string_view json)
+{
+    const std::optional<Json> document = JsonUtil::Parse(json);
+    if (!document || !document->is_object())
+    {
+        Log::Warning("Material: the resource is not a JSON object");
+        return nullptr;
+    }
+    auto material = Create(JsonUtil::GetString(*document, "shader", "Default"));
+    const std::string blend = JsonUtil::GetString(*document, "blend", "Alpha");
+    if (blend == "Additive")
+        material->blend = BlendMode::Additive;
+    else if (blend == "Premultiplied")
+        material->blend = BlendMode::Premultiplied;
+    if (const Json* color = JsonUtil::Find(*document, "color"))
+    {
+        const Vec4 c = ReadVector(*color, {1.0f, 1.0f, 1.0f, 1.0f});
+        material->color = {c.x, c.y, c.z, c.w};
+    }
+    if (const Json* scale = JsonUtil::Find(*document, "mainTextureScale"))
+        material->mainTextureScale = Vec2(ReadVector(*scale, {1.0f, 1.0f, 0.0f, 0.0f}));
+    if (const Json* offset = JsonUtil::Find(*document, "mainTextureOffset"))
+        material->mainTextureOffset = Vec2(ReadVector(*offset, Vec4(0.0f)));
+    if (const Json* properties = JsonUtil::GetObject(*document, "properties"))
+        for (const auto& [name, value] : properties->items())
+            material->SetVector(name, ReadVector(value, Vec4(0.0f)));
     return material;
 }
 

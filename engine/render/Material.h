@@ -36,6 +36,8 @@ enum class BlendMode
 {
     Alpha,
     Additive,
+    // Colours already multiplied by their alpha (pictures the renderer drew off screen).
+    Premultiplied,
 };
 
 // Drawing settings of a mesh or sprite: shader, tint, main texture with tiling and offset,
@@ -52,6 +54,12 @@ public:
     static std::optional<ShaderKind> FindShader(std::string_view shaderName);
     // A material of the named shader; an unknown name logs a warning and gives Default.
     static std::shared_ptr<Material> Create(std::string_view shaderName);
+    // A material resource: a JSON object with "shader" (a name as for Create; "Default" when
+    // absent), optional "blend" ("Alpha", "Additive", "Premultiplied"), "color" [r, g, b, a],
+    // "mainTextureScale" and "mainTextureOffset" [x, y], and "properties" mapping names to a
+    // number or an array of up to four numbers. Textures are not named in the file. nullptr,
+    // with a warning, for text that is not such an object.
+    static std::shared_ptr<Material> Parse(std::string_view json);
 
     std::string name;
     ShaderKind shader;

@@ -21,6 +21,8 @@ struct CameraPass
     RenderTexture* target = nullptr; // null: the screen
     Color background{0.0f, 0.0f, 0.0f, 1.0f};
     bool clearColor = true;
+
+    friend bool operator==(const CameraPass&, const CameraPass&) = default;
 };
 
 // Where frames go: a window with a GPU context, or nowhere (headless). Driven by the
@@ -53,6 +55,9 @@ public:
                             int destY) = 0;
     // Waits until the device has finished the frame (benchmarks).
     virtual void Finish() {}
+    // True once after the shown picture was lost or resized (the window exposed, restored or
+    // resized): the next frame is drawn and shown even when nothing in it changed.
+    virtual bool TakeRedrawRequest() { return false; }
 
 protected:
     // The ReadPixels rule: `block` lies inside the source (a render texture, or the screen of

@@ -145,32 +145,91 @@ void Renderer::DrawFrame()
     stats = {};
     drawOrder.clear();
     Collect();
-    const Screen& screen = world.GetScreen();
-    backend->BeginFrame(screen.width, screen.height);
+    pictures.BeginFrame();
+    const bool pictured = usePictures && backend->DrawsPixels();
     const std::vector<Camera*> cameras = world.Cameras();
-    int index = 0;
+    frameCount = 0;
     // Render-texture cameras first, so the screen's cameras can show their pictures.
     for (const bool toTexture : {true, false})
         for (Camera* camera : cameras)
         {
             auto* target = camera->GetObject().GetComponent<CameraTarget>();
             RenderTexture* texture = target && target->Enabled() ? target->target.get() : nullptr;
-            if ((texture != nullptr) == toTexture) DrawCamera(*camera, texture, index++);
+            if ((texture != nullptr) != toTexture) continue;
+            if (frames.size() <= frameCount) frames.emplace_back();
+            const int index = static_cast<int>(frameCount);
+            BuildCamera(*camera, texture, index, frames[frameCount++], pictured);
         }
+
+    const Screen& screen = world.GetScreen();
+    // Both are taken every frame, before the back end uploads anything of this one. Without
+    // pixels, pixels waiting for a device that never takes them change nothing.
+    const bool requested = backend->TakeRedrawRequest();
+    const bool settled = StampTextures() || !backend->DrawsPixels();
+    if (skipUnchanged && settled && !requested && !redrawNext && !pictures.HasPending() &&
+        screen.width == shownWidth && screen.height == shownHeight && SameAsShown())
+    {
+        stats.skipped = true;
+        pictures.EndFrame();
+        return;
+    }
+    backend->BeginFrame(screen.width, screen.height);
+    for (std::size_t i = 0; i < frameCount; ++i)
+    {
+        pictures.DrawPending(static_cast<int>(i), *backend);
+        backend->DrawCamera(frames[i].pass, frames[i].list);
+    }
     backend->EndFrame();
+    pictures.EndFrame();
+    std::swap(frames, shown);
+    shownCount = frameCount;
+    std::swap(stamps, shownStamps);
+    shownWidth = screen.width;
+    shownHeight = screen.height;
+    redrawNext = false;
+}
+
+bool Renderer::StampTextures()
+{
+    stamps.clear();
+    bool settled = true;
+    for (std::size_t i = 0; i < frameCount; ++i)
+        for (const auto* commands : {&frames[i].list.maskCommands, &frames[i].list.commands})
+            for (const DrawCommand& c : *commands)
+                for (const Texture* t : {c.state.texture, c.state.maskTexture})
+                {
+                    if (!t || (!stamps.empty() && stamps.back().texture == t)) continue;
+                    settled = settled && !TextureStamp::Unsettled(t);
+                    stamps.push_back(TextureStamp::Of(t));
+                }
+    return settled;
+}
+
+bool Renderer::SameAsShown() const
+{
+    if (frameCount != shownCount || stamps != shownStamps) return false;
+    for (std::size_t i = 0; i < frameCount; ++i)
+        if (!(frames[i].pass == shown[i].pass) || !(frames[i].list == shown[i].list)) return false;
+    return true;
 }
 
 void Renderer::RenderCamera(Camera& camera, RenderTexture& target)
 {
     Collect();
-    DrawCamera(camera, &target, 0);
+    CameraFrame frame;
+    BuildCamera(camera, &target, 0, frame, false);
+    backend->DrawCamera(frame.pass, frame.list);
+    // The target's new pixels may show in the next frame through anything that samples it.
+    redrawNext = true;
 }
 
-void Renderer::DrawCamera(Camera& camera, RenderTexture* target, int cameraIndex)
+void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraIndex, CameraFrame& out,
+                           bool pictured)
 {
     const Mat4 view = camera.ViewMatrix();
     Mat4 projection = camera.ProjectionMatrix();
-    CameraPass pass;
+    CameraPass& pass = out.pass;
+    pass = {};
     pass.target = target;
     pass.background = camera.backgroundColor;
     pass.clearColor = camera.clearColor;
@@ -201,6 +260,7 @@ void Renderer::DrawCamera(Camera& camera, RenderTexture* target, int cameraIndex
                b.max.z < camera.nearClip || b.min.z > camera.farClip;
     };
 
+    DrawList& list = out.list;
     list.Clear();
     DrawBuilder builder(list);
     builder.SetUnitsPerPixel(
@@ -291,6 +351,8 @@ void Renderer::DrawCamera(Camera& camera, RenderTexture* target, int cameraIndex
             ++stats.culled;
             continue;
         }
+        if (pictured && d.CachesPicture() && pictures.Substitute(d, cameraIndex, pass, builder, mark, list))
+            ++stats.pictures;
         drawOrder.push_back({Handle<Drawable>(s.item->drawable), cameraIndex, false});
         ++stats.drawn;
     }
@@ -298,7 +360,6 @@ void Renderer::DrawCamera(Camera& camera, RenderTexture* target, int cameraIndex
     ++stats.cameras;
     stats.commands += static_cast<int>(list.commands.size() + list.maskCommands.size());
     stats.vertices += static_cast<int>(list.vertices.size());
-    backend->DrawCamera(pass, list);
 }
 
 bool Renderer::ReadScreenPixels(Texture& into, const RectInt& block, int destX, int destY)

@@ -3,8 +3,10 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Handle.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RectInt.h"
+#include "engine/render/TextureStamp.h"
 
 #include <memory>
 #include <string_view>
@@ -24,7 +26,16 @@ class World;
 // draws every enabled camera (render-texture cameras first, then the screen's, each by
 // ascending depth) in the order engine/README.md ("Drawing") gives, and shows the frame.
 // Renderers wholly outside a camera's view, or wholly behind a rectangular mask, are
-// skipped before they reach the back end. Owned by the world:
+// skipped before they reach the back end.
+//
+// Every frame is built in full (so Stats and DrawOrder always describe it), but it reaches the
+// back end only when something drawn changed since the frame last shown: any camera's pass
+// (view, projection, viewport, background, target), any vertex, index or draw state, any
+// texture's stamp (TextureStamp) or pending pixels, the screen size, a RenderCamera call, or the
+// back end's redraw request (window exposed or resized). Otherwise the frame is skipped: nothing
+// is drawn or shown, and the last frame stays on screen and readable. With a back end that
+// draws pixels, drawables that draw the same as in their last frame are shown from their
+// picture (PictureCache). Owned by the world:
 //   world.GetOrAddSystem<Renderer>()                  headless
 //   world.AddSystem<Renderer>(world, GlBackend::Create(options))
 class Renderer final : public FrameSystem
@@ -37,6 +48,8 @@ public:
         int culled = 0; // renderers skipped: out of view or behind a mask
         int commands = 0;
         int vertices = 0;
+        int pictures = 0;     // drawables shown from their picture
+        bool skipped = false; // nothing drawn had changed: neither drawn nor shown
     };
     struct DrawRecord
     {
@@ -66,6 +79,10 @@ public:
     bool ReadPixels(const RenderTexture& source, Texture& into, const RectInt& block, int destX = 0,
                     int destY = 0);
 
+    // ---- the old ways, for benchmarks that compare: both are on by default ----
+    void SetPictureCache(bool on) { usePictures = on; }
+    void SetSkipUnchangedFrames(bool on) { skipUnchanged = on; }
+
     // ---- what the last frame did (tests, developer console) ----
     const FrameStats& Stats() const { return stats; }
     // Every renderer drawn, in drawing order per camera, masks first.
@@ -74,10 +91,21 @@ public:
 private:
     struct Item;
     struct Group;
+    // One camera's pass and geometry in a frame.
+    struct CameraFrame
+    {
+        CameraPass pass;
+        DrawList list;
+    };
 
     void Collect();
     void Walk(Object& object, int group, std::uint32_t& counter);
-    void DrawCamera(Camera& camera, RenderTexture* target, int cameraIndex);
+    // Builds the camera's pass into `out`, its drawables shown from their pictures if `pictured`.
+    void BuildCamera(Camera& camera, RenderTexture* target, int cameraIndex, CameraFrame& out, bool pictured);
+    // Stamps the textures of the frame built in `frames`; false when one has pixels waiting.
+    bool StampTextures();
+    // True when the frame built in `frames` draws what the last frame shown drew.
+    bool SameAsShown() const;
     // Reads `block` of `source` (the screen when null) into `into` and applies it; logs
     // `failure` when the block does not fit.
     bool ReadBack(const RenderTexture* source, Texture& into, const RectInt& block, int destX, int destY,
@@ -85,7 +113,19 @@ private:
 
     World& world;
     std::unique_ptr<RenderBackend> backend;
-    DrawList list;
+    // This frame's cameras (the first frameCount) and those of the frame last shown.
+    std::vector<CameraFrame> frames;
+    std::size_t frameCount = 0;
+    std::vector<CameraFrame> shown;
+    std::size_t shownCount = 0;
+    std::vector<TextureStamp> stamps;
+    std::vector<TextureStamp> shownStamps;
+    int shownWidth = -1;
+    int shownHeight = -1;
+    bool redrawNext = true;
+    PictureCache pictures;
+    bool usePictures = true;
+    bool skipUnchanged = true;
     std::vector<Item> items;
     std::vector<Group> groups;
     FrameStats stats;

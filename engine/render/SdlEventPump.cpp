@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace engine
 {
@@ -102,6 +103,11 @@ void SdlEventPump::Poll(World& world)
         Handle(world, event);
 }
 
+bool SdlEventPump::TakeExposed()
+{
+    return std::exchange(exposed, false);
+}
+
 int SdlEventPump::FingerId(std::int64_t sdlFinger, bool release)
 {
     int id = 0;
@@ -132,7 +138,13 @@ void SdlEventPump::Handle(World& world, const SDL_Event& event)
     case SDL_WINDOWEVENT:
         switch (event.window.event)
         {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            exposed = true;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            exposed = true;
             screen.width = std::max(1, event.window.data1);
             screen.height = std::max(1, event.window.data2);
             screen.safeArea = {0.0f, 0.0f, static_cast<float>(screen.width),
@@ -148,6 +160,7 @@ void SdlEventPump::Handle(World& world, const SDL_Event& event)
             world.SetApplicationPause(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
+            exposed = true;
             world.SetApplicationPause(false);
             break;
         case SDL_WINDOWEVENT_CLOSE:

@@ -43,6 +43,7 @@ public:
     // The layout as drawn now (laid out on demand, cached while text and settings stay).
     const TextLayout& Layout();
     void Build(DrawBuilder& out) const override;
+    bool CachesPicture() const override { return true; }
 
 private:
     // settings, with pixelsPerUnit for a camera of this many world units per pixel.

@@ -65,4 +65,4 @@ def describe(name, pictures, places, atlas_height):
         if p.pivot != (0.5, 0.5):
             entry["pivot"] = list(p.pivot)
         lines.append("  " + json.dumps(entry))
-    return '{"name": %s, "pixelsPerUnit": 100, "sprites": [\n%s\n]}\n' % (json.dumps(name), ",\n".join(lines))
+    return '{"name": %s, "pixelsPerUnit": 1, "sprites": [\n%s\n]}\n' % (json.dumps(name), ",\n".join(lines))

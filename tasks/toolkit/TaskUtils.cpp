@@ -1,29 +1,175 @@
 #include "tasks/toolkit/TaskUtils.h"
 
+#include "app/AppConstants.h"
+#include "app/ColorUtils.h"
+#include "app/Dbg.h"
 #include "app/PelluviaController.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
+#include "storage/SpriteCollectionUtils.h"
+#include "storage/Storage.h"
+#include "tasks/toolkit/CircleSprite.h"
+#include "tasks/toolkit/CloudItem.h"
+#include "tasks/toolkit/CustomMaskShape.h"
+#include "tasks/toolkit/SpriteWithMask.h"
+#include "tasks/toolkit/ToolkitSprites.h"
+#include "tasks/toolkit/ToolkitTemplates.h"
+#include "ui/ButtonS.h"
+#include "ui/CalcScaleIcon.h"
+#include "ui/IPelText.h"
+#include "ui/InputS.h"
+#include "ui/ItemAnim.h"
 #include "ui/PelSprite.h"
+#include "ui/TaskUtilsAreas.h"
+#include "ui/TaskUtilsMasks.h"
+#include "ui/UTextCreate.h"
+#include "ui/WidgetParts.h"
 
+#include "engine/core/Camera.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/DepthMask.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TiledSprite.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/render/Texture.h"
 
-#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
 
 namespace pelluvia
 {
 
-PelSprite* TaskUtils::CreateOverlay(engine::Object* parentTrf, engine::Vec2 overlaySize,
-                                    const engine::Color& color, std::string name, bool isBoxCollider,
-                                    bool isBoxCollider2D)
+namespace
 {
-    PelSprite* sprite = PelSprite::CreateSpriteFromTexture(std::move(name), parentTrf, overlaySize, "",
-                                                           isBoxCollider, isBoxCollider2D, engine::Vec4(0.0f),
-                                                           false, engine::Anchor::MiddleCenter, false);
-    if (!sprite) return nullptr;
-    sprite->SetColor(color);
-    sprite->GetObject().SetLocalPosition({0.0f, 0.0f, 1.0f});
-    return sprite;
+
+engine::Anchor SpriteAnchor(int anchor)
+{
+    return static_cast<engine::Anchor>(std::clamp(anchor, 0, 8));
+}
+
+engine::Color Theme(PelluviaColors role)
+{
+    const auto it = ColorUtils::pelluviaColors.find(role);
+    return it != ColorUtils::pelluviaColors.end() ? it->second : engine::Color{};
+}
+
+} // namespace
+
+// ---- anchors ----
+
+int TaskUtils::AnchorToTextAlignment(int anchor)
+{
+    return anchor % 3 + 3;
+}
+
+int TaskUtils::AnhorToTextUiAnhor(int anhor)
+{
+    if (anhor < 0 || anhor > 8) return 1;
+    // Same column, rows counted from the top.
+    return (2 - anhor / 3) * 3 + anhor % 3;
+}
+
+engine::Vec2 TaskUtils::PositionFromAnchor(std::string_view anchor, engine::Vec2 areaSize,
+                                           engine::Vec2 itemSize)
+{
+    const float dx = areaSize.x / 2.0f - itemSize.x / 2.0f;
+    const float dy = areaSize.y / 2.0f - itemSize.y / 2.0f;
+    if (anchor.empty() || anchor == "c") return {0.0f, 0.0f};
+    if (anchor == "n") return {0.0f, dy};
+    if (anchor == "s") return {0.0f, -dy};
+    if (anchor == "e" || anchor == "ce") return {dx, 0.0f};
+    if (anchor == "w" || anchor == "cw") return {-dx, 0.0f};
+    if (anchor == "ne") return {dx, dy};
+    if (anchor == "nw") return {-dx, dy};
+    if (anchor == "se") return {dx, -dy};
+    if (anchor == "sw") return {-dx, -dy};
+    return {0.0f, 0.0f};
+}
+
+// ---- masks, panels ----
+
+engine::DepthMask* TaskUtils::CreateTK2DMask(std::string_view Name, engine::Object* parentTrf,
+                                             engine::Vec2 size, engine::Vec3 lPos, float maskDepth,
+                                             int anchor, bool is3dProtect, engine::Color fadeLineColor,
+                                             int fadeLineAnchor)
+{
+    return TaskUtilsMasks::CreateTK2DMask(std::string(Name), parentTrf, size, lPos, maskDepth, anchor,
+                                          is3dProtect, fadeLineColor, fadeLineAnchor);
+}
+
+void TaskUtils::AddHorizontalMaskForView(engine::Object* parentTrf, engine::Vec2 viewSize, float MaskDepth,
+                                         bool isLeftProtect, bool isRightProtect)
+{
+    const float W = PelluviaController::ScreenWidth;
+    const float px = parentTrf->Position().x;
+    const float lx = parentTrf->LocalPosition().x;
+    const float h = viewSize.x / 2.0f;
+    CreateTK2DMask("oMaskTk2dLeft", parentTrf, {std::abs(W / 2.0f - std::abs(px - h)), viewSize.y},
+                   {-W / 2.0f - lx, 0.0f, -1.0f}, MaskDepth, static_cast<int>(Anchor::MiddleLeft),
+                   isLeftProtect);
+    CreateTK2DMask("oMaskTk2dRight", parentTrf, {std::abs(W / 2.0f - std::abs(px + h)), viewSize.y},
+                   {W / 2.0f - lx, 0.0f, -1.0f}, MaskDepth, static_cast<int>(Anchor::MiddleRight),
+                   isRightProtect);
+}
+
+std::vector<engine::DepthMask*> TaskUtils::AddVerticalMaskForView(engine::Object* parentTrf,
+                                                                  engine::Vec2 viewSize, float MaskDepth,
+                                                                  bool isUpper, engine::Object* parentBaseTrf,
+                                                                  bool isBotProtect, bool isTopProtect,
+                                                                  engine::Color fadeColor)
+{
+    const std::array<engine::DepthMask*, 2> masks = TaskUtilsMasks::AddVerticalMaskForView(
+        parentTrf, viewSize, MaskDepth, isUpper, parentBaseTrf, isBotProtect, isTopProtect, fadeColor);
+    return {masks[0], masks[1]};
+}
+
+engine::Object* TaskUtils::CreatePanel(engine::Object* pTrfm, engine::Vec3 lPos, engine::Vec2 panelSize,
+                                       float radiusScale, PelluviaColors panelColor, int borderWidth,
+                                       PelluviaColors borderColor)
+{
+    PelSprite* panel = TaskUtilsAreas::CreatePanel(pTrfm, lPos, panelSize, radiusScale, panelColor);
+    if (!panel) return nullptr;
+    if (borderWidth >= 1 && panel->Color().a == 1.0f)
+    {
+        // The template's corners are drawn for 80 units: the border's width counts in the
+        // panel's own dimensions, which smaller panels and smaller corners enlarge.
+        radiusScale = std::clamp(radiusScale, 0.01f, 1.0f);
+        engine::Vec2 dimensions = panelSize;
+        if (dimensions.x < 80.0f || dimensions.y < 80.0f)
+            dimensions /= std::min(panelSize.x, panelSize.y) / 80.0f;
+        dimensions /= radiusScale;
+        const float w = std::floor(static_cast<float>(borderWidth) / radiusScale);
+        const engine::Vec2 grown{panelSize.x * (1.0f + w / dimensions.x),
+                                 panelSize.y * (1.0f + w / dimensions.y)};
+        if (PelSprite* border = TaskUtilsAreas::CreatePanel(&panel->GetObject(), {0.0f, 0.0f, 0.1f}, grown,
+                                                            radiusScale, borderColor))
+            border->GetObject().SetName("border");
+    }
+    return &panel->GetObject();
+}
+
+engine::Object* TaskUtils::CreateCustomPanel(engine::Object* pTrfm, engine::Vec3 lPos, engine::Vec2 panelSize,
+                                             std::string_view customSpriteName, float radiusScale)
+{
+    engine::Object* object = CreatePanel(pTrfm, lPos, panelSize, radiusScale, PelluviaColors::ShadeWhite, 0);
+    PelSprite* panel = object ? object->GetComponent<PelSprite>() : nullptr;
+    if (!panel) return object;
+    panel->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    WidgetParts::SetCollectionSprite(*panel, "ButtonIconCollection", customSpriteName);
+    return object;
 }
 
 engine::Object* TaskUtils::CreateCustomPanel(engine::Object* parent, float x, float y, float z, float width,
@@ -38,34 +184,1193 @@ engine::Object* TaskUtils::CreateCustomPanel(engine::Object* parent, float x, fl
     return &panel->GetObject();
 }
 
+engine::SlicedSprite* TaskUtils::CreateSlicedArea(const engine::Object& instantArea,
+                                                  std::string_view nameArea, engine::Object* parentTrf,
+                                                  engine::Vec2 areaSize, engine::Vec3 lpos,
+                                                  const engine::Color& colorArea, int anchor)
+{
+    engine::Object& area = instantArea.GetWorld().Instantiate(instantArea);
+    area.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    auto* sprite = area.GetComponent<engine::SlicedSprite>();
+    if (!sprite) return nullptr;
+    auto* collider = area.GetComponent<engine::BoxCollider>();
+    if (!collider) collider = &area.AddComponent<engine::BoxCollider>();
+    collider->SetEnabled(true);
+    sprite->anchor = SpriteAnchor(anchor);
+    sprite->color = colorArea;
+    if (!nameArea.empty()) area.SetName(std::string(nameArea));
+    area.SetParent(parentTrf, true);
+    const engine::Vec3 scale = area.LocalScale();
+    sprite->dimensions = {areaSize.x / scale.x, areaSize.y / scale.y};
+    const engine::Rect rect = sprite->LocalRect();
+    collider->size = {sprite->dimensions.x, sprite->dimensions.y, 0.0f};
+    collider->center = {rect.Center().x, rect.Center().y, 0.0f};
+    area.SetLocalPosition(lpos);
+    return sprite;
+}
+
+engine::Object* TaskUtils::CreateSpriteFromCollection(std::string_view objName, engine::Object* parentTrf,
+                                                      engine::Vec2 size, std::string_view collectionName,
+                                                      std::string_view spriteName, float border, int anchor,
+                                                      bool originalProportion, bool isCollider3d,
+                                                      float sprScale)
+{
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    constexpr std::string_view folder = "Prefabs/Collections/";
+    std::string_view collection =
+        collectionName.empty() ? std::string_view("Icon1Collection") : collectionName;
+    if (collection.starts_with(folder)) collection.remove_prefix(folder.size());
+    std::shared_ptr<engine::Sprite> picture = ToolkitSprites::UnitSprite(*world, collection, spriteName);
+    if (!picture)
+    {
+        Dbg::LogWarning("! No collection by path = " + std::string(folder) + std::string(collection));
+        return nullptr;
+    }
+    engine::Object& object = world->CreateObject(std::string(objName));
+    auto& sprite = object.AddComponent<engine::SlicedSprite>();
+    const engine::Rect bounds = picture->PixelRect();
+    sprite.SetSprite(std::move(picture));
+    const float k = originalProportion && bounds.height > 0.0f ? bounds.width / bounds.height : 1.0f;
+    object.SetLocalScale({sprScale, sprScale, sprScale});
+    sprite.dimensions = {size.x / sprScale, size.y / k / sprScale};
+    sprite.border = engine::Vec4(border == 0.0f ? 0.0f : std::clamp(border, 0.0f, 1.0f));
+    sprite.anchor = SpriteAnchor(anchor);
+    if (isCollider3d)
+    {
+        auto& collider = object.AddComponent<engine::BoxCollider>();
+        collider.size = {size.x / sprScale, size.y / sprScale, 0.0f};
+        const engine::Rect rect = sprite.LocalRect();
+        collider.center = {rect.Center().x, rect.Center().y, 0.0f};
+    }
+    if (parentTrf) object.SetParent(parentTrf, true);
+    return &object;
+}
+
+// ---- areas ----
+
+engine::Object* TaskUtils::CreateArea(const engine::Object& instantArea, std::string_view nameArea,
+                                      engine::Object* parentObj, float AreaPosY_Top,
+                                      float heigthInPercentScreenHeight, float widthInPercentScreenWidth,
+                                      engine::Rect& rectArea, engine::Vec3 animStartPos,
+                                      engine::Vec3 animTargetPos, const engine::Color& colorArea,
+                                      bool keepAspect)
+{
+    const float H = PelluviaController::ScreenHeight / 100.0f * heigthInPercentScreenHeight;
+    const float W = (keepAspect ? PelluviaController::ScreenHeight : PelluviaController::ScreenWidth) /
+                    100.0f * widthInPercentScreenWidth;
+    engine::Object& area = instantArea.GetWorld().Instantiate(instantArea);
+    area.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    if (!nameArea.empty()) area.SetName(std::string(nameArea));
+    area.SetParent(parentObj, true);
+    if (auto* plain = area.GetComponent<engine::SpriteRenderer>();
+        plain && plain->drawMode == engine::SpriteDrawMode::Simple)
+    {
+        const engine::Vec2 bounds = plain->GetSprite() ? plain->GetSprite()->Size() : engine::Vec2(1.0f);
+        area.SetLocalScale({W / bounds.x, H / bounds.y, 1.0f});
+    }
+    else if (auto* sliced = area.GetComponent<engine::SlicedSprite>())
+    {
+        sliced->color = colorArea;
+        const engine::Vec3 scale = area.LocalScale();
+        sliced->dimensions = {W / scale.x, H / scale.y};
+    }
+    else if (auto* tiled = area.GetComponent<engine::TiledSprite>())
+    {
+        tiled->color = colorArea;
+        tiled->dimensions = {W, H};
+    }
+    engine::Vec3 position = animStartPos != engine::Vec3(0.0f)
+                                ? animStartPos
+                                : engine::Vec3(0.0f, AreaPosY_Top - H / 2.0f, -2.0f);
+    position.x -= 1.0f;
+    area.SetLocalPosition(position);
+    rectArea = {position.x - W / 2.0f, position.y, W, H};
+    auto* anim = area.GetComponent<ItemAnim>();
+    if (!anim) anim = &area.AddComponent<ItemAnim>();
+    anim->startPosition = position;
+    anim->targetPosition = animTargetPos;
+    return &area;
+}
+
+engine::Object* TaskUtils::CreateArea(const engine::Object& instantArea, std::string_view nameArea,
+                                      engine::Object* parentObj, float AreaPosY_Top, engine::Vec2 areaSize,
+                                      const engine::Color& colorArea)
+{
+    engine::Rect dropped;
+    return CreateArea(instantArea, nameArea, parentObj, AreaPosY_Top,
+                      areaSize.y / (PelluviaController::ScreenHeight / 100.0f),
+                      areaSize.x / (PelluviaController::ScreenWidth / 100.0f), dropped, engine::Vec3(0.0f),
+                      engine::Vec3(0.0f), colorArea, false);
+}
+
+namespace
+{
+
+// An empty area object with a box collider of W x H (depth 0), named unless the name is empty.
+engine::Object* EmptyArea(std::string_view nameArea, engine::Object* parentObj, float W, float H)
+{
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    engine::Object& area =
+        world->CreateObject(nameArea.empty() ? std::string("Area") : std::string(nameArea));
+    area.SetParent(parentObj, true);
+    auto& collider = area.AddComponent<engine::BoxCollider>();
+    collider.size = {W, H, 0.0f};
+    return &area;
+}
+
+} // namespace
+
+engine::Object* TaskUtils::CreateDragArea(const engine::Object& instantArea, std::string_view nameArea,
+                                          float gapWidth, engine::Rect& rectArea,
+                                          const engine::Color& colorArea,
+                                          const std::vector<engine::Object*>& childObjs, int exWidth)
+{
+    if (childObjs.empty()) return nullptr;
+    engine::Object& first = *childObjs.front();
+    const auto* firstCollider = first.GetComponent<engine::BoxCollider>();
+    const float w = firstCollider ? firstCollider->size.x : 0.0f;
+    const float h = firstCollider ? firstCollider->size.y : 0.0f;
+    const engine::Vec3 p0 = first.LocalPosition();
+    const int n = static_cast<int>(childObjs.size());
+
+    engine::Object& strip = instantArea.GetWorld().Instantiate(instantArea);
+    strip.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    strip.SetParent(first.Parent(), true);
+    if (!nameArea.empty()) strip.SetName(std::string(nameArea));
+    auto* sliced = strip.GetComponent<engine::SlicedSprite>();
+    if (sliced) sliced->color = colorArea;
+    const float extra = (w + gapWidth) * static_cast<float>(exWidth);
+    const float L = extra + (w + gapWidth) * static_cast<float>(n) - gapWidth;
+    if (sliced) sliced->dimensions = {L, h};
+    if (auto* collider2d = strip.GetComponent<engine::BoxCollider2D>())
+    {
+        collider2d->size = {L, h};
+        collider2d->offset = {0.0f, -h / 2.0f};
+    }
+    const engine::Vec3 placed = strip.LocalPosition();
+    rectArea = {placed.x - L / 2.0f, placed.y, L, h};
+    strip.SetLocalPosition({p0.x - w / 2.0f + L / 2.0f - extra / 2.0f, p0.y - h / 2.0f, p0.z + 2.0f});
+
+    auto* anim = strip.GetComponent<ItemAnim>();
+    if (!anim) anim = &strip.AddComponent<ItemAnim>();
+    anim->selItem(0);
+    anim->itemsDragPos.assign(static_cast<std::size_t>(n), engine::Vec2(0.0f));
+    const float stripX = strip.LocalPosition().x;
+    for (int i = 0; i < n; ++i)
+    {
+        engine::Object& child = *childObjs[static_cast<std::size_t>(i)];
+        anim->itemsDragPos[static_cast<std::size_t>(n - 1 - i)] = {child.LocalPosition().x - stripX,
+                                                                   child.LocalPosition().y};
+        child.SetParent(&strip, true);
+    }
+    return &strip;
+}
+
+engine::Object* TaskUtils::CreateAreaUI(std::string_view nameArea, engine::Object* parentObj,
+                                        float heigthInPercentScreenHeight, float widthInPercentScreenWidth,
+                                        engine::Rect& rectArea, engine::Vec3 animStartPos,
+                                        engine::Vec3 animTargetPos, bool bCentre)
+{
+    const float H = PelluviaController::ScreenHeight / 100.0f * heigthInPercentScreenHeight;
+    const float W = PelluviaController::ScreenWidth / 100.0f * widthInPercentScreenWidth;
+    engine::Object* area = EmptyArea(nameArea, parentObj, W, H);
+    if (!area) return nullptr;
+    const float a = bCentre ? 0.0f : -H / 2.0f;
+    const engine::Vec3 position{animStartPos.x, animStartPos.y + a, animStartPos.z};
+    area->SetLocalPosition(position);
+    rectArea = {position.x - W / 2.0f, position.y - a, W, H};
+    ItemAnim& anim = area->AddComponent<ItemAnim>();
+    anim.startPosition = position;
+    anim.targetPosition = {animTargetPos.x, animTargetPos.y + a, animTargetPos.z};
+    return area;
+}
+
+engine::Object* TaskUtils::CreateAreaUI(std::string_view nameArea, engine::Object* parentObj,
+                                        float AreaPosY_Top, float heigthInPercentScreenHeight,
+                                        float widthInPercentScreenWidth, engine::Rect& rectArea, float posZ,
+                                        bool bCentre)
+{
+    const float H = PelluviaController::ScreenHeight / 100.0f * heigthInPercentScreenHeight;
+    const float W = PelluviaController::ScreenWidth / 100.0f * widthInPercentScreenWidth;
+    engine::Object* area = EmptyArea(nameArea, parentObj, W, H);
+    if (!area) return nullptr;
+    const float a = bCentre ? 0.0f : -H / 2.0f;
+    const engine::Vec3 position{0.0f, AreaPosY_Top + a, posZ};
+    area->SetLocalPosition(position);
+    rectArea = {position.x - W / 2.0f, position.y - a, W, H};
+    area->AddComponent<ItemAnim>();
+    return area;
+}
+
+engine::Object* TaskUtils::CreateSpriteInScreen(engine::Object* areaParent,
+                                                std::shared_ptr<engine::Texture> imageTexture, int ancor,
+                                                bool isSafeArea)
+{
+    if (!imageTexture) return nullptr;
+    const float Sw = PelluviaController::ScreenWidth;
+    const float Sh = isSafeArea ? PelluviaController::ScreenHeightUnSafe : PelluviaController::ScreenHeight;
+    const float tw = static_cast<float>(imageTexture->Width());
+    const float th = static_cast<float>(imageTexture->Height());
+    engine::Vec2 size;
+    if (ancor == static_cast<int>(Anchor::LowerCenter))
+    {
+        const float hw = Sw / tw * th;
+        const float k = hw < Sh ? Sh / hw : 1.0f;
+        size = {k * Sw + 1.0f, k * hw + 1.0f};
+    }
+    else
+    {
+        const float wh = Sh / th * tw;
+        const float k = Sw > wh ? Sw / wh : 1.0f;
+        size = {k * wh + 1.0f, k * Sh + 1.0f};
+    }
+    engine::Object* quad = CreateSpriteQuad(std::move(imageTexture), size);
+    if (!quad) return nullptr;
+    if (areaParent) quad->SetParent(areaParent, true);
+    quad->SetName("taskSprite");
+    float y = isSafeArea ? -PelluviaController::objectsPosYoffset : 0.0f;
+    if (ancor == static_cast<int>(Anchor::LowerCenter)) y += (size.y - Sh) / 2.0f;
+    if (ancor == static_cast<int>(Anchor::UpperCenter)) y -= (size.y - Sh) / 2.0f;
+    quad->SetLocalPosition({-1.0f, y, 0.0f});
+    auto& collider = quad->AddComponent<engine::BoxCollider>();
+    collider.size = {size.x, size.y, 0.0f};
+    return quad;
+}
+
+engine::Vec2 TaskUtils::ParentAnchorShift(int anchor, engine::Vec2 areaSize)
+{
+    switch (static_cast<Anchor>(anchor))
+    {
+    case Anchor::UpperCenter:
+        return {0.0f, -areaSize.y / 2.0f};
+    // The lower edge is the origin: positions about the centre move up by half the height.
+    case Anchor::LowerCenter:
+        return {0.0f, areaSize.y / 2.0f};
+    default:
+        return {0.0f, 0.0f};
+    }
+}
+
+// ---- textures and overlays ----
+
+std::shared_ptr<engine::Texture> TaskUtils::CreateTexture2x2(const engine::Color& color)
+{
+    return engine::Texture::Solid(2, 2, color);
+}
+
+PelSprite* TaskUtils::CreateOverlay(engine::Object* parentTrf, engine::Vec2 overlaySize,
+                                    const engine::Color& color, std::string name, bool isBoxCollider,
+                                    bool isBoxCollider2D)
+{
+    PelSprite* sprite = PelSprite::CreateSpriteFromTexture(std::move(name), parentTrf, overlaySize, "",
+                                                           isBoxCollider, isBoxCollider2D, engine::Vec4(0.0f),
+                                                           false, engine::Anchor::MiddleCenter, false);
+    if (!sprite) return nullptr;
+    sprite->SetColor(color);
+    sprite->GetObject().SetLocalPosition({0.0f, 0.0f, 1.0f});
+    return sprite;
+}
+
 PelSprite* TaskUtils::OverlayFadeIn(engine::Object* parent, float z, float alpha, float duration)
 {
-    const float pad = PelluviaController::padding;
-    PelSprite* overlay = CreateOverlay(
-        parent, {PelluviaController::ScreenWidth + pad, PelluviaController::ScreenHeightUnSafe + pad},
-        {0.0f, 0.0f, 0.0f, 0.0f}, "Overlay", true, true);
-    if (!overlay) return nullptr;
-    overlay->GetObject().SetLocalPosition({0.0f, 0.0f, z});
-    // The tween belongs to the sprite and tints the renderer its factory gave it.
-    auto* renderer = overlay->GetObject().GetComponent<engine::SpriteRenderer>();
-    overlay->GetWorld().GetOrAddSystem<engine::TweenManager>().Fade(*overlay, *renderer, alpha, duration);
-    return overlay;
+    return WidgetParts::OverlayFadeIn(parent, z, alpha, duration);
 }
 
 void TaskUtils::OverlayFadeOut(PelSprite* overlay, float duration, std::function<void()> callback)
 {
-    auto* renderer = overlay ? overlay->GetObject().GetComponent<engine::SpriteRenderer>() : nullptr;
-    if (!renderer) return;
-    engine::World& world = overlay->GetWorld();
-    const engine::Handle<engine::Object> object = &overlay->GetObject();
-    world.GetOrAddSystem<engine::TweenManager>()
-        .Fade(*overlay, *renderer, 0.0f, duration)
-        .OnComplete(
-            [object, callback = std::move(callback), &world]
+    WidgetParts::OverlayFadeOut(overlay, duration, std::move(callback));
+}
+
+// ---- meshes and quads ----
+
+std::shared_ptr<engine::Mesh> TaskUtils::BuildQuad(float width, float height)
+{
+    return engine::Mesh::Quad(width, height);
+}
+
+engine::Mesh& TaskUtils::ResizeQuadMesh(engine::Mesh& mesh, float width, float height)
+{
+    engine::Mesh::ResizeQuad(mesh, width, height);
+    return mesh;
+}
+
+std::shared_ptr<engine::Mesh> TaskUtils::BuildCircle(int segments, float radiusInner, float ringWidth)
+{
+    return engine::Mesh::Ring(segments, radiusInner, ringWidth);
+}
+
+engine::Mesh& TaskUtils::BuildRoundedQuad(engine::Mesh& mesh, engine::Rect rect, bool isMiddleCenter,
+                                          bool UsePercentage, float RoundEdges, float RoundTopLeft,
+                                          float RoundTopRight, float RoundBottomLeft, float RoundBottomRight,
+                                          float Scale, int CornerVertexCount, bool CreateUV,
+                                          bool FlipBackFaceUV, bool DoubleSided)
+{
+    engine::RoundedQuadOptions options;
+    options.rect = rect;
+    options.middleCenter = isMiddleCenter;
+    options.usePercentage = UsePercentage;
+    options.roundEdges = RoundEdges;
+    options.roundTopLeft = RoundTopLeft;
+    options.roundTopRight = RoundTopRight;
+    options.roundBottomLeft = RoundBottomLeft;
+    options.roundBottomRight = RoundBottomRight;
+    options.scale = Scale;
+    options.cornerVertexCount = CornerVertexCount;
+    options.createUv = CreateUV;
+    options.flipBackFaceUv = FlipBackFaceUV;
+    options.doubleSided = DoubleSided;
+    engine::Mesh::BuildRoundedQuad(mesh, options);
+    return mesh;
+}
+
+engine::Object* TaskUtils::CreateSpriteQuadRounded(std::shared_ptr<engine::Texture> texIn, engine::Vec2 size,
+                                                   engine::Object* texSpr, std::string_view customShader,
+                                                   float roundEdges)
+{
+    engine::World* world = engine::World::Current();
+    if (!world && !texSpr) return nullptr;
+    engine::Object& object = texSpr ? *texSpr : world->CreateObject("quadSprite");
+    auto* renderer = object.GetComponent<engine::MeshRenderer>();
+    if (!renderer) renderer = &object.AddComponent<engine::MeshRenderer>();
+    std::string_view shader = customShader.empty() ? std::string_view("UI/Default") : customShader;
+    if (!engine::Material::FindShader(shader))
+    {
+        engine::Log::Warning("There is no shader " + std::string(shader) + ", UI/Default is used instead.");
+        shader = "UI/Default";
+    }
+    auto material = engine::Material::Create(shader);
+    if (!material)
+    {
+        engine::Log::Warning("Error when create material from shader: " + std::string(shader));
+        return nullptr;
+    }
+    if (roundEdges > 0.0f)
+    {
+        auto mesh = std::make_shared<engine::Mesh>();
+        BuildRoundedQuad(*mesh, {0.0f, 0.0f, size.x, size.y}, true, true, roundEdges);
+        renderer->mesh = std::move(mesh);
+    }
+    else
+        renderer->mesh = BuildQuad(size.x, size.y);
+    material->mainTexture = texIn ? std::move(texIn) : CreateTexture2x2({1.0f, 1.0f, 1.0f, 1.0f});
+    material->mainTextureOffset = {0.0f, 0.0f};
+    renderer->material = std::move(material);
+    return &object;
+}
+
+engine::Object* TaskUtils::CreateSpriteQuad(std::shared_ptr<engine::Texture> texIn, engine::Vec2 size,
+                                            engine::Object* texSpr, std::string_view customShader)
+{
+    return CreateSpriteQuadRounded(std::move(texIn), size, texSpr, customShader, 0.0f);
+}
+
+CustomMaskShape* TaskUtils::CreateQuadRoundedMask(engine::Vec2 size, float roundEdges, float depth)
+{
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    engine::Object& object = world->CreateObject("RoundedMask");
+    auto& renderer = object.AddComponent<engine::MeshRenderer>();
+    auto mesh = std::make_shared<engine::Mesh>();
+    if (roundEdges > 0.0f)
+        BuildRoundedQuad(*mesh, {0.0f, 0.0f, size.x, size.y}, true, true, roundEdges);
+    else
+        mesh = BuildQuad(size.x, size.y);
+    renderer.mesh = std::move(mesh);
+    auto& shape = object.AddComponent<CustomMaskShape>();
+    shape.size = size;
+    shape.depth = depth;
+    shape.Build();
+    return &shape;
+}
+
+// ---- letter rows ----
+
+namespace
+{
+
+constexpr std::string_view noColumns = "columCount = 0! , not create letters!";
+
+CalcScaleIcon::Anchor LayoutAnchor(int anchor)
+{
+    return static_cast<CalcScaleIcon::Anchor>(std::clamp(anchor, 0, 8));
+}
+
+// Cell positions of a grid of `count` cells, `columns` wide, in rect at start scale 1.
+std::vector<engine::Vec2> GridCells(engine::Vec2 cell, int count, int columns, bool alignUp,
+                                    engine::Vec2 paddings, engine::Rect rect, float& scale)
+{
+    const int rows = columns > 0 ? (count + columns - 1) / columns : 0;
+    std::vector<engine::Vec2> positions(static_cast<std::size_t>(std::max(count, 0)));
+    scale =
+        CalcScaleIcon::GetObjsScaleToFitArea(cell, count, columns, rows, alignUp, paddings, paddings, rect,
+                                             1.0f, positions, CalcScaleIcon::Anchor::MiddleCenter, false);
+    return positions;
+}
+
+} // namespace
+
+std::optional<std::u16string> TaskUtils::GetFormatLettersString(engine::Vec2 sizeObj,
+                                                                engine::Rect areaParentRect,
+                                                                std::u16string_view strLetters,
+                                                                int columCount, engine::Vec2 iconPaddings,
+                                                                float)
+{
+    if (columCount == 0)
+    {
+        engine::Log::Warning(noColumns);
+        return std::nullopt;
+    }
+    std::u16string text(strLetters);
+    const int cells = static_cast<int>(text.size()) * 2;
+    float scale = 1.0f;
+    const std::vector<engine::Vec2> positions =
+        GridCells(sizeObj, cells, columCount, false, iconPaddings, areaParentRect, scale);
+    if (text.find(u' ') != std::u16string::npos)
+        for (std::size_t i = 0; i < static_cast<std::size_t>(cells) && i + 1 < text.size(); ++i)
+        {
+            const bool rowEnds = positions[i + 1].y < positions[i].y;
+            if (!rowEnds || text[i] == u' ' || text[i + 1] == u' ') continue;
+            const std::size_t k = text.rfind(u' ', i);
+            // The word after the last space moves to the next row; this row ends in spaces.
+            if (k != std::u16string::npos) text.insert(k, i - k, u' ');
+        }
+    while (!text.empty() && text.back() == u' ')
+        text.pop_back();
+    return text;
+}
+
+std::vector<engine::Object*> TaskUtils::CreateLettersToArea(
+    const engine::Object& instantObj, std::string_view name_base_Icons, engine::Object& areaParent,
+    engine::Rect areaParentRect, std::u16string_view arLetter, bool isRandom, int columCount,
+    engine::Vec2 iconPaddings, float iconPosZ, bool isIndexedColor, bool isAnimTextMesh, float fontScale,
+    bool alignUP, int idxColor, int iColorMode, bool replaceDashes)
+{
+    return TaskUtilsLetters::CreateLettersToArea(
+        instantObj, name_base_Icons, areaParent,
+        {areaParentRect.x, areaParentRect.y, areaParentRect.width, areaParentRect.height}, arLetter, isRandom,
+        columCount, iconPaddings, iconPosZ, isIndexedColor, isAnimTextMesh, fontScale, alignUP, idxColor,
+        iColorMode, replaceDashes);
+}
+
+void TaskUtils::SetObjsInArea(const std::vector<engine::Object*>& objs, std::string_view objsBaseName,
+                              const std::vector<engine::Vec2>& objsSizes, engine::Object* areaParent,
+                              engine::Vec2 objsSpacing, engine::Vec2 objsPadding, int anchorToArea,
+                              const std::vector<bool>* newLines, int idxColor)
+{
+    TaskUtilsLetters::SetObjsInArea(objs, objsBaseName, objsSizes, areaParent, objsSpacing, objsPadding,
+                                    anchorToArea, newLines, idxColor);
+}
+
+// ---- fitting into areas ----
+
+engine::Vec2 TaskUtils::AreaSize(const engine::Object& area)
+{
+    if (const auto* collider = area.GetComponent<engine::BoxCollider>())
+        return {collider->size.x, collider->size.y};
+    if (const auto* collider = area.GetComponent<engine::BoxCollider2D>()) return collider->size;
+    return {0.0f, 0.0f};
+}
+
+float TaskUtils::SetGridFitInArea(const std::vector<engine::Vec2>& objsSizes, engine::Vec2 areaParentSize,
+                                  int objsCount, int columnCount, int rowCount,
+                                  std::vector<engine::Vec2>& objsPos, engine::Vec2 objsPadding,
+                                  engine::Vec2 objsSpacing, int anchorToArea, bool isParentAlignUP, bool,
+                                  const std::vector<bool>* newLines, int parentAnchor)
+{
+    const engine::Rect rect{0.0f, 0.0f, areaParentSize.x, areaParentSize.y};
+    float scale = 1.0f;
+    if (columnCount != 0 || rowCount != 0)
+    {
+        objsPos.assign(static_cast<std::size_t>(std::max(objsCount, 0)), engine::Vec2(0.0f));
+        const engine::Vec2 cell = objsSizes.empty() ? engine::Vec2(0.0f) : objsSizes.front();
+        // Each row is never centred on its own here: isCenteringLastRow is not passed on.
+        scale = CalcScaleIcon::GetObjsScaleToFitArea(cell, objsCount, columnCount, rowCount, isParentAlignUP,
+                                                     objsPadding * 2.0f, objsSpacing * 2.0f, rect, 2.0f,
+                                                     objsPos, LayoutAnchor(anchorToArea), false);
+    }
+    else
+    {
+        objsPos.assign(objsSizes.size(), engine::Vec2(0.0f));
+        scale = CalcScaleIcon::GetObjsScaleToFitArea(objsSizes, objsSpacing, rect, objsPos, objsPadding, 2.0f,
+                                                     LayoutAnchor(anchorToArea), newLines, false,
+                                                     isParentAlignUP);
+    }
+    const engine::Vec2 shift = ParentAnchorShift(parentAnchor, areaParentSize);
+    for (engine::Vec2& position : objsPos)
+        position += shift;
+    return scale;
+}
+
+float TaskUtils::SetGridFitInArea(const std::vector<engine::Vec2>& objsSizes, engine::Object* areaParent,
+                                  int objsCount, int columnCount, int rowCount,
+                                  std::vector<engine::Vec2>& objsPos, engine::Vec2 objsPadding,
+                                  engine::Vec2 objsSpacing, int anchorToArea, bool isParentAlignUP,
+                                  bool isCenteringLastRow, const std::vector<bool>* newLines)
+{
+    if (!areaParent)
+    {
+        engine::Log::Warning("SetObjsInArea: areaParent = null!  Need set areaParent!");
+        return 1.0f;
+    }
+    const auto* sliced = areaParent->GetComponent<engine::SlicedSprite>();
+    const int parentAnchor =
+        sliced ? static_cast<int>(sliced->anchor) : static_cast<int>(Anchor::MiddleCenter);
+    return SetGridFitInArea(objsSizes, AreaSize(*areaParent), objsCount, columnCount, rowCount, objsPos,
+                            objsPadding, objsSpacing, anchorToArea, isParentAlignUP, isCenteringLastRow,
+                            newLines, parentAnchor);
+}
+
+std::vector<engine::Object*> TaskUtils::CreatePrefabsInArea(const engine::Object& imagePrefab,
+                                                            const std::vector<std::string>* name_base_Icons,
+                                                            engine::Object& areaParent, int imagesCount,
+                                                            int columnCount, int rowCount,
+                                                            engine::Vec2 iconPaddings, float, bool isColor,
+                                                            engine::Vec3 animTargetPos, int anchor,
+                                                            bool isParentAlignUP, bool isCenteringLastRow)
+{
+    if (imagesCount <= 0) return {};
+    const engine::Vec2 area = AreaSize(areaParent);
+    engine::Vec2 size{0.0f};
+    if (const auto* sliced = imagePrefab.GetComponent<engine::SlicedSprite>())
+        size = sliced->dimensions;
+    else if (const auto* plain = imagePrefab.GetComponent<engine::SpriteRenderer>())
+        size = {plain->LocalRect().width, plain->LocalRect().height};
+    else if (const auto* masked = imagePrefab.GetComponent<SpriteWithMask>())
+        size = masked->Size();
+
+    if (columnCount >= 1 && rowCount == 0)
+        rowCount = (imagesCount + columnCount - 1) / columnCount;
+    else if (columnCount == 0 && rowCount >= 1)
+        columnCount = (imagesCount + rowCount - 1) / rowCount;
+    const engine::Rect rect{0.0f, 0.0f, area.x, area.y};
+    std::vector<engine::Vec2> positions(static_cast<std::size_t>(imagesCount), engine::Vec2(0.0f));
+    float f = 1.0f;
+    if (rowCount < 1 || columnCount < 1)
+        f = CalcScaleIcon::GetObjsScaleToFitArea(std::vector<engine::Vec2>(positions.size(), size),
+                                                 iconPaddings, rect, positions, iconPaddings, 2.0f,
+                                                 LayoutAnchor(anchor));
+    else
+        // The grid starts at the area's left edge; each row is centred on its own when asked.
+        f = CalcScaleIcon::GetObjsScaleToFitArea(size, imagesCount, columnCount, rowCount, isParentAlignUP,
+                                                 iconPaddings, iconPaddings, rect, 2.0f, positions,
+                                                 CalcScaleIcon::Anchor::MiddleLeft, isCenteringLastRow);
+
+    const bool hasNames = name_base_Icons && !name_base_Icons->empty();
+    std::string baseName = hasNames ? std::string() : std::string("image");
+    if (hasNames && imagesCount > 1 && static_cast<std::size_t>(imagesCount) != name_base_Icons->size())
+        baseName = name_base_Icons->front();
+    const auto* areaSprite = areaParent.GetComponent<engine::SlicedSprite>();
+    const engine::Vec2 shift = ParentAnchorShift(
+        areaSprite ? static_cast<int>(areaSprite->anchor) : static_cast<int>(Anchor::MiddleCenter), area);
+
+    engine::World& world = areaParent.GetWorld();
+    std::vector<engine::Object*> copies;
+    for (int i = 0; i < imagesCount; ++i)
+    {
+        engine::Object& copy = world.Instantiate(imagePrefab);
+        copy.SetLocalPosition({0.0f, 0.0f, 0.0f});
+        auto* sliced = copy.GetComponent<engine::SlicedSprite>();
+        auto* plain = sliced ? nullptr : copy.GetComponent<engine::SpriteRenderer>();
+        auto* masked = sliced || plain ? nullptr : copy.GetComponent<SpriteWithMask>();
+        float d = 1.0f;
+        if (baseName.empty())
+        {
+            const std::string& name = (*name_base_Icons)[static_cast<std::size_t>(i)];
+            copy.SetName(name);
+            engine::Vec2 shown = size;
+            if (sliced && sliced->SetSprite(std::string_view(name)) && sliced->GetSprite())
+                shown = sliced->GetSprite()->Size();
+            else if (plain && plain->SetSprite(std::string_view(name)))
+                shown = {plain->LocalRect().width, plain->LocalRect().height};
+            else if (masked)
+                if (auto texture = SpriteWithMask::LoadTexture(name))
+                {
+                    masked->SetTexture(texture);
+                    shown = {static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+                }
+            if (shown.x > 0.0f && shown.y > 0.0f) d = std::min(size.x / shown.x, size.y / shown.y);
+        }
+        else
+            copy.SetName(baseName + "_" + std::to_string(i));
+
+        copy.SetParent(&areaParent, true);
+        const float l = f * d;
+        if (sliced) sliced->dimensions = {l * size.x, l * size.y};
+        if (plain) copy.SetLocalScale({l, l, f});
+        // A masked quad is built at the template's size: scaling it gives the size asked for.
+        if (masked) copy.SetLocalScale({l, l, 1.0f});
+        for (const auto& child : copy.Children())
+        {
+            if (auto* childSprite = child->GetComponent<engine::SlicedSprite>())
+                childSprite->dimensions *= l;
+            else
+                child->SetLocalScale({l, l, f});
+        }
+        const engine::Vec2 at = shift + positions[static_cast<std::size_t>(i)];
+        copy.SetLocalPosition({at.x, at.y, -5.0f});
+        auto* collider = copy.GetComponent<engine::BoxCollider>();
+        if (!collider) collider = &copy.AddComponent<engine::BoxCollider>();
+        collider->size = {f * size.x, f * size.y, 1.0f};
+
+        ItemAnim* anim = copy.GetComponent<ItemAnim>();
+        if (!anim) anim = &copy.AddComponent<ItemAnim>();
+        anim->startPosition = copy.LocalPosition();
+        anim->targetPosition = (copies.empty() ? copy : *copies.front()).InverseTransformPoint(animTargetPos);
+        anim->itemId = i;
+        if (isColor && plain) plain->color = anim->SetColorPallete12(i);
+        if (auto* button = copy.GetComponent<ButtonS>()) button->SetScaleDef(copy.LocalScale().y);
+        copies.push_back(&copy);
+    }
+    return copies;
+}
+
+engine::Object* TaskUtils::CreatePrefabInArea(const engine::Object& instantObj, engine::Object& areaParent,
+                                              engine::Vec2 iconPaddings, float iconPosZ, bool isColor,
+                                              engine::Vec3 animTargetPos)
+{
+    const std::vector<std::string> noNames;
+    const std::vector<engine::Object*> made =
+        CreatePrefabsInArea(instantObj, &noNames, areaParent, 1, 0, 0, iconPaddings, iconPosZ, isColor,
+                            animTargetPos, static_cast<int>(Anchor::MiddleCenter), false, false);
+    return made.empty() ? nullptr : made.front();
+}
+
+std::vector<engine::Object*> TaskUtils::CreateObjsGrid(int rowCount, int colCount, engine::Object& areaParent,
+                                                       engine::Vec2 padding, int, float areaPadding)
+{
+    if (rowCount <= 0 || colCount <= 0) return {};
+    engine::World& world = areaParent.GetWorld();
+    const engine::Vec2 area = AreaSize(areaParent) * areaPadding;
+    engine::Object& grid = world.CreateObject("GridArea", &areaParent);
+    grid.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    grid.AddComponent<engine::BoxCollider>().size = {area.x, area.y, 0.0f};
+    const float cw = (area.x - padding.x * static_cast<float>(colCount + 1)) / static_cast<float>(colCount);
+    const float ch = (area.y - padding.y * static_cast<float>(rowCount + 1)) / static_cast<float>(rowCount);
+    const float m = std::min(cw, ch);
+    const float x0 = cw < ch
+                         ? -area.x / 2.0f + padding.x + m / 2.0f
+                         : (area.x - (padding.x + (padding.x + m) * static_cast<float>(colCount))) / 2.0f -
+                               area.x / 2.0f + padding.x + m / 2.0f;
+    const float y0 = area.y / 2.0f - padding.y - m / 2.0f;
+    std::vector<engine::Object*> cells;
+    for (int i = 0; i < rowCount * colCount; ++i)
+    {
+        const int r = i / colCount;
+        const int c = i % colCount;
+        engine::Object& cell = world.CreateObject("CellObj_" + std::to_string(i), &grid);
+        auto& collider = cell.AddComponent<engine::BoxCollider>();
+        collider.size = {m, m, 0.0f};
+        collider.SetEnabled(false);
+        cell.SetLocalPosition({x0 + (padding.x + m) * static_cast<float>(c),
+                               y0 - (padding.y + m) * static_cast<float>(r), -0.2f});
+        cells.push_back(&cell);
+    }
+    return cells;
+}
+
+// ---- flags and fades ----
+
+std::shared_ptr<engine::Texture> TaskUtils::GetLangFlagTexture(std::string_view langShortCode)
+{
+    const std::string fullCode = Localization::ToFullCode(langShortCode);
+    const auto named = Localization::htFlagsFileNames.find(langShortCode);
+    const std::string fileName =
+        named != Localization::htFlagsFileNames.end() ? named->second : "flag-" + fullCode + ".png";
+    const std::string path = Storage::GetLanguagesFlagsPath() + fileName;
+    std::shared_ptr<engine::Texture> texture;
+    if (!Storage::FileExists(path) || Settings::LoadAllFromWeb())
+    {
+        if (const auto& preloaded = Localization::flagsTextures)
+            if (const auto found = preloaded->find(fileName); found != preloaded->end())
+                texture = found->second;
+    }
+    else if (const auto bytes = Storage::ReadBytes(path))
+        texture = Storage::GetTextureFromByte(*bytes, path);
+    return texture ? texture : std::make_shared<engine::Texture>(1, 1);
+}
+
+void TaskUtils::DoFade(engine::SpriteBase& sprite, float endValue, float duration,
+                       std::function<void()> callback)
+{
+    auto& tweens = sprite.GetWorld().GetOrAddSystem<engine::TweenManager>();
+    // A running fade of this sprite ends first, its completion included.
+    tweens.Kill(sprite, true);
+    if (duration == 0.0f)
+    {
+        engine::Color color = sprite.color;
+        color.a = endValue;
+        sprite.color = color;
+        if (callback) callback();
+        return;
+    }
+    tweens.Fade(sprite, endValue, duration).OnComplete(std::move(callback));
+}
+
+void TaskUtils::DoFade(engine::SpriteBase& sprite, float endValue, float duration, float delay,
+                       std::function<void()> callback)
+{
+    sprite.StartRoutine(DoFadeIe(sprite, endValue, duration, delay, std::move(callback)));
+}
+
+engine::Routine TaskUtils::DoFadeIe(engine::SpriteBase& sprite, float endValue, float duration, float delay,
+                                    std::function<void()> callback)
+{
+    if (delay > 0.0f) co_await engine::WaitSeconds(delay);
+    DoFade(sprite, endValue, duration, std::move(callback));
+}
+
+void TaskUtils::RemoveTexture(engine::Object& go)
+{
+    const auto* drawable = go.GetComponent<engine::Drawable>();
+    if (!drawable || !drawable->material || !drawable->material->mainTexture) return;
+    if (drawable->material->mainTexture->readable) drawable->material->mainTexture->Destroy();
+}
+
+engine::Color TaskUtils::GetColorPixFromSpriteRenderer(const engine::Object& goColor)
+{
+    const auto* renderer = goColor.GetComponent<engine::SpriteRenderer>();
+    if (!renderer || !renderer->GetSprite() || !renderer->GetSprite()->GetTexture())
+        return {1.0f, 1.0f, 1.0f, 1.0f};
+    const engine::Vec2 bounds = renderer->GetSprite()->Size();
+    const engine::Vec3 scale = goColor.LocalScale();
+    const engine::Vec3 at = goColor.LocalPosition();
+    engine::Vec3 pointer = InputS::mousePosition();
+    if (const engine::Camera* camera = PelluviaController::mainCamera.Get())
+        pointer = camera->ScreenToWorldPoint(pointer);
+    const float u = (pointer.x - (at.x - bounds.x * 0.5f * scale.x)) / scale.x;
+    const float v = (pointer.y - (at.y - bounds.y * 0.5f * scale.y)) / scale.y;
+    return renderer->GetSprite()->GetTexture()->GetPixel(static_cast<int>(u), static_cast<int>(v));
+}
+
+// ---- random orders and texts ----
+
+std::vector<int> TaskUtils::RandomInt(int iCount)
+{
+    return TaskUtilsLetters::RandomInt(iCount);
+}
+
+std::vector<std::string> TaskUtils::RandomString(const std::vector<std::string>& strArr)
+{
+    std::vector<std::string> result = strArr;
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        const std::vector<int> perm = RandomInt(static_cast<int>(strArr.size()));
+        for (std::size_t k = 0; k < strArr.size() && k < perm.size(); ++k)
+            result[k] = strArr[static_cast<std::size_t>(perm[k])];
+        if (result != strArr) return result;
+    }
+    Dbg::LogDevWarning("The string array are not mixed !!!", "", "TaskUtils.RandomString", false);
+    return result;
+}
+
+std::u16string TaskUtils::RandomString(std::u16string_view strIn)
+{
+    return TaskUtilsLetters::RandomString(strIn);
+}
+
+// ---- geometry and grids ----
+
+float TaskUtils::GetAngleFromVector(engine::Vec3 posMouseWorld, engine::Vec3 posMouseWorldLast)
+{
+    return std::atan2(posMouseWorld.y - posMouseWorldLast.y, posMouseWorld.x - posMouseWorldLast.x) *
+           57.29578f;
+}
+
+engine::Vec2 TaskUtils::GetOptimalColRowCount(engine::Vec2 areaSize, engine::Vec2 objSizeOnlyForRatio,
+                                              int objCount, bool forLastColumnFill, bool forceMinRemainder)
+{
+    return TaskUtilsLetters::GetOptimalColRowCount(areaSize, objSizeOnlyForRatio, objCount, forLastColumnFill,
+                                                   forceMinRemainder);
+}
+
+engine::Vec2 TaskUtils::GetSimpleOptColRowCount(engine::Vec2 areaSize, int objCount)
+{
+    return TaskUtilsLetters::GetSimpleOptColRowCount(areaSize, objCount);
+}
+
+namespace
+{
+
+template <typename Change>
+std::shared_ptr<engine::Texture> ChangedCopy(const engine::Texture& tex, Change change)
+{
+    std::shared_ptr<engine::Texture> copy = tex.Clone();
+    std::vector<engine::Color32> pixels = copy->GetPixels32();
+    for (engine::Color32& pixel : pixels)
+    {
+        engine::Color color = pixel.ToColor();
+        if (change(color))
+            pixel = {static_cast<std::uint8_t>(std::lround(color.r * 255.0f)),
+                     static_cast<std::uint8_t>(std::lround(color.g * 255.0f)),
+                     static_cast<std::uint8_t>(std::lround(color.b * 255.0f)),
+                     static_cast<std::uint8_t>(std::lround(color.a * 255.0f))};
+    }
+    copy->SetPixels32(pixels);
+    copy->Apply();
+    return copy;
+}
+
+} // namespace
+
+std::shared_ptr<engine::Texture> TaskUtils::GenerateSilhouette(const engine::Texture& tex)
+{
+    return ChangedCopy(tex,
+                       [](engine::Color& color)
+                       {
+                           if (color.a <= 0.9f) return false;
+                           color = {0.99f, 0.99f, 0.99f, 0.4f};
+                           return true;
+                       });
+}
+
+std::shared_ptr<engine::Texture> TaskUtils::GenerateSillhouetteOld(const engine::Texture& tex)
+{
+    return ChangedCopy(tex,
+                       [](engine::Color& color)
+                       {
+                           if (color.r >= 0.9f && color.g >= 0.9f && color.b >= 0.9f) return false;
+                           color.a = 0.0f;
+                           return true;
+                       });
+}
+
+engine::Vec2 TaskUtils::GetMaxSizeFromVertices(const std::vector<engine::Vec2>& Vertecses)
+{
+    if (Vertecses.empty()) return {0.0f, 0.0f};
+    engine::Vec2 low = Vertecses.front();
+    engine::Vec2 high = Vertecses.front();
+    for (const engine::Vec2& point : Vertecses)
+    {
+        low = glm::min(low, point);
+        high = glm::max(high, point);
+    }
+    return high - low;
+}
+
+engine::Vec2 TaskUtils::GetCenterOfPolygon(const std::vector<engine::Vec2>& Vertecses)
+{
+    if (Vertecses.empty()) return {0.0f, 0.0f};
+    engine::Vec2 mean{0.0f};
+    for (const engine::Vec2& point : Vertecses)
+        mean += point;
+    mean /= static_cast<float>(Vertecses.size());
+    engine::Vec2 weighted{0.0f};
+    float total = 0.0f;
+    for (std::size_t k = 0; k < Vertecses.size(); ++k)
+    {
+        const engine::Vec2 p = Vertecses[k];
+        const engine::Vec2 q = Vertecses[(k + 1) % Vertecses.size()];
+        const float area = TrSquare(mean.x, mean.y, p.x, p.y, q.x, q.y);
+        weighted += area * (mean + p + q) / 3.0f;
+        total += area;
+    }
+    return total > 0.0f ? weighted / total : mean;
+}
+
+float TaskUtils::TrSquare(float x1, float y1, float x2, float y2, float x3, float y3)
+{
+    return std::abs((x2 - x3) * (y1 - y3) - (x1 - x3) * (y2 - y3)) / 2.0f;
+}
+
+// ---- clouds, letter tiles and run-time sprite sets ----
+
+std::vector<engine::Object*> TaskUtils::CreateTk2dImageObjsFromTextures(
+    engine::Object& parentObj, const std::vector<std::string>& imagesNames,
+    const std::vector<engine::Vec2>& sizesTex, const std::vector<std::shared_ptr<engine::Texture>>& textures,
+    bool isSlisedSprite, std::string_view collectionName)
+{
+    const std::size_t n = textures.size();
+    std::vector<std::string> names = imagesNames;
+    if (names.size() == 1 && n > 1)
+    {
+        names.clear();
+        for (std::size_t i = 0; i < n; ++i)
+            names.push_back(imagesNames.front() + "_" + std::to_string(i));
+    }
+    const auto sizeOf = [&](std::size_t i)
+    {
+        return sizesTex.size() == 1 ? sizesTex.front()
+                                    : (i < sizesTex.size() ? sizesTex[i] : engine::Vec2(0.0f));
+    };
+
+    engine::Object* root = SpriteCollectionUtils::CreateCollection(textures, names, isSlisedSprite, true);
+    if (!root) return {};
+    SpriteCollectionUtils::SetCreatedCollection(parentObj, collectionName);
+    engine::Object* first = root->FindChild("sprite");
+    if (!first) return {};
+    std::vector<engine::Object*> objs;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        engine::Object& object = i == 0 ? *first : parentObj.GetWorld().Instantiate(*first);
+        if (i > 0) object.SetLocalPosition({0.0f, 0.0f, 0.0f});
+        if (i < names.size()) object.SetName(names[i]);
+        const engine::Vec2 size = sizeOf(i);
+        if (auto* sliced = object.GetComponent<engine::SlicedSprite>())
+        {
+            sliced->SetSprite(static_cast<int>(i));
+            sliced->dimensions = size;
+        }
+        else if (auto* plain = object.GetComponent<engine::SpriteRenderer>())
+        {
+            plain->SetSprite(static_cast<int>(i));
+            const float width = plain->LocalRect().width;
+            const float k = width > 0.0f ? size.x / width : 1.0f;
+            object.SetLocalScale({k, k, 1.0f});
+        }
+        objs.push_back(&object);
+    }
+    return objs;
+}
+
+std::vector<PelItemBase*>
+TaskUtils::CreateCloudsObjs(engine::Object& parentTrf, const std::vector<std::string>& shortTexts,
+                            const std::vector<std::string>& cloudsText,
+                            const std::vector<std::shared_ptr<engine::Texture>>& textures, float alfa,
+                            float PosZ, bool isCarousel3D, float itemHeight,
+                            const std::vector<std::shared_ptr<engine::Texture>>& textureHighlighting)
+{
+    engine::World& world = parentTrf.GetWorld();
+    engine::Object& prefab = ToolkitTemplates::Cloud(world, isCarousel3D ? "CloudPersp" : "Cloud");
+    const std::size_t n = cloudsText.size();
+    std::vector<PelItemBase*> items(n, nullptr);
+    std::vector<engine::Object*> clouds(n, nullptr);
+    const auto textAt = [](const std::vector<std::string>& list, std::size_t k)
+    { return k < list.size() ? list[k] : std::string(); };
+    for (std::size_t k = 0; k < n; ++k)
+    {
+        engine::Object& cloud = world.Instantiate(prefab, &parentTrf);
+        clouds[k] = &cloud;
+        const engine::Vec3 local = cloud.LocalPosition();
+        cloud.SetLocalPosition({local.x, local.y, PosZ});
+        cloud.SetName(prefab.Name() + "_" + std::to_string(k));
+        engine::Object* textBox = cloud.FindChild("textBox");
+        auto* textBoxCollider = textBox ? textBox->GetComponent<engine::BoxCollider>() : nullptr;
+        std::string shown;
+        if (IPelText* text = textBox ? UTextCreate::CreateUiTextGO(textBox, "TextMesh", true) : nullptr)
+        {
+            text->SetColor(AppConstants::defaultBlackColor);
+            if (textBoxCollider)
+                text->SetTextContainerSize({textBoxCollider->size.x, textBoxCollider->size.y});
+            text->FontSize(40.0f, 15.0f);
+            if (isCarousel3D)
             {
-                if (engine::Object* gone = object.Get()) world.Destroy(*gone);
-                if (callback) callback();
-            });
+                text->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+                shown = textAt(cloudsText, k);
+            }
+            else
+            {
+                text->SetLineSpacing(PelluviaController::defaultFontLineSpacing() * 0.8f);
+                shown = textAt(shortTexts, k);
+            }
+            text->SetText(std::string_view(shown));
+        }
+        auto& item = cloud.AddComponent<CloudItem>();
+        item.itemId = static_cast<int>(k);
+        item.SetText(shown.empty() ? textAt(cloudsText, k) : shown);
+        items[k] = &item;
+        if (textBoxCollider) textBoxCollider->SetEnabled(false);
+        if (!isCarousel3D) item.SetColorEffect({1.0f, 1.0f, 1.0f, alfa});
+    }
+
+    // The template's picture box gives the 2D picture size; the template itself stays as it is.
+    engine::Vec2 picture{0.0f};
+    if (isCarousel3D)
+    {
+        const auto* first = n > 0 ? clouds.front()->GetComponent<engine::BoxCollider>() : nullptr;
+        picture = itemHeight > 0.0f
+                      ? engine::Vec2(itemHeight)
+                      : (first ? engine::Vec2(first->size.x, first->size.y) : engine::Vec2(0.0f));
+    }
+    else if (const engine::Object* imageBox = prefab.FindChild("imageBox"))
+    {
+        if (const auto* box = imageBox->GetComponent<engine::BoxCollider>())
+            picture = {box->size.x, box->size.y};
+    }
+
+    std::vector<engine::Vec2> sizes;
+    std::vector<engine::Object*> images;
+    if (isCarousel3D)
+    {
+        for (const auto& texture : textures)
+        {
+            const float aspect = texture && texture->Height() > 0 ? static_cast<float>(texture->Width()) /
+                                                                        static_cast<float>(texture->Height())
+                                                                  : 1.0f;
+            sizes.push_back({picture.y * aspect, picture.y});
+        }
+        if (!textureHighlighting.empty())
+        {
+            const std::vector<engine::Object*> highlights = CreateTk2dImageObjsFromTextures(
+                parentTrf, {"highlighting"}, sizes, textureHighlighting, true, "highlighting");
+            for (std::size_t k = 0; k < n && k < sizes.size(); ++k)
+            {
+                if (auto* box = clouds[k]->GetComponent<engine::BoxCollider>())
+                {
+                    box->size = {sizes[k].x, sizes[k].y, 0.0f};
+                    box->center = {0.0f, sizes[k].y / 2.0f, 0.0f};
+                }
+                if (k >= highlights.size()) continue;
+                engine::Object& highlight = *highlights[k];
+                highlight.SetParent(clouds[k], false);
+                highlight.SetLocalPosition({0.0f, 0.0f, 1.0f});
+                if (auto* sliced = highlight.GetComponent<engine::SlicedSprite>())
+                {
+                    sliced->dimensions = sizes[k];
+                    sliced->anchor = engine::Anchor::LowerCenter;
+                }
+                if (auto* shape = clouds[k]->GetComponent<CircleSprite>())
+                {
+                    shape->conturSel = &highlight;
+                    shape->SelectEffect(false);
+                }
+            }
+        }
+        images = CreateTk2dImageObjsFromTextures(parentTrf, {"image"}, sizes, textures, true);
+    }
+
+    for (std::size_t k = 0; k < n; ++k)
+    {
+        engine::Object& cloud = *clouds[k];
+        engine::Object* textBox = cloud.FindChild("textBox");
+        engine::Object* imageBox = cloud.FindChild("imageBox");
+        const std::shared_ptr<engine::Texture> texture = k < textures.size() ? textures[k] : nullptr;
+        if (!texture)
+        {
+            engine::Object* text = textBox ? textBox->FindChild("TextMesh") : nullptr;
+            if (!text || !imageBox) continue;
+            text->SetParent(imageBox, false);
+            if (const auto* box = imageBox->GetComponent<engine::BoxCollider>())
+                if (IPelText* label = text->GetComponent<IPelText>())
+                {
+                    label->SetTextContainerSize({0.99f * box->size.x, box->size.y});
+                    label->SetCanvasOverrideSorting(true);
+                }
+        }
+        else if (isCarousel3D)
+        {
+            const auto* body = cloud.GetComponent<engine::BoxCollider>();
+            const auto* textBoxCollider = textBox ? textBox->GetComponent<engine::BoxCollider>() : nullptr;
+            if (textBox && body && textBoxCollider)
+                textBox->SetLocalPosition(
+                    {0.0f, -body->size.y / 2.0f - textBoxCollider->size.y / 2.0f, -2.0f});
+            if (k < images.size())
+            {
+                images[k]->SetParent(&cloud, false);
+                images[k]->SetLocalPosition({0.0f, sizes[k].y / 2.0f, -1.0f});
+            }
+        }
+        else if (auto* shape = cloud.GetComponent<CircleSprite>(); shape && imageBox)
+        {
+            const engine::Vec3 at = imageBox->Position();
+            shape->CreateTextureQuad(picture, texture, {at.x, at.y}, 1.0f);
+            shape->SelectEffect(false);
+        }
+    }
+    prefab.SetActive(false);
+    world.Destroy(prefab);
+    return items;
+}
+
+engine::Object* TaskUtils::CreateRotatingLetterPrefab()
+{
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    engine::Object& tile = ToolkitTemplates::RotatingLetter(*world);
+    const auto addLetter = [](engine::Object& face, std::string name, std::string_view color)
+    {
+        IPelText* text = UTextCreate::CreateUiTextGO(&face, std::move(name), true);
+        if (!text) return;
+        text->SetColor(ColorUtils::HexToColor(color, "TaskUtils"));
+        if (const auto* sprite = face.GetComponent<engine::SlicedSprite>())
+        {
+            const engine::Rect bounds = sprite->LocalRect();
+            text->SetTextContainerSize({0.9f * bounds.width, 0.9f * bounds.height});
+        }
+        text->FontSize(45.0f);
+    };
+    if (engine::Object* front = tile.FindChild("letterSprW"))
+    {
+        addLetter(*front, "letterMesh", "#6E3000FF");
+        if (engine::Object* back = front->FindChild("letterSprC"))
+        {
+            addLetter(*back, "letterMeshC", "#381A00FF");
+            if (engine::Object* letter = back->FindChild("letterMeshC"))
+                letter->SetLocalRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        }
+    }
+    // The lesson scene's class lives above the toolkit; its object is reached through the
+    // instance the handle names.
+    if (auto* scene = dynamic_cast<engine::Component*>(
+            engine::Instance::Resolve(PelluviaController::_LessonScene.RawSlot())))
+        tile.SetParent(&scene->GetObject(), false);
+    tile.SetLocalPosition({0.0f, 0.0f, PelluviaController::ScreenHeight});
+    return &tile;
+}
+
+// ---- destroying ----
+
+namespace
+{
+
+// Empties the holder: everything under it goes at the end of the frame.
+void DestroyHeld(engine::Object& holder)
+{
+    for (const auto& child : holder.Children())
+        holder.GetWorld().Destroy(*child);
+}
+
+} // namespace
+
+void TaskUtils::DestroyTrf(engine::Object* transf)
+{
+    if (!transf) return;
+    engine::Object* holder = PelluviaController::forDestroyTrf.Get();
+    if (!holder)
+    {
+        // Without the holder the object still leaves its parent at once.
+        transf->SetParent(nullptr, true);
+        transf->GetWorld().Destroy(*transf);
+        return;
+    }
+    transf->SetParent(holder, true);
+    DestroyHeld(*holder);
+}
+
+void TaskUtils::DestroyObjs(const std::vector<engine::Object*>& objs)
+{
+    if (objs.empty()) return;
+    engine::Object* holder = PelluviaController::forDestroyTrf.Get();
+    for (engine::Object* object : objs)
+    {
+        if (holder)
+            object->SetParent(holder, true);
+        else
+        {
+            object->SetParent(nullptr, true);
+            object->GetWorld().Destroy(*object);
+        }
+    }
+    if (holder) DestroyHeld(*holder);
+}
+
+// ---- small factories ----
+
+PelSprite* TaskUtils::CreateSwipeHandlerObj(engine::Object* pTrfm, engine::Vec3 lPos)
+{
+    const float p = PelluviaController::padding;
+    PelSprite* handle = PelSprite::CreateSpriteFromCollection(
+        "SwipeHandler", pTrfm, {5.0f * p, 0.6f * p}, "ButtonIconCollection", "circleR40", false, false, 0.5f);
+    if (!handle) return nullptr;
+    handle->SetColor(Theme(PelluviaColors::DragHandle));
+    handle->GetObject().SetLocalPosition(lPos);
+    return handle;
+}
+
+void TaskUtils::ResetForTests()
+{
+    state = TaskUtilsState{};
 }
 
 } // namespace pelluvia

@@ -3,7 +3,7 @@
 #include "app/PelluviaController.h"
 #include "content/TaskBehaviour.h"
 #include "content/tasks/Task.h"
-#include "tasks/framework/ScorePanel.h"
+#include "scores/ScorePanel.h"
 #include "tasks/framework/TaskScript.h"
 #include "tasks/toolkit/BackgroundImageScript.h"
 

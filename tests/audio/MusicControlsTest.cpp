@@ -9,6 +9,7 @@
 #include "content/Lesson.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/CircleTimerScript.h"
+#include "ui/IPelText.h"
 #include "ui/PelText.h"
 #include "ui/TimerScript.h"
 
@@ -180,14 +181,20 @@ TEST_F(MusicIconControllerTest, InitWritesTheTextsAndShowsTheIcon)
     const engine::Object* title = item->FindChild("Discript");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->LocalPosition(), engine::Vec3(0.0f, 180.5f, -1.0f));
-    const engine::Text& titleText = *title->GetComponent<engine::Text>();
-    EXPECT_FLOAT_EQ(titleText.settings.width, (100.0f - 8.0f) / 2.0f)
+    ASSERT_NE(title->GetComponent<PelText>(), nullptr);
+    IPelText& titleText = *title->GetComponent<PelText>();
+    EXPECT_EQ(titleText.Text(), u"Song of Joy");
+    EXPECT_FLOAT_EQ(titleText.TextContainerSize().x, (100.0f - 8.0f) / 2.0f)
         << "the screen width less 4 paddings, unscaled";
-    EXPECT_FLOAT_EQ(titleText.settings.height, 56.0f);
-    EXPECT_EQ(titleText.settings.pivot, engine::Vec2(0.5f, 0.0f));
-    EXPECT_TRUE(titleText.settings.autoFit);
-    EXPECT_EQ(titleText.settings.autoFitMaxSize, 40);
-    EXPECT_EQ(titleText.settings.autoFitMinSize, 15);
+    EXPECT_FLOAT_EQ(titleText.TextContainerSize().y, 56.0f);
+    EXPECT_EQ(titleText.Pivot(), engine::Vec2(0.5f, 0.0f));
+    // Fitted between 15 and 40: the title is drawn at a size in that range and stays in its box.
+    EXPECT_GE(titleText.FontSizeUsedForBestFit(), 15.0f);
+    EXPECT_LE(titleText.FontSizeUsedForBestFit(), 40.0f);
+    const TextBox drawn = titleText.GetPhraseBounds(0, static_cast<int>(titleText.Text().size()) - 1);
+    EXPECT_FALSE(drawn.IsEmpty());
+    EXPECT_LE(drawn.size.x, titleText.TextContainerSize().x + 1e-3f);
+    EXPECT_LE(drawn.size.y, titleText.TextContainerSize().y + 1e-3f);
     const engine::Text& subText = *item->FindChild("DiscriptSub")->GetComponent<engine::Text>();
     EXPECT_NEAR(subText.GetColor().r, 0xF8 / 255.0f, 1e-3f);
     EXPECT_NEAR(subText.GetColor().b, 0xA3 / 255.0f, 1e-3f);
@@ -195,7 +202,8 @@ TEST_F(MusicIconControllerTest, InitWritesTheTextsAndShowsTheIcon)
     const engine::Object* price = icon->ScoreObj->FindChild("Text");
     ASSERT_NE(price, nullptr);
     EXPECT_EQ(price->LocalPosition(), engine::Vec3(15.9f, -20.0f, -1.0f));
-    EXPECT_EQ(price->GetComponent<engine::Text>()->settings.width, 80.0f) << "sized like the frame";
+    ASSERT_NE(price->GetComponent<PelText>(), nullptr);
+    EXPECT_EQ(price->GetComponent<PelText>()->TextContainerSize().x, 80.0f) << "sized like the frame";
     icon->SetScore(u"150");
     EXPECT_EQ(icon->GetScore(), u"150");
     icon->Paid();

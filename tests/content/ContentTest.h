@@ -55,7 +55,7 @@ protected:
         engine::FileSystem::SetDataFolder(root / "data");
         ASSERT_TRUE(Settings::OpenStore(root / "prefs.sqlite"));
         DeviceInfo::applicationVersion = "2.0.300";
-        Scores::currLangScores = std::make_unique<Scores>();
+        Scores::currLangScores = &Scores::LangScores(Settings::Language());
         Storage::SetResultsUser(User::GetCurrent().GetIdentifier());
         engine::Object& wiring = driver.world.CreateObject("Wiring");
         LessonResultScores::Connect(wiring);

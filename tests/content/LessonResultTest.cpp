@@ -179,7 +179,7 @@ TEST_F(LessonResultTest, ThePerLevelTableHasASlotPerLevelAndADiamondSlot)
     EXPECT_EQ(table[4].score, 5); // diamonds of the results of tasks with a level text
     EXPECT_FALSE(table[4].isDone);
     EXPECT_EQ(table[4].progress, 0);
-    EXPECT_EQ(Scores::currLangScores->lessonScores[77].size(), 5u);
+    EXPECT_EQ(Scores::currLangScores->ScoreAndIsDoneHashT[77].size(), 5u);
     EXPECT_EQ(Scores::GetLevelsScoresString(result), "0,5,2+,0,5,0,66,100,0");
 
     // With the universal level shown, slot L - 1 holds every task that has a level text.

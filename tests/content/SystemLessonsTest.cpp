@@ -252,7 +252,7 @@ TEST_F(SystemLessonsTest, ADoneFirstLessonIsNotFetchedButSystemLessonsAreStillLo
     const auto first = Regular(1);
     const auto share = System(59, 0, "share_scene");
     OneSection({first});
-    pelluvia::Scores::currLangScores = std::make_unique<pelluvia::Scores>();
+    pelluvia::Scores::currLangScores = &pelluvia::Scores::LangScores("en");
     pelluvia::Scores::currLangScores->SaveScoresAndIsDoneByLevel(
         1, std::vector<pelluvia::ScoreAndIsDone>(6, pelluvia::ScoreAndIsDone{true, 3, 1, 1, 100}));
 
@@ -260,7 +260,7 @@ TEST_F(SystemLessonsTest, ADoneFirstLessonIsNotFetchedButSystemLessonsAreStillLo
     EXPECT_FALSE(Controller::IsDownloading(*first));
     EXPECT_TRUE(Controller::isSysLessonsDownloadInProgress);
     ASSERT_TRUE(RunUntil([] { return !Controller::isSysLessonsDownloadInProgress; }));
-    pelluvia::Scores::currLangScores.reset();
+    pelluvia::Scores::currLangScores = nullptr;
     ExpectInvariantForAll();
 }
 

@@ -1,17 +1,20 @@
 #include "FixtureScene.h"
-#include "XvfbDisplay.h"
 
 #include "engine/core/Camera.h"
 #include "engine/render/CameraTarget.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
 #include "engine/render/Texture.h"
 #include "tests/support/FrameDriver.h"
+#include "tests/support/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -217,6 +220,73 @@ TEST_F(GlBackendTest, CameraDrawsIntoRenderTextureShownOnScreenAndReadBack)
     engine::Texture copy(16, 16);
     ASSERT_TRUE(renderer->ReadPixels(*target, copy, {0, 0, 16, 16}));
     EXPECT_EQ(copy.GetPixel32(8, 8), (Color32{0, 0, 255, 255}));
+}
+
+} // namespace
+
+namespace
+{
+
+// Texts shown from their pictures look as drawn glyph by glyph: in the fixture's masked scroll
+// view, turned, shadowed and outlined, half transparent, at fractions of a pixel and in a
+// canvas, over sprites. Then a still frame is skipped and still reads back the same.
+TEST_F(GlBackendTest, TextPicturesMatchTheGlyphsAndSkippedFramesReadTheSame)
+{
+    test::FixtureScene scene(driver.world);
+    auto addText = [&](const char* utf8, engine::Vec3 at, float degrees, engine::Color color)
+    {
+        engine::Object& o = driver.world.CreateObject("text");
+        o.SetLocalPosition(at);
+        o.SetLocalEulerAngles({0, 0, degrees});
+        auto& t = o.AddComponent<engine::Text>();
+        t.SetText(utf8);
+        t.settings.width = 140;
+        t.settings.height = 30;
+        t.settings.fontSize = 16;
+        t.settings.color = color;
+        return &t;
+    };
+    addText("Turned <b>bold</b> text", {90, -20, -2}, 25, {1, 1, 1, 1});
+    engine::Text* effects = addText("Shadow and outline", {80, 60.37f, -2}, 0, {1, 0.8f, 0.2f, 1});
+    effects->settings.shadow.enabled = true;
+    effects->settings.outline.enabled = true;
+    effects->settings.outline.color = {0, 0, 0, 0.7f};
+    addText("Half see-through", {-60.5f, -45.25f, -2}, 0, {1, 1, 1, 0.5f});
+    addText("In a canvas", {-100, 30, 1}, -10, {1, 0.5f, 0.5f, 1})
+        ->GetObject()
+        .AddComponent<engine::Canvas>()
+        .overrideSorting = true;
+
+    renderer->SetPictureCache(false);
+    const auto glyphs = Frame();
+    ASSERT_NE(glyphs, nullptr);
+    EXPECT_EQ(renderer->Stats().pictures, 0);
+
+    renderer->SetPictureCache(true);
+    driver.Step(); // drawn glyph by glyph once more, then from pictures
+    const auto pictures = Frame();
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_EQ(renderer->Stats().pictures, 8) << "the fixture's four rows in view and the four texts";
+    int worst = 0;
+    for (int y = 0; y < glyphs->Height(); ++y)
+        for (int x = 0; x < glyphs->Width(); ++x)
+        {
+            const Color32 a = glyphs->GetPixel32(x, y), b = pictures->GetPixel32(x, y);
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    EXPECT_LE(worst, 2) << "only the rounding of premultiplied colour may differ";
+
+    driver.Steps(3);
+    EXPECT_TRUE(renderer->Stats().skipped);
+    const auto still = renderer->CaptureScreen();
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->RawData().size(), pictures->RawData().size());
+    EXPECT_TRUE(std::equal(still->RawData().begin(), still->RawData().end(), pictures->RawData().begin()))
+        << "a skipped frame leaves the last one readable";
+
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
+    EXPECT_TRUE(
+        engine::ImageCodec::SavePng(*pictures, exe.parent_path() / "test-output" / "text_pictures.png"));
 }
 
 } // namespace

@@ -73,4 +73,31 @@ TEST(MaterialTest, DrawStateCarriesTilingAndEachVariantsProperties)
     EXPECT_EQ(engine::DrawState::FromMaterial(&plain).texture, nullptr) << "a destroyed texture draws white";
 }
 
+TEST(MaterialTest, ParsedResourcesSetShaderBlendColourTilingAndProperties)
+{
+    const auto mask =
+        Material::Parse(R"({"shader": "SoftMask", "blend": "Additive", "color": [1, 0.5, 0, 0.25],
+        "mainTextureScale": [2, 3], "mainTextureOffset": [0.5, 0],
+        "properties": {"_AlphaUV": [10, 0], "_EffectAmount": 0.5}})");
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->shader, ShaderKind::SoftMask);
+    EXPECT_EQ(mask->blend, engine::BlendMode::Additive);
+    EXPECT_EQ(mask->color, (engine::Color{1, 0.5f, 0, 0.25f}));
+    EXPECT_EQ(mask->mainTextureScale, engine::Vec2(2, 3));
+    EXPECT_EQ(mask->mainTextureOffset, engine::Vec2(0.5f, 0));
+    EXPECT_EQ(mask->GetVector("_AlphaUV"), engine::Vec4(10, 0, 0, 0));
+    EXPECT_EQ(mask->GetFloat("_EffectAmount"), 0.5f);
+
+    const auto plain = Material::Parse("{}");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->shader, ShaderKind::Default);
+    EXPECT_EQ(plain->color, engine::Color{});
+    EXPECT_EQ(plain->mainTextureScale, engine::Vec2(1.0f));
+
+    engine::Log::SetEchoToStderr(false);
+    EXPECT_EQ(Material::Parse("[1, 2]"), nullptr);
+    EXPECT_EQ(Material::Parse("not json"), nullptr);
+    engine::Log::SetEchoToStderr(true);
+}
+
 } // namespace

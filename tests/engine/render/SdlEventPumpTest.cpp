@@ -96,3 +96,36 @@ TEST_F(SdlEventPumpTest, ResizeSetsScreenAndSafeAreaAndCloseQuits)
 }
 
 } // namespace
+
+namespace
+{
+
+// What may wipe the window's picture asks once for the next frame to be drawn and shown.
+TEST_F(SdlEventPumpTest, WindowEventsThatMayWipeThePictureAskOnceForARedraw)
+{
+    struct Case
+    {
+        Uint8 event;
+        bool wipes;
+    };
+    const Case cases[] = {
+        {SDL_WINDOWEVENT_SHOWN, true},        {SDL_WINDOWEVENT_EXPOSED, true},
+        {SDL_WINDOWEVENT_SIZE_CHANGED, true}, {SDL_WINDOWEVENT_MAXIMIZED, true},
+        {SDL_WINDOWEVENT_RESTORED, true},     {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+        {SDL_WINDOWEVENT_MOVED, false},       {SDL_WINDOWEVENT_ENTER, false},
+    };
+    EXPECT_FALSE(pump.TakeExposed());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.event));
+        SDL_Event e = Event(SDL_WINDOWEVENT);
+        e.window.event = c.event;
+        e.window.data1 = 200;
+        e.window.data2 = 100;
+        Send(e);
+        EXPECT_EQ(pump.TakeExposed(), c.wipes);
+        EXPECT_FALSE(pump.TakeExposed()) << "once";
+    }
+}
+
+} // namespace

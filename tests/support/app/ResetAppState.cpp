@@ -2,6 +2,7 @@
 
 #include "app/AppConfig.h"
 #include "app/AppRoot.h"
+#include "app/BackController.h"
 #include "app/AppStateController.h"
 #include "app/ColorUtils.h"
 #include "app/CoreSettings.h"
@@ -35,7 +36,9 @@
 #include "player/DonePanel.h"
 #include "player/LessonScoreStars.h"
 #include "player/TransitionScreen.h"
+#include "scores/AmplitudeS.h"
 #include "scores/PlayGamesScript.h"
+#include "scores/ScorePanel.h"
 #include "scores/Scores.h"
 #include "settings/ABTesting.h"
 #include "settings/Features.h"
@@ -51,11 +54,20 @@
 #include "storage/Storage.h"
 #include "storage/TexturePacker.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
-#include "tasks/framework/ScorePanel.h"
+#include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScript.h"
 #include "tasks/media/VideoScreen.h"
+#include "ui/ButtonS.h"
+#include "ui/ButtonS_UI.h"
 #include "ui/DialogM.h"
+#include "ui/InputS.h"
+#include "ui/ItemAnim.h"
+#include "ui/LetterZoom.h"
 #include "ui/MessageBox.h"
+#include "ui/PelInputText.h"
+#include "ui/TaskUtilsLetters.h"
+#include "ui/TouchScreenKeyb.h"
+#include "ui/UTextCreate.h"
 
 namespace test
 {
@@ -80,14 +92,26 @@ void ResetAppState()
     // task screens
     VideoScreen::instance.Reset();
     TaskColorizeImageScript::isDoneBar = false;
+    TaskScript::ResetForTests();
+    HandHelper::ResetForTests();
     TaskScript::newDoneButtonStyle = false;
-    ScorePanel::isTopBar = false;
+    ScorePanel::ResetForTests();
     // scores, audio, ui
     PlayGamesScript::ResetForTests();
-    Scores::currLangScores.reset();
+    AmplitudeS::Instance().ResetForTests();
+    Scores::ResetForTests();
     BackgrdMusicController::DEFAULT_MUSIC_PATH.clear();
     DialogM::ResetForTests();
     MessageBox::ResetForTests();
+    ButtonS_UI::ResetForTests();
+    ButtonS::ResetForTests();
+    InputS::ResetForTests();
+    ItemAnim::ResetForTests();
+    UTextCreate::Reset();
+    PelInputText::ResetForTests();
+    TouchScreenKeyb::ResetForTests();
+    LetterZoom::ResetForTests();
+    TaskUtilsLetters::ResetForTests();
     // content
     TaskWebViewBehaviour::SetWebViewFactory({});
     DownloadLessonAssetsController::ResetForTests();
@@ -121,6 +145,7 @@ void ResetAppState()
     Logs::ResetForTests();
     PelluviaController::ResetForTests();
     AppConfig::ResetForTests();
+    BackController::ResetForTests();
     AppRoot::ResetForTests();
     // platform
     AnalyticsClient::Instance().ResetForTests();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/render/RenderBackend.h"
+
+#include <memory>
+
+namespace engine
+{
+class World;
+}
+
+namespace bench
+{
+
+// The screen the drawing benchmarks draw, in pixels: the app's window size.
+constexpr int screenWidth = 1280;
+constexpr int screenHeight = 720;
+
+// Mesa's software renderer: under Xvfb (DISPLAY set) a hidden window, or a shown one when
+// `shown` (so frames are presented as the app presents them); without a display SDL's
+// off-screen driver. nullptr, logged, when no context can be made.
+std::unique_ptr<engine::RenderBackend> SoftwareGl(bool shown = false);
+
+// CPU time of the whole process (the software renderer's threads included), in seconds.
+double ProcessCpuSeconds();
+
+// A screen of the widget kit's kind, at one unit per pixel under a camera as the app's: a title
+// bar, six cards and twelve buttons as 9-sliced shapes of the app's ButtonIconCollection, twelve
+// icons from resources/Textures and 60 texts (titles, labels, card lines) on the system fonts.
+void BuildWidgetScreen(engine::World& world);
+
+} // namespace bench

@@ -1,0 +1,482 @@
+#include "scores/ScorePanel.h"
+
+#include "app/AppConfig.h"
+#include "app/ColorUtils.h"
+#include "app/ProgressIndicator.h"
+#include "app/TextUtils.h"
+#include "content/Lesson.h"
+#include "platform/TimeUtils.h"
+#include "scores/DiamondScorePanel.h"
+#include "scores/StarScorePanel.h"
+#include "ui/IPelText.h"
+#include "ui/PelSprite.h"
+#include "ui/UTextCreate.h"
+#include "ui/WidgetParts.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelluvia
+{
+namespace
+{
+
+engine::Color Theme(PelluviaColors role, engine::Color fallback)
+{
+    const auto it = ColorUtils::pelluviaColors.find(role);
+    return it == ColorUtils::pelluviaColors.end() ? fallback : it->second;
+}
+
+float Now()
+{
+    return static_cast<float>(TimeUtils::RealtimeSinceStartup());
+}
+
+// The frame's height before the new style's reduction.
+float FrameHeight()
+{
+    return 5.0f * PelluviaController::padding;
+}
+
+} // namespace
+
+void ScorePanel::CreateCounter(bool stars, std::string name, std::string iconSprite, int direction)
+{
+    isStars = stars;
+    DirectionToShiftScoreBoard = direction;
+    engine::Object& object = GetObject();
+    object.SetName(std::move(name));
+    const float p = padding;
+    if (isTopBar && !shared.topbarObj) BuildTopBar();
+    engine::Object* parent = isTopBar ? shared.topbarObj.Get() : objectsTrf.Get();
+    if (parent) object.SetParent(parent, false);
+    object.SetLocalPosition({0.0f, isTopBar ? 0.0f : ScreenHeight, -0.5f * p});
+
+    const float b = isTopBar ? 0.8f : 1.0f;
+    scoreTextMesh = UTextCreate::CreateUiTextGO(&object, "Text", false);
+    if (scoreTextMesh)
+    {
+        scoreTextMesh->SetTextContainerSize({ScreenWidth * 0.5f, 50.0f * b});
+        scoreTextMesh->FontSize(std::floor(36.0f * b));
+        scoreTextMesh->SetColor(Theme(PelluviaColors::TextDefault, {0.2f, 0.15f, 0.1f, 1.0f}));
+        scoreTextMesh->SetAlignment(4);
+    }
+
+    frame = &object.AddComponent<engine::SlicedSprite>();
+    if (auto sprite = WidgetParts::CollectionSprite(object.GetWorld(), "Icon1Collection", "128xPanel",
+                                                    engine::Anchor::MiddleCenter))
+        frame->SetSprite(std::move(sprite));
+    frame->border = {0.45f, 0.45f, 0.45f, 0.45f};
+    const float frameHeight = FrameHeight() * (isTopBar ? 0.7f * b : 1.0f);
+    frame->scale = {1.0f, 1.0f};
+    frame->dimensions = {3.0f * p * 100.0f, frameHeight * 100.0f};
+    if (frame->GetSprite()) frame->dimensions *= frame->GetSprite()->PixelsPerUnit() / 100.0f;
+    // The new style draws the counters on the bar's own background.
+    frame->SetEnabled(!isTopBar);
+    panelCollider = &object.AddComponent<engine::BoxCollider>();
+    panelCollider->size = {frame->Size().x, frame->Size().y, 0.0f};
+    aminSprWidth = 3.0f * p;
+
+    // The icon stands where the skeletal animation of the counter would: a fixed-width
+    // picture, as wide as the room reserved for the animation.
+    if (PelSprite* icon = PelSprite::CreateSpriteFromCollection("scoreIcon", &object, {2.4f * p, 2.4f * p},
+                                                                "Icon1Collection", iconSprite, false, false,
+                                                                0.0f, 1.0f, engine::Anchor::MiddleCenter))
+        scoreIcon = &icon->GetObject();
+    RefreshScore(true, true);
+}
+
+void ScorePanel::BuildTopBar()
+{
+    engine::World* world = engine::World::Current();
+    if (!world) return;
+    const float p = padding;
+    const float naviH = NaviBarHeight();
+    PelSprite* bar = PelSprite::CreateSpriteFromCollection(
+        "TopBar", objectsTrf.Get(), {ScreenWidth + p, naviH}, "Icon1Collection", "128xNavibar", true, false,
+        0.45f, 1.0f, engine::Anchor::UpperCenter);
+    if (!bar) return;
+    bar->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+    engine::Object& barObj = bar->GetObject();
+    PelSprite* bg = PelSprite::CreateSpriteFromCollection("BgSprite", &barObj, {ScreenWidth + p, naviH},
+                                                          "Icon1Collection", "128xNavibar", false, false,
+                                                          0.0f, 1.0f, engine::Anchor::UpperCenter);
+    shared.topbarHightBase = naviH * 0.9f;
+    const float h = shared.topbarHightBase + unsafeAreaTopHeight;
+    bar->SetSize({ScreenWidth, h});
+    if (bg)
+    {
+        bg->GetObject().SetLocalPosition({0.0f, 0.0f, -1.0f});
+        bg->GetObject().SetLocalScale({1.0f, -1.0f, 1.0f});
+        bg->SetColor(AppConfig::naviBarTransparent ? engine::Color{1.0f, 1.0f, 1.0f, 0.0f}
+                                                   : engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+        bg->SetSize({ScreenWidth, h});
+        shared.topbarBgObj = &bg->GetObject();
+    }
+    if (auto* collider = barObj.GetComponent<engine::BoxCollider>())
+    {
+        collider->size = {ScreenWidth, h, 0.0f};
+        collider->center = {0.0f, shared.topbarHightBase, 0.0f};
+    }
+    shared.topbarHeight = h;
+    shared.yHiddenPosition = ScreenHeight * 0.5f + p * 0.5f;
+    barObj.SetLocalPosition({0.0f, ScreenHeight * 0.5f - shared.topbarHightBase + 0.1f * p, topBarPosZ});
+    shared.topbarObj = &barObj;
+
+    ProgressIndicator* progress = ProgressIndicator::CreateNewObj(
+        &barObj, {(ScreenWidth + p) * 0.45f, 2.0f * p}, {0.0f, naviH - 2.1f * p, 0.0f},
+        Theme(PelluviaColors::ProgressIndicator, {0.3f, 0.7f, 0.3f, 1.0f}),
+        Theme(PelluviaColors::ProgressBack, {0.9f, 0.9f, 0.9f, 1.0f}), true);
+    if (progress)
+    {
+        progress->SetProgressInPart(0, false);
+        shared.lessonProgressInd = progress;
+    }
+}
+
+void ScorePanel::OnDestroy()
+{
+    if (isStars && shared.topbarObj)
+    {
+        engine::Object* bar = shared.topbarObj.Get();
+        bar->GetWorld().Destroy(*bar);
+        shared.topbarObj = nullptr;
+    }
+}
+
+std::u16string ScorePanel::ShownText() const
+{
+    return scoreTextMesh ? scoreTextMesh->Text() : std::u16string();
+}
+
+void ScorePanel::SetScoreText(int score, bool animate)
+{
+    actualScore = static_cast<float>(std::max(score, 0));
+    RefreshScore(!animate, !animate);
+}
+
+void ScorePanel::MarkChanged()
+{
+    lastTimeActualScoreChanged = Now();
+    isHidden = false;
+}
+
+void ScorePanel::AddAdditionalScore(int scoreToAdd)
+{
+    actualScore += static_cast<float>(scoreToAdd);
+    MarkChanged();
+}
+
+void ScorePanel::UpdateScore()
+{
+    MarkChanged();
+    ForceStayShown = false;
+}
+
+void ScorePanel::RefreshScore(bool final, bool forceUpdateSpr)
+{
+    if (final) shown = actualScore;
+    const std::string text = AbbreviateScores() ? TextUtils::AbbreviateNumber(shown)
+                                                : std::to_string(static_cast<long long>(std::trunc(shown)));
+    if (scoreTextMesh) scoreTextMesh->SetText(std::string_view(text));
+    RefreshTrebleClef();
+    if (!scoreTextMesh || !frame) return;
+
+    const bool isIncreaseScore = actualScore >= shown;
+    aminSprWidth = 3.0f * padding;
+    const float scaleX = std::max(GetObject().LocalScale().x, 1e-6f);
+    const float textWidth = scoreTextMesh->PreferredWidth();
+    const float w = 2.5f * padding + aminSprWidth + textWidth / scaleX + rightObjWidth;
+    if (forceUpdateSpr || (isIncreaseScore && w > backgrdWidthPrev) ||
+        (!isIncreaseScore && w < backgrdWidthPrev))
+    {
+        const float ppu = frame->GetSprite() ? frame->GetSprite()->PixelsPerUnit() : 100.0f;
+        frame->dimensions.x = w * ppu / std::max(frame->scale.x, 1e-6f);
+        backgrdWidthPrev = w;
+        if (panelCollider) panelCollider->size = {frame->Size().x, frame->Size().y, 0.0f};
+        scoreWidthChanged = true;
+        if (shared.lessonProgressInd) UpdateProgressBarWidth();
+    }
+    const float width = backgrdWidthPrev;
+    if (engine::Object* icon = scoreIcon.Get())
+        icon->SetLocalPosition({padding - width / 2.0f + aminSprWidth / 2.0f, 0.0f, -1.0f});
+    if (rightSprite)
+        rightSprite->GetObject().SetLocalPosition(
+            {width / 2.0f - 0.7f * padding - rightObjWidth / 2.0f, 0.0f, -1.0f});
+    const engine::Vec2 box = scoreTextMesh->TextContainerSize();
+    scoreTextMesh->SetTextContainerSize({textWidth, box.y});
+    const engine::Vec3 at = scoreTextMesh->Object().LocalPosition();
+    scoreTextMesh->Object().SetLocalPosition(
+        {width / 2.0f - padding - rightObjWidth - textWidth / 2.0f, 0.0f, at.z});
+    PlaceHorizontally();
+}
+
+void ScorePanel::PlaceHorizontally()
+{
+    const float m = isTopBar ? 0.0f : 0.5f * padding;
+    engine::Object& object = GetObject();
+    const engine::Vec3 at = object.LocalPosition();
+    object.SetLocalPosition(
+        {((Size().x - ScreenWidth) * 0.5f + m) * static_cast<float>(DirectionToShiftScoreBoard), at.y, at.z});
+}
+
+void ScorePanel::UpdateProgressBarWidth()
+{
+    ProgressIndicator* bar = shared.lessonProgressInd.Get();
+    StarScorePanel* stars = StarScorePanel::IsInstance() ? StarScorePanel::Instance() : nullptr;
+    DiamondScorePanel* diamonds = DiamondScorePanel::IsInstance() ? DiamondScorePanel::Instance() : nullptr;
+    if (!bar || !stars || !diamonds) return;
+    const float g = diamonds->LeftSidePosX() - stars->RightSidePosX();
+    engine::Object& barObj = bar->GetObject();
+    const engine::Vec3 at = barObj.LocalPosition();
+    if (diamonds->LeftSidePosX() < g / 2.0f + padding || stars->RightSidePosX() > -g / 2.0f - padding)
+        barObj.SetLocalPosition({stars->RightSidePosX() + g / 2.0f, at.y, at.z});
+    bar->SetWidth(g);
+}
+
+engine::Vec2 ScorePanel::Size() const
+{
+    return panelCollider ? engine::Vec2{panelCollider->size.x, panelCollider->size.y} : engine::Vec2{0.0f};
+}
+
+float ScorePanel::LeftSidePosX() const
+{
+    return GetObject().LocalPosition().x - Size().x / 2.0f;
+}
+
+float ScorePanel::RightSidePosX() const
+{
+    return GetObject().LocalPosition().x + Size().x / 2.0f;
+}
+
+void ScorePanel::RefreshTrebleClef()
+{
+    if (!rightSprite) return;
+    const bool bright = Lesson::IsSystemSceneDownloaded(SystemLesson::MusicScene) && actualScore >= 200.0f;
+    const float k = bright ? 1.0f : 0.3f;
+    rightSprite->SetColor({k, k, k, k});
+}
+
+void ScorePanel::ShowLessonProgressInd(bool show)
+{
+    ProgressIndicator* bar = shared.lessonProgressInd.Get();
+    if (!bar) return;
+    engine::Object& object = bar->GetObject();
+    const engine::Vec3 at = object.LocalPosition();
+    object.SetLocalPosition({at.x, at.y, show ? -0.2f * padding : ScreenHeight});
+}
+
+// ==== per frame ====
+
+void ScorePanel::Update()
+{
+    if (visibilityMode == NEVER_VISIBLE && prevVisibilityMode == NEVER_VISIBLE) return;
+    prevVisibilityMode = visibilityMode;
+    if (shared.yShownPosition == -1.0f) return;
+    const float dt = std::min(0.1f, GetWorld().GetTime().deltaTime);
+    const bool wasEqual = shown == actualScore;
+    StepCount(dt);
+    const bool idle = wasEqual && Now() - lastTimeActualScoreChanged >= animScoreFullTime;
+    StepVisibility(dt, idle);
+}
+
+void ScorePanel::StepCount(float dt)
+{
+    if (shown == actualScore) return;
+    const float diff = actualScore - shown;
+    const float factor = (std::fabs(diff) > 20.0f || std::fabs(diff) < 0.63f) ? 7.0f : 3.0f;
+    const float k = std::min(1.0f, dt * 0.7f * factor);
+    shown += diff * k;
+    if (std::fabs(actualScore - shown) < 0.49f) shown = actualScore;
+    const int n = static_cast<int>(std::trunc(shown));
+    if (n != prevScoreShownInScorePanel)
+    {
+        prevScoreShownInScorePanel = n;
+        RefreshScore(false, false);
+    }
+    timeIdle = 0.0f;
+    if (isTopBar) shared.timeIdleSt = 0.0f;
+}
+
+void ScorePanel::StepVisibility(float dt, bool idle)
+{
+    if (isTopBar)
+    {
+        if (idle || isHidden)
+        {
+            shared.timeIdleSt += dt;
+            if (shared.topbarVisiblePosY > 0.0f && shared.timeIdleSt > 1.4f && !ForceStayShown)
+                shared.topbarVisiblePosY -= 2.0f * dt;
+        }
+        else
+        {
+            if (shared.topbarVisiblePosY < 1.0f) shared.topbarVisiblePosY += 3.0f * dt;
+            shared.timeIdleSt = 0.0f;
+        }
+        if (visibilityMode == ALWAYS_VISIBLE) shared.topbarVisiblePosY = 1.0f;
+        if (visibilityMode == NEVER_VISIBLE) shared.topbarVisiblePosY = 0.0f;
+        engine::Object* bar = shared.topbarObj.Get();
+        if (isStars && bar && shared.topbarVisiblePosY != shared.prevTopbarVisiblePosY)
+        {
+            shared.prevTopbarVisiblePosY = shared.topbarVisiblePosY;
+            const float p = std::clamp(shared.topbarVisiblePosY, 0.0f, 1.0f);
+            const engine::Vec3 at = bar->LocalPosition();
+            bar->SetLocalPosition(
+                {at.x, shared.yShownPosition * p + (1.0f - p) * shared.currentHiddenPosY, at.z});
+        }
+        return;
+    }
+    if (idle || isHidden)
+    {
+        timeIdle += dt;
+        if (timeIdle > 0.7f && panelVisiblePosY > 0.0f) panelVisiblePosY -= 2.0f * dt;
+    }
+    else
+    {
+        if (panelVisiblePosY < 1.0f) panelVisiblePosY += 3.0f * dt;
+        timeIdle = 0.0f;
+    }
+    if (visibilityMode == ALWAYS_VISIBLE) panelVisiblePosY = 1.0f;
+    if (visibilityMode == NEVER_VISIBLE) panelVisiblePosY = 0.0f;
+    if (panelVisiblePosY != prevPanelVisiblePosY)
+    {
+        prevPanelVisiblePosY = panelVisiblePosY;
+        const float p = std::clamp(panelVisiblePosY, 0.0f, 1.0f);
+        engine::Object& object = GetObject();
+        const engine::Vec3 at = object.LocalPosition();
+        object.SetLocalPosition(
+            {at.x, shared.yShownPosition * p + (1.0f - p) * (ScreenHeight - shared.yShownPosition + padding),
+             at.z});
+    }
+}
+
+// ==== visibility and placement ====
+
+void ScorePanel::SetVisibilityMode(int mode)
+{
+    visibilityMode = mode;
+    if (mode == NEVER_VISIBLE)
+    {
+        SetBgFill(true);
+        isHidden = true;
+    }
+    else if (mode == ALWAYS_VISIBLE)
+    {
+        isHidden = false;
+        SetBgFill(true);
+        RefreshScore(true, true);
+    }
+    else if (mode == VISIBLE_ON_NEW_SCORE && isTopBar)
+    {
+        isHidden = false;
+    }
+    ForceStayShown = false;
+}
+
+void ScorePanel::SetBarShownPosition(float yShownPos)
+{
+    const float a = isTopBar ? shared.topbarHightBase - 0.1f * padding : Size().y * 0.5f + 0.25f * padding;
+    shared.yShownPosition = yShownPos - a;
+    prevPanelVisiblePosY = -1.0f;
+    prevVisibilityMode = -1;
+    engine::Object& object = GetObject();
+    const engine::Vec3 at = object.LocalPosition();
+    if (isTopBar)
+    {
+        shared.currentHiddenPosY = shared.yHiddenPosition;
+        shared.yHalfHiddenPosition = ScreenHeight * 0.5f - shared.topbarHightBase * 0.5f;
+        shared.prevTopbarVisiblePosY = -1.0f;
+        object.SetLocalPosition(
+            {at.x, shared.topbarHightBase - Size().y * 0.5f + 0.2f * padding, -0.5f * padding});
+    }
+    else
+    {
+        object.SetLocalPosition({at.x, at.y, donePanelPosZ});
+    }
+    PlaceHorizontally();
+}
+
+void ScorePanel::ShowPanel(bool isNaviMode)
+{
+    isHidden = false;
+    if (!isTopBar) return;
+    shared.prevTopbarVisiblePosY = -1.0f;
+    lastTimeActualScoreChanged = Now();
+    ForceStayShown = true;
+    if (engine::Object* bar = shared.topbarObj.Get(); bar && isNaviMode)
+    {
+        const engine::Vec3 at = bar->LocalPosition();
+        bar->SetLocalPosition({at.x, at.y, naviBarPosZ});
+    }
+}
+
+void ScorePanel::HidePanel()
+{
+    isHidden = true;
+    ForceStayShown = false;
+    if (!isTopBar) return;
+    // Already past the idle threshold, so the bar leaves at once.
+    shared.timeIdleSt = 1.5f;
+    shared.prevTopbarVisiblePosY = -1.0f;
+    lastTimeActualScoreChanged = Now();
+    if (engine::Object* bar = shared.topbarObj.Get())
+    {
+        const engine::Vec3 at = bar->LocalPosition();
+        bar->SetLocalPosition({at.x, at.y, topBarPosZ});
+    }
+}
+
+void ScorePanel::ForceHidePanel()
+{
+    HidePanel();
+    shared.topbarVisiblePosY = 0.0f;
+    if (engine::Object* bar = shared.topbarObj.Get())
+    {
+        const engine::Vec3 at = bar->LocalPosition();
+        bar->SetLocalPosition({at.x, shared.currentHiddenPosY, at.z});
+    }
+}
+
+bool ScorePanel::SetFullHiddenMode(bool value)
+{
+    const bool previous = isFullHideMode;
+    isFullHideMode = value;
+    shared.currentHiddenPosY = value ? shared.yHiddenPosition : shared.yHalfHiddenPosition;
+    shared.prevTopbarVisiblePosY = -1.0f;
+    ForceStayShown = false;
+    return previous;
+}
+
+void ScorePanel::SetTopBarPosition(bool isHide)
+{
+    engine::Object* bar = shared.topbarObj.Get();
+    if (!bar) return;
+    const float y = !isHide ? shared.yShownPosition
+                            : (isFullHideMode ? shared.yHiddenPosition : shared.yHalfHiddenPosition);
+    bar->SetLocalPosition({0.0f, y, topBarPosZ});
+    shared.topbarVisiblePosY = isHide ? 0.0f : 1.0f;
+}
+
+void ScorePanel::SetBgFill(bool isFull)
+{
+    engine::Object* bg = shared.topbarBgObj.Get();
+    if (!bg) return;
+    bg->SetLocalPosition(isFull ? engine::Vec3{0.0f, 0.0f, -1.0f}
+                                : engine::Vec3{0.0f, -2.4f * padding, -0.05f * padding});
+}
+
+void ScorePanel::ResetForTests()
+{
+    shared = ScorePanelState{};
+    StarScorePanel::state = StarScorePanelState{};
+    DiamondScorePanel::state = DiamondScorePanelState{};
+}
+
+} // namespace pelluvia

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "app/PelluviaController.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+#include <string>
+
+namespace engine
+{
+class BoxCollider;
+class Object;
+class SlicedSprite;
+class SpriteRenderer;
+} // namespace engine
+
+namespace pelluvia
+{
+
+class IPelText;
+class ProgressIndicator;
+
+// What both counters share (one set for the process): the shown and hidden places of the
+// counters and of the top bar, and the top bar of the new navigation style with its lesson
+// progress bar. -1 marks a place not computed yet.
+struct ScorePanelState
+{
+    float yShownPosition = -1.0f;
+    float currentHiddenPosY = -1.0f;
+    float yHiddenPosition = -1.0f;
+    float yHalfHiddenPosition = -1.0f;
+    engine::Handle<engine::Object> topbarObj;
+    engine::Handle<engine::Object> topbarBgObj;
+    engine::Handle<ProgressIndicator> lessonProgressInd;
+    bool isTopBar = false;
+    float topbarHeight = 0.0f;
+    float topbarHightBase = 0.0f;
+    float timeIdleSt = 0.0f;
+    bool ForceStayShown = false;
+    float topbarVisiblePosY = 0.0f;
+    float prevTopbarVisiblePosY = -1.0f;
+};
+
+// The base of the two score counters (StarScorePanel, DiamondScorePanel): a number that counts
+// smoothly to its target, an icon left of it, a frame that widens with the number, and when
+// the counter slides in and out (the visibility modes). In the new navigation style (isTopBar)
+// both counters sit in one shared top bar with the lesson progress bar between them.
+//
+// Scene units; padding is PelluviaController::padding. The counters only show totals: they
+// never store anything. Nothing counts or moves before SetBarShownPosition was called once.
+// Main thread only.
+class ScorePanel : public PelluviaController
+{
+public:
+    static constexpr int ALWAYS_VISIBLE = 0;
+    static constexpr int NEVER_VISIBLE = 1;
+    static constexpr int VISIBLE_ON_NEW_SCORE = 2;
+    // Seconds a counter stays up after its last change.
+    static constexpr float animScoreFullTime = 1.1f;
+
+    static inline ScorePanelState shared;
+    static inline bool& isTopBar = shared.isTopBar;
+    static inline bool& ForceStayShown = shared.ForceStayShown;
+
+    // Target max(score, 0); without animate the shown value jumps there and the frame is
+    // resized at once.
+    virtual void SetScoreText(int score = 0, bool animate = true);
+    // Target += scoreToAdd (negative pays); the counter shows itself.
+    virtual void AddAdditionalScore(int scoreToAdd);
+    // The counter shows itself and may hide again when idle.
+    virtual void UpdateScore();
+
+    void SetVisibilityMode(int mode);
+    int CurrentVisibilityMode() const { return visibilityMode; }
+    void ShowPanel(bool isNaviMode = false);
+    void HidePanel();
+    void ForceHidePanel();
+    // Full (off screen) or half hiding of the top bar; returns the previous choice.
+    bool SetFullHiddenMode(bool value);
+    void SetBarShownPosition(float yShownPos);
+    void SetTopBarPosition(bool isHide);
+    void SetBgFill(bool isFull);
+    // The size of the counter's tap area.
+    engine::Vec2 Size() const;
+    float LeftSidePosX() const;
+    float RightSidePosX() const;
+    void RefreshTrebleClef();
+    static void ShowLessonProgressInd(bool show);
+
+    float ActualScore() const { return actualScore; }
+    float ScoreShownInScorePanel() const { return shown; }
+    // The number drawn (its whole part, or the abbreviation).
+    std::u16string ShownText() const;
+    float FrameWidth() const { return backgrdWidthPrev; }
+    bool scoreWidthChanged = false;
+
+    // The shared places and both counters' single instances and flags (tests).
+    static void ResetForTests();
+
+protected:
+    // Builds the shared top bar when needed, the number and the frame; the subclass then names
+    // the counter and sets its sides.
+    void CreateCounter(bool stars, std::string name, std::string iconSprite, int direction);
+    void Update() override;
+    void OnDestroy() override;
+    // Refreshes text and frame; final jumps the shown value to the target.
+    void RefreshScore(bool final, bool forceUpdateSpr);
+    void SetTarget(float value) { actualScore = value; }
+    void MarkChanged();
+
+    engine::SpriteRenderer* rightSprite = nullptr;
+    float rightObjWidth = 0.0f;
+    bool isStars = false;
+
+private:
+    static void BuildTopBar();
+    void PlaceHorizontally();
+    void UpdateProgressBarWidth();
+    void StepCount(float dt);
+    void StepVisibility(float dt, bool idle);
+
+    IPelText* scoreTextMesh = nullptr;
+    engine::SlicedSprite* frame = nullptr;
+    engine::BoxCollider* panelCollider = nullptr;
+    engine::Handle<engine::Object> scoreIcon;
+    float aminSprWidth = 0.0f;
+    float actualScore = 0.0f;
+    float shown = 0.0f;
+    int visibilityMode = NEVER_VISIBLE;
+    int DirectionToShiftScoreBoard = 1;
+    float timeIdle = 0.0f;
+    float panelVisiblePosY = 0.0f;
+    float prevPanelVisiblePosY = -1.0f;
+    float lastTimeActualScoreChanged = 0.0f;
+    bool isHidden = false;
+    int prevVisibilityMode = -1;
+    int prevScoreShownInScorePanel = -1;
+    bool isFullHideMode = false;
+    float backgrdWidthPrev = 0.0f;
+};
+
+} // namespace pelluvia

@@ -1,0 +1,215 @@
+#include "tasks/framework/BestResult.h"
+
+#include "ui/IPelText.h"
+#include "ui/PelSprite.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+// The near-zero size or scale of hidden parts.
+const engine::Vec3 nearZero{1e-6f, 1e-6f, 1e-6f};
+
+} // namespace
+
+BestResult* BestResult::Init(std::string_view counterText, std::string_view bestResultText, int flags,
+                             std::function<void(int)> OnClick)
+{
+    PelSprite* background =
+        PelSprite::CreateSpriteFromCollection("BestResult", PelluviaController::objectsTrf.Get(), {100, 100},
+                                              "ButtonIconCollection", "circleR40", true, false, 0.5f, 0.5f);
+    if (!background) return nullptr;
+    engine::Object& root = background->GetObject();
+    engine::World& world = root.GetWorld();
+    BestResult& widget = root.AddComponent<BestResult>();
+    widget._flags = flags;
+    widget.back = background;
+    widget.onClick = std::move(OnClick);
+    background->SetColor(engine::Color{0, 0, 0, 0});
+
+    engine::Object& counterHolder = world.CreateObject("CounterTrfm", &root);
+    widget.counterTr = &counterHolder;
+    widget.diamond = PelSprite::CreateSpriteFromTexture(
+        "Diamond", &counterHolder, diamondSize, "Textures/diamond_100", false, false, engine::Vec4{0.0f},
+        false, engine::Anchor::MiddleCenter, false);
+    widget._counter = UTextCreate::CreateUiTextGO(&counterHolder, "Counter", false);
+    if (widget._counter)
+    {
+        widget._counter->FontSize(counterFontSize);
+        widget._counter->SetText(counterText);
+    }
+    engine::Object& brHolder = world.CreateObject("BRTrfm", &root);
+    widget.brTr = &brHolder;
+    widget._bestResult = UTextCreate::CreateUiTextGO(&brHolder, "BestResultString", false);
+    if (widget._bestResult)
+    {
+        widget._bestResult->FontSize(brFontSize);
+        widget._bestResult->SetText(bestResultText);
+    }
+    widget.line =
+        PelSprite::CreateSpriteFromTexture("Line", &root, {LineWidth(), LineWidth()}, "", false, false,
+                                           engine::Vec4{0.0f}, false, engine::Anchor::MiddleCenter, false);
+    if (PelSprite* separator = widget.line.Get()) separator->GetObject().SetLocalPosition({0, 0, -1});
+    widget.Layout();
+    return &widget;
+}
+
+void BestResult::Layout()
+{
+    const float p = PelluviaController::padding;
+    PelSprite* diamondSprite = diamond.Get();
+    if (diamondSprite) diamondSprite->SetSize((_flags & ShowDiamond) ? diamondSize : engine::Vec2{nearZero});
+    engine::Vec2 counterSize{0.0f};
+    engine::Vec2 brSize{0.0f};
+    if (_counter)
+    {
+        counterSize = {_counter->PreferredWidth(), _counter->PreferredHeight()};
+        _counter->SetTextContainerSize(counterSize);
+    }
+    if (_bestResult)
+    {
+        brSize = {_bestResult->PreferredWidth(), _bestResult->PreferredHeight()};
+        _bestResult->SetTextContainerSize(brSize);
+    }
+    const float c = counterSize.x;
+    const float ds = diamondSprite ? diamondSprite->Size().x : 0.0f;
+    const float counterX = -(ds + p) / 2;
+    if (_counter) _counter->Object().SetLocalPosition({counterX, 0, 0});
+    if (diamondSprite)
+        diamondSprite->GetObject().SetLocalPosition({counterX + c / 2 + (p + ds) / 2, 0, -0.1f});
+    if (_bestResult) _bestResult->Object().SetLocalPosition({0, 0, 0});
+
+    engine::Object* counterHolder = counterTr.Get();
+    engine::Object* brHolder = brTr.Get();
+    if (!counterHolder || !brHolder) return;
+    counterHolder->SetLocalScale((_flags & ShowCounter) ? engine::Vec3{1.0f} : nearZero);
+    brHolder->SetLocalScale((_flags & ShowBestResult) ? engine::Vec3{1.0f} : nearZero);
+    const float o = c + ds + 2 * p;
+    const float bw = brSize.x;
+    const float bh = brSize.y;
+    const float ch = counterSize.y;
+    const engine::Vec3 cs = counterHolder->LocalScale();
+    const engine::Vec3 bs = brHolder->LocalScale();
+    PelSprite* background = back.Get();
+    PelSprite* separator = line.Get();
+    if (!background) return;
+    if (_flags & BestResultAtSide)
+    {
+        const float total = o * cs.x + bw * bs.x + p;
+        counterHolder->SetLocalPosition({o / 2 - total / 2, 0, -1});
+        brHolder->SetLocalPosition({total / 2 - bw / 2 - p, 0, -1});
+        background->SetSize({total, ch + p});
+        if (separator)
+        {
+            const float sy = separator->GetObject().LocalScale().y;
+            separator->SetSize(engine::Vec2{LineWidth(), Size().y} * cs.y * bs.y / sy);
+            separator->GetObject().SetLocalPosition({Size().x / 2 - bw - 1.5f * p, 0, -1});
+        }
+    }
+    else
+    {
+        const float width = o > bw ? o : bw + p;
+        const float height = std::clamp(ch * cs.y + bh * bs.y + 0.25f * p, 40.0f, 200.0f);
+        background->SetSize({width, height});
+        counterHolder->SetLocalPosition({0, Size().y / 2 - ch / 2, -1});
+        brHolder->SetLocalPosition({0, bh / 2 - Size().y / 2 + p / 2, -1});
+        if (separator)
+        {
+            const float sx = separator->GetObject().LocalScale().x;
+            separator->SetSize(engine::Vec2{Size().x - 4 * p, LineWidth()} * cs.x * bs.x / sx);
+            separator->GetObject().SetLocalPosition(
+                {0, brHolder->LocalPosition().y + bh / 2 + 0.25f * p, -1});
+        }
+    }
+    if (separator && _bestResult) separator->SetColor(_bestResult->Color());
+}
+
+void BestResult::SetFlags(int value)
+{
+    if (value == _flags) return;
+    _flags = value;
+    Layout();
+}
+
+void BestResult::SetCounterText(std::string_view text)
+{
+    if (!_counter) return;
+    _counter->SetText(text);
+    Layout();
+}
+
+void BestResult::SetBestResultText(std::string_view text)
+{
+    if (!_bestResult) return;
+    _bestResult->SetText(text);
+    Layout();
+}
+
+engine::Color BestResult::CounterColor() const
+{
+    return _counter ? _counter->Color() : engine::Color{};
+}
+
+void BestResult::SetCounterColor(const engine::Color& color)
+{
+    if (_counter) _counter->SetColor(color);
+}
+
+engine::Color BestResult::BestResultColor() const
+{
+    return _bestResult ? _bestResult->Color() : engine::Color{};
+}
+
+void BestResult::SetBestResultColor(const engine::Color& color)
+{
+    if (_bestResult) _bestResult->SetColor(color);
+    if (PelSprite* separator = line.Get()) separator->SetColor(color);
+}
+
+void BestResult::SetBackColor(const engine::Color& color)
+{
+    if (PelSprite* background = back.Get()) background->SetColor(color);
+}
+
+engine::Vec2 BestResult::Size() const
+{
+    const PelSprite* background = back.Get();
+    return background ? background->Size() : engine::Vec2{0.0f};
+}
+
+void BestResult::IncreaseCounter(int from, int to, float duration)
+{
+    incCo.Stop();
+    incCo = StartRoutine(IncreaseCounterIe(from, to, duration));
+}
+
+engine::Routine BestResult::IncreaseCounterIe(int from, int to, float duration)
+{
+    float timer = 0.0f;
+    while (timer <= duration)
+    {
+        timer += GetWorld().GetTime().deltaTime;
+        const float t = std::clamp(duration > 0.0f ? timer / duration : 1.0f, 0.0f, 1.0f);
+        const float value =
+            static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t;
+        SetCounterText(std::to_string(static_cast<int>(std::ceil(value))));
+        co_await engine::NextFrame();
+    }
+    incCo = {};
+}
+
+void BestResult::OnMouseUpAsButtonS()
+{
+    if (onClick) onClick(_flags);
+}
+
+} // namespace pelluvia

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "app/PelluviaController.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineHandle.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace pelluvia
+{
+
+class IPelText;
+class PelSprite;
+
+// The round counter of game-like tasks: a number (optionally with a diamond) and, stacked
+// below it or beside it, a smaller best-result text, separated by a thin line, on a round
+// background that can be tapped. Flags choose the parts; every change of a text or the flags
+// lays the widget out again. It keeps no scores: tasks pass texts. Sizes in scene units
+// (p the padding unit); built under PelluviaController::objectsTrf, the task moves it.
+class BestResult final : public PelluviaController
+{
+public:
+    enum Flag
+    {
+        None = 0,
+        ShowBestResult = 1,
+        BestResultAtSide = 2,
+        ShowCounter = 4,
+        ShowDiamond = 8,
+        CounterDefault = 12,
+    };
+
+    static constexpr float counterFontSize = 50.0f;
+    static constexpr float brFontSize = 20.0f;
+    static constexpr engine::Vec2 diamondSize{42.0f, 42.0f};
+
+    // A new widget; OnClick receives the flags at each tap.
+    static BestResult* Init(std::string_view counterText = "", std::string_view bestResultText = "",
+                            int flags = CounterDefault, std::function<void(int)> OnClick = {});
+
+    int Flags() const { return _flags; }
+    void SetFlags(int value);
+    void SetCounterText(std::string_view text);
+    void SetBestResultText(std::string_view text);
+    engine::Color CounterColor() const;
+    void SetCounterColor(const engine::Color& color);
+    engine::Color BestResultColor() const;
+    void SetBestResultColor(const engine::Color& color);
+    void SetBackColor(const engine::Color& color);
+    // The round background's size; (0, 0) without it.
+    engine::Vec2 Size() const;
+    // Counts the number from `from` to `to` in `duration` seconds (rounding up), replacing a
+    // running count.
+    void IncreaseCounter(int from, int to, float duration);
+    // A tap on the widget.
+    void OnMouseUpAsButtonS() override;
+
+    engine::Object* CounterHolder() const { return counterTr.Get(); }
+    engine::Object* BestResultHolder() const { return brTr.Get(); }
+    IPelText* Counter() const { return _counter; }
+
+private:
+    void Layout();
+    engine::Routine IncreaseCounterIe(int from, int to, float duration);
+    static float LineWidth() { return 0.1f * PelluviaController::padding; }
+
+    int _flags = CounterDefault;
+    IPelText* _counter = nullptr;
+    IPelText* _bestResult = nullptr;
+    engine::Handle<PelSprite> diamond;
+    engine::Handle<PelSprite> back;
+    engine::Handle<PelSprite> line;
+    engine::Handle<engine::Object> counterTr;
+    engine::Handle<engine::Object> brTr;
+    std::function<void(int)> onClick;
+    engine::RoutineHandle incCo;
+};
+
+} // namespace pelluvia

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace engine
+{
+class Instance;
+}
+
+namespace pelluvia
+{
+
+// Registers the task framework's own screens (the error, dummy and task-part screens) with
+// TaskScreens, for the behaviours below to build. The start-up (or a test's fixture) calls it
+// once.
+class FrameworkWiring final
+{
+public:
+    FrameworkWiring() = delete;
+    static void Connect(const engine::Instance& owner);
+};
+
+} // namespace pelluvia

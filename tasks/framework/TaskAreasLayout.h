@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/Fit.h"
+#include "content/tasks/Task.h"
+
+#include "engine/core/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace pelluvia
+{
+
+// The arithmetic of a task screen's areas: the default areas of a task without any, the
+// conversion of percent heights into scene units, and where each area goes from top to bottom
+// (squeezed when they do not fit above the navigation bar). TaskScript builds the objects from
+// the placements. Pure functions; sizes in scene units, y up, the origin at the screen centre.
+class TaskAreasLayout final
+{
+public:
+    TaskAreasLayout() = delete;
+
+    // The screen the areas are laid out on.
+    struct Metrics
+    {
+        float screenHeight = 0.0f;
+        float screenWidth = 0.0f;
+        float padding = 0.0f;
+        // Strip reserved at the top (the answer stars; 1.3 p in the new navigation, else 0).
+        float answerAreaHeight = 0.0f;
+        float naviBarHeight = 0.0f;
+    };
+
+    // Where one laid-out area goes. top is the y of its upper edge.
+    struct Placement
+    {
+        std::size_t index = 0;
+        Task::AreaType areaType = Task::AreaType::Unknown;
+        // The area's name after layout ("work", "work2", ...; others keep theirs).
+        std::string areaName;
+        // The built object's name ("workArea", "blankArea ", "bubbleArea ").
+        std::string objectName;
+        float top = 0.0f;
+        float height = 0.0f;
+        float width = 0.0f;
+        float z = 0.0f;
+        // Work areas without a picture are drawn as a plain coloured sprite of the area's size.
+        bool plainSprite = false;
+    };
+
+    struct Result
+    {
+        std::vector<Placement> placements;
+        // Top of the first work area, and the size of the title bubble.
+        float workAreaTopYpos = 0.0f;
+        engine::Vec2 bubleAreaSize{0.0f};
+        bool hasWorkArea = false;
+        bool squeezed = false;
+    };
+
+    // The task's areas, or the defaults when it has none (or only a "bubble"); heights in
+    // percent of the screen height as in the task document.
+    static std::vector<Task::Area> WithDefaults(const Task& task, float safeAspect);
+    // Heights to scene units; an effect colour left clear becomes the inverse of the font colour.
+    static void ToSceneUnits(std::vector<Task::Area>& areas, float screenHeight);
+    // Areas with scene-unit heights; hasPicture tells per area whether its picture loaded.
+    static Result Compute(std::vector<Task::Area>& areas, const std::vector<bool>& hasPicture,
+                          const Metrics& metrics);
+    // Size of a picture of textureSize fitted into an area of areaSize by fit.
+    static engine::Vec2 FitPicture(Fit fit, engine::Vec2 areaSize, engine::Vec2 textureSize);
+};
+
+} // namespace pelluvia

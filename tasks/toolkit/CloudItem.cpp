@@ -1,0 +1,55 @@
+#include "tasks/toolkit/CloudItem.h"
+
+#include "tasks/toolkit/CircleSprite.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Object.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/text/Utf.h"
+
+namespace pelluvia
+{
+
+void CloudItem::Init()
+{
+    slicedSprite = GetObject().GetComponent<engine::SlicedSprite>();
+}
+
+bool CloudItem::IsSelected() const
+{
+    const ItemAnim* anim = GetObject().GetComponent<ItemAnim>();
+    return isSelected || (anim && anim->isSelected);
+}
+
+void CloudItem::SetIsSelected(bool value)
+{
+    isSelected = value;
+    if (ItemAnim* anim = GetObject().GetComponent<ItemAnim>()) anim->isSelected = value;
+}
+
+std::string CloudItem::Text() const
+{
+    const ItemAnim* anim = GetObject().GetComponent<ItemAnim>();
+    return anim ? engine::Utf::ToUtf8(anim->text) : std::string();
+}
+
+void CloudItem::SetText(std::string value)
+{
+    if (ItemAnim* anim = GetObject().GetComponent<ItemAnim>()) anim->text = engine::Utf::ToUtf16(value);
+}
+
+void CloudItem::SetColorEffect(const engine::Color& color)
+{
+    if (!slicedSprite.Get())
+        if (engine::Object* image = GetObject().FindChild("image"))
+            slicedSprite = image->GetComponent<engine::SlicedSprite>();
+    if (engine::SlicedSprite* sprite = slicedSprite.Get()) sprite->color = color;
+}
+
+void CloudItem::EffectOnSelect(bool isSelect)
+{
+    SetIsSelected(isSelect);
+    if (CircleSprite* shape = GetObject().GetComponent<CircleSprite>()) shape->SelectEffect(isSelect);
+}
+
+} // namespace pelluvia

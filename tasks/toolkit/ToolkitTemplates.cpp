@@ -1,0 +1,72 @@
+#include "tasks/toolkit/ToolkitTemplates.h"
+
+#include "app/PelluviaController.h"
+#include "tasks/toolkit/CircleSprite.h"
+#include "tasks/toolkit/ToolkitSprites.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Sprite.h"
+
+#include <string>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+engine::SlicedSprite& Face(engine::Object& object, std::string_view collection, std::string_view spriteName,
+                           engine::Vec2 size)
+{
+    auto& sprite = object.AddComponent<engine::SlicedSprite>();
+    if (auto picture = ToolkitSprites::UnitSprite(object.GetWorld(), collection, spriteName))
+    {
+        sprite.border = ToolkitSprites::BorderFraction(*picture);
+        sprite.SetSprite(std::move(picture));
+    }
+    sprite.dimensions = size;
+    return sprite;
+}
+
+void Box(engine::Object& object, engine::Vec2 size)
+{
+    object.AddComponent<engine::BoxCollider>().size = {size.x, size.y, 0.0f};
+}
+
+} // namespace
+
+engine::Object& ToolkitTemplates::Cloud(engine::World& world, std::string_view name)
+{
+    const float p = PelluviaController::padding;
+    engine::Object& cloud = world.CreateObject(std::string(name));
+    Face(cloud, "ButtonIconCollection", "circleR40", {22.0f * p, 14.0f * p});
+    Box(cloud, {22.0f * p, 14.0f * p});
+    cloud.AddComponent<ItemAnim>();
+    cloud.AddComponent<CircleSprite>();
+    engine::Object& textBox = world.CreateObject("textBox", &cloud);
+    textBox.SetLocalPosition({0.0f, -4.0f * p, -1.0f});
+    Box(textBox, {19.0f * p, 5.0f * p});
+    engine::Object& imageBox = world.CreateObject("imageBox", &cloud);
+    imageBox.SetLocalPosition({0.0f, 2.0f * p, -1.0f});
+    Box(imageBox, {14.0f * p, 8.0f * p});
+    return cloud;
+}
+
+engine::Object& ToolkitTemplates::RotatingLetter(engine::World& world)
+{
+    const float side = 8.4f * PelluviaController::padding;
+    engine::Object& tile = world.CreateObject("prefLetter1");
+    engine::Object& front = world.CreateObject("letterSprW", &tile);
+    Face(front, "FrameCollection", "WoodenCube128", {side, side});
+    engine::Object& back = world.CreateObject("letterSprC", &front);
+    back.SetLocalPosition({0.0f, 0.0f, 0.1f});
+    back.SetLocalRotation(engine::QuatFromEuler({0.0f, 180.0f, 0.0f}));
+    Face(back, "FrameCollection", "WoodenCube128", {side, side});
+    return tile;
+}
+
+} // namespace pelluvia

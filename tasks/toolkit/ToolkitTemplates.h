@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine
+{
+class Object;
+class World;
+} // namespace engine
+
+namespace pelluvia
+{
+
+// The common task templates of the toolkit, built in code as root objects that the caller
+// copies and then destroys. Sizes are scene units in padding units p; main thread only.
+class ToolkitTemplates final
+{
+public:
+    ToolkitTemplates() = delete;
+
+    // "Cloud" (or "CloudPersp" for the 3D carousel): a white rounded body 22p x 14p (sliced
+    // sprite, box collider), an ItemAnim and a CircleSprite, with the children "textBox" (lower
+    // part, 19p x 5p) and "imageBox" (upper part, 14p x 8p), each with a box collider.
+    static engine::Object& Cloud(engine::World& world, std::string_view name);
+    // "prefLetter1": a wooden tile face "letterSprW" 8.4p square and under it, turned round y,
+    // its back face "letterSprC".
+    static engine::Object& RotatingLetter(engine::World& world);
+};
+
+} // namespace pelluvia

@@ -1,0 +1,152 @@
+#include "CountingBackend.h"
+
+#include "engine/core/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Text.h"
+#include "tests/support/FrameDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+// Texts under one camera at one unit per pixel, drawn by a back end that counts the passes
+// into render textures (the pictures' drawing).
+class PictureCacheTest : public ::testing::Test
+{
+protected:
+    PictureCacheTest()
+    {
+        auto counting = std::make_unique<test::CountingBackend>();
+        backend = counting.get();
+        renderer = &driver.world.AddSystem<engine::Renderer>(driver.world, std::move(counting));
+        // Every frame reaches the back end, so what each one draws can be seen.
+        renderer->SetSkipUnchangedFrames(false);
+        driver.world.GetScreen().width = 320;
+        driver.world.GetScreen().height = 240;
+        engine::Object& cam = driver.world.CreateObject("Camera");
+        cam.SetLocalPosition({0, 0, -100});
+        camera = &cam.AddComponent<engine::Camera>();
+        camera->orthographicSize = 120;
+    }
+
+    engine::Text& Label(const char* utf8)
+    {
+        auto& t = driver.world.CreateObject("label").AddComponent<engine::Text>();
+        t.SetText(utf8);
+        t.settings.width = 200;
+        t.settings.height = 40;
+        t.settings.fontSize = 20;
+        return t;
+    }
+
+    test::FrameDriver driver;
+    test::CountingBackend* backend = nullptr;
+    engine::Renderer* renderer = nullptr;
+    engine::Camera* camera = nullptr;
+};
+
+TEST_F(PictureCacheTest, AStillTextIsPicturedOnceFromItsSecondFrameOn)
+{
+    Label("Hello");
+    driver.Step();
+    EXPECT_EQ(renderer->Stats().pictures, 0) << "the first frame draws the glyphs";
+    const std::size_t glyphVertices = static_cast<std::size_t>(renderer->Stats().vertices);
+    driver.Step();
+    EXPECT_EQ(renderer->Stats().pictures, 1);
+    EXPECT_EQ(backend->targetPasses, 1) << "the picture is drawn once";
+    EXPECT_LT(static_cast<std::size_t>(renderer->Stats().vertices), glyphVertices);
+    driver.Steps(10);
+    EXPECT_EQ(renderer->Stats().pictures, 1);
+    EXPECT_EQ(backend->targetPasses, 1) << "and shown from then on";
+}
+
+TEST_F(PictureCacheTest, AChangedTextIsDrawnDirectlyThenPicturedAnew)
+{
+    struct Change
+    {
+        const char* what;
+        std::function<void(engine::Text&, engine::Camera&)> apply;
+    };
+    const Change changes[] = {
+        {"text", [](engine::Text& t, engine::Camera&) { t.SetText("Changed"); }},
+        {"colour",
+         [](engine::Text& t, engine::Camera&) {
+             t.SetColor({1, 0, 0, 1});
+         }},
+        {"font size", [](engine::Text& t, engine::Camera&) { t.settings.fontSize = 24; }},
+        {"position",
+         [](engine::Text& t, engine::Camera&) {
+             t.GetObject().SetLocalPosition({0.5f, 0, 0});
+         }},
+        {"turn",
+         [](engine::Text& t, engine::Camera&) {
+             t.GetObject().SetLocalEulerAngles({0, 0, 30});
+         }},
+        {"camera",
+         [](engine::Text&, engine::Camera& c) {
+             c.GetObject().SetLocalPosition({4, 0, -100});
+         }},
+        {"camera zoom", [](engine::Text&, engine::Camera& c) { c.orthographicSize = 60; }},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.what);
+        engine::Text& text = Label("Hello");
+        driver.Steps(2);
+        ASSERT_EQ(renderer->Stats().pictures, 1);
+        const int drawn = backend->targetPasses;
+        change.apply(text, *camera);
+        driver.Step();
+        EXPECT_EQ(renderer->Stats().pictures, 0) << "drawn glyph by glyph the frame it changes";
+        driver.Step();
+        EXPECT_EQ(renderer->Stats().pictures, 1);
+        EXPECT_EQ(backend->targetPasses, drawn + 1) << "its picture drawn anew";
+        driver.world.DestroyImmediate(text.GetObject());
+        camera->GetObject().SetLocalPosition({0, 0, -100});
+        camera->orthographicSize = 120;
+        driver.Step();
+    }
+}
+
+TEST_F(PictureCacheTest, OnlyPlainTextsFacingTheCameraArePictured)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(engine::Text&)> apply;
+    };
+    const Case cases[] = {
+        {"another shader", [](engine::Text& t) { t.material = engine::Material::Create("Greyscale"); }},
+        {"added light",
+         [](engine::Text& t)
+         {
+             t.material = engine::Material::Create("Default");
+             t.material->blend = engine::BlendMode::Additive;
+         }},
+        {"tilted away",
+         [](engine::Text& t) {
+             t.GetObject().SetLocalEulerAngles({0, 30, 0});
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        engine::Text& text = Label("Hello");
+        c.apply(text);
+        driver.Steps(3);
+        EXPECT_EQ(renderer->Stats().pictures, 0);
+        EXPECT_GT(renderer->Stats().vertices, 4);
+        driver.world.DestroyImmediate(text.GetObject());
+    }
+    renderer->SetPictureCache(false);
+    Label("Hello");
+    driver.Steps(3);
+    EXPECT_EQ(renderer->Stats().pictures, 0) << "the old way, switched off";
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+#include "tests/scores/ScoresFixture.h"
+
+#include "app/AppConfig.h"
+#include "app/AppRoot.h"
+#include "content/tasks/Task.h"
+#include "scores/AchievementsHandler.h"
+#include "scores/PlayGamesScript.h"
+
+#include "engine/io/Preferences.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+using Ids = AchievementsIds;
+
+class AchievementsHandlerTest : public ScoresTest
+{
+protected:
+    void SetUp() override
+    {
+        ScoresTest::SetUp();
+        PelluviaController::ScreenWidth = 1280.0f;
+        PelluviaController::ScreenHeight = 720.0f;
+        PelluviaController::padding = 9.0f;
+    }
+
+    AchievementsHandler& Handler()
+    {
+        if (!PelluviaController::achievementHandler)
+            PelluviaController::achievementHandler = AchievementsHandler::InitAchievements();
+        return *PelluviaController::achievementHandler;
+    }
+    void StepSeconds(double seconds)
+    {
+        for (double t = 0.0; t < seconds; t += 0.05)
+            driver.Step(0.05);
+    }
+};
+
+TEST_F(AchievementsHandlerTest, TheTableLoadsFromThePreferencesAndCountsTheRewardsOfUnlockedOnes)
+{
+    Store().SetFloat("rookie", 100.0f);
+    Store().SetString("rookieUnlockDate", "03/04/2025 10:20:30");
+    Store().SetFloat("expert", 150.0f); // counts as unlocked, written back as 100
+    Store().SetString("expertUnlockDate", "not a date");
+    Store().SetFloat("painter", 50.0f);
+
+    AchievementsHandler& handler = Handler();
+
+    ASSERT_EQ(handler.List().size(), 31u);
+    EXPECT_EQ(handler.List().front().Id(), "hintUsed");
+    EXPECT_TRUE(handler.IsUnlocked(Ids::Rookie));
+    EXPECT_EQ(Achievement::FormatDate(handler.Find(Ids::Rookie)->UnlockDate()), "03/04/2025 10:20:30");
+    EXPECT_TRUE(handler.IsUnlocked(Ids::Expert));
+    EXPECT_TRUE(handler.Find(Ids::Expert)->UnlockDate()); // an unreadable date becomes now
+    EXPECT_FALSE(handler.IsUnlocked(Ids::Painter));
+    EXPECT_FLOAT_EQ(handler.Find(Ids::Painter)->Progress(), 50.0f);
+    EXPECT_EQ(Scores::RewardScores(), 10 + 20);
+    EXPECT_FLOAT_EQ(Store().GetFloat("expert", 0.0f), 100.0f);
+    EXPECT_EQ(Store().GetString("painterUnlockDate"), "01/01/0001 00:00:00");
+}
+
+TEST_F(AchievementsHandlerTest, AQuietUnlockAddsTheRewardOnceAndIsStored)
+{
+    AchievementsHandler& handler = Handler();
+    handler.UnlockAchievement(Ids::ShareApp, true);
+    handler.UnlockAchievement(Ids::ShareApp, true);
+
+    EXPECT_EQ(Scores::RewardScores(), 20);
+    EXPECT_EQ(handler.QueuedPopups(), 0u);
+    EXPECT_FLOAT_EQ(Store().GetFloat("goodFriend", 0.0f), 100.0f);
+    EXPECT_TRUE(Achievement::ParseDate(Store().GetString("goodFriendUnlockDate")));
+}
+
+TEST_F(AchievementsHandlerTest, PopupsShowOneAfterAnotherAndAddTheirRewardWhenTheyLeave)
+{
+    AchievementsHandler& handler = Handler();
+    handler.UnlockAchievement(Ids::ShareApp, false);
+    handler.UnlockAchievement(Ids::Painter, false);
+    EXPECT_EQ(handler.QueuedPopups(), 2u);
+    EXPECT_EQ(Scores::RewardScores(), 0);
+
+    driver.Step();
+    EXPECT_TRUE(handler.PopupIsShown());
+    EXPECT_EQ(handler.QueuedPopups(), 1u);
+    ASSERT_NE(handler.Popup(), nullptr);
+    EXPECT_EQ(handler.Popup()->Name(), "AchievementPopup");
+    StepSeconds(3.0);
+    EXPECT_EQ(Scores::RewardScores(), 0) << "still on screen";
+    StepSeconds(0.7);
+    EXPECT_EQ(Scores::RewardScores(), 20);
+    StepSeconds(3.7);
+    EXPECT_EQ(Scores::RewardScores(), 30);
+    EXPECT_FALSE(handler.PopupIsShown());
+}
+
+TEST_F(AchievementsHandlerTest, NoPopupInMovieModeUntilItEnds)
+{
+    AchievementsHandler& handler = Handler();
+    PelluviaController::IsMovieMode = true;
+    handler.UnlockAchievement(Ids::ShareApp, false);
+    StepSeconds(5.0);
+    EXPECT_FALSE(handler.PopupIsShown());
+    EXPECT_EQ(handler.QueuedPopups(), 1u);
+    PelluviaController::IsMovieMode = false;
+    driver.Step();
+    EXPECT_TRUE(handler.PopupIsShown());
+}
+
+TEST_F(AchievementsHandlerTest, ProgressOnlyRisesAndAHundredOrMoreUnlocks)
+{
+    AchievementsHandler& handler = Handler();
+    handler.SetAchievementProgress(Ids::SectionIntro, 50.0f, true);
+    handler.SetAchievementProgress(Ids::SectionIntro, 40.0f, true);
+    EXPECT_FLOAT_EQ(handler.Find(Ids::SectionIntro)->Progress(), 50.0f);
+    EXPECT_FLOAT_EQ(Store().GetFloat("sectionIntro", 0.0f), 50.0f);
+
+    handler.SetAchievementProgress(Ids::SectionIntro, 120.0f, true);
+    EXPECT_TRUE(handler.IsUnlocked(Ids::SectionIntro));
+    EXPECT_FLOAT_EQ(Store().GetFloat("sectionIntro", 0.0f), 100.0f);
+    EXPECT_EQ(Scores::RewardScores(), 30);
+}
+
+TEST_F(AchievementsHandlerTest, NothingUnlocksWithAchievementsSwitchedOff)
+{
+    AppConfig::EnableAchievements = false;
+    AchievementsHandler& handler = Handler();
+    handler.UnlockAchievement(Ids::ShareApp, true);
+    handler.SetAchievementProgress(Ids::SectionIntro, 100.0f, true);
+    EXPECT_FALSE(handler.IsUnlocked(Ids::ShareApp));
+    EXPECT_FALSE(handler.IsUnlocked(Ids::SectionIntro));
+    EXPECT_EQ(handler.List().size(), 31u);
+}
+
+// ---- the threshold rules, each on its own, at "reached or passed" ----
+
+struct RuleCase
+{
+    const char* rule;
+    std::function<void(AchievementsHandler&)> act;
+    std::vector<Ids> unlocked;
+};
+
+TEST_F(AchievementsHandlerTest, EachThresholdRuleUnlocksWhenReachedOrPassed)
+{
+    const auto tasksDone = [](int count)
+    {
+        return [count](AchievementsHandler&)
+        {
+            AppRoot::session.totalTasksDone = count;
+            PlayGamesScript::SetAchivements();
+        };
+    };
+    const auto typeDone = [](const char* type, int count)
+    {
+        return [type, count](AchievementsHandler& handler)
+        {
+            AppRoot::session.totalTaskTypeDone[type] = count;
+            Task task;
+            task.type = type;
+            handler.TaskDone(task);
+        };
+    };
+    const auto listened = [](bool story, int count, int total)
+    {
+        return [story, count, total](AchievementsHandler&)
+        {
+            for (const Ids id : AchievementsHandler::ListeningAchievement(story, count, total))
+                AchievementsHandler::Earn(id);
+        };
+    };
+    const std::vector<RuleCase> cases = {
+        {"tasks done: no task", tasksDone(0), {}},
+        {"tasks done: one task", tasksDone(1), {Ids::PieceOfCake}},
+        {"tasks done: five tasks", tasksDone(5), {Ids::PieceOfCake, Ids::Rookie}},
+        {"tasks done: 25 tasks", tasksDone(25), {Ids::PieceOfCake, Ids::Rookie, Ids::Pro}},
+        {"tasks done: 70 tasks", tasksDone(70), {Ids::PieceOfCake, Ids::Rookie, Ids::Pro, Ids::Expert}},
+        {"task type: fourth story", typeDone("animated_story", 4), {}},
+        {"task type: fifth story", typeDone("animated_story", 5), {Ids::View3AnimCams}},
+        {"task type: a counter already past the threshold",
+         typeDone("animated_story", 7),
+         {Ids::View3AnimCams}},
+        {"task type: twentieth story",
+         typeDone("animated_story", 20),
+         {Ids::View3AnimCams, Ids::View10AnimCams}},
+        {"task type: 19 crosswords", typeDone("crossword", 19), {}},
+        {"task type: 21 crosswords", typeDone("crossword", 21), {Ids::CrosswordMaster}},
+        {"task type: another type", typeDone("sort", 50), {}},
+        {"listening: the first song", listened(false, 1, 8), {Ids::AnotherSong}},
+        {"listening: five of eight songs", listened(false, 5, 8), {Ids::AnotherSong, Ids::GoodMusicList}},
+        {"listening: a list of exactly five",
+         listened(true, 5, 5),
+         {Ids::AnotherStory, Ids::GoodListener, Ids::StoryCollection}},
+        {"listening: a list of one", listened(true, 1, 1), {Ids::AnotherStory, Ids::StoryCollection}},
+        {"listening: no list", listened(false, 3, 0), {}},
+    };
+    const std::vector<Ids> watched = {Ids::PieceOfCake,     Ids::Rookie,        Ids::Pro,
+                                      Ids::Expert,          Ids::View3AnimCams, Ids::View10AnimCams,
+                                      Ids::CrosswordMaster, Ids::AnotherSong,   Ids::GoodMusicList,
+                                      Ids::MusicLover,      Ids::AnotherStory,  Ids::GoodListener,
+                                      Ids::StoryCollection};
+    for (const RuleCase& c : cases)
+    {
+        SCOPED_TRACE(c.rule);
+        ASSERT_TRUE(Store().DeleteAll());
+        AppRoot::session = AppRoot::Session{};
+        PelluviaController::achievementHandler = AchievementsHandler::InitAchievements();
+        c.act(*PelluviaController::achievementHandler);
+        for (const Ids id : watched)
+            EXPECT_EQ(PelluviaController::achievementHandler->IsUnlocked(id),
+                      std::find(c.unlocked.begin(), c.unlocked.end(), id) != c.unlocked.end())
+                << AchievementsHandler::KeyOf(id);
+    }
+}
+
+TEST_F(AchievementsHandlerTest, DaysInARowUnlockOnlyTheirOwnDay)
+{
+    for (const auto& [days, expected] : std::vector<std::pair<int, std::vector<Ids>>>{
+             {1, {}}, {2, {Ids::TwoInRow}}, {3, {Ids::ThreeInRow}}, {5, {}}, {7, {Ids::WeekInRow}}})
+    {
+        SCOPED_TRACE(days);
+        ASSERT_TRUE(Store().DeleteAll());
+        PelluviaController::achievementHandler = AchievementsHandler::InitAchievements();
+        AppRoot::DaysInARowAppLaunched(); // today becomes the stored start day
+        Store().SetInt("app_start_days_in_raw", days);
+        auto& bridge = driver.world.CreateObject("bridge").AddComponent<PlayGamesScript>();
+        bridge.CheckDaysInARow();
+        for (const Ids id : {Ids::TwoInRow, Ids::ThreeInRow, Ids::WeekInRow})
+            EXPECT_EQ(PelluviaController::achievementHandler->IsUnlocked(id),
+                      std::find(expected.begin(), expected.end(), id) != expected.end());
+    }
+}
+
+} // namespace
+} // namespace pelluvia::test

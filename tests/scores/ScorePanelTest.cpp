@@ -1,0 +1,172 @@
+#include "tests/scores/ScoresFixture.h"
+
+#include "scores/AchievementsHandler.h"
+#include "scores/DiamondScorePanel.h"
+#include "scores/StarScorePanel.h"
+
+#include <cmath>
+#include <string>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+using Ids = AchievementsIds;
+
+// The counters headless: no pictures, the counting and showing rules on the fake clock.
+class ScorePanelTest : public ScoresTest
+{
+protected:
+    void SetUp() override
+    {
+        ScoresTest::SetUp();
+        PelluviaController::ScreenWidth = 1280.0f;
+        PelluviaController::ScreenHeight = 720.0f;
+        PelluviaController::padding = 9.0f;
+        PelluviaController::objectsTrf = &driver.world.CreateObject("Objects");
+        Scores::InitTotalScores(false, true);
+    }
+
+    StarScorePanel& Stars()
+    {
+        StarScorePanel& stars = *StarScorePanel::Instance();
+        stars.SetVisibilityMode(ScorePanel::VISIBLE_ON_NEW_SCORE);
+        return stars;
+    }
+    static std::u16string Whole(float value)
+    {
+        const std::string text = std::to_string(static_cast<long long>(std::trunc(value)));
+        return std::u16string(text.begin(), text.end());
+    }
+};
+
+TEST_F(ScorePanelTest, ACountFromZeroToAThousandEasesInThreeSpeedsAndSnaps)
+{
+    StarScorePanel& stars = Stars();
+    stars.SetBarShownPosition(360.0f);
+    stars.SetScoreText(1000, true);
+
+    driver.Step(1.0 / 60.0); // the first frame only starts the clock
+    float previous = stars.ScoreShownInScorePanel();
+    bool sawSlow = false;
+    for (int frame = 0; frame < 600 && stars.ScoreShownInScorePanel() != 1000.0f; ++frame)
+    {
+        driver.Step(1.0 / 60.0);
+        const float shown = stars.ScoreShownInScorePanel();
+        const float gapBefore = 1000.0f - previous;
+        const float step = shown - previous;
+        if (shown != 1000.0f && gapBefore > 0.63f && gapBefore <= 20.0f)
+        {
+            EXPECT_NEAR(step, gapBefore * (1.0f / 60.0f) * 0.7f * 3.0f, 1e-3f);
+            sawSlow = true;
+        }
+        else if (shown != 1000.0f)
+        {
+            EXPECT_NEAR(step, gapBefore * (1.0f / 60.0f) * 0.7f * 7.0f, 1e-2f) << gapBefore;
+        }
+        EXPECT_EQ(stars.ShownText(), Whole(shown));
+        previous = shown;
+    }
+    EXPECT_TRUE(sawSlow);
+    EXPECT_EQ(stars.ScoreShownInScorePanel(), 1000.0f);
+    EXPECT_EQ(stars.ShownText(), u"1000");
+}
+
+TEST_F(ScorePanelTest, WithoutAnimationTheNumberJumps)
+{
+    StarScorePanel& stars = Stars();
+    stars.SetScoreText(250, false);
+    EXPECT_EQ(stars.ScoreShownInScorePanel(), 250.0f);
+    EXPECT_EQ(stars.ShownText(), u"250");
+    stars.SetScoreText(-5, false);
+    EXPECT_EQ(stars.ShownText(), u"0");
+}
+
+TEST_F(ScorePanelTest, NothingCountsBeforeTheCounterIsPlacedOrWhileNeverVisible)
+{
+    StarScorePanel& stars = Stars();
+    stars.SetScoreText(100, true);
+    driver.Steps(30);
+    EXPECT_EQ(stars.ScoreShownInScorePanel(), 0.0f) << "not placed yet";
+
+    stars.SetBarShownPosition(360.0f);
+    stars.SetVisibilityMode(ScorePanel::NEVER_VISIBLE);
+    driver.Steps(2);
+    const float frozen = stars.ScoreShownInScorePanel();
+    driver.Steps(30);
+    EXPECT_EQ(stars.ScoreShownInScorePanel(), frozen) << "a counter staying never visible does no work";
+
+    stars.SetVisibilityMode(ScorePanel::ALWAYS_VISIBLE);
+    EXPECT_EQ(stars.ScoreShownInScorePanel(), 100.0f);
+}
+
+TEST_F(ScorePanelTest, AClassicCounterSlidesInOnChangeAndOutWhenIdle)
+{
+    StarScorePanel& stars = Stars();
+    stars.SetBarShownPosition(360.0f);
+    const float hiddenY = stars.GetObject().LocalPosition().y;
+    stars.AddAdditionalScore(5);
+    driver.Steps(30);
+    const float shownY = stars.GetObject().LocalPosition().y;
+    EXPECT_LT(shownY, hiddenY);
+    driver.Steps(60 * 4);
+    EXPECT_GT(stars.GetObject().LocalPosition().y, shownY) << "slid out again after idling";
+}
+
+TEST_F(ScorePanelTest, UpdateScoreBringsTheCounterBackToTheStore)
+{
+    StarScorePanel& stars = Stars();
+    Scores::currLangScores->SetCurrentLangTotalScore(40);
+    Scores::SetRewardScores(5);
+    stars.AddAdditionalScore(3);
+    EXPECT_EQ(stars.ActualScore(), 3.0f);
+    stars.UpdateScore();
+    EXPECT_EQ(stars.ActualScore(), 45.0f);
+
+    DiamondScorePanel& diamonds = *DiamondScorePanel::Instance();
+    Scores::currLangScores->SetCurrentLangTotalAdditionalScore(12);
+    diamonds.UpdateScore();
+    EXPECT_EQ(diamonds.ActualScore(), 12.0f);
+}
+
+TEST_F(ScorePanelTest, TheCountAchievementsAreAskedForOncePerRun)
+{
+    PelluviaController::achievementHandler = AchievementsHandler::InitAchievements();
+    AchievementsHandler& handler = *PelluviaController::achievementHandler;
+    StarScorePanel& stars = Stars();
+    Scores::currLangScores->SetCurrentLangTotalScore(499);
+    stars.AddAdditionalScore(1);
+    EXPECT_FALSE(handler.IsUnlocked(Ids::Stars500));
+    Scores::currLangScores->SetCurrentLangTotalScore(500);
+    stars.AddAdditionalScore(1);
+    EXPECT_TRUE(handler.IsUnlocked(Ids::Stars500));
+    EXPECT_TRUE(StarScorePanel::state.achievementUnlocked);
+
+    // The diamonds rule reads the counter's target, not the store.
+    DiamondScorePanel& diamonds = *DiamondScorePanel::Instance();
+    diamonds.AddAdditionalScore(2999);
+    EXPECT_FALSE(handler.IsUnlocked(Ids::Diamonds3000));
+    diamonds.AddAdditionalScore(1);
+    EXPECT_TRUE(handler.IsUnlocked(Ids::Diamonds3000));
+}
+
+TEST_F(ScorePanelTest, TheStarsPanelHoldsTheRewardAndTheCurrentLanguageEvenAtZero)
+{
+    StarScorePanel& stars = Stars();
+    stars.SetScoreText(0, false);
+    EXPECT_EQ(stars.LangRow("Reward"), nullptr) << "no reward points";
+    EXPECT_NE(stars.LangRow("en"), nullptr);
+    EXPECT_EQ(stars.LangRow("ru"), nullptr);
+
+    Scores::SetRewardScores(10);
+    stars.SwitchScoreLangPanel(false, true);
+    EXPECT_NE(stars.LangRow("Reward"), nullptr);
+    driver.Steps(30);
+    EXPECT_TRUE(stars.IsShownScLgPanel());
+    driver.Steps(60 * 3);
+    EXPECT_FALSE(stars.IsShownScLgPanel()) << "auto-hidden 2.5 s after opening";
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,114 @@
+#include "tests/scores/ScoresFixture.h"
+#include "tests/support/app/PixelShot.h"
+
+#include "scores/AchievementsHandler.h"
+#include "scores/AchievementsTable.h"
+#include "scores/StarScorePanel.h"
+#include "settings/AppTextsFormat.h"
+#include "settings/Localization.h"
+#include "ui/ButtonS_UI.h"
+
+#include "engine/core/Camera.h"
+#include "engine/io/Preferences.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace pelluvia::test
+{
+namespace
+{
+
+using Ids = AchievementsIds;
+
+// The score screens drawn at the desktop window's size on the app's camera.
+class ScoresPixelTest : public ScoresTest
+{
+protected:
+    bool Open(::test::PixelShot& shot)
+    {
+        if (!shot.Open()) return false;
+        PelluviaController::ScreenWidth = static_cast<float>(::test::PixelShot::designWidth);
+        PelluviaController::ScreenHeight = static_cast<float>(::test::PixelShot::designHeight);
+        PelluviaController::ScreenHeightUnSafe = PelluviaController::ScreenHeight;
+        PelluviaController::padding = PelluviaController::ScreenHeight * 0.0125f;
+        // The depths of the top bar (-600) and of messages (-905) lie behind a camera at -500:
+        // the shot looks from where the layers' depths expect it, RayDistance (1010) away.
+        shot.Camera().GetObject().SetLocalPosition({0.0f, 0.0f, -1000.0f});
+        shot.Camera().farClip = PelluviaController::RayDistance;
+        PelluviaController::mainCamera = &shot.Camera();
+        PelluviaController::objectsTrf = &driver.world.CreateObject("Objects");
+        Localization::translations = AppTextsFormat::Tables{
+            {"en",
+             {{"achevements_header", "Achievements"},
+              {"achevements_counter", "5 of 99 unlocked"},
+              {"achevements_goodFriend", "Good friend|You shared the app"},
+              {"achevements_rookie", "Rookie|Five tasks done"},
+              {"achevements_sectionIntro", "Introduction|Every lesson of the introduction"},
+              {"achevements_hintUsed", "First hint|You bought a hint"},
+              {"achievements_received", "Received"}}}};
+        return true;
+    }
+};
+
+TEST_F(ScoresPixelTest, TheAchievementsTable)
+{
+    ::test::PixelShot shot(driver);
+    if (!Open(shot)) GTEST_SKIP() << shot.SkipReason();
+    Store().SetFloat("goodFriend", 100.0f);
+    Store().SetString("goodFriendUnlockDate", "05/06/2025 10:00:00");
+    Store().SetFloat("rookie", 100.0f);
+    Store().SetString("rookieUnlockDate", "01/02/2024 09:30:00");
+    Store().SetFloat("sectionIntro", 40.0f);
+    PelluviaController::achievementHandler = AchievementsHandler::InitAchievements();
+    AchievementsHandler& handler = *PelluviaController::achievementHandler;
+
+    handler.ShowAchievements();
+    shot.Steps(40);
+
+    ASSERT_TRUE(handler.IsShown());
+    AchievementsTable& table = *handler.TableScreen();
+    EXPECT_EQ(table.UnlockedCount(), 2);
+    // Newest unlock first, then the started one, then the table order.
+    const auto& list = handler.List();
+    ASSERT_GE(list.size(), 3u);
+    EXPECT_EQ(list[0].Id(), "goodFriend");
+    EXPECT_EQ(list[1].Id(), "rookie");
+    EXPECT_EQ(list[2].Id(), "sectionIntro");
+    engine::Object* close = PelluviaController::objectsTrf->FindDeep("buttonBack");
+    ASSERT_NE(close, nullptr);
+    ASSERT_NE(close->GetComponent<ButtonS_UI>(), nullptr);
+    const engine::SpriteRenderer* icon = close->GetComponent<ButtonS_UI>()->IconSprite();
+    ASSERT_NE(icon, nullptr) << "the close button shows its icon";
+    EXPECT_EQ(icon->SpriteName(), "closeIcon");
+    shot.Save("scores-achievements");
+}
+
+TEST_F(ScoresPixelTest, TheStarsPerLanguagePanel)
+{
+    ::test::PixelShot shot(driver);
+    if (!Open(shot)) GTEST_SKIP() << shot.SkipReason();
+    InstallLanguages({"en", "ru", "de", "fr"}, {"en-us", "ru-ru", "de-de", "fr-fr"});
+    ASSERT_TRUE(engine::FileSystem::WriteText(ResultFile("en", "score-TotalScore.json"), "120"));
+    ASSERT_TRUE(engine::FileSystem::WriteText(ResultFile("ru", "score-TotalScore.json"), "45"));
+    ASSERT_TRUE(engine::FileSystem::WriteText(ResultFile("de", "score-TotalScore.json"), "7"));
+    Scores::InitTotalScores(false, true);
+    Scores::SetRewardScores(30);
+
+    StarScorePanel& stars = *StarScorePanel::Instance();
+    stars.SetVisibilityMode(ScorePanel::ALWAYS_VISIBLE);
+    stars.SetBarShownPosition(PelluviaController::ScreenHeight * 0.5f);
+    stars.SetScoreText(Scores::TotalScores(), false);
+    stars.SwitchScoreLangPanel(false, false);
+    shot.Steps(40);
+
+    EXPECT_TRUE(stars.IsShownScLgPanel());
+    EXPECT_NE(stars.LangRow("Reward"), nullptr);
+    EXPECT_NE(stars.LangRow("en"), nullptr);
+    EXPECT_NE(stars.LangRow("ru"), nullptr);
+    EXPECT_NE(stars.LangRow("de"), nullptr);
+    EXPECT_EQ(stars.LangRow("fr"), nullptr) << "no stars there";
+    EXPECT_EQ(stars.ShownText(), u"202");
+    shot.Save("scores-stars-per-language");
+}
+
+} // namespace
+} // namespace pelluvia::test

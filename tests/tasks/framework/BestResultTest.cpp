@@ -1,0 +1,57 @@
+#include "tasks/framework/BestResult.h"
+
+#include "tests/tasks/framework/FrameworkFixture.h"
+#include "ui/IPelText.h"
+
+#include <gtest/gtest.h>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+class BestResultTest : public FrameworkTest
+{
+};
+
+TEST_F(BestResultTest, FlagsChooseTheParts)
+{
+    BestResult* widget = BestResult::Init("12", "Best: 20", BestResult::None);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_LT(widget->CounterHolder()->LocalScale().x, 1e-3f);
+    EXPECT_LT(widget->BestResultHolder()->LocalScale().x, 1e-3f);
+    // Only the round background is left, at its smallest height.
+    EXPECT_FLOAT_EQ(widget->Size().y, 40.0f);
+    widget->SetFlags(BestResult::CounterDefault | BestResult::ShowBestResult);
+    EXPECT_FLOAT_EQ(widget->CounterHolder()->LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(widget->BestResultHolder()->LocalScale().x, 1.0f);
+    EXPECT_GE(widget->Size().y, 40.0f);
+    EXPECT_LE(widget->Size().y, 200.0f);
+}
+
+TEST_F(BestResultTest, ALongBestResultWidensTheBackground)
+{
+    BestResult* widget = BestResult::Init("1", "The best result of all the games so far",
+                                          BestResult::ShowCounter | BestResult::ShowBestResult);
+    ASSERT_NE(widget, nullptr);
+    const float p = PelluviaController::padding;
+    EXPECT_GT(widget->Size().x, 2 * p + BestResult::diamondSize.x);
+}
+
+TEST_F(BestResultTest, CountingRoundsUpAndEndsOnTheTarget)
+{
+    BestResult* widget = BestResult::Init("0", "", BestResult::CounterDefault);
+    ASSERT_NE(widget, nullptr);
+    driver.Step(frame);
+    widget->IncreaseCounter(0, 7, 1.0f);
+    driver.Step(frame);
+    EXPECT_EQ(widget->Counter()->Text(), u"1");
+    Run(1.2);
+    EXPECT_EQ(widget->Counter()->Text(), u"7");
+    widget->IncreaseCounter(3, 4, 1.0f);
+    driver.Step(frame);
+    EXPECT_EQ(widget->Counter()->Text(), u"4");
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,252 @@
+#include "tasks/framework/HandHelper.h"
+
+#include "tests/tasks/framework/FrameworkFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+const engine::Vec3 t1{100, 50, 0};
+const engine::Vec3 t2{-200, 80, 0};
+const engine::Vec3 t3{30, -40, 0};
+const engine::Vec3 zero{0.0f};
+
+SimPoint Move(engine::Vec3 to, float seconds)
+{
+    SimPoint p;
+    p.position = to;
+    p.moveDuraton = seconds;
+    return p;
+}
+
+SimPoint Act(PointAction action, float delay)
+{
+    SimPoint p;
+    p.action = action;
+    p.afterActionDelay = delay;
+    return p;
+}
+
+struct ParseCase
+{
+    const char* name;
+    const char* commands;
+    bool autoTest;
+    bool speedUp;
+    bool hasCallback;
+    std::vector<SimPoint> expected;
+};
+
+SimPoint Callback(const char* text)
+{
+    SimPoint p;
+    p.action = PointAction::callback;
+    p.cbString = text;
+    return p;
+}
+
+SimPoint Typing(const char* text)
+{
+    SimPoint p;
+    p.action = PointAction::inputString;
+    p.inputStr = text;
+    return p;
+}
+
+class HandCommandParserTest : public ::testing::TestWithParam<ParseCase>
+{
+};
+
+TEST_P(HandCommandParserTest, ReadsTheCommandLanguage)
+{
+    const ParseCase& c = GetParam();
+    EXPECT_EQ(HandHelper::ParseCommands(c.commands, t1, t2, t3, c.autoTest, c.speedUp, c.hasCallback, false,
+                                        nullptr),
+              c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HandCommandParserTest,
+    ::testing::Values(
+        ParseCase{"DragInDemonstration",
+                  "move1(1.0);down(0.5);move2(1.0);upreal(0.5);move1(1.0);upfake(0.5);move3(0.2)",
+                  false,
+                  false,
+                  false,
+                  {Move(t1, 1.0f), Act(PointAction::clickDown, 0.5f), Move(t2, 1.0f),
+                   Act(PointAction::clickUpCircle, 0.0f), Move(t1, 1.0f), Act(PointAction::clickUp, 0.5f),
+                   Move(t3, 0.2f)}},
+        ParseCase{"DragInAutoTest",
+                  "move1(1.0);down(0.5);move2(1.0);upreal(0.5);move1(1.0);upfake(0.5);move3(0.2)",
+                  true,
+                  false,
+                  false,
+                  {Move(t1, 1.0f), Act(PointAction::clickDown, 0.5f), Move(t2, 1.0f),
+                   Act(PointAction::clickUp, 0.5f), Move(t1, 1.0f), Act(PointAction::clickUpCircle, 0.0f),
+                   Move(t3, 0.2f)}},
+        ParseCase{"MoveWithoutTargetDigitGoesNowhere",
+                  "mofake(1.0);mofake3(0.2)",
+                  false,
+                  false,
+                  false,
+                  {SimPoint{}, Move(t3, 0.2f)}},
+        ParseCase{"FakeMoveIsEmptyInAutoTest", "mofake3(0.2)", true, false, false, {SimPoint{}}},
+        ParseCase{
+            "EmptyPauseWaitsTheDefault", "pause()", false, false, false, {Act(PointAction::none, 0.5f)}},
+        ParseCase{
+            "EmptyPauseWaitsHalfWhenSpedUp", "pause()", false, true, false, {Act(PointAction::none, 0.25f)}},
+        ParseCase{
+            "UnreadableNumberGivesZero", "click(0.2f)", false, false, false, {Act(PointAction::click, 0.0f)}},
+        ParseCase{
+            "EmptyClickWaitsTheDefault", "click()", false, false, false, {Act(PointAction::click, 0.5f)}},
+        ParseCase{"NeutralisedTapWaitsTheDefault",
+                  "clreal(0.1)",
+                  false,
+                  false,
+                  false,
+                  {Act(PointAction::clickCircle, 0.5f)}},
+        ParseCase{"NeutralisedPressAndReleaseWaitNothing",
+                  "doreal(0.5);upreal(0.5)",
+                  false,
+                  false,
+                  false,
+                  {Act(PointAction::clickDownCircle, 0.0f), Act(PointAction::clickUpCircle, 0.0f)}},
+        ParseCase{"UpIsNeverNeutralised", "up(0.5)", true, false, false, {Act(PointAction::clickUp, 0.5f)}},
+        ParseCase{"BlanksAndEmptyPiecesAreIgnored",
+                  "move2(0.5); upreal(0.1);;",
+                  true,
+                  false,
+                  false,
+                  {Move(t2, 0.5f), Act(PointAction::clickUp, 0.1f)}},
+        ParseCase{"UnknownCommandIsAnEmptyStep", "jump(1)", false, false, false, {SimPoint{}}},
+        ParseCase{"CallbacksNeedACallback", "call(end)", false, false, false, {SimPoint{}}},
+        ParseCase{"CallbackCarriesItsArgument",
+                  "call(ping);pause(0.5);move2(0.5);call(pong)",
+                  false,
+                  false,
+                  true,
+                  {Callback("ping"), Act(PointAction::none, 0.5f), Move(t2, 0.5f), Callback("pong")}},
+        ParseCase{"FakeCallbackIsEmptyInAutoTest", "cafake(fix)", true, false, true, {SimPoint{}}},
+        ParseCase{"TypingIgnoresTheModeLetter",
+                  "move1(1.0);click(1);string(abc)",
+                  true,
+                  false,
+                  false,
+                  {Move(t1, 1.0f), Act(PointAction::click, 1.0f), Typing("abc")}},
+        ParseCase{"SpeedUpHalvesMoves", "move1(1.0)", false, true, false, {Move(t1, 0.5f)}},
+        ParseCase{"APieceWithoutBracketsInvalidatesAll", "move1(1.0);click", false, false, false, {}},
+        ParseCase{"APieceShorterThanThreeInvalidatesAll", "up", false, false, false, {}}),
+    [](const ::testing::TestParamInfo<ParseCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST(HandCommandParserEndTest, ReturnToStartEndsAtTheHintButtonOutsideTests)
+{
+    const engine::Vec3 hint{500, -300, 0};
+    const auto demo = HandHelper::ParseCommands("move1(1.0)", t1, t2, t3, false, false, false, true, &hint);
+    ASSERT_EQ(demo.size(), 2u);
+    EXPECT_EQ(demo.back().position, hint);
+    EXPECT_EQ(demo.back().action, PointAction::hide);
+    EXPECT_EQ(HandHelper::ParseCommands("move1(1.0)", t1, t2, t3, true, false, false, true, &hint).size(),
+              1u);
+    EXPECT_EQ(HandHelper::ParseCommands("move1(1.0)", t1, t2, t3, false, false, false, true, nullptr).size(),
+              1u);
+}
+
+TEST(HandCommandParserEndTest, APathDragIsUndoneInDemonstrations)
+{
+    const std::vector<engine::Vec3> path{t1, t2, t3};
+    const auto demo = HandHelper::ParsePath(path, false, 1.0f, false, false, nullptr);
+    ASSERT_EQ(demo.size(), 5u);
+    EXPECT_EQ(demo[0].action, PointAction::clickDown);
+    EXPECT_EQ(demo[3].position, t2);
+    EXPECT_EQ(demo[4].position, t1);
+    EXPECT_EQ(demo[4].action, PointAction::clickUp);
+    const auto test = HandHelper::ParsePath(path, false, 1.5f, true, true, nullptr);
+    ASSERT_EQ(test.size(), 4u);
+    EXPECT_FLOAT_EQ(test[0].moveDuraton, 1.0f);
+    EXPECT_EQ(test[3].action, PointAction::clickUp);
+}
+
+// ---- the hand drives the probe task through InputS
+
+class HandDemonstrationTest : public FrameworkTest
+{
+};
+
+TEST_F(HandDemonstrationTest, TheHandTapsTheProbeTaskToDone)
+{
+    TaskScript::newDoneButtonStyle = true;
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    probe.RunTask(true);
+    probe.ShowHelper(false);
+    bool simulated = false;
+    bool sawHandPointer = false;
+    for (int i = 0; i < 240 && probe.answer->taps == 0; ++i)
+    {
+        driver.Step(frame);
+        simulated |= InputS::IsSimulationMode();
+        const engine::Vec3 at = InputS::State()._mousePosition;
+        // The answer button's centre is the screen centre (640, 360) in pixels.
+        sawHandPointer |= std::abs(at.x - 640.0f) < 2.0f && std::abs(at.y - 360.0f) < 2.0f;
+    }
+    EXPECT_EQ(probe.demonstrations, 1);
+    EXPECT_TRUE(simulated);
+    EXPECT_TRUE(sawHandPointer);
+    EXPECT_EQ(probe.answer->taps, 1);
+    EXPECT_EQ(probe.currStatus, TaskResult::Status::Done);
+}
+
+TEST_F(HandDemonstrationTest, RealInputEndsTheDemonstration)
+{
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    probe.RunTask(true);
+    probe.ShowHelper(false);
+    Run(0.3);
+    ASSERT_TRUE(InputS::IsSimulationMode());
+    driver.world.GetInput().InjectMouseButton(0, true);
+    Run(0.1);
+    driver.world.GetInput().InjectMouseButton(0, false);
+    Run(2.0);
+    EXPECT_FALSE(InputS::IsSimulationMode());
+    EXPECT_EQ(probe.answer->taps, 0);
+    ASSERT_NE(HandHelper::isGameObject(), nullptr);
+    EXPECT_TRUE(HandHelper::isGameObject()->IsStopped());
+}
+
+TEST_F(HandDemonstrationTest, AReleaseOverThePressedColliderIsATap)
+{
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    HandHelper* hand = HandHelper::Instance();
+    ASSERT_NE(hand, nullptr);
+    const engine::Vec3 button = probe.answer->GetObject().Position();
+    hand->Show({0, 0, PelluviaController::handPosZ}, {0, 0, 0});
+    bool finished = false;
+    HandHelper::SubscribeOnAnimFinishEvent(*scene, [&] { finished = true; });
+    hand->AnimHelper(button, engine::Vec3{400, 300, 0}, zero, "move1(0.3);down(0.1);up(0.1)", false);
+    Run(3.0);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(probe.answer->taps, 1);
+}
+
+TEST_F(HandDemonstrationTest, TypingTakesAFrameAndTwoTenthsPerCharacter)
+{
+    HandHelper* hand = HandHelper::Instance();
+    ASSERT_NE(hand, nullptr);
+    hand->Show({0, 0, PelluviaController::handPosZ}, {0, 0, 0});
+    std::string typed;
+    hand->AnimHelper(zero, zero, zero, "string(abc)", false);
+    for (int i = 0; i < 180; ++i)
+    {
+        driver.Step(frame);
+        typed += InputS::State()._inputString;
+    }
+    EXPECT_EQ(typed, "abc");
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,156 @@
+#include "tasks/framework/HintsPanelView.h"
+
+#include "tests/tasks/framework/FrameworkFixture.h"
+#include "ui/IPelText.h"
+
+#include "engine/text/Utf.h"
+
+#include <gtest/gtest.h>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+using HintProp = HintsPanelView::HintProp;
+using HintButtonName = HintsPanelView::HintButtonName;
+
+HintProp Hint(HintButtonName name, int score, int timer = 0, bool disabled = false)
+{
+    HintProp hint;
+    hint.name = name;
+    hint.score = score;
+    hint.timer = timer;
+    hint.text = u"Look at the picture";
+    hint.isDisable = disabled;
+    return hint;
+}
+
+struct PaymentCase
+{
+    const char* name;
+    int price;
+    int languageDiamonds;   // the current language's total
+    int otherLanguage;      // another language's total: never spendable here
+    int taskShare;          // diamonds won in the task, not yet in the total
+    bool expectOffered;     // a price question with a button (or a free hint run at once)
+    int expectTaskDiamonds; // after confirming (when offered)
+};
+
+class HintsPanelPaymentTest : public FrameworkTest, public ::testing::WithParamInterface<PaymentCase>
+{
+protected:
+    HintsPanelView& Panel(ProbeTaskScript& probe, std::vector<HintProp> hints)
+    {
+        HintsPanelView* panel = HintsPanelView::Instance();
+        panel->CreatePanelObj(&probe.GetObject(), hints, &probe, 24.0f);
+        return *panel;
+    }
+};
+
+TEST_P(HintsPanelPaymentTest, PaysFromTheCurrentLanguageOnly)
+{
+    const PaymentCase& c = GetParam();
+    Scores::currLangScores->SetCurrentLangTotalAdditionalScore(c.languageDiamonds);
+    Scores::LangScores("de").SetCurrentLangTotalAdditionalScore(c.otherLanguage);
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    probe.RunTask(true);
+    probe.AddTaskAdditionalScore(c.taskShare);
+    HintsPanelView& panel = Panel(probe, {Hint(HintButtonName::HelpText, c.price)});
+
+    panel.OnButtonPressed(0);
+    const HintsPanelView::Offer& offer = panel.LastOffer();
+    const bool offered = offer.free || !offer.buttonCaption.empty();
+    EXPECT_EQ(offered, c.expectOffered);
+    if (!offer.free && c.expectOffered)
+    {
+        EXPECT_NE(offer.text.find(std::to_string(c.price) + "#d#"), std::string::npos);
+        panel.OnClickOkTaskMessageBox(offer.modeStr);
+    }
+    if (!c.expectOffered)
+    {
+        EXPECT_EQ(offer.text, Localization::Translate("NotEnoughPoints"));
+    }
+    EXPECT_EQ(probe.TaskAdditionalScore(), c.expectOffered ? c.expectTaskDiamonds : c.taskShare);
+    // A paid hint sends its price up as a flying "-price" under the panel's parent.
+    engine::Object* fly = probe.GetObject().FindDeep("oScoreFly");
+    EXPECT_EQ(fly != nullptr, c.expectOffered && c.price > 0);
+    if (fly)
+    {
+        engine::Object* label = fly->FindDeep("Text");
+        ASSERT_NE(label, nullptr);
+        const IPelText* text = label->GetComponent<IPelText>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->Text(), u"-" + engine::Utf::ToUtf16(std::to_string(c.price)));
+    }
+    // Nothing reaches the language total before the task is saved or left.
+    EXPECT_EQ(Scores::currLangScores->CurrentLangTotalAdditionalScore(), c.languageDiamonds);
+    probe.SaveResult();
+    EXPECT_EQ(Scores::currLangScores->CurrentLangTotalAdditionalScore(),
+              c.languageDiamonds + probe.TaskAdditionalScore());
+    EXPECT_EQ(Scores::LangScores("de").CurrentLangTotalAdditionalScore(), c.otherLanguage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HintsPanelPaymentTest,
+                         ::testing::Values(PaymentCase{"FreeRunsAtOnce", 0, 0, 0, 0, true, 0},
+                                           PaymentCase{"Affordable", 3, 5, 0, 0, true, -3},
+                                           PaymentCase{"ExactlyAffordable", 3, 3, 0, 0, true, -3},
+                                           PaymentCase{"TaskWinningsCount", 3, 2, 0, 1, true, -2},
+                                           PaymentCase{"TooPoor", 3, 2, 0, 0, false, 0},
+                                           PaymentCase{"AnotherLanguagesDiamondsDoNotCount", 3, 1, 100, 0,
+                                                       false, 0}),
+                         [](const ::testing::TestParamInfo<PaymentCase>& caseInfo)
+                         { return std::string(caseInfo.param.name); });
+
+TEST_F(HintsPanelPaymentTest, DisabledHintsAreLeftOutAndButtonsStandApart)
+{
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    HintsPanelView& panel =
+        Panel(probe, {Hint(HintButtonName::HelpText, 1), Hint(HintButtonName::HelpHand, 2, 0, true),
+                      Hint(HintButtonName::BibleHint, 0)});
+    ASSERT_EQ(panel.Hints().size(), 2u);
+    const float p = PelluviaController::padding;
+    EXPECT_FLOAT_EQ(panel.ButtonX(1) - panel.ButtonX(0), 166.5f + p);
+    // The first centre is 45 right of the content's left edge.
+    const float content = 2 * (166.5f + p) - (p + 76.5f);
+    EXPECT_FLOAT_EQ(panel.ButtonX(0), -content / 2 + 45.0f);
+    EXPECT_FLOAT_EQ(panel.GroupWidth(), 0.8f * 1280.0f);
+}
+
+TEST_F(HintsPanelPaymentTest, AHandHintOnADoneTaskPointsAtForward)
+{
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    probe.RunTask(true);
+    probe.currStatus = TaskResult::Status::Done;
+    HintsPanelView& panel = Panel(probe, {Hint(HintButtonName::HelpHand, 2)});
+    panel.OnButtonPressed(0);
+    EXPECT_FALSE(scene->Has("pointAtForward(0)"));
+    Run(0.3);
+    EXPECT_TRUE(scene->Has("pointAtForward(0)"));
+    EXPECT_EQ(probe.TaskAdditionalScore(), 0);
+}
+
+TEST_F(HintsPanelPaymentTest, ALettersHintCoolsDown)
+{
+    Scores::currLangScores->SetCurrentLangTotalAdditionalScore(10);
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    probe.RunTask(true);
+    HintsPanelView& panel = Panel(probe, {Hint(HintButtonName::FirstLetter, 2, 5)});
+    panel.OnButtonPressed(0);
+    ASSERT_FALSE(panel.LastOffer().buttonCaption.empty());
+    panel.OnClickOkTaskMessageBox("Letters");
+    EXPECT_EQ(probe.TaskAdditionalScore(), -2);
+    Run(1.0);
+    panel.OnButtonPressed(0);
+    EXPECT_EQ(panel.LastOffer().text,
+              Localization::Translate("HoldOn") + "\n" + Localization::Translate("CoolDownNeed"));
+    Run(5.0);
+    EXPECT_FALSE(panel.IsHighlighted(0));
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,96 @@
+#include "tasks/framework/TaskErrorScript.h"
+
+#include "content/TaskScreens.h"
+#include "content/tasks/TaskError.h"
+#include "tasks/framework/FrameworkWiring.h"
+#include "tasks/framework/LevelRestart.h"
+#include "tasks/framework/TaskDummyScript.h"
+#include "tasks/framework/WhiteFrame.h"
+#include "tests/tasks/framework/FrameworkFixture.h"
+#include "ui/DialogM.h"
+#include "ui/IPelText.h"
+
+#include "engine/render/SpriteRenderer.h"
+
+#include <gtest/gtest.h>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+class SmallTaskScriptsTest : public FrameworkTest
+{
+};
+
+TEST_F(SmallTaskScriptsTest, TheErrorScreenShowsItsTitleAndIsEndedByTheWatchdog)
+{
+    TaskError error;
+    error.title = u"Bad task";
+    Task::SetCurrentTask(&error);
+    engine::Object& obj = driver.world.CreateObject("TaskError", taskObject);
+    TaskErrorScript& screen = obj.AddComponent<TaskErrorScript>();
+    driver.Step(frame);
+    engine::Object* title = obj.FindChild("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(scene->Has("naviMode(error)"));
+    EXPECT_FALSE(screen.IsLoaded());
+    Run(11.5);
+    EXPECT_FALSE(DialogM::isShown());
+    Run(1.0);
+    ASSERT_TRUE(DialogM::isShown());
+    EXPECT_EQ(DialogM::Shown().description, Localization::Translate("SomethingWrong"));
+    Task::SetCurrentTask(task);
+}
+
+TEST_F(SmallTaskScriptsTest, TheFrameworkScreensAreRegistered)
+{
+    FrameworkWiring::Connect(*scene);
+    for (const char* name : {"TaskErrorScript", "TaskDummyScript", "TaskPartScript"})
+        EXPECT_TRUE(TaskScreens::Has(name)) << name;
+    engine::Object& obj = driver.world.CreateObject("Dummy", taskObject);
+    EXPECT_NE(dynamic_cast<TaskDummyScript*>(TaskScreens::Add("TaskDummyScript", obj, 0)), nullptr);
+    TaskScreens::ResetForTests();
+}
+
+TEST_F(SmallTaskScriptsTest, AWhiteFrameMeasuresItsDimensionsAndInsetsItsInner)
+{
+    engine::Object& frameObj = driver.world.CreateObject("WhiteFrame");
+    frameObj.SetLocalScale({2, 2, 1});
+    auto& sprite = frameObj.AddComponent<engine::SpriteRenderer>();
+    sprite.drawMode = engine::SpriteDrawMode::Sliced;
+    frameObj.AddComponent<engine::BoxCollider>().size = {50, 25, 1};
+    engine::Object& inner = driver.world.CreateObject("Inner", &frameObj);
+    auto& innerSprite = inner.AddComponent<engine::SpriteRenderer>();
+    frameObj.AddComponent<WhiteFrame>().SetDimensions({200, 100}, 6);
+    // The collider (50 x 25 at scale 2: 100 x 50 world units) must measure 200 x 100.
+    EXPECT_EQ(sprite.size, engine::Vec2(400, 200));
+    EXPECT_EQ(innerSprite.size, engine::Vec2(388, 188));
+}
+
+TEST_F(SmallTaskScriptsTest, OnlyTheRestartObjectRestarts)
+{
+    int reloads = 0;
+    LevelRestart::reloadRequested.Subscribe(*scene, [&] { ++reloads; });
+    driver.world.CreateObject("Restarter").AddComponent<LevelRestart>();
+    engine::Object& other = driver.world.CreateObject("Other");
+    other.AddComponent<engine::BoxCollider>().size = {100, 100, 1};
+    engine::Object& restart = driver.world.CreateObject("Restart");
+    restart.SetLocalPosition({300, 0, 0});
+    restart.AddComponent<engine::BoxCollider>().size = {100, 100, 1};
+    const auto tap = [&](engine::Vec2 pixels)
+    {
+        driver.world.GetInput().InjectMouseMove(pixels);
+        driver.world.GetInput().InjectMouseButton(0, true);
+        driver.Step(frame);
+        driver.world.GetInput().InjectMouseButton(0, false);
+        driver.Step(frame);
+    };
+    tap({640, 360});
+    EXPECT_EQ(reloads, 0);
+    tap({940, 360});
+    EXPECT_EQ(reloads, 1);
+}
+
+} // namespace
+} // namespace pelluvia::test

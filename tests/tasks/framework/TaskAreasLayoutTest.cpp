@@ -1,0 +1,123 @@
+#include "tasks/framework/TaskAreasLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+Task::Area Area(Task::AreaType type, const char* name, float height)
+{
+    Task::Area area;
+    area.areaType = type;
+    area.name = name;
+    area.rect.height = height;
+    return area;
+}
+
+// A 1280 x 720 screen, p = 9, a navigation bar of 90.
+TaskAreasLayout::Metrics Screen(float answerStrip)
+{
+    return {720.0f, 1280.0f, 9.0f, answerStrip, 90.0f};
+}
+
+TEST(TaskAreasLayoutTest, DefaultAreas)
+{
+    struct Case
+    {
+        bool story;
+        float aspect;
+        std::vector<float> heights;
+    };
+    const Case cases[] = {
+        {false, 16.0f / 9.0f, {14, 30, 30}}, {true, 16.0f / 9.0f, {8, 30}}, {true, 0.5f, {16, 30}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "story " << c.story << " aspect " << c.aspect);
+        Task task;
+        task.isAnimatedStory = c.story;
+        const auto areas = TaskAreasLayout::WithDefaults(task, c.aspect);
+        std::vector<float> heights;
+        for (const auto& area : areas)
+            heights.push_back(area.rect.height);
+        EXPECT_EQ(heights, c.heights);
+        EXPECT_EQ(areas[0].areaType, Task::AreaType::Title);
+    }
+
+    Task bubbleOnly;
+    bubbleOnly.areas = {Area(Task::AreaType::Unknown, "bubble", 20)};
+    const auto areas = TaskAreasLayout::WithDefaults(bubbleOnly, 1.0f);
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_EQ(areas[0].areaType, Task::AreaType::Title);
+    EXPECT_EQ(areas[1].name, "work");
+    EXPECT_FLOAT_EQ(areas[1].rect.height, 70.0f);
+}
+
+TEST(TaskAreasLayoutTest, AreasStackFromTheTopWithNamedWorkAreas)
+{
+    std::vector<Task::Area> areas{Area(Task::AreaType::Title, "bubble", 14),
+                                  Area(Task::AreaType::Work, "a", 30), Area(Task::AreaType::Work, "b", 20),
+                                  Area(Task::AreaType::Work, "c", 10)};
+    TaskAreasLayout::ToSceneUnits(areas, 720.0f);
+    const auto result = TaskAreasLayout::Compute(areas, {}, Screen(11.7f));
+    ASSERT_EQ(result.placements.size(), 4u);
+    EXPECT_FALSE(result.squeezed);
+    // The title starts below the answer strip; each area below the previous one.
+    EXPECT_FLOAT_EQ(result.placements[0].top, 360.0f - 11.7f);
+    EXPECT_FLOAT_EQ(result.placements[0].height, 100.8f);
+    EXPECT_FLOAT_EQ(result.placements[1].top, 360.0f - 11.7f - 100.8f);
+    EXPECT_FLOAT_EQ(result.workAreaTopYpos, result.placements[1].top);
+    EXPECT_EQ(result.placements[1].objectName, "workArea");
+    EXPECT_EQ(result.placements[2].objectName, "workArea2");
+    EXPECT_EQ(result.placements[3].objectName, "workArea3");
+    EXPECT_EQ(areas[2].name, "work2");
+    EXPECT_EQ(result.bubleAreaSize, engine::Vec2(1280.0f, 100.8f));
+}
+
+TEST(TaskAreasLayoutTest, AFirstBlankSmallerThanTheStripTakesNoRoom)
+{
+    std::vector<Task::Area> areas{Area(Task::AreaType::Blank, "gap", 1), Area(Task::AreaType::Work, "w", 30)};
+    TaskAreasLayout::ToSceneUnits(areas, 720.0f);
+    const auto result = TaskAreasLayout::Compute(areas, {}, Screen(11.7f));
+    ASSERT_EQ(result.placements.size(), 2u);
+    EXPECT_FLOAT_EQ(result.placements[1].top, 360.0f - 11.7f);
+}
+
+TEST(TaskAreasLayoutTest, SqueezingTakesTheStripFromLaterAreas)
+{
+    // 14 + 40 + 40 percent, a strip of 11.7 and a bar of 90 do not fit 720: l = A / n.
+    std::vector<Task::Area> areas{Area(Task::AreaType::Title, "bubble", 14),
+                                  Area(Task::AreaType::Work, "w", 40), Area(Task::AreaType::Work, "w2", 40)};
+    TaskAreasLayout::ToSceneUnits(areas, 720.0f);
+    const auto result = TaskAreasLayout::Compute(areas, {false, true, false}, Screen(11.7f));
+    EXPECT_TRUE(result.squeezed);
+    const float l = 11.7f / 3.0f;
+    EXPECT_FLOAT_EQ(result.placements[0].height, 100.8f - l);
+    // A work area with a picture loses l too; a plain one keeps its full height.
+    EXPECT_FLOAT_EQ(result.placements[1].height, 288.0f - l);
+    EXPECT_FLOAT_EQ(result.placements[2].height, 288.0f);
+}
+
+TEST(TaskAreasLayoutTest, PicturesFitTheirArea)
+{
+    struct Case
+    {
+        Fit fit;
+        engine::Vec2 texture;
+        engine::Vec2 expected;
+    };
+    const engine::Vec2 area{400, 200};
+    const Case cases[] = {{Fit::Stretch, {100, 100}, {400, 200}}, {Fit::Width, {100, 50}, {400, 200}},
+                          {Fit::Height, {100, 50}, {400, 200}},   {Fit::Best, {800, 800}, {200, 200}},
+                          {Fit::Best, {100, 50}, {100, 50}},      {Fit::Best, {1000, 100}, {400, 40}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.fit) << " " << c.texture.x << "x" << c.texture.y);
+        EXPECT_EQ(TaskAreasLayout::FitPicture(c.fit, area, c.texture), c.expected);
+    }
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,133 @@
+#include "tasks/toolkit/AnswerItems.h"
+
+#include "tasks/toolkit/SpriteWithMask.h"
+#include "tests/ui/ScreenWorldTest.h"
+
+#include "engine/core/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+using Mode = AnswerItemPoint::Mode;
+using State = AnswerItemPoint::State;
+
+class AnswerItemsTest : public ScreenWorldTest
+{
+protected:
+    AnswerItems& Row(int count, int minCount = -1, bool invisible = false)
+    {
+        AnswerItems* row = AnswerItems::CreateNewObj(nullptr, {400, 120}, {0, 0, 0});
+        row->SetAnswerCount(count, minCount, invisible);
+        return *row;
+    }
+
+    static std::vector<Mode> Modes(const AnswerItems& row)
+    {
+        std::vector<Mode> modes;
+        for (const AnswerItemPoint& point : row.Points())
+            modes.push_back(point.DisplayMode());
+        return modes;
+    }
+    static std::vector<State> States(const AnswerItems& row)
+    {
+        std::vector<State> states;
+        for (const AnswerItemPoint& point : row.Points())
+            states.push_back(point.ItemState());
+        return states;
+    }
+    static std::size_t Rows(const AnswerItems& row)
+    {
+        std::set<int> ys;
+        for (const engine::Object* star : row.StarObjects())
+            ys.insert(static_cast<int>(std::lround(star->LocalPosition().y)));
+        return ys.size();
+    }
+};
+
+TEST_F(AnswerItemsTest, UpToFiveStarsMakeOneRowAndMoreMakeTwo)
+{
+    struct Case
+    {
+        int count;
+        std::size_t rows;
+    };
+    for (const Case c : {Case{1, 1}, Case{5, 1}, Case{6, 2}, Case{8, 2}, Case{9, 2}})
+    {
+        SCOPED_TRACE(c.count);
+        AnswerItems& row = Row(c.count);
+        EXPECT_EQ(row.StarObjects().size(), static_cast<std::size_t>(c.count));
+        EXPECT_EQ(Rows(row), c.rows);
+        EXPECT_EQ(States(row), std::vector<State>(static_cast<std::size_t>(c.count), State::Blank));
+    }
+}
+
+TEST_F(AnswerItemsTest, NoStarsForACountOfZero)
+{
+    AnswerItems& row = Row(4);
+    row.SetAnswerCount(0);
+    driver.Step();
+    EXPECT_TRUE(row.StarObjects().empty());
+    row.SetAnswerSelected(2);
+    driver.Steps(30);
+    EXPECT_TRUE(row.Points().empty());
+}
+
+TEST_F(AnswerItemsTest, TheMinimumCountMarksTheStarsThatCount)
+{
+    AnswerItems& row = Row(5, 2);
+    EXPECT_EQ(Modes(row),
+              (std::vector<Mode>{Mode::Full, Mode::Full, Mode::Full, Mode::Hidden, Mode::Hidden}));
+    row.SetAnswerSelected(1, 2);
+    driver.Steps(12);
+    EXPECT_EQ(States(row),
+              (std::vector<State>{State::Gold, State::Blank, State::Blank, State::Blank, State::Blank}));
+    EXPECT_EQ(Modes(row),
+              (std::vector<Mode>{Mode::Full, Mode::Full, Mode::Half, Mode::Hidden, Mode::Hidden}));
+}
+
+TEST_F(AnswerItemsTest, AnswersNotCorrectShowGreyStarsOneByOne)
+{
+    AnswerItems& row = Row(5);
+    row.SetAnswerSelected(3, -1, false);
+    // The first star waits a tenth of a second.
+    EXPECT_EQ(row.Points()[0].ItemState(), State::Blank);
+    driver.Steps(8);
+    EXPECT_EQ(row.Points()[0].ItemState(), State::Gray);
+    EXPECT_EQ(row.Points()[2].ItemState(), State::Blank);
+    driver.Steps(20);
+    EXPECT_EQ(States(row),
+              (std::vector<State>{State::Gray, State::Gray, State::Gray, State::Blank, State::Blank}));
+    EXPECT_EQ(Modes(row), std::vector<Mode>(5, Mode::Full));
+}
+
+TEST_F(AnswerItemsTest, InvisibleRowsKeepTheirStarsHidden)
+{
+    AnswerItems& row = Row(3, 1, true);
+    EXPECT_EQ(Modes(row), std::vector<Mode>(3, Mode::Hidden));
+    row.SetAnswerSelected(2);
+    driver.Steps(30);
+    EXPECT_EQ(Modes(row), std::vector<Mode>(3, Mode::Hidden));
+    EXPECT_EQ(row.Points()[0].ItemState(), State::Gold);
+    EXPECT_EQ(row.StarObjects()[0]->GetComponent<SpriteWithMask>()->CurrentDisplayMode(),
+              SpriteWithMask::DisplayMode::Hidden);
+}
+
+TEST_F(AnswerItemsTest, ADoneTaskTurnsEveryStarGold)
+{
+    AnswerItems& row = Row(4, 1);
+    row.AnimToCorrectAnswer();
+    driver.Steps(60);
+    EXPECT_EQ(States(row), std::vector<State>(4, State::Gold));
+    EXPECT_EQ(Modes(row), std::vector<Mode>(4, Mode::Full));
+    EXPECT_NEAR(row.StarObjects()[3]->LocalScale().x, 1.0f, 1e-3f);
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,211 @@
+#include "tasks/toolkit/TaskUtils.h"
+
+#include "app/PelluviaController.h"
+#include "tests/support/LogCapture.h"
+#include "tests/ui/ScreenWorldTest.h"
+#include "ui/IPelText.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+using A = TaskUtils::Anchor;
+
+TEST(TaskUtilsAnchorShiftTest, EdgeAnchoredAreasShiftPositionsByHalfTheirHeight)
+{
+    struct Case
+    {
+        A anchor;
+        engine::Vec2 shift;
+    };
+    const Case cases[] = {{A::MiddleCenter, {0, 0}}, {A::UpperCenter, {0, -30}}, {A::LowerCenter, {0, 30}},
+                          {A::UpperLeft, {0, 0}},    {A::LowerRight, {0, 0}},    {A::MiddleLeft, {0, 0}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.anchor));
+        EXPECT_EQ(TaskUtils::ParentAnchorShift(static_cast<int>(c.anchor), {200, 60}), c.shift);
+    }
+}
+
+class TaskUtilsLayoutTest : public ScreenWorldTest
+{
+protected:
+    // A letter tile template: a sliced sprite of 100 x 100 with a collider, no text.
+    engine::Object& Tile()
+    {
+        engine::Object& tile = World().CreateObject("tile");
+        tile.AddComponent<engine::SlicedSprite>().dimensions = {100, 100};
+        tile.AddComponent<engine::BoxCollider>().size = {100, 100, 0};
+        return tile;
+    }
+};
+
+TEST_F(TaskUtilsLayoutTest, VersesWrapWithoutSplittingWords)
+{
+    engine::LogCapture log;
+    EXPECT_FALSE(
+        TaskUtils::GetFormatLettersString({10, 10}, {0, 0, 100, 100}, u"AB CD", 0, {0, 0}, 1).has_value());
+    EXPECT_TRUE(log.Mentions("columCount = 0! , not create letters!"));
+
+    // Rows of four: "AB CDE" would split CDE; it moves to the next row.
+    const auto wrapped =
+        TaskUtils::GetFormatLettersString({10, 10}, {0, 0, 400, 400}, u"AB CDE", 4, {1, 1}, 1);
+    ASSERT_TRUE(wrapped.has_value());
+    EXPECT_EQ(*wrapped, u"AB  CDE");
+    EXPECT_EQ(*TaskUtils::GetFormatLettersString({10, 10}, {0, 0, 400, 400}, u"AB CD ", 4, {1, 1}, 1),
+              u"AB  CD");
+    // A verse that fits its rows is returned as it is, trailing spaces dropped.
+    EXPECT_EQ(*TaskUtils::GetFormatLettersString({10, 10}, {0, 0, 400, 400}, u"AB CD ", 5, {1, 1}, 1),
+              u"AB CD");
+}
+
+TEST_F(TaskUtilsLayoutTest, LetterTilesShowTheirOwnLettersDashesIncluded)
+{
+    engine::Object& area = World().CreateObject("area");
+    const std::u16string verse = u"A-B C\u2014";
+    const std::vector<engine::Object*> tiles =
+        TaskUtils::CreateLettersToArea(Tile(), "key", area, {-300, -100, 600, 200}, verse, false, 3, {5, 5},
+                                       -5.0f, true, false, 1.0f, false, -1, 0, true);
+    ASSERT_EQ(tiles.size(), verse.size());
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const IPelText* label = tiles[i]->GetComponentInChildren<IPelText>(true);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->Text(), std::u16string(1, verse[i]));
+        const ItemAnim* anim = tiles[i]->GetComponent<ItemAnim>();
+        ASSERT_NE(anim, nullptr);
+        EXPECT_EQ(anim->itemId, static_cast<int>(i));
+        EXPECT_EQ(tiles[i]->Parent(), &area);
+        EXPECT_EQ(tiles[i]->LocalPosition().z, -5.0f);
+    }
+    EXPECT_EQ(tiles[0]->Name(), "key_000");
+    // The space tile is hidden and catches no taps.
+    EXPECT_FALSE(tiles[3]->GetComponent<engine::BoxCollider>()->Enabled());
+    // Palette colours follow the letter order: tile 2 takes colour 2.
+    EXPECT_EQ(tiles[2]->GetComponent<ItemAnim>()->itemScore, 5);
+    EXPECT_TRUE(
+        TaskUtils::CreateLettersToArea(Tile(), "", area, {}, u"AB", false, 0, {}, 0, false, false, 1, false)
+            .empty());
+}
+
+TEST_F(TaskUtilsLayoutTest, LetterFontSizesFollowTheClampedScale)
+{
+    engine::Object& area = World().CreateObject("area");
+    struct Case
+    {
+        float fontScale;
+        float size;
+    };
+    for (const Case c : {Case{5.0f, 180.0f}, Case{0.05f, 6.0f}, Case{1.0f, 60.0f}})
+    {
+        SCOPED_TRACE(c.fontScale);
+        const auto tiles =
+            TaskUtils::CreateLettersToArea(Tile(), "", area, {-300, -100, 600, 200}, u"A", false, 1, {5, 5},
+                                           0, false, false, c.fontScale, false);
+        ASSERT_EQ(tiles.size(), 1u);
+        EXPECT_EQ(tiles[0]->GetComponentInChildren<IPelText>(true)->GetFontSize(), c.size);
+    }
+}
+
+TEST_F(TaskUtilsLayoutTest, GridsFitTheAreaAndShiftForTheParentAnchor)
+{
+    std::vector<engine::Vec2> centred;
+    const float scale = TaskUtils::SetGridFitInArea({{50, 50}}, engine::Vec2(400, 200), 4, 2, 2, centred,
+                                                    {0, 0}, {0, 0}, 4, false, false, nullptr, 4);
+    ASSERT_EQ(centred.size(), 4u);
+    EXPECT_GT(scale, 0.0f);
+    std::vector<engine::Vec2> lowered;
+    TaskUtils::SetGridFitInArea({{50, 50}}, engine::Vec2(400, 200), 4, 2, 2, lowered, {0, 0}, {0, 0}, 4,
+                                false, false, nullptr, static_cast<int>(A::LowerCenter));
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(lowered[i], centred[i] + engine::Vec2(0, 100));
+
+    engine::LogCapture log;
+    std::vector<engine::Vec2> none;
+    TaskUtils::SetGridFitInArea({{50, 50}}, static_cast<engine::Object*>(nullptr), 1, 1, 1, none, {}, {});
+    EXPECT_TRUE(log.Mentions("SetObjsInArea: areaParent = null!  Need set areaParent!"));
+}
+
+TEST_F(TaskUtilsLayoutTest, AreasPlaceTheirTopEdgeAndCentre)
+{
+    engine::Object& parent = World().CreateObject("screen");
+    engine::Object* area =
+        TaskUtils::CreateArea(Tile(), "answers", &parent, 100.0f, {200.0f, 40.0f}, {1, 0, 0, 1});
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->Name(), "answers");
+    EXPECT_NEAR(area->LocalPosition().x, -1.0f, 1e-4f);
+    EXPECT_NEAR(area->LocalPosition().y, 80.0f, 1e-4f);
+    EXPECT_NEAR(area->LocalPosition().z, -2.0f, 1e-4f);
+    EXPECT_NEAR(area->GetComponent<engine::SlicedSprite>()->dimensions.x, 200.0f, 1e-3f);
+    EXPECT_EQ(area->GetComponent<ItemAnim>()->startPosition, area->LocalPosition());
+
+    engine::Rect rect;
+    engine::Object* ui = TaskUtils::CreateAreaUI("ui", &parent, 50.0f, 10.0f, 20.0f, rect, -3.0f);
+    // 10 % of 720 high, 20 % of 1280 wide, top edge at 50.
+    EXPECT_EQ(ui->LocalPosition(), engine::Vec3(0, 14, -3));
+    EXPECT_EQ(rect, (engine::Rect{-128, 50, 256, 72}));
+    EXPECT_EQ(ui->GetComponent<engine::BoxCollider>()->size, engine::Vec3(256, 72, 0));
+}
+
+TEST_F(TaskUtilsLayoutTest, DragStripTakesTheRowAndRemembersItsPositionsInReverse)
+{
+    engine::Object& bar = World().CreateObject("bar");
+    std::vector<engine::Object*> tools;
+    for (int i = 0; i < 3; ++i)
+    {
+        engine::Object& tool = World().CreateObject("tool", &bar);
+        tool.AddComponent<engine::BoxCollider>().size = {40, 30, 1};
+        tool.SetLocalPosition({50.0f * static_cast<float>(i), 20, -1});
+        tools.push_back(&tool);
+    }
+    engine::Object& strip = Tile();
+    strip.AddComponent<engine::BoxCollider2D>();
+
+    engine::Rect rect;
+    engine::Object* area = TaskUtils::CreateDragArea(strip, "dragArea", 10.0f, rect, {1, 1, 1, 0}, tools, 2);
+    ASSERT_NE(area, nullptr);
+    // Two extra slots of 50 ahead of three tools: L = 100 + 150 - 10.
+    EXPECT_EQ(area->Name(), "dragArea");
+    EXPECT_EQ(area->Parent(), &bar);
+    EXPECT_EQ(area->GetComponent<engine::SlicedSprite>()->dimensions, engine::Vec2(240, 30));
+    EXPECT_EQ(area->GetComponent<engine::BoxCollider2D>()->offset, engine::Vec2(0, -15));
+    EXPECT_EQ(rect, (engine::Rect{-120, 0, 240, 30}));
+    EXPECT_EQ(area->LocalPosition(), engine::Vec3(50, 5, 1));
+    const std::vector<engine::Vec2> expected = {{50, 20}, {0, 20}, {-50, 20}};
+    EXPECT_EQ(area->GetComponent<ItemAnim>()->itemsDragPos, expected);
+    for (engine::Object* tool : tools)
+        EXPECT_EQ(tool->Parent(), area);
+    EXPECT_EQ(tools[2]->LocalPosition(), engine::Vec3(50, 15, -2)) << "world positions are kept";
+}
+
+TEST_F(TaskUtilsLayoutTest, ScreenPicturesCoverWithoutDistortion)
+{
+    PelluviaController::ScreenWidth = 100.0f;
+    PelluviaController::ScreenHeight = 200.0f;
+    engine::Object* middle = TaskUtils::CreateSpriteInScreen(nullptr, engine::Texture::Solid(1000, 500, {}),
+                                                             static_cast<int>(A::MiddleCenter));
+    ASSERT_NE(middle, nullptr);
+    EXPECT_EQ(middle->Name(), "taskSprite");
+    EXPECT_EQ(middle->GetComponent<engine::BoxCollider>()->size, engine::Vec3(401, 201, 0));
+    EXPECT_EQ(middle->LocalPosition(), engine::Vec3(-1, 0, 0));
+    // Lower centre: the height at full width is 50, so k = 4 and the bottom edge sits on the screen's.
+    engine::Object* lower = TaskUtils::CreateSpriteInScreen(nullptr, engine::Texture::Solid(1000, 500, {}));
+    EXPECT_EQ(lower->GetComponent<engine::BoxCollider>()->size, engine::Vec3(401, 201, 0));
+    EXPECT_NEAR(lower->LocalPosition().y, 0.5f, 1e-4f);
+}
+
+} // namespace
+} // namespace pelluvia::test

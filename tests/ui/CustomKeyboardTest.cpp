@@ -1,0 +1,253 @@
+#include "ui/CustomKeyboard.h"
+
+#include "app/PelluviaController.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/app/ResetAppState.h"
+#include "tests/ui/TextTestWorld.h"
+#include "ui/ItemAnim.h"
+#include "ui/LetterZoom.h"
+#include "ui/PelSprite.h"
+#include "ui/TaskUtilsLetters.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pelluvia
+{
+namespace
+{
+
+// A keyboard area of 600 x 300 (the row layout fits its keys into the keyboard's own collider,
+// so those keyboards are given one of the area's size) on a 1280 x 720 screen whose main camera shows one
+// unit per pixel, centred: world (x, y) is pixel (x + 640, y + 360).
+class CustomKeyboardTest : public ::test::TextTestWorld
+{
+protected:
+    void SetUp() override
+    {
+        ::test::ResetAppState();
+        TaskUtilsLetters::Seed(7);
+        PelluviaController::ScreenHeight = 720.0f;
+        PelluviaController::ScreenWidth = 1280.0f;
+        PelluviaController::padding = 9.0f;
+        PelluviaController::safeAspect = 0.5f;
+        engine::Object& cameraObject = driver.world.CreateObject("Main Camera");
+        cameraObject.SetLocalPosition({0.0f, 0.0f, -500.0f});
+        auto& camera = cameraObject.AddComponent<engine::Camera>();
+        camera.orthographicSize = 360.0f;
+        PelluviaController::mainCamera = camera;
+        area = &driver.world.CreateObject("keyboardArea");
+        area->AddComponent<engine::BoxCollider>().size = {600.0f, 300.0f, 0.0f};
+    }
+    void TearDown() override { ::test::ResetAppState(); }
+
+    CustomKeyboard& Grid(std::u16string_view verse, bool isFitExactly = false,
+                         CustomKeyboard::KeybType type = CustomKeyboard::KeybType::None)
+    {
+        CustomKeyboard* made = CustomKeyboard::CreateInstance(area, type, verse, true, {0.0f, 0.0f},
+                                                              CustomKeyboard::BackSpcPos::Default,
+                                                              isFitExactly, {0.0f, 0.0f}, -1);
+        EXPECT_NE(made, nullptr);
+        return *made;
+    }
+    static std::u16string Letters(const CustomKeyboard& keyboard)
+    {
+        std::u16string letters;
+        for (engine::Object* key : keyboard.GetButtonsObjs())
+            letters += key->GetComponent<ItemAnim>()->text;
+        return letters;
+    }
+    // Distinct y positions of the shown keys, top first.
+    static int Rows(const CustomKeyboard& keyboard)
+    {
+        std::set<float> rows;
+        for (engine::Object* key : keyboard.GetButtonsObjs())
+            rows.insert(key->LocalPosition().y);
+        return static_cast<int>(rows.size());
+    }
+    void Click(const engine::Object& key, CustomKeyboard& keyboard)
+    {
+        const engine::Vec3 at = key.Position();
+        const engine::Vec2 pixel{at.x + 640.0f, at.y + 360.0f};
+        driver.world.GetInput().InjectMouseMove(pixel);
+        driver.world.GetInput().InjectMouseButton(0, true);
+        driver.Step();
+        keyboard.UpdateThis({pixel.x, pixel.y, 0.0f});
+        driver.world.GetInput().InjectMouseButton(0, false);
+        driver.Step();
+        keyboard.UpdateThis({pixel.x, pixel.y, 0.0f});
+    }
+
+    engine::Object* area = nullptr;
+};
+
+TEST_F(CustomKeyboardTest, AFewLettersFillAGridOfFifteenWithOneBlankForBackspace)
+{
+    CustomKeyboard& keyboard = Grid(u"abba, cab!");
+    const engine::Vec2 grid = TaskUtilsLetters::GetSimpleOptColRowCount({600.0f, 300.0f}, 15);
+    const std::u16string letters = Letters(keyboard);
+    ASSERT_EQ(letters.size(), static_cast<std::size_t>(grid.x * grid.y));
+    EXPECT_EQ(keyboard.letterColumCount, static_cast<int>(grid.x));
+    EXPECT_EQ(keyboard.backspaceLetterCount, 1);
+    EXPECT_EQ(letters[static_cast<std::size_t>(keyboard.letterColumCount - 1)], u' ');
+    std::u16string rest = letters;
+    rest.erase(static_cast<std::size_t>(keyboard.letterColumCount - 1), 1);
+    for (char16_t c : std::u16string(u"abc"))
+    {
+        EXPECT_NE(rest.find(c), std::u16string::npos) << static_cast<char>(c);
+    }
+    EXPECT_EQ(rest.find_first_not_of(u"abc"), std::u16string::npos);
+    const engine::Object* blank =
+        keyboard.GetButtonsObjs()[static_cast<std::size_t>(keyboard.letterColumCount - 1)];
+    EXPECT_FALSE(blank->GetComponent<engine::SpriteRenderer>()->Enabled());
+    EXPECT_FALSE(blank->GetComponent<engine::BoxCollider>()->Enabled());
+    ASSERT_NE(keyboard.BackspaceButton(), nullptr);
+    EXPECT_NEAR(keyboard.BackspaceButton()->Position().x, blank->Position().x, 1e-3f);
+}
+
+TEST_F(CustomKeyboardTest, ThirteenLettersTakeATwoCellBackspace)
+{
+    CustomKeyboard& keyboard = Grid(u"abcdefghijklm");
+    EXPECT_EQ(keyboard.backspaceLetterCount, 2);
+    const std::u16string letters = Letters(keyboard);
+    const std::size_t columns = static_cast<std::size_t>(keyboard.letterColumCount);
+    EXPECT_EQ(letters.substr(columns - 2, 2), u"  ");
+    const engine::Vec2 grid = TaskUtilsLetters::GetSimpleOptColRowCount({600.0f, 300.0f}, 15);
+    EXPECT_EQ(letters.size(), static_cast<std::size_t>(grid.x * grid.y));
+    auto* renderer = keyboard.BackspaceButton()->GetComponent<engine::SpriteRenderer>();
+    EXPECT_EQ(renderer->SpriteName(), "backspace_button");
+}
+
+TEST_F(CustomKeyboardTest, AFittedGridKeepsTheLettersInAlphabeticalOrder)
+{
+    CustomKeyboard& keyboard = Grid(u"dcba", true);
+    const std::u16string letters = Letters(keyboard);
+    std::u16string withoutBlank = letters;
+    withoutBlank.erase(static_cast<std::size_t>(keyboard.letterColumCount - 1), 1);
+    EXPECT_EQ(withoutBlank.substr(0, 4), u"abcd");
+    EXPECT_EQ(keyboard.strABC, u"abcd");
+}
+
+TEST_F(CustomKeyboardTest, AVerseWithoutLettersGivesAGridOfA)
+{
+    engine::LogCapture log;
+    CustomKeyboard& keyboard = Grid(u"... !");
+    const std::u16string letters = Letters(keyboard);
+    EXPECT_FALSE(letters.empty());
+    EXPECT_EQ(letters.find_first_not_of(u'A'), std::u16string::npos);
+    EXPECT_FALSE(log.Containing("CustomKeyboard.FormatStringforColoredLetters exception:").empty());
+}
+
+TEST_F(CustomKeyboardTest, ARepeatedLetterChangesButNeverToTheLastOfThePool)
+{
+    CustomKeyboard& keyboard = Grid(u"ab");
+    keyboard.SetAnimDuration(0.1f);
+    engine::Object* repeated = nullptr;
+    for (engine::Object* key : keyboard.GetButtonsObjs())
+        if (key->GetComponent<ItemAnim>()->text == u"b") repeated = key;
+    ASSERT_NE(repeated, nullptr);
+    keyboard.SetNewColorLetter(*repeated, repeated->GetComponent<ItemAnim>()->itemId, u"");
+    EXPECT_EQ(repeated->GetComponent<ItemAnim>()->text, u"a") << "the pool \"ab\" only ever gives a";
+    driver.Steps(10);
+    EXPECT_EQ(CustomKeyboard::KeyLetter(*repeated), u"a");
+    EXPECT_FALSE(keyboard.isHitW);
+}
+
+TEST_F(CustomKeyboardTest, AKeyPressAndReleaseReportTheLetterBeforeItChanges)
+{
+    CustomKeyboard& keyboard = Grid(u"xyz");
+    std::vector<std::u16string> released;
+    int downs = 0;
+    keyboard.SupscribeOnInputEvents(
+        *area, [&downs] { ++downs; }, [] {},
+        [&released](const std::u16string& letter, int) { released.push_back(letter); });
+    engine::Object* key = keyboard.GetButtonsObjs().front();
+    const std::u16string before = CustomKeyboard::KeyLetter(*key);
+    Click(*key, keyboard);
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(released, std::vector<std::u16string>{before});
+    EXPECT_FALSE(LetterZoom::IsActive());
+}
+
+TEST_F(CustomKeyboardTest, TheRowLayoutMakesTheTaskLettersKeysAndTheRestLabels)
+{
+    Localization::availableLangShortCodes = {"en", "zz"};
+    Localization::availableLangFullCodes = {"en-us", "zz-zz"};
+    Settings::SetLanguage("en");
+    ASSERT_EQ(Settings::Language(), "en");
+    CustomKeyboard* keyboard = CustomKeyboard::CreateInstanceWithNewLine(
+        area, CustomKeyboard::KeybType::None, u"QWE", {600.0f, 300.0f}, CustomKeyboard::BackSpcPos::Default,
+        false, {0.0f, 0.0f}, {0.0f, 0.0f}, -1);
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(Rows(*keyboard), 3);
+    for (engine::Object* key : keyboard->GetButtonsObjs())
+    {
+        const std::u16string letter = key->GetComponent<ItemAnim>()->text;
+        const bool isKey = letter == u"Q" || letter == u"W" || letter == u"E";
+        EXPECT_EQ(key->GetComponent<engine::BoxCollider>()->Enabled(), isKey) << static_cast<char>(letter[0]);
+    }
+}
+
+TEST_F(CustomKeyboardTest, ALanguageWithoutRowsGetsThreeRowsOfTheTaskLetters)
+{
+    Localization::availableLangShortCodes = {"en", "zz"};
+    Localization::availableLangFullCodes = {"en-us", "zz-zz"};
+    Settings::SetLanguage("zz");
+    ASSERT_EQ(Settings::Language(), "zz");
+    CustomKeyboard* keyboard = CustomKeyboard::CreateInstanceWithNewLine(
+        area, CustomKeyboard::KeybType::None, u"abcdefghi", {600.0f, 300.0f},
+        CustomKeyboard::BackSpcPos::Default, false, {0.0f, 0.0f}, {0.0f, 0.0f}, -1);
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(Rows(*keyboard), 3);
+    EXPECT_EQ(keyboard->GetButtonsObjs().size(), 10u) << "nine letters and the backspace place";
+}
+
+TEST_F(CustomKeyboardTest, ThePressScaleIsClamped)
+{
+    CustomKeyboard& keyboard = Grid(u"ab");
+    const struct Case
+    {
+        float value;
+        float scale;
+    } cases[] = {{2.0f, 1.4f}, {0.5f, 0.7f}, {1.1f, 1.1f}};
+    for (const Case& c : cases)
+    {
+        keyboard.SetOnClickScaleValue(c.value);
+        EXPECT_FLOAT_EQ(keyboard.scaleOnPress, c.scale);
+    }
+}
+
+TEST_F(CustomKeyboardTest, GridShapes)
+{
+    const struct Case
+    {
+        engine::Vec2 area;
+        int n;
+        bool force;
+        engine::Vec2 grid;
+    } cases[] = {
+        {{100, 100}, 4, false, {2, 2}},
+        {{100, 100}, 4, true, {2, 2}},
+        {{100, 100}, 6, false, {3, 2}},
+        {{100, 100}, 6, true, {3, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(TaskUtilsLetters::GetOptimalColRowCount(c.area, {1, 1}, c.n, false, c.force), c.grid);
+    }
+    EXPECT_EQ(TaskUtilsLetters::GetSimpleOptColRowCount({200, 100}, 8), (engine::Vec2{6, 2}));
+}
+
+} // namespace
+} // namespace pelluvia

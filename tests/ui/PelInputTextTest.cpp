@@ -1,0 +1,245 @@
+#include "ui/PelInputText.h"
+
+#include "app/PelluviaController.h"
+#include "platform/DesktopActivity.h"
+#include "platform/SoftKeyboard.h"
+#include "tests/support/app/ResetAppState.h"
+#include "tests/ui/TextTestWorld.h"
+#include "ui/IPelText.h"
+#include "ui/TouchScreenKeyb.h"
+
+#include "engine/core/Object.h"
+#include "engine/render/Text.h"
+#include "engine/text/Utf.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pelluvia
+{
+namespace
+{
+
+// A single-line field 200 wide at font size 40 on the fixed-advance test font ("j" is 20 units
+// wide, so 9 fit the 193.75-unit text box), typed into through the desktop keyboard stand-in.
+class PelInputTextTest : public ::test::TextTestWorld
+{
+protected:
+    void SetUp() override
+    {
+        ::test::ResetAppState();
+        PelluviaController::ScreenHeight = 1000.0f;
+        PelluviaController::ScreenWidth = 600.0f;
+        PelluviaController::padding = 12.5f;
+        root = &driver.world.CreateObject("screen");
+    }
+    void TearDown() override { ::test::ResetAppState(); }
+
+    PelInputText& Make(int flags = PelInputText::None)
+    {
+        PelInputText* made = PelInputText::CreateNewObj("nameField", root, {200.0f, 60.0f},
+                                                        {0.0f, 100.0f, -1.0f}, 4, false, 40.0f, flags);
+        EXPECT_NE(made, nullptr);
+        made->SubscribeOnKeybStatusEvent(*root,
+                                         [this](float y, bool isClose) {
+                                             statuses.push_back({y, isClose});
+                                         });
+        made->SubscribeOnAnimStartEvent(*root, [this] { ++animStarts; });
+        made->SubscribeOnAnimNextEvent(*root, [this] { ++animNexts; });
+        return *made;
+    }
+    // Selects the field and lets it see the keyboard open.
+    void Open(PelInputText& field)
+    {
+        field.Select();
+        Frame(field);
+    }
+    void Frame(PelInputText& field)
+    {
+        driver.Step();
+        field.UpdateInputText();
+    }
+    void Type(PelInputText& field, std::string_view typed)
+    {
+        Keyboard().Type(typed);
+        Frame(field);
+    }
+    static SoftKeyboard& Keyboard() { return *DesktopActivity::Current()->keyb(); }
+    static std::u16string Shown(const PelInputText& field) { return field.TextMesh()->Text(); }
+
+    struct Status
+    {
+        float y;
+        bool isClose;
+    };
+    engine::Object* root = nullptr;
+    std::vector<Status> statuses;
+    int animStarts = 0;
+    int animNexts = 0;
+};
+
+TEST_F(PelInputTextTest, AnEmptyFieldShowsThePlaceholderFaintly)
+{
+    PelInputText& field = Make();
+    field.SetDummyText(u"Your name");
+    EXPECT_EQ(Shown(field), u"Your name");
+    EXPECT_FLOAT_EQ(field.TextMesh()->Color().a, 0.3f);
+    Open(field);
+    Type(field, "A");
+    EXPECT_EQ(field.allText1, u"A");
+    EXPECT_EQ(Shown(field), u"A");
+    EXPECT_FLOAT_EQ(field.TextMesh()->Color().a, field._textColor.a);
+    EXPECT_EQ(animStarts, 1);
+}
+
+TEST_F(PelInputTextTest, TheFieldMirrorsTheWholeKeyboardLine)
+{
+    PelInputText& field = Make();
+    field.SetText(u"Jo");
+    Frame(field);
+    Open(field);
+    ASSERT_EQ(statuses.size(), 2u);
+    EXPECT_TRUE(statuses[0].isClose) << "the first frame after creation reports it closed";
+    EXPECT_FALSE(statuses[1].isClose);
+    EXPECT_EQ(Keyboard().getText(), "Jo") << "the field's text is pushed into the line";
+    Type(field, "hn");
+    EXPECT_EQ(field.allText1, u"John") << "two keystrokes between two frames";
+    Type(field, "\b");
+    EXPECT_EQ(field.allText1, u"Joh");
+    Type(field, "\b\b\b");
+    EXPECT_EQ(field.allText1, u"") << "emptied through the marker";
+    EXPECT_EQ(Shown(field), field.DummyText());
+}
+
+TEST_F(PelInputTextTest, ASingleLineFieldDropsLineBreaks)
+{
+    PelInputText& field = Make();
+    Open(field);
+    Keyboard().setText("a\nb\r");
+    Frame(field);
+    EXPECT_EQ(field.allText1, u"ab");
+    Keyboard().setText("\n\n");
+    Frame(field);
+    EXPECT_EQ(field.allText1, u"ab") << "a text of line breaks only changes nothing";
+}
+
+TEST_F(PelInputTextTest, GrowthStopsAtTheLimitAndAPasteIsCutToIt)
+{
+    PelInputText& field = Make();
+    const int limit = field.CharCountMax();
+    IPelText& text = *field.TextMesh();
+    const float width = text.TextContainerSize().x;
+    EXPECT_EQ(limit, static_cast<int>(width / text.GetPreferredValues(u"j").x)) << "how many j fit the width";
+    EXPECT_GT(limit, 3);
+
+    const std::string full(static_cast<std::size_t>(limit), 'a');
+    Open(field);
+    Type(field, full.substr(0, full.size() - 1));
+    Type(field, "bcd");
+    EXPECT_EQ(field.allText1, engine::Utf::ToUtf16(full.substr(0, full.size() - 1) + "b"))
+        << "a paste past the limit is cut";
+    EXPECT_EQ(Keyboard().getText(), full.substr(0, full.size() - 1) + "b") << "and the keyboard line follows";
+    Type(field, "z");
+    EXPECT_EQ(static_cast<int>(field.allText1.size()), limit) << "growth at the limit is refused";
+    Keyboard().setText(full);
+    Frame(field);
+    Type(field, "\b");
+    EXPECT_EQ(static_cast<int>(field.allText1.size()), limit - 1) << "shortening is always accepted";
+
+    field.SetCharCountMax(12);
+    Keyboard().setText("");
+    Frame(field);
+    Keyboard().setText("The longest name of all");
+    Frame(field);
+    EXPECT_EQ(field.allText1, u"The longest ");
+}
+
+TEST_F(PelInputTextTest, AnimationCuesFollowTheLength)
+{
+    PelInputText& field = Make(PelInputText::Multiline);
+    Open(field);
+    Type(field, "a");
+    EXPECT_EQ(animStarts, 1);
+    const struct Step
+    {
+        int length;
+        int nexts;
+    } steps[] = {{29, 0}, {30, 1}, {59, 1}, {60, 2}, {30, 2}, {31, 2}};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.length);
+        Keyboard().setText(std::string(static_cast<std::size_t>(step.length), 'x'));
+        Frame(field);
+        EXPECT_EQ(static_cast<int>(field.allText1.size()), step.length);
+        EXPECT_EQ(animNexts, step.nexts) << "only while the text grows";
+    }
+    Keyboard().setText("x");
+    Frame(field);
+    EXPECT_EQ(animStarts, 2);
+}
+
+TEST_F(PelInputTextTest, APasswordIsShownAsStarsAndTypedIntoAHiddenLine)
+{
+    PelInputText& field = Make(PelInputText::Password);
+    Open(field);
+    EXPECT_TRUE(Keyboard().inputHidden);
+    Type(field, "s3cr");
+    EXPECT_EQ(field.allText1, u"s3cr");
+    EXPECT_EQ(Shown(field), u"****");
+
+    PelInputText& plain = Make();
+    TouchScreenKeyb::SetActive(false);
+    Open(plain);
+    EXPECT_FALSE(Keyboard().inputHidden);
+}
+
+TEST_F(PelInputTextTest, TypedTextIsShownWithoutMarkUp)
+{
+    PelInputText& field = Make();
+    field.SetCharCountMax(100);
+    Open(field);
+    Type(field, "<b>{John}</b>");
+    EXPECT_EQ(Shown(field), u"<b>{John}</b>");
+    EXPECT_FALSE(field.TextMesh()->RichText());
+    EXPECT_TRUE(field.TextMesh()->ForceNotCreateTextLink());
+}
+
+TEST_F(PelInputTextTest, InsertIsClearedAndScrollingDisabledAtCreation)
+{
+    PelInputText& field = Make(PelInputText::Insert | PelInputText::Multiline);
+    EXPECT_EQ(field.Flags(), PelInputText::Multiline | PelInputText::DisableScrolling);
+    EXPECT_NE(field.Scroll(), nullptr);
+    EXPECT_EQ(field.CharCountMax(), 5000) << "multi-line fields compute no limit";
+}
+
+TEST_F(PelInputTextTest, AClosingByCloseKeybIsReportedTwice)
+{
+    PelInputText& field = Make();
+    Open(field);
+    statuses.clear();
+    field.CloseKeyb();
+    Frame(field);
+    Frame(field);
+    ASSERT_EQ(statuses.size(), 2u);
+    EXPECT_TRUE(statuses[0].isClose && statuses[1].isClose);
+    EXPECT_FLOAT_EQ(statuses[0].y, field.bottomYposDef);
+    EXPECT_FALSE(field.IsSelected());
+    Type(field, "x");
+    EXPECT_EQ(field.allText1, u"") << "nothing is mirrored once the field closed the keyboard";
+}
+
+TEST_F(PelInputTextTest, DestroyingTheFieldClearsAndClosesTheKeyboard)
+{
+    PelInputText& field = Make();
+    Open(field);
+    Type(field, "abc");
+    driver.world.DestroyImmediate(field.GetObject());
+    EXPECT_EQ(Keyboard().getText(), "");
+    EXPECT_FALSE(Keyboard().isActive());
+    EXPECT_FALSE(PelInputText::IsInstance());
+}
+
+} // namespace
+} // namespace pelluvia

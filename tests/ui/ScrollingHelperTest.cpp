@@ -1,0 +1,114 @@
+#include "ui/ScrollingHelper.h"
+
+#include "app/PelluviaController.h"
+#include "tests/support/FrameDriver.h"
+#include "tests/support/app/ResetAppState.h"
+#include "ui/ScrollingHandler.h"
+
+#include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/DepthMask.h"
+
+#include <gtest/gtest.h>
+
+namespace pelluvia
+{
+namespace
+{
+
+class ScrollingHelperTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::test::ResetAppState();
+        PelluviaController::ScreenHeight = PelluviaController::ScreenHeightUnSafe = 1000.0f;
+        PelluviaController::ScreenWidth = 600.0f;
+        PelluviaController::padding = 12.5f;
+        view = &driver.world.CreateObject("view");
+    }
+    void TearDown() override { ::test::ResetAppState(); }
+
+    // A child with a box collider of size at local y.
+    engine::Object& Child(float y, engine::Vec2 size)
+    {
+        engine::Object& child = driver.world.CreateObject("item", view);
+        child.SetLocalPosition({0.0f, y, 0.0f});
+        child.AddComponent<engine::BoxCollider>().size = {size.x, size.y, 0.0f};
+        return child;
+    }
+
+    ::test::FrameDriver driver;
+    engine::Object* view = nullptr;
+};
+
+TEST_F(ScrollingHelperTest, TheContentIsMeasuredFromItsChildren)
+{
+    Child(-100.0f, {200.0f, 100.0f});
+    Child(-900.0f, {200.0f, 200.0f});
+    Child(-5000.0f, {1.0f, 1.0f}); // a size of exactly (1, 1) is not measured
+    ScrollingHelper& scroll = view->AddComponent<ScrollingHelper>();
+    ScrollingHandler* handler =
+        scroll.SetScrollController(DirectionMode::Vertical, {400.0f, 300.0f}, true, true, 20.0f);
+    ASSERT_NE(handler, nullptr);
+    // All children lie below the origin: from 0 down to the lowest edge (-1000), plus 20.
+    EXPECT_FLOAT_EQ(scroll.ContentSize().y, 1020.0f);
+    EXPECT_EQ(scroll.ContentTrfName(), "content");
+    EXPECT_EQ(scroll.ContentObject()->ChildCount(), 3u);
+    ASSERT_NE(scroll.TopMask(), nullptr);
+    ASSERT_NE(scroll.BottomMask(), nullptr);
+    EXPECT_EQ(scroll.BottomMask()->GetObject().LocalPosition().y, -300.0f);
+    EXPECT_NE(view->FindChild("viewProt3d"), nullptr);
+}
+
+TEST_F(ScrollingHelperTest, AViewWithoutMeasurableChildrenHasTheViewSize)
+{
+    ScrollingHelper& scroll = view->AddComponent<ScrollingHelper>();
+    scroll.SetScrollController(DirectionMode::Vertical, {400.0f, 300.0f});
+    EXPECT_EQ(scroll.ContentSize(), (engine::Vec2{400.0f, 300.0f}));
+}
+
+TEST_F(ScrollingHelperTest, TheSliderShowsOnlyForLongContentInATallView)
+{
+    const struct Case
+    {
+        float viewHeight;
+        float contentHeight;
+        bool shown;
+    } cases[] = {{300.0f, 1000.0f, true}, {300.0f, 500.0f, false}, {230.0f, 1000.0f, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.viewHeight * 10000.0f + c.contentHeight);
+        engine::Object& page = driver.world.CreateObject("page");
+        ScrollingHelper& scroll = page.AddComponent<ScrollingHelper>();
+        scroll.SetScrollController(DirectionMode::Vertical, {400.0f, c.viewHeight});
+        scroll.UpdateContentSize({400.0f, c.contentHeight});
+        driver.Step();
+        scroll.Handler()->didScrolling = true;
+        driver.Steps(30);
+        EXPECT_EQ(scroll.SliderObject()->ActiveSelf(), c.shown);
+        driver.world.DestroyImmediate(page);
+    }
+    engine::Object& strip = driver.world.CreateObject("strip");
+    ScrollingHelper& horizontal = strip.AddComponent<ScrollingHelper>();
+    horizontal.SetScrollController(DirectionMode::Horizontal, {400.0f, 300.0f});
+    EXPECT_FALSE(horizontal.ShowSlider()) << "never for a horizontal view";
+    EXPECT_EQ(horizontal.TopMask(), nullptr);
+}
+
+TEST_F(ScrollingHelperTest, ANewViewSizeResetsTheStopsAndTheWidth)
+{
+    Child(-100.0f, {200.0f, 100.0f});
+    ScrollingHelper& scroll = view->AddComponent<ScrollingHelper>();
+    scroll.SetScrollController(DirectionMode::Vertical, {400.0f, 300.0f});
+    scroll.UpdateContentSize({400.0f, 2000.0f}, true, 50.0f, 10.0f);
+    EXPECT_EQ(scroll.Handler()->StepOffset(), 10.0f);
+    scroll.UpdateViewSize({400.0f, 500.0f});
+    EXPECT_EQ(scroll.Handler()->StepOffset(), 0.0f);
+    EXPECT_EQ(scroll.Handler()->FirstCenterOffset(), 0.0f);
+    EXPECT_EQ(scroll.Handler()->viewWidth, 600.0f);
+    EXPECT_EQ(view->LocalPosition().y, 250.0f);
+}
+
+} // namespace
+} // namespace pelluvia

@@ -1,0 +1,73 @@
+#include "ui/TextLinkBase.h"
+
+#include "tests/support/app/ResetAppState.h"
+#include "tests/ui/TextTestWorld.h"
+
+#include "ui/TextLinkObj.h"
+#include "ui/TextLinkObjsController.h"
+#include "ui/UiText.h"
+
+#include "engine/core/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pelluvia
+{
+namespace
+{
+
+class TextLinkBaseTest : public test::TextTestWorld
+{
+protected:
+    TextLinkBaseTest() { ::test::ResetAppState(); }
+    ~TextLinkBaseTest() override { ::test::ResetAppState(); }
+};
+
+// Setting the text alone must build the links: no caller runs the controller by hand.
+TEST_F(TextLinkBaseTest, SettingAContentTextBuildsItsLinksAndAUserTextNever)
+{
+    const struct Case
+    {
+        const char* what;
+        bool user;
+        std::size_t areas;
+    } cases[] = {{"a lesson's content text", false, 1u}, {"a name typed by a user", true, 0u}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        UiText& text = MakeText();
+        text.SetTextContainerSize({900.0f, 200.0f});
+        if (c.user)
+            text.SetUserText(u"Read {John 3:16} today");
+        else
+            text.SetText(u"Read {John 3:16} today");
+        const auto* controller = text.GetObject().GetComponent<TextLinkObjsController>();
+        ASSERT_EQ(controller != nullptr, c.areas > 0);
+        EXPECT_EQ(text.HasTextLinks(), c.areas > 0);
+        EXPECT_EQ(text.Text().find(u'{') == std::u16string::npos, c.areas > 0)
+            << "a link loses its braces, a user's text shows them as typed";
+        if (!controller) continue;
+        ASSERT_EQ(controller->TextLinks().size(), c.areas);
+        EXPECT_TRUE(controller->TextLinks().front().IsAlive());
+        EXPECT_NE(text.GetObject().FindChild("TextLink"), nullptr);
+    }
+}
+
+TEST_F(TextLinkBaseTest, ANewContentTextWithoutBracesRemovesTheLinkObjects)
+{
+    UiText& text = MakeText();
+    text.SetTextContainerSize({900.0f, 200.0f});
+    text.SetText(u"Read {John 3:16} today");
+    const auto* controller = text.GetObject().GetComponent<TextLinkObjsController>();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(controller->TextLinks().size(), 1u);
+    text.SetText(u"Nothing to open");
+    EXPECT_FALSE(text.HasTextLinks());
+    EXPECT_TRUE(controller->TextLinks().empty());
+    EXPECT_EQ(text.GetObject().FindChild("TextLink"), nullptr);
+}
+
+} // namespace
+} // namespace pelluvia

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+namespace engine
+{
+class SlicedSprite;
+}
+
+namespace pelluvia
+{
+
+// Sizes the widgets' sliced sprites in scene units whatever their pixels per unit: the drawn
+// rectangle and the size of the slice borders (round corners) are set separately.
+class SlicedSizing final
+{
+public:
+    SlicedSizing() = delete;
+
+    // The sprite draws `size`, with its borders scaled as if the whole picture were `pictureHeight`
+    // high (a pill whose ends are round: the height of the sprite). Nothing without a sprite.
+    static void SetSize(engine::SlicedSprite& sprite, engine::Vec2 size, float pictureHeight);
+};
+
+} // namespace pelluvia
