@@ -36,8 +36,6 @@ public:
         std::vector<std::string> scenesStack = {"init"};
         // Set by the music scene while a bought song plays.
         bool userListeningMusic = false;
-        // The name of the screen on top of the scene stack.
-        std::string lastActiveScene;
         float totalTimeSpentInForeground = 0.0f;
         float totalTimeSpentInBackground = 0.0f;
         float prevSessionsAppTimeActive = -1.0f;

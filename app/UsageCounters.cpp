@@ -234,7 +234,7 @@ void UsageCounters::UpdateAppTime(AppRoot& main)
     // A longer frame is a stall or a return from the background.
     if (delta >= 3.0f || main.isAppPaused) return;
     AppRoot::session.totalTimeSpentInForeground += delta;
-    if (AppRoot::session.lastActiveScene == "LessonScene") main.totalTimeSpentOnLessons += delta;
+    if (AppRoot::LastActiveScene() == "LessonScene") main.totalTimeSpentOnLessons += delta;
     if (now - main.prevForegroundTimeStored > 12.0f && now - main.timeOfLastForegroundEvent > 12.0f)
     {
         // Kept in 32 bits, as Settings::LastTimeRunningInForeground reads it.

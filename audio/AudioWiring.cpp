@@ -13,6 +13,45 @@
 
 namespace pelluvia
 {
+namespace
+{
+void PlayAsClip(AudioSoundControl& control, engine::AudioClip* clip)
+{
+    // A null clip would replay whatever the source holds.
+    if (clip) control.PlayAudio(clip, false, AudioControlBase::AudioKind::Sound, -1.0f);
+}
+
+void PlayClickSound(AudioSoundControl& control, ClickSound sound)
+{
+    switch (sound)
+    {
+    case ClickSound::ButtonClickDown:
+        control.PlayNewAudioOnce(control.buttonClickDown);
+        break;
+    case ClickSound::ButtonClickUp:
+        control.PlayNewAudioOnce(control.buttonClickUp);
+        break;
+    case ClickSound::XylophoneNote:
+        control.PlayRandomAudio(control.notes, "xylophone_");
+        break;
+    case ClickSound::Failure:
+        control.PlayNewAudioOnce(control.failureClip);
+        break;
+    case ClickSound::Toggling:
+        control.PlayNewAudioOnce(control.toggling);
+        break;
+    case ClickSound::Drag:
+        control.PlayNewAudioOnce(control.dragSound);
+        break;
+    case ClickSound::PenScratch:
+        PlayAsClip(control, control.penScratch);
+        break;
+    case ClickSound::TypedToggling:
+        PlayAsClip(control, control.toggling);
+        break;
+    }
+}
+} // namespace
 
 void AudioWiring::Connect(const engine::Instance& owner)
 {
@@ -31,15 +70,13 @@ void AudioWiring::Connect(const engine::Instance& owner)
             isDefault = music && music->backgrdAudioPath == BackgrdMusicController::DEFAULT_MUSIC_PATH;
         });
 
-    ClickSounds::playRequested.Subscribe(
-        owner,
-        [](ClickSound sound)
-        {
-            AudioSoundControl* control = PelluviaController::soundControl.Get();
-            if (!control) return;
-            control->PlayNewAudioOnce(sound == ClickSound::ButtonClickDown ? control->buttonClickDown
-                                                                           : control->buttonClickUp);
-        });
+    ClickSounds::playRequested.Subscribe(owner,
+                                         [](ClickSound sound)
+                                         {
+                                             if (AudioSoundControl* control =
+                                                     PelluviaController::soundControl.Get())
+                                                 PlayClickSound(*control, sound);
+                                         });
 
     // The platform bridge hands its background-music calls to the native player. It raises
     // them only while the player is alive, so the handlers do not check again.

@@ -10,7 +10,7 @@ namespace pelluvia
 
 // Connects the audio to the events of the layers below: the music of the default-music system
 // lesson becomes the background music's default, a task's end report asks whether that
-// default is playing, the widgets' click sounds play once on the sound control (nothing
+// default is playing, the widgets' sounds play on the sound control as ClickSound says (nothing
 // without one), and the platform bridge's background-music calls reach the native player. The
 // layer that knows both (the start-up, or a test's fixture) calls Connect once; the
 // subscriptions end when `owner` is destroyed.

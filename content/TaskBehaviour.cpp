@@ -89,20 +89,6 @@ std::string CountedLanguage(const Task& task)
 
 constexpr std::size_t reportedResultLength = 512;
 
-std::string StatusName(TaskResult::Status status)
-{
-    switch (status)
-    {
-    case TaskResult::Status::Opened:
-        return "Opened";
-    case TaskResult::Status::FullyViewed:
-        return "FullyViewed";
-    case TaskResult::Status::Done:
-        return "Done";
-    }
-    return {};
-}
-
 std::string Flag(bool value)
 {
     return value ? "true" : "false";
@@ -330,13 +316,13 @@ AnalyticsClient::Properties TaskBehaviour::TaskEndProperties(TaskResult* result,
     {
         if (task->belongsToGroupId >= 0 && task->isAllCorrect)
         {
-            statusText = StatusName(TaskResult::Status::Done);
+            statusText = TaskResult::StatusName(TaskResult::Status::Done);
             progress = 100;
         }
         else
         {
             const TaskResult::Status status = result->status();
-            statusText = StatusName(status);
+            statusText = TaskResult::StatusName(status);
             if (status == TaskResult::Status::FullyViewed)
             {
                 // A task only viewed never reports complete: 100 reads as half, 0 as barely begun.

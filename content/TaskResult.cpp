@@ -13,6 +13,20 @@ using engine::Json;
 using engine::JsonUtil;
 } // namespace
 
+const char* TaskResult::StatusName(Status status)
+{
+    switch (status)
+    {
+    case Status::Opened:
+        return "Opened";
+    case Status::FullyViewed:
+        return "FullyViewed";
+    case Status::Done:
+        return "Done";
+    }
+    return "Opened";
+}
+
 bool TaskResult::HasTask(std::string_view what) const
 {
     if (Task::GetById(taskId, lesson.get())) return true;

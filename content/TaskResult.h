@@ -30,6 +30,8 @@ public:
         FullyViewed = 1, // viewed to the end, not completed
         Done = 2,        // completed; only Done results earn the task's stars
     };
+    // "Opened", "FullyViewed" or "Done", as reports and logs name a status.
+    static const char* StatusName(Status status);
 
     std::int32_t taskId = 0;
     // The task's JSON type string; empty until set or read.

@@ -1,6 +1,7 @@
 #include "shell/AppTemplates.h"
 
 #include "audio/AudioSoundControl.h"
+#include "audio/StreamingAudioSourceInterop.h"
 #include "ui/BubbleUI_Script.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/MessageBox.h"
@@ -15,6 +16,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Templates.h"
+
+#include <memory>
 
 namespace pelluvia
 {
@@ -64,7 +67,10 @@ void AppTemplates::Register(engine::Templates& templates)
                        [](engine::World& world, engine::Object* parent) -> engine::Object&
                        {
                            engine::Object& object = world.CreateObject("AudioControl", parent);
-                           object.AddComponent<AudioSoundControl>();
+                           auto& sound = object.AddComponent<AudioSoundControl>();
+                           // Its own source, for the effects it plays as its current clip.
+                           sound.SetAudioSource(
+                               std::make_shared<StreamingAudioSourceInterop>("", object, false));
                            return object;
                        });
     templates.Register("Prefabs/Common/Background",

@@ -10,6 +10,7 @@
 #include "scores/ScoresWiring.h"
 #include "shell/ShellWiring.h"
 #include "storage/StorageWiring.h"
+#include "tasks/framework/FrameworkWiring.h"
 #include "tasks/stories/StoriesWiring.h"
 #include "tasks/toolkit/ToolkitWiring.h"
 #include "ui/UiWiring.h"
@@ -25,6 +26,7 @@ void AppWiring::Connect(const engine::Instance& owner)
     AudioWiring::Connect(owner);
     ScoresWiring::Connect(owner);
     ToolkitWiring::Connect(owner);
+    FrameworkWiring::Connect(owner);
     StoriesWiring::Connect(owner);
     PlayerWiring::Connect(owner);
     AdditionalLessonPanel::ConnectDownloads(owner);

@@ -2,6 +2,7 @@
 #include "app/PelluviaController.h"
 #include "platform/DeepLinkEvents.h"
 #include "settings/Settings.h"
+#include "shell/AppTemplates.h"
 #include "shell/AppWiring.h"
 #include "shell/DesktopStart.h"
 #include "shell/Main.h"
@@ -18,6 +19,7 @@
 #include "engine/render/GlBackend.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/Templates.h"
 
 #include <csignal>
 #include <cstdio>
@@ -182,6 +184,7 @@ int main(int argc, char** argv)
     auto& renderer =
         world.AddSystem<engine::Renderer>(world, MakeBackend(headless, !screenshot.empty(), width, height));
 
+    pelluvia::AppTemplates::Register(world.GetOrAddSystem<engine::Templates>());
     pelluvia::AppCamera::Create(world, height);
 
     // The root object: the app's state and services, and the start that runs behind it.

@@ -584,11 +584,16 @@ void BubbleUI_Script::DoFade(float endValue, float duration, std::function<void(
     if (engine::SpriteRenderer* tail = ImageOf(oBubbleTail.Get())) tweens.Fade(*tail, endValue, duration);
     IPelText* title = TitleTextMesh();
     if (!title) return;
-    engine::Color target = title->Color();
-    target.a = endValue;
-    title->DoColor(target, duration, std::move(callback));
-    if (IPelText* sub = SubTitleTextMesh()) sub->DoColor(target, duration);
-    if (IPelText* answer = AnswerTextMesh()) answer->DoColor(target, duration);
+    // Each text keeps its own colour; only the alpha moves.
+    const auto faded = [endValue](const IPelText& text)
+    {
+        engine::Color target = text.Color();
+        target.a = endValue;
+        return target;
+    };
+    title->DoColor(faded(*title), duration, std::move(callback));
+    if (IPelText* sub = SubTitleTextMesh()) sub->DoColor(faded(*sub), duration);
+    if (IPelText* answer = AnswerTextMesh()) answer->DoColor(faded(*answer), duration);
 }
 
 void BubbleUI_Script::StopFadeEffect()

@@ -6,7 +6,9 @@ namespace pelluvia
 {
 
 // The sounds the widgets ask for, by what the sound player (PelluviaController.soundControl)
-// plays for them.
+// plays for them. "Once" is a one-shot at the shared effect volume, overlapping whatever
+// plays; "as its clip" plays on the player's own source at the sound volume, and the same clip
+// still playing goes on rather than restarting.
 enum class ClickSound
 {
     // The "buttonClickDown" clip, once.
@@ -21,6 +23,10 @@ enum class ClickSound
     Toggling,
     // The sound player's drag clip, once.
     Drag,
+    // The "penScratch" clip as its clip: a character typed into a pen-mode field.
+    PenScratch,
+    // The "toggling" clip as its clip: a character typed into a field with a caret.
+    TypedToggling,
 };
 
 // The widgets ask for their sounds here; the sound layer subscribes and plays them on its sound

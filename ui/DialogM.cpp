@@ -601,10 +601,22 @@ int DialogM::SelectedItemNum()
     engine::Object* dialog = state.oDialog.Get();
     engine::Object* list = dialog ? dialog->FindChild("ObjsList") : nullptr;
     if (!list || state.customObjs.empty()) return -1;
+    // At rest the neighbours stand exactly one step from the centre, so the nearest object within
+    // a step is the one in the middle; the first of equal distances wins.
+    int nearest = -1;
+    float nearestDistance = state.customObjsStep;
     for (std::size_t i = 0; i < state.customObjs.size(); ++i)
-        if (engine::Object* object = state.customObjs[i].Get())
-            if (std::abs(object->Position().x) <= state.customObjsStep) return static_cast<int>(i);
-    return -1;
+    {
+        engine::Object* object = state.customObjs[i].Get();
+        if (!object) continue;
+        const float distance = std::abs(object->Position().x);
+        if (distance < nearestDistance || (nearest < 0 && distance <= nearestDistance))
+        {
+            nearest = static_cast<int>(i);
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
 }
 
 void DialogM::SetSelectedItemNum(int value)
@@ -612,9 +624,10 @@ void DialogM::SetSelectedItemNum(int value)
     if (state.customObjs.empty() || value < 0 || value >= static_cast<int>(state.customObjs.size())) return;
     state._selectedItemNum = value;
     if (ScrollingHandler* scroller = state.iconsScroller.Get())
-        // The scroller counts a horizontal position from the right: item `value` comes to the
-        // centre with the content moved left by that many steps.
-        scroller->AnimToPos({-state.customObjsStep * value, 0.0f}, 0.3f, false, engine::Ease::Linear);
+        // The scroller's first stop centres item 0 and each further stop lies one step lower,
+        // so item `value` is centred that many steps below the first stop.
+        scroller->AnimToPos({scroller->FirstCenterOffset() - state.customObjsStep * value, 0.0f}, 0.3f, false,
+                            engine::Ease::Linear);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -154,7 +154,9 @@ public:
     // the handler runs, or, without one, the dialog closes. Nothing when no dialog is shown.
     static void ButtonPressed(int buttonId);
 
-    // The list object at the centre of the view (-1 without a list); setting scrolls to it.
+    // The list object nearest the centre of the view, at most one item step from it (-1 without
+    // a list or when none is that close); setting an index of the list scrolls that object to
+    // the centre in 0.3 s (other indices are ignored).
     static int SelectedItemNum();
     static void SetSelectedItemNum(int value);
 

@@ -266,12 +266,7 @@ void PelInputText::UpdateInputText()
         {
             newTextStr = TouchScreenKeyb::getInputStr(static_cast<int>(allText1.size()));
             if (!newTextStr.empty())
-            {
-                if (_isPen)
-                    classState.penScratchRequested.Raise();
-                else
-                    ClickSounds::Play(ClickSound::Toggling);
-            }
+                ClickSounds::Play(_isPen ? ClickSound::PenScratch : ClickSound::TypedToggling);
         }
     }
     else if (!isStartMoveAnim)

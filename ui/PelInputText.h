@@ -32,8 +32,6 @@ struct PelInputTextState
     engine::Handle<PelInputText> instance;
     // A tap on a field or its pen: the lesson player hides its task-done panel in 0.5 s.
     engine::Signal<> fieldTapped;
-    // A character arrived in a pen-mode field: the sound layer plays "penScratch" once.
-    engine::Signal<> penScratchRequested;
 };
 
 // The app's only editable text field: a coloured area built in code with the entered text (or
@@ -113,7 +111,6 @@ public:
     static bool IsInstance() { return static_cast<bool>(classState.instance); }
     static PelInputText* Instance() { return classState.instance.Get(); }
     static engine::Signal<>& FieldTapped() { return classState.fieldTapped; }
-    static engine::Signal<>& PenScratchRequested() { return classState.penScratchRequested; }
     static void ResetForTests() { classState = PelInputTextState(); }
 
     // ---- appearance and text ----

@@ -94,7 +94,9 @@ PelSprite* PelSprite::CreateSpriteFromCollection(std::string name, engine::Objec
     }
     renderer.SetSprite(std::move(picture));
     sprite.size = drawn;
-    renderer.size = drawn / sprite.sprScale;
+    // The sprite scale shrinks or grows the picture's border inside the asked rectangle.
+    renderer.size = drawn;
+    renderer.borderScale = sprite.sprScale;
     sprite.SetUpColliders(isCollider3d, isCollider2d);
     // The size asked for is what the sprite records, also when the height followed the picture.
     sprite.size = size;
@@ -197,7 +199,7 @@ void PelSprite::SetColor(const engine::Color& color)
 void PelSprite::SetSize(engine::Vec2 value)
 {
     size = value;
-    if (engine::SpriteRenderer* renderer = SprRenderer()) renderer->size = value / sprScale;
+    if (engine::SpriteRenderer* renderer = SprRenderer()) renderer->size = value;
     if (engine::MeshRenderer* quad = QuadRenderer(); quad && quad->mesh)
     {
         if (roundEdges > 0.0f)

@@ -52,7 +52,8 @@ public:
     // The sliced sprite textureName of the collection resources/Collections/<collectionName>
     // (plain white, logged, when either is missing), with its pivot at `anchor`. A zero height
     // with originalProportion follows the sprite's proportion; the size asked for is recorded.
-    // The drawn rectangle is size / sprScale.
+    // The drawn rectangle is the size; sprScale scales the sprite, so its border is drawn at
+    // sprScale times its own size.
     static PelSprite* CreateSpriteFromCollection(std::string name, engine::Object* parentTrf,
                                                  engine::Vec2 size, std::string_view collectionName,
                                                  std::string_view textureName, bool isCollider3d = false,
@@ -73,7 +74,7 @@ public:
     void SetColor(const engine::Color& color);
     void SetColorEffect(const engine::Color& color) { SetColor(color); }
     engine::Vec2 Size() const { return size; }
-    // Records the size and resizes the picture (a collection sprite to size / sprScale, a quad's
+    // Records the size and resizes the picture (a collection sprite to the size, a quad's
     // mesh to a centred rectangle of the size, rounded ones keeping their roundness) and the
     // colliders (3D with depth 0).
     void SetSize(engine::Vec2 value);

@@ -32,7 +32,7 @@ void SpriteRenderer::Build(DrawBuilder& out) const
         const Vec4 fraction{
             px.width > 0 ? border.x / px.width : 0.0f, px.height > 0 ? border.y / px.height : 0.0f,
             px.width > 0 ? border.z / px.width : 0.0f, px.height > 0 ? border.w / px.height : 0.0f};
-        NineSlice(out, whole, border / sprite->PixelsPerUnit(), fraction);
+        NineSlice(out, whole, border * borderScale / sprite->PixelsPerUnit(), fraction);
         break;
     }
     case SpriteDrawMode::Tiled:

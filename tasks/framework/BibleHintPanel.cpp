@@ -1,11 +1,13 @@
 #include "tasks/framework/BibleHintPanel.h"
 
 #include "app/AppRoot.h"
+#include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "audio/AudioControlBase.h"
 #include "content/Lesson.h"
 #include "content/tasks/Task.h"
 #include "settings/Localization.h"
+#include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
 #include "ui/IPelText.h"
 #include "ui/PelSprite.h"
@@ -137,9 +139,9 @@ void BibleHintPanel::CreateObj(engine::Object* parentTrf, float posY, float heig
     const float a = answerStrip > 0.0f ? answerStrip : 200.0f;
     extendedSize = {size.x, h - b - p - a};
 
-    PelSprite* sprite = PelSprite::CreateSpriteFromTexture(
-        "biblePanelSpr", &root, size, "Textures/primitiv_9s_white", false, true, engine::Vec4{0.5f}, false,
-        engine::Anchor::MiddleCenter, false);
+    // Nine-sliced, so the corners keep their round at any panel size.
+    PelSprite* sprite = PelSprite::CreateSpriteFromCollection(
+        "biblePanelSpr", &root, size, "ButtonIconCollection", "circleR40", false, true, 0.5f, 0.3f);
     if (sprite) sprite->SetColor(backgrdColor);
     panelSpr = sprite;
 
@@ -158,6 +160,11 @@ void BibleHintPanel::CreateObj(engine::Object* parentTrf, float posY, float heig
         textView = UTextCreate::CreateUiTextGO(&sprite->GetObject(), "BibleText", false);
         if (textView) textView->FontSize(30, 20);
     }
+    if (flags & LessonTitle)
+    {
+        const auto lesson = currTask ? currTask->lesson.lock() : nullptr;
+        if (lesson) CreateTitle(lesson->title, lesson->iconPath);
+    }
     Place();
     const float z = PelluviaController::biblePanelPosZ;
     const float k = std::clamp(1.0f - 1.5f * PelluviaController::safeAspect, 0.15f, 0.2f);
@@ -168,6 +175,45 @@ void BibleHintPanel::CreateObj(engine::Object* parentTrf, float posY, float heig
     root.SetLocalPosition({w / 2 + size.x / 2, defaultPanelPosY, z});
     SubscribeOnChangeStatePanelEvent(*this, [this](StateOfShow value) { OnStateChanged(value); });
     isPause = true;
+}
+
+void BibleHintPanel::CreateTitle(std::u16string_view caption, const std::string& iconPath)
+{
+    PelSprite* sprite = panelSpr.Get();
+    if (!sprite) return;
+    const float p = PelluviaController::padding;
+    const float tw = size.x - 2 * p;
+    constexpr float iconSide = 63.0f;
+    const bool withIcon = !iconPath.empty();
+    engine::Object& row = sprite->GetObject().GetWorld().CreateObject("Title");
+    row.SetParent(&sprite->GetObject(), false);
+    row.SetLocalPosition({0, (size.y - titleHeight) / 2, -10});
+    titleRow = row;
+    IPelText* text = UTextCreate::CreateUiTextGO(&row, "TitleText", false);
+    if (text)
+    {
+        text->SetTextContainerSize({withIcon ? tw - iconSide - 4 * p : tw, titleHeight});
+        text->FontSize(35, 26);
+        const auto color = ColorUtils::pelluviaColors.find(PelluviaColors::TextDefault);
+        if (color != ColorUtils::pelluviaColors.end()) text->SetColor(color->second);
+        // 3 middle left beside the icon, 4 middle centre alone.
+        text->SetAlignment(withIcon ? 3 : 4);
+        text->Object().SetLocalPosition({withIcon ? iconSide / 2 + 2 * p : 0.0f, -0.25f * p, -1});
+        text->SetText(caption);
+    }
+    if (!withIcon) return;
+    const engine::Handle<engine::Object> rowHandle = row;
+    Storage::GetTexture(
+        iconPath,
+        [rowHandle, tw, p](std::shared_ptr<engine::Texture> texture)
+        {
+            // The panel may be gone by the time the picture arrives.
+            engine::Object* target = rowHandle.Get();
+            if (!target || !texture) return;
+            PelSprite* icon = PelSprite::CreateSpriteFromTexture("icon", target, {iconSide, iconSide},
+                                                                 texture, false, false, 0.27f);
+            if (icon) icon->GetObject().SetLocalPosition({(iconSide - tw) / 2 + 2 * p, -0.25f * p, -2});
+        });
 }
 
 void BibleHintPanel::Place()
@@ -184,6 +230,7 @@ void BibleHintPanel::Place()
                             : -size.x / 2;
         icon->GetObject().SetLocalPosition({x, size.y / 2 - bibleIconSize / 2 - p, -5});
     }
+    if (engine::Object* row = titleRow.Get()) row->SetLocalPosition({0, (size.y - titleHeight) / 2, -10});
     if (textView)
     {
         const float textHeight = size.y - p - resizeBtnHeight - ((flags & LessonTitle) ? titleHeight : 0.0f);

@@ -118,6 +118,9 @@ private:
     void SendStat(std::string_view exitReason);
     void AppendVerses(const std::vector<BibleVerse>& verses, int& lines, int& nonEmpty);
     void UpdateText();
+    // The row of the lesson's title at the panel's top, with the lesson's icon (iconPath, a
+    // storage path; none when empty) loaded in the background.
+    void CreateTitle(std::u16string_view caption, const std::string& iconPath);
     void Place();
 
     static inline engine::Handle<BibleHintPanel> instance;
@@ -131,6 +134,7 @@ private:
     SizeState sizeState = SizeState::Compact;
     engine::Handle<PelSprite> panelSpr;
     engine::Handle<PelSprite> bibleIconSpr;
+    engine::Handle<engine::Object> titleRow;
     IPelText* textView = nullptr;
     float bibleIconSize = 0.0f;
     bool iconEnabled = true;

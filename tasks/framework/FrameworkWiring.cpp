@@ -1,17 +1,39 @@
 #include "tasks/framework/FrameworkWiring.h"
 
+#include "content/Lesson.h"
+#include "content/LessonInPlay.h"
 #include "content/TaskScreens.h"
+#include "tasks/framework/TaskScript.h"
 #include "tasks/framework/TaskDummyScript.h"
 #include "tasks/framework/TaskErrorScript.h"
 #include "tasks/framework/TaskPartScript.h"
 
+#include "ui/DialogM.h"
+
 #include "engine/core/Object.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace pelluvia
 {
 
-void FrameworkWiring::Connect(const engine::Instance&)
+void FrameworkWiring::Connect(const engine::Instance& owner)
 {
+    // A shown dialog holds the running task paused. Holds are counted, because an input dialog
+    // can open over a modal one; the count lives with the subscription.
+    auto holds = std::make_shared<int>(0);
+    DialogM::onScenePause.Subscribe(
+        owner,
+        [holds](bool pause)
+        {
+            const bool wasHeld = *holds > 0;
+            *holds = std::max(0, *holds + (pause ? 1 : -1));
+            if (wasHeld == (*holds > 0)) return;
+            const auto& lesson = LessonInPlay::Get();
+            if (auto* task = lesson ? dynamic_cast<TaskScript*>(lesson->CurrentTaskScript()) : nullptr)
+                task->SetPause(*holds > 0);
+        });
     TaskScreens::Register("TaskErrorScript",
                           [](engine::Object& target, int) -> engine::Component&
                           { return target.AddComponent<TaskErrorScript>(); });

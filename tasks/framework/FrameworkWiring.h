@@ -9,8 +9,9 @@ namespace pelluvia
 {
 
 // Registers the task framework's own screens (the error, dummy and task-part screens) with
-// TaskScreens, for the behaviours below to build. The start-up (or a test's fixture) calls it
-// once.
+// TaskScreens, for the behaviours below to build, and holds the running task paused while a
+// dialog is shown. The start-up (or a test's fixture) calls it once; the subscriptions end with
+// `owner`.
 class FrameworkWiring final
 {
 public:

@@ -12,8 +12,9 @@
 
 namespace engine
 {
+class BoxCollider2D;
 class Object;
-}
+} // namespace engine
 
 namespace pelluvia
 {
@@ -21,6 +22,7 @@ namespace pelluvia
 class HintButtonHelper;
 class MessageBox;
 class PelSprite;
+class ScrollingHandler;
 class TaskScript;
 
 // The panel of paid hints that slides up from the bottom of the screen during a task: one

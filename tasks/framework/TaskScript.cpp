@@ -66,20 +66,6 @@ TaskScreenEvents::Scene AskScene()
     return scene;
 }
 
-const char* StatusName(TaskResult::Status status)
-{
-    switch (status)
-    {
-    case TaskResult::Status::Opened:
-        return "Opened";
-    case TaskResult::Status::FullyViewed:
-        return "FullyViewed";
-    case TaskResult::Status::Done:
-        return "Done";
-    }
-    return "Opened";
-}
-
 bool IsPlaying(const engine::Handle<AudioControlBase>& player)
 {
     const AudioControlBase* audio = player.Get();
@@ -129,7 +115,7 @@ void TaskScript::OnLowMemory()
 
 engine::Routine TaskScript::CheckForTaskSet()
 {
-    const bool afterWelcome = AppRoot::session.lastActiveScene == "WelcomeScene";
+    const bool afterWelcome = AppRoot::LastActiveScene() == "WelcomeScene";
     co_await engine::WaitSeconds(afterWelcome ? loadWatchdogDelayAfterWelcome : loadWatchdogDelay);
     // The areas may still wait for the task's background picture (at most backgroundWaitLimit):
     // a slow download is not a failed task.
@@ -264,7 +250,7 @@ void TaskScript::SetTask()
         {"taskType", currentTask->type},
         {"lessonID", lesson ? std::to_string(lesson->number) : std::string("0")},
         {"language", lesson ? lesson->language : std::string()},
-        {"taskStatus", std::string(StatusName(currStatus))},
+        {"taskStatus", std::string(TaskResult::StatusName(currStatus))},
         {"timeOnInit", Fixed(currentTask->timeOnInit, 1)},
         {"teamTag", Lesson::catalogue.currentTag},
     };
@@ -637,7 +623,7 @@ void TaskScript::Quit()
     }
 
     const int id = currentTask ? currentTask->taskId : 0;
-    Dbg::Log(std::string("QUIT - set status='") + StatusName(currStatus) + "' for task Id='" +
+    Dbg::Log(std::string("QUIT - set status='") + TaskResult::StatusName(currStatus) + "' for task Id='" +
              std::to_string(id) + "'");
     const std::string lessonText = LessonLabel();
     AppRoot::session.lastActiveLesson = 0;
@@ -1640,10 +1626,11 @@ void TaskScript::AddBibleHintPanel(bool withLessonTitle, bool scrollToPart, bool
     if (scrollToPart) flags |= BibleHintPanel::ScrollToPart;
     BibleHintPanel* panel = BibleHintPanel::Instance();
     if (!panel) return;
+    // The title row reads the lesson of the task while the panel is built.
+    panel->currTask = currentTask;
     panel->CreateObj(&GetObject(), h / 2 - top - panelHeight / 2, panelHeight, engine::Color{1, 1, 1, 1},
                      flags, answerAreaSize.y);
     panel->EnableBibleIcon(!currentTask->hidenBiblePanelIcon);
-    panel->currTask = currentTask;
     panel->SetBibleTexts(lesson->bibleTexts, lesson->keyVerses, u"", u"");
     panel->openReasonTag = autoShow ? "auto" : "";
 }
@@ -1906,8 +1893,7 @@ void TaskScript::CreateTaskAreas(std::vector<Task::Area>& areasData,
                 engine::Vec4{0.0f}, false, engine::Anchor::MiddleCenter, false);
             if (image)
             {
-                if (auto* renderer = image->GetObject().GetComponent<engine::SpriteRenderer>())
-                    renderer->SetSprite(engine::Sprite::Create(texture));
+                image->SetTexture(texture);
                 const bool clear = area.bgColor.a == 0.0f && area.bgColor.r == 0.0f &&
                                    area.bgColor.g == 0.0f && area.bgColor.b == 0.0f;
                 image->SetColor(clear ? engine::Color{1, 1, 1, 1} : area.bgColor);

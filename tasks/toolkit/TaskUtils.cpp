@@ -8,6 +8,7 @@
 #include "settings/Settings.h"
 #include "storage/SpriteCollectionUtils.h"
 #include "storage/Storage.h"
+#include "tasks/toolkit/AreaHelper.h"
 #include "tasks/toolkit/CircleSprite.h"
 #include "tasks/toolkit/CloudItem.h"
 #include "tasks/toolkit/CustomMaskShape.h"
@@ -15,6 +16,7 @@
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "tasks/toolkit/ToolkitTemplates.h"
 #include "ui/ButtonS.h"
+#include "ui/BubbleUI_Script.h"
 #include "ui/CalcScaleIcon.h"
 #include "ui/IPelText.h"
 #include "ui/InputS.h"
@@ -43,6 +45,8 @@
 #include "engine/render/TiledSprite.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/Templates.h"
+#include "engine/text/Utf.h"
 
 #include <array>
 #include <cmath>
@@ -245,6 +249,48 @@ engine::Object* TaskUtils::CreateSpriteFromCollection(std::string_view objName, 
     }
     if (parentTrf) object.SetParent(parentTrf, true);
     return &object;
+}
+
+engine::Object* TaskUtils::CreateBubble(std::string_view sText, engine::Vec2 fitSize,
+                                        std::string_view nameBubble, engine::Object* parent, float posZ,
+                                        bool tileRightOrient, float tailYpos, float tailXpos,
+                                        engine::Vec4 padding, std::string_view spriteResurcePath,
+                                        const engine::Color& bgColor, const engine::Color& textColor,
+                                        const engine::Color& textShadowColor, bool boxCollider,
+                                        int textAlignment)
+{
+    return CreateBubble(sText, fitSize, nameBubble, parent, posZ, tileRightOrient, tailYpos, tailXpos,
+                        padding, textColor, {0.0f, 0.0f, 0.0f, 0.0f}, spriteResurcePath, bgColor,
+                        textShadowColor, boxCollider, textAlignment);
+}
+
+engine::Object* TaskUtils::CreateBubble(std::string_view sText, engine::Vec2 fitSize,
+                                        std::string_view nameBubble, engine::Object* parent, float posZ,
+                                        bool tileRightOrient, float tailYpos, float tailXpos,
+                                        engine::Vec4 padding, const engine::Color& textColor,
+                                        const engine::Color& textHighlightColor,
+                                        std::string_view spriteResurcePath, const engine::Color& bgColor,
+                                        const engine::Color& textShadowColor, bool boxCollider,
+                                        int textAlignment)
+{
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    auto& templates = world->GetOrAddSystem<engine::Templates>();
+    BubbleUI_Script::RegisterTemplate(templates);
+    engine::Object* root = templates.Instantiate(BubbleUI_Script::templatePath, nullptr);
+    auto* bubble = root ? root->GetComponent<BubbleUI_Script>() : nullptr;
+    if (!bubble) return nullptr;
+    root->SetLocalPosition({0.0f, 0.0f, 0.0f});
+    root->SetLocalRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    return &bubble->BubbleInit(engine::Utf::ToUtf16(sText), fitSize, std::string(nameBubble), parent, posZ,
+                               tileRightOrient, tailYpos, tailXpos, padding, spriteResurcePath, bgColor,
+                               textColor, textShadowColor, boxCollider, textAlignment, textHighlightColor);
+}
+
+PelSprite* TaskUtils::CreateCustomLetterPrefab(std::string_view textureName, float fontSize, float border,
+                                               const engine::Color& bgColor, const engine::Color& textColor)
+{
+    return TaskUtilsAreas::CreateCustomLetterPrefab(textureName, fontSize, border, bgColor, textColor);
 }
 
 // ---- areas ----
@@ -835,6 +881,157 @@ engine::Object* TaskUtils::CreatePrefabInArea(const engine::Object& instantObj, 
         CreatePrefabsInArea(instantObj, &noNames, areaParent, 1, 0, 0, iconPaddings, iconPosZ, isColor,
                             animTargetPos, static_cast<int>(Anchor::MiddleCenter), false, false);
     return made.empty() ? nullptr : made.front();
+}
+
+std::vector<engine::Object*>
+TaskUtils::CreateAreasGrid(int rowCount, int colCount, engine::Object& areaParent, engine::Vec2 padding,
+                           engine::Vec2 spacing, bool isFitEvenly, TaskChooseAnswers::ItemType itemType,
+                           const engine::Color& cellColor, const engine::Object* cellPrefab,
+                           std::shared_ptr<engine::Texture>, bool isExtendForText)
+{
+    if (rowCount <= 0 || colCount <= 0) return {};
+    engine::World& world = areaParent.GetWorld();
+    const float P = PelluviaController::padding;
+    const engine::Vec2 area = AreaSize(areaParent);
+    engine::Object* fresh = cellPrefab ? nullptr : &ToolkitTemplates::AnswerCell(world);
+    const engine::Object& prefab = cellPrefab ? *cellPrefab : *fresh;
+    const auto* prefabSprite = prefab.GetComponent<engine::SlicedSprite>();
+    const engine::Vec2 spriteScale = prefabSprite ? prefabSprite->scale : engine::Vec2(1.0f);
+
+    engine::Object* grid =
+        CreateArea(prefab, "GridArea", &areaParent, area.y / 2.0f, area, {1.0f, 1.0f, 1.0f, 0.0f});
+    const engine::Vec2 counts{static_cast<float>(colCount), static_cast<float>(rowCount)};
+    engine::Vec2 cell{0.0f};
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        const float limit = area[axis] / counts[axis] * 0.9f;
+        if (spacing[axis] > limit) spacing[axis] = P;
+        if (padding[axis] > limit) padding[axis] = P;
+        cell[axis] =
+            (area[axis] - spacing[axis] * (counts[axis] - 1.0f) - 2.0f * padding[axis]) / counts[axis];
+    }
+    if (itemType == TaskChooseAnswers::ItemType::Square)
+    {
+        if (cell.y > cell.x && isExtendForText)
+            cell.y = cell.y > 1.25f * cell.x ? 1.25f * cell.x : cell.x;
+        else
+            cell.x = cell.y = std::min(cell.x, cell.y);
+    }
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        if (cell[axis] < 0.0f)
+        {
+            cell[axis] = area[axis] / counts[axis] - P;
+            padding[axis] = spacing[axis] = P;
+        }
+        if (isFitEvenly && P * (counts[axis] + 1.0f) + area[axis] - cell[axis] * counts[axis] > 0.0f)
+            padding[axis] = spacing[axis] = (area[axis] - cell[axis] * counts[axis]) / (counts[axis] + 1.0f);
+    }
+
+    std::vector<engine::Object*> cells;
+    for (int i = 0; i < rowCount * colCount && grid; ++i)
+    {
+        const auto r = static_cast<float>(i / colCount);
+        const auto c = static_cast<float>(i % colCount);
+        engine::Object* made =
+            CreateArea(prefab, "CellArea_" + std::to_string(i), grid, 0.0f, cell, cellColor);
+        if (!made) continue;
+        made->SetLocalPosition({cell.x / 2.0f + padding.x - area.x / 2.0f + (cell.x + spacing.x) * c,
+                                area.y / 2.0f - (cell.y / 2.0f + padding.y) - (cell.y + spacing.y) * r,
+                                -0.2f});
+        if (auto* highlight = made->GetComponentInChildren<AreaHelper>())
+            highlight->SetSize({cell.x + spriteScale.x * 4.0f * P, cell.y + spriteScale.y * 4.0f * P});
+        cells.push_back(made);
+    }
+    if (fresh)
+    {
+        fresh->SetActive(false);
+        world.Destroy(*fresh);
+    }
+    return cells;
+}
+
+namespace
+{
+
+// The column of panels or placeholders: a first child of the parent at its top edge.
+engine::Object& StackArea(engine::Object& parentTrf, std::string name, float parentHeight)
+{
+    engine::Object& stack = parentTrf.GetWorld().CreateObject(std::move(name), &parentTrf);
+    stack.SetLocalPosition({0.0f, parentHeight / 2.0f, -1.0f});
+    stack.SetAsFirstSibling();
+    return stack;
+}
+
+} // namespace
+
+std::vector<engine::Object*> TaskUtils::CreateTextPanels(const engine::Object& cellPrefab,
+                                                         engine::Object& parentTrf, engine::Vec2 parentSize,
+                                                         engine::Vec2 areaPadding,
+                                                         const std::vector<std::string>& answerTxts,
+                                                         const engine::Color& areasColor, int fontAlignment,
+                                                         int fontSizeFromHeight)
+{
+    const float P = PelluviaController::padding;
+    engine::Object& stack = StackArea(parentTrf, "AreaForTextPanels", parentSize.y);
+    const float width = parentSize.x - 2.0f * areaPadding.x;
+    std::vector<engine::Object*> panels;
+    float y = 0.0f;
+    for (std::size_t i = 0; i < answerTxts.size(); ++i)
+    {
+        IPelText* text = UTextCreate::CreateUiTextGO(&parentTrf, "oTextUI", true);
+        if (!text) continue;
+        text->SetShadow({1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f});
+        text->SetAlignment(fontAlignment % 3 + 3);
+        text->SetTextContainerSize({width - 2.0f * P, 0.0f});
+        text->SetHorizontalOverflow(0);
+        text->FontSize(
+            std::floor(PelluviaController::ScreenHeight / 100.0f * static_cast<float>(fontSizeFromHeight)));
+        text->SetText(std::string_view(answerTxts[i]));
+        const float height = text->PreferredHeight() + 2.0f * P;
+        engine::Object* panel = CreateArea(cellPrefab, "CellArea_" + std::to_string(i), &stack, 0.0f,
+                                           {width, height}, areasColor);
+        if (!panel) continue;
+        y -= areaPadding.y + height / 2.0f;
+        panel->SetLocalPosition({0.0f, y, -1.0f});
+        y -= height / 2.0f;
+        if (auto* component = dynamic_cast<engine::Component*>(text))
+        {
+            engine::Object& textObject = component->GetObject();
+            textObject.SetParent(panel, false);
+            textObject.SetLocalPosition({0.0f, 0.0f, -1.0f});
+        }
+        panels.push_back(panel);
+    }
+    return panels;
+}
+
+std::vector<engine::Object*>
+TaskUtils::CreateSquarePlaceholders(const engine::Object& itemsPrefab, int itemsCount, engine::Vec2 itemsSize,
+                                    engine::Object& parentTrf, engine::Vec2 parentSize,
+                                    engine::Vec2 itemsPadding, engine::Vec2 itemsSpacing,
+                                    const engine::Color& areasColor, TaskChooseAnswers::ItemType itemType)
+{
+    engine::Object& stack = StackArea(parentTrf, "AreaForPlaceholders", parentSize.y);
+    const float available = parentSize.x - 2.0f * itemsPadding.x;
+    const float w = itemsSize.x == 0.0f || itemsSize.x > available ? available : itemsSize.x;
+    const float h =
+        itemsSize.y != 0.0f ? itemsSize.y : (itemType == TaskChooseAnswers::ItemType::Rect ? w / 2.0f : w);
+    std::vector<engine::Object*> cells;
+    float y = 0.0f;
+    for (int i = 0; i < itemsCount; ++i)
+    {
+        engine::Object* cell =
+            CreateArea(itemsPrefab, "CellArea_" + std::to_string(i), &stack, 0.0f, {w, h}, areasColor);
+        if (!cell) continue;
+        y -= (i == 0 ? itemsPadding.y : itemsSpacing.y) + h / 2.0f;
+        cell->SetLocalPosition({0.0f, y, -1.0f});
+        y -= h / 2.0f;
+        if (auto* highlight = cell->GetComponentInChildren<AreaHelper>())
+            highlight->SetSize({1.05f * w, 1.05f * h});
+        cells.push_back(cell);
+    }
+    return cells;
 }
 
 std::vector<engine::Object*> TaskUtils::CreateObjsGrid(int rowCount, int colCount, engine::Object& areaParent,

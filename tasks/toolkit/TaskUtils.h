@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PelluviaColors.h"
+#include "content/tasks/TaskChooseAnswers.h"
 #include "ui/TaskUtilsLetters.h"
 
 #include "engine/core/Math.h"
@@ -152,6 +153,30 @@ public:
                                                       std::string_view spriteName, float border = 0.0f,
                                                       int anchor = 4, bool originalProportion = false,
                                                       bool isCollider3d = true, float sprScale = 1.0f);
+
+    // A speech bubble "nameBubble" from the common bubble template under parent (BubbleUI_Script's
+    // set-up, arguments passed on as they are), with no highlight colour; null without a world.
+    static engine::Object* CreateBubble(std::string_view sText, engine::Vec2 fitSize,
+                                        std::string_view nameBubble, engine::Object* parent, float posZ,
+                                        bool tileRightOrient, float tailYpos, float tailXpos,
+                                        engine::Vec4 padding, std::string_view spriteResurcePath,
+                                        const engine::Color& bgColor, const engine::Color& textColor,
+                                        const engine::Color& textShadowColor = {0.0f, 0.0f, 0.0f, 0.0f},
+                                        bool boxCollider = false, int textAlignment = 7);
+    // The same with the colour of highlighted words.
+    static engine::Object* CreateBubble(std::string_view sText, engine::Vec2 fitSize,
+                                        std::string_view nameBubble, engine::Object* parent, float posZ,
+                                        bool tileRightOrient, float tailYpos, float tailXpos,
+                                        engine::Vec4 padding, const engine::Color& textColor,
+                                        const engine::Color& textHighlightColor,
+                                        std::string_view spriteResurcePath, const engine::Color& bgColor,
+                                        const engine::Color& textShadowColor = {0.0f, 0.0f, 0.0f, 0.0f},
+                                        bool boxCollider = false, int textAlignment = 7);
+    // A letter tile template (see TaskUtilsAreas::CreateCustomLetterPrefab).
+    static PelSprite* CreateCustomLetterPrefab(std::string_view textureName, float fontSize = 45.0f,
+                                               float border = 1.0f,
+                                               const engine::Color& bgColor = {0.0f, 0.0f, 0.0f, 0.0f},
+                                               const engine::Color& textColor = {0.0f, 0.0f, 0.0f, 0.0f});
 
     // ---- areas ----
 
@@ -328,6 +353,36 @@ public:
     static engine::Object* CreatePrefabInArea(const engine::Object& instantObj, engine::Object& areaParent,
                                               engine::Vec2 iconPaddings, float iconPosZ, bool isColor,
                                               engine::Vec3 animTargetPos);
+    // rowCount x colCount answer cells "CellArea_i" of cellPrefab (null: the common answer cell)
+    // in a transparent "GridArea" filling areaParent, row by row from the top left, tinted
+    // cellColor. Paddings and spacings above 90 % of a column (row) become the padding unit;
+    // Square cells are square (up to 1.25 times as high with isExtendForText); isFitEvenly
+    // shares the free space equally between the edges and the gaps. An AreaHelper among a cell's
+    // children is sized to the cell plus 4 padding units. cellTexture is not used.
+    static std::vector<engine::Object*>
+    CreateAreasGrid(int rowCount, int colCount, engine::Object& areaParent, engine::Vec2 padding,
+                    engine::Vec2 spacing, bool isFitEvenly,
+                    TaskChooseAnswers::ItemType itemType = TaskChooseAnswers::ItemType::Rect,
+                    const engine::Color& cellColor = {}, const engine::Object* cellPrefab = nullptr,
+                    std::shared_ptr<engine::Texture> cellTexture = nullptr, bool isExtendForText = false);
+    // One panel "CellArea_i" of cellPrefab per answer text, stacked down from the top of the
+    // parent (in a new first child "AreaForTextPanels") areaPadding.y apart, as wide as parentSize
+    // less the side paddings and as high as its wrapped text "oTextUI" (font size
+    // fontSizeFromHeight % of the screen height, aligned to fontAlignment's column) plus two
+    // padding units, tinted areasColor.
+    static std::vector<engine::Object*>
+    CreateTextPanels(const engine::Object& cellPrefab, engine::Object& parentTrf, engine::Vec2 parentSize,
+                     engine::Vec2 areaPadding, const std::vector<std::string>& answerTxts,
+                     const engine::Color& areasColor, int fontAlignment = 4, int fontSizeFromHeight = 3);
+    // itemsCount target cells "CellArea_i" of itemsPrefab stacked down from the top of the parent
+    // (in "AreaForPlaceholders"): itemsSize, a zero or too wide width taking the parent's width
+    // less the paddings, a zero height half the width for Rect items, the width otherwise.
+    // itemsSpacing.x is not used.
+    static std::vector<engine::Object*>
+    CreateSquarePlaceholders(const engine::Object& itemsPrefab, int itemsCount, engine::Vec2 itemsSize,
+                             engine::Object& parentTrf, engine::Vec2 parentSize, engine::Vec2 itemsPadding,
+                             engine::Vec2 itemsSpacing, const engine::Color& areasColor,
+                             TaskChooseAnswers::ItemType itemType);
     // rowCount x colCount square cells "CellObj_i" (disabled colliders) in a new "GridArea" of
     // areaPadding x the area's size, hanging from its top, centred across unless the cells are
     // narrower than high; row by row from the top left. anchor is not used.

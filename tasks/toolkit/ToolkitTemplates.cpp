@@ -56,6 +56,14 @@ engine::Object& ToolkitTemplates::Cloud(engine::World& world, std::string_view n
     return cloud;
 }
 
+engine::Object& ToolkitTemplates::AnswerCell(engine::World& world)
+{
+    engine::Object& cell = world.CreateObject("prefArea1");
+    Face(cell, "ButtonIconCollection", "circleR40", {100.0f, 100.0f}).anchor = engine::Anchor::MiddleCenter;
+    Box(cell, {100.0f, 100.0f});
+    return cell;
+}
+
 engine::Object& ToolkitTemplates::RotatingLetter(engine::World& world)
 {
     const float side = 8.4f * PelluviaController::padding;

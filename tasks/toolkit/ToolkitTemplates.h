@@ -22,6 +22,9 @@ public:
     // sprite, box collider), an ItemAnim and a CircleSprite, with the children "textBox" (lower
     // part, 19p x 5p) and "imageBox" (upper part, 14p x 8p), each with a box collider.
     static engine::Object& Cloud(engine::World& world, std::string_view name);
+    // "prefArea1": a white rounded answer cell 100 x 100 (sliced sprite anchored at its centre, box
+    // collider).
+    static engine::Object& AnswerCell(engine::World& world);
     // "prefLetter1": a wooden tile face "letterSprW" 8.4p square and under it, turned round y,
     // its back face "letterSprC".
     static engine::Object& RotatingLetter(engine::World& world);

@@ -249,6 +249,8 @@ TEST_F(PelluviaControllerTest, InitBuildsTheAudioChannelsAndChecksTheProfile)
     PelluviaStartup::Init();
     ASSERT_TRUE(PelluviaController::soundControl);
     engine::Object& audio = PelluviaController::soundControl->GetObject();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "No object template"), 0);
+    EXPECT_TRUE(PelluviaController::soundControl->audioSource()) << "its own source comes with the template";
     EXPECT_EQ(audio.GetComponents<AudioControlBase>().size(), 8u);
     EXPECT_TRUE(PelluviaController::voiceoOver4Encouragement->isDuckOthers);
     EXPECT_FALSE(PelluviaController::voiceOverAudio->isDuckOthers);

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace pelluvia
@@ -51,16 +54,24 @@ protected:
         driver.Step(frame);
     }
 
-    // The clips of the one-shots alive (every player keeps its own "OneShotAudiosObj").
-    std::vector<const engine::AudioClip*> Shots() const
+    // The one-shots alive (every player keeps its own "OneShotAudiosObj").
+    std::vector<const engine::AudioSource*> ShotSources() const
     {
-        std::vector<const engine::AudioClip*> clips;
+        std::vector<const engine::AudioSource*> shots;
         for (const auto& top : driver.world.Roots())
             if (top->Name() == "OneShotAudiosObj" && !top->IsBeingDestroyed())
                 for (const auto& child : top->Children())
                     if (const auto* shot = child->GetComponent<engine::AudioSource>();
                         shot && !child->IsBeingDestroyed())
-                        clips.push_back(shot->Clip());
+                        shots.push_back(shot);
+        return shots;
+    }
+
+    std::vector<const engine::AudioClip*> Shots() const
+    {
+        std::vector<const engine::AudioClip*> clips;
+        for (const engine::AudioSource* shot : ShotSources())
+            clips.push_back(shot->Clip());
         return clips;
     }
 
@@ -91,6 +102,98 @@ TEST_F(ClickSoundsTest, AMutedButtonAndAMissingSoundControlPlayNothing)
     Pointer(false);
     EXPECT_TRUE(Shots().empty());
 }
+
+// How the sound control plays a kind.
+enum class Way
+{
+    // A one-shot at the shared effect volume.
+    Once,
+    // One of the "xylophone_" notes as a one-shot at the bell volume.
+    RandomNote,
+    // On the control's own source at the sound volume.
+    AsClip,
+};
+
+struct KindCase
+{
+    const char* name;
+    ClickSound sound;
+    Way way;
+    // The clip the kind plays; null for the random note.
+    engine::AudioClip* AudioSoundControl::*clip;
+};
+
+const KindCase kindCases[] = {
+    {"ButtonClickDown", ClickSound::ButtonClickDown, Way::Once, &AudioSoundControl::buttonClickDown},
+    {"ButtonClickUp", ClickSound::ButtonClickUp, Way::Once, &AudioSoundControl::buttonClickUp},
+    {"XylophoneNote", ClickSound::XylophoneNote, Way::RandomNote, nullptr},
+    {"Failure", ClickSound::Failure, Way::Once, &AudioSoundControl::failureClip},
+    {"Toggling", ClickSound::Toggling, Way::Once, &AudioSoundControl::toggling},
+    {"Drag", ClickSound::Drag, Way::Once, &AudioSoundControl::dragSound},
+    {"PenScratch", ClickSound::PenScratch, Way::AsClip, &AudioSoundControl::penScratch},
+    {"TypedToggling", ClickSound::TypedToggling, Way::AsClip, &AudioSoundControl::toggling},
+};
+
+// The control with its own source, as its template gives it, and the three volumes apart, so
+// a kind played the wrong way shows in its volume.
+class ClickSoundKindsTest : public ClickSoundsTest, public ::testing::WithParamInterface<KindCase>
+{
+protected:
+    void SetUp() override
+    {
+        ClickSoundsTest::SetUp();
+        Sound().SetAudioSource(std::make_shared<StreamingAudioSourceInterop>("", Sound().GetObject(), false));
+        Sound().soundVolume_ = 0.3f;
+        Sound().bellVolume_ = 0.4f;
+    }
+
+    StreamingAudioSourceInterop& Own() { return *Sound().audioSource(); }
+};
+
+TEST_P(ClickSoundKindsTest, EachKindPlaysItsClipTheWayItsWidgetAsks)
+{
+    const KindCase& kind = GetParam();
+    ClickSounds::Play(kind.sound);
+    const std::vector<const engine::AudioSource*> shots = ShotSources();
+    switch (kind.way)
+    {
+    case Way::Once:
+        ASSERT_NE(Sound().*kind.clip, nullptr);
+        ASSERT_EQ(shots.size(), 1u);
+        EXPECT_EQ(shots[0]->Clip(), Sound().*kind.clip);
+        EXPECT_FLOAT_EQ(shots[0]->Volume(), AudioControlBase::staticSoundVolume);
+        EXPECT_FALSE(Own().isPlaying());
+        break;
+    case Way::RandomNote:
+        ASSERT_EQ(shots.size(), 1u);
+        EXPECT_NE(shots[0]->Clip(), nullptr);
+        EXPECT_NE(std::find(Sound().notes.begin(), Sound().notes.end(), shots[0]->Clip()),
+                  Sound().notes.end());
+        EXPECT_FLOAT_EQ(shots[0]->Volume(), 0.4f);
+        EXPECT_FALSE(Own().isPlaying());
+        break;
+    case Way::AsClip:
+        ASSERT_NE(Sound().*kind.clip, nullptr);
+        EXPECT_TRUE(shots.empty()) << "no one-shot";
+        EXPECT_EQ(Own().clip(), Sound().*kind.clip);
+        EXPECT_TRUE(Own().isPlaying());
+        EXPECT_FALSE(Own().loop());
+        EXPECT_FLOAT_EQ(Own().volume(), 0.3f);
+        break;
+    }
+}
+
+TEST_P(ClickSoundKindsTest, NoKindPlaysWithTheSoundSettingOff)
+{
+    Settings::SetSoundOn(false);
+    ClickSounds::Play(GetParam().sound);
+    EXPECT_TRUE(Shots().empty());
+    EXPECT_FALSE(Own().isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ClickSoundKindsTest, ::testing::ValuesIn(kindCases),
+                         [](const ::testing::TestParamInfo<KindCase>& row)
+                         { return std::string(row.param.name); });
 
 } // namespace
 } // namespace pelluvia

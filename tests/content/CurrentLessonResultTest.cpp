@@ -38,10 +38,10 @@ public:
     void SaveResult() override
     {
         ++saves;
-        auto result = std::make_unique<TaskSlideshowResult>(task->taskId);
-        result->lesson = task->syLesson.lock();
-        result->SetStatus(currStatus);
-        LessonResult::AddTaskResult(task, std::move(result), false);
+        auto saved = std::make_unique<TaskSlideshowResult>(task->taskId);
+        saved->lesson = task->syLesson.lock();
+        saved->SetStatus(currStatus);
+        LessonResult::AddTaskResult(task, std::move(saved), false);
     }
 };
 

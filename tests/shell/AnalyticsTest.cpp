@@ -178,7 +178,7 @@ TEST_F(AnalyticsTest, ForegroundTimeIgnoresStallsAndThePause)
     driver.Steps(60);
     EXPECT_NEAR(AppRoot::AppTimeActive(), 1.0f, 1e-3f);
     main->isAppPaused = false;
-    AppRoot::session.lastActiveScene = "LessonScene";
+    AppRoot::session.scenesStack = {"LessonScene"};
     driver.Steps(30);
     EXPECT_NEAR(main->totalTimeSpentOnLessons, 0.5f, 1e-3f);
     // The foreground moment is stored at most every 12 s (12.5 s have passed since start-up).

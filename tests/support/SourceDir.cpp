@@ -11,8 +11,11 @@ namespace test
 
 std::filesystem::path SourceDir()
 {
+    // The environment wins (ctest sets it); else the tree this build was configured from, so a
+    // test run from any folder finds its fixtures.
     const char* source = std::getenv("PELLUVIA_SOURCE_DIR");
-    return source && *source ? std::filesystem::path(source) : std::filesystem::current_path();
+    return source && *source ? std::filesystem::path(source)
+                             : std::filesystem::path(PELLUVIA_TEST_SOURCE_DIR);
 }
 
 std::filesystem::path FixturePath(std::string_view folder, std::string_view name)

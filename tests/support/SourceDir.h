@@ -7,7 +7,8 @@
 namespace test
 {
 
-// The source tree: $PELLUVIA_SOURCE_DIR (CTest sets it), else the working folder.
+// The source tree: $PELLUVIA_SOURCE_DIR (CTest sets it), else the tree this build was
+// configured from.
 std::filesystem::path SourceDir();
 
 // A committed fixture: tests/fixtures/<folder>/<name> of the source tree.

@@ -174,6 +174,41 @@ TEST_F(BubbleUI_ScriptTest, FadeTakesImageAndTextsToTheEndAlpha)
     EXPECT_FLOAT_EQ(bubble.Tail()->GetComponent<engine::SpriteRenderer>()->color.a, 0.0f);
 }
 
+TEST_F(BubbleUI_ScriptTest, FadeMovesOnlyTheAlphaOfEachTextsOwnColour)
+{
+    BubbleUI_Script& bubble = Make(u"Fading [Ref]", {400.0f, 200.0f});
+    bubble.BubbleAllUpdate(u"Fading [Ref]", u"An answer");
+    IPelText* title = bubble.TitleTextMesh();
+    IPelText* sub = bubble.SubTitleTextMesh();
+    IPelText* answer = bubble.AnswerTextMesh();
+    ASSERT_TRUE(title && sub && answer);
+    const engine::Color titleColour{0.1f, 0.2f, 0.3f, 1.0f};
+    const engine::Color subColour{0.9f, 0.5f, 0.0f, 1.0f};
+    const engine::Color answerColour{0.0f, 0.6f, 0.8f, 1.0f};
+    title->SetColor(titleColour);
+    sub->SetColor(subColour);
+    answer->SetColor(answerColour);
+
+    bubble.DoFade(0.25f, 0.3f);
+    driver.Steps(40);
+    const struct
+    {
+        const char* name;
+        IPelText* text;
+        engine::Color colour;
+    } rows[] = {
+        {"title", title, titleColour}, {"sub-title", sub, subColour}, {"answer", answer, answerColour}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const engine::Color shown = row.text->Color();
+        EXPECT_NEAR(shown.r, row.colour.r, 1e-4f);
+        EXPECT_NEAR(shown.g, row.colour.g, 1e-4f);
+        EXPECT_NEAR(shown.b, row.colour.b, 1e-4f);
+        EXPECT_NEAR(shown.a, 0.25f, 1e-4f);
+    }
+}
+
 // The older bubbles shrink their texts by an accelerating scale down to a tenth at most.
 TEST(Bubble_ScriptTest, ShrinkScaleEndsWithinTheHeightOrAtATenth)
 {

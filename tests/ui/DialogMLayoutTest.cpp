@@ -423,39 +423,82 @@ namespace pelluvia
 namespace
 {
 
-TEST_F(DialogMLayoutTest, AListOfThreeOrMoreObjectsScrollsTwoStepsAndOneObjectDoesNotScroll)
+// A horizontal list of `count` items of 120 x 120, shown in a standard dialog.
+std::vector<engine::Object*> ShowList(engine::World& world, int count)
 {
-    // The step between items: 0.44 of the panel's width, within 165..190.
-    const float step = 190.0f;
+    std::vector<engine::Object*> objects;
+    for (int i = 0; i < count; ++i)
+    {
+        engine::Object& item = world.CreateObject("lesson" + std::to_string(i));
+        item.AddComponent<engine::BoxCollider>().size = {120.0f, 120.0f, 1.0f};
+        objects.push_back(&item);
+    }
+    DialogM::Show(objects, "Lessons", "Pick one", {"OK"}, false, 0, false);
+    return objects;
+}
+
+// The step between items: 0.44 of the panel's width, within 165..190.
+constexpr float listStep = 190.0f;
+
+// What the child sees: the item standing at the centre of the screen, and the list's neighbours
+// one step to each side.
+void ExpectCentred(const std::vector<engine::Object*>& objects, int centred)
+{
+    for (int i = 0; i < static_cast<int>(objects.size()); ++i)
+        EXPECT_NEAR(objects[i]->Position().x, (i - centred) * listStep, 0.01f) << "item " << i;
+    EXPECT_EQ(DialogM::SelectedItemNum(), centred) << "the centred item is read back";
+}
+
+TEST_F(DialogMLayoutTest, AListOfThreeOrMoreObjectsCentresItemTwoAndOneOrTwoObjectsKeepItemZero)
+{
     const struct Case
     {
         int objects;
         bool masks;
-        float scrolled;
-    } cases[] = {{1, false, 0.0f}, {2, true, 0.0f}, {4, true, 2.0f * step}};
+        int centred;
+    } cases[] = {{1, false, 0}, {2, true, 0}, {3, true, 2}, {4, true, 2}, {5, true, 2}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.objects);
         DialogM::DestroyInstance();
         driver.Steps(1);
-        std::vector<engine::Object*> objects;
-        for (int i = 0; i < c.objects; ++i)
-        {
-            engine::Object& item = driver.world.CreateObject("lesson" + std::to_string(i));
-            item.AddComponent<engine::BoxCollider>().size = {120.0f, 120.0f, 1.0f};
-            objects.push_back(&item);
-        }
-        DialogM::Show(objects, "Lessons", "Pick one", {"OK"}, false, 0, false);
+        const std::vector<engine::Object*> objects = ShowList(driver.world, c.objects);
         engine::Object* list = DialogM::DialogObject()->FindChild("ObjsList");
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(DialogM::DialogObject()->FindChild("leftMask") != nullptr, c.masks);
         EXPECT_EQ(DialogM::DialogObject()->FindChild("rightMask") != nullptr, c.masks);
         const float before = objects.back()->Position().x - list->Position().x;
-        EXPECT_FLOAT_EQ(before, step * (c.objects - 1)) << "the items stand one step apart";
+        EXPECT_FLOAT_EQ(before, listStep * (c.objects - 1)) << "the items stand one step apart";
         driver.Steps(60);
         const float after = objects.back()->Position().x - list->Position().x;
-        EXPECT_EQ(before - after > 0.5f, c.scrolled > 0.0f) << "only a list of three or more scrolls";
-        EXPECT_EQ(DialogM::SelectedItemNum(), c.objects > 2 ? 2 : 0) << "the item at the centre";
+        EXPECT_NEAR(before - after, listStep * c.centred, 0.01f) << "the content moved left by whole steps";
+        ExpectCentred(objects, c.centred);
+        driver.Steps(60);
+        ExpectCentred(objects, c.centred);
+    }
+}
+
+// The scroller's stops run from the first stop (item 0 centred) down by one step per item, so
+// an index is centred at first stop - step x index; a literal step x index lies past the first
+// stop and springs back to item 0.
+TEST_F(DialogMLayoutTest, EveryAskedIndexIsCentredAndReadBackWhereverTheListStands)
+{
+    const std::vector<engine::Object*> objects = ShowList(driver.world, 5);
+    driver.Steps(60);
+    ExpectCentred(objects, 2);
+    for (const int index : {0, 4, 1, 3})
+    {
+        SCOPED_TRACE(index);
+        DialogM::SetSelectedItemNum(index);
+        driver.Steps(90);
+        ExpectCentred(objects, index);
+    }
+    for (const int ignored : {-1, 5})
+    {
+        SCOPED_TRACE(ignored);
+        DialogM::SetSelectedItemNum(ignored);
+        driver.Steps(90);
+        ExpectCentred(objects, 3);
     }
 }
 

@@ -1,4 +1,3 @@
-#include "tests/support/SourceDir.h"
 #include "tests/support/app/PixelShot.h"
 
 #include "app/PelluviaController.h"
@@ -18,6 +17,7 @@
 #include "engine/render/SpriteCollection.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +121,8 @@ TEST_F(GalleryTextsTest, PicturesTextsPanelsAndBubbles)
     PelluviaController::padding = 10.0f;
 
     int index = 0;
-    const std::filesystem::path root = ::test::SourceDir() / "resources";
+    // The folder the shot loads from, so the listing and the loading agree from any working folder.
+    const std::filesystem::path root = shot.World().GetOrAddSystem<engine::Resources>().Root();
     std::vector<std::filesystem::path> textures;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "Textures"))
         if (entry.path().extension() == ".png") textures.push_back(entry.path());

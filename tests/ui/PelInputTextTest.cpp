@@ -5,6 +5,7 @@
 #include "platform/SoftKeyboard.h"
 #include "tests/support/app/ResetAppState.h"
 #include "tests/ui/TextTestWorld.h"
+#include "ui/ClickSounds.h"
 #include "ui/IPelText.h"
 #include "ui/TouchScreenKeyb.h"
 
@@ -37,10 +38,10 @@ protected:
     }
     void TearDown() override { ::test::ResetAppState(); }
 
-    PelInputText& Make(int flags = PelInputText::None)
+    PelInputText& Make(int flags = PelInputText::None, bool pen = false)
     {
         PelInputText* made = PelInputText::CreateNewObj("nameField", root, {200.0f, 60.0f},
-                                                        {0.0f, 100.0f, -1.0f}, 4, false, 40.0f, flags);
+                                                        {0.0f, 100.0f, -1.0f}, 4, pen, 40.0f, flags);
         EXPECT_NE(made, nullptr);
         made->SubscribeOnKeybStatusEvent(*root,
                                          [this](float y, bool isClose) {
@@ -239,6 +240,28 @@ TEST_F(PelInputTextTest, DestroyingTheFieldClearsAndClosesTheKeyboard)
     EXPECT_EQ(Keyboard().getText(), "");
     EXPECT_FALSE(Keyboard().isActive());
     EXPECT_FALSE(PelInputText::IsInstance());
+}
+
+TEST_F(PelInputTextTest, ATypedCharacterAsksForThePenScratchInPenModeElseTheToggling)
+{
+    std::vector<ClickSound> sounds;
+    // Gone with the test body, so nothing is recorded into `sounds` afterwards.
+    engine::Object& listener = driver.world.CreateObject("listener");
+    ClickSounds::playRequested.Subscribe(listener, [&sounds](ClickSound sound) { sounds.push_back(sound); });
+    for (const bool pen : {false, true})
+    {
+        SCOPED_TRACE(pen ? "pen" : "caret");
+        PelInputText& field = Make(PelInputText::None, pen);
+        Open(field);
+        sounds.clear();
+        Frame(field);
+        EXPECT_TRUE(sounds.empty()) << "a frame without typing is silent";
+        Type(field, "ab");
+        EXPECT_EQ(sounds, std::vector<ClickSound>{pen ? ClickSound::PenScratch : ClickSound::TypedToggling})
+            << "one sound a frame, whatever arrived in it";
+        driver.world.DestroyImmediate(field.GetObject());
+    }
+    driver.world.DestroyImmediate(listener);
 }
 
 } // namespace

@@ -235,13 +235,15 @@ TEST_F(PelSpriteTest, SetMaterialReplacesTheQuadsMaterialFromAResource)
     std::filesystem::remove_all(root);
 }
 
-TEST_F(PelSpriteTest, CollectionSpriteRecordsTheAskedSizeAndDrawsItOverTheScale)
+TEST_F(PelSpriteTest, CollectionSpriteIsDrawnAtTheAskedSizeWithItsBorderScaled)
 {
     PelSprite* sprite = PelSprite::CreateSpriteFromCollection(
         "Icon", nullptr, {80.0f, 40.0f}, "ButtonIconCollection", "circleR40", true, false, 0.0f, 2.0f);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->Size(), engine::Vec2(80.0f, 40.0f));
-    EXPECT_EQ(sprite->SprRenderer()->size, engine::Vec2(40.0f, 20.0f));
+    // The sprite scale shrinks or grows the border, never the rectangle the caller asked for.
+    EXPECT_EQ(sprite->SprRenderer()->size, engine::Vec2(80.0f, 40.0f));
+    EXPECT_EQ(sprite->SprRenderer()->borderScale, 2.0f);
     EXPECT_EQ(sprite->Collider3d()->size, engine::Vec3(80.0f, 40.0f, 0.0f));
 }
 

@@ -11,9 +11,11 @@
 #include "engine/font/FontLibrary.h"
 #include "engine/render/Text.h"
 #include "engine/render/TextSystem.h"
+#include "engine/resources/Resources.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -29,7 +31,9 @@ protected:
     TextTestWorld()
     {
         auto library = std::make_unique<engine::FontLibrary>();
-        library->AddFont("Mono", {engine::test::TestFonts::MonoPath()});
+        const std::string mono = engine::test::TestFonts::MonoPath();
+        // Without it every text silently measures in a system face.
+        EXPECT_NE(library->AddFont("Mono", {mono}), nullptr) << "no test font at " << mono;
         library->SetDefaultFont(library->GetFont("Mono"));
         driver.world.AddSystem<engine::TextSystem>(driver.world, std::move(library));
         pelluvia::UTextCreate::Reset();

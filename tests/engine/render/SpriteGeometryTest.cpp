@@ -143,6 +143,18 @@ TEST_F(SpriteGeometryTest, ClippedSpriteShowsOnlyItsClipRectangle)
     EXPECT_TRUE(list.vertices.empty());
 }
 
+TEST_F(SpriteGeometryTest, SlicedSpriteRendererScalesOnlyItsBorders)
+{
+    auto& s = Add<engine::SpriteRenderer>();
+    s.drawMode = engine::SpriteDrawMode::Sliced;
+    s.size = {200, 100};
+    Build(s);
+    EXPECT_EQ(Xs(), (std::set<float>{-100, -90, 90, 100}));
+    s.borderScale = 0.4f;
+    Build(s);
+    EXPECT_EQ(Xs(), (std::set<float>{-100, -96, 96, 100})) << "the rectangle keeps its size";
+}
+
 TEST_F(SpriteGeometryTest, SpriteRendererPlacesBySpritePivotAndTintsWithItsMaterial)
 {
     auto& s = Add<engine::SpriteRenderer>();

@@ -30,10 +30,6 @@ TEST_F(FrameworkPixelTest, TheProbeTaskScreen)
     ::test::PixelShot shot(driver);
     if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
     PelluviaController::mainCamera = &shot.Camera();
-    // The app's overlay depths (hand -870, Bible panel -615, top bar -600) lie in front of a
-    // camera at z -500, which would clip them; this shot looks from -1000 so they show.
-    shot.Camera().GetObject().SetLocalPosition({0, 0, -1000});
-    shot.Camera().farClip = 2000.0f;
     TaskScript::newDoneButtonStyle = true;
     ScorePanel::ResetForTests();
     ScorePanel::isTopBar = true;

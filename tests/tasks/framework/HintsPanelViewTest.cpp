@@ -2,6 +2,9 @@
 
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/IPelText.h"
+#include "ui/ScrollingHandler.h"
+
+#include "engine/physics/BoxCollider2D.h"
 
 #include "engine/text/Utf.h"
 
@@ -150,6 +153,23 @@ TEST_F(HintsPanelPaymentTest, ALettersHintCoolsDown)
               Localization::Translate("HoldOn") + "\n" + Localization::Translate("CoolDownNeed"));
     Run(5.0);
     EXPECT_FALSE(panel.IsHighlighted(0));
+}
+
+// The buttons scroll sideways inside 0.8 W: the group is the scrolled object.
+TEST_F(HintsPanelPaymentTest, TheGroupScrollsSideways)
+{
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    HintsPanelView& panel =
+        Panel(probe, {Hint(HintButtonName::HelpText, 1), Hint(HintButtonName::BibleHint, 0)});
+    engine::Object* group = probe.GetObject().FindDeep("hintsGroupObj");
+    ASSERT_NE(group, nullptr);
+    auto* scroller = group->GetComponent<ScrollingHandler>();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_TRUE(scroller->Horizontal());
+    EXPECT_EQ(scroller->ScrolledObject(), group);
+    EXPECT_FLOAT_EQ(scroller->contentWidth(), panel.GroupWidth());
+    EXPECT_NE(group->GetComponent<engine::BoxCollider2D>(), nullptr);
 }
 
 } // namespace

@@ -76,6 +76,80 @@ TEST_F(FittingTest, OneCountCompletesTheOtherInTemplateGrids)
     }
 }
 
+TEST_F(FittingTest, AnswerCellGridsShapeTheirCells)
+{
+    struct Case
+    {
+        const char* name;
+        engine::Vec2 area;
+        int rows, columns;
+        engine::Vec2 padding;
+        TaskChooseAnswers::ItemType type;
+        bool extendForText;
+        engine::Vec2 cell;
+    };
+    using T = TaskChooseAnswers::ItemType;
+    const Case cases[] = {
+        {"square extended for text", {300, 600}, 1, 1, {0, 0}, T::Square, true, {300, 375}},
+        {"square", {300, 600}, 1, 1, {0, 0}, T::Square, false, {300, 300}},
+        {"rect keeps both sides", {300, 600}, 1, 1, {0, 0}, T::Rect, false, {300, 600}},
+        // 95 is above 90 % of a 100 wide column: the padding unit 9 is used instead.
+        {"oversized padding", {200, 100}, 1, 2, {95, 0}, T::Rect, false, {91, 100}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        engine::Object& area = Area(c.area);
+        const std::vector<engine::Object*> cells =
+            TaskUtils::CreateAreasGrid(c.rows, c.columns, area, c.padding, {0, 0}, false, c.type,
+                                       {1, 1, 1, 1}, nullptr, nullptr, c.extendForText);
+        ASSERT_EQ(cells.size(), static_cast<std::size_t>(c.rows * c.columns));
+        EXPECT_EQ(cells[0]->Name(), "CellArea_0");
+        EXPECT_EQ(cells[0]->Parent()->Name(), "GridArea");
+        const engine::Vec2 dims = cells[0]->GetComponent<engine::SlicedSprite>()->dimensions;
+        EXPECT_NEAR(dims.x, c.cell.x, 1e-3f);
+        EXPECT_NEAR(dims.y, c.cell.y, 1e-3f);
+    }
+}
+
+TEST_F(FittingTest, PlaceholdersStackDownFromTheTopAsWideAsTheArea)
+{
+    engine::Object& parent = Area({300, 600});
+    engine::Object& cellTemplate = Star();
+    const std::vector<engine::Object*> cells =
+        TaskUtils::CreateSquarePlaceholders(cellTemplate, 2, {0, 0}, parent, {300, 600}, {10, 20}, {0, 5},
+                                            {1, 1, 1, 1}, TaskChooseAnswers::ItemType::Rect);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0]->Parent()->Name(), "AreaForPlaceholders");
+    EXPECT_EQ(parent.Children().front()->Name(), "AreaForPlaceholders");
+    // 280 wide, half as high; 20 from the top, then 5 apart.
+    EXPECT_EQ(cells[0]->GetComponent<engine::SlicedSprite>()->dimensions, engine::Vec2(280, 140));
+    EXPECT_EQ(cells[0]->LocalPosition(), engine::Vec3(0, -90, -1));
+    EXPECT_EQ(cells[1]->LocalPosition(), engine::Vec3(0, -235, -1));
+}
+
+TEST_F(FittingTest, TextPanelsStackDownEachHoldingItsText)
+{
+    engine::Object& parent = Area({400, 600});
+    const std::vector<engine::Object*> panels = TaskUtils::CreateTextPanels(
+        Star(), parent, {400, 600}, {20, 10}, {"In the beginning", "God created the heaven and the earth"},
+        {1, 1, 1, 1});
+    ASSERT_EQ(panels.size(), 2u);
+    EXPECT_EQ(parent.Children().front()->Name(), "AreaForTextPanels");
+    for (std::size_t i = 0; i < panels.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(panels[i]->Name(), "CellArea_" + std::to_string(i));
+        EXPECT_EQ(panels[i]->GetComponent<engine::SlicedSprite>()->dimensions.x, 360.0f);
+        ASSERT_NE(panels[i]->FindChild("oTextUI"), nullptr);
+        EXPECT_EQ(panels[i]->FindChild("oTextUI")->LocalPosition(), engine::Vec3(0, 0, -1));
+    }
+    const float h0 = panels[0]->GetComponent<engine::SlicedSprite>()->dimensions.y;
+    const float h1 = panels[1]->GetComponent<engine::SlicedSprite>()->dimensions.y;
+    EXPECT_FLOAT_EQ(panels[0]->LocalPosition().y, -(10 + h0 / 2));
+    EXPECT_FLOAT_EQ(panels[1]->LocalPosition().y, -(10 + h0 + 10 + h1 / 2));
+}
+
 TEST_F(FittingTest, ObjectGridIsCentredAcrossWhenCellsAreWiderThanHigh)
 {
     engine::Object& area = Area({100, 50});
