@@ -5,6 +5,7 @@
 #include "ui/IPelText.h"
 #include "ui/ItemAnim.h"
 #include "ui/PelSprite.h"
+#include "ui/TaskUtilsQuads.h"
 #include "ui/UTextCreate.h"
 #include "ui/WidgetParts.h"
 
@@ -65,14 +66,8 @@ PelSprite* TaskUtilsAreas::CreatePanel(engine::Object* pTrfm, engine::Vec3 lPos,
 engine::MeshRenderer* TaskUtilsAreas::CreateSpriteQuad(std::shared_ptr<engine::Texture> texIn,
                                                        engine::Vec2 size)
 {
-    engine::World* world = engine::World::Current();
-    if (!world) return nullptr;
-    engine::Object& object = world->CreateObject("quadSprite");
-    engine::MeshRenderer& renderer = object.AddComponent<engine::MeshRenderer>();
-    renderer.mesh = engine::Mesh::Quad(size.x, size.y);
-    renderer.material = engine::Material::Create("UI/Default");
-    renderer.material->mainTexture = std::move(texIn);
-    return &renderer;
+    engine::Object* quad = TaskUtilsQuads::CreateSpriteQuadRounded(std::move(texIn), size, nullptr, {}, 0.0f);
+    return quad ? quad->GetComponent<engine::MeshRenderer>() : nullptr;
 }
 
 PelSprite* TaskUtilsAreas::CreateCustomLetterPrefab(std::string_view textureName, float fontSize,

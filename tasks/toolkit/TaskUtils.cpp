@@ -24,6 +24,7 @@
 #include "ui/PelSprite.h"
 #include "ui/TaskUtilsAreas.h"
 #include "ui/TaskUtilsMasks.h"
+#include "ui/TaskUtilsQuads.h"
 #include "ui/UTextCreate.h"
 #include "ui/WidgetParts.h"
 
@@ -538,8 +539,7 @@ std::shared_ptr<engine::Mesh> TaskUtils::BuildQuad(float width, float height)
 
 engine::Mesh& TaskUtils::ResizeQuadMesh(engine::Mesh& mesh, float width, float height)
 {
-    engine::Mesh::ResizeQuad(mesh, width, height);
-    return mesh;
+    return TaskUtilsQuads::ResizeQuadMesh(mesh, width, height);
 }
 
 std::shared_ptr<engine::Mesh> TaskUtils::BuildCircle(int segments, float radiusInner, float ringWidth)
@@ -575,35 +575,7 @@ engine::Object* TaskUtils::CreateSpriteQuadRounded(std::shared_ptr<engine::Textu
                                                    engine::Object* texSpr, std::string_view customShader,
                                                    float roundEdges)
 {
-    engine::World* world = engine::World::Current();
-    if (!world && !texSpr) return nullptr;
-    engine::Object& object = texSpr ? *texSpr : world->CreateObject("quadSprite");
-    auto* renderer = object.GetComponent<engine::MeshRenderer>();
-    if (!renderer) renderer = &object.AddComponent<engine::MeshRenderer>();
-    std::string_view shader = customShader.empty() ? std::string_view("UI/Default") : customShader;
-    if (!engine::Material::FindShader(shader))
-    {
-        engine::Log::Warning("There is no shader " + std::string(shader) + ", UI/Default is used instead.");
-        shader = "UI/Default";
-    }
-    auto material = engine::Material::Create(shader);
-    if (!material)
-    {
-        engine::Log::Warning("Error when create material from shader: " + std::string(shader));
-        return nullptr;
-    }
-    if (roundEdges > 0.0f)
-    {
-        auto mesh = std::make_shared<engine::Mesh>();
-        BuildRoundedQuad(*mesh, {0.0f, 0.0f, size.x, size.y}, true, true, roundEdges);
-        renderer->mesh = std::move(mesh);
-    }
-    else
-        renderer->mesh = BuildQuad(size.x, size.y);
-    material->mainTexture = texIn ? std::move(texIn) : CreateTexture2x2({1.0f, 1.0f, 1.0f, 1.0f});
-    material->mainTextureOffset = {0.0f, 0.0f};
-    renderer->material = std::move(material);
-    return &object;
+    return TaskUtilsQuads::CreateSpriteQuadRounded(std::move(texIn), size, texSpr, customShader, roundEdges);
 }
 
 engine::Object* TaskUtils::CreateSpriteQuad(std::shared_ptr<engine::Texture> texIn, engine::Vec2 size,
