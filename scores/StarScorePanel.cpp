@@ -202,13 +202,16 @@ void StarScorePanel::UpdateScoreLangPanel()
     PelSprite* background = panelBgr ? panelBgr->GetComponent<PelSprite>() : nullptr;
     if (!background)
     {
+        // Rounded corners at a third of the picture's own radius, so a narrow panel keeps its shape.
+        constexpr float cornerScale = 0.3f;
         background =
-            IsNewNavi ? PelSprite::CreateSpriteFromCollection("panelBgr", &GetObject(), {vw, ph},
-                                                              "ButtonIconCollection", "panelCircle", false,
-                                                              false, 0.0f, 1.0f, engine::Anchor::UpperCenter)
-                      : PelSprite::CreateSpriteFromCollection("panelBgr", &GetObject(), {vw, ph},
-                                                              "ButtonIconCollection", "circleR40", false,
-                                                              false, 0.0f, 1.0f, engine::Anchor::UpperCenter);
+            IsNewNavi
+                ? PelSprite::CreateSpriteFromCollection("panelBgr", &GetObject(), {vw, ph},
+                                                        "ButtonIconCollection", "panelCircle", false, false,
+                                                        0.0f, cornerScale, engine::Anchor::UpperCenter)
+                : PelSprite::CreateSpriteFromCollection("panelBgr", &GetObject(), {vw, ph},
+                                                        "ButtonIconCollection", "circleR40", false, false,
+                                                        0.0f, cornerScale, engine::Anchor::UpperCenter);
         if (background)
         {
             if (!IsNewNavi) background->SetColor(ColorUtils::HexToColor("FFEDC1"));
