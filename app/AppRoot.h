@@ -126,11 +126,48 @@ public:
 
     // The root component, or nullptr.
     static AppRoot* GetInstance();
-    // There is no splash or small loading indicator to hide: both do nothing.
-    static void HideLoadingIndicator() {}
-    static void HideLoadingIndicatorSimple() {}
     // Raises localizableTextsChanged.
     static void UpdateLocalizableTexts();
+
+    // ---- the root component's screen loaders (the shell's Main builds them) ----
+    // Each cleans the Objects tree as its screen needs and builds the screen; recording the
+    // screen name and the back entry is the static loaders' part (PelluviaController). The
+    // base builds nothing.
+    virtual void LoadHome(bool forceNotLoadSysScene) {}
+    // False, having changed nothing, when there is no lesson to build the scene for.
+    virtual bool LoadLesson(bool isSysLesson) { return false; }
+    virtual void LoadSettings(bool isDevSettings) {}
+    virtual void LoadInfoScene() {}
+    virtual void LoadShopScene() {}
+    virtual void LoadAudioStoryScene() {}
+    virtual void LoadHowToPlay() {}
+    virtual void LoadAbout() {}
+    virtual void LoadAccount() {}
+    virtual void LoadLangScene() {}
+    virtual void LoadAvatars() {}
+    virtual void LoadChatList() {}
+    virtual void LoadShareScene() {}
+    virtual void LoadRateScene() {}
+    virtual void LoadWelcomeScene() {}
+    virtual void LoadNotifyScene() {}
+    virtual void LoadPaperScene() {}
+    virtual void LoadLabScene() {}
+    // Does nothing (the language screen is LoadLangScene's).
+    virtual void LoadLanguageSelection() {}
+    virtual void LoadTextStory(std::string_view nameScene, std::string_view titleStr, std::string_view sVerse,
+                               std::string_view sRef)
+    {
+    }
+    // The overlay on top closed: its name goes and the screen below is announced again.
+    virtual void UnloadTopSceneAndReturnToPrevious() { UnloadTopSceneName(); }
+
+    // ---- the root component's loading indicators (the shell's Main builds them; the layers
+    // reach them through PelluviaController::ShowLoadingIndicator and its neighbours) ----
+    virtual void ShowLoadingBar(bool bHidden, bool isSimple, float localPosY) {}
+    virtual void HideLoadingBar() {}
+    virtual void ShowSpinner() {}
+    virtual void HideSpinner() {}
+    virtual bool IsLoadingBarActive() const { return false; }
 
     // Set when the start-up sequence reaches its last stage.
     bool didMainStartCompleted = false;

@@ -1,6 +1,8 @@
 #include "app/PelluviaController.h"
 
 #include "app/AppConfig.h"
+#include "app/AppRoot.h"
+#include "app/BackController.h"
 #include "app/ColorUtils.h"
 #include "app/CoreSettings.h"
 #include "app/Dbg.h"
@@ -385,6 +387,174 @@ PelluviaController::Fit PelluviaController::GetFitFromString(std::string_view fi
     if (fitStr == "width") return Fit::Width;
     if (fitStr == "stretch") return Fit::Stretch;
     return Fit::Best;
+}
+
+// ---- screen loaders ----
+
+namespace
+{
+
+using SceneType = BackController::SceneType;
+
+// The three steps of a screen change: the name, the back entry (None: no entry), the build.
+template <typename Build>
+void ChangeScreen(std::string_view scene, bool isOverlay, SceneType backEntry, Build build)
+{
+    AppRoot::SetSceneNameAndSendEvent(scene, isOverlay, false);
+    if (backEntry != SceneType::None) BackController::Push(backEntry, -1, -1);
+    if (AppRoot* root = AppRoot::GetInstance()) build(*root);
+}
+
+} // namespace
+
+void PelluviaController::LoadHome(bool forceNotLoadSysScene)
+{
+    ChangeScreen("HomeScene", false, SceneType::Home,
+                 [forceNotLoadSysScene](AppRoot& root) { root.LoadHome(forceNotLoadSysScene); });
+}
+
+void PelluviaController::LoadLesson(bool isSysLesson)
+{
+    AppRoot* root = AppRoot::GetInstance();
+    if (!root || !root->LoadLesson(isSysLesson))
+    {
+        Dbg::LogWarning("LoadLesson: no lesson to open, going home.");
+        LoadHome(true);
+        return;
+    }
+    // After the build: the event carries the lesson and task the lesson scene has set.
+    AppRoot::SetSceneNameAndSendEvent("LessonScene", false, false);
+}
+
+void PelluviaController::LoadSettings(bool developerMode)
+{
+    if (engine::Object* background = homeBackgroundObj.Get(); background && !background->ActiveSelf())
+        background->SetActive(true);
+    ChangeScreen(developerMode ? "DeveloperSettingsScene" : "SettingsScene", false, SceneType::Settings,
+                 [developerMode](AppRoot& root) { root.LoadSettings(developerMode); });
+}
+
+void PelluviaController::LoadInfoScene()
+{
+    ChangeScreen("InfoScene", true, SceneType::None, [](AppRoot& root) { root.LoadInfoScene(); });
+}
+
+void PelluviaController::LoadStore()
+{
+    ChangeScreen("StoreScene", true, SceneType::None, [](AppRoot& root) { root.LoadShopScene(); });
+}
+
+void PelluviaController::LoadAudioStory()
+{
+    ChangeScreen("StoryScene", true, SceneType::None, [](AppRoot& root) { root.LoadAudioStoryScene(); });
+}
+
+void PelluviaController::LoadHowToPlay()
+{
+    ChangeScreen("HowToPlay", true, SceneType::HowToPlay, [](AppRoot& root) { root.LoadHowToPlay(); });
+}
+
+void PelluviaController::LoadAbout()
+{
+    ChangeScreen("AboutScene", true, SceneType::About, [](AppRoot& root) { root.LoadAbout(); });
+}
+
+void PelluviaController::LoadAccount()
+{
+    ChangeScreen("AccountScene", true, SceneType::UserInfo, [](AppRoot& root) { root.LoadAccount(); });
+}
+
+void PelluviaController::LoadLangScene()
+{
+    ChangeScreen("LangScene", true, SceneType::Language, [](AppRoot& root) { root.LoadLangScene(); });
+}
+
+void PelluviaController::LoadAvatars()
+{
+    ChangeScreen("AvatarsScene", true, SceneType::Avatars, [](AppRoot& root) { root.LoadAvatars(); });
+}
+
+void PelluviaController::LoadChatList()
+{
+    ChangeScreen("ChatList", true, SceneType::Chat, [](AppRoot& root) { root.LoadChatList(); });
+}
+
+void PelluviaController::LoadShareScene()
+{
+    ChangeScreen("ShareScene", true, SceneType::None, [](AppRoot& root) { root.LoadShareScene(); });
+}
+
+void PelluviaController::LoadRateScene()
+{
+    ChangeScreen("RateScene", true, SceneType::None, [](AppRoot& root) { root.LoadRateScene(); });
+}
+
+void PelluviaController::LoadWelcomeScene()
+{
+    ChangeScreen("WelcomeScene", true, SceneType::None, [](AppRoot& root) { root.LoadWelcomeScene(); });
+}
+
+void PelluviaController::LoadNotifyScene()
+{
+    ChangeScreen("NotifyScene", true, SceneType::None, [](AppRoot& root) { root.LoadNotifyScene(); });
+}
+
+void PelluviaController::LoadPaperScene()
+{
+    ChangeScreen("PaperScene", true, SceneType::None, [](AppRoot& root) { root.LoadPaperScene(); });
+}
+
+void PelluviaController::LoadLabScene()
+{
+    ChangeScreen("LabScene", true, SceneType::None, [](AppRoot& root) { root.LoadLabScene(); });
+}
+
+void PelluviaController::LoadLanguageSelection()
+{
+    ChangeScreen("LanguageScene", true, SceneType::None, [](AppRoot& root) { root.LoadLanguageSelection(); });
+}
+
+void PelluviaController::LoadTextStory(std::string_view nameScene, std::string_view titleStr,
+                                       std::string_view sVerse, std::string_view sRef)
+{
+    ChangeScreen(nameScene, true, SceneType::None,
+                 [&](AppRoot& root) { root.LoadTextStory(nameScene, titleStr, sVerse, sRef); });
+}
+
+void PelluviaController::UnloadTopScene()
+{
+    if (AppRoot* root = AppRoot::GetInstance())
+        root->UnloadTopSceneAndReturnToPrevious();
+    else
+        AppRoot::UnloadTopSceneName();
+}
+
+// ---- loading indicators ----
+
+void PelluviaController::ShowLoadingIndicator(bool bHidden)
+{
+    if (AppRoot* root = AppRoot::GetInstance()) root->ShowLoadingBar(bHidden, true, 0.0f);
+}
+
+void PelluviaController::HideLoadingIndicator()
+{
+    if (AppRoot* root = AppRoot::GetInstance()) root->HideLoadingBar();
+}
+
+void PelluviaController::ShowLoadingIndicatorSimple()
+{
+    if (AppRoot* root = AppRoot::GetInstance()) root->ShowSpinner();
+}
+
+void PelluviaController::HideLoadingIndicatorSimple()
+{
+    if (AppRoot* root = AppRoot::GetInstance()) root->HideSpinner();
+}
+
+bool PelluviaController::IsLoadingIndicatorActive()
+{
+    const AppRoot* root = AppRoot::GetInstance();
+    return root && root->IsLoadingBarActive();
 }
 
 // ---- tests ----

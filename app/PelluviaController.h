@@ -302,6 +302,50 @@ public:
     static inline engine::Handle<PelSprite>& topOverlaySpr = state.topOverlaySpr;
     static inline engine::Handle<PelSprite>& bottomOverlaySpr = state.bottomOverlaySpr;
 
+    // ---- screen loaders: the only way to change screens ----
+    // Each records the screen name (a non-overlay screen restarts the name stack and
+    // "loadScene" goes to analytics), pushes its back entry where the back key returns to the
+    // screen, then has the root component clean the tree and build the screen; the lesson
+    // loader builds first and records afterwards. Without a root component only the name and
+    // the back entry are recorded.
+    static void LoadHome(bool forceNotLoadSysScene);
+    // With no pending lesson number a regular lesson cannot be built: goes home instead.
+    static void LoadLesson(bool isSysLesson);
+    // The developer settings (console) when developerMode, else the settings screen.
+    static void LoadSettings(bool developerMode);
+    static void LoadInfoScene();
+    static void LoadStore();
+    static void LoadAudioStory();
+    static void LoadHowToPlay();
+    static void LoadAbout();
+    static void LoadAccount();
+    static void LoadLangScene();
+    static void LoadAvatars();
+    static void LoadChatList();
+    static void LoadShareScene();
+    static void LoadRateScene();
+    static void LoadWelcomeScene();
+    static void LoadNotifyScene();
+    static void LoadPaperScene();
+    static void LoadLabScene();
+    static void LoadLanguageSelection();
+    // A Bible text page over the lesson scene, recorded as nameScene.
+    static void LoadTextStory(std::string_view nameScene, std::string_view titleStr, std::string_view sVerse,
+                              std::string_view sRef);
+    // The overlay on top closed (it removes itself): one name fewer, the screen below announced.
+    static void UnloadTopScene();
+
+    // ---- loading indicators of the root component (nothing without one) ----
+    // The loading bar alone, centred, without the splash picture; a hidden bar (bHidden, only
+    // while it was hidden before) is active but out of view.
+    static void ShowLoadingIndicator(bool bHidden);
+    static void HideLoadingIndicator();
+    // The small spinning timer, created once until hidden.
+    static void ShowLoadingIndicatorSimple();
+    static void HideLoadingIndicatorSimple();
+    // The bar's object is active (also while it is hidden out of view).
+    static bool IsLoadingIndicatorActive();
+
     // ---- events for the layers above (subscriptions outlive ResetForTests) ----
     // InitBaseObjs built the Objects root and the holder for destruction; the GPU speed
     // estimate starts on it.

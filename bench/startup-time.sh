@@ -1,6 +1,7 @@
 #!/bin/sh
-# Start-up time: milliseconds from process start to the first frame on screen, under a private
-# Xvfb, measured from outside by bench/startup_time.py the same way for every program: the app
+# Start-up time: milliseconds from process start to the first frame on screen and to the first
+# drawn frame of the first screen (the app's home screen), under a private Xvfb, measured by
+# bench/startup_time.py the same way for every program: the app
 # offline and against the local content server, and Debian's gcompris-qt for comparison, each
 # on a fresh data folder (first start) and again on the same folder (second start).
 # Installs what is missing (gcompris-qt, Xvfb) through scripts/install-deps.sh.

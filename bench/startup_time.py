@@ -5,7 +5,9 @@ screen (the server's root pattern) just before; a small X client reads the whole
 every 10 ms and the case's time is from just before the process is started to the first reading
 that differs from the empty screen: the first frame the program put on screen. A second time is taken
 at the first reading of more than one colour, since a program may first show its window only
-cleared to a background colour (both programs open a window covering the screen). The program then
+cleared to a background colour (both programs open a window covering the screen). For the app a
+third time is taken when its output says the frame with its first screen (home) was drawn; for
+gcompris-qt, whose first screen is its menu, that time is the second one. The program then
 runs a few seconds more (so a first start finishes its first-run work), is asked to stop
 (SIGTERM), and the screen must be empty again before the next case. Each program gets a fresh
 folder for its data, configuration and caches for its first start and the same folder for its
@@ -13,8 +15,8 @@ second start. Every case runs RUNS times, interleaved; the table gives the media
 milliseconds.
 
 Usage: startup_time.py [BUILD_DIR (default build)] [RUNS (default 5)] [--shots DIR]
-  --shots DIR  also save each case's two screens as DIR/case<N>-<start>-<run>-first.png and
-               -drawn.png (needs python3-cairo)
+  --shots DIR  also save each case's screens as DIR/case<N>-<start>-<run>-first.png, -drawn.png
+               and (the app) -home.png (needs python3-cairo)
 """
 
 import ctypes
@@ -36,6 +38,8 @@ DRAWN_TIMEOUT_SECONDS = 10.0
 SETTLE_SECONDS = 3.0
 DEVSERVER_PORT = 3000
 GCOMPRIS = "/usr/games/gcompris-qt"
+# The app's output line once the frame with its first screen is drawn.
+APP_FIRST_SCREEN = "Start-up: first screen drawn"
 
 
 class XImage(ctypes.Structure):
@@ -187,41 +191,54 @@ def wait_empty(screen, seconds=10.0):
     return False
 
 
-def first_frame_ms(screen, command, env, log_path, shot):
-    """Milliseconds from start to the first change of the screen and to the first screen of
-    more than one colour (within DRAWN_TIMEOUT_SECONDS of the first); None for each the
+def first_frame_ms(screen, command, env, log_path, shot, marker=None):
+    """Milliseconds from start to the first change of the screen, to the first screen of
+    more than one colour (within DRAWN_TIMEOUT_SECONDS of the first) and to the first screen
+    itself: the line `marker` in the program's output (the app writes it once the frame with its
+    first screen is drawn), else the screen of more than one colour; None for each the
     program's end or the time-out comes before."""
     if not wait_empty(screen):
         raise RuntimeError("the screen did not return to empty after the last case")
     with open(log_path, "a") as log:
         log.write(f"==== {' '.join(command)}\n")
         log.flush()
+        output_from = log.tell()
         start = time.monotonic()
         process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log,
                                    stderr=subprocess.STDOUT)
-        first = drawn = None
+        first = drawn = home = None
         tick = start
-        while process.poll() is None:
-            now = (time.monotonic() - start) * 1000.0
-            limit = TIMEOUT_SECONDS * 1000.0 if first is None else first + DRAWN_TIMEOUT_SECONDS * 1000.0
-            if now > limit:
-                break
-            screen.read()
-            if first is None and not screen.is_empty():
-                first = now
-                if shot:
-                    screen.save_png(shot + "-first.png")
-            if first is not None and not screen.is_plain():
-                drawn = now
-                if shot:
-                    screen.save_png(shot + "-drawn.png")
-                break
-            tick += POLL_SECONDS
-            time.sleep(max(0.0, tick - time.monotonic()))
+        with open(log_path, "r", errors="replace") as output:
+            output.seek(output_from)
+            text = ""
+            while process.poll() is None:
+                now = (time.monotonic() - start) * 1000.0
+                limit = TIMEOUT_SECONDS * 1000.0 if first is None else first + DRAWN_TIMEOUT_SECONDS * 1000.0
+                if now > limit:
+                    break
+                screen.read()
+                if first is None and not screen.is_empty():
+                    first = now
+                    if shot:
+                        screen.save_png(shot + "-first.png")
+                if first is not None and drawn is None and not screen.is_plain():
+                    drawn = now
+                    if shot:
+                        screen.save_png(shot + "-drawn.png")
+                if marker and home is None:
+                    text += output.read()
+                    if marker in text:
+                        home = now
+                        if shot:
+                            screen.save_png(shot + "-home.png")
+                if drawn is not None and (home is not None or not marker):
+                    break
+                tick += POLL_SECONDS
+                time.sleep(max(0.0, tick - time.monotonic()))
         if first is not None:
             time.sleep(SETTLE_SECONDS)
         stop(process)
-    return first, drawn
+    return first, drawn, home if marker else drawn
 
 
 def program_env(display, folder):
@@ -274,19 +291,21 @@ def main(argv):
         devserver = start_devserver(build, work)
         log_path = os.path.join(work, "programs.log")
         cases = [
-            ("pelluvia, offline", lambda data: [app, "--server", "https://offline.invalid", "--data-dir", data]),
-            ("pelluvia, local server", lambda data: [app, "--server", "local", "--data-dir", data]),
-            ("gcompris-qt", lambda data: [GCOMPRIS]),
+            ("pelluvia, offline", lambda data: [app, "--server", "https://offline.invalid", "--data-dir", data],
+             APP_FIRST_SCREEN),
+            ("pelluvia, local server", lambda data: [app, "--server", "local", "--data-dir", data],
+             APP_FIRST_SCREEN),
+            ("gcompris-qt", lambda data: [GCOMPRIS], None),
         ]
-        times = {(name, n, m): [] for name, _ in cases for n in ("first", "second") for m in (0, 1)}
+        times = {(name, n, m): [] for name, _, _ in cases for n in ("first", "second") for m in (0, 1, 2)}
         for run in range(runs):
-            for index, (name, command) in enumerate(cases):
+            for index, (name, command, marker) in enumerate(cases):
                 folder = os.path.join(work, f"case{index}-run{run}")
                 env = program_env(display, folder)
                 data = os.path.join(folder, "data", "pelluvia")
                 for start in ("first", "second"):
                     shot = os.path.join(shots, f"case{index}-{start}-{run}") if shots else None
-                    measured = first_frame_ms(screen, command(data), env, log_path, shot)
+                    measured = first_frame_ms(screen, command(data), env, log_path, shot, marker)
                     for m, ms in enumerate(measured):
                         times[(name, start, m)].append(ms)
                     print(f"  run {run + 1}/{runs}  {name:24} {start:6} start: "
@@ -296,10 +315,11 @@ def main(argv):
 
         print(f"\nStart-up, ms from process start: median (min-max) of {runs} runs, "
               f"Xvfb {SCREEN_WIDTH}x{SCREEN_HEIGHT}, screen read every {POLL_SECONDS * 1000:.0f} ms")
-        for m, what in enumerate(("first frame on screen", "first screen of more than one colour")):
+        for m, what in enumerate(("first frame on screen", "first screen of more than one colour",
+                                  "first screen drawn (the app's home screen; gcompris-qt: as above)")):
             print(f"\n{what}")
             print(f"{'program':26}{'first start (fresh data)':30}{'second start'}")
-            for name, _ in cases:
+            for name, _, _ in cases:
                 print(f"{name:26}{summary(times[(name, 'first', m)]):30}"
                       f"{summary(times[(name, 'second', m)])}")
         print(f"\nOutput of the programs: {log_path}")

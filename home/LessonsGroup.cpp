@@ -1,12 +1,163 @@
 #include "home/LessonsGroup.h"
 
 #include "content/Lesson.h"
+#include "home/HomeScene.h"
 #include "home/LessonIconController.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "tasks/toolkit/ToolkitSprites.h"
+#include "ui/ButtonS.h"
+#include "ui/ButtonS_UI.h"
+#include "ui/ItemAnim.h"
+#include "ui/PelSprite.h"
 
-#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Sprite.h"
+
+#include <algorithm>
 
 namespace pelluvia
 {
+
+LessonsGroup* LessonsGroup::Instance()
+{
+    if (LessonsGroup* existing = instance.Get()) return existing;
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    return &world->CreateObject("LessonsGroupObj").AddComponent<LessonsGroup>();
+}
+
+void LessonsGroup::Awake()
+{
+    if (instance.IsAlive() && instance.Get() != this)
+    {
+        GetWorld().Destroy(GetObject());
+        return;
+    }
+    instance = this;
+}
+
+void LessonsGroup::DestroyInstance()
+{
+    LessonsGroup* group = instance.Get();
+    if (!group) return;
+    instance.Reset();
+    TaskUtils::DestroyTrf(&group->GetObject());
+}
+
+ButtonS_UI* LessonsGroup::CloseButton() const
+{
+    return closeBtnS.Get();
+}
+
+void LessonsGroup::CreateIconsList(engine::Object& tappedIcon, const std::vector<int>& lessonsIds)
+{
+    const float pad = padding;
+    if (!areaTrf.IsAlive())
+    {
+        // The home screen's object; the home screen is made when there is none.
+        engine::Object* homeObject = HomeScene::isGameObject();
+        if (!homeObject && HomeScene::Instance()) homeObject = HomeScene::isGameObject();
+        GetObject().SetParent(homeObject, false);
+        GetObject().SetLocalPosition({0.0f, 0.0f, -10.0f});
+        if (PelSprite* overlay =
+                TaskUtils::CreateOverlay(&GetObject(), {ScreenWidth, ScreenHeight}, {0.0f, 0.0f, 0.0f, 0.5f},
+                                         "Panel2Overlay", true, false))
+        {
+            overlay->GetObject().SetLocalPosition({0.0f, 0.0f, -0.5f});
+            overlayTrf = &overlay->GetObject();
+        }
+        engine::Vec2 size{ScreenWidth - pad, ScreenWidth + 2.0f * pad};
+        // A wide screen cannot hold the portrait panel: it takes the height it has and keeps
+        // the portrait panel's proportions.
+        if (size.y > ScreenHeight - 4.0f * pad)
+        {
+            const float height = ScreenHeight - 4.0f * pad;
+            size = {std::min(ScreenWidth - pad, height * size.x / size.y), height};
+        }
+        engine::Object* area = TaskUtils::CreateSpriteFromCollection("BackGnd", &GetObject(), size,
+                                                                     "ButtonIconCollection", "circleR40");
+        if (!area) return;
+        if (auto* sliced = area->GetComponent<engine::SlicedSprite>())
+        {
+            if (sliced->GetSprite()) sliced->border = ToolkitSprites::BorderFraction(*sliced->GetSprite());
+            sliced->color = {1.0f, 1.0f, 1.0f, 0.8f};
+        }
+        area->SetLocalPosition({0.0f, 0.0f, -1.0f});
+        areaTrf = area;
+        areaItemAnim = &area->AddComponent<ItemAnim>();
+        iconTrf = &tappedIcon;
+        if (ButtonS_UI* close = ButtonS_UI::CreateButtonS(
+                area, {size.x / 2.0f - 2.0f * pad, size.y / 2.0f, -2.0f}, ButtonTypes::Close,
+                {4.0f * pad, 4.0f * pad}, ButtonColors::Blue, "", 0.0f, 45))
+            closeBtnS = close;
+    }
+    engine::Object* area = areaTrf.Get();
+    std::vector<engine::Object*> objects;
+    std::vector<engine::Vec2> sizes;
+    for (std::size_t k = 0; k < lessonsIds.size(); ++k)
+    {
+        std::shared_ptr<Lesson> lesson = Lesson::GetLessonByNumber(lessonsIds[k]);
+        if (!lesson) continue;
+        LessonIconController* icon =
+            LessonIconController::CreateInstance(GetObject(), std::move(lesson), static_cast<int>(k),
+                                                 engine::Vec3(0.0f), false, true, false, true, false);
+        if (!icon) continue;
+        iconCtrls.emplace_back(icon);
+        objects.push_back(&icon->GetObject());
+        const auto* collider = icon->GetObject().GetComponent<engine::BoxCollider>();
+        sizes.push_back(collider ? engine::Vec2(collider->size.x, collider->size.y)
+                                 : LessonIconController::colliderSize);
+    }
+    if (!objects.empty()) TaskUtils::SetObjsInArea(objects, "Item", sizes, area, {pad, pad}, {pad, pad}, 4);
+
+    area->SetLocalScale(engine::Vec3(0.01f));
+    area->SetPosition(tappedIcon.Position());
+    isShown = false;
+    const engine::Handle<LessonsGroup> self = this;
+    ItemAnim::OnEndEffect(*this,
+                          [self]
+                          {
+                              if (LessonsGroup* group = self.Get(); group && !group->closing)
+                                  group->isShown = true;
+                          });
+    areaItemAnim->DoTweenEffect({0.0f, 0.0f, -1.0f}, 3, animDuration, true);
+}
+
+void LessonsGroup::Update()
+{
+    if (!isShown)
+    {
+        // A tap while the panel grows or shrinks is dropped, not kept for the first poll.
+        for (const auto& handle : iconCtrls)
+            if (LessonIconController* icon = handle.Get())
+                for (ButtonS* button : {icon->ButtonScrt(), icon->DwnlButtonScrt()})
+                    if (button) button->IsUpCheckOnce();
+        return;
+    }
+    for (const auto& handle : iconCtrls)
+        if (LessonIconController* icon = handle.Get()) icon->UpdateClickIcon();
+    if (ButtonS_UI* close = closeBtnS.Get(); close && close->IsUpCheckOnce()) HideAndDestroy();
+}
+
+void LessonsGroup::HideAndDestroy()
+{
+    ItemAnim* anim = areaItemAnim.Get();
+    if (closing) return;
+    closing = true;
+    isShown = false;
+    if (!anim)
+    {
+        DestroyInstance();
+        return;
+    }
+    engine::Vec3 target{0.0f, 0.0f, -1.0f};
+    if (engine::Object* tapped = iconTrf.Get())
+        target = GetObject().InverseTransformPoint(tapped->Position());
+    ItemAnim::OnEndEffect(*this, [] { LessonsGroup::DestroyInstance(); });
+    anim->DoTweenEffect(target, 3, animDuration, false);
+}
 
 LessonIconController* LessonsGroup::GetLessonIconController(const Lesson& lesson) const
 {

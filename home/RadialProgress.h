@@ -2,20 +2,66 @@
 
 #include "app/PelluviaController.h"
 
+#include "engine/core/Math.h"
+
+#include <memory>
+
+namespace engine
+{
+class Material;
+}
+
 namespace pelluvia
 {
 
-// The download ring of a lesson icon. Only whether the download job shows it is kept here;
-// nothing is drawn.
+// The download ring over a lesson icon, on the icon's "Download" object: a quad of the parent's
+// box-collider size (less one padding unit) drawn with the radial-fill shader, fed the download
+// progress in percent. Between two reports the fill creeps on by itself, ever slower, never
+// beyond 0.95 of the ring. Hidden (object inactive) until the first report and again when the
+// job stops. Main thread only.
 class RadialProgress final : public PelluviaController
 {
 public:
-    // Shows percent (0..99) as the ring's fill; any other value stops the ring.
-    void UpdateProgress(int percent) { shown = percent >= 0 && percent <= 99; }
-    bool IsShown() const { return shown; }
+    // Starting creep speed: the whole ring in this many seconds.
+    static constexpr float timeToComplete = 50.0f;
+    // The creep stops at this fill; only real reports go beyond it.
+    static constexpr float creepCap = 0.95f;
+
+    // Percent; below 0 or 100 and above stop the ring and hide it. Reports of 10 % or more
+    // (re)start the creep; after a stop, smaller ones neither fill nor enable the ring.
+    void UpdateProgress(float progress);
+    // The material's fill 0..1; -1 without a material (the ring was never built).
+    float FillAmount() const;
+    // Ignored while the ring is not enabled; clamped to 0..1.
+    void SetFillAmount(float value);
+    // A zero size (squared length below 1e-10) is ignored.
+    void SetSize(engine::Vec2 value);
+    // Set before the ring is built: its bar colour instead of half-transparent black.
+    void SetColor(const engine::Color& value) { color = value; }
+
+    bool IsShown() const;
+    bool TimerEnabled() const { return timerEnable; }
+    float CurrentProgress() const { return currentProgress; }
+    bool Started() const { return bStarted; }
+
+    void Awake() override;
+    void Update() override;
 
 private:
-    bool shown = false;
+    void InitProgress();
+    void CreateRadialProgress(engine::Vec2 ringSize);
+    void TimerStop();
+
+    float rate = 1.0f / timeToComplete;
+    // The creep's clock, 0..1; it runs while below 1.
+    float i = 1.0f;
+    bool timerEnable = false;
+    float currentProgress = -1.0f;
+    bool bStarted = false;
+    bool timerIsUsed = true;
+    engine::Vec2 size{0.0f};
+    engine::Color color{0.0f, 0.0f, 0.0f, 0.0f};
+    std::shared_ptr<engine::Material> mat;
 };
 
 } // namespace pelluvia

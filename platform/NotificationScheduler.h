@@ -20,7 +20,10 @@ namespace pelluvia
 // Due notifications move to the shown list in the PreUpdate phase of each frame; a repeating
 // one is re-armed by its interval. A tap removes a shown notification and sends the platform
 // message "OnNotificationTap" to the object "PlatformAPIs" (next frame). Times are UTC
-// milliseconds of the engine clock. A world service; main thread only.
+// milliseconds of the engine clock. The pending and shown lists and the id counter are kept in
+// storeFileName in the data folder, written after every change and read when the scheduler is
+// created, so a later start finds what fell due while the app was closed (a file that does
+// not read is logged and ignored). A world service; main thread only.
 class NotificationScheduler final : public engine::FrameSystem
 {
 public:
@@ -68,11 +71,16 @@ public:
 
     void OnPhase(engine::FramePhase phase) override;
 
+    // The file of the kept lists, in engine::FileSystem::DataFolder().
+    static constexpr std::string_view storeFileName = "local-notifications.json";
+
     // The title the plug-in gives every notification.
     static constexpr std::string_view productName = "Pelluvia";
 
 private:
     std::int64_t Now() const;
+    void Load();
+    void Save() const;
 
     engine::World& world;
     std::vector<Notification> pending;

@@ -1,15 +1,203 @@
 #pragma once
 
+#include "app/PelluviaColors.h"
+#include "app/PelluviaController.h"
+#include "player/LessonScreenEvents.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineHandle.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class LineRenderer;
+class Object;
+} // namespace engine
+
 namespace pelluvia
 {
 
-// Stand-in: holds the lesson score stars' style switch, set by the navigation choice, for later work.
-class LessonScoreStars final
-{
-public:
-    LessonScoreStars() = delete;
+class ItemAnim;
+class Lesson;
+class Task;
 
-    static inline bool starsWoScoresStyle = false;
+// The shared state of the star rows, with its values before start-up.
+struct LessonScoreStarsShared
+{
+    // Line style (round markers joined by lines); set with the new navigation style.
+    bool starsWoScoresStyle = false;
+    // Task id the idle hand points at first (a deep-link target); 0 = none.
+    int jumpToTaskId = 0;
+};
+
+// The row of task markers of a lesson: one marker per task that carries a star, in lesson
+// order, laid out in one or more rows inside a transparent area of the size given at creation
+// (scene units). A marker shows whether its task is done (gold), open (grey) or closed (frame);
+// a tap on an open marker asks the lesson navigation to go to its task (goToTaskRequested of
+// LessonScreenEvents). The row lives on its own object "LessonScoreStars", which the screens
+// that show it re-parent with RefreshStars; it owns its markers, holder and selector. When the
+// child stays idle the hand points at the marker to open next (3, 5, 7, 10 then 20 s, 4 s each).
+// Each marker's state is kept on its ItemAnim: itemId (lesson task index), taskId, isMarked
+// (done), isSelected (may be entered), itemScore (points shown), tag1 (sprite name), itemColor
+// (resting colour, line style). Main thread only.
+class LessonScoreStars final : public PelluviaController
+{
+    static inline LessonScoreStarsShared shared;
+
+public:
+    // One drawn row of markers (line style).
+    struct RowInfo
+    {
+        int startFromIdx = 0;
+        int count = 0;
+        engine::Handle<engine::LineRenderer> lineRenderer;
+    };
+
+    // What a marker shows for its task's stored result (the status table).
+    struct MarkerStatus
+    {
+        std::string sprite;
+        PelluviaColors color = PelluviaColors::TaskClosed;
+        // Line style: the icon is tinted Brown, else transparent.
+        bool iconBrown = false;
+        // The text on the star ("" for none).
+        std::string text;
+        bool isMarked = false;
+        bool isSelected = true;
+        int itemScore = 0;
+        // A done marker is listed among the markers with points.
+        bool listed = false;
+        // A stored result's marker completes its running tweens.
+        bool completeTweens = false;
+    };
+
+    static constexpr const char* iconGray = "icon-star-gray";
+    static constexpr const char* iconFrame = "icon-star-frame";
+    static constexpr const char* iconGold = "icon-star-gold";
+    // Idle delays of the hand, seconds.
+    static constexpr std::array<float, 5> helperShowDelays{3.0f, 5.0f, 7.0f, 10.0f, 20.0f};
+
+    static inline bool& starsWoScoresStyle = shared.starsWoScoresStyle;
+    static inline int& jumpToTaskId = shared.jumpToTaskId;
+    static void ResetForTests() { shared = LessonScoreStarsShared(); }
+
+    // A new object "LessonScoreStars" under parentTrf at localPos with the row for the lesson
+    // scene's lesson; starsAreaSize is the marker area (its width x 0.93 in the line style).
+    // isOptPanel has no effect (no panel of optional tasks is built). Null without a world.
+    static LessonScoreStars* CreateInstance(engine::Object* parentTrf, bool isDisplayLessonInfo, bool pause,
+                                            bool isOptPanel, engine::Vec2 starsAreaSize,
+                                            engine::Vec3 localPos);
+
+    // x when no accelerated automatic test runs, else max(0.12, 0.24 x).
+    static float LessIfTest(float x);
+    // The marker status for a task's stored result (hasResult, done), its place (first marker)
+    // and whether the previous marker is done.
+    static MarkerStatus StatusFor(bool hasResult, bool resultDone, int points, bool firstMarker,
+                                  bool prevMarkerDone);
+    // Columns (x) and rows (y) of n markers in an area of areaSize for the style, with the
+    // reference marker size refSize; safeAspect is the screen's width / height.
+    static engine::Vec2 GridShape(int n, bool lineStyle, engine::Vec2 areaSize, engine::Vec2 refSize,
+                                  float safeAspect);
+    // Ring and line width for n markers.
+    static float LineWidthFor(int n) { return n <= 20 ? 5.0f : 4.0f; }
+    // Gradient key positions and whether each key's marker is open, for a row of `count`
+    // markers from startFromIdx (at most 8 keys).
+    static std::vector<std::pair<float, int>> GradientKeys(int startFromIdx, int count);
+
+    // Re-parents the row under parentTrf at that local position, pauses or resumes it and
+    // shows the current results.
+    void RefreshStars(engine::Object* parentTrf, engine::Vec3 starsAreaLocalPos, bool isPause);
+    // The row ignores taps and its per-frame step while paused.
+    void SetPauseStar(bool enable);
+    // Shows every task's status on its marker.
+    void SetScoreStar(const std::vector<int>& tasksHasStars);
+    void SetScoreStar() { SetScoreStar(tasksHasStars); }
+    void SetEffectForCurrentTaskStar(int taskIdx, bool isScoreAnim, bool isScaleOnSelect);
+    void SetOutlineOfStarByIdx(int selectIdx);
+    void SetOutlineOfStarByTaskIdx(int taskIdx);
+    void SetZoomEffectForStar(int taskIdx);
+    void ResetEffectsForStars();
+    void OnScoreStarClick(int starIdx);
+
+    int suggestedTaskId() const { return iFirstNotDoneTaskIdLast; }
+    int suggestedStar() const;
+    int suggestedStarFromTaskId(int taskId) const;
+    bool IsLoaded() const { return isLoaded; }
+    bool IsPaused() const { return _pause; }
+    // The markers of done tasks, in order.
+    std::vector<engine::Object*> GetStarsObjWithScore() const;
+    engine::Vec2 Size() const { return _size; }
+    int scoreStarsCount() const { return static_cast<int>(scoreStars.size()); }
+    int DoneTasksCount();
+    // The markers in order (destroyed ones read as null).
+    std::vector<engine::Object*> Markers() const;
+    engine::Object* Selector() const;
+    const std::vector<RowInfo>& Rows() const { return rowInfo; }
+    int SelectedIdx() const { return selectedIdx; }
+    int SuggestedMarker() const { return iFirstNotDoneLast; }
+    int TaskIdxLast() const { return taskIdxLast; }
+    bool IsHelperShown() const { return helperShown; }
+    bool IsDisplayLessonInfo() const { return isDisplayLessonInfo; }
+    bool IsJumpingToTask() const { return jumpingToTask; }
+    bool IsCountUpRunning() const { return _SetIncreaseScoreCo.IsRunning(); }
+
+    bool isFadeColor = false;
+    bool isOutlineFadeColor = false;
+    float scaleOnSelect = 1.5f;
+    float fadeColor = 0.7f;
+    float selectorZPos = -0.5f;
+
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void CreateObj(bool pause, engine::Vec2 size);
+    void BuildLineStyle(engine::Object& area, float w);
+    void UpdateTaskMarkerWithTask(engine::Object& marker, const Task& task, bool prevTaskDone, int markerIdx);
+    void ApplyLineColours(engine::Object& marker, const ItemAnim& anim, const engine::Color& colour,
+                          const engine::Color& iconColour, bool iconFollowsRing);
+    void SetRowGradients();
+    void AnimHelperInit();
+    void AnimHelperUpdate(const LessonScreenEvents::Player& player);
+    void AnimHelperHide();
+    bool AnimHelperShow(int id);
+    void ShakeMarker(engine::Object& marker);
+    void StopPulse(int markerIdx);
+    engine::Routine _SetIncreaseScore(int starIdx, int score, float duration, bool isScoreAnim);
+    float Now() const;
+    ItemAnim* AnimOf(int markerIdx) const;
+    engine::Object* MarkerAt(int markerIdx) const;
+
+    std::shared_ptr<Lesson> lesson;
+    std::vector<engine::Handle<engine::Object>> scoreStars;
+    engine::Handle<engine::Object> selector;
+    engine::Handle<engine::Object> scoreResults;
+    engine::Handle<engine::Object> prefScoreStar;
+    std::vector<engine::Handle<engine::Object>> lstStarsWithScore;
+    std::vector<int> tasksHasStars;
+    std::vector<RowInfo> rowInfo;
+    std::map<int, int> taskIdxs;
+    engine::Vec2 _size{0.0f};
+    bool isLoaded = false;
+    bool _pause = false;
+    bool isDisplayLessonInfo = false;
+    int taskIdxLast = -1;
+    int selectedIdx = -1;
+    int doneTasksCount = 0;
+    int iFirstNotDoneLast = 0;
+    int iFirstNotDoneTaskIdLast = -1;
+    float timeSinceLastTouch = 0.0f;
+    float timeSinceLastHelper = 0.0f;
+    bool helperShown = false;
+    int helperShowDelaysIdx = 0;
+    bool jumpingToTask = false;
+    engine::RoutineHandle _SetIncreaseScoreCo;
 };
 
 } // namespace pelluvia

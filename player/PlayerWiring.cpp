@@ -2,11 +2,16 @@
 
 #include "app/PelluviaController.h"
 #include "content/LessonResult.h"
+#include "player/DisplayLessonScreen.h"
 #include "player/DonePanel.h"
 #include "player/EncouragementVoice.h"
+#include "player/LessonNavigation.h"
 #include "player/LessonScene.h"
 #include "player/LessonScoreStars.h"
+#include "player/NaviPanel.h"
+#include "player/RewardSequenceEvents.h"
 #include "player/TransitionScreen.h"
+#include "tasks/choice/TaskChooseAnswersScript.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
 
 namespace pelluvia
@@ -22,6 +27,28 @@ void PlayerWiring::Connect(const engine::Instance& owner)
                                                    scene->isCreateNewResult = true;
                                            });
     EncouragementVoice::Connect(owner);
+    TransitionScreen::Connect(owner);
+    DonePanel::Connect(owner);
+    DisplayLessonScreen::Connect(owner);
+    NaviPanel::Connect(owner);
+    // The info or result screen the lesson scene shows takes its star row back.
+    RewardSequenceEvents::showLessonScoreStarsRequested.Subscribe(
+        owner,
+        []
+        {
+            const LessonScene* scene = PelluviaController::_LessonScene.Get();
+            auto* screen = scene ? dynamic_cast<DisplayLessonScreen*>(scene->LessonScreen().Get()) : nullptr;
+            if (screen) screen->ShowLessonScoreStars();
+        });
+    // An answer that links to another task of the lesson moves there, keeping this result.
+    TaskChooseAnswersScript::goToTaskRequested.Subscribe(owner,
+                                                         [](int taskIdx)
+                                                         {
+                                                             if (LessonNavigation::IsInstance())
+                                                                 LessonNavigation::Instance().GoToTask(
+                                                                     taskIdx, true, false,
+                                                                     TransitionMode::ForceOverlay, true);
+                                                         });
     // The colouring task's done bar goes with the player's old style; its family has no wiring
     // of its own.
     PelluviaController::navigationStyleChosen.Subscribe(owner,

@@ -2,6 +2,10 @@
 
 #include "audio/AudioSoundControl.h"
 #include "audio/StreamingAudioSourceInterop.h"
+#include "content/TaskBehaviour.h"
+#include "home/LessonIconController.h"
+#include "shell/ShellScreens.h"
+#include "tasks/framework/TaskErrorScript.h"
 #include "ui/BubbleUI_Script.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/MessageBox.h"
@@ -18,6 +22,7 @@
 #include "engine/resources/Templates.h"
 
 #include <memory>
+#include <string>
 
 namespace pelluvia
 {
@@ -104,6 +109,16 @@ void AppTemplates::Register(engine::Templates& templates)
                                if (parent) object.SetParent(parent, false);
                                return object;
                            });
+    // The screen of every task that could not be read or whose type has no screen.
+    templates.Register(std::string(TaskBehaviour::errorTemplatePath),
+                       [](engine::World& world, engine::Object* parent) -> engine::Object&
+                       {
+                           engine::Object& object = world.CreateObject("TaskError", parent);
+                           object.AddComponent<TaskErrorScript>();
+                           return object;
+                       });
+    LessonIconController::RegisterTemplates(templates);
+    ShellScreens::RegisterTemplates(templates);
 }
 
 } // namespace pelluvia

@@ -4,10 +4,13 @@
 #include "content/ContentWiring.h"
 #include "devtools/BibleRefReport.h"
 #include "devtools/DevtoolsWiring.h"
+#include "engagement/EngagementFlow.h"
 #include "home/HomeWiring.h"
 #include "player/AdditionalLessonPanel.h"
 #include "player/PlayerWiring.h"
 #include "scores/ScoresWiring.h"
+#include "shell/HomeShellWiring.h"
+#include "shell/ShellScreens.h"
 #include "shell/ShellWiring.h"
 #include "storage/StorageWiring.h"
 #include "tasks/framework/FrameworkWiring.h"
@@ -31,7 +34,10 @@ void AppWiring::Connect(const engine::Instance& owner)
     PlayerWiring::Connect(owner);
     AdditionalLessonPanel::ConnectDownloads(owner);
     HomeWiring::Connect(owner);
+    HomeShellWiring::Connect(owner);
+    EngagementFlow::Connect(owner);
     ShellWiring::Connect(owner);
+    ShellScreens::RegisterScreens();
     BibleRefReport::Connect(owner);
     DevtoolsWiring::Connect(owner);
 }

@@ -130,7 +130,10 @@ void CatalogueRefresh::TryDownloadLevel1Json(Main& main, std::uint64_t ts, std::
                     if (current)
                     {
                         m->isLessonsJsonUpdated = true;
-                        Lesson::ApplyRefreshedCatalogue(*json, language, parsed ? &*parsed : nullptr);
+                        // Applied at once unless a regular lesson is open: then the home loader
+                        // applies it before the home screen shows.
+                        HomeScene::StoreNewLessonsJson(*json, language, parsed ? &*parsed : nullptr);
+                        HomeScene::MaybeRefreshLessons(true);
                     }
                     else
                     {
@@ -173,6 +176,7 @@ void CatalogueRefresh::TryDownloadLevel1Json(Main& main, std::uint64_t ts, std::
 
 void CatalogueRefresh::CancelUpdateLessonsJson(Main& main, std::string_view language)
 {
+    HomeScene::ClearNewLessonsJson();
     if (language.empty())
     {
         Dbg::Log("Cancelling " + std::to_string(main.updatingL1Table.size()) +

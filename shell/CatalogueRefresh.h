@@ -19,7 +19,8 @@ class Main;
 // language lets a refresh be cancelled, after which its late answer is dropped. Each refresh
 // first re-reads the feature document and the app texts. A valid catalogue is stored, its fetch
 // minute recorded in "L1CacheTsMin", and handed to the home screen when it is still the app's
-// language. Main thread only; callbacks hold handles of the root component.
+// language (it waits there while a regular lesson is open); a cancel also drops the waiting
+// catalogue. Main thread only; callbacks hold handles of the root component.
 class CatalogueRefresh final
 {
 public:

@@ -1,6 +1,31 @@
 #include "shell/Main.h"
 
 #include "app/AppConfig.h"
+#include "app/BackController.h"
+#include "app/DeveloperFlags.h"
+#include "platform/TimeUtils.h"
+#include "player/LessonNavigation.h"
+#include "audio/AudioControlBase.h"
+#include "devtools/DevPanel.h"
+#include "engagement/DeepLinkCtrl.h"
+#include "home/HomeScene.h"
+#include "player/LessonScene.h"
+#include "player/TransitionScreen.h"
+#include "scores/DiamondScorePanel.h"
+#include "scores/StarScorePanel.h"
+#include "shell/InfoScene.h"
+#include "shell/LangSelectionScene.h"
+#include "shell/SettingsScene.h"
+#include "storage/DownloadScript.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskScript.h"
+#include "ui/ScrollingHandler.h"
+#include "ui/ScrollingHelper.h"
+#include "ui/ButtonS.h"
+#include "ui/DialogM.h"
+#include "ui/InputDialog.h"
+#include "ui/MessageBox.h"
+#include "ui/SimpleTimer.h"
 #include "app/Dbg.h"
 #include "app/PlatformAPIs.h"
 #include "app/UsageCounters.h"
@@ -8,13 +33,19 @@
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "shell/AnalyticsEvents.h"
+#include "shell/BackKey.h"
 #include "shell/CatalogueRefresh.h"
 #include "shell/InstallReport.h"
+#include "shell/LoadingProgress.h"
 #include "shell/StarsFlyEffect.h"
 #include "shell/StartupDocuments.h"
 #include "ui/PelSprite.h"
 
+#include "engine/core/Input.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Templates.h"
 
 #include <algorithm>
 
@@ -168,6 +199,545 @@ void Main::OnNotificationTap()
     didGetNotificationTap = true;
 }
 
+// ---- screen loaders ----
+
+namespace
+{
+
+std::string_view SystemLessonName(SystemLesson scene)
+{
+    switch (scene)
+    {
+    case SystemLesson::None:
+        return "None";
+    case SystemLesson::MusicScene:
+        return "MusicScene";
+    case SystemLesson::VideoScene:
+        return "VideoScene";
+    case SystemLesson::DefaultMusic:
+        return "DefaultMusic";
+    case SystemLesson::ShareScene:
+        return "ShareScene";
+    case SystemLesson::WizardScene:
+        return "WizardScene";
+    case SystemLesson::UserInfo:
+        return "UserInfo";
+    case SystemLesson::RateScene:
+        return "RateScene";
+    case SystemLesson::WelcomeScene:
+        return "WelcomeScene";
+    case SystemLesson::NotifyScene:
+        return "NotifyScene";
+    case SystemLesson::EncourageScene:
+        return "EncourageScene";
+    case SystemLesson::PaperScene:
+        return "PaperScene";
+    case SystemLesson::LabScene:
+        return "LabScene";
+    case SystemLesson::StoryScene:
+        return "StoryScene";
+    case SystemLesson::AllScenes:
+        return "AllScenes";
+    case SystemLesson::Shop:
+        return "Shop";
+    }
+    return "None";
+}
+
+bool SurvivesCleaning(std::string_view name)
+{
+    return name.find("Home") != std::string_view::npos || name == "LessonScene" ||
+           name.find("_score") != std::string_view::npos || name == "TopBar" || name == "BorderTvk";
+}
+
+void UnloadUnusedAssets()
+{
+    if (engine::World* world = engine::World::Current())
+        world->GetOrAddSystem<engine::Resources>().UnloadUnusedAssets();
+}
+
+void ReplaceInfoPage(engine::Handle<engine::Object>& infoObj)
+{
+    if (engine::Object* page = infoObj.Get()) page->GetWorld().Destroy(*page);
+    infoObj = {};
+}
+
+} // namespace
+
+void Main::CleanScene()
+{
+    if (HandHelper* hand = HandHelper::isGameObject()) hand->AnimHelperStop(false);
+    HandHelper::DestroyGO();
+    TransitionScreen::DestroyInstance();
+    LessonScene::DestroyInstance(true);
+    if (InputDialog::isInstance()) InputDialog::DestroyInstance();
+    if (DialogM::isShown()) DialogM::Destroy();
+
+    if (engine::Object* objects = objectsTrf.Get())
+    {
+        std::vector<engine::Object*> doomed;
+        for (const auto& child : objects->Children())
+            if (!SurvivesCleaning(child->Name())) doomed.push_back(child.get());
+        for (engine::Object* child : doomed)
+            objects->GetWorld().Destroy(*child);
+    }
+
+    if (DiamondScorePanel* diamonds = DiamondScorePanel::Instance())
+        diamonds->SetVisibilityMode(ScorePanel::NEVER_VISIBLE);
+    if (StarScorePanel* stars = StarScorePanel::Instance())
+        stars->SetVisibilityMode(ScorePanel::NEVER_VISIBLE);
+    if (unloadUnusedAssetsNewMode()) UnloadUnusedAssets();
+}
+
+void Main::LoadHome(bool forceNotLoadSysScene)
+{
+    if (AudioControlBase* voice = voiceOverAudio.Get()) voice->StopAudio();
+    const LessonScene* scene = _LessonScene.Get();
+    const std::shared_ptr<Lesson> left = scene && scene->lesson ? scene->lesson : Lesson::GetCurrent();
+    const bool isSystem = left && left->isSystem;
+
+    CleanScene();
+    HomeScene::MaybeRefreshLessons(false);
+    LoadHome_noClearScene();
+    PelluviaController::HideLoadingIndicator();
+
+    bool openedSystemScene = false;
+    if (!isSystem && !forceNotLoadSysScene) systemSceneCheckRequested.Raise(false, openedSystemScene);
+    if (!openedSystemScene && unloadUnusedAssetsNewMode()) UnloadUnusedAssets();
+
+    BackController::isBackPrevent = false;
+    if (DeepLinkCtrl* deepLinks = deepLinkCtrl.Get()) deepLinks->isGotoComplete = true;
+    HomeScene::CheckNewChatMessages();
+}
+
+void Main::LoadHome_noClearScene()
+{
+    SetFlavorFrame(-1.0f);
+    if (jumpToLessonNo > 0 && jumpToTaskId >= 0)
+    {
+        jumpToLessonNo = 0;
+        jumpToTaskId = 0;
+        Dbg::Log("Done showing specific task, showing home screen.");
+    }
+    DialogM::Destroy();
+    HomeScene::HideScene(false);
+}
+
+bool Main::LoadLesson(bool isSysLesson)
+{
+    const int number = isSysLesson || jumpToLessonNo > 0 ? jumpToLessonNo : Lesson::catalogue.currentNumber;
+    if (number <= 0 || !Lesson::GetLessonByNumber(number))
+    {
+        Dbg::LogWarning("LoadLesson: no lesson " + std::to_string(number) + " to open.");
+        return false;
+    }
+    if (isSysLesson || Settings::HasFlag("KeepHomeScene"))
+    {
+        HomeScene::HideScene(true);
+        CleanScene();
+    }
+    else
+    {
+        HomeScene::DestroyInstance();
+        CleanScene();
+    }
+    Lesson::catalogue.currentNumber = number;
+
+    if (engine::Object* objects = objectsTrf.Get()) LessonScene::CreateInstance(*objects, isSysLesson);
+    if (ButtonS* diamondButton = DiamondScorePanel::ButtonScript()) diamondButton->SetIsPaused(true);
+    return true;
+}
+
+void Main::LoadSettings(bool isDevSettings)
+{
+    SetFlavorFrame(settingsScenePosZ + padding * 0.5f);
+    CleanScene();
+    HomeScene::HideScene(true);
+    if (isDevSettings)
+    {
+        if (engine::World* world = engine::World::Current())
+            if (engine::Object* consoleScene =
+                    world->GetOrAddSystem<engine::Templates>().Instantiate("Prefabs/Scenes/Console"))
+            {
+                consoleScene->SetName("ConsoleScene");
+                consoleScene->SetParent(objectsTrf.Get(), false);
+            }
+        return;
+    }
+    SettingsScene::CreateSceneInstance(Localization::Translate("SettingsScene"));
+}
+
+void Main::OpenTextPage(std::string_view nameScene, std::string_view titleStr, std::vector<std::string> lines)
+{
+    textPageRequested.Raise(nameScene, titleStr, lines, infoObj);
+    if (!infoObj) Dbg::LogWarning(std::string(nameScene) + ": no text page was built.");
+}
+
+void Main::LoadInfoScene()
+{
+    CleanScene();
+    HomeScene::HideScene(true);
+    InfoScene::CreateSceneInstance(Localization::Translate("InfoScene"));
+}
+
+void Main::LoadHowToPlay()
+{
+    ReplaceInfoPage(infoObj);
+    HomeScene::HideScene(true);
+    OpenTextPage("HowToPlayScene", Localization::Translate("HowToPlay"),
+                 Localization::ArrayTranslate("InfoLessonsText"));
+}
+
+void Main::LoadAbout()
+{
+    ReplaceInfoPage(infoObj);
+    OpenTextPage("AboutScene", Localization::Translate("About"),
+                 Localization::ArrayTranslate("AboutLessonsText"));
+}
+
+void Main::LoadTextStory(std::string_view nameScene, std::string_view titleStr, std::string_view sVerse,
+                         std::string_view sRef)
+{
+    ReplaceInfoPage(infoObj);
+    if (!_LessonScene) return;
+    std::vector<std::string> lines{std::string(sVerse)};
+    if (!sRef.empty()) lines.emplace_back(sRef);
+    OpenTextPage(nameScene, titleStr, std::move(lines));
+}
+
+void Main::LoadAccount()
+{
+    // Without the first-run wizard's user-info screen the screen below stays as it is.
+    Dbg::LogWarning("LoadAccount: no user-info screen to open.");
+}
+
+void Main::LoadLangScene()
+{
+    HomeScene::HideScene(true);
+    CleanScene();
+    LangSelectionScene::CreateSceneInstance(nullptr);
+}
+
+void Main::LoadAvatars()
+{
+    Dbg::LogWarning("LoadAvatars: no avatar screen to open.");
+}
+
+void Main::LoadChatList()
+{
+    Dbg::LogWarning("LoadChatList: no chat room list to open.");
+}
+
+void Main::LoadShareScene()
+{
+    HomeScene::HideScene(true);
+    isRateAppQuestion = false;
+    LoadSystemScene(SystemLesson::ShareScene);
+}
+
+void Main::LoadRateScene()
+{
+    HomeScene::HideScene(true);
+    isRateAppQuestion = true;
+    LoadSystemScene(SystemLesson::RateScene);
+}
+
+void Main::LoadWelcomeScene()
+{
+    HomeScene::HideScene(true);
+    LoadSystemScene(SystemLesson::WelcomeScene);
+}
+
+void Main::LoadNotifyScene()
+{
+    HomeScene::HideScene(true);
+    LoadSystemScene(SystemLesson::NotifyScene);
+}
+
+void Main::LoadPaperScene()
+{
+    HomeScene::HideScene(true);
+    LoadSystemScene(SystemLesson::PaperScene);
+}
+
+void Main::LoadLabScene()
+{
+    HomeScene::HideScene(true);
+    LoadSystemScene(SystemLesson::LabScene);
+}
+
+void Main::LoadShopScene()
+{
+    HomeScene::HideScene(true);
+    LoadSystemScene(SystemLesson::Shop);
+}
+
+void Main::LoadAudioStoryScene()
+{
+    HomeScene::HideScene(true);
+    LoadSystemScene(SystemLesson::StoryScene);
+}
+
+void Main::LoadWizard()
+{
+    PelluviaController::ShowLoadingIndicatorSimple();
+    HomeScene::HideScene(true);
+    LoadSystemScene(SystemLesson::WizardScene);
+}
+
+void Main::LoadSystemScene(SystemLesson sceneName)
+{
+    if (Lesson::IsSystemSceneReady(sceneName))
+    {
+        LoadSystemSceneImmediate(sceneName);
+        return;
+    }
+    const std::string message = "Scene " + std::string(SystemLessonName(sceneName)) + " doesn't exist in " +
+                                Settings::Language() + " language";
+    Dbg::LogWarning(message);
+    PelluviaController::LoadHome(true);
+    HomeScene::HideScene(false);
+    if (!Settings::DeveloperMode()) return;
+    const auto& tasks = Lesson::catalogue.systemTaskDic;
+    const auto lesson = Lesson::catalogue.systemScene2LessonsMap.find(sceneName);
+    const bool downloaded = lesson != Lesson::catalogue.systemScene2LessonsMap.end() && lesson->second &&
+                            lesson->second->IsDownloaded();
+    if (tasks.find(sceneName) == tasks.end() || downloaded)
+        MessageBox::Show(message, "System scene", 0, "", false);
+    else
+        DownloadScript::DownloadFailedCheckNetworkMessage(message, false);
+}
+
+void Main::LoadSystemSceneImmediate(SystemLesson sceneName)
+{
+    const auto& tasks = Lesson::catalogue.systemTaskDic;
+    const auto task = tasks.find(sceneName);
+    if (task == tasks.end()) return;
+    const auto lesson = Lesson::catalogue.systemScene2LessonsMap.find(sceneName);
+    const std::string language = lesson != Lesson::catalogue.systemScene2LessonsMap.end() && lesson->second
+                                     ? lesson->second->language
+                                     : "";
+    if (DeepLinkCtrl* deepLinks = deepLinkCtrl.Get())
+        deepLinks->Goto("#/" + language + "/level/" + task->second, true, false, false);
+}
+
+void Main::OnAccountSceneDone()
+{
+    UnloadTopSceneAndReturnToPrevious();
+    if (!isShowingWizard) return;
+    isWizardShown = true;
+    isShowingWizard = false;
+    Settings::SetInt("wizard_shown", 1);
+}
+
+// ---- start-up role ----
+
+void Main::UpdateAppLifecycleFlags()
+{
+    isWizardShown = Settings::GetInt("wizard_shown", 0) == 1;
+    const std::string appVersion = Settings::GetString("app_version", "");
+    const std::string firstVersion = Settings::GetString("first_install_app_version", "");
+    if (appVersion.empty())
+    {
+        isFreshAppInstall = true;
+        if (firstVersion.empty()) Settings::SetString("first_install_app_version", Settings::APP_VERSION());
+    }
+    else if (appVersion != Settings::APP_VERSION())
+    {
+        isFreshAppUpdate = true;
+    }
+    if (isFreshAppInstall || isFreshAppUpdate)
+    {
+        Settings::SetString("app_version", Settings::APP_VERSION());
+        if (Settings::DevApp())
+        {
+            Settings::SetDeveloperMode(true);
+            Settings::SetInt(DeveloperFlags::NaviNewMode, 1);
+            Settings::SetInt(DeveloperFlags::NaviModeDevSetted, 1);
+        }
+    }
+    oldVersion = appVersion;
+}
+
+void Main::OnFeaturesUpdate()
+{
+    UpdateLocalizableTexts();
+}
+
+bool Main::ShowWelcomeIfNeeded(bool afterTap, bool forceShow)
+{
+    if (!didMainStartCompleted || LastActiveScene() == "WelcomeScene" || Settings::UserAge() < 1 ||
+        Features::HasFlag("hideWelcome"))
+        return false;
+    const bool ready = Lesson::IsSystemSceneDownloaded(SystemLesson::WelcomeScene);
+    const bool due = TestIfShouldShowWelcome(afterTap);
+    if (!ready || !(forceShow || due)) return false;
+    Dbg::Log(std::string("Will be showing welcomeScene") +
+                 (afterTap ? " because notification was tapped" : ""),
+             Dbg::Green, false);
+    PelluviaController::LoadWelcomeScene();
+    Settings::SetWelcomeShownTimeSecUtc(TimeUtils::EpochSeconds());
+    return true;
+}
+
+bool Main::TestIfShouldShowWelcome(bool afterTap) const
+{
+    const std::int64_t now = TimeUtils::EpochSeconds();
+    const std::int64_t fg = Settings::LastTimeRunningInForeground();
+    const std::int64_t background = fg > 0 ? now - fg : 0;
+    const std::int64_t minBg = Features::GetInt("welcomeMinBg", 60);
+    const bool testTimings = Settings::AutoTestSysScenes() && Settings::DeveloperMode();
+    const std::int64_t sinceLastLimit = testTimings ? 120 : Features::GetInt("welcomeTimeSinceLast", 3600);
+    const std::int64_t sinceRewardLimit = testTimings ? 420 : Features::GetInt("rewardTimeSinceLast", 25200);
+    const std::int64_t notifySet = Settings::UserNotifyTimeActuallySetSecUtc();
+    if (Settings::WelcomeShownTimeSecUtc() < 1) Settings::SetWelcomeShownTimeSecUtc(now);
+    const std::int64_t sinceWelcome = now - Settings::WelcomeShownTimeSecUtc();
+    const std::int64_t sinceRewardAccepted = now - Settings::WelcomeRewardAcceptedTimeSecUtc();
+    const bool welcomeOld = sinceWelcome > sinceLastLimit;
+    const bool rewardOld = sinceRewardAccepted > sinceRewardLimit;
+    const bool wokeAfterNotif = fg > 0 && now >= notifySet && fg + minBg < notifySet && notifySet >= 0;
+    const bool result =
+        background > minBg && (wokeAfterNotif || (welcomeOld && afterTap) || (welcomeOld && rewardOld));
+    if (result)
+    {
+        const std::string reason = welcomeOld && afterTap ? "afterTap"
+                                   : wokeAfterNotif       ? "wokeAfterNotif"
+                                                          : "enoughSinceWelc";
+        Dbg::Log("Will be showing welcomeScene because of <" + reason + ">, delays were " +
+                     std::to_string(sinceWelcome) + " and " + std::to_string(background) +
+                     " sec, actuallySetSecUtc=" + std::to_string(notifySet),
+                 Dbg::Green, false);
+    }
+    return result;
+}
+
+bool Main::RestartLesson()
+{
+    const int lessonNo = Settings::LastLessonId();
+    const int taskId = Settings::LastTaskId();
+    if (lessonNo < 1 || (taskId < 0 && !startingNextLessonAfterEngagement)) return false;
+    const std::shared_ptr<Lesson> lesson = Lesson::GetLessonByNumber(lessonNo);
+    std::string reason;
+    if (!lesson)
+        reason = "null";
+    else if (!lesson->IsDownloaded())
+        reason = "not downloadled";
+    else if (lesson->isSystem)
+        reason = "system";
+    else if (!lesson->IsVisible())
+        reason = "not visible";
+    else
+        return StartSpecificLesson(lessonNo, taskId, false);
+    Dbg::Log("can't show previous lesson as it's " + reason, Dbg::Cyan, false);
+    return false;
+}
+
+void Main::RestartLessonOrGoHome(bool isRestart)
+{
+    if (isRestart || startingNextLessonAfterEngagement)
+    {
+        const bool opened = RestartLesson();
+        startingNextLessonAfterEngagement = false;
+        if (opened) return;
+    }
+    if (LessonNavigation::IsInstance()) LessonNavigation::Instance().GoHome();
+}
+
+bool Main::StartSpecificLesson(int lessonId, int taskId, bool isDirectToTask)
+{
+    const std::shared_ptr<Lesson> lesson = Lesson::GetLessonByNumber(lessonId);
+    if (!lesson || !lesson->IsDownloaded()) return false;
+    CleanScene();
+    jumpToLessonNo = isDirectToTask ? lessonId : 0;
+    jumpToTaskId = taskId;
+    lesson->SetCurrent(lesson->groupName);
+    PelluviaController::LoadLesson(false);
+    Dbg::Log("Restarting a lesson #" + std::to_string(lesson->number) + " at task #" +
+             std::to_string(taskId));
+    lesson->PredownloadNextLesson();
+    return true;
+}
+
+void Main::LoadLessonFromDeepLink(bool)
+{
+    const std::shared_ptr<Lesson> lesson = Lesson::GetLessonByNumber(jumpToLessonNo);
+    if (lesson && lesson->IsDownloaded()) lesson->SetCurrent(lesson->groupName);
+}
+
+void Main::ResetLastLessonId()
+{
+    Settings::SetLastLessonId(0);
+    Settings::SetLastTaskId(0);
+    jumpToLessonNo = 0;
+    jumpToTaskId = 0;
+}
+
+// ---- splash and loading indicators ----
+
+namespace
+{
+
+float RealNow()
+{
+    engine::World* world = engine::World::Current();
+    return world ? static_cast<float>(world->GetTime().RealtimeSinceStartup()) : 0.0f;
+}
+
+} // namespace
+
+void Main::ShowLoadingBar(bool bHidden, bool isSimple, float localPosY)
+{
+    LoadingProgress::Instance().ShowA(bHidden, isSimple, localPosY, true);
+}
+
+void Main::HideLoadingBar()
+{
+    LoadingProgress::Instance().Hide();
+}
+
+void Main::ShowSpinner()
+{
+    if (!simpleTimerObj) simpleTimerObj = SimpleTimer::CreateInstance(nullptr);
+}
+
+void Main::HideSpinner()
+{
+    if (engine::Object* timer = simpleTimerObj.Get()) timer->GetWorld().Destroy(*timer);
+    simpleTimerObj = {};
+}
+
+bool Main::IsLoadingBarActive() const
+{
+    const engine::Object* bar = LoadingProgress::IsInstance();
+    return bar && bar->ActiveSelf();
+}
+
+engine::Routine Main::setTargetProgressAndWait(float pct)
+{
+    const float old = targetLoadingProgress;
+    animatedLoadingProgress = old;
+    targetLoadingProgress = pct;
+    const float delta = pct - old;
+    const float now = RealNow();
+    const float elapsed = now - stTime;
+    stTime = now;
+    const float share = delta / 100.0f * minProgressAnimationTime;
+    const float wait = std::max(0.0f, share - elapsed);
+    additionalSplashProgressTime = wait;
+    // A stage that repeats the previous target has no share to animate.
+    additionalSplashProgressPct = share > 0.0f ? delta * wait / share : 0.0f;
+    animatedLoadingProgress = old + delta - additionalSplashProgressPct;
+    if (wait > 0.0f) co_await engine::WaitRealSeconds(wait);
+    stTime = RealNow();
+}
+
+float Main::SplashProgressAt(float now) const
+{
+    if (additionalSplashProgressTime == 0.0f) return animatedLoadingProgress;
+    return animatedLoadingProgress +
+           additionalSplashProgressPct * (now - stTime) / additionalSplashProgressTime;
+}
+
 Main* Main::GetInstance()
 {
     return static_cast<Main*>(AppRoot::GetInstance());
@@ -175,7 +745,130 @@ Main* Main::GetInstance()
 
 void Main::Update()
 {
+    if (!didMainStartCompleted) DriveSplash();
     UpdateAppTime();
+    const engine::Input& input = GetWorld().GetInput();
+    if (input.GetKeyDown(engine::Key::Escape) && IsBackController())
+    {
+        if (!didMainStartCompleted) return;
+        BackKey::DoBack();
+    }
+    if (!Settings::DeveloperMode()) return;
+    DeveloperKeys(input);
+    DeveloperHolds(input);
+    if (input.GetKeyDown(engine::Key::RightArrow) && iNumEff <= 4) ++iNumEff;
+    if (input.GetKeyDown(engine::Key::LeftArrow) && iNumEff >= 4) --iNumEff;
+}
+
+void Main::DriveSplash()
+{
+    // Without a splash there is no bar to drive (asking would create one).
+    if (!LoadingProgress::IsInstance()) return;
+    const float shown = SplashProgressAt(RealNow());
+    if (shown == progressLast) return;
+    progressLast = shown;
+    LoadingProgress::Instance().SetProgress(shown);
+}
+
+namespace
+{
+
+constexpr int developerTaskIds[] = {4783, 1546, 1077, 885, 1542, 1046, 1118};
+constexpr std::string_view developerLanguages[] = {"en-us", "ru-ru", "en-gb", "uk-ua"};
+constexpr std::string_view developerLinks[] = {"",
+                                               "",
+                                               "#",
+                                               "#stage/",
+                                               "#prod/en-us",
+                                               "#/ru-ru",
+                                               "#/ru-ru?file_ts=1",
+                                               "#/uk-ua/level2",
+                                               "#/ru-ru/levelA",
+                                               "#/uk-ua/level1/97",
+                                               "#/ru-ru/level1/96",
+                                               "#/uk-ua/level1/97/1269",
+                                               "#stage/ru-ru/level1/96/1546",
+                                               "#prod/uk-ua/level1/97/1271?file_ts=2",
+                                               "#/uk-ua/level1/97/1271?file_ts=3",
+                                               "#/ru-ru/level1/105",
+                                               "#/ru-ru/level1/105/1099",
+                                               "#/en-us/level1/340/6042",
+                                               "#/ru-ru//414/6029"};
+
+bool DeveloperKeysAllowed()
+{
+    if (DevPanel::IsInstance() || AppRoot::LastActiveScene() == "LessonsListScene" ||
+        InputDialog::isInstance())
+        return false;
+    if (PelluviaController::_LessonScene)
+    {
+        const std::string& type = AppRoot::session.lastActiveTaskType;
+        if (type == "crossword" || type == "input_text") return false;
+    }
+    const engine::Object* objects = PelluviaController::objectsTrf.Get();
+    return !(objects && objects->FindChild("Chat"));
+}
+
+} // namespace
+
+void Main::DeveloperKeys(const engine::Input& input)
+{
+    if (!DeveloperKeysAllowed()) return;
+    DeepLinkCtrl* deepLinks = deepLinkCtrl.Get();
+    const auto gotoTask = [&]
+    {
+        if (deepLinks)
+            deepLinks->Goto("#/" + std::string(developerLanguages[gotoLnsIdx]) + "/level/96/" +
+                            std::to_string(developerTaskIds[gotoTasksIdx]));
+    };
+    if (input.GetKeyDown(engine::Key::C)) logConsoleRequested.Raise();
+    if (input.GetKeyDown(engine::Key::V)) testVideoToggleRequested.Raise();
+    if (input.GetKeyDown(engine::Key::P)) PelluviaController::LoadPaperScene();
+    if (input.GetKeyDown(engine::Key::W)) ShowWelcomeIfNeeded(false, true);
+    if (input.GetKeyDown(engine::Key::T))
+    {
+        if (input.GetKey(engine::Key::LeftShift)) Settings::SetAccelerateTest(!Settings::AutoTest());
+        autoTestSwitchRequested.Raise(!Settings::AutoTest());
+    }
+    if (input.GetKeyDown(engine::Key::B)) PelluviaController::LoadLabScene();
+    if (input.GetKeyDown(engine::Key::G))
+    {
+        gotoTasksIdx = (gotoTasksIdx + 1) % static_cast<int>(std::size(developerTaskIds));
+        gotoTask();
+    }
+    if (input.GetKeyDown(engine::Key::L))
+    {
+        gotoLnsIdx = (gotoLnsIdx + 1) % static_cast<int>(std::size(developerLanguages));
+        gotoTask();
+    }
+    if (input.GetKeyDown(engine::Key::J))
+    {
+        gotoLinksIdx = (gotoLinksIdx + 1) % static_cast<int>(std::size(developerLinks));
+        // Index 0 stands for no link at all.
+        if (gotoLinksIdx > 0 && deepLinks) deepLinks->Goto(developerLinks[gotoLinksIdx]);
+    }
+}
+
+void Main::DeveloperHolds(const engine::Input& input)
+{
+    const float now = RealNow();
+    const int touches = input.TouchCount();
+    if (touches == 4 && !isTouch4)
+    {
+        isTouch4 = true;
+        timeSinceTouch4Start = now;
+    }
+    if (touches == 5 && !isTouch5)
+    {
+        isTouch5 = true;
+        isTouch4 = false;
+        timeSinceTouch5Start = now;
+    }
+    if (touches != 0) return;
+    if (isTouch4 && now - timeSinceTouch4Start >= 1.5f) autoTestSwitchRequested.Raise(!Settings::AutoTest());
+    if (isTouch5 && now - timeSinceTouch5Start >= 3.0f) logConsoleRequested.Raise();
+    isTouch4 = false;
+    isTouch5 = false;
 }
 
 void Main::RebuildLocalizableTexts()

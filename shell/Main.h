@@ -1,11 +1,14 @@
 #pragma once
 
 #include "app/AppRoot.h"
+#include "app/SystemLesson.h"
 #include "platform/AnalyticsClient.h"
 #include "settings/Settings.h"
 
+#include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineHandle.h"
+#include "engine/core/Signal.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,16 +18,25 @@
 #include <string_view>
 #include <vector>
 
+namespace engine
+{
+class Input;
+}
+
 namespace pelluvia
 {
 
+class DeepLinkCtrl;
 class Lesson;
 class PelSprite;
 class Task;
 
 // The root component of the app's only scene, over the app core's AppRoot: the user
 // properties, the start-up documents and catalogue refresh, the install report, the platform
-// bridge's entry points, the localisable level names and the edition border.
+// bridge's entry points, the localisable level names and the edition border; the state and
+// decisions of the start-up (StartupSequence runs it), the screen loaders that clean the
+// Objects tree and build each screen, the splash and loading indicators, and the per-frame
+// step with the back key. Main thread only.
 class Main final : public AppRoot
 {
 public:
@@ -116,8 +128,148 @@ public:
     // Rebuilds the localised difficulty-level names (on AppRoot::localizableTextsChanged).
     static void RebuildLocalizableTexts();
 
-    // Per frame: advances the foreground time.
+    // ==== start-up role (the sequence itself is StartupSequence) ====
+
+    // From the stored versions: a fresh install (none stored; the first-install version is
+    // written once) or an update (another one); either stores this version and, in a developer
+    // build, switches developer mode and the new navigation on. Also isWizardShown, oldVersion.
+    void UpdateAppLifecycleFlags();
+    // The server features changed: the localisable texts are rebuilt.
+    static void OnFeaturesUpdate();
+    // Opens the welcome-back scene when it is due (or forced) and its lesson is downloaded;
+    // true when it was opened. Never before the start has completed.
+    bool ShowWelcomeIfNeeded(bool afterTap, bool forceShow);
+    // The timing rule of the welcome-back scene (epoch seconds of the stored times).
+    bool TestIfShouldShowWelcome(bool afterTap) const;
+    // Reopens the lesson and task left unfinished; true when a lesson was opened.
+    bool RestartLesson();
+    // A system scene closed: the last lesson again when asked (or after an engagement scene),
+    // else home.
+    void RestartLessonOrGoHome(bool isRestart);
+    // Opens a downloaded lesson at a task; false (nothing opened) when the lesson is unknown or
+    // not downloaded.
+    bool StartSpecificLesson(int lessonId, int taskId, bool isDirectToTask);
+    // Makes lesson jumpToLessonNo current when it is downloaded; opens nothing.
+    void LoadLessonFromDeepLink(bool isSysLesson);
+    // Forgets where to resume.
+    void ResetLastLessonId();
+    // This start came from a tapped notification.
+    bool isNotificationTap() const { return didGetNotificationTap; }
+
+    // Raised at the end of the start's preparation with Settings::DevApp(): the push helper
+    // starts its initialisation (not awaited).
+    static inline engine::Signal<bool> pushHelperInitRequested;
+
+    // Switch to show the wizard even when it was completed; nothing in the app sets it.
+    bool isWizardTest = false;
+    // The app version stored before this start ("" on a fresh install).
+    std::string oldVersion;
+    // Set by the engagement flow: the next lesson starts after the engagement scene.
+    bool startingNextLessonAfterEngagement = false;
+
+    // ==== screen loaders (reached through PelluviaController's static loaders) ====
+    // The tree cleaning and screen building of each screen change; the static loaders record
+    // the name and back entry around them.
+    void LoadHome(bool forceNotLoadSysScene) override;
+    bool LoadLesson(bool isSysLesson) override;
+    void LoadSettings(bool isDevSettings) override;
+    void LoadInfoScene() override;
+    void LoadShopScene() override;
+    void LoadAudioStoryScene() override;
+    void LoadHowToPlay() override;
+    void LoadAbout() override;
+    void LoadAccount() override;
+    void LoadLangScene() override;
+    void LoadAvatars() override;
+    void LoadChatList() override;
+    void LoadShareScene() override;
+    void LoadRateScene() override;
+    void LoadWelcomeScene() override;
+    void LoadNotifyScene() override;
+    void LoadPaperScene() override;
+    void LoadLabScene() override;
+    void LoadTextStory(std::string_view nameScene, std::string_view titleStr, std::string_view sVerse,
+                       std::string_view sRef) override;
+    // The home screen shown again over what the tree holds (no cleaning): the pending jump is
+    // forgotten and an open dialog closed.
+    void LoadHome_noClearScene();
+    // Opens a system scene (a task of a system lesson) through the internal link when its
+    // lesson is ready; otherwise logs why and goes home without the engagement check.
+    void LoadSystemScene(SystemLesson sceneName);
+    void LoadSystemSceneImmediate(SystemLesson sceneName);
+    // Not called by the app itself: the first-run wizard as a system scene.
+    void LoadWizard();
+    // Destroys the hand, the transition screen, the lesson scene and the dialogs, and every
+    // child of the Objects root but those whose names contain "Home" or "_score" or equal
+    // "LessonScene", "TopBar" or "BorderTvk"; hides both score panels.
+    void CleanScene();
+    // The first-run wizard's screens closed.
+    void OnAccountSceneDone();
+    // The deep-link handler, attached at start-up.
+    static inline engine::Handle<DeepLinkCtrl> deepLinkCtrl;
+
+    // Asked by going home (false) and by the return to the foreground (true): the engagement
+    // flow may open a system scene and then sets the answer (opened) to true.
+    static inline engine::Signal<bool, bool&> systemSceneCheckRequested;
+    // Asked by the How-to-play, About and Bible-text loaders: the text page's builder builds
+    // the page (name, title, lines, font size 36) under the Objects root and sets the handle.
+    static inline engine::Signal<std::string_view, std::string_view, const std::vector<std::string>&,
+                                 engine::Handle<engine::Object>&>
+        textPageRequested;
+
+    // The text page of the How-to-play, About and Bible-text loaders (one at a time).
+    engine::Handle<engine::Object> infoObj;
+    // A pending jump into a lesson and task; 0 = none. Consumed by the lesson loader.
+    std::int32_t jumpToLessonNo = 0;
+    std::int32_t jumpToTaskId = 0;
+    // This start opens the first-run wizard; the wizard was completed (before or now).
+    bool isShowingWizard = false;
+    bool isWizardShown = false;
+
+    // ==== splash and loading indicators (LoadingProgress, the small spinning timer) ====
+    void ShowLoadingBar(bool bHidden, bool isSimple, float localPosY) override;
+    void HideLoadingBar() override;
+    void ShowSpinner() override;
+    void HideSpinner() override;
+    // The bar's object exists and is active (asking creates no bar).
+    bool IsLoadingBarActive() const override;
+    // The splash step of a start-up stage: the bar moves towards pct, taking at least pct's
+    // share of minProgressAnimationTime for the stage's work and this wait together.
+    engine::Routine setTargetProgressAndWait(float pct);
+    // The bar value the splash drive shows now (seconds since start: now).
+    float SplashProgressAt(float now) const;
+
+    // Splash progress model (percent; times are real seconds since start-up).
+    float targetLoadingProgress = 0.0f;
+    float animatedLoadingProgress = 0.0f;
+    float additionalSplashProgressTime = 0.0f;
+    float additionalSplashProgressPct = 0.0f;
+    float minProgressAnimationTime = 0.7f;
+    float stTime = 0.0f;
+    float progressLast = -1.0f;
+    engine::Handle<engine::Object> simpleTimerObj;
+
+    // Per frame: the splash drive until the start has completed, the foreground time, the back
+    // key (ignored before the start has completed), and in developer mode the developer keys
+    // and multi-finger holds.
     void Update() override;
+
+    // Developer hooks of the per-frame step: the log console shown (C, a 5-finger hold), the
+    // test video screen toggled (V), the automatic test switched to the given state (T, a
+    // 4-finger hold).
+    static inline engine::Signal<> logConsoleRequested;
+    static inline engine::Signal<> testVideoToggleRequested;
+    static inline engine::Signal<bool> autoTestSwitchRequested;
+
+    // Cursors of the developer link keys G, L, J.
+    int gotoTasksIdx = 0;
+    int gotoLnsIdx = 0;
+    int gotoLinksIdx = 0;
+    // Multi-finger holds: tracked and since when (real seconds since start-up).
+    bool isTouch4 = false;
+    bool isTouch5 = false;
+    float timeSinceTouch4Start = 0.0f;
+    float timeSinceTouch5Start = 0.0f;
 
     // The edition's border frame around the home screen (when the edition has one) at depth
     // posZ; -1 means the navigation bar's depth plus one padding unit. The border is created
@@ -126,6 +278,12 @@ public:
     engine::Handle<PelSprite> borderSpr;
 
     static void ResetForTests();
+
+private:
+    void DriveSplash();
+    void DeveloperKeys(const engine::Input& input);
+    void DeveloperHolds(const engine::Input& input);
+    void OpenTextPage(std::string_view nameScene, std::string_view titleStr, std::vector<std::string> lines);
 };
 
 } // namespace pelluvia

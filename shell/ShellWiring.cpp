@@ -3,11 +3,19 @@
 #include "app/AppRoot.h"
 #include "app/PelluviaController.h"
 #include "app/PlatformAPIs.h"
+#include "engagement/DeepLinkCtrl.h"
+#include "engagement/EngagementFlow.h"
+#include "home/HomeScene.h"
+#include "player/LessonPlayerEvents.h"
+#include "player/NaviRequests.h"
 #include "scores/AchievementsHandler.h"
 #include "shell/AnalyticsEvents.h"
+#include "shell/LoadingProgress.h"
 #include "shell/Main.h"
 #include "shell/PelluviaStartup.h"
 #include "settings/Settings.h"
+#include "tasks/stories/SystemScene.h"
+#include "ui/GenericScene.h"
 
 namespace pelluvia
 {
@@ -54,6 +62,59 @@ void ShellWiring::Connect(const engine::Instance& owner)
                                                {
                                                    if (Main* main = Main::GetInstance())
                                                        main->OnNotificationTap();
+                                               });
+
+    // The lesson scene's pending jump into a lesson is kept by the root component, which has
+    // no link timestamp of its own.
+    LessonPlayerEvents::jumpTargetAsked.Subscribe(owner,
+                                                  [](LessonPlayerEvents::JumpTarget& target)
+                                                  {
+                                                      if (const Main* main = Main::GetInstance())
+                                                      {
+                                                          target.jumpToLessonNo = main->jumpToLessonNo;
+                                                          target.jumpToTaskId = main->jumpToTaskId;
+                                                      }
+                                                  });
+    LessonPlayerEvents::jumpTargetChanged.Subscribe(owner,
+                                                    [](const LessonPlayerEvents::JumpTarget& target)
+                                                    {
+                                                        if (Main* main = Main::GetInstance())
+                                                        {
+                                                            main->jumpToLessonNo = target.jumpToLessonNo;
+                                                            main->jumpToTaskId = target.jumpToTaskId;
+                                                        }
+                                                    });
+    LessonPlayerEvents::deepLinkCompleted.Subscribe(owner,
+                                                    []
+                                                    {
+                                                        if (DeepLinkCtrl* ctrl = Main::deepLinkCtrl.Get())
+                                                            ctrl->isGotoComplete = true;
+                                                    });
+    LessonPlayerEvents::systemSceneBeforeNextLessonAsked.Subscribe(
+        owner,
+        [](bool& opened)
+        {
+            opened = EngagementFlow::MaybeShowSystemScene(false);
+            if (Main* main = Main::GetInstance(); opened && main)
+                main->startingNextLessonAfterEngagement = true;
+        });
+    LessonPlayerEvents::lessonNumberLastChanged.Subscribe(owner, [](int number)
+                                                          { HomeScene::state.lessonNumberLast = number; });
+    NaviRequests::musicPlaybackSwitched.Subscribe(
+        owner,
+        [](bool isSwOn, bool fromLesson) { PelluviaStartup::SwitchMusicPlayback(isSwOn, fromLesson); });
+    SystemScene::leaveAsked.Subscribe(owner,
+                                      [](bool isRestart)
+                                      {
+                                          if (Main* main = Main::GetInstance())
+                                              main->RestartLessonOrGoHome(isRestart);
+                                      });
+    GenericScene::loadingProgressSet.Subscribe(owner,
+                                               [](int percent)
+                                               {
+                                                   if (LoadingProgress::IsInstance())
+                                                       LoadingProgress::Instance().SetProgress(
+                                                           static_cast<float>(percent));
                                                });
 }
 

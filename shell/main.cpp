@@ -4,10 +4,9 @@
 #include "settings/Settings.h"
 #include "shell/AppTemplates.h"
 #include "shell/AppWiring.h"
-#include "shell/DesktopStart.h"
 #include "shell/Main.h"
+#include "shell/StartupSequence.h"
 #include "storage/Storage.h"
-#include "ui/InputS.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -187,13 +186,11 @@ int main(int argc, char** argv)
     pelluvia::AppTemplates::Register(world.GetOrAddSystem<engine::Templates>());
     pelluvia::AppCamera::Create(world, height);
 
-    // The root object: the app's state and services, and the start that runs behind it.
+    // The root object: the app's state and services, and the start that runs behind the splash.
     engine::Object& root = world.CreateObject("Main");
     pelluvia::PelluviaController::mainScript = &root.AddComponent<pelluvia::Main>();
-    // The pointer facade's own step ends a demonstration on real input even while nothing reads it.
-    root.AddComponent<pelluvia::InputS>();
     pelluvia::AppWiring::Connect(root);
-    root.AddComponent<pelluvia::DesktopStart>();
+    root.AddComponent<pelluvia::StartupSequence>();
 
     const auto frameLength = std::chrono::microseconds(1000000 / world.GetTime().targetFrameRate);
     for (long frame = 0; (frames < 0 || frame < frames) && !interrupted && !world.QuitRequested(); ++frame)

@@ -2,7 +2,7 @@
 
 #include "app/Dbg.h"
 #include "app/TextUtils.h"
-#include "settings/LangSelectionScene.h"
+#include "settings/LangFlagsEvents.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "storage/DownloadScript.h"
@@ -163,7 +163,7 @@ void LocalizationFiles::InstallFlags(const std::vector<std::string>& names,
                                  if (--progress->remaining > 0) return;
                                  if (progress->allSucceeded && hadPrevious)
                                      Localization::KeepFlagsFileNames(names);
-                                 LangSelectionScene::TryRefreshScene();
+                                 LangFlagsEvents::flagImagesArrived.Raise();
                              });
 }
 

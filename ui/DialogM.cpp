@@ -456,9 +456,10 @@ engine::Vec2 DialogM::UpdateContent(std::string_view title, std::string_view des
             state.buttons.emplace_back(button);
             if (sideBySide)
             {
-                if (buttonTitles.size() == 2)
-                    object.SetLocalPosition(
-                        {i == 0 ? 115.0f : 230.0f + p + 115.0f, 0.0f, object.LocalPosition().z});
+                // A lone button takes the middle of its row, on the container's line like a pair.
+                const float x = buttonTitles.size() == 2 ? (i == 0 ? 115.0f : 230.0f + p + 115.0f)
+                                                         : (230.0f + 0.5f * p) / 2.0f;
+                object.SetLocalPosition({x, 0.0f, object.LocalPosition().z});
                 rowWidth += 230.0f + 0.5f * p;
             }
             else

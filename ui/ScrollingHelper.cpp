@@ -243,8 +243,16 @@ ScrollingHandler* ScrollingHelper::SetScrollController(engine::Object* contentOb
             &view, viewSize, PelluviaController::padding / 2.0f, isParentUpperAnchor, parentBaseTrf,
             isBotProtect, isTopProtect, fadeColor);
         for (std::size_t i = 0; i < made.size(); ++i)
-            masks[i] =
-                made[i] ? engine::Handle<engine::DepthMask>(*made[i]) : engine::Handle<engine::DepthMask>();
+        {
+            if (!made[i])
+            {
+                masks[i] = engine::Handle<engine::DepthMask>();
+                continue;
+            }
+            // Drawn at the view's depth: they hide the scrolled content, not the page behind it.
+            made[i]->inSceneOrder = true;
+            masks[i] = *made[i];
+        }
     }
     UpdateSliderTexture(LoadSliderTexture(world));
     SetSliderConstraints(isParentUpperAnchor ? engine::Vec2{-viewSize.y, 0.0f}

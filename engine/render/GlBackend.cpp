@@ -397,15 +397,32 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
     // Colour, in order, tested against the masks but writing no depth of its own, so that
     // the sorted order alone decides what covers what. Without masks there is nothing to
     // test against, and the software renderer is spared the depth reads.
+    // Masks drawn in scene order write their depth between the colour commands.
+    const bool orderedMasks =
+        std::any_of(list.commands.begin(), list.commands.end(),
+                    [](const DrawCommand& c) { return c.state.shader == ShaderKind::DepthMask; });
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
-    if (list.maskCommands.empty()) glDisable(GL_DEPTH_TEST);
+    if (list.maskCommands.empty() && !orderedMasks) glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     BlendMode blend = BlendMode::Alpha;
     SetBlend(blend);
     for (const DrawCommand& c : list.commands)
     {
+        if (c.state.shader == ShaderKind::DepthMask)
+        {
+            glDisable(GL_BLEND);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glDepthMask(GL_TRUE);
+            glDepthFunc(GL_LESS);
+            draw(c);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glEnable(GL_BLEND);
+            continue;
+        }
         if (c.state.blend != blend) SetBlend(blend = c.state.blend);
         draw(c);
     }

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/CameraTarget.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/DepthMask.h"
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/HeadlessBackend.h"
@@ -46,6 +47,13 @@ struct MaskRect
 };
 
 constexpr float depthEpsilon = 1e-4f;
+
+// A mask drawn among the renderers, in z order, rather than before them.
+bool InSceneOrder(const Drawable& d)
+{
+    const auto* mask = dynamic_cast<const DepthMask*>(&d);
+    return mask && mask->inSceneOrder;
+}
 
 Aabb ToView(const Aabb& world, const Mat4& view)
 {
@@ -274,7 +282,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
     for (const Item& item : items)
     {
         const Drawable& d = *item.drawable;
-        if (!d.IsMask() || !visibleLayer(d)) continue;
+        if (!d.IsMask() || !visibleLayer(d) || InSceneOrder(d)) continue;
         builder.BeginItem(true);
         const auto mark = builder.GetMark();
         builder.SetLocalToWorld(d.GetObject().LocalToWorldMatrix());
@@ -302,7 +310,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
     for (const Item& item : items)
     {
         const Drawable& d = *item.drawable;
-        if (d.IsMask() || !visibleLayer(d)) continue;
+        if ((d.IsMask() && !InSceneOrder(d)) || !visibleLayer(d)) continue;
         sorted.push_back({&item, (view * Vec4(d.GetObject().Position(), 1.0f)).z});
     }
     // Groups by sorting order (the plain z order at 0, below overriding canvases of order
@@ -322,6 +330,8 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
                       return ga.order < gb.order;
                   }
                   if (a.z != b.z) return a.z > b.z;
+                  const bool maskA = a.item->drawable->IsMask(), maskB = b.item->drawable->IsMask();
+                  if (maskA != maskB) return maskA;
                   return a.item->order < b.item->order;
               });
 
@@ -337,6 +347,12 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
             continue;
         }
         if (list.vertices.size() == mark.vertices) continue;
+        if (d.IsMask())
+        {
+            drawOrder.push_back({Handle<Drawable>(s.item->drawable), cameraIndex, true});
+            ++stats.drawn;
+            continue;
+        }
         const Aabb b = ToView(builder.BoundsSince(mark), view);
         const bool hidden = std::any_of(maskRects.begin(), maskRects.end(),
                                         [&b](const MaskRect& m)

@@ -14,14 +14,16 @@ namespace pelluvia
 
 void TaskErrorScript::Start()
 {
-    const auto* error = dynamic_cast<const TaskError*>(Task::CurrentTask());
-    if (!error) return;
+    const Task* task = Task::CurrentTask();
+    if (!task) return;
+    // A task whose type has no screen comes here as itself: it has a title but no description.
+    const auto* error = dynamic_cast<const TaskError*>(task);
     const float w = PelluviaController::ScreenWidth;
     const float h = PelluviaController::ScreenHeight;
     const float p = PelluviaController::padding;
     IPelText* title = UTextCreate::CreateUiTextGO(&GetObject(), "Title", false);
     IPelText* description = UTextCreate::CreateUiTextGO(&GetObject(), "Description", false);
-    const bool own = Settings::DeveloperMode() && !error->title.empty();
+    const bool own = Settings::DeveloperMode() && !task->title.empty();
     for (IPelText* text : {title, description})
         if (text)
         {
@@ -31,7 +33,7 @@ void TaskErrorScript::Start()
     if (title)
     {
         if (own)
-            title->SetText(std::u16string_view(error->title));
+            title->SetText(std::u16string_view(task->title));
         else
             title->SetText(std::string_view(defaultTitle));
         const float z = title->Object().LocalPosition().z;
@@ -39,7 +41,7 @@ void TaskErrorScript::Start()
     }
     if (description)
     {
-        if (Settings::DeveloperMode() && !error->description.empty())
+        if (error && Settings::DeveloperMode() && !error->description.empty())
             description->SetText(std::u16string_view(error->description));
         const float z = description->Object().LocalPosition().z;
         const float titleHeight = title ? title->TextContainerSize().y : 0.0f;

@@ -5,7 +5,7 @@
 namespace pelluvia
 {
 
-// The screen of a task that could not be read or whose type has no class (TaskError). It
+// The screen of a task that could not be read (TaskError) or whose type has no screen. It
 // shows "Task loaded with error!" (in developer mode the task's own title and description)
 // and never binds or runs the task, so the load watchdog ends it with the error dialog and the
 // lesson moves on.

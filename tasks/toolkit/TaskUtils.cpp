@@ -8,6 +8,7 @@
 #include "settings/Settings.h"
 #include "storage/SpriteCollectionUtils.h"
 #include "storage/Storage.h"
+#include "storage/TextureUtils.h"
 #include "tasks/toolkit/AreaHelper.h"
 #include "tasks/toolkit/CircleSprite.h"
 #include "tasks/toolkit/CloudItem.h"
@@ -25,6 +26,7 @@
 #include "ui/TaskUtilsAreas.h"
 #include "ui/TaskUtilsMasks.h"
 #include "ui/TaskUtilsQuads.h"
+#include "ui/TextPanel.h"
 #include "ui/UTextCreate.h"
 #include "ui/WidgetParts.h"
 
@@ -1535,6 +1537,286 @@ PelSprite* TaskUtils::CreateSwipeHandlerObj(engine::Object* pTrfm, engine::Vec3 
     handle->SetColor(Theme(PelluviaColors::DragHandle));
     handle->GetObject().SetLocalPosition(lPos);
     return handle;
+}
+
+// ---- answer cells ----
+
+void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& parentObj,
+                                        const std::vector<std::shared_ptr<engine::Texture>>& textures,
+                                        const std::vector<std::string>& texts,
+                                        const std::vector<engine::Color>* cellColors,
+                                        const engine::Color& textColor, float padding,
+                                        const std::vector<int>* itemIdxs, bool isBgTextures, bool isCheckMark,
+                                        bool isTextFit, bool isRounded, TaskChooseAnswers::ItemType itemType,
+                                        bool isSharedBackground, bool isFillShape)
+{
+    using ItemType = TaskChooseAnswers::ItemType;
+    const float p = padding;
+    const bool hasTexts =
+        std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty(); });
+    const bool vertical = isCheckMark || itemType == ItemType::Square;
+    int minFont = 1000;
+    std::vector<engine::Object*> placeholders(parentObj.size(), nullptr);
+    // Marks are read before any cell takes another item's, so a reordering never reads a
+    // mark that was already moved.
+    std::vector<int> marks(parentObj.size(), 0);
+    for (std::size_t j = 0; j < parentObj.size(); ++j)
+        if (const auto* anim = parentObj[j] ? parentObj[j]->GetComponent<ItemAnim>() : nullptr)
+            marks[j] = anim->idMark;
+
+    for (std::size_t j = 0; j < parentObj.size() && j < textures.size(); ++j)
+    {
+        engine::Object* cell = parentObj[j];
+        if (!cell) continue;
+        const int i = itemIdxs && j < itemIdxs->size() ? (*itemIdxs)[j] : static_cast<int>(j);
+        if (i < 0 || static_cast<std::size_t>(i) >= textures.size()) continue;
+        const auto* cellBox = cell->GetComponent<engine::BoxCollider>();
+        const float w = cellBox ? cellBox->size.x : 0.0f;
+        const float h = cellBox ? cellBox->size.y : 0.0f;
+
+        float pw = 0.0f;
+        float ph = 0.0f;
+        float tw = 0.0f;
+        float th = 0.0f;
+        float pictureHeight = 0.0f;
+        const std::shared_ptr<engine::Texture>& tex = textures[static_cast<std::size_t>(i)];
+        const bool hasPicture = tex && tex->Width() > 1 && tex->Height() > 1;
+        if (hasPicture)
+        {
+            const float a = static_cast<float>(tex->Width()) / static_cast<float>(tex->Height());
+            if (vertical)
+            {
+                const float maxH = hasTexts ? 0.75f * h : 0.9f * h;
+                const float maxW = w - p / 2.0f;
+                if (maxH * a > maxW)
+                {
+                    pw = maxW;
+                    ph = maxW / a;
+                }
+                else
+                {
+                    ph = maxH;
+                    pw = maxH * a;
+                }
+                tw = w - 4.0f * p;
+                th = h - ph - p;
+            }
+            else
+            {
+                const float maxW = 0.4f * w;
+                const float maxH = h - p / 2.0f;
+                if (maxW / a > maxH)
+                {
+                    ph = maxH;
+                    pw = maxH * a;
+                }
+                else
+                {
+                    pw = maxW;
+                    ph = maxW / a;
+                }
+                tw = w - pw - p;
+                th = h;
+            }
+            std::shared_ptr<engine::Texture> shown = tex;
+            engine::Vec2 size{pw, ph};
+            if (isFillShape)
+            {
+                if (auto cropped = TextureUtils::CropTexture(*tex, {0.99f * w, 0.99f * h})) shown = cropped;
+                size = {0.99f * w, 0.99f * h};
+            }
+            engine::Object* image = isRounded ? CreateSpriteQuadRounded(shown, size, nullptr, {}, 0.15f)
+                                              : CreateSpriteQuad(shown, size);
+            if (image)
+            {
+                auto& box = image->AddComponent<engine::BoxCollider>();
+                box.size = {size.x, size.y, 0.1f};
+                image->SetParent(cell, false);
+                image->SetName("Image");
+                engine::Vec2 at{0.0f};
+                if (vertical && !isFillShape)
+                    at.y = hasTexts ? h / 2.0f - ph / 2.0f - p : 0.0f;
+                else if (!vertical)
+                    at.x = hasTexts ? p / 4.0f + pw / 2.0f - w / 2.0f : 0.0f;
+                image->SetLocalPosition({at.x, at.y, -2.0f});
+                box.SetEnabled(false);
+                pictureHeight = size.y;
+            }
+        }
+        else if (isCheckMark)
+        {
+            tw = w - 4.0f * p;
+            th = h / 4.0f;
+        }
+        else
+        {
+            tw = isTextFit ? 0.95f * w : 0.6f * w;
+            th = h;
+        }
+
+        auto* anim = cell->GetComponent<ItemAnim>();
+        if (anim)
+        {
+            anim->itemId = i;
+            if (static_cast<std::size_t>(i) < marks.size()) anim->idMark = marks[static_cast<std::size_t>(i)];
+        }
+        if (auto* sprite = cell->GetComponent<engine::SlicedSprite>())
+        {
+            if (isBgTextures) sprite->SetSprite(isSharedBackground ? 0 : i);
+            if (cellColors && static_cast<std::size_t>(i) < cellColors->size())
+                sprite->SetColor((*cellColors)[static_cast<std::size_t>(i)]);
+        }
+        if (!hasTexts) continue;
+        const std::string& text =
+            static_cast<std::size_t>(i) < texts.size() ? texts[static_cast<std::size_t>(i)] : std::string();
+        if (anim) anim->text = engine::Utf::ToUtf16(text);
+
+        if (isCheckMark && !isFillShape)
+        {
+            const float y = hasPicture ? h / 2.0f - pictureHeight - th / 2.0f - p : 0.0f;
+            const float s = std::min(4.0f * p, th);
+            if (engine::Object* box = CreateSpriteFromCollection("Checkbox", nullptr, {s, s},
+                                                                 "ButtonIconCollection", "checkbox-off"))
+            {
+                if (auto* collider = box->GetComponent<engine::BoxCollider>()) collider->SetEnabled(false);
+                box->SetParent(cell, false);
+                box->SetLocalPosition({-w / 2.0f + s / 2.0f, y, -1.0f});
+            }
+            if (IPelText* label = UTextCreate::CreateUiTextGO(cell, "Text", true))
+            {
+                label->FontSize(40.0f, 15.0f);
+                label->SetColor(textColor);
+                label->SetShadow(AppConstants::defaultBlackColor, {0.0f, 0.0f});
+                label->SetTextContainerSize({(w - s) * 0.95f, th});
+                label->SetText(std::string_view(text));
+                minFont = std::min(minFont, static_cast<int>(label->GetFontSize()));
+                if (auto* component = dynamic_cast<engine::Component*>(label))
+                    component->GetObject().SetLocalPosition(
+                        {-w / 2.0f + s + (w - s) * 0.95f / 2.0f, y, 0.0f});
+            }
+        }
+        else if (isCheckMark)
+        {
+            if (engine::Object* mark =
+                    CreateSpriteFromCollection("Checkbox", cell, {0.7f * w, 0.7f * w}, "ButtonIconCollection",
+                                               "checkMarkIcon", 0.0f, 4, true, true, 1.0f))
+            {
+                mark->SetLocalPosition({0.0f, 0.0f, -3.0f});
+                if (auto* collider = mark->GetComponent<engine::BoxCollider>()) collider->SetEnabled(false);
+                if (auto* sprite = mark->GetComponent<engine::SlicedSprite>())
+                    sprite->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+            }
+            if (TextPanel* panel =
+                    TextPanel::CreatePanel(cell, {w, h}, engine::Utf::ToUtf16(text), textColor))
+            {
+                placeholders[static_cast<std::size_t>(i)] = &panel->GetObject();
+                if (IPelText* label = panel->PelText())
+                    minFont = std::min(minFont, static_cast<int>(label->GetFontSize()));
+            }
+        }
+        else
+        {
+            const engine::Vec4 inner = itemType == ItemType::Square
+                                           ? engine::Vec4(0.0f)
+                                           : engine::Vec4(0.1f * p, 0.1f * p, 0.5f * p, 0.5f * p);
+            engine::Object* bubble =
+                CreateBubble(text, {tw, th}, "BubblePlaceholder_" + std::to_string(i), cell, -5.0f, false,
+                             0.0f, 0.0f, inner, "Textures/white_bubble", {1.0f, 1.0f, 1.0f, 0.0f}, textColor,
+                             {0.0f, 0.0f, 0.0f, 0.0f}, true, BubbleUI_Script::upperCenterAnchor);
+            if (!bubble) continue;
+            placeholders[static_cast<std::size_t>(i)] = bubble;
+            engine::Vec3 at{0.0f, 0.0f, -1.0f};
+            if (itemType == ItemType::Square)
+            {
+                if (hasPicture) at.y = h / 2.0f - pictureHeight - th / 2.0f - p;
+            }
+            else if (isTextFit)
+            {
+                const auto* box = bubble->GetComponent<engine::BoxCollider>();
+                at.x = p / 2.0f + pw - w / 2.0f + (box ? box->size.x : 0.0f) / 2.0f;
+            }
+            bubble->SetLocalPosition(at);
+            if (const auto* script = bubble->GetComponent<BubbleUI_Script>())
+                minFont = std::min(minFont, script->GetFontSize());
+        }
+    }
+
+    if (!hasTexts) return;
+    if (isCheckMark)
+    {
+        const float m = static_cast<float>(minFont) * 1.2f;
+        for (engine::Object* holder : placeholders)
+        {
+            if (!holder) continue;
+            for (IPelText* label : holder->GetComponentsInChildren<IPelText>(true))
+            {
+                if (label->GetFontSize() <= m) continue;
+                label->FontSize(std::floor(m), static_cast<float>(minFont));
+                break;
+            }
+            if (auto* panel = holder->GetComponent<TextPanel>()) panel->DoFade(0.0f, 0.1f);
+        }
+        return;
+    }
+    for (engine::Object* holder : placeholders)
+    {
+        auto* script = holder ? holder->GetComponent<BubbleUI_Script>() : nullptr;
+        if (!script) continue;
+        script->ForceSetFontSize(minFont);
+        script->SetTextToCenter();
+        if (auto* box = holder->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+    }
+}
+
+std::vector<engine::Object*> TaskUtils::CreateCircleSprites(
+    const std::vector<engine::Object*>& areasParent, const engine::Object& instantObj,
+    const std::vector<std::shared_ptr<engine::Texture>>& texturesIn,
+    const std::vector<std::shared_ptr<engine::Texture>>& texturesOpposit, engine::Vec3 animTargetPos)
+{
+    engine::World& world = instantObj.GetWorld();
+    const auto* templateBox = instantObj.GetComponent<engine::BoxCollider>();
+    const engine::Vec2 templateSize =
+        templateBox ? engine::Vec2(templateBox->size.x, templateBox->size.y) : engine::Vec2(0.0f);
+    const float radius = templateSize.x / 2.0f - 10.0f;
+    const bool twoSided = texturesOpposit.size() == texturesIn.size();
+    std::vector<engine::Object*> items;
+    engine::Object* first = nullptr;
+    for (std::size_t i = 0; i < texturesIn.size() && i < areasParent.size(); ++i)
+    {
+        engine::Object* cell = areasParent[i];
+        if (!cell) continue;
+        engine::Object& item = world.Instantiate(instantObj, nullptr);
+        item.SetLocalPosition({0.0f, 0.0f, 0.0f});
+        auto* anim = item.GetComponent<ItemAnim>();
+        if (anim) anim->itemId = static_cast<int>(i);
+        if (auto* box = item.GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+        const auto* cellBox = cell->GetComponent<engine::BoxCollider>();
+        const engine::Vec2 cellSize =
+            cellBox ? engine::Vec2(cellBox->size.x, cellBox->size.y) : engine::Vec2(0.0f);
+        const float s = CalcScaleIcon::GetOneObjScaleToFitArea(templateSize, {0.0f, 0.0f}, cellSize, 2.0f);
+        // The round-picture component does not travel with a copy; the copy gets its own.
+        auto* circle = item.GetComponent<CircleSprite>();
+        if (!circle && instantObj.GetComponent<CircleSprite>()) circle = &item.AddComponent<CircleSprite>();
+        if (circle)
+        {
+            const engine::Vec3 angles = item.LocalEulerAngles();
+            circle->CreateTexture(radius, texturesIn[i], {0.0f, 0.0f}, angles);
+            if (twoSided)
+                circle->CreateTexture(radius, texturesOpposit[i], {0.0f, 0.0f}, {angles.x, 180.0f, angles.z});
+        }
+        const engine::Vec3 scale = item.LocalScale();
+        item.SetLocalScale({scale.x * s, scale.y * s, 1.0f});
+        item.SetParent(cell, false);
+        item.SetLocalPosition({0.0f, 0.0f, -5.0f});
+        if (!first) first = &item;
+        if (anim)
+        {
+            anim->startPosition = item.LocalPosition();
+            anim->targetPosition = first->InverseTransformPoint(animTargetPos);
+        }
+        items.push_back(&item);
+    }
+    return items;
 }
 
 void TaskUtils::ResetForTests()

@@ -466,6 +466,32 @@ public:
                      const std::vector<std::shared_ptr<engine::Texture>>& textures, float alfa, float PosZ,
                      bool isCarousel3D = false, float itemHeight = -1.0f,
                      const std::vector<std::shared_ptr<engine::Texture>>& textureHighlighting = {});
+    // Fills answer cells (each with a box collider giving its size w x h, an ItemAnim and a
+    // sliced sprite) with a picture "Image" and, when any text is given, a text: a check-box row
+    // ("Checkbox" and "Text"), a check mark over a text panel (isCheckMark with isFillShape) or a
+    // bubble "BubblePlaceholder_" + item. Cell j shows item itemIdxs[j] (j without itemIdxs) and
+    // takes that item's id and mark; textures, texts and cellColors (none: colours kept) are
+    // indexed by item; cells from the texture count on are left alone. A texture of 1 pixel or
+    // less across counts as none. Bubble texts end at one font size, the smallest any needed.
+    // padding is in scene units.
+    static void CreateImageTextPlholder(
+        const std::vector<engine::Object*>& parentObj,
+        const std::vector<std::shared_ptr<engine::Texture>>& textures, const std::vector<std::string>& texts,
+        const std::vector<engine::Color>* cellColors, const engine::Color& textColor, float padding,
+        const std::vector<int>* itemIdxs = nullptr, bool isBgTextures = false, bool isCheckMark = false,
+        bool isTextFit = false, bool isRounded = false,
+        TaskChooseAnswers::ItemType itemType = TaskChooseAnswers::ItemType::Rect,
+        bool isSharedBackground = false, bool isFillShape = false);
+    // One round picture item per texture, a copy of instantObj (box collider, ItemAnim, a
+    // CircleSprite) scaled into cell i of areasParent at (0, 0, -5): its itemId i, its collider
+    // off, the front picture texturesIn[i] and, when texturesOpposit has as many entries, the
+    // back picture turned round y. animTargetPos (world) becomes each targetPosition in the
+    // first copy's local space. Returns the copies.
+    static std::vector<engine::Object*>
+    CreateCircleSprites(const std::vector<engine::Object*>& areasParent, const engine::Object& instantObj,
+                        const std::vector<std::shared_ptr<engine::Texture>>& texturesIn,
+                        const std::vector<std::shared_ptr<engine::Texture>>& texturesOpposit,
+                        engine::Vec3 animTargetPos);
     // The two-sided letter tile template "prefLetter1": texts "letterMesh" (front, #6E3000) and
     // "letterMeshC" (back, #381A00) of font size 45 in 0.9 of their faces, under the lesson scene
     // when there is one, at local (0, 0, ScreenHeight), behind everything. Tasks copy it.

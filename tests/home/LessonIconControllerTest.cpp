@@ -89,7 +89,8 @@ TEST_P(LessonIconLookupTest, TheJobShowsOnTheIconsOfItsLookup)
     for (std::size_t i = 0; i < icons.size(); ++i)
     {
         SCOPED_TRACE(icons[i]->GetObject().Name());
-        EXPECT_EQ(icons[i]->GetStatus(), c.followed[i] ? Status::Available : Status::NeedDownload);
+        // An icon the job never showed on keeps its first status, Done.
+        EXPECT_EQ(icons[i]->GetStatus(), c.followed[i] ? Status::Available : Status::Done);
     }
     pelluvia::PelluviaController::_LessonScene.Reset();
 }
@@ -130,7 +131,7 @@ TEST_F(LessonIconDownloadTest, AnIconJoiningLaterFollowsOnlyAJobThatShowsIcons)
     auto& second = Icon("Second", nullptr, lesson);
     second.JoinDownload(*job);
     ASSERT_TRUE(RunToEnd(*lesson));
-    EXPECT_EQ(second.GetStatus(), Status::NeedDownload);
+    EXPECT_EQ(second.GetStatus(), Status::Done) << "never followed: the first status stays";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "tests/support/app/ResetAppState.h"
 
 #include "app/PelluviaController.h"
+#include "ui/ButtonS_UI.h"
 #include "ui/DialogM.h"
 #include "ui/MKVLetterScript.h"
 #include "ui/PelSprite.h"
@@ -64,6 +65,26 @@ TEST_F(DialogsScreenTest, TheStandardDialog)
     EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 0.75f * (uncovered.r + uncovered.g + uncovered.b))
         << "the overlay dims the screen around the panel";
     shot.Save("dialogs-default");
+}
+
+// The framework's error dialog: one button, which must lie on the panel, centred under the text.
+TEST_F(DialogsScreenTest, TheErrorDialogWithItsOneButton)
+{
+    DialogM::Show("warning", "Oops", "Something went wrong.", {"OK"}, true);
+    shot.Steps(60);
+    const engine::Object* dialog = DialogM::DialogObject();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(DialogM::Buttons().size(), 1u);
+    const engine::Vec3 top = dialog->Position();
+    const float panelBottom = top.y - dialog->GetComponent<PelSprite>()->Size().y;
+    const engine::Vec3 button = DialogM::Buttons().front().Get()->GetObject().Position();
+    EXPECT_NEAR(button.x, 0.0f, 0.5f);
+    EXPECT_GT(button.y - 30.0f, panelBottom) << "the button ends above the panel's lower edge";
+    const Color32 body = shot.At({button.x - 100.0f, button.y + 10.0f});
+    EXPECT_GT(body.b, body.r) << "the blue button is drawn";
+    EXPECT_EQ(shot.At({0.0f, panelBottom + 4.0f}), shot.At({-400.0f, panelBottom + 4.0f}))
+        << "the white panel below the button";
+    shot.Save("dialogs-one-button");
 }
 
 TEST_F(DialogsScreenTest, ThePopup)

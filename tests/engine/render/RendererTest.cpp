@@ -129,6 +129,25 @@ TEST_F(RendererTest, MaskSkipsOnlyRenderersWhollyBehindItInsideItsRectangle)
     EXPECT_EQ(Drawn(), (Names{"behindStraddling", "behindOutside", "atMaskDepth", "inFront"}));
 }
 
+TEST_F(RendererTest, AMaskInSceneOrderDrawsAtItsZAndSparesWhatLiesFarther)
+{
+    AddCamera();
+    Quad("far", {0, 0, 5});
+    Quad("tie", {0, 0, 0});
+    Object& maskObject = driver.world.CreateObject("mask");
+    auto& mask = maskObject.AddComponent<engine::DepthMask>();
+    mask.size = {100, 100};
+    mask.depth = 2;
+    mask.inSceneOrder = true;
+    Quad("near", {0, 0, -5});
+    driver.Step();
+    Names all;
+    for (const auto& record : renderer.DrawOrder())
+        if (record.drawable) all.push_back(record.drawable->GetObject().Name());
+    EXPECT_EQ(all, (Names{"far", "mask", "tie", "near"})) << "before renderers of equal z";
+    EXPECT_EQ(Drawn(true), (Names{"mask"}));
+}
+
 TEST_F(RendererTest, CamerasDrawByDepthAndRenderTextureCamerasFirst)
 {
     engine::Camera& front = AddCamera();

@@ -24,7 +24,13 @@
 #include "content/tasks/Task.h"
 #include "devtools/DevPanel.h"
 #include "engagement/AvatarsScene.h"
+#include "engagement/EngagementFlow.h"
+#include "engagement/PersonalizedMessage.h"
+#include "home/CancelDownloadDialog.h"
+#include "home/DifficultySelector.h"
+#include "home/HomeHand.h"
 #include "home/HomeScene.h"
+#include "home/LessonIconController.h"
 #include "home/LessonsGroup.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/DeepLinkEvents.h"
@@ -32,6 +38,7 @@
 #include "platform/LogRedactor.h"
 #include "platform/PlatformSettings.h"
 #include "platform/SystemBrowser.h"
+#include "platform/WebView.h"
 #include "player/AdditionalLessonPanel.h"
 #include "player/DonePanel.h"
 #include "player/LessonScoreStars.h"
@@ -45,6 +52,7 @@
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "shell/AnalyticsEvents.h"
+#include "shell/LangSelectionScene.h"
 #include "shell/Main.h"
 #include "shell/StarsFlyEffect.h"
 #include "storage/Alphabet.h"
@@ -57,9 +65,11 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScript.h"
 #include "tasks/media/VideoScreen.h"
+#include "tasks/toolkit/PrivacyScene.h"
 #include "ui/ButtonS.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/DialogM.h"
+#include "ui/GenericScene.h"
 #include "ui/InputS.h"
 #include "ui/ItemAnim.h"
 #include "ui/LetterZoom.h"
@@ -79,13 +89,21 @@ void ResetAppState()
     Main::ResetForTests();
     AnalyticsEvents::ResetForTests();
     StarsFlyEffect::ResetForTests();
+    LangSelectionScene::ResetForTests();
     // devtools, engagement
     DevPanel::DestroyInstance();
     AvatarsScene::avatarList.clear();
+    EngagementFlow::ResetForTests();
+    PersonalizedMessage::ResetForTests();
     // home, player: the navigation style switches go back to the old style
-    HomeScene::gameObject.Reset();
+    HomeScene::ResetForTests();
+    CancelDownloadDialog::ResetForTests();
+    HomeHand::ResetForTests();
+    LessonIconController::ResetForTests();
+    DifficultySelector::instance.Reset();
     LessonsGroup::instance.Reset();
     AdditionalLessonPanel::iconCtrl.Reset();
+    LessonScoreStars::ResetForTests();
     DonePanel::isNewStyle = false;
     LessonScoreStars::starsWoScoresStyle = false;
     TransitionScreen::isNewStyle = false;
@@ -95,6 +113,7 @@ void ResetAppState()
     TaskScript::ResetForTests();
     HandHelper::ResetForTests();
     TaskScript::newDoneButtonStyle = false;
+    PrivacyScene::ResetForTests();
     ScorePanel::ResetForTests();
     // scores, audio, ui
     PlayGamesScript::ResetForTests();
@@ -112,6 +131,7 @@ void ResetAppState()
     TouchScreenKeyb::ResetForTests();
     LetterZoom::ResetForTests();
     TaskUtilsLetters::ResetForTests();
+    GenericScene::ResetForTests();
     // content
     TaskWebViewBehaviour::SetWebViewFactory({});
     DownloadLessonAssetsController::ResetForTests();
@@ -153,6 +173,7 @@ void ResetAppState()
     DeepLinkEvents::ResetForTests();
     DesktopActivity::ResetForTests();
     PlatformSettings::ResetForTests();
+    WebView::ResetForTests();
     LogRedactor::ResetForTests();
 }
 

@@ -43,6 +43,28 @@ TEST_F(SmallTaskScriptsTest, TheErrorScreenShowsItsTitleAndIsEndedByTheWatchdog)
     Task::SetCurrentTask(task);
 }
 
+// A task whose type has no screen opens the error screen as itself (not as a TaskError): the
+// screen still shows, hides the loading bar and leaves the task to the watchdog.
+TEST_F(SmallTaskScriptsTest, ATaskOfATypeWithoutScreenPassesThroughTheErrorScreen)
+{
+    task->title = u"Own title";
+    engine::Object& obj = driver.world.CreateObject("TaskError", taskObject);
+    TaskErrorScript& screen = obj.AddComponent<TaskErrorScript>();
+    driver.Step(frame);
+    engine::Object* title = obj.FindChild("Title");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(obj.FindChild("Description"), nullptr);
+    const IPelText* text = title->GetComponent<IPelText>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text(), u"Task loaded with error!") << "outside developer mode";
+    EXPECT_TRUE(scene->Has("loadingHidden"));
+    EXPECT_TRUE(scene->Has("naviMode(error)"));
+    EXPECT_FALSE(screen.IsLoaded());
+    Run(12.5);
+    ASSERT_TRUE(DialogM::isShown());
+    EXPECT_EQ(DialogM::Shown().description, Localization::Translate("SomethingWrong"));
+}
+
 TEST_F(SmallTaskScriptsTest, TheFrameworkScreensAreRegistered)
 {
     FrameworkWiring::Connect(*scene);

@@ -1,5 +1,5 @@
-#include "shell/DesktopStart.h"
 #include "shell/AppWiring.h"
+#include "shell/StartupSequence.h"
 #include "tests/support/SourceDir.h"
 
 #include "tests/app/ServicesFixture.h"
@@ -12,7 +12,7 @@ namespace
 {
 
 // A first start on a fresh data folder with the shipped built-in resources and no server.
-class DesktopStartTest : public ServicesTest
+class StartupSequenceTest : public ServicesTest
 {
 protected:
     void SetUp() override
@@ -25,12 +25,12 @@ protected:
 
     bool StartApp()
     {
-        const engine::Handle<DesktopStart> start = main->GetObject().AddComponent<DesktopStart>();
+        const engine::Handle<StartupSequence> start = main->GetObject().AddComponent<StartupSequence>();
         return RunUntil([&] { return start.Get() && start.Get()->IsDone(); }, 0.1);
     }
 };
 
-TEST_F(DesktopStartTest, AFirstStartWithoutNetworkHasThePreloadedLessonsToPlay)
+TEST_F(StartupSequenceTest, AFirstStartWithoutNetworkHasThePreloadedLessonsToPlay)
 {
     ASSERT_TRUE(StartApp());
     EXPECT_TRUE(Settings::PreloadedAssetsUnpacked());
@@ -46,7 +46,7 @@ TEST_F(DesktopStartTest, AFirstStartWithoutNetworkHasThePreloadedLessonsToPlay)
     EXPECT_FALSE(Localization::Translate("NoInternet").empty());
 }
 
-TEST_F(DesktopStartTest, TheSecondStartDoesNotUnpackAgain)
+TEST_F(StartupSequenceTest, TheSecondStartDoesNotUnpackAgain)
 {
     ASSERT_TRUE(StartApp());
     log.Clear();

@@ -1,5 +1,5 @@
 #include "shell/AppWiring.h"
-#include "shell/DesktopStart.h"
+#include "shell/StartupSequence.h"
 #include "tests/support/SourceDir.h"
 
 #include "tests/app/ServicesFixture.h"
@@ -15,10 +15,10 @@ namespace pelluvia::test
 namespace
 {
 
-// The start of an older installation, without network: "en" (current) and "ru" installed, the
-// preloaded content unpacked long ago, and the score files of tests/fixtures/scores in the
-// results folders.
-class DesktopStartScoresTest : public WithScoreFiles<ServicesTest>
+// The start of an older installation (this version stored), without network: "en" (current)
+// and "ru" installed, the preloaded content unpacked long ago, and the score files of
+// tests/fixtures/scores in the results folders.
+class StartupSequenceScoresTest : public WithScoreFiles<ServicesTest>
 {
 protected:
     void SetUp() override
@@ -32,11 +32,13 @@ protected:
         Settings::SetPreloadedAssetsUnpacked(true);
         InstallCatalogue("en");
         InstallCatalogue("ru");
+        // Installed by an earlier start of this version.
+        Settings::SetString("app_version", Settings::APP_VERSION());
     }
 
     bool StartApp()
     {
-        const engine::Handle<DesktopStart> start = main->GetObject().AddComponent<DesktopStart>();
+        const engine::Handle<StartupSequence> start = main->GetObject().AddComponent<StartupSequence>();
         return RunUntil([&] { return start.Get() && start.Get()->IsDone(); }, 0.1);
     }
 
@@ -61,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(DesktopStartScoresTest, TheFirstStartRebuildsTheStarsFromTheResultsAndARestartKeepsThem)
+TEST_F(StartupSequenceScoresTest, TheFirstStartRebuildsTheStarsFromTheResultsAndARestartKeepsThem)
 {
     CopyResults("full/old", "en");
     CopyResults("full/old", "ru");
@@ -87,7 +89,7 @@ TEST_F(DesktopStartScoresTest, TheFirstStartRebuildsTheStarsFromTheResultsAndARe
     EXPECT_EQ(Scores::TotalAdditionalScores(), 1 + 2);
 }
 
-TEST_F(DesktopStartScoresTest, TheLevelRepairMergesTheLegacyFilesAndDeletesThemOnceWritten)
+TEST_F(StartupSequenceScoresTest, TheLevelRepairMergesTheLegacyFilesAndDeletesThemOnceWritten)
 {
     LegacyRepairInstall();
 
@@ -104,7 +106,7 @@ TEST_F(DesktopStartScoresTest, TheLevelRepairMergesTheLegacyFilesAndDeletesThemO
     EXPECT_EQ(Scores::TotalAdditionalScores(), 4);
 }
 
-TEST_F(DesktopStartScoresTest, LegacyFilesStayWhileTheMergedFileCannotBeWritten)
+TEST_F(StartupSequenceScoresTest, LegacyFilesStayWhileTheMergedFileCannotBeWritten)
 {
     LegacyRepairInstall();
     // A folder in the merged file's place: every write of it fails.
@@ -117,11 +119,11 @@ TEST_F(DesktopStartScoresTest, LegacyFilesStayWhileTheMergedFileCannotBeWritten)
     EXPECT_EQ(Scores::TotalScores(), 9);
 }
 
-TEST_F(DesktopStartScoresTest, AFreshInstallRemovesTheCurrentLanguagesResultsAndMigratesNothing)
+TEST_F(StartupSequenceScoresTest, AFreshInstallRemovesTheCurrentLanguagesResultsAndMigratesNothing)
 {
     CopyResults("full/old", "en");
     CopyResults("full/old", "ru");
-    main->isFreshAppInstall = true;
+    Settings::DeleteKey("app_version");
 
     ASSERT_TRUE(StartApp());
 

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/PelluviaController.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/tween/TweenHandle.h"
+
+#include <string>
+#include <vector>
+
+namespace pelluvia
+{
+
+class ButtonS;
+class ButtonS_UI;
+class IPelText;
+class PelSprite;
+
+// The difficulty-level bar of the home screen's top bar: a header (the translation of "Level",
+// or the server and API modes on a red panel off production) over the level numbers 1..n. A tap
+// on a number opens the info bubble below the bar: the level's description and completion line,
+// arrows to page through the levels, and the confirm button that stores the level and has the
+// home screen rebuild its catalogue. A tap beside the bubble or on its close button closes it
+// once it has finished opening (0.15 s). In introduction mode (after the first-run wizard) the
+// bubble explains levels, hides the arrows and confirms with "OK". Levels are 0-based inside and
+// shown from 1. One instance (object "DifficultySelector"); sizes in scene units. Main thread.
+class DifficultySelector final : public PelluviaController
+{
+public:
+    static constexpr float minWidth = 50.0f;
+    static constexpr float widthPerLevel = 45.0f;
+    static constexpr float openDuration = 0.15f;
+    static constexpr float overlayFadeDuration = 0.3f;
+
+    static inline engine::Handle<DifficultySelector> instance;
+
+    // The selector, made when there is none.
+    static DifficultySelector* Instance();
+    static bool IsInstance() { return instance.IsAlive(); }
+    static void DestroyInstance();
+
+    // Parents the bar at lPos and sizes it; builds it the first time.
+    void Init(engine::Object& parentTrf, engine::Vec3 lPos, engine::Vec2 size);
+    // Clamped to 50 .. levels x 45, then laid out again.
+    void SetWidth(float value);
+    float Width() const { return selectorWidth; }
+    // The bar's local x; an open bubble and its overlay stay centred on the objects root.
+    void SetPanelXPos(float value);
+    // New header text; the numbers are made again when the number of levels changed.
+    void Refresh();
+    void HilightLevel(int level);
+    void ShowInfoBubble(int level, bool introMode);
+    void DestroyBubble();
+    void SelectLevel(int level);
+
+    void OnLevelButton(int id);
+    void OnPrevNextBtn(int id);
+    void OnConfirmBtn(int id);
+
+    int SelectedLevel() const { return selectedLevel; }
+    bool IsShowBubble() const { return isShowBubble; }
+    bool AllowDestroy() const { return allowDestroy; }
+    int LevelCount() const { return levelCount; }
+    bool ShowIntro() const { return showIntro; }
+    engine::Color GetTextColor(int level, int idx) const;
+    std::string HeaderText();
+    static std::string HeaderTextFor(int apiServer, int apiMode, const std::string& tempServer);
+
+    // ---- parts (tests and the hand read them) ----
+    IPelText* HeaderTxt() const;
+    IPelText* LevelLabel(int idx) const;
+    engine::Object* InfoBubble() const { return infoBubble.Get(); }
+    engine::Object* Tail() const { return infoBubbleTail.Get(); }
+    PelSprite* Overlay() const;
+    IPelText* InfoBubbleTxt() const;
+    IPelText* ProgressStatsTxt() const;
+    ButtonS_UI* ConfirmButton() const;
+    ButtonS_UI* CloseButton() const;
+    ButtonS* PrevButton() const;
+    ButtonS* NextButton() const;
+    engine::Object* ButtonsPanel() const { return buttonsPanel.Get(); }
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void CreateLevelButtons(int cnt);
+    void SetupLevelButton(IPelText& txtObj, float btnWidth, int idx);
+    void RefreshWidth(float newWidth);
+    void ColorPanel(bool production);
+    void KillTweens();
+
+    std::vector<engine::Handle<engine::Object>> levelButtons;
+    engine::Handle<engine::Object> buttonsPanel;
+    engine::Handle<engine::Object> infoBubble;
+    engine::Handle<PelSprite> overlaySprite;
+    engine::Handle<engine::Object> infoBubbleTail;
+    engine::Handle<engine::Object> infoBubbleTxt;
+    engine::Handle<engine::Object> progressStatsTxt;
+    engine::Handle<ButtonS_UI> infoBubbleConfirmBtn;
+    engine::Handle<ButtonS_UI> closeBtn;
+    engine::Handle<ButtonS> prevBtn;
+    engine::Handle<ButtonS> nextBtn;
+    float selectorWidth = 130.0f;
+    float selectorHeight = 0.0f;
+    float yShift = 3.0f;
+    int levelCount = 0;
+    int selectedLevel = 0;
+    bool showIntro = false;
+    engine::Handle<engine::Object> headerTxt;
+    bool isRefresh = false;
+    bool isShowBubble = false;
+    bool allowDestroy = false;
+    std::vector<engine::TweenHandle> tweens;
+};
+
+} // namespace pelluvia

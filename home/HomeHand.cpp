@@ -1,0 +1,238 @@
+#include "home/HomeHand.h"
+
+#include "content/DownloadLessonAssetsController.h"
+#include "content/Lesson.h"
+#include "home/DifficultySelector.h"
+#include "home/HomeRequests.h"
+#include "home/HomeScene.h"
+#include "home/LessonIconController.h"
+#include "scores/AchievementsHandler.h"
+#include "scores/Scores.h"
+#include "settings/Settings.h"
+#include "tasks/framework/HandHelper.h"
+#include "ui/ButtonS.h"
+#include "ui/ButtonS_UI.h"
+#include "ui/InputDialog.h"
+#include "ui/InputS.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <string>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+ButtonS* SlotButton(const HomeScene& scene, int id)
+{
+    const auto& icons = scene.IconCtrls();
+    if (id < 0 || id >= static_cast<int>(icons.size())) return nullptr;
+    const LessonIconController* icon = icons[static_cast<std::size_t>(id)].Get();
+    return icon ? icon->ButtonScrt() : nullptr;
+}
+
+} // namespace
+
+void HomeHand::Awake()
+{
+    timeSinceLastTouch = timeSinceLastHelper = Now();
+}
+
+double HomeHand::Now() const
+{
+    return GetWorld().GetTime().time;
+}
+
+HomeScene* HomeHand::Scene() const
+{
+    return HomeScene::InstanceOrNull();
+}
+
+void HomeHand::ResetIdle()
+{
+    timeSinceLastHelper = timeSinceLastTouch = Now();
+}
+
+void HomeHand::AnimHelperInit()
+{
+    AnimHelperHide();
+    visIdxLast = suggestedLessonVisibleIdx();
+    pacing.helperShowDelaysIdx = visIdxLast == pacing.helperLastLessonId ? pacing.helperShowDelaysMinIdx : 0;
+    pacing.helperScrolled = false;
+    pacing.helperDidScrollOnce = false;
+}
+
+int HomeHand::suggestedLessonVisibleIdx() const
+{
+    const HomeScene* scene = Scene();
+    if (!scene) return -1;
+    const auto& icons = scene->IconCtrls();
+    const int first = Lesson::catalogue.firstLessonIndex;
+    if (first > 0)
+        for (std::size_t k = 0; k < icons.size(); ++k)
+            if (const LessonIconController* icon = icons[k].Get();
+                icon && icon->lesson && icon->lesson->index == first && icon->lesson->published)
+                return static_cast<int>(k);
+    for (std::size_t k = 0; k < icons.size(); ++k)
+    {
+        const LessonIconController* icon = icons[k].Get();
+        if (!icon || !icon->lesson || !icon->lesson->published) continue;
+        const bool done =
+            Scores::currLangScores &&
+            Scores::currLangScores->GetLessonScoresAndIsDoneForCurrLevel(icon->lesson->number).isDone;
+        if (!done) return static_cast<int>(k);
+    }
+    return -1;
+}
+
+int HomeHand::LessonVisibleIdxForAnimHelper()
+{
+    if (visIdxLast == -1) visIdxLast = suggestedLessonVisibleIdx();
+    int result = -1;
+    if (const HomeScene* scene = Scene();
+        scene && visIdxLast >= 0 && visIdxLast < static_cast<int>(scene->IconCtrls().size()))
+        if (const LessonIconController* icon = scene->IconCtrls()[static_cast<std::size_t>(visIdxLast)].Get();
+            icon && icon->lesson && icon->lesson->WasDownloaded())
+            result = visIdxLast;
+    visIdxLast = -1;
+    return result;
+}
+
+void HomeHand::AnimHelperHide()
+{
+    helperShown = false;
+    timeSinceLastHelper = timeSinceLastTouch = Now();
+    if (HandHelper* hand = HandHelper::isGameObject()) hand->AnimHelperStop(IsDemoMode);
+}
+
+void HomeHand::Update()
+{
+    AnimHelperUpdate();
+}
+
+void HomeHand::AnimHelperUpdate()
+{
+    if (IsDisableHandHelper) return;
+    HomeScene* scene = Scene();
+    if (!scene) return;
+    const double now = Now();
+    bool freshInstall = false;
+    HomeRequests::freshInstallAsked.Raise(freshInstall);
+    const engine::Input& input = GetWorld().GetInput();
+    const bool touched = InputS::GetMouseButton(0);
+    const bool scrolling = scene->IsScrolling();
+    const bool downloading = DownloadLessonAssetsController::TotalConcurrentDownloads(
+                                 DownloadLessonAssetsController::MinPriority) >= 1 &&
+                             !freshInstall;
+    if (touched || input.AnyKeyDown() || scrolling || downloading)
+    {
+        timeSinceLastTouch = now;
+        if (scrolling) timeSinceLastScroll = now;
+        pacing.helperScrolled = false;
+        if (helperShown)
+        {
+            AnimHelperHide();
+            pacing.helperShowDelaysMinIdx = 1;
+        }
+    }
+    if (helperShown || HomeScene::IsHidden() || touched)
+    {
+        if (helperShown && now > timeSinceLastHelper + shownTime)
+        {
+            AnimHelperHide();
+            pacing.helperShowDelaysMinIdx = 1;
+            HomeRequests::freshInstallEnded.Raise();
+        }
+        return;
+    }
+    const bool quick = IsDemoMode || freshInstall;
+    const float idleLimit = quick ? 0.5f : pacing.helperShowDelays[0];
+    const float gap =
+        quick ? 0.5f : pacing.helperShowDelays[static_cast<std::size_t>(pacing.helperShowDelaysIdx)];
+    if (!(now > timeSinceLastTouch + idleLimit || IsDemoMode) || !(now > timeSinceLastHelper + gap)) return;
+
+    const bool autoTest = Settings::AutoTest();
+    const int diamonds = Scores::TotalAdditionalScores();
+    if (diamonds >= storeDiamonds) ++pacing.helperShownStore;
+    if (!IsDemoMode && !autoTest && diamonds >= storeDiamonds && pacing.helperShownStore % 2 == 1 &&
+        pacing.helperShownStore <= 5 && !pacing.helperScrolled)
+        if (ButtonS_UI* shop = scene->GetBottomBarButton(ButtonTypes::Shop); shop && shop->Enabled())
+        {
+            helperShown = true;
+            timeSinceLastHelper = now;
+            AnimHelperShow(-1);
+            return;
+        }
+
+    const int id = LessonVisibleIdxForAnimHelper();
+    if (id < 0) return;
+    if (autoTest && !pacing.helperScrolled && !scene->AnimHelperIsIconVisible(id) &&
+        now > timeSinceLastScroll + pacing.helperShowDelays[0] && scene->AnimHelperScrollTo(id, false))
+    {
+        pacing.helperDidScrollOnce = true;
+        timeSinceLastHelperScroll = now;
+    }
+    if ((!pacing.helperScrolled || now > timeSinceLastHelperScroll + scrollTime + 0.3f) &&
+        scene->AnimHelperIsIconVisible(id))
+    {
+        pacing.helperLastLessonId = id;
+        helperShown = true;
+        pacing.helperScrolled = false;
+        timeSinceLastHelper = now;
+        AnimHelperShow(id);
+        pacing.helperShowDelaysIdx =
+            std::min(pacing.helperShowDelaysIdx + 1, static_cast<int>(pacing.helperShowDelays.size()) - 1);
+    }
+}
+
+bool HomeHand::AnyOverlayShown() const
+{
+    const DifficultySelector* selector = DifficultySelector::instance.Get();
+    const AchievementsHandler* achievements = achievementHandler.Get();
+    return (selector && selector->IsShowBubble()) || (achievements && achievements->IsShown()) ||
+           InputDialog::isInstance() || IsDisableHandHelper;
+}
+
+bool HomeHand::AnimHelperShow(int id)
+{
+    lastTurnTarget = id;
+    HomeScene* scene = Scene();
+    if (!scene || AnyOverlayShown()) return false;
+    HandHelper* hand = HandHelper::Instance();
+    if (!hand) return false;
+    hand->Show({100.0f, 100.0f, handPosZ}, engine::Vec3(0.0f));
+    if (IsDemoMode) hand->OnceSetAutoTest();
+    if (scene->IconCtrls().empty() || id >= static_cast<int>(scene->IconCtrls().size())) return false;
+
+    ButtonS* target = nullptr;
+    if (id >= 0)
+        target = SlotButton(*scene, id);
+    else
+        target = scene->GetBottomBarButton(id == -1 ? ButtonTypes::Shop : ButtonTypes::UserBoy);
+    if (!target) return false;
+    const engine::Vec3 t = target->GetObject().Position();
+    const float h = HandHelper::Size().y;
+    const engine::Handle<ButtonS> pulsed = target;
+    const int pulses = id >= 0 ? 2 : 7;
+    const auto onCallback = [pulsed, pulses](const std::string& name)
+    {
+        if (name != "ping") return;
+        if (ButtonS* button = pulsed.Get()) button->DoPingPong(0.5f, pulses);
+    };
+    if (id >= 0)
+        hand->AnimHelper(t, t + engine::Vec3(0.0f, -h / 2.0f, 0.0f), engine::Vec3(0.0f),
+                         "move1(1.0);clreal(0.1);call(ping);pause(0.5);move2(0.5);call(pong)", false,
+                         onCallback);
+    else if (id == -1)
+        hand->AnimHelper(t, t + engine::Vec3(0.0f, h / 5.0f, 0.0f), engine::Vec3(0.0f),
+                         "move1(1.0);call(ping);pause(0.5);move2(0.5);call(pong)", false, onCallback);
+    else
+        hand->AnimHelper(t, t, engine::Vec3(0.0f), "move1(1.0);clreal(0.1)", false, onCallback);
+    return true;
+}
+
+} // namespace pelluvia

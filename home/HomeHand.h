@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/PelluviaController.h"
+
+#include <array>
+
+namespace pelluvia
+{
+
+class HomeScene;
+
+// The class-wide pacing of the home screen's pointing hand, with its values at start.
+struct HomeHandPacing
+{
+    // Idle seconds before the first display, then the gap before each further display by rank.
+    std::array<float, 5> helperShowDelays{4.0f, 7.0f, 12.0f, 17.0f, 20.0f};
+    // Rank of the next display, capped at the last entry.
+    int helperShowDelaysIdx = 0;
+    // Rank to restart from when the same lesson is suggested again after the child interacted.
+    int helperShowDelaysMinIdx = 0;
+    // Slot pointed at last.
+    int helperLastLessonId = -2;
+    // Display turns reached while the child had at least storeDiamonds diamonds.
+    int helperShownStore = 0;
+    bool helperScrolled = false;
+    bool helperDidScrollOnce = false;
+};
+
+// The pointing hand of the home screen, a component on the home screen's object: when the child
+// leaves the screen idle it moves to the icon of the next lesson to play (published, not done,
+// downloaded, visible), taps it in the air and makes it pulse; with 200 diamonds or more it
+// points at the store button on the first, third and fifth such turns instead. Every display
+// waits longer than the one before (4, 7, 12, 17, 20 s); any touch, key, scroll or running
+// download hides it and restarts the idle time; it hides by itself 4 s after it showed. In
+// demonstration mode the hand really taps. Times are engine seconds; main thread only.
+class HomeHand final : public PelluviaController
+{
+    static inline HomeHandPacing pacing;
+
+public:
+    static constexpr float scrollTime = 2.3f;
+    static constexpr float shownTime = 4.0f;
+    static constexpr int storeDiamonds = 200;
+
+    // Hides the hand and chooses the suggested slot again; the same suggestion as last time
+    // restarts at the minimum rank, another at rank 0.
+    void AnimHelperInit();
+    void AnimHelperUpdate();
+    // Slot >= 0, -1 the store button, -2 the user button; false when nothing was shown.
+    bool AnimHelperShow(int id);
+    void AnimHelperHide();
+    // The screen was shown: the idle time counts from now.
+    void ResetIdle();
+    // The slot to suggest: the catalogue's first lesson when set, else the first published lesson
+    // not done at the current level; -1 for none.
+    int suggestedLessonVisibleIdx() const;
+    // The suggestion when its lesson is downloaded, else -1.
+    int LessonVisibleIdxForAnimHelper();
+
+    bool HelperShown() const { return helperShown; }
+    // The target of the last display turn (slot, -1 store, -2 user button); -3 before any.
+    int LastTurnTarget() const { return lastTurnTarget; }
+    double TimeSinceLastHelper() const { return timeSinceLastHelper; }
+    double TimeSinceLastTouch() const { return timeSinceLastTouch; }
+    static const HomeHandPacing& Pacing() { return pacing; }
+    static void ResetForTests() { pacing = HomeHandPacing(); }
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    double Now() const;
+    HomeScene* Scene() const;
+    bool AnyOverlayShown() const;
+
+    double timeSinceLastTouch = 0.0;
+    double timeSinceLastScroll = 0.0;
+    double timeSinceLastHelper = 0.0;
+    double timeSinceLastHelperScroll = 0.0;
+    bool helperShown = false;
+    int visIdxLast = -1;
+    int lastTurnTarget = -3;
+};
+
+} // namespace pelluvia

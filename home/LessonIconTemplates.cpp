@@ -1,0 +1,80 @@
+#include "home/LessonIconTemplates.h"
+
+#include "home/LessonIconController.h"
+#include "home/RadialProgress.h"
+#include "tasks/toolkit/ToolkitSprites.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/resources/Templates.h"
+
+#include <string>
+#include <string_view>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+engine::Object& Part(engine::World& world, engine::Object& parent, std::string name, std::string_view sprite,
+                     engine::Vec2 size, engine::Vec3 position)
+{
+    engine::Object& object = world.CreateObject(std::move(name), &parent);
+    object.SetLocalPosition(position);
+    auto& sliced = object.AddComponent<engine::SlicedSprite>();
+    if (auto picture = ToolkitSprites::UnitSprite(world, LessonIconController::spriteCollection, sprite))
+    {
+        sliced.border = ToolkitSprites::BorderFraction(*picture);
+        sliced.SetSprite(std::move(picture));
+    }
+    sliced.dimensions = size;
+    return object;
+}
+
+engine::Object& Build(engine::World& world, engine::Object* parent, bool titled)
+{
+    engine::Object& root = world.CreateObject(titled ? "LessonIconWithTitle" : "LessonIcon", parent);
+    // Card, picture (z 1, made by the icon) and ring share the centre; the title of the titled
+    // icon sits below them. "fon" only gives the picture's size and carries the ring in front
+    // of the picture; the white card behind the picture is its own part.
+    Part(world, root, "Card", "iconCard", {178.0f, 178.0f}, {0.0f, 0.0f, 2.0f});
+    engine::Object& fon = Part(world, root, "fon", "iconCard", {170.0f, 170.0f}, {0.0f, 0.0f, 0.0f});
+    fon.GetComponent<engine::SlicedSprite>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
+    auto& fonCollider = fon.AddComponent<engine::BoxCollider>();
+    fonCollider.size = {170.0f, 170.0f, 0.0f};
+    fonCollider.SetEnabled(false);
+    engine::Object& download = world.CreateObject("Download", &fon);
+    download.SetLocalPosition({0.0f, 0.0f, -0.5f});
+    download.AddComponent<RadialProgress>();
+    download.SetActive(false);
+
+    Part(world, root, "FrameNew", "iconFrame", {178.0f, 178.0f}, {0.0f, 0.0f, -0.5f});
+    engine::Object& label = Part(world, root, "Label", "titleSpr", {150.0f, 34.0f}, {0.0f, 84.0f, -1.0f});
+    label.SetActive(false);
+    engine::Object& status =
+        Part(world, root, "Status", "icon-star-gold", {68.0f, 68.0f}, {66.0f, -66.0f, -2.0f});
+    auto& statusCollider = status.AddComponent<engine::BoxCollider>();
+    statusCollider.size = {68.0f, 68.0f, 0.0f};
+    statusCollider.SetEnabled(false);
+    engine::Object& badge = Part(world, root, "NewBadge", "icon-new", {84.0f, 42.0f}, {-62.0f, 74.0f, -2.0f});
+    badge.SetActive(false);
+    return root;
+}
+
+} // namespace
+
+void LessonIconTemplates::Register(engine::Templates& templates)
+{
+    templates.Register(std::string(LessonIconController::plainTemplatePath),
+                       [](engine::World& world, engine::Object* parent) -> engine::Object&
+                       { return Build(world, parent, false); });
+    templates.Register(std::string(LessonIconController::titledTemplatePath),
+                       [](engine::World& world, engine::Object* parent) -> engine::Object&
+                       { return Build(world, parent, true); });
+}
+
+} // namespace pelluvia

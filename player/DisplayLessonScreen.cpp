@@ -1,0 +1,1161 @@
+#include "player/DisplayLessonScreen.h"
+
+#include "app/AppConfig.h"
+#include "app/AppRoot.h"
+#include "app/ColorUtils.h"
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "app/PlatformAPIs.h"
+#include "audio/AudioControlBase.h"
+#include "audio/AudioSoundControl.h"
+#include "audio/StreamingAudioSourceInterop.h"
+#include "content/Lesson.h"
+#include "content/LessonResult.h"
+#include "content/tasks/BackgroundImage.h"
+#include "content/tasks/Task.h"
+#include "player/INaviBar.h"
+#include "player/LessonPlayerEvents.h"
+#include "player/LessonScene.h"
+#include "player/LessonScoreStars.h"
+#include "player/LessonScreenEvents.h"
+#include "player/ResultStar.h"
+#include "player/TransitionScreen.h"
+#include "scores/DiamondScorePanel.h"
+#include "scores/Scores.h"
+#include "scores/StarScorePanel.h"
+#include "settings/Features.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
+#include "storage/Storage.h"
+#include "tasks/framework/BibleHintPanel.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/toolkit/BackgroundImageScript.h"
+#include "tasks/toolkit/CustomParticles.h"
+#include "tasks/toolkit/SpriteWithMask.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "ui/BubbleUI_Script.h"
+#include "ui/ButtonS_UI.h"
+#include "ui/DrawingUtils.h"
+#include "ui/IPelText.h"
+#include "ui/InputS.h"
+#include "ui/ItemAnim.h"
+#include "ui/MessageBox.h"
+#include "ui/PelSprite.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/text/Utf.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+engine::Color Theme(PelluviaColors role)
+{
+    const auto found = ColorUtils::pelluviaColors.find(role);
+    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+std::string Fixed(float value, int decimals)
+{
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(value));
+    return buffer;
+}
+
+const char* Flag(bool value)
+{
+    return value ? "true" : "false";
+}
+
+LessonScene* Scene()
+{
+    return PelluviaController::_LessonScene.Get();
+}
+
+LessonScreenEvents::Player AskPlayer()
+{
+    LessonScreenEvents::Player player;
+    LessonScreenEvents::playerAsked.Raise(player);
+    return player;
+}
+
+void FreeUnusedAssets(engine::World& world)
+{
+    if (auto* resources = world.GetSystem<engine::Resources>()) resources->UnloadUnusedAssets();
+}
+
+engine::TweenManager& Tweens(engine::Object& object)
+{
+    return object.GetWorld().GetOrAddSystem<engine::TweenManager>();
+}
+
+} // namespace
+
+// ---- pure rules ----
+
+DisplayLessonScreen::TitleText DisplayLessonScreen::TitleFor(const Lesson& lesson, bool isResultScreen,
+                                                             bool isDone, bool askRating)
+{
+    TitleText title;
+    title.text =
+        engine::Utf::ToUtf16(Localization::Translate(isDone ? "LessonFinished" : "LessonNotFinished"));
+    title.heightPc = 14.0f;
+    if (!isResultScreen)
+    {
+        const std::u16string sub = lesson.subtitle.empty() ? std::u16string() : u" " + lesson.subtitle;
+        title.text = lesson.title + u" [" + sub + u"]";
+        title.heightPc = lesson.subtitle.empty() ? 25.0f : 20.0f;
+    }
+    else if (AppConfig::lessonResultScreenClean)
+    {
+        if (AppConfig::bonusTasks)
+            title.text =
+                engine::Utf::ToUtf16(Localization::Translate(askRating ? "RateAndPlay" : "WhatToDoNow"));
+        else
+            title.text.clear();
+    }
+    return title;
+}
+
+std::shared_ptr<Lesson> DisplayLessonScreen::PreviousVersionOf(const Lesson& lesson)
+{
+    const Scores* scores = Scores::currLangScores;
+    for (int i = 0; i < Lesson::Count(); ++i)
+    {
+        std::shared_ptr<Lesson> other = Lesson::GetLessonByIndex(i);
+        if (!other || other->updatedLessonId != lesson.number) continue;
+        if (!other->WasDownloaded() && !Settings::DeveloperMode()) continue;
+        if (scores && scores->GetScoreByLessonNum(other->number) >= 1) return other;
+    }
+    return nullptr;
+}
+
+AnalyticsClient::Properties DisplayLessonScreen::EndLessonProperties(const Lesson& lesson, float timeOnLesson,
+                                                                     int score, bool done, bool finishedNow,
+                                                                     bool doneNow, float progress,
+                                                                     int additionalScore)
+{
+    AnalyticsClient::Properties properties{
+        {"lessonID", std::to_string(lesson.number)},   {"language", lesson.language},
+        {"totalTimeOnLesson", Fixed(timeOnLesson, 1)}, {"lessonScore", score},
+        {"lessonIsDone", std::string(Flag(done))},     {"finishedNow", std::string(Flag(finishedNow))},
+        {"doneNow", std::string(Flag(doneNow))},       {"progress", Fixed(progress, 0)},
+        {"additionalScore", additionalScore},          {"teamTag", Lesson::catalogue.currentTag},
+    };
+    const std::string mrId = lesson.GetMRIdString();
+    if (!mrId.empty()) properties.emplace_back("mrLessonID", mrId);
+    return properties;
+}
+
+// ---- creation and the common set-up ----
+
+void DisplayLessonScreen::Connect(const engine::Instance& owner)
+{
+    LessonPlayerEvents::lessonScreenBuildAsked.Subscribe(
+        owner, [](engine::Object& parent, bool isResult, engine::Handle<TaskScript>& screen)
+        { screen = CreateInstance(&parent, isResult); });
+
+    // The lesson screens' requests to the navigation bar of the moment (none: nothing happens);
+    // the lesson scene and its navigation answer the others themselves.
+    LessonScreenEvents::naviModeRequested.Subscribe(owner,
+                                                    [](NaviMode mode)
+                                                    {
+                                                        INaviBar* bar =
+                                                            PelluviaController::_NavigationBar.Get();
+                                                        if (!bar) return;
+                                                        if (mode == NaviMode::LResult)
+                                                            bar->SetResultMode();
+                                                        else if (mode == NaviMode::LInfo)
+                                                            bar->SetLessonInfoMode();
+                                                        else
+                                                            bar->SetMode(mode);
+                                                    });
+    LessonScreenEvents::naviPauseRequested.Subscribe(owner,
+                                                     [](bool pause)
+                                                     {
+                                                         if (INaviBar* bar =
+                                                                 PelluviaController::_NavigationBar.Get())
+                                                             bar->SetPause(pause);
+                                                     });
+    LessonScreenEvents::fwdButtonEnableRequested.Subscribe(
+        owner,
+        [](bool enable)
+        {
+            if (INaviBar* bar = PelluviaController::_NavigationBar.Get()) bar->EnableFwdButton(enable);
+        });
+    LessonScreenEvents::fwdButtonPingPongRequested.Subscribe(
+        owner,
+        []
+        {
+            if (INaviBar* bar = PelluviaController::_NavigationBar.Get()) bar->SetFwdButtonPingPong();
+        });
+}
+
+DisplayLessonScreen* DisplayLessonScreen::CreateInstance(engine::Object* parentTrf, bool isResultScreen)
+{
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    engine::Object& object = world->CreateObject("LessonScreen", parentTrf);
+    object.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    DisplayLessonScreen& screen = object.AddComponent<DisplayLessonScreen>();
+    screen.BuildTemplate();
+    screen.Init(isResultScreen);
+    return &screen;
+}
+
+void DisplayLessonScreen::BuildTemplate()
+{
+    engine::World& world = GetWorld();
+    engine::Object& boom = world.CreateObject("LightBoom", &GetObject());
+    boom.SetLocalPosition({0.0f, 0.613f * PelluviaController::ScreenHeight, -290.0f});
+    auto& glow = boom.AddComponent<engine::ParticleEmitter>();
+    glow.texture = SpriteWithMask::LoadTexture("Textures/Particle_spot");
+    glow.startLifetime = {1.5f, 1.5f};
+    glow.startSpeed = {0.0f, 0.0f};
+    glow.startSize = {0.9f * PelluviaController::ScreenHeight, 0.9f * PelluviaController::ScreenHeight};
+    glow.rateOverTime = 2.0f;
+    glow.startColor = {1.0f, 0.9f, 0.55f, 0.6f};
+    glow.playOnAwake = false;
+
+    for (const char* name : {"StarBg", "Star"})
+        if (engine::Object* star = TaskUtils::CreateSpriteFromCollection(
+                name, &GetObject(),
+                {0.4f * PelluviaController::ScreenHeight, 0.4f * PelluviaController::ScreenHeight},
+                "Icon1Collection", "result-star-silver", 0.0f, 4, false, false))
+            star->SetLocalPosition({0.0f, 0.12f * PelluviaController::ScreenHeight, -5.0f});
+}
+
+void DisplayLessonScreen::Init(bool resultSide)
+{
+    engine::World& world = GetWorld();
+    const float W = PelluviaController::ScreenWidth;
+    const float H = PelluviaController::ScreenHeight;
+    isResultScreen = resultSide;
+    screenType = resultSide ? ScreenType::ResultInfo : ScreenType::LessonInfo;
+    SaveLastTaskId();
+
+    LessonScene* scene = Scene();
+    lesson = scene ? scene->lesson : nullptr;
+    if (!lesson)
+    {
+        Dbg::LogWarning("No current lesson found, quitting.");
+        return;
+    }
+    if (lesson->title.empty())
+        Dbg::LogDevWarning("No lesson title found!", "noTitle", std::to_string(lesson->number), false);
+
+    if (engine::Object* boom = GetObject().FindChild("LightBoom"))
+    {
+        pLightBoom = boom;
+        pGlow = boom->GetComponent<engine::ParticleEmitter>();
+    }
+    if (CustomParticles* emitter = CustomParticles::CreateInstance(&GetObject(), "Textures/star"))
+    {
+        emitter->SetProperties(2.5f, 30, 50.0f, -70.0f, 15);
+        if (PelluviaController::IsNewNavi)
+            emitter->SetColors(ColorUtils::HexToColor("F8D494"), {1.0f, 1.0f, 1.0f, 0.0f});
+        emitter->GetObject().SetLocalPosition({0.0f, 0.613f * H, -300.0f});
+        emitter->GetObject().SetLocalScale(engine::Vec3{3.0f});
+        pEmitter = emitter;
+    }
+    if (engine::Object* boom = pLightBoom.Get()) boom->SetActive(false);
+
+    starBg = GetObject().FindChild("StarBg");
+    starTrf = GetObject().FindChild("Star");
+    if (PelluviaController::IsNewNavi)
+    {
+        const engine::Vec3 at = starTrf ? starTrf->LocalPosition() : engine::Vec3{0.0f};
+        if (engine::Object* bg = starBg.Get()) bg->SetActive(false);
+        if (engine::Object* star = starTrf.Get()) star->SetActive(false);
+        if (AppConfig::flavor != AppConfig::Flavor::Tovenka)
+            if (ResultStar* star = ResultStar::Create(&GetObject(), 0.0f, 0))
+            {
+                star->GetObject().SetLocalPosition(at);
+                rs = star;
+                starTrf = &star->GetObject();
+            }
+    }
+    else if (engine::Object* bg = starBg.Get())
+    {
+        const engine::Vec3 at = bg->LocalPosition();
+        bg->SetLocalPosition({at.x, at.y, -5.0f});
+    }
+
+    if (AudioSoundControl* sound = PelluviaController::soundControl.Get()) sound->StopAudio();
+    if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get()) voice->StopAudio();
+
+    starsAreaTopYpos = ShowLessonScoreStars();
+    SetScorePanels(true);
+
+    if (isResultScreen && AppConfig::lessonResultScreenClean)
+    {
+        if (LessonScoreStars* row = GetLessonScoreStars())
+        {
+            const engine::Vec3 at = row->GetObject().LocalPosition();
+            row->GetObject().SetLocalPosition({at.x, at.y, 500.0f});
+        }
+        if (PelSprite* backdrop = PelSprite::CreateSpriteFromCollection(
+                "backgroundDummy", &GetObject(), {W, H}, "ButtonIconCollection", "square16x16", false, false,
+                0.0f, 1.0f, engine::Anchor::MiddleCenter))
+        {
+            backdrop->SetColor(Theme(PelluviaColors::DefaultBackground));
+            backdrop->GetObject().SetLocalPosition({0.0f, 0.0f, -2.0f});
+        }
+    }
+
+    SetProgressOnStart();
+    const float progress = LessonResult::GetProgress(lesson->number);
+    if (isResultScreen)
+        InitResultScreen(progress);
+    else
+        InitInfo(progress);
+
+    if (PelluviaController::IsNewNavi || isResultScreen)
+    {
+        if (DiamondScorePanel* diamonds = DiamondScorePanel::Instance()) diamonds->UpdateScore();
+        if (StarScorePanel* stars = StarScorePanel::Instance()) stars->UpdateScore();
+    }
+
+    const TitleText title = TitleFor(*lesson, isResultScreen, isDone, askRaring);
+    const float shift = isResultScreen ? AppConfig::lessonScreenTitleShiftYpc : 0.0f;
+    headerAreaPosY = 0.5f * H - (H / 100.0f) * shift;
+
+    engine::Color titleColour = lesson->textStyle == Lesson::InfoStyle::Dark
+                                    ? engine::Color{0.0f, 0.0f, 0.0f, 1.0f}
+                                    : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+    if (!lesson->titleColorHex.empty()) titleColour = ColorUtils::HexToColor(lesson->titleColorHex);
+    const engine::Color shadow = lesson->textStyle == Lesson::InfoStyle::Dark
+                                     ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f}
+                                     : engine::Color{0.5f, 0.5f, 0.5f, 1.0f};
+    if (BubbleUI_Script* bubble = oBubble.Get(); bubble && titleArea)
+        bubble->BubbleAllUpdate(title.text, u"", engine::Vec2(0.0f), false);
+    else
+    {
+        engine::Rect rect;
+        engine::Object* area =
+            TaskUtils::CreateAreaUI("TitleArea", &GetObject(), headerAreaPosY, title.heightPc,
+                                    AppConfig::lessonScreenTitleWidthPc, rect, -300.0f, false);
+        titleArea = area;
+        if (area)
+        {
+            const float p = PelluviaController::padding;
+            oBubble =
+                BubbleUI_Script::Create(title.text, {rect.width, rect.height}, "BubbleObjUI", area, -10.0f,
+                                        false, 0.0f, 0.0f, {p, p, p, 0.0f}, "", {1.0f, 1.0f, 1.0f, 0.0f},
+                                        titleColour, shadow, false, 7, lesson->subtitleColorHex);
+        }
+    }
+
+    HideLoadingIndicator(false);
+    OnEndAnimOfStart();
+    loaded = true;
+    StopCheckForTaskSetCo();
+    (void)world;
+}
+
+BubbleUI_Script* DisplayLessonScreen::TitleBubble() const
+{
+    return oBubble.Get();
+}
+
+engine::Object* DisplayLessonScreen::TitleArea() const
+{
+    return titleArea.Get();
+}
+
+ButtonS_UI* DisplayLessonScreen::RateButton() const
+{
+    return rateButton.Get();
+}
+
+engine::Object* DisplayLessonScreen::NotePanel() const
+{
+    return notePanel.Get();
+}
+
+ResultStar* DisplayLessonScreen::ResultStarWidget() const
+{
+    return rs.Get();
+}
+
+engine::Object* DisplayLessonScreen::LightBoom() const
+{
+    return pLightBoom.Get();
+}
+
+CustomParticles* DisplayLessonScreen::Emitter() const
+{
+    return pEmitter.Get();
+}
+
+LessonScoreStars* DisplayLessonScreen::GetLessonScoreStars() const
+{
+    // The transition screen's row is destroyed with its overlay, so its handle is the test.
+    return PelluviaController::IsNewNavi ? TransitionScreen::lessonScoreStars.Get() : lessonScoreStars.Get();
+}
+
+float DisplayLessonScreen::ShowLessonScoreStars()
+{
+    if (!Scene()) return 0.0f;
+    const float W = PelluviaController::ScreenWidth;
+    const float H = PelluviaController::ScreenHeight;
+    const bool clean = isResultScreen && AppConfig::lessonResultScreenClean;
+    if (!PelluviaController::IsNewNavi)
+    {
+        const float h = 0.2f * H;
+        const float y =
+            0.5f * h + (PelluviaController::NaviBarHeight() - 0.5f * H + PelluviaController::padding);
+        if (!lessonScoreStars)
+            lessonScoreStars = LessonScoreStars::CreateInstance(
+                &GetObject(), !isResultScreen, false,
+                Features::showBonusPanel && lesson && lesson->isOptionalTasks, {W, h}, {0.0f, y, -1.0f});
+        return y + 0.5f * h;
+    }
+
+    if (!prefTitleSpr)
+    {
+        engine::Object& band = GetWorld().CreateObject("GradientShading", &GetObject());
+        if (engine::LineRenderer* line = DrawingUtils::DrawLine(
+                band, {{0.0f, -0.25f * H, -1.0f}, {0.0f, -0.5f * H, -1.0f}},
+                std::vector<engine::Color>{{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.93f}}, W, W))
+            line->capVertices = 0;
+        prefTitleSpr = &band;
+    }
+    const float h = 0.11f * H;
+    float y =
+        0.5f * h + (PelluviaController::NaviBarHeight() - 0.5f * H + 0.5f * PelluviaController::padding);
+    const float z = clean ? 500.0f : -6.0f;
+    LessonScoreStars* row = TransitionScreen::lessonScoreStars.Get();
+    if (!row)
+    {
+        row =
+            LessonScoreStars::CreateInstance(&GetObject(), false, false, false, {0.98f * W, h}, {0.0f, y, z});
+        if (row) row->isFadeColor = false;
+        TransitionScreen::lessonScoreStars = row;
+    }
+    else
+    {
+        row->isFadeColor = false;
+        const float progress = lesson ? LessonResult::GetProgress(lesson->number) : 0.0f;
+        if (!clean && progress > ratingProgressLimit && !PelluviaController::disableRateLesson())
+            y += 0.9f * h;
+        row->RefreshStars(&GetObject(), {0.0f, y, z}, false);
+        row->ResetEffectsForStars();
+    }
+    if (clean && row) row->SetEnabled(false);
+    return y + 0.5f * h;
+}
+
+// ---- the information side ----
+
+void DisplayLessonScreen::InitInfo(float lessonProgress)
+{
+    const float W = PelluviaController::ScreenWidth;
+    const float H = PelluviaController::ScreenHeight;
+    if (engine::Object* star = starTrf.Get()) star->SetActive(false);
+    if (engine::Object* bg = starBg.Get()) bg->SetActive(false);
+    if (AudioControlBase* music = PelluviaController::backgroundAudio.Get())
+        if (const auto& source = music->audioSource()) source->DoFade(music->musicVolume_, 0.5f, {});
+    LessonScene* scene = Scene();
+    if (!scene) return;
+
+    const LessonScreenEvents::Player player = AskPlayer();
+    if (scene->isCreateNewResult)
+    {
+        scene->isCreateNewResult = false;
+        const int bonus = Settings::DeveloperMode() ? 500 : PelluviaController::additionalScoreOnOpenLesson;
+        if (!player.isReplay && Scores::currLangScores)
+        {
+            Scores::currLangScores->SetCurrentLangTotalAdditionalScore(
+                Scores::currLangScores->CurrentLangTotalAdditionalScore() + bonus);
+            if (DiamondScorePanel* diamonds = DiamondScorePanel::Instance()) diamonds->UpdateScore();
+        }
+        if (LessonResult* current = LessonResult::currentLessonResult.get())
+        {
+            current->additionalScoreOnStart = bonus;
+            current->additionalScoreOnReplay = player.lastAllAdditionalScore;
+        }
+    }
+
+    if (!player.naviBarExists) Dbg::LogWarning("_NavigationBar = null!!");
+    TaskScreenEvents::naviBarVisibleRequested.Raise(true);
+    StartRoutine(SetImage());
+
+    if (Settings::DeveloperMode())
+        if (IPelText* number = UTextCreate::CreateUiTextGO(&GetObject(), "lessonNum", false))
+        {
+            number->SetTextContainerSize({0.5f * W, 0.025f * H});
+            number->FontSize(40.0f, 10.0f);
+            number->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+            number->SetAlignment(3);
+            number->SetShadow({0.0f, 0.0f, 0.0f, 1.0f});
+            number->SetText(std::string_view("L# " + std::to_string(lesson->number)));
+            if (auto* component = dynamic_cast<engine::Component*>(number))
+                component->GetObject().SetLocalPosition(
+                    {0.25f * W - 0.5f * W + 0.2f * PelluviaController::padding,
+                     0.0125f * H + PelluviaController::NaviBarHeight() - 0.5f * H -
+                         0.3f * PelluviaController::padding,
+                     -0.2f * PelluviaController::padding});
+        }
+
+    if (PlatformAPIs::isOutputVolumeTooLow() && !PelluviaController::isVolumeTooLowWasShown)
+    {
+        MessageBox::Show(Localization::Translate("VolumeTooLow"), "", 0, "", false);
+        PelluviaController::isVolumeTooLowWasShown = true;
+    }
+
+    if (lesson->ForceShowBibleTextId() >= 0) autoShowBiblePanel = true;
+    BibleHintPanel::DestroyInstance();
+    if (!PelluviaController::IsDisableBiblePanel)
+        AddBibleHintPanel(true, autoShowBiblePanel, autoShowBiblePanel);
+
+    if (HandHelper::IsInAutoTest() && LessonResult::IsDoneOrEmpty(lesson->number))
+        LessonScreenEvents::pointAtHomeRequested.Raise(0.3f);
+
+    if (lessonProgress > ratingProgressLimit && !PelluviaController::disableRateLesson())
+        AddRatingButton(false);
+
+    const auto* tasks = lesson->tasks ? &*lesson->tasks : nullptr;
+    const int visibleCount = static_cast<int>(Task::GetTaskHasStarIdxs(tasks, false).size());
+    const int allCount = static_cast<int>(Task::GetTaskHasStarIdxs(tasks, true).size());
+    if (visibleCount < allCount && !lesson->showCantReadHiddenTasks) BuildHiddenTasksNote(visibleCount);
+}
+
+void DisplayLessonScreen::BuildHiddenTasksNote(int visibleCount)
+{
+    const float W = PelluviaController::ScreenWidth;
+    const float p = PelluviaController::padding;
+    PelSprite* panel = PelSprite::CreateSpriteFromCollection(
+        "notePanel", &GetObject(), {0.85f * W, 60.0f}, "ButtonIconCollection",
+        PelluviaController::IsNewNavi ? "button2" : "circleR40", false, false, 0.5f, 0.6f,
+        engine::Anchor::UpperCenter);
+    if (!panel) return;
+    panel->SetColor(
+        Theme(PelluviaController::IsNewNavi ? PelluviaColors::ShadeWhite : PelluviaColors::BlackTransp));
+    notePanel = &panel->GetObject();
+    float height = 60.0f;
+    if (IPelText* note = UTextCreate::CreateUiTextGO(&panel->GetObject(), "note", false))
+    {
+        note->SetTextContainerSize({0.8f * W, 60.0f});
+        note->FontSize(28.0f, 24.0f);
+        note->SetColor(
+            Theme(PelluviaController::IsNewNavi ? PelluviaColors::TextDefault : PelluviaColors::TextInverse));
+        note->SetText(
+            std::string_view(Localization::Translate(visibleCount >= 1 ? "SomeTasksHidden" : "NoTasks")));
+        const float preferred = note->PreferredHeight();
+        if (auto* component = dynamic_cast<engine::Component*>(note))
+            component->GetObject().SetLocalPosition({0.0f, -0.5f * preferred - p, -1.0f});
+        height = preferred + 2.0f * p;
+    }
+    panel->SetSize({0.85f * W, height});
+    if (ButtonS_UI* button = ButtonS_UI::CreateButtonS(
+            &panel->GetObject(), 0.0f, -20.0f - height, -1.0f, ButtonTypes::NoIcon, 270.0f, 40.0f,
+            ButtonColors::Yellow, Localization::Translate("ShowHiddenTasks"), 0.0f, 45.0f))
+        button->SubscribeOnButtonClick(*this, [this](int) { OnShowHiddenTasks(); });
+    height += p + 40.0f;
+    panel->SetSize({0.85f * W, height});
+    float b = p;
+    if (LessonScoreStars* row = GetLessonScoreStars())
+    {
+        b += row->GetObject().LocalPosition().y;
+        if (visibleCount >= 1) b += row->Size().y;
+    }
+    if (visibleCount == 0) b += p;
+    panel->GetObject().SetLocalPosition({0.0f, b + 0.5f * height, -5.0f});
+}
+
+void DisplayLessonScreen::OnShowHiddenTasks()
+{
+    if (!lesson) return;
+    lesson->showCantReadHiddenTasks = true;
+    if (LessonScoreStars* row = GetLessonScoreStars()) TaskUtils::DestroyTrf(&row->GetObject());
+    LessonScreenEvents::lessonRebuildRequested.Raise();
+}
+
+engine::Routine DisplayLessonScreen::WaitForBackground()
+{
+    for (int frame = 0; frame < 200; ++frame)
+    {
+        if (BackgroundImageScript::IsInstance() && BackgroundImageScript::Instance().isBgTextureLoaded())
+            co_return;
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Routine DisplayLessonScreen::SetImage()
+{
+    const std::shared_ptr<Lesson> shown = lesson;
+    if (!shown) co_return;
+    if (shown->imagePath.empty() && shown->sharedBgImagePath.empty())
+        TaskScreenEvents::forwardTimerChanged.Raise(0.0f, true);
+    else
+    {
+        BackgroundImage picture;
+        picture.bgPath = shown->imagePath;
+        picture.fit = "best";
+        BackgroundImageScript::Instance().InitWithTask(picture, {0.0f, 0.0f, -1.0f}, nullptr, false);
+        co_await WaitForBackground();
+    }
+    if (!shown->voiceoverAudioPath.empty())
+    {
+        const engine::Handle<DisplayLessonScreen> self = this;
+        const std::string path = shown->audiosPath + shown->voiceoverAudioPath;
+        Storage::GetAudioSource(path,
+                                [self, path](std::unique_ptr<engine::AudioClip> clip)
+                                {
+                                    AudioControlBase* voice = PelluviaController::voiceOverAudio.Get();
+                                    if (!self || !clip || !voice) return;
+                                    auto source = std::make_shared<StreamingAudioSourceInterop>(
+                                        path, voice->GetObject(), false);
+                                    source->SetClip(std::move(clip));
+                                    if (AudioSoundControl* sound = PelluviaController::soundControl.Get();
+                                        sound && sound->voiceGroup)
+                                        source->SetOutputGroup(*sound->voiceGroup);
+                                    voice->SetAudioSource(std::move(source));
+                                });
+    }
+}
+
+void DisplayLessonScreen::AddRatingButton(bool resultSide)
+{
+    LessonScoreStars* row = GetLessonScoreStars();
+    if (!row) return;
+    const float h = row->Size().y;
+    const bool wide = resultSide && AppConfig::flavor == AppConfig::Flavor::Tovenka;
+    const float y = wide ? 0.0f : row->GetObject().LocalPosition().y;
+    ButtonS_UI* button = ButtonS_UI::CreateButtonS(
+        &GetObject(), 0.0f, y, -10.0f, ButtonTypes::Heart, wide ? 240.0f : 70.0f, 70.0f, ButtonColors::Yellow,
+        wide ? std::string("Rate a lesson") : std::string(), 12.0f, 45.0f);
+    if (!button) return;
+    rateButton = button;
+    if (!wide && PelluviaController::IsNewNavi)
+    {
+        button->SetBorderColor(Theme(PelluviaColors::Brown));
+        if (auto* icon = button->IconSprite())
+        {
+            icon->color = Theme(PelluviaColors::Brown);
+            icon->GetObject().SetLocalEulerAngles({0.0f, 0.0f, 6.0f});
+        }
+        if (auto* body = button->ButtonSprite()) body->color = Theme(PelluviaColors::TaskDone);
+    }
+    button->SetEnabled(false);
+    button->GetObject().SetLocalScale(engine::Vec3(PelluviaController::nearZeroVector));
+    engine::Object& rowObject = row->GetObject();
+    const engine::Handle<ButtonS_UI> pending = button;
+    const engine::Handle<DisplayLessonScreen> self = this;
+    Tweens(rowObject)
+        .LocalMoveY(rowObject, rowObject.LocalPosition().y + 0.9f * h, 0.3f)
+        .SetEase(engine::Ease::OutSine)
+        .OnComplete(
+            [pending, self]
+            {
+                ButtonS_UI* shown = pending.Get();
+                if (!shown) return;
+                Tweens(shown->GetObject())
+                    .Scale(shown->GetObject(), 1.0f, 0.4f)
+                    .SetEase(engine::Ease::OutBounce)
+                    .OnComplete(
+                        [pending, self]
+                        {
+                            ButtonS_UI* ready = pending.Get();
+                            if (!ready || !self) return;
+                            ready->SetEnabled(true);
+                            ready->SubscribeOnButtonClick(
+                                *self.Get(), [](int) { LessonScreenEvents::rateLessonRequested.Raise(); });
+                        });
+            });
+}
+
+void DisplayLessonScreen::PollPictureTap()
+{
+    const bool pressed = InputS::GetMouseButtonDown(0);
+    const bool released = InputS::GetMouseButtonUp(0);
+    if (!pressed && !released) return;
+    const engine::Camera* camera = PelluviaController::mainCamera.Get();
+    if (!camera) return;
+    const engine::Ray ray = camera->ScreenPointToRay({posMouse.x, posMouse.y});
+    const auto* physics = GetWorld().GetSystem<engine::Physics>();
+    const std::optional<engine::RaycastHit> hit =
+        physics ? physics->Raycast(ray, PelluviaController::RayDistance) : std::nullopt;
+    const bool onPicture = hit && hit->object && hit->object->Name() == "background";
+    if (pressed)
+    {
+        isDown = onPicture;
+        return;
+    }
+    if (onPicture && isDown)
+    {
+        isDown = false;
+        TaskScreenEvents::goForwardRequested.Raise(false);
+    }
+}
+
+// ---- the result side ----
+
+void DisplayLessonScreen::InitResultScreen(float lessonProgress)
+{
+    LessonResult* current = LessonResult::currentLessonResult.get();
+    askRaring = !AppConfig::askRatingOnlyOnce || (current && current->ratingAskedCount < 1);
+    if (!PelluviaController::IsNewNavi)
+        if (engine::Object* star = starTrf.Get())
+        {
+            starSprite = star->GetComponent<engine::SlicedSprite>();
+            if (IPelText* number = UTextCreate::CreateUiTextGO(star, "Title", true))
+            {
+                const engine::Vec2 size = starSprite ? starSprite->Size() : engine::Vec2{100.0f, 100.0f};
+                number->SetTextContainerSize(0.6f * size);
+                number->FontSize(80.0f, 30.0f);
+                number->SetColor(Theme(PelluviaColors::Black));
+                if (auto* component = dynamic_cast<engine::Component*>(number))
+                {
+                    component->GetObject().SetLocalPosition({0.0f, -PelluviaController::padding, -1.0f});
+                    starTextObj = &component->GetObject();
+                }
+            }
+        }
+    lesson->currentTaskIdx = resultScreenTaskIdx;
+    if (lesson->title.empty())
+        Dbg::LogDevWarning("No Lesson title text!", "not exist title", "DisplayLesson", true);
+
+    isDone = LessonResult::IsDoneOrEmpty(lesson->number);
+    const int score = current ? current->score : 0;
+    const int additionalScore = current ? current->additionalScore : 0;
+    AppRoot::session.lastFinishedLesson = lesson->number;
+    AppRoot::LessonFinished(lesson->number, lesson->language);
+
+    const float progress = LessonResult::GetProgress(lesson->number);
+    Dbg::LogDebug("Overall progress = " + Fixed(LessonResult::GetProgressForRegularLessons(), 1), Dbg::Cyan);
+    const bool finishedNow =
+        progress >= finishedProgress && AppRoot::LessonDoneMost(lesson->number, lesson->language);
+    const bool doneNow = isDone && AppRoot::LessonDone(lesson->number, lesson->language);
+    const LessonScreenEvents::Player player = AskPlayer();
+    const float timeOnLesson = static_cast<float>(GetWorld().GetTime().time - player.lessonStartTime);
+
+    AppRoot::SendEvent("endLesson", EndLessonProperties(*lesson, timeOnLesson, score, isDone, finishedNow,
+                                                        doneNow, progress, additionalScore));
+
+    LessonResult::ReportResultsToAnalytics(lesson.get());
+    TaskScreenEvents::naviBarVisibleRequested.Raise(true);
+    StartRoutine(SetImageResult());
+    if (!PelluviaController::IsNewNavi)
+    {
+        // The old style's star starts invisible, silver, showing 0.
+        if (IPelText* number = StarText())
+        {
+            number->SetText(std::string_view("0"));
+            number->SetCanvasOverrideSorting(true);
+            textColor = textColorDef = number->Color();
+        }
+        if (engine::Object* bg = starBg.Get()) starBgSprite = bg->GetComponent<engine::SlicedSprite>();
+        if (engine::SlicedSprite* sprite = starSprite.Get())
+        {
+            starColor = starColorDef = sprite->color;
+            sprite->SetSprite(std::string_view("result-star-silver"));
+        }
+        if (engine::SlicedSprite* sprite = starBgSprite.Get()) starBgColor = starBgColorDef = sprite->color;
+        starColor.a = starBgColor.a = textColor.a = 0.0f;
+        ApplyStarColours();
+    }
+    StartRoutine(SendLessonResult());
+
+    if (PelluviaController::disableRateLesson() || !askRaring)
+    {
+        if (AppConfig::bonusTasks) LessonScreenEvents::bonusMenuRequested.Raise();
+    }
+    else
+    {
+        const float limit = AppConfig::flavor == AppConfig::Flavor::Tovenka ? -1.0f : ratingProgressLimit;
+        if (lessonProgress > limit) AddRatingButton(true);
+    }
+}
+
+engine::Routine DisplayLessonScreen::SetImageResult()
+{
+    const std::shared_ptr<Lesson> shown = lesson;
+    if (!shown) co_return;
+    BackgroundImage picture;
+    picture.bgPath = shown->imagePath;
+    picture.fit = "best";
+    BackgroundImageScript::Instance().InitWithTask(picture, {0.0f, 0.0f, -1.0f}, nullptr, false);
+    co_await WaitForBackground();
+    PelluviaController::UnloadHomeBackground();
+}
+
+engine::Routine DisplayLessonScreen::SendLessonResult()
+{
+    const std::string email = Settings::GetString(LessonResultMail::addressPreference, "");
+    if (email.empty() || !LessonResult::currentLessonResult)
+        co_await engine::WaitSeconds(0.1f);
+    else
+        co_await LessonResultMail::Send(mailOutcome);
+    mailDone = true;
+    FreeUnusedAssets(GetWorld());
+}
+
+void DisplayLessonScreen::StartEffects()
+{
+    if (isDone)
+    {
+        if (!AppConfig::lessonResultScreenClean)
+        {
+            if (engine::Object* boom = pLightBoom.Get()) boom->SetActive(true);
+            if (CustomParticles* emitter = pEmitter.Get()) emitter->Play();
+            if (!PelluviaController::IsNewNavi)
+                if (engine::SlicedSprite* sprite = starSprite.Get())
+                    sprite->SetSprite(std::string_view("result-star-gold"));
+        }
+        if (AudioSoundControl* sound = PelluviaController::soundControl.Get();
+            sound && sound->lessonSuccessLoop)
+            sound->PlayNewAudio(sound->lessonSuccessLoop, 0.4f, false, &GetObject());
+        if (AudioControlBase* music = PelluviaController::backgroundAudio.Get())
+            if (const auto& source = music->audioSource()) source->DoFade(0.01f, 0.5f, {});
+    }
+    if (!AppConfig::lessonResultScreenClean) effectsCo = StartRoutine(IeStartEffects(isDone));
+}
+
+engine::Routine DisplayLessonScreen::IeStartEffects(bool done)
+{
+    if (engine::ParticleEmitter* glow = pGlow.Get())
+    {
+        color1 = glow->startColor;
+        glow->emissionEnabled = false;
+    }
+    LessonScoreStars* row = GetLessonScoreStars();
+    if (!row) co_return;
+    std::vector<engine::Object*> items = row->GetStarsObjWithScore();
+    if (items.empty()) co_await engine::NextFrame();
+    row = GetLessonScoreStars();
+    items = row ? row->GetStarsObjWithScore() : std::vector<engine::Object*>{};
+    lstStarsWithScore.clear();
+    for (engine::Object* item : items)
+        lstStarsWithScore.emplace_back(item);
+    countStarsWithScore = static_cast<int>(items.size());
+    if (countStarsWithScore == 0)
+    {
+        co_await engine::NextFrame();
+        if (Settings::AutoTest())
+        {
+            co_await engine::WaitSeconds(2.0f);
+            starAnimHelperCo = StartRoutine(StarAnimHelper());
+        }
+        co_return;
+    }
+    if (!PelluviaController::IsNewNavi)
+    {
+        starScaleDef = 0.4f;
+        if (engine::Object* star = starTrf.Get()) star->SetLocalScale(engine::Vec3{starScaleDef});
+        StartRoutine(FadeInOutStar(0.5f, true));
+        float wait = stepFillingTime * static_cast<float>(countStarsWithScore);
+        if (done)
+        {
+            StartRoutine(FadeInOutEffect(0.5f, true));
+            wait = std::max(wait, 6.0f);
+        }
+        else
+            wait += 0.5f;
+        co_await engine::WaitSeconds(wait);
+        if (done) StartRoutine(FadeInOutEffect(1.0f, false));
+        co_await engine::WaitSeconds(2.0f);
+        StartRoutine(FadeInOutStar(1.0f, false));
+        co_return;
+    }
+    if (!rs) co_return;
+    int points = 0;
+    co_await engine::WaitSeconds(0.35f);
+    const int total = row ? std::max(1, row->scoreStarsCount()) : 1;
+    for (int i = 0; i < countStarsWithScore; ++i)
+    {
+        if (engine::Object* item = lstStarsWithScore[static_cast<std::size_t>(i)].Get())
+            if (const ItemAnim* anim = item->GetComponent<ItemAnim>()) points += anim->itemScore;
+        if (ResultStar* star = rs.Get())
+        {
+            star->SetScore(points);
+            star->SetFill(static_cast<float>(i + 1) / static_cast<float>(total));
+        }
+        co_await engine::WaitSeconds(0.35f);
+    }
+    co_await engine::WaitSeconds(1.5f);
+    ResultStar* star = rs.Get();
+    if (!star) co_return;
+    engine::Object& starObject = star->GetObject();
+    engine::TweenManager& tweens = Tweens(starObject);
+    if (star->Fill() != 1.0f)
+    {
+        tweens.Scale(starObject, engine::Vec3(PelluviaController::nearZeroVector), 0.35f)
+            .SetEase(engine::Ease::InSine);
+        co_return;
+    }
+    const engine::Handle<CustomParticles> emitter = pEmitter;
+    tweens.Sequence(starObject)
+        .Append(tweens.MoveX(starObject, -100.0f, 0.2f).SetEase(engine::Ease::OutSine))
+        .Insert(0.2f,
+                tweens.MoveX(starObject, PelluviaController::ScreenWidth, 0.4f).SetEase(engine::Ease::InSine))
+        .OnComplete(
+            [emitter]
+            {
+                if (CustomParticles* particles = emitter.Get()) particles->Stop();
+            });
+}
+
+IPelText* DisplayLessonScreen::StarText() const
+{
+    engine::Object* text = starTextObj.Get();
+    return text ? text->GetComponent<IPelText>() : nullptr;
+}
+
+void DisplayLessonScreen::ApplyStarColours()
+{
+    if (engine::SlicedSprite* sprite = starSprite.Get()) sprite->color = starColor;
+    if (engine::SlicedSprite* sprite = starBgSprite.Get()) sprite->color = starBgColor;
+    if (IPelText* number = StarText()) number->SetColor(textColor);
+}
+
+engine::Routine DisplayLessonScreen::FadeInOutStar(float ftime, bool isFadeIn)
+{
+    const int steps = std::max(1, static_cast<int>(ftime / 0.04f));
+    if (isFadeIn)
+        starColor.a = starBgColor.a = textColor.a = 0.0f;
+    else
+    {
+        starColor = starColorDef;
+        starBgColor = starBgColorDef;
+        textColor = textColorDef;
+        if (CustomParticles* emitter = pEmitter.Get()) emitter->Stop();
+    }
+    const float sign = isFadeIn ? 1.0f : -1.0f;
+    for (int i = 0; i < steps; ++i)
+    {
+        starColor.a += sign * starColorDef.a / static_cast<float>(steps);
+        starBgColor.a += sign * starBgColorDef.a / static_cast<float>(steps);
+        textColor.a += sign * textColorDef.a / static_cast<float>(steps);
+        ApplyStarColours();
+        co_await engine::WaitSeconds(0.04f);
+    }
+    if (isFadeIn)
+    {
+        starColor = starColorDef;
+        starBgColor = starBgColorDef;
+        textColor = textColorDef;
+        ApplyStarColours();
+        StartRoutine(StarFillingEffect());
+    }
+    else
+    {
+        starColor.a = starBgColor.a = textColor.a = 0.0f;
+        ApplyStarColours();
+    }
+}
+
+engine::Routine DisplayLessonScreen::StarFillingEffect()
+{
+    const int n = countStarsWithScore;
+    engine::Object* star = starTrf.Get();
+    if (n > 0 && star)
+    {
+        const float scaleStep = (1.0f - starScaleDef) / static_cast<float>(n);
+        const float colorStep = 0.7f / static_cast<float>(n);
+        const float scaleR = 0.25f * scaleStep;
+        float saturation = 0.0f;
+        int points = 0;
+        for (int i = 0; i < n; ++i)
+        {
+            engine::Object* item = lstStarsWithScore[static_cast<std::size_t>(i)].Get();
+            star = starTrf.Get();
+            if (!star) co_return;
+            if (item)
+            {
+                // A copy of the row's star flies into the big one and goes on arrival.
+                engine::Object& fly = GetWorld().Instantiate(*item, &GetObject());
+                fly.SetName("starFly");
+                const engine::Vec3 from = item->Position();
+                fly.SetPosition({from.x, from.y, -400.0f});
+                const engine::Vec3 to = star->LocalPosition();
+                const engine::Handle<engine::Object> flying = &fly;
+                Tweens(fly)
+                    .LocalMove(fly, {to.x, to.y, fly.LocalPosition().z}, 0.43f * stepFillingTime)
+                    .SetEase(engine::Ease::Linear)
+                    .OnComplete(
+                        [flying]
+                        {
+                            if (engine::Object* arrived = flying.Get()) TaskUtils::DestroyTrf(arrived);
+                        });
+            }
+            const float target = starScaleDef + scaleStep * static_cast<float>(i + 1);
+            const engine::Handle<engine::Object> big = star;
+            Tweens(*star)
+                .Scale(*star, target, 0.57f * stepFillingTime)
+                .SetEase(engine::Ease::InQuart)
+                .OnComplete(
+                    [big, target, scaleR]
+                    {
+                        if (engine::Object* s = big.Get()) Tweens(*s).Scale(*s, target - scaleR, 0.1f);
+                    });
+            co_await engine::WaitSeconds(0.71f * stepFillingTime);
+            if (item)
+                if (const ItemAnim* anim = item->GetComponent<ItemAnim>()) points += anim->itemScore;
+            if (IPelText* number = StarText()) number->SetText(std::string_view(std::to_string(points)));
+            saturation += colorStep;
+            if (!isDone)
+            {
+                const engine::Color tint = ColorUtils::FromHsv(0.13333334f, saturation, 1.0f);
+                starColor = {tint.r, tint.g, tint.b, starColor.a};
+                ApplyStarColours();
+            }
+            co_await engine::WaitSeconds(0.28f * stepFillingTime);
+        }
+    }
+    if (isDone)
+    {
+        starColor = starColorDef;
+        ApplyStarColours();
+    }
+    starAnimHelperCo = StartRoutine(StarAnimHelper());
+}
+
+engine::Routine DisplayLessonScreen::FadeInOutEffect(float ftime, bool isFadeIn)
+{
+    engine::ParticleEmitter* glow = pGlow.Get();
+    if (!glow) co_return;
+    color1.a = isFadeIn ? 0.0f : 1.0f;
+    glow->startColor = color1;
+    glow->emissionEnabled = true;
+    if (!glow->IsPlaying()) glow->Play();
+    const int steps = std::max(1, static_cast<int>(ftime / 0.05f));
+    for (int i = 0; i < steps; ++i)
+    {
+        co_await engine::WaitSeconds(0.05f);
+        glow = pGlow.Get();
+        if (!glow) co_return;
+        color1.a += (isFadeIn ? 1.0f : -1.0f) / static_cast<float>(steps);
+        glow->startColor = color1;
+        if (!isFadeIn && color1.a < 0.01f) glow->emissionEnabled = false;
+    }
+}
+
+engine::Routine DisplayLessonScreen::StarAnimHelper()
+{
+    const LessonScreenEvents::Player player = AskPlayer();
+    const std::shared_ptr<Lesson> next =
+        lesson ? Lesson::GetNextAvailableLesson(lesson->index, false) : nullptr;
+    if (!next || (!player.fwdButtonEnabled && !next->WasDownloaded()))
+    {
+        LessonScreenEvents::pointAtHomeRequested.Raise(1.0f);
+        co_return;
+    }
+    co_await engine::WaitSeconds(0.1f);
+    bool ready = false;
+    for (int poll = 0; poll < 252; ++poll)
+    {
+        if (next->WasDownloaded())
+        {
+            ready = true;
+            break;
+        }
+        co_await engine::WaitSeconds(0.5f);
+    }
+    if (!ready)
+    {
+        LessonScreenEvents::pointAtHomeRequested.Raise(1.0f);
+        co_return;
+    }
+    LessonScreenEvents::fwdButtonEnableRequested.Raise(true);
+    co_await engine::WaitSeconds(0.1f);
+    const bool autoTest = Settings::AutoTest();
+    if ((lesson->isPart && !autoTest) || (autoTest && !Settings::AutoTestOnlyOneLesson()))
+    {
+        LessonScreenEvents::fwdButtonPingPongRequested.Raise();
+        const bool pendingUndone = !AskPlayer().notDoneTasksAutoTest.empty();
+        if (!(HandHelper::IsInAutoTest() && !LessonResult::IsDoneOrEmpty(lesson->number) && !pendingUndone))
+            TaskScreenEvents::pointAtForwardRequested.Raise(0.0f, false);
+    }
+}
+
+// ---- TaskScript ----
+
+void DisplayLessonScreen::RunTask(bool isNavigationEnable)
+{
+    TaskScript::RunTask(isNavigationEnable);
+    const LessonScreenEvents::Player player = AskPlayer();
+    if (!player.naviBarExists) return;
+    if (isResultScreen)
+    {
+        LessonScreenEvents::naviModeRequested.Raise(NaviMode::LResult);
+        StartEffects();
+    }
+    else
+    {
+        const LessonScoreStars* row = GetLessonScoreStars();
+        LessonScreenEvents::naviModeRequested.Raise(
+            row && row->scoreStarsCount() == 0 ? NaviMode::LInfo_NoTasks : NaviMode::LInfo);
+    }
+    LessonScreenEvents::naviPauseRequested.Raise(false);
+}
+
+void DisplayLessonScreen::RunAnimOnStart()
+{
+    TaskScript::RunAnimOnStart();
+    if (LessonScoreStars* row = GetLessonScoreStars()) row->SetPauseStar(false);
+}
+
+bool DisplayLessonScreen::AnimHelper()
+{
+    TaskScreenEvents::Scene scene;
+    TaskScreenEvents::sceneAsked.Raise(scene);
+    if (scene.devPanelShown || (Settings::AutoTest() && Settings::AutoTestOnlyOneLesson()))
+    {
+        if (HandHelper* hand = HandHelper::isGameObject()) hand->AnimHelperStop(false);
+        return false;
+    }
+    TaskScreenEvents::pointAtForwardRequested.Raise(0.0f, false);
+    return true;
+}
+
+void DisplayLessonScreen::OnLowMemory()
+{
+    Dbg::LogWarning("Low memory in LessonScene");
+    FreeUnusedAssets(GetWorld());
+}
+
+void DisplayLessonScreen::Start()
+{
+    // The screen has no task of its own, so the task base's waiting run (which waits for a set
+    // task) never runs it: it runs once on its first frame.
+    if (loaded && !selfStarted)
+    {
+        selfStarted = true;
+        RunTask(true);
+    }
+}
+
+void DisplayLessonScreen::Update()
+{
+    posMouse = InputS::mousePosition();
+    if (!loaded) return;
+    UpdateHelper(true);
+    if (!isResultScreen) PollPictureTap();
+}
+
+void DisplayLessonScreen::OnDestroy()
+{
+    if (engine::Object* root = PelluviaController::objectsTrf.Get())
+        if (engine::Object* bonus = root->FindDeep("Bonus Menu")) TaskUtils::DestroyTrf(bonus);
+}
+
+} // namespace pelluvia

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "platform/AnalyticsClient.h"
+#include "player/LessonResultMail.h"
+#include "tasks/framework/TaskScript.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineHandle.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Object;
+class ParticleEmitter;
+class SlicedSprite;
+} // namespace engine
+
+namespace pelluvia
+{
+
+class BubbleUI_Script;
+class ButtonS_UI;
+class CustomParticles;
+class IPelText;
+class Lesson;
+class LessonScoreStars;
+class ResultStar;
+
+// The screen the lesson scene shows before the first task of a lesson (the information side)
+// and after the last one (the result side); a flag given at creation chooses the side. The
+// lesson scene treats it like a task screen: it is started through RunTaskSafe and destroyed
+// when another screen or task is shown.
+//
+// Information side: the lesson picture (the shared background; a tap on it starts the lesson),
+// the title bubble with the subtitle, the row of the lesson's task stars, the note about tasks
+// hidden in can't-read mode with its button that rebuilds the scene, the rating button above
+// 75 % progress, and the lesson voice-over. Result side: the "endLesson" analytics event, the
+// e-mail of the result (LessonResultMail), the result star filling with the stars of the row
+// and leaving, the glow and star particles, and the hand pointing at the way on.
+//
+// The screen owns everything under its object "LessonScreen"; in the new navigation style the
+// star row belongs to the transition screen and only hangs under this screen while it shows.
+// Sizes are scene units of PelluviaController::ScreenWidth/ScreenHeight (W, H); p the padding
+// unit. Main thread only.
+class DisplayLessonScreen final : public TaskScript
+{
+public:
+    // The lesson's progress above which the rating button is offered.
+    static constexpr float ratingProgressLimit = 75.0f;
+    // The task index that stands for the result screen in the lesson's task cursor.
+    static constexpr int resultScreenTaskIdx = 100000;
+    // Progress from which a finish counts as "finishedNow".
+    static constexpr float finishedProgress = 67.0f;
+
+    // Builds the information or result screen when the lesson scene asks for it
+    // (LessonPlayerEvents::lessonScreenBuildAsked), for as long as `owner` lives.
+    static void Connect(const engine::Instance& owner);
+    // A new "LessonScreen" under parentTrf at local zero with this component, set up for the
+    // side; null without a world.
+    static DisplayLessonScreen* CreateInstance(engine::Object* parentTrf, bool isResultScreen);
+
+    // The common set-up of both sides.
+    void Init(bool isResultScreen);
+    // Builds or re-places the star row and returns the y of its top edge (0 without a scene).
+    float ShowLessonScoreStars();
+    void InitInfo(float lessonProgress);
+    void InitResultScreen(float lessonProgress);
+    // The heart button that opens the rating (wide in the Tovenka edition's result screen).
+    void AddRatingButton(bool isResultScreen);
+    void StartEffects();
+
+    // The star row the screen shows: in the new navigation style the transition screen's row
+    // (kept here when the screen has none), in the old style the screen's own.
+    LessonScoreStars* GetLessonScoreStars() const;
+
+    // The title bubble's text and the title area's height (percent of H) for a side.
+    struct TitleText
+    {
+        std::u16string text;
+        float heightPc = 14.0f;
+    };
+    static TitleText TitleFor(const Lesson& lesson, bool isResultScreen, bool isDone, bool askRating);
+    // The first catalogue lesson, in list order, that is an earlier version of `lesson`,
+    // downloaded (or any in developer mode) and scored at least 1 in the current language.
+    static std::shared_ptr<Lesson> PreviousVersionOf(const Lesson& lesson);
+    // The "endLesson" properties, in order.
+    static AnalyticsClient::Properties EndLessonProperties(const Lesson& lesson, float timeOnLesson,
+                                                           int score, bool isDone, bool finishedNow,
+                                                           bool doneNow, float progress, int additionalScore);
+
+    // ---- state read by the player and tests ----
+    bool IsResultScreen() const { return isResultScreen; }
+    bool IsDone() const { return isDone; }
+    bool AskRating() const { return askRaring; }
+    const std::shared_ptr<Lesson>& ShownLesson() const { return lesson; }
+    BubbleUI_Script* TitleBubble() const;
+    engine::Object* TitleArea() const;
+    ButtonS_UI* RateButton() const;
+    engine::Object* NotePanel() const;
+    ResultStar* ResultStarWidget() const;
+    engine::Object* LightBoom() const;
+    CustomParticles* Emitter() const;
+    float StarsAreaTopYpos() const { return starsAreaTopYpos; }
+    LessonResultMail::Outcome MailOutcome() const { return mailOutcome; }
+    bool IsMailDone() const { return mailDone; }
+    bool AreEffectsRunning() const { return effectsCo.IsRunning(); }
+    bool IsStarHelperRunning() const { return starAnimHelperCo.IsRunning(); }
+
+    // ---- TaskScript ----
+    void OnLowMemory() override;
+    void RunTask(bool isNavigationEnable = true) override;
+    void RunAnimOnStart() override;
+    bool AnimHelper() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void BuildTemplate();
+    void BuildHiddenTasksNote(int visibleCount);
+    void OnShowHiddenTasks();
+    void PollPictureTap();
+    engine::Routine SetImage();
+    engine::Routine SetImageResult();
+    engine::Routine SendLessonResult();
+    engine::Routine IeStartEffects(bool done);
+    // The old navigation style's result star: fades, its filling by the row's stars and the glow.
+    engine::Routine FadeInOutStar(float ftime, bool isFadeIn);
+    engine::Routine StarFillingEffect();
+    engine::Routine FadeInOutEffect(float ftime, bool isFadeIn);
+    void ApplyStarColours();
+    IPelText* StarText() const;
+    engine::Routine StarAnimHelper();
+    engine::Routine WaitForBackground();
+
+    std::shared_ptr<Lesson> lesson;
+    bool isResultScreen = false;
+    bool isDone = false;
+    bool askRaring = false;
+    bool isDown = false;
+    float headerAreaPosY = 0.0f;
+    float starsAreaTopYpos = 0.0f;
+    engine::Color color1{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Handle<engine::Object> pLightBoom;
+    engine::Handle<engine::ParticleEmitter> pGlow;
+    engine::Handle<CustomParticles> pEmitter;
+    engine::Handle<BubbleUI_Script> oBubble;
+    engine::Handle<engine::Object> starBg;
+    engine::Handle<engine::Object> starTrf;
+    engine::Handle<engine::SlicedSprite> starSprite;
+    engine::Handle<engine::SlicedSprite> starBgSprite;
+    engine::Handle<engine::Object> starTextObj;
+    engine::Color starColorDef{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color starBgColorDef{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color textColorDef{0.0f, 0.0f, 0.0f, 1.0f};
+    engine::Color starColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color starBgColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color textColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float starScaleDef = 0.4f;
+    float stepFillingTime = 0.36f;
+    engine::Handle<ResultStar> rs;
+    engine::Handle<engine::Object> titleArea;
+    engine::Handle<engine::Object> notePanel;
+    engine::Handle<engine::Object> prefTitleSpr;
+    engine::Handle<ButtonS_UI> rateButton;
+    engine::Handle<LessonScoreStars> lessonScoreStars;
+    std::vector<engine::Handle<engine::Object>> lstStarsWithScore;
+    int countStarsWithScore = 0;
+    LessonResultMail::Outcome mailOutcome = LessonResultMail::Outcome::NotSent;
+    bool mailDone = false;
+    bool selfStarted = false;
+    engine::RoutineHandle effectsCo;
+    engine::RoutineHandle starAnimHelperCo;
+};
+
+} // namespace pelluvia

@@ -1,0 +1,851 @@
+#include "player/LessonScoreStars.h"
+
+#include "app/AppConfig.h"
+#include "app/ColorUtils.h"
+#include "content/Lesson.h"
+#include "content/LessonResult.h"
+#include "content/TaskResult.h"
+#include "content/tasks/Task.h"
+#include "player/LessonScene.h"
+#include "player/LessonScreenEvents.h"
+#include "settings/Settings.h"
+#include "tasks/framework/BibleHintPanel.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "ui/ButtonS.h"
+#include "ui/DialogM.h"
+#include "ui/DrawingUtils.h"
+#include "ui/IPelText.h"
+#include "ui/InputS.h"
+#include "ui/ItemAnim.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+constexpr std::string_view markerCollectionLine = "ButtonIconCollection";
+constexpr std::string_view markerSpriteLine = "128x128_circle";
+constexpr std::string_view markerCollectionStar = "Icon1Collection";
+
+engine::Color Theme(PelluviaColors role)
+{
+    const auto found = ColorUtils::pelluviaColors.find(role);
+    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+engine::TweenManager& Tweens(engine::Object& object)
+{
+    return object.GetWorld().GetOrAddSystem<engine::TweenManager>();
+}
+
+void Tint(engine::Object& object, const engine::Color& colour)
+{
+    if (auto* sprite = object.GetComponent<engine::SlicedSprite>()) sprite->color = colour;
+}
+
+void SetMarkerSprite(engine::Object& object, std::string_view name)
+{
+    if (auto* sprite = object.GetComponent<engine::SlicedSprite>()) sprite->SetSprite(name);
+}
+
+IPelText* TextOf(const engine::Object& marker)
+{
+    engine::Object* text = marker.FindChild("Text");
+    return text ? text->GetComponent<IPelText>() : nullptr;
+}
+
+engine::Vec2 SpriteSize(const engine::Object& object)
+{
+    if (const auto* sprite = object.GetComponent<engine::SlicedSprite>()) return sprite->Size();
+    return {0.0f, 0.0f};
+}
+
+engine::Vec2 ColliderSize(const engine::Object& object)
+{
+    if (const auto* box = object.GetComponent<engine::BoxCollider>()) return {box->size.x, box->size.y};
+    return {0.0f, 0.0f};
+}
+
+} // namespace
+
+// ---- pure rules ----
+
+float LessonScoreStars::LessIfTest(float x)
+{
+    if (Settings::AutoTest() && Settings::AccelerateTest()) return std::max(0.12f, 0.24f * x);
+    return x;
+}
+
+LessonScoreStars::MarkerStatus LessonScoreStars::StatusFor(bool hasResult, bool resultDone, int points,
+                                                           bool firstMarker, bool prevMarkerDone)
+{
+    MarkerStatus status;
+    if (hasResult && resultDone)
+    {
+        status.sprite = iconGold;
+        status.color = PelluviaColors::TaskDone;
+        status.iconBrown = true;
+        status.text = std::to_string(points);
+        status.isMarked = true;
+        status.itemScore = points;
+        status.listed = true;
+        status.completeTweens = true;
+    }
+    else if (hasResult)
+    {
+        status.sprite = iconGray;
+        status.text = "0";
+        status.completeTweens = true;
+    }
+    else if (firstMarker)
+    {
+        status.sprite = iconGray;
+        status.color = PelluviaColors::TaskHighlight;
+        status.text = "0";
+    }
+    else if (prevMarkerDone)
+        status.sprite = iconGray;
+    else
+    {
+        status.sprite = iconFrame;
+        status.isSelected = false;
+    }
+    return status;
+}
+
+engine::Vec2 LessonScoreStars::GridShape(int n, bool lineStyle, engine::Vec2 areaSize, engine::Vec2 refSize,
+                                         float safeAspect)
+{
+    const int e = n + n % 2;
+    const engine::Vec2 optimal = TaskUtils::GetOptimalColRowCount(areaSize, refSize, e);
+    int c = static_cast<int>(optimal.x);
+    int r = static_cast<int>(optimal.y);
+    if (lineStyle)
+    {
+        const int limit = safeAspect > 0.55f ? 12 : 10;
+        if (e > limit && r >= 1)
+            c = e / r + e % r;
+        else
+        {
+            c = e;
+            r = 1;
+        }
+    }
+    else if (e <= 2)
+    {
+        c = 1;
+        r = 2;
+    }
+    return {static_cast<float>(c), static_cast<float>(r)};
+}
+
+std::vector<std::pair<float, int>> LessonScoreStars::GradientKeys(int startFromIdx, int count)
+{
+    std::vector<std::pair<float, int>> keys;
+    if (count < 1) return keys;
+    const int k = std::clamp(count, 1, 8);
+    const int step = count / k;
+    for (int j = 0; j < k; ++j)
+        keys.emplace_back(static_cast<float>(j * step) / static_cast<float>(count), startFromIdx + step * j);
+    return keys;
+}
+
+// ---- creation ----
+
+LessonScoreStars* LessonScoreStars::CreateInstance(engine::Object* parentTrf, bool isDisplayLessonInfo,
+                                                   bool pause, bool, engine::Vec2 starsAreaSize,
+                                                   engine::Vec3 localPos)
+{
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    engine::Object& object = world->CreateObject("LessonScoreStars", parentTrf);
+    object.SetLocalPosition(localPos);
+    LessonScoreStars& row = object.AddComponent<LessonScoreStars>();
+    engine::Vec2 size = starsAreaSize;
+    if (starsWoScoresStyle) size.x *= 0.93f;
+    row.CreateObj(pause, size);
+    row.isDisplayLessonInfo = isDisplayLessonInfo;
+    return &row;
+}
+
+void LessonScoreStars::CreateObj(bool pause, engine::Vec2 size)
+{
+    jumpingToTask = false;
+    isLoaded = false;
+    const LessonScene* scene = _LessonScene.Get();
+    lesson = scene ? scene->lesson : nullptr;
+    if (jumpToTaskId > 0 && (!lesson || lesson->GetTaskIdxByTaskId(jumpToTaskId) == -1)) jumpToTaskId = 0;
+
+    engine::World& world = GetWorld();
+    engine::Object& holder = world.CreateObject("oScoreStars", &GetObject());
+    scoreResults = &holder;
+    tasksHasStars = lesson && lesson->tasks
+                        ? Task::GetTaskHasStarIdxs(&*lesson->tasks, lesson->showCantReadHiddenTasks)
+                        : std::vector<int>{};
+    if (tasksHasStars.empty()) return;
+
+    const bool lineStyle = starsWoScoresStyle;
+    engine::Object* area =
+        TaskUtils::CreateSpriteFromCollection("scoreStarsArea", &GetObject(), size, markerCollectionLine,
+                                              lineStyle ? "panelCircle" : "circleR40", 0.0f, 4, false, false);
+    if (!area) return;
+    area->SetLocalPosition({0.0f, 0.0f, 0.0f});
+    Tint(*area, {1.0f, 1.0f, 1.0f, 0.0f});
+    // The grid is laid into the area's collider; it catches no taps.
+    auto* areaBox = area->GetComponent<engine::BoxCollider>();
+    if (!areaBox) areaBox = &area->AddComponent<engine::BoxCollider>();
+    areaBox->size = {size.x, size.y, 0.0f};
+    areaBox->SetEnabled(false);
+    _size = size;
+
+    const float W = ScreenWidth;
+    const float H = ScreenHeight;
+    const float aspect = safeAspect > 0.0f ? safeAspect : 1.0f;
+    const engine::Vec2 refSize{0.44f / aspect * W / 100.0f * (lineStyle ? 15.0f : 8.0f),
+                               H / 100.0f * (lineStyle ? 10.0f : 3.0f)};
+    const int n = static_cast<int>(tasksHasStars.size());
+    const engine::Vec2 shape = GridShape(n, lineStyle, ColliderSize(*area), refSize, aspect);
+
+    engine::Object* templ = nullptr;
+    if (lineStyle)
+    {
+        templ = TaskUtils::CreateSpriteFromCollection("TaskLineNavigationItem", nullptr, {100.0f, 100.0f},
+                                                      markerCollectionLine, markerSpriteLine, 0.0f, 4, false,
+                                                      false);
+        if (templ)
+            if (engine::Object* icon = TaskUtils::CreateSpriteFromCollection(
+                    "icon", templ, {60.0f, 60.0f}, markerCollectionLine, "starIcon", 0.0f, 4, false, false))
+            {
+                icon->SetLocalPosition({0.0f, 0.0f, -0.2f});
+                Tint(*icon, {1.0f, 1.0f, 1.0f, 0.0f});
+            }
+        engine::Object* sel = TaskUtils::CreateCustomPanel(&GetObject(), {0.0f, 0.0f, 0.0f}, {100.0f, 100.0f},
+                                                           "128x128_circle");
+        if (sel)
+        {
+            sel->SetName("Selector");
+            Tint(*sel, Theme(PelluviaColors::TaskUncovered));
+            sel->SetLocalScale(engine::Vec3(nearZeroVector));
+            selector = sel;
+        }
+    }
+    else
+    {
+        templ = TaskUtils::CreateSpriteFromCollection("Icon1Collection", nullptr, {100.0f, 100.0f},
+                                                      markerCollectionStar, iconGray, 0.0f, 4, false, false);
+        if (templ)
+            if (engine::Object* outline = TaskUtils::CreateSpriteFromCollection(
+                    "Outline", templ, {100.0f, 100.0f}, markerCollectionStar, iconFrame, 0.0f, 4, false,
+                    false))
+                outline->SetLocalPosition({0.0f, 0.0f, -1.0f});
+    }
+    if (!templ) return;
+    prefScoreStar = templ;
+
+    const std::vector<engine::Object*> made = TaskUtils::CreatePrefabsInArea(
+        *templ, nullptr, *area, n, static_cast<int>(shape.x), static_cast<int>(shape.y), refSize, 0.0f, false,
+        engine::Vec3{0.0f}, static_cast<int>(TaskUtils::Anchor::MiddleCenter), false, true);
+    for (std::size_t i = 0; i < made.size(); ++i)
+    {
+        engine::Object& marker = *made[i];
+        ButtonS& button = marker.AddComponent<ButtonS>();
+        button.SetId(static_cast<int>(i));
+        button.SetScaleDef(marker.LocalScale().y);
+        button.SubscribeOnButtonClick(*this, [this](int id) { OnScoreStarClick(id); });
+        scoreStars.emplace_back(&marker);
+    }
+    area->SetParent(&holder, false);
+    area->SetLocalPosition({0.0f, 0.0f, 0.0f});
+
+    if (lineStyle && !made.empty()) BuildLineStyle(*area, LineWidthFor(n));
+    if (!lineStyle)
+    {
+        scaleOnSelect = 1.5f;
+        for (engine::Object* marker : made)
+            if (IPelText* text = UTextCreate::CreateUiTextGO(marker, "Text", false))
+            {
+                auto* textComponent = dynamic_cast<engine::Component*>(text);
+                if (textComponent) textComponent->GetObject().SetLocalPosition({0.0f, -1.0f, -1.0f});
+                text->SetTextContainerSize(0.65f * ColliderSize(*marker));
+                text->SetColor(Theme(PelluviaColors::TextDefault));
+                text->FontSize(30.0f, 4.0f);
+                text->SetAlignment(4);
+            }
+    }
+    SetPauseStar(pause);
+    SetScoreStar(tasksHasStars);
+    TaskUtils::DestroyTrf(templ);
+}
+
+void LessonScoreStars::BuildLineStyle(engine::Object& area, float w)
+{
+    engine::Object* first = MarkerAt(0);
+    if (!first) return;
+    if (engine::Object* sel = selector.Get())
+        if (auto* sprite = sel->GetComponent<engine::SlicedSprite>())
+            sprite->dimensions = 2.0f * SpriteSize(*first);
+
+    int m = 0;
+    if (lesson)
+        for (int idx : tasksHasStars)
+            if (const Task* task = lesson->GetTaskByIndex(idx)) m = std::max(m, task->points);
+
+    const engine::Color uncovered = Theme(PelluviaColors::TaskUncovered);
+    for (std::size_t i = 0; i < scoreStars.size(); ++i)
+    {
+        engine::Object* marker = scoreStars[i].Get();
+        if (!marker) continue;
+        const Task* task = lesson ? lesson->GetTaskByIndex(tasksHasStars[i]) : nullptr;
+        if (engine::Object* icon = marker->FindChild("icon"))
+        {
+            if (task && task->isAnimatedStory)
+            {
+                SetMarkerSprite(*icon, "playIcon");
+                Tint(*icon, Theme(PelluviaColors::ThumbBorder));
+            }
+            else if (task && m > 0 && AppConfig::flavor != AppConfig::Flavor::Tovenka && task->points == m)
+            {
+                SetMarkerSprite(*icon, "starIcon");
+                Tint(*icon, Theme(PelluviaColors::ThumbBorder));
+                icon->SetLocalScale(0.5f * icon->LocalScale());
+            }
+            else
+                icon->SetActive(false);
+        }
+        DrawingUtils::DrawCircle(*marker, 0.5f * SpriteSize(*marker).x, uncovered, w);
+    }
+
+    // One line per row through the markers' centres; the last row's line is on the area itself.
+    std::vector<engine::Vec3> points;
+    int rowStart = 0;
+    int rowNumber = 0;
+    float rowY = 0.0f;
+    const auto closeRow = [&](engine::Object& holderOfLine, int endIdx)
+    {
+        engine::LineRenderer* line = DrawingUtils::DrawLine(holderOfLine, points, uncovered, w);
+        if (line) line->capVertices = 0;
+        rowInfo.push_back({rowStart, endIdx - rowStart, line});
+    };
+    for (std::size_t i = 0; i < scoreStars.size(); ++i)
+    {
+        engine::Object* marker = scoreStars[i].Get();
+        if (!marker) continue;
+        const engine::Vec3 at = marker->LocalPosition();
+        if (i > 0 && at.y != rowY)
+        {
+            engine::Object& lineRow = GetWorld().CreateObject("LineRow" + std::to_string(++rowNumber), &area);
+            lineRow.SetLocalPosition({0.0f, 0.0f, 0.0f});
+            closeRow(lineRow, static_cast<int>(i));
+            points.clear();
+            rowStart = static_cast<int>(i);
+        }
+        rowY = at.y;
+        points.push_back({at.x, at.y, -0.1f});
+    }
+    closeRow(area, static_cast<int>(scoreStars.size()));
+
+    if (engine::Object* sel = selector.Get())
+    {
+        sel->SetParent(&area, false);
+        const engine::Vec3 at = first->LocalPosition();
+        sel->SetLocalPosition({at.x, at.y, selectorZPos});
+    }
+}
+
+// ---- statuses ----
+
+void LessonScoreStars::RefreshStars(engine::Object* parentTrf, engine::Vec3 starsAreaLocalPos, bool isPause)
+{
+    GetObject().SetParent(parentTrf, false);
+    GetObject().SetLocalPosition(starsAreaLocalPos);
+    SetPauseStar(isPause);
+    SetScoreStar(tasksHasStars);
+    taskIdxLast = -1;
+}
+
+void LessonScoreStars::SetPauseStar(bool enable)
+{
+    _pause = enable;
+    if (scoreStars.empty() || !isLoaded) return;
+    for (const auto& handle : scoreStars)
+        if (engine::Object* marker = handle.Get())
+            if (auto* button = marker->GetComponent<ButtonS>()) button->SetIsPaused(enable);
+}
+
+void LessonScoreStars::ApplyLineColours(engine::Object& marker, const ItemAnim& anim,
+                                        const engine::Color& colour, const engine::Color& iconColour,
+                                        bool iconFollowsRing)
+{
+    Tint(marker, colour);
+    const engine::Color ring =
+        Theme(anim.isSelected ? PelluviaColors::ThumbBorder : PelluviaColors::TaskUncovered);
+    if (auto* line = marker.GetComponent<engine::LineRenderer>()) DrawingUtils::SetLineColors(*line, ring);
+    if (engine::Object* icon = marker.FindChild("icon")) Tint(*icon, iconFollowsRing ? ring : iconColour);
+}
+
+void LessonScoreStars::UpdateTaskMarkerWithTask(engine::Object& marker, const Task& task, bool prevTaskDone,
+                                                int markerIdx)
+{
+    ItemAnim* anim = marker.GetComponent<ItemAnim>();
+    if (!anim) anim = &marker.AddComponent<ItemAnim>();
+    anim->isMarked = false;
+    anim->isSelected = true;
+    marker.SetActive(true);
+
+    const TaskResult* result = LessonResult::GetTaskResult(&task);
+    const MarkerStatus status =
+        StatusFor(result != nullptr, result && result->IsDone(), task.points, markerIdx == 0, prevTaskDone);
+    if (status.completeTweens) Tweens(marker).Complete(marker, false);
+    anim->isMarked = status.isMarked;
+    anim->isSelected = status.isSelected;
+    anim->itemScore = status.itemScore;
+    anim->tag1 = status.sprite;
+    if (status.listed && markerIdx >= 0) lstStarsWithScore.emplace_back(&marker);
+    if (markerIdx >= 0)
+        if (IPelText* text = TextOf(marker)) text->SetText(std::string_view(status.text));
+
+    const engine::Color colour = Theme(status.color);
+    if (starsWoScoresStyle)
+    {
+        const engine::Color iconColour =
+            status.iconBrown ? Theme(PelluviaColors::Brown) : engine::Color{0.0f, 0.0f, 0.0f, 0.0f};
+        bool iconFollowsRing = task.isAnimatedStory;
+        if (engine::Object* icon = marker.FindChild("icon"))
+            if (const auto* sprite = icon->GetComponent<engine::SlicedSprite>())
+                if (sprite->GetSprite() && sprite->GetSprite()->name == "starIcon" && icon->ActiveSelf())
+                    iconFollowsRing = true;
+        ApplyLineColours(marker, *anim, colour, iconColour, iconFollowsRing);
+    }
+    else
+        SetMarkerSprite(marker, status.sprite);
+    anim->itemColor =
+        Theme(status.color == PelluviaColors::TaskHighlight ? PelluviaColors::TaskClosed : status.color);
+}
+
+void LessonScoreStars::SetScoreStar(const std::vector<int>& starTasks)
+{
+    taskIdxs.clear();
+    lstStarsWithScore.clear();
+    int suggested = -1;
+    for (std::size_t i = 0; i < scoreStars.size(); ++i)
+    {
+        engine::Object* marker = scoreStars[i].Get();
+        if (!marker) continue;
+        marker->SetActive(false);
+        const Task* task = lesson && i < starTasks.size() ? lesson->GetTaskByIndex(starTasks[i]) : nullptr;
+        if (!task) continue;
+        const ItemAnim* prev = i > 0 ? AnimOf(static_cast<int>(i) - 1) : nullptr;
+        UpdateTaskMarkerWithTask(*marker, *task, prev && prev->isMarked, static_cast<int>(i));
+        taskIdxs[starTasks[i]] = static_cast<int>(i);
+        ItemAnim* anim = marker->GetComponent<ItemAnim>();
+        anim->itemId = starTasks[i];
+        anim->taskId = task->taskId;
+        if (auto* sprite = marker->GetComponent<engine::SlicedSprite>()) sprite->SetEnabled(true);
+        if ((i == 0 || anim->isSelected) && !anim->isMarked)
+        {
+            if (suggested < 0) suggested = static_cast<int>(i);
+            if (IPelText* text = TextOf(*marker)) text->SetText(std::string_view("0"));
+        }
+    }
+    if (starsWoScoresStyle) SetRowGradients();
+
+    if (!scoreStars.empty())
+    {
+        if (!_pause)
+        {
+            if (iFirstNotDoneLast >= 0) StopPulse(iFirstNotDoneLast);
+            if (engine::Object* marker = MarkerAt(suggested))
+                if (auto* button = marker->GetComponent<ButtonS>()) button->DoPingPong(1.2f, -1);
+        }
+        else
+            StopPulse(suggested);
+    }
+    iFirstNotDoneLast = suggested;
+    const ItemAnim* suggestedAnim = AnimOf(suggested);
+    iFirstNotDoneTaskIdLast = suggestedAnim ? suggestedAnim->taskId : -1;
+    isLoaded = true;
+    AnimHelperInit();
+}
+
+void LessonScoreStars::SetRowGradients()
+{
+    const engine::Color open = Theme(PelluviaColors::ThumbBorder);
+    const engine::Color closed = Theme(PelluviaColors::TaskUncovered);
+    for (const RowInfo& row : rowInfo)
+    {
+        engine::LineRenderer* line = row.lineRenderer.Get();
+        if (!line) continue;
+        std::vector<engine::Color> colours;
+        std::vector<float> positions;
+        for (const auto& [position, markerIdx] : GradientKeys(row.startFromIdx, row.count))
+        {
+            const ItemAnim* anim = AnimOf(markerIdx);
+            colours.push_back(anim && anim->isSelected ? open : closed);
+            positions.push_back(position);
+        }
+        if (!colours.empty()) DrawingUtils::SetLineColors(*line, colours, positions);
+    }
+}
+
+void LessonScoreStars::StopPulse(int markerIdx)
+{
+    if (engine::Object* marker = MarkerAt(markerIdx))
+        if (auto* button = marker->GetComponent<ButtonS>()) button->StopPingPong();
+}
+
+int LessonScoreStars::DoneTasksCount()
+{
+    doneTasksCount = 0;
+    if (lesson)
+        for (std::size_t i = 0; i < scoreStars.size() && i < tasksHasStars.size(); ++i)
+            if (const Task* task = lesson->GetTaskByIndex(tasksHasStars[i]))
+                if (const TaskResult* result = LessonResult::GetTaskResult(task); result && result->IsDone())
+                    ++doneTasksCount;
+    return doneTasksCount;
+}
+
+std::vector<engine::Object*> LessonScoreStars::Markers() const
+{
+    std::vector<engine::Object*> markers;
+    for (const auto& handle : scoreStars)
+        markers.push_back(handle.Get());
+    return markers;
+}
+
+std::vector<engine::Object*> LessonScoreStars::GetStarsObjWithScore() const
+{
+    std::vector<engine::Object*> markers;
+    for (const auto& handle : lstStarsWithScore)
+        if (engine::Object* marker = handle.Get()) markers.push_back(marker);
+    return markers;
+}
+
+engine::Object* LessonScoreStars::Selector() const
+{
+    return selector.Get();
+}
+
+engine::Object* LessonScoreStars::MarkerAt(int markerIdx) const
+{
+    if (markerIdx < 0 || markerIdx >= static_cast<int>(scoreStars.size())) return nullptr;
+    return scoreStars[static_cast<std::size_t>(markerIdx)].Get();
+}
+
+ItemAnim* LessonScoreStars::AnimOf(int markerIdx) const
+{
+    engine::Object* marker = MarkerAt(markerIdx);
+    return marker ? marker->GetComponent<ItemAnim>() : nullptr;
+}
+
+// ---- taps ----
+
+void LessonScoreStars::OnScoreStarClick(int starIdx)
+{
+    engine::Object* marker = MarkerAt(starIdx);
+    ItemAnim* anim = AnimOf(starIdx);
+    if (!marker || !anim) return;
+    const bool openable = (anim->tag1 != iconFrame && anim->isSelected) || Settings::DeveloperMode();
+    if (openable)
+    {
+        const int taskIdx = anim->itemId;
+        if (!starsWoScoresStyle && taskIdx == taskIdxLast)
+        {
+            SetZoomEffectForStar(taskIdx);
+            return;
+        }
+        LessonScreenEvents::goToTaskRequested.Raise(taskIdx, true, true, TransitionMode::Norm, true);
+        taskIdxLast = taskIdx;
+        SetOutlineOfStarByIdx(starIdx);
+        return;
+    }
+    ShakeMarker(*marker);
+}
+
+void LessonScoreStars::ShakeMarker(engine::Object& marker)
+{
+    engine::TweenManager& tweens = Tweens(marker);
+    tweens.Complete(marker, false);
+    const engine::Handle<engine::Object> shaken = &marker;
+    tweens.ShakeScale(marker, 0.6f, engine::Vec3{1.0f}, 10, 90.0f, true)
+        .OnComplete(
+            [shaken]
+            {
+                if (engine::Object* object = shaken.Get()) object->SetLocalScale(engine::Vec3{1.0f});
+            });
+}
+
+// ---- outlines, zoom and effects ----
+
+void LessonScoreStars::SetOutlineOfStarByIdx(int selectIdx)
+{
+    if (scoreStars.empty()) return;
+    const engine::Color selected = Theme(PelluviaColors::ThumbSelectedBorder);
+    for (std::size_t i = 0; i < scoreStars.size(); ++i)
+    {
+        engine::Object* marker = scoreStars[i].Get();
+        if (!marker) continue;
+        engine::Object* target = starsWoScoresStyle ? marker : marker->FindChild("Outline");
+        if (!target) continue;
+        if (static_cast<int>(i) == selectIdx)
+            Tint(*target, selected);
+        else if (starsWoScoresStyle)
+        {
+            if (const ItemAnim* anim = marker->GetComponent<ItemAnim>()) Tint(*target, anim->itemColor);
+        }
+        else
+            Tint(*target, isOutlineFadeColor ? engine::Color{fadeColor, fadeColor, fadeColor, 1.0f}
+                                             : Theme(PelluviaColors::ThumbBorder));
+    }
+}
+
+void LessonScoreStars::SetOutlineOfStarByTaskIdx(int taskIdx)
+{
+    if (!starsWoScoresStyle) return;
+    const auto found = taskIdxs.find(taskIdx);
+    if (found != taskIdxs.end()) SetOutlineOfStarByIdx(found->second);
+}
+
+void LessonScoreStars::SetZoomEffectForStar(int taskIdx)
+{
+    if (scoreStars.empty()) return;
+    const auto found = taskIdxs.find(taskIdx);
+    engine::Object* sel = selector.Get();
+    if (found != taskIdxs.end())
+    {
+        engine::Object* marker = MarkerAt(found->second);
+        if (!marker) return;
+        if (starsWoScoresStyle)
+        {
+            if (!sel) return;
+            const engine::Vec3 at = marker->LocalPosition();
+            Tweens(*sel).Scale(*sel, 1.0f, 0.3f);
+            Tweens(*sel).LocalMove(*sel, {at.x, at.y, selectorZPos}, 0.3f);
+        }
+        else
+        {
+            engine::TweenManager& tweens = Tweens(*marker);
+            tweens.Kill(*marker);
+            tweens.Scale(*marker, scaleOnSelect, 0.1f);
+            const engine::Vec3 at = marker->LocalPosition();
+            marker->SetLocalPosition({at.x, at.y, -0.6f * padding});
+            Tint(*marker, {1.0f, 1.0f, 1.0f, 1.0f});
+        }
+        return;
+    }
+    if (!starsWoScoresStyle) return;
+    if (sel) Tweens(*sel).Scale(*sel, engine::Vec3(nearZeroVector), 0.3f);
+    for (const auto& handle : scoreStars)
+        if (engine::Object* marker = handle.Get())
+            if (const ItemAnim* anim = marker->GetComponent<ItemAnim>())
+                if (auto* line = marker->GetComponent<engine::LineRenderer>())
+                    DrawingUtils::SetLineColors(*line,
+                                                Theme(anim->isSelected ? PelluviaColors::ThumbBorder
+                                                                       : PelluviaColors::TaskUncovered));
+}
+
+void LessonScoreStars::SetEffectForCurrentTaskStar(int taskIdx, bool isScoreAnim, bool)
+{
+    ResetEffectsForStars();
+    const auto found = taskIdxs.find(taskIdx);
+    if (found == taskIdxs.end()) return;
+    engine::Object* marker = MarkerAt(found->second);
+    if (!marker) return;
+    taskIdxLast = taskIdx;
+    selectedIdx = found->second;
+    if (starsWoScoresStyle)
+    {
+        Tint(*marker, Theme(PelluviaColors::TaskHighlight));
+        return;
+    }
+    Tweens(*marker).Scale(*marker, scaleOnSelect, 0.2f);
+    const Task* task = lesson ? lesson->GetTaskByIndex(taskIdx) : nullptr;
+    _SetIncreaseScoreCo =
+        StartRoutine(_SetIncreaseScore(found->second, task ? task->points : 0, 0.7f, isScoreAnim));
+}
+
+void LessonScoreStars::ResetEffectsForStars()
+{
+    if (scoreStars.empty()) return;
+    if (starsWoScoresStyle)
+    {
+        for (const auto& handle : scoreStars)
+            if (engine::Object* marker = handle.Get())
+                if (const ItemAnim* anim = marker->GetComponent<ItemAnim>()) Tint(*marker, anim->itemColor);
+        return;
+    }
+    StopRoutine(_SetIncreaseScoreCo);
+    for (const auto& handle : scoreStars)
+    {
+        engine::Object* marker = handle.Get();
+        if (!marker) continue;
+        engine::TweenManager& tweens = Tweens(*marker);
+        tweens.Kill(*marker);
+        tweens.Scale(*marker, 1.0f, 0.01f);
+        const engine::Vec3 at = marker->LocalPosition();
+        marker->SetLocalPosition({at.x, at.y, -0.4f * padding});
+        Tint(*marker, isFadeColor ? engine::Color{fadeColor, fadeColor, fadeColor, 1.0f}
+                                  : engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+    }
+}
+
+engine::Routine LessonScoreStars::_SetIncreaseScore(int starIdx, int score, float duration, bool isScoreAnim)
+{
+    constexpr int steps = 5;
+    const float stepTime = duration / steps;
+    const float stepValue = static_cast<float>(score) / steps;
+    for (int j = 1; j <= steps; ++j)
+    {
+        if (isScoreAnim)
+            if (engine::Object* marker = MarkerAt(starIdx))
+                if (IPelText* text = TextOf(*marker))
+                    text->SetText(std::string_view(std::to_string(static_cast<int>(stepValue * j))));
+        co_await engine::WaitSeconds(LessIfTest(stepTime));
+    }
+    co_await engine::WaitSeconds(LessIfTest(0.4f));
+    _SetIncreaseScoreCo = {};
+}
+
+// ---- the idle hand ----
+
+float LessonScoreStars::Now() const
+{
+    return static_cast<float>(GetWorld().GetTime().time);
+}
+
+int LessonScoreStars::suggestedStar() const
+{
+    LessonScreenEvents::Player player;
+    LessonScreenEvents::playerAsked.Raise(player);
+    for (std::size_t i = 0; i < scoreStars.size(); ++i)
+    {
+        const ItemAnim* anim = AnimOf(static_cast<int>(i));
+        if (!anim || anim->tag1 != iconGray) continue;
+        const auto& undone = player.notDoneTasksAutoTest;
+        if (std::find(undone.begin(), undone.end(), anim->taskId) == undone.end()) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int LessonScoreStars::suggestedStarFromTaskId(int taskId) const
+{
+    for (std::size_t i = 0; i < scoreStars.size(); ++i)
+        if (const ItemAnim* anim = AnimOf(static_cast<int>(i)); anim && anim->taskId == taskId)
+            return static_cast<int>(i);
+    return suggestedStar();
+}
+
+void LessonScoreStars::AnimHelperInit()
+{
+    AnimHelperHide();
+    helperShowDelaysIdx = 0;
+    jumpingToTask = jumpToTaskId > 0;
+}
+
+void LessonScoreStars::AnimHelperHide()
+{
+    helperShown = false;
+    timeSinceLastTouch = Now();
+    timeSinceLastHelper = Now();
+    if (HandHelper::IsInstance())
+        if (HandHelper* hand = HandHelper::Instance()) hand->AnimHelperStop(false);
+}
+
+bool LessonScoreStars::AnimHelperShow(int id)
+{
+    TaskScreenEvents::Scene scene;
+    TaskScreenEvents::sceneAsked.Raise(scene);
+    if ((id == -1 && !(Settings::AutoTest() && isDisplayLessonInfo)) || scene.devPanelShown) return false;
+    HandHelper* hand = HandHelper::Instance();
+    if (!hand) return false;
+    helperShown = true;
+    hand->Show({-100.0f, -100.0f, handPosZ}, engine::Vec3{0.0f});
+
+    engine::Vec3 target{0.0f};
+    ButtonS* button = nullptr;
+    if (id == -1)
+    {
+        LessonScreenEvents::Player player;
+        LessonScreenEvents::playerAsked.Raise(player);
+        target = player.homeButtonDefPos;
+    }
+    else if (engine::Object* marker = MarkerAt(id))
+    {
+        button = marker->GetComponent<ButtonS>();
+        target = marker->Position();
+    }
+    std::string commands = "move1(0.5);call(ping);cli(0.2);";
+    if (!jumpingToTask)
+    {
+        commands = "move1(0.5);clreal(0.1);";
+        if (button) commands += "call(ping);pause(0.2);move2(0.2);call(pong)";
+    }
+    const engine::Handle<ButtonS> pinged = button;
+    hand->AnimHelper({target.x, target.y, 0.0f}, {target.x, target.y - 0.5f * HandHelper::Size().y, 0.0f},
+                     engine::Vec3{0.0f}, commands, false,
+                     [pinged](const std::string& word)
+                     {
+                         if (word != "ping") return;
+                         if (ButtonS* pulsed = pinged.Get()) pulsed->DoPingPong(1.5f, 2);
+                     });
+    return true;
+}
+
+void LessonScoreStars::AnimHelperUpdate(const LessonScreenEvents::Player& player)
+{
+    const float now = Now();
+    if (InputS::GetMouseButtonDown(0) || InputS::GetMouseButton(0) || GetWorld().GetInput().AnyKeyDown() ||
+        GetWorld().GetInput().TouchCount() > 0)
+    {
+        timeSinceLastTouch = now;
+        if (helperShown) AnimHelperHide();
+    }
+    const BibleHintPanel* bible = BibleHintPanel::IsInstance() ? BibleHintPanel::Instance() : nullptr;
+    const bool mayShow =
+        (!starsWoScoresStyle || player.showingLessonInfo || player.showingResult || player.naviPanelShown) &&
+        (!bible || bible->IsPanelHidden()) && !helperShown && player.lessonSceneActive;
+    if (mayShow)
+    {
+        if (DialogM::isShown()) return;
+        if (!jumpingToTask &&
+            (now <= timeSinceLastTouch + helperShowDelays[0] ||
+             now <= timeSinceLastHelper + helperShowDelays[static_cast<std::size_t>(helperShowDelaysIdx)]))
+            return;
+        const int id = suggestedStarFromTaskId(jumpToTaskId);
+        if (id == selectedIdx && id != -1) return;
+        timeSinceLastHelper = now;
+        AnimHelperShow(id);
+        if (id >= 0 && helperShowDelaysIdx < 4) ++helperShowDelaysIdx;
+        jumpToTaskId = 0;
+        return;
+    }
+    if (now > timeSinceLastHelper + 4.0f) AnimHelperHide();
+}
+
+void LessonScoreStars::Update()
+{
+    LessonScreenEvents::Player player;
+    LessonScreenEvents::playerAsked.Raise(player);
+    if (player.loadingIndicatorActive || !isLoaded || _pause) return;
+    AnimHelperUpdate(player);
+}
+
+void LessonScoreStars::OnDestroy()
+{
+    jumpToTaskId = 0;
+}
+
+} // namespace pelluvia

@@ -1,0 +1,407 @@
+#include "shell/LangSelectionScene.h"
+
+#include "app/AppConfig.h"
+#include "app/BackController.h"
+#include "app/ColorUtils.h"
+#include "app/PlatformAPIs.h"
+#include "home/HomeScene.h"
+#include "settings/LangFlagsEvents.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "ui/ButtonS.h"
+#include "ui/ButtonS_UI.h"
+#include "ui/DialogM.h"
+#include "ui/IPelText.h"
+#include "ui/PelSprite.h"
+#include "ui/ScrollingHandler.h"
+#include "ui/ScrollingHelper.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+
+namespace pelluvia
+{
+namespace
+{
+
+constexpr std::string_view langNotifKey = "lang_notif";
+constexpr std::string_view languageConfirmedKey = "IsLanguageConfirmed";
+// White texts on the light background picture read through a soft dark shadow.
+constexpr engine::Color readableShadow{0.25f, 0.18f, 0.12f, 0.55f};
+
+engine::Color ThemeWhite()
+{
+    const auto found = ColorUtils::pelluviaColors.find(PelluviaColors::White);
+    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+} // namespace
+
+LangSelectionScene::GridLayout LangSelectionScene::LayoutFor(int n, float aspect)
+{
+    const bool wide = aspect > 0.67f;
+    constexpr float unbounded = 10000.0f;
+    if (n <= 8)
+    {
+        if (wide) return {0, 0.0f, {n < 5 ? 1.7f : 0.4f, n < 5 ? 0.7f : 0.4f}, {0.8f, 0.9f}};
+        return {0, 0.0f, {n < 5 ? 0.7f : 0.4f, n < 5 ? 0.7f : 0.3f}, {0.6f, n < 4 ? 0.9f : 0.6f}};
+    }
+    if (wide)
+    {
+        if (n <= 20) return {0, 0.0f, {0.4f, 0.3f}, {0.5f, 0.4f}};
+        return {4, unbounded, {0.4f, 0.3f}, {0.5f, 0.54f}};
+    }
+    if (n <= 15) return {0, 0.0f, {0.2f, 0.3f}, {0.4f, 0.51f}};
+    return {3, unbounded, {0.2f, 0.3f}, {0.4f, 0.51f}};
+}
+
+engine::Object* LangSelectionScene::CreateSceneInstance(engine::Object* prevScene)
+{
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    const float p = PelluviaController::padding;
+    if (classState.flagItemSize.x == 0.0f) classState.flagItemSize = engine::Vec2(8.0f, 9.5f) * p;
+    classState.areaSize = {PelluviaController::ScreenWidth - p, PelluviaController::ScreenHeight - p};
+
+    engine::Object& object = world->CreateObject("SelectLangScene", PelluviaController::oObjects.Get());
+    object.SetLocalPosition({0.0f, 0.0f, -200.0f});
+    LangSelectionScene& scene = object.AddComponent<LangSelectionScene>();
+    classState.instance = scene;
+    scene.titleColor = ThemeWhite();
+    const bool border = AppConfig::EnableHomeSceneBorder;
+    scene.CreateBaseObj("SelectLangScene", PelluviaController::oObjects.Get(), {0.0f, 0.0f, -200.0f},
+                        classState.areaSize, Localization::Translate("Language"), false, false, false,
+                        !border, !border, {});
+    if (IPelText* title = scene.TitleText()) title->SetShadow(readableShadow, {2.0f, -2.0f});
+    scene.InitScene(classState.areaSize, false);
+    scene.prevSceneObj = prevScene;
+    return &object;
+}
+
+void LangSelectionScene::Awake()
+{
+    selectorSize = classState.flagItemSize * 1.3f;
+    LangFlagsEvents::flagImagesArrived.Subscribe(*this, [] { TryRefreshScene(); });
+}
+
+void LangSelectionScene::OnDestroy()
+{
+    if (classState.instance.Get() == this) classState.instance.Reset();
+}
+
+bool LangSelectionScene::IsDevFlag(std::string_view shortCode)
+{
+    const auto& codes = Localization::availableDevLangShortCodes;
+    return std::find(codes.begin(), codes.end(), shortCode) != codes.end();
+}
+
+int LangSelectionScene::IndexOf(std::string_view shortCode) const
+{
+    const auto found = std::find(langShortCode.begin(), langShortCode.end(), shortCode);
+    return found == langShortCode.end() ? -1 : static_cast<int>(found - langShortCode.begin());
+}
+
+void LangSelectionScene::TryRefreshScene()
+{
+    LangSelectionScene* scene = Instance();
+    if (!scene || !scene->scrollAreaTrf) return;
+    TaskUtils::DestroyTrf(scene->scrollAreaTrf.Get());
+    scene->scrollAreaTrf.Reset();
+    scene->imageForSelect.Reset();
+    scene->InitScene(classState.areaSize, true);
+}
+
+void LangSelectionScene::InitScene(engine::Vec2 area, bool isRefresh)
+{
+    const float p = PelluviaController::padding;
+    const bool border = AppConfig::EnableHomeSceneBorder;
+    engine::World& world = GetWorld();
+    buttonShiftYpos = 2.0f * p;
+    engine::Object& content = world.CreateObject("ScrollAreaObj", &GetObject());
+    content.SetLocalPosition({0.0f, titleBottomYPos, -2.0f});
+    scrollAreaTrf = content;
+
+    if (!isRefresh)
+    {
+        if (!border)
+        {
+            const auto bytes =
+                world.GetOrAddSystem<engine::Resources>().LoadBytes("Textures/fon", {".png", ".jpg"});
+            if (auto texture = bytes ? engine::ImageCodec::Decode(*bytes, "Textures/fon") : nullptr)
+                TaskUtils::CreateSpriteInScreen(&GetObject(), texture,
+                                                static_cast<int>(engine::Anchor::MiddleCenter));
+        }
+        const float okY = buttonSize.y * 0.5f + (border ? p * 0.5f : p * 1.5f) - area.y * 0.5f;
+        if (ButtonS_UI* ok = ButtonS_UI::CreateButtonS(&GetObject(), {0.0f, okY, -p}, ButtonTypes::CheckMark,
+                                                       buttonSize, ButtonColors::Red))
+        {
+            ok->GetObject().SetName("ButtonOk");
+            okButton = ok;
+            ok->SubscribeOnButtonClick(
+                *this, ButtonS::NameHandler([this](const std::string& name) { OnOkBtnClick(name); }));
+        }
+    }
+
+    langShortCode = Localization::GetAvailableLangShortCodes();
+    transLangsNames = Localization::GetAvailableTranslatedLangNames();
+    transLangsNames.resize(langShortCode.size());
+    const int current = IndexOf(Settings::Language());
+    if (current >= 0) currentLanguageIdx = current;
+    if (currentLanguageIdx >= static_cast<int>(langShortCode.size())) currentLanguageIdx = 0;
+    if (!transLangsNames.empty())
+    {
+        languageNameSelected = transLangsNames[static_cast<std::size_t>(currentLanguageIdx)];
+        languageNameSelectedCurrent = languageNameSelected;
+    }
+
+    const float visibleHeight = titleBottomYPos - bottomAreaTopYPos + 0.1f * p;
+    BuildCells(visibleHeight);
+
+    AddScroller(content, {PelluviaController::ScreenWidth, visibleHeight}, true, true, 4.0f * p);
+    // The scroll view's masks reach the screen's edges: the title stays in front of them.
+    if (engine::Object* title = textUIScpt.Get())
+        title->SetLocalPosition({title->LocalPosition().x, title->LocalPosition().y, -10.0f});
+    SetImgForSelect();
+    if (currentLanguageIdx < static_cast<int>(cellPositions.size()))
+        ScroolToPos(cellPositions[static_cast<std::size_t>(currentLanguageIdx)].y);
+    BackController::isBackPrevent = false;
+}
+
+void LangSelectionScene::BuildCells(float visibleHeight)
+{
+    engine::World& world = GetWorld();
+    engine::Object* content = scrollAreaTrf.Get();
+    flagObjs.clear();
+    flagBtnScrts.clear();
+    flagsDevMode.clear();
+    cellPositions.clear();
+    const int n = static_cast<int>(langShortCode.size());
+    if (!content || n == 0) return;
+
+    const engine::Vec2 cell = classState.flagItemSize;
+    const float w = cell.x;
+    const float h = cell.y;
+    const GridLayout layout = LayoutFor(n, PelluviaController::safeAspect);
+    const engine::Vec2 gridArea{classState.areaSize.x,
+                                layout.areaHeight > 0.0f ? layout.areaHeight : visibleHeight};
+    std::vector<engine::Vec2> positions;
+    const std::vector<engine::Vec2> sizes(static_cast<std::size_t>(n), cell);
+    const float s =
+        TaskUtils::SetGridFitInArea(sizes, gridArea, n, layout.columns, 0, positions, layout.padding * w,
+                                    layout.spacing * w, static_cast<int>(engine::Anchor::UpperCenter), true,
+                                    false, nullptr, static_cast<int>(engine::Anchor::MiddleCenter));
+
+    const std::shared_ptr<engine::Texture> defaultFlag =
+        TaskUtils::GetLangFlagTexture(Localization::DefaultLanguage);
+    const float r = defaultFlag && defaultFlag->Width() > 1
+                        ? static_cast<float>(defaultFlag->Height()) / static_cast<float>(defaultFlag->Width())
+                        : 0.625f;
+    const bool developer = Settings::DeveloperMode();
+    for (int i = 0; i < n; ++i)
+    {
+        const std::string& code = langShortCode[static_cast<std::size_t>(i)];
+        engine::Object& cellObj = world.CreateObject(code, content);
+        const auto texture =
+            code == Localization::DefaultLanguage ? defaultFlag : TaskUtils::GetLangFlagTexture(code);
+        PelSprite* flag = PelSprite::CreateSpriteFromTexture("flagImg", &cellObj, {w, r * w}, texture);
+        if (flag) flag->GetObject().SetLocalPosition({0.0f, 0.5f * h - 0.5f * r * w, -1.0f});
+        if (IPelText* text = UTextCreate::CreateUiTextGO(&cellObj, "Text", true))
+        {
+            text->Object().SetLocalPosition({0.0f, 0.5f * (h - r * w) - 0.5f * h, -0.2f});
+            text->SetTextContainerSize({1.25f * w, h - r * w});
+            text->FontSize(20.0f, 15.0f);
+            text->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+            text->SetShadow(readableShadow, {2.0f, -2.0f});
+            text->SetText(transLangsNames[static_cast<std::size_t>(i)]);
+        }
+        cellObj.AddComponent<engine::BoxCollider>().size = {w, h, 0.0f};
+        ButtonS& button = cellObj.AddComponent<ButtonS>();
+        button.SubscribeOnButtonClick(
+            *this, ButtonS::NameHandler([this](const std::string& name) { OnClickFlag(name); }));
+        button.SubscribeOnDown(*this,
+                               [this, i](const std::string&)
+                               {
+                                   currentLanguageIdx = i;
+                                   SetImgForSelect();
+                               });
+        cellObj.SetLocalScale({s, s, 1.0f});
+        const engine::Vec2 at = i < static_cast<int>(positions.size())
+                                    ? positions[static_cast<std::size_t>(i)]
+                                    : engine::Vec2(0.0f);
+        cellObj.SetLocalPosition({at.x, at.y, -0.5f});
+        const bool devOnly = !developer && IsDevFlag(code);
+        if (devOnly && flag) flag->SetColor({1.0f, 1.0f, 1.0f, 0.35f});
+        flagObjs.emplace_back(cellObj);
+        flagBtnScrts.emplace_back(button);
+        flagsDevMode.push_back(devOnly);
+        cellPositions.push_back(cellObj.LocalPosition());
+    }
+}
+
+void LangSelectionScene::SetImgForSelect()
+{
+    if (currentLanguageIdx < 0 || currentLanguageIdx >= static_cast<int>(flagObjs.size())) return;
+    engine::Object* cell = flagObjs[static_cast<std::size_t>(currentLanguageIdx)].Get();
+    if (!cell) return;
+    PelSprite* frame = imageForSelect.Get();
+    if (!frame)
+    {
+        frame = PelSprite::CreateSpriteFromCollection("selImg", cell, selectorSize, "FrameCollection",
+                                                      "texture_stroke", false, false, 0.5f, 1.0f);
+        if (!frame) return;
+        engine::Color white = ThemeWhite();
+        white.a = 0.3f;
+        frame->SetColor(white);
+        imageForSelect = frame;
+    }
+    else
+    {
+        frame->GetObject().SetParent(cell, true);
+    }
+    languageNameSelected = transLangsNames[static_cast<std::size_t>(currentLanguageIdx)];
+    engine::Object& frameObj = frame->GetObject();
+    frameObj.SetLocalScale(engine::Vec3(1.0f));
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    tweens.Kill(frameObj);
+    const std::string code = langShortCode[static_cast<std::size_t>(currentLanguageIdx)];
+    tweens.LocalMove(frameObj, {0.0f, 0.0f, -0.1f}, 0.15f)
+        .OnComplete([this, code] { SetTitleText(Localization::Translate("Language", code)); });
+    lastLanguageIdx = currentLanguageIdx;
+}
+
+void LangSelectionScene::KeepFrameVisible()
+{
+    ScrollingHelper* scroll = Scroll();
+    engine::Object* area = scrollAreaTrf.Get();
+    if (!scroll || !area || currentLanguageIdx >= static_cast<int>(flagObjs.size())) return;
+    engine::Object* cell = flagObjs[static_cast<std::size_t>(currentLanguageIdx)].Get();
+    if (!cell) return;
+    const float F = cell->Position().y;
+    const float A = area->Position().y;
+    const float m = 0.8f * PelluviaController::padding;
+    const float S = selectorSize.y * cell->LossyScale().y;
+    engine::Vec2 pos = scroll->Position();
+    const float t = A - F - 0.5f * S - m;
+    if (t < 0.0f)
+    {
+        pos.y += t;
+    }
+    else
+    {
+        const float u = F - (A - scrollViewSize.y) - 0.5f * S - m;
+        if (u >= 0.0f) return;
+        pos.y -= u;
+    }
+    scroll->AnimToPos(pos, 0.2f);
+}
+
+void LangSelectionScene::OnClickFlag(const std::string& shortCode)
+{
+    const int index = IndexOf(shortCode);
+    if (index < 0) return;
+    currentLanguageIdx = index;
+    ButtonS* button = flagBtnScrts[static_cast<std::size_t>(index)].Get();
+    if (button && button->IsDoubleClick())
+    {
+        OnOkBtnClick(shortCode);
+        return;
+    }
+    // Switching to a language that is not released yet is a developer's tool.
+    if (button && button->isSuperLongPress && Settings::DeveloperMode())
+    {
+        SetNewLanguage();
+        return;
+    }
+    SetImgForSelect();
+    KeepFrameVisible();
+}
+
+void LangSelectionScene::OnOkBtnClick(const std::string& buttonName)
+{
+    if (currentLanguageIdx < 0 || currentLanguageIdx >= static_cast<int>(langShortCode.size())) return;
+    if (flagsDevMode[static_cast<std::size_t>(currentLanguageIdx)])
+    {
+        devNotifyChosen = false;
+        DialogM::Show("info", Localization::Translate("LanguageUnderDev"),
+                      Localization::Translate("YouCanNotifiAboutLangRelease"),
+                      {Localization::Translate("NO"), Localization::Translate("YES")}, true);
+        const engine::Handle<LangSelectionScene> self(this);
+        DialogM::SubscribeToButtonClick(DialogM::ButtonHandler(
+            [self](int id)
+            {
+                if (LangSelectionScene* scene = self.Get())
+                    scene->OnDevLanguageAnswer(id);
+                else
+                    DialogM::UnSubscribeToButtonClick();
+            }));
+        return;
+    }
+    if (currentLanguageIdx < static_cast<int>(cellPositions.size()))
+        ScroolToPos(cellPositions[static_cast<std::size_t>(currentLanguageIdx)].y);
+    PlatformAPIs::ResetLangNotifIfNeed("");
+    SetNewLanguage();
+}
+
+void LangSelectionScene::OnDevLanguageAnswer(int buttonId)
+{
+    const std::string entry = langShortCode[static_cast<std::size_t>(currentLanguageIdx)] + ";";
+    std::string listed = Settings::GetString(langNotifKey, "");
+    if (buttonId == 1 && !devNotifyChosen)
+    {
+        devNotifyChosen = true;
+        if (listed.find(entry) == std::string::npos) Settings::SetString(langNotifKey, listed + entry);
+        DialogM::Show("info", Localization::Translate("LanguageUnderDev"),
+                      Localization::Translate("DontDeleteApp"), {Localization::Translate("OK")}, true);
+        return;
+    }
+    if (!devNotifyChosen)
+    {
+        for (std::size_t at = listed.find(entry); at != std::string::npos; at = listed.find(entry))
+            listed.erase(at, entry.size());
+        Settings::SetString(langNotifKey, listed);
+    }
+    DialogM::UnSubscribeToButtonClick();
+    OnClickFlag(Settings::Language());
+}
+
+void LangSelectionScene::SetNewLanguage()
+{
+    if (currentLanguageIdx < 0 || currentLanguageIdx >= static_cast<int>(langShortCode.size())) return;
+    if (languageNameSelectedCurrent != languageNameSelected)
+    {
+        Settings::switchToLanguage(langShortCode[static_cast<std::size_t>(currentLanguageIdx)], true);
+        BackController::Clear();
+        BackController::Push(BackController::SceneType::UserInfo, -1, -1, {});
+        HomeScene::RecreateInstance();
+    }
+    Settings::SetInt(languageConfirmedKey, 1);
+    if (onSwitchLanguage) onSwitchLanguage();
+    ReturnToPreviousScene(0.3f);
+}
+
+void LangSelectionScene::ReturnToPreviousScene(float delay)
+{
+    StartRoutine(ReturnToPreviousSceneIe(delay));
+}
+
+engine::Routine LangSelectionScene::ReturnToPreviousSceneIe(float delay)
+{
+    co_await engine::WaitSeconds(delay);
+    GetWorld().Destroy(GetObject());
+    if (Settings::UserAgeString().empty() && AppConfig::isAvatarsScene && !AppConfig::EnableAgeSelector)
+    {
+        PelluviaController::LoadAvatars();
+        co_return;
+    }
+    if (engine::Object* previous = prevSceneObj.Get()) previous->SetActive(true);
+}
+
+} // namespace pelluvia

@@ -1,0 +1,208 @@
+#include "tasks/choice/TaskChooseAnswersDefaultScript.h"
+
+#include "app/ColorUtils.h"
+#include "app/PelluviaController.h"
+#include "tasks/framework/HandHelper.h"
+#include "ui/BubbleUI_Script.h"
+#include "ui/ClickSounds.h"
+#include "ui/IPelText.h"
+#include "ui/ItemAnim.h"
+#include "ui/ScrollingHandler.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/Utf.h"
+
+#include <algorithm>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+bool IsClear(const engine::Color& c)
+{
+    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
+}
+
+engine::Color Brightened(const engine::Color& c)
+{
+    engine::Vec3 hsv = ColorUtils::ToHsv(c);
+    hsv.z = std::min(hsv.z + 0.32f, 1.0f);
+    hsv.x += 0.05f;
+    if (hsv.x > 1.0f) hsv.x -= 1.0f;
+    if (hsv.z > 0.98f) hsv.y = std::min(hsv.y + 0.01f, 1.0f);
+    engine::Color out = ColorUtils::FromHsv(hsv.x, hsv.y, hsv.z);
+    out.a = 1.0f;
+    return out;
+}
+
+float BoxHalfHeight(const engine::Object& object)
+{
+    const auto* box = object.GetComponent<engine::BoxCollider>();
+    return box ? box->size.y * object.LossyScale().y / 2.0f : 0.0f;
+}
+
+} // namespace
+
+engine::Object* TaskChooseAnswersDefaultScript::GetAreaPrefabs()
+{
+    IPelText* text = UTextCreate::CreateUiTextGO(&GetObject(), "oTextUI");
+    if (!text) return nullptr;
+    text->SetTextContainerSize({200.0f, 100.0f});
+    text->FontSize(42.0f, 15.0f);
+    text->SetShadow({1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f});
+    auto* component = dynamic_cast<engine::Component*>(text);
+    return component ? &component->GetObject() : nullptr;
+}
+
+void TaskChooseAnswersDefaultScript::SetAreasGridProperty(engine::Vec2& areaPadding,
+                                                          engine::Vec2& areaSpacing,
+                                                          engine::Color& areasColor)
+{
+    const auto isZero = [](engine::Vec2 v) { return v.x == 0.0f && v.y == 0.0f; };
+    areaPadding = isZero(itemsPadding) ? engine::Vec2(5.0f, 5.0f) : itemsPadding;
+    areaSpacing = isZero(itemsSpacing) ? engine::Vec2(5.0f, 5.0f) : itemsSpacing;
+    areasColor = {1.0f, 1.0f, 1.0f, 0.8f};
+}
+
+void TaskChooseAnswersDefaultScript::SetItemsToAreas(
+    engine::Object* prefObj, const std::vector<std::shared_ptr<engine::Texture>>& textures,
+    const std::vector<engine::Color>& areasColors, const std::vector<std::string>& texts, bool isBgTextures)
+{
+    isSelectOnUpButton = true;
+    if (isItemsScrollable) return;
+    TaskUtils::CreateImageTextPlholder(answerObjects, textures, texts, &areasColors, {1.0f, 1.0f, 1.0f, 1.0f},
+                                       PelluviaController::padding, nullptr, isBgTextures, false, true, false,
+                                       TaskChooseAnswers::ItemType::Rect, false, false);
+}
+
+void TaskChooseAnswersDefaultScript::ClickDownItemEffect(int idx, bool isSelect, bool isLoad)
+{
+    if (ItemAnim* anim = AnimAt(idx))
+    {
+        const float square = task->itemType == TaskChooseAnswers::ItemType::Square ? 0.94f : 1.0f;
+        anim->DoEffScale(isSelect ? scaleDef * square : 1.0f, 0.3f);
+    }
+    ClickSounds::Play(ClickSound::ButtonClickDown);
+    if (isLoad) SetColorTextPlate(idx, isSelect);
+}
+
+void TaskChooseAnswersDefaultScript::ClickUpItemEffect(int idx, bool isClickOutsideButton)
+{
+    const ItemAnim* anim = AnimAt(idx);
+    SetColorTextPlate(idx, anim && anim->isSelected);
+    TaskChooseAnswersScript::ClickUpItemEffect(idx, isClickOutsideButton);
+    ClickSounds::Play(ClickSound::ButtonClickUp);
+}
+
+void TaskChooseAnswersDefaultScript::SetColorTextPlate(int idx, bool isSelect)
+{
+    const ItemAnim* anim = AnimAt(idx);
+    if (!anim || static_cast<std::size_t>(idx) >= itemsColors.size()) return;
+    const std::vector<engine::Color>& c = itemsColors[idx].colors;
+    if (c.empty()) return;
+    engine::Color plate = c[0];
+    if (isSelect) plate = c.size() >= 2 ? c[1] : Brightened(c[0]);
+    engine::Color text = itemFontColorDef;
+    if (isSelect)
+        text = IsClear(selectedItemFontColor) ? engine::Color(0.9f, 0.9f, 0.9f, 1.0f) : selectedItemFontColor;
+    else if (IsClear(text))
+        text = {0.3f, 0.3f, 0.3f, 1.0f};
+    engine::Object& item = anim->GetObject();
+    if (auto* sprite = item.GetComponent<engine::SlicedSprite>())
+    {
+        sprite->SetColor(plate);
+        sprite->SetSprite(std::string_view("texture_stroke1"));
+    }
+    if (IPelText* label = item.GetComponentInChildren<IPelText>()) label->SetColor(text);
+    if (auto* bubble = item.GetComponentInChildren<BubbleUI_Script>()) bubble->SetTextColor(text);
+}
+
+void TaskChooseAnswersDefaultScript::RunAnimOnStart()
+{
+    if (scroller && CurrStatusFromResult() == TaskResult::Status::Opened)
+        ScrollAnimOnStart([this] { TaskChooseAnswersScript::RunAnimOnStart(); });
+    else
+        TaskChooseAnswersScript::RunAnimOnStart();
+}
+
+void TaskChooseAnswersDefaultScript::ScrollAnimOnStart(std::function<void()> callback)
+{
+    if (!scroller) return;
+    const engine::Vec2 p = scroller->Position();
+    const float unit = PelluviaController::padding;
+    ScrollingHandler* handler = scroller;
+    handler->AnimToPos({p.x, p.y + PelluviaController::ScreenHeight / 10.0f}, 0.2f, false,
+                       engine::Ease::Linear,
+                       [handler, p, unit, callback] {
+                           handler->AnimToPos({p.x, p.y - unit}, 0.2f, true, engine::Ease::Linear, callback);
+                       });
+}
+
+bool TaskChooseAnswersDefaultScript::AnimHelperT(int targetAnswerIdx)
+{
+    const ItemAnim* anim = AnimAt(targetAnswerIdx);
+    if (!scroller || !anim || !workArea)
+    {
+        AnimHelperNew(targetAnswerIdx);
+        return true;
+    }
+    const float a = BoxHalfHeight(*workArea);
+    const float areaY = workArea->Position().y;
+    const float e = BoxHalfHeight(anim->GetObject());
+    const float itemY = anim->GetObject().Position().y;
+    float f = 0.0f;
+    if (itemY + e > areaY + a)
+        f = itemY + e - (areaY + a);
+    else if (itemY - e < areaY - a)
+        f = itemY - e - (areaY - a);
+    const engine::Vec2 p = scroller->Position();
+    scroller->AnimToPos({p.x, p.y - f}, 0.2f, true, engine::Ease::OutQuad,
+                        [this, targetAnswerIdx] { AnimHelperNew(targetAnswerIdx); });
+    return true;
+}
+
+bool TaskChooseAnswersDefaultScript::AnimHelperNew(int answIdx)
+{
+    const ItemAnim* anim = AnimAt(answIdx);
+    HandHelper* hand = HandHelper::Instance();
+    if (!anim || !hand) return true;
+    const engine::Vec3 move1 = anim->GetObject().Position();
+    const float drop = answerObjects.front() ? BoxHalfHeight(*answerObjects.front()) : 0.0f;
+    const engine::Vec3 move2{move1.x, move1.y - drop, move1.z};
+    hand->AnimHelper(move1, move2, move2, "pause(0.2);move1(1.0);clreal(0.9);move2(0.5)", true);
+    return true;
+}
+
+std::vector<engine::Object*>
+TaskChooseAnswersDefaultScript::CreateTextObjs(const engine::Object& prefTextObj, engine::Object& areasParent,
+                                               const std::vector<std::string>& texts)
+{
+    const float p = PelluviaController::padding;
+    std::vector<engine::Object*> copies;
+    std::size_t k = 0;
+    for (const auto& child : areasParent.Children())
+    {
+        engine::Object* cell = child.get();
+        const auto* box = cell->GetComponent<engine::BoxCollider>();
+        engine::Object& copy = GetWorld().Instantiate(prefTextObj, cell);
+        if (IPelText* text = copy.GetComponent<IPelText>())
+        {
+            if (box) text->SetTextContainerSize({box->size.x - p, box->size.y - p});
+            text->FontSize(42.0f, 15.0f);
+            if (k < texts.size()) text->SetText(std::string_view(texts[k]));
+        }
+        copy.SetLocalPosition({0.0f, 0.0f, -1.0f});
+        copies.push_back(&copy);
+        ++k;
+    }
+    return copies;
+}
+
+} // namespace pelluvia

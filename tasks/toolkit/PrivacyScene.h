@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ui/GenericScene.h"
+
+#include "engine/core/Handle.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine
+{
+class Object;
+}
+
+namespace pelluvia
+{
+
+class ButtonS_UI;
+class PrivacyScene;
+class WebView;
+
+// The class-wide state of PrivacyScene.
+struct PrivacySceneState
+{
+    engine::Handle<PrivacyScene> instance;
+};
+
+// A page of the product's web content (the privacy page) in an embedded web view over a dark
+// overlay, with Reject (bottom left) and Accept (bottom right) under it; the answer goes to the
+// done callback and the scene is destroyed.
+//
+// The child's account details go to the page by a script call after it loads (setInfo with a
+// JSON object of realname, email, age and country), never in its address, which carries only
+// the language. The page may send back only the account keys it owns (realname, email, age,
+// country; "email" also fills "email-results-to"); other keys are ignored. Values are never
+// logged. Where the platform has no web view (the desktop) the scene closes at once and the
+// page opens in the system browser without any personal data.
+//
+// Scene units (PelluviaController: W, H, padding p); the scene lives under the Objects root.
+// One at a time (Instance). Main thread only.
+class PrivacyScene final : public GenericScene
+{
+public:
+    // The keys a page message may set.
+    static bool IsPageOwnedKey(std::string_view key);
+
+    // The scene, built under the Objects root on first access; nullptr without a world.
+    static PrivacyScene* Instance();
+    static bool IsInstance() { return static_cast<bool>(state.instance); }
+    static void ResetForTests() { state = PrivacySceneState(); }
+
+    // Shows htmlPage ("privacy" or "/privacy"): from the file store when it is stored there,
+    // else from the product's web site.
+    void ShowWebView(std::string_view htmlPage);
+    // The one answer callback (the last set wins): true for Accept, false for Reject.
+    void SubscribeToDoneEvent(std::function<void(bool)> callback) { OnDoneEvent = std::move(callback); }
+
+    // The page's address: "file://" + local path when the page is stored, else the web site's
+    // address, followed by "?" and "lang=" + the language when one is stored.
+    static std::string PageAddress(std::string_view htmlPage);
+    // The account details for the page's setInfo call, as a JSON object of the stored non-empty
+    // values.
+    static std::string AccountInfoJson();
+    // A message from the page: "" is ignored, "CloseWindow" asks the page for its data and goes
+    // home, anything else is key=value pairs joined by "&" (values form-escaped).
+    void ParseJavascript(const std::string& message);
+
+    WebView* GetWebView() const;
+    ButtonS_UI* CancelButton() const { return cancelButtonScrt.Get(); }
+    ButtonS_UI* DoneButton() const { return doneButtonScrt.Get(); }
+
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    static inline PrivacySceneState state;
+
+    void Build();
+    void LoadCachedPage(std::string_view htmlPage);
+    void DestroyWebView();
+
+    engine::Handle<engine::Object> webViewObj;
+    engine::Handle<ButtonS_UI> cancelButtonScrt;
+    engine::Handle<ButtonS_UI> doneButtonScrt;
+    std::function<void(bool)> OnDoneEvent;
+};
+
+} // namespace pelluvia

@@ -1,0 +1,217 @@
+#include "tests/home/IconWorld.h"
+
+#include "app/ColorUtils.h"
+#include "settings/Features.h"
+#include "settings/Localization.h"
+#include "ui/ButtonS.h"
+#include "ui/ButtonS_UI.h"
+#include "ui/IPelText.h"
+#include "ui/PelSprite.h"
+
+#include "engine/render/SlicedSprite.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+using pelluvia::DifficultySelector;
+
+std::string Shown(pelluvia::IPelText* text)
+{
+    if (!text) return "<none>";
+    const std::u16string value = text->Text();
+    return std::string(value.begin(), value.end());
+}
+
+class DifficultySelectorTest : public test::IconWorld
+{
+protected:
+    DifficultySelector& Make(int levels, float width = 130.0f)
+    {
+        pelluvia::Features::difficultyLevels = levels;
+        topBar = &driver->world.CreateObject("TopBar");
+        DifficultySelector* selector = DifficultySelector::Instance();
+        selector->Init(*topBar, {0.0f, 30.0f, -10.0f}, {width, 60.0f});
+        return *selector;
+    }
+    void Seconds(double s) { driver->Steps(static_cast<int>(s * 60.0 + 0.5)); }
+
+    engine::Object* topBar = nullptr;
+};
+
+struct WidthCase
+{
+    int levels;
+    float asked;
+    float stored;
+};
+
+class DifficultySelectorWidthTest : public DifficultySelectorTest,
+                                    public ::testing::WithParamInterface<WidthCase>
+{
+};
+
+TEST_P(DifficultySelectorWidthTest, TheWidthIsClampedToFiftyAndFortyFivePerLevel)
+{
+    DifficultySelector& selector = Make(GetParam().levels);
+    selector.SetWidth(GetParam().asked);
+    EXPECT_FLOAT_EQ(selector.Width(), GetParam().stored);
+    EXPECT_FLOAT_EQ(selector.ButtonsPanel()->GetComponent<pelluvia::PelSprite>()->Size().x,
+                    GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, DifficultySelectorWidthTest,
+                         ::testing::Values(WidthCase{5, 130.0f, 130.0f}, WidthCase{5, 400.0f, 225.0f},
+                                           WidthCase{2, 130.0f, 90.0f}, WidthCase{4, 40.0f, 50.0f}));
+
+struct HeaderCase
+{
+    int server;
+    int mode;
+    std::string temp;
+    std::string header;
+};
+
+class DifficultySelectorHeaderTest : public ::testing::TestWithParam<HeaderCase>
+{
+};
+
+TEST_P(DifficultySelectorHeaderTest, OffProductionTheHeaderNamesServerAndApi)
+{
+    const HeaderCase& c = GetParam();
+    const std::string expected = c.header.empty() ? pelluvia::Localization::Translate("Level") : c.header;
+    EXPECT_EQ(DifficultySelector::HeaderTextFor(c.server, c.mode, c.temp), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DifficultySelectorHeaderTest,
+                         ::testing::Values(HeaderCase{0, 0, "", ""},
+                                           HeaderCase{1, 1, "", "Server:STG, API:DEV"},
+                                           HeaderCase{2, 0, "", "Server:TST, API:PRD"},
+                                           HeaderCase{3, 0, "", "Server:TMP, API:PRD"},
+                                           HeaderCase{4, 1, "", "Server:LOC, API:DEV"},
+                                           HeaderCase{7, 5, "", "Server:UNK, API:UNK"},
+                                           HeaderCase{0, 0, "qa.example", "Server:qa.example, API:PRD"}));
+
+TEST_F(DifficultySelectorTest, OffProductionThePanelIsRed)
+{
+    pelluvia::Settings::SetApiServer(1);
+    DifficultySelector& selector = Make(4);
+    EXPECT_EQ(Shown(selector.HeaderTxt()), "Server:STG, API:PRD");
+    const auto red = pelluvia::ColorUtils::pelluviaColors.find(pelluvia::PelluviaColors::Red);
+    if (red != pelluvia::ColorUtils::pelluviaColors.end())
+    {
+        EXPECT_EQ(selector.ButtonsPanel()->GetComponent<pelluvia::PelSprite>()->Color(), red->second);
+    }
+    pelluvia::Settings::SetApiServer(0);
+}
+
+TEST_F(DifficultySelectorTest, TheNumbersRunFromOneAndTheStoredLevelIsHighlighted)
+{
+    pelluvia::Settings::SetLevelOfDifficulty(2);
+    DifficultySelector& selector = Make(4);
+    ASSERT_EQ(selector.LevelCount(), 4);
+    for (int idx = 0; idx < 4; ++idx)
+    {
+        EXPECT_EQ(Shown(selector.LevelLabel(idx)), std::to_string(idx + 1));
+        EXPECT_EQ(selector.LevelLabel(idx)->Color(), selector.GetTextColor(2, idx));
+    }
+}
+
+TEST_F(DifficultySelectorTest, TheArrowsHideAtTheEndsOfTheLevels)
+{
+    DifficultySelector& selector = Make(4);
+    selector.ShowInfoBubble(0, false);
+    Seconds(0.3);
+    EXPECT_LT(selector.PrevButton()->GetObject().LocalScale().x, 0.01f) << "no level before the first";
+    EXPECT_FLOAT_EQ(selector.NextButton()->GetObject().LocalScale().x, 1.0f);
+    selector.OnPrevNextBtn(1);
+    selector.OnPrevNextBtn(1);
+    selector.OnPrevNextBtn(1);
+    Seconds(0.3);
+    EXPECT_EQ(selector.SelectedLevel(), 3);
+    EXPECT_FLOAT_EQ(selector.PrevButton()->GetObject().LocalScale().x, 1.0f);
+    EXPECT_LT(selector.NextButton()->GetObject().LocalScale().x, 0.01f) << "no level after the last";
+    selector.OnPrevNextBtn(1);
+    EXPECT_EQ(selector.SelectedLevel(), 3) << "clamped";
+}
+
+TEST_F(DifficultySelectorTest, TheBubbleCannotCloseWhileItOpens)
+{
+    DifficultySelector& selector = Make(4);
+    selector.OnLevelButton(1);
+    ASSERT_NE(selector.InfoBubble(), nullptr);
+    Seconds(0.05);
+    selector.DestroyBubble();
+    EXPECT_NE(selector.InfoBubble(), nullptr);
+    Seconds(0.2);
+    ASSERT_TRUE(selector.AllowDestroy());
+    selector.DestroyBubble();
+    EXPECT_EQ(selector.InfoBubble(), nullptr);
+    EXPECT_TRUE(selector.IsShowBubble()) << "until the overlay has faded";
+    Seconds(0.4);
+    EXPECT_FALSE(selector.IsShowBubble());
+}
+
+TEST_F(DifficultySelectorTest, ConfirmingTheStoredLevelOnlyCloses)
+{
+    pelluvia::Settings::SetLevelOfDifficulty(1);
+    DifficultySelector& selector = Make(4);
+    selector.ShowInfoBubble(1, false);
+    Seconds(0.2);
+    EXPECT_FALSE(selector.ConfirmButton()->Enabled()) << "the stored level needs no confirming";
+    selector.OnConfirmBtn(1);
+    EXPECT_EQ(pelluvia::Settings::LevelOfDifficulty(), 1);
+    EXPECT_EQ(selector.InfoBubble(), nullptr);
+}
+
+TEST_F(DifficultySelectorTest, ConfirmingAnotherLevelStoresIt)
+{
+    pelluvia::Settings::SetLevelOfDifficulty(0);
+    DifficultySelector& selector = Make(4);
+    selector.ShowInfoBubble(0, false);
+    Seconds(0.2);
+    selector.OnPrevNextBtn(1);
+    selector.OnPrevNextBtn(1);
+    Seconds(0.35);
+    EXPECT_TRUE(selector.ConfirmButton()->Enabled());
+    selector.OnConfirmBtn(1);
+    EXPECT_EQ(pelluvia::Settings::LevelOfDifficulty(), 2);
+    EXPECT_EQ(selector.LevelLabel(2)->Color(), selector.GetTextColor(2, 2));
+    EXPECT_EQ(selector.LevelLabel(0)->Color(), selector.GetTextColor(2, 0));
+}
+
+TEST_F(DifficultySelectorTest, TheIntroductionHidesTheArrowsAndConfirmsWithOk)
+{
+    pelluvia::Settings::SetLevelOfDifficulty(1);
+    DifficultySelector& selector = Make(4);
+    selector.ShowInfoBubble(2, true);
+    Seconds(0.2);
+    EXPECT_TRUE(selector.ShowIntro());
+    EXPECT_LT(selector.PrevButton()->GetObject().LocalScale().x, 0.01f);
+    EXPECT_LT(selector.NextButton()->GetObject().LocalScale().x, 0.01f);
+    EXPECT_EQ(selector.ConfirmButton()->Id(), 0);
+    EXPECT_TRUE(selector.ConfirmButton()->Enabled());
+    EXPECT_EQ(Shown(selector.ProgressStatsTxt()), pelluvia::Localization::Translate("Level") + ": 3");
+    selector.OnConfirmBtn(0);
+    EXPECT_FALSE(selector.ShowIntro());
+    EXPECT_EQ(selector.SelectedLevel(), 1);
+    EXPECT_EQ(pelluvia::Settings::LevelOfDifficulty(), 1) << "the introduction stores nothing";
+}
+
+TEST_F(DifficultySelectorTest, ARefreshRebuildsTheNumbersWhenTheLevelCountChanges)
+{
+    DifficultySelector& selector = Make(4);
+    pelluvia::Settings::SetDeveloperMode(true);
+    selector.Refresh();
+    EXPECT_EQ(selector.LevelCount(), 5) << "the universal level joins";
+    EXPECT_EQ(Shown(selector.LevelLabel(4)), "5");
+    pelluvia::Settings::SetDeveloperMode(false);
+    selector.Refresh();
+    EXPECT_EQ(selector.LevelCount(), 4);
+    EXPECT_EQ(selector.LevelLabel(4), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+#include "tests/home/IconWorld.h"
+
+#include "tasks/framework/HandHelper.h"
+#include "ui/ButtonS_UI.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace
+{
+
+using pelluvia::HomeHand;
+
+// The home screen over a catalogue of three downloaded lessons, on the fake clock; every display
+// turn of the hand is recorded with its time and target.
+class HomeHandTest : public test::IconWorld
+{
+protected:
+    struct Turn
+    {
+        double time;
+        int target;
+    };
+
+    void Build(int doneFirst = 0)
+    {
+        for (int number : {81, 82, 83})
+        {
+            auto lesson = Stub(number);
+            lesson->SetWasDownloaded(true);
+            // Pictures on the device: a picture fetched from the server is a running download.
+            const std::filesystem::path file =
+                DataFile(pelluvia::LessonIconController::GetIconPathForLesson(*lesson));
+            std::filesystem::create_directories(file.parent_path());
+            const auto png = test::Png8x8();
+            std::ofstream(file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            if (number - 80 <= doneFirst) Score(number, 3, true);
+        }
+        home = pelluvia::HomeScene::Instance();
+        ASSERT_NE(home, nullptr);
+        hand = home->GetObject().GetComponent<HomeHand>();
+        ASSERT_NE(hand, nullptr);
+        hand->AnimHelperInit();
+    }
+
+    // Runs `seconds` of frames, recording each display turn.
+    void Run(double seconds)
+    {
+        const int frames = static_cast<int>(std::lround(seconds * 60.0));
+        for (int k = 0; k < frames; ++k)
+        {
+            const bool before = hand->HelperShown();
+            driver->Step();
+            if (!before && hand->HelperShown())
+                turns.push_back({driver->world.GetTime().time, hand->LastTurnTarget()});
+        }
+    }
+
+    pelluvia::HomeScene* home = nullptr;
+    HomeHand* hand = nullptr;
+    std::vector<Turn> turns;
+};
+
+TEST_F(HomeHandTest, EachDisplayWaitsLongerThanTheOneBefore)
+{
+    ASSERT_NO_FATAL_FAILURE(Build());
+    // The grid settles (its first frames scroll to the stored position, which counts as activity).
+    Run(1.0);
+    hand->AnimHelperInit();
+    const double start = driver->world.GetTime().time;
+    Run(110.0);
+    ASSERT_GE(turns.size(), 6u);
+    // Shown 4 s, hidden, then the next gap by rank: 7, 12, 17, 20, 20 s.
+    const std::vector<double> gaps = {7.0, 12.0, 17.0, 20.0, 20.0};
+    EXPECT_NEAR(turns[0].time - start, 4.0, 0.05) << "the first display after 4 idle seconds";
+    for (std::size_t k = 0; k < gaps.size(); ++k)
+    {
+        SCOPED_TRACE("display " + std::to_string(k + 1));
+        EXPECT_NEAR(turns[k + 1].time - (turns[k].time + HomeHand::shownTime), gaps[k], 0.05);
+    }
+    for (const Turn& turn : turns)
+        EXPECT_EQ(turn.target, 0) << "the first lesson not done";
+}
+
+TEST_F(HomeHandTest, TheHandPointsAtTheFirstLessonNotDoneAndNoneWhenAllAreDone)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(1));
+    EXPECT_EQ(hand->suggestedLessonVisibleIdx(), 1);
+    Score(82, 2, true);
+    Score(83, 1, true);
+    EXPECT_EQ(hand->suggestedLessonVisibleIdx(), -1);
+    hand->AnimHelperInit();
+    Run(30.0);
+    EXPECT_TRUE(turns.empty());
+}
+
+TEST_F(HomeHandTest, ALessonNotDownloadedGetsNoHand)
+{
+    ASSERT_NO_FATAL_FAILURE(Build());
+    pelluvia::Lesson::GetLessonByNumber(81)->SetWasDownloaded(false);
+    hand->AnimHelperInit();
+    Run(20.0);
+    EXPECT_TRUE(turns.empty());
+}
+
+TEST_F(HomeHandTest, ADownloadCountsAsActivityExceptOnAFreshInstall)
+{
+    ASSERT_NO_FATAL_FAILURE(Build());
+    auto lesson = Publish(test::LessonSpec{});
+    server->Script(test::LessonSpec{}.ImagesZip(), Fault::HalfThenStall);
+    Start(lesson);
+    Run(10.0);
+    EXPECT_TRUE(turns.empty()) << "a running download keeps the hand away";
+
+    bool fresh = true;
+    pelluvia::HomeRequests::freshInstallAsked.Subscribe(*root, [&fresh](bool& value) { value = fresh; });
+    Run(1.0);
+    ASSERT_EQ(turns.size(), 1u);
+    EXPECT_LT(turns[0].time, 10.7) << "half a second of idleness on the first run";
+    server->Release();
+}
+
+TEST_F(HomeHandTest, TheBubbleOfTheSelectorHoldsTheHandButTheTurnCounts)
+{
+    ASSERT_NO_FATAL_FAILURE(Build());
+    pelluvia::DifficultySelector* selector = pelluvia::DifficultySelector::Instance();
+    ASSERT_NE(selector, nullptr);
+    selector->ShowInfoBubble(0, false);
+    Run(5.0);
+    ASSERT_EQ(turns.size(), 1u);
+    EXPECT_FALSE(pelluvia::HandHelper::IsInstance() && pelluvia::HandHelper::isAnimation());
+}
+
+TEST_F(HomeHandTest, ThePacingRestartsAtRankOneForTheSameLessonAfterAnInteraction)
+{
+    ASSERT_NO_FATAL_FAILURE(Build());
+    for (int k = 0; k < 600 && turns.empty(); ++k)
+        Run(1.0 / 60.0);
+    ASSERT_EQ(turns.size(), 1u);
+    Run(HomeHand::shownTime + 0.1);
+    EXPECT_FALSE(hand->HelperShown()) << "hidden 4 s after it showed";
+    EXPECT_EQ(HomeHand::Pacing().helperShowDelaysMinIdx, 1);
+    hand->AnimHelperInit();
+    EXPECT_EQ(HomeHand::Pacing().helperShowDelaysIdx, 1)
+        << "the same suggestion restarts at the minimum rank";
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "tests/home/HomeSceneFixture.h"
+#include "tests/support/app/PixelShot.h"
+
+#include "settings/Features.h"
+#include "ui/ScrollingHandler.h"
+
+#include "engine/core/Camera.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using pelluvia::HomeScene;
+using Entry = test::HomeSceneFixture::Entry;
+using Section = test::HomeSceneFixture::Section;
+
+// The home screen drawn at the desktop window's size on the app's camera.
+class HomeScenePixelTest : public test::HomeSceneFixture
+{
+protected:
+    bool Open(::test::PixelShot& shot)
+    {
+        if (!shot.Open()) return false;
+        using C = pelluvia::PelluviaController;
+        C::ScreenWidth = static_cast<float>(::test::PixelShot::designWidth);
+        C::ScreenHeight = static_cast<float>(::test::PixelShot::designHeight);
+        C::ScreenHeightUnSafe = C::ScreenHeight;
+        C::padding = C::ScreenHeight * 0.0125f;
+        // The bars lie at -600 behind a camera at -500: the shot looks from where the layers'
+        // depths expect it.
+        shot.Camera().GetObject().SetLocalPosition({0.0f, 0.0f, -1000.0f});
+        shot.Camera().farClip = C::RayDistance;
+        C::mainCamera = &shot.Camera();
+        return true;
+    }
+
+    // Three sections of a level-1 catalogue; the first section has a tiled picture on the server.
+    std::string Catalogue()
+    {
+        std::vector<Entry> entries;
+        for (int n = 1; n <= 9; ++n)
+            entries.push_back({n, n != 9, {}});
+        return HomeSceneFixture::Catalogue(
+            {{"creation", {1, 2, 3, 4}, "/lessons/lesson_tags/creation.png?111", 4.0f},
+             {"prophets", {5}, "", 0.0f},
+             {"kings", {6, 7, 8, 9}, "", 0.0f}},
+            entries);
+    }
+
+    void ServePictures(const std::string& json)
+    {
+        ASSERT_TRUE(pelluvia::Lesson::InitializeLessonsFromJson(json, true));
+        for (int i = 0; i < pelluvia::Lesson::Count(); ++i)
+        {
+            const auto lesson = pelluvia::Lesson::GetLessonByIndex(i);
+            const float shade = 0.15f + 0.08f * static_cast<float>(i);
+            server->SetFile(pelluvia::LessonIconController::GetIconPathForLesson(*lesson),
+                            test::Png8x8(shade));
+        }
+        server->SetFile("/lessons/lesson_tags/creation.png", test::Png8x8(0.9f));
+    }
+};
+
+TEST_F(HomeScenePixelTest, LevelOneOnline)
+{
+    ::test::PixelShot shot(*driver);
+    if (!Open(shot)) GTEST_SKIP() << shot.SkipReason();
+    const std::string json = Catalogue();
+    WriteCatalogue(json);
+    ServePictures(json);
+    HomeScene& home = Home();
+    ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
+    shot.Steps(30);
+    EXPECT_EQ(home.GroupBands().size(), 3u);
+    EXPECT_NE(home.BottomBar(), nullptr);
+    shot.Save("home-level1-online");
+}
+
+TEST_F(HomeScenePixelTest, LevelOneOffline)
+{
+    ::test::PixelShot shot(*driver);
+    if (!Open(shot)) GTEST_SKIP() << shot.SkipReason();
+    pelluvia::Settings::SetIsOffline(true);
+    const std::string json = Catalogue();
+    WriteCatalogue(json);
+    HomeScene& home = Home();
+    ASSERT_TRUE(RunUntil([&] { return SettlePictures(home); }));
+    shot.Steps(30);
+    ASSERT_NE(home.TopBar(), nullptr);
+    EXPECT_NE(home.TopBar()->FindDeep("Offline"), nullptr) << "the offline mark on the top bar";
+    shot.Save("home-level1-offline");
+    pelluvia::Settings::SetIsOffline(false);
+}
+
+} // namespace

@@ -1,0 +1,688 @@
+#include "tests/home/HomeSceneFixture.h"
+
+#include "app/AppConfig.h"
+#include "app/AppRoot.h"
+#include "app/ColorUtils.h"
+#include "home/TagBackgroundTimestamps.h"
+#include "player/LessonScene.h"
+#include "settings/AppTextsFormat.h"
+#include "settings/Features.h"
+#include "settings/Localization.h"
+#include "ui/ButtonS_UI.h"
+#include "ui/DialogM.h"
+#include "ui/MessageBox.h"
+#include "ui/PelSprite.h"
+#include "ui/ScrollingHandler.h"
+#include "ui/UiText.h"
+
+#include "engine/text/Utf.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using pelluvia::HomeScene;
+using Entry = test::HomeSceneFixture::Entry;
+using Section = test::HomeSceneFixture::Section;
+
+template <class C>
+std::string CaseName(const ::testing::TestParamInfo<C>& c)
+{
+    return c.param.name;
+}
+
+// Lessons 1-10 at every level, 12 only at level 0, 13 only at level 2, 20 at no level the
+// selector offers, 30 unpublished (coming soon); lesson 1 is listed twice.
+std::vector<Section> Sections()
+{
+    return {{"intro", {1, 2, 3, 4, 12, 13}, "", 0.0f},
+            {"hidden", {20}, "", 0.0f},
+            {"soon", {30}, "", 0.0f},
+            {"middle", {5, 1, 99}, "", 3.0f},
+            {"end", {6, 7, 8, 9, 10}, "", 0.0f}};
+}
+
+std::vector<Entry> Entries()
+{
+    std::vector<Entry> entries;
+    for (int n = 1; n <= 10; ++n)
+        entries.push_back({n, true, {}});
+    entries.push_back({12, true, {"level-0"}});
+    entries.push_back({13, true, {"level-2"}});
+    entries.push_back({20, true, {"level-5"}});
+    entries.push_back({30, false, {}});
+    return entries;
+}
+
+struct GridCase
+{
+    std::string name;
+    int level;
+    std::vector<int> numbers;
+    std::vector<std::string> bandTitles;
+};
+
+class HomeGridTest : public test::HomeSceneFixture, public ::testing::WithParamInterface<GridCase>
+{
+};
+
+std::vector<std::string> BandTitles(const HomeScene& home)
+{
+    std::vector<std::string> titles;
+    for (const auto& band : home.GroupBands())
+    {
+        if (!band) continue;
+        engine::Object* title = band->GetObject().FindDeep("title");
+        const pelluvia::UiText* text = title ? title->GetComponent<pelluvia::UiText>() : nullptr;
+        titles.push_back(text ? engine::Utf::ToUtf8(text->Text()) : band->GetObject().Name());
+    }
+    return titles;
+}
+
+TEST_P(HomeGridTest, SectionsInDisplayOrderWithTheLessonsOfTheLevel)
+{
+    const GridCase& c = GetParam();
+    pelluvia::Settings::SetLevelOfDifficulty(c.level);
+    WriteCatalogue(Catalogue(Sections(), Entries()));
+    HomeScene& home = Home();
+    ASSERT_TRUE(home.IsLoaded());
+    EXPECT_EQ(Numbers(home), c.numbers);
+    EXPECT_EQ(BandTitles(home), c.bandTitles);
+    // Every icon on screen is registered for taps, in its own slot.
+    for (std::size_t i = 0; i < home.IconCtrls().size(); ++i)
+        if (home.IconCtrls()[i])
+        {
+            EXPECT_EQ(home.IconCtrls()[i]->visualIdx, static_cast<int>(i));
+        }
+    // The list rows follow the grid, with the section titles.
+    ASSERT_EQ(home.LessonsTitles().size(), c.numbers.size() - 1) << "the unpublished lesson has no row";
+    EXPECT_EQ(home.LessonsTitles().front().groupTitle, "Title intro");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, HomeGridTest,
+    ::testing::Values(GridCase{"Level0",
+                               0,
+                               {1, 2, 3, 4, 12, 5, 1, 6, 7, 8, 9, 10, 30},
+                               {"Title intro", "Title middle", "Title end", "Title soon"}},
+                      GridCase{"Level1",
+                               1,
+                               {1, 2, 3, 4, 5, 1, 6, 7, 8, 9, 10, 30},
+                               {"Title intro", "Title middle", "Title end", "Title soon"}},
+                      GridCase{"Level2",
+                               2,
+                               {1, 2, 3, 4, 13, 5, 1, 6, 7, 8, 9, 10, 30},
+                               {"Title intro", "Title middle", "Title end", "Title soon"}}),
+    CaseName<GridCase>);
+
+class HomeSceneTest : public test::HomeSceneFixture
+{
+protected:
+    // The grid in plain rows, one lesson after another, for the scrolling cases.
+    HomeScene& LongGrid(int lessons)
+    {
+        std::vector<Entry> entries;
+        std::vector<int> ids;
+        for (int n = 1; n <= lessons; ++n)
+        {
+            entries.push_back({n, true, {}});
+            ids.push_back(n);
+        }
+        const std::string json = Catalogue({{"all", ids, "", 0.0f}}, entries);
+        WriteCatalogue(json);
+        WriteIconPictures(json);
+        return Home();
+    }
+
+    std::vector<std::pair<std::string, pelluvia::AnalyticsClient::Properties>> events;
+    void RecordEvents()
+    {
+        pelluvia::AppRoot::eventSending.Subscribe(*pelluvia::PelluviaController::mainScript,
+                                                  [this](pelluvia::AnalyticsClient::Properties& p)
+                                                  { events.emplace_back("", p); });
+    }
+};
+
+TEST_F(HomeSceneTest, ATiledBackgroundCarriesToTheNextSection)
+{
+    WriteCatalogue(Catalogue(Sections(), Entries()));
+    const HomeScene& home = Home();
+    ASSERT_FALSE(pelluvia::Lesson::catalogue.tagsProp->empty());
+    // "end" names no tiling: it keeps the one of the section before it in the catalogue.
+    const pelluvia::Lesson::TagProp* end =
+        pelluvia::HomeGridLayout::FindTag(&*pelluvia::Lesson::catalogue.tagsProp, "end");
+    ASSERT_NE(end, nullptr);
+    EXPECT_FLOAT_EQ(end->bgTexTiling, 3.0f);
+    EXPECT_EQ(home.GroupBands().size(), 4u);
+}
+
+TEST_F(HomeSceneTest, HidingWithoutAScreenCreatesNothing)
+{
+    EXPECT_TRUE(HomeScene::IsHidden());
+    HomeScene::HideScene(true);
+    EXPECT_EQ(HomeScene::InstanceOrNull(), nullptr);
+    EXPECT_EQ(HomeScene::isGameObject(), nullptr);
+
+    WriteCatalogue(Catalogue({{"all", {1, 2}, "", 0.0f}}, {{1, true, {}}, {2, true, {}}}));
+    HomeScene& home = Home();
+    EXPECT_FALSE(HomeScene::IsHidden());
+    EXPECT_FLOAT_EQ(home.GetObject().LocalPosition().z, 0.0f);
+    HomeScene::HideScene(true);
+    EXPECT_TRUE(HomeScene::IsHidden());
+    EXPECT_FLOAT_EQ(home.GetObject().LocalPosition().z, 700.0f);
+
+    // The hidden state survives the screen: one built later starts hidden.
+    HomeScene::DestroyInstance();
+    driver->Step();
+    HomeScene* rebuilt = HomeScene::Instance();
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_TRUE(HomeScene::IsHidden());
+    EXPECT_FLOAT_EQ(rebuilt->GetObject().LocalPosition().z, 700.0f);
+    HomeScene::HideScene(false);
+    EXPECT_FLOAT_EQ(rebuilt->GetObject().LocalPosition().z, 0.0f);
+}
+
+struct BarCase
+{
+    std::string name;
+    bool grouped;
+    pelluvia::AppConfig::Flavor flavor;
+    std::vector<pelluvia::ButtonTypes> bar;
+    std::vector<pelluvia::ButtonTypes> panel;
+};
+
+class HomeBottomBarTest : public test::HomeSceneFixture, public ::testing::WithParamInterface<BarCase>
+{
+};
+
+TEST_P(HomeBottomBarTest, ButtonsEvenlySpacedAndSymmetric)
+{
+    const BarCase& c = GetParam();
+    pelluvia::AppConfig::EnableHomeNaviGroupBtns = c.grouped;
+    pelluvia::AppConfig::flavor = c.flavor;
+    WriteCatalogue(Catalogue({{"all", {1}, "", 0.0f}}, {{1, true, {}}}));
+    HomeScene& home = Home();
+    std::vector<pelluvia::ButtonTypes> bar;
+    std::vector<float> xs;
+    for (const auto& b : home.BottomBarButtons())
+    {
+        bar.push_back(b->ButtonType());
+        xs.push_back(b->GetObject().LocalPosition().x);
+    }
+    EXPECT_EQ(bar, c.bar);
+    std::vector<pelluvia::ButtonTypes> panel;
+    for (const auto& b : home.GroupedButtons())
+        panel.push_back(b->ButtonType());
+    EXPECT_EQ(panel, c.panel);
+    ASSERT_GE(xs.size(), 2u);
+    const float b = 5.0f * 16.0f;
+    EXPECT_FLOAT_EQ(xs.front(), b / 2.0f + 16.0f - 360.0f);
+    EXPECT_NEAR(xs.back(), -xs.front(), 0.01f);
+    for (std::size_t i = 1; i + 1 < xs.size(); ++i)
+        EXPECT_NEAR(xs[i + 1] - xs[i], xs[1] - xs[0], 0.01f);
+    pelluvia::AppConfig::EnableHomeNaviGroupBtns = true;
+    pelluvia::AppConfig::flavor = pelluvia::AppConfig::Flavor::Pelluvia;
+}
+
+using T = pelluvia::ButtonTypes;
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, HomeBottomBarTest,
+    ::testing::Values(BarCase{"PlainPartnerEdition",
+                              false,
+                              pelluvia::AppConfig::Flavor::Tovenka,
+                              {T::Info, T::Shop, T::Gift, T::Achievement, T::UserBoy, T::Heart, T::Settings},
+                              {}},
+                      BarCase{"PlainProduct",
+                              false,
+                              pelluvia::AppConfig::Flavor::Pelluvia,
+                              {T::Info, T::Shop, T::Achievement, T::UserBoy, T::Settings},
+                              {}},
+                      BarCase{"Grouped",
+                              true,
+                              pelluvia::AppConfig::Flavor::Pelluvia,
+                              {T::Achievement, T::Shop, T::GroupV},
+                              {T::Info, T::UserBoy, T::Settings}}),
+    CaseName<BarCase>);
+
+TEST_F(HomeSceneTest, TheGroupButtonTogglesItsPanelAndOtherButtonsCloseIt)
+{
+    pelluvia::AppConfig::EnableHomeNaviGroupBtns = true;
+    WriteCatalogue(Catalogue({{"all", {1}, "", 0.0f}}, {{1, true, {}}}));
+    HomeScene& home = Home();
+    ASSERT_NE(home.GroupButtonsPanel(), nullptr);
+    EXPECT_TRUE(home.GroupHidden());
+    home.OnBottomBarButton("GroupV", T::GroupV);
+    EXPECT_FALSE(home.GroupHidden());
+    driver->Steps(30);
+    EXPECT_GT(home.GroupButtonsPanel()->LocalPosition().y, 0.0f) << "risen above the bar";
+    home.OnBottomBarButton("GroupV", T::GroupV);
+    EXPECT_TRUE(home.GroupHidden());
+    home.OnBottomBarButton("GroupV", T::GroupV);
+    home.OnBottomBarButton("Bible", T::Bible);
+    EXPECT_TRUE(home.GroupHidden());
+    driver->Steps(30);
+    EXPECT_LT(home.GroupButtonsPanel()->LocalPosition().y, 0.0f);
+}
+
+TEST_F(HomeSceneTest, TheDonateAndGiftButtonsAskForTheirScreenOnly)
+{
+    std::vector<bool> asked;
+    HomeScene::donateOrGiftRequested.Subscribe(*pelluvia::PelluviaController::mainScript,
+                                               [&asked](bool donate) { asked.push_back(donate); });
+    WriteCatalogue(Catalogue({{"all", {1}, "", 0.0f}}, {{1, true, {}}}));
+    HomeScene& home = Home();
+    home.OnBottomBarButton("Heart", T::Heart);
+    home.OnBottomBarButton("Gift", T::Gift);
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+}
+
+TEST_F(HomeSceneTest, TheSignInQuestionWaitsForAPositiveAgeThreshold)
+{
+    pelluvia::Settings::SetUserAgeString("9");
+    WriteCatalogue(Catalogue({{"all", {1}, "", 0.0f}}, {{1, true, {}}}));
+    Home();
+    EXPECT_EQ(pelluvia::Settings::GetInt("UserHasAskedAboutGoogleSignIn", 0), 0);
+    EXPECT_FALSE(pelluvia::DialogM::isShown()) << "no question with the default threshold 0";
+}
+
+// ---- scrolling ----
+
+TEST_F(HomeSceneTest, ScrollingToAFarIconMovesAndANearOneDoesNot)
+{
+    HomeScene& home = LongGrid(60);
+    ASSERT_NE(home.Scroller(), nullptr);
+    EXPECT_TRUE(home.AnimHelperIsIconVisible(0));
+    EXPECT_FALSE(home.AnimHelperIsIconVisible(50));
+    ASSERT_TRUE(home.AnimHelperScrollTo(50, true));
+    driver->Steps(60);
+    EXPECT_TRUE(home.AnimHelperIsIconVisible(50));
+    EXPECT_FALSE(home.AnimHelperIsIconVisible(0));
+    EXPECT_FALSE(home.AnimHelperScrollTo(50, true));
+    float dir = 0.0f;
+    EXPECT_FALSE(home.AnimHelperIsIconVisible(0, dir));
+    EXPECT_LT(dir, 0.0f) << "above the view";
+}
+
+TEST_F(HomeSceneTest, TheScrollPositionIsRememberedAcrossARebuild)
+{
+    HomeScene& home = LongGrid(60);
+    home.ScrollToLessonIconByLessId(40, false);
+    driver->Steps(60);
+    const float position = home.Scroller()->Position().y;
+    EXPECT_GT(position, 0.0f);
+    EXPECT_TRUE(home.AnimHelperIsIconVisible(home.GetIconIdxByLess(40)));
+
+    // Hiding stores it; a level change rebuilds the grid at the stored place.
+    HomeScene::HideScene(true);
+    EXPECT_NEAR(pelluvia::Settings::LessonIconScrollPosY(), position, 0.5f);
+    EXPECT_EQ(pelluvia::Settings::GetInt("icons_active", 0), 60);
+    HomeScene::HideScene(false);
+    home.RefreshIconsUponLevelChanged();
+    driver->Steps(2);
+    EXPECT_NEAR(home.Scroller()->Position().y, position, 0.5f);
+}
+
+TEST_F(HomeSceneTest, ANegativeStoredPositionIsReplacedByTheIconsOwn)
+{
+    HomeScene& home = LongGrid(60);
+    pelluvia::Settings::SetLessonIconScrollPosY(-1.0f);
+    const float y = home.IconCtrls()[30]->GetObject().LocalPosition().y;
+    home.UpdateOrRestoreScrollerPosition(y, false, false, false);
+    EXPECT_FLOAT_EQ(pelluvia::Settings::LessonIconScrollPosY(), home.IconToScrollPosition(y));
+    EXPECT_FLOAT_EQ(home.Scroller()->Position().y, home.IconToScrollPosition(y));
+}
+
+TEST_F(HomeSceneTest, ComingBackFromALessonScrollsToIt)
+{
+    HomeScene::state.lessonNumberLast = 45;
+    HomeScene& home = LongGrid(60);
+    driver->Steps(3);
+    EXPECT_TRUE(home.AnimHelperIsIconVisible(home.GetIconIdxByLess(45)));
+    EXPECT_EQ(HomeScene::state.lessonNumberLast, 0);
+    EXPECT_EQ(HomeScene::state.lessonNumberLast1, 45);
+}
+
+TEST_F(HomeSceneTest, OnlyIconsNearTheViewHoldPicturesAfterAScroll)
+{
+    HomeScene& home = LongGrid(120);
+    ASSERT_TRUE(RunUntil([&home] { return home.LazyLoader().Done(); }));
+    ASSERT_TRUE(home.AnimHelperScrollTo(110, true));
+    driver->Steps(60);
+    ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
+    int start = 0;
+    int end = 0;
+    home.GetVisibleIconsIdxs(start, end);
+    for (int i = 0; i < static_cast<int>(home.IconCtrls().size()); ++i)
+    {
+        const auto& icon = home.IconCtrls()[static_cast<std::size_t>(i)];
+        const bool near = i >= start - 7 && i <= end + 7;
+        if (!near)
+        {
+            EXPECT_FALSE(icon->loadingStarted) << "icon " << i << " far from " << start << ".." << end;
+        }
+    }
+    EXPECT_TRUE(home.IconCtrls()[static_cast<std::size_t>(end)]->loadingStarted);
+}
+
+TEST_F(HomeSceneTest, ALowMemoryNotificationUnloadsEveryFarPictureInOnePass)
+{
+    pelluvia::Features::flags["disableUnloadIcons"] = "";
+    HomeScene& home = LongGrid(60);
+    ASSERT_FALSE(home.UnloadIcons());
+    ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
+    for (const auto& icon : home.IconCtrls())
+        ASSERT_TRUE(icon->loadingStarted) << "without unloading every picture loads";
+    home.OnLowMemory();
+    EXPECT_TRUE(home.UnloadIcons());
+    int start = 0;
+    int end = 0;
+    home.GetVisibleIconsIdxs(start, end);
+    for (int i = 0; i < static_cast<int>(home.IconCtrls().size()); ++i)
+        EXPECT_EQ(home.IconCtrls()[static_cast<std::size_t>(i)]->loadingStarted, i <= end + 7)
+            << "icon " << i;
+}
+
+TEST_F(HomeSceneTest, APickInTheLessonsListScrollsToItsIconAndFramesIt)
+{
+    HomeScene& home = LongGrid(40);
+    std::vector<HomeScene::LessonInfo> rows;
+    HomeScene::lessonsListRequested.Subscribe(*pelluvia::PelluviaController::mainScript,
+                                              [&rows](const std::vector<HomeScene::LessonInfo>& r)
+                                              { rows = r; });
+    home.OnClickBtnFindLesson();
+    ASSERT_EQ(rows.size(), 40u);
+    EXPECT_EQ(rows[30].idx, 30);
+    EXPECT_EQ(rows[30].title, "Lesson 31");
+    EXPECT_EQ(rows[30].groupTitle, "Title all");
+
+    const auto& icons = home.IconCtrls();
+    const engine::Color before = icons[30]->IconFrameColor();
+    home.OnLessonsListPick(30);
+    driver->Steps(40);
+    EXPECT_TRUE(home.AnimHelperIsIconVisible(30));
+    EXPECT_EQ(icons[30]->IconFrameColor(), pelluvia::ColorUtils::HexToColor("#F7F722"));
+    home.OnLessonsListPick(2);
+    EXPECT_EQ(icons[30]->IconFrameColor(), before) << "the first pick's frame gets its colour back";
+    EXPECT_EQ(home.SelectedIconIdx(), 2);
+}
+
+// ---- catalogue refresh ----
+
+struct RefreshCase
+{
+    std::string name;
+    bool isOnlyInHome;
+    // 0: no home screen, 1: shown, 2: hidden.
+    int home;
+    // 0: no lesson scene, 1: a system lesson's, 2: a regular lesson's.
+    int lessonScene;
+    std::string language;
+    bool applied;
+};
+
+class HomeRefreshTest : public test::HomeSceneFixture, public ::testing::WithParamInterface<RefreshCase>
+{
+};
+
+TEST_P(HomeRefreshTest, AWaitingCatalogueIsAppliedOnlyWhereAllowed)
+{
+    const RefreshCase& c = GetParam();
+    WriteCatalogue(Catalogue({{"all", {1, 2}, "", 0.0f}}, {{1, true, {}}, {2, true, {}}}));
+    if (c.home > 0) Home();
+    if (c.home == 2) HomeScene::HideScene(true);
+    if (c.home == 0)
+    {
+        ASSERT_TRUE(pelluvia::Lesson::InitializeLessonsFromJson(
+            Catalogue({{"all", {1, 2}, "", 0.0f}}, {{1, true, {}}, {2, true, {}}}), true));
+    }
+    const bool regular = c.lessonScene == 2;
+    if (c.lessonScene > 0)
+        pelluvia::PelluviaController::_LessonScene =
+            &driver->world.CreateObject("LessonScene").AddComponent<pelluvia::LessonScene>();
+    HomeScene::regularLessonOpenAsked.Subscribe(*pelluvia::PelluviaController::mainScript,
+                                                [regular](bool& v) { v = regular; });
+
+    const std::string refreshed =
+        Catalogue({{"all", {1, 2, 3}, "", 0.0f}}, {{1, true, {}}, {2, true, {}}, {3, true, {}}});
+    HomeScene::StoreNewLessonsJson(refreshed, c.language);
+    EXPECT_EQ(HomeScene::MaybeRefreshLessons(c.isOnlyInHome), c.applied);
+    EXPECT_EQ(pelluvia::Lesson::GetLessonByNumber(3) != nullptr, c.applied);
+    if (c.applied)
+    {
+        EXPECT_TRUE(HomeScene::state.newLessonsJsonString.empty());
+        if (HomeScene* home = HomeScene::InstanceOrNull())
+        {
+            EXPECT_EQ(Numbers(*home), (std::vector<int>{1, 2, 3}));
+        }
+    }
+    else
+    {
+        EXPECT_FALSE(HomeScene::state.newLessonsJsonString.empty()) << "kept for later";
+    }
+    pelluvia::PelluviaController::_LessonScene.Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decisions, HomeRefreshTest,
+    ::testing::Values(RefreshCase{"ShownHomeAtOnce", true, 1, 2, "en", true},
+                      RefreshCase{"DuringARegularLessonItWaits", true, 2, 2, "en", false},
+                      RefreshCase{"TheHomeLoaderAppliesIt", false, 2, 2, "en", true},
+                      RefreshCase{"ASystemLessonDoesNotHoldItBack", true, 2, 1, "en", true},
+                      RefreshCase{"NoLessonSceneNoHome", true, 0, 0, "en", true},
+                      RefreshCase{"ThePreviousLanguagesIsNotApplied", false, 1, 0, "de", false}),
+    CaseName<RefreshCase>);
+
+TEST_F(HomeSceneTest, ARefreshThatAddsLessonsScrollsOnceToTheFirstNewOne)
+{
+    pelluvia::Features::flags["scrollToNewLesson"] = "";
+    HomeScene& home = LongGrid(40);
+    HomeScene::InitLessonsIdxForScroll();
+    ASSERT_EQ(HomeScene::state.lessonsIdxForScroll.size(), 40u);
+    std::vector<Entry> entries;
+    std::vector<int> ids;
+    for (int n = 1; n <= 40; ++n)
+    {
+        entries.push_back({n, true, {}});
+        ids.push_back(n);
+    }
+    entries.push_back({101, true, {}});
+    entries.push_back({102, true, {}});
+    ids.push_back(101);
+    ids.push_back(102);
+    HomeScene::StoreNewLessonsJson(Catalogue({{"all", ids, "", 0.0f}}, entries), "en");
+    ASSERT_TRUE(HomeScene::MaybeRefreshLessons(false));
+    driver->Steps(200);
+    EXPECT_TRUE(home.AnimHelperIsIconVisible(home.GetIconIdxByLess(101)));
+    EXPECT_EQ(HomeScene::state.lessonsIdxForScroll.size(), 42u);
+
+    // A refresh that removes lessons refills the known list without scrolling.
+    HomeScene::StoreNewLessonsJson(Catalogue({{"all", {1, 2}, "", 0.0f}}, {{1, true, {}}, {2, true, {}}}),
+                                   "en");
+    ASSERT_TRUE(HomeScene::MaybeRefreshLessons(false));
+    EXPECT_EQ(HomeScene::state.lessonsIdxForScroll, (std::vector<int>{1, 2}));
+}
+
+TEST_F(HomeSceneTest, AnEmptyCatalogueWhenForcedSaysSoInTheAppsLanguage)
+{
+    WriteCatalogue(Catalogue({{"all", {1}, "", 0.0f}}, {{1, true, {}}}));
+    HomeScene& home = Home();
+    pelluvia::Localization::translations = pelluvia::AppTextsFormat::Tables{
+        {"en", {{"NoLessonsInThisLanguage", "No lessons here yet, please pick another language"}}}};
+    EXPECT_TRUE(home.InitLessonsAndIcons(Catalogue({}, {}), true, nullptr));
+    driver->Steps(5);
+    EXPECT_EQ(pelluvia::Lesson::Count(), 0);
+    EXPECT_EQ(pelluvia::MessageBox::LastShown().hint, "No lessons here yet, please pick another language");
+    EXPECT_EQ(pelluvia::MessageBox::LastShown().title, "");
+    pelluvia::Localization::translations.reset();
+}
+
+// ---- update prompt ----
+
+class HomeUpdatePromptTest : public test::HomeSceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        test::HomeSceneFixture::SetUp();
+        pelluvia::AppRoot::eventSending.Subscribe(*pelluvia::PelluviaController::mainScript,
+                                                  [this](pelluvia::AnalyticsClient::Properties& p)
+                                                  { sent.push_back(p); });
+        WriteCatalogue(Catalogue({{"all", {1}, "", 0.0f}}, {{1, true, {}}}));
+        Home();
+    }
+
+    std::string Shown() const
+    {
+        return pelluvia::DialogM::isShown() ? pelluvia::DialogM::Shown().description : "";
+    }
+
+    void Press(int id)
+    {
+        pelluvia::DialogM::ButtonPressed(id);
+        driver->Steps(2);
+    }
+
+    static std::string Prop(const pelluvia::AnalyticsClient::Properties& p, const std::string& key)
+    {
+        for (const auto& [k, v] : p)
+            if (k == key)
+                if (const auto* s = std::get_if<std::string>(&v)) return *s;
+        return "";
+    }
+
+    // The properties of the last "updateShown" event (the one carrying "mustUpdate").
+    pelluvia::AnalyticsClient::Properties LastUpdateShown() const
+    {
+        for (auto it = sent.rbegin(); it != sent.rend(); ++it)
+            for (const auto& [k, v] : *it)
+                if (k == "mustUpdate") return *it;
+        return {};
+    }
+
+    std::vector<pelluvia::AnalyticsClient::Properties> sent;
+};
+
+TEST_F(HomeUpdatePromptTest, TheOptionalPromptShowsOncePerRunUnlessALessonAsks)
+{
+    pelluvia::Features::currentVersionString = "99.0.0";
+    HomeScene::TestForAppUpdate("");
+    HomeScene::TestForAppUpdate("");
+    driver->Steps(2);
+    ASSERT_TRUE(pelluvia::DialogM::isShown());
+    EXPECT_EQ(pelluvia::DialogM::Buttons().size(), 2u) << "cancel and update";
+    Press(0);
+    EXPECT_FALSE(HomeScene::state.showUpdateMessage);
+    EXPECT_EQ(Prop(LastUpdateShown(), "mustUpdate"), "false");
+    EXPECT_EQ(Prop(LastUpdateShown(), "goingToUpdate"), "false");
+
+    HomeScene::TestForAppUpdate("");
+    driver->Steps(2);
+    EXPECT_FALSE(HomeScene::state.showUpdateMessage) << "the standard prompt once per run";
+    HomeScene::TestForAppUpdate("This lesson needs a newer app");
+    driver->Steps(2);
+    EXPECT_TRUE(HomeScene::state.showUpdateMessage);
+}
+
+TEST_F(HomeUpdatePromptTest, TheMandatoryPromptComesBackOnEveryReturnHome)
+{
+    pelluvia::Features::mustUpdateVersionString = "99.0.0";
+    HomeScene::TestForAppUpdate("");
+    driver->Steps(2);
+    ASSERT_TRUE(HomeScene::state.showUpdateMessage);
+    EXPECT_EQ(pelluvia::DialogM::Buttons().size(), 1u) << "no way around it";
+    Press(0);
+    EXPECT_EQ(Prop(LastUpdateShown(), "goingToUpdate"), "true");
+    EXPECT_FALSE(HomeScene::state.showUpdateMessage);
+
+    HomeScene::HideScene(true);
+    driver->Steps(2);
+    EXPECT_FALSE(HomeScene::state.showUpdateMessage) << "not over another screen";
+    HomeScene::HideScene(false);
+    driver->Steps(2);
+    EXPECT_TRUE(HomeScene::state.showUpdateMessage);
+}
+
+TEST_F(HomeUpdatePromptTest, NoPromptWithoutANewerVersionOrWithTheCheckOff)
+{
+    HomeScene::TestForAppUpdate("");
+    driver->Steps(2);
+    EXPECT_FALSE(HomeScene::state.showUpdateMessage);
+    pelluvia::Features::currentVersionString = "99.0.0";
+    pelluvia::AppConfig::isCheckForUpdateVersion = false;
+    HomeScene::TestForAppUpdate("");
+    driver->Steps(2);
+    EXPECT_FALSE(HomeScene::state.showUpdateMessage);
+    pelluvia::AppConfig::isCheckForUpdateVersion = true;
+}
+
+// ---- section pictures ----
+
+class HomeSectionPicturesTest : public test::HomeSceneFixture
+{
+protected:
+    std::string CatalogueWithPicture(const std::string& url)
+    {
+        return Catalogue({{"kids", {1, 2}, url, 2.0f}, {"more", {3}, "", 0.0f}},
+                         {{1, true, {}}, {2, true, {}}, {3, true, {}}});
+    }
+
+    const pelluvia::PelSprite* FirstBand(const HomeScene& home) const
+    {
+        return home.GroupBands().empty() ? nullptr : home.GroupBands().front().Get();
+    }
+};
+
+TEST_F(HomeSectionPicturesTest, APictureIsFetchedOnceAndAgainOnlyWhenItsTimestampChanges)
+{
+    const std::string path = "/lessons/lesson_tags/kids.png";
+    server->SetFile(path, test::Png8x8(0.8f));
+    WriteCatalogue(CatalogueWithPicture(path + "?111"));
+    HomeScene& home = Home();
+    ASSERT_TRUE(
+        RunUntil([&] { return pelluvia::Storage::FileExists(pelluvia::TagBackgroundTimestamps::jsonPath); }));
+    EXPECT_EQ(server->Count(path), 1);
+    pelluvia::TagBackgroundTimestamps list;
+    list.Load();
+    EXPECT_EQ(list.Get("kids.png"), "111");
+    ASSERT_NE(FirstBand(home), nullptr);
+    EXPECT_EQ(FirstBand(home)->Color(), engine::Color(1.0f, 1.0f, 1.0f, 1.0f))
+        << "the picture shows in its colours";
+
+    // The next build takes the picture from the disk.
+    home.RecreateIcons(false);
+    driver->Steps(30);
+    EXPECT_EQ(server->Count(path), 1);
+
+    // A new timestamp downloads it afresh and stores the new one.
+    HomeScene::DestroyInstance();
+    driver->Step();
+    WriteCatalogue(CatalogueWithPicture(path + "?222"));
+    ASSERT_TRUE(pelluvia::Lesson::InitializeLessonsFromJson(CatalogueWithPicture(path + "?222"), true));
+    Home();
+    ASSERT_TRUE(RunUntil([&] { return server->Count(path) == 2; }));
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            pelluvia::TagBackgroundTimestamps stored;
+            stored.Load();
+            return stored.Get("kids.png") == "222";
+        }));
+}
+
+TEST_F(HomeSectionPicturesTest, APictureOutsideTheDataFolderIsRefused)
+{
+    WriteCatalogue(CatalogueWithPicture("/../../escape.png?5"));
+    HomeScene& home = Home();
+    driver->Steps(30);
+    EXPECT_FALSE(std::filesystem::exists(folder / "escape.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "escape.png"));
+    ASSERT_NE(FirstBand(home), nullptr);
+    EXPECT_NE(FirstBand(home)->Color(), engine::Color(1.0f, 1.0f, 1.0f, 1.0f))
+        << "the band keeps its plain colour";
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+#include "tests/home/IconWorld.h"
+
+#include "storage/Storage.h"
+#include "ui/IPelText.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+using pelluvia::LessonIconController;
+
+// ---- sizes and the preloaded archive ----
+
+struct ScreenCase
+{
+    int width;
+    int height;
+    int columns;
+    int resolution;
+};
+
+class LessonIconSizesTest : public test::IconWorld, public ::testing::WithParamInterface<ScreenCase>
+{
+};
+
+TEST_P(LessonIconSizesTest, TheScreenGivesColumnsAndPictureResolution)
+{
+    const ScreenCase& c = GetParam();
+    driver->world.GetScreen().width = c.width;
+    driver->world.GetScreen().height = c.height;
+    EXPECT_EQ(LessonIconController::IconsColumnCount(), c.columns);
+    EXPECT_EQ(LessonIconController::LessonIconOptimalResolution(), c.resolution);
+    const float margin = 720.0f * 0.5f * 0.035f;
+    EXPECT_FLOAT_EQ(LessonIconController::IconMargin(), margin);
+    EXPECT_FLOAT_EQ(LessonIconController::LessonIconSize(),
+                    (1280.0f - margin * static_cast<float>(c.columns + 1)) / static_cast<float>(c.columns));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LessonIconSizesTest,
+                         ::testing::Values(ScreenCase{320, 480, 2, 256}, ScreenCase{1536, 2048, 3, 512},
+                                           ScreenCase{1080, 1920, 2, 512}, ScreenCase{720, 1280, 2, 256},
+                                           ScreenCase{1280, 720, 3, 512}));
+
+struct ArchiveCase
+{
+    std::string name;
+    std::vector<int> archives;
+    int screenWidth;
+    int chosen;
+};
+
+class LessonIconArchiveTest : public test::IconWorld, public ::testing::WithParamInterface<ArchiveCase>
+{
+};
+
+TEST_P(LessonIconArchiveTest, TheSmallestArchiveNotBelowTheOptimalResolutionElseTheLargest)
+{
+    const ArchiveCase& c = GetParam();
+    const std::filesystem::path resources = folder / "resources";
+    std::filesystem::create_directories(resources / "Preloaded");
+    for (int res : c.archives)
+        std::ofstream(resources / "Preloaded" /
+                      ("lesson-icons-level" + std::to_string(pelluvia::Settings::Level()) + "-" +
+                       std::to_string(res) + ".zip"))
+            << "zip";
+    driver->world.GetOrAddSystem<engine::Resources>().SetRoot(resources);
+    driver->world.GetScreen().width = c.screenWidth;
+    const int idx = LessonIconController::GetOptimalPreloadedIconIdx();
+    const auto& resolutions = LessonIconController::ClassState().availableIconResolutions;
+    EXPECT_EQ(idx < 0 ? -1 : resolutions[static_cast<std::size_t>(idx)], c.chosen);
+    EXPECT_EQ(LessonIconController::GetPreloadedIconArchive().empty(), c.chosen < 0);
+    EXPECT_FALSE(log.Containing("preloaded res is " + std::to_string(std::max(c.chosen, 0))).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, LessonIconArchiveTest,
+                         ::testing::Values(ArchiveCase{"Above", {128, 512}, 720, 512},
+                                           ArchiveCase{"BelowOnly", {64, 128}, 1280, 128},
+                                           ArchiveCase{"Exact", {256, 512}, 720, 256},
+                                           ArchiveCase{"None", {}, 1280, -1}),
+                         [](const auto& c) { return c.param.name; });
+
+using LessonIconCreationTest = test::IconWorld;
+
+TEST_F(LessonIconCreationTest, AnIconAtPositionZeroKeepsItsScaleElsewhereItTakesTheGridSize)
+{
+    if (!parent) MakeIcon(Stub(60));
+    auto* atZero = LessonIconController::CreateInstance(*parent, Stub(61), 1, engine::Vec3(0.0f), true, false,
+                                                        false, true, false);
+    auto* placed = LessonIconController::CreateInstance(*parent, Stub(62), 2, {10.0f, 20.0f, -3.0f}, true,
+                                                        false, false, true, false);
+    EXPECT_FLOAT_EQ(atZero->GetObject().LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(placed->GetObject().LocalScale().x, LessonIconController::LessonIconSize() / 200.0f);
+    EXPECT_EQ(placed->GetObject().Name(), "Icon_2");
+    EXPECT_EQ(placed->GetObject().LocalPosition(), (engine::Vec3{10.0f, 20.0f, -3.0f}));
+}
+
+// ---- pictures ----
+
+class LessonIconPicturesTest : public test::IconWorld
+{
+protected:
+    void PutOnDevice(const std::string& path, const std::vector<std::uint8_t>& bytes)
+    {
+        const std::filesystem::path file = DataFile(path);
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    bool Loaded(const LessonIconController& icon)
+    {
+        return RunUntil([&] { return !icon.updating; });
+    }
+    static std::shared_ptr<engine::Material> Material(const LessonIconController& icon)
+    {
+        const engine::Object* quad = icon.IconTr();
+        const auto* renderer = quad ? quad->GetComponent<engine::MeshRenderer>() : nullptr;
+        return renderer ? renderer->material : nullptr;
+    }
+};
+
+TEST_F(LessonIconPicturesTest, APictureOnTheDeviceIsShownWithoutAsking)
+{
+    auto lesson = Stub(63);
+    PutOnDevice(LessonIconController::GetIconPathForLesson(*lesson), test::Png8x8());
+    LessonIconController& icon = MakeIcon(lesson);
+    ASSERT_TRUE(Loaded(icon));
+    ASSERT_NE(icon.IconTr(), nullptr);
+    EXPECT_EQ(icon.IconTr()->LocalPosition().z, 1.0f) << "behind the template's parts";
+    EXPECT_EQ(server->Count(LessonIconController::GetIconPathForLesson(*lesson)), 0);
+}
+
+TEST_F(LessonIconPicturesTest, AMissingPictureComesFromTheServer)
+{
+    auto lesson = Stub(64);
+    const std::string path = LessonIconController::GetIconPathForLesson(*lesson);
+    EXPECT_EQ(path, "/lessons/icons/level1/raster/512/64.png");
+    server->SetFile(path, test::Png8x8());
+    LessonIconController& icon = MakeIcon(lesson);
+    ASSERT_TRUE(Loaded(icon));
+    EXPECT_NE(icon.IconTr(), nullptr);
+    EXPECT_EQ(server->Count(path), 1);
+}
+
+TEST_F(LessonIconPicturesTest, APictureThatFailedLoadsAgainAtItsNextShowing)
+{
+    auto lesson = Stub(65);
+    const std::string path = LessonIconController::GetIconPathForLesson(*lesson);
+    LessonIconController& icon = MakeIcon(lesson);
+    ASSERT_TRUE(Loaded(icon));
+    EXPECT_EQ(icon.IconTr(), nullptr);
+    icon.TryToRenderLessonIcon();
+    EXPECT_FALSE(icon.updating) << "not every frame: the icon waits for its next showing";
+
+    server->SetFile(path, test::Png8x8());
+    // The lazy loader releases the icons that leave the rows near the view, then loads them again.
+    icon.RemoveTexture();
+    icon.TryToRenderLessonIcon();
+    ASSERT_TRUE(Loaded(icon));
+    EXPECT_NE(icon.IconTr(), nullptr);
+}
+
+TEST_F(LessonIconPicturesTest, ReleasingAPictureLetsItLoadAgainIntoTheSameQuad)
+{
+    auto lesson = Stub(66);
+    PutOnDevice(LessonIconController::GetIconPathForLesson(*lesson), test::Png8x8());
+    LessonIconController& icon = MakeIcon(lesson);
+    ASSERT_TRUE(Loaded(icon));
+    engine::Object* quad = icon.IconTr();
+    icon.TryToRenderLessonIcon();
+    EXPECT_FALSE(icon.updating) << "a started load is not started again";
+    icon.RemoveTexture();
+    EXPECT_FALSE(icon.loadingStarted);
+    icon.TryToRenderLessonIcon();
+    ASSERT_TRUE(Loaded(icon));
+    EXPECT_EQ(icon.IconTr(), quad);
+}
+
+TEST_F(LessonIconPicturesTest, ANotTranslatedLessonIsDrawnInGreyAndKeepsItsShader)
+{
+    auto lesson = Stub(67, false);
+    PutOnDevice(LessonIconController::GetIconPathForLesson(*lesson), test::Png8x8());
+    LessonIconController& icon = MakeIcon(lesson);
+    ASSERT_TRUE(Loaded(icon));
+    ASSERT_NE(Material(icon), nullptr);
+    EXPECT_EQ(Material(icon)->shader, engine::ShaderKind::Greyscale);
+    icon.SetStatus(LessonIconController::Status::Available);
+    icon.ApplyTexture(engine::Texture::Solid(4, 4, engine::Color{}), false);
+    EXPECT_EQ(Material(icon)->shader, engine::ShaderKind::Greyscale);
+}
+
+TEST_F(LessonIconPicturesTest, ACataloguePicturePathStaysInsideTheDataFolder)
+{
+    auto lesson = Stub(68);
+    lesson->isSynthetic = true;
+    lesson->iconPath = "/../../outside.png";
+    std::ofstream(folder / "outside.png", std::ios::binary) << "png";
+    LessonIconController& icon = MakeIcon(lesson);
+    ASSERT_TRUE(Loaded(icon));
+    EXPECT_EQ(icon.IconTr(), nullptr);
+    EXPECT_TRUE(log.Mentions("Refusing a path outside the data folder"));
+}
+
+TEST_F(LessonIconPicturesTest, ALongTitleIsShortenedWithAnEllipsisAndNullShowsNothing)
+{
+    auto lesson = Stub(69);
+    lesson->iconTitle =
+        u"The very long story of the walls of a city that fell down after seven days of marching";
+    PutOnDevice(LessonIconController::GetIconPathForLesson(*lesson), test::Png8x8());
+    auto none = Stub(70);
+    none->iconTitle = u"null";
+    PutOnDevice(LessonIconController::GetIconPathForLesson(*none), test::Png8x8());
+    LessonIconController& icon = MakeIcon(lesson, false, false, true);
+    LessonIconController& blank = MakeIcon(none, false, false, true);
+    ASSERT_TRUE(Loaded(icon));
+    ASSERT_TRUE(Loaded(blank));
+    pelluvia::IPelText* title = icon.LessonNameText();
+    ASSERT_NE(title, nullptr);
+    const std::u16string shown = title->Text();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), u'\u2026');
+    EXPECT_LE(title->PreferredHeight(), LessonIconController::lessonNameMaxHeight);
+    ASSERT_NE(blank.LessonNameText(), nullptr);
+    EXPECT_TRUE(blank.LessonNameText()->Text().empty());
+}
+
+struct ShortenCase
+{
+    std::string name;
+    std::u16string title;
+    // Height of a text: one line per `perLine` characters, 10 units a line; 0: never fits.
+    int perLine;
+    std::u16string shown;
+};
+
+class LessonIconTitleTest : public ::testing::TestWithParam<ShortenCase>
+{
+};
+
+TEST_P(LessonIconTitleTest, TheShorteningIsBoundedAndKeepsOneCharacter)
+{
+    const ShortenCase& c = GetParam();
+    int passes = 0;
+    const auto height = [&](const std::u16string& text)
+    {
+        ++passes;
+        if (c.perLine == 0) return 1000.0f;
+        return 10.0f * static_cast<float>((text.size() + static_cast<std::size_t>(c.perLine) - 1) /
+                                          static_cast<std::size_t>(c.perLine));
+    };
+    EXPECT_EQ(LessonIconController::ShortenTitle(c.title, height, 20.0f), c.shown);
+    EXPECT_LE(passes, static_cast<int>(c.title.size()) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, LessonIconTitleTest,
+    ::testing::Values(ShortenCase{"Fits", u"Ruth", 4, u"Ruth"},
+                      ShortenCase{"CutToTwoLines", u"Abraham and Isaac", 4, u"Abraham\u2026"},
+                      ShortenCase{"NeverFits", u"Wide", 0, u"W\u2026"},
+                      ShortenCase{"OneCharacterNeverFits", u"W", 0, u"W"}, ShortenCase{"Empty", u"", 0, u""}),
+    [](const auto& c) { return c.param.name; });
+
+} // namespace

@@ -1,0 +1,551 @@
+#include "player/DisplayLessonScreen.h"
+
+#include "app/AppConfig.h"
+#include "player/LessonResultMail.h"
+#include "player/PlayerWiring.h"
+#include "player/ResultStar.h"
+#include "player/RewardSequenceEvents.h"
+#include "player/TransitionScreen.h"
+#include "settings/Localization.h"
+#include "storage/ServerHosts.h"
+#include "tasks/toolkit/BackgroundImageScript.h"
+#include "tests/player/LessonScreensFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestServer.h"
+#include "ui/BubbleUI_Script.h"
+#include "ui/ButtonS_UI.h"
+#include "ui/IPelText.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Texture.h"
+
+#include <chrono>
+#include <fstream>
+#include <mutex>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// ---- pure rules ----
+
+TEST(LessonResultMailTest, OnlyHttpsOrLoopbackCarriesTheResult)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"https://api.example.org/api/email/send", true},
+        {"http://api.example.org/api/email/send", false},
+        {"http://127.0.0.1:8080/api/email/send", true},
+        {"http://localhost/api/email/send", true},
+        {"http://127.0.0.1.example.org/api/email/send", false},
+        {"ftp://127.0.0.1/api/email/send", false},
+        {"https://", false},
+        {"", false},
+    };
+    for (const auto& [url, allowed] : cases)
+    {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(LessonResultMail::IsAllowedUrl(url), allowed);
+    }
+}
+
+TEST(LessonResultMailTest, AJsonErrorAnswerIsAFailure)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {R"({"error_code": 0, "error_message": "", "success": true})", true},
+        {R"({"error_code": 0})", true},
+        {R"({"error_code": 3, "error_message": "bad address"})", false},
+        {R"({"error_code": 0, "success": false})", false},
+        {R"({"success": true})", false},
+        {"[]", false},
+        {"", false},
+        {"ok", false},
+    };
+    for (const auto& [reply, success] : cases)
+    {
+        SCOPED_TRACE(reply);
+        EXPECT_EQ(LessonResultMail::IsSuccessReply(reply), success);
+    }
+}
+
+TEST(LessonResultMailTest, BodyEmbedsTheResultAsAnObject)
+{
+    const auto body = LessonResultMail::Body("a@b.c", "en", R"({"lesson":12,"score":3})");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(*body, R"({"email":"a@b.c","language":"en","result":{"lesson":12,"score":3}})");
+    EXPECT_FALSE(LessonResultMail::Body("a@b.c", "en", "not json"));
+}
+
+// ---- the screens on a lesson ----
+
+class DisplayLessonScreenTest : public LessonScreensTest
+{
+protected:
+    void SetUp() override
+    {
+        LessonScreensTest::SetUp();
+        PelluviaController::IsNewNavi = true;
+        LessonScoreStars::starsWoScoresStyle = true;
+        player.naviBarExists = true;
+    }
+
+    DisplayLessonScreen* Open(bool result)
+    {
+        DisplayLessonScreen* screen =
+            DisplayLessonScreen::CreateInstance(scene ? &scene->GetObject() : nullptr, result);
+        driver.Step(frame);
+        return screen;
+    }
+
+    int DiamondTotal() const { return Scores::currLangScores->CurrentLangTotalAdditionalScore(); }
+};
+
+TEST_F(DisplayLessonScreenTest, TitleCarriesTheSubtitleInBrackets)
+{
+    MakeLesson({{1}});
+    lesson->title = u"Creation";
+    lesson->subtitle.clear();
+    auto title = DisplayLessonScreen::TitleFor(*lesson, false, false, false);
+    EXPECT_EQ(title.text, u"Creation []");
+    EXPECT_EQ(title.heightPc, 25.0f);
+    lesson->subtitle = u"In the beginning";
+    title = DisplayLessonScreen::TitleFor(*lesson, false, false, false);
+    EXPECT_EQ(title.text, u"Creation [ In the beginning]");
+    EXPECT_EQ(title.heightPc, 20.0f);
+    title = DisplayLessonScreen::TitleFor(*lesson, true, true, false);
+    EXPECT_EQ(title.text, engine::Utf::ToUtf16(Localization::Translate("LessonFinished")));
+    EXPECT_EQ(title.heightPc, 14.0f);
+    title = DisplayLessonScreen::TitleFor(*lesson, true, false, false);
+    EXPECT_EQ(title.text, engine::Utf::ToUtf16(Localization::Translate("LessonNotFinished")));
+}
+
+TEST_F(DisplayLessonScreenTest, InfoScreenShowsTitleStarsAndStartsItself)
+{
+    MakeLesson({{3}, {2}, {5}});
+    DisplayLessonScreen* screen = Open(false);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->IsResultScreen());
+    EXPECT_EQ(screen->GetScreenType(), TaskScript::ScreenType::LessonInfo);
+    EXPECT_TRUE(screen->IsLoaded());
+    ASSERT_NE(screen->TitleBubble(), nullptr);
+    ASSERT_NE(screen->TitleArea(), nullptr);
+    LessonScoreStars* row = screen->GetLessonScoreStars();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row, TransitionScreen::lessonScoreStars.Get());
+    EXPECT_EQ(row->scoreStarsCount(), 3);
+    EXPECT_EQ(row->GetObject().Parent(), &screen->GetObject());
+    // No picture: the forward button's ring finishes at once with its pulse; the bar shows the
+    // information mode.
+    EXPECT_TRUE(Called("forwardTimer(0,1)"));
+    EXPECT_TRUE(Called("naviMode(" + std::to_string(static_cast<int>(NaviMode::LInfo)) + ")"));
+    EXPECT_EQ(screen->RateButton(), nullptr);
+    EXPECT_EQ(screen->NotePanel(), nullptr);
+}
+
+// The reward sequence hands the star row back to the screen the scene shows, through the
+// player's wiring; with no screen shown the row stays where it is.
+TEST_F(DisplayLessonScreenTest, TheRewardSequencesRequestGivesTheRowBackToTheShownScreen)
+{
+    MakeLesson({{3}, {2}, {5}});
+    ASSERT_NE(scene, nullptr);
+    PlayerWiring::Connect(*scene);
+    DisplayLessonScreen* screen = Open(false);
+    ASSERT_NE(screen, nullptr);
+    LessonScoreStars* row = screen->GetLessonScoreStars();
+    ASSERT_NE(row, nullptr);
+    engine::Object& elsewhere = driver.world.CreateObject("Elsewhere");
+    row->GetObject().SetParent(&elsewhere, false);
+
+    RewardSequenceEvents::showLessonScoreStarsRequested.Raise();
+    EXPECT_EQ(row->GetObject().Parent(), &elsewhere) << "the scene shows no such screen";
+
+    scene->SetLessonScreen(engine::Handle<TaskScript>(*screen));
+    RewardSequenceEvents::showLessonScoreStarsRequested.Raise();
+    EXPECT_EQ(row->GetObject().Parent(), &screen->GetObject());
+}
+
+TEST_F(DisplayLessonScreenTest, RatingButtonOnlyAboveThreeQuartersProgress)
+{
+    MakeLesson({{1}, {1}, {1}, {1}});
+    SetScores(12, 75, false);
+    ASSERT_FLOAT_EQ(LessonResult::GetProgress(12), 75.0f);
+    DisplayLessonScreen* screen = Open(false);
+    EXPECT_EQ(screen->RateButton(), nullptr);
+    driver.world.DestroyImmediate(screen->GetObject());
+
+    SetScores(12, 76, false);
+    screen = Open(false);
+    ButtonS_UI* button = screen->RateButton();
+    ASSERT_NE(button, nullptr);
+    LessonScoreStars* row = screen->GetLessonScoreStars();
+    const float startY = row->GetObject().LocalPosition().y;
+    EXPECT_FALSE(button->Enabled());
+    Run(1.0);
+    EXPECT_NEAR(row->GetObject().LocalPosition().y, startY + 0.9f * row->Size().y, 0.01f);
+    EXPECT_TRUE(button->Enabled());
+    EXPECT_NEAR(button->GetObject().LocalScale().x, 1.0f, 0.001f);
+}
+
+TEST_F(DisplayLessonScreenTest, HiddenTasksNoteRebuildsTheSceneWithAllTasks)
+{
+    MakeLesson({{1}, {1}, {1}, {1}, {2, true}, {2, true}});
+    DisplayLessonScreen* screen = Open(false);
+    ASSERT_NE(screen->NotePanel(), nullptr);
+    EXPECT_EQ(screen->GetLessonScoreStars()->scoreStarsCount(), 4);
+    ButtonS_UI* button = screen->NotePanel()->GetComponentInChildren<ButtonS_UI>();
+    ASSERT_NE(button, nullptr);
+    button->SetMouseUpAsButton();
+    EXPECT_TRUE(lesson->showCantReadHiddenTasks);
+    EXPECT_TRUE(Called("rebuild"));
+
+    driver.world.DestroyImmediate(screen->GetObject());
+    driver.Step(frame);
+    screen = Open(false);
+    EXPECT_EQ(screen->NotePanel(), nullptr);
+    EXPECT_EQ(screen->GetLessonScoreStars()->scoreStarsCount(), 6);
+}
+
+TEST_F(DisplayLessonScreenTest, AllTasksHiddenGivesTheNoTasksMode)
+{
+    MakeLesson({{2, true}, {2, true}});
+    DisplayLessonScreen* screen = Open(false);
+    ASSERT_NE(screen->NotePanel(), nullptr);
+    EXPECT_EQ(screen->GetLessonScoreStars()->scoreStarsCount(), 0);
+    EXPECT_TRUE(Called("naviMode(" + std::to_string(static_cast<int>(NaviMode::LInfo_NoTasks)) + ")"));
+}
+
+TEST_F(DisplayLessonScreenTest, OnlyTheFirstScoredEarlierVersionIsOffered)
+{
+    ASSERT_TRUE(Lesson::InitializeLessonsFromJson(
+        R"({"lessons": [{"number": 12, "url": "/l/12.json", "published": true},)"
+        R"( {"number": 5, "url": "/l/5.json", "published": true},)"
+        R"( {"number": 7, "url": "/l/7.json", "published": true},)"
+        R"( {"number": 9, "url": "/l/9.json", "published": true}]})",
+        true));
+    const auto current = Lesson::GetLessonByNumber(12);
+    for (int number : {5, 7, 9})
+        Lesson::GetLessonByNumber(number)->updatedLessonId = 12;
+    // 5 is not downloaded, 7 has no stars, 9 is downloaded and scored.
+    Lesson::GetLessonByNumber(7)->SetWasDownloaded(true);
+    Lesson::GetLessonByNumber(9)->SetWasDownloaded(true);
+    SetScores(5, 100, true, 4);
+    SetScores(7, 0, false, 0);
+    SetScores(9, 50, false, 2);
+    std::shared_ptr<Lesson> offered = DisplayLessonScreen::PreviousVersionOf(*current);
+    ASSERT_NE(offered, nullptr);
+    EXPECT_EQ(offered->number, 9);
+    Settings::SetDeveloperMode(true);
+    offered = DisplayLessonScreen::PreviousVersionOf(*current);
+    ASSERT_NE(offered, nullptr);
+    EXPECT_EQ(offered->number, 5);
+}
+
+TEST_F(DisplayLessonScreenTest, OpeningDiamondsAreStoredButNotAddedOnReplay)
+{
+    struct Case
+    {
+        const char* name;
+        bool replay;
+        int added;
+    };
+    for (const Case c : {Case{"first opening", false, PelluviaController::additionalScoreOnOpenLesson},
+                         Case{"replay", true, 0}})
+    {
+        SCOPED_TRACE(c.name);
+        MakeLesson({{1}});
+        scene->isCreateNewResult = true;
+        player.isReplay = c.replay;
+        player.lastAllAdditionalScore = 7;
+        const int before = DiamondTotal();
+        DisplayLessonScreen* screen = Open(false);
+        EXPECT_FALSE(scene->isCreateNewResult);
+        EXPECT_EQ(DiamondTotal() - before, c.added);
+        EXPECT_EQ(LessonResult::currentLessonResult->additionalScoreOnStart,
+                  PelluviaController::additionalScoreOnOpenLesson);
+        EXPECT_EQ(LessonResult::currentLessonResult->additionalScoreOnReplay, 7);
+        driver.world.DestroyImmediate(screen->GetObject());
+        driver.world.DestroyImmediate(scene->GetObject());
+    }
+}
+
+TEST_F(DisplayLessonScreenTest, OnlyAPressAndReleaseOnThePictureStartsTheLesson)
+{
+    MakeLesson({{1}});
+    engine::Object& picture = driver.world.CreateObject("background");
+    picture.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    picture.AddComponent<engine::BoxCollider>().size = {400.0f, 400.0f, 1.0f};
+    Open(false);
+    calls.clear();
+    const engine::Vec2 onPicture{640.0f, 360.0f};
+    const engine::Vec2 elsewhere{1250.0f, 700.0f};
+    const auto tap = [this](engine::Vec2 at, bool down)
+    {
+        driver.world.GetInput().InjectMouseMove(at);
+        driver.world.GetInput().InjectMouseButton(0, down);
+        driver.Step(frame);
+        driver.Step(frame);
+    };
+    tap(onPicture, true);
+    tap(elsewhere, false);
+    tap(elsewhere, true);
+    tap(onPicture, false);
+    EXPECT_FALSE(Called("goForward"));
+    tap(onPicture, true);
+    tap(onPicture, false);
+    EXPECT_TRUE(Called("goForward"));
+}
+
+TEST_F(DisplayLessonScreenTest, DocumentPathsStayInsideTheDataFolder)
+{
+    engine::LogCapture capture;
+    MakeLesson({{1}});
+    // A picture and a voice-over beside the data folder, named by the document.
+    std::ofstream(root / "outside.png", std::ios::binary) << "not read";
+    lesson->imagePath = "/../outside.png";
+    lesson->voiceoverAudioPath = "../outside.ogg";
+    DisplayLessonScreen* screen = Open(false);
+    Run(4.0);
+    EXPECT_TRUE(screen->IsLoaded());
+    EXPECT_TRUE(capture.Mentions("outside the data folder"));
+    EXPECT_FALSE(BackgroundImageScript::IsInstance() &&
+                 BackgroundImageScript::Instance().isBgTextureLoaded() &&
+                 BackgroundImageScript::Instance().BgTexture() &&
+                 BackgroundImageScript::Instance().BgTexture()->Width() > 1);
+}
+
+TEST_F(DisplayLessonScreenTest, ResultStarFillsWithTheRowAndLeaves)
+{
+    MakeLesson({{3}, {2}, {5}});
+    for (int i = 0; i < 3; ++i)
+        SetResult(i, true);
+    SetScores(12, 100, true, 10);
+    DisplayLessonScreen* screen = Open(true);
+    EXPECT_EQ(screen->GetScreenType(), TaskScript::ScreenType::ResultInfo);
+    EXPECT_TRUE(screen->IsDone());
+    EXPECT_TRUE(Called("naviMode(" + std::to_string(static_cast<int>(NaviMode::LResult)) + ")"));
+    EXPECT_EQ(lesson->currentTaskIdx, DisplayLessonScreen::resultScreenTaskIdx);
+    ResultStar* star = screen->ResultStarWidget();
+    ASSERT_NE(star, nullptr);
+    ASSERT_NE(screen->LightBoom(), nullptr);
+    EXPECT_TRUE(screen->LightBoom()->ActiveSelf());
+    Run(0.4);
+    EXPECT_EQ(star->Score(), 3);
+    Run(0.35);
+    EXPECT_EQ(star->Score(), 5);
+    Run(0.35);
+    EXPECT_EQ(star->Score(), 10);
+    Run(3.0);
+    EXPECT_FLOAT_EQ(star->Fill(), 1.0f);
+    Run(1.5);
+    EXPECT_NEAR(star->GetObject().Position().x, PelluviaController::ScreenWidth, 1.0f);
+}
+
+TEST_F(DisplayLessonScreenTest, AnUnfinishedLessonsStarShrinksAway)
+{
+    MakeLesson({{3}, {2}, {5}});
+    SetResult(0, true);
+    SetScores(12, 33, false, 3);
+    DisplayLessonScreen* screen = Open(true);
+    EXPECT_FALSE(screen->IsDone());
+    ResultStar* star = screen->ResultStarWidget();
+    ASSERT_NE(star, nullptr);
+    Run(4.0);
+    EXPECT_EQ(star->Score(), 3);
+    EXPECT_LT(star->GetObject().LocalScale().x, 0.001f);
+}
+
+TEST_F(DisplayLessonScreenTest, OldStyleStarFillsFromItsOwnRowThenPointsHome)
+{
+    PelluviaController::IsNewNavi = false;
+    LessonScoreStars::starsWoScoresStyle = false;
+    MakeLesson({{3}, {2}, {5}});
+    for (int i = 0; i < 3; ++i)
+        SetResult(i, true);
+    SetScores(12, 100, true, 10);
+    DisplayLessonScreen* screen = Open(true);
+    EXPECT_EQ(screen->ResultStarWidget(), nullptr);
+    LessonScoreStars* row = screen->GetLessonScoreStars();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(TransitionScreen::lessonScoreStars.Get(), nullptr);
+    EXPECT_EQ(row->GetObject().Parent(), &screen->GetObject());
+    engine::Object* star = screen->GetObject().FindChild("Star");
+    ASSERT_NE(star, nullptr);
+    engine::Object* title = star->FindChild("Title");
+    ASSERT_NE(title, nullptr);
+    // Fade in (0.5 s), then three stars of 0.36 s each fly in.
+    Run(0.5 + 3 * 0.36 + 0.2);
+    EXPECT_EQ(engine::Utf::ToUtf8(title->GetComponent<IPelText>()->Text()), "10");
+    EXPECT_NEAR(star->LocalScale().x, 1.0f - 0.25f * 0.2f, 0.02f);
+    // No next lesson: the hand points home.
+    EXPECT_TRUE(Called("pointHome"));
+}
+
+TEST_F(DisplayLessonScreenTest, EndLessonEventCountsTheFirstFinishOnly)
+{
+    MakeLesson({{3}, {2}});
+    SetResult(0, true);
+    SetResult(1, true);
+    SetScores(12, 100, true, 5);
+    LessonResult::currentLessonResult->additionalScore = 4;
+    AnalyticsClient::Instance().ResetForTests();
+    const auto endLesson = [](std::string_view key)
+    {
+        for (auto it = AnalyticsClient::Instance().Events().rbegin();
+             it != AnalyticsClient::Instance().Events().rend(); ++it)
+            if (it->name == "endLesson")
+                for (const auto& [name, value] : it->properties)
+                    if (name == key) return value;
+        return AnalyticsClient::Value(std::string("<none>"));
+    };
+    DisplayLessonScreen* first = Open(true);
+    EXPECT_EQ(endLesson("lessonID"), AnalyticsClient::Value(std::string("12")));
+    EXPECT_EQ(endLesson("lessonIsDone"), AnalyticsClient::Value(std::string("true")));
+    EXPECT_EQ(endLesson("finishedNow"), AnalyticsClient::Value(std::string("true")));
+    EXPECT_EQ(endLesson("doneNow"), AnalyticsClient::Value(std::string("true")));
+    EXPECT_EQ(endLesson("progress"), AnalyticsClient::Value(std::string("100")));
+    EXPECT_EQ(endLesson("additionalScore"), AnalyticsClient::Value(4));
+    driver.world.DestroyImmediate(first->GetObject());
+    Open(true);
+    EXPECT_EQ(endLesson("finishedNow"), AnalyticsClient::Value(std::string("false")));
+    EXPECT_EQ(endLesson("doneNow"), AnalyticsClient::Value(std::string("false")));
+}
+
+TEST_F(DisplayLessonScreenTest, EndLessonPropertiesKeepTheirOrderAndFormats)
+{
+    MakeLesson({{1}});
+    const auto properties =
+        DisplayLessonScreen::EndLessonProperties(*lesson, 12.345f, 7, false, false, true, 66.9f, 3);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : properties)
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"lessonID", "language", "totalTimeOnLesson", "lessonScore",
+                                              "lessonIsDone", "finishedNow", "doneNow", "progress",
+                                              "additionalScore", "teamTag"}));
+    EXPECT_EQ(properties[2].second, AnalyticsClient::Value(std::string("12.3")));
+    EXPECT_EQ(properties[3].second, AnalyticsClient::Value(7));
+    EXPECT_EQ(properties[7].second, AnalyticsClient::Value(std::string("67")));
+}
+
+// ---- the e-mail against the loopback server ----
+
+class ResultMailTest : public DisplayLessonScreenTest
+{
+protected:
+    struct Received
+    {
+        std::string body;
+        std::string contentType;
+        std::string session;
+    };
+
+    void StartServer(std::string reply, int status = 200)
+    {
+        server.Route("POST", "/api/email/send",
+                     [this, reply, status](const httplib::Request& request, httplib::Response& response)
+                     {
+                         {
+                             std::lock_guard<std::mutex> lock(mutex);
+                             received.push_back(
+                                 {request.body, request.get_header_value("Content-Type"),
+                                  request.get_header_value(std::string(LessonResultMail::sessionHeader))});
+                         }
+                         response.status = status;
+                         response.set_content(reply, "application/json");
+                     });
+        server.Start();
+        ServerHosts::production = server.Host();
+    }
+
+    bool RunUntilMailDone(DisplayLessonScreen& screen)
+    {
+        return driver.StepUntil([&] { return screen.IsMailDone(); }, frame, std::chrono::microseconds(500),
+                                std::chrono::seconds(5));
+    }
+
+    std::vector<Received> Requests()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return received;
+    }
+
+    engine::LogCapture log;
+    ::test::TestServer server;
+    std::mutex mutex;
+    std::vector<Received> received;
+};
+
+TEST_F(ResultMailTest, NoAddressSendsNothing)
+{
+    StartServer(R"({"error_code": 0, "success": true})");
+    MakeLesson({{1}});
+    Settings::SetSessionKey("session-1");
+    DisplayLessonScreen* screen = Open(true);
+    EXPECT_FALSE(screen->IsMailDone());
+    Run(0.12);
+    EXPECT_TRUE(screen->IsMailDone());
+    EXPECT_EQ(screen->MailOutcome(), LessonResultMail::Outcome::NotSent);
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(ResultMailTest, SendsTheResultWithTheSessionAndNeverLogsTheAddress)
+{
+    StartServer(R"({"error_code": 0, "error_message": "", "success": true})");
+    MakeLesson({{3}, {2}});
+    SetResult(0, true);
+    Settings::SetString(LessonResultMail::addressPreference, "parent@example.org");
+    Settings::SetSessionKey("session-1");
+    DisplayLessonScreen* screen = Open(true);
+    ASSERT_TRUE(RunUntilMailDone(*screen));
+    EXPECT_EQ(screen->MailOutcome(), LessonResultMail::Outcome::Sent)
+        << ::testing::PrintToString(log.Problems());
+    const auto requests = Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].contentType, "text/json");
+    EXPECT_EQ(requests[0].session, "session-1");
+    const auto body = engine::JsonUtil::Parse(requests[0].body);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(engine::JsonUtil::AsString((*body)["email"]), "parent@example.org");
+    EXPECT_EQ(engine::JsonUtil::AsString((*body)["language"]), Settings::Language());
+    EXPECT_TRUE((*body)["result"].is_object());
+    EXPECT_TRUE(log.Containing("parent@example.org").empty());
+}
+
+class ResultMailFailureTest : public ResultMailTest,
+                              public ::testing::WithParamInterface<std::pair<const char*, int>>
+{
+};
+
+TEST_P(ResultMailFailureTest, FailuresAreReportedAndNothingIsRetried)
+{
+    StartServer(GetParam().first, GetParam().second);
+    MakeLesson({{1}});
+    Settings::SetString(LessonResultMail::addressPreference, "parent@example.org");
+    Settings::SetSessionKey("session-1");
+    DisplayLessonScreen* screen = Open(true);
+    ASSERT_TRUE(RunUntilMailDone(*screen));
+    EXPECT_EQ(screen->MailOutcome(), LessonResultMail::Outcome::Failed);
+    EXPECT_TRUE(log.Mentions("Error while sending result"));
+    Run(2.0);
+    EXPECT_EQ(Requests().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ResultMailFailureTest,
+    ::testing::Values(std::pair<const char*, int>{R"({"error_code": 12, "error_message": "refused"})", 200},
+                      std::pair<const char*, int>{R"({"error_code": 0, "success": false})", 200},
+                      std::pair<const char*, int>{"server error", 500}));
+
+TEST_F(ResultMailTest, WithoutASessionNothingLeaves)
+{
+    StartServer(R"({"error_code": 0, "success": true})");
+    MakeLesson({{1}});
+    Settings::SetString(LessonResultMail::addressPreference, "parent@example.org");
+    Settings::SetSessionKey(std::nullopt);
+    DisplayLessonScreen* screen = Open(true);
+    ASSERT_TRUE(RunUntilMailDone(*screen));
+    EXPECT_EQ(screen->MailOutcome(), LessonResultMail::Outcome::Refused);
+    EXPECT_TRUE(Requests().empty());
+}
+
+} // namespace
+} // namespace pelluvia::test

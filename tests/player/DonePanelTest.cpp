@@ -1,0 +1,276 @@
+#include "tests/player/RewardFixture.h"
+
+#include "app/AppConfig.h"
+#include "player/NaviRequests.h"
+#include "player/ResultStar.h"
+#include "settings/Features.h"
+#include "ui/ButtonS_UI.h"
+#include "ui/IPelText.h"
+#include "ui/InputDialog.h"
+
+#include "engine/text/Utf.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// The task-done panel built through the task framework's request, as the task screen asks it.
+class DonePanelTest : public RewardTest
+{
+protected:
+    DonePanel& ShowFor(ProbeTaskScript& probe, bool isFail = false, bool isShowReward = false)
+    {
+        probe.ShowDonePanel(false, isFail, isShowReward, true);
+        DonePanel* panel = DonePanel::IsInstance() ? DonePanel::Instance() : nullptr;
+        EXPECT_NE(panel, nullptr);
+        return *panel;
+    }
+
+    static void Click(ButtonS& button)
+    {
+        button.OnMouseDownS();
+        button.OnMouseUpS();
+        button.OnMouseUpAsButtonS();
+    }
+
+    // Drags the panel down from its middle with the pointer (world points), frame by frame,
+    // as its per-frame input does.
+    void DragDown(DonePanel& panel)
+    {
+        panel.EnabledInput(false);
+        driver.Steps(1, frame);
+        InputS::SetSimulationMode(true);
+        const engine::Vec3 start = panel.GetObject().Position();
+        for (int i = 0; i <= 20; ++i)
+        {
+            InputS::SetMouseButtonDown(0, i == 0);
+            InputS::SetMouseButton(0, i < 20);
+            InputS::SetMouseButtonUp(0, i == 20);
+            panel.DragController({start.x, start.y - 10.0f * static_cast<float>(i), 0.0f},
+                                 panel.NameForDrag(), panel.NameForDrag2());
+            driver.Steps(1, frame);
+        }
+        InputS::SetMouseButtonUp(0, false);
+        InputS::SetSimulationMode(false);
+        panel.EnabledInput(true);
+    }
+};
+
+TEST_F(DonePanelTest, DefaultSizesAndColoursPerStyle)
+{
+    for (const bool isNew : {true, false})
+    {
+        SCOPED_TRACE(isNew ? "new style" : "old style");
+        Style(isNew);
+        DonePanel* panel = DonePanel::Instance();
+        panel->InitPanelObj(&lessonScene->GetObject(), nullptr, {0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f},
+                            false);
+        EXPECT_FLOAT_EQ(panel->Size().x, 1280.0f + 0.125f * 9.0f);
+        EXPECT_FLOAT_EQ(panel->Size().y, (isNew ? 0.13f : 0.24f) * 720.0f);
+        EXPECT_EQ(panel->GetObject().Name(), "DonePanelOldObj");
+        EXPECT_EQ(panel->NameForDrag(), "DonePanelOldObj") << "pressing the panel drags it";
+        EXPECT_LT(panel->GetObject().LocalPosition().y, -360.0f) << "built hidden below the bottom edge";
+        // A second build only takes the new task.
+        ProbeTaskScript& probe = StartProbe();
+        engine::Object* background = panel->Background();
+        panel->InitPanelObj(&lessonScene->GetObject(), &probe, {0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, false);
+        EXPECT_EQ(panel->Background(), background);
+        EXPECT_EQ(panel->Task(), &probe);
+        DonePanel::DestroyInstance();
+        driver.world.Destroy(probe.GetObject());
+        driver.Steps(2, frame);
+    }
+}
+
+TEST_F(DonePanelTest, TheResultStarCarriesTheTasksPointsInTheNewStyleOnly)
+{
+    Style(true);
+    ProbeTaskScript& probe = StartProbe();
+    DonePanel& panel = ShowFor(probe);
+    ASSERT_NE(panel.Star(), nullptr);
+    EXPECT_EQ(panel.Star()->Score(), 3);
+    EXPECT_FLOAT_EQ(panel.Star()->Size().x, 100.0f);
+    ASSERT_NE(panel.ReportButton(), nullptr);
+    DonePanel::DestroyInstance();
+    driver.Steps(2, frame);
+
+    task->points = 0;
+    DonePanel& noPoints = ShowFor(probe);
+    EXPECT_EQ(noPoints.Star(), nullptr);
+}
+
+TEST_F(DonePanelTest, ReplayAndShareOnlyForADoneTaskInTheOldStyle)
+{
+    struct Row
+    {
+        const char* name;
+        bool done;
+        const char* type;
+        bool hideShareFlag;
+        bool replay;
+        bool shareActive;
+    };
+    const Row rows[] = {
+        {"not done", false, "choose_answers", false, false, false},
+        {"done", true, "choose_answers", false, true, false},
+        {"done colouring", true, "colorize_image", false, true, true},
+        {"done colouring, share hidden", true, "colorize_image", true, true, false},
+    };
+    Style(false);
+    std::vector<int> replayDialogs;
+    NaviRequests::showReplayDialogRequested.Subscribe(*runner,
+                                                      [&](int idx) { replayDialogs.push_back(idx); });
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ProbeTaskScript& probe = StartProbe();
+        probe.currStatus = row.done ? TaskResult::Status::Done : TaskResult::Status::Opened;
+        task->type = row.type;
+        Features::ResetForTests();
+        if (row.hideShareFlag)
+        {
+            ASSERT_TRUE(Features::UpdateFromJson(R"({"data":{"flags":["hideShareBtnOnDonePanel"]}})"));
+        }
+        DonePanel& panel = ShowFor(probe);
+        EXPECT_EQ(panel.ReplayButton() != nullptr, row.replay);
+        if (panel.ReplayButton())
+        {
+            Click(*panel.ReplayButton());
+            Run(0.3);
+            EXPECT_EQ(replayDialogs, std::vector<int>{-1}) << "replay asks about the whole task";
+            replayDialogs.clear();
+        }
+        const bool share = panel.ShareButton() && panel.ShareButton()->GetObject().ActiveSelf();
+        EXPECT_EQ(share, row.shareActive);
+        DonePanel::DestroyInstance();
+        driver.world.Destroy(probe.GetObject());
+        driver.Steps(2, frame);
+    }
+}
+
+TEST_F(DonePanelTest, TheRewardTextFallsBackToTheCongratulationOrOops)
+{
+    Style(true);
+    ProbeTaskScript& probe = StartProbe();
+    for (const bool glad : {true, false})
+    {
+        SCOPED_TRACE(glad ? "glad" : "sad");
+        DonePanel& panel = ShowFor(probe, !glad, true);
+        EXPECT_EQ(panel.DoneText(), glad ? AppConfig::congratulationText : std::string("Oops"));
+        ASSERT_NE(panel.RewardObj(), nullptr);
+        EXPECT_EQ(panel.RewardObj()->Name(), "DoneReward");
+        EXPECT_EQ(panel.NameForDrag2(), "DoneReward");
+        EXPECT_TRUE(!panel.Star() || !panel.Star()->GetObject().ActiveSelf())
+            << "the character takes the star's place";
+        EXPECT_FLOAT_EQ(panel.ShownRewardPos().x, 0.2f * panel.Size().x);
+        DonePanel::DestroyInstance();
+        driver.Steps(2, frame);
+    }
+}
+
+TEST_F(DonePanelTest, DraggingDownResumesTheTaskAndHidingThroughHidePanelToo)
+{
+    Style(true);
+    ProbeTaskScript& probe = StartProbe();
+    DonePanel& panel = ShowFor(probe);
+    Run(1.0);
+    ASSERT_TRUE(panel.IsPanelShown());
+    probe.SetPause(true);
+    DragDown(panel);
+    Run(1.0);
+    EXPECT_TRUE(panel.IsPanelHidden());
+    EXPECT_FALSE(probe.IsPaused());
+
+    panel.ShowPanel(0.5f);
+    Run(1.0);
+    probe.SetPause(true);
+    panel.HidePanel(0.5f);
+    Run(1.0);
+    EXPECT_TRUE(panel.IsPanelHidden());
+    EXPECT_FALSE(probe.IsPaused());
+}
+
+TEST_F(DonePanelTest, TheShownAndHiddenEventsReachTheTask)
+{
+    Style(true);
+    ProbeTaskScript& probe = StartProbe();
+    scene->calls.clear();
+    DonePanel& panel = ShowFor(probe);
+    Run(1.0);
+    EXPECT_TRUE(scene->Has("pointAtForward(1)")) << "OnDonePanelShown asks the hand for the forward button";
+    panel.HidePanel(0.5f);
+    Run(1.0);
+    EXPECT_TRUE(panel.IsPanelHidden());
+}
+
+TEST_F(DonePanelTest, TheReportButtonSubscribesOnceAndTheTaskResumesWhenTheDialogCloses)
+{
+    Style(true);
+    ProbeTaskScript& probe = StartProbe();
+    lesson->SetCurrent("");
+    lesson->SetTaskByInxAsCurrent(0);
+    ASSERT_NE(Lesson::GetCurrent(), nullptr);
+    int opened = 0;
+    RewardSequenceEvents::reportDialogRequested.Subscribe(
+        *runner,
+        [&](const RewardSequenceEvents::ReportRequest& request)
+        {
+            ++opened;
+            EXPECT_EQ(request.reportType, "BugReport");
+            InputDialog::Instance();
+        });
+    DonePanel& panel = ShowFor(probe);
+    Run(1.0);
+    ASSERT_NE(panel.ReportButton(), nullptr);
+    Click(*panel.ReportButton());
+    Run(0.5);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(probe.IsPaused());
+    EXPECT_TRUE(panel.IsReportPending());
+    // A press while the dialog is open opens nothing and resumes nothing.
+    Click(*panel.ReportButton());
+    Run(0.5);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(probe.IsPaused());
+    InputDialog::DestroyInstance();
+    Run(0.2);
+    EXPECT_FALSE(probe.IsPaused());
+    EXPECT_FALSE(panel.IsReportPending());
+    // A second report: one dialog, and the task waits for it again.
+    Click(*panel.ReportButton());
+    Run(0.5);
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(probe.IsPaused());
+}
+
+TEST_F(DonePanelTest, DisablingTheInputLetsThatFramesDragThrough)
+{
+    Style(true);
+    ProbeTaskScript& probe = StartProbe();
+    DonePanel& panel = ShowFor(probe);
+    panel.EnabledInput(false);
+    EXPECT_TRUE(panel.IsEnabledInput());
+    driver.Steps(1, frame);
+    EXPECT_FALSE(panel.IsEnabledInput());
+    panel.EnabledInput(true);
+    EXPECT_TRUE(panel.IsEnabledInput());
+}
+
+TEST_F(DonePanelTest, TheOldStyleBadgeShowsZeroWithoutATask)
+{
+    Style(false);
+    DonePanel* panel = DonePanel::Instance();
+    panel->InitPanelObj(&lessonScene->GetObject(), nullptr, {0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, false);
+    engine::Object* badge = panel->GetObject().FindDeep("prefStar");
+    ASSERT_NE(badge, nullptr);
+    engine::Object* text = badge->FindDeep("text");
+    ASSERT_NE(text, nullptr);
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,337 @@
+#include "tests/player/PlayerFixture.h"
+
+#include "content/TaskResult.h"
+#include "player/NaviRequests.h"
+#include "settings/Features.h"
+
+namespace pelluvia::test
+{
+namespace
+{
+
+using Status = TaskResult::Status;
+
+class LessonNavigationTest : public PlayerTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        // The reward sequence's mode tells the transition the navigation chose (no overlay
+        // answers, so no sequence runs).
+        LessonPlayerEvents::rewardSequenceAsked.Subscribe(
+            *wiring,
+            [this](ShowDoneMode mode, TaskScript*, int endTaskIdx, float, engine::Routine&) {
+                Log("reward(" + std::to_string(static_cast<int>(mode)) + "," + std::to_string(endTaskIdx) +
+                    ")");
+            });
+    }
+
+    void OpenOnInfo()
+    {
+        ASSERT_TRUE(Open());
+        ASSERT_TRUE(StepUntil([&] { return scene->ShowingLessonInfo() && !loading; }));
+    }
+    void GoTo(int idx)
+    {
+        Navigation()->GoToTask(idx, true, false, TransitionMode::Norm, true);
+        ASSERT_TRUE(StepUntil([&] { return RunningAt(idx) || (scene->ShowingResult() && Idle()); }));
+    }
+    // Forward from the running task, then wait until the change ended.
+    void Forward()
+    {
+        Navigation()->GoForward(false);
+        ASSERT_TRUE(StepUntil([&] { return Idle() && (Probe() ? Probe()->runs > 0 : true) && !loading; }));
+    }
+    void Back()
+    {
+        Navigation()->GoBack();
+        ASSERT_TRUE(StepUntil([&] { return Idle() && !loading; }));
+    }
+    // Stores a result of that status for the task at the index.
+    void Store(int idx, Status status)
+    {
+        Task* task = lesson->GetTaskByIndex(idx);
+        std::unique_ptr<TaskResult> made = TaskResultFactory::Create(task->type);
+        made->taskId = task->taskId;
+        made->lesson = lesson;
+        made->SetStatus(status);
+        LessonResult::AddTaskResult(task, std::move(made), false);
+    }
+    std::vector<std::string> Rewards() const
+    {
+        std::vector<std::string> found;
+        for (const std::string& call : calls)
+            if (call.rfind("reward(", 0) == 0) found.push_back(call.substr(0, call.find('@')));
+        return found;
+    }
+};
+
+TEST_F(LessonNavigationTest, RelevanceSkipsOptionalInvisibleAndGroupMembers)
+{
+    Features::showBonusPanel = true;
+    // 0 A, 1 optional, 2 invisible, 3 group head H, 4 member of H, 5 D, 6 slideshow
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2, 1, R"(, "tags": ["level-1-opt"])"),
+                     ProbeTask(3, 1, R"(, "tags": ["level-9"])"), ProbeTask(4, 1, R"(, "group_task_id": 4)"),
+                     ProbeTask(5, 1, R"(, "group_task_id": 4)"), ProbeTask(6),
+                     R"({"id": 7, "type": "slideshow", "points": 0, "data": {}})"}));
+    OpenOnInfo();
+    const LessonNavigation& n = *Navigation();
+    struct Case
+    {
+        const char* what;
+        int got;
+        int expected;
+    };
+    const Case cases[] = {
+        {"next from A", n.GetNextRelevantTask(1, false), 3},
+        {"next from the head skips its member", n.GetNextRelevantTask(4, false), 5},
+        {"past the end: the task count", n.GetNextRelevantTask(7, false), 7},
+        {"outside the list: itself", n.GetNextRelevantTask(-3, false), -3},
+        {"movie: only stories and slideshows", n.GetNextRelevantTask(0, true), 6},
+        {"prev from D", n.GetPrevRelevantTask(5, false), 5},
+        {"prev skips member, invisible, optional", n.GetPrevRelevantTask(4, false), 3},
+        {"prev before the first", n.GetPrevRelevantTask(-1, false), -1},
+        {"prev with a thumbnail", n.GetPrevRelevantTask(6, true), 5},
+        {"one-argument next past the last starred task", n.GetNextRelevantTask(6),
+         LessonNavigation::resultScreenTaskIdx},
+        {"one-argument next", n.GetNextRelevantTask(1), 3},
+        {"last relevant: the slideshow", n.isTaskRelevantLastByIdx(6), 1},
+        {"not last: D has the slideshow after it", n.isTaskRelevantLastByIdx(5), 0},
+        {"past the end is not last", n.isTaskRelevantLastByIdx(9), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.what;
+    EXPECT_EQ(n.GetTasksListForThumnails(), std::vector<int>({0, 3, 5}));
+}
+
+// The bar's, the panel's and the strips' questions and requests reach the navigation while it
+// lives: the answers are its own, a task asked for opens.
+TEST_F(LessonNavigationTest, TheBarsQuestionsAndRequestsReachTheNavigation)
+{
+    Features::showBonusPanel = true;
+    UseLesson(
+        Tasks({ProbeTask(1), ProbeTask(2, 1, R"(, "tags": ["level-1-opt"])"), ProbeTask(3), ProbeTask(4)}));
+    OpenOnInfo();
+    const LessonNavigation& n = *Navigation();
+    const auto next = [](int idx, bool isMovie)
+    {
+        int answer = -99;
+        NaviRequests::nextRelevantTaskAsked.Raise(idx, isMovie, answer);
+        return answer;
+    };
+    const auto prev = [](int idx, bool hasThumbnail)
+    {
+        int answer = -99;
+        NaviRequests::prevRelevantTaskAsked.Raise(idx, hasThumbnail, answer);
+        return answer;
+    };
+    struct Case
+    {
+        const char* what;
+        int got;
+        int expected;
+    };
+    const Case cases[] = {
+        {"next from the first skips the optional one", next(1, false), n.GetNextRelevantTask(1, false)},
+        {"next past the end", next(4, false), n.GetNextRelevantTask(4, false)},
+        {"prev from the third", prev(3, false), n.GetPrevRelevantTask(3, false)},
+        {"prev with a thumbnail", prev(2, true), n.GetPrevRelevantTask(2, true)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.what;
+    EXPECT_EQ(next(1, false), 2);
+    std::vector<int> thumbnails;
+    NaviRequests::thumbnailTasksAsked.Raise(thumbnails);
+    EXPECT_EQ(thumbnails, n.GetTasksListForThumnails());
+    bool viewed = true;
+    NaviRequests::anyViewedTaskAsked.Raise(viewed);
+    EXPECT_EQ(viewed, n.IsAnyViewedTask());
+
+    NaviRequests::goToTaskRequested.Raise(2, true, false, TransitionMode::Norm, true);
+    EXPECT_TRUE(StepUntil([&] { return RunningAt(2); }));
+}
+
+TEST_F(LessonNavigationTest, ForwardGoesOnToTheNextRelevantTaskAndPastTheLastToTheResults)
+{
+    Features::showBonusPanel = true;
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2, 1, R"(, "tags": ["level-1-opt"])"),
+                     ProbeTask(3, 1, R"(, "tags": ["level-9"])"), ProbeTask(4)}));
+    OpenOnInfo();
+    Forward();
+    EXPECT_TRUE(RunningAt(0));
+    Forward();
+    EXPECT_TRUE(RunningAt(3));
+    Forward();
+    EXPECT_TRUE(scene->ShowingResult());
+    EXPECT_EQ(Rewards(), std::vector<std::string>({"reward(1,3)", "reward(1,4)"}))
+        << "a plain forward runs the default reward sequence towards the target";
+}
+
+TEST_F(LessonNavigationTest, BackFromTheFirstTaskOpensTheInformationScreenAndFromTheResultsTheLastTask)
+{
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2)}));
+    OpenOnInfo();
+    Forward();
+    calls.clear();
+    Back();
+    EXPECT_TRUE(scene->ShowingLessonInfo());
+    EXPECT_EQ(Rewards(), std::vector<std::string>({"reward(0,-1)"})) << "back goes with the forced overlay";
+    Navigation()->GoToTask(2, true, false, TransitionMode::Norm, true);
+    ASSERT_TRUE(StepUntil([&] { return scene->ShowingResult() && Idle() && !loading; }));
+    Back();
+    EXPECT_TRUE(RunningAt(1));
+}
+
+TEST_F(LessonNavigationTest, GroupMembersJumpWithoutTransitionAndTheLastStoresTheGroupOnItsHead)
+{
+    // 0 H head, 1 M1 -> M2, 2 M2, 3 X
+    UseLesson(Tasks({ProbeTask(10, 2, R"(, "group_task_id": 10)"),
+                     ProbeTask(11, 0, R"(, "group_task_id": 10, "goto_task_id": 12)"),
+                     ProbeTask(12, 0, R"(, "group_task_id": 10)"), ProbeTask(13)}));
+    OpenOnInfo();
+    GoTo(0);
+    Forward();
+    EXPECT_TRUE(RunningAt(3)) << "forward from the head skips its members";
+
+    Store(0, Status::Opened);
+    GoTo(1);
+    calls.clear();
+    Forward();
+    EXPECT_TRUE(RunningAt(2));
+    EXPECT_EQ(Rewards(), std::vector<std::string>({"reward(0,1)"}))
+        << "a member's jump goes without transition";
+
+    const int before = Total();
+    Probe()->currStatus = Status::Opened;
+    calls.clear();
+    Forward();
+    EXPECT_TRUE(RunningAt(3));
+    EXPECT_EQ(StatusOf(10), "FullyViewed") << "an Opened member leaves its head viewed";
+    EXPECT_EQ(Total(), before);
+
+    GoTo(2);
+    Probe()->currStatus = Status::Done;
+    Forward();
+    EXPECT_EQ(StatusOf(10), "Done");
+    EXPECT_EQ(Total(), before + 2) << "the head's points join the total once";
+    GoTo(2);
+    Probe()->currStatus = Status::Done;
+    Forward();
+    EXPECT_EQ(Total(), before + 2);
+}
+
+TEST_F(LessonNavigationTest, AnAnswerJumpAppliesUntilTheTaskIsDoneAndAnUnknownTargetStays)
+{
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2), ProbeTask(3)}));
+    OpenOnInfo();
+    Forward();
+    Probe()->answerGotoTaskId = 3;
+    calls.clear();
+    Forward();
+    EXPECT_TRUE(RunningAt(2));
+    EXPECT_EQ(Rewards(), std::vector<std::string>({"reward(0,2)"})) << "forced overlay";
+
+    GoTo(0);
+    Probe()->answerGotoTaskId = 3;
+    Probe()->currStatus = Status::Done;
+    Forward();
+    EXPECT_TRUE(RunningAt(1)) << "a Done task no longer jumps";
+
+    GoTo(0);
+    Probe()->currStatus = Status::Opened;
+    Probe()->answerGotoTaskId = 99;
+    Navigation()->GoForward(false);
+    Frames(10);
+    EXPECT_TRUE(RunningAt(0));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "jumps to task 99"), 1);
+}
+
+TEST_F(LessonNavigationTest, APrerollPlaysBeforeItsTaskUntilItIsDone)
+{
+    // 0 X, 1 P preroll, 2 T
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2, 1, R"(, "flow": "preroll")"), ProbeTask(3)}));
+    OpenOnInfo();
+    struct Case
+    {
+        const char* what;
+        std::optional<Status> preroll;
+        int from;
+        int lands;
+    };
+    const Case cases[] = {
+        {"no result: the preroll first", std::nullopt, 0, 1},
+        {"Opened: the preroll first", Status::Opened, 0, 1},
+        {"Done: never again", Status::Done, 0, 2},
+        {"FullyViewed: again", Status::FullyViewed, 0, 1},
+        {"FullyViewed while the preroll itself runs: on to the task", Status::FullyViewed, 1, 2},
+        {"Opened while the preroll itself runs: on to the task", Status::Opened, 1, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GoTo(c.from);
+        Task* preroll = lesson->GetTaskByIndex(1);
+        LessonResult::DeleteTaskResult(preroll);
+        if (c.preroll) Store(1, *c.preroll);
+        Probe()->currStatus = c.preroll && c.from == 1 ? *c.preroll : Status::Opened;
+        Navigation()->GoToTask(2, true, false, TransitionMode::Norm, true);
+        ASSERT_TRUE(StepUntil([&] { return Idle() && Probe() && Probe()->runs > 0 && !loading; }));
+        EXPECT_EQ(CurrentIdx(), c.lands);
+    }
+}
+
+TEST_F(LessonNavigationTest, BackFromTheResultsPassesAViewedLastPostroll)
+{
+    // 0 A, 1 B, 2 Q postroll
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2), ProbeTask(3, 1, R"(, "flow": "postroll")")}));
+    OpenOnInfo();
+    Navigation()->GoToTask(3, true, false, TransitionMode::Norm, true);
+    ASSERT_TRUE(StepUntil([&] { return scene->ShowingResult() && Idle() && !loading; }));
+    Store(2, Status::FullyViewed);
+    Back();
+    EXPECT_TRUE(RunningAt(1));
+    Navigation()->GoToTask(3, true, false, TransitionMode::Norm, true);
+    ASSERT_TRUE(StepUntil([&] { return scene->ShowingResult() && Idle() && !loading; }));
+    Store(2, Status::Opened);
+    Back();
+    EXPECT_TRUE(RunningAt(2)) << "a postroll not viewed yet is shown";
+}
+
+TEST_F(LessonNavigationTest, TheNextPostrollQueryFollowsItsResult)
+{
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2, 1, R"(, "flow": "postroll")")}));
+    OpenOnInfo();
+    GoTo(0);
+    EXPECT_TRUE(Navigation()->isNextPostrollLastAndNotViewed()) << "no result";
+    Store(1, Status::Opened);
+    EXPECT_TRUE(Navigation()->isNextPostrollLastAndNotViewed());
+    Store(1, Status::FullyViewed);
+    EXPECT_FALSE(Navigation()->isNextPostrollLastAndNotViewed());
+}
+
+TEST_F(LessonNavigationTest, ALessonWithoutStarredTasksIgnoresTaskChanges)
+{
+    UseLesson(Tasks({ProbeTask(1, 0)}));
+    OpenOnInfo();
+    Navigation()->GoToTask(0, true, false, TransitionMode::Norm, true);
+    Frames(10);
+    EXPECT_TRUE(scene->ShowingLessonInfo());
+    EXPECT_FALSE(Navigation()->IsTaskChangeRunning());
+}
+
+TEST_F(LessonNavigationTest, RequestsWhileTheLoadingBarShowsAreIgnored)
+{
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2)}));
+    OpenOnInfo();
+    Forward();
+    loading = true;
+    Navigation()->GoForward(false);
+    Navigation()->GoBack();
+    Frames(5);
+    EXPECT_FALSE(Navigation()->IsTaskChangeRunning());
+    EXPECT_EQ(CurrentIdx(), 0);
+}
+
+} // namespace
+} // namespace pelluvia::test

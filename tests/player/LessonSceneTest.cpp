@@ -1,0 +1,263 @@
+#include "tests/player/PlayerFixture.h"
+
+#include "app/BackController.h"
+#include "content/TaskResult.h"
+#include "platform/AnalyticsClient.h"
+#include "ui/MessageBox.h"
+
+namespace pelluvia::test
+{
+namespace
+{
+
+using Status = TaskResult::Status;
+
+class LessonSceneTest : public PlayerTest
+{
+protected:
+    // Opens the lesson and waits for its information screen.
+    void OpenOnInfo()
+    {
+        ASSERT_TRUE(Open());
+        ASSERT_TRUE(StepUntil([&] { return scene->ShowingLessonInfo() && !loading; }));
+    }
+    void Forward() { Navigation()->GoForward(false); }
+    void ForwardUntilRunning(int idx)
+    {
+        Forward();
+        ASSERT_TRUE(StepUntil([&] { return RunningAt(idx); })) << State();
+    }
+};
+
+TEST_F(LessonSceneTest, OpensOnTheInformationScreenAndSendsStartLesson)
+{
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2)}));
+    OpenOnInfo();
+    EXPECT_EQ(PelluviaController::_LessonScene.Get(), scene);
+    EXPECT_TRUE(LessonNavigation::IsInstance());
+    EXPECT_FALSE(scene->ShowingTask());
+    EXPECT_FALSE(scene->ShowingResult());
+    EXPECT_EQ(CurrentIdx(), -1);
+    ASSERT_TRUE(LessonResult::currentLessonResult);
+    EXPECT_TRUE(scene->isCreateNewResult);
+    const auto& events = AnalyticsClient::Instance().Events();
+    const auto start =
+        std::find_if(events.begin(), events.end(), [](const auto& e) { return e.name == "startLesson"; });
+    ASSERT_NE(start, events.end());
+    const auto value = [&](std::string_view key) -> AnalyticsClient::Value
+    {
+        for (const auto& [name, v] : start->properties)
+            if (name == key) return v;
+        return std::string("<absent>");
+    };
+    EXPECT_EQ(value("lessonID"), AnalyticsClient::Value(std::string("12")));
+    EXPECT_EQ(value("lessonIsDone"), AnalyticsClient::Value(std::string("false")));
+    EXPECT_EQ(value("lessonScore"), AnalyticsClient::Value(0));
+    EXPECT_EQ(value("mrLessonID"), AnalyticsClient::Value(std::string("<absent>")));
+    EXPECT_EQ(Settings::LastLessonId(), 12);
+}
+
+TEST_F(LessonSceneTest, PlaysEveryTaskAndEndsOnTheResultScreenWithStarsInTheTotal)
+{
+    UseLesson(Tasks({ProbeTask(1, 2), ProbeTask(2, 3)}));
+    OpenOnInfo();
+    const int before = Total();
+    ForwardUntilRunning(0);
+    EXPECT_TRUE(scene->ShowingTask());
+    EXPECT_FALSE(scene->ShowingLessonInfo());
+    Probe()->currStatus = Status::Done;
+    ForwardUntilRunning(1);
+    EXPECT_EQ(Total(), before + 2) << "the first task's stars joined the total when it was left";
+    Probe()->currStatus = Status::Done;
+    Forward();
+    ASSERT_TRUE(StepUntil([&] { return scene->ShowingResult() && Idle() && !loading; }));
+    EXPECT_FALSE(scene->ShowingTask());
+    EXPECT_EQ(CurrentIdx(), -1);
+    EXPECT_EQ(Total(), before + 5);
+    const LessonResult* result = LessonResult::currentLessonResult.get();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(StatusOf(1), "Done");
+    EXPECT_EQ(StatusOf(2), "Done");
+    EXPECT_TRUE(std::filesystem::exists(root / "data" / "results"));
+}
+
+TEST_F(LessonSceneTest, OneTaskChangeAtATimeDropsASecondRequest)
+{
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2), ProbeTask(3)}));
+    OpenOnInfo();
+    plan.framesByTaskId[1] = 30;
+    Forward();
+    Frames(2);
+    ASSERT_TRUE(Navigation()->IsTaskChangeRunning());
+    Navigation()->GoToTask(2, true, false, TransitionMode::Norm, true);
+    EXPECT_TRUE(Navigation()->isCheckDone) << "the dropped request still marks the check";
+    ASSERT_TRUE(StepUntil([&] { return RunningAt(0); }));
+    Frames(5);
+    EXPECT_EQ(CurrentIdx(), 0) << "the second request was dropped, not queued";
+}
+
+TEST_F(LessonSceneTest, TheSameTaskRequestedAgainOnlyUpdatesThePanel)
+{
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2)}));
+    OpenOnInfo();
+    ForwardUntilRunning(0);
+    std::vector<int> selected;
+    LessonPlayerEvents::naviPanelSelectRequested.Subscribe(*wiring,
+                                                           [&](int idx) { selected.push_back(idx); });
+    const ProbeScreen* before = Probe();
+    Navigation()->GoToTask(0, true, true, TransitionMode::Norm, true);
+    Frames(5);
+    EXPECT_EQ(selected, std::vector<int>({0}));
+    EXPECT_EQ(Probe(), before);
+    EXPECT_FALSE(Navigation()->IsTaskChangeRunning());
+}
+
+// One task change, frame by frame: the left task saves first, then the overlay shows, the
+// left task stops before the new one is built, the new one runs once it is set, and the
+// overlay goes last.
+TEST_F(LessonSceneTest, ATaskChangeRunsItsStepsInOrderFrameByFrame)
+{
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2)}));
+    OpenOnInfo();
+    ForwardUntilRunning(0);
+    plan.framesByTaskId[2] = 3;
+    calls.clear();
+    const int start = frame;
+    ForwardUntilRunning(1);
+    std::vector<std::string> steps;
+    for (const std::string& call : calls)
+        steps.push_back(call.substr(0, call.find('@')));
+    const auto at = [&](const std::string& step)
+    {
+        for (const std::string& call : calls)
+            if (call.substr(0, call.find('@')) == step)
+                return std::stoi(call.substr(call.find('@') + 1)) - start;
+        return -1;
+    };
+    ASSERT_EQ(steps, std::vector<std::string>({"save(1)", "stop(1)", "transitionShow", "save(1)", "stop(1)",
+                                               "set(2)", "run(2)", "transitionHide", "transitionHide"}));
+    EXPECT_EQ(at("save(1)"), 0) << "the task is saved in the frame forward is pressed";
+    EXPECT_EQ(at("transitionShow"), 0);
+    EXPECT_EQ(at("set(2)") - at("transitionShow"), 4) << "a frame to show the overlay, then the screen's own";
+    EXPECT_EQ(at("run(2)"), at("set(2)") + 1) << "it runs in the frame after it was set";
+}
+
+// The loading state machine of one task start, frame by frame.
+TEST_F(LessonSceneTest, ATaskThatSetsItselfLateRunsOnlyOnceItIsSet)
+{
+    UseLesson(Tasks({ProbeTask(1)}));
+    OpenOnInfo();
+    plan.framesByTaskId[1] = 40;
+    Forward();
+    Frames(20);
+    ASSERT_TRUE(Probe());
+    EXPECT_TRUE(loading) << "the loading bar stays while the screen builds";
+    EXPECT_FALSE(Probe()->IsTaskSet());
+    EXPECT_EQ(Probe()->runs, 0);
+    EXPECT_TRUE(scene->LoadingTask());
+    ASSERT_TRUE(StepUntil([&] { return RunningAt(0); }));
+    EXPECT_EQ(Probe()->runs, 1);
+    EXPECT_FALSE(loading);
+}
+
+TEST_F(LessonSceneTest, ATaskThatNeverSetsItselfGoesHomeWithAMessageAfter120Seconds)
+{
+    UseLesson(Tasks({ProbeTask(1)}));
+    OpenOnInfo();
+    plan.framesByTaskId[1] = -1;
+    Forward();
+    Frames(60 * 60);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Can't load task object"), 0) << "still waiting at 60 s";
+    for (int i = 0; i < 62 * 60 && log.Count(engine::LogLevel::Warning, "Can't load task object") == 0; ++i)
+        driver.Step();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Can't load task object"), 1);
+    EXPECT_EQ(MessageBox::ShownCount(), 1) << "the child is told before going home";
+    EXPECT_EQ(AppRoot::LastActiveScene(), "HomeScene");
+    EXPECT_FALSE(loading);
+    EXPECT_EQ(Probe()->runs, 0);
+}
+
+TEST_F(LessonSceneTest, StoppingAStartInAnyStateReturnsToIdle)
+{
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2)}));
+    plan.framesByTaskId[1] = -1;
+    for (int stopAfter : {0, 1, 3, 30})
+    {
+        SCOPED_TRACE(stopAfter);
+        OpenOnInfo();
+        Forward();
+        Frames(stopAfter);
+        scene->StopTaskStarting();
+        Frames(2);
+        // Idle: a new start is accepted and runs.
+        plan.framesByTaskId[2] = 1;
+        Navigation()->GoToTask(1, false, false, TransitionMode::None, true);
+        ASSERT_TRUE(StepUntil([&] { return RunningAt(1); }));
+        LessonScene::DestroyInstance(false);
+        Frames(1);
+    }
+}
+
+TEST_F(LessonSceneTest, AnEmptyOrDamagedDocumentGoesHomeWithTheMessage)
+{
+    for (const std::string& text : {std::string(""), std::string("{ not json")})
+    {
+        SCOPED_TRACE(text);
+        UseLesson(Tasks({ProbeTask(1)}));
+        WriteData("/lessons/json/12.json", text);
+        AppRoot::session.scenesStack = {"LessonScene"};
+        Open();
+        Frames(5);
+        EXPECT_EQ(AppRoot::LastActiveScene(), "HomeScene");
+        EXPECT_FALSE(loading) << "no loading state is left behind";
+        EXPECT_FALSE(scene->ShowingLessonInfo());
+        LessonScene::DestroyInstance(false);
+        Frames(1);
+    }
+}
+
+TEST_F(LessonSceneTest, TheVisitedTaskStackPopsToThePreviousTask)
+{
+    UseLesson(Tasks({ProbeTask(1)}));
+    OpenOnInfo();
+    EXPECT_EQ(scene->TasksStackPop(), -1);
+    scene->TasksStackPush(7);
+    EXPECT_EQ(scene->TasksStackPop(), -1) << "one entry: nothing before it, and the stack is empty";
+    scene->TasksStackPush(5);
+    scene->TasksStackPush(7);
+    scene->TasksStackPush(7);
+    EXPECT_EQ(scene->TasksStackPop(), 5);
+    EXPECT_EQ(scene->TasksStackPop(), -1);
+}
+
+TEST_F(LessonSceneTest, LeavingWithTheAppInTheBackgroundSavesTheTask)
+{
+    UseLesson(Tasks({ProbeTask(1, 2)}));
+    OpenOnInfo();
+    ForwardUntilRunning(0);
+    Probe()->currStatus = Status::Done;
+    const int saves = Probe()->saves;
+    scene->OnApplicationStateChange(true);
+    EXPECT_EQ(Probe()->saves, saves + 1);
+    EXPECT_EQ(StatusOf(1), "Done");
+}
+
+TEST_F(LessonSceneTest, DestroyingTheSceneSavesTheRunningTaskAndClearsTheHandles)
+{
+    UseLesson(Tasks({ProbeTask(1, 2)}));
+    OpenOnInfo();
+    ForwardUntilRunning(0);
+    Probe()->currStatus = Status::Done;
+    const int before = Total();
+    LessonScene::DestroyInstance(true);
+    Frames(1);
+    EXPECT_FALSE(PelluviaController::_LessonScene);
+    EXPECT_FALSE(PelluviaController::_LessonNavigation);
+    EXPECT_FALSE(LessonResult::currentLessonResult);
+    EXPECT_EQ(Total(), before + 2);
+    ASSERT_TRUE(LessonResult::ReadFromLocalByLesson(12));
+    EXPECT_EQ(StatusOf(1), "Done");
+}
+
+} // namespace
+} // namespace pelluvia::test

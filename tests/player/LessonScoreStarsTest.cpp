@@ -1,0 +1,313 @@
+#include "player/LessonScoreStars.h"
+
+#include "app/ColorUtils.h"
+#include "settings/Settings.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "tests/player/LessonScreensFixture.h"
+#include "ui/ButtonS.h"
+#include "ui/IPelText.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SlicedSprite.h"
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// ---- the pure rules ----
+
+struct StatusCase
+{
+    const char* name;
+    bool hasResult;
+    bool done;
+    bool first;
+    bool prevDone;
+    const char* sprite;
+    PelluviaColors colour;
+    const char* text;
+    bool marked;
+    bool selected;
+    int score;
+};
+
+TEST(LessonScoreStarsRulesTest, MarkerStatusFollowsTheResultTable)
+{
+    const StatusCase cases[] = {
+        {"done", true, true, false, false, "icon-star-gold", PelluviaColors::TaskDone, "4", true, true, 4},
+        {"done first", true, true, true, false, "icon-star-gold", PelluviaColors::TaskDone, "4", true, true,
+         4},
+        {"not done", true, false, false, false, "icon-star-gray", PelluviaColors::TaskClosed, "0", false,
+         true, 0},
+        {"no result, first", false, false, true, false, "icon-star-gray", PelluviaColors::TaskHighlight, "0",
+         false, true, 0},
+        {"no result, previous done", false, false, false, true, "icon-star-gray", PelluviaColors::TaskClosed,
+         "", false, true, 0},
+        {"no result, previous open", false, false, false, false, "icon-star-frame",
+         PelluviaColors::TaskClosed, "", false, false, 0},
+    };
+    for (const StatusCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto status = LessonScoreStars::StatusFor(c.hasResult, c.done, 4, c.first, c.prevDone);
+        EXPECT_EQ(status.sprite, c.sprite);
+        EXPECT_EQ(status.color, c.colour);
+        EXPECT_EQ(status.text, c.text);
+        EXPECT_EQ(status.isMarked, c.marked);
+        EXPECT_EQ(status.isSelected, c.selected);
+        EXPECT_EQ(status.itemScore, c.score);
+        EXPECT_EQ(status.listed, c.marked);
+        EXPECT_EQ(status.iconBrown, c.marked);
+        EXPECT_EQ(status.completeTweens, c.hasResult);
+    }
+}
+
+TEST(LessonScoreStarsRulesTest, GridShapeByStyleAndCount)
+{
+    const engine::Vec2 area{1190.0f, 79.0f};
+    const engine::Vec2 reference{0.44f / 0.6f * 12.8f * 15.0f, 72.0f};
+    // Twelve markers on a narrow screen stay one row; thirteen (fourteen cells) take rows.
+    EXPECT_EQ(LessonScoreStars::GridShape(12, true, area, reference, 0.6f), engine::Vec2(12.0f, 1.0f));
+    const engine::Vec2 optimal = TaskUtils::GetOptimalColRowCount(area, reference, 14);
+    const engine::Vec2 thirteen = LessonScoreStars::GridShape(13, true, area, reference, 0.6f);
+    EXPECT_EQ(thirteen.y, optimal.y);
+    if (optimal.y >= 1.0f)
+    {
+        EXPECT_EQ(thirteen.x,
+                  static_cast<float>(14 / static_cast<int>(optimal.y) + 14 % static_cast<int>(optimal.y)));
+    }
+    // Below the limit of a very narrow screen (10) one row as well; above it rows.
+    EXPECT_EQ(LessonScoreStars::GridShape(9, true, area, reference, 0.5f), engine::Vec2(10.0f, 1.0f));
+    // The star style with one marker: one column of two rows.
+    EXPECT_EQ(LessonScoreStars::GridShape(1, false, area, reference, 1.7f), engine::Vec2(1.0f, 2.0f));
+    EXPECT_EQ(LessonScoreStars::GridShape(2, false, area, reference, 1.7f), engine::Vec2(1.0f, 2.0f));
+}
+
+TEST(LessonScoreStarsRulesTest, RingsAreThinnerPastTwentyMarkers)
+{
+    EXPECT_EQ(LessonScoreStars::LineWidthFor(1), 5.0f);
+    EXPECT_EQ(LessonScoreStars::LineWidthFor(20), 5.0f);
+    EXPECT_EQ(LessonScoreStars::LineWidthFor(21), 4.0f);
+}
+
+TEST(LessonScoreStarsRulesTest, GradientKeysSpreadOverTheRow)
+{
+    using Keys = std::vector<std::pair<float, int>>;
+    EXPECT_EQ(LessonScoreStars::GradientKeys(0, 3), (Keys{{0.0f, 0}, {1.0f / 3.0f, 1}, {2.0f / 3.0f, 2}}));
+    // Sixteen markers: eight keys two markers apart.
+    const Keys sixteen = LessonScoreStars::GradientKeys(4, 16);
+    ASSERT_EQ(sixteen.size(), 8u);
+    EXPECT_EQ(sixteen[1], (std::pair<float, int>{2.0f / 16.0f, 6}));
+    EXPECT_EQ(sixteen[7], (std::pair<float, int>{14.0f / 16.0f, 18}));
+    EXPECT_TRUE(LessonScoreStars::GradientKeys(0, 0).empty());
+}
+
+class LessIfTestCase : public ContentTest
+{
+};
+
+TEST_F(LessIfTestCase, ShortensWaitsOnlyInTheAcceleratedAutomaticTest)
+{
+    EXPECT_EQ(LessonScoreStars::LessIfTest(1.0f), 1.0f);
+    Settings::SetAutoTest(true);
+    EXPECT_EQ(LessonScoreStars::LessIfTest(1.0f), 1.0f);
+    Settings::SetAccelerateTest(true);
+    EXPECT_FLOAT_EQ(LessonScoreStars::LessIfTest(1.0f), 0.24f);
+    EXPECT_FLOAT_EQ(LessonScoreStars::LessIfTest(0.1f), 0.12f);
+}
+
+// ---- the row on a lesson ----
+
+class LessonScoreStarsTest : public LessonScreensTest
+{
+protected:
+    LessonScoreStars* MakeRow(bool lineStyle, bool pause = false)
+    {
+        LessonScoreStars::starsWoScoresStyle = lineStyle;
+        return LessonScoreStars::CreateInstance(PelluviaController::oObjects.Get(), true, pause, false,
+                                                {1254.0f, 79.0f}, {0.0f, -300.0f, -6.0f});
+    }
+    static ItemAnim& Anim(engine::Object* marker) { return *marker->GetComponent<ItemAnim>(); }
+    static std::string Text(engine::Object* marker)
+    {
+        engine::Object* text = marker->FindChild("Text");
+        IPelText* pelText = text ? text->GetComponent<IPelText>() : nullptr;
+        return pelText ? engine::Utf::ToUtf8(pelText->Text()) : std::string("<none>");
+    }
+};
+
+TEST_F(LessonScoreStarsTest, ALessonWithoutStarredTasksGivesAnEmptyUnloadedRow)
+{
+    MakeLesson({});
+    LessonScoreStars* row = MakeRow(true);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->scoreStarsCount(), 0);
+    EXPECT_FALSE(row->IsLoaded());
+    EXPECT_NE(row->GetObject().FindChild("oScoreStars"), nullptr);
+    Run(5.0);
+    EXPECT_FALSE(row->IsHelperShown());
+}
+
+TEST_F(LessonScoreStarsTest, FirstOpenTaskIsSuggestedAndClosedOnesOnlyShake)
+{
+    MakeLesson({{3}, {2}, {5}});
+    LessonScoreStars* row = MakeRow(false);
+    ASSERT_EQ(row->scoreStarsCount(), 3);
+    const auto markers = row->Markers();
+    EXPECT_EQ(Anim(markers[0]).tag1, "icon-star-gray");
+    EXPECT_EQ(Text(markers[0]), "0");
+    EXPECT_EQ(Anim(markers[1]).tag1, "icon-star-frame");
+    EXPECT_FALSE(Anim(markers[1]).isSelected);
+    EXPECT_EQ(row->SuggestedMarker(), 0);
+    EXPECT_EQ(row->suggestedTaskId(), 1);
+    EXPECT_TRUE(row->IsLoaded());
+
+    row->OnScoreStarClick(1);
+    EXPECT_TRUE(calls.empty());
+    row->OnScoreStarClick(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"goToTask(0)"}));
+    EXPECT_EQ(row->TaskIdxLast(), 0);
+    // The star style: a second tap on the same star only zooms it.
+    row->OnScoreStarClick(0);
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(LessonScoreStarsTest, ADoneTaskTurnsGoldAndOpensTheNext)
+{
+    MakeLesson({{3}, {2}, {5}});
+    SetResult(0, true);
+    LessonScoreStars* row = MakeRow(false);
+    const auto markers = row->Markers();
+    EXPECT_EQ(Anim(markers[0]).tag1, "icon-star-gold");
+    EXPECT_EQ(Anim(markers[0]).itemScore, 3);
+    EXPECT_EQ(Text(markers[0]), "3");
+    EXPECT_EQ(Anim(markers[1]).tag1, "icon-star-gray");
+    EXPECT_TRUE(Anim(markers[1]).isSelected);
+    EXPECT_EQ(Anim(markers[2]).tag1, "icon-star-frame");
+    EXPECT_EQ(row->SuggestedMarker(), 1);
+    EXPECT_EQ(row->GetStarsObjWithScore(), (std::vector<engine::Object*>{markers[0]}));
+    EXPECT_EQ(row->DoneTasksCount(), 1);
+
+    // A result stored later shows after a refresh.
+    SetResult(1, false);
+    row->RefreshStars(PelluviaController::oObjects.Get(), {0.0f, 0.0f, 0.0f}, false);
+    EXPECT_EQ(Anim(markers[1]).tag1, "icon-star-gray");
+    EXPECT_EQ(Text(markers[1]), "0");
+    EXPECT_EQ(row->TaskIdxLast(), -1);
+}
+
+TEST_F(LessonScoreStarsTest, LineStyleDrawsRingsAndOneLinePerRow)
+{
+    MakeLesson({{3}, {2}, {5}, {1}});
+    SetResult(0, true);
+    LessonScoreStars* row = MakeRow(true);
+    ASSERT_EQ(row->scoreStarsCount(), 4);
+    for (engine::Object* marker : row->Markers())
+    {
+        const auto* ring = marker->GetComponent<engine::LineRenderer>();
+        ASSERT_NE(ring, nullptr);
+        EXPECT_EQ(ring->startWidth, 5.0f);
+    }
+    ASSERT_EQ(row->Rows().size(), 1u);
+    EXPECT_EQ(row->Rows()[0].count, 4);
+    ASSERT_NE(row->Selector(), nullptr);
+    EXPECT_EQ(row->Selector()->LocalScale(), engine::Vec3(PelluviaController::nearZeroVector));
+    // The highest-scoring task carries the star icon; a done task rests in TaskDone.
+    EXPECT_EQ(Anim(row->Markers()[0]).itemColor, ColorUtils::pelluviaColors[PelluviaColors::TaskDone]);
+    // The line style goes to the task again on a second tap.
+    row->OnScoreStarClick(1);
+    row->OnScoreStarClick(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"goToTask(1)", "goToTask(1)"}));
+}
+
+TEST_F(LessonScoreStarsTest, DeveloperModeOpensClosedMarkers)
+{
+    MakeLesson({{3}, {2}});
+    LessonScoreStars* row = MakeRow(false);
+    Settings::SetDeveloperMode(true);
+    row->OnScoreStarClick(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"goToTask(1)"}));
+}
+
+TEST_F(LessonScoreStarsTest, CountUpShowsFiveStepsThenEnds)
+{
+    MakeLesson({{10}, {2}});
+    SetResult(0, true);
+    LessonScoreStars* row = MakeRow(false);
+    engine::Object* marker = row->Markers()[0];
+    row->SetEffectForCurrentTaskStar(0, true, true);
+    EXPECT_EQ(row->SelectedIdx(), 0);
+    std::vector<std::string> seen{Text(marker)};
+    for (int i = 0; i < 60; ++i)
+    {
+        driver.Step(0.01);
+        if (Text(marker) != seen.back()) seen.push_back(Text(marker));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"2", "4", "6", "8", "10"}));
+    EXPECT_TRUE(row->IsCountUpRunning());
+    Run(0.8);
+    EXPECT_FALSE(row->IsCountUpRunning());
+}
+
+TEST_F(LessonScoreStarsTest, IdleHandFollowsTheScheduleAndStopsOnTouch)
+{
+    MakeLesson({{3}, {2}});
+    player.showingLessonInfo = true;
+    LessonScoreStars* row = MakeRow(true);
+    Run(2.5);
+    EXPECT_FALSE(row->IsHelperShown());
+    Run(1.0);
+    EXPECT_TRUE(row->IsHelperShown());
+    // Shown for at most 4 s, then again 5 s after the hide.
+    Run(4.2);
+    EXPECT_FALSE(row->IsHelperShown());
+    Run(4.0);
+    EXPECT_FALSE(row->IsHelperShown());
+    Run(1.0);
+    EXPECT_TRUE(row->IsHelperShown());
+    // While the lesson screens are not shown (the line style), it never comes.
+    player.showingLessonInfo = false;
+    Run(30.0);
+    EXPECT_FALSE(row->IsHelperShown());
+}
+
+TEST_F(LessonScoreStarsTest, DeepLinkTargetGetsTheHandAtOnce)
+{
+    MakeLesson({{3}, {2}, {4}});
+    LessonScoreStars::jumpToTaskId = 99;
+    LessonScoreStars* dropped = MakeRow(false);
+    EXPECT_EQ(LessonScoreStars::jumpToTaskId, 0);
+    EXPECT_FALSE(dropped->IsJumpingToTask());
+    driver.world.DestroyImmediate(dropped->GetObject());
+
+    LessonScoreStars::jumpToTaskId = 3;
+    LessonScoreStars* row = MakeRow(false);
+    EXPECT_TRUE(row->IsJumpingToTask());
+    Run(0.1);
+    EXPECT_TRUE(row->IsHelperShown());
+    EXPECT_EQ(LessonScoreStars::jumpToTaskId, 0);
+    driver.world.DestroyImmediate(row->GetObject());
+    EXPECT_EQ(LessonScoreStars::jumpToTaskId, 0);
+}
+
+TEST_F(LessonScoreStarsTest, PausedRowIgnoresItsFrameStep)
+{
+    MakeLesson({{3}, {2}});
+    player.showingLessonInfo = true;
+    LessonScoreStars* row = MakeRow(false, true);
+    EXPECT_TRUE(row->IsPaused());
+    Run(10.0);
+    EXPECT_FALSE(row->IsHelperShown());
+    // Created paused before it was loaded, its buttons pause only from the next request on.
+    row->SetPauseStar(true);
+    for (engine::Object* marker : row->Markers())
+        EXPECT_TRUE(marker->GetComponent<ButtonS>()->IsPaused());
+    row->SetPauseStar(false);
+    for (engine::Object* marker : row->Markers())
+        EXPECT_FALSE(marker->GetComponent<ButtonS>()->IsPaused());
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,431 @@
+#include "player/NaviBar.h"
+
+#include "app/AppConfig.h"
+#include "settings/Settings.h"
+#include "tests/player/PlayerNaviFixture.h"
+#include "ui/ButtonS_UI.h"
+#include "ui/LoadingIndicatorQuery.h"
+
+#include "engine/core/Object.h"
+#include "engine/render/SlicedSprite.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+using BT = ButtonTypes;
+
+class NaviBarTest : public PlayerNaviTest
+{
+protected:
+    // The bar shown and in a mode, its slides and icon swaps finished.
+    NaviBar& Ready(NaviMode mode)
+    {
+        NaviBar& bar = Bar();
+        bar.ShowPanel(0.0f);
+        bar.ButtonsMode(mode);
+        Run(1.0);
+        return bar;
+    }
+
+    static BT TypeOf(const NaviBar& bar, int i) { return bar.Button(i)->ButtonType(); }
+    // A hidden button has its body's renderer off.
+    static bool Shown(const ButtonS_UI& button) { return button.ButtonSprite()->Enabled(); }
+};
+
+// -1: the case does not say.
+struct ModeCase
+{
+    const char* name;
+    NaviMode mode;
+    std::array<BT, 5> types;
+    std::array<int, 5> enabled;
+    std::array<int, 5> visible;
+    int upFirst;
+};
+
+// Without a task screen, a viewed task, a strip or a downloaded next lesson.
+const ModeCase modeCases[] = {
+    {"None",
+     NaviMode::None,
+     {BT::Backward, BT::Question, BT::Group, BT::Music, BT::Forward},
+     {-1, 1, 1, 1, -1},
+     {1, 1, 1, 1, 1},
+     -1},
+    {"Task",
+     NaviMode::Task,
+     {BT::Backward, BT::Question, BT::Up, BT::Music, BT::Forward},
+     {1, 0, 1, 1, 1},
+     {1, 1, 1, 1, 1},
+     1},
+    {"Pause",
+     NaviMode::Pause,
+     {BT::Backward, BT::Home, BT::Up, BT::Replay, BT::Forward},
+     {0, 1, 1, 0, 0},
+     {1, 1, 1, 1, 1},
+     0},
+    {"DoneQ",
+     NaviMode::DoneQ,
+     {BT::Backward, BT::Question, BT::Group, BT::Music, BT::Forward},
+     {1, 1, 1, 1, 1},
+     {1, 1, 1, 1, 1},
+     1},
+    {"Done",
+     NaviMode::Done,
+     {BT::Backward, BT::Replay, BT::Up, BT::Music, BT::ForwardBigBlu},
+     {1, 1, 1, 1, 1},
+     {1, 1, 1, 1, 1},
+     1},
+    {"LResult",
+     NaviMode::LResult,
+     {BT::Backward, BT::Home, BT::Up, BT::Replay, BT::Rewind},
+     {1, 1, 1, 0, 0},
+     {1, 1, 1, 1, 1},
+     1},
+    {"LInfo",
+     NaviMode::LInfo,
+     {BT::Backward, BT::Home, BT::Up, BT::Replay, BT::Forward},
+     {0, 1, 1, 0, 1},
+     {1, 1, 1, 1, 1},
+     1},
+    {"Video",
+     NaviMode::Video,
+     {BT::Backward, BT::Question, BT::Home, BT::Music, BT::Info},
+     {1, -1, 1, -1, 1},
+     {1, 0, 1, 0, 1},
+     -1},
+    {"LInfo_NoTasks",
+     NaviMode::LInfo_NoTasks,
+     {BT::Home, BT::Question, BT::Up, BT::Music, BT::Rewind},
+     {1, -1, -1, -1, 1},
+     {1, 0, 0, 0, 1},
+     -1},
+};
+
+TEST_F(NaviBarTest, EachModeArrangesTheFiveButtons)
+{
+    for (const ModeCase& c : modeCases)
+    {
+        SCOPED_TRACE(c.name);
+        NaviBar& bar = Ready(c.mode);
+        EXPECT_EQ(bar.ButtonsMode(), c.mode);
+        for (int i = 0; i < 5; ++i)
+        {
+            SCOPED_TRACE(i);
+            const ButtonS_UI& button = *bar.Button(i);
+            EXPECT_EQ(button.ButtonType(), c.types[static_cast<std::size_t>(i)]);
+            if (c.enabled[static_cast<std::size_t>(i)] >= 0)
+            {
+                EXPECT_EQ(button.Enabled(), c.enabled[static_cast<std::size_t>(i)] == 1);
+            }
+            EXPECT_EQ(Shown(button), c.visible[static_cast<std::size_t>(i)] == 1);
+        }
+        if (c.upFirst >= 0)
+        {
+            EXPECT_EQ(bar.IsUpArrowFirst(), c.upFirst == 1);
+        }
+    }
+}
+
+TEST_F(NaviBarTest, ModesThatSkipAnUnchangedModeApplyAfterAReset)
+{
+    NaviBar& bar = Ready(NaviMode::Task);
+    bar.EnableButton(0, false);
+    bar.SetDonePanelMode(false);
+    EXPECT_FALSE(bar.Button(0)->Enabled()) << "Task is current: nothing is applied";
+    bar.ResetButtonsMode();
+    EXPECT_EQ(bar.ButtonsMode(), NaviMode::None);
+    bar.SetDonePanelMode(false);
+    EXPECT_TRUE(bar.Button(0)->Enabled());
+    bar.SetDonePanelMode(true);
+    EXPECT_TRUE(bar.IsDoneMode());
+    bar.SetPauseMenuMode();
+    EXPECT_EQ(bar.ButtonsMode(), NaviMode::Pause);
+}
+
+TEST_F(NaviBarTest, TheLessonInfoScreenReappliesItsModeWhenTheDonePanelHides)
+{
+    NaviBar& bar = Ready(NaviMode::LInfo);
+    lesson->currentTaskIdx = -1;
+    bar.EnableButton(1, false);
+    bar.SetModeOnHideDonePanel();
+    EXPECT_EQ(bar.ButtonsMode(), NaviMode::LInfo);
+    EXPECT_TRUE(bar.Button(1)->Enabled());
+    lesson->currentTaskIdx = NaviRequests::resultScreenTaskIdx;
+    bar.SetModeOnHideDonePanel();
+    EXPECT_EQ(bar.ButtonsMode(), NaviMode::LResult);
+    lesson->currentTaskIdx = 2;
+    bar.SetModeOnHideDonePanel();
+    EXPECT_EQ(bar.ButtonsMode(), NaviMode::Task);
+}
+
+struct TapCase
+{
+    BT type;
+    const char* request;
+};
+
+const TapCase tapCases[] = {
+    {BT::Forward, "goForward"},      {BT::ForwardBigBlu, "goForward"},
+    {BT::Backward, "goBack"},        {BT::Home, "goHome"},
+    {BT::Question, "hintsPanel"},    {BT::Ru, "textHint"},
+    {BT::Replay, "replayDialog(0)"}, {BT::Rewind, "nextLesson"},
+    {BT::Settings, "taskSettings"},  {BT::Up, "pause(1)"},
+};
+
+TEST_F(NaviBarTest, ATapRunsTheDefaultActionOfTheTypeTheButtonShows)
+{
+    for (const TapCase& c : tapCases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        NaviBar& bar = Ready(NaviMode::Task);
+        requests->calls.clear();
+        // Button 1 is no hint button here: a tap is dispatched by type, not by index.
+        bar.Button(1)->ButtonType(c.type);
+        Run(0.5);
+        bar.OnClickAnyBtns(1);
+        EXPECT_EQ(requests->calls, std::vector<std::string>{c.request});
+    }
+}
+
+TEST_F(NaviBarTest, TheUpTapOpensThePanelModeAndTurnsTheArrowDown)
+{
+    NaviBar& bar = Ready(NaviMode::Task);
+    bar.OnClickAnyBtns(2);
+    EXPECT_EQ(requests->calls, std::vector<std::string>{"pause(1)"});
+    EXPECT_EQ(bar.ButtonsMode(), NaviMode::Pause);
+    EXPECT_FALSE(bar.IsUpArrowFirst());
+    bar.OnClickAnyBtns(2);
+    EXPECT_EQ(requests->calls.back(), "pause(0)");
+}
+
+TEST_F(NaviBarTest, ASubscriberInsteadOfTheDefaultIsCalledAlone)
+{
+    NaviBar& bar = Ready(NaviMode::Task);
+    engine::Object& owner = driver.world.CreateObject("Video");
+    std::vector<BT> seen;
+    bar.SubscribeOnNaviButtons(
+        owner, [&](BT type) { seen.push_back(type); }, true);
+    bar.OnClickAnyBtns(4);
+    EXPECT_EQ(seen, std::vector<BT>{BT::Forward});
+    EXPECT_TRUE(requests->calls.empty());
+
+    std::vector<BT> second;
+    bar.SubscribeOnNaviButtons(
+        owner, [&](BT type) { second.push_back(type); }, false);
+    bar.OnClickAnyBtns(0);
+    EXPECT_EQ(seen.size(), 1u) << "the second subscriber replaces the first";
+    EXPECT_EQ(second, std::vector<BT>{BT::Backward});
+    EXPECT_EQ(requests->calls, std::vector<std::string>{"goBack"});
+
+    bar.UnsubscribeOnNaviButtons();
+    bar.OnClickAnyBtns(0);
+    EXPECT_EQ(second.size(), 1u);
+    EXPECT_FALSE(bar.IsInsteadDefNavi());
+}
+
+TEST_F(NaviBarTest, HomeDoesNothingWhileTheLoadingIndicatorShows)
+{
+    NaviBar& bar = Ready(NaviMode::LInfo);
+    engine::Object& shell = driver.world.CreateObject("Shell");
+    LoadingIndicatorQuery::activeAsked.Subscribe(shell, [](bool& active) { active = true; });
+    bar.OnClickAnyBtns(1);
+    EXPECT_TRUE(requests->calls.empty());
+    driver.world.DestroyImmediate(shell);
+    bar.OnClickAnyBtns(1);
+    EXPECT_EQ(requests->calls, std::vector<std::string>{"goHome"});
+}
+
+TEST_F(NaviBarTest, TheMusicButtonTogglesThePreferenceAndThePlayback)
+{
+    Settings::SetMusicOn(true);
+    NaviBar& bar = Ready(NaviMode::Task);
+    bar.OnClickAnyBtns(3);
+    EXPECT_FALSE(Settings::MusicOn());
+    EXPECT_FALSE(bar.Button(3)->IsOnLook());
+    bar.OnClickAnyBtns(3);
+    EXPECT_TRUE(Settings::MusicOn());
+    EXPECT_TRUE(bar.Button(3)->IsOnLook());
+    EXPECT_EQ(requests->calls, (std::vector<std::string>{"music(0)", "music(1)"}));
+}
+
+TEST_F(NaviBarTest, EnableReplayButtonTouchesOnlyAReplayButton)
+{
+    NaviBar& bar = Ready(NaviMode::Task);
+    std::array<bool, 5> before{};
+    for (int i = 0; i < 5; ++i)
+        before[static_cast<std::size_t>(i)] = bar.Button(i)->Enabled();
+    bar.EnableReplayButton(false);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(bar.Button(i)->Enabled(), before[static_cast<std::size_t>(i)]);
+    Ready(NaviMode::LInfo).EnableReplayButton(true);
+    EXPECT_TRUE(bar.Button(3)->Enabled());
+}
+
+TEST_F(NaviBarTest, TheHintButtonFollowsTheEdition)
+{
+    EXPECT_EQ(NaviBar::DefaultHintBtn(), BT::Question);
+    AppConfig::flavor = AppConfig::Flavor::Tovenka;
+    NaviBar& bar = Ready(NaviMode::DoneQ);
+    EXPECT_EQ(TypeOf(bar, 1), BT::Ru);
+    bar.OnClickAnyBtns(1);
+    EXPECT_EQ(requests->calls, std::vector<std::string>{"textHint"});
+}
+
+TEST_F(NaviBarTest, ALayoutAfterATurnKeepsTheBarWhereItWas)
+{
+    NaviBar& bar = Bar();
+    const float z = PelluviaController::naviBarPosZ;
+    EXPECT_FALSE(bar.IsVisible());
+    EXPECT_FLOAT_EQ(bar.GetObject().LocalPosition().y, bar.Panel()->hiddenPos.y) << "a new bar starts hidden";
+    bar.ShowPanel(0.0f);
+    Run(0.2);
+    EXPECT_FLOAT_EQ(bar.GetObject().LocalPosition().y, bar.Panel()->shownPos.y);
+
+    PelluviaController::landscape = true;
+    bar.InitObjs();
+    EXPECT_FLOAT_EQ(bar.Size().x, 1280.0f * 0.9f);
+    EXPECT_FLOAT_EQ(bar.GetObject().LocalPosition().y, bar.Panel()->shownPos.y);
+    EXPECT_FLOAT_EQ(bar.GetObject().LocalPosition().z, z);
+    const float step = bar.BtnStep();
+    EXPECT_FLOAT_EQ(
+        step, (bar.Size().x / 2 - (bar.Size().y - bar.ButtonSize().x) / 2 - bar.ButtonSize().x / 2) / 2);
+    EXPECT_FLOAT_EQ(bar.FwdButtonDefPos().x, 2 * step);
+    EXPECT_FLOAT_EQ(bar.HintButtonPos().x, -step);
+
+    bar.HidePanel(0.0f);
+    Run(0.2);
+    bar.InitObjs();
+    EXPECT_FLOAT_EQ(bar.GetObject().LocalPosition().y, bar.Panel()->hiddenPos.y);
+    EXPECT_FLOAT_EQ(bar.FwdButtonDefPos().x, 2 * step) << "the default positions are those of the shown bar";
+}
+
+TEST_F(NaviBarTest, TheBigBlueForwardStaysBigAfterARelayout)
+{
+    NaviBar& bar = Ready(NaviMode::Done);
+    EXPECT_EQ(TypeOf(bar, 4), BT::ForwardBigBlu);
+    const float musicX = bar.Button(3)->GetObject().LocalPosition().x;
+    EXPECT_FLOAT_EQ(bar.Button(4)->GetObject().LocalPosition().x, musicX + bar.BtnStep() / 2);
+    EXPECT_NEAR(bar.Button(4)->ButtonWidth(), bar.BtnStep() + bar.Button(3)->ButtonWidth(), 0.01f);
+    bar.InitObjs();
+    EXPECT_FLOAT_EQ(bar.Button(4)->GetObject().LocalPosition().x, musicX + bar.BtnStep() / 2);
+    bar.SetTaskMode();
+    Run(1.0);
+    EXPECT_EQ(TypeOf(bar, 4), BT::Forward);
+    EXPECT_FLOAT_EQ(bar.Button(4)->GetObject().LocalPosition().x, bar.DefaultLocalPos(4).x);
+}
+
+TEST_F(NaviBarTest, TheDefaultForwardLookWaitsForARunningTimer)
+{
+    NaviBar& bar = Ready(NaviMode::Task);
+    bar.SetCheckMarkMode();
+    Run(1.0);
+    EXPECT_EQ(TypeOf(bar, 4), BT::CheckMark);
+    TaskScreenEvents::forwardTimerChanged.Raise(5.0f, false);
+    bar.SetButtonForwardDefault();
+    Run(1.0);
+    EXPECT_EQ(TypeOf(bar, 4), BT::CheckMark) << "the circle timer runs";
+    TaskScreenEvents::forwardTimerChanged.Raise(-1.0f, false);
+    bar.SetButtonForwardDefault();
+    Run(1.0);
+    EXPECT_EQ(TypeOf(bar, 4), BT::Forward);
+}
+
+TEST_F(NaviBarTest, OnErrorOnlyBackAndForwardStayEnabled)
+{
+    NaviBar& bar = Ready(NaviMode::Task);
+    TaskScreenEvents::naviBarModeRequested.Raise(TaskScreenEvents::NaviBarMode::Error);
+    const std::array<bool, 5> expected{true, false, false, false, true};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(bar.Button(i)->Enabled(), expected[static_cast<std::size_t>(i)]);
+}
+
+TEST_F(NaviBarTest, DisablingUntilStableBlocksEveryButtonForOneSecond)
+{
+    NaviBar& bar = Ready(NaviMode::Task);
+    bar.DisableButtonsUntilStable();
+    EXPECT_TRUE(ButtonS::AllButtonsDisabled());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(bar.Button(i)->Enabled());
+    Run(1.2);
+    EXPECT_FALSE(ButtonS::AllButtonsDisabled());
+    EXPECT_FALSE(bar.Button(0)->Enabled()) << "the bar's buttons wait for the next mode";
+}
+
+TEST_F(NaviBarTest, TheBarAnswersTheTaskScreensQuestions)
+{
+    NaviBar& bar = Ready(NaviMode::Task);
+    TaskScreenEvents::Scene asked;
+    TaskScreenEvents::sceneAsked.Raise(asked);
+    EXPECT_TRUE(asked.naviBarExists);
+    EXPECT_TRUE(asked.hasForwardTimer);
+    EXPECT_TRUE(asked.naviBarVisible);
+    EXPECT_FALSE(asked.hintButtonEnabled) << "no task screen: no hints";
+    EXPECT_EQ(asked.hintButtonPos, bar.HintButtonPos());
+    TaskScreenEvents::naviBarVisibleRequested.Raise(false);
+    EXPECT_FALSE(bar.IsVisible());
+}
+
+} // namespace
+} // namespace pelluvia::test
+
+namespace pelluvia::test
+{
+namespace
+{
+
+class NaviBarTaskTest : public NaviBarTest
+{
+};
+
+TEST_F(NaviBarTaskTest, TheTaskModeFollowsTheRunningTasksHintsAndMusic)
+{
+    task->simpleTextHint = u"Look at the sheep.";
+    task->isAllowBgMusic = true;
+    Settings::SetMusicOn(false);
+    AddProbe(0.0f);
+    driver.Step(frame);
+    NaviBar& bar = Ready(NaviMode::Task);
+    EXPECT_TRUE(bar.Button(1)->Enabled()) << "the task has a hint";
+    EXPECT_TRUE(bar.Button(3)->Enabled());
+    EXPECT_FALSE(bar.Button(3)->IsOnLook()) << "music is allowed but switched off";
+
+    task->simpleTextHint.clear();
+    task->hintsProp.clear();
+    task->isAllowBgMusic = false;
+    bar.SetTaskMode();
+    Run(1.0);
+    EXPECT_FALSE(bar.Button(1)->Enabled());
+    EXPECT_FALSE(bar.Button(3)->Enabled());
+}
+
+TEST_F(NaviBarTaskTest, AColouringTaskSharesInPlaceOfGoingBackWhenDone)
+{
+    // The colouring task's screen as far as the bar reaches it: it shares its picture.
+    struct ShareProbe final : TaskScript
+    {
+        int shares = 0;
+        void Start() override
+        {
+            if (InitCurrentTask()) SetTask();
+        }
+        void ShowShareDialogForPicture(bool) override { ++shares; }
+    };
+    task->type = "colorize_image";
+    engine::Object& obj = driver.world.CreateObject("ShareProbe", taskObject);
+    ShareProbe& probe = obj.AddComponent<ShareProbe>();
+    driver.Step(frame);
+    NaviBar& bar = Ready(NaviMode::Done);
+    EXPECT_EQ(TypeOf(bar, 0), BT::ShareAndroid);
+    bar.OnClickAnyBtns(0);
+    EXPECT_EQ(probe.shares, 1);
+    EXPECT_TRUE(requests->calls.empty());
+}
+
+} // namespace
+} // namespace pelluvia::test

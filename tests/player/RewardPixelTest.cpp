@@ -1,0 +1,87 @@
+#include "tests/player/RewardFixture.h"
+
+#include "app/ColorUtils.h"
+#include "player/ResultStar.h"
+#include "tests/support/app/PixelShot.h"
+#include "player/LessonScoreStars.h"
+#include "ui/PelSprite.h"
+
+#include <gtest/gtest.h>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// The reward screens as the child sees them.
+class RewardPixelTest : public RewardTest
+{
+protected:
+    // The shot brings the app's own main camera; the theme of the chosen style.
+    bool OpenShot(::test::PixelShot& shot, bool isNew)
+    {
+        if (engine::Object* camera = driver.world.Find("MainCamera")) driver.world.DestroyImmediate(*camera);
+        if (!shot.Open()) return false;
+        PelluviaController::mainCamera = &shot.Camera();
+        Style(isNew);
+        ColorUtils::UpdateColorTheme();
+        return true;
+    }
+
+    // A stand-in task screen behind the panels: a light picture with a coloured block.
+    void Backdrop(ProbeTaskScript& probe)
+    {
+        PelSprite* back = PelSprite::CreateSpriteFromTexture("Backdrop", &probe.GetObject(), {1280, 720},
+                                                             "Textures/fon", false, false, engine::Vec4{0.0f},
+                                                             0.0f, engine::Anchor::MiddleCenter, false);
+        if (back) back->GetObject().SetLocalPosition({0, 0, 10});
+    }
+};
+
+// The task-done panel of the new style resting on the navigation bar's place, with the result
+// star carrying the task's points at its left, the report flag at its top right.
+TEST_F(RewardPixelTest, TheDonePanelWithTheResultStar)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot, true)) GTEST_SKIP() << shot.SkipReason();
+    ProbeTaskScript& probe = StartProbe();
+    Backdrop(probe);
+    probe.ShowDonePanel(false, false, false, true);
+    DonePanel* panel = DonePanel::Instance();
+    ASSERT_NE(panel, nullptr);
+    shot.Steps(60);
+    ASSERT_TRUE(panel->IsPanelShown());
+    ASSERT_NE(panel->Star(), nullptr);
+    // The star's gold body shows at its centre.
+    const engine::Vec3 centre = panel->Star()->GetObject().Position();
+    const engine::Color32 gold = shot.At({centre.x, centre.y - 20.0f});
+    EXPECT_GT(gold.r, 180);
+    EXPECT_GT(gold.g, 120);
+    EXPECT_LT(gold.b, 120);
+    EXPECT_FALSE(shot.Save("player-done").empty());
+}
+
+// The transition overlay of the old style after a task with points: the reward character with
+// its encouragement, the row of the lesson's task stars above the navigation bar's place.
+TEST_F(RewardPixelTest, TheTransitionScreenWithTheRewardCharacter)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot, false)) GTEST_SKIP() << shot.SkipReason();
+    ProbeTaskScript& probe = StartProbe();
+    Backdrop(probe);
+    TransitionScreen* transition = TransitionScreen::Instance();
+    ASSERT_NE(transition, nullptr);
+    transition->Init(&probe, TransitionMode::Norm);
+    shot.Steps(60);
+    ASSERT_NE(transition->RewardSprite(), nullptr);
+    LessonScoreStars* stars = TransitionScreen::lessonScoreStars.Get();
+    ASSERT_NE(stars, nullptr);
+    EXPECT_FALSE(stars->Markers().empty()) << "the lesson's task stars stand above the bar";
+    // The overlay darkens the picture behind it.
+    const engine::Color32 corner = shot.At({-300.0f, 200.0f});
+    EXPECT_LT(corner.r, 200);
+    EXPECT_FALSE(shot.Save("player-transition").empty());
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,133 @@
+#include "shell/InfoScene.h"
+
+#include "app/ProductSite.h"
+#include "platform/SystemBrowser.h"
+#include "settings/Features.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
+#include "tests/support/FrameDriver.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/app/ResetAppState.h"
+#include "ui/ButtonS_UI.h"
+
+#include "engine/core/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace pelluvia
+{
+namespace
+{
+
+class InfoSceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::test::ResetAppState();
+        SystemBrowser::ResetForTests();
+        ASSERT_TRUE(Settings::OpenStore(folder / "prefs.sqlite"));
+        Localization::availableLangShortCodes = {"en", "ru"};
+        Localization::availableLangFullCodes = {"en-us", "ru-ru"};
+        PelluviaController::ScreenWidth = 1280.0f;
+        PelluviaController::ScreenHeight = PelluviaController::ScreenHeightUnSafe = 720.0f;
+        PelluviaController::padding = 9.0f;
+        PelluviaController::safeAspect = 1280.0f / 720.0f;
+        driver.Step(1.0 / 60.0);
+    }
+    void TearDown() override
+    {
+        SystemBrowser::ResetForTests();
+        ::test::ResetAppState();
+    }
+
+    InfoScene& Open()
+    {
+        engine::Object* menu = InfoScene::CreateSceneInstance("Info");
+        EXPECT_NE(menu, nullptr);
+        return *menu->GetComponent<InfoScene>();
+    }
+
+    const engine::ScopedTempFolder folder{"pelluvia-info"};
+    ::test::FrameDriver driver;
+};
+
+TEST_F(InfoSceneTest, TheSocialNamesComeFromTheServerStringOfTheLanguage)
+{
+    struct Case
+    {
+        const char* language;
+        const char* plain;
+        const char* russian;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"en", "youtube,,vk", "ok", {"youtube", "vk"}},
+        {"ru", "youtube,,vk", "ok,vk", {"ok", "vk"}},
+        {"ru", "youtube", "", {"facebook", "instagram", "youtube", "vk"}},
+        {"en", "", "", {"facebook", "instagram", "youtube", "vk"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.language) + " " + c.plain + " / " + c.russian);
+        Features::ResetForTests();
+        Features::strings["socialPagesList"] = c.plain;
+        Features::strings["socialPagesList.ru"] = c.russian;
+        Settings::SetLanguage(c.language);
+        EXPECT_EQ(InfoScene::SocialNames(), c.names);
+    }
+}
+
+TEST(InfoSceneRowTest, IconsSpreadOverTheRowAndASingleOneIsCentred)
+{
+    EXPECT_FLOAT_EQ(InfoScene::SocialIconX(0, 1, 600.0f, 45.0f), 0.0f);
+    EXPECT_FLOAT_EQ(InfoScene::SocialIconX(0, 4, 600.0f, 40.0f), -280.0f);
+    EXPECT_FLOAT_EQ(InfoScene::SocialIconX(3, 4, 600.0f, 40.0f), 280.0f);
+    EXPECT_TRUE(std::isfinite(InfoScene::SocialIconX(0, 1, 0.0f, 45.0f)));
+}
+
+// Every address the menu opens is behind the parental gate: a tap only asks for it, and only a
+// passed gate opens the page.
+TEST_F(InfoSceneTest, TeacherStatisticsAndSocialPagesOpenOnlyAfterAPassedGate)
+{
+    Settings::SetPlayerRole("teacher");
+    Features::strings["urlTeachersStat"] = "https://stats.example.org/class";
+    InfoScene& scene = Open();
+    ASSERT_TRUE(scene.butStat);
+    std::vector<InfoScene::GateTarget> asked;
+    engine::Object& gate = driver.world.CreateObject("Gate");
+    InfoScene::gateAsked.Subscribe(gate,
+                                   [&](InfoScene&, InfoScene::GateTarget target, const std::string&,
+                                       const std::string&, const std::string&) { asked.push_back(target); });
+    scene.butStat->Click();
+    driver.Steps(5, 1.0 / 60.0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], InfoScene::GateTarget::TeacherStats);
+    EXPECT_TRUE(SystemBrowser::Opened().empty());
+
+    scene.OnGateResult(false, InfoScene::GateTarget::TeacherStats, "");
+    scene.OnGateResult(false, InfoScene::GateTarget::Social, "youtube");
+    scene.OnGateResult(true, InfoScene::GateTarget::Social, "myspace");
+    EXPECT_TRUE(SystemBrowser::Opened().empty());
+    scene.OnGateResult(true, InfoScene::GateTarget::TeacherStats, "");
+    scene.OnGateResult(true, InfoScene::GateTarget::Social, "youtube");
+    EXPECT_EQ(SystemBrowser::Opened(),
+              (std::vector<std::string>{"https://stats.example.org/class",
+                                        std::string(ProductSite::baseUrl) + "/to/youtube"}));
+}
+
+TEST_F(InfoSceneTest, AChildGetsNoStatisticsAndNoScroller)
+{
+    Settings::SetPlayerRole("child");
+    InfoScene& scene = Open();
+    EXPECT_FALSE(scene.butStat);
+    EXPECT_EQ(scene.Scroll(), nullptr);
+    EXPECT_TRUE(scene.butShare);
+}
+
+} // namespace
+} // namespace pelluvia

@@ -1,0 +1,242 @@
+#include "shell/SettingsScene.h"
+
+#include "app/AppRoot.h"
+#include "app/CoreSettings.h"
+#include "settings/Features.h"
+#include "settings/Settings.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/ui/PointerFixture.h"
+#include "ui/ButtonS_UI.h"
+#include "ui/CheckBoxWithLabel.h"
+#include "ui/ToggleS.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pelluvia
+{
+namespace
+{
+
+// The settings page on the fake clock with a real pointer: the child taps labels and holds Home.
+class SettingsSceneTest : public test::PointerFixture
+{
+protected:
+    void SetUp() override
+    {
+        test::PointerFixture::SetUp();
+        ASSERT_TRUE(Settings::OpenStore(folder / "prefs.sqlite"));
+        PelluviaController::ScreenWidth = 1280.0f;
+        PelluviaController::ScreenHeight = PelluviaController::ScreenHeightUnSafe = 720.0f;
+        PelluviaController::padding = 9.0f;
+        PelluviaController::safeAspect = 1280.0f / 720.0f;
+    }
+
+    void Open(bool developerBuild)
+    {
+        CoreSettings::devApp = developerBuild;
+        page = SettingsScene::CreateSceneInstance("Settings");
+        ASSERT_NE(page, nullptr);
+        scene = page->GetComponent<SettingsScene>();
+        ASSERT_NE(scene, nullptr);
+        driver.Step(frame);
+    }
+
+    engine::Vec2 At(std::string_view name) const
+    {
+        engine::Object* object = page->FindDeep(name);
+        EXPECT_NE(object, nullptr) << name;
+        if (!object) return {0.0f, 0.0f};
+        const engine::Vec3 p = object->Position();
+        return {p.x, p.y};
+    }
+
+    static engine::Vec2 AtObject(const engine::Object& object)
+    {
+        const engine::Vec3 p = object.Position();
+        return {p.x, p.y};
+    }
+
+    void TapLabel(std::string_view name, int times, double gap)
+    {
+        for (int i = 0; i < times; ++i)
+        {
+            Tap(At(name));
+            Wait(gap);
+        }
+    }
+
+    void HoldHome(double seconds)
+    {
+        const engine::Vec2 home = At("Home");
+        Press(home);
+        Wait(seconds);
+        Release(home);
+        driver.Step(frame);
+    }
+
+    bool PageAlive() const { return handle.Get() != nullptr; }
+
+    const engine::ScopedTempFolder folder{"pelluvia-settings"};
+    engine::Object* page = nullptr;
+    SettingsScene* scene = nullptr;
+    engine::Handle<engine::Object> handle;
+};
+
+// Three quick taps on a label and Home held for over 2 s flip developer mode (music label) or
+// the automatic test (sound label) in a developer build; a release build ignores the gesture
+// entirely, and the Home press then leaves the page as any tap would.
+TEST_F(SettingsSceneTest, HiddenGesturesFlipTheirModeInDeveloperBuildsOnly)
+{
+    struct Case
+    {
+        const char* label;
+        bool developerBuild;
+        double gap;
+        double hold;
+        bool developerMode;
+        bool autoTest;
+        bool pageStays;
+    };
+    const Case cases[] = {
+        {"MusicLabel", true, 0.1, 2.3, true, false, true},
+        {"SoundLabel", true, 0.1, 2.3, false, true, true},
+        {"MusicLabel", false, 0.1, 2.3, false, false, false},
+        {"SoundLabel", false, 0.1, 2.3, false, false, false},
+        // Taps more than 0.5 s apart never arm the gesture.
+        {"MusicLabel", true, 0.7, 2.3, false, false, false},
+        // A brief press on Home after the taps just leaves the page.
+        {"MusicLabel", true, 0.1, 0.2, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.label) + (c.developerBuild ? " developer" : " release") + " gap " +
+                     std::to_string(c.gap) + " hold " + std::to_string(c.hold));
+        Settings::SetDeveloperMode(false);
+        Settings::SetAutoTest(false);
+        Open(c.developerBuild);
+        handle = page;
+        TapLabel(c.label, 3, c.gap);
+        HoldHome(c.hold);
+        EXPECT_EQ(Settings::DeveloperMode(), c.developerMode);
+        EXPECT_EQ(Settings::AutoTest(), c.autoTest);
+        EXPECT_EQ(PageAlive(), c.pageStays);
+        if (PageAlive()) driver.world.DestroyImmediate(*page);
+    }
+}
+
+// After the sound gesture the count stays armed, so holding Home again repeats it without new
+// taps; the next plain click on Home leaves the page.
+TEST_F(SettingsSceneTest, TheSoundGestureRepeatsWithoutNewTapsAndAPlainHomeClickLeaves)
+{
+    Settings::SetAutoTest(false);
+    Open(true);
+    handle = page;
+    TapLabel("SoundLabel", 3, 0.1);
+    HoldHome(2.3);
+    EXPECT_TRUE(Settings::AutoTest());
+    HoldHome(2.3);
+    EXPECT_FALSE(Settings::AutoTest());
+    ASSERT_TRUE(PageAlive());
+    // A tap elsewhere disarms it; Home then leaves.
+    Tap({0.0f, 0.0f});
+    Tap(At("Home"));
+    driver.Step(frame);
+    EXPECT_FALSE(Settings::AutoTest());
+    EXPECT_FALSE(PageAlive());
+}
+
+// Developer mode shows the developer-settings button; new taps and a new hold switch it back.
+TEST_F(SettingsSceneTest, TheDeveloperButtonFollowsTheMusicGesture)
+{
+    Settings::SetDeveloperMode(false);
+    Open(true);
+    ASSERT_TRUE(scene->buttonExSettings);
+    EXPECT_FALSE(scene->buttonExSettings->ActiveSelf());
+    TapLabel("MusicLabel", 3, 0.1);
+    HoldHome(2.3);
+    EXPECT_TRUE(Settings::DeveloperMode());
+    EXPECT_TRUE(scene->buttonExSettings->ActiveSelf());
+    TapLabel("MusicLabel", 3, 0.1);
+    HoldHome(2.3);
+    EXPECT_FALSE(Settings::DeveloperMode());
+    EXPECT_FALSE(scene->buttonExSettings->ActiveSelf());
+}
+
+TEST_F(SettingsSceneTest, TheSoundButtonFlipsTheStoredSwitchAndItsLook)
+{
+    Settings::SetSoundOn(true);
+    Open(false);
+    ButtonS_UI* sound = scene->soundBtn.Get();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->IsOnLook());
+    Tap(AtObject(sound->GetObject()));
+    Wait(0.1);
+    EXPECT_FALSE(Settings::SoundOn());
+    EXPECT_FALSE(sound->IsOnLook());
+    Tap(AtObject(sound->GetObject()));
+    Wait(0.1);
+    EXPECT_TRUE(Settings::SoundOn());
+    EXPECT_TRUE(sound->IsOnLook());
+}
+
+// The teacher switch is offered unless the server disables it for a child; a tap on its label
+// flips it and the stored role follows.
+TEST_F(SettingsSceneTest, TheTeacherSwitchIsOfferedAndItsLabelFlipsTheRole)
+{
+    struct Case
+    {
+        const char* role;
+        bool disabledByServer;
+        bool offered;
+    };
+    for (const Case& c :
+         {Case{"child", false, true}, Case{"child", true, false}, Case{"teacher", true, true}})
+    {
+        SCOPED_TRACE(std::string(c.role) + (c.disabledByServer ? " disabled" : ""));
+        Features::ResetForTests();
+        if (c.disabledByServer) Features::flags["disableTeacherMode"] = "true";
+        Settings::SetPlayerRole(c.role);
+        Open(false);
+        ASSERT_EQ(static_cast<bool>(scene->teacherModeTg), c.offered);
+        if (c.offered)
+        {
+            const bool wasTeacher = std::string(c.role) == "teacher";
+            EXPECT_EQ(scene->teacherModeTg->State() == ToggleS::States::On, wasTeacher);
+            Tap(At("TeacherModeLabel"));
+            Wait(0.5);
+            EXPECT_EQ(Settings::PlayerRole(), wasTeacher ? "child" : "teacher");
+        }
+        driver.world.DestroyImmediate(*page);
+    }
+}
+
+// The series-label box marks the home icons' labels for an update only while it differs from
+// the state the page was built with.
+TEST_F(SettingsSceneTest, CheckingTheSeriesLabelBoxTwiceLeavesNoUpdateMark)
+{
+    Settings::SetInt("HaveMRLesson", 1);
+    Settings::SetFlag("TeacherMode", false);
+    Open(false);
+    CheckBoxWithLabel* box = scene->mrCheckBox.Get();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->CheckBox(), nullptr);
+    const engine::Vec3 at = box->CheckBox()->Position();
+    Tap({at.x + 10.0f, at.y});
+    Wait(0.2);
+    EXPECT_TRUE(box->IsCkecked());
+    EXPECT_TRUE(PelluviaController::NeedIconsLabelUpdate);
+    EXPECT_TRUE(Settings::HasFlag("TeacherMode"));
+    Tap({at.x + 10.0f, at.y});
+    Wait(0.2);
+    EXPECT_FALSE(box->IsCkecked());
+    EXPECT_FALSE(PelluviaController::NeedIconsLabelUpdate);
+    EXPECT_FALSE(Settings::HasFlag("TeacherMode"));
+}
+
+} // namespace
+} // namespace pelluvia

@@ -1,0 +1,235 @@
+#include "app/PelluviaController.h"
+#include "content/tasks/TaskAnimatedStory.h"
+#include "settings/Language.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
+#include "shell/InfoScene.h"
+#include "shell/LangSelectionScene.h"
+#include "shell/SettingsScene.h"
+#include "shell/ShellScreens.h"
+#include "shell/WelcomeScene.h"
+#include "storage/Storage.h"
+#include "tasks/toolkit/PrivacyScene.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/SourceDir.h"
+#include "tests/support/app/PixelShot.h"
+#include "tests/support/app/ResetAppState.h"
+#include "tests/tasks/framework/FrameworkFixture.h"
+#include "ui/ButtonS_UI.h"
+#include "ui/IPelText.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Object.h"
+#include "engine/io/FileSystem.h"
+#include "engine/resources/Templates.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace pelluvia
+{
+namespace
+{
+
+// The app's metrics of a 1280 x 720 window: one unit per pixel, the padding unit 1.25 % of the
+// height, and the Objects root every screen is built under.
+void Metrics(::test::PixelShot& shot)
+{
+    PelluviaController::ScreenHeight = PelluviaController::ScreenHeightUnSafe = 720.0f;
+    PelluviaController::ScreenWidth = 1280.0f;
+    PelluviaController::padding = 9.0f;
+    PelluviaController::safeAspect = 1280.0f / 720.0f;
+    PelluviaController::mainCamera = shot.Camera();
+    PelluviaController::oObjects = &shot.World().CreateObject("Objects");
+    PelluviaController::objectsTrf = PelluviaController::oObjects;
+}
+
+std::string ReadResource(std::string_view path)
+{
+    std::ifstream file(::test::SourceDir() / "resources" / std::string(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class ShellScreensPixelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::test::ResetAppState();
+        engine::FileSystem::SetDataFolder(folder.Path());
+        ASSERT_TRUE(Settings::OpenStore(folder / "prefs.sqlite"));
+        using Kind = Language::Availability;
+        Localization::InstallLanguages(
+            {Language("en-us", "en", "English", "en.png", Kind::Normal),
+             Language("de-de", "de", "Deutsch", "de.png", Kind::Normal),
+             Language("fr-fr", "fr", "Fran\u00e7ais", "fr.png", Kind::Normal),
+             Language("ru-ru", "ru", "\u0420\u0443\u0441\u0441\u043a\u0438\u0439", "ru.png", Kind::Normal)},
+            false);
+        Settings::SetLanguage("en");
+    }
+    void TearDown() override
+    {
+        ::test::ResetAppState();
+        engine::FileSystem::SetDataFolder({});
+    }
+
+    // The flag pictures as the languages document would have stored them (in the folder of the
+    // picture resolution chosen once the window is open).
+    static void WriteFlags()
+    {
+        for (const char* code : {"en", "de", "fr", "ru"})
+        {
+            const std::string name = std::string(code) + ".png";
+            const std::filesystem::path file = Storage::Directory() + Storage::GetLanguagesFlagsPath() + name;
+            std::filesystem::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary)
+                << ReadResource(std::string("Textures/Flags/") + code + ".png");
+        }
+    }
+
+    const engine::ScopedTempFolder folder{"pelluvia-shell-pixels"};
+};
+
+// The pixel under a world point differs from the panel or the background around it.
+bool Differs(::test::PixelShot& shot, engine::Vec2 a, engine::Vec2 b)
+{
+    return !(shot.At(a) == shot.At(b));
+}
+
+TEST_F(ShellScreensPixelTest, TheSettingsPage)
+{
+    ::test::PixelShot shot;
+    if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
+    Metrics(shot);
+    Settings::SetInt("HaveMRLesson", 1);
+    engine::Object* page = SettingsScene::CreateSceneInstance("Settings");
+    ASSERT_NE(page, nullptr);
+    shot.Steps(40);
+    shot.Save("shell-settings");
+    // The music button stands out of the panel at its place.
+    auto* scene = page->GetComponent<SettingsScene>();
+    ASSERT_TRUE(scene->musicButtTrf);
+    const engine::Vec3 music = scene->musicButtTrf->Position();
+    EXPECT_TRUE(Differs(shot, {music.x, music.y}, {music.x + 200.0f, music.y}));
+}
+
+TEST_F(ShellScreensPixelTest, TheLanguageScreen)
+{
+    ::test::PixelShot shot;
+    if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
+    Metrics(shot);
+    WriteFlags();
+    engine::Object* screen = LangSelectionScene::CreateSceneInstance(nullptr);
+    ASSERT_NE(screen, nullptr);
+    shot.Steps(40);
+    shot.Save("shell-language");
+    auto* scene = screen->GetComponent<LangSelectionScene>();
+    ASSERT_EQ(scene->flagObjs.size(), 4u);
+    const engine::Vec3 flag = scene->flagObjs[1]->FindChild("flagImg")->Position();
+    EXPECT_TRUE(Differs(shot, {flag.x, flag.y}, {flag.x, flag.y + 150.0f}));
+}
+
+TEST_F(ShellScreensPixelTest, TheInfoMenu)
+{
+    ::test::PixelShot shot;
+    if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
+    Metrics(shot);
+    ShellScreens::RegisterTemplates(shot.World().GetOrAddSystem<engine::Templates>());
+    Settings::SetPlayerRole("teacher");
+    engine::Object* menu = InfoScene::CreateSceneInstance("Info");
+    ASSERT_NE(menu, nullptr);
+    shot.Steps(40);
+    shot.Save("shell-info");
+    auto* scene = menu->GetComponent<InfoScene>();
+    EXPECT_EQ(scene->socialNames.size(), 4u);
+    engine::Object* youtube = menu->FindDeep("youtube");
+    ASSERT_NE(youtube, nullptr);
+    const engine::Vec3 at = youtube->Position();
+    EXPECT_TRUE(Differs(shot, {at.x, at.y}, {at.x, at.y + 60.0f}));
+}
+
+TEST_F(ShellScreensPixelTest, ThePrivacyScene)
+{
+    ::test::PixelShot shot;
+    if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
+    Metrics(shot);
+    // A home-like screen underneath shows through the dark overlay.
+    TaskUtils::CreatePanel(PelluviaController::oObjects.Get(), {0.0f, 0.0f, 10.0f}, {900.0f, 500.0f}, 0.2f,
+                           PelluviaColors::ShadeWhite);
+    PrivacyScene* scene = PrivacyScene::Instance();
+    ASSERT_NE(scene, nullptr);
+    shot.Steps(30);
+    shot.Save("shell-privacy");
+    const engine::Vec3 accept = scene->DoneButton()->GetObject().Position();
+    EXPECT_TRUE(Differs(shot, {accept.x, accept.y}, {accept.x, accept.y + 80.0f}));
+}
+
+class WelcomeScenePixelTest : public test::FrameworkTest
+{
+};
+
+// The welcome-back scene as its system lesson shows it, before a tap: the glow and sparkles,
+// title and subtitle (the characters come from the animated-story loader, absent here).
+TEST_F(WelcomeScenePixelTest, TheWelcomeBackScene)
+{
+    ::test::PixelShot shot(driver);
+    if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
+    PelluviaController::ScreenHeightUnSafe = 720.0f;
+    PelluviaController::mainCamera = shot.Camera();
+    WriteData("/welcome/glow.png", ReadResource("Textures/welcome_glow.png"));
+    WriteData("/welcome/dots.png", ReadResource("Textures/welcome_dots.png"));
+    ShellScreens::RegisterTemplates(driver.world.GetOrAddSystem<engine::Templates>());
+
+    TaskAnimatedStory story;
+    story.taskId = 1;
+    story.lesson = lesson;
+    story.isShowHandHelper = false;
+    story.isBibleHintPanel = false;
+    Task::Area bubble;
+    bubble.areaType = Task::AreaType::Title;
+    bubble.name = "bubble";
+    bubble.rect = {0.0f, 0.0f, 100.0f, 10.0f};
+    Task::Area work;
+    work.areaType = Task::AreaType::Work;
+    work.name = "work";
+    work.rect = {0.0f, 0.0f, 100.0f, 80.0f};
+    story.areas = {bubble, work};
+    const auto image = [](std::string id, float x, std::string path, std::string key, std::u16string text)
+    {
+        storyImage i;
+        i.id = std::move(id);
+        i.position = {x, 0.0f, 0.0f};
+        i.imagePath = std::move(path);
+        i.key = std::move(key);
+        i.textContent = std::move(text);
+        return i;
+    };
+    story.storyImages = {image("glow", -2.0f, "/welcome/glow.png", "", u""),
+                         image("dots", -1.0f, "/welcome/dots.png", "", u""),
+                         image("title", 0.0f, "", "TITLE", u"Welcome back!"),
+                         image("subtitle", 1.0f, "", "SUBTITLE", u"We have a present for you"),
+                         image("hint", 2.0f, "", "HINT", u"Tap the box")};
+    taskObject->GetComponent<CurrentTask>()->task = &story;
+    Task::SetCurrentTask(&story);
+    engine::Object& obj = driver.world.CreateObject("WelcomeScene", taskObject);
+    WelcomeScene& welcome = obj.AddComponent<WelcomeScene>();
+    for (int i = 0; i < 150; ++i)
+        shot.Steps(1);
+    shot.Save("shell-welcome-back");
+    ASSERT_TRUE(welcome.glowTrf);
+    ASSERT_TRUE(welcome.btn_back_script);
+    EXPECT_TRUE(welcome.btn_back_script->GetObject().ActiveSelf());
+    ASSERT_NE(welcome.TitleText(), nullptr);
+    EXPECT_EQ(welcome.rewardScore, 100);
+    const engine::Vec3 glow = welcome.glowTrf->Position();
+    EXPECT_TRUE(Differs(shot, {glow.x, glow.y}, {-600.0f, 340.0f}));
+}
+
+} // namespace
+} // namespace pelluvia

@@ -1,0 +1,436 @@
+#include "tests/app/ServicesFixture.h"
+#include "tests/support/SourceDir.h"
+
+#include "app/BackController.h"
+#include "content/Lesson.h"
+#include "engagement/DeepLinkCtrl.h"
+#include "home/HomeScene.h"
+#include "player/LessonScene.h"
+#include "platform/TimeUtils.h"
+#include "shell/AppTemplates.h"
+#include "shell/AppWiring.h"
+#include "shell/HandleLoadingIndicator.h"
+#include "shell/LoadingProgress.h"
+#include "shell/StartupSequence.h"
+#include "ui/DialogM.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/resources/Templates.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+using Fault = ::test::TestServer::Fault;
+
+// A start on the fake clock with the shipped built-in resources; the staging host is the
+// loopback server, which answers nothing (every document is a 404) unless a test sets files.
+class StartupStagesTest : public ServicesTest
+{
+protected:
+    void SetUp() override
+    {
+        ServicesTest::SetUp();
+        AppWiring::Connect(main->GetObject());
+        driver.world.GetOrAddSystem<engine::Resources>().SetRoot(::test::SourceDir() / "resources");
+    }
+
+    // An installation that has run this version before, with an age and the wizard done.
+    static void KnownUser()
+    {
+        Settings::SetString("app_version", Settings::APP_VERSION());
+        Settings::SetUserAgeString("7");
+        Settings::SetInt("wizard_shown", 1);
+    }
+
+    bool StartApp()
+    {
+        start = main->GetObject().AddComponent<StartupSequence>();
+        return RunUntil([&] { return start.Get() && start.Get()->IsDone(); }, 0.1);
+    }
+
+    std::vector<std::string> EventNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& event : AnalyticsClient::Instance().Events())
+            names.push_back(event.name);
+        return names;
+    }
+    static std::vector<std::string> Keys(const AnalyticsClient::Properties& properties)
+    {
+        std::vector<std::string> keys;
+        for (const auto& entry : properties)
+            keys.push_back(entry.first);
+        return keys;
+    }
+
+    engine::Handle<StartupSequence> start;
+};
+
+TEST_F(StartupStagesTest, AFreshInstallMigratesNothingAndOpensTheWizardOverTheHomeScreen)
+{
+    Settings::SetIsScoresMigrated(false);
+    ASSERT_TRUE(StartApp());
+
+    EXPECT_EQ(start->Stage(), 16);
+    EXPECT_TRUE(main->isFreshAppInstall);
+    EXPECT_FALSE(main->isFreshAppUpdate);
+    EXPECT_EQ(Settings::GetString("first_install_app_version", ""), Settings::APP_VERSION());
+    EXPECT_EQ(Settings::GetString("app_version", ""), Settings::APP_VERSION());
+    EXPECT_TRUE(Settings::IsScoresMigrated());
+    EXPECT_TRUE(Settings::IsLvlBugMigrated());
+    EXPECT_TRUE(main->isShowingWizard);
+
+    // The home screen is built under the wizard without its screen event.
+    EXPECT_TRUE(HomeScene::isGameObject());
+    ASSERT_FALSE(AppRoot::session.scenesStack.empty());
+    EXPECT_EQ(AppRoot::session.scenesStack.front(), "HomeScene");
+    for (const auto& event : Events("loadScene"))
+        EXPECT_NE(Text(event.properties, "scene"), "HomeScene");
+    EXPECT_EQ(Events("loadScene").size(), 1u) << "the wizard's own screen";
+
+    const auto starts = Events("AppStart");
+    ASSERT_EQ(starts.size(), 1u);
+    const std::vector<std::string> startKeys = Keys(starts.front().properties);
+    ASSERT_GE(startKeys.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(startKeys.begin(), startKeys.begin() + 4),
+              (std::vector<std::string>{"appVersion", "devMode", "bundleId", "deviceUniqueId"}));
+    EXPECT_TRUE(Events("AppUpdated").empty());
+    EXPECT_TRUE(main->didMainStartCompleted);
+    EXPECT_TRUE(main->didMainStartCompletedWithHome);
+    EXPECT_TRUE(PelluviaController::isSandboxExist);
+}
+
+TEST_F(StartupStagesTest, AnUpdateReportsTheOldVersionAndRunsTheDeveloperReset)
+{
+    KnownUser();
+    Settings::SetString("app_version", "2.0.84");
+    Settings::SetDeveloperMode(true);
+    ASSERT_TRUE(StartApp());
+
+    EXPECT_TRUE(main->isFreshAppUpdate);
+    EXPECT_EQ(main->oldVersion, "2.0.84");
+    EXPECT_EQ(Settings::GetString("app_version", ""), Settings::APP_VERSION());
+    const auto updated = Events("AppUpdated");
+    ASSERT_EQ(updated.size(), 1u);
+    EXPECT_EQ(Text(updated.front().properties, "oldVersion"), "2.0.84");
+    EXPECT_EQ(Text(updated.front().properties, "appVersion"), Settings::APP_VERSION());
+    EXPECT_EQ(log.Count(engine::LogLevel::Log, "resetting app Dev flag and download flag for 6 lessons!"), 1);
+    EXPECT_FALSE(Settings::DeveloperMode());
+}
+
+TEST_F(StartupStagesTest, AnUpdateFromTheBrokenCounterReleasesRepairsTheFinishedCounter)
+{
+    KnownUser();
+    Settings::SetString("app_version", "2.0.287");
+    Settings::SetString("lesson_finished_sequence", "en:7;");
+    Settings::SetString("lesson_doneMost_cnts", "7_en==2;;");
+    Settings::SetInt("lesson_doneMost_total", 3);
+    ASSERT_TRUE(StartApp());
+
+    EXPECT_EQ(Settings::GetString("lesson_doneMost_sequence", ""), "en:7;");
+    EXPECT_EQ(Settings::GetString("lesson_finished_cnts", ""), "7_en==2;;");
+    EXPECT_GE(Settings::GetInt("lesson_finished_total", 0), 3);
+    EXPECT_EQ(log.Count(engine::LogLevel::Log, "fixing LessonFinished counter!"), 1);
+}
+
+TEST_F(StartupStagesTest, ThePatchNumberDecidesTheDeveloperReset)
+{
+    struct Row
+    {
+        const char* version;
+        int patch;
+    };
+    for (const Row& row : {Row{"2.0.84", 84}, Row{"2.0.85", 85}, Row{"3.1", 0}, Row{"2.0.x", 0},
+                           Row{"2.0.12.7", 12}, Row{"", 0}, Row{"2.0.", 0}})
+    {
+        SCOPED_TRACE(row.version);
+        EXPECT_EQ(StartupSequence::PatchOf(row.version), row.patch);
+    }
+}
+
+// Without network the documents end by their time limits; the no-internet dialog is shown and
+// the first screen still opens.
+TEST_F(StartupStagesTest, WithoutNetworkTheStartEndsWithTheNoInternetDialogOverHome)
+{
+    KnownUser();
+    ServerHosts::staging = server->AddRefusingHost();
+    ASSERT_TRUE(StartApp());
+
+    EXPECT_FALSE(main->isHostReachable);
+    EXPECT_EQ(log.Count(engine::LogLevel::Log, "DialogM:  " + Localization::Translate("NoInternet")), 1);
+    EXPECT_TRUE(HomeScene::isGameObject());
+    EXPECT_EQ(AppRoot::session.scenesStack, (std::vector<std::string>{"HomeScene"}));
+    EXPECT_FALSE(DialogM::IsPreventDestroy());
+}
+
+// A server that accepts and then sends nothing holds stage 0 only up to its 5 s limit.
+TEST_F(StartupStagesTest, ASlowServerHoldsTheStartOnlyForTheDocumentsTimeLimits)
+{
+    KnownUser();
+    server->Script("/api/v6/additional_data.json.zip", Fault::Stall, 60.0);
+    server->Script("/api/v6/additional_data.json", Fault::Stall, 60.0);
+    const double before = driver.world.GetTime().RealtimeSinceStartup();
+    ASSERT_TRUE(StartApp());
+    server->Release();
+
+    EXPECT_FALSE(main->isHostReachable);
+    EXPECT_TRUE(HomeScene::isGameObject());
+    EXPECT_LT(driver.world.GetTime().RealtimeSinceStartup() - before, 20.0) << "fake seconds";
+}
+
+TEST_F(StartupStagesTest, TheObsoleteListsMigrateOnceInAnOlderInstallation)
+{
+    KnownUser();
+    InstallLanguages({"en"}, {"en-us"});
+    Settings::SetString("lessons-published", "3-en;4-en");
+    Settings::SetString("assets-downloaded-for", "3-en");
+    ASSERT_TRUE(StartApp());
+
+    EXPECT_FALSE(Store().Has("lessons-published"));
+    EXPECT_FALSE(Store().Has("assets-downloaded-for"));
+    EXPECT_EQ(start->Stage(), 16);
+}
+
+// Whether the first screen is the wizard: it opens when it was never completed or no age is
+// stored.
+class FirstScreenTest : public StartupStagesTest,
+                        public ::testing::WithParamInterface<std::tuple<const char*, int, bool>>
+{
+};
+
+TEST_P(FirstScreenTest, TheWizardOpensWhenNotCompletedOrWithoutAnAge)
+{
+    const auto [age, wizardShown, wizard] = GetParam();
+    Settings::SetString("app_version", Settings::APP_VERSION());
+    Settings::SetUserAgeString(age);
+    Settings::SetInt("wizard_shown", wizardShown);
+    ASSERT_TRUE(StartApp());
+
+    EXPECT_EQ(main->isShowingWizard, wizardShown != 1);
+    ASSERT_FALSE(AppRoot::session.scenesStack.empty());
+    EXPECT_EQ(AppRoot::session.scenesStack.front(), "HomeScene");
+    bool homeEvent = false;
+    for (const auto& event : Events("loadScene"))
+        homeEvent |= Text(event.properties, "scene") == "HomeScene";
+    EXPECT_EQ(homeEvent, !wizard) << "the wizard records home without its event";
+    if (!wizard)
+    {
+        ASSERT_FALSE(BackController::Entries().empty());
+        EXPECT_EQ(BackController::Entries().front().type, BackController::SceneType::Home);
+        EXPECT_TRUE(BackController::isNextExit);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AgesAndWizard, FirstScreenTest,
+                         ::testing::Values(std::make_tuple("", 0, true), std::make_tuple("7", 1, false),
+                                           std::make_tuple("0", 1, true), std::make_tuple("7", 0, true)));
+
+// The unfinished lesson reopens at the first screen when it can.
+TEST_F(StartupStagesTest, TheUnfinishedLessonReopensAtStart)
+{
+    KnownUser();
+    Settings::SetLastLessonId(101);
+    Settings::SetLastTaskId(0);
+    ASSERT_TRUE(StartApp());
+
+    EXPECT_TRUE(PelluviaController::_LessonScene);
+    EXPECT_EQ(AppRoot::session.scenesStack, (std::vector<std::string>{"LessonScene"}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Log, "Restarting a lesson #101 at task #0"), 1);
+}
+
+TEST_F(StartupStagesTest, ALessonThatCannotReopenLeavesTheHomeScreen)
+{
+    struct Row
+    {
+        int lesson;
+        int task;
+        const char* logged;
+    };
+    KnownUser();
+    ASSERT_TRUE(StartApp());
+    for (const Row& row :
+         {Row{999, 0, "can't show previous lesson as it's null"}, Row{101, -1, nullptr}, Row{0, 0, nullptr}})
+    {
+        SCOPED_TRACE(row.lesson);
+        Settings::SetLastLessonId(row.lesson);
+        Settings::SetLastTaskId(row.task);
+        log.Clear();
+        EXPECT_FALSE(main->RestartLesson());
+        EXPECT_FALSE(PelluviaController::_LessonScene);
+        if (row.logged)
+        {
+            EXPECT_EQ(log.Count(engine::LogLevel::Log, row.logged), 1);
+        }
+    }
+    main->startingNextLessonAfterEngagement = true;
+    Settings::SetLastLessonId(101);
+    Settings::SetLastTaskId(-1);
+    EXPECT_TRUE(main->RestartLesson()) << "after an engagement scene even task -1 reopens";
+}
+
+TEST_F(StartupStagesTest, ALinkThatOpenedTheAppIsFollowedOnceHomeIsShown)
+{
+    KnownUser();
+    DeepLinkEvents::launchUrl = "https://pelluvia.org/#/en-us/level1/101";
+    ASSERT_TRUE(StartApp());
+
+    ASSERT_TRUE(Main::deepLinkCtrl);
+    EXPECT_EQ(Main::deepLinkCtrl->lastHash, "/en-us/level1/101");
+    EXPECT_TRUE(Main::deepLinkCtrl->lastIsExDeepLink);
+    EXPECT_EQ(Main::deepLinkCtrl->gotoCount, 1);
+}
+
+// ---- the welcome-back timing (the scene itself is the engagement flow's) ----
+
+TEST_F(StartupStagesTest, TheWelcomeBackTimingTable)
+{
+    struct Row
+    {
+        const char* what;
+        std::int64_t foregroundAgo; // 0: never stored
+        std::int64_t shownAgo;      // -1: never shown
+        std::int64_t rewardAgo;
+        std::int64_t notifyAgo; // -1: no reminder set
+        bool afterTap;
+        bool due;
+    };
+    const Row rows[] = {
+        {"first test after installation", 100, -1, 100000, -1, false, false},
+        {"too short in the background", 30, 5000, 30000, -1, true, false},
+        {"long since welcome and reward", 100, 4000, 30000, -1, false, true},
+        {"long since welcome, tapped", 100, 4000, 10, -1, true, true},
+        {"long since welcome only", 100, 4000, 10, -1, false, false},
+        {"back after the reminder fired", 200, 10, 10, 100, false, true},
+        {"left after the reminder fired", 200, 10, 10, 250, false, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const std::int64_t now = TimeUtils::EpochSeconds();
+        Settings::SetLastTimeRunningInForeground(row.foregroundAgo > 0 ? now - row.foregroundAgo : 0);
+        Settings::SetWelcomeShownTimeSecUtc(row.shownAgo < 0 ? 0 : now - row.shownAgo);
+        Settings::SetWelcomeRewardAcceptedTimeSecUtc(now - row.rewardAgo);
+        Settings::SetUserNotifyTimeActuallySetSecUtc(row.notifyAgo < 0 ? Settings::UserNotifyTimeNotYetSet
+                                                                       : now - row.notifyAgo);
+        EXPECT_EQ(main->TestIfShouldShowWelcome(row.afterTap), row.due);
+        if (row.shownAgo < 0)
+        {
+            EXPECT_EQ(Settings::WelcomeShownTimeSecUtc(), now);
+        }
+    }
+}
+
+TEST_F(StartupStagesTest, TheWelcomeBackSceneNeverOpensBeforeTheStartCompleted)
+{
+    Settings::SetUserAgeString("7");
+    EXPECT_FALSE(main->ShowWelcomeIfNeeded(false, true));
+    EXPECT_TRUE(Events("loadScene").empty());
+}
+
+// ---- the splash ----
+
+// A stage's share of the bar takes at least its share of 0.7 s; the time the stage's work
+// took counts towards it.
+TEST_F(StartupStagesTest, EachSplashStepWaitsForItsShareOfTheMinimumTime)
+{
+    struct Row
+    {
+        const char* what;
+        float previous;
+        float target;
+        double workSeconds;
+        float wait;
+        float shownAtOnce;
+    };
+    const Row rows[] = {
+        {"no work: the whole share", 0.0f, 50.0f, 0.0, 0.35f, 0.0f},
+        {"half the share spent", 0.0f, 20.0f, 0.07, 0.07f, 10.0f},
+        {"longer than the share", 30.0f, 50.0f, 0.5, 0.0f, 50.0f},
+        {"the same target again", 70.0f, 70.0f, 0.0, 0.0f, 70.0f},
+        {"back down", 85.0f, 30.0f, 0.0, 0.0f, 30.0f},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        main->targetLoadingProgress = row.previous;
+        main->stTime = static_cast<float>(driver.world.GetTime().RealtimeSinceStartup());
+        driver.Step(row.workSeconds);
+        const engine::RoutineHandle step = main->StartRoutine(main->setTargetProgressAndWait(row.target));
+        EXPECT_NEAR(main->additionalSplashProgressTime, row.wait, 1e-4);
+        EXPECT_FALSE(std::isnan(main->additionalSplashProgressPct));
+        EXPECT_NEAR(main->animatedLoadingProgress, row.shownAtOnce, 1e-3);
+        EXPECT_EQ(main->targetLoadingProgress, row.target);
+        // The bar reaches the target when the wait ends.
+        EXPECT_NEAR(main->SplashProgressAt(main->stTime + main->additionalSplashProgressTime), row.target,
+                    1e-3);
+        driver.StepUntil([&] { return !step.IsRunning(); }, 0.01, std::chrono::microseconds(0),
+                         std::chrono::seconds(2));
+        EXPECT_FALSE(step.IsRunning());
+    }
+}
+
+TEST_F(StartupStagesTest, AHiddenBarStaysActiveOutOfViewAndAVisibleOneStaysVisible)
+{
+    AppTemplates::Register(driver.world.GetOrAddSystem<engine::Templates>());
+    LoadingProgress& bar = LoadingProgress::Instance();
+    bar.Hide();
+    main->ShowLoadingBar(true, true, 0.0f);
+    EXPECT_TRUE(PelluviaController::IsLoadingIndicatorActive());
+    EXPECT_EQ(bar.GetObject().Position().y, 2000.0f);
+    main->ShowLoadingBar(false, true, 0.0f);
+    EXPECT_EQ(bar.GetObject().Position().y, 0.0f);
+    main->ShowLoadingBar(true, true, 0.0f);
+    EXPECT_EQ(bar.GetObject().Position().y, 0.0f) << "once visible it stays until hidden";
+    EXPECT_FALSE(bar.Background()) << "a simple show drops the splash picture";
+    PelluviaController::HideLoadingIndicator();
+    EXPECT_FALSE(PelluviaController::IsLoadingIndicatorActive());
+}
+
+TEST_F(StartupStagesTest, TheSlowAutomaticProgressShowsFortyPercentAfterTenSeconds)
+{
+    AppTemplates::Register(driver.world.GetOrAddSystem<engine::Templates>());
+    LoadingProgress& bar = LoadingProgress::Instance();
+    bar.Show(false, true, 0.0f);
+    bar.SetProgress(30.0f);
+    // A tick waits for the first frame at or past its 0.1 s, so with 10 ms frames it comes
+    // every 10 or 11 frames.
+    driver.Steps(1110, 0.01);
+    EXPECT_GE(bar.ProgressValue(), 40.0f);
+    EXPECT_LT(bar.ProgressValue(), 41.0f);
+}
+
+TEST_F(StartupStagesTest, ABusyBarScrollsItsStripesLeft)
+{
+    engine::Object& bar = driver.world.CreateObject("BusyBar");
+    auto& renderer = bar.AddComponent<engine::MeshRenderer>();
+    renderer.material = std::make_shared<engine::Material>();
+    auto& stripes = bar.AddComponent<HandleLoadingIndicator>();
+    stripes.offsetSpeed = 2.0f;
+    driver.Steps(30, 0.01);
+    EXPECT_NEAR(renderer.material->mainTextureOffset.x, -0.6f, 1e-3);
+    EXPECT_EQ(renderer.material->mainTextureScale, engine::Vec2(8.0f, 1.0f));
+}
+
+TEST_F(StartupStagesTest, TheSplashPictureCoversTheScreen)
+{
+    struct Row
+    {
+        float width, height, expectedW, expectedH;
+    };
+    for (const Row& row : {Row{1280, 720, 1280, 720}, Row{2000, 720, 2001, 721}, Row{1280, 1000, 1281, 1001}})
+    {
+        const engine::Vec2 size = LoadingProgress::BackgroundSize(row.width, row.height, 1280.0f, 720.0f);
+        EXPECT_NEAR(size.x, row.expectedW, 0.01f);
+        EXPECT_NEAR(size.y, row.expectedH, 0.01f);
+    }
+}
+
+} // namespace
+} // namespace pelluvia::test

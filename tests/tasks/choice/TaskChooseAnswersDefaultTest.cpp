@@ -1,0 +1,200 @@
+#include "tasks/choice/TaskChooseAnswersDefaultScript.h"
+
+#include "content/TaskChooseAnswersResult.h"
+#include "content/tasks/TaskChooseAnswers.h"
+#include "tests/tasks/framework/FrameworkFixture.h"
+#include "settings/Settings.h"
+#include "ui/InputS.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// Lesson 12's task 1 ("Who made the world?": God correct, Noah not; single choice) on the
+// default plates, tapped through the engine's pointer.
+class TaskChooseAnswersDefaultTest : public FrameworkTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        driver.world.CreateObject("Input").AddComponent<InputS>();
+        choose = dynamic_cast<TaskChooseAnswers*>(task);
+        ASSERT_NE(choose, nullptr);
+        // Pictures would come from a server the fixture does not have; the plates show texts.
+        for (Answer& answer : choose->answers)
+            answer.imagePaths.clear();
+    }
+
+    void TearDown() override
+    {
+        Settings::SetAutoTest(false);
+        FrameworkTest::TearDown();
+    }
+
+    TaskChooseAnswersDefaultScript& Start()
+    {
+        engine::Object& obj = driver.world.CreateObject("TaskChooseAnswers", taskObject);
+        auto& screen = obj.AddComponent<TaskChooseAnswersDefaultScript>();
+        Run(1.0);
+        // As the lesson player does once the screen is set.
+        screen.RunTaskSafe();
+        Run(0.5);
+        return screen;
+    }
+
+    void Tap(const engine::Object& item)
+    {
+        const engine::Vec3 at = item.Position();
+        const engine::Vec2 screen{at.x + 640.0f, at.y + 360.0f};
+        driver.world.GetInput().InjectMouseMove(screen);
+        driver.world.GetInput().InjectMouseButton(0, true);
+        driver.Step(frame);
+        driver.world.GetInput().InjectMouseButton(0, false);
+        driver.Step(frame);
+        driver.Step(frame);
+    }
+
+    TaskChooseAnswers* choose = nullptr;
+};
+
+TEST_F(TaskChooseAnswersDefaultTest, BuildsOnePlatePerAnswerAndIsSet)
+{
+    TaskChooseAnswersDefaultScript& screen = Start();
+    ASSERT_EQ(screen.texShortNames.size(), 2u);
+    ASSERT_NE(screen.WorkArea(), nullptr);
+    EXPECT_GT(screen.prefSize.x, 0.0f);
+    EXPECT_GT(screen.parentSize.x, 0.0f);
+    EXPECT_GT(screen.columnCount, 0);
+    EXPECT_GT(screen.rowCount, 0);
+    ASSERT_EQ(screen.answerObjects.size(), 2u);
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.answerObjects.size(), 2u);
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        const auto* anim = screen.answerObjects[i]->GetComponent<ItemAnim>();
+        EXPECT_EQ(anim->itemId, i);
+        EXPECT_EQ(anim->idMark, choose->answers[i].id);
+        EXPECT_TRUE(screen.answerObjects[i]->CompareTag("item"));
+    }
+    EXPECT_TRUE(screen.isSelectOnUpButton);
+}
+
+TEST_F(TaskChooseAnswersDefaultTest, ATapChoosesOnReleaseAndTheCheckFollows)
+{
+    struct Case
+    {
+        int item;
+        bool complete;
+    };
+    const Case cases[] = {{1, false}, {0, true}};
+    TaskChooseAnswersDefaultScript& screen = Start();
+    ASSERT_TRUE(screen.IsLoaded());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.item);
+        Tap(*screen.answerObjects[c.item]);
+        EXPECT_TRUE(screen.answerObjects[c.item]->GetComponent<ItemAnim>()->isSelected);
+        EXPECT_FALSE(screen.answerObjects[1 - c.item]->GetComponent<ItemAnim>()->isSelected)
+            << "single choice";
+        EXPECT_EQ(screen.isCorrectAllAnswers, c.complete);
+        EXPECT_EQ(screen.answerText, u"- " + choose->answers[c.item].text);
+    }
+}
+
+TEST_F(TaskChooseAnswersDefaultTest, TheChosenIdIsSavedAndRestored)
+{
+    {
+        TaskChooseAnswersDefaultScript& screen = Start();
+        Tap(*screen.answerObjects[0]);
+        screen.SaveResult();
+        auto* saved = dynamic_cast<TaskChooseAnswersResult*>(LessonResult::GetTaskResult(task));
+        ASSERT_NE(saved, nullptr);
+        ASSERT_TRUE(saved->answerIds.has_value());
+        EXPECT_EQ(*saved->answerIds, std::vector<std::int32_t>{1});
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+    TaskChooseAnswersDefaultScript& again = Start();
+    ASSERT_EQ(again.answerObjects.size(), 2u);
+    EXPECT_TRUE(again.answerObjects[0]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_FALSE(again.answerObjects[1]->GetComponent<ItemAnim>()->isSelected);
+}
+
+TEST_F(TaskChooseAnswersDefaultTest, MultipleChoiceRulesDecideCompleteness)
+{
+    struct Case
+    {
+        const char* name;
+        Task::AnswType type;
+        int minimum, maximum;
+        // Wrong answers first: a complete choice locks the screen.
+        std::vector<int> chosen;
+        bool complete;
+    };
+    // Answer 0 is correct, answer 1 is not.
+    const Case cases[] = {
+        {"any correct: enough chosen", Task::AnswType::MultiAnyCorrect, 1, 2, {1}, true},
+        {"any correct: too few", Task::AnswType::MultiAnyCorrect, 2, 2, {0}, false},
+        {"only correct: a wrong one chosen", Task::AnswType::MultiOnlyCorrect, 1, 2, {1, 0}, false},
+        {"only correct: right only", Task::AnswType::MultiOnlyCorrect, 1, 2, {0}, true},
+        {"limit: a wrong one chosen", Task::AnswType::MultyLimitCorrect, 0, 2, {1, 0}, false},
+        {"limit: within the limits", Task::AnswType::MultyLimitCorrect, 1, 1, {0}, true},
+    };
+    choose->choice = TaskChooseAnswers::Choice::Multiple;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        choose->answType = c.type;
+        choose->minCorrectAnswers = c.minimum;
+        choose->maxCorrectAnswers = c.maximum;
+        TaskChooseAnswersDefaultScript& screen = Start();
+        for (int item : c.chosen)
+            Tap(*screen.answerObjects[item]);
+        EXPECT_EQ(screen.buttonsSelectedCount, static_cast<int>(c.chosen.size()));
+        EXPECT_EQ(screen.isCorrectAllAnswers, c.complete);
+        EXPECT_EQ(screen.CurrStatusFromResult() == TaskResult::Status::Done, c.complete);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskChooseAnswersDefaultTest, AThirdChoiceOverTheMaximumDropsTheFirst)
+{
+    choose->choice = TaskChooseAnswers::Choice::Multiple;
+    choose->answType = Task::AnswType::MultiAnyCorrect;
+    choose->minCorrectAnswers = 2;
+    choose->maxCorrectAnswers = 1;
+    TaskChooseAnswersDefaultScript& screen = Start();
+    Tap(*screen.answerObjects[1]);
+    Tap(*screen.answerObjects[0]);
+    EXPECT_FALSE(screen.answerObjects[1]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_TRUE(screen.answerObjects[0]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_EQ(screen.buttonsSelectedCount, 1);
+    EXPECT_EQ(screen.answerText, u"\n- God") << "the bubble lists the remaining answer";
+}
+
+TEST_F(TaskChooseAnswersDefaultTest, TheHandSolvesTheTaskInAnAutomaticTest)
+{
+    task->isShowHandHelper = true;
+    Settings::SetAutoTest(true);
+    TaskChooseAnswersDefaultScript& screen = Start();
+    screen.StartAutoTestByHelper();
+    Run(6.0);
+    EXPECT_TRUE(screen.answerObjects[0]->GetComponent<ItemAnim>()->isSelected) << "the correct answer";
+    EXPECT_TRUE(screen.isCorrectAllAnswers);
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,215 @@
+#include "tasks/toolkit/TaskUtils.h"
+
+#include "tasks/toolkit/CircleSprite.h"
+
+#include "tests/ui/ScreenWorldTest.h"
+#include "ui/BubbleUI_Script.h"
+#include "ui/IPelText.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+using ItemType = TaskChooseAnswers::ItemType;
+
+class AnswerCellsTest : public ScreenWorldTest
+{
+protected:
+    static std::shared_ptr<engine::Texture> Picture(int w, int h)
+    {
+        return engine::Texture::Solid(w, h, {0.2f, 0.6f, 0.9f, 1.0f});
+    }
+
+    // Answer cells of w x h with ids 10, 11, ...
+    std::vector<engine::Object*> Cells(int count, float w, float h)
+    {
+        std::vector<engine::Object*> cells;
+        for (int k = 0; k < count; ++k)
+        {
+            engine::Object& cell = World().CreateObject("CellArea_" + std::to_string(k));
+            cell.AddComponent<engine::BoxCollider>().size = {w, h, 0.0f};
+            cell.AddComponent<ItemAnim>().idMark = 10 + k;
+            cell.AddComponent<engine::SlicedSprite>();
+            cells.push_back(&cell);
+        }
+        return cells;
+    }
+
+    static engine::Vec2 ImageSize(const engine::Object& cell)
+    {
+        const engine::Object* image = cell.FindChild("Image");
+        if (!image) return engine::Vec2(0.0f);
+        const auto* box = image->GetComponent<engine::BoxCollider>();
+        return {box->size.x, box->size.y};
+    }
+};
+
+TEST_F(AnswerCellsTest, PicturesKeepTheirProportionsInsideTheCellLimits)
+{
+    struct Case
+    {
+        const char* name;
+        int texW, texH;
+        ItemType type;
+        bool withText;
+        engine::Vec2 size;
+        engine::Vec2 position;
+    };
+    // A 100 x 100 cell with padding 4.
+    const Case cases[] = {
+        {"wide, vertical, width-bound",
+         200,
+         100,
+         ItemType::Square,
+         true,
+         {98.0f, 49.0f},
+         {0.0f, 50 - 24.5f - 4}},
+        {"tall, vertical, height-bound",
+         100,
+         200,
+         ItemType::Square,
+         true,
+         {37.5f, 75.0f},
+         {0.0f, 50 - 37.5f - 4}},
+        {"no text: larger and centred", 100, 200, ItemType::Square, false, {45.0f, 90.0f}, {0.0f, 0.0f}},
+        {"horizontal, width-bound", 100, 100, ItemType::Rect, true, {40.0f, 40.0f}, {1 + 20 - 50.0f, 0.0f}},
+        {"horizontal, height-bound",
+         100,
+         400,
+         ItemType::Rect,
+         true,
+         {24.5f, 98.0f},
+         {1 + 12.25f - 50.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<engine::Object*> cells = Cells(1, 100.0f, 100.0f);
+        TaskUtils::CreateImageTextPlholder(cells, {Picture(c.texW, c.texH)}, {c.withText ? "Noah" : ""},
+                                           nullptr, {0, 0, 0, 1}, 4.0f, nullptr, false, false, false, false,
+                                           c.type);
+        const engine::Object* image = cells[0]->FindChild("Image");
+        ASSERT_NE(image, nullptr);
+        EXPECT_NEAR(ImageSize(*cells[0]).x, c.size.x, 1e-3f);
+        EXPECT_NEAR(ImageSize(*cells[0]).y, c.size.y, 1e-3f);
+        EXPECT_NEAR(image->LocalPosition().x, c.position.x, 1e-3f);
+        EXPECT_NEAR(image->LocalPosition().y, c.position.y, 1e-3f);
+        EXPECT_EQ(image->LocalPosition().z, -2.0f);
+        EXPECT_FALSE(image->GetComponent<engine::BoxCollider>()->Enabled()) << "it only records the size";
+    }
+}
+
+TEST_F(AnswerCellsTest, AOnePixelPictureCountsAsNone)
+{
+    std::vector<engine::Object*> cells = Cells(2, 100.0f, 100.0f);
+    TaskUtils::CreateImageTextPlholder(cells, {Picture(1, 1), nullptr}, {"a", "b"}, nullptr, {0, 0, 0, 1},
+                                       4.0f);
+    EXPECT_EQ(cells[0]->FindChild("Image"), nullptr);
+    EXPECT_EQ(cells[1]->FindChild("Image"), nullptr);
+    EXPECT_NE(cells[0]->FindChild("BubblePlaceholder_0"), nullptr);
+}
+
+TEST_F(AnswerCellsTest, AnItemOrderMovesPictureTextColourAndMarkTogether)
+{
+    std::vector<engine::Object*> cells = Cells(3, 200.0f, 100.0f);
+    const std::vector<engine::Color> colours = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    const std::vector<int> order = {2, 0, 1};
+    TaskUtils::CreateImageTextPlholder(cells, {Picture(10, 10), nullptr, Picture(30, 10)},
+                                       {"Ark", "Dove", "Rain"}, &colours, {0, 0, 0, 1}, 4.0f, &order);
+    for (int j = 0; j < 3; ++j)
+    {
+        SCOPED_TRACE(j);
+        const int item = order[j];
+        const auto* anim = cells[j]->GetComponent<ItemAnim>();
+        EXPECT_EQ(anim->itemId, item);
+        EXPECT_EQ(anim->idMark, 10 + item) << "the mark of the item's own cell, read before any moved";
+        EXPECT_EQ(cells[j]->GetComponent<engine::SlicedSprite>()->GetColor(), colours[item]);
+        EXPECT_NE(cells[j]->FindChild("BubblePlaceholder_" + std::to_string(item)), nullptr)
+            << "the bubble is named after the item";
+        EXPECT_EQ(cells[j]->FindChild("Image") != nullptr, item != 1);
+    }
+    EXPECT_EQ(cells[0]->GetComponent<ItemAnim>()->text, u"Rain");
+}
+
+TEST_F(AnswerCellsTest, BubbleTextsEndAtTheSmallestFontAnyOfThemNeeded)
+{
+    std::vector<engine::Object*> cells = Cells(2, 200.0f, 60.0f);
+    TaskUtils::CreateImageTextPlholder(
+        cells, {nullptr, nullptr},
+        {"Ark", "And God remembered Noah and every living thing that was with him in the ark"}, nullptr,
+        {0, 0, 0, 1}, 4.0f);
+    const auto* a = cells[0]->FindChild("BubblePlaceholder_0")->GetComponent<BubbleUI_Script>();
+    const auto* b = cells[1]->FindChild("BubblePlaceholder_1")->GetComponent<BubbleUI_Script>();
+    EXPECT_EQ(a->GetFontSize(), b->GetFontSize());
+    std::vector<engine::Object*> alone = Cells(1, 200.0f, 60.0f);
+    TaskUtils::CreateImageTextPlholder(alone, {nullptr}, {"Ark"}, nullptr, {0, 0, 0, 1}, 4.0f);
+    EXPECT_LT(a->GetFontSize(),
+              alone[0]->FindChild("BubblePlaceholder_0")->GetComponent<BubbleUI_Script>()->GetFontSize())
+        << "the short text shrinks to the long one's size";
+    EXPECT_FALSE(a->GetObject().GetComponent<engine::BoxCollider>()->Enabled());
+}
+
+TEST_F(AnswerCellsTest, CheckMarkCellsGetACheckBoxRowOrACheckMarkOverAPanel)
+{
+    std::vector<engine::Object*> rows = Cells(1, 200.0f, 100.0f);
+    TaskUtils::CreateImageTextPlholder(rows, {nullptr}, {"Ark"}, nullptr, {0, 0, 0, 1}, 4.0f, nullptr, false,
+                                       true);
+    ASSERT_NE(rows[0]->FindChild("Checkbox"), nullptr);
+    std::vector<engine::Object*> longRow = Cells(1, 200.0f, 100.0f);
+    TaskUtils::CreateImageTextPlholder(longRow, {nullptr},
+                                       {"And God remembered Noah and every living thing that was with him"},
+                                       nullptr, {0, 0, 0, 1}, 4.0f, nullptr, false, true);
+    EXPECT_LT(longRow[0]->FindChild("Text")->GetComponent<IPelText>()->GetFontSize(), 40.0f)
+        << "a long label fits below the largest size";
+    EXPECT_NE(rows[0]->FindChild("Text"), nullptr);
+    EXPECT_FALSE(rows[0]->FindChild("Checkbox")->GetComponent<engine::BoxCollider>()->Enabled());
+
+    std::vector<engine::Object*> filled = Cells(1, 200.0f, 100.0f);
+    TaskUtils::CreateImageTextPlholder(filled, {Picture(20, 10)}, {"Ark"}, nullptr, {0, 0, 0, 1}, 4.0f,
+                                       nullptr, false, true, false, false, ItemType::Rect, false, true);
+    const engine::Object* mark = filled[0]->FindChild("Checkbox");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->GetComponent<engine::SlicedSprite>()->GetColor().a, 0.0f) << "hidden until chosen";
+    EXPECT_NEAR(ImageSize(*filled[0]).x, 198.0f, 1e-3f) << "a filled shape covers the cell";
+}
+
+TEST_F(AnswerCellsTest, CircleSpritesSitScaledInTheirCells)
+{
+    engine::Object& round = World().CreateObject("round");
+    round.AddComponent<engine::BoxCollider>().size = {100.0f, 100.0f, 0.0f};
+    round.AddComponent<ItemAnim>();
+    round.AddComponent<CircleSprite>();
+    std::vector<engine::Object*> cells = Cells(3, 50.0f, 50.0f);
+    const std::vector<engine::Object*> items = TaskUtils::CreateCircleSprites(
+        cells, round, {Picture(8, 8), Picture(8, 8)}, {Picture(8, 8), Picture(8, 8)}, {0.0f, 0.0f, 0.0f});
+    ASSERT_EQ(items.size(), 2u) << "one item per texture";
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i]->Parent(), cells[i]);
+        EXPECT_EQ(items[i]->LocalPosition(), engine::Vec3(0.0f, 0.0f, -5.0f));
+        EXPECT_LT(items[i]->LocalScale().x, 1.0f) << "scaled into the smaller cell";
+        EXPECT_EQ(items[i]->LocalScale().z, 1.0f);
+        const auto* anim = items[i]->GetComponent<ItemAnim>();
+        EXPECT_EQ(anim->itemId, i);
+        EXPECT_EQ(anim->startPosition, engine::Vec3(0.0f, 0.0f, -5.0f));
+        EXPECT_FALSE(items[i]->GetComponent<engine::BoxCollider>()->Enabled());
+        EXPECT_NE(items[i]->FindChild("circleTex"), nullptr);
+    }
+}
+
+} // namespace
+} // namespace pelluvia::test
