@@ -44,6 +44,8 @@ LANGS = CONFIG["languages"]
 LANG_CODES = {lang["short"] for lang in LANGS}
 TS = CONFIG["ts"]
 LEVEL = CONFIG["level"]
+# Age bands of the difficulty levels, from the server feature document.
+AGE_BANDS = load("additional_data.json")["data"]["level_max_age"]
 last_modified = {}
 
 
@@ -256,7 +258,9 @@ def build_lessons(lang, sources, preloaded_json):
                 "version": source["version"],
                 "bible_refs": source.get("bible_refs", []),
                 "icon": {"ts": TS, "raster": "%d.png" % n},
-                "tags": ["level-%d" % LEVEL],
+                # Difficulty tags count from 0, one per age band of the feature document: the
+                # sample stories suit every band, so a child of any age sees them.
+                "tags": ["level-%d" % band for band in range(len(AGE_BANDS))],
                 "download_method": "zips",
             }
         )
