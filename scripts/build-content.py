@@ -29,7 +29,8 @@ OUT = os.path.join(ROOT, "content-build")
 SERVER = os.path.join(OUT, "server")
 PRELOADED = os.path.join(ROOT, "resources", "Preloaded")
 API = "/api/v6"
-ICON_SIZE = 128
+# The icon sizes the app picks from by screen size.
+ICON_SIZES = (64, 128, 256, 512)
 ZIP_DATE = (2025, 1, 1, 0, 0, 0)
 
 
@@ -273,7 +274,9 @@ def build_catalogue(lang, entries):
         plain = {key: value[lang["short"]] if isinstance(value, dict) else value for key, value in section.items()}
         sections.append(plain)
     return {
-        "icons": {"paths": {"raster": {"128": "/lessons/icons/level%d/raster/128/" % LEVEL}}},
+        "icons": {
+            "paths": {"raster": {str(size): "/lessons/icons/level%d/raster/%d/" % (LEVEL, size) for size in ICON_SIZES}}
+        },
         "additional_data": {},
         "image_alphabet_ts": str(TS),
         "tags": sections,
@@ -318,7 +321,8 @@ def build_alphabets(lang):
 def build_icons(sources):
     icons = {}
     for source in sources:
-        icons["lessons/icons/level%d/raster/128/%d.png" % (LEVEL, source["number"])] = picture(source["icon"], ICON_SIZE)
+        for size in ICON_SIZES:
+            icons["lessons/icons/level%d/raster/%d/%d.png" % (LEVEL, size, source["number"])] = picture(source["icon"], size)
     for path, data in icons.items():
         write("/" + path, data)
     return pack(icons)
