@@ -117,21 +117,8 @@ void BM_TaskScreenWithNaviPanelFrameGl(benchmark::State& state)
     panel->InitPanelObj(&sceneObject, nullptr, {0, 0}, {0, 0, 0, 0});
     panel->ShowPanel(0.0f);
     panel->EnabledInput(true);
-    for (int i = 0; i < 60; ++i) // slides done, glyphs rendered, textures uploaded
-    {
-        clock.Advance(1.0 / 60.0);
-        world.Step();
-    }
-    renderer.Backend().Finish();
-    const double cpuStart = bench::ProcessCpuSeconds();
-    for (auto _ : state)
-    {
-        clock.Advance(1.0 / 60.0);
-        world.Step();
-        renderer.Backend().Finish();
-    }
-    state.counters["processCpuMs"] =
-        (bench::ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(state.iterations());
+    // Slides done before the timed frames.
+    bench::TimeDrawnFrames(state, clock, world, renderer, 60);
     state.counters["cards"] =
         ThumbnailsWidgetBase::Current() ? ThumbnailsWidgetBase::Current()->ThumbnailsCount() : 0;
     state.counters["drawCalls"] = renderer.Stats().commands;

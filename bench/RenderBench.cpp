@@ -74,22 +74,7 @@ void RunFrames(benchmark::State& state, bool gl, int texts, bool canvases = fals
     renderer.SetSkipUnchangedFrames(still);
     renderer.SetPictureCache(state.range(0) != 0);
     BuildScene(world, 2000, texts, canvases);
-    for (int i = 0; i < 3; ++i) // glyphs rendered, textures uploaded
-    {
-        clock.Advance(1.0 / 60.0);
-        world.Step();
-    }
-    renderer.Backend().Finish();
-    const double cpuStart = bench::ProcessCpuSeconds();
-    for (auto _ : state)
-    {
-        clock.Advance(1.0 / 60.0);
-        world.Step();
-        renderer.Backend().Finish();
-    }
-    // The software renderer's threads included: what the frame costs the machine.
-    state.counters["processCpuMs"] = benchmark::Counter((bench::ProcessCpuSeconds() - cpuStart) * 1000.0 /
-                                                        static_cast<double>(state.iterations()));
+    bench::TimeDrawnFrames(state, clock, world, renderer, 3);
     state.counters["drawCalls"] = renderer.Stats().commands;
     state.counters["vertices"] = renderer.Stats().vertices;
     state.counters["pictures"] = renderer.Stats().pictures;

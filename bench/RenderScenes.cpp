@@ -2,10 +2,12 @@
 
 #include "app/AppCamera.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteCollection.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
@@ -73,6 +75,26 @@ double ProcessCpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void TimeDrawnFrames(benchmark::State& state, engine::FakeClock& clock, engine::World& world,
+                     engine::Renderer& renderer, int warmFrames)
+{
+    for (int i = 0; i < warmFrames; ++i)
+    {
+        clock.Advance(1.0 / 60.0);
+        world.Step();
+    }
+    renderer.Backend().Finish();
+    const double cpuStart = ProcessCpuSeconds();
+    for (auto _ : state)
+    {
+        clock.Advance(1.0 / 60.0);
+        world.Step();
+        renderer.Backend().Finish();
+    }
+    state.counters["processCpuMs"] =
+        (ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(state.iterations());
 }
 
 void BuildWidgetScreen(engine::World& world)

@@ -2,12 +2,16 @@
 
 #include "engine/render/RenderBackend.h"
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 
 namespace engine
 {
+class FakeClock;
+class Renderer;
 class World;
-}
+} // namespace engine
 
 namespace bench
 {
@@ -23,6 +27,12 @@ std::unique_ptr<engine::RenderBackend> SoftwareGl(bool shown = false);
 
 // CPU time of the whole process (the software renderer's threads included), in seconds.
 double ProcessCpuSeconds();
+
+// Steps `warmFrames` frames of 1/60 s (glyphs rendered, textures uploaded), then times one
+// frame per benchmark iteration, each finished by the backend, and sets the counter
+// "processCpuMs": the process CPU time of one timed frame, the software renderer's included.
+void TimeDrawnFrames(benchmark::State& state, engine::FakeClock& clock, engine::World& world,
+                     engine::Renderer& renderer, int warmFrames);
 
 // A screen of the widget kit's kind, at one unit per pixel under a camera as the app's: a title
 // bar, six cards and twelve buttons as 9-sliced shapes of the app's ButtonIconCollection, twelve

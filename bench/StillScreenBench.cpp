@@ -28,21 +28,7 @@ void BM_WidgetScreenFrameGl(benchmark::State& state)
     renderer.SetSkipUnchangedFrames(false);
     renderer.SetPictureCache(state.range(0) != 0);
     bench::BuildWidgetScreen(world);
-    for (int i = 0; i < 3; ++i) // glyphs rendered, textures uploaded, pictures drawn
-    {
-        clock.Advance(1.0 / 60.0);
-        world.Step();
-    }
-    renderer.Backend().Finish();
-    const double cpuStart = bench::ProcessCpuSeconds();
-    for (auto _ : state)
-    {
-        clock.Advance(1.0 / 60.0);
-        world.Step();
-        renderer.Backend().Finish();
-    }
-    state.counters["processCpuMs"] =
-        (bench::ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(state.iterations());
+    bench::TimeDrawnFrames(state, clock, world, renderer, 3);
     state.counters["pictures"] = renderer.Stats().pictures;
     state.counters["drawCalls"] = renderer.Stats().commands;
 }
