@@ -307,6 +307,13 @@ void PelluviaController::SetTopMaskPos(bool isLesson)
 
 void PelluviaController::InitNewNav()
 {
+    if (const std::optional<bool> asked = state.newNaviForThisRun)
+    {
+        IsNewNavi = *asked;
+        navigationStyleChosen.Raise(IsNewNavi);
+        ColorUtils::UpdateColorTheme();
+        return;
+    }
     const bool stored = CoreSettings::HasFlag(DeveloperFlags::NaviNewMode);
     const bool developerSet = CoreSettings::HasFlag(DeveloperFlags::NaviModeDevSetted);
     isForceNewNav = isForceNewNav || FeatureSwitches::HasFlag("ForceNewNav");

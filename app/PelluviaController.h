@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,9 @@ struct PelluviaControllerState
     // ---- group 5: modes and flags ----
     bool IsNewNavi = true;
     bool isForceNewNav = false;
+    // The navigation style asked for this run (the command line), not stored: true new, false
+    // old; empty lets InitNewNav choose.
+    std::optional<bool> newNaviForThisRun;
     bool IsTeacherMode = false;
     bool IsDisableBiblePanel = false;
     bool IsDisableHandHelper = false;
@@ -288,6 +292,9 @@ public:
     static void SetUnSafeAreaMask();
     static void SetTopMaskPos(bool isLesson);
     static void InitNewNav();
+    // From now on InitNewNav takes this style (true new, false old) over the stored developer
+    // choice and the server's "ForceNewNav", and stores nothing.
+    static void SetNaviStyleForThisRun(bool isNew) { state.newNaviForThisRun = isNew; }
     static void InitMode();
     static void InitFont();
     static void InitFontPref();

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/JsonUtil.h"
+#include "engine/io/ZipArchive.h"
 
 #include <chrono>
 
@@ -62,14 +63,44 @@ std::optional<ContentTree::File> ContentTree::Find(std::string_view requestPath)
     if (requestPath.empty() || requestPath.front() != '/') return std::nullopt;
     const std::string path = MapDevPath(requestPath);
     const auto file = engine::FileSystem::ResolveInside(root, std::string_view(path).substr(1));
-    if (!file || !engine::FileSystem::IsFile(*file)) return std::nullopt;
-    File found{*file, 0};
-    if (const auto known = lastModified.find(path); known != lastModified.end())
-        found.lastModified = known->second;
-    else if (const auto written = engine::FileSystem::LastWriteTime(*file))
-        found.lastModified =
-            std::chrono::duration_cast<std::chrono::seconds>(written->time_since_epoch()).count();
-    return found;
+    if (!file) return std::nullopt;
+    if (!engine::FileSystem::IsFile(*file)) return FindInFolderArchives(*file);
+    return File{*file, LastModified(path, *file), {}};
+}
+
+std::optional<ContentTree::File> ContentTree::FindInFolderArchives(const std::filesystem::path& file) const
+{
+    // The resolved path, not the request's text, names the entry: it has no "." segments, and
+    // a name that leads out of the tree never got here.
+    const std::string name = file.lexically_relative(root).generic_string();
+    if (name.empty() || name.ends_with(".zip") || engine::FileSystem::IsFolder(file)) return std::nullopt;
+    const auto archives = engine::FileSystem::ListFiles(file.parent_path(), "*.zip");
+    if (!archives) return std::nullopt;
+    for (const std::filesystem::path& archivePath : *archives)
+    {
+        const auto archive = engine::ZipArchive::OpenFile(archivePath);
+        if (!archive || !archive->FindEntry(name)) continue;
+        const std::string archiveName = "/" + archivePath.lexically_relative(root).generic_string();
+        return File{archivePath, LastModified(archiveName, archivePath), name};
+    }
+    return std::nullopt;
+}
+
+std::int64_t ContentTree::LastModified(std::string_view path, const std::filesystem::path& file) const
+{
+    if (const auto known = lastModified.find(path); known != lastModified.end()) return known->second;
+    if (const auto written = engine::FileSystem::LastWriteTime(file))
+        return std::chrono::duration_cast<std::chrono::seconds>(written->time_since_epoch()).count();
+    return 0;
+}
+
+std::optional<std::vector<std::uint8_t>> ContentTree::Read(const File& file)
+{
+    if (file.entry.empty()) return engine::FileSystem::ReadBytes(file.path);
+    const auto archive = engine::ZipArchive::OpenFile(file.path);
+    const engine::ZipArchive::Entry* entry = archive ? archive->FindEntry(file.entry) : nullptr;
+    if (!entry) return std::nullopt;
+    return archive->ReadEntry(entry->index);
 }
 
 } // namespace pelluvia

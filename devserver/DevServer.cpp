@@ -53,7 +53,7 @@ void DevServer::Routes(httplib::Server& server) const
     auto serveFile = [this](const httplib::Request& request, httplib::Response& response)
     {
         const auto file = tree.Find(request.path);
-        const auto bytes = file ? engine::FileSystem::ReadBytes(file->path) : std::nullopt;
+        const auto bytes = file ? ContentTree::Read(*file) : std::nullopt;
         if (!bytes)
         {
             response.status = 404;
@@ -61,8 +61,11 @@ void DevServer::Routes(httplib::Server& server) const
             return;
         }
         response.set_header("Last-Modified", engine::FormatHttpDate(file->lastModified));
-        response.set_content(std::string(bytes->begin(), bytes->end()),
-                             ContentType(file->path.extension().string()));
+        response.set_content(
+            std::string(bytes->begin(), bytes->end()),
+            ContentType((file->entry.empty() ? file->path : std::filesystem::path(file->entry))
+                            .extension()
+                            .string()));
     };
     server.Get(".*", serveFile);
 

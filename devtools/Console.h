@@ -1,69 +1,156 @@
 #pragma once
 
+#include "devtools/WarningPostLimit.h"
+
 #include "engine/core/Component.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 
+#include <array>
 #include <cstddef>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelluvia
 {
 
-// The on-device log console (developer tools). While enabled it keeps the run's log file open
-// through Logs and hands it every engine log line, and keeps the newest lines in memory. It has
-// no on-screen window; the upload and crash-report calls do nothing.
+// The app's log pipeline: a component on the root object (PelluviaController::console) that
+// receives every line the app or the engine logs. Each line is kept in memory (the newest
+// maxLogs, the oldest dropped) and appended to the run's log file (Logs) at once; every
+// warning, error, assertion and exception is then, on the main thread in the next frame,
+// posted to the back end's log path, handed to the crash-report service (CrashReports) and
+// sent as the analytics event "warning". A distinct message is reported at most once per
+// minute (WarningPostLimit), and everything posted or reported passes LogRedactor. In
+// developer builds or developer mode warnings and errors are also copied to the on-screen
+// block (LogConsoleLocal). In developer mode the log window opens with Show or the toggle key.
 //
-// Log lines may arrive from worker threads (the engine log serialises them); the in-memory
-// lines are guarded, and the listener never logs.
+// The history indexes (lastSentLogIdx) count lines since the console started, so dropping old
+// lines never makes a destination resend or skip one. Lines may arrive from worker threads
+// (the engine log serialises them): the list is guarded, reports wait for the main thread,
+// and nothing here logs while it holds the guard.
 class Console final : public engine::Component
 {
 public:
-    struct LogRecord
+    struct Log
     {
         std::string message;
+        std::string messageWithTs;
+        std::string stackTrace;
+        std::string stackTraceWithDiagnotics;
         engine::LogLevel type = engine::LogLevel::Log;
     };
+    // The earlier name of the record.
+    using LogRecord = Log;
 
-    static constexpr std::size_t maxLinesInMemory = 2000;
+    // History destinations.
+    static constexpr int backEndDestination = 0;
+    static constexpr int crashReportDestination = 1;
+
+    static constexpr std::string_view exceptionUrl = "/admin/console/unity_exceptions";
     static constexpr std::string_view showOnScreenMarker = "<show_on_screen>";
+    static constexpr std::string_view sendedMarker = " st:|sended|";
+    static constexpr engine::Key toggleKey = engine::Key::F12;
+    static constexpr std::size_t maxHistoryLineLength = 1012;
+    static constexpr float memStatPeriod = 60.0f;
 
-    // Answers the uploads and crash reports of Logs and Dbg for as long as it lives.
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    // ---- fields (defaults as the pipeline starts) ----
+    std::size_t maxLogs = 500;
+    std::array<std::size_t, 3> lastSentLogIdx{};
+    int logsToAppendForWarning = 200;
+    int logsToAppendForError = 300;
+    bool emailLog = true;
+    std::string logEmailAddress = "developers@pelluvia.app";
+    bool visible = false;
+    bool collapse = true;
+    bool isShowWarningErrorOnly = false;
+    // Size of the window's controls and text, between 8 and 40.
+    float hSliderValue = 20.0f;
+    float timeSendMemStat = 0.0f;
 
-    // The line written to the log file for one engine message: seconds since start with three
-    // decimals, ": " and the message; warnings and worse add both stack traces.
-    static std::string FormatLine(double secondsSinceStart, std::string_view message, engine::LogLevel level,
-                                  std::string_view engineStack, std::string_view ownStack);
+    // ---- opening ----
+    static void ShowConsole(bool showWarningErrorOnly, bool bForce);
+    void Show(bool showWarningErrorOnly, bool bForce);
+    // Closes the window and shows the on-screen block again.
+    void Close();
+    // Rescales the window's controls by the screen's pixel height over `height` (scene units).
+    void SetSliderValue(float height);
+    float SliderValue() const { return hSliderValue; }
 
-    // All lines held in memory by the enabled console, joined with "\n"; "" without one.
+    // ---- the pipeline ----
+    // The engine's log callback (any thread).
+    void HandleLog(std::string_view message, std::string_view stackTrace, engine::LogLevel type);
+    // The reports of the lines received since the last call (main thread; also every frame).
+    void ReportPending();
+    // The unsent history for a destination: at most 200 (warnings) or 300 (other types) lines
+    // before the newest, each cut to 1012 characters and followed by "\n"; "" when nothing is
+    // new. Marks them sent.
+    std::string LastLogLines(engine::LogLevel type, int dest, bool sendToCrashlytics);
+    // The kept lines (each messageWithTs + "\n"), oldest first.
+    std::string AllLines();
+    // The kept records, oldest first (a copy).
+    std::vector<Log> Logs();
+    // Lines received since the console started.
+    std::size_t TotalLogged();
+    // The window's list: messages shown with the collapse and warnings-only switches.
+    std::vector<std::string> VisibleMessages();
+    void ClearLogs();
+
+    // ---- through the console on the root object ("" or nothing without one) ----
     static std::string GetAllLogLines();
-    // The current stack without the logging helpers' frames; "" where the platform gives none.
-    static std::string getStackTrace(std::string_view logTrace, std::string_view message);
-    static void LogToPelluviaServer(const LogRecord& record, std::string_view fullLog,
-                                    std::optional<std::string_view> logType);
+    static std::string GetLastLogLines(engine::LogLevel type, int dest, bool sendToCrashlytics);
+    static void LogToPelluviaServer(const Log& log, std::optional<std::string_view> fullLog,
+                                    std::optional<std::string_view> exLogType);
     static void LogWarningDetailed(std::string_view errorText, std::string_view errorKey,
                                    std::string_view errorType, std::string_view language, int lessonId,
                                    int taskId, std::string_view addText, std::string_view stackTrace,
                                    engine::LogLevel logType);
-    // Rescales the console's slider by the screen's pixel height over `height` (scene units).
-    void SetSliderValue(float height);
-    float SliderValue() const { return sliderValue; }
+
+    // ---- texts ----
+    // The current call stack below the logging helpers, then logTrace (see the log pipeline's
+    // rules); logTrace when no stack can be read.
+    static std::string getStackTrace(std::string_view logTrace, std::string_view message);
+    // The stack text with the minified message after its first "at ".
+    static std::string prependToStackTrace(std::string stack, std::string_view message);
+    // The part of `stack` after the frame of the first logging marker found in it.
+    static std::string CutLoggingFrames(std::string stack);
+    static std::string GetSystemInfoStr();
+    static std::string DeviceModel();
+    static std::string DeviceName();
+    static std::string OperatingSystem();
+    static const char* TypeName(engine::LogLevel type);
+    // The back-end log post's fields, in order, every value redacted.
+    static std::vector<std::pair<std::string, std::string>>
+    ServerFields(const Log& log, std::string_view history, std::optional<std::string_view> exLogType);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Update() override;
 
 private:
-    void OnLogMessage(std::string_view message, engine::LogLevel level, std::string_view stack);
-    std::string AllLines();
+    struct Received
+    {
+        Log log;
+        bool alreadySent = false;
+        bool showOnScreen = false;
+    };
+
+    void LogToCrashlytics(const Log& log);
+    static bool shouldLogBeSentOnWarning(const Log& log);
+    void Report(const Received& received);
 
     int listenerId = 0;
-    float sliderValue = 1.0f;
-    std::mutex linesMutex;
-    std::deque<std::string> lines;
+    std::mutex logsMutex;
+    std::deque<Log> logs;
+    std::size_t totalLogged = 0;
+    std::vector<Received> pending;
+    WarningPostLimit postLimit;
+    std::string deviceUserName;
 };
 
 } // namespace pelluvia

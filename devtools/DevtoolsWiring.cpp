@@ -1,9 +1,14 @@
 #include "devtools/DevtoolsWiring.h"
 
+#include "app/DeveloperBuild.h"
 #include "app/PelluviaController.h"
 #include "devtools/AutoTest.h"
 #include "devtools/Console.h"
+#include "devtools/ConsoleScene.h"
+#include "devtools/DevPanel.h"
 #include "settings/Settings.h"
+#include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/framework/TaskScript.h"
 
 namespace pelluvia
 {
@@ -22,6 +27,44 @@ void DevtoolsWiring::Connect(const engine::Instance& owner)
                                                                    PelluviaController::console.Get())
                                                                console->SetSliderValue(height);
                                                        });
+    if constexpr (!kDeveloperBuild) return;
+    ConsoleScene::Connect(owner);
+    DevPanel::Connect(owner);
+    TaskScreenEvents::logConsoleRequested.Subscribe(owner, [] { Console::ShowConsole(false, false); });
+    TaskScreenEvents::autoTestTaskInit.Subscribe(owner,
+                                                 [](TaskScript& screen)
+                                                 {
+                                                     if (AutoTest* test = AutoTest::state.instance.Get())
+                                                         test->InitAutoTestInTask(screen);
+                                                 });
+    TaskScreenEvents::autoTestCheckOnNotDone.Subscribe(owner,
+                                                       []
+                                                       {
+                                                           if (AutoTest* test =
+                                                                   AutoTest::state.instance.Get())
+                                                               test->SetCheckOnNotDone();
+                                                       });
+    TaskScreenEvents::autoTestInterrupted.Subscribe(owner,
+                                                    []
+                                                    {
+                                                        if (Settings::AutoTest())
+                                                            AutoTest::state.isInterupt = true;
+                                                    });
+    TaskScreenEvents::autoTestEndScreenshot.Subscribe(owner,
+                                                      [](TaskScript& screen)
+                                                      {
+                                                          if (AutoTest* test = AutoTest::state.instance.Get())
+                                                              test->DoTaskScreenshot(
+                                                                  "end", screen.currentTask, 0.0f, nullptr);
+                                                      });
+}
+
+void DevtoolsWiring::ConnectShellHooks(const engine::Instance& owner, engine::Signal<>& logConsoleRequested,
+                                       engine::Signal<bool>& autoTestSwitchRequested)
+{
+    if constexpr (!kDeveloperBuild) return;
+    logConsoleRequested.Subscribe(owner, [] { Console::ShowConsole(false, false); });
+    autoTestSwitchRequested.Subscribe(owner, [](bool on) { AutoTest::SwitchAutoTest(on); });
 }
 
 } // namespace pelluvia

@@ -10,6 +10,7 @@
 #include "scores/Scores.h"
 #include "settings/Settings.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskScreenEvents.h"
 #include "ui/ButtonS.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/InputDialog.h"
@@ -193,8 +194,11 @@ bool HomeHand::AnyOverlayShown() const
 {
     const DifficultySelector* selector = DifficultySelector::instance.Get();
     const AchievementsHandler* achievements = achievementHandler.Get();
+    // The developer panel lives above home; it answers the screens' question about the scene.
+    TaskScreenEvents::Scene asked;
+    TaskScreenEvents::sceneAsked.Raise(asked);
     return (selector && selector->IsShowBubble()) || (achievements && achievements->IsShown()) ||
-           InputDialog::isInstance() || IsDisableHandHelper;
+           asked.devPanelShown || InputDialog::isInstance() || IsDisableHandHelper;
 }
 
 bool HomeHand::AnimHelperShow(int id)

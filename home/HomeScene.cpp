@@ -1174,25 +1174,22 @@ void HomeScene::DrawBand(engine::Object& parent, const HomeGridLayout::Band& ban
 
     engine::Object& group = GetWorld().CreateObject("GroupName", &sprite->GetObject());
     group.SetLocalPosition({0.0f, band.titleY, -1.0f});
-    const engine::Color white = Theme(PelluviaColors::White, {1.0f, 1.0f, 1.0f, 1.0f});
+    // The app's dark title colour reads on the pale bands and pictures.
+    const engine::Color dark = Theme(PelluviaColors::TextHeader, {0.2f, 0.2f, 0.2f, 1.0f});
     const float boxWidth = 0.9f * ScreenWidth;
-    IPelText* title = MakeText(&group, "title", {boxWidth, 60.0f}, 10.0f, 40.0f, white, 7, {0.5f, 0.5f},
+    IPelText* title = MakeText(&group, "title", {boxWidth, 60.0f}, 10.0f, 40.0f, dark, 7, {0.5f, 0.5f},
                                HomeGridLayout::ShownTitle(band.section));
-    // A soft shadow keeps the white titles readable on pale bands and pictures.
-    const engine::Color shadow{0.0f, 0.0f, 0.0f, 0.35f};
     if (title)
     {
-        title->SetShadow(shadow, {1.5f, -1.5f});
         title->SetHorizontalOverflow(0);
         title->SetVerticalOverflow(1);
         title->Object().SetLocalPosition({0.0f, 18.0f, -1.0f});
     }
     const float titleSize = title ? title->GetFontSize() : 40.0f;
     IPelText* sub = MakeText(&group, "subTitle", {boxWidth, 40.0f}, 10.0f, std::floor(0.55f * titleSize),
-                             white, 1, {0.5f, 1.0f}, HomeGridLayout::ShownSubtitle(band.section));
+                             dark, 1, {0.5f, 1.0f}, HomeGridLayout::ShownSubtitle(band.section));
     if (sub)
     {
-        sub->SetShadow(shadow, {1.0f, -1.0f});
         sub->SetHorizontalOverflow(0);
         sub->SetVerticalOverflow(1);
         sub->Object().SetLocalPosition({0.0f, 18.0f - 0.45f * 60.0f + 0.1f * 40.0f, -1.0f});

@@ -9,6 +9,7 @@
 #include "storage/ClearAssets.h"
 #include "content/DownloadLessonAssetsController.h"
 #include "storage/DownloadScript.h"
+#include "storage/Storage.h"
 #include "scores/DiamondScorePanel.h"
 #include "scores/StarScorePanel.h"
 #include "ui/DialogM.h"
@@ -61,6 +62,8 @@ void HomeWiring::Connect(const engine::Instance& owner)
                                                       HomeScene::RecreateInstance();
                                               });
     LessonIconController::ConnectDownloads(owner);
+    Storage::preloadedIconArchiveAsked.Subscribe(
+        owner, [](std::string& archive) { archive = LessonIconController::GetPreloadedIconArchive(); });
     // Its button opens the panel that clears downloaded lessons.
     DownloadLessonAssetsController::lowDiskSpace.Subscribe(
         owner,

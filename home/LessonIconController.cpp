@@ -50,6 +50,10 @@ namespace
 
 using Job = DownloadLessonAssetsController;
 
+// The picture's corner radius as a fraction of half its side: the frame's corners (radius 34
+// of its 178 units) with the 4 units the picture lies inside the frame.
+constexpr float pictureRoundness = 30.0f / 85.0f;
+
 bool ShowsLessonOf(const LessonIconController& icon, const Job& job)
 {
     return icon.lesson && job.lesson && icon.lesson->number == job.lesson->number &&
@@ -623,7 +627,9 @@ void LessonIconController::ApplyTexture(std::shared_ptr<engine::Texture> tex, bo
     }
     else
     {
-        quad = TaskUtils::CreateSpriteQuad(tex, spriteSize, nullptr, grayscale ? "Sprites/Greyscale" : "");
+        // Rounded like the frame in front of it, so its corners stay inside the frame.
+        quad = TaskUtils::CreateSpriteQuadRounded(tex, spriteSize, nullptr,
+                                                  grayscale ? "Sprites/Greyscale" : "", pictureRoundness);
         if (!quad) return;
         quad->SetName("IconPicture");
         quad->SetParent(&GetObject(), false);
@@ -657,6 +663,8 @@ void LessonIconController::ApplyLessonName()
     text->Object().SetLocalPosition({0.0f, -spriteSize.y * 0.5f - 20.0f + 1.5f, -1.0f});
     text->FontSize(16.0f);
     text->SetColor(LabelTextColor());
+    // The grey alone fades into the coloured section bands; a dark shadow keeps it readable.
+    text->SetShadow(PelluviaController::defaultBlackColor);
     std::u16string title = lesson ? lesson->iconTitle : std::u16string();
     if (title == u"null") title.clear();
     for (std::size_t at = title.find(u'\n'); at != std::u16string::npos; at = title.find(u'\n', at + 3))

@@ -12,6 +12,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Sprite.h"
 
@@ -61,6 +62,9 @@ void LessonsGroup::CreateIconsList(engine::Object& tappedIcon, const std::vector
         if (!homeObject && HomeScene::Instance()) homeObject = HomeScene::isGameObject();
         GetObject().SetParent(homeObject, false);
         GetObject().SetLocalPosition({0.0f, 0.0f, -10.0f});
+        // The grid's texts draw above the scene's plain order; the panel with its overlay is
+        // a sorting group of its own, nearer than they are, so they do not show through it.
+        GetObject().AddComponent<engine::Canvas>().overrideSorting = true;
         if (PelSprite* overlay =
                 TaskUtils::CreateOverlay(&GetObject(), {ScreenWidth, ScreenHeight}, {0.0f, 0.0f, 0.0f, 0.5f},
                                          "Panel2Overlay", true, false))

@@ -13,6 +13,7 @@
 #include "content/LessonResult.h"
 #include "content/tasks/BackgroundImage.h"
 #include "content/tasks/Task.h"
+#include "player/AdditionalLessonPanel.h"
 #include "player/INaviBar.h"
 #include "player/LessonPlayerEvents.h"
 #include "player/LessonScene.h"
@@ -521,6 +522,9 @@ void DisplayLessonScreen::InitInfo(float lessonProgress)
         PelluviaController::isVolumeTooLowWasShown = true;
     }
 
+    if (std::shared_ptr<Lesson> previous = PreviousVersionOf(*lesson))
+        AdditionalLessonPanel::Offer(GetObject(), std::move(previous), starsAreaTopYpos);
+
     if (lesson->ForceShowBibleTextId() >= 0) autoShowBiblePanel = true;
     BibleHintPanel::DestroyInstance();
     if (!PelluviaController::IsDisableBiblePanel)
@@ -616,7 +620,7 @@ engine::Routine DisplayLessonScreen::SetImage()
     if (!shown->voiceoverAudioPath.empty())
     {
         const engine::Handle<DisplayLessonScreen> self = this;
-        const std::string path = shown->audiosPath + shown->voiceoverAudioPath;
+        const std::string path = shown->voiceoverAudioPath;
         Storage::GetAudioSource(path,
                                 [self, path](std::unique_ptr<engine::AudioClip> clip)
                                 {

@@ -14,6 +14,7 @@
 #include "player/LessonScene.h"
 #include "player/LessonScreenEvents.h"
 #include "player/NaviRequests.h"
+#include "player/PauseMenuScript.h"
 #include "scores/DiamondScorePanel.h"
 #include "scores/Scores.h"
 #include "scores/StarScorePanel.h"
@@ -402,6 +403,8 @@ void LessonNavigation::GoToTask(int inxTask, bool isSaveResult, bool isThmbnailE
     else if (goToTaskCoId.IsRunning())
     {
         StopRoutine(goToTaskCoId);
+        // A replaced change that was switching to a screen must not finish that switch too.
+        scene->StopShowingScreen();
         isCheckDone = true;
     }
     scene->lastAllAdditionalScore = 0;
@@ -490,13 +493,18 @@ engine::Routine LessonNavigation::GoToTaskCo(int inxTask, bool isSaveResult, boo
         }
     }
 
-    if (target >= count)
+    if (target >= count || target < 0)
     {
-        scene->ShowResult(TransitionMode::Norm);
-    }
-    else if (target < 0)
-    {
-        scene->ShowLessonInfo(TransitionMode::Norm);
+        if (target >= count)
+            scene->ShowResult(TransitionMode::Norm);
+        else
+            scene->ShowLessonInfo(TransitionMode::Norm);
+        // The old style's switch keeps the left task on view for its overlay's first frames (the
+        // new style's loading indicator covers them): the change runs until the screen is there,
+        // so that a tap meanwhile replaces it instead of starting a second one.
+        if (!PelluviaController::IsNewNavi)
+            while (Scene() && Scene()->IsShowingScreen())
+                co_await engine::NextFrame();
     }
     else
     {
@@ -916,25 +924,32 @@ void LessonNavigation::ShowPauseMenu(bool show)
         if (show) GoHome();
         return;
     }
-    if (!show) return;
+    if (!show)
+    {
+        PauseMenuScript::NavigationRequest(false, false, setScrShotThumbMode);
+        return;
+    }
     LessonScene* scene = Scene();
     if (scene && scene->ShowingTask())
     {
         scene->SetPauseTask(true);
         if (HandHelper* hand = HandHelper::isGameObject()) hand->AnimHelperStop(false);
         if (lesson) LessonPlayerEvents::naviPanelSelectRequested.Raise(lesson->currentTaskIdx);
+        PauseMenuScript::NavigationRequest(true, true, setScrShotThumbMode);
     }
     else if (scene && scene->ShowingLessonInfo())
     {
         LessonPlayerEvents::naviPanelSelectRequested.Raise(-1);
+        PauseMenuScript::NavigationRequest(true, false, setScrShotThumbMode);
     }
+    else if (scene && scene->ShowingResult())
+        PauseMenuScript::NavigationRequest(true, false, setScrShotThumbMode);
     if (AudioControlBase* sound = PelluviaController::soundControl.Get()) sound->PauseAudio(0.0f, {});
 }
 
 bool LessonNavigation::IsPauseMenuShown() const
 {
-    // The old style's pause menu is not built; in the new style the task panel answers.
-    return PelluviaController::IsNewNavi && IsNaviPanelShown();
+    return PelluviaController::IsNewNavi ? IsNaviPanelShown() : PauseMenuScript::IsShownForNavigation();
 }
 
 void LessonNavigation::MuteAllAudio(bool value)

@@ -238,6 +238,7 @@ void LessonScene::ConnectRequests()
             }
             if (const LessonNavigation* navigation = Navigation()) player.isReplay = navigation->isReplay;
             player.lastAllAdditionalScore = lastAllAdditionalScore;
+            player.lessonStartTime = lessonStartTime;
             player.notDoneTasksAutoTest.assign(notDoneTasksAutoTestList.begin(),
                                                notDoneTasksAutoTestList.end());
         });
@@ -436,6 +437,7 @@ void LessonScene::DoStartLesson()
     lesson->SetIsNew(false);
     lesson->SetIsNewlyPublished(false);
     Lesson::SavePreviouslyPublishedList();
+    lessonStartTime = GetWorld().GetTime().time;
     LessonResult* result = LessonResult::currentLessonResult.get();
     const bool isDone = LessonResult::IsDoneOrEmpty(lesson->number);
     const int score = result ? result->score : 0;
@@ -543,6 +545,12 @@ void LessonScene::ShowLessonInfo(TransitionMode transitionMode)
 void LessonScene::ShowResult(TransitionMode transitionMode)
 {
     doShowCo = StartRoutine(DoShow(true, transitionMode));
+}
+
+void LessonScene::StopShowingScreen()
+{
+    if (doShowCo.IsRunning()) StopRoutine(doShowCo);
+    doShowCo = {};
 }
 
 engine::Routine LessonScene::DoShow(bool isResult, TransitionMode transitionMode)

@@ -77,6 +77,10 @@ public:
     // ---- screens and tasks ----
     void ShowLessonInfo(TransitionMode transitionMode);
     void ShowResult(TransitionMode transitionMode);
+    // The routine switching to the information or result screen has not finished; the task
+    // being left still shows until then.
+    bool IsShowingScreen() const { return doShowCo.IsRunning(); }
+    void StopShowingScreen();
     void StartLesson(bool bForce);
     engine::Routine StartTask(int taskIdx, TransitionMode transMode, bool isShowNaviPanelOnDone);
     void StopTaskStarting();
@@ -132,6 +136,9 @@ public:
     bool isRegularLessonCreated = false;
     int lastAllAdditionalScore = 0;
     int lastCurrLessonScore = 0;
+    // Engine time (scaled seconds) when the lesson started; the result screen's time on the
+    // lesson counts from it.
+    double lessonStartTime = 0.0;
     std::unordered_set<int> notDoneTasksAutoTestList;
     int taskIdxPrev = -1;
     bool isSaveResult = true;

@@ -79,21 +79,12 @@ void NaviBar::Awake()
 void NaviBar::OnDestroy()
 {
     if (instance.Get() == this) instance = {};
-    if (PelluviaController::_NavigationBar.Get() == this) PelluviaController::_NavigationBar = {};
+    NaviBarCommon::OnDestroy();
 }
 
 void NaviBar::ConnectTaskScreens()
 {
-    TaskScreenEvents::sceneAsked.Subscribe(*this,
-                                           [this](TaskScreenEvents::Scene& scene)
-                                           {
-                                               scene.naviBarExists = true;
-                                               scene.hasForwardTimer = timer.Get() != nullptr;
-                                               scene.naviBarVisible = isVisible;
-                                               if (ButtonS_UI* hint = Button(1))
-                                                   scene.hintButtonEnabled = hint->Enabled();
-                                               scene.hintButtonPos = homeButtonDefPos;
-                                           });
+    ConnectCommonTaskScreens();
     TaskScreenEvents::naviBarVisibleRequested.Subscribe(*this,
                                                         [this](bool visible)
                                                         {
@@ -118,30 +109,7 @@ void NaviBar::ConnectTaskScreens()
                                                              break;
                                                          }
                                                      });
-    TaskScreenEvents::forwardTimerChanged.Subscribe(*this,
-                                                    [this](float seconds, bool pulse)
-                                                    {
-                                                        if (CircleTimerScript* ring = timer.Get())
-                                                            ring->SetCircleTimer(static_cast<int>(seconds),
-                                                                                 pulse, ButtonTypes::NoIcon);
-                                                    });
     TaskScreenEvents::checkMarkAttentionRequested.Subscribe(*this, [this] { ExtraAnimDoneQ(); });
-    TaskScreenEvents::hintButtonPulseRequested.Subscribe(*this,
-                                                         [this](float strength, int loops)
-                                                         {
-                                                             ButtonS_UI* hint = Button(1);
-                                                             if (!hint) return;
-                                                             if (loops > 0)
-                                                                 hint->DoPingPong(strength, loops, true);
-                                                             else
-                                                                 hint->StopPingPong();
-                                                         });
-}
-
-ButtonS_UI* NaviBar::Button(int index) const
-{
-    if (index < 0 || index > 4) return nullptr;
-    return buttonScripts[static_cast<std::size_t>(index)].Get();
 }
 
 ButtonTypes NaviBar::DefaultHintBtn()
@@ -420,15 +388,7 @@ void NaviBar::ButtonsMode(NaviMode mode)
 void NaviBar::LayOutResultWithoutForward()
 {
     SetVisibleButton(4, false);
-    engine::Object& b0 = Button(0)->GetObject();
-    engine::Object& b1 = Button(1)->GetObject();
-    engine::Object& b2 = Button(2)->GetObject();
-    engine::Object& b3 = Button(3)->GetObject();
-    const engine::Vec3 p0 = b0.LocalPosition();
-    b3.SetLocalPosition(lPos[4]);
-    const float step = (b3.LocalPosition().x - p0.x) / 3.0f;
-    b1.SetLocalPosition({p0.x + step, p0.y, p0.z});
-    b2.SetLocalPosition({b1.LocalPosition().x + step, p0.y, p0.z});
+    SpreadResultRow(lPos[4]);
 }
 
 void NaviBar::SetPauseMenuMode()
@@ -454,31 +414,10 @@ void NaviBar::SetModeOnHideDonePanel()
         ButtonsMode(NaviMode::Task);
 }
 
-void NaviBar::SetOnErrorMode()
-{
-    EnableButton(0, true);
-    EnableButton(4, true);
-    for (int i = 1; i <= 3; ++i)
-        EnableButton(i, false);
-}
-
 void NaviBar::SetCheckMarkMode()
 {
     SetButtonCheckMarkBlue();
     if (CircleTimerScript* ring = timer.Get()) ring->SetCircleTimer(-1, false, ButtonTypes::NoIcon);
-}
-
-void NaviBar::SetScaleOnDone(bool value)
-{
-    for (int i : {0, 2, 4})
-    {
-        if (ButtonS_UI* button = Button(i))
-        {
-            button->GetObject().SetLocalScale(engine::Vec3(1.0f));
-            button->SetScaleDef(1.0f);
-        }
-    }
-    if (value) SetFwdButtonPingPong();
 }
 
 // ---- forward looks ----
@@ -609,55 +548,11 @@ void NaviBar::SetFwdButtonPingPong()
 
 // ---- buttons ----
 
-void NaviBar::EnableButton(int index, bool value)
-{
-    if (ButtonS_UI* button = Button(index)) button->EnableButtonUI(value);
-}
-
-void NaviBar::DisableAllButtons()
-{
-    for (int i = 0; i < 5; ++i)
-        EnableButton(i, false);
-}
-
-void NaviBar::DisableFwdButtonTimer()
-{
-    if (CircleTimerScript* ring = timer.Get()) ring->SetCircleTimer(-1, false, ButtonTypes::NoIcon);
-}
-
 void NaviBar::EnableFwdBackButtons()
 {
     SetButtonForwardDefault();
     EnableButton(4, true);
     EnableButton(0, true);
-}
-
-bool NaviBar::IsFwdButtonEnabled() const
-{
-    const ButtonS_UI* forward = Button(4);
-    return forward && forward->Enabled();
-}
-
-void NaviBar::EnableHomeButton()
-{
-    if (ButtonS_UI* hint = Button(1))
-    {
-        hint->EnableButtonUI(true);
-        hint->SetIsPaused(false);
-    }
-}
-
-void NaviBar::EnableReplayButton(bool value)
-{
-    for (int i = 0; i < 5; ++i)
-    {
-        ButtonS_UI* button = Button(i);
-        if (button && button->ButtonType() == ButtonTypes::Replay)
-        {
-            button->EnableButtonUI(value);
-            return;
-        }
-    }
 }
 
 void NaviBar::SetPause(bool enable)
@@ -742,26 +637,11 @@ void NaviBar::DefaultAction(ButtonTypes type, int index)
     case ButtonTypes::Group:
         if (currentMode == NaviMode::DoneQ) ButtonsMode(NaviMode::Task);
         break;
-    case ButtonTypes::Home:
-        if (!LoadingIndicatorQuery::IsActive()) TaskScreenEvents::goHomeRequested.Raise();
-        break;
-    case ButtonTypes::Music:
-        if (ButtonS_UI* button = Button(index)) ToggleMusic(*button);
-        break;
-    case ButtonTypes::Question:
-        NaviRequests::showHintsPanelRequested.Raise();
-        break;
     case ButtonTypes::Ru:
         NaviRequests::showTextHintRequested.Raise();
         break;
     case ButtonTypes::Replay:
         NaviRequests::showReplayDialogRequested.Raise(lesson ? lesson->currentTaskIdx : -1);
-        break;
-    case ButtonTypes::Rewind:
-        NaviRequests::goNextLessonRequested.Raise();
-        break;
-    case ButtonTypes::Settings:
-        NaviRequests::showTaskSettingsRequested.Raise();
         break;
     case ButtonTypes::ShareAndroid:
     case ButtonTypes::ShareiOS:
@@ -780,23 +660,8 @@ void NaviBar::DefaultAction(ButtonTypes type, int index)
         break;
     }
     default:
+        DefaultActionOfBothBars(type, index);
         break;
-    }
-}
-
-void NaviBar::ToggleMusic(ButtonS_UI& button)
-{
-    if (!button.IsOnLook())
-    {
-        Settings::SetMusicOn(true);
-        button.SetButtonOn(true);
-        NaviRequests::musicPlaybackSwitched.Raise(true, true);
-    }
-    else
-    {
-        button.SetButtonOff(false);
-        NaviRequests::musicPlaybackSwitched.Raise(false, true);
-        Settings::SetMusicOn(false);
     }
 }
 

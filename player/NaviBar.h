@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/INaviBar.h"
+#include "player/NaviBarCommon.h"
 #include "tasks/toolkit/DraggablePanel.h"
 #include "ui/ButtonS_UI.h"
 
@@ -36,36 +36,24 @@ class TaskScript;
 // root without one); it slides through a DraggablePanel on its own object. A second NaviBar
 // destroys its own object. The bar starts hidden in mode None. It answers the task screens'
 // requests (TaskScreenEvents) while it lives. Main thread only.
-class NaviBar final : public INaviBar
+class NaviBar final : public NaviBarCommon
 {
 public:
+    NaviBar() : NaviBarCommon(false) {}
+
     static NaviBar* Instance();
     static bool IsInstance();
     static void DestroyInstance();
 
     // ---- INaviBar ----
-    engine::Vec3 FwdButtonDefPos() const override { return fwdButtonDefPos; }
-    ButtonS_UI* FwdButtonScrt() const override { return Button(4); }
     engine::Vec3 HintButtonPos() const override { return homeButtonDefPos; }
-    ButtonS_UI* HintButtonScrt() const override { return Button(1); }
     engine::Vec3 HomeButtonDefPos() const override { return homeButtonDefPos; }
     bool IsDoneMode() const override { return currentMode == NaviMode::Done; }
-    void SetLesson(std::shared_ptr<Lesson> value) override { lesson = std::move(value); }
-    engine::Vec2 Size() const override { return size; }
-    bool IsVisible() const override { return isVisible; }
 
     void InitObjs() override;
 
-    void DisableAllButtons() override;
-    void DisableBackButton() override { EnableButton(0, false); }
-    void DisableFwdButtonTimer() override;
     void EnableFwdBackButtons() override;
-    bool IsFwdButtonEnabled() const override;
-    void EnableFwdButton(bool value) override { EnableButton(4, value); }
-    void EnableButton(int index, bool value) override;
-    void EnableHomeButton() override;
     void EnablePlayButton() override { EnableButton(2, true); }
-    void EnableReplayButton(bool value) override;
     void SetPause(bool enable) override;
     void DisableButtonsUntilStable() override;
 
@@ -80,10 +68,8 @@ public:
     void SetFwdButtonPingPong() override;
     void SetLessonInfoMode() override { ButtonsMode(NaviMode::LInfo); }
     void SetModeOnHideDonePanel() override;
-    void SetOnErrorMode() override;
     void SetPauseMenuMode() override;
     void SetResultMode() override { ButtonsMode(NaviMode::LResult); }
-    void SetScaleOnDone(bool value) override;
     void SetTaskMode() override { ButtonsMode(NaviMode::Task); }
     void SetMode(NaviMode mode) override { ButtonsMode(mode); }
     void ResetButtonsMode() override { currentMode = NaviMode::None; }
@@ -110,8 +96,6 @@ public:
     // action of the type the button shows.
     void OnClickAnyBtns(int index);
 
-    // Null before the buttons are built or outside 0..4.
-    ButtonS_UI* Button(int index) const;
     engine::Vec3 DefaultLocalPos(int index) const { return lPos[static_cast<std::size_t>(index)]; }
     float BtnStep() const { return btnStep; }
     engine::Vec2 ButtonSize() const { return buttonSize; }
@@ -127,7 +111,6 @@ protected:
 private:
     void ConnectTaskScreens();
     void DefaultAction(ButtonTypes type, int index);
-    void ToggleMusic(ButtonS_UI& button);
     void LayOutResultWithoutForward();
     void UpArrow(bool first);
     void SetUpType(ButtonTypes type);
@@ -137,25 +120,19 @@ private:
 
     static inline engine::Handle<NaviBar> instance;
 
-    std::array<engine::Handle<ButtonS_UI>, 5> buttonScripts;
     std::array<engine::Vec3, 5> lPos{};
     float btnStep = 0.0f;
     engine::Vec2 buttonSize{0.0f};
     float paddingB = 0.0f;
-    std::shared_ptr<Lesson> lesson;
     engine::Handle<RotateHandler> buttonUpRotateHandler;
     // The state the up arrow was last asked for: true pointing up (first rotation).
     bool upArrowFirst = true;
     // The type last asked of the up button (its icon swap may still run).
     ButtonTypes upTypeAsked = ButtonTypes::Up;
-    engine::Handle<CircleTimerScript> timer;
-    bool isVisible = false;
-    engine::Vec3 fwdButtonDefPos{0.0f};
     engine::Vec3 homeButtonDefPos{0.0f};
     engine::Handle<TaskScript> taskScript;
     engine::Handle<engine::Object> panelSpr;
     engine::Handle<DraggablePanel> panel;
-    engine::Vec2 size{0.0f};
     engine::TweenHandle bigBluWidthTw;
     engine::TweenHandle bigBluMoveTw;
     NaviMode currentMode = NaviMode::None;

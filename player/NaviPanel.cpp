@@ -399,9 +399,15 @@ void NaviPanel::SetColliders(bool value)
 void NaviPanel::SendShownEvent()
 {
     timeLoaded = static_cast<float>(GetWorld().GetTime().RealtimeSinceStartup());
+    SendLessonPanelEvent("naviPanelShown", lesson.get(), timeLoaded);
+}
+
+void NaviPanel::SendLessonPanelEvent(std::string_view eventName, const Lesson* lesson, float timeActive)
+{
     const int idx = lesson ? lesson->currentTaskIdx : -1;
     std::string taskId = "0";
     std::string taskType;
+    // Each lesson screen carries its own label.
     if (idx < 0)
         taskType = "lessonInfoScreen";
     else if (idx == NaviRequests::resultScreenTaskIdx)
@@ -411,11 +417,10 @@ void NaviPanel::SendShownEvent()
         taskId = std::to_string(task->taskId);
         taskType = task->type;
     }
-    AppRoot::SendEvent("naviPanelShown",
-                       {{"lessonID", lesson ? std::to_string(lesson->number) : std::string("0")},
-                        {"taskID", taskId},
-                        {"taskType", taskType},
-                        {"menuTimeActive", static_cast<double>(timeLoaded)}});
+    AppRoot::SendEvent(eventName, {{"lessonID", lesson ? std::to_string(lesson->number) : std::string("0")},
+                                   {"taskID", taskId},
+                                   {"taskType", taskType},
+                                   {"menuTimeActive", static_cast<double>(timeActive)}});
 }
 
 void NaviPanel::OnChangeStatePanel(StateOfShow changed)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -104,6 +105,11 @@ public:
     // Asked in stamp mode when the panel is fully shown: whether the transition screen wants
     // the stamp effect (true when nobody answers).
     static inline engine::Signal<bool&> stampEffectAsked;
+
+    // Sends the analytics event `eventName` of a panel over the lesson: the lesson's number, the
+    // task in view (its id and type; the info and result screens by label) and `timeActive`,
+    // seconds since start-up. A null lesson reports lesson and task "0".
+    static void SendLessonPanelEvent(std::string_view eventName, const Lesson* lesson, float timeActive);
 
 protected:
     void Awake() override;

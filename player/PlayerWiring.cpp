@@ -1,16 +1,22 @@
 #include "player/PlayerWiring.h"
 
 #include "app/PelluviaController.h"
+#include "content/Lesson.h"
 #include "content/LessonResult.h"
 #include "player/DisplayLessonScreen.h"
 #include "player/DonePanel.h"
 #include "player/EncouragementVoice.h"
 #include "player/LessonNavigation.h"
+#include "player/LessonRating.h"
 #include "player/LessonScene.h"
 #include "player/LessonScoreStars.h"
 #include "player/NaviPanel.h"
+#include "player/Navigationbar.h"
+#include "player/PauseMenuScript.h"
+#include "player/ResultStar.h"
 #include "player/RewardSequenceEvents.h"
 #include "player/TransitionScreen.h"
+#include "tasks/choice/ShopScene.h"
 #include "tasks/choice/TaskChooseAnswersScript.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
 
@@ -29,8 +35,12 @@ void PlayerWiring::Connect(const engine::Instance& owner)
     EncouragementVoice::Connect(owner);
     TransitionScreen::Connect(owner);
     DonePanel::Connect(owner);
+    ResultStar::Connect(owner);
     DisplayLessonScreen::Connect(owner);
     NaviPanel::Connect(owner);
+    Navigationbar::Connect(owner);
+    PauseMenuScript::Connect(owner);
+    LessonRating::Connect(owner);
     // The info or result screen the lesson scene shows takes its star row back.
     RewardSequenceEvents::showLessonScoreStarsRequested.Subscribe(
         owner,
@@ -49,6 +59,21 @@ void PlayerWiring::Connect(const engine::Instance& owner)
                                                                      taskIdx, true, false,
                                                                      TransitionMode::ForceOverlay, true);
                                                          });
+    // The music menu's back button inside a task group opens the task visited before it.
+    ShopScene::previousTaskRequested.Subscribe(
+        owner,
+        []
+        {
+            LessonScene* scene = PelluviaController::_LessonScene.Get();
+            if (!scene || !scene->lesson || !LessonNavigation::IsInstance()) return;
+            const int previousIdx = scene->lesson->GetTaskIdxByTaskId(scene->TasksStackPop());
+            // With no task left to go back to, the button still leads somewhere: home.
+            if (previousIdx < 0)
+                LessonNavigation::Instance().GoHome();
+            else
+                LessonNavigation::Instance().GoToTask(previousIdx, true, false, TransitionMode::ForceOverlay,
+                                                      false);
+        });
     // The colouring task's done bar goes with the player's old style; its family has no wiring
     // of its own.
     PelluviaController::navigationStyleChosen.Subscribe(owner,

@@ -1,6 +1,9 @@
 #include "player/ResultStar.h"
 
+#include "player/LessonScene.h"
 #include "player/RewardTheme.h"
+#include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/framework/TaskScript.h"
 #include "ui/IPelText.h"
 #include "ui/PelSprite.h"
 #include "ui/UTextCreate.h"
@@ -84,6 +87,19 @@ void ResultStar::Build()
 void ResultStar::OnDestroy()
 {
     if (fillTw.IsActive()) fillTw.Kill();
+}
+
+void ResultStar::Connect(const engine::Instance& owner)
+{
+    TaskScreenEvents::resultStarRequested.Subscribe(
+        owner,
+        [](engine::Handle<ResultStarBase>& made)
+        {
+            LessonScene* scene = PelluviaController::_LessonScene.Get();
+            if (!scene) return;
+            const auto* screen = dynamic_cast<const TaskScript*>(scene->GetCurrentTaskScript());
+            made = Create(&scene->GetObject(), 0.0f, screen ? screen->GetTaskPoints() : 0);
+        });
 }
 
 float ResultStar::Fill() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PelluviaController.h"
+#include "tasks/toolkit/ResultStarBase.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -25,7 +25,7 @@ class PelSprite;
 // 0 leaves a border-wide gold strip at the bottom, 1 a border-wide gap at the top (heights of
 // Size().y). A new fill rises or falls at 150 scene units of fill height per second. The star owns its
 // parts; a running fill tween ends with it. Main thread only.
-class ResultStar final : public PelluviaController
+class ResultStar final : public ResultStarBase
 {
 public:
     // Base edge of the star, scene units.
@@ -38,10 +38,13 @@ public:
     // A new object "ResultStar" under pTrfm (a root when null) with its parts, the fill set at
     // once to fillValue and the score shown; null without a world.
     static ResultStar* Create(engine::Object* pTrfm, float fillValue, int score);
+    // Answers TaskScreenEvents::resultStarRequested for as long as owner lives: a new star (fill
+    // 0, the current task's points) under the lesson scene's object, none without a scene.
+    static void Connect(const engine::Instance& owner);
 
     float Fill() const;
     // Clamps to 0..1 and tweens the fill there (duration |new - current height| / fillSpeed).
-    void SetFill(float value);
+    void SetFill(float value) override;
     // The number shows score as a decimal; the text is active only for a score above 0.
     void SetScore(int score);
     int Score() const { return score; }

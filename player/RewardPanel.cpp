@@ -80,22 +80,24 @@ void RewardPanel::CreatePanelObj(engine::Object* parentTrf, bool isGirl, engine:
         engine::Object& holder = GetWorld().CreateObject("RewardObj", &GetObject());
         holder.SetLocalPosition({0.0f, 0.0f, 0.0f});
         rewardObj = holder;
-        // The character: the reward picture of the default collection with its speech text.
+        // The character: the reward picture of the default collection with its speech text. The
+        // picture stands on its feet at the place of a skeleton's root: the panel's lower half is
+        // covered by the pull-down panel and its star row, so the figure and its words rise above.
         const float scale = 0.29f * h / std::max(1.0f, PelluviaController::ScreenHeightUnSafe);
         const float side = 900.0f * scale;
         const std::string name =
             std::string(isGirlCharacter ? "Lirra" : "Bodo") + (isShowScore ? "_glad" : "_sad");
         if (engine::Object* figure = TaskUtils::CreateSpriteFromCollection(
                 "RewardCharacter", &holder, {side, side}, "", name, 0.0f,
-                static_cast<int>(TaskUtils::Anchor::MiddleCenter), true, false, 1.0f))
+                static_cast<int>(TaskUtils::Anchor::LowerCenter), true, false, 1.0f))
             figure->SetLocalPosition({-0.25f * side, -4.0f * p, -0.5f});
         if (IPelText* speech = UTextCreate::CreateUiTextGO(&holder, "text_field", false))
         {
-            speech->SetTextContainerSize({0.45f * size.x, 0.6f * size.y});
+            speech->SetTextContainerSize({0.45f * size.x, 0.4f * size.y});
             speech->FontSize(40.0f, 20.0f);
             speech->SetAlignment(4);
             speech->SetColor(engine::Color{});
-            speech->Object().SetLocalPosition({0.22f * size.x, 0.0f, -1.0f});
+            speech->Object().SetLocalPosition({0.22f * size.x, 0.25f * size.y, -1.0f});
             speech->SetText(text);
         }
     }

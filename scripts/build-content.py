@@ -319,13 +319,17 @@ def build_alphabets(lang):
 
 
 def build_icons(sources):
-    icons = {}
-    for source in sources:
-        for size in ICON_SIZES:
+    """Writes every icon size to the server; returns one archive per size, named by it, since the
+    app picks its preloaded icon archive by icon size, not by screen resolution."""
+    archives = {}
+    for size in ICON_SIZES:
+        icons = {}
+        for source in sources:
             icons["lessons/icons/level%d/raster/%d/%d.png" % (LEVEL, size, source["number"])] = picture(source["icon"], size)
-    for path, data in icons.items():
-        write("/" + path, data)
-    return pack(icons)
+        for path, data in icons.items():
+            write("/" + path, data)
+        archives[size] = pack(icons)
+    return archives
 
 
 def build_flags():
@@ -429,8 +433,8 @@ def main():
             f.write(data.encode("utf-8") if isinstance(data, str) else data)
 
     put("lessons-json.zip", pack(catalogue_files))
-    for res in CONFIG["preloaded_resolutions"]:
-        put("lesson-icons-level%d-%s.zip" % (LEVEL, res), icons)
+    for size in CONFIG["preloaded_icon_sizes"]:
+        put("lesson-icons-level%d-%d.zip" % (LEVEL, size), icons[size])
     for name, data in sorted(preloaded.items()):
         if "-images-" in name and name.rsplit("-", 1)[1] not in CONFIG["preloaded_resolutions"]:
             continue

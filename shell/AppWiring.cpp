@@ -10,9 +10,11 @@
 #include "player/PlayerWiring.h"
 #include "scores/ScoresWiring.h"
 #include "shell/HomeShellWiring.h"
+#include "shell/Main.h"
 #include "shell/ShellScreens.h"
 #include "shell/ShellWiring.h"
 #include "storage/StorageWiring.h"
+#include "tasks/choice/ChoiceWiring.h"
 #include "tasks/framework/FrameworkWiring.h"
 #include "tasks/stories/StoriesWiring.h"
 #include "tasks/toolkit/ToolkitWiring.h"
@@ -30,6 +32,7 @@ void AppWiring::Connect(const engine::Instance& owner)
     ScoresWiring::Connect(owner);
     ToolkitWiring::Connect(owner);
     FrameworkWiring::Connect(owner);
+    ChoiceWiring::Connect(owner);
     StoriesWiring::Connect(owner);
     PlayerWiring::Connect(owner);
     AdditionalLessonPanel::ConnectDownloads(owner);
@@ -40,6 +43,7 @@ void AppWiring::Connect(const engine::Instance& owner)
     ShellScreens::RegisterScreens();
     BibleRefReport::Connect(owner);
     DevtoolsWiring::Connect(owner);
+    DevtoolsWiring::ConnectShellHooks(owner, Main::logConsoleRequested, Main::autoTestSwitchRequested);
 }
 
 } // namespace pelluvia

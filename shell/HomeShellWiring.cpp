@@ -2,7 +2,9 @@
 
 #include "app/PelluviaController.h"
 #include "home/HomeRequests.h"
+#include "home/LessonIconController.h"
 #include "home/HomeScene.h"
+#include "player/AdditionalLessonPanel.h"
 #include "player/LessonScene.h"
 #include "shell/Main.h"
 
@@ -11,6 +13,25 @@ namespace pelluvia
 
 void HomeShellWiring::Connect(const engine::Instance& owner)
 {
+    // The info screen's previous-version panel shows a home lesson icon and hands it its taps.
+    AdditionalLessonPanel::iconBuildAsked.Subscribe(
+        owner,
+        [](engine::Object& parent, std::shared_ptr<Lesson> lesson, engine::Handle<LessonIconController>& icon,
+           engine::Handle<engine::Object>& object)
+        {
+            if (LessonIconController* made = LessonIconController::CreateInstance(
+                    parent, std::move(lesson), 0, {0.0f, 0.0f, 0.0f}, false, false, false, true, false))
+            {
+                icon = made;
+                object = &made->GetObject();
+            }
+        });
+    AdditionalLessonPanel::iconTapPolled.Subscribe(owner,
+                                                   [](const engine::Handle<LessonIconController>& icon)
+                                                   {
+                                                       if (LessonIconController* shown = icon.Get())
+                                                           shown->UpdateClickIcon();
+                                                   });
     HomeRequests::catalogueRefreshWanted.Subscribe(owner,
                                                    [](bool missingOldJson, bool force, std::uint64_t jumpTs)
                                                    {

@@ -8,6 +8,7 @@
 #include "shell/Main.h"
 #include "storage/Backend.h"
 #include "storage/ServerHosts.h"
+#include "storage/Storage.h"
 
 #include "engine/io/FileSystem.h"
 #include "engine/net/HttpClient.h"
@@ -71,11 +72,16 @@ std::string SystemInfo()
 
 std::string InstallReport::Address()
 {
+    // A run against another server (--server, or the developer server choice) reports there
+    // like every other back-end call, never to the product's back end.
+    constexpr std::string_view path = "/api/app_installed";
+    if (Storage::IsServerChosenForThisRun() ||
+        Settings::ApiServer() != static_cast<int>(Settings::ApiServerEnum::Production))
+        return Backend::UrlFromPath(path);
     const bool staging = Settings::DevApp();
     std::string host = staging ? stagingBackendHost : productionBackendHost;
     if (host.empty()) host = staging ? ServerHosts::staging : ServerHosts::production;
-    return std::string(Backend::IsLoopbackHost(host) ? "http" : "https") + "://" + host +
-           "/api/app_installed";
+    return std::string(Backend::IsLoopbackHost(host) ? "http" : "https") + "://" + host + std::string(path);
 }
 
 std::string InstallReport::LocalRoundTripTime(std::int64_t utcMilliseconds, int offsetMinutes)

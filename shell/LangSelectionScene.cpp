@@ -34,13 +34,21 @@ namespace
 
 constexpr std::string_view langNotifKey = "lang_notif";
 constexpr std::string_view languageConfirmedKey = "IsLanguageConfirmed";
-// White texts on the light background picture read through a soft dark shadow.
-constexpr engine::Color readableShadow{0.25f, 0.18f, 0.12f, 0.55f};
+engine::Color ThemeColor(PelluviaColors role, engine::Color fallback)
+{
+    const auto found = ColorUtils::pelluviaColors.find(role);
+    return found != ColorUtils::pelluviaColors.end() ? found->second : fallback;
+}
 
 engine::Color ThemeWhite()
 {
-    const auto found = ColorUtils::pelluviaColors.find(PelluviaColors::White);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    return ThemeColor(PelluviaColors::White, {1.0f, 1.0f, 1.0f, 1.0f});
+}
+
+// The light background picture takes the app's dark title colour.
+engine::Color TitleColor()
+{
+    return ThemeColor(PelluviaColors::TextHeader, {0.2f, 0.2f, 0.2f, 1.0f});
 }
 
 } // namespace
@@ -75,12 +83,11 @@ engine::Object* LangSelectionScene::CreateSceneInstance(engine::Object* prevScen
     object.SetLocalPosition({0.0f, 0.0f, -200.0f});
     LangSelectionScene& scene = object.AddComponent<LangSelectionScene>();
     classState.instance = scene;
-    scene.titleColor = ThemeWhite();
+    scene.titleColor = TitleColor();
     const bool border = AppConfig::EnableHomeSceneBorder;
     scene.CreateBaseObj("SelectLangScene", PelluviaController::oObjects.Get(), {0.0f, 0.0f, -200.0f},
                         classState.areaSize, Localization::Translate("Language"), false, false, false,
                         !border, !border, {});
-    if (IPelText* title = scene.TitleText()) title->SetShadow(readableShadow, {2.0f, -2.0f});
     scene.InitScene(classState.areaSize, false);
     scene.prevSceneObj = prevScene;
     return &object;
@@ -218,8 +225,7 @@ void LangSelectionScene::BuildCells(float visibleHeight)
             text->Object().SetLocalPosition({0.0f, 0.5f * (h - r * w) - 0.5f * h, -0.2f});
             text->SetTextContainerSize({1.25f * w, h - r * w});
             text->FontSize(20.0f, 15.0f);
-            text->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
-            text->SetShadow(readableShadow, {2.0f, -2.0f});
+            text->SetColor(TitleColor());
             text->SetText(transLangsNames[static_cast<std::size_t>(i)]);
         }
         cellObj.AddComponent<engine::BoxCollider>().size = {w, h, 0.0f};

@@ -797,8 +797,7 @@ constexpr std::string_view developerLinks[] = {"",
 
 bool DeveloperKeysAllowed()
 {
-    if (DevPanel::IsInstance() || AppRoot::LastActiveScene() == "LessonsListScene" ||
-        InputDialog::isInstance())
+    if (DevPanel::IsShown() || AppRoot::LastActiveScene() == "LessonsListScene" || InputDialog::isInstance())
         return false;
     if (PelluviaController::_LessonScene)
     {

@@ -5,9 +5,11 @@
 #include "app/BackController.h"
 #include "app/ColorUtils.h"
 #include "app/CoreSettings.h"
+#include "app/DeveloperBuild.h"
 #include "audio/BackgrdMusicController.h"
 #include "audio/MusicButtonController.h"
 #include "content/Lesson.h"
+#include "devtools/AutoTest.h"
 #include "devtools/DevPanel.h"
 #include "home/ClearAssetsPanel.h"
 #include "home/HomeScene.h"
@@ -350,7 +352,7 @@ void SettingsScene::OnClickClean()
 
 bool SettingsScene::DevGesturesAllowed() const
 {
-    return CoreSettings::devApp;
+    return kDeveloperBuild && CoreSettings::devApp;
 }
 
 void SettingsScene::ScaleLabel(engine::Object* label, engine::Vec3& remembered, bool doScale)
@@ -387,7 +389,7 @@ void SettingsScene::LongClickOnMusic()
     if (HomeScene::isGameObject()) HomeScene::RecreateInstance();
     if (developer)
     {
-        DevPanel::Instance();
+        if (DevPanel* panel = DevPanel::Instance()) panel->CreatePanel();
         Settings::SetFlag("Navi_newMode", true);
     }
     else if (!Settings::AutoTest())
@@ -401,8 +403,9 @@ void SettingsScene::LongClickOnSound()
     if (!DevGesturesAllowed()) return;
     const bool autoTest = !Settings::AutoTest();
     Settings::SetFlag("AT_Accelerate option", autoTest);
-    Settings::SetAutoTest(autoTest);
-    if (autoTest) DevPanel::Instance();
+    AutoTest::SwitchAutoTest(autoTest);
+    if (!autoTest) return;
+    if (DevPanel* panel = DevPanel::Instance()) panel->CreatePanel();
 }
 
 void SettingsScene::OnUpdate()

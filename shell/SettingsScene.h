@@ -29,7 +29,8 @@ class ToggleS;
 // buttons, the teacher-mode switch, the series-label check box and the developer-settings
 // button. It also carries the hidden gestures that flip developer mode (three taps on the music
 // label, then Home held over 2 s) and the automatic test (the same on the sound label); those
-// work in developer builds only (CoreSettings::devApp) and do nothing in a release build.
+// work in developer builds only (kDeveloperBuild and CoreSettings::devApp) and do nothing in a
+// release build; turning either mode on builds the developer panel.
 //
 // Layout in scene units: W, H the screen size, p the padding unit (PelluviaController); the
 // page's origin is its centre. Times are engine seconds (scaled time). The page belongs to the

@@ -3,17 +3,25 @@
 #include "app/AppRoot.h"
 #include "app/PelluviaController.h"
 #include "app/PlatformAPIs.h"
+#include "devtools/ClearContent.h"
+#include "devtools/ConsoleScene.h"
+#include "devtools/DevPanel.h"
+#include "engagement/Captcha.h"
 #include "engagement/DeepLinkCtrl.h"
 #include "engagement/EngagementFlow.h"
+#include "engagement/ReminderScheduler.h"
+#include "engagement/TvkDonateOrGift.h"
 #include "home/HomeScene.h"
 #include "player/LessonPlayerEvents.h"
 #include "player/NaviRequests.h"
 #include "scores/AchievementsHandler.h"
 #include "shell/AnalyticsEvents.h"
+#include "shell/InfoScene.h"
 #include "shell/LoadingProgress.h"
 #include "shell/Main.h"
 #include "shell/PelluviaStartup.h"
 #include "settings/Settings.h"
+#include "tasks/choice/ShopScene.h"
 #include "tasks/stories/SystemScene.h"
 #include "ui/GenericScene.h"
 
@@ -103,12 +111,34 @@ void ShellWiring::Connect(const engine::Instance& owner)
     NaviRequests::musicPlaybackSwitched.Subscribe(
         owner,
         [](bool isSwOn, bool fromLesson) { PelluviaStartup::SwitchMusicPlayback(isSwOn, fromLesson); });
+    ShopScene::musicSwitchRequested.Subscribe(owner, [](bool isSwOn, bool fromLesson)
+                                              { PelluviaStartup::SwitchMusicPlayback(isSwOn, fromLesson); });
     SystemScene::leaveAsked.Subscribe(owner,
                                       [](bool isRestart)
                                       {
                                           if (Main* main = Main::GetInstance())
                                               main->RestartLessonOrGoHome(isRestart);
                                       });
+    DevPanel::deepLinkGotoRequested.Subscribe(owner,
+                                              [](std::string_view link)
+                                              {
+                                                  if (DeepLinkCtrl* ctrl = Main::deepLinkCtrl.Get())
+                                                      ctrl->Goto(link);
+                                              });
+    ClearContent::notificationsResetRequested.Subscribe(owner,
+                                                        [] { ReminderScheduler::InitNotifications(); });
+    ClearContent::catalogueUpdateCancelRequested.Subscribe(owner,
+                                                           []
+                                                           {
+                                                               if (Main* main = Main::GetInstance())
+                                                                   main->CancelUpdateLessonsJson("");
+                                                           });
+    ConsoleScene::languagesRefreshRequested.Subscribe(owner,
+                                                      []
+                                                      {
+                                                          if (Main* main = Main::GetInstance())
+                                                              main->StartRoutine(main->GetLanguagesJsonIe());
+                                                      });
     GenericScene::loadingProgressSet.Subscribe(owner,
                                                [](int percent)
                                                {
@@ -116,6 +146,24 @@ void ShellWiring::Connect(const engine::Instance& owner)
                                                        LoadingProgress::Instance().SetProgress(
                                                            static_cast<float>(percent));
                                                });
+    // The menu opens its addresses only behind a passed parental gate, and only while it exists.
+    InfoScene::gateAsked.Subscribe(
+        owner,
+        [](InfoScene& scene, InfoScene::GateTarget target, const std::string& name, const std::string& header,
+           const std::string& note)
+        {
+            const float w = PelluviaController::ScreenWidth;
+            const float h = PelluviaController::ScreenHeight;
+            const float z = PelluviaController::naviBarPosZ - PelluviaController::padding;
+            Captcha* gate = Captcha::CreateCaptcha("", PelluviaController::objectsTrf.Get(), {0.0f, 0.0f, z},
+                                                   {0.0f, -1.1f * h, z}, {0.9f * w, 0.8f * h}, header, note,
+                                                   "OK", "123456789.0<");
+            if (gate)
+                gate->SubscribeToOkButtonClick(scene, [&scene, target, name](bool passed)
+                                               { scene.OnGateResult(passed, target, name); });
+        });
+    HomeScene::donateOrGiftRequested.Subscribe(owner, [](bool isDonate)
+                                               { TvkDonateOrGift::ShowDonateOrGiftScreen(isDonate); });
 }
 
 } // namespace pelluvia

@@ -10,7 +10,10 @@ namespace pelluvia
 // a change of the app texts rebuilds the level names, and the platform bridge's share results,
 // deep links and notification taps reach the root component (a shared app text also earns the
 // share-app achievements); the base objects start the GPU speed estimate, and the unsafe
-// bands of the screen are covered or uncovered (PelluviaStartup). Call once per owner.
+// bands of the screen are covered or uncovered (PelluviaStartup). The developer tools' asks
+// reach the shell too: the panel's "GoTo" follows its link, the clearing of downloaded content
+// resets the reminders and drops the pending catalogue fetches, and the developer screen's
+// server switch fetches the languages document again. Call once per owner.
 class ShellWiring final
 {
 public:

@@ -12,6 +12,7 @@
 #include "content/Lesson.h"
 #include "content/LessonResult.h"
 #include "devtools/Console.h"
+#include "devtools/DevPanel.h"
 #include "engagement/DeepLinkCtrl.h"
 #include "home/HomeScene.h"
 #include "scores/PlayGamesScript.h"
@@ -378,6 +379,8 @@ void StartupSequence::CompleteStart(Main& root)
     OpenFirstScreen(root);
     DialogM::SetPreventDestroy(false);
     HomeScene::InitLessonsIdxForScroll();
+    if (Settings::DeveloperMode() || Settings::AutoTest())
+        if (DevPanel* panel = DevPanel::Instance()) panel->CreatePanel();
     ABTesting::SetABtestingExperiments();
     ABTesting::TrySetNavModeFromExp();
     GetObject().AddComponent<PlayGamesScript>().Init();

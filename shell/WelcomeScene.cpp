@@ -213,7 +213,8 @@ void WelcomeScene::InitScene()
     if (IPelText* title = MakeText("Title", H * 0.1f, H * 0.068f))
     {
         title->FontSize(50.0f, 30.0f);
-        title->SetColor(Theme(PelluviaColors::White));
+        // The app's dark title colour: the picture behind is pale.
+        title->SetColor(Theme(PelluviaColors::TextHeader));
         title->SetText(titleTxt);
         titleObj = title->Object();
     }

@@ -1,5 +1,7 @@
 #include "app/AppCamera.h"
+#include "app/DeveloperBuild.h"
 #include "app/PelluviaController.h"
+#include "devtools/AutoTestRun.h"
 #include "platform/DeepLinkEvents.h"
 #include "settings/Settings.h"
 #include "shell/AppTemplates.h"
@@ -46,9 +48,16 @@ void PrintHelp()
               "  --server WHERE      content and back-end server for this run, not stored:\n"
               "                      local (the developer server on this machine), prod, or a URL\n"
               "                      (https://host:port; plain http only for this machine)\n"
+              "  --navi old|new      navigation style of the lesson player for this run, not stored\n"
               "  --window WxH        window (or off-screen frame) size in pixels, default 1280x720\n"
               "  --headless          no window: compute frames without showing them\n"
               "  --screenshot PATH   write the last frame as a PNG on exit (off-screen with --headless)\n"
+              "  --autotest          play the lessons by the automatic test, as fast as frames go, then\n"
+              "                      exit with its report (status 1 when a task with a screen failed);\n"
+              "                      failure screenshots and report.txt go to --autotest-output\n"
+              "  --lessons LIST      with --autotest: the lesson numbers to play (101,102; default all)\n"
+              "  --languages LIST    with --autotest: the languages to play them in (en,ru; default all)\n"
+              "  --autotest-output DIR  default build/test-output/autotest\n"
               "  --help              show this text");
 }
 
@@ -109,6 +118,9 @@ int main(int argc, char** argv)
     int width = 1280, height = 720;
     bool headless = false;
     std::string screenshot;
+    bool autoTest = false;
+    pelluvia::AutoTestRun::Options autoTestOptions;
+    autoTestOptions.screenshotFolder = "build/test-output/autotest";
     for (int i = 1; i < argc; ++i)
     {
         const std::string_view arg = argv[i];
@@ -138,6 +150,17 @@ int main(int argc, char** argv)
             if (!ChooseServer(argv[++i])) return 2;
             continue;
         }
+        if (arg == "--navi" && i + 1 < argc)
+        {
+            const std::string_view style = argv[++i];
+            if (style != "old" && style != "new")
+            {
+                std::fprintf(stderr, "--navi needs old or new\n");
+                return 2;
+            }
+            pelluvia::PelluviaController::SetNaviStyleForThisRun(style == "new");
+            continue;
+        }
         if (arg == "--data-dir" && i + 1 < argc)
         {
             engine::FileSystem::SetDataFolder(argv[++i]);
@@ -162,6 +185,34 @@ int main(int argc, char** argv)
             screenshot = argv[++i];
             continue;
         }
+        if (arg == "--autotest")
+        {
+            autoTest = true;
+            continue;
+        }
+        if (arg == "--lessons" && i + 1 < argc)
+        {
+            if (!pelluvia::AutoTestRun::ParseLessons(argv[++i], autoTestOptions.lessons))
+            {
+                std::fprintf(stderr, "--lessons needs lesson numbers such as 101,102\n");
+                return 2;
+            }
+            continue;
+        }
+        if (arg == "--languages" && i + 1 < argc)
+        {
+            if (!pelluvia::AutoTestRun::ParseLanguages(argv[++i], autoTestOptions.languages))
+            {
+                std::fprintf(stderr, "--languages needs language codes such as en,ru\n");
+                return 2;
+            }
+            continue;
+        }
+        if (arg == "--autotest-output" && i + 1 < argc)
+        {
+            autoTestOptions.screenshotFolder = argv[++i];
+            continue;
+        }
         std::fprintf(stderr, "Unknown option: %s\n", argv[i]);
         PrintHelp();
         return 2;
@@ -170,7 +221,16 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    engine::SystemClock clock;
+    if (autoTest && !pelluvia::kDeveloperBuild)
+    {
+        std::fprintf(stderr, "--autotest: this is a release build without the automatic test\n");
+        return 2;
+    }
+    // The automatic run steps frames of 1/60 s as fast as they compute, on a clock moved by
+    // each frame: every wait of the app is in frame time, the network in real time.
+    engine::SystemClock systemClock;
+    engine::FakeClock frameClock(systemClock.UtcMilliseconds(), systemClock.LocalOffsetMinutes());
+    engine::Clock& clock = autoTest ? static_cast<engine::Clock&>(frameClock) : systemClock;
     engine::World world(clock);
     world.GetScreen().width = width;
     world.GetScreen().height = height;
@@ -180,8 +240,8 @@ int main(int argc, char** argv)
         world.AddSystem<engine::AudioSystem>(world);
     else
         world.AddSystem<engine::AudioSystem>(world, std::make_unique<engine::SdlAudioOutput>());
-    auto& renderer =
-        world.AddSystem<engine::Renderer>(world, MakeBackend(headless, !screenshot.empty(), width, height));
+    auto& renderer = world.AddSystem<engine::Renderer>(
+        world, MakeBackend(headless, !screenshot.empty() || autoTest, width, height));
 
     pelluvia::AppTemplates::Register(world.GetOrAddSystem<engine::Templates>());
     pelluvia::AppCamera::Create(world, height);
@@ -191,11 +251,28 @@ int main(int argc, char** argv)
     pelluvia::PelluviaController::mainScript = &root.AddComponent<pelluvia::Main>();
     pelluvia::AppWiring::Connect(root);
     root.AddComponent<pelluvia::StartupSequence>();
+    engine::Handle<pelluvia::AutoTestRun> autoTestRun;
+    if (autoTest)
+    {
+        autoTestOptions.reportFile = autoTestOptions.screenshotFolder / "report.txt";
+        autoTestRun = root.AddComponent<pelluvia::AutoTestRun>();
+        autoTestRun->Configure(std::move(autoTestOptions));
+    }
 
     const auto frameLength = std::chrono::microseconds(1000000 / world.GetTime().targetFrameRate);
+    constexpr int autoTestSpeed = 16;
     for (long frame = 0; (frames < 0 || frame < frames) && !interrupted && !world.QuitRequested(); ++frame)
     {
         const auto frameStart = std::chrono::steady_clock::now();
+        if (autoTest)
+        {
+            frameClock.Advance(1.0 / world.GetTime().targetFrameRate);
+            world.Step();
+            // At most autoTestSpeed times real time, so loads on worker threads keep up with
+            // the frame-time watchdogs of the screens.
+            std::this_thread::sleep_until(frameStart + frameLength / autoTestSpeed);
+            continue;
+        }
         world.Step();
         std::this_thread::sleep_until(frameStart + frameLength);
     }
@@ -208,6 +285,11 @@ int main(int argc, char** argv)
             engine::Log::Info("Wrote " + screenshot + " (" + std::string(renderer.Backend().Name()) + ")");
         else
             status = 1;
+    }
+    if (autoTest)
+    {
+        const pelluvia::AutoTestRun* run = autoTestRun.Get();
+        if (!run || !run->Finished() || run->Failed()) status = 1;
     }
     world.Quit();
     engine::Log::Info("Stopped after " + std::to_string(world.GetTime().frameCount) + " frames");

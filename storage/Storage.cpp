@@ -48,7 +48,8 @@ struct AsyncRead
 };
 
 // The sample lessons ship with the desktop build, all their media included.
-const std::vector<Storage::PreloadedLesson> builtInPreloadedLessons = {{101, true}, {102, true}, {103, true}};
+const std::vector<Storage::PreloadedLesson> builtInPreloadedLessons = {
+    {101, true}, {102, true}, {103, true}, {104, true}};
 
 // Everything Storage keeps between calls but the thread-safe free-space stand-in.
 struct StorageState
@@ -167,6 +168,11 @@ std::string Storage::SetServerForThisRun(std::string_view url)
     State().runServerProto = proto;
     State().runServerHost = host;
     return {};
+}
+
+bool Storage::IsServerChosenForThisRun()
+{
+    return !State().runServerHost.empty();
 }
 
 std::string Storage::ApiHost()
@@ -785,8 +791,9 @@ bool Storage::UnpackPreloadedJsonAndIcons()
         Dbg::Log("Unzipping JSON files.");
         result = UnpackBytes(*json);
     }
-    const auto icons = BuiltInBytes("Preloaded/lesson-icons-level" + std::to_string(Settings::Level()) + "-" +
-                                    Settings::BestResolution());
+    std::string iconArchive;
+    preloadedIconArchiveAsked.Raise(iconArchive);
+    const auto icons = iconArchive.empty() ? std::nullopt : BuiltInBytes(iconArchive);
     if (icons && result)
     {
         Dbg::Log("Unzipping lesson icons files.");

@@ -66,6 +66,8 @@ public:
     // an optional ":port", nothing after it. Plain http only for a loopback host. Returns an
     // empty text when accepted, else why not (and keeps the earlier choice). Not stored.
     static std::string SetServerForThisRun(std::string_view url);
+    // A server URL was chosen for this run (SetServerForThisRun accepted one).
+    static bool IsServerChosenForThisRun();
 
     // The host of the moment (host rule: deep-link host, the server of this run, offline
     // placeholder, CDN bypass, then the developer server choice). Decided afresh on every call.
@@ -219,7 +221,13 @@ public:
     // (in the current language), and whether the unpack went to the end (false: an archive
     // failed after those lessons). The lesson lists mark them downloaded.
     static inline engine::Signal<const std::vector<int>&, bool> preloadedLessonsUnpacked;
+    // Unpacks the built-in catalogue archive, then the built-in icon archive that
+    // preloadedIconArchiveAsked names; false when an archive fails to unpack.
     static bool UnpackPreloadedJsonAndIcons();
+    // Asks for the built-in lesson icon archive of the current level (a resource name such as
+    // "Preloaded/lesson-icons-level1-256"; left empty: none). The icon layer chooses it by icon
+    // size, which only it knows.
+    static inline engine::Signal<std::string&> preloadedIconArchiveAsked;
     static bool UnpackPreloadedLanguagesDataAndFlags();
     static bool UnpackPreloadedLanguagesFlags();
 

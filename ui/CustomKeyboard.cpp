@@ -49,6 +49,20 @@ bool SpriteShown(const engine::Object& key)
     return renderer && renderer->Enabled();
 }
 
+// The palette shapes are white pictures and the palette colour goes to the letter: a coloured
+// key gets a pale wash of that colour, so that it shows on a white panel and its letter still
+// reads on it.
+void TintColoredKey(engine::Object& key)
+{
+    const ItemAnim* anim = Anim(key);
+    auto* renderer = key.GetComponent<engine::SpriteRenderer>();
+    if (!anim || !renderer || anim->itemColor.a <= 0.0f) return;
+    constexpr float wash = 0.35f;
+    const engine::Color& c = anim->itemColor;
+    renderer->SetColor(
+        {1.0f - wash * (1.0f - c.r), 1.0f - wash * (1.0f - c.g), 1.0f - wash * (1.0f - c.b), 1.0f});
+}
+
 } // namespace
 
 std::u16string CustomKeyboard::KeyLetter(const engine::Object& key)
@@ -156,14 +170,21 @@ void CustomKeyboard::CreateButtonsObjs(std::u16string_view verseString, bool new
     isNewLetterRandom = newLetterRandom;
     if (!Prepare(keybType, boxColliderSize, isFitExactly, btnsPadding)) return;
     engine::Object& self = GetObject();
-    const std::u16string letters =
-        FormatStringforColoredLetters(verseString, {areaRect.z, areaRect.w}, isFitExactly);
+    // Without random letters the labels are the keys as given: punctuation, order and the
+    // caller's blanks stay, and an erase key placed at the end takes the last label's cell.
+    const engine::Vec2 areaSize{areaRect.z, areaRect.w};
+    const std::u16string letters = isNewLetterRandom
+                                       ? FormatStringforColoredLetters(verseString, areaSize, isFitExactly)
+                                       : FormatStringSimple(verseString, areaSize);
     engine::Object* tile = keyTemplate.Get();
     coloredLettersObjs.clear();
     for (engine::Object* key : TaskUtilsLetters::CreateLettersToArea(
              *tile, keyNameForCollider, self, areaRect, letters, isNewLetterRandom, letterColumCount,
              btnsPadding, -4.0f, isKeyColorIndexing, false, 1.0f, false, colorIdx, 0, true))
+    {
         coloredLettersObjs.emplace_back(*key);
+        if (isKeyColorIndexing) TintColoredKey(*key);
+    }
     if (engine::Object* first = coloredLettersObjs.empty() ? nullptr : coloredLettersObjs.front().Get())
         scaleColoredButton = first->LocalScale().x;
     GetWorld().DestroyImmediate(*tile);
@@ -535,6 +556,7 @@ void CustomKeyboard::SetNewColorLetter(engine::Object& colorObj, int idx, std::u
                         item->SetColorScore_8(keyboard->colorIdx < 0 ? pick(TaskUtilsLetters::Rnd())
                                                                      : keyboard->colorIdx,
                                               0, false);
+                        TintColoredKey(*object);
                     }
                 })
             .Append(tweens.Scale(colorObj, scaleColoredButton, animDuration * 0.5f))

@@ -27,8 +27,9 @@ class ButtonS;
 // only of the letters the child needs. The letter grid takes the distinct letters of a verse,
 // pads the grid with repeated letters in random order and leaves one or two cells at the end of
 // the first row for the backspace key; a key whose letter occurs more than once may take a new
-// random letter after a press. The row layout shows the current language's keyboard rows, where
-// the task's letters are full keys and every other letter a small label.
+// random letter after a press. A grid without random letters has one key per given character,
+// in the given order (a space is an empty cell). The row layout shows the current language's
+// keyboard rows, where the task's letters are full keys and every other letter a small label.
 //
 // The owner creates it inside an area with a collider, calls UpdateThis once per frame with the
 // pointer position (screen pixels) and receives three events: a press anywhere, a release on
@@ -70,7 +71,8 @@ public:
 
     // ---- creation ----
     // A keyboard "CustomKeyboard" under parentTrf (the objects root when null) with the letter
-    // grid of verseString.
+    // grid of verseString: padded and shuffled with isNewLetterRandom, else its characters as
+    // given.
     static CustomKeyboard* CreateInstance(engine::Object* parentTrf, KeybType keybType,
                                           std::u16string_view verseString, bool isNewLetterRandom,
                                           engine::Vec2 boxColliderSize, BackSpcPos backSpcPos,

@@ -239,7 +239,10 @@ void ToggleS::HandlePointer()
             }
         }
     }
-    else if (InputS::GetMouseButtonUp(0) && hitToKnob)
+    // A grabbed knob is let go when its press ends, with or without an up seen here: when the
+    // pointing hand's simulated drag is interrupted, the real pointer takes over without one,
+    // and the knob must not follow it.
+    else if (hitToKnob && (InputS::GetMouseButtonUp(0) || !InputS::GetMouseButton(0)))
     {
         hitToKnob = false;
         const float m = std::hypot(w.x - startPos.x, w.y - startPos.y, w.z - startPos.z);

@@ -83,6 +83,16 @@ def _inkpot(level):
     return draw
 
 
+def _cloud(ctx, w, h):
+    # A flat-bottomed body with five round puffs on top: white, tinted by the answer's colour.
+    d.rounded_rect(ctx, w * 0.06, h * 0.42, w * 0.88, h * 0.52, h * 0.26)
+    d.fill_round(ctx, d.WHITE)
+    for cx, cy, r in ((0.22, 0.52, 0.20), (0.38, 0.36, 0.25), (0.58, 0.30, 0.28), (0.76, 0.44, 0.22),
+                      (0.86, 0.60, 0.14)):
+        d.circle(ctx, w * cx, h * cy, h * r)
+        d.fill_round(ctx, d.WHITE)
+
+
 COLLECTION_SPRITES = {
     "FrameCollection": [
         Picture("8primitiv_%d" % i, 96, 96, _primitive(i), "letter item shape %d of the palette" % i, tinted=True)
@@ -90,6 +100,9 @@ COLLECTION_SPRITES = {
     ] + [
         Picture("diamond_%d" % i, 96, 96, _gem(i), "letter item gem %d of the palette" % i, tinted=True)
         for i in range(8)
+    ],
+    "ButtonIconCollection": [
+        Picture("cloud", 220, 140, _cloud, "answer cloud of the carousel, stretched to its size", tinted=True)
     ],
     "Icon1Collection": [
         Picture("inkpot_%02d" % k, 128, 128, _inkpot(k), "inkpot filled %d of 5" % k) for k in range(1, 6)

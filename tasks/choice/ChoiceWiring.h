@@ -8,7 +8,8 @@ class Instance;
 namespace pelluvia
 {
 
-// Registers the choose-answers screens with the task screens table, so their tasks open them.
+// Registers the choose-answers screens with the task screens table, and the screen templates
+// with the current world's templates, so their tasks open them.
 class ChoiceWiring final
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
+#include "tasks/choice/ChoiceScrolling.h"
 #include "tasks/framework/HandHelper.h"
 #include "ui/BubbleUI_Script.h"
 #include "ui/ClickSounds.h"
@@ -18,17 +19,13 @@
 #include "engine/text/Utf.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pelluvia
 {
 
 namespace
 {
-
-bool IsClear(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
 
 engine::Color Brightened(const engine::Color& c)
 {
@@ -40,12 +37,6 @@ engine::Color Brightened(const engine::Color& c)
     engine::Color out = ColorUtils::FromHsv(hsv.x, hsv.y, hsv.z);
     out.a = 1.0f;
     return out;
-}
-
-float BoxHalfHeight(const engine::Object& object)
-{
-    const auto* box = object.GetComponent<engine::BoxCollider>();
-    return box ? box->size.y * object.LossyScale().y / 2.0f : 0.0f;
 }
 
 } // namespace
@@ -134,15 +125,7 @@ void TaskChooseAnswersDefaultScript::RunAnimOnStart()
 
 void TaskChooseAnswersDefaultScript::ScrollAnimOnStart(std::function<void()> callback)
 {
-    if (!scroller) return;
-    const engine::Vec2 p = scroller->Position();
-    const float unit = PelluviaController::padding;
-    ScrollingHandler* handler = scroller;
-    handler->AnimToPos({p.x, p.y + PelluviaController::ScreenHeight / 10.0f}, 0.2f, false,
-                       engine::Ease::Linear,
-                       [handler, p, unit, callback] {
-                           handler->AnimToPos({p.x, p.y - unit}, 0.2f, true, engine::Ease::Linear, callback);
-                       });
+    if (scroller) ChoiceScrolling::ScrollHint(*scroller, std::move(callback));
 }
 
 bool TaskChooseAnswersDefaultScript::AnimHelperT(int targetAnswerIdx)
@@ -153,18 +136,8 @@ bool TaskChooseAnswersDefaultScript::AnimHelperT(int targetAnswerIdx)
         AnimHelperNew(targetAnswerIdx);
         return true;
     }
-    const float a = BoxHalfHeight(*workArea);
-    const float areaY = workArea->Position().y;
-    const float e = BoxHalfHeight(anim->GetObject());
-    const float itemY = anim->GetObject().Position().y;
-    float f = 0.0f;
-    if (itemY + e > areaY + a)
-        f = itemY + e - (areaY + a);
-    else if (itemY - e < areaY - a)
-        f = itemY - e - (areaY - a);
-    const engine::Vec2 p = scroller->Position();
-    scroller->AnimToPos({p.x, p.y - f}, 0.2f, true, engine::Ease::OutQuad,
-                        [this, targetAnswerIdx] { AnimHelperNew(targetAnswerIdx); });
+    ChoiceScrolling::ScrollIntoView(*scroller, *workArea, anim->GetObject(),
+                                    [this, targetAnswerIdx] { AnimHelperNew(targetAnswerIdx); });
     return true;
 }
 
@@ -174,7 +147,7 @@ bool TaskChooseAnswersDefaultScript::AnimHelperNew(int answIdx)
     HandHelper* hand = HandHelper::Instance();
     if (!anim || !hand) return true;
     const engine::Vec3 move1 = anim->GetObject().Position();
-    const float drop = answerObjects.front() ? BoxHalfHeight(*answerObjects.front()) : 0.0f;
+    const float drop = answerObjects.front() ? ChoiceScrolling::BoxHalfHeight(*answerObjects.front()) : 0.0f;
     const engine::Vec3 move2{move1.x, move1.y - drop, move1.z};
     hand->AnimHelper(move1, move2, move2, "pause(0.2);move1(1.0);clreal(0.9);move2(0.5)", true);
     return true;

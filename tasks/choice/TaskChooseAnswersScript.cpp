@@ -5,6 +5,7 @@
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
+#include "content/CurrentTask.h"
 #include "content/Lesson.h"
 #include "content/LessonInPlay.h"
 #include "content/LessonResult.h"
@@ -37,6 +38,8 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <random>
 
 namespace pelluvia
@@ -45,25 +48,41 @@ namespace pelluvia
 namespace
 {
 
-engine::Vec2 BoxSize(const engine::Object& object)
+// The toggle view stores a switch at yes as +id and at no as -id. Answer 0 at no would be -0,
+// read back as yes, so it is stored as the one value that negates no id; older stored results
+// read as before.
+constexpr std::int32_t storedNoForIdZero = std::numeric_limits<std::int32_t>::min();
+
+std::int32_t StoredToggleId(int id, bool yes)
+{
+    if (yes) return id;
+    return id == 0 ? storedNoForIdZero : -id;
+}
+
+struct StoredToggle
+{
+    int id = 0;
+    bool yes = true;
+};
+
+StoredToggle ReadStoredToggle(std::int32_t stored)
+{
+    if (stored == storedNoForIdZero) return {0, false};
+    return {std::abs(stored), stored >= 0};
+}
+
+} // namespace
+
+bool TaskChooseAnswersScript::IsClear(const engine::Color& color)
+{
+    return color.r == 0.0f && color.g == 0.0f && color.b == 0.0f && color.a == 0.0f;
+}
+
+engine::Vec2 TaskChooseAnswersScript::BoxSize(const engine::Object& object)
 {
     const auto* box = object.GetComponent<engine::BoxCollider>();
     return box ? engine::Vec2(box->size.x, box->size.y) : engine::Vec2(0.0f);
 }
-
-bool IsClear(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
-
-void RemoveAll(std::u16string& text, const std::u16string& part)
-{
-    if (part.empty()) return;
-    for (std::size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at))
-        text.erase(at, part.size());
-}
-
-} // namespace
 
 ItemAnim* TaskChooseAnswersScript::AnimAt(int idx) const
 {
@@ -77,6 +96,26 @@ ItemAnim* TaskChooseAnswersScript::AnimAt(int idx) const
 void TaskChooseAnswersScript::InitOnAwake()
 {
     TaskScript::InitOnAwake();
+    // A behaviour adds the screen to a new object before it puts that object under the task's
+    // object: the creation step then waits for the first frame, when the task is there to bind.
+    const engine::Object* parent = GetObject().Parent();
+    if (!parent || !parent->GetComponent<::pelluvia::CurrentTask>())
+    {
+        isCreationPending = true;
+        return;
+    }
+    CreateScreen();
+}
+
+void TaskChooseAnswersScript::Start()
+{
+    if (!isCreationPending) return;
+    isCreationPending = false;
+    CreateScreen();
+}
+
+void TaskChooseAnswersScript::CreateScreen()
+{
     task = dynamic_cast<TaskChooseAnswers*>(InitCurrentTask());
     if (!task) return;
     if (task->answers.empty())
@@ -176,8 +215,13 @@ void TaskChooseAnswersScript::SetAreas(std::vector<Task::Area>& areasData, engin
             if (!task->imagePath.empty() &&
                 (task->viewStr == "positioned_buttons" || task->viewStr == "drop"))
             {
-                Storage::GetTexture(task->imagePath, [this, bgPath](std::shared_ptr<engine::Texture> texture)
-                                    { LoadTextures(std::move(texture), bgPath); });
+                const engine::Handle<TaskChooseAnswersScript> self(this);
+                Storage::GetTexture(task->imagePath,
+                                    [self, bgPath](std::shared_ptr<engine::Texture> texture)
+                                    {
+                                        if (TaskChooseAnswersScript* screen = self.Get())
+                                            screen->LoadTextures(std::move(texture), bgPath);
+                                    });
             }
             else
             {
@@ -193,9 +237,13 @@ void TaskChooseAnswersScript::LoadTextures(std::shared_ptr<engine::Texture> imag
     std::vector<std::string> paths;
     for (const Answer& answer : answers)
         paths.push_back(answer.imagePaths.empty() ? std::string() : answer.imagePaths.front());
+    const engine::Handle<TaskChooseAnswersScript> self(this);
     Storage::GetTextures(std::move(paths),
-                         [this, itemsBgImagePath](std::vector<std::shared_ptr<engine::Texture>> textures)
-                         { LoadBackGrdTextures(std::move(textures), itemsBgImagePath); });
+                         [self, itemsBgImagePath](std::vector<std::shared_ptr<engine::Texture>> textures)
+                         {
+                             if (TaskChooseAnswersScript* screen = self.Get())
+                                 screen->LoadBackGrdTextures(std::move(textures), itemsBgImagePath);
+                         });
 }
 
 void TaskChooseAnswersScript::LoadBackGrdTextures(std::vector<std::shared_ptr<engine::Texture>> textures,
@@ -222,10 +270,14 @@ void TaskChooseAnswersScript::LoadBackGrdTextures(std::vector<std::shared_ptr<en
         CreateItemsInAreas(*workArea, textures, nullptr);
         return;
     }
+    const engine::Handle<TaskChooseAnswersScript> self(this);
     Storage::GetTextures(std::move(paths),
-                         [this, textures](std::vector<std::shared_ptr<engine::Texture>> backgrounds)
+                         [self, textures](std::vector<std::shared_ptr<engine::Texture>> backgrounds)
                          {
-                             if (workArea) CreateItemsInAreas(*workArea, textures, &backgrounds);
+                             TaskChooseAnswersScript* screen = self.Get();
+                             if (!screen || !screen->workArea) return;
+                             backgrounds.resize(textures.size());
+                             screen->CreateItemsInAreas(*screen->workArea, textures, &backgrounds);
                          });
 }
 
@@ -594,9 +646,20 @@ void TaskChooseAnswersScript::RedrawBubble()
         bubble->BubbleAllUpdate(sTitle, answerText, bubbleAreaSize);
 }
 
+void TaskChooseAnswersScript::AddAnswerLine(int idx)
+{
+    answerLines.push_back(idx);
+    if (const ItemAnim* anim = AnimAt(idx)) answerText += u"\n- " + anim->text;
+}
+
 void TaskChooseAnswersScript::RemoveAnswerLine(int idx)
 {
-    if (const ItemAnim* anim = AnimAt(idx)) RemoveAll(answerText, u"\n- " + anim->text);
+    const auto line = std::find(answerLines.begin(), answerLines.end(), idx);
+    if (line == answerLines.end()) return;
+    answerLines.erase(line);
+    answerText.clear();
+    for (const int item : answerLines)
+        if (const ItemAnim* anim = AnimAt(item)) answerText += u"\n- " + anim->text;
 }
 
 void TaskChooseAnswersScript::SelectButton(int idx, bool isLoad)
@@ -607,6 +670,7 @@ void TaskChooseAnswersScript::SelectButton(int idx, bool isLoad)
     {
         UnselectButtons();
         answerText = u"- " + anim->text;
+        answerLines.assign(1, idx);
         anim->isSelected = true;
         ClickDownItemEffect(idx, true, isLoad);
     }
@@ -621,7 +685,7 @@ void TaskChooseAnswersScript::SelectButton(int idx, bool isLoad)
     {
         anim->isSelected = true;
         ClickDownItemEffect(idx, true, isLoad);
-        answerText += u"\n- " + anim->text;
+        AddAnswerLine(idx);
         ++buttonsSelectedCount;
         if (buttonsSelectedCount > task->maxCorrectAnswers) UnselectAllotExceptOne(anim->itemId);
     }
@@ -651,6 +715,7 @@ void TaskChooseAnswersScript::UnSelectButton(int idx, bool isLoad)
     {
         UnselectButtons();
         answerText.clear();
+        answerLines.clear();
         anim->isSelected = false;
     }
     else if (anim->isSelected)
@@ -889,9 +954,9 @@ void TaskChooseAnswersScript::SaveResult()
         if (IsView(View::Toggle))
         {
             const auto* toggle = anim->GetObject().GetComponentInChildren<ToggleS>(true);
-            const int state = toggle ? static_cast<int>(toggle->State()) : 0;
-            chosen = state != 0;
-            id = state * anim->idMark;
+            const ToggleS::States state = toggle ? toggle->State() : ToggleS::States::Unknown;
+            chosen = state != ToggleS::States::Unknown;
+            id = StoredToggleId(anim->idMark, state == ToggleS::States::On);
         }
         else
         {
@@ -899,7 +964,14 @@ void TaskChooseAnswersScript::SaveResult()
             id = anim->idMark;
         }
         if (!chosen) continue;
-        const bool wrong = anim->isSelected != answers[i].isCorrect;
+        // The drop view takes answers out of the list as it deals them, so an item's answer is
+        // found by its id, on the screen's list or else on the task's own.
+        const auto sameId = [id = anim->idMark](const Answer& answer) { return answer.id == id; };
+        auto answer = std::find_if(answers.begin(), answers.end(), sameId);
+        const bool onList = answer != answers.end();
+        if (!onList) answer = std::find_if(task->answers.begin(), task->answers.end(), sameId);
+        const bool known = onList || answer != task->answers.end();
+        const bool wrong = known && anim->isSelected != answer->isCorrect;
         ids.push_back(dropWrong && wrong ? -1 : id);
         inxs.push_back(dropWrong && wrong ? -1 : static_cast<int>(i));
     }
@@ -917,29 +989,36 @@ void TaskChooseAnswersScript::LoadResult()
         SetSelectedAnswCount(0);
         return;
     }
-    for (const std::int32_t stored : *chooseResult->answerIds)
+    // The sort view stores plate positions, not answer ids; it lays its plates out by them and
+    // range-checks them itself, so they are not matched against the answers here.
+    if (!IsView(View::Sort))
     {
-        bool matched = false;
-        for (std::size_t i = 0; i < answerObjects.size(); ++i)
+        for (const std::int32_t stored : *chooseResult->answerIds)
         {
-            ItemAnim* anim = AnimAt(static_cast<int>(i));
-            if (!anim) continue;
-            if (IsView(View::Toggle))
+            bool matched = false;
+            for (std::size_t i = 0; i < answerObjects.size(); ++i)
             {
-                if (anim->idMark != std::abs(stored)) continue;
-                if (auto* toggle = anim->GetObject().GetComponentInChildren<ToggleS>(true))
-                    toggle->SetState(stored < 0 ? ToggleS::States::Off : ToggleS::States::On, 0.0f, {}, true);
-                matched = true;
+                ItemAnim* anim = AnimAt(static_cast<int>(i));
+                if (!anim) continue;
+                if (IsView(View::Toggle))
+                {
+                    const StoredToggle side = ReadStoredToggle(stored);
+                    if (anim->idMark != side.id) continue;
+                    if (auto* toggle = anim->GetObject().GetComponentInChildren<ToggleS>(true))
+                        toggle->SetState(side.yes ? ToggleS::States::On : ToggleS::States::Off, 0.0f, {},
+                                         true);
+                    matched = true;
+                }
+                else if (anim->idMark == stored)
+                {
+                    SelectButton(static_cast<int>(i), true);
+                    answerGotoTaskId = answers[i].gotoTaskId;
+                    matched = true;
+                }
             }
-            else if (anim->idMark == stored)
-            {
-                SelectButton(static_cast<int>(i), true);
-                answerGotoTaskId = answers[i].gotoTaskId;
-                matched = true;
-            }
+            if (!matched)
+                Dbg::LogWarning("TaskChooseAnswers: stored answer id " + std::to_string(stored) + " dropped");
         }
-        if (!matched)
-            Dbg::LogWarning("TaskChooseAnswers: stored answer id " + std::to_string(stored) + " dropped");
     }
     if (task->taskId == task->belongsToGroupId)
     {

@@ -39,6 +39,11 @@ public:
     // the navigation panel shown on done).
     static inline engine::Signal<int> goToTaskRequested;
 
+    // True for the all-zero colour a document leaves where it gives none.
+    static bool IsClear(const engine::Color& color);
+    // The size of the object's box collider (local units, x and y); zero without one.
+    static engine::Vec2 BoxSize(const engine::Object& object);
+
     struct ItemColorList
     {
         std::vector<engine::Color> colors;
@@ -77,6 +82,7 @@ public:
 
     // ---- TaskScript hooks ----
     void InitOnAwake() override;
+    void Start() override;
     void Update() override;
     bool AnimHelper() override;
     void OnDonePanelHidden() override;
@@ -155,11 +161,19 @@ protected:
     bool IsView(View view) const { return task && task->view == view; }
     engine::Object* RayHitItem() const;
     void RedrawBubble();
+    // The bubble's line of item idx ("\n- " + its text) at the end of answerText.
+    void AddAnswerLine(int idx);
+    // Drops the line of item idx alone: answers with the same text keep their own lines.
     void RemoveAnswerLine(int idx);
     engine::Object* workArea = nullptr;
 
 private:
+    // The creation step: binds the task, takes its answers and asks for the screen areas.
+    void CreateScreen();
     void FollowLink();
+    bool isCreationPending = false;
+    // The items whose lines answerText lists, in its order.
+    std::vector<int> answerLines;
 };
 
 } // namespace pelluvia

@@ -90,6 +90,8 @@ public:
     const std::vector<HintProp>& Hints() const { return _hintsProp; }
     // The group width (the scrolled content): max(content, 0.8 W).
     float GroupWidth() const { return groupWidth; }
+    // The panel's own height in scene units (0 before CreatePanelObj).
+    float OwnHeight() const { return ownHeight; }
     // Local x of button i's centre in the group.
     float ButtonX(int i) const;
     bool IsHighlighted(int i) const;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Signal.h"
 
 namespace pelluvia
 {
 
+class ResultStarBase;
 class Task;
 class TaskScript;
 
@@ -90,6 +92,9 @@ public:
     // LessonScene.SaveTaskScoreToTotal: the task's stars join the language total once.
     static inline engine::Signal<Task&> saveTaskScoreToTotalRequested;
     static inline engine::Signal<> createPauseMenuRequested;
+    // A new result star (fill 0, showing the current task's points) under the lesson scene's
+    // object, for the answer stars of a done task to fly into; left empty without a lesson scene.
+    static inline engine::Signal<engine::Handle<ResultStarBase>&> resultStarRequested;
     // The transition screen is to finish its tweens and go (Quit).
     static inline engine::Signal<> transitionScreenEndRequested;
 
@@ -128,6 +133,8 @@ public:
     static inline engine::Signal<float, bool> donePanelHideRequested;
     // DoneButton.SetAnswerSelected / SetAnswerCount: stars, selected, minimum, correct.
     static inline engine::Signal<int, int, int, bool> doneButtonAnswersChanged;
+    // The old style's done bar of a drawing task is to slide out (the done panel came up).
+    static inline engine::Signal<> doneBarHideRequested;
 };
 
 } // namespace pelluvia

@@ -920,6 +920,7 @@ void TaskScript::OnDonePanelShown()
     else if (shown == 2)
         delay = 4.0f;
     TaskScreenEvents::pointAtForwardRequested.Raise(delay, false);
+    TaskScreenEvents::doneBarHideRequested.Raise();
 }
 
 void TaskScript::OnNaviPanelHidden()

@@ -2,7 +2,10 @@
 
 #include "app/PelluviaController.h"
 #include "audio/AudioSoundControl.h"
+#include "app/ProgressIndicator.h"
 #include "scores/StarScorePanel.h"
+#include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/toolkit/ResultStarBase.h"
 #include "tasks/toolkit/SpriteWithMask.h"
 #include "ui/CalcScaleIcon.h"
 #include "ui/ItemAnim.h"
@@ -261,9 +264,12 @@ void AnswerItems::AnimToCorrectAnswer()
 
 engine::Routine AnswerItems::AnimToCorrectAnswerIe()
 {
+    const bool newStyle = PelluviaController::IsNewNavi;
+    if (newStyle) CreateResultStar();
     if (answerItemObjs.empty())
     {
         if (StarScorePanel::IsInstance()) StarScorePanel::Instance()->UpdateScore();
+        if (newStyle) StartRoutine(FlightIe());
         co_return;
     }
     for (std::size_t i = 0; i < answerItemPoints.size(); ++i)
@@ -275,10 +281,105 @@ engine::Routine AnswerItems::AnimToCorrectAnswerIe()
         answerItemPoints[i].DisplayMode(AnswerItemPoint::Mode::Full);
         Tweens(*object).Scale(*object, 1.25f, 0.2f).SetLoops(2, engine::LoopType::Yoyo);
     }
+    if (newStyle) StartRoutine(FlightIe());
+}
+
+void AnswerItems::CreateResultStar()
+{
+    TaskScreenEvents::resultStarRequested.Raise(rs);
+    ResultStarBase* star = rs.Get();
+    if (!star) return;
+    engine::Object& object = star->GetObject();
+    object.SetLocalPosition(
+        {0.0f, PelluviaController::doneStarPosY, GetObject().Position().z - PelluviaController::padding});
+    object.SetLocalScale(PelluviaController::nearZeroVector);
+    Tweens(object).Scale(object, 1.0f, 0.3f).SetEase(engine::Ease::OutBounce);
+}
+
+engine::Routine AnswerItems::FlightIe()
+{
+    co_await engine::WaitSeconds(0.2f);
+    const std::size_t count = answerItemObjs.size();
+    if (count > 0)
+    {
+        const float d = 1.0f / static_cast<float>(count);
+        if (ResultStarBase* star = rs.Get())
+        {
+            engine::Object& object = star->GetObject();
+            Tweens(object).Scale(object, 1.0f, 0.3f).SetEase(engine::Ease::OutBounce);
+            star->SetFill(0.0f);
+        }
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            if (engine::Object* object = answerItemObjs[i].Get())
+            {
+                const engine::Vec3 target{0.0f, PelluviaController::doneStarPosY, object->Position().z};
+                const engine::Handle<engine::Object> flying = object;
+                const engine::Handle<AnswerItems> self = this;
+                Tweens(*object)
+                    .Move(*object, target, d)
+                    .OnComplete(
+                        [self, flying, i, count]
+                        {
+                            AnswerItems* row = self.Get();
+                            if (!row) return;
+                            if (engine::Object* arrived = flying.Get())
+                                arrived->SetLocalScale(PelluviaController::nearZeroVector);
+                            if (ResultStarBase* star = row->rs.Get())
+                                star->SetFill(static_cast<float>(i + 1) / static_cast<float>(count));
+                            if (i + 1 == count)
+                            {
+                                row->isFlightFinished = true;
+                                row->StartRoutine(row->ResultStarFlightIe());
+                            }
+                        });
+            }
+            co_await engine::WaitSeconds(d);
+        }
+    }
+    for (int frame = 0; frame < 300 && !isFlightFinished; ++frame)
+        co_await engine::NextFrame();
+}
+
+engine::Routine AnswerItems::ResultStarFlightIe()
+{
+    if (!rs) co_return;
+    co_await engine::WaitSeconds(1.2f);
+    ResultStarBase* star = rs.Get();
+    if (!star) co_return;
+    engine::Object& object = star->GetObject();
+    const engine::Vec3 target{-0.42f * PelluviaController::ScreenWidth,
+                              0.485f * PelluviaController::ScreenHeight,
+                              object.LocalPosition().z - PelluviaController::padding};
+    engine::TweenManager& tweens = Tweens(object);
+    if (StarScorePanel::IsInstance()) StarScorePanel::Instance()->UpdateScore();
+    tweens.Scale(object, 0.2f, 0.36f).SetDelay(0.04f);
+    tweens.LocalMove(object, target, 0.4f)
+        .SetEase(engine::Ease::OutQuad)
+        .OnComplete(
+            [self = engine::Handle<AnswerItems>(this)]
+            {
+                AnswerItems* row = self.Get();
+                if (!row) return;
+                if (ResultStarBase* flown = row->rs.Get()) row->GetWorld().Destroy(flown->GetObject());
+                row->rs.Reset();
+                row->StartRoutine(row->ProgressUpdateIe());
+            });
+}
+
+engine::Routine AnswerItems::ProgressUpdateIe()
+{
+    co_await engine::WaitSeconds(0.15f);
+    ProgressIndicator* progress = ScorePanel::shared.lessonProgressInd.Get();
+    if (!progress) co_return;
+    TaskScreenEvents::Scene scene;
+    TaskScreenEvents::sceneAsked.Raise(scene);
+    progress->SetProgressInPart(scene.doneStarredTasks, true);
 }
 
 void AnswerItems::OnDestroy()
 {
+    if (ResultStarBase* star = rs.Get()) GetWorld().Destroy(star->GetObject());
     if (StarScorePanel::IsInstance()) StarScorePanel::Instance()->UpdateScoreOnly();
 }
 

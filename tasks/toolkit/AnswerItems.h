@@ -17,6 +17,7 @@ class Object;
 namespace pelluvia
 {
 
+class ResultStarBase;
 class SpriteWithMask;
 
 // One star of an answer-stars row: which picture it shows (its state) and how much of it (its
@@ -84,7 +85,10 @@ public:
     // Shows selectedAnswerCount answers given (gold, or grey when not correct) one by one,
     // 0.1 s apart, and lays out the rest; the next star pulses.
     void SetAnswerSelected(int selectedAnswerCount, int minCount = -1, bool isStarsAnswersCorrect = true);
-    // Turns every star gold, 0.1 s apart, each swelling once.
+    // Turns every star gold, 0.1 s apart, each swelling once. In the new navigation style a
+    // result star appears first (asked of the lesson player) and the stars then fly into it one
+    // by one over 1 s, filling it; it flies on to the star score panel, the panel counts, and the
+    // lesson progress bar advances.
     void AnimToCorrectAnswer();
     // Fades every star to alpha value.
     void DoFade(float value, float duration = 0.2f);
@@ -94,16 +98,23 @@ public:
     engine::Vec3 pointsAreaSize{0.0f};
 
 protected:
-    // The star score panel shows its total without animation.
+    // A result star still shown goes with the row; the star score panel shows its total
+    // without animation.
     void OnDestroy() override;
 
 private:
     engine::Routine SetAnswerSelectedIe(int selectedAnswerCount, int minCount, bool isStarsAnswersCorrect);
     engine::Routine AnimToCorrectAnswerIe();
+    void CreateResultStar();
+    engine::Routine FlightIe();
+    engine::Routine ResultStarFlightIe();
+    engine::Routine ProgressUpdateIe();
 
     std::vector<AnswerItemPoint> answerItemPoints;
     std::vector<engine::Handle<engine::Object>> answerItemObjs;
     bool _forceOneRow = false;
+    engine::Handle<ResultStarBase> rs;
+    bool isFlightFinished = false;
 };
 
 } // namespace pelluvia

@@ -36,6 +36,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Anchor.h"
 #include "engine/render/DepthMask.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/LineRenderer.h"
@@ -298,6 +299,31 @@ PelSprite* TaskUtils::CreateCustomLetterPrefab(std::string_view textureName, flo
 
 // ---- areas ----
 
+namespace
+{
+
+// An area's size is its collider's: a box (and a 2D box) on the area takes W x H in the area's
+// own units, centred on the drawn sprite whose origin sits at `pivot` (fractions of its size from
+// the lower-left corner); the box keeps its depth.
+void FitAreaColliders(engine::Object& area, float W, float H, engine::Vec2 pivot)
+{
+    const engine::Vec3 scale = area.LocalScale();
+    const engine::Vec2 size{scale.x != 0.0f ? W / scale.x : W, scale.y != 0.0f ? H / scale.y : H};
+    const engine::Vec2 centre{(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y};
+    if (auto* box = area.GetComponent<engine::BoxCollider>())
+    {
+        box->size = {size.x, size.y, box->size.z};
+        box->center = {centre.x, centre.y, box->center.z};
+    }
+    if (auto* box2d = area.GetComponent<engine::BoxCollider2D>())
+    {
+        box2d->size = size;
+        box2d->offset = centre;
+    }
+}
+
+} // namespace
+
 engine::Object* TaskUtils::CreateArea(const engine::Object& instantArea, std::string_view nameArea,
                                       engine::Object* parentObj, float AreaPosY_Top,
                                       float heigthInPercentScreenHeight, float widthInPercentScreenWidth,
@@ -312,23 +338,28 @@ engine::Object* TaskUtils::CreateArea(const engine::Object& instantArea, std::st
     area.SetLocalPosition({0.0f, 0.0f, 0.0f});
     if (!nameArea.empty()) area.SetName(std::string(nameArea));
     area.SetParent(parentObj, true);
+    engine::Vec2 pivot{0.5f, 0.5f};
     if (auto* plain = area.GetComponent<engine::SpriteRenderer>();
         plain && plain->drawMode == engine::SpriteDrawMode::Simple)
     {
         const engine::Vec2 bounds = plain->GetSprite() ? plain->GetSprite()->Size() : engine::Vec2(1.0f);
         area.SetLocalScale({W / bounds.x, H / bounds.y, 1.0f});
+        if (plain->GetSprite()) pivot = plain->GetSprite()->Pivot();
     }
     else if (auto* sliced = area.GetComponent<engine::SlicedSprite>())
     {
         sliced->color = colorArea;
         const engine::Vec3 scale = area.LocalScale();
         sliced->dimensions = {W / scale.x, H / scale.y};
+        pivot = engine::AnchorPivot(sliced->anchor);
     }
     else if (auto* tiled = area.GetComponent<engine::TiledSprite>())
     {
         tiled->color = colorArea;
         tiled->dimensions = {W, H};
+        pivot = engine::AnchorPivot(tiled->anchor);
     }
+    FitAreaColliders(area, W, H, pivot);
     engine::Vec3 position = animStartPos != engine::Vec3(0.0f)
                                 ? animStartPos
                                 : engine::Vec3(0.0f, AreaPosY_Top - H / 2.0f, -2.0f);
@@ -1768,55 +1799,177 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
     }
 }
 
+namespace
+{
+
+// A copy of instantObj at the origin with itemId i, its round picture texturesIn[i] of the given
+// radius on the front and, when twoSided, texturesOpposit[i] on the back turned round y.
+engine::Object& CopyCircleItem(const engine::Object& instantObj, std::size_t i, float radius,
+                               const std::vector<std::shared_ptr<engine::Texture>>& texturesIn,
+                               const std::vector<std::shared_ptr<engine::Texture>>& texturesOpposit)
+{
+    engine::Object& item = instantObj.GetWorld().Instantiate(instantObj, nullptr);
+    item.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    if (auto* anim = item.GetComponent<ItemAnim>()) anim->itemId = static_cast<int>(i);
+    // The round-picture component does not travel with a copy; the copy gets its own.
+    auto* circle = item.GetComponent<CircleSprite>();
+    if (!circle && instantObj.GetComponent<CircleSprite>()) circle = &item.AddComponent<CircleSprite>();
+    if (circle)
+    {
+        const engine::Vec3 angles = item.LocalEulerAngles();
+        circle->CreateTexture(radius, texturesIn[i], {0.0f, 0.0f}, angles);
+        if (texturesOpposit.size() == texturesIn.size())
+            circle->CreateTexture(radius, texturesOpposit[i], {0.0f, 0.0f}, {angles.x, 180.0f, angles.z});
+    }
+    return item;
+}
+
+// Scales the copy by s across, parents it under `parent` at `at` and records its start and its
+// target (animTargetPos in the first copy's local space).
+void PlaceCircleItem(engine::Object& item, float s, engine::Object& parent, engine::Vec3 at,
+                     const engine::Object& first, engine::Vec3 animTargetPos)
+{
+    const engine::Vec3 scale = item.LocalScale();
+    item.SetLocalScale({scale.x * s, scale.y * s, 1.0f});
+    item.SetParent(&parent, false);
+    item.SetLocalPosition(at);
+    if (auto* anim = item.GetComponent<ItemAnim>())
+    {
+        anim->startPosition = item.LocalPosition();
+        anim->targetPosition = first.InverseTransformPoint(animTargetPos);
+    }
+}
+
+} // namespace
+
 std::vector<engine::Object*> TaskUtils::CreateCircleSprites(
     const std::vector<engine::Object*>& areasParent, const engine::Object& instantObj,
     const std::vector<std::shared_ptr<engine::Texture>>& texturesIn,
     const std::vector<std::shared_ptr<engine::Texture>>& texturesOpposit, engine::Vec3 animTargetPos)
 {
-    engine::World& world = instantObj.GetWorld();
     const auto* templateBox = instantObj.GetComponent<engine::BoxCollider>();
     const engine::Vec2 templateSize =
         templateBox ? engine::Vec2(templateBox->size.x, templateBox->size.y) : engine::Vec2(0.0f);
     const float radius = templateSize.x / 2.0f - 10.0f;
-    const bool twoSided = texturesOpposit.size() == texturesIn.size();
     std::vector<engine::Object*> items;
-    engine::Object* first = nullptr;
     for (std::size_t i = 0; i < texturesIn.size() && i < areasParent.size(); ++i)
     {
         engine::Object* cell = areasParent[i];
         if (!cell) continue;
-        engine::Object& item = world.Instantiate(instantObj, nullptr);
-        item.SetLocalPosition({0.0f, 0.0f, 0.0f});
-        auto* anim = item.GetComponent<ItemAnim>();
-        if (anim) anim->itemId = static_cast<int>(i);
+        engine::Object& item = CopyCircleItem(instantObj, i, radius, texturesIn, texturesOpposit);
         if (auto* box = item.GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
-        const auto* cellBox = cell->GetComponent<engine::BoxCollider>();
-        const engine::Vec2 cellSize =
-            cellBox ? engine::Vec2(cellBox->size.x, cellBox->size.y) : engine::Vec2(0.0f);
-        const float s = CalcScaleIcon::GetOneObjScaleToFitArea(templateSize, {0.0f, 0.0f}, cellSize, 2.0f);
-        // The round-picture component does not travel with a copy; the copy gets its own.
-        auto* circle = item.GetComponent<CircleSprite>();
-        if (!circle && instantObj.GetComponent<CircleSprite>()) circle = &item.AddComponent<CircleSprite>();
-        if (circle)
-        {
-            const engine::Vec3 angles = item.LocalEulerAngles();
-            circle->CreateTexture(radius, texturesIn[i], {0.0f, 0.0f}, angles);
-            if (twoSided)
-                circle->CreateTexture(radius, texturesOpposit[i], {0.0f, 0.0f}, {angles.x, 180.0f, angles.z});
-        }
-        const engine::Vec3 scale = item.LocalScale();
-        item.SetLocalScale({scale.x * s, scale.y * s, 1.0f});
-        item.SetParent(cell, false);
-        item.SetLocalPosition({0.0f, 0.0f, -5.0f});
-        if (!first) first = &item;
-        if (anim)
-        {
-            anim->startPosition = item.LocalPosition();
-            anim->targetPosition = first->InverseTransformPoint(animTargetPos);
-        }
+        const float s =
+            CalcScaleIcon::GetOneObjScaleToFitArea(templateSize, {0.0f, 0.0f}, AreaSize(*cell), 2.0f);
+        PlaceCircleItem(item, s, *cell, {0.0f, 0.0f, -5.0f}, items.empty() ? item : *items.front(),
+                        animTargetPos);
         items.push_back(&item);
     }
     return items;
+}
+
+std::vector<engine::Object*>
+TaskUtils::CreateCircleSpriteInArea(const engine::Object& instantObj, engine::Vec2 sizeObj,
+                                    const std::vector<std::shared_ptr<engine::Texture>>& texturesIn,
+                                    const std::vector<std::shared_ptr<engine::Texture>>& texturesOpposit,
+                                    engine::Object& areaParent, int columnCount, int rowCount,
+                                    engine::Vec2 iconPaddings, float, engine::Vec3 animTargetPos)
+{
+    const int n = static_cast<int>(texturesIn.size());
+    if (n == 0) return {};
+    const engine::Vec2 area = AreaSize(areaParent);
+    if (columnCount >= 1 && rowCount == 0)
+        rowCount = (n + columnCount - 1) / columnCount;
+    else if (columnCount == 0 && rowCount >= 1)
+        columnCount = (n + rowCount - 1) / rowCount;
+    const engine::Rect rect{0.0f, 0.0f, area.x, area.y};
+    std::vector<engine::Vec2> positions(static_cast<std::size_t>(n), engine::Vec2(0.0f));
+    const float s =
+        rowCount >= 1 && columnCount >= 1
+            ? CalcScaleIcon::GetObjsScaleToFitArea(sizeObj, n, columnCount, rowCount, false, iconPaddings,
+                                                   iconPaddings, rect, 2.0f, positions,
+                                                   CalcScaleIcon::Anchor::MiddleCenter, false)
+            : CalcScaleIcon::GetObjsScaleToFitArea(std::vector<engine::Vec2>(positions.size(), sizeObj),
+                                                   iconPaddings, rect, positions, iconPaddings, 2.0f,
+                                                   CalcScaleIcon::Anchor::MiddleCenter);
+    const float radius = sizeObj.x / 2.0f - 10.0f;
+    std::vector<engine::Object*> items;
+    for (std::size_t i = 0; i < texturesIn.size(); ++i)
+    {
+        engine::Object& item = CopyCircleItem(instantObj, i, radius, texturesIn, texturesOpposit);
+        PlaceCircleItem(item, s, areaParent, {positions[i].x, positions[i].y, -5.0f},
+                        items.empty() ? item : *items.front(), animTargetPos);
+        // The start keeps the item's column and drops its row.
+        if (auto* anim = item.GetComponent<ItemAnim>()) anim->startPosition = {positions[i].x, 0.0f, -5.0f};
+        items.push_back(&item);
+    }
+    return items;
+}
+
+std::vector<engine::Object*>
+TaskUtils::CreateImagesInArea(engine::Object& areaParent, engine::Vec2 areaParentSize,
+                              std::string_view textureBaseName, const std::vector<std::string>* imagesNames,
+                              const std::vector<std::shared_ptr<engine::Texture>>& imagesTextures,
+                              engine::Vec2 imgSpacing, engine::Vec2 imgPadding, int anchorToArea)
+{
+    const std::size_t n = imagesTextures.size();
+    if (n == 0) return {};
+    std::vector<engine::Vec2> sizes;
+    for (const auto& texture : imagesTextures)
+        sizes.push_back(texture ? engine::Vec2(static_cast<float>(texture->Width()),
+                                               static_cast<float>(texture->Height()))
+                                : engine::Vec2(0.0f));
+    std::vector<engine::Vec2> positions(n, engine::Vec2(0.0f));
+    const float s = CalcScaleIcon::GetObjsScaleToFitArea(
+        sizes, imgSpacing, {0.0f, 0.0f, areaParentSize.x, areaParentSize.y}, positions, imgPadding, 3.0f,
+        LayoutAnchor(anchorToArea));
+
+    std::vector<std::string> names;
+    if (imagesNames && imagesNames->size() == n)
+        names = *imagesNames;
+    else
+        for (std::size_t i = 0; i < n; ++i)
+            names.push_back("tex_" + std::to_string(i));
+
+    engine::Object* root = SpriteCollectionUtils::CreateCollection(imagesTextures, names, false, true);
+    if (!root) return {};
+    SpriteCollectionUtils::SetCreatedCollection(areaParent, "");
+    engine::Object* templateObj = root->FindChild("sprite");
+    if (!templateObj) return {};
+    if (!templateObj->GetComponent<ItemAnim>()) templateObj->AddComponent<ItemAnim>();
+
+    const auto* areaSprite = areaParent.GetComponent<engine::SlicedSprite>();
+    const engine::Vec2 shift = ParentAnchorShift(areaSprite ? static_cast<int>(areaSprite->anchor)
+                                                            : static_cast<int>(Anchor::MiddleCenter),
+                                                 areaParentSize);
+    engine::World& world = areaParent.GetWorld();
+    std::vector<engine::Object*> copies;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        engine::Object& copy = world.Instantiate(*templateObj, nullptr);
+        copy.SetLocalPosition({0.0f, 0.0f, 0.0f});
+        copy.SetName(std::string(textureBaseName) + "_" + std::to_string(i));
+        copy.SetParent(&areaParent, false);
+        if (auto* sprite = copy.GetComponent<engine::SpriteRenderer>())
+        {
+            sprite->SetSprite(static_cast<int>(i));
+            const float width = sprite->LocalRect().width;
+            const float k = s * (width > 0.0f ? sizes[i].x / width : 1.0f);
+            copy.SetLocalScale({k, k, 1.0f});
+        }
+        const engine::Vec2 at = shift + positions[i];
+        copy.SetLocalPosition({at.x, at.y, -5.0f});
+        auto* collider = copy.GetComponent<engine::BoxCollider>();
+        if (!collider) collider = &copy.AddComponent<engine::BoxCollider>();
+        collider->size = {s * sizes[i].x, s * sizes[i].y, 1.0f};
+        copy.SetTag("item");
+        auto* anim = copy.GetComponent<ItemAnim>();
+        if (!anim) anim = &copy.AddComponent<ItemAnim>();
+        anim->startPosition = copy.LocalPosition();
+        anim->itemId = static_cast<int>(i);
+        copies.push_back(&copy);
+    }
+    world.Destroy(*templateObj);
+    return copies;
 }
 
 void TaskUtils::ResetForTests()

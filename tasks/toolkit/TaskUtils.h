@@ -183,9 +183,11 @@ public:
     // A copy of instantArea named nameArea under parentObj, heigthInPercentScreenHeight % of
     // the screen height high and widthInPercentScreenWidth % of the screen width (of its height
     // with keepAspect) wide; its sprite (plain: scaled and keeping its colour; sliced or tiled:
-    // sized and tinted colorArea) covers it. It sits at animStartPos when that is not zero,
-    // else with its top edge at AreaPosY_Top, centre z -2; then 1 unit left. rectArea is
-    // (x - W / 2, centre y, W, H); its ItemAnim remembers the start and animTargetPos.
+    // sized and tinted colorArea) covers it, and so do its box and 2D box colliders when it has
+    // them (W x H, centred on the sprite, the box's depth kept). It sits at animStartPos when
+    // that is not zero, else with its top edge at AreaPosY_Top, centre z -2; then 1 unit left.
+    // rectArea is (x - W / 2, centre y, W, H); its ItemAnim remembers the start and
+    // animTargetPos.
     static engine::Object* CreateArea(const engine::Object& instantArea, std::string_view nameArea,
                                       engine::Object* parentObj, float AreaPosY_Top,
                                       float heigthInPercentScreenHeight, float widthInPercentScreenWidth,
@@ -487,6 +489,28 @@ public:
     // off, the front picture texturesIn[i] and, when texturesOpposit has as many entries, the
     // back picture turned round y. animTargetPos (world) becomes each targetPosition in the
     // first copy's local space. Returns the copies.
+    // Pictures from textures fitted into areaParent (of areaParentSize) in lines of their pixel
+    // sizes under anchorToArea: sprites textureBaseName_i of one run-time collection, at z -5
+    // past the area's anchor shift, each with a box collider of its shown size, the tag "item"
+    // and an ItemAnim (start position, itemId i). imagesNames of another length than textures
+    // names the sprites "tex_i". Empty when the collection cannot be built (logged).
+    static std::vector<engine::Object*>
+    CreateImagesInArea(engine::Object& areaParent, engine::Vec2 areaParentSize,
+                       std::string_view textureBaseName, const std::vector<std::string>* imagesNames,
+                       const std::vector<std::shared_ptr<engine::Texture>>& imagesTextures,
+                       engine::Vec2 imgSpacing, engine::Vec2 imgPadding, int anchorToArea = 4);
+    // One round picture item per texture, a copy of instantObj (ItemAnim, a CircleSprite) of
+    // sizeObj fitted into areaParent's box collider: a grid when a column or row count is given
+    // (one completing the other), else lines, centred; at z -5 with itemId i, the front picture
+    // texturesIn[i] of radius sizeObj.x / 2 - 10 and, when texturesOpposit has as many entries,
+    // the back picture turned round y. animTargetPos (world) becomes each targetPosition in the
+    // first copy's local space. iconPosZ is not used. Returns the copies.
+    static std::vector<engine::Object*>
+    CreateCircleSpriteInArea(const engine::Object& instantObj, engine::Vec2 sizeObj,
+                             const std::vector<std::shared_ptr<engine::Texture>>& texturesIn,
+                             const std::vector<std::shared_ptr<engine::Texture>>& texturesOpposit,
+                             engine::Object& areaParent, int columnCount, int rowCount,
+                             engine::Vec2 iconPaddings, float iconPosZ, engine::Vec3 animTargetPos);
     static std::vector<engine::Object*>
     CreateCircleSprites(const std::vector<engine::Object*>& areasParent, const engine::Object& instantObj,
                         const std::vector<std::shared_ptr<engine::Texture>>& texturesIn,

@@ -43,7 +43,7 @@ engine::Object& ToolkitTemplates::Cloud(engine::World& world, std::string_view n
 {
     const float p = PelluviaController::padding;
     engine::Object& cloud = world.CreateObject(std::string(name));
-    Face(cloud, "ButtonIconCollection", "circleR40", {22.0f * p, 14.0f * p});
+    Face(cloud, "ButtonIconCollection", "cloud", {22.0f * p, 14.0f * p});
     Box(cloud, {22.0f * p, 14.0f * p});
     cloud.AddComponent<ItemAnim>();
     cloud.AddComponent<CircleSprite>();

@@ -3,6 +3,9 @@
 #include "tests/audio/AudioTestFixture.h"
 #include "tests/support/TestServer.h"
 
+#include "content/Lesson.h"
+#include "content/LessonInPlay.h"
+
 #include "engine/audio/AudioClip.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +169,32 @@ TEST_F(BackgrdMusicStreamTest, AStreamStartedPausedReportsThePauseToTheMusicScen
     server->Release();
     ASSERT_TRUE(FramesUntil([this] { return !Running(); }));
     EXPECT_TRUE(Controller().lastDownloadedBytes.size() > 15000);
+}
+
+TEST_F(BackgrdMusicStreamTest, ALessonsMusicIsAskedForAtItsOwnPathWithTheLessonsTimeStamp)
+{
+    auto lesson = std::make_shared<Lesson>();
+    lesson->number = 103;
+    lesson->audiosPath = "/lessons/audios/103/";
+    lesson->musicSceneAudiosTs["stamped.ogg"] = 1735689600;
+    LessonInPlay::Set(lesson);
+    const struct Case
+    {
+        const char* name;
+        const char* query;
+    } cases[] = {{"stamped.ogg", "file_ts=1735689600"}, {"plain.ogg", ""}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = lesson->audiosPath + c.name;
+        Serve(path, "tone-44100-stereo.ogg");
+        Controller().PlayBackgrdMusicByPath(path);
+        ASSERT_TRUE(FramesUntil([this] { return !Running(); }));
+        const auto requests = server->Requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back().path, path);
+        EXPECT_EQ(requests.back().query, c.query);
+    }
 }
 
 } // namespace

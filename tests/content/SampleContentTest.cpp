@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string> languages = {"en-us", "ru-ru"};
 const std::vector<std::string> shortCodes = {"en", "ru"};
 const std::vector<std::string> resolutions = {"320", "480", "640", "768", "1024", "1536"};
-const std::vector<int> lessonNumbers = {101, 102, 103};
+const std::vector<int> lessonNumbers = {101, 102, 103, 104};
 
 // Every type string the task factory knows, "error" (internal) aside.
 const std::set<std::string> taskTypes = {
@@ -332,10 +332,18 @@ TEST_F(SampleContentTest, PreloadedResourcesHoldTheStartUpDocumentsAndLessons)
     for (const char* name :
          {"additional_data.json", "languages_data.json", "languages_flags.zip", "app_texts.any.tsv"})
         EXPECT_TRUE(engine::FileSystem::IsFile(preloaded / name)) << name;
+    // The icon archives are named by icon size and hold the icons of that size.
+    for (int size : {256, 512})
+    {
+        std::set<std::string> icons;
+        for (int number : lessonNumbers)
+            icons.insert("/lessons/icons/level1/raster/" + std::to_string(size) + "/" +
+                         std::to_string(number) + ".png");
+        EXPECT_EQ(ArchiveNames(preloaded / ("lesson-icons-level1-" + std::to_string(size) + ".zip")), icons)
+            << size;
+    }
     for (const char* res : {"320", "768", "1536"})
     {
-        EXPECT_TRUE(
-            engine::FileSystem::IsFile(preloaded / (std::string("lesson-icons-level1-") + res + ".zip")));
         for (int number : lessonNumbers)
             EXPECT_TRUE(engine::FileSystem::IsFile(
                 preloaded / ("lesson-" + std::to_string(number) + "-images-" + res + ".zip")));

@@ -5,6 +5,7 @@
 
 #include "engine/io/Hash.h"
 #include "engine/io/JsonUtil.h"
+#include "engine/io/ZipWriter.h"
 #include "engine/net/HttpDate.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace pelluvia
 {
@@ -32,7 +36,11 @@ protected:
         Write("server/lessons/json/en-us/lesson-101.json", "{\"tasks\":[]}");
         Write("server/lessons/images/raster/101/320/images.zip", "PK-images");
         Write("secret.txt", "outside the tree");
-        Write("last-modified.json", "{\"/lessons/images/raster/101/320/images.zip\": 1735689600}");
+        WriteArchive("server/lessons/audios/101/audios-en-us.zip",
+                     {{"lessons/audios/101/en-101-1.ogg", "OggS-voice"},
+                      {"lessons/audios/elsewhere.ogg", "OggS-elsewhere"}});
+        Write("last-modified.json", "{\"/lessons/images/raster/101/320/images.zip\": 1735689600, "
+                                    "\"/lessons/audios/101/audios-en-us.zip\": 1735689700}");
         ASSERT_TRUE(tree.Load(root));
         ASSERT_TRUE(recorder.Open(root / "backend.sqlite"));
         ASSERT_TRUE(server.Start({"127.0.0.1"}, 0));
@@ -50,6 +58,17 @@ protected:
     {
         fs::create_directories((root / relative).parent_path());
         std::ofstream(root / relative, std::ios::binary) << text;
+    }
+
+    void WriteArchive(const std::string& relative,
+                      const std::vector<std::pair<std::string, std::string>>& files)
+    {
+        engine::ZipWriter writer;
+        for (const auto& [name, text] : files)
+            ASSERT_TRUE(writer.AddFile(name, text));
+        const auto bytes = writer.Finish();
+        ASSERT_TRUE(bytes);
+        Write(relative, std::string(bytes->begin(), bytes->end()));
     }
 
     fs::path root;
@@ -91,6 +110,39 @@ TEST_F(DevServerTest, AnswersBuiltPathsAndTheirZipVariantsOnly)
         {
             EXPECT_EQ(response->body, c.body);
         }
+    }
+}
+
+TEST_F(DevServerTest, ServesASingleMediaFileOutOfTheArchivesOfItsFolder)
+{
+    struct Case
+    {
+        const char* path;
+        int status;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"/lessons/audios/101/en-101-1.ogg", 200, "OggS-voice"},
+        {"/lessons/audios/101/en-101-1.ogg?file_ts=1735689700", 200, "OggS-voice"},
+        {"/lessons/audios/101/./en-101-1.ogg", 200, "OggS-voice"},
+        {"/lessons/audios/101/en-101-2.ogg", 404, nullptr},
+        // Only the archives of the path's own folder are looked into.
+        {"/lessons/audios/elsewhere.ogg", 404, nullptr},
+        {"/lessons/audios/101/../../../secret.txt", 404, nullptr},
+        // A folder's archive that is damaged holds nothing.
+        {"/lessons/images/raster/101/320/boat.png", 404, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        const auto response = client->Get(c.path);
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->status, c.status);
+        if (!c.body) continue;
+        EXPECT_EQ(response->body, c.body);
+        EXPECT_EQ(response->get_header_value("Content-Type"), "audio/ogg");
+        EXPECT_EQ(engine::ParseHttpDate(response->get_header_value("Last-Modified")), 1735689700)
+            << "the archive's build time";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tests/home/IconWorld.h"
 
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskScreenEvents.h"
 #include "ui/ButtonS_UI.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,19 @@ TEST_F(HomeHandTest, TheBubbleOfTheSelectorHoldsTheHandButTheTurnCounts)
     pelluvia::DifficultySelector* selector = pelluvia::DifficultySelector::Instance();
     ASSERT_NE(selector, nullptr);
     selector->ShowInfoBubble(0, false);
+    Run(5.0);
+    ASSERT_EQ(turns.size(), 1u);
+    EXPECT_FALSE(pelluvia::HandHelper::IsInstance() && pelluvia::HandHelper::isAnimation());
+}
+
+// The developer panel sits above home and answers the screens' question about the scene: while
+// it is pulled out the hand stays away, as it does for the selector's bubble.
+TEST_F(HomeHandTest, APulledOutDeveloperPanelHoldsTheHandButTheTurnCounts)
+{
+    ASSERT_NO_FATAL_FAILURE(Build());
+    engine::Object& panel = driver->world.CreateObject("DevPanel");
+    pelluvia::TaskScreenEvents::sceneAsked.Subscribe(panel, [](pelluvia::TaskScreenEvents::Scene& scene)
+                                                     { scene.devPanelShown = true; });
     Run(5.0);
     ASSERT_EQ(turns.size(), 1u);
     EXPECT_FALSE(pelluvia::HandHelper::IsInstance() && pelluvia::HandHelper::isAnimation());

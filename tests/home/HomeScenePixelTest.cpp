@@ -1,5 +1,6 @@
 #include "tests/home/HomeSceneFixture.h"
 #include "tests/support/app/PixelShot.h"
+#include "tests/support/app/SampleAppTexts.h"
 
 #include "settings/Features.h"
 #include "ui/ScrollingHandler.h"
@@ -33,6 +34,7 @@ protected:
         shot.Camera().GetObject().SetLocalPosition({0.0f, 0.0f, -1000.0f});
         shot.Camera().farClip = C::RayDistance;
         C::mainCamera = &shot.Camera();
+        EXPECT_TRUE(::test::LoadSampleAppTexts()) << "the screen shows words, not keys";
         return true;
     }
 
@@ -91,6 +93,23 @@ TEST_F(HomeScenePixelTest, LevelOneOffline)
     ASSERT_NE(home.TopBar(), nullptr);
     EXPECT_NE(home.TopBar()->FindDeep("Offline"), nullptr) << "the offline mark on the top bar";
     shot.Save("home-level1-offline");
+    pelluvia::Settings::SetIsOffline(false);
+}
+
+// A first start without network: the catalogue and the icons packed with the app.
+TEST_F(HomeScenePixelTest, LevelOneOfflineFromThePreloadedLessons)
+{
+    ::test::PixelShot shot(*driver);
+    if (!Open(shot)) GTEST_SKIP() << shot.SkipReason();
+    pelluvia::Settings::SetIsOffline(true);
+    HomeScene& home = Home();
+    ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
+    shot.Steps(30);
+    ASSERT_FALSE(home.IconCtrls().empty());
+    for (const auto& icon : home.IconCtrls())
+        if (icon && icon->lesson)
+            EXPECT_NE(icon->IconTr(), nullptr) << "lesson " << icon->lesson->number << " shows its picture";
+    shot.Save("home-level1-offline-preloaded");
     pelluvia::Settings::SetIsOffline(false);
 }
 

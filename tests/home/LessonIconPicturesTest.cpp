@@ -87,6 +87,33 @@ INSTANTIATE_TEST_SUITE_P(Archives, LessonIconArchiveTest,
                                            ArchiveCase{"None", {}, 1280, -1}),
                          [](const auto& c) { return c.param.name; });
 
+// The icon archives the app is built with, unpacked at start-up before any network.
+class PreloadedIconsTest : public test::IconWorld, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(PreloadedIconsTest, TheBuiltInArchiveOfTheScreensIconSizeIsUnpackedAndItsIconsDrawOffline)
+{
+    driver->world.GetScreen().width = GetParam();
+    const int size = LessonIconController::LessonIconOptimalResolution();
+    ASSERT_TRUE(pelluvia::Storage::UnpackPreloadedJsonAndIcons());
+    EXPECT_TRUE(pelluvia::Settings::IconsDownloaded());
+    auto lesson = Stub(101);
+    EXPECT_TRUE(pelluvia::Storage::FileExists(LessonIconController::GetIconPathForLesson(*lesson, size)));
+    for (int other : LessonIconController::ClassState().availableIconResolutions)
+        if (other != size)
+            EXPECT_FALSE(
+                pelluvia::Storage::FileExists(LessonIconController::GetIconPathForLesson(*lesson, other)))
+                << other << ": only the archive of the chosen size is unpacked";
+
+    LessonIconController& icon = MakeIcon(lesson);
+    ASSERT_TRUE(RunUntil([&] { return !icon.updating; }));
+    EXPECT_NE(icon.IconTr(), nullptr) << "the preloaded picture is drawn";
+    EXPECT_EQ(server->Count(LessonIconController::GetIconPathForLesson(*lesson)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenWidths, PreloadedIconsTest, ::testing::Values(720, 1280));
+
 using LessonIconCreationTest = test::IconWorld;
 
 TEST_F(LessonIconCreationTest, AnIconAtPositionZeroKeepsItsScaleElsewhereItTakesTheGridSize)

@@ -426,6 +426,21 @@ TEST_F(DisplayLessonScreenTest, EndLessonPropertiesKeepTheirOrderAndFormats)
     EXPECT_EQ(properties[7].second, AnalyticsClient::Value(std::string("67")));
 }
 
+TEST_F(DisplayLessonScreenTest, TheLessonsVoiceOverIsAskedForAtItsOwnPath)
+{
+    ::test::TestServer server;
+    server.Start();
+    ServerHosts::production = server.Host();
+    MakeLesson(
+        {{1}},
+        R"("multimedia": {"audio": {"path": "/lessons/audios/12/"}}, "voiceover": {"ogg": "intro.ogg"},)");
+    ASSERT_EQ(lesson->voiceoverAudioPath, "/lessons/audios/12/intro.ogg");
+    Open(false);
+    ASSERT_TRUE(driver.StepUntil([&] { return !server.Requests().empty(); }, frame,
+                                 std::chrono::microseconds(500), std::chrono::seconds(5)));
+    EXPECT_EQ(server.Requests().front().path, lesson->voiceoverAudioPath);
+}
+
 // ---- the e-mail against the loopback server ----
 
 class ResultMailTest : public DisplayLessonScreenTest

@@ -2,6 +2,7 @@
 
 #include "app/BackController.h"
 #include "content/TaskResult.h"
+#include "player/LessonScreenEvents.h"
 #include "platform/AnalyticsClient.h"
 #include "ui/MessageBox.h"
 
@@ -79,6 +80,19 @@ TEST_F(LessonSceneTest, PlaysEveryTaskAndEndsOnTheResultScreenWithStarsInTheTota
     EXPECT_EQ(StatusOf(1), "Done");
     EXPECT_EQ(StatusOf(2), "Done");
     EXPECT_TRUE(std::filesystem::exists(root / "data" / "results"));
+}
+
+// The result screen's time on the lesson is the time now less this.
+TEST_F(LessonSceneTest, TheSceneTellsWhenTheLessonStarted)
+{
+    UseLesson(Tasks({ProbeTask(1)}));
+    driver.Steps(600);
+    const double opened = driver.world.GetTime().time;
+    OpenOnInfo();
+    LessonScreenEvents::Player player;
+    LessonScreenEvents::playerAsked.Raise(player);
+    EXPECT_GE(player.lessonStartTime, opened);
+    EXPECT_LE(player.lessonStartTime, driver.world.GetTime().time);
 }
 
 TEST_F(LessonSceneTest, OneTaskChangeAtATimeDropsASecondRequest)

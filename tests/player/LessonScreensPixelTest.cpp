@@ -4,11 +4,9 @@
 #include "player/ResultStar.h"
 #include "player/TransitionScreen.h"
 #include "tests/player/LessonScreensFixture.h"
-#include "tests/support/SourceDir.h"
 #include "tests/support/app/PixelShot.h"
-
-#include "engine/io/FileSystem.h"
-#include "engine/io/ZipArchive.h"
+#include "tests/support/app/SampleAppTexts.h"
+#include "tests/tasks/choice/SamplePixelFixture.h"
 
 namespace pelluvia::test
 {
@@ -24,21 +22,8 @@ protected:
     // folder, held by a new lesson scene.
     void OpenSampleLesson()
     {
-        const std::filesystem::path server = ::test::SourceDir() / "content-build" / "server";
-        const auto catalogue = engine::FileSystem::ReadText(server / "api/v6/lessons/en-us/level1.json");
-        ASSERT_TRUE(catalogue);
-        ASSERT_TRUE(Lesson::InitializeLessonsFromJson(*catalogue, true));
-        lesson = Lesson::GetLessonByNumber(101);
-        ASSERT_NE(lesson, nullptr);
-        const auto document = engine::FileSystem::ReadText(server / "lessons/json/en-us/lesson-101.json");
-        ASSERT_TRUE(document);
-        ASSERT_TRUE(lesson->UpdateFromJson(*document, Lesson::TaskParsing::FullTaskParsing));
-        auto archive =
-            engine::ZipArchive::OpenFile(server / lesson->rasterImagesPath.substr(1) / "images.zip");
-        ASSERT_NE(archive, nullptr);
-        ASSERT_TRUE(archive->ExtractAll(root / "data"));
-        LessonInPlay::Set(lesson);
-        LessonResult::CreateNewLessonResult(101, nullptr, nullptr, u"");
+        ASSERT_NO_FATAL_FAILURE(::pelluvia::test::OpenSampleLesson(101, root / "data", lesson));
+        ASSERT_TRUE(::test::LoadSampleAppTexts());
         engine::Object& sceneObject =
             driver.world.CreateObject("LessonScene", PelluviaController::oObjects.Get());
         scene = &sceneObject.AddComponent<LessonScene>();

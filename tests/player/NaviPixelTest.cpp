@@ -1,11 +1,8 @@
 #include "player/NaviBar.h"
 #include "player/NaviPanel.h"
 
-#include "tests/player/PlayerNaviFixture.h"
-#include "tests/support/app/PixelShot.h"
-#include "ui/IPelText.h"
+#include "tests/player/NaviPixelFixture.h"
 #include "ui/PelSprite.h"
-#include "ui/UTextCreate.h"
 
 #include "engine/core/Object.h"
 #include "engine/text/Utf.h"
@@ -17,25 +14,15 @@ namespace pelluvia::test
 namespace
 {
 
-class NaviPixelTest : public PlayerNaviTest
+class NaviPixelTest : public NaviPixelShotTest
 {
 protected:
     // A task of the fixture lesson as its screen stands: a white work area with its title and
     // an answer, under the bar of the new navigation.
     void BuildTaskScreen()
     {
+        BuildWorkArea(u"Which picture shows the lost sheep?");
         engine::Object* objects = PelluviaController::oObjects.Get();
-        PelSprite* area =
-            PelSprite::CreateSpriteFromTexture("WorkArea", objects, {1180, 460}, "", false, false,
-                                               engine::Vec4{0.0f}, 0.0f, engine::Anchor::MiddleCenter, false);
-        ASSERT_NE(area, nullptr);
-        area->GetObject().SetLocalPosition({0, 60, 20});
-        if (IPelText* title = UTextCreate::CreateUiTextGO(objects, "Title", false))
-        {
-            title->Init({1000, 80}, 20.0f, 44.0f, engine::Color(0.3f, 0.15f, 0.05f, 1.0f),
-                        u"Which picture shows the lost sheep?", 4, {0.5f, 0.5f});
-            title->Object().SetLocalPosition({0, 230, 10});
-        }
         PelSprite* answer =
             PelSprite::CreateSpriteFromTexture("Answer", objects, {260, 160}, "", false, false,
                                                engine::Vec4{0.0f}, 0.2f, engine::Anchor::MiddleCenter, false);
@@ -49,10 +36,8 @@ protected:
 // then the pull-down task panel open above it with the lesson's thumbnail strip on it.
 TEST_F(NaviPixelTest, TheBarAndTheOpenTaskPanel)
 {
-    if (engine::Object* camera = driver.world.Find("MainCamera")) driver.world.DestroyImmediate(*camera);
     ::test::PixelShot shot(driver);
-    if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
-    PelluviaController::mainCamera = &shot.Camera();
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
     SetResult(0, TaskResult::Status::Done);
     SetResult(1, TaskResult::Status::FullyViewed);
     lesson->currentTaskIdx = 1;

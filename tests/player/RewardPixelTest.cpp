@@ -1,10 +1,8 @@
-#include "tests/player/RewardFixture.h"
+#include "tests/player/RewardPixelFixture.h"
 
-#include "app/ColorUtils.h"
 #include "player/ResultStar.h"
 #include "tests/support/app/PixelShot.h"
 #include "player/LessonScoreStars.h"
-#include "ui/PelSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -14,29 +12,7 @@ namespace
 {
 
 // The reward screens as the child sees them.
-class RewardPixelTest : public RewardTest
-{
-protected:
-    // The shot brings the app's own main camera; the theme of the chosen style.
-    bool OpenShot(::test::PixelShot& shot, bool isNew)
-    {
-        if (engine::Object* camera = driver.world.Find("MainCamera")) driver.world.DestroyImmediate(*camera);
-        if (!shot.Open()) return false;
-        PelluviaController::mainCamera = &shot.Camera();
-        Style(isNew);
-        ColorUtils::UpdateColorTheme();
-        return true;
-    }
-
-    // A stand-in task screen behind the panels: a light picture with a coloured block.
-    void Backdrop(ProbeTaskScript& probe)
-    {
-        PelSprite* back = PelSprite::CreateSpriteFromTexture("Backdrop", &probe.GetObject(), {1280, 720},
-                                                             "Textures/fon", false, false, engine::Vec4{0.0f},
-                                                             0.0f, engine::Anchor::MiddleCenter, false);
-        if (back) back->GetObject().SetLocalPosition({0, 0, 10});
-    }
-};
+using RewardPixelTest = RewardPixelShotTest;
 
 // The task-done panel of the new style resting on the navigation bar's place, with the result
 // star carrying the task's points at its left, the report flag at its top right.

@@ -3,6 +3,8 @@
 #include "content/Lesson.h"
 #include "home/HomeRequests.h"
 #include "home/HomeScene.h"
+#include "home/LessonIconController.h"
+#include "player/AdditionalLessonPanel.h"
 #include "player/LessonScene.h"
 #include "shell/AppWiring.h"
 
@@ -157,6 +159,21 @@ TEST_F(HomeShellWiringTest, ACancelledRefreshDropsTheWaitingCatalogue)
     PelluviaController::_LessonScene.Reset();
     EXPECT_FALSE(HomeScene::MaybeRefreshLessons(false));
     EXPECT_EQ(CatalogueSize(), 1u);
+}
+
+TEST_F(HomeShellWiringTest, ThePreviousVersionPanelGetsAHomeIconThatTakesItsTaps)
+{
+    engine::Object& panel = driver.world.CreateObject("AdditionalLessonPanel");
+    engine::Handle<LessonIconController> icon;
+    engine::Handle<engine::Object> object;
+    AdditionalLessonPanel::iconBuildAsked.Raise(panel, Lesson::GetLessonByNumber(1), icon, object);
+    ASSERT_TRUE(icon);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object.Get(), &icon->GetObject());
+    EXPECT_EQ(object->Parent(), &panel);
+    // A poll with no tap in progress leaves the icon as it is.
+    AdditionalLessonPanel::iconTapPolled.Raise(icon);
+    EXPECT_TRUE(icon);
 }
 
 } // namespace

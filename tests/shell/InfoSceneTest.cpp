@@ -1,10 +1,12 @@
 #include "shell/InfoScene.h"
 
 #include "app/ProductSite.h"
+#include "engagement/Captcha.h"
 #include "platform/SystemBrowser.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
+#include "shell/ShellWiring.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/app/ResetAppState.h"
@@ -118,6 +120,40 @@ TEST_F(InfoSceneTest, TeacherStatisticsAndSocialPagesOpenOnlyAfterAPassedGate)
     EXPECT_EQ(SystemBrowser::Opened(),
               (std::vector<std::string>{"https://stats.example.org/class",
                                         std::string(ProductSite::baseUrl) + "/to/youtube"}));
+}
+
+// The shell answers the menu with the real gate: a wrong answer opens nothing and keeps the gate,
+// the right one opens the tapped page once and the gate leaves.
+TEST_F(InfoSceneTest, ASocialTapOpensThePageOnlyThroughARightAnswerAtTheGate)
+{
+    ASSERT_TRUE(
+        Localization::InitByLg({}, "language_short_id\ten\tru\ncaptcha_adult_d0_0\t2+3=?5\t2+3=?5\n"));
+    engine::Object& wiring = driver.world.CreateObject("Wiring");
+    ShellWiring::Connect(wiring);
+    engine::Object& objects = driver.world.CreateObject("Objects");
+    PelluviaController::objectsTrf = objects;
+    InfoScene& scene = Open();
+    ASSERT_FALSE(scene.socialNames.empty());
+    const std::string name = scene.socialNames.front();
+    scene.OnClickSocialBtns(name);
+    driver.Steps(30);
+    engine::Object* panel = objects.FindChild("CaptchaPanel");
+    ASSERT_NE(panel, nullptr);
+    Captcha& gate = *panel->GetComponent<Captcha>();
+    ASSERT_TRUE(gate.buttonOk);
+
+    gate.OnMouseUpButton(u"4", 3);
+    gate.buttonOk->Click();
+    driver.Steps(30);
+    EXPECT_TRUE(SystemBrowser::Opened().empty());
+    ASSERT_EQ(objects.FindChild("CaptchaPanel"), panel);
+
+    gate.OnMouseUpButton(u"5", 4);
+    gate.buttonOk->Click();
+    driver.Steps(40);
+    EXPECT_EQ(SystemBrowser::Opened(),
+              std::vector<std::string>{std::string(ProductSite::baseUrl) + "/to/" + name});
+    EXPECT_EQ(objects.FindChild("CaptchaPanel"), nullptr);
 }
 
 TEST_F(InfoSceneTest, AChildGetsNoStatisticsAndNoScroller)

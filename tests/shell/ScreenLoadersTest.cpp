@@ -36,7 +36,7 @@ namespace
 using Type = BackController::SceneType;
 
 // The app after a start without network on a fresh data folder: the preloaded lessons 101 to
-// 103, the home screen under the Objects root, the back list [Home] and the name stack
+// 104, the home screen under the Objects root, the back list [Home] and the name stack
 // ["HomeScene"] (the first screen is the home screen: an age is stored).
 class ScreenLoadersTest : public ServicesTest
 {

@@ -2,7 +2,11 @@
 
 #include "app/AppRoot.h"
 #include "app/CoreSettings.h"
+#include "app/DeveloperBuild.h"
+#include "devtools/AutoTest.h"
+#include "devtools/DevPanel.h"
 #include "settings/Features.h"
+#include "shell/Main.h"
 #include "settings/Settings.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/ui/PointerFixture.h"
@@ -165,6 +169,47 @@ TEST_F(SettingsSceneTest, TheDeveloperButtonFollowsTheMusicGesture)
     HoldHome(2.3);
     EXPECT_FALSE(Settings::DeveloperMode());
     EXPECT_FALSE(scene->buttonExSettings->ActiveSelf());
+}
+
+// Turning either mode on builds the developer panel and the sound gesture runs the automatic
+// test itself; turning developer mode off removes the panel unless the test runs, and turning
+// the test off leaves the panel.
+TEST_F(SettingsSceneTest, TheGesturesBuildTheDeveloperPanelAndRunTheAutoTest)
+{
+    if constexpr (!kDeveloperBuild) GTEST_SKIP() << "no gestures in a release build";
+    struct Step
+    {
+        const char* label;
+        bool panel;
+        bool autoTestRuns;
+    };
+    const Step steps[] = {
+        {"MusicLabel", true, false}, {"MusicLabel", false, false}, {"SoundLabel", true, true},
+        {"MusicLabel", true, true},  {"MusicLabel", true, true},   {"SoundLabel", true, false},
+    };
+    // The automatic test runs on the root component.
+    PelluviaController::mainScript = &driver.world.CreateObject("Main").AddComponent<Main>();
+    Settings::SetDeveloperMode(false);
+    Settings::SetAutoTest(false);
+    Open(true);
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(std::string(step.label) + (Settings::DeveloperMode() ? " in developer mode" : "") +
+                     (Settings::AutoTest() ? " during the auto-test" : ""));
+        // A tap elsewhere disarms the repeating sound gesture.
+        Tap({0.0f, 0.0f});
+        Wait(0.1);
+        TapLabel(step.label, 3, 0.1);
+        HoldHome(2.3);
+        driver.Step(frame);
+        ASSERT_EQ(DevPanel::IsInstance(), step.panel);
+        if (step.panel)
+        {
+            EXPECT_TRUE(DevPanel::Instance()->IsBuilt());
+        }
+        EXPECT_EQ(AutoTest::IsInstance(), step.autoTestRuns);
+        EXPECT_EQ(Settings::AutoTest(), step.autoTestRuns);
+    }
 }
 
 TEST_F(SettingsSceneTest, TheSoundButtonFlipsTheStoredSwitchAndItsLook)

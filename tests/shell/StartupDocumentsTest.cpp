@@ -439,6 +439,8 @@ protected:
     void SetUp() override
     {
         StartupDocumentsTest::SetUp();
+        // The report's own host: no other server is chosen.
+        Settings::SetApiServer(static_cast<int>(Settings::ApiServerEnum::Production));
         ServerHosts::production = server->Host();
         AppRoot::session.didStart = true;
         server->SetFile("/api/app_installed", R"({"error_code":0})");
@@ -498,6 +500,56 @@ TEST_F(InstallReportTest, AReportTheBackEndDidNotAcceptIsRetriedAtTheNextStart)
     EXPECT_EQ(Posts().size(), 2u);
     EXPECT_EQ(Events("AppInstalled").size(), 1u);
 }
+
+TEST_F(InstallReportTest, ARunAgainstTheLocalServerReportsThereAndNotToProduction)
+{
+    ServerHosts::production = "production.invalid";
+    ServerHosts::local = server->Host();
+    Settings::SetApiServerForThisRun(Settings::ApiServerEnum::Local);
+    main->isFreshAppInstall = true;
+    main->ReportAppInstall();
+    ASSERT_TRUE(RunUntil([&] { return Sent() == 1; }));
+    EXPECT_EQ(Posts().size(), 1u);
+}
+
+struct ServerChoiceCase
+{
+    const char* name;
+    void (*choose)();
+    const char* address;
+};
+
+class InstallReportAddressTest : public InstallReportTest,
+                                 public ::testing::WithParamInterface<ServerChoiceCase>
+{
+};
+
+TEST_P(InstallReportAddressTest, TheAddressFollowsTheServerChosen)
+{
+    ServerHosts::production = "backend.example";
+    ServerHosts::staging = "staging.example";
+    ServerHosts::local = "127.0.0.1:3000";
+    GetParam().choose();
+    EXPECT_EQ(InstallReport::Address(), GetParam().address);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, InstallReportAddressTest,
+    ::testing::Values(
+        ServerChoiceCase{"NothingChosen", [] {}, "https://backend.example/api/app_installed"},
+        ServerChoiceCase{"ProdForThisRun",
+                         [] { Settings::SetApiServerForThisRun(Settings::ApiServerEnum::Production); },
+                         "https://backend.example/api/app_installed"},
+        ServerChoiceCase{"LocalForThisRun",
+                         [] { Settings::SetApiServerForThisRun(Settings::ApiServerEnum::Local); },
+                         "http://127.0.0.1:3000/api/app_installed"},
+        ServerChoiceCase{"UrlForThisRun",
+                         [] { ASSERT_EQ(Storage::SetServerForThisRun("https://content.example:8443"), ""); },
+                         "https://content.example:8443/api/app_installed"},
+        ServerChoiceCase{"StoredDeveloperChoice",
+                         [] { Settings::SetApiServer(static_cast<int>(Settings::ApiServerEnum::Staging)); },
+                         "https://staging.example/api/app_installed"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallReportTest, TheTimeCarriesTheLocalOffset)
 {

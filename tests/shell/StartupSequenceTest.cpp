@@ -34,8 +34,8 @@ TEST_F(StartupSequenceTest, AFirstStartWithoutNetworkHasThePreloadedLessonsToPla
 {
     ASSERT_TRUE(StartApp());
     EXPECT_TRUE(Settings::PreloadedAssetsUnpacked());
-    ASSERT_EQ(Lesson::Count(), 3);
-    for (int number : {101, 102, 103})
+    ASSERT_EQ(Lesson::Count(), 4);
+    for (int number : {101, 102, 103, 104})
     {
         SCOPED_TRACE(number);
         const auto lesson = Lesson::GetLessonByNumber(number);
@@ -53,7 +53,7 @@ TEST_F(StartupSequenceTest, TheSecondStartDoesNotUnpackAgain)
     Lesson::Clear();
     ASSERT_TRUE(StartApp());
     EXPECT_EQ(log.Count(engine::LogLevel::Log, "UnpackPreloaded: started."), 0);
-    EXPECT_EQ(Lesson::Count(), 3);
+    EXPECT_EQ(Lesson::Count(), 4);
 }
 
 } // namespace

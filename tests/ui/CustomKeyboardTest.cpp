@@ -138,6 +138,54 @@ TEST_F(CustomKeyboardTest, AFittedGridKeepsTheLettersInAlphabeticalOrder)
     EXPECT_EQ(keyboard.strABC, u"abcd");
 }
 
+TEST_F(CustomKeyboardTest, AGridWithoutRandomLettersKeepsItsCharactersAsGiven)
+{
+    const struct Case
+    {
+        std::u16string_view labels;
+        CustomKeyboard::BackSpcPos backSpcPos;
+        bool isFitExactly;
+        // The keyboard's own collider; zero takes the area's.
+        engine::Vec2 box;
+    } cases[] = {
+        // The parental gate's keypad: a tall area, three keys a row.
+        {u"123456789.0<", CustomKeyboard::BackSpcPos::InEnd, true, {300.0f, 400.0f}},
+        {u"b a.", CustomKeyboard::BackSpcPos::Default, false, {0.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.labels.begin(), c.labels.end()));
+        CustomKeyboard* keyboard =
+            CustomKeyboard::CreateInstance(area, CustomKeyboard::KeybType::ColoredCircle, c.labels, false,
+                                           c.box, c.backSpcPos, c.isFitExactly, {0.0f, 0.0f}, 6);
+        ASSERT_NE(keyboard, nullptr);
+        EXPECT_EQ(Letters(*keyboard), c.labels);
+        const std::vector<engine::Object*> keys = keyboard->GetButtonsObjs();
+        for (std::size_t i = 0; i < keys.size(); ++i)
+        {
+            EXPECT_EQ(CustomKeyboard::KeyLetter(*keys[i]), std::u16string(1, c.labels[i]));
+            EXPECT_EQ(keys[i]->GetComponent<engine::BoxCollider>()->Enabled(), c.labels[i] != u' ');
+            // The white palette shape takes a pale wash of the letter's colour, to show on white.
+            const engine::Color letter = keys[i]->GetComponent<ItemAnim>()->itemColor;
+            const engine::Color key = keys[i]->GetComponent<engine::SpriteRenderer>()->GetColor();
+            EXPECT_NE(key, (engine::Color{1.0f, 1.0f, 1.0f, 1.0f}));
+            EXPECT_GT(key.r + key.g + key.b, letter.r + letter.g + letter.b + 1.5f);
+        }
+        ASSERT_NE(keyboard->BackspaceButton(), nullptr);
+        if (c.backSpcPos == CustomKeyboard::BackSpcPos::InEnd)
+        {
+            // The erase key takes the last label's cell; the others stay, the point among them.
+            EXPECT_FALSE(keys.back()->ActiveSelf());
+            EXPECT_NEAR(keyboard->BackspaceButton()->Position().x, keys.back()->Position().x, 1e-3f);
+            EXPECT_NEAR(keyboard->BackspaceButton()->Position().y, keys.back()->Position().y, 1.0f);
+            EXPECT_TRUE(keys[9]->ActiveSelf());
+            EXPECT_EQ(keyboard->letterColumCount, 3);
+            EXPECT_EQ(Rows(*keyboard), 4);
+        }
+        driver.world.DestroyImmediate(keyboard->GetObject());
+    }
+}
+
 TEST_F(CustomKeyboardTest, AVerseWithoutLettersGivesAGridOfA)
 {
     engine::LogCapture log;

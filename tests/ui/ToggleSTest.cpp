@@ -112,6 +112,33 @@ TEST_F(ToggleSTest, DraggingTheKnob)
     EXPECT_EQ(events, std::vector<std::string>{"toggling"});
 }
 
+// The pointing hand drags the knob to Off and is stopped before it lets go: the real pointer,
+// far right and not pressed, takes over, and the knob stays where the hand left it.
+TEST_F(ToggleSTest, AKnobLeftHeldByAnInterruptedSimulationIsLetGo)
+{
+    ToggleS* toggle = ToggleS::Create(nullptr, engine::Vec3(0.0f), {200.0f, 40.0f}, ToggleS::States::On);
+    driver.Step(frame);
+    driver.world.GetInput().InjectMouseMove(Screen({600.0f, 300.0f}));
+    driver.Step(frame);
+    InputS::SetSimulationMode(true);
+    InputS::SetMousePosition({80.0f, 0.0f});
+    InputS::SetMouseButtonDown(0, true);
+    InputS::SetMouseButton(0, true);
+    driver.Step(frame);
+    InputS::SetMouseButtonDown(0, false);
+    for (const float x : {40.0f, 0.0f, -100.0f})
+    {
+        InputS::SetMousePosition({x, 0.0f});
+        driver.Step(frame);
+    }
+    ASSERT_EQ(toggle->State(), ToggleS::States::Off);
+    InputS::InterruptSim();
+    Wait(0.5);
+    EXPECT_FALSE(toggle->IsKnobGrabbed());
+    EXPECT_EQ(toggle->State(), ToggleS::States::Off);
+    EXPECT_FLOAT_EQ(KnobX(*toggle), -80.0f);
+}
+
 TEST_F(ToggleSTest, SetStateFromCodeSlidesAndCallsBackAfterTheSlide)
 {
     ToggleS* toggle = Make(ToggleS::States::Off);

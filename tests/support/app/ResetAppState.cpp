@@ -22,10 +22,19 @@
 #include "content/TaskScreens.h"
 #include "content/TaskWebViewBehaviour.h"
 #include "content/tasks/Task.h"
+#include "devtools/AutoTest.h"
+#include "devtools/ClearContent.h"
+#include "devtools/ConsoleScene.h"
+#include "devtools/CrashReports.h"
+#include "devtools/DevFlagCheckBox.h"
 #include "devtools/DevPanel.h"
+#include "devtools/DevProfiling.h"
+#include "devtools/LogConsoleLocal.h"
 #include "engagement/AvatarsScene.h"
+#include "engagement/Captcha.h"
 #include "engagement/EngagementFlow.h"
 #include "engagement/PersonalizedMessage.h"
+#include "engagement/TvkDonateOrGift.h"
 #include "home/CancelDownloadDialog.h"
 #include "home/DifficultySelector.h"
 #include "home/HomeHand.h"
@@ -92,8 +101,18 @@ void ResetAppState()
     LangSelectionScene::ResetForTests();
     // devtools, engagement
     DevPanel::DestroyInstance();
+    DevPanel::ResetForTests();
+    ConsoleScene::ResetForTests();
+    ClearContent::ResetForTests();
+    DevFlagCheckBox::ResetForTests();
+    DevProfiling::ResetForTests();
+    AutoTest::ResetForTests();
+    LogConsoleLocal::ResetForTests();
+    CrashReports::ResetForTests();
     AvatarsScene::avatarList.clear();
     EngagementFlow::ResetForTests();
+    Captcha::ResetForTests();
+    TvkDonateOrGift::ResetForTests();
     PersonalizedMessage::ResetForTests();
     // home, player: the navigation style switches go back to the old style
     HomeScene::ResetForTests();

@@ -172,5 +172,41 @@ TEST_F(HintsPanelPaymentTest, TheGroupScrollsSideways)
     EXPECT_NE(group->GetComponent<engine::BoxCollider2D>(), nullptr);
 }
 
+// The panel takes the default sensitivity (0): no direction is ever told apart, so a drag down
+// the panel follows the finger until it passes 0.4 of the panel's height, and then it hides.
+TEST_F(HintsPanelPaymentTest, ADragDownFollowsTheFingerThenHidesThePanel)
+{
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    HintsPanelView& panel =
+        Panel(probe, {Hint(HintButtonName::HelpText, 1), Hint(HintButtonName::BibleHint, 0)});
+    panel.ShowPanel(0.5f);
+    driver.Steps(60, frame);
+    ASSERT_EQ(panel.State(), DraggingHandler::StateOfShow::Shown);
+    const engine::Object* group = probe.GetObject().FindDeep("hintsGroupObj");
+    ASSERT_NE(group, nullptr);
+    // Off the buttons, near the group's right end: a press on a button is the button's.
+    const engine::Vec3 start =
+        group->Position() + engine::Vec3(panel.GroupWidth() / 2.0f - 10.0f, 0.0f, 0.0f);
+    InputS::SetSimulationMode(true);
+    const auto frameAt = [&](float down, bool press, bool release)
+    {
+        InputS::SetMousePosition({start.x, start.y - down});
+        InputS::SetMouseButtonDown(0, press);
+        InputS::SetMouseButton(0, !release);
+        InputS::SetMouseButtonUp(0, release);
+        driver.Step(frame);
+    };
+    const float restY = panel.GetObject().LocalPosition().y;
+    frameAt(0.0f, true, false);
+    frameAt(10.0f, false, false);
+    EXPECT_NEAR(panel.GetObject().LocalPosition().y, restY - 10.0f, 0.5f) << "the panel follows the finger";
+    EXPECT_EQ(panel.State(), DraggingHandler::StateOfShow::Shown);
+    frameAt(0.5f * panel.OwnHeight(), false, false);
+    frameAt(0.5f * panel.OwnHeight(), false, true);
+    driver.Steps(60, frame);
+    EXPECT_EQ(panel.State(), DraggingHandler::StateOfShow::Hidden);
+}
+
 } // namespace
 } // namespace pelluvia::test

@@ -269,6 +269,18 @@ TEST_F(TaskScriptAnswersTest, TheDonePanelPointsAtForwardLaterEachTime)
                                                 "pointAtForward(9)"}));
 }
 
+TEST_F(TaskScriptAnswersTest, TheDonePanelComingUpHidesTheDoneBarAfterPointingAtForward)
+{
+    ProbeTaskScript& probe = Running(true);
+    std::vector<std::size_t> hidesAfterCalls;
+    TaskScreenEvents::doneBarHideRequested.Subscribe(*scene,
+                                                     [&] { hidesAfterCalls.push_back(scene->calls.size()); });
+    probe.OnDonePanelShown();
+    ASSERT_EQ(hidesAfterCalls.size(), 1u);
+    ASSERT_GE(hidesAfterCalls[0], 1u);
+    EXPECT_EQ(scene->Names()[hidesAfterCalls[0] - 1], "pointAtForward(1)");
+}
+
 TEST_F(TaskScriptAnswersTest, OldNavigationWithoutPauseMenuOpensNoDonePanel)
 {
     for (bool pauseMenu : {false, true})

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -209,6 +211,67 @@ TEST_F(AnswerCellsTest, CircleSpritesSitScaledInTheirCells)
         EXPECT_FALSE(items[i]->GetComponent<engine::BoxCollider>()->Enabled());
         EXPECT_NE(items[i]->FindChild("circleTex"), nullptr);
     }
+}
+
+TEST_F(AnswerCellsTest, CircleSpritesInAnAreaFollowTheirGrid)
+{
+    engine::Object& round = World().CreateObject("round");
+    round.AddComponent<ItemAnim>();
+    round.AddComponent<CircleSprite>();
+    engine::Object& area = World().CreateObject("area");
+    area.AddComponent<engine::BoxCollider>().size = {600.0f, 400.0f, 0.0f};
+    const std::vector<std::shared_ptr<engine::Texture>> pictures(5, Picture(8, 8));
+    const std::vector<engine::Object*> items = TaskUtils::CreateCircleSpriteInArea(
+        round, {100.0f, 100.0f}, pictures, {}, area, 3, 0, {4.0f, 4.0f}, 0.0f, {0.0f, 0.0f, 0.0f});
+    ASSERT_EQ(items.size(), 5u);
+    std::set<float> rows;
+    std::set<float> columns;
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        const engine::Object& item = *items[static_cast<std::size_t>(i)];
+        EXPECT_EQ(item.Parent(), &area);
+        EXPECT_EQ(item.LocalPosition().z, -5.0f);
+        rows.insert(std::round(item.LocalPosition().y));
+        columns.insert(std::round(item.LocalPosition().x));
+        const auto* anim = item.GetComponent<ItemAnim>();
+        EXPECT_EQ(anim->itemId, i);
+        EXPECT_EQ(anim->startPosition, engine::Vec3(item.LocalPosition().x, 0.0f, -5.0f))
+            << "the start keeps the column and drops the row";
+        EXPECT_NE(item.FindChild("circleTex"), nullptr);
+    }
+    EXPECT_EQ(rows.size(), 2u) << "three columns complete two rows";
+    EXPECT_EQ(columns.size(), 3u);
+}
+
+TEST_F(AnswerCellsTest, ImagesInAnAreaKeepEachPictureProportions)
+{
+    engine::Object& area = World().CreateObject("area");
+    const std::vector<std::shared_ptr<engine::Texture>> pictures{Picture(40, 20), Picture(20, 40),
+                                                                 Picture(30, 30)};
+    const std::vector<std::string> tooFewNames{"only"};
+    const std::vector<engine::Object*> images = TaskUtils::CreateImagesInArea(
+        area, {500.0f, 300.0f}, "pic", &tooFewNames, pictures, {4.0f, 4.0f}, {2.0f, 2.0f});
+    ASSERT_EQ(images.size(), 3u);
+    const float ratios[] = {2.0f, 0.5f, 1.0f};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const engine::Object& image = *images[static_cast<std::size_t>(i)];
+        EXPECT_EQ(image.Name(), "pic_" + std::to_string(i));
+        EXPECT_EQ(image.Parent(), &area);
+        EXPECT_EQ(image.Tag(), "item");
+        EXPECT_EQ(image.LocalPosition().z, -5.0f);
+        const engine::Vec3 box = image.GetComponent<engine::BoxCollider>()->size;
+        EXPECT_NEAR(box.x / box.y, ratios[i], 1e-4f);
+        EXPECT_LE(std::abs(image.LocalPosition().x) + box.x / 2.0f, 250.0f + 1e-3f) << "inside the area";
+        const auto* anim = image.GetComponent<ItemAnim>();
+        EXPECT_EQ(anim->itemId, i);
+        EXPECT_EQ(anim->startPosition, image.LocalPosition());
+    }
+    driver.Step();
+    for (const auto& child : area.Children())
+        EXPECT_NE(child->Name(), "sprite") << "the template is gone";
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "tasks/toolkit/AnswerItems.h"
 
+#include "app/PelluviaController.h"
+#include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/toolkit/ResultStarBase.h"
 #include "tasks/toolkit/SpriteWithMask.h"
 #include "tests/ui/ScreenWorldTest.h"
 
@@ -127,6 +130,63 @@ TEST_F(AnswerItemsTest, ADoneTaskTurnsEveryStarGold)
     EXPECT_EQ(States(row), std::vector<State>(4, State::Gold));
     EXPECT_EQ(Modes(row), std::vector<Mode>(4, Mode::Full));
     EXPECT_NEAR(row.StarObjects()[3]->LocalScale().x, 1.0f, 1e-3f);
+}
+
+// What the lesson player hands the row: a result star that records its fills.
+class FakeResultStar final : public ResultStarBase
+{
+public:
+    void SetFill(float value) override { fills.push_back(value); }
+    std::vector<float> fills;
+};
+
+TEST_F(AnswerItemsTest, InTheNewStyleTheStarsFlyIntoTheResultStarWhichFliesOn)
+{
+    PelluviaController::IsNewNavi = true;
+    engine::Object& owner = World().CreateObject("player");
+    engine::Handle<FakeResultStar> star;
+    TaskScreenEvents::resultStarRequested.Subscribe(
+        owner,
+        [&](engine::Handle<ResultStarBase>& made)
+        {
+            star = &World().CreateObject("ResultStar").AddComponent<FakeResultStar>();
+            made = star;
+        });
+    AnswerItems& row = Row(3);
+    row.AnimToCorrectAnswer();
+    driver.Step();
+    ASSERT_TRUE(star);
+    EXPECT_FLOAT_EQ(star->GetObject().LocalPosition().y, PelluviaController::doneStarPosY);
+
+    driver.Steps(60); // 1 s: the first star has arrived, the second is on its way
+    const std::vector<engine::Object*> stars = row.StarObjects();
+    ASSERT_EQ(stars.size(), 3u);
+    EXPECT_LT(stars[0]->LocalScale().x, 1e-3f) << "an arrived star vanishes";
+    EXPECT_NEAR(stars[0]->Position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(stars[0]->Position().y, PelluviaController::doneStarPosY, 1e-3f);
+    EXPECT_GT(stars[2]->LocalScale().x, 0.5f) << "the last star waits its turn";
+    EXPECT_EQ(star->fills, (std::vector<float>{0.0f, 1.0f / 3.0f}));
+
+    driver.Steps(60); // 2 s: every star is in, the result star rests before it flies
+    EXPECT_EQ(star->fills, (std::vector<float>{0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f}));
+    ASSERT_TRUE(star);
+    EXPECT_NEAR(star->GetObject().LocalScale().x, 1.0f, 1e-3f);
+
+    driver.Steps(90); // 3.5 s: it flew to the star score panel and is gone
+    EXPECT_FALSE(star);
+}
+
+TEST_F(AnswerItemsTest, TheOldStyleAsksForNoResultStar)
+{
+    PelluviaController::IsNewNavi = false;
+    engine::Object& owner = World().CreateObject("player");
+    int asked = 0;
+    TaskScreenEvents::resultStarRequested.Subscribe(owner, [&](engine::Handle<ResultStarBase>&) { ++asked; });
+    AnswerItems& row = Row(2);
+    row.AnimToCorrectAnswer();
+    driver.Steps(180);
+    EXPECT_EQ(asked, 0);
+    EXPECT_NEAR(row.StarObjects()[1]->LocalScale().x, 1.0f, 1e-3f) << "the stars stay in their row";
 }
 
 } // namespace

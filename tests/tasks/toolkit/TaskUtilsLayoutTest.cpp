@@ -9,11 +9,16 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Anchor.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TiledSprite.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace pelluvia::test
@@ -158,6 +163,89 @@ TEST_F(TaskUtilsLayoutTest, AreasPlaceTheirTopEdgeAndCentre)
     EXPECT_EQ(ui->LocalPosition(), engine::Vec3(0, 14, -3));
     EXPECT_EQ(rect, (engine::Rect{-128, 50, 256, 72}));
     EXPECT_EQ(ui->GetComponent<engine::BoxCollider>()->size, engine::Vec3(256, 72, 0));
+}
+
+TEST_F(TaskUtilsLayoutTest, AnAreasCollidersCoverItsSpriteWhateverTheTemplatesBox)
+{
+    // Every template carries a box of its own size (100 x 100, depth 0.5); the area is 200 x 40
+    // with its top edge at 100, so its origin is at (-1, 80).
+    enum class Face
+    {
+        Sliced,
+        Tiled,
+        Plain,
+    };
+    struct Case
+    {
+        const char* name;
+        Face face;
+        engine::Anchor anchor;
+        engine::Vec3 templateScale;
+        bool box2d;
+        engine::Vec2 worldCentre;
+    };
+    const Case cases[] = {
+        {"sliced, centred", Face::Sliced, engine::Anchor::MiddleCenter, {1, 1, 1}, false, {-1, 80}},
+        {"sliced from its upper left corner",
+         Face::Sliced,
+         engine::Anchor::UpperLeft,
+         {1, 1, 1},
+         false,
+         {99, 60}},
+        {"sliced on a scaled template",
+         Face::Sliced,
+         engine::Anchor::MiddleCenter,
+         {2, 4, 1},
+         false,
+         {-1, 80}},
+        {"tiled from its lower edge", Face::Tiled, engine::Anchor::LowerCenter, {1, 1, 1}, false, {-1, 100}},
+        {"a plain picture scaled, pivot lower left",
+         Face::Plain,
+         engine::Anchor::LowerLeft,
+         {1, 1, 1},
+         false,
+         {99, 100}},
+        {"a 2D box", Face::Sliced, engine::Anchor::MiddleCenter, {1, 1, 1}, true, {-1, 80}},
+    };
+    engine::Object& parent = World().CreateObject("screen");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        engine::Object& cell = World().CreateObject("cell");
+        cell.SetLocalScale(c.templateScale);
+        switch (c.face)
+        {
+        case Face::Sliced:
+            cell.AddComponent<engine::SlicedSprite>().anchor = c.anchor;
+            break;
+        case Face::Tiled:
+            cell.AddComponent<engine::TiledSprite>().anchor = c.anchor;
+            break;
+        case Face::Plain:
+            cell.AddComponent<engine::SpriteRenderer>().SetSprite(engine::Sprite::Create(
+                std::make_shared<engine::Texture>(50, 20), engine::AnchorPivot(c.anchor), 1.0f));
+            break;
+        }
+        if (c.box2d)
+            cell.AddComponent<engine::BoxCollider2D>().size = {100, 100};
+        else
+            cell.AddComponent<engine::BoxCollider>().size = {100, 100, 0.5f};
+
+        engine::Object* area =
+            TaskUtils::CreateArea(cell, "area", &parent, 100.0f, {200.0f, 40.0f}, {1, 1, 1, 1});
+        ASSERT_NE(area, nullptr);
+        const engine::Bounds bounds = c.box2d ? area->GetComponent<engine::BoxCollider2D>()->Bounds()
+                                              : area->GetComponent<engine::BoxCollider>()->Bounds();
+        EXPECT_NEAR(bounds.size.x, 200.0f, 1e-3f);
+        EXPECT_NEAR(bounds.size.y, 40.0f, 1e-3f);
+        EXPECT_NEAR(bounds.center.x, c.worldCentre.x, 1e-3f);
+        EXPECT_NEAR(bounds.center.y, c.worldCentre.y, 1e-3f);
+        if (const auto* box = area->GetComponent<engine::BoxCollider>())
+        {
+            EXPECT_NEAR(box->size.z, 0.5f, 1e-6f) << "depth kept";
+        }
+        World().Destroy(cell);
+    }
 }
 
 TEST_F(TaskUtilsLayoutTest, DragStripTakesTheRowAndRemembersItsPositionsInReverse)

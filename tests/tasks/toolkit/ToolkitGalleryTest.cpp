@@ -164,6 +164,12 @@ TEST_F(ToolkitGalleryTest, DrawsPanelsMasksMeshesPalettesAndParticles)
     stars->SetAnswerCount(5, 3);
     stars->SetAnswerSelected(2, 3);
 
+    // An answer cloud of the carousel; with no picture its text takes the picture's place.
+    engine::Object& carousel = shot.World().CreateObject("carousel");
+    carousel.SetLocalPosition({555, 40, 0});
+    carousel.SetLocalScale({0.55f, 0.55f, 1.0f});
+    TaskUtils::CreateCloudsObjs(carousel, {"Noah"}, {"Noah"}, {nullptr}, 1.0f, -3.0f);
+
     shot.Steps(60);
 
     // Inside the vertical view a picture shows; beyond its edges the masks hide the others.

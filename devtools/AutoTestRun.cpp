@@ -1,0 +1,483 @@
+#include "devtools/AutoTestRun.h"
+
+#include "app/PelluviaController.h"
+#include "content/CurrentTask.h"
+#include "content/Lesson.h"
+#include "content/TaskResult.h"
+#include "content/tasks/Task.h"
+#include "devtools/AutoTest.h"
+#include "home/HomeRequests.h"
+#include "home/HomeScene.h"
+#include "home/LessonIconController.h"
+#include "player/LessonNavigation.h"
+#include "player/LessonScene.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
+#include "storage/TextureUtils.h"
+#include "tasks/framework/TaskErrorScript.h"
+#include "tasks/framework/TaskScript.h"
+#include "ui/DialogM.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/io/FileSystem.h"
+#include "engine/render/ImageCodec.h"
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+std::vector<std::string_view> SplitList(std::string_view text)
+{
+    std::vector<std::string_view> items;
+    std::size_t start = 0;
+    while (start <= text.size())
+    {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        items.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return items;
+}
+
+const char* OutcomeText(AutoTestRun::Outcome outcome)
+{
+    switch (outcome)
+    {
+    case AutoTestRun::Outcome::failed:
+        return "FAILED";
+    case AutoTestRun::Outcome::noScreen:
+        return "no screen yet";
+    case AutoTestRun::Outcome::passed:
+        break;
+    }
+    return "passed";
+}
+
+} // namespace
+
+bool AutoTestRun::ParseLessons(std::string_view text, std::vector<int>& lessons)
+{
+    std::vector<int> parsed;
+    for (const std::string_view item : SplitList(text))
+    {
+        int number = 0;
+        const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), number);
+        if (item.empty() || error != std::errc() || end != item.data() + item.size() || number < 1)
+            return false;
+        parsed.push_back(number);
+    }
+    lessons = std::move(parsed);
+    return true;
+}
+
+bool AutoTestRun::ParseLanguages(std::string_view text, std::vector<std::string>& languages)
+{
+    std::vector<std::string> parsed;
+    for (const std::string_view item : SplitList(text))
+    {
+        if (item.empty() || item.size() > 8 ||
+            !std::all_of(item.begin(), item.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; }))
+            return false;
+        parsed.emplace_back(item);
+    }
+    languages = std::move(parsed);
+    return true;
+}
+
+double AutoTestRun::Now() const
+{
+    return GetWorld().GetTime().time;
+}
+
+void AutoTestRun::Enter(Phase next)
+{
+    phase = next;
+    phaseStart = Now();
+}
+
+void AutoTestRun::Start()
+{
+    AutoTest::taskTimedOut.Subscribe(*this,
+                                     [this](int, int, std::string_view, bool)
+                                     {
+                                         if (currentRecord == none || timedOut) return;
+                                         timedOut = true;
+                                         TakeScreenshot(currentRecord);
+                                     });
+    Enter(Phase::waitHome);
+}
+
+void AutoTestRun::Update()
+{
+    // A dialog at the home screen (no connection, a new version) would catch every tap.
+    if (phase != Phase::inLesson && phase != Phase::done && DialogM::isShown())
+    {
+        engine::Log::Info("autotest: closing a dialog at the home screen");
+        DialogM::Destroy();
+    }
+    switch (phase)
+    {
+    case Phase::waitHome:
+        StepWaitHome();
+        break;
+    case Phase::switchLanguage:
+        StepSwitchLanguage();
+        break;
+    case Phase::waitCatalogue:
+        StepWaitCatalogue();
+        break;
+    case Phase::openLesson:
+        StepOpenLesson();
+        break;
+    case Phase::inLesson:
+        StepInLesson();
+        break;
+    case Phase::leaveLesson:
+        StepLeaveLesson();
+        break;
+    case Phase::done:
+        break;
+    }
+}
+
+void AutoTestRun::StepWaitHome()
+{
+    const HomeScene* home = HomeScene::InstanceOrNull();
+    if (!home || HomeScene::IsHidden() || home->IconCtrls().empty() ||
+        PelluviaController::IsLoadingIndicatorActive())
+        return;
+    if (options.languages.empty()) options.languages = Localization::GetAvailableLangShortCodes();
+    Settings::SetAccelerateTest(true);
+    Settings::SetRestartAutotest(false);
+    Settings::SetSendFailedTasksScreens(false);
+    AutoTest::SwitchAutoTest(true);
+    if (!AutoTest::IsInstance())
+    {
+        RecordLesson(Outcome::failed, "the automatic test could not start (not a developer build?)");
+        Finish();
+        return;
+    }
+    languageIdx = 0;
+    Enter(Phase::switchLanguage);
+}
+
+void AutoTestRun::StepSwitchLanguage()
+{
+    if (languageIdx >= options.languages.size())
+    {
+        Finish();
+        return;
+    }
+    const std::string& language = options.languages[languageIdx];
+    if (Settings::Language() != language)
+    {
+        Settings::switchToLanguage(language, true);
+        HomeScene::RecreateInstance();
+        HomeRequests::catalogueRefreshWanted.Raise(true, true, 0);
+    }
+    Enter(Phase::waitCatalogue);
+}
+
+void AutoTestRun::StepWaitCatalogue()
+{
+    const std::string& language = options.languages[languageIdx];
+    const auto& lessons = Lesson::catalogue.lessons;
+    const HomeScene* home = HomeScene::InstanceOrNull();
+    const bool ready = !lessons.empty() && lessons.front()->language == language && home &&
+                       !HomeScene::IsHidden() && !home->IconCtrls().empty() &&
+                       !PelluviaController::IsLoadingIndicatorActive();
+    if (!ready)
+    {
+        if (Now() - phaseStart > catalogueWait)
+        {
+            currentLesson = 0;
+            RecordLesson(Outcome::failed, "the catalogue of " + language + " did not load");
+            ++languageIdx;
+            Enter(Phase::switchLanguage);
+        }
+        return;
+    }
+    lessonQueue = options.lessons;
+    if (lessonQueue.empty())
+        for (const auto& lesson : lessons)
+            if (lesson && lesson->published && !lesson->isSystem && !lesson->isSynthetic)
+                lessonQueue.push_back(lesson->number);
+    lessonIdx = 0;
+    if (lessonQueue.empty())
+    {
+        ++languageIdx;
+        Enter(Phase::switchLanguage);
+        return;
+    }
+    currentLesson = lessonQueue.front();
+    lastTap = -1000.0;
+    Enter(Phase::openLesson);
+}
+
+void AutoTestRun::NextLesson()
+{
+    currentRecord = none;
+    if (++lessonIdx >= lessonQueue.size())
+    {
+        ++languageIdx;
+        Enter(Phase::switchLanguage);
+        return;
+    }
+    currentLesson = lessonQueue[lessonIdx];
+    lastTap = -1000.0;
+    Enter(Phase::openLesson);
+}
+
+void AutoTestRun::TapLessonIcon(Lesson& lesson)
+{
+    HomeScene* home = HomeScene::InstanceOrNull();
+    if (!home) return;
+    home->ScrollToLessonIconByLessId(lesson.number, false);
+    LessonIconController* icon = HomeScene::GetLessonIconController(lesson);
+    if (!icon) return;
+    lastTap = Now();
+    // The hand's simulated tap does not reach a home icon (its ray from the fingertip stops
+    // at the catalogue's scroll area first), so the icon's tap runs as a click would run it.
+    icon->OnClickIcon(false, false);
+}
+
+void AutoTestRun::StepOpenLesson()
+{
+    if (LessonScene* scene = LessonScene::Get();
+        scene && scene->lesson && scene->lesson->number == currentLesson)
+    {
+        lastProgress = Now();
+        timedOut = false;
+        Enter(Phase::inLesson);
+        return;
+    }
+    const std::shared_ptr<Lesson> lesson = Lesson::GetLessonByNumber(currentLesson);
+    if (!lesson)
+    {
+        RecordLesson(Outcome::failed, "not in the catalogue");
+        NextLesson();
+        return;
+    }
+    if (Now() - phaseStart > lessonOpenWait)
+    {
+        RecordLesson(Outcome::failed, lesson->IsDownloaded() ? "did not open" : "did not download");
+        NextLesson();
+        return;
+    }
+    const bool idle =
+        !HomeScene::IsHidden() && !PelluviaController::IsLoadingIndicatorActive() && !LessonScene::Get();
+    // A tap during the download would start it again.
+    const LessonIconController* icon = HomeScene::GetLessonIconController(*lesson);
+    const bool downloading = icon && icon->IsBeingDownloaded();
+    if (idle && !downloading && Now() - lastTap > tapRepeat) TapLessonIcon(*lesson);
+}
+
+void AutoTestRun::StepInLesson()
+{
+    LessonScene* scene = LessonScene::Get();
+    if (!scene)
+    {
+        CloseCurrentTask("the lesson closed");
+        NextLesson();
+        return;
+    }
+    if (scene->ShowingResult())
+    {
+        CloseCurrentTask("the result screen came");
+        Enter(Phase::leaveLesson);
+        return;
+    }
+    Lesson* lesson = scene->lesson.get();
+    const Task* task = lesson ? lesson->GetTaskByIndex(lesson->currentTaskIdx) : nullptr;
+    if (task && (currentRecord == none || records[currentRecord].taskId != task->taskId))
+    {
+        CloseCurrentTask("left not done");
+        TaskRecord record;
+        record.language = Settings::Language();
+        record.lesson = currentLesson;
+        record.taskId = task->taskId;
+        // With its view: one view of a type may have its screen while another has none yet.
+        record.type = task->TaskTypeView();
+        records.push_back(std::move(record));
+        currentRecord = records.size() - 1;
+        timedOut = false;
+        lastProgress = Now();
+    }
+    AnswerDialog();
+    if (currentRecord != none)
+    {
+        TaskRecord& record = records[currentRecord];
+        // A type without a screen shows the error screen, whose task ends with the error dialog.
+        const engine::Object* taskObject = scene->TaskObject();
+        const CurrentTask* shown =
+            taskObject ? taskObject->GetComponentInChildren<CurrentTask>(true) : nullptr;
+        if (task && shown && shown->task == task && task->type != "error" &&
+            taskObject->GetComponentInChildren<TaskErrorScript>(true))
+            record.outcome = Outcome::noScreen;
+        if (const TaskScript* screen = scene->CurrentScript(); screen && screen->currentTask == task)
+            lastStatus = static_cast<int>(screen->currStatus);
+    }
+    if (Now() - lastProgress > AutoTest::TaskTimeLimit() + stuckMargin)
+    {
+        if (currentRecord == none) RecordLesson(Outcome::failed, "stuck before its first task");
+        CloseCurrentTask("the lesson got stuck");
+        if (LessonNavigation::IsInstance()) LessonNavigation::Instance().GoHome();
+        Enter(Phase::leaveLesson);
+    }
+}
+
+void AutoTestRun::AnswerDialog()
+{
+    if (!DialogM::isShown())
+    {
+        dialogSince = -1.0;
+        return;
+    }
+    if (dialogSince < 0.0) dialogSince = Now();
+    if (Now() - dialogSince <= dialogAnswerDelay) return;
+    const std::string title = DialogM::Shown().title;
+    if (dialogReason.empty()) dialogReason = "the dialog \"" + title + "\" came";
+    engine::Log::Info("autotest: answering the dialog \"" + title + "\"");
+    DialogM::ButtonPressed(0);
+    dialogSince = -1.0;
+}
+
+void AutoTestRun::StepLeaveLesson()
+{
+    if (!LessonScene::Get() && !HomeScene::IsHidden() && !PelluviaController::IsLoadingIndicatorActive())
+    {
+        NextLesson();
+        return;
+    }
+    // Home through the result screen's home button, or straight home when the hand cannot.
+    if (LessonNavigation::IsInstance() && Now() - phaseStart > 0.5 && Now() - lastTap > tapRepeat)
+    {
+        if (Now() - phaseStart < 2.0 * tapRepeat)
+            LessonNavigation::Instance().AnimHelperToHome(0.0f);
+        else
+            LessonNavigation::Instance().GoHome();
+        lastTap = Now();
+    }
+    if (Now() - phaseStart > lessonOpenWait)
+    {
+        RecordLesson(Outcome::failed, "could not go home");
+        Finish();
+    }
+}
+
+void AutoTestRun::CloseCurrentTask(std::string_view reasonIfNotDone)
+{
+    if (currentRecord == none) return;
+    TaskRecord& record = records[currentRecord];
+    if (record.outcome == Outcome::passed && lastStatus != static_cast<int>(TaskResult::Status::Done))
+    {
+        const std::string status = TaskResult::StatusName(static_cast<TaskResult::Status>(lastStatus));
+        record.outcome = Outcome::failed;
+        if (timedOut)
+            record.reason = "timed out after " + std::to_string(static_cast<int>(AutoTest::TaskTimeLimit())) +
+                            " s as " + status;
+        else
+            record.reason =
+                (dialogReason.empty() ? std::string(reasonIfNotDone) : dialogReason) + " as " + status;
+        if (!timedOut) TakeScreenshot(currentRecord);
+    }
+    currentRecord = none;
+    lastStatus = 0;
+    timedOut = false;
+    dialogReason.clear();
+}
+
+void AutoTestRun::RecordLesson(Outcome outcome, std::string reason)
+{
+    TaskRecord record;
+    record.language = Settings::Language();
+    record.lesson = currentLesson;
+    record.outcome = outcome;
+    record.reason = std::move(reason);
+    records.push_back(std::move(record));
+    TakeScreenshot(records.size() - 1);
+}
+
+void AutoTestRun::TakeScreenshot(std::size_t recordIndex)
+{
+    if (options.screenshotFolder.empty()) return;
+    const TaskRecord& record = records[recordIndex];
+    const std::string name = record.language + "_L" + std::to_string(record.lesson) + "_T" +
+                             std::to_string(record.taskId) + (record.type.empty() ? "" : "_" + record.type) +
+                             ".png";
+    records[recordIndex].screenshot = (options.screenshotFolder / name).string();
+    StartRoutine(ScreenshotIe(recordIndex, options.screenshotFolder / name));
+}
+
+engine::Routine AutoTestRun::ScreenshotIe(std::size_t recordIndex, std::filesystem::path file)
+{
+    co_await engine::EndOfFrame();
+    const auto shot = TextureUtils::GetScreenshot();
+    if (!shot || !engine::FileSystem::CreateFolders(file.parent_path()) ||
+        !engine::ImageCodec::SavePng(*shot, file))
+        records[recordIndex].screenshot.clear();
+}
+
+bool AutoTestRun::Failed() const
+{
+    return std::any_of(records.begin(), records.end(),
+                       [](const TaskRecord& record) { return record.outcome == Outcome::failed; });
+}
+
+std::vector<std::string> AutoTestRun::TypesWithoutScreen() const
+{
+    std::set<std::string> types;
+    for (const TaskRecord& record : records)
+        if (record.outcome == Outcome::noScreen) types.insert(record.type);
+    return {types.begin(), types.end()};
+}
+
+std::string AutoTestRun::ReportText() const
+{
+    std::string text;
+    int counts[3] = {};
+    for (const TaskRecord& record : records)
+    {
+        ++counts[static_cast<int>(record.outcome)];
+        text += "autotest " + record.language + " lesson " + std::to_string(record.lesson);
+        if (record.taskId != 0) text += " task " + std::to_string(record.taskId) + " " + record.type;
+        text += ": " + std::string(OutcomeText(record.outcome));
+        if (!record.reason.empty()) text += " (" + record.reason + ")";
+        if (!record.screenshot.empty()) text += " screenshot " + record.screenshot;
+        text += "\n";
+    }
+    text += "autotest types without a screen:";
+    for (const std::string& type : TypesWithoutScreen())
+        text += " " + type;
+    text += "\nautotest " + std::to_string(counts[0]) + " passed, " + std::to_string(counts[1]) +
+            " failed, " + std::to_string(counts[2]) + " no screen yet\n";
+    return text;
+}
+
+void AutoTestRun::Finish()
+{
+    if (finished) return;
+    finished = true;
+    Enter(Phase::done);
+    AutoTest::SwitchAutoTest(false);
+    const std::string report = ReportText();
+    engine::Log::Info(report);
+    if (!options.reportFile.empty())
+    {
+        engine::FileSystem::CreateFolders(options.reportFile.parent_path());
+        engine::FileSystem::WriteText(options.reportFile, report);
+    }
+    GetWorld().Quit();
+}
+
+} // namespace pelluvia

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "app/PelluviaBehaviour.h"
+
+#include "engine/core/Routine.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelluvia
+{
+
+class Lesson;
+
+// One unattended pass of the automatic test over chosen lessons and languages, as the CI run
+// and `pelluvia --autotest` start it: once the start-up has reached the home screen it
+// switches the automatic test on (accelerated, not looped) and, language after language, has
+// the pointing hand tap each lesson's icon on the home screen (again while the lesson
+// downloads), lets the test play the lesson task by task through the hand, and goes home from
+// the result screen. It records each task as passed (Done when left), failed (with the reason
+// and a screenshot of the moment) or "no screen yet" (the task type has no screen: its task
+// showed the error screen), then prints the report, writes it to a file and asks the world to
+// quit. Failed() says whether a task of a type that has a screen failed.
+//
+// Times are seconds of the world's frame time. One component, added by the shell's start for
+// the run; main thread only.
+class AutoTestRun final : public PelluviaBehaviour
+{
+public:
+    enum class Outcome
+    {
+        passed,
+        failed,
+        noScreen,
+    };
+
+    struct Options
+    {
+        // Lesson numbers to play, in this order; empty: every published lesson of each
+        // language's catalogue, in catalogue order.
+        std::vector<int> lessons;
+        // Language short codes, in this order; empty: every available language.
+        std::vector<std::string> languages;
+        // Screenshots of failures go here (created when needed).
+        std::filesystem::path screenshotFolder;
+        // The report's text file; none when empty.
+        std::filesystem::path reportFile;
+    };
+
+    struct TaskRecord
+    {
+        std::string language;
+        int lesson = 0;
+        // 0 for a record of the whole lesson (it never opened or got stuck before a task).
+        int taskId = 0;
+        std::string type;
+        Outcome outcome = Outcome::passed;
+        std::string reason;
+        std::string screenshot;
+    };
+
+    // The longest wait for a catalogue, a lesson to open, or the lesson scene to move on
+    // without a new task (beyond the task limit).
+    static constexpr float catalogueWait = 90.0f;
+    static constexpr float lessonOpenWait = 120.0f;
+    static constexpr float stuckMargin = 60.0f;
+    static constexpr float tapRepeat = 3.0f;
+    // A dialog open this long during a lesson is answered with its first button.
+    static constexpr float dialogAnswerDelay = 1.0f;
+
+    // Parses "101,102" (empty or malformed items refused: false).
+    static bool ParseLessons(std::string_view text, std::vector<int>& lessons);
+    // Parses "en,ru".
+    static bool ParseLanguages(std::string_view text, std::vector<std::string>& languages);
+
+    void Configure(Options value) { options = std::move(value); }
+    bool Finished() const { return finished; }
+    bool Failed() const;
+    const std::vector<TaskRecord>& Records() const { return records; }
+    // The task types met only as "no screen yet", sorted.
+    std::vector<std::string> TypesWithoutScreen() const;
+    // The report: one line per record, then the types without a screen and the totals.
+    std::string ReportText() const;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    enum class Phase
+    {
+        waitHome,
+        switchLanguage,
+        waitCatalogue,
+        openLesson,
+        inLesson,
+        leaveLesson,
+        done,
+    };
+
+    void Enter(Phase next);
+    void StepWaitHome();
+    void StepSwitchLanguage();
+    void StepWaitCatalogue();
+    void StepOpenLesson();
+    void StepInLesson();
+    void StepLeaveLesson();
+    void NextLesson();
+    void Finish();
+    void TapLessonIcon(Lesson& lesson);
+    // Closes the record of the task being watched with what its screen showed last.
+    void CloseCurrentTask(std::string_view reasonIfNotDone);
+    void AnswerDialog();
+    void RecordLesson(Outcome outcome, std::string reason);
+    void TakeScreenshot(std::size_t recordIndex);
+    engine::Routine ScreenshotIe(std::size_t recordIndex, std::filesystem::path file);
+    double Now() const;
+
+    Options options;
+    Phase phase = Phase::waitHome;
+    double phaseStart = 0.0;
+    double lastTap = -1000.0;
+    double lastProgress = 0.0;
+    std::size_t languageIdx = 0;
+    std::vector<int> lessonQueue;
+    std::size_t lessonIdx = 0;
+    int currentLesson = 0;
+    // The task being watched: its record index, or npos.
+    std::size_t currentRecord = static_cast<std::size_t>(-1);
+    double dialogSince = -1.0;
+    std::string dialogReason;
+    int lastStatus = 0;
+    bool timedOut = false;
+    bool finished = false;
+    std::vector<TaskRecord> records;
+};
+
+} // namespace pelluvia

@@ -1,0 +1,93 @@
+#include "tasks/choice/ChoiceTemplates.h"
+
+#include "app/PelluviaController.h"
+#include "tasks/choice/TaskChooseAnswersOppositScript.h"
+#include "tasks/toolkit/CircleSprite.h"
+#include "tasks/toolkit/ToolkitSprites.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/resources/Templates.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Sprite.h"
+
+#include <string>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+engine::SlicedSprite& Face(engine::Object& object, std::string_view spriteName, engine::Vec2 size,
+                           const engine::Color& color)
+{
+    auto& sprite = object.AddComponent<engine::SlicedSprite>();
+    if (auto picture = ToolkitSprites::UnitSprite(object.GetWorld(), "ButtonIconCollection", spriteName))
+    {
+        sprite.border = ToolkitSprites::BorderFraction(*picture);
+        sprite.SetSprite(std::move(picture));
+    }
+    sprite.dimensions = size;
+    sprite.anchor = engine::Anchor::MiddleCenter;
+    sprite.SetColor(color);
+    return sprite;
+}
+
+} // namespace
+
+engine::Object& ChoiceTemplates::Circle(engine::World& world, engine::Object* parent)
+{
+    const float p = PelluviaController::padding;
+    const float side = 20.0f * p;
+    engine::Object& item = world.CreateObject("Circle", parent);
+    item.AddComponent<engine::BoxCollider>().size = {side, side, 0.0f};
+    item.AddComponent<ItemAnim>();
+    item.AddComponent<CircleSprite>();
+    engine::Object& background = world.CreateObject("circlebg", &item);
+    background.SetLocalPosition({0.0f, 0.0f, 1.0f});
+    Face(background, "circleR40", {side, side}, {1.0f, 1.0f, 1.0f, 1.0f});
+    engine::Object& contour = world.CreateObject(std::string(contourName), &item);
+    contour.SetLocalPosition({0.0f, 0.0f, 0.5f});
+    Face(contour, "circleR40", {side + p, side + p}, {1.0f, 0.8f, 0.2f, 1.0f}).SetEnabled(false);
+    engine::Object& bubble = world.CreateObject("shortBubble", &item);
+    bubble.SetLocalPosition({0.0f, -side / 2.0f + 1.5f * p, -12.0f});
+    bubble.AddComponent<engine::BoxCollider>().size = {16.0f * p, 4.0f * p, 0.0f};
+    Face(bubble, "circleR40", {16.0f * p, 4.0f * p}, {1.0f, 1.0f, 1.0f, 0.9f});
+    return item;
+}
+
+engine::Object& ChoiceTemplates::OppositeCard(engine::World& world, engine::Object* parent)
+{
+    const float p = PelluviaController::padding;
+    const float side = 20.0f * p;
+    engine::Object& card = world.CreateObject("prefOpposit", parent);
+    card.SetTag("item");
+    card.AddComponent<engine::BoxCollider>().size = {side, side, 0.0f};
+    card.AddComponent<ItemAnim>();
+    card.AddComponent<CircleSprite>();
+    // Midway between the two faces, so it rings the card from either side.
+    engine::Object& contour = world.CreateObject(std::string(contourName), &card);
+    contour.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    Face(contour, "circleR40", {side + p, side + p}, {1.0f, 0.8f, 0.2f, 1.0f}).SetEnabled(false);
+    engine::Object& bubble = world.CreateObject("shortBubble", &card);
+    bubble.SetLocalPosition({0.0f, -side / 2.0f + 2.0f * p, -12.0f});
+    bubble.AddComponent<engine::BoxCollider>().size = {14.0f * p, 4.0f * p, 0.0f};
+    Face(bubble, "circleR40", {14.0f * p, 4.0f * p}, {1.0f, 1.0f, 1.0f, 0.9f});
+    return card;
+}
+
+void ChoiceTemplates::Register(engine::Templates& templates)
+{
+    templates.Register(std::string(oppositesScreenPath),
+                       [](engine::World& world, engine::Object* parent) -> engine::Object&
+                       {
+                           engine::Object& screen = world.CreateObject("TaskChooseAnswersOpposites", parent);
+                           screen.AddComponent<TaskChooseAnswersOppositScript>();
+                           return screen;
+                       });
+}
+
+} // namespace pelluvia

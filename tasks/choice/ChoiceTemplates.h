@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine
+{
+class Object;
+class Templates;
+class World;
+} // namespace engine
+
+namespace pelluvia
+{
+
+// The object templates of the choose-answers views, built in code. Sizes are scene units in
+// padding units p; main thread only.
+class ChoiceTemplates final
+{
+public:
+    ChoiceTemplates() = delete;
+
+    // The child of a round item that shows its selection contour.
+    static constexpr std::string_view contourName = "contourSprite";
+
+    // "Circle": a round answer item 20p across (box collider, ItemAnim, CircleSprite) with the
+    // children "circlebg" (a round white background, sliced sprite), the selection contour
+    // "contourSprite" (hidden) and, below the picture, the caption bubble "shortBubble"
+    // (16p x 4p, with a box collider). Under parent, or as a root.
+    static engine::Object& Circle(engine::World& world, engine::Object* parent);
+    // "prefOpposit": a round two-sided card 20p across tagged "item" (box collider, ItemAnim,
+    // CircleSprite) with the selection contour "contourSprite" (hidden) and the caption bubble
+    // "shortBubble" (14p x 4p, with a box collider) in the lower part. Under parent, or as a root.
+    static engine::Object& OppositeCard(engine::World& world, engine::Object* parent);
+
+    // The screen templates of the views that the behaviour builds from a template path.
+    static constexpr std::string_view oppositesScreenPath =
+        "Prefabs/Tasks/ChooseAnswers/TaskChooseAnswersOpposites";
+    static void Register(engine::Templates& templates);
+};
+
+} // namespace pelluvia

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "tasks/choice/TaskChooseAnswersScript.h"
+
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineHandle.h"
+
+#include <memory>
+#include <string>
+
+namespace engine
+{
+class Object;
+class Texture;
+} // namespace engine
+
+namespace pelluvia
+{
+
+class DropScript;
+class ItemAnim;
+
+// The drop view of the choose-answers frame: the answers are dealt as tilted labels onto the
+// work area a few at a time, and the child drags every correct one onto the drop target (the
+// task picture below the work area, or an invisible target in its place). A correct drop flies
+// into the target, earns 5 diamonds and brings the next answer onto the table; a wrong one
+// shakes the target and slides back. In the easy mode the table starts with the correct
+// answers and a freed place takes the next waiting answer; in the normal mode every correct
+// drop deals the table afresh, always with a correct answer while one is left.
+//
+// `answers` holds the answers still in play: in the easy mode those waiting to be dealt, in
+// the normal mode every answer not dropped correctly yet. The labels (`answerObjects`, named
+// "AnswerText_" + position) live under the work area, the target under the screen's object;
+// the dealing and the fly-off are routines of the screen. Sizes in scene units.
+class TaskChooseAnswersDropScript final : public TaskChooseAnswersScript
+{
+public:
+    void LoadTextures(std::shared_ptr<engine::Texture> imageTexture,
+                      const std::string& itemsBgImagePath) override;
+    void CreateAnswersButtons(engine::Object* prefObj, engine::Object& parentArea,
+                              const std::vector<std::shared_ptr<engine::Texture>>& textures,
+                              const std::vector<std::shared_ptr<engine::Texture>>* bgTextures) override;
+    void ClickUpItemEffect(int idx, bool isClickOutsideButton) override {}
+    void ClickDownItemEffect(int idx, bool isSelect, bool isLoad) override {}
+    bool CheckAllCorrect(bool isLoad) override;
+    void LoadResult() override;
+    bool AnimHelperT(int targetAnswerIdx) override;
+    // Takes the place of the frame's input step: press, drag and drop of one label.
+    void Update() override;
+
+    // The drop target under the screen's object from the task picture (none: an empty object
+    // of the same trigger at the same place).
+    engine::Object* SetupPlaceHolder(std::shared_ptr<engine::Texture> texture);
+    // Deals the answers in play onto the table (stops a deal still running first).
+    void StartFillWorkArea();
+    engine::Routine FillWorkArea();
+    // A random distance from the centre line: a multiple of 50 units from 15 % to 40 % of the
+    // screen width, divided by twice the safe-area aspect.
+    float GetHorizontalOffset() const;
+    // Puts the label whose dealing key (id and text) is `key` on the table at local `lPos`,
+    // pulled in to stay on screen; null when no label has that key.
+    ItemAnim* SetupAnswer(const std::u16string& key, engine::Vec3 lPos);
+    // The remaining labels fly off the screen, 0.6 s after the task is complete.
+    engine::Routine TaskDoneAnim();
+
+    engine::Object* imagePlaceholder = nullptr;
+    DropScript* placeholderScript = nullptr;
+    int correctAnswersLeft = 0;
+    bool verticalLayout = true;
+    bool easyMode = false;
+    float iconScale = 1.0f;
+    engine::RoutineHandle fillCo;
+    engine::Vec2 dragObjOffset{0.0f};
+
+private:
+    // The dealing key of an answer: its id in decimal followed by its text.
+    static std::u16string KeyOf(const Answer& answer);
+    ItemAnim* LabelByKey(const std::u16string& key) const;
+    engine::Vec2 TriggerSize(const engine::Object& label) const;
+    void BuildLabel(std::size_t i, const std::shared_ptr<engine::Texture>& texture,
+                    engine::Object& parentArea);
+    void Drop(ItemAnim& label);
+    bool IsCorrectKey(const std::u16string& key) const;
+};
+
+} // namespace pelluvia

@@ -1,0 +1,474 @@
+#include "tasks/choice/TaskChooseAnswersImagePairsScript.h"
+
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "audio/AudioSoundControl.h"
+#include "content/LessonResult.h"
+#include "scores/DiamondScorePanel.h"
+#include "scores/ScoreFly.h"
+#include "scores/Scores.h"
+#include "settings/Features.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
+#include "tasks/framework/BestResult.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/ToolkitTemplates.h"
+#include "ui/IPelText.h"
+#include "ui/ItemAnim.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/text/Culture.h"
+#include "engine/text/Utf.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+namespace pelluvia
+{
+
+// ---- building ----
+
+void TaskChooseAnswersImagePairsScript::SetOnStart()
+{
+    if (task) task->SetAnswerStarsCount(static_cast<int>(answers.size() / 2));
+}
+
+engine::Object* TaskChooseAnswersImagePairsScript::GetAreaPrefabs()
+{
+    // Only the ratio of the cells counts: the frame reads it and destroys the object.
+    engine::Object& size = GetWorld().CreateObject("ItemSize", &GetObject());
+    const float h = workArea ? BoxSize(*workArea).y : 0.0f;
+    size.AddComponent<engine::BoxCollider>().size = {0.08f * h, 0.1f * h, 1.0f};
+    return &size;
+}
+
+void TaskChooseAnswersImagePairsScript::SetAreasGridProperty(engine::Vec2& areaPadding,
+                                                             engine::Vec2& areaSpacing,
+                                                             engine::Color& areasColor)
+{
+    areaSpacing = itemsSpacing;
+    areaPadding = itemsPadding.x == 0.0f && itemsPadding.y == 0.0f ? engine::Vec2(PelluviaController::padding)
+                                                                   : itemsPadding;
+    areasColor = {1.0f, 1.0f, 1.0f, 0.5f};
+}
+
+void TaskChooseAnswersImagePairsScript::SetItemsToAreas(
+    engine::Object* prefObj, const std::vector<std::shared_ptr<engine::Texture>>& textures,
+    const std::vector<engine::Color>& areasColors, const std::vector<std::string>& texts, bool isBgTextures)
+{
+    for (engine::Object* cell : answerObjects)
+    {
+        auto* sprite = cell ? cell->GetComponent<engine::SlicedSprite>() : nullptr;
+        if (!sprite) continue;
+        sprite->dimensions.x = std::min(sprite->dimensions.x, 1.1f * sprite->dimensions.y);
+        // The card is tapped, and its face filled, where it is drawn.
+        if (auto* box = cell->GetComponent<engine::BoxCollider>())
+        {
+            const engine::Vec2 drawn = sprite->Size();
+            box->size = {drawn.x, drawn.y, box->size.z};
+        }
+    }
+    TaskUtils::CreateImageTextPlholder(answerObjects, textures, texts, &areasColors,
+                                       AppConstants::defaultBlackColor, PelluviaController::padding, nullptr,
+                                       isBgTextures, !task->checkMarkDisable, false, true, task->itemType,
+                                       task->sharedAnswersBackground, task->isFillShape);
+}
+
+void TaskChooseAnswersImagePairsScript::CreateAnswersButtons(
+    engine::Object* prefObj, engine::Object& parentArea,
+    const std::vector<std::shared_ptr<engine::Texture>>& textures,
+    const std::vector<std::shared_ptr<engine::Texture>>* bgTextures)
+{
+    TaskChooseAnswersScript::CreateAnswersButtons(prefObj, parentArea, textures, bgTextures);
+    engine::World& world = GetWorld();
+    const engine::Color backColor = itemFontShadowColorDef == TaskUtils::colorZero
+                                        ? engine::Color(0.3f, 0.3f, 0.3f, 1.0f)
+                                        : itemFontShadowColorDef;
+    for (engine::Object* card : answerObjects)
+    {
+        if (!card) continue;
+        engine::Object& back = ToolkitTemplates::AnswerCell(world);
+        back.SetName("CardBack");
+        TaskUtils::DestroyTrf(card->FindChild("highlightSprite"));
+        TaskUtils::DestroyTrf(back.FindChild("highlightSprite"));
+        TaskUtils::DestroyTrf(card->FindChild("Checkbox"));
+        if (auto* box = back.GetComponent<engine::BoxCollider>()) world.DestroyImmediate(*box);
+        back.SetParent(card, false);
+        back.SetLocalPosition({0.0f, 0.0f, 1.0f});
+        const auto* face = card->GetComponent<engine::SlicedSprite>();
+        if (auto* sprite = back.GetComponent<engine::SlicedSprite>())
+        {
+            if (face)
+            {
+                sprite->dimensions = face->dimensions;
+                sprite->scale = face->scale * 1.03f;
+            }
+            sprite->SetColor(backColor);
+        }
+        if (const auto* anim = card->GetComponent<ItemAnim>(); anim && anim->text.empty()) textMode = false;
+    }
+
+    if (textMode)
+    {
+        std::vector<std::size_t> order(answerObjects.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        TaskUtils::ShuffleArray(order);
+        std::set<std::u16string> captioned;
+        for (std::size_t i : order)
+        {
+            engine::Object* card = answerObjects[i];
+            const ItemAnim* anim = card ? card->GetComponent<ItemAnim>() : nullptr;
+            if (!anim || !captioned.insert(anim->text).second || !card->FindChild("TextPanel")) continue;
+            TaskUtils::DestroyTrf(card->FindChild("Image"));
+            TaskUtils::DestroyTrf(card->FindChild("TextPanel"));
+            IPelText* caption = UTextCreate::CreateUiTextGO(card, "AnswerCaption", true);
+            if (!caption) continue;
+            if (const auto* box = card->GetComponent<engine::BoxCollider>())
+                caption->SetTextContainerSize({box->size.x, box->size.y});
+            caption->FontSize(30.0f, 15.0f);
+            if (const auto* sprite = card->GetComponent<engine::SlicedSprite>())
+            {
+                const engine::Color c = sprite->GetColor();
+                caption->SetColor({1.0f - c.r, 1.0f - c.g, 1.0f - c.b, 1.0f});
+            }
+            caption->SetText(std::u16string_view(anim->text));
+        }
+    }
+
+    const int best = LessonResult::currentLessonResult
+                         ? LessonResult::currentLessonResult->GetTaskBestResult(task->taskId)
+                         : 0;
+    bestResult =
+        BestResult::Init(std::to_string(static_cast<int>(prepareTime)),
+                         best < 1 ? std::string() : BestResultText(best), BestResult::ShowBestResult);
+    if (bestResult)
+    {
+        bestResult->SetCounterColor(itemFontColorDef == TaskUtils::colorZero
+                                        ? engine::Color(1.0f, 1.0f, 1.0f, 1.0f)
+                                        : itemFontColorDef);
+        engine::Object& widget = bestResult->GetObject();
+        widget.SetParent(&parentArea, false);
+        widget.SetLocalPosition(
+            {0.0f, BoxSize(parentArea).y / 2.0f + 32.0f + 2.0f * PelluviaController::padding, 0.0f});
+    }
+    playTime = PlayTimeFor(static_cast<int>(answerObjects.size()));
+}
+
+float TaskChooseAnswersImagePairsScript::PlayTimeFor(int cardCount) const
+{
+    const std::string text = Features::GetString("imagePairsPlayTimeScale", "1.0");
+    const float scale = static_cast<float>(engine::Culture::ParseFloatInvariant(text).value_or(1.0));
+    const int level = Settings::LevelOfDifficulty();
+    const float perCard = level <= 0 ? 3.0f : level == 1 ? 2.5f : 2.0f;
+    const float seconds = perCard * static_cast<float>(cardCount) * scale + 1.0f;
+    return textMode ? seconds * 1.75f : seconds;
+}
+
+std::string TaskChooseAnswersImagePairsScript::BestResultText(int value) const
+{
+    std::string title = Localization::Translate("BestResult");
+    std::replace(title.begin(), title.end(), '_', ' ');
+    return title + ": " + std::to_string(value);
+}
+
+// ---- per frame ----
+
+std::string TaskChooseAnswersImagePairsScript::ClockText(float seconds)
+{
+    const int whole = static_cast<int>(std::max(seconds, 0.0f));
+    const int rest = whole % 60;
+    return std::to_string(whole / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
+}
+
+void TaskChooseAnswersImagePairsScript::ShowClock()
+{
+    if (!bestResult) return;
+    std::string text = ClockText(playTime);
+    if (multiplier >= 1) text += " X" + std::to_string(multiplier);
+    bestResult->SetCounterText(text);
+    bestResult->SetFlags(multiplier < 1 ? BestResult::ShowCounter : BestResult::CounterDefault);
+}
+
+void TaskChooseAnswersImagePairsScript::Update()
+{
+    if (IsPaused() || !IsLoaded() || currStatus == TaskResult::Status::Done) return;
+    const float dt = GetWorld().GetTime().deltaTime;
+    if (prepareTime > 0.0f && !userCanPlay)
+    {
+        prepareTime -= dt;
+        if (bestResult)
+        {
+            bestResult->SetFlags(BestResult::ShowCounter);
+            bestResult->SetCounterText(std::to_string(static_cast<int>(prepareTime + 1.0f)));
+        }
+    }
+    if (prepareTime <= 0.0f && playTime > 0.0f && !userCanPlay && !userWin)
+    {
+        prepareTime = 0.0f;
+        StartFlipCards(false);
+        userCanPlay = true;
+    }
+    if (userCanPlay)
+    {
+        const int cards = static_cast<int>(answerObjects.size());
+        if (cards - SelectedAnswCount() <= 4 && playTime <= 4.0f) timeScaler = 0.75f;
+        playTime -= dt * timeScaler;
+        ShowClock();
+        UpdateThis();
+    }
+    if (playTime < 0.0f)
+    {
+        playTime = 0.0f;
+        userCanPlay = false;
+        StartFlipCards(true);
+        multiplier = 0;
+        // A game lost on time is not done: it is stored as opened and earns nothing.
+        currStatus = TaskResult::Status::Opened;
+    }
+}
+
+// ---- cards ----
+
+void TaskChooseAnswersImagePairsScript::ClickUpItemEffect(int idx, bool isClickOutsideButton)
+{
+    if (isClickOutsideButton) return;
+    ItemAnim* card = AnimAt(idx);
+    if (!card) return;
+    if (!firstSelection && !card->isMarked)
+    {
+        firstSelection = card;
+        card->isMarked = true;
+        FlipCard(*card, true, false);
+    }
+    else if (!secondSelection && !card->isMarked)
+    {
+        secondSelection = card;
+        const engine::Handle<TaskChooseAnswersImagePairsScript> self(this);
+        FlipCard(*card, true, false,
+                 [self, idx]
+                 {
+                     if (auto* screen = self.Get()) screen->Compare(idx);
+                 });
+    }
+}
+
+void TaskChooseAnswersImagePairsScript::Compare(int idx)
+{
+    if (!firstSelection || !secondSelection) return;
+    if (firstSelection->idMark == secondSelection->idMark)
+    {
+        secondSelection->isMarked = true;
+        const std::string sound =
+            idx >= 0 && static_cast<std::size_t>(idx) < answers.size() ? answers[idx].imageSoundPath : "";
+        if (!sound.empty())
+            playVoiceover4Answer(sound);
+        else if (AudioSoundControl* sounds = PelluviaController::soundControl.Get())
+            sounds->PlayRandomAudio(sounds->bells, "bell_");
+        if (CheckAllCorrect(false))
+        {
+            userCanPlay = false;
+            userWin = true;
+        }
+        else if (textMode)
+            playTime += 3.5f;
+        // After the check: a win is scored with the run before its last pair.
+        if (!textMode) ++multiplier;
+    }
+    else
+    {
+        firstSelection->isMarked = false;
+        FlipCard(*firstSelection, false, false);
+        FlipCard(*secondSelection, false, false);
+        multiplier = 0;
+    }
+    firstSelection = nullptr;
+    secondSelection = nullptr;
+}
+
+void TaskChooseAnswersImagePairsScript::FlipCard(ItemAnim& item, bool faceup, bool carefully,
+                                                 std::function<void()> callback)
+{
+    if (AudioSoundControl* sounds = PelluviaController::soundControl.Get())
+        sounds->PlayRandomAudio(sounds->swipes, "swipe_");
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    engine::Object& card = item.GetObject();
+    tweens.Kill(card);
+    const float tilt =
+        carefully ? 0.0f : std::uniform_real_distribution<float>(-1.6f, 1.6f)(TaskUtils::rnd());
+    // Texts draw over the pictures, so the face is switched when the card stands edge-on.
+    const engine::Handle<engine::Object> turned(card);
+    auto turn = tweens.Sequence(card)
+                    .Append(tweens.LocalRotate(card, {0.0f, faceup ? 0.0f : 180.0f, tilt}, 0.3f))
+                    .InsertCallback(0.15f,
+                                    [turned, faceup]
+                                    {
+                                        if (engine::Object* object = turned.Get()) ShowFace(*object, faceup);
+                                    });
+    if (callback) turn.OnComplete(std::move(callback));
+}
+
+void TaskChooseAnswersImagePairsScript::ShowFace(engine::Object& card, bool shown)
+{
+    for (const auto& child : card.Children())
+        if (child->Name() != "CardBack") child->SetActive(shown);
+}
+
+void TaskChooseAnswersImagePairsScript::StartFlipCards(bool faceup)
+{
+    flipCardsCo.Stop();
+    flipCardsCo = StartRoutine(FlipCardsIE(faceup));
+}
+
+engine::Routine TaskChooseAnswersImagePairsScript::FlipCardsIE(bool faceup)
+{
+    std::vector<std::size_t> order(answerObjects.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    TaskUtils::ShuffleArray(order);
+    for (std::size_t i : order)
+    {
+        ItemAnim* card = AnimAt(static_cast<int>(i));
+        if (!card || (faceup && card->isMarked)) continue;
+        FlipCard(*card, faceup, true);
+        co_await engine::WaitSeconds(0.02f);
+    }
+    flipCardsCo = {};
+}
+
+// ---- check and score ----
+
+bool TaskChooseAnswersImagePairsScript::CheckAllCorrect(bool isLoad)
+{
+    int found = 0;
+    for (std::size_t i = 0; i < answerObjects.size(); ++i)
+        if (const ItemAnim* card = AnimAt(static_cast<int>(i)); card && card->isMarked) ++found;
+    const bool all = !answerObjects.empty() && found == static_cast<int>(answerObjects.size());
+    forceHideDonePanelForOldNav = !choiceSingle && task->allAnswersCorrect;
+    showDonePanelDelayedForOldNav = true;
+    if (!all)
+    {
+        if (playTime <= 0.0f) ShowBestResult();
+        SetSelectedAnswCount(found / 2);
+        NotifyOnNewAnswerGiven(false, isLoad);
+        return false;
+    }
+    playTime = std::max(playTime, 1.0f);
+    if (textMode) multiplier = 1;
+    const int start = static_cast<int>(playTime);
+    reward = multiplier * start;
+    const float duration = std::clamp(static_cast<float>(multiplier) * 0.25f, 0.0f, 1.0f);
+    const engine::Handle<TaskChooseAnswersImagePairsScript> self(this);
+    StartRoutine(FinalScoreCount(start, reward, duration,
+                                 [self, isLoad]
+                                 {
+                                     if (auto* screen = self.Get())
+                                         screen->NotifyOnNewAnswerGiven(true, isLoad);
+                                 }));
+    SetSelectedAnswCount(found / 2);
+    return true;
+}
+
+engine::Routine TaskChooseAnswersImagePairsScript::FinalScoreCount(int startScore, int finishScore,
+                                                                   float duration,
+                                                                   std::function<void()> callback)
+{
+    if (bestResult)
+    {
+        engine::Object& widget = bestResult->GetObject();
+        auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+        bestResult->SetCounterText(ClockText(playTime));
+        bestResult->SetFlags(textMode ? BestResult::ShowCounter : BestResult::CounterDefault);
+        co_await engine::WaitSeconds(0.5f);
+
+        const int shown = ShowBestResult();
+        if (textMode)
+        {
+            tweens.Scale(widget, AppConstants::nearZeroVector, 0.2f).SetEase(engine::Ease::InOutSine);
+            bestResult->SetCounterText(std::to_string(finishScore));
+            bestResult->SetFlags(BestResult::CounterDefault);
+        }
+        else
+            bestResult->IncreaseCounter(startScore, finishScore, duration);
+        co_await engine::WaitSeconds(duration + 0.1f);
+
+        if (shown < finishScore)
+        {
+            tweens.Kill(widget);
+            widget.SetLocalScale(engine::Vec3(0.65f));
+            bestResult->SetFlags(BestResult::CounterDefault);
+            bestResult->SetCounterText(Localization::Translate("newrecord") + "! " +
+                                       std::to_string(finishScore));
+        }
+        else
+            bestResult->SetFlags(BestResult::CounterDefault | BestResult::ShowBestResult);
+        co_await engine::WaitSeconds(0.4f);
+
+        if (Scores* scores = Scores::currLangScores)
+            scores->SetCurrentLangTotalAdditionalScore(scores->CurrentLangTotalAdditionalScore() +
+                                                       finishScore);
+        if (DiamondScorePanel* panel = DiamondScorePanel::Instance()) panel->AddAdditionalScore(finishScore);
+        ScoreFly::Show(&widget, "+" + std::to_string(finishScore), widget.Position(), -1.0f,
+                       {0.0f, 0.0f, 0.0f, 0.0f}, true);
+    }
+    if (callback) callback();
+}
+
+int TaskChooseAnswersImagePairsScript::ShowBestResult()
+{
+    int value = LessonResult::currentLessonResult
+                    ? LessonResult::currentLessonResult->GetTaskBestResult(task->taskId)
+                    : 0;
+    if (value == 0) value = reward;
+    if (bestResult)
+    {
+        bestResult->SetBestResultText(BestResultText(value));
+        bestResult->SetFlags(bestResult->Flags() | BestResult::ShowBestResult);
+    }
+    return value;
+}
+
+// ---- restore, save, hand ----
+
+void TaskChooseAnswersImagePairsScript::LoadResult()
+{
+    if (chooseResult) currStatus = chooseResult->status();
+}
+
+void TaskChooseAnswersImagePairsScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no task init, can't save result!");
+        return;
+    }
+    auto saved = std::make_unique<TaskChooseAnswersResult>(task->taskId);
+    saved->currentBestResult = reward;
+    SaveCurrentResult(std::move(saved));
+}
+
+bool TaskChooseAnswersImagePairsScript::AnimHelperT(int targetAnswerIdx)
+{
+    const ItemAnim* card = AnimAt(targetAnswerIdx);
+    HandHelper* hand = HandHelper::Instance();
+    if (!card || !hand) return true;
+    const engine::Vec3 move1 = card->GetObject().Position();
+    engine::Vec3 move2 = move1;
+    for (std::size_t i = 0; i < answerObjects.size(); ++i)
+        if (const ItemAnim* other = AnimAt(static_cast<int>(i));
+            other && static_cast<int>(i) != targetAnswerIdx && other->idMark == card->idMark)
+            move2 = other->GetObject().Position();
+    hand->AnimHelper(move1, move2, engine::Vec3(0.0f),
+                     "pause(0.2);move1(0.7);clreal(0.4);move2(0.4);clreal(0.4)", true);
+    return true;
+}
+
+} // namespace pelluvia

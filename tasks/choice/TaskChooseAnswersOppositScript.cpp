@@ -1,0 +1,236 @@
+#include "tasks/choice/TaskChooseAnswersOppositScript.h"
+
+#include "app/AppConstants.h"
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "audio/AudioSoundControl.h"
+#include "content/LessonResult.h"
+#include "tasks/choice/ChoiceTemplates.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/CircleSprite.h"
+#include "ui/BubbleUI_Script.h"
+#include "ui/IPelText.h"
+#include "ui/ItemAnim.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/text/Utf.h"
+
+namespace pelluvia
+{
+
+namespace
+{
+
+void Caption(engine::Object& bubble, const std::string& name, const std::string& text, engine::Vec3 at,
+             bool turned)
+{
+    IPelText* caption = UTextCreate::CreateUiTextGO(&bubble, name);
+    if (!caption) return;
+    caption->SetColor(AppConstants::defaultBlackColor);
+    caption->FontSize(40.0f, 15.0f);
+    caption->SetTextContainerSize(TaskChooseAnswersScript::BoxSize(bubble));
+    caption->SetText(std::string_view(text));
+    if (auto* component = dynamic_cast<engine::Component*>(caption))
+    {
+        component->GetObject().SetLocalPosition(at);
+        if (turned) component->GetObject().SetLocalRotation(engine::QuatFromEuler({0.0f, 180.0f, 0.0f}));
+    }
+}
+
+} // namespace
+
+void TaskChooseAnswersOppositScript::SetOnStart()
+{
+    tailRightOrient = !task->tailOrient.empty() && task->tailOrient != "left";
+    textShortOpposit.clear();
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        textShortOpposit.push_back(answers[i].imageTexts.size() >= 2
+                                       ? engine::Utf::ToUtf8(answers[i].imageTexts[1])
+                                       : "opposit" + std::to_string(i));
+}
+
+void TaskChooseAnswersOppositScript::SetAreas(std::vector<Task::Area>& areasData,
+                                              engine::BoxCollider* bkgCollider)
+{
+    TaskChooseAnswersScript::SetAreas(areasData, bkgCollider);
+    for (const Task::Area& area : areasData)
+        if (area.name == "bubble" && area.oArea)
+        {
+            bubbleAreaSize = {area.rect.width, area.rect.height};
+            oBubbleUI = static_cast<engine::Object*>(area.oArea);
+        }
+}
+
+engine::Object* TaskChooseAnswersOppositScript::GetAreaPrefabs()
+{
+    return &ChoiceTemplates::OppositeCard(GetWorld(), &GetObject());
+}
+
+void TaskChooseAnswersOppositScript::CreateAnswersButtons(
+    engine::Object* prefObj, engine::Object& parentArea,
+    const std::vector<std::shared_ptr<engine::Texture>>& textures,
+    const std::vector<std::shared_ptr<engine::Texture>>* texturesOpp)
+{
+    if (!prefObj) return;
+    const std::vector<std::shared_ptr<engine::Texture>> backs =
+        texturesOpp ? *texturesOpp : std::vector<std::shared_ptr<engine::Texture>>();
+    answerObjects =
+        TaskUtils::CreateCircleSpriteInArea(*prefObj, prefSize, textures, backs, parentArea, columnCount,
+                                            rowCount, {20.0f, 20.0f}, -65.0f, engine::Vec3(0.0f));
+    for (std::size_t i = 0; i < answerObjects.size() && i < answers.size(); ++i)
+    {
+        engine::Object& card = *answerObjects[i];
+        if (engine::Object* bubble = card.FindChild("shortBubble"))
+        {
+            if (i >= texShortNames.size() || texShortNames[i].empty())
+            {
+                if (auto* sprite = bubble->GetComponent<engine::SlicedSprite>()) sprite->SetEnabled(false);
+            }
+            else
+            {
+                Caption(*bubble, "TextMesh", texShortNames[i], {0.0f, 6.0f, -1.0f}, false);
+                Caption(*bubble, "TextMeshO",
+                        i < textShortOpposit.size() ? textShortOpposit[i] : std::string(), {0.0f, 6.0f, 2.0f},
+                        true);
+                if (engine::Object* back = bubble->FindChild("TextMeshO")) back->SetActive(false);
+            }
+        }
+        if (auto* circle = card.GetComponent<CircleSprite>())
+            if (engine::Object* contour = card.FindChild(ChoiceTemplates::contourName))
+            {
+                circle->conturSel = contour;
+            }
+        ItemAnim* anim = card.GetComponent<ItemAnim>();
+        if (!anim) anim = &card.AddComponent<ItemAnim>();
+        anim->text = i < answerTxts.size() ? engine::Utf::ToUtf16(answerTxts[i]) : std::u16string();
+        anim->itemId = static_cast<int>(i);
+        anim->idMark = answers[i].id;
+        card.SetTag("item");
+    }
+    isSelectOnUpButton = true;
+    TaskUtils::DestroyTrf(prefObj);
+}
+
+bool TaskChooseAnswersOppositScript::IsFrontUp(int idx) const
+{
+    const ItemAnim* anim = AnimAt(idx);
+    return !anim || anim->targetRotation().y == 0.0f;
+}
+
+void TaskChooseAnswersOppositScript::TurnOver(int idx)
+{
+    ItemAnim* anim = AnimAt(idx);
+    if (!anim) return;
+    const bool frontUp = IsFrontUp(idx);
+    if (auto* circle = anim->GetObject().GetComponent<CircleSprite>()) circle->SetCounturPos(frontUp);
+    anim->targetRotation(frontUp ? engine::QuatFromEuler({0.0f, 180.0f, 0.0f})
+                                 : engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    anim->animToRotation(true);
+    // Texts show through a turned card: only the caption of the side now facing the child stays.
+    if (engine::Object* bubble = anim->GetObject().FindChild("shortBubble"))
+    {
+        if (engine::Object* front = bubble->FindChild("TextMesh")) front->SetActive(!frontUp);
+        if (engine::Object* back = bubble->FindChild("TextMeshO")) back->SetActive(frontUp);
+    }
+}
+
+void TaskChooseAnswersOppositScript::ShowContour(int idx, bool show)
+{
+    const ItemAnim* anim = AnimAt(idx);
+    if (!anim) return;
+    if (auto* circle = anim->GetObject().GetComponent<CircleSprite>()) circle->SelectEffect(show);
+    // The card template draws its contour as a sprite of its own.
+    if (engine::Object* contour = anim->GetObject().FindChild(ChoiceTemplates::contourName))
+        if (auto* sprite = contour->GetComponent<engine::SlicedSprite>()) sprite->SetEnabled(show);
+}
+
+void TaskChooseAnswersOppositScript::ClickDownItemEffect(int idx, bool isSelect, bool isLoad)
+{
+    ShowContour(idx, isSelect);
+    if (isSelect && isLoad) TurnOver(idx);
+}
+
+void TaskChooseAnswersOppositScript::ClickUpItemEffect(int idx, bool isClickOutsideButton)
+{
+    const ItemAnim* anim = AnimAt(idx);
+    if (!anim) return;
+    ShowContour(idx, anim->isSelected);
+    if (isClickOutsideButton) return;
+    TurnOver(idx);
+    if (anim->isSelected)
+    {
+        const std::string sound =
+            static_cast<std::size_t>(idx) < answers.size() ? answers[idx].imageSoundPath : std::string();
+        if (!sound.empty())
+            playVoiceover4Answer(sound);
+        else if (AudioSoundControl* sounds = PelluviaController::soundControl.Get())
+            sounds->PlayRandomAudio(sounds->bells, "bell_");
+        isAnswerGiven = true;
+    }
+    if (oBubbleUI && !answerText.empty()) RedrawBubble();
+}
+
+bool TaskChooseAnswersOppositScript::AnimHelperT(int targetAnswerIdx)
+{
+    const ItemAnim* anim = AnimAt(targetAnswerIdx);
+    HandHelper* hand = HandHelper::Instance();
+    if (!anim || !hand) return true;
+    float drop = 0.0f;
+    if (const engine::Object* first = answerObjects.empty() ? nullptr : answerObjects.front())
+        if (const engine::Object* contour = first->FindChild(ChoiceTemplates::contourName))
+            if (const auto* sprite = contour->GetComponent<engine::SlicedSprite>())
+                drop = sprite->dimensions.y / 2.0f;
+    const engine::Vec3 move1 = anim->GetObject().Position();
+    const engine::Vec3 move2{move1.x, move1.y - drop, move1.z};
+    hand->AnimHelper(move1, move2, move2, "pause(0.2);move1(1.0);clreal(0.9);move2(0.5)", true);
+    return true;
+}
+
+void TaskChooseAnswersOppositScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no current task init, can't save result!");
+        return;
+    }
+    if (answerObjects.empty())
+    {
+        Dbg::LogWarning("no set buttonsCirc, can't save result!");
+        return;
+    }
+    std::vector<std::int32_t> ids;
+    for (std::size_t i = 0; i < answerObjects.size(); ++i)
+        if (const ItemAnim* anim = AnimAt(static_cast<int>(i)); anim && anim->isSelected)
+            ids.push_back(anim->idMark);
+    auto saved = std::make_unique<TaskChooseAnswersResult>(task->taskId);
+    if (!ids.empty()) saved->answerIds = std::move(ids);
+    SaveCurrentResult(std::move(saved));
+}
+
+void TaskChooseAnswersOppositScript::LoadResult()
+{
+    chooseResult = dynamic_cast<TaskChooseAnswersResult*>(LessonResult::GetTaskResult(task));
+    if (!chooseResult) return;
+    currStatus = chooseResult->status();
+    if (!chooseResult->answerIds) return;
+    for (const std::int32_t stored : *chooseResult->answerIds)
+    {
+        bool matched = false;
+        for (std::size_t i = 0; i < answerObjects.size(); ++i)
+            if (const ItemAnim* anim = AnimAt(static_cast<int>(i)); anim && anim->idMark == stored)
+            {
+                SelectButton(static_cast<int>(i), true);
+                matched = true;
+            }
+        if (!matched)
+            Dbg::LogWarning("TaskChooseAnswers: stored answer id " + std::to_string(stored) + " dropped");
+    }
+    CheckAllCorrect(true);
+}
+
+} // namespace pelluvia

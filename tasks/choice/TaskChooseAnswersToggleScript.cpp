@@ -1,0 +1,390 @@
+#include "tasks/choice/TaskChooseAnswersToggleScript.h"
+
+#include "app/ColorUtils.h"
+#include "app/PelluviaController.h"
+#include "settings/Localization.h"
+#include "tasks/choice/ChoiceScrolling.h"
+#include "tasks/framework/HandHelper.h"
+#include "ui/BubbleUI_Script.h"
+#include "ui/ClickSounds.h"
+#include "ui/IPelText.h"
+#include "ui/ItemAnim.h"
+#include "ui/PelSprite.h"
+#include "ui/ScrollingHandler.h"
+#include "ui/ToggleS.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Texture.h"
+#include "engine/text/Utf.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+// The switch's size and the room its row keeps at the plate's right end.
+constexpr float switchWidth = 88.0f;
+constexpr float switchHeight = 48.0f;
+constexpr float iconWidth = 128.0f;
+
+bool IsClear(const engine::Color& c)
+{
+    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
+}
+
+engine::Color Theme(PelluviaColors color)
+{
+    const auto found = ColorUtils::pelluviaColors.find(color);
+    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+engine::Color OrGrey(const engine::Color& c, float grey)
+{
+    return IsClear(c) ? engine::Color(grey, grey, grey, 1.0f) : c;
+}
+
+engine::Object* TextObject(IPelText* text)
+{
+    auto* component = dynamic_cast<engine::Component*>(text);
+    return component ? &component->GetObject() : nullptr;
+}
+
+} // namespace
+
+ToggleS* TaskChooseAnswersToggleScript::ToggleAt(int idx) const
+{
+    const ItemAnim* anim = AnimAt(idx);
+    return anim ? anim->GetObject().GetComponentInChildren<ToggleS>(true) : nullptr;
+}
+
+// ---- building ----
+
+engine::Object* TaskChooseAnswersToggleScript::GetAreaPrefabs()
+{
+    IPelText* text = UTextCreate::CreateUiTextGO(&GetObject(), "oTextUI");
+    if (!text) return nullptr;
+    text->SetTextContainerSize({200.0f, 100.0f});
+    return TextObject(text);
+}
+
+void TaskChooseAnswersToggleScript::SetAreasGridProperty(engine::Vec2& areaPadding, engine::Vec2& areaSpacing,
+                                                         engine::Color& areasColor)
+{
+    const auto isZero = [](engine::Vec2 v) { return v.x == 0.0f && v.y == 0.0f; };
+    areaPadding = isZero(itemsPadding) ? engine::Vec2(5.0f, 5.0f) : itemsPadding;
+    areaSpacing = isZero(itemsSpacing) ? engine::Vec2(5.0f, 5.0f) : itemsSpacing;
+    areasColor = TaskUtils::colorZero;
+}
+
+void TaskChooseAnswersToggleScript::SetItemsToAreas(
+    engine::Object*, const std::vector<std::shared_ptr<engine::Texture>>& textures,
+    const std::vector<engine::Color>&, const std::vector<std::string>&, bool)
+{
+    CreateAnswerObjects(textures);
+}
+
+void TaskChooseAnswersToggleScript::CreateAnswerObjects(
+    const std::vector<std::shared_ptr<engine::Texture>>& textures)
+{
+    const float p = PelluviaController::padding;
+    const float screenWidth = PelluviaController::ScreenWidth;
+
+    const std::vector<std::u16string>& labels = task->toggleControlData.texts;
+    if (labels.size() > 1)
+    {
+        toggleTextOn = engine::Utf::ToUtf16(Localization::Translate("YES"));
+        toggleTextOff = engine::Utf::ToUtf16(Localization::Translate("NO"));
+        if (!labels.front().empty()) toggleTextOn = labels.front();
+        if (!labels.back().empty()) toggleTextUnknown = labels.back();
+        if (!labels[1].empty()) toggleTextOff = labels[1];
+    }
+
+    // Yes, no, unknown and knob.
+    const std::vector<engine::Color>& colors = task->toggleControlData.colors;
+    const bool hasPalette = colors.size() > 1;
+    std::array<engine::Color, 4> palette{Theme(PelluviaColors::Blue), Theme(PelluviaColors::Red),
+                                         Theme(PelluviaColors::ColdGray), Theme(PelluviaColors::ShadeWhite)};
+    for (std::size_t k = 0; hasPalette && k < std::min<std::size_t>(colors.size(), palette.size()); ++k)
+        if (!IsClear(colors[k])) palette[k] = colors[k];
+
+    const engine::Color textColor = OrGrey(itemFontColorDef, 0.4f);
+    const engine::Handle<TaskChooseAnswersToggleScript> self(this);
+    float y = -p;
+    for (std::size_t i = 0; i < answerObjects.size(); ++i)
+    {
+        engine::Object* plate = answerObjects[i];
+        ItemAnim* anim = AnimAt(static_cast<int>(i));
+        if (!plate || !anim) continue;
+
+        // Taps go to the switches only.
+        auto* plateSprite = plate->GetComponent<engine::SlicedSprite>();
+        float w = 0.0f;
+        if (auto* box = plate->GetComponent<engine::BoxCollider>())
+        {
+            w = box->size.x;
+            GetWorld().DestroyImmediate(*box);
+        }
+        if (engine::Object* highlight = plate->FindChild("highlightSprite"))
+            GetWorld().DestroyImmediate(*highlight);
+
+        IPelText* text = plate->GetComponentInChildren<IPelText>(true);
+        float containerWidth = screenWidth - switchWidth - 5.0f * p;
+        float textX = p - (screenWidth - containerWidth) / 2.0f;
+        if (text)
+        {
+            text->SetColor(textColor);
+            text->SetShadow(TaskUtils::colorZero, {0.0f, 0.0f});
+        }
+
+        float iconHeight = 0.0f;
+        const std::shared_ptr<engine::Texture> picture = i < textures.size() ? textures[i] : nullptr;
+        if (i < answers.size() && !answers[i].imagePaths.empty() && picture && picture->Width() > 0)
+        {
+            const float h =
+                iconWidth * static_cast<float>(picture->Height()) / static_cast<float>(picture->Width());
+            if (PelSprite* icon = PelSprite::CreateSpriteFromTexture("icon", plate, {iconWidth, h}, picture))
+                icon->GetObject().SetLocalPosition({p / 2.0f - w / 2.0f + iconWidth / 2.0f, 0.0f, -1.0f});
+            containerWidth -= p + iconWidth;
+            textX += (p + iconWidth) / 2.0f;
+            // A picture taller than wide grows its plate rather than sticking out of it.
+            iconHeight = std::max(iconWidth, h);
+        }
+        float preferred = 0.0f;
+        if (text)
+        {
+            text->SetTextContainerSize({containerWidth, 0.0f});
+            if (engine::Object* textObject = TextObject(text))
+                textObject->SetLocalPosition({textX, 0.0f, 0.0f});
+            preferred = text->PreferredHeight();
+        }
+
+        const float g = std::max(std::max(preferred, 110.0f) + p, iconHeight + p);
+        if (plateSprite)
+        {
+            const float drawn = plateSprite->Size().y;
+            if (drawn > 0.0f) plateSprite->dimensions.y *= g / drawn;
+        }
+        y -= g / 2.0f;
+        const engine::Vec3 at = plate->LocalPosition();
+        plate->SetLocalPosition({at.x, y, at.z});
+        anim->startPosition = plate->LocalPosition();
+        y -= g / 2.0f + p / 2.0f;
+        anim->unknownState = true;
+
+        ToggleS* toggle =
+            ToggleS::Create(plate, {screenWidth / 2.0f - switchWidth / 2.0f - 2.0f * p, -p / 2.0f, -1.0f},
+                            {switchWidth, switchHeight}, ToggleS::States::Unknown);
+        if (!toggle) continue;
+        toggle->SetId(static_cast<int>(i));
+        if (hasPalette) toggle->DefineColors(palette[1], palette[2], palette[0], palette[3]);
+        toggle->SubscribeOnToggling(
+            [self](int id)
+            {
+                if (TaskChooseAnswersToggleScript* screen = self.Get()) screen->OnTogglingState(id);
+            });
+        if (IPelText* label = UTextCreate::CreateUiTextGO(&toggle->GetObject(), "ToggleTextUI"))
+        {
+            label->SetColor(textColor);
+            label->SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
+            label->SetTextContainerSize({2.0f * p + switchWidth, 40.0f});
+            label->SetHorizontalOverflow(0);
+            label->FontSize(20.0f, 16.0f);
+            label->SetText(std::u16string_view(toggleTextUnknown));
+            if (engine::Object* labelObject = TextObject(label))
+                labelObject->SetLocalPosition({0.0f, 20.0f + switchHeight / 2.0f, 0.0f});
+        }
+    }
+
+    if (scroller)
+    {
+        const float height = std::abs(y) + p;
+        scroller->SetContentSize({0.0f, height});
+        const auto* area = workArea ? workArea->GetComponent<engine::BoxCollider>() : nullptr;
+        if (area && height < area->size.y) isItemsScrollable = false;
+    }
+}
+
+// ---- switches ----
+
+void TaskChooseAnswersToggleScript::OnTogglingState(int id)
+{
+    onToggling.Stop();
+    onToggling = StartRoutine(OnTogglingCo(id));
+}
+
+engine::Routine TaskChooseAnswersToggleScript::OnTogglingCo(int id)
+{
+    ShowSwitchState(id);
+    co_await engine::WaitSeconds(0.2f);
+    CheckAllCorrect(false);
+}
+
+void TaskChooseAnswersToggleScript::ShowSwitchState(int id)
+{
+    ItemAnim* anim = AnimAt(id);
+    const ToggleS* toggle = ToggleAt(id);
+    if (!anim || !toggle) return;
+    const ToggleS::States state = toggle->State();
+    const bool on = state == ToggleS::States::On;
+    SetColorTextPlate(id, on);
+    anim->unknownState = false;
+    anim->isSelected = on;
+    if (engine::Object* labelObject = toggle->GetObject().FindChild("ToggleTextUI"))
+        if (IPelText* label = labelObject->GetComponent<IPelText>())
+            label->SetText(std::u16string_view(on                              ? toggleTextOn
+                                               : state == ToggleS::States::Off ? toggleTextOff
+                                                                               : toggleTextUnknown));
+}
+
+void TaskChooseAnswersToggleScript::OnAfterLoadResult()
+{
+    // The frame sets the stored sides without the switches' events; the rows follow here, so a
+    // restored switch looks and counts as one the child moved.
+    for (std::size_t i = 0; i < answerObjects.size(); ++i)
+        if (const ToggleS* toggle = ToggleAt(static_cast<int>(i));
+            toggle && toggle->State() != ToggleS::States::Unknown)
+            ShowSwitchState(static_cast<int>(i));
+}
+
+void TaskChooseAnswersToggleScript::SetColorTextPlate(int idx, bool isSelect)
+{
+    const ItemAnim* anim = AnimAt(idx);
+    if (!anim) return;
+    engine::Color plateColor{1.0f, 1.0f, 1.0f, 0.0f};
+    std::string_view spriteName = isSelect ? "texture_ylw_stroke1" : "texture_stroke1";
+    if (idx >= 0 && static_cast<std::size_t>(idx) < itemsColors.size() && !itemsColors[idx].colors.empty())
+    {
+        const std::vector<engine::Color>& c = itemsColors[idx].colors;
+        plateColor = isSelect && c.size() >= 2 ? c[1] : c[0];
+        spriteName = "texture_stroke1";
+    }
+    // An answer without colours of its own (the frame's clear "none") keeps the plate it was built
+    // with and the plate's text colour: a see-through plate would leave a chosen statement's light
+    // text on the screen's background.
+    const bool ownColour = plateColor.a > 0.0f;
+    const engine::Color textColor =
+        isSelect && ownColour ? OrGrey(selectedItemFontColor, 0.2f) : OrGrey(itemFontColorDef, 0.4f);
+    engine::Object& plate = anim->GetObject();
+    if (auto* sprite = plate.GetComponent<engine::SlicedSprite>())
+    {
+        if (ownColour) sprite->SetColor(plateColor);
+        sprite->SetSprite(spriteName);
+    }
+    if (IPelText* text = plate.GetComponentInChildren<IPelText>(true)) text->SetColor(textColor);
+    if (auto* bubble = plate.GetComponentInChildren<BubbleUI_Script>(true)) bubble->SetTextColor(textColor);
+}
+
+void TaskChooseAnswersToggleScript::ClickUpItemEffect(int idx, bool)
+{
+    const ItemAnim* anim = AnimAt(idx);
+    SetColorTextPlate(idx, anim && anim->isSelected);
+    TaskChooseAnswersScript::ClickUpItemEffect(idx, false);
+    ClickSounds::Play(ClickSound::ButtonClickUp);
+}
+
+// ---- the check ----
+
+bool TaskChooseAnswersToggleScript::CheckAllCorrect(bool isLoad)
+{
+    int count = 0;
+    int right = 0;
+    for (std::size_t i = 0; i < answerObjects.size(); ++i)
+    {
+        const ToggleS* toggle = ToggleAt(static_cast<int>(i));
+        if (!toggle || toggle->State() == ToggleS::States::Unknown) continue;
+        ++count;
+        const bool correct = i < answers.size() && answers[i].isCorrect;
+        if ((toggle->State() == ToggleS::States::On) == correct) ++right;
+    }
+    SetSelectedAnswCount(count);
+    showDonePanelDelayedForOldNav = true;
+    const bool complete = right >= static_cast<int>(answerObjects.size());
+    NotifyOnNewAnswerGiven(complete, isLoad);
+    return complete;
+}
+
+// ---- start and hand ----
+
+void TaskChooseAnswersToggleScript::RunAnimOnStart()
+{
+    if (scroller && currStatus == TaskResult::Status::Opened)
+        ScrollAnimOnStart([this] { TaskChooseAnswersScript::RunAnimOnStart(); });
+    else
+        TaskChooseAnswersScript::RunAnimOnStart();
+}
+
+void TaskChooseAnswersToggleScript::ScrollAnimOnStart(std::function<void()> callback)
+{
+    if (scroller) ChoiceScrolling::ScrollHint(*scroller, std::move(callback));
+}
+
+int TaskChooseAnswersToggleScript::FirstPlateNeedingChild() const
+{
+    for (std::size_t i = 0; i < answerObjects.size(); ++i)
+    {
+        const ItemAnim* anim = AnimAt(static_cast<int>(i));
+        const ToggleS* toggle = ToggleAt(static_cast<int>(i));
+        if (!anim || !toggle) continue;
+        const bool on = toggle->State() == ToggleS::States::On;
+        const bool correct = i < answers.size() && answers[i].isCorrect;
+        if (on ? (!correct || anim->unknownState) : (correct || anim->unknownState))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool TaskChooseAnswersToggleScript::AnimHelperT(int targetAnswerIdx)
+{
+    int target = FirstPlateNeedingChild();
+    if (target < 0) target = targetAnswerIdx;
+    if (target < 0 || static_cast<std::size_t>(target) >= answerObjects.size()) return false;
+    engine::Object* plate = answerObjects[static_cast<std::size_t>(target)];
+    engine::Object* knob = plate ? plate->Find("ToggleObject/ToggleBG/Knob") : nullptr;
+    if (!knob) return false;
+    const bool isCorrect = static_cast<std::size_t>(target) < answers.size() && answers[target].isCorrect;
+    if (!scroller || !workArea)
+    {
+        AnimHelperNew(*knob, isCorrect);
+        return true;
+    }
+    const engine::Handle<engine::Object> knobHandle(knob);
+    ChoiceScrolling::ScrollIntoView(*scroller, *workArea, *knob,
+                                    [this, knobHandle, isCorrect]
+                                    {
+                                        if (engine::Object* k = knobHandle.Get())
+                                            AnimHelperNew(*k, isCorrect);
+                                    });
+    return true;
+}
+
+bool TaskChooseAnswersToggleScript::AnimHelperNew(engine::Object& targetTr, bool isCorrect)
+{
+    HandHelper* hand = HandHelper::Instance();
+    if (!hand) return true;
+    const engine::Vec3 p = targetTr.Position();
+    float dx = 80.0f;
+    if (const ToggleS* toggle = targetTr.GetComponentInParent<ToggleS>())
+    {
+        float f = isCorrect ? 0.55f : -0.55f;
+        if (toggle->State() == ToggleS::States::On)
+            f = -1.05f;
+        else if (toggle->State() == ToggleS::States::Off)
+            f = 1.05f;
+        dx = toggle->Size().x * f * 0.5f;
+    }
+    const engine::Vec3 move2 = HandHelper::IsInAutoTest() ? engine::Vec3(p.x + dx, p.y, p.z) : p;
+    hand->AnimHelper(p, move2, move2, "pause(0.2);move1(1.0);doreal(0.0);move2(0.2);upreal(0.5);", false);
+    return true;
+}
+
+} // namespace pelluvia

@@ -1,0 +1,283 @@
+#include "tasks/choice/TaskSortScript.h"
+
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "content/LessonResult.h"
+#include "tasks/framework/HandHelper.h"
+#include "ui/ClickSounds.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Texture.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+engine::TweenManager& Tweens(engine::World& world)
+{
+    return world.GetOrAddSystem<engine::TweenManager>();
+}
+
+int ItemIdOf(const engine::Object* plate)
+{
+    const ItemAnim* anim = plate ? plate->GetComponent<ItemAnim>() : nullptr;
+    return anim ? anim->itemId : -1;
+}
+
+} // namespace
+
+// ---- building ----
+
+void TaskSortScript::SetOnStart()
+{
+    doDrag = true;
+}
+
+engine::Object* TaskSortScript::GetAreaPrefabs()
+{
+    const auto* area = workArea ? workArea->GetComponent<engine::BoxCollider>() : nullptr;
+    const engine::Vec2 areaSize = area ? engine::Vec2(area->size.x, area->size.y) : engine::Vec2(0.0f);
+    engine::Object& itemSize = GetWorld().CreateObject("ItemSize", &GetObject());
+    itemSize.AddComponent<engine::BoxCollider>().size = {0.9f * areaSize.x, 0.1f * areaSize.y, 0.0f};
+    return &itemSize;
+}
+
+void TaskSortScript::SetAreasGridProperty(engine::Vec2& areaPadding, engine::Vec2& areaSpacing,
+                                          engine::Color& areasColor)
+{
+    const engine::Vec2 unit(PelluviaController::padding);
+    areaSpacing = itemsSpacing.x == 0.0f && itemsSpacing.y == 0.0f ? unit : itemsSpacing;
+    areaPadding = unit;
+    areasColor = {1.0f, 1.0f, 1.0f, 0.8f};
+}
+
+void TaskSortScript::SetItemsToAreas(engine::Object* prefObj,
+                                     const std::vector<std::shared_ptr<engine::Texture>>& textures,
+                                     const std::vector<engine::Color>& areasColors,
+                                     const std::vector<std::string>& texts, bool isBgTextures)
+{
+    CreateItemObjs(answerObjects, textures, areasColors, texts, isBgTextures);
+    isShowFinishEffect = true;
+}
+
+std::vector<int> TaskSortScript::StartOrder() const
+{
+    const int n = static_cast<int>(task->answers.size());
+    const std::vector<int> random = TaskUtils::RandomInt(n);
+    if (!chooseResult || !chooseResult->answerIds) return random;
+    const std::vector<std::int32_t>& stored = *chooseResult->answerIds;
+    std::vector<int> order(static_cast<std::size_t>(n), -1);
+    std::vector<bool> used(static_cast<std::size_t>(n), false);
+    for (std::size_t k = 0; k < stored.size(); ++k)
+    {
+        const int position = stored[k];
+        if (k >= order.size() || position < 0 || position >= n || used[static_cast<std::size_t>(position)])
+        {
+            Dbg::LogWarning("TaskSort: stored position " + std::to_string(position) + " at " +
+                            std::to_string(k) + " dropped");
+            continue;
+        }
+        order[k] = position;
+        used[static_cast<std::size_t>(position)] = true;
+    }
+    // Places left by dropped entries take the positions no entry named, in the random order.
+    std::size_t next = 0;
+    for (int& position : order)
+    {
+        if (position >= 0) continue;
+        while (used[static_cast<std::size_t>(random[next])])
+            ++next;
+        position = random[next];
+        used[static_cast<std::size_t>(position)] = true;
+    }
+    return order;
+}
+
+void TaskSortScript::CreateItemObjs(const std::vector<engine::Object*>& gridCellObjs,
+                                    const std::vector<std::shared_ptr<engine::Texture>>& textures,
+                                    const std::vector<engine::Color>& areasColors,
+                                    const std::vector<std::string>& texts, bool isBgTextures)
+{
+    if (textures.empty() || !task) return;
+    const std::vector<int> order = StartOrder();
+    if (IsClear(itemFontColorDef)) itemFontColorDef = {1.0f, 1.0f, 1.0f, 1.0f};
+    const bool isTextFit = std::any_of(textures.begin(), textures.end(),
+                                       [](const auto& texture)
+                                       { return texture && texture->Width() > 1 && texture->Height() > 1; });
+    TaskUtils::CreateImageTextPlholder(gridCellObjs, textures, texts, &areasColors, itemFontColorDef,
+                                       PelluviaController::padding, &order, isBgTextures, false, isTextFit,
+                                       false, TaskChooseAnswers::ItemType::Rect, false, false);
+}
+
+// ---- dragging ----
+
+void TaskSortScript::SelectButton(int, bool)
+{
+    if (!dragObj) return;
+    Tweens(GetWorld()).Scale(*dragObj, 1.05f, 0.2f);
+    ClickSounds::Play(ClickSound::ButtonClickDown);
+}
+
+void TaskSortScript::DragItemEffect(ItemAnim& itemAnimSt, ItemAnim& itemAnimSelected)
+{
+    engine::TweenManager& tweens = Tweens(GetWorld());
+    const engine::Handle<TaskSortScript> self(this);
+    engine::Object& other = itemAnimSt.GetObject();
+    dragAnim = true;
+    tweens.LocalMove(other, itemAnimSelected.startPosition, 0.2f)
+        .OnComplete(
+            [self]
+            {
+                if (TaskSortScript* screen = self.Get()) screen->isItemAnimated = false;
+            });
+    const engine::Vec3 vacated = itemAnimSt.startPosition;
+    itemAnimSt.startPosition = itemAnimSelected.startPosition;
+    tweens.Scale(other, 0.9f, 0.1f)
+        .SetEase(engine::Ease::InOutQuad)
+        .SetLoops(2, engine::LoopType::Yoyo)
+        .OnComplete(
+            [self]
+            {
+                if (TaskSortScript* screen = self.Get()) screen->dragAnim = false;
+            });
+    itemAnimSelected.startPosition = {vacated.x, vacated.y, -1.0f};
+    ClickSounds::Play(ClickSound::Drag);
+}
+
+void TaskSortScript::ClickUpItemEffect(int, bool)
+{
+    if (!dragObj) return;
+    engine::Object& plate = *dragObj;
+    ItemAnim* anim = plate.GetComponent<ItemAnim>();
+    if (!anim) return;
+    engine::TweenManager& tweens = Tweens(GetWorld());
+    const engine::Handle<TaskSortScript> self(this);
+    const engine::Handle<ItemAnim> landed(anim);
+    dragAnim = true;
+    tweens.LocalMove(plate, anim->startPosition, 0.2f)
+        .OnComplete(
+            [self, landed]
+            {
+                TaskSortScript* screen = self.Get();
+                if (!screen) return;
+                if (const ItemAnim* item = landed.Get()) screen->PlayImageSound(*item);
+                screen->dragAnim = false;
+                if (screen->CheckAllCorrect(false)) screen->DoneEffect();
+            });
+    tweens.Scale(plate, 1.0f, 0.2f);
+    ClickSounds::Play(ClickSound::ButtonClickUp);
+}
+
+void TaskSortScript::OnInterruptHelper()
+{
+    if (!dragObj) return;
+    engine::TweenManager& tweens = Tweens(GetWorld());
+    if (const ItemAnim* anim = dragObj->GetComponent<ItemAnim>())
+        tweens.LocalMove(*dragObj, anim->startPosition, 0.2f);
+    tweens.Scale(*dragObj, 1.0f, 0.2f);
+    dragObj = nullptr;
+}
+
+// ---- the check ----
+
+std::vector<engine::Object*> TaskSortScript::SortObjByYPos(const std::vector<engine::Object*>& objs)
+{
+    std::vector<engine::Object*> sorted;
+    for (engine::Object* obj : objs)
+        if (obj) sorted.push_back(obj);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const engine::Object* a, const engine::Object* b)
+                     { return a->LocalPosition().y > b->LocalPosition().y; });
+    return sorted;
+}
+
+bool TaskSortScript::CheckAllCorrect(bool isLoad)
+{
+    sortedObjs = SortObjByYPos(answerObjects);
+    bool right = true;
+    for (std::size_t i = 0; i < sortedObjs.size(); ++i)
+        right = right && ItemIdOf(sortedObjs[i]) == static_cast<int>(i);
+    if (right) SetSelectedAnswCount(1);
+    NotifyOnNewAnswerGiven(right, isLoad);
+    return right;
+}
+
+void TaskSortScript::DoneEffect()
+{
+    for (engine::Object* plate : answerObjects)
+        if (auto* sprite = plate ? plate->GetComponent<engine::SlicedSprite>() : nullptr)
+            TaskUtils::DoFade(*sprite, 0.0f, 1.0f);
+}
+
+// ---- result ----
+
+void TaskSortScript::LoadResult()
+{
+    TaskChooseAnswersScript::LoadResult();
+    if (currStatus == TaskResult::Status::Done) DoneEffect();
+}
+
+void TaskSortScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no current task init, can't save result!");
+        return;
+    }
+    const auto* stored = dynamic_cast<const TaskChooseAnswersResult*>(LessonResult::GetTaskResult(task));
+    auto saved = std::make_unique<TaskChooseAnswersResult>(task->taskId);
+    // A stored arrangement stays when this one cannot be written.
+    if (stored) saved->answerIds = stored->answerIds;
+    if (sortedObjs.empty()) sortedObjs = SortObjByYPos(answerObjects);
+    if (sortedObjs.size() == task->answers.size())
+    {
+        std::vector<std::int32_t> ids;
+        for (const engine::Object* plate : sortedObjs)
+            ids.push_back(ItemIdOf(plate));
+        saved->answerIds = std::move(ids);
+    }
+    SaveCurrentResult(std::move(saved));
+}
+
+// ---- the hand ----
+
+bool TaskSortScript::AnimHelperT(int targetAnswerIdx)
+{
+    const std::vector<engine::Object*> sorted = SortObjByYPos(answerObjects);
+    int t = targetAnswerIdx;
+    if (t < 0)
+    {
+        for (std::size_t i = 0; i < sorted.size() && t < 0; ++i)
+            if (ItemIdOf(sorted[i]) != static_cast<int>(i)) t = static_cast<int>(i);
+        if (t < 0) return false;
+    }
+    HandHelper* hand = HandHelper::Instance();
+    const engine::Object* belonging = nullptr;
+    for (std::size_t i = static_cast<std::size_t>(t) + 1; i < sorted.size() && !belonging; ++i)
+        if (ItemIdOf(sorted[i]) == t) belonging = sorted[i];
+    if (!belonging || static_cast<std::size_t>(t) >= sorted.size())
+    {
+        if (hand) hand->AnimHelperStop(false);
+        return true;
+    }
+    if (!hand) return true;
+    const engine::Vec3 move1 = belonging->Position();
+    const engine::Vec3 move2 = sorted[static_cast<std::size_t>(t)]->Position();
+    const engine::Vec3 move3{move1.x, move1.y - HandHelper::Size().y / 2.0f, move1.z};
+    hand->AnimHelper(move1, move2, move3,
+                     "move1(1.0);down(0.5);move2(1.0);upreal(0.5);move1(1.0);upfake(0.5);move3(0.2)", true);
+    return true;
+}
+
+} // namespace pelluvia

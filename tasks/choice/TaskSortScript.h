@@ -1,0 +1,65 @@
+#pragma once
+
+#include "tasks/choice/TaskChooseAnswersScript.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelluvia
+{
+
+// The sort screen of a choose-answers task: the answers stand as plates in one column in a
+// random order (never the document's), and the child drags them up and down until they read
+// in the document's order from the top. A plate dragged over another makes that one slide into
+// the dragged plate's home place; a released plate lands in its current home place and the order
+// is checked. When it is right the plates fade out and the task is done.
+//
+// A plate's ItemAnim::itemId is the document position of the answer it shows (its target
+// position from the top); startPosition is its home place (local), which moves with swaps. The
+// saved result holds the itemId of every plate from the top (positions, not answer ids). Sizes
+// are scene units.
+class TaskSortScript final : public TaskChooseAnswersScript
+{
+public:
+    // ---- TaskScript hooks ----
+    void OnInterruptHelper() override;
+    void SaveResult() override;
+
+    // ---- frame operations ----
+    void SetOnStart() override;
+    engine::Object* GetAreaPrefabs() override;
+    void SetAreasGridProperty(engine::Vec2& areaPadding, engine::Vec2& areaSpacing,
+                              engine::Color& areasColor) override;
+    void SetItemsToAreas(engine::Object* prefObj,
+                         const std::vector<std::shared_ptr<engine::Texture>>& textures,
+                         const std::vector<engine::Color>& areasColors, const std::vector<std::string>& texts,
+                         bool isBgTextures) override;
+    void DragItemEffect(ItemAnim& itemAnimSt, ItemAnim& itemAnimSelected) override;
+    void ClickUpItemEffect(int selIdx, bool isClickOutsideButton) override;
+    void SelectButton(int idx, bool isLoad) override;
+    bool CheckAllCorrect(bool isLoad) override;
+    void LoadResult() override;
+    bool AnimHelperT(int targetAnswerIdx) override;
+
+    // Fills the grid cells with the answers in the start order: a fresh random one, or the
+    // saved arrangement (stored positions out of range or repeated are dropped with a warning;
+    // the places they leave take the unused positions). Nothing without textures.
+    void CreateItemObjs(const std::vector<engine::Object*>& gridCellObjs,
+                        const std::vector<std::shared_ptr<engine::Texture>>& textures,
+                        const std::vector<engine::Color>& areasColors, const std::vector<std::string>& texts,
+                        bool isBgTextures);
+    // Every plate's sprite fades out in 1 s.
+    void DoneEffect();
+    // The objects by their local y, highest first.
+    static std::vector<engine::Object*> SortObjByYPos(const std::vector<engine::Object*>& objs);
+
+    // The plates from the top, as the last check (or the save) found them.
+    std::vector<engine::Object*> sortedObjs;
+
+private:
+    // The start order of the model's answer positions for the stored arrangement (if any).
+    std::vector<int> StartOrder() const;
+};
+
+} // namespace pelluvia

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "content/LessonResult.h"
+#include "content/TaskChooseAnswersResult.h"
+#include "content/tasks/TaskChooseAnswers.h"
+#include "settings/Settings.h"
+#include "tests/tasks/framework/FrameworkFixture.h"
+#include "ui/InputS.h"
+
+#include "engine/core/Object.h"
+#include "engine/io/JsonUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+
+// The framework fixture with a task of its lesson as the one in play.
+class ChoiceTaskTest : public FrameworkTest
+{
+protected:
+    // The lesson's task `taskId` made the current one, without hints or hand, on the fixture's
+    // task object.
+    void PlayTask(int taskId)
+    {
+        task = lesson->GetTaskById(taskId);
+        ASSERT_NE(task, nullptr);
+        task->lesson = lesson;
+        task->isBibleHintPanel = false;
+        task->isShowHandHelper = false;
+        Task::SetCurrentTask(task);
+        taskObject->GetComponent<CurrentTask>()->task = task;
+    }
+};
+
+// Lesson 12 of the content fixture with its tasks replaced by one choose-answers task given as
+// JSON (id 1), its pictures dropped, and the child's pointer: presses, drags and releases at
+// world points through the engine's input, a frame each.
+class ChoiceViewTest : public ChoiceTaskTest
+{
+protected:
+    void SetUp() override
+    {
+        ChoiceTaskTest::SetUp();
+        driver.world.CreateObject("Input").AddComponent<InputS>();
+    }
+
+    void TearDown() override
+    {
+        Settings::SetAutoTest(false);
+        ChoiceTaskTest::TearDown();
+    }
+
+    // The lesson's only task becomes `taskJson` (pictures removed).
+    void UseTask(const std::string& taskJson)
+    {
+        engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
+        document["tasks"] = engine::Json::array({engine::Json::parse(taskJson)});
+        ASSERT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
+        ASSERT_NO_FATAL_FAILURE(PlayTask(1));
+        choose = dynamic_cast<TaskChooseAnswers*>(task);
+        ASSERT_NE(choose, nullptr);
+        for (Answer& answer : choose->answers)
+            answer.imagePaths.clear();
+    }
+
+    // A stored choose-answers result of the task, as a former visit left it.
+    void StoreResult(std::vector<std::int32_t> ids,
+                     TaskResult::Status status = TaskResult::Status::FullyViewed)
+    {
+        auto stored = std::make_unique<TaskChooseAnswersResult>(task->taskId, std::move(ids));
+        stored->lesson = lesson;
+        stored->SetStatus(status);
+        LessonResult::AddTaskResult(task, std::move(stored), true);
+    }
+
+    TaskChooseAnswersResult* Stored() const
+    {
+        return dynamic_cast<TaskChooseAnswersResult*>(LessonResult::GetTaskResult(task));
+    }
+
+    // The screen on the task object, built and run as the lesson player does.
+    template <class Screen>
+    Screen& Start()
+    {
+        engine::Object& obj = driver.world.CreateObject("TaskChooseAnswers", taskObject);
+        auto& screen = obj.AddComponent<Screen>();
+        Run(1.0);
+        screen.RunTaskSafe();
+        Run(0.5);
+        return screen;
+    }
+
+    // Leaves the screen as the player does: the result saved, the object gone.
+    void Leave(TaskScript& screen)
+    {
+        screen.SaveResult();
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+
+    void PointAt(engine::Vec3 world)
+    {
+        driver.world.GetInput().InjectMouseMove({world.x + 640.0f, world.y + 360.0f});
+    }
+
+    void Press(engine::Vec3 world)
+    {
+        PointAt(world);
+        driver.world.GetInput().InjectMouseButton(0, true);
+        driver.Step(frame);
+    }
+
+    // From `from` to `to` in steps of at most `step` units, a frame each.
+    void DragTo(engine::Vec3 from, engine::Vec3 to, float step)
+    {
+        const engine::Vec3 d = to - from;
+        const float length = std::sqrt(d.x * d.x + d.y * d.y);
+        const int steps = std::max(1, static_cast<int>(std::ceil(length / step)));
+        for (int k = 1; k <= steps; ++k)
+        {
+            PointAt(from + d * (static_cast<float>(k) / static_cast<float>(steps)));
+            driver.Step(frame);
+        }
+    }
+
+    void Release()
+    {
+        driver.world.GetInput().InjectMouseButton(0, false);
+        driver.Step(frame);
+    }
+
+    TaskChooseAnswers* choose = nullptr;
+};
+
+} // namespace pelluvia::test

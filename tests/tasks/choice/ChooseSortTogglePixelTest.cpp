@@ -1,0 +1,61 @@
+#include "tasks/choice/TaskChooseAnswersToggleScript.h"
+#include "tasks/choice/TaskSortScript.h"
+
+#include "content/tasks/TaskChooseAnswers.h"
+#include "tests/support/app/PixelShot.h"
+#include "tests/tasks/choice/SamplePixelFixture.h"
+#include "ui/ItemAnim.h"
+#include "ui/ToggleS.h"
+
+#include "engine/core/Object.h"
+#include "engine/render/SlicedSprite.h"
+
+#include <gtest/gtest.h>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// Sample lesson 104's sort and toggle tasks in play.
+using ChooseSortTogglePixelTest = SampleTaskPixelTest;
+
+// "Put the days of creation in order": the four plates with their pictures, mixed up.
+TEST_F(ChooseSortTogglePixelTest, TheSortPlates)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    OpenSampleTask(6);
+    ASSERT_EQ(dynamic_cast<TaskChooseAnswers*>(task)->view, TaskChooseAnswers::View::Sort);
+    auto& screen = StartIn<TaskSortScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.answerObjects.size(), 4u);
+    const auto sorted = TaskSortScript::SortObjByYPos(screen.answerObjects);
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+        EXPECT_GT(sorted[i - 1]->Position().y, sorted[i]->Position().y) << "one column, no overlap";
+    EXPECT_FALSE(shot.Save("choose-sort").empty());
+}
+
+// "True or not?": the first statement set to yes, the second to no, the rest untouched.
+TEST_F(ChooseSortTogglePixelTest, TheToggleRows)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    OpenSampleTask(7);
+    ASSERT_EQ(dynamic_cast<TaskChooseAnswers*>(task)->view, TaskChooseAnswers::View::Toggle);
+    auto& screen = StartIn<TaskChooseAnswersToggleScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.answerObjects.size(), 4u);
+    // A plate with a picture is at least the picture's 128 units and a padding unit high.
+    const float p = PelluviaController::padding;
+    EXPECT_GE(screen.answerObjects[0]->GetComponent<engine::SlicedSprite>()->Size().y, 128.0f + p - 0.01f);
+    EXPECT_NE(screen.answerObjects[0]->FindChild("icon"), nullptr);
+    EXPECT_EQ(screen.answerObjects[3]->FindChild("icon"), nullptr) << "the last statement has no picture";
+    screen.ToggleAt(0)->SetState(ToggleS::States::On, 0.0f);
+    screen.ToggleAt(1)->SetState(ToggleS::States::Off, 0.0f);
+    shot.Steps(30);
+    EXPECT_FALSE(shot.Save("choose-toggle").empty());
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/ColorUtils.h"
+#include "app/PelluviaController.h"
+#include "content/Lesson.h"
+#include "content/LessonInPlay.h"
+#include "content/LessonResult.h"
+#include "tests/support/SourceDir.h"
+#include "tests/support/app/PixelShot.h"
+#include "tests/tasks/choice/ChoiceViewFixture.h"
+
+#include "engine/core/Object.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/ZipArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace pelluvia::test
+{
+
+// Lesson `number` of the built sample content in English (content-build/server), fully parsed,
+// its raster pictures unpacked into `dataFolder`, in play with a new result. A missing or broken
+// file fails the test fatally and leaves `lesson` as far as it came.
+inline void OpenSampleLesson(int number, const std::filesystem::path& dataFolder,
+                             std::shared_ptr<Lesson>& lesson)
+{
+    const std::filesystem::path server = ::test::SourceDir() / "content-build" / "server";
+    const auto catalogue = engine::FileSystem::ReadText(server / "api/v6/lessons/en-us/level1.json");
+    ASSERT_TRUE(catalogue);
+    ASSERT_TRUE(Lesson::InitializeLessonsFromJson(*catalogue, true));
+    lesson = Lesson::GetLessonByNumber(number);
+    ASSERT_NE(lesson, nullptr);
+    const auto document = engine::FileSystem::ReadText(
+        server / ("lessons/json/en-us/lesson-" + std::to_string(number) + ".json"));
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(lesson->UpdateFromJson(*document, Lesson::TaskParsing::FullTaskParsing));
+    auto archive = engine::ZipArchive::OpenFile(server / lesson->rasterImagesPath.substr(1) / "images.zip");
+    ASSERT_NE(archive, nullptr);
+    ASSERT_TRUE(archive->ExtractAll(dataFolder));
+    LessonInPlay::Set(lesson);
+    LessonResult::CreateNewLessonResult(number, nullptr, nullptr, u"");
+}
+
+// A task of the built sample lesson 104 (English, its pictures unpacked into the data folder) on
+// its screen, shot under a private display.
+class SampleTaskPixelTest : public ChoiceTaskTest
+{
+protected:
+    // The lesson's task `taskId` made the current one, on the fixture's task object.
+    void OpenSampleTask(int taskId)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenSampleLesson(104, root / "data", lesson));
+        ASSERT_NO_FATAL_FAILURE(PlayTask(taskId));
+    }
+
+    // The shot's camera in place of the fixture's; false when no display could be opened.
+    bool OpenShot(::test::PixelShot& shot)
+    {
+        if (engine::Object* camera = driver.world.Find("MainCamera")) driver.world.DestroyImmediate(*camera);
+        if (!shot.Open()) return false;
+        PelluviaController::mainCamera = &shot.Camera();
+        // The scroll masks reach the unsafe screen's edges.
+        PelluviaController::ScreenHeightUnSafe = PelluviaController::ScreenHeight;
+        ColorUtils::UpdateColorTheme();
+        return true;
+    }
+
+    // The screen on the task object, built and run as the lesson player does, a second on the
+    // shot's clock before it runs and half a second after.
+    template <class Screen>
+    Screen& StartIn(::test::PixelShot& shot)
+    {
+        engine::Object& obj = driver.world.CreateObject("TaskChooseAnswers", taskObject);
+        auto& screen = obj.AddComponent<Screen>();
+        shot.Steps(60);
+        screen.RunTaskSafe();
+        shot.Steps(30);
+        return screen;
+    }
+};
+
+} // namespace pelluvia::test

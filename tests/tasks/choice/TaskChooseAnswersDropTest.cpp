@@ -1,0 +1,544 @@
+#include "tasks/choice/TaskChooseAnswersDropScript.h"
+
+#include "tasks/choice/DropScript.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SourceDir.h"
+#include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/ItemAnim.h"
+#include "ui/PelSprite.h"
+
+#include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/Texture.h"
+#include "engine/tween/TweenManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// A drop task of the given answers: 'C' a correct one, 'w' a wrong one, ids from 1 in that
+// order, texts "Answer <id>".
+struct DropSpec
+{
+    std::string answers = "CwCww";
+    int answersToShow = 3;
+    bool easy = false;
+    bool keep = false;
+    std::string choice = "multiple";
+    int minimum = -1;
+};
+
+std::string DropJson(const DropSpec& spec)
+{
+    std::string answers;
+    for (std::size_t i = 0; i < spec.answers.size(); ++i)
+    {
+        const std::string id = std::to_string(i + 1);
+        answers += (i ? "," : "") + std::string(R"({"id": )") + id + R"(, "text": "Answer )" + id +
+                   R"(", "is_correct": )" + (spec.answers[i] == 'C' ? "true" : "false") + "}";
+    }
+    std::string data = R"("view": "drop", "choice": ")" + spec.choice + R"(", "answers": [)" + answers + "]";
+    if (spec.answersToShow >= 0) data += R"(, "answers_to_show": )" + std::to_string(spec.answersToShow);
+    if (spec.easy) data += R"(, "easy_mode_up_to_level": 10)";
+    if (spec.keep) data += R"(, "keep_answers_on_done": true)";
+    if (spec.minimum >= 0)
+        data += R"(, "choice_options": {"min_correct_answers": )" + std::to_string(spec.minimum) +
+                R"(, "max_correct_answers": 10})";
+    return R"({"id": 1, "type": "choose_answers", "points": 3, "data": {"title": "Bring them in", )" + data +
+           "}}";
+}
+
+// The landscape screen of the framework fixture (1280 x 720): labels left of the centre, the
+// invisible target at a quarter of the width.
+class TaskChooseAnswersDropTest : public ChoiceViewTest
+{
+protected:
+    TaskChooseAnswersDropScript& StartDrop(const DropSpec& spec)
+    {
+        UseTask(DropJson(spec));
+        TaskChooseAnswersDropScript& screen = Start<TaskChooseAnswersDropScript>();
+        Run(0.5);
+        return screen;
+    }
+
+    // A picture of the app's own at `path` of the data folder.
+    void WritePicture(std::string_view path, std::string_view source)
+    {
+        std::ifstream in(::test::SourceDir() / source, std::ios::binary);
+        WriteData(path, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+
+    static std::vector<ItemAnim*> OnTable(const TaskChooseAnswersDropScript& screen)
+    {
+        std::vector<ItemAnim*> shown;
+        for (engine::Object* label : screen.answerObjects)
+            if (label && label->ActiveInHierarchy()) shown.push_back(label->GetComponent<ItemAnim>());
+        return shown;
+    }
+
+    static ItemAnim* FirstOnTable(const TaskChooseAnswersDropScript& screen, bool correct)
+    {
+        for (ItemAnim* label : OnTable(screen))
+            if (label->isMarked == correct && !label->isSelected) return label;
+        return nullptr;
+    }
+
+    static int CorrectOnTable(const TaskChooseAnswersDropScript& screen)
+    {
+        const auto shown = OnTable(screen);
+        return static_cast<int>(
+            std::count_if(shown.begin(), shown.end(), [](const ItemAnim* a) { return a->isMarked; }));
+    }
+
+    // The child drags the label to `at` and lets it go there.
+    void DropAt(const ItemAnim& label, engine::Vec3 at)
+    {
+        const engine::Vec3 from = label.GetObject().Position();
+        Press(from);
+        DragTo(from, at, 25.0f);
+        Run(0.1);
+        Release();
+    }
+
+    void DropOnTarget(const TaskChooseAnswersDropScript& screen, const ItemAnim& label)
+    {
+        DropAt(label, screen.imagePlaceholder->Position());
+        Run(0.5);
+    }
+};
+
+TEST_F(TaskChooseAnswersDropTest, LabelsCarryTheirAnswersAndTheTargetCatchesThem)
+{
+    TaskChooseAnswersDropScript& screen = StartDrop({});
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.answerObjects.size(), 5u);
+    EXPECT_EQ(screen.correctAnswersLeft, 2);
+    EXPECT_EQ(task->AnswerStarsCount(), 2);
+    EXPECT_FALSE(screen.verticalLayout);
+    for (std::size_t i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        const engine::Object& label = *screen.answerObjects[i];
+        const auto* anim = label.GetComponent<ItemAnim>();
+        EXPECT_EQ(label.Name(), "AnswerText_" + std::to_string(i)) << "normal mode keeps the document order";
+        EXPECT_EQ(anim->idMark, static_cast<int>(i + 1));
+        EXPECT_EQ(anim->text,
+                  engine::Utf::ToUtf16(std::to_string(i + 1) + "Answer " + std::to_string(i + 1)));
+        EXPECT_EQ(anim->isMarked, i == 0 || i == 2);
+        const auto* trigger = label.GetComponent<engine::BoxCollider2D>();
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_TRUE(trigger->isTrigger);
+        EXPECT_GT(trigger->size.x, 0.0f);
+        EXPECT_GT(trigger->size.y, 0.0f);
+    }
+    ASSERT_NE(screen.imagePlaceholder, nullptr);
+    EXPECT_EQ(screen.imagePlaceholder->Name(), "imagePlaceholder");
+    const auto* circle = screen.imagePlaceholder->GetComponent<engine::CircleCollider2D>();
+    ASSERT_NE(circle, nullptr);
+    EXPECT_TRUE(circle->isTrigger);
+    EXPECT_FLOAT_EQ(circle->radius, 100.0f) << "no picture: the default radius";
+    EXPECT_FLOAT_EQ(screen.imagePlaceholder->LocalPosition().x, 1280.0f * 0.25f) << "landscape target";
+}
+
+TEST_F(TaskChooseAnswersDropTest, CorrectDropsRefillTheTableInBothModes)
+{
+    struct Case
+    {
+        const char* name;
+        bool easy;
+    };
+    const Case cases[] = {{"easy", true}, {"normal", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        TaskChooseAnswersDropScript& screen = StartDrop({.easy = c.easy});
+        ASSERT_EQ(OnTable(screen).size(), 3u);
+        if (c.easy)
+        {
+            EXPECT_EQ(CorrectOnTable(screen), 2) << "the easy table starts with the correct answers";
+            EXPECT_TRUE(screen.answerObjects[0]->GetComponent<ItemAnim>()->isMarked);
+            EXPECT_TRUE(screen.answerObjects[1]->GetComponent<ItemAnim>()->isMarked);
+        }
+        else
+            EXPECT_GE(CorrectOnTable(screen), 1);
+
+        ItemAnim* first = FirstOnTable(screen, true);
+        ASSERT_NE(first, nullptr);
+        const engine::Vec3 freed = first->startPosition;
+        DropOnTarget(screen, *first);
+        EXPECT_TRUE(first->isSelected);
+        EXPECT_FALSE(first->GetObject().ActiveInHierarchy()) << "it went into the target";
+        EXPECT_EQ(screen.correctAnswersLeft, 1);
+        EXPECT_EQ(screen.TaskAdditionalScore(), 5);
+        EXPECT_EQ(screen.SelectedAnswCount(), 1);
+        EXPECT_FALSE(screen.isCorrectAllAnswers);
+        ASSERT_EQ(OnTable(screen).size(), 3u) << "the freed place is filled";
+        EXPECT_EQ(CorrectOnTable(screen), 1) << "the other correct answer is on the table";
+        if (c.easy)
+        {
+            const auto shown = OnTable(screen);
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                    [freed](const ItemAnim* a) { return a->startPosition == freed; }))
+                << "the next waiting answer takes the dropped one's place";
+            EXPECT_EQ(screen.answers.size(), 1u) << "one answer still waits";
+        }
+        else
+            EXPECT_EQ(screen.answers.size(), 4u) << "only the dropped answer left the play";
+
+        ItemAnim* second = FirstOnTable(screen, true);
+        ASSERT_NE(second, nullptr);
+        DropOnTarget(screen, *second);
+        EXPECT_EQ(screen.correctAnswersLeft, 0);
+        EXPECT_EQ(screen.TaskAdditionalScore(), 10);
+        EXPECT_TRUE(screen.isCorrectAllAnswers);
+        Run(2.0);
+        for (ItemAnim* label : OnTable(screen))
+        {
+            const engine::Vec3 at = label->GetObject().Position();
+            EXPECT_TRUE(std::abs(at.x) > 640.0f || std::abs(at.y) > 360.0f) << "the rest flew off";
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskChooseAnswersDropTest, AMissedDropSlidesBackAndCountsNothing)
+{
+    struct Case
+    {
+        const char* name;
+        bool correct;
+        bool overTarget;
+        bool shakes;
+    };
+    const Case cases[] = {
+        {"a wrong label over the target", false, true, true},
+        {"a correct label away from the target", true, false, false},
+        {"a wrong label away from the target", false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        TaskChooseAnswersDropScript& screen = StartDrop({.answers = "CwCww", .answersToShow = 5});
+        ItemAnim* label = FirstOnTable(screen, c.correct);
+        ASSERT_NE(label, nullptr);
+        const engine::Vec3 home = label->startPosition;
+        const engine::Vec3 target = screen.imagePlaceholder->Position();
+        const engine::Vec3 away = label->GetObject().Position() + engine::Vec3(0.0f, 60.0f, 0.0f);
+        DropAt(*label, c.overTarget ? target : away);
+        Run(0.1);
+        auto& tweens = driver.world.GetOrAddSystem<engine::TweenManager>();
+        EXPECT_EQ(tweens.IsTweening(*screen.imagePlaceholder), c.shakes);
+        Run(0.8);
+        EXPECT_EQ(screen.imagePlaceholder->Position(), target) << "a shake ends where it started";
+        EXPECT_TRUE(label->GetObject().ActiveInHierarchy());
+        EXPECT_FALSE(label->isSelected);
+        const engine::Vec3 back = label->GetObject().LocalPosition();
+        EXPECT_NEAR(back.x, home.x, 0.01f);
+        EXPECT_NEAR(back.y, home.y, 0.01f);
+        EXPECT_EQ(screen.correctAnswersLeft, 2);
+        EXPECT_EQ(screen.TaskAdditionalScore(), 0);
+        EXPECT_EQ(screen.SelectedAnswCount(), 0);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskChooseAnswersDropTest, TheNumberOfAnswersToShowSetsEachDeal)
+{
+    struct Case
+    {
+        const char* name;
+        std::string answers;
+        int answersToShow;
+        bool easy;
+        std::size_t dealt;
+    };
+    const Case cases[] = {
+        {"easy, none to show", "CwCww", 0, true, 0},
+        {"normal, none to show: one label", "CwCww", 0, false, 1},
+        {"normal, one to show", "wwCww", 1, false, 1},
+        {"normal, two to show", "CwCww", 2, false, 2},
+        {"easy, fewer answers than places", "Cw", 3, true, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        TaskChooseAnswersDropScript& screen =
+            StartDrop({.answers = c.answers, .answersToShow = c.answersToShow, .easy = c.easy});
+        const auto shown = OnTable(screen);
+        EXPECT_EQ(shown.size(), c.dealt);
+        if (!c.easy && c.dealt > 0)
+        {
+            EXPECT_GE(CorrectOnTable(screen), 1) << "a deal holds a correct answer";
+        }
+        // Rows from the top of the work area, a step apart, alternating round the centre line.
+        const float h = screen.WorkArea()->GetComponent<engine::BoxCollider>()->size.y;
+        const float step = c.answersToShow < 2 ? h : h / static_cast<float>(c.answersToShow);
+        std::vector<float> rows;
+        for (const ItemAnim* label : shown)
+            rows.push_back(label->startPosition.y);
+        std::sort(rows.rbegin(), rows.rend());
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            EXPECT_NEAR(rows[r], h / 2.0f - step / 2.0f - step * static_cast<float>(r), 0.01f);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskChooseAnswersDropTest, PictureOnlyLabelsAreSizedForTheAnswersToShow)
+{
+    struct Case
+    {
+        const char* name;
+        int answersToShow;
+        float overlap;
+        float divisor;
+    };
+    // A missing "answers_to_show" reads 0 and sizes the icons as for one answer.
+    const Case cases[] = {
+        {"absent", -1, 0.0f, 1.0f},
+        {"zero", 0, 0.0f, 1.0f},
+        {"three", 3, 0.0f, 3.0f},
+        {"three, scaled icons", 3, 0.5f, 3.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        std::string json = DropJson({.answersToShow = c.answersToShow});
+        for (int id = 1; id <= 5; ++id)
+        {
+            const std::string text = R"(, "text": "Answer )" + std::to_string(id) + "\"";
+            json.replace(json.find(text), text.size(), "");
+        }
+        UseTask(json);
+        choose->itemOverlaps = c.overlap;
+        WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
+        for (Answer& answer : choose->answers)
+            answer.imagePaths = {"/pictures/emoji.png"};
+        TaskChooseAnswersDropScript& screen = Start<TaskChooseAnswersDropScript>();
+        ASSERT_EQ(screen.answerObjects.size(), 5u);
+        // The landscape layout sizes by the work area's width.
+        const float w = screen.WorkArea()->GetComponent<engine::BoxCollider>()->size.x;
+        const float s = (w - 2.0f * PelluviaController::padding) / c.divisor;
+        const float scale = c.overlap > 0.0f ? c.overlap : 1.0f;
+        const auto* icon = screen.answerObjects[0]->FindChild("Icon");
+        ASSERT_NE(icon, nullptr);
+        const engine::Vec2 iconSize = icon->GetComponent<PelSprite>()->Size();
+        EXPECT_NEAR(iconSize.y, scale * s, 0.01f);
+        const auto* trigger = screen.answerObjects[0]->GetComponent<engine::BoxCollider2D>();
+        EXPECT_TRUE(std::isfinite(trigger->size.x));
+        EXPECT_NEAR(trigger->size.y, 1.12f * scale * s, 0.01f);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskChooseAnswersDropTest, TheTargetFitsThePictureInTheBandOrTheSide)
+{
+    struct Case
+    {
+        const char* name;
+        bool vertical;
+        int pixelW, pixelH;
+        engine::Vec2 size;
+    };
+    // The band between the navigation bar and the work area is set to 400 units below.
+    const Case cases[] = {
+        {"portrait picture, portrait layout", true, 300, 600, {190.0f, 380.0f}},
+        {"small picture keeps its pixels", true, 100, 100, {100.0f, 100.0f}},
+        {"landscape layout: 0.38 of the height wide", false, 300, 600, {273.6f, 547.2f}},
+    };
+    UseTask(DropJson({}));
+    TaskChooseAnswersDropScript& screen = Start<TaskChooseAnswersDropScript>();
+    engine::Object& work = *screen.WorkArea();
+    const float boxH = work.GetComponent<engine::BoxCollider>()->size.y;
+    const float bottom = PelluviaController::NaviBarHeight() - 360.0f + 400.0f;
+    const engine::Vec3 at = work.Position();
+    work.SetPosition({at.x, bottom + boxH / 2.0f, at.z});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        screen.verticalLayout = c.vertical;
+        engine::Object* target =
+            screen.SetupPlaceHolder(std::make_shared<engine::Texture>(c.pixelW, c.pixelH));
+        ASSERT_NE(target, nullptr);
+        const auto* sprite = target->GetComponent<PelSprite>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_NEAR(sprite->Size().x, c.size.x, 0.01f);
+        EXPECT_NEAR(sprite->Size().y, c.size.y, 0.01f);
+        const float fitted = std::max(c.size.x, c.size.y) / 2.0f;
+        EXPECT_FLOAT_EQ(target->GetComponent<engine::CircleCollider2D>()->radius,
+                        fitted >= 100.0f ? fitted + PelluviaController::padding : 100.0f);
+        if (c.vertical)
+            EXPECT_NEAR(target->LocalPosition().y, bottom - 200.0f, 0.01f) << "centred in the band";
+        else
+            EXPECT_FLOAT_EQ(target->LocalPosition().x, 320.0f);
+        driver.world.DestroyImmediate(*target);
+    }
+}
+
+TEST_F(TaskChooseAnswersDropTest, TheLastCorrectDropClearsTheTableUnlessItKeepsTheAnswers)
+{
+    for (const bool keep : {false, true})
+    {
+        SCOPED_TRACE(keep ? "kept" : "cleared");
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        TaskChooseAnswersDropScript& screen = StartDrop({.answers = "Cww", .answersToShow = 3, .keep = keep});
+        ItemAnim* correct = FirstOnTable(screen, true);
+        ASSERT_NE(correct, nullptr);
+        DropOnTarget(screen, *correct);
+        ASSERT_TRUE(screen.isCorrectAllAnswers);
+        Run(2.0);
+        const auto shown = OnTable(screen);
+        ASSERT_EQ(shown.size(), 2u);
+        for (const ItemAnim* label : shown)
+        {
+            const engine::Vec3 at = label->GetObject().LocalPosition();
+            const bool onTable = std::abs(at.x - label->startPosition.x) < 0.01f &&
+                                 std::abs(at.y - label->startPosition.y) < 0.01f;
+            EXPECT_EQ(onTable, keep);
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskChooseAnswersDropTest, AMinimumOfCorrectDropsFinishesEarlyAndPlayGoesOn)
+{
+    TaskChooseAnswersDropScript& screen =
+        StartDrop({.answers = "CCCw", .answersToShow = 4, .easy = true, .minimum = 1});
+    ASSERT_FALSE(screen.choiceSingle);
+    DropOnTarget(screen, *FirstOnTable(screen, true));
+    EXPECT_TRUE(screen.isCorrectAllAnswers) << "one of three correct drops is enough";
+    ItemAnim* next = FirstOnTable(screen, true);
+    ASSERT_NE(next, nullptr);
+    DropOnTarget(screen, *next);
+    EXPECT_TRUE(next->isSelected) << "the child may go on dropping";
+    EXPECT_EQ(screen.correctAnswersLeft, 1);
+    EXPECT_EQ(screen.SelectedAnswCount(), 2);
+}
+
+TEST_F(TaskChooseAnswersDropTest, DroppedAnswersAreSavedAndStayOffTheTable)
+{
+    {
+        TaskChooseAnswersDropScript& screen = StartDrop({.easy = true});
+        DropOnTarget(screen, *FirstOnTable(screen, true));
+        Leave(screen);
+    }
+    ASSERT_NE(Stored(), nullptr);
+    ASSERT_TRUE(Stored()->answerIds.has_value());
+    const std::vector<std::int32_t> saved = *Stored()->answerIds;
+    ASSERT_EQ(saved.size(), 1u);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<std::int32_t> ids;
+        int left;
+        bool complete;
+        int warnings;
+    };
+    const Case cases[] = {
+        {"the saved drop", saved, 1, false, 0},
+        {"every correct answer", {1, 3}, 0, true, 0},
+        {"an unknown id and a repeat are dropped", {99, 1, 1}, 1, false, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (const bool easy : {true, false})
+        {
+            SCOPED_TRACE(easy ? "easy" : "normal");
+            LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+            UseTask(DropJson({.easy = easy}));
+            StoreResult(c.ids);
+            engine::LogCapture capture;
+            TaskChooseAnswersDropScript& screen = Start<TaskChooseAnswersDropScript>();
+            Run(0.5);
+            EXPECT_EQ(capture.Count(engine::LogLevel::Warning, "stored answer id"), c.warnings);
+            EXPECT_EQ(screen.correctAnswersLeft, c.left);
+            EXPECT_EQ(screen.SelectedAnswCount(), 2 - c.left);
+            EXPECT_EQ(screen.isCorrectAllAnswers, c.complete);
+            for (const ItemAnim* label : OnTable(screen))
+                EXPECT_FALSE(label->isSelected) << "a dropped answer is not dealt again";
+            EXPECT_EQ(OnTable(screen).size(), 3u);
+            if (c.complete)
+            {
+                Run(2.0);
+                for (ItemAnim* label : OnTable(screen))
+                    EXPECT_GT(std::abs(label->GetObject().Position().x), 640.0f) << "the wrong ones fly off";
+            }
+            driver.world.Destroy(screen.GetObject());
+            driver.Step(frame);
+        }
+    }
+}
+
+TEST_F(TaskChooseAnswersDropTest, TheHandDropsEveryCorrectAnswerInAnAutomaticTest)
+{
+    for (const bool easy : {true, false})
+    {
+        SCOPED_TRACE(easy ? "easy" : "normal");
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        UseTask(DropJson({.easy = easy}));
+        task->isShowHandHelper = true;
+        Settings::SetAutoTest(true);
+        TaskChooseAnswersDropScript& screen = Start<TaskChooseAnswersDropScript>();
+        screen.StartAutoTestByHelper();
+        Run(15.0);
+        EXPECT_EQ(screen.correctAnswersLeft, 0);
+        EXPECT_TRUE(screen.isCorrectAllAnswers);
+        EXPECT_EQ(screen.TaskAdditionalScore(), 10);
+        for (const engine::Object* label : screen.answerObjects)
+        {
+            const auto* anim = label->GetComponent<ItemAnim>();
+            EXPECT_EQ(anim->isSelected, anim->isMarked) << "only the correct labels went in";
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+        HandHelper::ResetForTests();
+    }
+}
+
+TEST_F(TaskChooseAnswersDropTest, TheHandsDemonstrationBringsTheLabelBack)
+{
+    TaskChooseAnswersDropScript& screen = StartDrop({});
+    ItemAnim* label = FirstOnTable(screen, true);
+    ASSERT_NE(label, nullptr);
+    const engine::Vec3 home = label->GetObject().LocalPosition();
+    const engine::Vec3 goal = screen.imagePlaceholder->Position();
+    ASSERT_TRUE(screen.AnimHelperT(label->itemId));
+    float nearest = 1e9f;
+    for (int f = 0; f < 8 * 60; ++f)
+    {
+        driver.Step(frame);
+        const engine::Vec3 at = label->GetObject().Position();
+        nearest = std::min(nearest, std::hypot(at.x - goal.x, at.y - goal.y));
+    }
+    EXPECT_LT(nearest, 60.0f) << "the hand shows the way to the target";
+    EXPECT_FALSE(label->isSelected);
+    EXPECT_EQ(screen.correctAnswersLeft, 2);
+    EXPECT_EQ(screen.dragObj, nullptr);
+    EXPECT_NEAR(label->GetObject().LocalPosition().x, home.x, 0.01f);
+    EXPECT_NEAR(label->GetObject().LocalPosition().y, home.y, 0.01f);
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,399 @@
+#include "tasks/choice/TaskChooseAnswersImagePairsScript.h"
+
+#include "settings/Features.h"
+#include "settings/Localization.h"
+#include "tasks/framework/BestResult.h"
+#include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/IPelText.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Object.h"
+#include "engine/text/Utf.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// `count` answers with ids from 1, each with a text "Word <id>" in text mode, without texts
+// (picture mode) otherwise.
+std::string PairsJson(int count, bool texts)
+{
+    std::string answers;
+    for (int id = 1; id <= count; ++id)
+    {
+        answers +=
+            (id > 1 ? "," : "") + std::string(R"({"id": )") + std::to_string(id) + R"(, "is_correct": true)";
+        if (texts) answers += R"(, "text": "Word )" + std::to_string(id) + "\"";
+        answers += "}";
+    }
+    return R"({"id": 1, "type": "choose_answers", "points": 3, "data": {"title": "Find the pairs", )"
+           R"("view": "image_pairs", "choice": "multiple", "answers": [)" +
+           answers + "]}}";
+}
+
+// The game at difficulty level 0 on the framework fixture's screen; cards are tapped through the
+// engine's pointer as a child taps them.
+class TaskChooseAnswersImagePairsTest : public ChoiceViewTest
+{
+protected:
+    void SetUp() override
+    {
+        ChoiceViewTest::SetUp();
+        Settings::SetLevelOfDifficulty(0);
+    }
+
+    TaskChooseAnswersImagePairsScript& StartGame(int count, bool texts)
+    {
+        UseTask(PairsJson(count, texts));
+        return Start<TaskChooseAnswersImagePairsScript>();
+    }
+
+    // Past the memorising time: the cards are face down and the clock runs.
+    TaskChooseAnswersImagePairsScript& StartPlaying(int count, bool texts)
+    {
+        TaskChooseAnswersImagePairsScript& screen = StartGame(count, texts);
+        Run(5.0);
+        EXPECT_TRUE(screen.userCanPlay);
+        return screen;
+    }
+
+    void TapCard(const TaskChooseAnswersImagePairsScript& screen, int idx, double settle = 0.4)
+    {
+        Press(screen.answerObjects[idx]->Position());
+        Release();
+        Run(settle);
+    }
+
+    // Card positions of each answer id.
+    static std::map<int, std::vector<int>> Pairs(const TaskChooseAnswersImagePairsScript& screen)
+    {
+        std::map<int, std::vector<int>> pairs;
+        for (std::size_t i = 0; i < screen.answerObjects.size(); ++i)
+            pairs[screen.answerObjects[i]->GetComponent<ItemAnim>()->idMark].push_back(static_cast<int>(i));
+        return pairs;
+    }
+
+    void FindPair(const TaskChooseAnswersImagePairsScript& screen, const std::vector<int>& pair)
+    {
+        TapCard(screen, pair[0]);
+        TapCard(screen, pair[1]);
+    }
+
+    static bool FaceUp(const engine::Object& card) { return card.Forward().z > 0.5f; }
+    static bool FaceDown(const engine::Object& card) { return card.Forward().z < -0.5f; }
+
+    static std::string CounterText(const TaskChooseAnswersImagePairsScript& screen)
+    {
+        return engine::Utf::ToUtf8(screen.bestResult->Counter()->Text());
+    }
+
+    // The best-result line of the round counter.
+    static std::string BestShown(const TaskChooseAnswersImagePairsScript& screen)
+    {
+        const engine::Object* holder = screen.bestResult->BestResultHolder();
+        const IPelText* text = holder ? holder->GetComponentInChildren<IPelText>() : nullptr;
+        return text ? engine::Utf::ToUtf8(text->Text()) : std::string();
+    }
+
+    static std::string BestText(int value)
+    {
+        std::string title = Localization::Translate("BestResult");
+        std::replace(title.begin(), title.end(), '_', ' ');
+        return title + ": " + std::to_string(value);
+    }
+};
+
+TEST_F(TaskChooseAnswersImagePairsTest, ThePlayTimeFollowsLevelCardsModeAndServerScale)
+{
+    struct Case
+    {
+        const char* name;
+        int level;
+        int answers;
+        bool texts;
+        const char* scale;
+        std::size_t cards;
+        float playTime;
+    };
+    const Case cases[] = {
+        {"level 0, pictures", 0, 7, false, nullptr, 8, 25.0f},
+        {"level 0, texts", 0, 4, true, nullptr, 8, 43.75f},
+        {"level 1", 1, 7, false, nullptr, 12, 31.0f},
+        {"level 2", 2, 12, false, nullptr, 16, 33.0f},
+        {"level 3", 3, 12, false, nullptr, 20, 41.0f},
+        {"the server halves it", 0, 4, false, "0.5", 8, 13.0f},
+        {"an unreadable scale counts as 1", 0, 4, false, "fast", 8, 25.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        Settings::SetLevelOfDifficulty(c.level);
+        Features::strings.erase("imagePairsPlayTimeScale");
+        if (c.scale) Features::strings["imagePairsPlayTimeScale"] = c.scale;
+        TaskChooseAnswersImagePairsScript& screen = StartGame(c.answers, c.texts);
+        ASSERT_EQ(screen.answerObjects.size(), c.cards);
+        EXPECT_EQ(task->AnswerStarsCount(), static_cast<int>(c.cards / 2));
+        EXPECT_EQ(screen.textMode, c.texts);
+        EXPECT_NEAR(screen.playTime, c.playTime, 0.001f) << "the clock waits for the memorising time";
+        for (const auto& [id, pair] : Pairs(screen))
+            EXPECT_EQ(pair.size(), 2u) << "answer " << id << " lies on two cards";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskChooseAnswersImagePairsTest, CardsShowForFiveSecondsThenTheClockRuns)
+{
+    TaskChooseAnswersImagePairsScript& screen = StartGame(4, false);
+    ASSERT_NE(screen.bestResult, nullptr);
+    for (const engine::Object* card : screen.answerObjects)
+        ASSERT_NE(card->FindChild("CardBack"), nullptr);
+    TapCard(screen, 0, 0.0);
+    EXPECT_FALSE(screen.answerObjects[0]->GetComponent<ItemAnim>()->isMarked) << "no taps while memorising";
+    std::vector<std::string> shown;
+    for (int f = 0; f < 5 * 60 && !screen.userCanPlay; ++f)
+    {
+        for (const engine::Object* card : screen.answerObjects)
+            ASSERT_TRUE(FaceUp(*card));
+        if (shown.empty() || shown.back() != CounterText(screen)) shown.push_back(CounterText(screen));
+        driver.Step(frame);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1"}));
+    ASSERT_TRUE(screen.userCanPlay);
+    Run(0.05);
+    EXPECT_EQ(CounterText(screen), "0:24");
+    EXPECT_EQ(screen.bestResult->Flags(), BestResult::ShowCounter) << "no run yet: no multiplier";
+    Run(0.6);
+    for (const engine::Object* card : screen.answerObjects)
+        EXPECT_TRUE(FaceDown(*card));
+}
+
+TEST_F(TaskChooseAnswersImagePairsTest, TheRewardIsTheSecondsLeftTimesTheRunBeforeTheLastPair)
+{
+    struct Case
+    {
+        const char* name;
+        bool texts;
+        // 'P' a pair found, 'M' two cards of different answers.
+        std::string moves;
+        int multiplierBeforeLast;
+        int reward;
+    };
+    // The last pair is found with 10.3 s left.
+    const Case cases[] = {
+        {"pictures, no miss", false, "PPPP", 3, 30},
+        // A miss needs two unmatched answers, so a run of one pair at least comes before the last.
+        {"pictures, a miss resets the run", false, "PPMPP", 1, 10},
+        {"texts count once", true, "PPPP", 1, 10},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        TaskChooseAnswersImagePairsScript& screen = StartPlaying(4, c.texts);
+        const auto pairs = Pairs(screen);
+        auto next = pairs.begin();
+        for (std::size_t m = 0; m + 1 < c.moves.size(); ++m)
+        {
+            if (c.moves[m] == 'M')
+            {
+                const int a = next->second[0];
+                const int b = std::next(next)->second[0];
+                TapCard(screen, a);
+                TapCard(screen, b);
+                Run(0.4);
+                EXPECT_FALSE(screen.answerObjects[a]->GetComponent<ItemAnim>()->isMarked);
+                EXPECT_TRUE(FaceDown(*screen.answerObjects[a]));
+                EXPECT_TRUE(FaceDown(*screen.answerObjects[b]));
+                EXPECT_EQ(screen.multiplier, 0);
+                continue;
+            }
+            const float before = screen.playTime;
+            FindPair(screen, next->second);
+            EXPECT_TRUE(FaceUp(*screen.answerObjects[next->second[1]]));
+            if (c.texts)
+            {
+                EXPECT_GT(screen.playTime, before + 2.5f) << "a pair adds 3.5 s in text mode";
+            }
+            ++next;
+        }
+        EXPECT_EQ(screen.multiplier, c.texts ? 0 : c.multiplierBeforeLast);
+        if (c.multiplierBeforeLast >= 1 && !c.texts)
+        {
+            EXPECT_EQ(CounterText(screen).substr(CounterText(screen).find(' ')),
+                      " X" + std::to_string(c.multiplierBeforeLast));
+        }
+        TapCard(screen, next->second[0]);
+        screen.playTime = 10.7f;
+        TapCard(screen, next->second[1]);
+        EXPECT_TRUE(screen.userWin);
+        EXPECT_FALSE(screen.userCanPlay);
+        EXPECT_EQ(screen.reward, c.reward);
+        EXPECT_FALSE(screen.isCorrectAllAnswers) << "reported when the count ends";
+        Run(2.5);
+        EXPECT_TRUE(screen.isCorrectAllAnswers);
+        EXPECT_EQ(screen.SelectedAnswCount(), 4);
+        EXPECT_EQ(screen.bestResult->Flags(), BestResult::CounterDefault | BestResult::ShowBestResult)
+            << "a first win shows no record";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskChooseAnswersImagePairsTest, AWinIsComparedWithTheBestResult)
+{
+    struct Case
+    {
+        const char* name;
+        int best;
+        int multiplier;
+        bool record;
+        int bestShown;
+    };
+    const Case cases[] = {
+        {"no best yet: the reward is the best", 0, 2, false, 20},
+        {"a new record", 30, 4, true, 30},
+        {"below the best", 30, 2, false, 30},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<LessonResult::BestResult> best{{1, c.best}};
+        LessonResult::CreateNewLessonResult(12, c.best > 0 ? &best : nullptr, nullptr, u"");
+        TaskChooseAnswersImagePairsScript& screen = StartPlaying(2, false);
+        const auto pairs = Pairs(screen);
+        FindPair(screen, pairs.begin()->second);
+        screen.multiplier = c.multiplier;
+        TapCard(screen, std::next(pairs.begin())->second[0]);
+        screen.playTime = 10.7f;
+        TapCard(screen, std::next(pairs.begin())->second[1]);
+        ASSERT_EQ(screen.reward, 10 * c.multiplier);
+        Run(2.5);
+        EXPECT_EQ(BestShown(screen), BestText(c.bestShown));
+        const engine::Object& widget = screen.bestResult->GetObject();
+        if (c.record)
+        {
+            EXPECT_FLOAT_EQ(widget.LocalScale().x, 0.65f);
+            EXPECT_EQ(CounterText(screen),
+                      Localization::Translate("newrecord") + "! " + std::to_string(screen.reward));
+            EXPECT_EQ(screen.bestResult->Flags(), BestResult::CounterDefault);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(widget.LocalScale().x, 1.0f);
+            EXPECT_EQ(CounterText(screen), std::to_string(screen.reward)) << "counted up to the reward";
+            EXPECT_EQ(screen.bestResult->Flags(), BestResult::CounterDefault | BestResult::ShowBestResult);
+        }
+        EXPECT_TRUE(screen.isCorrectAllAnswers);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskChooseAnswersImagePairsTest, AGameLostOnTimeIsSavedNotDoneWithNothingScored)
+{
+    {
+        TaskChooseAnswersImagePairsScript& screen = StartPlaying(4, false);
+        const auto pairs = Pairs(screen);
+        FindPair(screen, pairs.begin()->second);
+        FindPair(screen, std::next(pairs.begin())->second);
+        ASSERT_EQ(screen.multiplier, 2);
+        screen.playTime = 0.1f;
+        Run(1.0);
+        EXPECT_FALSE(screen.userCanPlay);
+        EXPECT_FALSE(screen.userWin);
+        EXPECT_EQ(screen.playTime, 0.0f);
+        EXPECT_EQ(screen.multiplier, 0);
+        EXPECT_EQ(CounterText(screen).substr(0, 4), "0:00");
+        for (const engine::Object* card : screen.answerObjects)
+            EXPECT_TRUE(FaceUp(*card)) << "the unmatched cards are shown";
+        EXPECT_EQ(screen.currStatus, TaskResult::Status::Opened);
+        EXPECT_FALSE(screen.isCorrectAllAnswers);
+        // Taps after the end change nothing.
+        const auto unmatched = std::next(pairs.begin(), 2)->second;
+        TapCard(screen, unmatched[0]);
+        EXPECT_FALSE(screen.answerObjects[unmatched[0]]->GetComponent<ItemAnim>()->isMarked);
+        EXPECT_EQ(screen.reward, 0);
+        Leave(screen);
+    }
+    ASSERT_NE(Stored(), nullptr);
+    EXPECT_EQ(Stored()->status(), TaskResult::Status::Opened);
+    EXPECT_EQ(Stored()->currentBestResult, 0);
+    EXPECT_FALSE(scene->Has("saveTaskScore")) << "no star points for a lost game";
+
+    TaskChooseAnswersImagePairsScript& again = StartPlaying(4, false);
+    EXPECT_TRUE(again.userCanPlay) << "a lost game can be played again";
+}
+
+TEST_F(TaskChooseAnswersImagePairsTest, OnlyTwoCardsTurnAtATime)
+{
+    TaskChooseAnswersImagePairsScript& screen = StartPlaying(4, false);
+    const auto pairs = Pairs(screen);
+    const int a = pairs.at(1)[0];
+    const int b = pairs.at(2)[0];
+    const int c = pairs.at(3)[0];
+    TapCard(screen, a, 0.0);
+    TapCard(screen, b, 0.0);
+    TapCard(screen, c, 0.0);
+    TapCard(screen, a, 0.0);
+    EXPECT_EQ(screen.firstSelection, screen.answerObjects[a]->GetComponent<ItemAnim>());
+    EXPECT_EQ(screen.secondSelection, screen.answerObjects[b]->GetComponent<ItemAnim>());
+    Run(1.0);
+    EXPECT_TRUE(FaceDown(*screen.answerObjects[c])) << "a third card waits";
+    EXPECT_EQ(screen.firstSelection, nullptr);
+    for (const int idx : {a, b, c})
+        EXPECT_FALSE(screen.answerObjects[idx]->GetComponent<ItemAnim>()->isMarked);
+}
+
+TEST_F(TaskChooseAnswersImagePairsTest, AWonGameIsSavedWithItsRewardAndStaysAsBuilt)
+{
+    int reward = 0;
+    {
+        TaskChooseAnswersImagePairsScript& screen = StartPlaying(2, false);
+        for (const auto& [id, pair] : Pairs(screen))
+            FindPair(screen, pair);
+        Run(4.0);
+        ASSERT_TRUE(screen.isCorrectAllAnswers);
+        reward = screen.reward;
+        ASSERT_GT(reward, 0);
+        Leave(screen);
+    }
+    ASSERT_NE(Stored(), nullptr);
+    EXPECT_EQ(Stored()->status(), TaskResult::Status::Done);
+    EXPECT_EQ(Stored()->currentBestResult, reward);
+    EXPECT_FALSE(Stored()->answerIds.has_value()) << "the game keeps no answers";
+    EXPECT_EQ(LessonResult::currentLessonResult->GetTaskBestResult(1), reward);
+
+    TaskChooseAnswersImagePairsScript& again = StartGame(2, false);
+    Run(7.0);
+    EXPECT_FALSE(again.userCanPlay) << "a done game is not played again";
+    for (const engine::Object* card : again.answerObjects)
+        EXPECT_TRUE(FaceUp(*card));
+    EXPECT_EQ(again.bestResult->Flags(), BestResult::ShowBestResult);
+    EXPECT_EQ(BestShown(again), BestText(reward));
+}
+
+TEST_F(TaskChooseAnswersImagePairsTest, TheHandFindsEveryPairInAnAutomaticTest)
+{
+    UseTask(PairsJson(4, true));
+    task->isShowHandHelper = true;
+    Settings::SetAutoTest(true);
+    TaskChooseAnswersImagePairsScript& screen = Start<TaskChooseAnswersImagePairsScript>();
+    screen.StartAutoTestByHelper();
+    Run(40.0);
+    EXPECT_TRUE(screen.userWin);
+    EXPECT_TRUE(screen.isCorrectAllAnswers);
+    for (const engine::Object* card : screen.answerObjects)
+        EXPECT_TRUE(card->GetComponent<ItemAnim>()->isMarked);
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,207 @@
+#include "tasks/choice/TaskChooseAnswersImagesScript.h"
+
+#include "tasks/choice/ChoiceTemplates.h"
+#include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/IPelText.h"
+#include "ui/ItemAnim.h"
+#include "ui/TextPanel.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// Tiles of the Images view: answer 0 has a text of 20 characters, answers 1 and 2 short ones;
+// answers 0 and 2 are right. `shape` and `extra` complete the document's "data".
+std::string ImagesTask(const std::string& shape, const std::string& extra = "")
+{
+    return R"({"id": 1, "type": "choose_answers", "points": 3,
+        "data": {"title": "Which shine?", "view": "images", "answer_shape": ")" +
+           shape + R"(", "choice": "multiple", )" + extra +
+           R"("choice_options": {"min_correct_answers": 2, "max_correct_answers": 2},
+        "answers": [{"id": 1, "is_correct": true, "text": "Twenty characters!!!"},
+                    {"id": 2, "is_correct": false, "text": "Sea"},
+                    {"id": 3, "is_correct": true, "text": "Sun"}]}})";
+}
+
+class TaskChooseAnswersImagesTest : public ChoiceViewTest
+{
+protected:
+    TaskChooseAnswersImagesScript& StartImages(const std::string& shape, const std::string& extra = "")
+    {
+        UseTask(ImagesTask(shape, extra));
+        return Start<TaskChooseAnswersImagesScript>();
+    }
+
+    void Tap(const engine::Object& item)
+    {
+        Press(item.Position());
+        Release();
+        driver.Step(frame);
+    }
+
+    static engine::SlicedSprite* CheckBox(const engine::Object& item)
+    {
+        const engine::Object* box = item.FindChild("Checkbox");
+        return box ? box->GetComponent<engine::SlicedSprite>() : nullptr;
+    }
+};
+
+TEST_F(TaskChooseAnswersImagesTest, EachShapeLaysItsItemsWithItsOwnSpacing)
+{
+    const float p = PelluviaController::padding;
+    struct Case
+    {
+        const char* shape;
+        engine::Vec2 padding;
+        float cellAlpha;
+    };
+    const Case cases[] = {
+        {"square", {1.5f * p, 1.5f * p}, 0.5f},
+        {"rectangle", {3.0f * p, 1.5f * p}, 0.5f},
+        {"circle", {0.0f, 0.0f}, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.shape);
+        TaskChooseAnswersImagesScript& screen = StartImages(c.shape);
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_EQ(screen.answerObjects.size(), 3u);
+        EXPECT_TRUE(screen.isSelectOnUpButton);
+        engine::Vec2 padding{-1.0f};
+        engine::Vec2 spacing{-1.0f};
+        engine::Color cell{};
+        screen.SetAreasGridProperty(padding, spacing, cell);
+        EXPECT_FLOAT_EQ(padding.x, c.padding.x);
+        EXPECT_FLOAT_EQ(padding.y, c.padding.y);
+        EXPECT_FLOAT_EQ(spacing.x, 0.0f);
+        EXPECT_FLOAT_EQ(cell.a, c.cellAlpha);
+        for (int i = 0; i < 3; ++i)
+        {
+            const auto* anim = screen.answerObjects[i]->GetComponent<ItemAnim>();
+            EXPECT_EQ(anim->itemId, i);
+            EXPECT_EQ(anim->idMark, choose->answers[i].id);
+        }
+        Leave(screen);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+    }
+}
+
+TEST_F(TaskChooseAnswersImagesTest, RoundItemsCarryTheirCaptionInTheBubble)
+{
+    TaskChooseAnswersImagesScript& screen = StartImages("circle");
+    ASSERT_EQ(screen.answerObjects.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const engine::Object* circle = screen.answerObjects[i]->FindChild("Circle");
+        ASSERT_NE(circle, nullptr);
+        const engine::Object* bubble = circle->FindChild("shortBubble");
+        ASSERT_NE(bubble, nullptr);
+        const IPelText* caption = bubble->GetComponentInChildren<IPelText>();
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->Text(),
+                  choose->answers[i].imageTexts.empty() ? u"" : choose->answers[i].imageTexts[0]);
+    }
+    Tap(*screen.answerObjects[2]);
+    const engine::Object* contour =
+        screen.answerObjects[2]->FindChild("Circle")->FindChild(ChoiceTemplates::contourName);
+    ASSERT_NE(contour, nullptr);
+    EXPECT_TRUE(contour->GetComponent<engine::SlicedSprite>()->Enabled())
+        << "a chosen round item shows its ring";
+}
+
+// Filled tiles tint their check mark; the others switch the check-box sprite.
+TEST_F(TaskChooseAnswersImagesTest, AChosenTileTicksItsCheckBoxAndAnUnchosenOneClearsIt)
+{
+    TaskChooseAnswersImagesScript& screen = StartImages("square", R"("fill_shape": true, )");
+    engine::SlicedSprite* box = CheckBox(*screen.answerObjects[1]);
+    ASSERT_NE(box, nullptr);
+    Tap(*screen.answerObjects[1]);
+    ASSERT_TRUE(screen.answerObjects[1]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_FLOAT_EQ(box->color.a, 0.65f) << "no selected-items colour: white at 0.65";
+    Tap(*screen.answerObjects[1]);
+    EXPECT_FALSE(screen.answerObjects[1]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_FLOAT_EQ(box->color.a, 0.0f);
+}
+
+TEST_F(TaskChooseAnswersImagesTest, TilesWithoutCheckMarksHaveNoCheckBox)
+{
+    TaskChooseAnswersImagesScript& screen = StartImages("square", R"("answers_have_check_mark": true, )");
+    ASSERT_TRUE(choose->checkMarkDisable);
+    for (engine::Object* item : screen.answerObjects)
+        EXPECT_EQ(CheckBox(*item), nullptr);
+    Tap(*screen.answerObjects[0]);
+    EXPECT_TRUE(screen.answerObjects[0]->GetComponent<ItemAnim>()->isSelected);
+}
+
+// A tapped answer's text stays up 0.08 s a character (at least 0.5 s), then fades for 1 s.
+TEST_F(TaskChooseAnswersImagesTest, TheTappedTextStaysByItsLengthThenFades)
+{
+    struct Case
+    {
+        int item;
+        double shown;
+    };
+    const Case cases[] = {{0, 1.6}, {2, 0.5}};
+    TaskChooseAnswersImagesScript& screen = StartImages("square", R"("fill_shape": true, )");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.item);
+        const TextPanel* panel = screen.answerObjects[c.item]->GetComponentInChildren<TextPanel>(true);
+        ASSERT_NE(panel, nullptr);
+        Tap(*screen.answerObjects[c.item]);
+        ASSERT_TRUE(screen.ShowTextWithDelayCo.IsRunning());
+        Run(c.shown - 0.1);
+        EXPECT_TRUE(screen.ShowTextWithDelayCo.IsRunning()) << "still shown";
+        Run(1.3);
+        EXPECT_FALSE(screen.ShowTextWithDelayCo.IsRunning()) << "faded and floated away";
+    }
+}
+
+TEST_F(TaskChooseAnswersImagesTest, TheChosenTilesAreSavedAndRestored)
+{
+    {
+        TaskChooseAnswersImagesScript& screen = StartImages("square", R"("fill_shape": true, )");
+        Tap(*screen.answerObjects[0]);
+        Tap(*screen.answerObjects[2]);
+        EXPECT_TRUE(screen.isCorrectAllAnswers);
+        Leave(screen);
+    }
+    ASSERT_NE(Stored(), nullptr);
+    ASSERT_TRUE(Stored()->answerIds.has_value());
+    EXPECT_EQ(*Stored()->answerIds, (std::vector<std::int32_t>{1, 3}));
+    TaskChooseAnswersImagesScript& again = Start<TaskChooseAnswersImagesScript>();
+    ASSERT_EQ(again.answerObjects.size(), 3u);
+    const bool chosen[] = {true, false, true};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(again.answerObjects[i]->GetComponent<ItemAnim>()->isSelected, chosen[i]);
+        EXPECT_FLOAT_EQ(CheckBox(*again.answerObjects[i])->color.a, chosen[i] ? 0.65f : 0.0f);
+    }
+}
+
+TEST_F(TaskChooseAnswersImagesTest, TheHandSolvesTheTilesInAnAutomaticTest)
+{
+    UseTask(ImagesTask("square", R"("fill_shape": true, )"));
+    task->isShowHandHelper = true;
+    Settings::SetAutoTest(true);
+    TaskChooseAnswersImagesScript& screen = Start<TaskChooseAnswersImagesScript>();
+    screen.StartAutoTestByHelper();
+    Run(12.0);
+    EXPECT_TRUE(screen.answerObjects[0]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_FALSE(screen.answerObjects[1]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_TRUE(screen.answerObjects[2]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_TRUE(screen.isCorrectAllAnswers);
+}
+
+} // namespace
+} // namespace pelluvia::test

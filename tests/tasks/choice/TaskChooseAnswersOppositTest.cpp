@@ -1,0 +1,171 @@
+#include "tasks/choice/TaskChooseAnswersOppositScript.h"
+
+#include "tasks/choice/ChoiceTemplates.h"
+#include "tasks/choice/ChoiceWiring.h"
+#include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/IPelText.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/resources/Templates.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// Three cards: the first with both captions, the second with its front caption only, the
+// third with an empty one (no caption bubble); the first and third are right.
+std::string OppositesTask(const std::string& choice)
+{
+    return R"({"id": 1, "type": "choose_answers", "points": 2,
+        "data": {"title": "Turn the cards", "view": "opposites", "choice": ")" +
+           choice + R"(",
+        "choice_options": {"min_correct_answers": 2, "max_correct_answers": 2},
+        "answers": [{"id": 1, "is_correct": true, "text": "The sun",
+                     "images": [{"text": "Day"}, {"text": "Night"}]},
+                    {"id": 2, "is_correct": false, "text": "The fish", "images": [{"text": "Swims"}]},
+                    {"id": 5, "is_correct": true, "text": "The tree"}]}})";
+}
+
+class TaskChooseAnswersOppositTest : public ChoiceViewTest
+{
+protected:
+    TaskChooseAnswersOppositScript& StartCards(const std::string& choice)
+    {
+        UseTask(OppositesTask(choice));
+        return Start<TaskChooseAnswersOppositScript>();
+    }
+
+    void Tap(const engine::Object& card)
+    {
+        Press(card.Position());
+        Release();
+        driver.Step(frame);
+    }
+
+    static std::u16string CaptionOf(const engine::Object& card, std::string_view name)
+    {
+        const engine::Object* bubble = card.FindChild("shortBubble");
+        const engine::Object* text = bubble ? bubble->FindChild(name) : nullptr;
+        const IPelText* caption = text ? text->GetComponent<IPelText>() : nullptr;
+        return caption ? caption->Text() : u"<none>";
+    }
+};
+
+TEST_F(TaskChooseAnswersOppositTest, EachCardCarriesItsFrontAndBackCaptions)
+{
+    struct Case
+    {
+        int card;
+        std::u16string front, back;
+    };
+    const Case cases[] = {{0, u"Day", u"Night"}, {1, u"Swims", u"opposit1"}, {2, u"<none>", u"<none>"}};
+    TaskChooseAnswersOppositScript& screen = StartCards("single");
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.answerObjects.size(), 3u);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.card);
+        const engine::Object& card = *screen.answerObjects[c.card];
+        EXPECT_EQ(CaptionOf(card, "TextMesh"), c.front);
+        EXPECT_EQ(CaptionOf(card, "TextMeshO"), c.back);
+        EXPECT_TRUE(card.CompareTag("item"));
+        EXPECT_EQ(card.GetComponent<ItemAnim>()->idMark, choose->answers[c.card].id);
+        EXPECT_TRUE(screen.IsFrontUp(c.card));
+    }
+}
+
+TEST_F(TaskChooseAnswersOppositTest, ATapTurnsTheCardAndChoosesIt)
+{
+    // Single choice: a second card takes the choice, the first stays turned over; tapping the
+    // chosen card again keeps it chosen but turns it front up.
+    TaskChooseAnswersOppositScript& single = StartCards("single");
+    Tap(*single.answerObjects[1]);
+    EXPECT_TRUE(single.answerObjects[1]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_FALSE(single.IsFrontUp(1));
+    EXPECT_FALSE(single.isCorrectAllAnswers);
+    Tap(*single.answerObjects[0]);
+    EXPECT_FALSE(single.answerObjects[1]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_FALSE(single.IsFrontUp(1)) << "the first card stays turned over";
+    EXPECT_TRUE(single.isCorrectAllAnswers);
+    EXPECT_EQ(single.answerText, u"- The sun");
+    Leave(single);
+    LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+
+    // Multiple choice: tapping a chosen (wrong, so the task stays open) card takes it back and
+    // turns it front up.
+    TaskChooseAnswersOppositScript& multiple = StartCards("multiple");
+    Tap(*multiple.answerObjects[1]);
+    EXPECT_TRUE(multiple.answerObjects[1]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_FALSE(multiple.IsFrontUp(1));
+    Tap(*multiple.answerObjects[1]);
+    EXPECT_FALSE(multiple.answerObjects[1]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_TRUE(multiple.IsFrontUp(1));
+    EXPECT_FALSE(multiple.isCorrectAllAnswers);
+}
+
+TEST_F(TaskChooseAnswersOppositTest, TwoStoredCardsComeBackTurnedOver)
+{
+    {
+        TaskChooseAnswersOppositScript& screen = StartCards("multiple");
+        Tap(*screen.answerObjects[1]);
+        Tap(*screen.answerObjects[0]);
+        EXPECT_FALSE(screen.isCorrectAllAnswers) << "only the two right cards complete it";
+        Leave(screen);
+    }
+    ASSERT_NE(Stored(), nullptr);
+    ASSERT_TRUE(Stored()->answerIds.has_value());
+    EXPECT_EQ(*Stored()->answerIds, (std::vector<std::int32_t>{1, 2}));
+    TaskChooseAnswersOppositScript& again = Start<TaskChooseAnswersOppositScript>();
+    const bool chosen[] = {true, true, false};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(again.answerObjects[i]->GetComponent<ItemAnim>()->isSelected, chosen[i]);
+        EXPECT_EQ(again.IsFrontUp(i), !chosen[i]);
+    }
+}
+
+TEST_F(TaskChooseAnswersOppositTest, NothingChosenSavesNoIds)
+{
+    TaskChooseAnswersOppositScript& screen = StartCards("multiple");
+    Leave(screen);
+    ASSERT_NE(Stored(), nullptr);
+    EXPECT_FALSE(Stored()->answerIds.has_value());
+}
+
+// The behaviour builds the screen from its template: the wiring registers it.
+TEST_F(TaskChooseAnswersOppositTest, TheScreenTemplateBuildsTheCards)
+{
+    UseTask(OppositesTask("single"));
+    ChoiceWiring::Connect(driver.world.CreateObject("ChoiceWiring"));
+    auto& templates = driver.world.GetOrAddSystem<engine::Templates>();
+    ASSERT_TRUE(templates.Has(ChoiceTemplates::oppositesScreenPath));
+    engine::Object* screenObj = templates.Instantiate(ChoiceTemplates::oppositesScreenPath, nullptr);
+    ASSERT_NE(screenObj, nullptr);
+    screenObj->SetParent(taskObject, false);
+    Run(1.0);
+    auto* screen = screenObj->GetComponent<TaskChooseAnswersOppositScript>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->IsTaskSet());
+    EXPECT_EQ(screen->answerObjects.size(), 3u);
+}
+
+TEST_F(TaskChooseAnswersOppositTest, TheHandSolvesTheCardsInAnAutomaticTest)
+{
+    UseTask(OppositesTask("single"));
+    task->isShowHandHelper = true;
+    Settings::SetAutoTest(true);
+    TaskChooseAnswersOppositScript& screen = Start<TaskChooseAnswersOppositScript>();
+    screen.StartAutoTestByHelper();
+    Run(6.0);
+    EXPECT_TRUE(screen.isCorrectAllAnswers);
+    EXPECT_TRUE(screen.answerObjects[0]->GetComponent<ItemAnim>()->isSelected);
+}
+
+} // namespace
+} // namespace pelluvia::test

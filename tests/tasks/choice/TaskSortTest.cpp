@@ -1,0 +1,374 @@
+#include "tasks/choice/TaskSortScript.h"
+
+#include "tests/support/LogCapture.h"
+#include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Object.h"
+#include "engine/render/SlicedSprite.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// Answers A, B, C in this order; their ids (11..13) differ from their positions (0..2), which
+// the sort view stores.
+constexpr const char* sortTask = R"({"id": 1, "type": "choose_answers", "points": 2, "data": {
+    "title": "Put them in order", "view": "sort", "choice": "multiple",
+    "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 70}],
+    "answers": [{"id": 11, "text": "A", "is_correct": true}, {"id": 12, "text": "B", "is_correct": true},
+                {"id": 13, "text": "C", "is_correct": true}]}})";
+
+// The same answers with ids equal to their positions; B links to task 5.
+constexpr const char* sortTaskIdsArePositions = R"({"id": 1, "type": "choose_answers", "points": 2, "data": {
+    "title": "Put them in order", "view": "sort", "choice": "multiple",
+    "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 70}],
+    "answers": [{"id": 0, "text": "A", "is_correct": true},
+                {"id": 1, "text": "B", "is_correct": true, "goto_task_id": 5},
+                {"id": 2, "text": "C", "is_correct": true}]}})";
+
+class TaskSortTest : public ChoiceViewTest
+{
+protected:
+    void SetUp() override
+    {
+        ChoiceViewTest::SetUp();
+        UseTask(sortTask);
+    }
+
+    // The answer positions the plates show, from the top.
+    static std::vector<int> Order(const TaskSortScript& screen)
+    {
+        std::vector<int> order;
+        for (const engine::Object* plate : TaskSortScript::SortObjByYPos(screen.answerObjects))
+            order.push_back(plate->GetComponent<ItemAnim>()->itemId);
+        return order;
+    }
+
+    static engine::Object& PlateAt(const TaskSortScript& screen, int fromTop)
+    {
+        return *TaskSortScript::SortObjByYPos(screen.answerObjects)[static_cast<std::size_t>(fromTop)];
+    }
+
+    static bool IsDone(const TaskSortScript& screen) { return screen.currStatus == TaskResult::Status::Done; }
+};
+
+TEST_F(TaskSortTest, TheFirstArrangementIsNeverTheDocumentOrderAndEachPlateShowsItsAnswer)
+{
+    for (int build = 0; build < 8; ++build)
+    {
+        SCOPED_TRACE(build);
+        TaskSortScript& screen = Start<TaskSortScript>();
+        ASSERT_EQ(screen.answerObjects.size(), 3u);
+        const std::vector<int> order = Order(screen);
+        EXPECT_NE(order, (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(std::set<int>(order.begin(), order.end()), (std::set<int>{0, 1, 2}));
+        for (const engine::Object* plate : screen.answerObjects)
+        {
+            const auto* anim = plate->GetComponent<ItemAnim>();
+            EXPECT_EQ(anim->idMark, choose->answers[static_cast<std::size_t>(anim->itemId)].id);
+            EXPECT_EQ(anim->text, choose->answers[static_cast<std::size_t>(anim->itemId)].text);
+        }
+        EXPECT_FALSE(IsDone(screen));
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskSortTest, DraggingSwapsThePlatesPassedAndTheDropChecksTheOrder)
+{
+    struct Case
+    {
+        const char* name;
+        int dragTo; // the plate (from the top) whose place the finger ends on
+        float step; // units per frame
+        std::vector<int> order;
+    };
+    // B, A, C at the start; B is dragged down from the top.
+    const Case cases[] = {
+        {"slowly over A: A slides up, B lands in its place", 1, 2.0f, {0, 1, 2}},
+        {"slowly over A and C: both slide up in turn", 2, 2.0f, {0, 2, 1}},
+        {"fast over A and C: C cannot swap while A slides", 2, 200.0f, {0, 1, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        StoreResult({1, 0, 2});
+        TaskSortScript& screen = Start<TaskSortScript>();
+        ASSERT_EQ(Order(screen), (std::vector<int>{1, 0, 2}));
+        engine::Object& b = PlateAt(screen, 0);
+        engine::Object& a = PlateAt(screen, 1);
+        const engine::Vec3 bHome = b.LocalPosition();
+        const engine::Vec3 from = b.Position();
+        const engine::Vec3 to = PlateAt(screen, c.dragTo).Position();
+        Press(from);
+        EXPECT_EQ(screen.dragObj, &b);
+        DragTo(from, {from.x, to.y, from.z}, c.step);
+        Run(0.25);
+        EXPECT_FLOAT_EQ(a.LocalPosition().y, bHome.y) << "A has slid into B's home place";
+        Release();
+        Run(0.3);
+        EXPECT_EQ(Order(screen), c.order);
+        const bool right = c.order == std::vector<int>{0, 1, 2};
+        EXPECT_EQ(IsDone(screen), right);
+        EXPECT_FLOAT_EQ(b.LocalPosition().y, b.GetComponent<ItemAnim>()->startPosition.y) << "B landed";
+        Run(1.1);
+        const float alpha = b.GetComponent<engine::SlicedSprite>()->color.a;
+        if (right)
+            EXPECT_FLOAT_EQ(alpha, 0.0f) << "the plates fade out in 1 s";
+        else
+            EXPECT_GT(alpha, 0.0f);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskSortTest, ASlidingPlateSqueezesOnTheWay)
+{
+    StoreResult({1, 0, 2});
+    TaskSortScript& screen = Start<TaskSortScript>();
+    engine::Object& a = PlateAt(screen, 1);
+    const engine::Vec3 from = PlateAt(screen, 0).Position();
+    Press(from);
+    DragTo(from, {from.x, a.Position().y, from.z}, 200.0f);
+    float smallest = 1.0f;
+    for (int k = 0; k < 15; ++k)
+    {
+        driver.Step(frame);
+        smallest = std::min(smallest, a.LocalScale().x);
+    }
+    EXPECT_NEAR(smallest, 0.9f, 0.02f);
+    EXPECT_FLOAT_EQ(a.LocalScale().x, 1.0f) << "back after 0.2 s";
+}
+
+TEST_F(TaskSortTest, APlateReleasedOutsideTheWorkAreaReturnsHomeAndTheCheckRuns)
+{
+    StoreResult({1, 0, 2});
+    TaskSortScript& screen = Start<TaskSortScript>();
+    engine::Object& b = PlateAt(screen, 0);
+    const engine::Vec3 home = b.LocalPosition();
+    const engine::Vec3 from = b.Position();
+    Press(from);
+    DragTo(from, {from.x + 600.0f, from.y, from.z}, 40.0f);
+    EXPECT_GT(b.Position().x, from.x + 500.0f) << "the plate follows the finger";
+    screen.sortedObjs.clear();
+    Release();
+    EXPECT_TRUE(screen.sortedObjs.empty()) << "the check waits for the landing";
+    Run(0.3);
+    EXPECT_FLOAT_EQ(b.LocalPosition().x, home.x);
+    EXPECT_FLOAT_EQ(b.LocalPosition().y, home.y);
+    EXPECT_EQ(screen.sortedObjs.size(), 3u);
+    EXPECT_FALSE(IsDone(screen));
+}
+
+TEST_F(TaskSortTest, TheArrangementIsSavedAsPositionsAndComesBack)
+{
+    const std::vector<std::int32_t> arrangements[] = {{2, 0, 1}, {1, 2, 0}};
+    for (const auto& arrangement : arrangements)
+    {
+        SCOPED_TRACE(std::to_string(arrangement[0]) + std::to_string(arrangement[1]));
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        StoreResult(arrangement);
+        Leave(Start<TaskSortScript>());
+        ASSERT_NE(Stored(), nullptr);
+        ASSERT_TRUE(Stored()->answerIds.has_value());
+        EXPECT_EQ(*Stored()->answerIds, arrangement);
+        TaskSortScript& again = Start<TaskSortScript>();
+        EXPECT_EQ(Order(again), std::vector<int>(arrangement.begin(), arrangement.end()));
+        driver.world.Destroy(again.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskSortTest, BadStoredPositionsAreDroppedWithAWarning)
+{
+    struct Case
+    {
+        std::vector<std::int32_t> stored;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {{2, 9, 0}, {2, 1, 0}},
+        {{1, 1, 0}, {1, 2, 0}},
+        {{-1, 0, 2, 1}, {1, 0, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(c.stored));
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        StoreResult(c.stored);
+        engine::LogCapture captured;
+        TaskSortScript& screen = Start<TaskSortScript>();
+        EXPECT_EQ(Order(screen), c.order);
+        EXPECT_TRUE(captured.Mentions("stored position")) << "the dropped entry is reported";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskSortTest, StoredPositionsAreNotTakenForAnswerIds)
+{
+    struct Case
+    {
+        const char* name;
+        const char* taskJson;
+    };
+    const Case cases[] = {
+        {"ids apart from the positions", sortTask},
+        {"ids equal to the positions, one of them a link", sortTaskIdsArePositions},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseTask(c.taskJson);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        StoreResult({2, 0, 1});
+        engine::LogCapture captured;
+        TaskSortScript& screen = Start<TaskSortScript>();
+        EXPECT_EQ(Order(screen), (std::vector<int>{2, 0, 1}));
+        EXPECT_FALSE(captured.Mentions("dropped"));
+        EXPECT_EQ(screen.answerGotoTaskId, -1) << "a position links nowhere";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskSortTest, APlateIsPickedUpAnywhereOnIt)
+{
+    // The plates are as wide as the work area: a press near either end takes the plate.
+    struct Case
+    {
+        const char* name;
+        float side; // -1 left end, +1 right end
+    };
+    const Case cases[] = {{"near its left end", -1.0f}, {"near its right end", 1.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        StoreResult({1, 0, 2});
+        TaskSortScript& screen = Start<TaskSortScript>();
+        engine::Object& plate = PlateAt(screen, 0);
+        const float halfWidth = plate.GetComponent<engine::SlicedSprite>()->Size().x / 2.0f;
+        ASSERT_GT(halfWidth, 100.0f);
+        const engine::Vec3 centre = plate.Position();
+        Press({centre.x + c.side * (halfWidth - 10.0f), centre.y, centre.z});
+        EXPECT_EQ(screen.dragObj, &plate);
+        Release();
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskSortTest, AStoredRightOrderIsDoneAtOnceFadedAndLocked)
+{
+    StoreResult({0, 1, 2}, TaskResult::Status::Done);
+    TaskSortScript& screen = Start<TaskSortScript>();
+    EXPECT_TRUE(IsDone(screen));
+    Run(1.1);
+    for (const engine::Object* plate : screen.answerObjects)
+        EXPECT_FLOAT_EQ(plate->GetComponent<engine::SlicedSprite>()->color.a, 0.0f);
+    engine::Object& top = PlateAt(screen, 0);
+    const engine::Vec3 from = top.Position();
+    Press(from);
+    DragTo(from, {from.x, from.y - 200.0f, from.z}, 10.0f);
+    EXPECT_EQ(screen.dragObj, nullptr);
+    EXPECT_FLOAT_EQ(top.Position().y, from.y) << "a done sort cannot be dragged";
+    Release();
+}
+
+TEST_F(TaskSortTest, TheHandPointsFromTheRightPlateToItsPlace)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::int32_t> arrangement;
+        int target;
+        bool result;
+    };
+    const Case cases[] = {
+        {"the first wrong place is searched", {1, 0, 2}, -1, true},
+        {"a right order shows no hand", {0, 1, 2}, -1, false},
+        {"a target whose plate is above it stops the hand", {1, 0, 2}, 1, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        StoreResult(c.arrangement);
+        TaskSortScript& screen = Start<TaskSortScript>();
+        EXPECT_EQ(screen.AnimHelperT(c.target), c.result);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskSortTest, TheDemonstrationDragsTheRightPlateUpAndBackAndAnInterruptSendsItHome)
+{
+    struct Case
+    {
+        const char* name;
+        bool interrupt;
+    };
+    const Case cases[] = {{"played to its end", false}, {"interrupted while dragging", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        HandHelper::ResetForTests();
+        StoreResult({1, 0, 2});
+        TaskSortScript& screen = Start<TaskSortScript>();
+        engine::Object& a = PlateAt(screen, 1);
+        const float topY = PlateAt(screen, 0).Position().y;
+        const engine::Vec3 aHome = a.LocalPosition();
+        ASSERT_TRUE(screen.AnimHelperT(-1));
+        float highest = a.Position().y;
+        bool pressed = false;
+        for (int k = 0; k < 720 && !(c.interrupt && pressed && highest > topY - 20.0f); ++k)
+        {
+            driver.Step(frame);
+            pressed = pressed || screen.dragObj == &a;
+            highest = std::max(highest, a.Position().y);
+        }
+        EXPECT_TRUE(pressed) << "the hand presses A, second from the top";
+        EXPECT_GT(highest, topY - 20.0f) << "and drags it up to the top plate's place";
+        if (c.interrupt) screen.OnSimulationInterrupt();
+        Run(c.interrupt ? 0.25 : 1.0);
+        EXPECT_EQ(screen.dragObj, nullptr);
+        EXPECT_FLOAT_EQ(a.LocalScale().x, 1.0f);
+        if (c.interrupt)
+            EXPECT_FLOAT_EQ(a.LocalPosition().y, a.GetComponent<ItemAnim>()->startPosition.y) << "home again";
+        else
+            EXPECT_EQ(Order(screen), (std::vector<int>{1, 0, 2}))
+                << "a demonstration releases A where it was";
+        EXPECT_FLOAT_EQ(aHome.x, a.LocalPosition().x);
+        EXPECT_FALSE(IsDone(screen));
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskSortTest, TheHandSortsThePlatesInAnAutomaticTest)
+{
+    // C, A, B: the hand lifts A to the top, then B to the middle.
+    StoreResult({2, 0, 1});
+    task->isShowHandHelper = true;
+    Settings::SetAutoTest(true);
+    TaskSortScript& screen = Start<TaskSortScript>();
+    screen.StartAutoTestByHelper();
+    for (int second = 0; second < 30 && !IsDone(screen); ++second)
+        Run(1.0);
+    EXPECT_EQ(Order(screen), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(IsDone(screen));
+}
+
+} // namespace
+} // namespace pelluvia::test
