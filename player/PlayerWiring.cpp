@@ -17,6 +17,7 @@
 #include "player/RewardSequenceEvents.h"
 #include "player/TransitionScreen.h"
 #include "tasks/choice/ShopScene.h"
+#include "tasks/framework/TaskScript.h"
 #include "tasks/choice/TaskChooseAnswersScript.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
 
@@ -59,6 +60,8 @@ void PlayerWiring::Connect(const engine::Instance& owner)
                                                                      taskIdx, true, false,
                                                                      TransitionMode::ForceOverlay, true);
                                                          });
+    RewardSequenceEvents::starsFlyRequested.Subscribe(owner, [](TaskScript& screen, engine::Object* parent)
+                                                      { screen.EffectStarsFly(parent); });
     // The music menu's back button inside a task group opens the task visited before it.
     ShopScene::previousTaskRequested.Subscribe(
         owner,

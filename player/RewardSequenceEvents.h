@@ -77,7 +77,8 @@ public:
     static inline engine::Signal<int, int> thumbnailSelected;
 
     // ---- layers above ----
-    // The task's stars fly from under `parent` to the star counter (TaskScript.EffectStarsFly).
+    // The task's stars fly from under `parent` to the star counter (the player's wiring answers
+    // with TaskScript::EffectStarsFly).
     static inline engine::Signal<TaskScript&, engine::Object*> starsFlyRequested;
     // The report dialog opens (ReportDialog.Instance.CreateObj); it sends the report itself.
     static inline engine::Signal<const ReportRequest&> reportDialogRequested;

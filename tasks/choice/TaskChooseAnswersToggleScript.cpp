@@ -37,11 +37,6 @@ constexpr float switchWidth = 88.0f;
 constexpr float switchHeight = 48.0f;
 constexpr float iconWidth = 128.0f;
 
-bool IsClear(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
-
 engine::Color Theme(PelluviaColors color)
 {
     const auto found = ColorUtils::pelluviaColors.find(color);
@@ -50,7 +45,7 @@ engine::Color Theme(PelluviaColors color)
 
 engine::Color OrGrey(const engine::Color& c, float grey)
 {
-    return IsClear(c) ? engine::Color(grey, grey, grey, 1.0f) : c;
+    return TaskChooseAnswersScript::IsClear(c) ? engine::Color(grey, grey, grey, 1.0f) : c;
 }
 
 engine::Object* TextObject(IPelText* text)

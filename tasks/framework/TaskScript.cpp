@@ -14,6 +14,7 @@
 #include "content/TaskResult.h"
 #include "scores/DiamondScorePanel.h"
 #include "scores/PlayGamesScript.h"
+#include "audio/AudioSoundControl.h"
 #include "scores/ScorePanel.h"
 #include "scores/StarScorePanel.h"
 #include "scores/Scores.h"
@@ -28,6 +29,7 @@
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/AnswerItems.h"
 #include "tasks/toolkit/BackgroundImageScript.h"
+#include "tasks/toolkit/CustomParticles.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/DialogM.h"
 #include "ui/IPelText.h"
@@ -509,6 +511,7 @@ void TaskScript::FinishForwardTimer(bool withPulse)
 void TaskScript::SetPause(bool value)
 {
     pause_ = value;
+    DoPauseEffects(value);
     if (PreviewMode()) return;
     if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get())
     {
@@ -995,6 +998,78 @@ void TaskScript::StopForwardNextTask()
 {
     forwardCoroutine.Stop();
     forwardCoroutine = {};
+}
+
+void TaskScript::EffectStarsFly(engine::Object* parentTransf)
+{
+    DoStopEffects();
+    EffectTaskCoroutine = StartRoutine(EffectStarsFlyCo(parentTransf));
+}
+
+engine::Routine TaskScript::EffectStarsFlyCo(engine::Handle<engine::Object> parentTransf)
+{
+    engine::Object* parent = parentTransf.Get();
+    if (!parent)
+        if (AppRoot* root = PelluviaController::mainScript.Get()) parent = &root->GetObject();
+    CustomParticles* particles = CustomParticles::CreateInstance(parent, "Textures/star");
+    if (!particles) co_return;
+    customParticles = particles;
+    oStarsEffect = &particles->GetObject();
+    particles->PresetFlyingStars();
+    if (AudioSoundControl* sounds = PelluviaController::soundControl.Get())
+        sounds->PlayNewAudioOnce(sounds->lessonFinished);
+    co_await engine::WaitSeconds(0.05f);
+    CustomParticles* flying = customParticles.Get();
+    if (!flying) co_return;
+    engine::Object& effect = flying->GetObject();
+    effect.SetPosition({-PelluviaController::ScreenWidth * 0.5f - 50.0f, 0.0f, -450.0f});
+    flying->Play();
+    GetWorld().GetOrAddSystem<engine::TweenManager>().Move(
+        effect, {PelluviaController::ScreenWidth, 0.0f, -450.0f}, 2.5f);
+    // The 3 s run on while the effect is paused.
+    for (float elapsed = 0.0f; elapsed < 3.0f; elapsed += GetWorld().GetTime().deltaTime)
+        co_await engine::NextFrame();
+    if (engine::Object* done = oStarsEffect.Get())
+    {
+        if (CustomParticles* stars = customParticles.Get()) stars->Stop();
+        GetWorld().DestroyImmediate(*done);
+    }
+}
+
+engine::Object* TaskScript::StarsEffectObject() const
+{
+    return oStarsEffect.Get();
+}
+
+void TaskScript::DoPauseEffects(bool value)
+{
+    engine::Object* effect = oStarsEffect.Get();
+    if (!effect) return;
+    engine::TweenManager& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    CustomParticles* stars = customParticles.Get();
+    if (value)
+    {
+        if (stars) stars->Stop();
+        tweens.Pause(*effect);
+    }
+    else
+    {
+        if (stars) stars->Play();
+        tweens.Play(*effect);
+    }
+}
+
+void TaskScript::DoStopEffects()
+{
+    EffectTaskCoroutine.Stop();
+    EffectTaskCoroutine = {};
+    if (engine::Object* effect = oStarsEffect.Get())
+    {
+        GetWorld().GetOrAddSystem<engine::TweenManager>().Kill(*effect);
+        GetWorld().Destroy(*effect);
+    }
+    oStarsEffect.Reset();
+    customParticles.Reset();
 }
 
 void TaskScript::OnTaskFinishEffect(bool value)

@@ -29,6 +29,7 @@ class Texture;
 namespace pelluvia
 {
 
+class CustomParticles;
 class IPelText;
 class MessageBox;
 class PelSprite;
@@ -204,6 +205,16 @@ public:
     void TryForwardNextTask();
     void StopForwardNextTask();
     void OnTaskFinishEffect(bool value);
+    // Stops the screen's flying stars, then lets new ones fly from under parentTransf (the root
+    // component's object when null) across the screen towards the star counter: particles of
+    // "Textures/star", the lesson-finished sound, a 2.5 s sweep; the effect is gone after 3 s.
+    void EffectStarsFly(engine::Object* parentTransf = nullptr);
+    // Pauses (true) or resumes (false) the flying stars; their 3 s keep running while paused.
+    void DoPauseEffects(bool value);
+    // Stops and removes the flying stars.
+    void DoStopEffects();
+    // The flying stars' object while they fly, else null.
+    engine::Object* StarsEffectObject() const;
     void CreateAnswerItem();
     void RefreshAnwrItemsSelected(bool isDone);
     // The lesson progress bar in the top bar: starred tasks as parts, the Done ones filled.
@@ -324,6 +335,7 @@ private:
     engine::Routine CheckDoneWithDelayIe(bool isResultLoading, bool isClickBtn, bool isDoneAfterDelay);
     engine::Routine WaitingToSetDonePanel(bool value, float delay);
     engine::Routine ForwardIe(bool toResults);
+    engine::Routine EffectStarsFlyCo(engine::Handle<engine::Object> parentTransf);
     engine::Routine AddAdditionalPointsScoreIe(int score, bool isAnimEffect);
     engine::Routine ShowHintWithDelay(engine::Vec3 startPos, engine::Vec3 endPos, float delay,
                                       float hiddeDelay);
@@ -410,6 +422,9 @@ private:
     engine::RoutineHandle RunTaskSafeCo;
     engine::RoutineHandle forwardTimerCo;
     engine::RoutineHandle forwardCoroutine;
+    engine::RoutineHandle EffectTaskCoroutine;
+    engine::Handle<CustomParticles> customParticles;
+    engine::Handle<engine::Object> oStarsEffect;
     engine::RoutineHandle checkDoneWithDelayCo;
     engine::RoutineHandle waitingCoroutine;
     engine::RoutineHandle ShowHintWithDelayCo;

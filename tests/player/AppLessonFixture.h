@@ -21,6 +21,15 @@
 namespace pelluvia::test
 {
 
+// The two navigation styles, for tests that run one scenario in each.
+struct StyleCase
+{
+    const char* name;
+    bool isNewNavi;
+};
+
+inline constexpr StyleCase styleCases[] = {{"NewStyle", true}, {"OldStyle", false}};
+
 // The app as it starts headless on a fresh data folder with the shipped resources, the
 // preloaded lessons and no server, with the lesson scene reached through its queries.
 class AppLessonTest : public ServicesTest

@@ -14,14 +14,6 @@ namespace
 
 // The bar of each navigation style leads a child through lesson 101 of the sample content: its
 // taps, as a child makes them, move between the information screen, the tasks and home.
-struct StyleCase
-{
-    const char* name;
-    bool isNewNavi;
-};
-
-const StyleCase styleCases[] = {{"NewStyle", true}, {"OldStyle", false}};
-
 class LessonNaviStylesTest : public AppLessonTest, public ::testing::WithParamInterface<StyleCase>
 {
 protected:

@@ -17,14 +17,6 @@ namespace
 // Lesson 101 of the sample content is played from its information screen through every task
 // to its result screen, and its results and stars are found again after a restart, in each
 // navigation style (chosen as the command line does, over the sample's "ForceNewNav").
-struct StyleCase
-{
-    const char* name;
-    bool isNewNavi;
-};
-
-const StyleCase styleCases[] = {{"NewStyle", true}, {"OldStyle", false}};
-
 class LessonPlayEndToEndTest : public AppLessonTest, public ::testing::WithParamInterface<StyleCase>
 {
 };

@@ -6,6 +6,7 @@
 #include "settings/Features.h"
 #include "tests/player/LessonScreensFixture.h"
 #include "tests/support/app/PixelShot.h"
+#include "tests/support/app/SampleAppTexts.h"
 #include "ui/DialogM.h"
 
 #include "engine/core/Object.h"
@@ -27,6 +28,7 @@ TEST_F(LessonRatingPixelTest, TheRatingDialogOverTheResultScreen)
     if (engine::Object* camera = driver.world.Find("MainCamera")) driver.world.DestroyImmediate(*camera);
     ::test::PixelShot shot(driver);
     if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
+    EXPECT_TRUE(::test::LoadSampleAppTexts()) << "the screen shows words, not keys";
     PelluviaController::mainCamera = &shot.Camera();
     ColorUtils::UpdateColorTheme();
     DialogM::ResetForTests();

@@ -3,6 +3,7 @@
 #include "app/PelluviaController.h"
 #include "tests/player/PlayerNaviFixture.h"
 #include "tests/support/app/PixelShot.h"
+#include "tests/support/app/SampleAppTexts.h"
 #include "ui/IPelText.h"
 #include "ui/PelSprite.h"
 #include "ui/UTextCreate.h"
@@ -26,6 +27,7 @@ protected:
     {
         if (engine::Object* camera = driver.world.Find("MainCamera")) driver.world.DestroyImmediate(*camera);
         if (!shot.Open()) return false;
+        EXPECT_TRUE(::test::LoadSampleAppTexts()) << "the screen shows words, not keys";
         PelluviaController::mainCamera = &shot.Camera();
         return true;
     }

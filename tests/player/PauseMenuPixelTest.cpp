@@ -3,6 +3,7 @@
 #include "player/INaviBar.h"
 #include "tests/player/PlayerNaviFixture.h"
 #include "tests/support/app/PixelShot.h"
+#include "tests/support/app/SampleAppTexts.h"
 #include "ui/PelSprite.h"
 
 #include "engine/core/Object.h"
@@ -31,6 +32,7 @@ TEST_F(PauseMenuPixelTest, TheMenuOpenOverATask)
     if (engine::Object* camera = driver.world.Find("MainCamera")) driver.world.DestroyImmediate(*camera);
     ::test::PixelShot shot(driver);
     if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
+    EXPECT_TRUE(::test::LoadSampleAppTexts()) << "the screen shows words, not keys";
     PelluviaController::mainCamera = &shot.Camera();
     PelluviaController::IsNewNavi = false;
     PelluviaController::ScreenHeightUnSafe = PelluviaController::ScreenHeight;

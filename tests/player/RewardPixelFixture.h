@@ -4,6 +4,7 @@
 #include "app/PelluviaController.h"
 #include "tests/player/RewardFixture.h"
 #include "tests/support/app/PixelShot.h"
+#include "tests/support/app/SampleAppTexts.h"
 #include "ui/PelSprite.h"
 
 #include "engine/core/Object.h"
@@ -22,6 +23,7 @@ protected:
     {
         if (engine::Object* camera = driver.world.Find("MainCamera")) driver.world.DestroyImmediate(*camera);
         if (!shot.Open()) return false;
+        EXPECT_TRUE(::test::LoadSampleAppTexts()) << "the screen shows words, not keys";
         PelluviaController::mainCamera = &shot.Camera();
         Style(isNew);
         ColorUtils::UpdateColorTheme();

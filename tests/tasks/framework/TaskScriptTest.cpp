@@ -142,6 +142,38 @@ TEST_F(TaskScriptLifecycleTest, PausingFreezesTheForwardCountdown)
     EXPECT_EQ(probe.currStatus, Status::FullyViewed);
 }
 
+// The flying stars sweep across the screen from under their parent and are gone after 3 s;
+// a pause holds them where they are, and a new flight replaces a running one.
+TEST_F(TaskScriptLifecycleTest, FlyingStarsSweepAcrossAndGoAfterThreeSeconds)
+{
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    engine::Object& overlay = driver.world.CreateObject("Overlay");
+    probe.EffectStarsFly(&overlay);
+    driver.Step(frame);
+    engine::Object* stars = probe.StarsEffectObject();
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->Parent(), &overlay);
+    Run(0.5);
+    const float x = stars->Position().x;
+    EXPECT_GT(x, -PelluviaController::ScreenWidth * 0.5f - 50.0f) << "the sweep has begun";
+    probe.SetPause(true);
+    Run(0.5);
+    EXPECT_FLOAT_EQ(stars->Position().x, x) << "paused where it was";
+    probe.SetPause(false);
+    Run(0.5);
+    EXPECT_GT(stars->Position().x, x);
+
+    probe.EffectStarsFly(&overlay);
+    driver.Step(frame);
+    driver.Step(frame);
+    ASSERT_NE(probe.StarsEffectObject(), nullptr);
+    EXPECT_NE(probe.StarsEffectObject(), stars) << "a new flight replaces the running one";
+    Run(3.2);
+    EXPECT_EQ(probe.StarsEffectObject(), nullptr);
+    EXPECT_EQ(overlay.FindChild("ParticleEmitter"), nullptr);
+}
+
 TEST_F(TaskScriptLifecycleTest, AWatchdogWaitsForTheAreasBackground)
 {
     // A healthy task whose background picture takes 25 s is not ended at 12 s.
