@@ -56,14 +56,9 @@ void BM_TaskScreenWithNaviPanelFrameGl(benchmark::State& state)
     bench::ContentFolder folder;
     engine::FakeClock clock;
     engine::World world(clock);
-    auto backend = bench::SoftwareGl();
-    if (!backend)
-    {
-        state.SkipWithError("no OpenGL context");
-        return;
-    }
-    auto& renderer = world.AddSystem<engine::Renderer>(world, std::move(backend));
-    renderer.SetSkipUnchangedFrames(false);
+    engine::Renderer* drawing = bench::AddEveryFrameGlRenderer(state, world);
+    if (!drawing) return;
+    engine::Renderer& renderer = *drawing;
 
     PelluviaController::ScreenWidth = static_cast<float>(bench::screenWidth);
     PelluviaController::ScreenHeight = static_cast<float>(bench::screenHeight);

@@ -70,6 +70,19 @@ std::unique_ptr<engine::RenderBackend> SoftwareGl(bool shown)
     return engine::GlBackend::Create({screenWidth, screenHeight, "bench", mode});
 }
 
+engine::Renderer* AddEveryFrameGlRenderer(benchmark::State& state, engine::World& world)
+{
+    auto backend = SoftwareGl();
+    if (!backend)
+    {
+        state.SkipWithError("no OpenGL context");
+        return nullptr;
+    }
+    auto& renderer = world.AddSystem<engine::Renderer>(world, std::move(backend));
+    renderer.SetSkipUnchangedFrames(false);
+    return &renderer;
+}
+
 double ProcessCpuSeconds()
 {
     timespec t{};

@@ -25,6 +25,10 @@ constexpr int screenHeight = 720;
 // off-screen driver. nullptr, logged, when no context can be made.
 std::unique_ptr<engine::RenderBackend> SoftwareGl(bool shown = false);
 
+// A renderer on SoftwareGl() added to `world`, drawing every frame (no skipping of unchanged
+// ones); nullptr, with the benchmark skipped as "no OpenGL context", when no context can be made.
+engine::Renderer* AddEveryFrameGlRenderer(benchmark::State& state, engine::World& world);
+
 // CPU time of the whole process (the software renderer's threads included), in seconds.
 double ProcessCpuSeconds();
 

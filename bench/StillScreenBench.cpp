@@ -18,14 +18,9 @@ void BM_WidgetScreenFrameGl(benchmark::State& state)
 {
     engine::FakeClock clock;
     engine::World world(clock);
-    auto backend = bench::SoftwareGl();
-    if (!backend)
-    {
-        state.SkipWithError("no OpenGL context");
-        return;
-    }
-    auto& renderer = world.AddSystem<engine::Renderer>(world, std::move(backend));
-    renderer.SetSkipUnchangedFrames(false);
+    engine::Renderer* drawing = bench::AddEveryFrameGlRenderer(state, world);
+    if (!drawing) return;
+    engine::Renderer& renderer = *drawing;
     renderer.SetPictureCache(state.range(0) != 0);
     bench::BuildWidgetScreen(world);
     bench::TimeDrawnFrames(state, clock, world, renderer, 3);
