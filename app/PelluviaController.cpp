@@ -528,6 +528,11 @@ void PelluviaController::LoadTextStory(std::string_view nameScene, std::string_v
                  [&](AppRoot& root) { root.LoadTextStory(nameScene, titleStr, sVerse, sRef); });
 }
 
+void PelluviaController::RecordOverlayScene(std::string_view nameScene)
+{
+    AppRoot::SetSceneNameAndSendEvent(nameScene, true, false);
+}
+
 void PelluviaController::UnloadTopScene()
 {
     if (AppRoot* root = AppRoot::GetInstance())

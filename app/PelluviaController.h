@@ -339,6 +339,18 @@ public:
     // A Bible text page over the lesson scene, recorded as nameScene.
     static void LoadTextStory(std::string_view nameScene, std::string_view titleStr, std::string_view sVerse,
                               std::string_view sRef);
+    // A text page (Page is the media tasks' TextScene): records the overlay nameScene, then
+    // returns Page::CreateTextScene with the same arguments (null, the name recorded, without
+    // items). A template because the page's layer lies above this one.
+    template <class Page, class Items>
+    static Page* LoadTextScene(std::string_view nameScene, std::string_view titleStr, const Items* infoItems,
+                               int fontSize, float verticalStep, bool isSearch)
+    {
+        RecordOverlayScene(nameScene);
+        return Page::CreateTextScene(nameScene, titleStr, infoItems, fontSize, verticalStep, isSearch);
+    }
+    // Records nameScene as an overlay screen (no back entry) without building anything.
+    static void RecordOverlayScene(std::string_view nameScene);
     // The overlay on top closed (it removes itself): one name fewer, the screen below announced.
     static void UnloadTopScene();
 

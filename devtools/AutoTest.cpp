@@ -16,6 +16,7 @@
 #include "devtools/AutoTestReport.h"
 #include "devtools/Console.h"
 #include "devtools/DevPanel.h"
+#include "home/HomeHand.h"
 #include "player/LessonNavigation.h"
 #include "player/LessonScene.h"
 #include "platform/TimeUtils.h"
@@ -118,6 +119,29 @@ void AutoTest::SwitchAutoTest(bool enable)
     Settings::SetAutoTest(false);
     state.testEndTime = AppRoot::AppTimeActive();
     Flash(false);
+}
+
+void AutoTest::Awake()
+{
+    HomeHand::autoTestLessonMet.Subscribe(
+        *this,
+        [](int lessonNumber, bool isDone, bool& mayTry)
+        {
+            if (isDone)
+            {
+                state.notDoneLessonAutoTestList.erase(lessonNumber);
+                state.tryCountListOfAutoTest.erase(lessonNumber);
+                return;
+            }
+            if (!state.notDoneLessonAutoTestList.contains(lessonNumber)) return;
+            const auto tries = state.tryCountListOfAutoTest.find(lessonNumber);
+            // Other askers may have ruled the lesson out already: tries only rule out more.
+            if (tries != state.tryCountListOfAutoTest.end() && tries->second >= tryCount) mayTry = false;
+        });
+    HomeHand::autoTestRetriesAsked.Subscribe(*this, [](bool& retries)
+                                             { retries = retries || CheckNotDoneLessons(); });
+    HomeHand::autoTestLanguageChangeAsked.Subscribe(*this,
+                                                    [](bool& change) { change = CheckToChangeLanguage(); });
 }
 
 void AutoTest::OnDestroy()

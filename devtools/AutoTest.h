@@ -151,6 +151,8 @@ public:
 
     static void ResetForTests() { state = AutoTestState(); }
 
+    // Answers the home screen hand's questions (HomeHand) while the component lives.
+    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 

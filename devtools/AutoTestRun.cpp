@@ -6,6 +6,7 @@
 #include "content/TaskResult.h"
 #include "content/tasks/Task.h"
 #include "devtools/AutoTest.h"
+#include "home/HomeHand.h"
 #include "home/HomeRequests.h"
 #include "home/HomeScene.h"
 #include "home/LessonIconController.h"
@@ -107,6 +108,13 @@ void AutoTestRun::Enter(Phase next)
 
 void AutoTestRun::Start()
 {
+    // The hand's own turns follow this run's order: it may suggest only the lesson played now,
+    // and the run, not the end of a pass, decides when a language is over.
+    HomeHand::autoTestLessonMet.Subscribe(
+        *this, [this](int lessonNumber, bool, bool& mayTry)
+        { mayTry = mayTry && phase == Phase::openLesson && lessonNumber == currentLesson; });
+    HomeHand::autoTestRetriesAsked.Subscribe(*this,
+                                             [this](bool& retries) { retries = retries || !finished; });
     AutoTest::taskTimedOut.Subscribe(*this,
                                      [this](int, int, std::string_view, bool)
                                      {
@@ -243,12 +251,12 @@ void AutoTestRun::TapLessonIcon(Lesson& lesson)
     HomeScene* home = HomeScene::InstanceOrNull();
     if (!home) return;
     home->ScrollToLessonIconByLessId(lesson.number, false);
-    LessonIconController* icon = HomeScene::GetLessonIconController(lesson);
-    if (!icon) return;
+    HomeHand* hand = home->GetObject().GetComponent<HomeHand>();
+    const int iconIndex = home->GetIconIdxByLess(lesson.number);
+    if (!hand || iconIndex < 0) return;
     lastTap = Now();
-    // The hand's simulated tap does not reach a home icon (its ray from the fingertip stops
-    // at the catalogue's scroll area first), so the icon's tap runs as a click would run it.
-    icon->OnClickIcon(false, false);
+    // The home screen's hand taps the icon for real, as it does in the automatic test.
+    hand->AnimHelperShow(iconIndex);
 }
 
 void AutoTestRun::StepOpenLesson()

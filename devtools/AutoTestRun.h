@@ -20,10 +20,11 @@ class Lesson;
 // switches the automatic test on (accelerated, not looped) and, language after language, has
 // the pointing hand tap each lesson's icon on the home screen (again while the lesson
 // downloads), lets the test play the lesson task by task through the hand, and goes home from
-// the result screen. It records each task as passed (Done when left), failed (with the reason
-// and a screenshot of the moment) or "no screen yet" (the task type has no screen: its task
-// showed the error screen), then prints the report, writes it to a file and asks the world to
-// quit. Failed() says whether a task of a type that has a screen failed.
+// the result screen. While it runs, the hand's own turns may point only at the lesson played
+// now, and the end of a language is the run's to decide. It records each task as passed (Done when left),
+// failed (with the reason and a screenshot of the moment) or "no screen yet" (the task type has no screen:
+// its task showed the error screen), then prints the report, writes it to a file and asks the world to quit.
+// Failed() says whether a task of a type that has a screen failed.
 //
 // Times are seconds of the world's frame time. One component, added by the shell's start for
 // the run; main thread only.

@@ -13,6 +13,7 @@
 #include "devtools/LogConsoleLocal.h"
 #include "platform/LogRedactor.h"
 #include "platform/TimeUtils.h"
+#include "player/LessonScene.h"
 #include "settings/Settings.h"
 #include "storage/Backend.h"
 #include "storage/Storage.h"
@@ -91,6 +92,21 @@ void Console::Close()
     if (LogConsoleLocal* local = LogConsoleLocal::state.instance.Get()) local->SetHide(false);
 }
 
+engine::Color Console::LogTypeColor(engine::LogLevel type)
+{
+    switch (type)
+    {
+    case engine::LogLevel::Error:
+    case engine::LogLevel::Exception:
+        return {1.0f, 0.0f, 0.0f, 1.0f};
+    case engine::LogLevel::Warning:
+        return {1.0f, 0.92f, 0.016f, 1.0f};
+    case engine::LogLevel::Log:
+        break;
+    }
+    return {1.0f, 1.0f, 1.0f, 1.0f};
+}
+
 void Console::SetSliderValue(float height)
 {
     if (height > 0.0f) hSliderValue *= static_cast<float>(GetWorld().GetScreen().height) / height;
@@ -100,6 +116,7 @@ void Console::SetSliderValue(float height)
 
 void Console::Awake()
 {
+    if constexpr (kDeveloperBuild) window.Connect(*this);
     Logs::linesInMemoryWanted.Subscribe(*this, [](std::string& text) { text = GetAllLogLines(); });
     Logs::uploadReady.Subscribe(
         *this,
@@ -138,6 +155,13 @@ void Console::OnDestroy()
     Logs::CloseLogFile();
 }
 
+void Console::Start()
+{
+    const engine::Screen& screen = GetWorld().GetScreen();
+    windowRect = {20.0f, 0.0f, static_cast<float>(screen.width) - 20.0f,
+                  static_cast<float>(screen.height) - 60.0f};
+}
+
 void Console::Update()
 {
     ReportPending();
@@ -152,6 +176,16 @@ void Console::Update()
             timeSendMemStat = 0.0f;
         }
     }
+}
+
+void Console::LateUpdate()
+{
+    if (!PelluviaController::ShowMemPanel) return;
+    ramMaxMinShortString = DevProfiling::GetRamMaxMinShortString();
+    memPanelText = ramMaxMinShortString;
+    if (PelluviaController::_LessonScene)
+        memPanelText += " L:" + std::to_string(AppRoot::session.lastActiveLesson) +
+                        " T:" + std::to_string(AppRoot::session.lastActiveTask);
 }
 
 // ---- the pipeline ----
@@ -301,9 +335,9 @@ std::size_t Console::TotalLogged()
     return totalLogged;
 }
 
-std::vector<std::string> Console::VisibleMessages()
+std::vector<Console::Log> Console::VisibleLogs()
 {
-    std::vector<std::string> shown;
+    std::vector<Log> shown;
     const std::string* previous = nullptr;
     std::lock_guard lock(logsMutex);
     for (const Log& log : logs)
@@ -314,9 +348,17 @@ std::vector<std::string> Console::VisibleMessages()
         if (isShowWarningErrorOnly && log.type != engine::LogLevel::Error &&
             log.type != engine::LogLevel::Warning)
             continue;
-        shown.push_back(log.message);
+        shown.push_back(log);
     }
     return shown;
+}
+
+std::vector<std::string> Console::VisibleMessages()
+{
+    std::vector<std::string> messages;
+    for (Log& log : VisibleLogs())
+        messages.push_back(std::move(log.message));
+    return messages;
 }
 
 void Console::ClearLogs()

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "devtools/ConsoleWindow.h"
 #include "devtools/WarningPostLimit.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 
 #include <array>
 #include <cstddef>
@@ -26,7 +28,10 @@ namespace pelluvia
 // sent as the analytics event "warning". A distinct message is reported at most once per
 // minute (WarningPostLimit), and everything posted or reported passes LogRedactor. In
 // developer builds or developer mode warnings and errors are also copied to the on-screen
-// block (LogConsoleLocal). In developer mode the log window opens with Show or the toggle key.
+// block (LogConsoleLocal). In developer mode the log window opens with Show or the toggle key;
+// in developer builds it and the memory panel are immediate-mode windows (ConsoleWindow on
+// engine::ImGuiLayer), asked for only while one of them shows. While the memory panel is on
+// (PelluviaController::ShowMemPanel), LateUpdate renews its text from DevProfiling.
 //
 // The history indexes (lastSentLogIdx) count lines since the console started, so dropping old
 // lines never makes a destination resend or skip one. Lines may arrive from worker threads
@@ -56,6 +61,11 @@ public:
     static constexpr engine::Key toggleKey = engine::Key::F12;
     static constexpr std::size_t maxHistoryLineLength = 1012;
     static constexpr float memStatPeriod = 60.0f;
+    // The size slider's range.
+    static constexpr float minSliderValue = 8.0f;
+    static constexpr float maxSliderValue = 40.0f;
+    // The list colour of a log type: Error and Exception red, Warning yellow, Log white.
+    static engine::Color LogTypeColor(engine::LogLevel type);
 
     // ---- fields (defaults as the pipeline starts) ----
     std::size_t maxLogs = 500;
@@ -69,6 +79,16 @@ public:
     bool isShowWarningErrorOnly = false;
     // Size of the window's controls and text, between 8 and 40.
     float hSliderValue = 20.0f;
+    // Height of the log list's content when it last jumped to its bottom (pixels).
+    float innerScrollRectHeightLast = 0.0f;
+    // The log window in pixels from the screen's upper-left corner (x, y, width, height); set
+    // when the console starts and updated when the window is dragged.
+    engine::Rect windowRect;
+    // Colour of the memory panel's text.
+    engine::Color _color{1.0f, 1.0f, 1.0f, 1.0f};
+    // The memory panel's last texts: DevProfiling's summary, and that plus the lesson's place.
+    std::string ramMaxMinShortString;
+    std::string memPanelText;
     float timeSendMemStat = 0.0f;
 
     // ---- opening ----
@@ -95,7 +115,9 @@ public:
     std::vector<Log> Logs();
     // Lines received since the console started.
     std::size_t TotalLogged();
-    // The window's list: messages shown with the collapse and warnings-only switches.
+    // The window's list: records shown with the collapse and warnings-only switches.
+    std::vector<Log> VisibleLogs();
+    // Their messages.
     std::vector<std::string> VisibleMessages();
     void ClearLogs();
 
@@ -130,7 +152,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void Start() override;
     void Update() override;
+    void LateUpdate() override;
+
+    // The immediate-mode drawing of the window and the memory panel.
+    ConsoleWindow& Window() { return window; }
 
 private:
     struct Received
@@ -151,6 +178,7 @@ private:
     std::vector<Received> pending;
     WarningPostLimit postLimit;
     std::string deviceUserName;
+    ConsoleWindow window;
 };
 
 } // namespace pelluvia

@@ -717,8 +717,13 @@ void ConsoleScene::SwitchServerDialogShown(int btn)
         Settings::SetApiServer(serverValues[static_cast<std::size_t>(std::clamp(btnIdxLast, 0, 3))]);
     }
     RefreshSwServBtns();
-    HomeRequests::catalogueRefreshWanted.Raise(true, true, 0);
-    if (AppConfig::flavor == AppFlavor::Pelluvia) languagesRefreshRequested.Raise();
+    // The languages of the new server are asked only once its catalogue has come.
+    catalogueRefreshAsked.Raise(true, true,
+                                [](bool)
+                                {
+                                    if (AppConfig::flavor == AppFlavor::Pelluvia)
+                                        languagesRefreshRequested.Raise();
+                                });
 }
 
 engine::Routine ConsoleScene::TestActualException()

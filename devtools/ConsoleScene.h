@@ -59,9 +59,13 @@ public:
     static constexpr float actionButtonHeight = 40.0f;
 
     // ---- asked of the layers above (nothing happens without a subscriber) ----
-    // A server switch ended in the product edition: the language list is fetched again
-    // (Main.GetLanguagesJsonIe).
+    // A server switch ended in the product edition and its catalogue refresh called back: the
+    // language list is fetched again (Main.GetLanguagesJsonIe).
     static inline engine::Signal<> languagesRefreshRequested;
+    // Start the catalogue refresh of the current language (missingOldJson, force) and call
+    // `done` once with its outcome when it has ended; a request while a refresh runs is dropped
+    // and `done` never comes (as Main.TryToUpdateLessonsJson).
+    static inline engine::Signal<bool, bool, std::function<void(bool)>> catalogueRefreshAsked;
 
     // Registers the screen's template in the current world (the developer wiring, once).
     static void Connect(const engine::Instance& owner);

@@ -5,8 +5,10 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
+#include <array>
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,12 +31,20 @@ struct LogConsoleLocalState
 // A plain text block over the whole screen (object "logConsoleObj", one at a time): the log
 // console copies warnings and errors into it in developer builds and developer mode, and the
 // text widgets write their debugging lines into it. Yellow text with a black shadow at the
-// top left of the screen, above every other layer. Main thread only.
+// top left of the screen, above every other layer. Lines added with a box (isBgd) show, in
+// developer builds, as an immediate-mode block (engine::ImGuiLayer) at the upper left: a row
+// of the buttons HIDE (hidden until the next AddLog), HIDE_Ex (hidden until the app restarts)
+// and CLEAR (Clear), their text 2.1 % of the screen height, and below it the text on a box,
+// 2 % of the screen height, in the block's colour; the box lets taps through. Main thread only.
 class LogConsoleLocal final : public PelluviaBehaviour
 {
 public:
     static constexpr std::size_t maxLines = 200;
     static constexpr engine::Color defaultColor{1.0f, 0.92f, 0.016f, 1.0f};
+    static constexpr std::array<std::string_view, 3> buttonLabels{"HIDE", "HIDE_Ex", "CLEAR"};
+    // Text heights over the screen height.
+    static constexpr float buttonFontShare = 0.021f;
+    static constexpr float boxFontShare = 0.02f;
 
     static inline LogConsoleLocalState state;
 
@@ -54,6 +64,11 @@ public:
 
     bool IsVisible() const { return visibleLog && !state.hideOnSession; }
     bool IsBgd() const { return isBgd; }
+    // The text shows as the immediate-mode block with buttons rather than as the shadowed text.
+    bool DrawnAsBox() const;
+    // A button of the last frame by its label, in pixels from the screen's upper-left corner;
+    // nullopt when the block was not drawn.
+    std::optional<engine::Rect> ButtonRect(std::string_view label) const;
     // The lines joined, each followed by "\n".
     static std::string Text();
 
@@ -64,11 +79,13 @@ public:
 
 private:
     void Refresh();
+    void DrawBlock();
 
     bool visibleLog = true;
     bool isBgd = false;
     engine::Color color = defaultColor;
     IPelText* text = nullptr;
+    std::array<std::optional<engine::Rect>, 3> buttonRects;
 };
 
 } // namespace pelluvia

@@ -113,14 +113,15 @@ void Captcha::CreateInstance(engine::Vec2 size, engine::Vec3 localPos, engine::V
     }
 
     const float keysTop = noteHeight + 160.0f;
-    // The keypad keeps its proportion but shrinks into the band between the question and the
-    // OK button, which a wide panel leaves lower than half its width.
+    // The keypad is half the panel wide and 1.334 times as high where the panel has the room (3
+    // keys a row). A wide panel leaves a lower band between the question and the OK button: the
+    // keypad keeps its width and takes the band's height, so its keys go into fewer, longer
+    // rows and stay as large as the band allows instead of shrinking with the proportion.
     const float band = h - keysTop - okButtonHeight - 3.0f * p;
-    const float keysHeight = std::min(w / 2.0f * 1.334f, std::max(band, 0.0f));
+    const engine::Vec2 keysArea{w / 2.0f, std::min(w / 2.0f * 1.334f, std::max(band, 0.0f))};
     if (CustomKeyboard* keypad = CustomKeyboard::CreateInstance(
-            &panel, CustomKeyboard::KeybType::ColoredCircle, engine::Utf::ToUtf16(btnLabels), false,
-            {keysHeight / 1.334f, keysHeight}, CustomKeyboard::BackSpcPos::InEnd, true, {0.9f * p, 0.9f * p},
-            6))
+            &panel, CustomKeyboard::KeybType::ColoredCircle, engine::Utf::ToUtf16(btnLabels), false, keysArea,
+            CustomKeyboard::BackSpcPos::InEnd, true, {0.9f * p, 0.9f * p}, 6))
     {
         keypad->GetObject().SetLocalPosition(
             {0.0f, h / 2.0f - keysTop - (h - keysTop - okButtonHeight) / 2.0f, -0.1f * p});

@@ -1,5 +1,6 @@
 #include "home/HomeHand.h"
 
+#include "app/Dbg.h"
 #include "content/DownloadLessonAssetsController.h"
 #include "content/Lesson.h"
 #include "home/DifficultySelector.h"
@@ -72,6 +73,26 @@ int HomeHand::suggestedLessonVisibleIdx() const
     const HomeScene* scene = Scene();
     if (!scene) return -1;
     const auto& icons = scene->IconCtrls();
+    const auto isDone = [](const Lesson& lesson)
+    {
+        return Scores::currLangScores &&
+               Scores::currLangScores->GetLessonScoresAndIsDoneForCurrLevel(lesson.number).isDone;
+    };
+    if (Settings::AutoTest())
+    {
+        for (std::size_t k = 0; k < icons.size(); ++k)
+        {
+            const LessonIconController* icon = icons[k].Get();
+            if (!icon || !icon->lesson) continue;
+            Lesson& lesson = *icon->lesson;
+            const bool done = isDone(lesson);
+            bool mayTry = true;
+            autoTestLessonMet.Raise(lesson.number, done, mayTry);
+            if (!done && mayTry && lesson.published && !lesson.isSynthetic && lesson.WasDownloaded())
+                return static_cast<int>(k);
+        }
+        return -1;
+    }
     const int first = Lesson::catalogue.firstLessonIndex;
     if (first > 0)
         for (std::size_t k = 0; k < icons.size(); ++k)
@@ -82,10 +103,7 @@ int HomeHand::suggestedLessonVisibleIdx() const
     {
         const LessonIconController* icon = icons[k].Get();
         if (!icon || !icon->lesson || !icon->lesson->published) continue;
-        const bool done =
-            Scores::currLangScores &&
-            Scores::currLangScores->GetLessonScoresAndIsDoneForCurrLevel(icon->lesson->number).isDone;
-        if (!done) return static_cast<int>(k);
+        if (!isDone(*icon->lesson)) return static_cast<int>(k);
     }
     return -1;
 }
@@ -170,7 +188,11 @@ void HomeHand::AnimHelperUpdate()
         }
 
     const int id = LessonVisibleIdxForAnimHelper();
-    if (id < 0) return;
+    if (id < 0)
+    {
+        if (autoTest) AutoTestWithoutLesson(now);
+        return;
+    }
     if (autoTest && !pacing.helperScrolled && !scene->AnimHelperIsIconVisible(id) &&
         now > timeSinceLastScroll + pacing.helperShowDelays[0] && scene->AnimHelperScrollTo(id, false))
     {
@@ -188,6 +210,25 @@ void HomeHand::AnimHelperUpdate()
         pacing.helperShowDelaysIdx =
             std::min(pacing.helperShowDelaysIdx + 1, static_cast<int>(pacing.helperShowDelays.size()) - 1);
     }
+}
+
+void HomeHand::AutoTestWithoutLesson(double now)
+{
+    // A download started here brings the next lesson; retries wait for the lessons to come back.
+    if (Lesson::DownloadNextAvailableLesson(-1, true)) return;
+    bool retries = false;
+    autoTestRetriesAsked.Raise(retries);
+    if (retries) return;
+    bool changeLanguage = false;
+    autoTestLanguageChangeAsked.Raise(changeLanguage);
+    if (changeLanguage)
+    {
+        Dbg::Log(" ------ AutoTest changes language", Dbg::Magenta, false);
+        helperShown = true;
+        pacing.helperScrolled = false;
+        AnimHelperShow(-2);
+    }
+    timeSinceLastHelper = now;
 }
 
 bool HomeHand::AnyOverlayShown() const

@@ -2,6 +2,8 @@
 
 #include "app/PelluviaController.h"
 
+#include "engine/core/Signal.h"
+
 #include <array>
 
 namespace pelluvia
@@ -32,7 +34,10 @@ struct HomeHandPacing
 // points at the store button on the first, third and fifth such turns instead. Every display
 // waits longer than the one before (4, 7, 12, 17, 20 s); any touch, key, scroll or running
 // download hides it and restarts the idle time; it hides by itself 4 s after it showed. In
-// demonstration mode the hand really taps. Times are engine seconds; main thread only.
+// demonstration mode the hand really taps. In the automatic test the hand really taps too:
+// it suggests the lessons the test has not finished, scrolls to them, and when none is left
+// and no further lesson can be downloaded it lets the test decide on a language switch and
+// taps the user button. Times are engine seconds; main thread only.
 class HomeHand final : public PelluviaController
 {
     static inline HomeHandPacing pacing;
@@ -41,6 +46,19 @@ public:
     static constexpr float scrollTime = 2.3f;
     static constexpr float shownTime = 4.0f;
     static constexpr int storeDiamonds = 200;
+
+    // ---- asked of the automatic test, which answers while it runs ----
+    // A slot's lesson met while suggesting in the automatic test: (lesson number, done at the
+    // current level, may be suggested). A done lesson loses the test's not-done record and
+    // tries; a lesson that used up its tries may not be suggested. Without an answer every
+    // lesson may be.
+    static inline engine::Signal<int, bool, bool&> autoTestLessonMet;
+    // The test still has lessons with tries left to retry (AutoTest.CheckNotDoneLessons);
+    // false without an answer.
+    static inline engine::Signal<bool&> autoTestRetriesAsked;
+    // The pass over the language ended: true when the hand should lead to the language control
+    // (AutoTest.CheckToChangeLanguage, which may also end the test); false without an answer.
+    static inline engine::Signal<bool&> autoTestLanguageChangeAsked;
 
     // Hides the hand and chooses the suggested slot again; the same suggestion as last time
     // restarts at the minimum rank, another at rank 0.
@@ -52,7 +70,8 @@ public:
     // The screen was shown: the idle time counts from now.
     void ResetIdle();
     // The slot to suggest: the catalogue's first lesson when set, else the first published lesson
-    // not done at the current level; -1 for none.
+    // not done at the current level; in the automatic test the first lesson not done,
+    // published, not synthetic and downloaded that the test may still try; -1 for none.
     int suggestedLessonVisibleIdx() const;
     // The suggestion when its lesson is downloaded, else -1.
     int LessonVisibleIdxForAnimHelper();
@@ -72,6 +91,8 @@ private:
     double Now() const;
     HomeScene* Scene() const;
     bool AnyOverlayShown() const;
+    // The automatic test's turn when no lesson can be suggested.
+    void AutoTestWithoutLesson(double now);
 
     double timeSinceLastTouch = 0.0;
     double timeSinceLastScroll = 0.0;

@@ -8,6 +8,7 @@
 #include "audio/AudioControlBase.h"
 #include "audio/BackgrdMusicController.h"
 #include "content/Lesson.h"
+#include "home/AvatarWalk.h"
 #include "home/DifficultySelector.h"
 #include "home/HomeHand.h"
 #include "home/HomeRequests.h"
@@ -25,10 +26,12 @@
 #include "settings/Settings.h"
 #include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/media/TextScene.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/CircleTimerScript.h"
 #include "ui/DialogM.h"
+#include "ui/DrawingUtils.h"
 #include "ui/IPelText.h"
 #include "ui/InputS.h"
 #include "ui/MessageBox.h"
@@ -41,9 +44,11 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Templates.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenManager.h"
@@ -713,6 +718,26 @@ void HomeScene::Update()
         PelluviaController::NeedIconsLabelUpdate = false;
         RefreshIconsMRLabels();
     }
+    ShowIconsNearView(false);
+}
+
+void HomeScene::ShowIconsNearView(bool force)
+{
+    const ScrollingHandler* handler = scroller.Get();
+    if (!handler) return;
+    const float s = handler->Position().y;
+    if (!force && iconsShownForScroll && *iconsShownForScroll == s) return;
+    iconsShownForScroll = s;
+    for (const auto& handle : iconCtrls)
+    {
+        LessonIconController* icon = handle.Get();
+        if (!icon) continue;
+        engine::Object& object = icon->GetObject();
+        // As AnimHelperIsIconVisible measures: 0 .. viewHeight is inside the view.
+        const float d = std::fabs(object.LocalPosition().y - iconShiftPosY) - s + iconSize / 2.0f;
+        const bool near = d >= -viewHeight && d <= 2.0f * viewHeight;
+        if (object.ActiveSelf() != near) object.SetActive(near);
+    }
 }
 
 void HomeScene::ButtonCollider()
@@ -730,8 +755,10 @@ void HomeScene::ButtonCollider()
     if (!scrolling)
     {
         if (isPaused) SetButtonsPause(false);
-        for (const auto& icon : iconCtrls)
-            if (icon) icon->UpdateClickIcon();
+        // A switched-off icon (far from the view, ShowIconsNearView) takes no touches.
+        for (const auto& handle : iconCtrls)
+            if (LessonIconController* icon = handle.Get(); icon && icon->GetObject().ActiveSelf())
+                icon->UpdateClickIcon();
     }
     else if (!isPaused)
     {
@@ -973,6 +1000,9 @@ void HomeScene::RecreateIcons(bool)
     iconCtrls.clear();
     groupAreaTrfs.clear();
     groupBands.clear();
+    if (avatarWobble.IsActive()) avatarWobble.Kill();
+    lineRenderer.Reset();
+    avatarObj.Reset();
 
     viewHeight = PelluviaController::ScreenHeightUnSafe - (topbarHeight + botbarHeight);
     engine::Object& view = GetWorld().CreateObject("ScrollerViewArea", &GetObject());
@@ -1011,10 +1041,12 @@ void HomeScene::RecreateIcons(bool)
     };
     if (sections && !sections->empty())
     {
+        std::vector<engine::Vec3> pathPoints;
         for (const Lesson::TagProp& section : *sections)
         {
             if (!section.lessonIds) continue;
             bool first = true;
+            pathPoints.clear();
             for (int number : *section.lessonIds)
             {
                 std::shared_ptr<Lesson> lesson = Lesson::GetLessonByNumber(number);
@@ -1022,12 +1054,19 @@ void HomeScene::RecreateIcons(bool)
                 markNotNew(*lesson);
                 if (!lesson->IsVisibleAlways()) continue;
                 lesson->groupName = section.name;
-                CreateAnIcon(view, lesson, v, first, section.name, true, showLabels, longLabels, layout,
-                             true);
+                if (LessonIconController* icon = CreateAnIcon(view, lesson, v, first, section.name, true,
+                                                              showLabels, longLabels, layout, true))
+                {
+                    engine::Vec3 point = icon->GetObject().LocalPosition();
+                    point.z = 0.0f;
+                    pathPoints.push_back(point);
+                }
                 first = false;
                 if (!lesson->mrCourse.empty()) haveMrLesson = true;
                 ++v;
             }
+            if (AppConfig::isAdvetureMode && !pathPoints.empty())
+                DrawPathLine(view, section.name, pathPoints);
         }
     }
     else
@@ -1059,6 +1098,8 @@ void HomeScene::RecreateIcons(bool)
         contentHeight = handler->contentHeight();
     }
     ScrollToLastLesson();
+    ShowIconsNearView(true);
+    if (AppConfig::isAdvetureMode && AppConfig::isAvatarsScene) CreateAvatar();
     IconsLazyLoaderUpdate(12, false);
     SetGroupAreasBg();
     UpdateTotalScore();
@@ -1089,9 +1130,10 @@ void HomeScene::CreateListButton(engine::Object& parent)
     button->SubscribeOnButtonClick(*this, [this](const std::string&) { OnClickBtnFindLesson(); });
 }
 
-void HomeScene::CreateAnIcon(engine::Object& parent, const std::shared_ptr<Lesson>& lesson, int visualIdx,
-                             bool isNewGroup, const std::string& currentTag, bool showTitle, bool showLabels,
-                             bool longLabels, HomeGridLayout& layout, bool withSections)
+LessonIconController* HomeScene::CreateAnIcon(engine::Object& parent, const std::shared_ptr<Lesson>& lesson,
+                                              int visualIdx, bool isNewGroup, const std::string& currentTag,
+                                              bool showTitle, bool showLabels, bool longLabels,
+                                              HomeGridLayout& layout, bool withSections)
 {
     if (visualIdx == 0)
     {
@@ -1109,7 +1151,7 @@ void HomeScene::CreateAnIcon(engine::Object& parent, const std::shared_ptr<Lesso
     LessonIconController* icon = LessonIconController::CreateInstance(
         parent, lesson, visualIdx, placed.position, !PelluviaController::disableIconLazyLoad(), false,
         showTitle, showLabels, longLabels);
-    if (!icon) return;
+    if (!icon) return nullptr;
     if (visualIdx >= slots)
     {
         // An icon on screen always takes taps: the grid grows a slot for it.
@@ -1142,6 +1184,90 @@ void HomeScene::CreateAnIcon(engine::Object& parent, const std::shared_ptr<Lesso
         row.bibleRefs = HomeGridLayout::BibleRefs(*lesson);
         lessonsTitles.push_back(std::move(row));
     }
+    return icon;
+}
+
+void HomeScene::DrawPathLine(engine::Object& parent, const std::string& section,
+                             const std::vector<engine::Vec3>& points)
+{
+    engine::Object& holder = GetWorld().CreateObject("PathLine_" + section, &parent);
+    holder.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    if (engine::LineRenderer* line = DrawingUtils::DrawLine(holder, points, ColorUtils::HexToColor("2da0dc"),
+                                                            2.0f * padding, 2.0f * padding))
+        lineRenderer = line;
+}
+
+engine::LineRenderer* HomeScene::PathLine() const
+{
+    return lineRenderer.Get();
+}
+
+void HomeScene::CreateAvatar()
+{
+    ScrollingHelper* helper = scrollingHelper.Get();
+    engine::Object* content = helper ? helper->ContentObject() : nullptr;
+    if (!content) return;
+    int at = state.lessonNumberLast1 >= 1 ? GetIconIdxByLess(state.lessonNumberLast1) : -1;
+    if (at < 0) at = 0;
+    engine::Object& holder = GetWorld().CreateObject("avatarObj", content);
+    holder.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    avatarObj = holder;
+
+    // The avatar's skeleton is an object template of the app's resources.
+    const std::string path = "Avatars/" + Settings::Avatar() + "_spine/skeleton";
+    engine::Templates& templates = GetWorld().GetOrAddSystem<engine::Templates>();
+    engine::Object* skeleton = templates.Has(path) ? templates.Instantiate(path, &holder) : nullptr;
+    if (!skeleton)
+    {
+        engine::Log::Warning("No spine file! " + path);
+        return;
+    }
+    skeleton->SetLocalScale(skeleton->LocalScale() * 0.07f);
+
+    const auto iconAt = [this](int i) -> LessonIconController*
+    {
+        return i >= 0 && i < static_cast<int>(iconCtrls.size()) ? iconCtrls[static_cast<std::size_t>(i)].Get()
+                                                                : nullptr;
+    };
+    const auto positionOf = [&iconAt](int i)
+    {
+        const LessonIconController* icon = iconAt(i);
+        return icon ? icon->GetObject().LocalPosition() : engine::Vec3(0.0f);
+    };
+    LessonIconController* current = iconAt(at);
+    LessonIconController* next = iconAt(at + 1);
+    const bool walkOn = current && next && current->lesson && next->lesson &&
+                        current->lesson->LessonProgress() >= 100.0f && next->lesson->LessonProgress() == 0.0f;
+    const AvatarWalk::Plan plan =
+        AvatarWalk::PlanFor(positionOf(at), positionOf(at - 1), positionOf(at + 1),
+                            LessonIconController::LessonIconSize(), padding, walkOn);
+    holder.SetLocalScale({plan.facing, 1.0f, 1.0f});
+    holder.SetLocalPosition(plan.stand);
+    if (!plan.walks) return;
+
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    if (plan.wobble)
+        avatarWobble =
+            tweens.LocalRotate(holder, {0.0f, 0.0f, AvatarWalk::wobbleDegrees}, AvatarWalk::wobbleSeconds)
+                .SetEase(engine::Ease::InOutQuad)
+                .SetLoops(-1, engine::LoopType::Yoyo);
+    if (plan.toX || plan.toY)
+    {
+        const engine::Vec3 to{plan.toX.value_or(plan.stand.x), plan.toY.value_or(plan.stand.y), plan.stand.z};
+        engine::Handle<engine::Object> walker(holder);
+        engine::Handle<HomeScene> self(*this);
+        tweens.LocalMove(holder, to, AvatarWalk::walkSeconds)
+            .SetEase(engine::Ease::InSine)
+            .OnComplete(
+                [self, walker]
+                {
+                    HomeScene* home = self.Get();
+                    if (home && home->avatarWobble.IsActive()) home->avatarWobble.Kill();
+                    if (engine::Object* avatar = walker.Get())
+                        avatar->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+                });
+    }
+    state.lessonNumberLast1 = next->lesson->number;
 }
 
 void HomeScene::DrawBand(engine::Object& parent, const HomeGridLayout::Band& band)
@@ -1260,15 +1386,24 @@ void HomeScene::SetGroupAreasBg()
         else if (AppConfig::flavor == AppConfig::Flavor::Pelluvia)
         {
             const bool christmas = section.name.find("Christmas") != std::string::npos;
-            const auto bytes = GetWorld().GetOrAddSystem<engine::Resources>().LoadBytes(
-                christmas ? "Textures/regularTextures_Christmas_1"
-                          : "Textures/regularTextures_StarAndDiamond",
-                {".png"});
             if (std::shared_ptr<engine::Texture> texture =
-                    bytes ? engine::ImageCodec::Decode(*bytes) : nullptr)
+                    BuiltInTile(christmas ? "Textures/regularTextures_Christmas_1"
+                                          : "Textures/regularTextures_StarAndDiamond"))
                 band->SetTilingTexture(texture, christmas ? 10.0f : 5.5f);
         }
     }
+}
+
+std::shared_ptr<engine::Texture> HomeScene::BuiltInTile(const std::string& path) const
+{
+    // Every band of a section without its own picture shows one of two tiles: each is decoded
+    // once, shared by the bands (and by their drawing) and kept for the screens built later.
+    auto found = state.builtInTiles.find(path);
+    if (found != state.builtInTiles.end()) return found->second;
+    const auto bytes = GetWorld().GetOrAddSystem<engine::Resources>().LoadBytes(path, {".png"});
+    std::shared_ptr<engine::Texture> texture = bytes ? engine::ImageCodec::Decode(*bytes) : nullptr;
+    state.builtInTiles.emplace(path, texture);
+    return texture;
 }
 
 void HomeScene::RefreshIconsUponLevelChanged()
@@ -1302,6 +1437,7 @@ void HomeScene::OnLessonsListPick(int idx)
             icon->SetIconFrameColor(ColorUtils::HexToColor("#F7F722"));
         }
     selectedIconIdx = idx;
+    if (TextScene* list = TextScene::OpenPage("LessonsListScene")) list->ReturnToPreviousScene(0.2f);
 }
 
 // ==== catalogue hand-over ====

@@ -11,6 +11,7 @@
 #include "engine/core/RoutineHandle.h"
 #include "engine/core/Signal.h"
 #include "engine/io/JsonUtil.h"
+#include "engine/tween/TweenHandle.h"
 
 #include <map>
 #include <memory>
@@ -21,8 +22,9 @@
 
 namespace engine
 {
+class LineRenderer;
 class Texture;
-}
+} // namespace engine
 
 namespace pelluvia
 {
@@ -64,6 +66,8 @@ struct HomeSceneState
     bool isMustUpdate = false;
     bool shouldTestForAppUpdate = false;
     std::string testForAppUpdateMessage;
+    // The bands' built-in tiling pictures by resource path, decoded once for every screen built.
+    std::map<std::string, std::shared_ptr<engine::Texture>> builtInTiles;
 };
 
 // The home screen: one full-screen object "Home" under the Objects root holding the top bar
@@ -229,6 +233,10 @@ public:
     int SelectedIconIdx() const { return selectedIconIdx; }
     // The section bands drawn, in order.
     const std::vector<engine::Handle<PelSprite>>& GroupBands() const { return groupBands; }
+    // Adventure mode: the path line of the last section drawn and the avatar's object (null
+    // before them).
+    engine::LineRenderer* PathLine() const;
+    engine::Object* AvatarObject() const { return avatarObj.Get(); }
 
     void Awake() override;
     void Update() override;
@@ -251,13 +259,28 @@ private:
     void UpdateShopButton();
     bool IsShopAvailable() const;
     void ReactToLowMemory(bool shown);
-    void CreateAnIcon(engine::Object& parent, const std::shared_ptr<Lesson>& lesson, int visualIdx,
-                      bool isNewGroup, const std::string& currentTag, bool showTitle, bool showLabels,
-                      bool longLabels, HomeGridLayout& layout, bool withSections);
+    // The icon placed, or nullptr when none could be made.
+    LessonIconController* CreateAnIcon(engine::Object& parent, const std::shared_ptr<Lesson>& lesson,
+                                       int visualIdx, bool isNewGroup, const std::string& currentTag,
+                                       bool showTitle, bool showLabels, bool longLabels,
+                                       HomeGridLayout& layout, bool withSections);
+    // Adventure mode: the path line "PathLine_<section>" through a section's icon centres.
+    void DrawPathLine(engine::Object& parent, const std::string& section,
+                      const std::vector<engine::Vec3>& points);
+    // Adventure mode with avatars: the avatar beside the last lesson played, walking on to the
+    // next one when that lesson is finished and the next is not begun.
+    void CreateAvatar();
     void CreateListButton(engine::Object& parent);
     void DrawBand(engine::Object& parent, const HomeGridLayout::Band& band);
     void SetGroupAreasBg();
+    // A built-in tiling picture of the bands (resource path), decoded on first use; null when
+    // it cannot be read.
+    std::shared_ptr<engine::Texture> BuiltInTile(const std::string& path) const;
     void ScrollToLastLesson();
+    // Switches off the icons lying more than one view height above or below the view and
+    // switches the others on, once per scroll position: the drawing, the pointer's picking and
+    // the components then pass over the far icons, which no one can see or touch.
+    void ShowIconsNearView(bool force);
 
     // ---- bars ----
     bool groupBtn = false;
@@ -307,6 +330,12 @@ private:
     int downlGrCountSt = 0;
     int downlGrCount = 0;
     int activeIconsCount = 0;
+    engine::Handle<engine::LineRenderer> lineRenderer;
+    engine::Handle<engine::Object> avatarObj;
+    engine::TweenHandle avatarWobble;
+
+    // The scroll position the icons were last switched on and off for.
+    std::optional<float> iconsShownForScroll;
 
     // ---- lazy loader ----
     IconsLazyLoader lazyLoader;

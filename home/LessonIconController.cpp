@@ -113,7 +113,13 @@ LessonIconController* LessonIconController::CreateInstance(engine::Object& paren
     icon.isGroupedPanel = isGroupedPanel;
     collider.size = {colliderSize.x, colliderSize.y, 0.0f};
     if (localPos != engine::Vec3(0.0f))
-        object.SetLocalScale(object.LocalScale() * (LessonIconSize() / colliderSize.x));
+    {
+        // Depth is not scaled: the icon's parts keep their own depth steps in front of the
+        // section bands and the path line behind them, whatever the icon's size.
+        const float k = LessonIconSize() / colliderSize.x;
+        const engine::Vec3 scale = object.LocalScale();
+        object.SetLocalScale({scale.x * k, scale.y * k, scale.z});
+    }
     object.SetLocalPosition(localPos);
     if (icon.lesson && !lazyLoad)
     {

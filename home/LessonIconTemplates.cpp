@@ -55,8 +55,12 @@ engine::Object& Build(engine::World& world, engine::Object* parent, bool titled)
     Part(world, root, "FrameNew", "iconFrame", {178.0f, 178.0f}, {0.0f, 0.0f, -0.5f});
     engine::Object& label = Part(world, root, "Label", "titleSpr", {150.0f, 34.0f}, {0.0f, 84.0f, -1.0f});
     label.SetActive(false);
+    // The titled icon's title box (40 units, its top 1.5 units above the picture's lower edge)
+    // may hold two lines across the full width: there the badge stands higher, its lower edge
+    // 0.5 unit above the title box, so no title ever runs under it.
+    const float statusY = titled ? -48.0f : -66.0f;
     engine::Object& status =
-        Part(world, root, "Status", "icon-star-gold", {68.0f, 68.0f}, {66.0f, -66.0f, -2.0f});
+        Part(world, root, "Status", "icon-star-gold", {68.0f, 68.0f}, {66.0f, statusY, -2.0f});
     auto& statusCollider = status.AddComponent<engine::BoxCollider>();
     statusCollider.size = {68.0f, 68.0f, 0.0f};
     statusCollider.SetEnabled(false);

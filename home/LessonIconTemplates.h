@@ -14,7 +14,8 @@ namespace pelluvia
 // picture), "fon" (an invisible 170 x 170 sprite giving the picture's size, with a box collider
 // of its size) holding "Download" (the inactive download ring), "FrameNew" (the highlight frame), "Label"
 // (the inactive series label strip at the top), "Status" (the status badge at the lower right, with a box
-// collider) and "NewBadge" (the inactive "new" ribbon at the upper left). Sprites come from Icon1Collection.
+// collider; on the titled icon it stands clear above the title's box) and "NewBadge" (the inactive "new"
+// ribbon at the upper left). Sprites come from Icon1Collection.
 class LessonIconTemplates final
 {
 public:

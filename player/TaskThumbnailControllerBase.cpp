@@ -61,6 +61,13 @@ bool HasWordLongerThan(const std::string& title, std::size_t length)
     return false;
 }
 
+// A picture that could not be loaded arrives as a 1 x 1 stand-in; the card keeps its own
+// background instead of showing it stretched.
+bool IsStandIn(const engine::Texture* texture)
+{
+    return !texture || (texture->Width() <= 1 && texture->Height() <= 1);
+}
+
 bool FullyViewedOrDone(const TaskResult* result)
 {
     return result && (result->status() == TaskResult::Status::FullyViewed ||
@@ -121,8 +128,8 @@ void TaskThumbnailControllerBase::DoInitialize(bool isAnswerItems)
     bool withShadeStrip = false;
     if (task)
     {
-        if (auto builtIn = Storage::GetTextureFromPath(Storage::GetResourceFromPath(
-                Storage::GetThumbnailResourcePath(task->ThumbnailAlias(), false, false))))
+        if (auto builtIn =
+                LoadBuiltInPicture(Storage::GetThumbnailResourcePath(task->ThumbnailAlias(), false, false)))
             CreateThumbnailIcon(builtIn, false);
         if (!task->thumbnailPath.empty())
         {
@@ -132,8 +139,7 @@ void TaskThumbnailControllerBase::DoInitialize(bool isAnswerItems)
     }
     else if (isResultThumbnail)
     {
-        if (auto builtIn = Storage::GetTextureFromPath(
-                Storage::GetResourceFromPath(Storage::GetThumbnailResourcePath("", true, false))))
+        if (auto builtIn = LoadBuiltInPicture(Storage::GetThumbnailResourcePath("", true, false)))
             CreateThumbnailIcon(builtIn, false);
     }
     else if (isFirstScreenThumbnail && newStyle)
@@ -160,6 +166,12 @@ void TaskThumbnailControllerBase::DoInitialize(bool isAnswerItems)
     if (newStyle && isAnswerItems) CreateThumbnailAnswerItem();
 }
 
+std::shared_ptr<engine::Texture>
+TaskThumbnailControllerBase::LoadBuiltInPicture(std::string_view thumbnailResourcePath)
+{
+    return Storage::GetTextureFromPath("Textures/" + Storage::GetResourceFromPath(thumbnailResourcePath));
+}
+
 void TaskThumbnailControllerBase::RequestPicture(const std::string& path, bool isRounded)
 {
     const std::string_view relative = std::string_view(path).substr(path.starts_with('/') ? 1 : 0);
@@ -173,7 +185,7 @@ void TaskThumbnailControllerBase::RequestPicture(const std::string& path, bool i
                         [card, isRounded](std::shared_ptr<engine::Texture> texture)
                         {
                             TaskThumbnailControllerBase* alive = card.Get();
-                            if (!alive || !texture || alive->IsBeingDestroyed()) return;
+                            if (!alive || IsStandIn(texture.get()) || alive->IsBeingDestroyed()) return;
                             alive->CreateThumbnailIcon(std::move(texture), isRounded);
                         });
 }
@@ -256,14 +268,20 @@ void TaskThumbnailControllerBase::SetTitleGray(bool value)
 {
     if (!titleTextMesh) return;
     if (!value || PelluviaController::IsNewNavi)
-        titleTextMesh->SetColor(Theme(PelluviaColors::TextInverse));
+        titleTextMesh->SetColor(TitleColour());
     else
         titleTextMesh->SetColor(engine::Color(0.75f, 0.75f, 0.75f, 1.0f));
+}
+
+engine::Color TaskThumbnailControllerBase::TitleColour() const
+{
+    return Theme(isTitleOnLightCard ? PelluviaColors::TextDefault : PelluviaColors::TextInverse);
 }
 
 void TaskThumbnailControllerBase::SetTitle(bool withShadeStrip)
 {
     const bool newStyle = PelluviaController::IsNewNavi;
+    isTitleOnLightCard = newStyle && !withShadeStrip;
     const float p = PelluviaController::padding;
     titleTextMesh = UTextCreate::CreateUiTextGO(&GetObject(), "Text", false);
     std::string key;
@@ -289,12 +307,16 @@ void TaskThumbnailControllerBase::SetTitle(bool withShadeStrip)
         {
             strip->GetObject().SetLocalPosition(
                 {0.0f, -stripSize.y / 2.0f - dimensions.y * 0.005f, titleStripZ});
+            // The strip is a white picture: as a translucent shade it keeps the white title
+            // readable over the downloaded picture it lies on.
+            strip->SetColor({0.0f, 0.0f, 0.0f, 0.35f});
             titleStrip = strip->GetObject();
         }
         boxHeight = stripSize.y;
     }
     const engine::Vec2 box{dimensions.x * (newStyle ? 0.81f : 0.95f), boxHeight};
-    titleTextMesh->Init(box, 10.0f, 30.0f, Theme(PelluviaColors::TextInverse), engine::Utf::ToUtf16(text));
+    // Centred on its position, so the title sits over the middle of its card.
+    titleTextMesh->Init(box, 10.0f, 30.0f, TitleColour(), engine::Utf::ToUtf16(text), 4, {0.5f, 0.5f});
     titleTextMesh->Object().SetLocalPosition(
         {newStyle ? -p / 6.0f : 0.0f, -box.y / 2.0f - (newStyle ? p : 0.0f), -1.0f});
     titleTextMesh->SetLineSpacing(PelluviaController::defaultFontLineSpacing() * 0.8f);

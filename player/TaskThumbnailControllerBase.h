@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -80,6 +81,10 @@ public:
     void SetAnswerCorrect(int correctAnswerCount);
     AnswerItems* GetAnswerItems() const { return answerItems.Get(); }
 
+    // The app's own picture at a thumbnail resource path (Storage::GetThumbnailResourcePath),
+    // which the art generator keeps under "Textures/"; null when the app has none.
+    static std::shared_ptr<engine::Texture> LoadBuiltInPicture(std::string_view thumbnailResourcePath);
+
     // The status of every card of a row from the lesson result: card 0 the first screen,
     // cards 1..n the thumbnail tasks in order, the last card the result screen.
     static void
@@ -100,6 +105,9 @@ protected:
     static std::shared_ptr<Lesson> SceneLesson();
     void DoInitialize(bool isAnswerItems);
     void SetTitle(bool withShadeStrip);
+    // White over a picture or the title's shade strip, dark straight on the new style's light
+    // card backgrounds.
+    engine::Color TitleColour() const;
     void CreateThumbnailAnswerItem();
     // The grey border of a greyed card (new style); turning grey off gives the border back the
     // colour it shows otherwise.
@@ -114,6 +122,7 @@ protected:
     engine::Handle<engine::Object> iconTrf;
     IPelText* titleTextMesh = nullptr;
     engine::Handle<engine::Object> titleStrip;
+    bool isTitleOnLightCard = false;
     Task* task = nullptr;
     std::shared_ptr<Lesson> _lesson;
     engine::Handle<AnswerItems> answerItems;

@@ -8,7 +8,7 @@ cmake g++ make pkg-config clang-format
 nlohmann-json3-dev libzip-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
 libpcre2-dev libicu-dev libglm-dev
 libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-libsdl2-dev libgl-dev libegl1 libgl1-mesa-dri xvfb xauth libfreetype-dev libharfbuzz-dev fonts-dejavu-core
+libsdl2-dev libimgui-dev libgl-dev libegl1 libgl1-mesa-dri xvfb xauth libfreetype-dev libharfbuzz-dev fonts-dejavu-core
 fonts-noto-core fonts-wqy-microhei fonts-quicksand
 libpng-dev libjpeg-dev libvorbis-dev libmpg123-dev
 curl unzip

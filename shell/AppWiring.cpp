@@ -9,6 +9,7 @@
 #include "player/AdditionalLessonPanel.h"
 #include "player/PlayerWiring.h"
 #include "scores/ScoresWiring.h"
+#include "shell/DeepLinkShellWiring.h"
 #include "shell/HomeShellWiring.h"
 #include "shell/Main.h"
 #include "shell/ShellScreens.h"
@@ -40,6 +41,7 @@ void AppWiring::Connect(const engine::Instance& owner)
     HomeShellWiring::Connect(owner);
     EngagementFlow::Connect(owner);
     ShellWiring::Connect(owner);
+    DeepLinkShellWiring::Connect(owner);
     ShellScreens::RegisterScreens();
     BibleRefReport::Connect(owner);
     DevtoolsWiring::Connect(owner);

@@ -6,7 +6,11 @@
 #include "home/HomeScene.h"
 #include "player/AdditionalLessonPanel.h"
 #include "player/LessonScene.h"
+#include "settings/Localization.h"
 #include "shell/Main.h"
+#include "tasks/media/TextScene.h"
+
+#include <vector>
 
 namespace pelluvia
 {
@@ -69,6 +73,22 @@ void HomeShellWiring::Connect(const engine::Instance& owner)
                                                         if (Main* main = Main::GetInstance())
                                                             main->isLessonsJsonUpdated = false;
                                                     });
+    // The searchable lessons list: a pick goes back to the home screen, which closes the page.
+    HomeScene::lessonsListRequested.Subscribe(
+        owner,
+        [](const std::vector<HomeScene::LessonInfo>& rows)
+        {
+            std::vector<TextScene::InfoItem> items;
+            items.reserve(rows.size());
+            for (const HomeScene::LessonInfo& row : rows)
+                items.emplace_back(
+                    TextScene::LessonInfo{row.idx, row.title, row.groupTitle, row.mrLabel, row.bibleRefs});
+            TextScene* page = PelluviaController::LoadTextScene<TextScene>(
+                "LessonsListScene", Localization::Translate("LessonsListScene"), &items, 22, 60.0f, true);
+            HomeScene* home = HomeScene::InstanceOrNull();
+            if (page && home)
+                page->SubscribeOnTextItemClick(*home, [home](int idx) { home->OnLessonsListPick(idx); });
+        });
     HomeScene::regularLessonOpenAsked.Subscribe(owner,
                                                 [](bool& regular)
                                                 {

@@ -19,6 +19,7 @@
 #include "storage/DownloadScript.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScript.h"
+#include "tasks/media/TextScene.h"
 #include "ui/ScrollingHandler.h"
 #include "ui/ScrollingHelper.h"
 #include "ui/ButtonS.h"
@@ -400,9 +401,8 @@ void Main::LoadTextStory(std::string_view nameScene, std::string_view titleStr, 
 {
     ReplaceInfoPage(infoObj);
     if (!_LessonScene) return;
-    std::vector<std::string> lines{std::string(sVerse)};
-    if (!sRef.empty()) lines.emplace_back(sRef);
-    OpenTextPage(nameScene, titleStr, std::move(lines));
+    if (TextScene* page = TextScene::CreateBibleTextScene(nameScene, titleStr, sVerse, sRef))
+        infoObj = page->GetObject();
 }
 
 void Main::LoadAccount()
@@ -751,7 +751,11 @@ void Main::Update()
     if (input.GetKeyDown(engine::Key::Escape) && IsBackController())
     {
         if (!didMainStartCompleted) return;
-        BackKey::DoBack();
+        // An open text page closes as its own back button does; the back list stays as it is.
+        if (TextScene* page = TextScene::OpenPage())
+            page->ReturnToPreviousScene(0.1f);
+        else
+            BackKey::DoBack();
     }
     if (!Settings::DeveloperMode()) return;
     DeveloperKeys(input);

@@ -12,8 +12,11 @@
 #include "engagement/ReminderScheduler.h"
 #include "engagement/TvkDonateOrGift.h"
 #include "home/HomeScene.h"
+#include "player/INaviBar.h"
 #include "player/LessonPlayerEvents.h"
+#include "player/LessonScene.h"
 #include "player/NaviRequests.h"
+#include "player/PauseMenuScript.h"
 #include "scores/AchievementsHandler.h"
 #include "shell/AnalyticsEvents.h"
 #include "shell/InfoScene.h"
@@ -22,6 +25,7 @@
 #include "shell/PelluviaStartup.h"
 #include "settings/Settings.h"
 #include "tasks/choice/ShopScene.h"
+#include "tasks/media/TextScene.h"
 #include "tasks/stories/SystemScene.h"
 #include "ui/GenericScene.h"
 
@@ -164,6 +168,32 @@ void ShellWiring::Connect(const engine::Instance& owner)
         });
     HomeScene::donateOrGiftRequested.Subscribe(owner, [](bool isDonate)
                                                { TvkDonateOrGift::ShowDonateOrGiftScreen(isDonate); });
+    Main::textPageRequested.Subscribe(
+        owner,
+        [](std::string_view name, std::string_view title, const std::vector<std::string>& lines,
+           engine::Handle<engine::Object>& page)
+        {
+            const std::vector<TextScene::InfoItem> items(lines.begin(), lines.end());
+            if (TextScene* made = TextScene::CreateTextScene(name, title, &items, 36, 0.0f, false))
+                page = made->GetObject();
+        });
+    // A text page hides the lesson's bar and pause menu, or the home screen unless the info
+    // menu lies under the page.
+    TextScene::lessonObjectsShowRequested.Subscribe(
+        owner,
+        [](bool shown)
+        {
+            if (PelluviaController::_LessonScene)
+            {
+                if (INaviBar* bar = PelluviaController::_NavigationBar.Get())
+                    bar->GetObject().SetActive(shown);
+                if (PauseMenuScript* menu = PelluviaController::pauseMenuScript.Get())
+                    menu->GetObject().SetActive(shown);
+            }
+            const engine::Object* objects = PelluviaController::oObjects.Get();
+            if (HomeScene::isGameObject() && !(objects && objects->FindChild("InfoScene")))
+                HomeScene::HideScene(!shown);
+        });
 }
 
 } // namespace pelluvia

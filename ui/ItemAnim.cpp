@@ -842,7 +842,10 @@ void ItemAnim::SetColorScore_8(int i, int iMode, bool setColorDef)
     const std::string name = (iMode != 0 ? "diamond_" : "8primitiv_") + std::to_string(i);
     if (auto* sprite = Tr().GetComponent<engine::SlicedSprite>())
     {
-        if (sprite->collection && sprite->collection->Find(name)) sprite->SetSprite(std::string_view(name));
+        // The palette shapes are plain pictures: the slices of the sprite they replace (a key
+        // tile's rim) would stretch them into a tile with corner points.
+        if (sprite->collection && sprite->collection->Find(name) && sprite->SetSprite(std::string_view(name)))
+            sprite->border = engine::Vec4(0.0f);
     }
     else if (auto* pelSprite = Tr().GetComponent<PelSprite>())
     {

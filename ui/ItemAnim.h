@@ -189,6 +189,8 @@ public:
 
     // ---- palettes ----
     engine::Color SetColorScore8(int i);
+    // Colours the item from the 8-colour palette i (0..7; above 7 only clears itemColor) and
+    // shows its palette shape, drawn as a plain picture (a sliced sprite's slices are dropped).
     void SetColorScore_8(int i, int iMode = 0, bool setColorDef = false);
     static engine::Color GetColorPalette8(int i, int type = 0);
     engine::Color SetColorPallete12(int i);

@@ -11,7 +11,10 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstddef>
+#include <cstring>
+#include <span>
 #include <vector>
 
 namespace engine
@@ -19,6 +22,10 @@ namespace engine
 
 namespace
 {
+// How long a window waits for a named X display that turns it away (see Init): 1 s in all.
+constexpr int displayRetries = 20;
+constexpr Uint32 displayRetryMs = 50;
+
 // A texture's copy on the device.
 struct GlTexture final : GpuResource
 {
@@ -26,22 +33,27 @@ struct GlTexture final : GpuResource
     std::weak_ptr<int> owner;
     FilterMode filter = FilterMode::Bilinear;
     WrapMode wrap = WrapMode::Clamp;
+    // Every texel as uploaded has this colour (as sampled, 0..1): drawn without sampling.
+    bool oneColor = false;
+    Vec4 color{1.0f};
     ~GlTexture() override
     {
         if (!owner.expired()) glDeleteTextures(1, &id);
     }
 };
 
-// A render texture's framebuffer and depth buffer.
+// A render texture's framebuffers: with its depth buffer, and of its colour alone.
 struct GlTarget final : GpuResource
 {
     GLuint framebuffer = 0;
+    GLuint colorFramebuffer = 0;
     GLuint depth = 0;
     std::weak_ptr<int> owner;
     ~GlTarget() override
     {
         if (owner.expired()) return;
         glDeleteFramebuffers(1, &framebuffer);
+        glDeleteFramebuffers(1, &colorFramebuffer);
         glDeleteRenderbuffers(1, &depth);
     }
 };
@@ -70,6 +82,33 @@ Layout LayoutOf(TextureFormat format)
     return {GL_RGBA8, GL_RGBA, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
 }
 
+// Whether every texel of `texture` has one colour, and which, as the shader would sample it.
+bool OneColor(const Texture& texture, Vec4& color)
+{
+    const std::span<const std::uint8_t> bytes = texture.RawData();
+    const auto size = static_cast<std::size_t>(texture.BytesPerPixel());
+    if (bytes.size() < size) return false;
+    for (std::size_t at = size; at < bytes.size(); at += size)
+        if (std::memcmp(bytes.data(), bytes.data() + at, size) != 0) return false;
+    auto unit = [&bytes](std::size_t i) { return static_cast<float>(bytes[i]) / 255.0f; };
+    switch (texture.Format())
+    {
+    case TextureFormat::RGBA32:
+        color = {unit(0), unit(1), unit(2), unit(3)};
+        break;
+    case TextureFormat::ARGB32:
+        color = {unit(1), unit(2), unit(3), unit(0)};
+        break;
+    case TextureFormat::RGB24:
+        color = {unit(0), unit(1), unit(2), 1.0f};
+        break;
+    case TextureFormat::Alpha8:
+        color = {1.0f, 1.0f, 1.0f, unit(0)};
+        break;
+    }
+    return true;
+}
+
 void ApplySampling(GLuint id, FilterMode filter, WrapMode wrap)
 {
     glBindTexture(GL_TEXTURE_2D, id);
@@ -81,14 +120,14 @@ void ApplySampling(GLuint id, FilterMode filter, WrapMode wrap)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
 }
 
+// The shaders leave colour premultiplied (GlProgram), so alpha blending and premultiplied
+// colour blend alike, and the software renderer blends without multiplying the source.
 void SetBlend(BlendMode mode)
 {
     if (mode == BlendMode::Additive)
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else if (mode == BlendMode::Premultiplied)
-        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
     else
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 } // namespace
 
@@ -107,15 +146,30 @@ bool GlBackend::Init(const WindowOptions& options)
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     // Fingers arrive as touches of their own; SDL's copies as mouse events would double them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    const bool windowAsked = options.mode != WindowOptions::Mode::Offscreen;
+    const char* displayName = std::getenv("DISPLAY");
+    const bool displayNamed = displayName && *displayName;
+    std::string driver;
+    for (int attempt = 0;; ++attempt)
     {
-        Log::Error(std::string("No video: ") + SDL_GetError());
-        return false;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            Log::Error(std::string("No video: ") + SDL_GetError());
+            return false;
+        }
+        driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const bool displayless = driver == "offscreen" || driver == "dummy";
+        if (!windowAsked || !displayless || !displayNamed || attempt == displayRetries) break;
+        // An X server that has just lost its last client (Xvfb without -noreset, after the
+        // previous back end of this process closed its connection) resets and turns new
+        // connections away for a moment, and SDL silently falls back to a driver without a
+        // display: wait for the server rather than fail every other back end.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Delay(displayRetryMs);
     }
     videoInitialised = true;
     visible = options.mode == WindowOptions::Mode::Window;
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (options.mode != WindowOptions::Mode::Offscreen && (driver == "offscreen" || driver == "dummy"))
+    if (windowAsked && (driver == "offscreen" || driver == "dummy"))
     {
         // SDL falls back to these without a display; a window asked for must be seen.
         Log::Error("No display for a window (only SDL's \"" + driver + "\" video driver works)");
@@ -149,7 +203,7 @@ bool GlBackend::Init(const WindowOptions& options)
     Log::Info("Drawing with OpenGL " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
               " on " + rendererName + " (" + SDL_GetCurrentVideoDriver() + ")");
 
-    for (int variant = 0; variant <= static_cast<int>(ShaderKind::DepthMask); ++variant)
+    for (int variant = 0; variant < GlProgram::variantCount; ++variant)
     {
         programs.push_back(std::make_unique<GlProgram>());
         if (!programs.back()->Build(variant)) return false;
@@ -192,6 +246,7 @@ GlBackend::~GlBackend()
     if (context)
     {
         glDeleteFramebuffers(1, &screenFramebuffer);
+        glDeleteFramebuffers(1, &screenColorFramebuffer);
         glDeleteTextures(1, &screenColor);
         glDeleteRenderbuffers(1, &screenDepth);
         glDeleteTextures(1, &whiteTexture);
@@ -227,6 +282,7 @@ bool GlBackend::ResizeScreenTarget(int width, int height)
     if (!screenFramebuffer)
     {
         glGenFramebuffers(1, &screenFramebuffer);
+        glGenFramebuffers(1, &screenColorFramebuffer);
         glGenTextures(1, &screenColor);
         glGenRenderbuffers(1, &screenDepth);
     }
@@ -234,10 +290,13 @@ bool GlBackend::ResizeScreenTarget(int width, int height)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindRenderbuffer(GL_RENDERBUFFER, screenDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenColorFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screenColor, 0);
+    const bool colorComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screenColor, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, screenDepth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    if (!colorComplete || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     {
         Log::Error("The screen framebuffer is incomplete");
         return false;
@@ -274,6 +333,7 @@ unsigned GlBackend::TextureId(const Texture& texture)
         const void* pixels = texture.IsRenderTarget() ? nullptr : texture.RawData().data();
         glTexImage2D(GL_TEXTURE_2D, 0, layout.internalFormat, texture.Width(), texture.Height(), 0,
                      layout.format, GL_UNSIGNED_BYTE, pixels);
+        fresh->oneColor = !texture.IsRenderTarget() && OneColor(texture, fresh->color);
         gpu = fresh.get();
         texture.SetGpu(std::move(fresh));
         // The whole picture went up with the storage.
@@ -300,8 +360,25 @@ unsigned GlBackend::TextureId(const Texture& texture)
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
         glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        // Once two texels differ the texture is sampled for good; pictures differ in their first
+        // texels, so only textures of one colour are read through.
+        if (gpu->oneColor) gpu->oneColor = OneColor(texture, gpu->color);
     }
     return gpu->id;
+}
+
+bool GlBackend::OneColorOf(const Texture* texture, Vec4& color)
+{
+    if (!texture || texture->IsDestroyed())
+    {
+        color = Vec4(1.0f); // drawn as white
+        return true;
+    }
+    TextureId(*texture);
+    const auto* gpu = dynamic_cast<const GlTexture*>(texture->Gpu());
+    if (!gpu || !gpu->oneColor) return false;
+    color = gpu->color;
+    return true;
 }
 
 unsigned GlBackend::BindTexture(const Texture* texture, int unit)
@@ -312,30 +389,43 @@ unsigned GlBackend::BindTexture(const Texture* texture, int unit)
     return id;
 }
 
-unsigned GlBackend::TargetFramebuffer(const RenderTexture& target)
+unsigned GlBackend::TargetFramebuffer(const RenderTexture& target, bool depth)
 {
     const GLuint color = TextureId(*target.ColorTexture());
     auto* gpu = dynamic_cast<GlTarget*>(target.Gpu());
-    if (gpu && gpu->owner.lock() == alive) return gpu->framebuffer;
+    if (gpu && gpu->owner.lock() == alive) return depth ? gpu->framebuffer : gpu->colorFramebuffer;
     auto fresh = std::make_unique<GlTarget>();
     fresh->owner = alive;
     glGenFramebuffers(1, &fresh->framebuffer);
+    glGenFramebuffers(1, &fresh->colorFramebuffer);
     glGenRenderbuffers(1, &fresh->depth);
     glBindRenderbuffer(GL_RENDERBUFFER, fresh->depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, target.Width(), target.Height());
+    glBindFramebuffer(GL_FRAMEBUFFER, fresh->colorFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    const bool colorComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, fresh->framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fresh->depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    if (!colorComplete || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("A render texture's framebuffer is incomplete");
-    const GLuint framebuffer = fresh->framebuffer;
+    const GLuint framebuffer = depth ? fresh->framebuffer : fresh->colorFramebuffer;
     target.SetGpu(std::move(fresh));
     return framebuffer;
 }
 
 void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
 {
-    const GLuint framebuffer = pass.target ? TargetFramebuffer(*pass.target) : screenFramebuffer;
+    // Masks drawn in scene order write their depth between the colour commands.
+    const bool orderedMasks =
+        std::any_of(list.commands.begin(), list.commands.end(),
+                    [](const DrawCommand& c) { return c.state.shader == ShaderKind::DepthMask; });
+    // Without masks there is no depth to test against: the pass draws into a framebuffer of
+    // colour alone, which spares the software renderer the depth buffer and lets it fill
+    // screen-aligned quads as rectangles rather than as pairs of triangles.
+    const bool depth = !list.maskCommands.empty() || orderedMasks;
+    const GLuint framebuffer = pass.target ? TargetFramebuffer(*pass.target, depth)
+                                           : (depth ? screenFramebuffer : screenColorFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     const RectInt& v = pass.viewport;
     glViewport(v.x, v.y, v.width, v.height);
@@ -344,13 +434,13 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearDepth(1.0);
-    GLbitfield clear = GL_DEPTH_BUFFER_BIT;
+    GLbitfield clear = depth ? GL_DEPTH_BUFFER_BIT : 0;
     if (pass.clearColor)
     {
         glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
         clear |= GL_COLOR_BUFFER_BIT;
     }
-    glClear(clear);
+    if (clear) glClear(clear);
     glDisable(GL_CULL_FACE);
     if (list.indices.empty())
     {
@@ -371,17 +461,29 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
     const GlProgram* current = nullptr;
     auto draw = [&](const DrawCommand& command)
     {
-        const GlProgram& program = *programs[static_cast<std::size_t>(command.state.shader)];
+        Vec4 oneColor{1.0f};
+        const bool plain =
+            command.state.shader == ShaderKind::Default && OneColorOf(command.state.texture, oneColor);
+        const int variant = plain ? GlProgram::oneColorVariant : static_cast<int>(command.state.shader);
+        const GlProgram& program = *programs[static_cast<std::size_t>(variant)];
         if (&program != current)
         {
             program.Use();
             glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &pass.viewProjection[0][0]);
             current = &program;
         }
-        glUniform4fv(program.uvTransform, 1, &command.state.uvTransform[0]);
-        glUniform4fv(program.params, 1, &command.state.params[0]);
-        if (command.state.shader == ShaderKind::SoftMask) BindTexture(command.state.maskTexture, 1);
-        BindTexture(command.state.texture, 0);
+        glUniform1f(program.straightAlpha, command.state.blend == BlendMode::Premultiplied ? 0.0f : 1.0f);
+        if (plain)
+        {
+            glUniform4fv(program.params, 1, &oneColor[0]);
+        }
+        else
+        {
+            glUniform4fv(program.uvTransform, 1, &command.state.uvTransform[0]);
+            glUniform4fv(program.params, 1, &command.state.params[0]);
+            if (command.state.shader == ShaderKind::SoftMask) BindTexture(command.state.maskTexture, 1);
+            BindTexture(command.state.texture, 0);
+        }
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
             reinterpret_cast<void*>(static_cast<std::size_t>(command.firstIndex) * sizeof(std::uint32_t)));
@@ -395,16 +497,11 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
         draw(c);
 
     // Colour, in order, tested against the masks but writing no depth of its own, so that
-    // the sorted order alone decides what covers what. Without masks there is nothing to
-    // test against, and the software renderer is spared the depth reads.
-    // Masks drawn in scene order write their depth between the colour commands.
-    const bool orderedMasks =
-        std::any_of(list.commands.begin(), list.commands.end(),
-                    [](const DrawCommand& c) { return c.state.shader == ShaderKind::DepthMask; });
+    // the sorted order alone decides what covers what.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
-    if (list.maskCommands.empty() && !orderedMasks) glDisable(GL_DEPTH_TEST);
+    if (!depth) glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     BlendMode blend = BlendMode::Alpha;
     SetBlend(blend);
@@ -423,7 +520,8 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
             glEnable(GL_BLEND);
             continue;
         }
-        if (c.state.blend != blend) SetBlend(blend = c.state.blend);
+        if ((c.state.blend == BlendMode::Additive) != (blend == BlendMode::Additive)) SetBlend(c.state.blend);
+        blend = c.state.blend;
         draw(c);
     }
     glDepthMask(GL_TRUE);

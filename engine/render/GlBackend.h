@@ -63,7 +63,11 @@ private:
     bool ResizeScreenTarget(int width, int height);
     unsigned BindTexture(const Texture* texture, int unit);
     unsigned TextureId(const Texture& texture);
-    unsigned TargetFramebuffer(const RenderTexture& target);
+    // Uploads the texture if need be; true, with `color`, when all its texels have that colour
+    // (null and destroyed textures draw white).
+    bool OneColorOf(const Texture* texture, Vec4& color);
+    // The target's framebuffer with its depth buffer, or of its colour alone.
+    unsigned TargetFramebuffer(const RenderTexture& target, bool depth = true);
 
     SDL_Window* window = nullptr;
     void* context = nullptr;
@@ -77,6 +81,7 @@ private:
     unsigned indexBuffer = 0;
     unsigned whiteTexture = 0;
     unsigned screenFramebuffer = 0;
+    unsigned screenColorFramebuffer = 0; // screenColor without the depth buffer
     unsigned screenColor = 0;
     unsigned screenDepth = 0;
     int screenWidth = 0;

@@ -13,9 +13,10 @@ namespace engine
 
 namespace
 {
-// Only the variants that read uv2 pass it on: every interpolated value costs the software
-// renderer time per triangle.
+// Only the variants that read uv and uv2 pass them on: every interpolated value costs the
+// software renderer time per pixel.
 constexpr const char* vertexSource = R"(
+#define NEEDS_UV (VARIANT != 4 && VARIANT != 5)
 #define NEEDS_UV2 (VARIANT == 2 || VARIANT == 3)
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -23,7 +24,9 @@ layout(location = 2) in vec2 aUv2;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;
+#if NEEDS_UV
 out vec2 vUv;
+#endif
 #if NEEDS_UV2
 out vec2 vUv2;
 #endif
@@ -31,7 +34,9 @@ out vec4 vColor;
 void main()
 {
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
+#if NEEDS_UV
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
 #if NEEDS_UV2
     vUv2 = aUv2;
 #endif
@@ -39,9 +44,14 @@ void main()
 }
 )";
 
-// Variants follow ShaderKind: 0 default, 1 greyscale, 2 radial fill, 3 soft mask, 4 depth.
+// Variants follow ShaderKind: 0 default, 1 greyscale, 2 radial fill, 3 soft mask, 4 depth;
+// then 5, the default one for a texture of one colour, which arrives in uParams instead of
+// being sampled at every pixel. Colour leaves premultiplied by its alpha; uStraightAlpha is 0
+// for colour that arrives premultiplied already.
 constexpr const char* fragmentSource = R"(
+#if VARIANT != 4 && VARIANT != 5
 in vec2 vUv;
+#endif
 #if VARIANT == 2 || VARIANT == 3
 in vec2 vUv2;
 #endif
@@ -49,10 +59,17 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 uniform sampler2D uMask;
 uniform vec4 uParams;
+uniform float uStraightAlpha;
 out vec4 fragColor;
 void main()
 {
+#if VARIANT == 4
+    vec4 c = vec4(0.0);
+#elif VARIANT == 5
+    vec4 c = uParams * vColor;
+#else
     vec4 c = texture(uTexture, vUv) * vColor;
+#endif
 #if VARIANT == 1
     float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     c.rgb = mix(c.rgb, vec3(grey), clamp(uParams.x, 0.0, 1.0));
@@ -64,10 +81,9 @@ void main()
     if (uParams.x <= 0.0 || angle > uParams.x * 360.0) discard;
 #elif VARIANT == 3
     c.a *= clamp((uParams.x - vUv2.x) / 0.1, 0.0, 1.0) * uParams.y * texture(uMask, vUv2).a;
-#elif VARIANT == 4
-    c = vec4(0.0);
 #endif
-    fragColor = c;
+    // Leaves premultiplied: the blending then needs no multiplication of its own.
+    fragColor = vec4(c.rgb * mix(1.0, c.a, uStraightAlpha), c.a);
 }
 )";
 
@@ -127,6 +143,7 @@ bool GlProgram::Build(int variant)
     viewProjection = glGetUniformLocation(program, "uViewProjection");
     uvTransform = glGetUniformLocation(program, "uUvTransform");
     params = glGetUniformLocation(program, "uParams");
+    straightAlpha = glGetUniformLocation(program, "uStraightAlpha");
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
     glUniform1i(glGetUniformLocation(program, "uMask"), 1);

@@ -178,9 +178,14 @@ void Renderer::DrawFrame()
         screen.width == shownWidth && screen.height == shownHeight && SameAsShown())
     {
         stats.skipped = true;
+        for (std::size_t i = 0; i < shownCount; ++i)
+            stats.commands +=
+                static_cast<int>(shown[i].list.commands.size() + shown[i].list.maskCommands.size());
         pictures.EndFrame();
         return;
     }
+    for (std::size_t i = 0; i < frameCount; ++i)
+        Regroup(frames[i]);
     backend->BeginFrame(screen.width, screen.height);
     for (std::size_t i = 0; i < frameCount; ++i)
     {
@@ -217,8 +222,24 @@ bool Renderer::SameAsShown() const
 {
     if (frameCount != shownCount || stamps != shownStamps) return false;
     for (std::size_t i = 0; i < frameCount; ++i)
-        if (!(frames[i].pass == shown[i].pass) || !(frames[i].list == shown[i].list)) return false;
+    {
+        const CameraFrame& now = frames[i];
+        const CameraFrame& then = shown[i];
+        if (!(now.pass == then.pass) || now.list.vertices != then.list.vertices ||
+            now.list.maskCommands != then.list.maskCommands || now.list.indices != then.builtIndices ||
+            now.list.commands != then.builtCommands)
+            return false;
+    }
     return true;
+}
+
+void Renderer::Regroup(CameraFrame& frame)
+{
+    DrawList& list = frame.list;
+    frame.builtIndices = list.indices;
+    frame.builtCommands = list.commands;
+    if (frame.regroup) batcher.Regroup(list, frame.items);
+    stats.commands += static_cast<int>(list.commands.size() + list.maskCommands.size());
 }
 
 void Renderer::RenderCamera(Camera& camera, RenderTexture& target)
@@ -226,6 +247,7 @@ void Renderer::RenderCamera(Camera& camera, RenderTexture& target)
     Collect();
     CameraFrame frame;
     BuildCamera(camera, &target, 0, frame, false);
+    Regroup(frame);
     backend->DrawCamera(frame.pass, frame.list);
     // The target's new pixels may show in the next frame through anything that samples it.
     redrawNext = true;
@@ -335,6 +357,8 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
                   return a.item->order < b.item->order;
               });
 
+    out.items.clear();
+    bool masksInOrder = false;
     for (const Sorted& s : sorted)
     {
         const Drawable& d = *s.item->drawable;
@@ -351,6 +375,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
         {
             drawOrder.push_back({Handle<Drawable>(s.item->drawable), cameraIndex, true});
             ++stats.drawn;
+            masksInOrder = true;
             continue;
         }
         const Aabb b = ToView(builder.BoundsSince(mark), view);
@@ -367,14 +392,23 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
             ++stats.culled;
             continue;
         }
+        Aabb drawnBox = b;
         if (pictured && d.CachesPicture() && pictures.Substitute(d, cameraIndex, pass, builder, mark, list))
+        {
             ++stats.pictures;
+            drawnBox = ToView(builder.BoundsSince(mark), view); // the picture's cells
+        }
+        out.items.push_back({static_cast<std::uint32_t>(mark.indices),
+                             static_cast<std::uint32_t>(list.indices.size() - mark.indices),
+                             {drawnBox.min.x, drawnBox.min.y},
+                             {drawnBox.max.x, drawnBox.max.y}});
         drawOrder.push_back({Handle<Drawable>(s.item->drawable), cameraIndex, false});
         ++stats.drawn;
     }
+    // Masks among the colour commands order what follows them by their depth.
+    out.regroup = !masksInOrder;
 
     ++stats.cameras;
-    stats.commands += static_cast<int>(list.commands.size() + list.maskCommands.size());
     stats.vertices += static_cast<int>(list.vertices.size());
 }
 

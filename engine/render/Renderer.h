@@ -2,6 +2,7 @@
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Handle.h"
+#include "engine/render/DrawBatcher.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/RenderBackend.h"
@@ -35,7 +36,10 @@ class World;
 // back end's redraw request (window exposed or resized). Otherwise the frame is skipped: nothing
 // is drawn or shown, and the last frame stays on screen and readable. With a back end that
 // draws pixels, drawables that draw the same as in their last frame are shown from their
-// picture (PictureCache). Owned by the world:
+// picture (PictureCache). Before a frame's geometry reaches the back end, runs of one draw
+// state are drawn together where no pixel can change (DrawBatcher; only for frames drawn, and
+// Stats().commands counts what is drawn); DrawOrder keeps the order the renderers were sorted
+// in. Owned by the world:
 //   world.GetOrAddSystem<Renderer>()                  headless
 //   world.AddSystem<Renderer>(world, GlBackend::Create(options))
 class Renderer final : public FrameSystem
@@ -96,6 +100,12 @@ private:
     {
         CameraPass pass;
         DrawList list;
+        // What each renderer drew, for regrouping the list before it is drawn, and the list's
+        // indices and commands as built, which the next frame compares with its own.
+        std::vector<DrawBatcher::Item> items;
+        bool regroup = false;
+        std::vector<std::uint32_t> builtIndices;
+        std::vector<DrawCommand> builtCommands;
     };
 
     void Collect();
@@ -106,6 +116,9 @@ private:
     bool StampTextures();
     // True when the frame built in `frames` draws what the last frame shown drew.
     bool SameAsShown() const;
+    // Keeps the frame's list as built, then regroups it for drawing (DrawBatcher) and counts
+    // its commands into the stats.
+    void Regroup(CameraFrame& frame);
     // Reads `block` of `source` (the screen when null) into `into` and applies it; logs
     // `failure` when the block does not fit.
     bool ReadBack(const RenderTexture* source, Texture& into, const RectInt& block, int destX, int destY,
@@ -128,6 +141,7 @@ private:
     bool skipUnchanged = true;
     std::vector<Item> items;
     std::vector<Group> groups;
+    DrawBatcher batcher;
     FrameStats stats;
     std::vector<DrawRecord> drawOrder;
 };

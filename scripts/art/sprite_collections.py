@@ -298,7 +298,14 @@ def _primitive(index):
                 ctx.line_to(cx + r * math.cos(a), cy + r * math.sin(a))
             ctx.close_path()
         elif index == 6:
-            d.diamond(ctx, cx, cy, r * 2, r * 1.8)
+            # A disc with an inner ring: the shape of the keypad keys, so it keeps room for a digit.
+            d.circle(ctx, cx, cy, r)
+            d.fill_round(ctx, d.WHITE, soften=w * 0.08)
+            d.circle(ctx, cx, cy, r * 0.8)
+            d.rgba(ctx, d.SILVER, 0.8)
+            ctx.set_line_width(w * 0.03)
+            ctx.stroke()
+            return
         else:
             for i in range(5):
                 a = -math.pi / 2 + i * 2 * math.pi / 5
@@ -381,7 +388,8 @@ FRAMES = [
       for n in (1, 2, 3)],
     *[Picture("diamond_%d" % i, 128, 128, _white_gem(i), "gem, cut %d" % i, tinted=True) for i in range(8)],
     *[Picture("8primitiv_%d" % i, 128, 128, _primitive(i), "shape: " + shape, tinted=True)
-      for i, shape in enumerate(("circle", "square", "triangle", "star", "heart", "hexagon", "gem", "flower"))],
+      for i, shape in enumerate(
+          ("circle", "square", "triangle", "star", "heart", "hexagon", "ringed disc", "flower"))],
     _sliced("codelockFrame", (128, 128), shapes.white_panel(32, inset=4, stroke=12), 44, "rounded frame outline"),
     Picture("frame_main_circle_o", 256, 256, shapes.white_circle(0.48, 14), "ring of the wheel", tinted=True),
     Picture("button_red", 256, 256, _round_button(d.CORAL), "big red round button"),

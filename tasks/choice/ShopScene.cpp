@@ -9,6 +9,7 @@
 #include "content/LessonInPlay.h"
 #include "content/tasks/Answer.h"
 #include "content/tasks/TaskChooseAnswers.h"
+#include "settings/Features.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/BackgroundImageScript.h"
 #include "tasks/toolkit/SpriteWithMask.h"
@@ -67,6 +68,8 @@ void ShopScene::OnCreateAnswers()
         if (answers[i].gotoTaskId == -1) break;
         FindAnswerPlaying(answers[i].gotoTaskId, answers[i], bgAudioPath, *image);
     }
+    if (task && task->isCustomized && Features::HasFlag("enableBgMusicCheckBox"))
+        CreateBgMusicCheckBox(false);
 }
 
 void ShopScene::FindAnswerPlaying(int gotoTaskId, const Answer& answer, const std::string& bgAudioPath,

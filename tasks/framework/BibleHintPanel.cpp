@@ -2,25 +2,48 @@
 
 #include "app/AppRoot.h"
 #include "app/ColorUtils.h"
+#include "app/Dbg.h"
 #include "app/PelluviaController.h"
+#include "app/TextUtils.h"
 #include "audio/AudioControlBase.h"
+#include "audio/AudioSoundControl.h"
+#include "audio/StreamingAudioSourceInterop.h"
 #include "content/Lesson.h"
+#include "content/LessonInPlay.h"
 #include "content/tasks/Task.h"
+#include "scores/AchievementsHandler.h"
+#include "scores/PlayGamesScript.h"
 #include "settings/Localization.h"
+#include "settings/Settings.h"
 #include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskScript.h"
+#include "tasks/reading/TextViewer.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "ui/ButtonS.h"
+#include "ui/ButtonS_UI.h"
+#include "ui/ClickProtection2d.h"
 #include "ui/IPelText.h"
+#include "ui/InputS.h"
 #include "ui/PelSprite.h"
 #include "ui/UTextCreate.h"
+#include "ui/WidgetParts.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/io/Preferences.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Color32.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <cwctype>
 
 namespace pelluvia
@@ -61,7 +84,7 @@ std::u16string NormalizeReference(std::u16string_view reference)
     std::u16string out(reference);
     for (char16_t& c : out)
     {
-        if (c == 0xA0)
+        if (c == TextUtils::spaceNoBreake)
             c = u' ';
         else if (c == 0x2010 || c == 0x2011)
             c = u'-';
@@ -69,25 +92,98 @@ std::u16string NormalizeReference(std::u16string_view reference)
     return out;
 }
 
-// The part of a hint text before its reference in braces, trimmed.
-std::u16string SearchText(std::u16string_view s)
+// The display form of a hint text without its reference: the part before the first "{"
+// (and the line break just before it), trimmed; "" when the text begins with "{".
+std::u16string GetTextForSeach(std::u16string_view s)
 {
-    const std::size_t brace = s.find(u'{');
-    if (brace == std::u16string_view::npos) return std::u16string(s);
+    if (s.empty()) return u"";
+    std::u16string prepared = TextUtils::PreprocessText(s, Settings::Language());
+    const std::size_t brace = prepared.find(u'{');
+    if (brace == std::u16string::npos) return prepared;
     if (brace == 0) return u"";
-    return Trim(s.substr(0, brace));
+    std::size_t end = brace;
+    if (prepared[end - 1] == u'\n') --end;
+    return Trim(std::u16string_view(prepared).substr(0, end));
+}
+
+// The first text between "{" and "}"; "" when there is none.
+std::u16string FirstReference(std::u16string_view s)
+{
+    const std::size_t open = s.find(u'{');
+    if (open == std::u16string_view::npos) return u"";
+    const std::size_t close = s.find(u'}', open + 1);
+    if (close == std::u16string_view::npos) return u"";
+    return std::u16string(s.substr(open + 1, close - open - 1));
+}
+
+bool IsSpaceBreak(char16_t c)
+{
+    return c == u' ' || c == TextUtils::spaceNoBreake || c == TextUtils::hairSpaceChar;
 }
 
 bool IsWordChar(char16_t c)
 {
-    return std::iswalpha(static_cast<wint_t>(c)) || c == u' ' || c == 0xA0 || c == 0x200A || c == u'\'' ||
-           c == 0x2019;
+    return std::iswalpha(static_cast<wint_t>(c)) || IsSpaceBreak(c) || TextUtils::IsApostropheMark(c);
+}
+
+// The passage's words: its letters and apostrophes, split at the spaces.
+std::vector<std::u16string> SearchWords(std::u16string_view passage)
+{
+    std::vector<std::u16string> words;
+    std::u16string word;
+    for (char16_t c : passage)
+    {
+        if (!IsWordChar(c)) continue;
+        if (IsSpaceBreak(c))
+        {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        }
+        else
+            word.push_back(c);
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
 }
 
 std::u16string Heading(std::string_view key)
 {
     // The heading colour: the default text colour at alpha 0.75.
-    return u"***~2A2A2ABF~" + engine::Utf::ToUtf16(Localization::Translate(key)) + u":\n";
+    engine::Color color{0.165f, 0.165f, 0.165f, 1.0f};
+    const auto themed = ColorUtils::pelluviaColors.find(PelluviaColors::TextDefault);
+    if (themed != ColorUtils::pelluviaColors.end()) color = themed->second;
+    color.a = 0.75f;
+    const std::string hex = ColorUtils::ColorToHex(engine::Color32::From(color), false);
+    return u"***~" + engine::Utf::ToUtf16(hex) + u"~" + engine::Utf::ToUtf16(Localization::Translate(key)) +
+           u":\n";
+}
+
+engine::Color ThemeColor(PelluviaColors which, engine::Color fallback)
+{
+    const auto themed = ColorUtils::pelluviaColors.find(which);
+    return themed != ColorUtils::pelluviaColors.end() ? themed->second : fallback;
+}
+
+float Now(const engine::World& world)
+{
+    return static_cast<float>(world.GetTime().RealtimeSinceStartup());
+}
+
+AudioControlBase* BibleVoice()
+{
+    return PelluviaController::voiceOverAudio4BibleHint.Get();
+}
+
+StreamingAudioSourceInterop* BibleSource()
+{
+    AudioControlBase* voice = BibleVoice();
+    return voice ? voice->audioSource().get() : nullptr;
+}
+
+void ScaleAtOnce(engine::Object& object, engine::Vec3 scale)
+{
+    object.GetWorld().GetOrAddSystem<engine::TweenManager>().Kill(object);
+    object.SetLocalScale(scale);
 }
 
 } // namespace
@@ -116,8 +212,27 @@ void BibleHintPanel::DestroyInstance()
 
 void BibleHintPanel::OnDestroy()
 {
-    if (AudioControlBase* voice = PelluviaController::voiceOverAudio4BibleHint.Get()) voice->StopAudio();
+    if (AudioControlBase* voice = BibleVoice())
+    {
+        voice->UnsubscribeOnEndPlay();
+        voice->StopAudio();
+    }
+    if (naviSubscribed) naviButtonsUnsubscribeRequested.Raise(*this);
+    naviSubscribed = false;
     if (instance.Get() == this) instance = nullptr;
+    DraggablePanel::OnDestroy();
+}
+
+std::shared_ptr<Lesson> BibleHintPanel::PanelLesson() const
+{
+    if (currTask)
+        if (auto lesson = currTask->lesson.lock()) return lesson;
+    return LessonInPlay::Get();
+}
+
+int BibleHintPanel::TaskId() const
+{
+    return currTask ? currTask->taskId : 0;
 }
 
 void BibleHintPanel::CreateObj(engine::Object* parentTrf, float posY, float height,
@@ -133,7 +248,10 @@ void BibleHintPanel::CreateObj(engine::Object* parentTrf, float posY, float heig
     defaultSize = size = {w - 2 * p, height};
     engine::Object& root = GetObject();
     if (parentTrf) root.SetParent(parentTrf, false);
-    root.AddComponent<engine::BoxCollider>().size = {size.x, size.y, 0};
+    // Catches the touches that would reach the task behind the panel.
+    auto& box = root.AddComponent<engine::BoxCollider>();
+    box.size = {size.x, size.y, 0};
+    box.center = {0, 0, 1};
 
     const float b = PelluviaController::GetNaviBarHeight();
     const float a = answerStrip > 0.0f ? answerStrip : 200.0f;
@@ -142,7 +260,11 @@ void BibleHintPanel::CreateObj(engine::Object* parentTrf, float posY, float heig
     // Nine-sliced, so the corners keep their round at any panel size.
     PelSprite* sprite = PelSprite::CreateSpriteFromCollection(
         "biblePanelSpr", &root, size, "ButtonIconCollection", "circleR40", false, true, 0.5f, 0.3f);
-    if (sprite) sprite->SetColor(backgrdColor);
+    if (sprite)
+    {
+        sprite->SetColor(backgrdColor);
+        panelAsButton = sprite->GetObject().AddComponent<ButtonS>();
+    }
     panelSpr = sprite;
 
     bibleIconSize = 4.5f * p;
@@ -152,17 +274,17 @@ void BibleHintPanel::CreateObj(engine::Object* parentTrf, float posY, float heig
     if (icon)
     {
         icon->GetObject().SetLocalEulerAngles({0, 0, 24});
+        icon->GetObject().SetLocalPosition({-size.x / 2 - bibleIconShiftXpos * bibleIconSize, 0, -5});
         bibleIconSpr = icon;
+        CreateBibleIconButton();
     }
 
-    if (sprite)
-    {
-        textView = UTextCreate::CreateUiTextGO(&sprite->GetObject(), "BibleText", false);
-        if (textView) textView->FontSize(30, 20);
-    }
+    CreateCloseButton();
+    CreateBottomBar();
+    CreateLines();
     if (flags & LessonTitle)
     {
-        const auto lesson = currTask ? currTask->lesson.lock() : nullptr;
+        const auto lesson = PanelLesson();
         if (lesson) CreateTitle(lesson->title, lesson->iconPath);
     }
     Place();
@@ -172,9 +294,148 @@ void BibleHintPanel::CreateObj(engine::Object* parentTrf, float posY, float heig
     SetDragProperties({0, defaultPanelPosY, z}, {w / 2 + size.x / 2, defaultPanelPosY, z},
                       DirectionMode::Horizontal, 8 * p, 0.5f * p, engine::Vec4{12 * p, 0, k * w, 0});
     SetAnimProp(slideDuration, engine::Ease::OutQuart);
+    SetDragTransfNames("biblePanelSpr;buttonBibleSpr");
     root.SetLocalPosition({w / 2 + size.x / 2, defaultPanelPosY, z});
     SubscribeOnChangeStatePanelEvent(*this, [this](StateOfShow value) { OnStateChanged(value); });
+    SubscribeOnDragBeganEvent(*this,
+                              [this]
+                              {
+                                  PelSprite* body = panelSpr.Get();
+                                  if (body && !body->GetObject().ActiveSelf())
+                                      body->GetObject().SetActive(true);
+                              });
+    if (ButtonS_UI* play = playBtn.Get()) play->EnableButtonUI(false);
     isPause = true;
+    if (sprite) sprite->GetObject().SetActive(false);
+}
+
+void BibleHintPanel::CreateBibleIconButton()
+{
+    PelSprite* icon = bibleIconSpr.Get();
+    if (!icon) return;
+    engine::Object& protect = GetWorld().CreateObject("bibleIconProt", &icon->GetObject());
+    protect.SetLocalPosition({0, 0, 1});
+    protect.AddComponent<engine::BoxCollider>().size = {bibleIconSize, bibleIconSize, 0.5f};
+    ButtonS& button = protect.AddComponent<ButtonS>();
+    button.muteClickSound = true;
+    button.SubscribeOnButtonClick(*this, [this](const std::string&) { OnBibleIconClick(); });
+    bibleIconBtn = button;
+}
+
+ButtonS_UI* BibleHintPanel::CreateSmallButton(engine::Object& parent, engine::Vec3 at, ButtonTypes type,
+                                              ButtonColors color, int id, float colliderGrow,
+                                              float colliderShiftX)
+{
+    const float c = 2.5f * PelluviaController::padding;
+    ButtonS_UI* button =
+        ButtonS_UI::CreateButtonS(&parent, at, type, engine::Vec2{1.16f * c, 1.16f * c}, color, "", 0.0f, 45);
+    if (!button) return nullptr;
+    button->SetId(id);
+    if (auto* collider = button->GetObject().GetComponent<engine::BoxCollider>())
+    {
+        collider->size = {collider->size.x * colliderGrow, collider->size.y * colliderGrow, collider->size.z};
+        collider->center = {colliderShiftX, 0, 0};
+    }
+    ClickProtection2d::Set2DProtection(button->GetObject(), {1.5f * c, 1.5f * c});
+    return button;
+}
+
+void BibleHintPanel::CreateCloseButton()
+{
+    PelSprite* sprite = panelSpr.Get();
+    if (!sprite) return;
+    const float p = PelluviaController::padding;
+    const float c = 2.5f * p;
+    ButtonS_UI* close = ButtonS_UI::CreateButtonS(
+        &sprite->GetObject(), engine::Vec3{size.x / 2 - c / 3, size.y / 2 - 0.33f * c, -p},
+        ButtonTypes::Close, engine::Vec2{1.16f * c, 1.16f * c}, ButtonColors::Blue, "", 0.0f, 45);
+    if (!close) return;
+    engine::Object& object = close->GetObject();
+    // A round hit area: the button sits in the panel's rounded corner.
+    if (auto* box = object.GetComponent<engine::BoxCollider>()) GetWorld().Destroy(*box);
+    object.AddComponent<engine::SphereCollider>().radius = c;
+    ClickProtection2d::Set2DProtection(object, {1.5f * c, 1.5f * c});
+    close->SubscribeOnButtonClick(*this, [this](int) { OnCloseClick(); });
+    closeBtn = close;
+}
+
+void BibleHintPanel::CreateBottomBar()
+{
+    PelSprite* sprite = panelSpr.Get();
+    if (!sprite) return;
+    const float p = PelluviaController::padding;
+    const float c = 2.5f * p;
+    engine::World& world = GetWorld();
+    engine::Object& bar = world.CreateObject("BottomBar", &sprite->GetObject());
+    bar.SetLocalPosition({0, 0.45f * c - size.y / 2, 0});
+    bottomBar = bar;
+
+    engine::Object& players = world.CreateObject("ButtonsPanel", &bar);
+    players.SetLocalPosition({size.x / 2 - c / 3, 0, -1 - p});
+    buttonsPanel = players;
+    const auto onPlayer = [this](int id) { OnClickPlayBtn(id); };
+    playBtn = CreateSmallButton(players, {0, 0, -1}, ButtonTypes::Play, ButtonColors::Yellow, 0, 1.3f, 0.0f);
+    prevBtn = CreateSmallButton(players, {-c - p, 0, 0}, ButtonTypes::RewindBack, ButtonColors::Yellow, -1,
+                                1.3f, -p / 3);
+    nextBtn =
+        CreateSmallButton(players, {0, 0, 0}, ButtonTypes::Rewind, ButtonColors::Yellow, 1, 1.3f, p / 3);
+    for (ButtonS_UI* button : {playBtn.Get(), prevBtn.Get(), nextBtn.Get()})
+        if (button) button->SubscribeOnButtonClick(*this, onPlayer);
+    for (ButtonS_UI* button : {prevBtn.Get(), nextBtn.Get()})
+        if (button) button->GetObject().SetLocalScale(PelluviaController::nearZeroVector);
+
+    engine::Object& fonts = world.CreateObject("FontSizePanel", &bar);
+    fonts.SetLocalPosition({c / 3 - size.x / 2, 0, -1 - p});
+    fontSizePanel = fonts;
+    fontInBtn =
+        CreateSmallButton(fonts, {0, 0, -2}, ButtonTypes::FontSize, ButtonColors::Brown, 0, 1.45f, 0.8f * p);
+    fontOutBtn =
+        CreateSmallButton(fonts, {0, 0, 0}, ButtonTypes::Minus, ButtonColors::Yellow, -1, 1.45f, 0.0f);
+    for (ButtonS_UI* button : {fontInBtn.Get(), fontOutBtn.Get()})
+        if (button) button->SubscribeOnButtonClick(*this, [this](int id) { OnClickFontBtn(id); });
+    if (ButtonS_UI* minus = fontOutBtn.Get())
+        minus->GetObject().SetLocalScale(PelluviaController::nearZeroVector);
+
+    // The resize handle: the play button's icon object turned into an angle bracket along the bar.
+    ButtonS_UI* play = playBtn.Get();
+    engine::SpriteRenderer* playIcon = play ? play->IconSprite() : nullptr;
+    if (!playIcon) return;
+    engine::Object& handle = world.Instantiate(playIcon->GetObject(), &bar);
+    handle.SetName("ResizeButton");
+    handle.SetLocalPosition({0, 0, -p});
+    handle.SetLocalScale({0.6f, 0.6f, 1});
+    handle.SetLocalEulerAngles({0, 0, -90});
+    if (auto* icon = handle.GetComponent<engine::SpriteRenderer>())
+    {
+        if (auto picture = WidgetParts::CollectionSprite(world, "ButtonIconCollection", "angleBracketIcon",
+                                                         engine::Anchor::MiddleCenter))
+            icon->SetSprite(std::move(picture));
+        icon->SetColor(ThemeColor(PelluviaColors::DragHandle, engine::Color{0.8f, 0.8f, 0.8f, 1.0f}));
+    }
+    // Rotated with the handle: 44 units across the bar, the bar's length along it.
+    handle.AddComponent<engine::BoxCollider>().size = {44, size.x - 4 * p, 1};
+    ButtonS& resize = handle.AddComponent<ButtonS>();
+    resize.SubscribeOnButtonClick(*this, [this](const std::string&) { ToggleSize(); });
+    resize.SubscribeOnSwipe(*this,
+                            [this](engine::Vec2 movement)
+                            {
+                                if (std::abs(movement.y) <= std::abs(movement.x)) return;
+                                ResizePanel(movement.y > 0 ? SizeState::Compact : SizeState::Extend);
+                            });
+    resizeBtn = resize;
+}
+
+void BibleHintPanel::CreateLines()
+{
+    PelSprite* sprite = panelSpr.Get();
+    if (!sprite) return;
+    const float p = PelluviaController::padding;
+    const float width = PelluviaController::IsNewNavi ? size.x - 2 * p : size.x;
+    const float z = (flags & LessonTitle) ? -1.0f : 1.0f;
+    line1 = TaskUtils::CreatePanel(&sprite->GetObject(), {0, (size.y - p) / 2, z}, {width, 0.1f * p}, 0.01f,
+                                   PelluviaColors::DragHandle, 0);
+    line2 = TaskUtils::CreatePanel(&sprite->GetObject(), {0, (p - size.y) / 2 + resizeBtnHeight - p / 24, -1},
+                                   {width, 0.1f * p}, 0.01f, PelluviaColors::DragHandle, 0);
 }
 
 void BibleHintPanel::CreateTitle(std::u16string_view caption, const std::string& iconPath)
@@ -216,27 +477,47 @@ void BibleHintPanel::CreateTitle(std::u16string_view caption, const std::string&
         });
 }
 
+engine::Vec2 BibleHintPanel::TextViewSize() const
+{
+    const float p = PelluviaController::padding;
+    return {size.x, size.y - p - resizeBtnHeight - ((flags & LessonTitle) ? titleHeight : 0.0f)};
+}
+
 void BibleHintPanel::Place()
 {
     const float p = PelluviaController::padding;
     const float c = 2.5f * p;
-    if (PelSprite* sprite = panelSpr.Get()) sprite->SetSize(size);
+    if (PelSprite* sprite = panelSpr.Get())
+    {
+        sprite->SetSize(size);
+        // The bottom strip belongs to the resize handle.
+        if (engine::BoxCollider2D* collider = sprite->Collider2d())
+        {
+            collider->size = {size.x, size.y - resizeBtnHeight};
+            collider->offset = {0, resizeBtnHeight / 2};
+        }
+    }
     if (auto* collider = GetObject().GetComponent<engine::BoxCollider>())
         collider->size = {size.x, size.y, 0};
+    if (ButtonS_UI* close = closeBtn.Get())
+    {
+        const engine::Vec3 at = close->GetObject().LocalPosition();
+        close->GetObject().SetLocalPosition({at.x, size.y / 2 - 0.33f * c, at.z});
+    }
     if (PelSprite* icon = bibleIconSpr.Get())
     {
-        const float x = state == StateOfShow::Hidden || state == StateOfShow::Hiding
-                            ? -size.x / 2 - bibleIconShiftXpos * bibleIconSize
-                            : -size.x / 2;
-        icon->GetObject().SetLocalPosition({x, size.y / 2 - bibleIconSize / 2 - p, -5});
+        const engine::Vec3 at = icon->GetObject().LocalPosition();
+        const bool shown = state == StateOfShow::Shown || state == StateOfShow::Showing;
+        icon->GetObject().SetLocalPosition({at.x, shown ? size.y / 2 - bibleIconSize / 2 - p : 0.0f, at.z});
     }
+    if (engine::Object* bar = bottomBar.Get()) bar->SetLocalPosition({0, 0.45f * c - size.y / 2, 0});
+    if (engine::Object* line = line1.Get())
+        line->SetLocalPosition((flags & LessonTitle) ? engine::Vec3{0, (size.y - p) / 2 - titleHeight, -1}
+                                                     : engine::Vec3{0, (size.y - p) / 2, 1});
+    if (engine::Object* line = line2.Get())
+        line->SetLocalPosition({0, (p - size.y) / 2 + resizeBtnHeight - p / 24, -1});
     if (engine::Object* row = titleRow.Get()) row->SetLocalPosition({0, (size.y - titleHeight) / 2, -10});
-    if (textView)
-    {
-        const float textHeight = size.y - p - resizeBtnHeight - ((flags & LessonTitle) ? titleHeight : 0.0f);
-        textView->SetTextContainerSize({size.x - 2 * c, textHeight});
-        textView->Object().SetLocalPosition({0, 0, -1});
-    }
+    if (TextViewer* viewer = textViewer.Get()) viewer->Resize(TextViewSize());
 }
 
 void BibleHintPanel::SetSize(engine::Vec2 value)
@@ -260,27 +541,87 @@ void BibleHintPanel::ResizePanel(SizeState newState)
     if (newState == sizeState) return;
     sizeState = newState;
     SetSize(sizeState == SizeState::Extend ? extendedSize : defaultSize);
+    if (ButtonS* resize = resizeBtn.Get())
+        resize->GetObject().SetLocalEulerAngles({0, 0, sizeState == SizeState::Extend ? 90.0f : -90.0f});
+}
+
+void BibleHintPanel::ToggleSize()
+{
+    ResizePanel(sizeState == SizeState::Extend ? SizeState::Compact : SizeState::Extend);
+}
+
+void BibleHintPanel::EnableResizeBtn(bool enable)
+{
+    ButtonS* resize = resizeBtn.Get();
+    if (!resize) return;
+    resize->SetEnabled(enable);
+    ScaleAtOnce(resize->GetObject(),
+                enable ? engine::Vec3{0.6f, 0.6f, 1} : PelluviaController::nearZeroVector);
 }
 
 void BibleHintPanel::OnStateChanged(StateOfShow value)
 {
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    const float p = PelluviaController::padding;
+    const auto pageFlip = []
+    {
+        if (AudioSoundControl* sound = PelluviaController::soundControl.Get())
+            sound->PlayRandomAudio(sound->pageFlip, "pageFlip_", 0.75f);
+    };
+    PelSprite* icon = bibleIconSpr.Get();
     switch (value)
     {
     case StateOfShow::Showing:
         if (HandHelper* hand = HandHelper::isGameObject()) hand->AnimHelperStop(false);
         SetPause(false);
+        if (icon)
+        {
+            tweens.Kill(icon->GetObject());
+            tweens.LocalMove(icon->GetObject(), {-size.x / 2, size.y / 2 - bibleIconSize / 2 - p, -5}, 0.3f);
+        }
+        pageFlip();
         break;
     case StateOfShow::Shown:
+    {
         SetPause(false);
-        showTime = static_cast<float>(GetWorld().GetTime().RealtimeSinceStartup());
+        onPanelShown.Raise();
+        if (ButtonS_UI* play = playBtn.Get(); play && play->Enabled())
+            tweens.Scale(play->GetObject(), 1.0f, 0.3f).SetEase(engine::Ease::OutBounce, 1.9f);
+        if (AudioControlBase* voice = BibleVoice(); voice && voice->IsPlaying()) ShowPlayerButtons(true);
+        showTime = Now(GetWorld());
+        const auto lesson = PanelLesson();
+        if (wasHidden && (flags & ScrollToPart) && lesson && lesson->ForceShowBibleTextId() >= 0)
+        {
+            const auto forced = std::find_if(bibleParts.begin(), bibleParts.end(),
+                                             [&](const BiblePart& part)
+                                             { return part.id == lesson->ForceShowBibleTextId(); });
+            if (forced != bibleParts.end()) ScrollToBiblePart(static_cast<int>(forced - bibleParts.begin()));
+        }
         wasHidden = false;
         sendStat = true;
+        if (!naviSubscribed)
+        {
+            naviSubscribed = true;
+            naviButtonsSubscribeRequested.Raise(*this);
+        }
         break;
+    }
     case StateOfShow::Hiding:
         ResizePanel(SizeState::Compact);
+        if (icon)
+        {
+            tweens.Kill(icon->GetObject());
+            tweens.LocalMove(icon->GetObject(), {-size.x / 2 - bibleIconShiftXpos * bibleIconSize, 0, -5},
+                             0.3f);
+        }
+        pageFlip();
         break;
     case StateOfShow::Hidden:
+        if (ButtonS* iconButton = bibleIconBtn.Get()) iconButton->SetIsPaused(false);
         SetPause(true);
+        if (ButtonS_UI* play = playBtn.Get())
+            ScaleAtOnce(play->GetObject(), PelluviaController::nearZeroVector);
+        ShowPlayerButtons(false);
         SendStat("panelSwipeOut");
         openReasonTag = "";
         wasHidden = true;
@@ -288,7 +629,6 @@ void BibleHintPanel::OnStateChanged(StateOfShow value)
     default:
         break;
     }
-    Place();
 }
 
 void BibleHintPanel::ShowPanel(float duration)
@@ -306,8 +646,7 @@ void BibleHintPanel::EnableBibleIcon(bool enable)
     iconEnabled = enable;
     PelSprite* icon = bibleIconSpr.Get();
     if (!icon) return;
-    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
-    tweens.Kill(*icon);
+    dofadeCo.Kill();
     engine::Color color = icon->Color();
     if (!enable)
     {
@@ -315,7 +654,7 @@ void BibleHintPanel::EnableBibleIcon(bool enable)
         icon->SetColor(color);
         return;
     }
-    tweens.To<engine::Color>(
+    dofadeCo = GetWorld().GetOrAddSystem<engine::TweenManager>().To<engine::Color>(
         *icon, [icon] { return icon->Color(); }, [icon](engine::Color value) { icon->SetColor(value); },
         engine::Color{color.r, color.g, color.b, 1.0f}, 0.5f);
 }
@@ -343,8 +682,14 @@ void BibleHintPanel::SetPause(bool value)
 
 void BibleHintPanel::OnBibleIconClick()
 {
+    ButtonS* iconButton = bibleIconBtn.Get();
+    if (iconButton && iconButton->IsPaused()) return;
+    // The task's idle help stops pointing at the icon once the child found it.
+    if (engine::Object* parent = GetObject().Parent())
+        if (auto* screen = parent->GetComponent<TaskScript>()) screen->SetBibleHintHelpsCount(10);
     openReasonTag = "pullTab";
     ShowPanel(slideDuration);
+    if (iconButton) iconButton->SetIsPaused(true);
 }
 
 void BibleHintPanel::OnCloseClick()
@@ -361,16 +706,25 @@ void BibleHintPanel::OnNaviButton(std::string_view buttonTypeName)
 void BibleHintPanel::SendStat(std::string_view exitReason)
 {
     if (!sendStat) return;
-    const auto lesson = currTask ? currTask->lesson.lock() : nullptr;
-    if (!lesson) return;
     sendStat = false;
+    const auto lesson = PanelLesson();
+    if (!lesson) return;
     int words = 0;
-    bool inWord = false;
-    for (char16_t c : txt)
+    if (const TextViewer* viewer = textViewer.Get())
     {
-        const bool letter = c != u' ' && c != u'\n';
-        if (letter && !inWord) ++words;
-        inWord = letter;
+        for (const TextViewer::Paragraph& paragraph : viewer->ParagraphsList())
+            if (paragraph.type == TextViewer::ParagraphType::Text)
+                words += static_cast<int>(paragraph.words.size());
+    }
+    else
+    {
+        bool inWord = false;
+        for (char16_t c : txt)
+        {
+            const bool letter = c != u' ' && c != u'\n';
+            if (letter && !inWord) ++words;
+            inWord = letter;
+        }
     }
     AnalyticsClient::Properties properties{
         {"lessonID", std::to_string(lesson->number)},
@@ -380,9 +734,23 @@ void BibleHintPanel::SendStat(std::string_view exitReason)
     if (!lesson->GetMRIdString().empty()) properties.emplace_back("mrLessonID", lesson->GetMRIdString());
     if (!openReasonTag.empty()) properties.emplace_back("openReason", openReasonTag);
     if (!exitReason.empty()) properties.emplace_back("exitReason", std::string(exitReason));
-    if (showTime >= 0.0f)
-        properties.emplace_back("displayTime",
-                                static_cast<double>(GetWorld().GetTime().RealtimeSinceStartup() - showTime));
+    if (lesson->ForceShowBibleTextId() >= 0)
+        properties.emplace_back("biblePartID", lesson->ForceShowBibleTextId());
+    const float now = Now(GetWorld());
+    if (showTime >= 0.0f) properties.emplace_back("displayTime", static_cast<double>(now - showTime));
+    if (AudioControlBase* voice = BibleVoice(); voice && voice->IsPlaying())
+    {
+        _voListenTime += now - startTime;
+        startTime = now;
+        // The record has no boolean values: 1 stands for true.
+        properties.emplace_back("voPlaying", 1);
+    }
+    if (_hasVoiceover)
+    {
+        char listened[32];
+        std::snprintf(listened, sizeof listened, "%.1f", _voListenTime);
+        properties.emplace_back("voListenTime", std::string(listened));
+    }
     AppRoot::SendEvent("biblePanel", std::move(properties));
 }
 
@@ -399,21 +767,55 @@ void BibleHintPanel::AppendVerses(const std::vector<BibleVerse>& verses, int& li
     }
 }
 
+void BibleHintPanel::SetBibleTexts(const std::vector<BibleVerse>& bibleTexts)
+{
+    std::u16string search;
+    std::u16string reference;
+    if (currTask)
+    {
+        const auto hint = std::find_if(currTask->hintsProp.begin(), currTask->hintsProp.end(),
+                                       [](const HintsPanel::HintProp& prop)
+                                       { return prop.name == HintsPanel::HintButtonName::BibleHint; });
+        if (hint != currTask->hintsProp.end())
+        {
+            search = GetTextForSeach(hint->text);
+            reference = FirstReference(hint->text);
+        }
+    }
+    SetBibleTexts(bibleTexts, search, reference);
+}
+
+void BibleHintPanel::SetBibleTexts(const std::vector<BibleVerse>& bibleTexts,
+                                   std::u16string_view textForSearch, std::u16string_view refForSearch)
+{
+    const auto lesson = PanelLesson();
+    SetBibleTexts(bibleTexts, lesson ? lesson->keyVerses : std::vector<BibleVerse>{}, textForSearch,
+                  refForSearch);
+}
+
 void BibleHintPanel::SetBibleTexts(const std::vector<BibleVerse>& bibleTexts,
                                    const std::vector<BibleVerse>& keyVerses,
                                    std::u16string_view textForSearch, std::u16string_view refForSearch)
 {
+    // The arguments may be this panel's own strings.
+    const std::u16string search(textForSearch);
+    const std::u16string wantedReference(refForSearch);
     txt.clear();
     txtForHighlight.clear();
     int lines = 0;
     int nonEmpty = 0;
     bibleParts.clear();
+    if (AudioControlBase* voice = BibleVoice())
+    {
+        voice->UnsubscribeOnEndPlay();
+        voice->StopAudio();
+    }
     if (!keyVerses.empty())
     {
         txt += Heading("KeyVerse");
         AppendVerses(keyVerses, lines, nonEmpty);
     }
-    const std::size_t before = txt.size();
+    const bool withKeyVerses = !txt.empty();
     std::u16string story;
     std::swap(story, txt);
     AppendVerses(bibleTexts, lines, nonEmpty);
@@ -422,21 +824,26 @@ void BibleHintPanel::SetBibleTexts(const std::vector<BibleVerse>& bibleTexts,
     txt = story;
     if (!Trim(verses).empty())
     {
-        if (before > 0) txt += Heading("BibleStory2");
+        if (withKeyVerses) txt += Heading("BibleStory2");
         txt += verses;
     }
 
-    txtForHighlight = std::u16string(textForSearch);
+    const auto lesson = PanelLesson();
+    if (lesson && TaskId() == 0 && lesson->number > 0 && nonEmpty != lesson->biblVersesCount)
+        Dbg::LogDevWarning("Bible texts number not match source lang", "Bible texts number not match",
+                           std::to_string(lesson->number), true);
+
+    txtForHighlight = search;
     std::u16string matchedReference;
     std::u16string matchedText;
-    if (currTask && !refForSearch.empty())
+    if (currTask && !wantedReference.empty())
     {
-        const std::u16string wanted = NormalizeReference(refForSearch);
+        const std::u16string wanted = NormalizeReference(wantedReference);
         for (const auto& hint : currTask->hintsProp)
         {
             if (hint.name != HintsPanel::HintButtonName::BibleHint || hint.text.empty()) continue;
             if (NormalizeReference(hint.bibleReference) != wanted) continue;
-            txtForHighlight = SearchText(hint.text);
+            txtForHighlight = GetTextForSeach(hint.text);
             voStart = hint.voStart;
             voEnd = hint.voEnd;
             matchedReference = hint.bibleReference;
@@ -446,25 +853,12 @@ void BibleHintPanel::SetBibleTexts(const std::vector<BibleVerse>& bibleTexts,
     txtForHighlight = Trim(txtForHighlight);
     if (!txtForHighlight.empty())
     {
-        std::vector<std::u16string> words;
-        std::u16string word;
-        for (char16_t c : txtForHighlight)
-        {
-            if (!IsWordChar(c)) continue;
-            if (c == u' ' || c == 0xA0 || c == 0x200A)
-            {
-                if (!word.empty()) words.push_back(word);
-                word.clear();
-            }
-            else
-                word.push_back(c);
-        }
-        if (!word.empty()) words.push_back(word);
+        const std::vector<std::u16string> words = SearchWords(txtForHighlight);
         std::size_t position = 0;
         int found = 0;
-        for (const std::u16string& w : words)
+        for (const std::u16string& word : words)
         {
-            const std::size_t at = txt.find(w, position);
+            const std::size_t at = txt.find(word, position);
             if (at == std::u16string::npos) continue;
             ++found;
             position = at;
@@ -480,19 +874,433 @@ void BibleHintPanel::SetBibleTexts(const std::vector<BibleVerse>& bibleTexts,
         if (words.empty() || static_cast<float>(found) / static_cast<float>(words.size()) < 0.7f ||
             !referenceFound)
         {
-            const std::u16string extra = SearchText(matchedText);
-            txt += u"##" + matchedReference + u"\n" + extra + u"\n";
+            txt += u"##" + matchedReference + u"\n" + GetTextForSeach(matchedText) + u"\n";
             bibleParts.push_back(BiblePart{0, lines, "", matchedReference});
             lines += NonEmptyLines(matchedText);
         }
     }
-    UpdateText();
+    UpdateText(txt, txtForHighlight);
+    if (!txt.empty())
+    {
+        if (ButtonS_UI* play = playBtn.Get())
+        {
+            play->EnableButtonUI(false);
+            ScaleAtOnce(play->GetObject(), PelluviaController::nearZeroVector);
+        }
+        biblePartIdx = (flags & PlayAllParts) ? 0 : GetBiblePartIdxFromSelection();
+        LoadVoicoverForBiblePart(biblePartIdx, false, txtForHighlight.empty());
+    }
     if (state == StateOfShow::Hidden) SetPause(true);
 }
 
-void BibleHintPanel::UpdateText()
+void BibleHintPanel::ReadFontSizeMultiplyer()
 {
-    if (textView) textView->SetText(std::u16string_view(txt));
+    if (fontSizeMultiplyer >= 0.0f) return;
+    const int age = Settings::UserAge();
+    const float byAge = age < 7 ? 0.92f : (age <= 12 ? 0.83f : 0.75f);
+    const engine::Preferences* store = Settings::Store();
+    fontSizeMultiplyer = store ? store->GetFloat(fontSizePreference, byAge) : byAge;
+    if (fontSizeMultiplyer < 0.0f) fontSizeMultiplyer = byAge;
+}
+
+void BibleHintPanel::UpdateText(std::u16string_view text, std::u16string_view textForHighlight)
+{
+    const std::string content = engine::Utf::ToUtf8(text);
+    const std::string passage = engine::Utf::ToUtf8(textForHighlight);
+    ReadFontSizeMultiplyer();
+    float oldScroll = 0.0f;
+    float oldHeight = 0.0f;
+    if (TextViewer* old = textViewer.Get())
+    {
+        oldScroll = old->ScrollPosition();
+        oldHeight = old->ContenSize().y;
+        // The pictures live on in the panel for the next view, under their keys again (a view
+        // names its paragraphs after their place).
+        for (const auto& [key, item] : imageItems)
+            if (engine::Object* image = item.Get())
+            {
+                image->SetParent(&GetObject(), false);
+                image->SetName(key);
+            }
+        GetWorld().DestroyImmediate(old->GetObject());
+        textViewer = nullptr;
+    }
+    fontSizeMultiplyer = std::clamp(fontSizeMultiplyer, fontSizeMulMin, fontSizeMulMax);
+    const float p = PelluviaController::padding;
+    std::uint32_t viewFlags =
+        TextViewer::ConvertToSuperscript | TextViewer::DisableSelection | TextViewer::MultiSearch;
+    if (Settings::Language() != "zh") viewFlags |= TextViewer::WithSpaces;
+    std::vector<engine::Object*> items;
+    for (const auto& item : imageItems)
+        if (engine::Object* image = item.second.Get()) items.push_back(image);
+    TextViewer* viewer =
+        TextViewer::Create(&GetObject(), {0, (flags & LessonTitle) ? -24.0f : 11.0f, 50}, TextViewSize(),
+                           content, 0.9f * size.x, &items, {-4 * p, 3 * p}, viewFlags, fontSizeMultiplyer,
+                           engine::Color{1, 1, 1, 0}, engine::Color{0, 0, 0, 0}, false, "");
+    textViewer = viewer;
+    if (!viewer) return;
+    viewer->SubscribeOnBottomReached(
+        *this,
+        []
+        {
+            AchievementsHandler* handler = PelluviaController::achievementHandler.Get();
+            if (!handler) return;
+            const bool signedIn = PlayGamesScript::state.signedIn;
+            if (signedIn)
+                PlayGamesScript::UnlockAchievement(PlayGamesScript::GamesId(AchievementsIds::ReadBible));
+            handler->UnlockAchievement(AchievementsIds::ReadBible, signedIn);
+        });
+    if (passage.empty())
+    {
+        if (oldScroll != 0.0f)
+            viewer->SetScrollPos(oldScroll + (viewer->ContenSize().y - oldHeight) * 0.75f);
+        else
+            ScrollToBiblePart(0);
+        return;
+    }
+    const bool found = viewer->Search(passage, true);
+    if (found && viewer->MissingWords().empty()) return;
+    const std::string what = found ? "Word not found = '" + viewer->MissingWords() + "'"
+                                   : std::string("Not a single word not found!");
+    Dbg::LogDevWarning("Bible hint panel: " + what + " taskId = " + std::to_string(TaskId()),
+                       "NoMatchInBibleText", std::to_string(TaskId()), true);
+}
+
+void BibleHintPanel::AddImagesToText(const std::vector<ImageItem>& images)
+{
+    std::vector<std::string> paths;
+    for (const ImageItem& image : images)
+        paths.push_back(image.imagePath);
+    const engine::Handle<BibleHintPanel> self = this;
+    Storage::GetTextures(paths,
+                         [self, images](std::vector<std::shared_ptr<engine::Texture>> textures)
+                         {
+                             BibleHintPanel* panel = self.Get();
+                             if (!panel) return;
+                             const float p = PelluviaController::padding;
+                             for (std::size_t i = 0; i < textures.size() && i < images.size(); ++i)
+                             {
+                                 const auto& texture = textures[i];
+                                 if (!texture || texture->Width() <= 0) continue;
+                                 const float width = static_cast<float>(texture->Width());
+                                 const float height = static_cast<float>(texture->Height());
+                                 // Square pictures take half the width, the others nearly all of it.
+                                 const bool square = texture->Height() / texture->Width() == 1;
+                                 const float target = square ? panel->size.x / 2 : panel->size.x - 3 * p;
+                                 const float scale = width > target ? target / width : 1.0f;
+                                 PelSprite* sprite = PelSprite::CreateSpriteFromTexture(
+                                     images[i].key, &panel->GetObject(), {width * scale, height * scale},
+                                     texture);
+                                 if (sprite)
+                                     panel->imageItems.emplace_back(images[i].key, &sprite->GetObject());
+                             }
+                         });
+}
+
+void BibleHintPanel::ScrollToBiblePart(int i)
+{
+    TextViewer* viewer = textViewer.Get();
+    if (bibleParts.empty() || !viewer || i < 0 || i >= static_cast<int>(bibleParts.size())) return;
+    if (viewer->ViewSize().y >= 0.95f * viewer->ContenSize().y) return;
+    const auto& paragraphs = viewer->ParagraphsList();
+    const int idx = bibleParts[static_cast<std::size_t>(i)].paragraphIdx;
+    if (idx < 0 || idx >= static_cast<int>(paragraphs.size())) return;
+    const TextViewer::Paragraph& paragraph = paragraphs[static_cast<std::size_t>(idx)];
+    if (paragraph.words.empty() || paragraph.words.front().boundsList.empty()) return;
+    const float top = paragraph.words.front().boundsList.front().Max().y;
+    viewer->SetScrollPosition(-2 * PelluviaController::padding - top);
+}
+
+int BibleHintPanel::GetBiblePartIdxFromSelection() const
+{
+    const TextViewer* viewer = textViewer.Get();
+    if (!viewer) return -1;
+    for (const TextViewer::Paragraph& paragraph : viewer->ParagraphsList())
+    {
+        if (paragraph.type != TextViewer::ParagraphType::Text || paragraph.markSelections.empty()) continue;
+        int part = -1;
+        for (std::size_t j = 0; j < bibleParts.size(); ++j)
+            if (bibleParts[j].paragraphIdx <= paragraph.id && !bibleParts[j].reference.empty())
+                part = static_cast<int>(j);
+        return part;
+    }
+    return -1;
+}
+
+int BibleHintPanel::PrevVoiceoverPart(int i) const
+{
+    for (int j = std::min(i, static_cast<int>(bibleParts.size())) - 1; j >= 0; --j)
+        if (!bibleParts[static_cast<std::size_t>(j)].voiceoverPath.empty()) return j;
+    return -1;
+}
+
+int BibleHintPanel::NextVoiceoverPart(int i) const
+{
+    for (int j = std::max(i + 1, 0); j < static_cast<int>(bibleParts.size()); ++j)
+        if (!bibleParts[static_cast<std::size_t>(j)].voiceoverPath.empty()) return j;
+    return 0;
+}
+
+void BibleHintPanel::LoadVoicoverForBiblePart(int i, bool playAfterLoad, bool scrollToVoiceover)
+{
+    if (i < 0 || i >= static_cast<int>(bibleParts.size())) return;
+    const BiblePart& part = bibleParts[static_cast<std::size_t>(i)];
+    if (!part.voiceoverPath.empty())
+    {
+        const auto lesson = PanelLesson();
+        audioPath = (lesson ? lesson->audiosPath : std::string()) + part.voiceoverPath;
+    }
+    AudioControlBase* voice = BibleVoice();
+    if (audioPath != audioPathLast || audioPath.empty() || !voice || !voice->audioSource())
+    {
+        audioPathLast = audioPath;
+        if (voice)
+        {
+            voice->StopAudio();
+            voice->SetAudioSource(nullptr);
+        }
+        if (!audioPath.empty())
+        {
+            const engine::Handle<BibleHintPanel> self = this;
+            const std::string path = audioPath;
+            const int request = ++audioRequest;
+            Storage::GetAudioSource(
+                path,
+                [self, path, request, playAfterLoad](std::unique_ptr<engine::AudioClip> clip)
+                {
+                    BibleHintPanel* panel = self.Get();
+                    AudioControlBase* player = BibleVoice();
+                    // Only the latest request counts: an older one (even for the same file) would
+                    // replace a recording that already plays.
+                    if (!panel || !player || !clip || panel->audioRequest != request) return;
+                    auto source =
+                        std::make_shared<StreamingAudioSourceInterop>(path, player->GetObject(), false);
+                    source->SetClip(std::move(clip));
+                    if (const AudioSoundControl* sound = PelluviaController::soundControl.Get();
+                        sound && sound->voiceGroup2)
+                        source->SetOutputGroup(*sound->voiceGroup2);
+                    player->SetAudioSource(std::move(source));
+                    if (ButtonS_UI* play = panel->playBtn.Get())
+                    {
+                        play->EnableButtonUI(true);
+                        // Arrived while the panel stands open: the button comes in now, not at the
+                        // next showing.
+                        if (panel->state == StateOfShow::Shown)
+                            panel->GetWorld().GetOrAddSystem<engine::TweenManager>().Scale(play->GetObject(),
+                                                                                           1.0f, 0.3f);
+                    }
+                    if (playAfterLoad) panel->PlayVoiceoverBv(true, pauseFadeDuration);
+                    panel->_hasVoiceover = true;
+                });
+            if (scrollToVoiceover) ScrollToBiblePart(i);
+        }
+    }
+    else if (ButtonS_UI* play = playBtn.Get(); play && !play->Enabled())
+    {
+        // The recording stays loaded: a new fill must not leave its button disabled.
+        play->EnableButtonUI(true);
+    }
+    if (flags & PlayAllParts)
+    {
+        if (ButtonS_UI* prev = prevBtn.Get()) prev->EnableButtonUI(PrevVoiceoverPart(i) >= 0);
+        if (ButtonS_UI* next = nextBtn.Get()) next->EnableButtonUI(NextVoiceoverPart(i) > 0);
+    }
+}
+
+void BibleHintPanel::OnClickPlayBtn(int id)
+{
+    ButtonS_UI* play = playBtn.Get();
+    if (!play || isPause) return;
+    if (id == 0)
+    {
+        PlayVoiceoverBv(play->ButtonType() == ButtonTypes::Play, pauseFadeDuration);
+        return;
+    }
+    const int target = id < 0 ? PrevVoiceoverPart(biblePartIdx) : NextVoiceoverPart(biblePartIdx);
+    if (target < 0) return;
+    biblePartIdx = target;
+    LoadVoicoverForBiblePart(biblePartIdx, true, true);
+}
+
+void BibleHintPanel::PlayVoiceoverBv(bool play, float fadeDuration)
+{
+    AudioControlBase* voice = BibleVoice();
+    StreamingAudioSourceInterop* source = BibleSource();
+    ButtonS_UI* playButton = playBtn.Get();
+    const float now = Now(GetWorld());
+    if (!play)
+    {
+        if (!voice || !source || !source->isPlaying() || fadingOut) return;
+        _voListenTime += now - startTime;
+        if (playButton) playButton->ButtonType(ButtonTypes::Play);
+        const engine::Handle<BibleHintPanel> self = this;
+        const auto rewind = [self]
+        {
+            BibleHintPanel* panel = self.Get();
+            StreamingAudioSourceInterop* paused = BibleSource();
+            if (!panel) return;
+            panel->fadingOut = false;
+            if (!paused) return;
+            const double at = paused->time();
+            const bool spanInAudio = panel->voStart >= 0.0f && panel->voStart < paused->duration();
+            if (panel->voEnd > 0.0f && at > panel->voEnd - pauseFadeDuration && spanInAudio)
+                paused->SetTime(panel->voStart);
+            else if (at > pauseFadeDuration)
+                paused->SetTime(at - pauseFadeDuration);
+        };
+        if (fadeDuration > 0.0f)
+        {
+            fadingOut = true;
+            voice->PauseAudio(fadeDuration, rewind);
+        }
+        else
+        {
+            voice->PauseAudio(0.0f, {});
+            rewind();
+        }
+        ShowPlayerButtons(false);
+        return;
+    }
+    isPlayingBv = false;
+    if (playButton) playButton->ButtonType(ButtonTypes::Pause);
+    bool plays = false;
+    if (voice && source)
+    {
+        if (source->isPausing())
+        {
+            voice->UnPauseAudio();
+            isPlayingBv = plays = true;
+        }
+        else if (source->isPlaying())
+        {
+            voice->PauseAudio(0.0f, {});
+        }
+        else
+        {
+            voice->PlayAudio(false);
+            if (flags & PlayAllParts)
+            {
+                const engine::Handle<BibleHintPanel> self = this;
+                voice->SubscribeOnEndPlay(
+                    [self](const std::string&)
+                    {
+                        if (BibleHintPanel* panel = self.Get()) panel->OnPartEnded();
+                    });
+            }
+            isPlayingBv = plays = true;
+        }
+    }
+    if (plays)
+        if (AudioControlBase* taskVoice = PelluviaController::voiceOverAudio.Get();
+            taskVoice && taskVoice->IsPlaying())
+            taskVoice->PauseAudio(0.0f, {});
+    ShowPlayerButtons(true);
+    startTime = now;
+    if (StreamingAudioSourceInterop* current = BibleSource())
+        if (current->time() < voStart && voStart < current->duration()) current->SetTime(voStart);
+}
+
+void BibleHintPanel::OnPartEnded()
+{
+    const float now = Now(GetWorld());
+    _voListenTime += now - startTime;
+    startTime = now;
+    if (biblePartIdx >= 0) biblePartIdx = NextVoiceoverPart(biblePartIdx);
+    // Wrapping to part 0 ends the sequence: part 0 is loaded without playing.
+    LoadVoicoverForBiblePart(biblePartIdx, (flags & PlayAllParts) && biblePartIdx > 0, true);
+}
+
+void BibleHintPanel::ShowPlayerButtons(bool show)
+{
+    ButtonS_UI* play = playBtn.Get();
+    ButtonS_UI* prev = prevBtn.Get();
+    ButtonS_UI* next = nextBtn.Get();
+    if (!(flags & PlayAllParts) || !play || !prev || !next) return;
+    const float p = PelluviaController::padding;
+    const float c = 2.5f * p;
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    for (ButtonS_UI* button : {play, prev, next})
+        tweens.Kill(button->GetObject());
+    const engine::Vec3 scale = show ? engine::Vec3{1.0f} : PelluviaController::nearZeroVector;
+    tweens.LocalMoveX(play->GetObject(), show ? -(c + p) : 0.0f, 0.3f);
+    tweens.LocalMoveX(prev->GetObject(), show ? -2 * (c + p) : -(c + p), 0.3f);
+    tweens.Scale(prev->GetObject(), scale, 0.3f);
+    tweens.Scale(next->GetObject(), scale, 0.3f);
+}
+
+void BibleHintPanel::OnClickFontBtn(int id)
+{
+    if (id == 0)
+    {
+        ZoomButtons(true);
+        return;
+    }
+    fontZoomTime = 0.0f;
+    fontSizeMultiplyer += static_cast<float>(id) / 20.0f;
+    UpdateText(txt, txtForHighlight);
+    if (engine::Preferences* store = Settings::Store())
+        store->SetFloat(fontSizePreference, fontSizeMultiplyer);
+}
+
+void BibleHintPanel::ZoomButtons(bool open)
+{
+    ButtonS_UI* font = fontInBtn.Get();
+    ButtonS_UI* minus = fontOutBtn.Get();
+    if (!font || !minus || showZoom || fontZoom == open) return;
+    const float c = 2.5f * PelluviaController::padding;
+    const float p = PelluviaController::padding;
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    showZoom = true;
+    fontZoom = open;
+    fontZoomTime = 0.0f;
+    const engine::Handle<BibleHintPanel> self = this;
+    const auto ended = [self]
+    {
+        if (BibleHintPanel* panel = self.Get()) panel->showZoom = false;
+    };
+    font->ButtonType(open ? ButtonTypes::PlusBold : ButtonTypes::FontSize);
+    font->FadeButtonColor(open ? ButtonColors::Yellow : ButtonColors::Brown, 0.3f);
+    font->SetId(open ? 1 : 0);
+    if (open)
+    {
+        tweens.Scale(minus->GetObject(), 1.0f, 0.3f);
+        tweens.LocalMoveX(font->GetObject(), c + p, 0.3f).OnComplete(ended);
+    }
+    else
+    {
+        tweens.Scale(minus->GetObject(), PelluviaController::nearZeroVector, 0.15f);
+        tweens.LocalMoveX(font->GetObject(), 0.0f, 0.3f).OnComplete(ended);
+    }
+}
+
+void BibleHintPanel::Update()
+{
+    const float dt = GetWorld().GetTime().deltaTime;
+    if (fontZoom)
+    {
+        fontZoomTime += dt;
+        if (fontZoomTime > fontZoomCloseTime) ZoomButtons(false);
+    }
+    engine::Vec3 pointer = InputS::mousePosition();
+    if (const engine::Camera* camera = PelluviaController::mainCamera.Get())
+        pointer = camera->ScreenToWorldPoint(pointer);
+    DragController(pointer);
+    if (ButtonS* body = panelAsButton.Get(); body && body->IsDoubleClick()) ToggleSize();
+
+    StreamingAudioSourceInterop* source = BibleSource();
+    if (voEnd > 0.0f && !fadingOut && source && source->isPlaying() &&
+        source->time() > voEnd - pauseFadeDuration)
+        PlayVoiceoverBv(false, pauseFadeDuration);
+    if (isPause) return;
+    source = BibleSource();
+    if (isPlayingBv && (!source || !source->isPlaying()))
+    {
+        if (ButtonS_UI* play = playBtn.Get()) play->ButtonType(ButtonTypes::Play);
+        isPlayingBv = false;
+    }
+    const engine::Vec2 drag = MouseDragShift();
+    if (TextViewer* viewer = textViewer.Get(); viewer && std::abs(drag.x) <= std::abs(drag.y))
+        enableDragController = !viewer->UpdateTextViewer();
 }
 
 } // namespace pelluvia

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "app/ButtonColors.h"
+#include "app/ButtonTypes.h"
 #include "content/BibleVerse.h"
+#include "tasks/reading/TextViewer.h"
 #include "tasks/toolkit/DraggablePanel.h"
+#include "ui/ButtonS_UI.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Signal.h"
+#include "engine/tween/TweenHandle.h"
 
 #include <string>
 #include <string_view>
@@ -18,7 +24,7 @@ class Object;
 namespace pelluvia
 {
 
-class IPelText;
+class Lesson;
 class PelSprite;
 class Task;
 
@@ -27,11 +33,21 @@ class Task;
 // Bible link or the task screen slides it in over the task. One panel at a time (Instance),
 // created by the task screen under its own object and destroyed with the task.
 //
-// Sizes: W, H the screen, p the padding unit; the panel is (W - 2 p) x the given height
-// (Compact) or reaches down to the navigation bar (Extend). Text mark-up of the parts: a heading
-// line "***" + colour + text, each part ">##" + reference, then its text (see SetBibleTexts).
-// States are the slide's (DraggingHandler); each showing reports one "biblePanel" analytics event when it
-// ends (close, swipe out, navigation). Main thread only.
+// Sizes: W, H the screen, p the padding unit, c = 2.5 p the close button unit; the panel is
+// (W - 2 p) x the given height (Compact) or reaches down to the navigation bar (Extend). The text
+// is shown in a scrolling TextViewer built anew for every text and font size; its mark-up: a
+// heading line "***~RRGGBBAA~" + text, each part ">##" + reference, then its text, an extra part
+// for a passage missing from the text "##" + reference (see SetBibleTexts). The font multiplier
+// is clamped to 0.62..1.5 and kept in the preference "bibleFontSizeMul".
+//
+// The small player plays a part's voice-over on PelluviaController::voiceOverAudio4BibleHint
+// (the panel sets and releases its source; it stops with the panel), limited to the matched
+// hint's span (voStart..voEnd seconds, 0 for none); with PlayAllParts it goes on part by part
+// and stops after the last part with a voice-over. An audio file that cannot be loaded leaves the
+// play button disabled.
+//
+// States are the slide's (DraggingHandler); each showing reports one "biblePanel" analytics
+// event when it ends (close, swipe out, navigation). Main thread only.
 class BibleHintPanel final : public DraggablePanel
 {
 public:
@@ -56,15 +72,35 @@ public:
         int id = 0;
         // Text lines before the part (headings not counted).
         int paragraphIdx = 0;
+        // Relative to the lesson's audio folder; "" when none.
         std::string voiceoverPath;
         std::u16string reference;
         friend bool operator==(const BiblePart&, const BiblePart&) = default;
+    };
+
+    // An inline picture: a stored image file, shown in the text where a "[key]" line stands.
+    struct ImageItem
+    {
+        std::string imagePath;
+        std::string key;
     };
 
     static constexpr float slideDuration = 0.5f;
     static constexpr float resizeBtnHeight = 22.0f;
     static constexpr float titleHeight = 70.0f;
     static constexpr float bibleIconShiftXpos = 0.21f;
+    static constexpr float pauseFadeDuration = 0.3f;
+    static constexpr float fontSizeMulMin = 0.62f;
+    static constexpr float fontSizeMulMax = 1.5f;
+    // Seconds after the last plus or minus press before the zoom buttons close.
+    static constexpr float fontZoomCloseTime = 2.0f;
+    static constexpr std::string_view fontSizePreference = "bibleFontSizeMul";
+
+    // A showing began (Shown): the navigation bar owner subscribes its buttons for the panel
+    // (calling OnNaviButton with the button type's name) without replacing the bar's own
+    // navigation; the second signal ends that when the panel is destroyed.
+    static inline engine::Signal<BibleHintPanel&> naviButtonsSubscribeRequested;
+    static inline engine::Signal<BibleHintPanel&> naviButtonsUnsubscribeRequested;
 
     // The panel, created on first use (nullptr without a world).
     static BibleHintPanel* Instance();
@@ -75,10 +111,20 @@ public:
     // is the task screen's strip above it (0 when none).
     void CreateObj(engine::Object* parentTrf, float posY, float height, const engine::Color& backgrdColor,
                    int flags, float answerAreaHeight);
-    // Fills the panel: the lesson's key verses and Bible texts, the passage to find and mark
-    // (textForSearch) and the reference of a hint to match (refForSearch).
+    // Fills the panel with the lesson's key verses and bibleTexts; the passage to mark is the
+    // current task's first Bible hint, its reference the hint's first "{...}".
+    void SetBibleTexts(const std::vector<BibleVerse>& bibleTexts);
+    // The same with the lesson's key verses and a given passage to find and mark (textForSearch)
+    // and a hint reference to match (refForSearch).
+    void SetBibleTexts(const std::vector<BibleVerse>& bibleTexts, std::u16string_view textForSearch,
+                       std::u16string_view refForSearch);
     void SetBibleTexts(const std::vector<BibleVerse>& bibleTexts, const std::vector<BibleVerse>& keyVerses,
                        std::u16string_view textForSearch, std::u16string_view refForSearch);
+    // Builds the text view again for this text (also after a font size change) and marks
+    // textForHighlight in it; a passage not (completely) found is a "NoMatchInBibleText" warning.
+    void UpdateText(std::u16string_view text, std::u16string_view textForHighlight);
+    // Inline pictures for the next text build: loaded now, each a sprite named after its key.
+    void AddImagesToText(const std::vector<ImageItem>& images);
 
     void ShowPanel(float duration) override;
     void HidePanel(float duration) override;
@@ -88,40 +134,102 @@ public:
     engine::Vec2 Size() const override { return size; }
     bool Extended() const { return sizeState == SizeState::Extend; }
     bool IsHidden() const { return state == StateOfShow::Hidden; }
+    int Flags() const { return flags; }
+    // Enables the resize button at scale 1, or disables it and shrinks it away.
+    void EnableResizeBtn(bool enable);
     // World position of the Bible icon; zero without it.
     engine::Vec3 BibleIconPos() const;
     // The rectangle left of the icon that speech bubbles keep clear of.
     engine::Rect GetBibleIconLeftEdgePos() const;
     void SetPause(bool value);
     bool IsPaused() const { return isPause; }
-    // The icon was pulled: the panel opens with the reason "pullTab".
+    // The icon was pulled: the panel opens with the reason "pullTab"; the icon ignores further
+    // clicks until the panel is hidden again.
     void OnBibleIconClick();
     // The close button: the due event is sent ("panelClose") and the panel slides out.
     void OnCloseClick();
     // A navigation-bar button while the panel is shown ends the showing ("navigation:" + name).
     void OnNaviButton(std::string_view buttonTypeName);
 
+    // ---- player ----
+    // The player's buttons: 0 play or pause, -1 previous and +1 next voice-over part; ignored
+    // while paused or without a play button.
+    void OnClickPlayBtn(int id);
+    // Plays or pauses the Bible voice-over (fade in seconds); a pause rewinds to the hint's span
+    // start when near its end, else by pauseFadeDuration.
+    void PlayVoiceoverBv(bool play, float fadeDuration);
+    // Loads part i's voice-over (a part without one keeps the audio loaded), playing it once
+    // loaded and scrolling to it when asked.
+    void LoadVoicoverForBiblePart(int i, bool playAfterLoad, bool scrollToVoiceover);
+    // Nearest part below (above) i with a voice-over; -1 (0) when none.
+    int PrevVoiceoverPart(int i) const;
+    int NextVoiceoverPart(int i) const;
+    void ShowPlayerButtons(bool show);
+    // Scrolls the text so that part i stands at the top (only when the text is taller than the
+    // view).
+    void ScrollToBiblePart(int i);
+    // The part of the first paragraph with marks; -1 without view or marks.
+    int GetBiblePartIdxFromSelection() const;
+
+    // ---- font ----
+    // The font buttons: 0 opens the zoom buttons, +1 and -1 change the multiplier by 0.05.
+    void OnClickFontBtn(int id);
+    float FontSizeMultiplyer() const { return fontSizeMultiplyer; }
+    bool FontZoomOpen() const { return fontZoom; }
+
     const std::u16string& Text() const { return txt; }
     const std::u16string& TextForHighlight() const { return txtForHighlight; }
     const std::vector<BiblePart>& Parts() const { return bibleParts; }
+    int BiblePartIdx() const { return biblePartIdx; }
     float VoStart() const { return voStart; }
     float VoEnd() const { return voEnd; }
+    const std::string& AudioPath() const { return audioPath; }
+    bool IsPlayingBv() const { return isPlayingBv; }
+    bool HasVoiceover() const { return _hasVoiceover; }
+    // Seconds the Bible voice-over was listened to in this panel.
+    float VoListenTime() const { return _voListenTime; }
+    // The size the text view is (to be) built and resized with.
+    engine::Vec2 TextViewSize() const;
+    TextViewer* GetTextViewer() const { return textViewer.Get(); }
+    ButtonS_UI* PlayButton() const { return playBtn.Get(); }
+    ButtonS_UI* PrevButton() const { return prevBtn.Get(); }
+    ButtonS_UI* NextButton() const { return nextBtn.Get(); }
+    ButtonS_UI* CloseButton() const { return closeBtn.Get(); }
+    ButtonS_UI* FontButton() const { return fontInBtn.Get(); }
+    ButtonS_UI* MinusButton() const { return fontOutBtn.Get(); }
+    ButtonS* ResizeButton() const { return resizeBtn.Get(); }
+    ButtonS* BibleIconButton() const { return bibleIconBtn.Get(); }
 
     Task* currTask = nullptr;
     // Why the panel was opened ("auto", "hint", "link", "pullTab"); "" while hidden.
     std::string openReasonTag;
+    // Raised each time the panel is shown; subscriptions end with their owner.
+    engine::Signal<> onPanelShown;
 
+    void Update() override;
     void OnDestroy() override;
 
 private:
     void OnStateChanged(StateOfShow value);
     void SendStat(std::string_view exitReason);
     void AppendVerses(const std::vector<BibleVerse>& verses, int& lines, int& nonEmpty);
-    void UpdateText();
+    void AppendMissingPassage(int& lines);
     // The row of the lesson's title at the panel's top, with the lesson's icon (iconPath, a
     // storage path; none when empty) loaded in the background.
     void CreateTitle(std::u16string_view caption, const std::string& iconPath);
+    void CreateCloseButton();
+    void CreateBottomBar();
+    void CreateBibleIconButton();
+    void CreateLines();
+    ButtonS_UI* CreateSmallButton(engine::Object& parent, engine::Vec3 at, ButtonTypes type,
+                                  ButtonColors color, int id, float colliderGrow, float colliderShiftX);
     void Place();
+    void ToggleSize();
+    void ZoomButtons(bool open);
+    void OnPartEnded();
+    void ReadFontSizeMultiplyer();
+    std::shared_ptr<Lesson> PanelLesson() const;
+    int TaskId() const;
 
     static inline engine::Handle<BibleHintPanel> instance;
 
@@ -133,20 +241,53 @@ private:
     float answerStrip = 0.0f;
     SizeState sizeState = SizeState::Compact;
     engine::Handle<PelSprite> panelSpr;
+    engine::Handle<ButtonS> panelAsButton;
     engine::Handle<PelSprite> bibleIconSpr;
+    engine::Handle<ButtonS> bibleIconBtn;
     engine::Handle<engine::Object> titleRow;
-    IPelText* textView = nullptr;
+    engine::Handle<ButtonS_UI> closeBtn;
+    engine::Handle<ButtonS> resizeBtn;
+    engine::Handle<engine::Object> bottomBar;
+    engine::Handle<engine::Object> buttonsPanel;
+    engine::Handle<ButtonS_UI> playBtn;
+    engine::Handle<ButtonS_UI> prevBtn;
+    engine::Handle<ButtonS_UI> nextBtn;
+    engine::Handle<engine::Object> fontSizePanel;
+    engine::Handle<ButtonS_UI> fontInBtn;
+    engine::Handle<ButtonS_UI> fontOutBtn;
+    engine::Handle<engine::Object> line1;
+    engine::Handle<engine::Object> line2;
+    engine::Handle<TextViewer> textViewer;
+    // The inline pictures by their keys, kept across the rebuilds of the view.
+    std::vector<std::pair<std::string, engine::Handle<engine::Object>>> imageItems;
+    engine::TweenHandle dofadeCo;
     float bibleIconSize = 0.0f;
     bool iconEnabled = true;
     bool isPause = false;
     bool wasHidden = true;
     bool sendStat = false;
+    bool naviSubscribed = false;
     float showTime = -1.0f;
+    float fontSizeMultiplyer = -1.0f;
+    bool showZoom = false;
+    bool fontZoom = false;
+    float fontZoomTime = 0.0f;
     std::u16string txt;
     std::u16string txtForHighlight;
     std::vector<BiblePart> bibleParts;
+    int biblePartIdx = -1;
+    std::string audioPath;
+    std::string audioPathLast;
+    // Serial of the latest recording request.
+    int audioRequest = 0;
+    bool isPlayingBv = false;
+    // A pause is fading out; the span check waits for it.
+    bool fadingOut = false;
     float voStart = 0.0f;
     float voEnd = 0.0f;
+    bool _hasVoiceover = false;
+    float _voListenTime = 0.0f;
+    float startTime = 0.0f;
 };
 
 } // namespace pelluvia

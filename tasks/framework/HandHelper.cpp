@@ -5,6 +5,7 @@
 #include "tasks/framework/TaskScreenEvents.h"
 #include "ui/InputS.h"
 
+#include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -325,7 +326,8 @@ void HandHelper::Init(engine::Vec3 pos, engine::Vec3 rotation)
 
 engine::Vec3 HandHelper::GetFingerPointPos() const
 {
-    const engine::Vec3 p = GetObject().LocalPosition();
+    // In the world's frame, as the targets and the rays are: the hand's parent may be offset.
+    const engine::Vec3 p = GetObject().Position();
     const float r = GetObject().LocalEulerAngles().z;
     const engine::Vec2 s = shared.size;
     const float a = std::sqrt(s.x * s.x / 4 + s.y * s.y / 4);
@@ -451,27 +453,38 @@ void HandHelper::SetMouseEvents(PointAction action)
     engine::Physics* physics = GetWorld().GetSystem<engine::Physics>();
     if (!physics) return;
     const auto hit = physics->Raycast(engine::Ray{tip, {0, 0, 1}}, RayDistance);
-    if (!hit || !hit->collider) return;
-    ComponentS* target = hit->object ? hit->object->GetComponent<ComponentS>() : nullptr;
-    if (!target) return;
-    switch (action)
+    if (!hit || !hit->collider || !hit->object) return;
+    // Every pointer component of the object is told, as a finger's tap tells them: an icon's
+    // button sits beside the icon's own component on the object the collider belongs to.
+    std::vector<engine::Handle<ComponentS>> targets;
+    for (ComponentS* each : hit->object->GetComponents<ComponentS>())
+        targets.emplace_back(*each);
+    if (targets.empty()) return;
+    const bool tapAtPress = action == PointAction::clickUp && downCollider.Get() == hit->collider;
+    if (action == PointAction::clickDown) downCollider = hit->collider;
+    for (const engine::Handle<ComponentS>& handle : targets)
     {
-    case PointAction::click:
-        target->SetMouseUpAsButton();
-        break;
-    case PointAction::clickDown:
-        target->SetMouseDown();
-        downCollider = hit->collider;
-        break;
-    case PointAction::clickUp:
-        // A release over what the last press hit is a tap there.
-        if (downCollider.Get() == hit->collider)
+        // A handler may have destroyed the others (a tap that changes the screen).
+        ComponentS* target = handle.Get();
+        if (!target) continue;
+        switch (action)
+        {
+        case PointAction::click:
             target->SetMouseUpAsButton();
-        else
-            target->SetMouseUp();
-        break;
-    default:
-        break;
+            break;
+        case PointAction::clickDown:
+            target->SetMouseDown();
+            break;
+        case PointAction::clickUp:
+            // A release over what the last press hit is a tap there.
+            if (tapAtPress)
+                target->SetMouseUpAsButton();
+            else
+                target->SetMouseUp();
+            break;
+        default:
+            break;
+        }
     }
 }
 

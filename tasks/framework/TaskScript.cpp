@@ -31,6 +31,7 @@
 #include "tasks/toolkit/BackgroundImageScript.h"
 #include "tasks/toolkit/CustomParticles.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/CheckBoxWithLabel.h"
 #include "ui/DialogM.h"
 #include "ui/IPelText.h"
 #include "ui/InputS.h"
@@ -565,6 +566,26 @@ void TaskScript::SetBgMusic()
     }
     else if (!music->IsPlaying())
         music->PlayAudio(true);
+}
+
+CheckBoxWithLabel* TaskScript::CreateBgMusicCheckBox(bool isMusicScene)
+{
+    const float p = PelluviaController::padding;
+    CheckBoxWithLabel* box = CheckBoxWithLabel::CreateObj("CheckBoxWithLabel", &GetObject(),
+                                                          {0.95f * PelluviaController::ScreenWidth, 45.0f},
+                                                          Localization::Translate("PlaySelectedMusic"));
+    if (!box) return nullptr;
+    box->GetObject().SetLocalPosition({0.0f, (isMusicScene ? -31.5f : -30.0f) * p, -10.0f * p});
+    // Showing the stored value reports it to the handler, so the handler comes after.
+    if (Settings::HasFlag(PelluviaController::ForceBgMusicFlag)) box->Check();
+    box->SubscribeToToggleCheck(&TaskScript::OnToggleSomeCheckBox,
+                                std::string(PelluviaController::ForceBgMusicFlag));
+    return box;
+}
+
+void TaskScript::OnToggleSomeCheckBox(bool isCheck, const std::string& flag)
+{
+    if (flag == PelluviaController::ForceBgMusicFlag) Settings::SetFlag(flag, isCheck);
 }
 
 void TaskScript::BeforeLeavingTask()
@@ -1707,7 +1728,8 @@ void TaskScript::AddBibleHintPanel(bool withLessonTitle, bool scrollToPart, bool
     panel->CreateObj(&GetObject(), h / 2 - top - panelHeight / 2, panelHeight, engine::Color{1, 1, 1, 1},
                      flags, answerAreaSize.y);
     panel->EnableBibleIcon(!currentTask->hidenBiblePanelIcon);
-    panel->SetBibleTexts(lesson->bibleTexts, lesson->keyVerses, u"", u"");
+    // Marks the passage of the task's first Bible hint.
+    panel->SetBibleTexts(lesson->bibleTexts);
     panel->openReasonTag = autoShow ? "auto" : "";
 }
 

@@ -29,6 +29,7 @@ class Texture;
 namespace pelluvia
 {
 
+class CheckBoxWithLabel;
 class CustomParticles;
 class IPelText;
 class MessageBox;
@@ -167,6 +168,13 @@ public:
     bool PreviewMode() const;
     void SaveLastTaskId();
     void SetBgMusic();
+    // The check box "CheckBoxWithLabel" under the screen (0.95 screen widths by 45) that keeps
+    // the chosen music playing instead of each lesson's own: it shows the stored flag
+    // PelluviaController::ForceBgMusicFlag and its toggles store it. A music scene places it a
+    // little lower. Null without a world.
+    CheckBoxWithLabel* CreateBgMusicCheckBox(bool isMusicScene = false);
+    // Stores the flag as isCheck when it is the force-music flag; any other flag is ignored.
+    static void OnToggleSomeCheckBox(bool isCheck, const std::string& flag);
     void OnEndAnimOfStart();
     // Clean-up before the task object goes; nothing in preview mode.
     void BeforeDestroyTaskObj();
@@ -279,6 +287,8 @@ public:
     bool IsHintPending() const { return ShowHintWithDelayCo.IsRunning(); }
     MessageBox* TaskMessageBox() const;
     int BibleHintHelpsCount() const { return bibleHintHelpsCount; }
+    // The Bible panel's icon was pulled: 10 stops the idle help pointing at it.
+    void SetBibleHintHelpsCount(int value) { bibleHintHelpsCount = value; }
 
     // ---- screen areas ----
     void LoadTaskAreas(TaskAreas callback);

@@ -1710,6 +1710,9 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
                                                                  "ButtonIconCollection", "checkbox-off"))
             {
                 if (auto* collider = box->GetComponent<engine::BoxCollider>()) collider->SetEnabled(false);
+                // The box is a white outline: in the label's colour it reads as a box on the light
+                // cells instead of a faint white shape.
+                if (auto* sprite = box->GetComponent<engine::SlicedSprite>()) sprite->SetColor(textColor);
                 box->SetParent(cell, false);
                 box->SetLocalPosition({-w / 2.0f + s / 2.0f, y, -1.0f});
             }

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ protected:
         engine::Object& shell = driver->world.CreateObject("Shell");
         pelluvia::HomeRequests::catalogueRefreshWanted.Subscribe(
             shell, [this](bool, bool force, std::uint64_t) { refreshes.push_back(force); });
+        // The server switch's refresh, which calls back when it has ended.
+        ConsoleScene::catalogueRefreshAsked.Subscribe(shell,
+                                                      [this](bool, bool force, std::function<void(bool)> done)
+                                                      {
+                                                          refreshes.push_back(force);
+                                                          refreshDone = std::move(done);
+                                                      });
+        ConsoleScene::languagesRefreshRequested.Subscribe(shell, [this] { ++languagesRefreshes; });
     }
 
     // The screen as PelluviaController::LoadSettings(true) opens it, after its first frame.
@@ -74,6 +83,8 @@ protected:
     }
 
     std::vector<bool> refreshes;
+    std::function<void(bool)> refreshDone;
+    int languagesRefreshes = 0;
 };
 
 TEST_F(ConsoleSceneTest, OnlyDeveloperBuildsRegisterTheScreen)
@@ -88,10 +99,10 @@ TEST_F(ConsoleSceneTest, OnlyDeveloperBuildsRegisterTheScreen)
 TEST_F(ConsoleSceneTest, EachServerValueShowsItsButton)
 {
     const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {4, 3}, {7, 0}, {-1, 0}};
-    for (const auto& [server, button] : cases)
+    for (const auto& [serverValue, button] : cases)
     {
-        SCOPED_TRACE(server);
-        EXPECT_EQ(ConsoleScene::ServerButtonIndex(server), button);
+        SCOPED_TRACE(serverValue);
+        EXPECT_EQ(ConsoleScene::ServerButtonIndex(serverValue), button);
     }
 }
 
@@ -167,6 +178,39 @@ TEST_F(ConsoleSceneTest, CancelInTheServerDialogKeepsTheServerButRefreshesButton
     EXPECT_FALSE(screen.ServerButton(1)->Enabled());
     EXPECT_TRUE(screen.ServerButton(3)->Enabled());
     EXPECT_EQ(refreshes, (std::vector<bool>{true}));
+}
+
+// The product edition fetches the new server's languages in the catalogue refresh's callback,
+// not when the refresh is asked; other editions never do. Both answers of the dialog refresh.
+TEST_F(ConsoleSceneTest, TheLanguagesOfANewServerAreFetchedOnlyWhenItsCatalogueRefreshEnded)
+{
+    const struct
+    {
+        pelluvia::AppFlavor flavor;
+        int okOrCancel;
+        int languagesAfterCallback;
+    } cases[] = {
+        {pelluvia::AppFlavor::Pelluvia, 0, 1},
+        {pelluvia::AppFlavor::Pelluvia, 1, 1},
+        {pelluvia::AppFlavor::Tovenka, 0, 0},
+    };
+    const pelluvia::AppFlavor before = pelluvia::AppConfig::flavor;
+    ConsoleScene& screen = Open();
+    for (const auto& c : cases)
+    {
+        pelluvia::AppConfig::flavor = c.flavor;
+        refreshes.clear();
+        refreshDone = nullptr;
+        languagesRefreshes = 0;
+        screen.OnSwitchServer(2);
+        DialogM::ButtonPressed(c.okOrCancel);
+        EXPECT_EQ(refreshes, (std::vector<bool>{true})) << c.okOrCancel;
+        ASSERT_TRUE(refreshDone) << "the refresh is asked with a callback";
+        EXPECT_EQ(languagesRefreshes, 0) << "not before the catalogue refresh has ended";
+        refreshDone(true);
+        EXPECT_EQ(languagesRefreshes, c.languagesAfterCallback);
+    }
+    pelluvia::AppConfig::flavor = before;
 }
 
 TEST_F(ConsoleSceneTest, CancelInAnyConfirmationChangesNothingAndLogsNoProblem)

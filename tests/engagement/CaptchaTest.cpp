@@ -14,10 +14,13 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -313,6 +316,76 @@ TEST_F(CaptchaTest, TheLayoutFollowsTheNoteAndTheClampedHeight)
         EXPECT_FLOAT_EQ(note->GetComponent<IPelText>()->TextContainerSize().y, c.noteHeight);
         EXPECT_FLOAT_EQ(question->LocalPosition().y, 275.0f - c.noteHeight - 120.0f - 9.0f);
         EXPECT_EQ(panel.LocalPosition(), engine::Vec3(0.0f, -792.0f, -200.0f));
+        driver.world.DestroyImmediate(panel);
+    }
+}
+
+// The world box of a key's box collider (x left, y bottom, z width, w height).
+engine::Vec4 KeyBox(const engine::Object& key)
+{
+    const auto* box = key.GetComponent<engine::BoxCollider>();
+    const engine::Vec3 scale = key.LossyScale();
+    const engine::Vec3 at = key.Position() + (box ? box->center * scale : engine::Vec3(0.0f));
+    const engine::Vec2 size =
+        box ? engine::Vec2(box->size.x * scale.x, box->size.y * scale.y) : engine::Vec2(0.0f);
+    return {at.x - size.x / 2.0f, at.y - size.y / 2.0f, size.x, size.y};
+}
+
+// The keys (the erase key among them) lie between the question line and the OK button, inside
+// the panel's width and apart from each other; in the app's wide gate they keep a parent's
+// finger size, in a tall panel they keep the keypad's three keys a row.
+TEST_F(CaptchaTest, TheKeysFillTheBandBetweenTheQuestionAndTheOkButton)
+{
+    struct Case
+    {
+        const char* name;
+        engine::Vec2 size;
+        float minKey;   // the smallest key side, scene units
+        int keysPerRow; // 0: any
+    };
+    const Case cases[] = {{"the app's wide gate", {1152.0f, 576.0f}, 0.1f * 720.0f, 0},
+                          {"a tall panel", {648.0f, 1024.0f}, 0.1f * 720.0f, 3}};
+    const float p = PelluviaController::padding;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Captcha* made = Captcha::CreateCaptcha(
+            "Gate", objects, {0.0f, 0.0f, -200.0f}, {0.0f, 0.0f, -200.0f}, c.size, "Grown-ups only",
+            "Solve the example to continue: this page is for grown-ups.", "OK", "123456789.0<");
+        ASSERT_NE(made, nullptr);
+        driver.Steps(30);
+        engine::Object& panel = made->GetObject();
+        const float h = c.size.y;
+        const float questionBottom = panel.FindChild("Question")->Position().y - 40.0f;
+        const float okTop = panel.Position().y - h / 2.0f + 57.0f + 2.0f * p;
+        std::vector<engine::Object*> keys;
+        for (engine::Object* key : made->customKeyboard->GetButtonsObjs())
+            if (key && key->ActiveInHierarchy()) keys.push_back(key);
+        keys.push_back(made->customKeyboard->BackspaceButton());
+        ASSERT_EQ(keys.size(), 12u);
+        std::vector<float> rows;
+        for (std::size_t k = 0; k < keys.size(); ++k)
+        {
+            SCOPED_TRACE(k);
+            const engine::Vec4 a = KeyBox(*keys[k]);
+            EXPECT_GE(std::min(a.z, a.w), c.minKey);
+            EXPECT_LE(a.y + a.w, questionBottom);
+            EXPECT_GE(a.y, okTop);
+            EXPECT_GE(a.x, panel.Position().x - c.size.x / 2.0f);
+            EXPECT_LE(a.x + a.z, panel.Position().x + c.size.x / 2.0f);
+            for (std::size_t j = 0; j < k; ++j)
+            {
+                const engine::Vec4 b = KeyBox(*keys[j]);
+                EXPECT_FALSE(a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w) << j;
+            }
+            const float y = keys[k]->Position().y;
+            if (std::none_of(rows.begin(), rows.end(), [y](float r) { return std::abs(r - y) < 1.0f; }))
+                rows.push_back(y);
+        }
+        if (c.keysPerRow > 0)
+        {
+            EXPECT_EQ(rows.size() * c.keysPerRow, keys.size());
+        }
         driver.world.DestroyImmediate(panel);
     }
 }

@@ -1,5 +1,6 @@
 #include "tests/home/IconWorld.h"
 
+#include "settings/Settings.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "ui/ButtonS_UI.h"
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace
@@ -162,6 +165,115 @@ TEST_F(HomeHandTest, ThePacingRestartsAtRankOneForTheSameLessonAfterAnInteractio
     hand->AnimHelperInit();
     EXPECT_EQ(HomeHand::Pacing().helperShowDelaysIdx, 1)
         << "the same suggestion restarts at the minimum rank";
+}
+
+// The automatic test as the hand sees it: a referee that answers the hand's questions the way
+// the test's lists say, recording what it was asked.
+class HomeHandAutoTestTest : public HomeHandTest
+{
+protected:
+    void SetUp() override
+    {
+        HomeHandTest::SetUp();
+        pelluvia::Settings::SetAutoTest(true);
+        engine::Object& test = driver->world.CreateObject("AutoTest");
+        HomeHand::autoTestLessonMet.Subscribe(test,
+                                              [this](int number, bool done, bool& mayTry)
+                                              {
+                                                  met[number] = done;
+                                                  if (usedUp.count(number)) mayTry = false;
+                                              });
+        HomeHand::autoTestRetriesAsked.Subscribe(test,
+                                                 [this](bool& value)
+                                                 {
+                                                     ++retriesAsked;
+                                                     value = retries;
+                                                 });
+        HomeHand::autoTestLanguageChangeAsked.Subscribe(test,
+                                                        [this](bool& value)
+                                                        {
+                                                            ++languageAsked;
+                                                            value = changeLanguage;
+                                                        });
+    }
+
+    void TearDown() override
+    {
+        pelluvia::Settings::SetAutoTest(false);
+        HomeHandTest::TearDown();
+    }
+
+    std::map<int, bool> met;
+    std::set<int> usedUp;
+    bool retries = false;
+    bool changeLanguage = false;
+    int retriesAsked = 0;
+    int languageAsked = 0;
+};
+
+// Done lessons are reported so the test forgets them, a lesson out of tries is passed over, and
+// a synthetic one is never suggested.
+TEST_F(HomeHandAutoTestTest, TheHandSuggestsTheFirstLessonTheTestMayStillTry)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(1));
+    usedUp.insert(82);
+    EXPECT_EQ(hand->suggestedLessonVisibleIdx(), 2);
+    EXPECT_EQ(met, (std::map<int, bool>{{81, true}, {82, false}, {83, false}}))
+        << "every slot up to the suggestion is reported, with its done state";
+    pelluvia::Lesson::GetLessonByNumber(83)->isSynthetic = true;
+    EXPECT_EQ(hand->suggestedLessonVisibleIdx(), -1);
+    usedUp.clear();
+    EXPECT_EQ(hand->suggestedLessonVisibleIdx(), 1);
+}
+
+// With no lesson left the hand waits while the test has retries, else it lets the test decide on
+// the language and, on a switch, taps the user button.
+TEST_F(HomeHandAutoTestTest, WithNoLessonLeftTheTestDecidesBetweenWaitingAndTheLanguageControl)
+{
+    const struct
+    {
+        bool retries;
+        bool changeLanguage;
+        bool languageAsked;
+        bool userButtonTurn;
+    } cases[] = {
+        {true, true, false, false},
+        {false, false, true, false},
+        {false, true, true, true},
+    };
+    ASSERT_NO_FATAL_FAILURE(Build(3));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.retries) + std::to_string(c.changeLanguage));
+        retries = c.retries;
+        changeLanguage = c.changeLanguage;
+        retriesAsked = languageAsked = 0;
+        turns.clear();
+        hand->AnimHelperInit();
+        Run(6.0);
+        EXPECT_GE(retriesAsked, 1);
+        EXPECT_EQ(languageAsked >= 1, c.languageAsked);
+        EXPECT_EQ(!turns.empty(), c.userButtonTurn);
+        if (!turns.empty())
+        {
+            EXPECT_EQ(turns.front().target, -2) << "the user button";
+        }
+    }
+}
+
+// In the automatic test the hand's tap is real: it reaches the icon's button, as a finger would,
+// and the icon acts on it (these stub lessons lack their files, so the tap starts the download).
+TEST_F(HomeHandAutoTestTest, TheHandsRealTapReachesTheSuggestedIcon)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(1));
+    pelluvia::LessonIconController* icon = home->IconCtrls()[1].Get();
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(icon->lesson->number, 82);
+    for (int k = 0; k < 20 * 60 && root->opened.empty() && !icon->IsBeingDownloaded(); ++k)
+        driver->Step();
+    EXPECT_TRUE(icon->IsBeingDownloaded() || root->opened == std::vector<int>{82})
+        << "the tap opened lesson 82 or started its download";
+    EXPECT_NE(HomeHand::Pacing().helperLastLessonId, -2) << "the hand pointed at it";
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/SampleAppTexts.h"
 
+#include "app/AppConfig.h"
 #include "settings/Features.h"
 #include "ui/ScrollingHandler.h"
 
 #include "engine/core/Camera.h"
+#include "engine/render/LineRenderer.h"
 
 #include <string>
 #include <vector>
@@ -107,9 +109,35 @@ TEST_F(HomeScenePixelTest, LevelOneOfflineFromThePreloadedLessons)
     shot.Steps(30);
     ASSERT_FALSE(home.IconCtrls().empty());
     for (const auto& icon : home.IconCtrls())
+    {
         if (icon && icon->lesson)
+        {
             EXPECT_NE(icon->IconTr(), nullptr) << "lesson " << icon->lesson->number << " shows its picture";
+        }
+    }
     shot.Save("home-level1-offline-preloaded");
+    pelluvia::Settings::SetIsOffline(false);
+}
+
+// The adventure path over the sample lessons: serpentine rows joined by the path line.
+TEST_F(HomeScenePixelTest, AdventurePathOverTheSampleLessons)
+{
+    ::test::PixelShot shot(*driver);
+    if (!Open(shot)) GTEST_SKIP() << shot.SkipReason();
+    pelluvia::AppConfig::isAdvetureMode = true;
+    pelluvia::Settings::SetIsOffline(true);
+    HomeScene& home = Home();
+    ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
+    shot.Steps(30);
+    ASSERT_NE(home.PathLine(), nullptr);
+    EXPECT_GE(home.PathLine()->points.size(), 2u);
+    // Down to the second row, which runs back from right to left.
+    const int k = pelluvia::LessonIconController::IconsColumnCount();
+    ASSERT_GT(static_cast<int>(home.IconCtrls().size()), k);
+    home.AnimHelperScrollTo(k, true);
+    ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
+    shot.Steps(30);
+    shot.Save("home-adventure");
     pelluvia::Settings::SetIsOffline(false);
 }
 

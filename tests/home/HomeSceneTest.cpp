@@ -346,6 +346,29 @@ TEST_F(HomeSceneTest, ComingBackFromALessonScrollsToIt)
     EXPECT_EQ(HomeScene::state.lessonNumberLast1, 45);
 }
 
+// Icons more than a view height away are switched off and come back before they are seen; the
+// download jobs still find them.
+TEST_F(HomeSceneTest, FarIconsAreSwitchedOffUntilTheyComeNear)
+{
+    HomeScene& home = LongGrid(120);
+    const auto active = [&home](int slot)
+    { return home.IconCtrls()[static_cast<std::size_t>(slot)]->GetObject().ActiveSelf(); };
+    EXPECT_TRUE(active(0));
+    EXPECT_FALSE(active(110));
+    EXPECT_EQ(HomeScene::GetLessonIconControllers(*home.IconCtrls()[110]->lesson).size(), 1u);
+    ASSERT_TRUE(home.AnimHelperScrollTo(110, true));
+    driver->Steps(60);
+    ASSERT_TRUE(home.AnimHelperIsIconVisible(110));
+    for (int slot = 0; slot < 120; ++slot)
+    {
+        if (home.AnimHelperIsIconVisible(slot))
+        {
+            EXPECT_TRUE(active(slot)) << "visible icon " << slot;
+        }
+    }
+    EXPECT_FALSE(active(0));
+}
+
 TEST_F(HomeSceneTest, OnlyIconsNearTheViewHoldPicturesAfterAScroll)
 {
     HomeScene& home = LongGrid(120);

@@ -5,6 +5,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SlicedSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -101,10 +102,14 @@ TEST_P(PreloadedIconsTest, TheBuiltInArchiveOfTheScreensIconSizeIsUnpackedAndIts
     auto lesson = Stub(101);
     EXPECT_TRUE(pelluvia::Storage::FileExists(LessonIconController::GetIconPathForLesson(*lesson, size)));
     for (int other : LessonIconController::ClassState().availableIconResolutions)
+    {
         if (other != size)
+        {
             EXPECT_FALSE(
                 pelluvia::Storage::FileExists(LessonIconController::GetIconPathForLesson(*lesson, other)))
                 << other << ": only the archive of the chosen size is unpacked";
+        }
+    }
 
     LessonIconController& icon = MakeIcon(lesson);
     ASSERT_TRUE(RunUntil([&] { return !icon.updating; }));
@@ -125,6 +130,9 @@ TEST_F(LessonIconCreationTest, AnIconAtPositionZeroKeepsItsScaleElsewhereItTakes
                                                         false, false, true, false);
     EXPECT_FLOAT_EQ(atZero->GetObject().LocalScale().x, 1.0f);
     EXPECT_FLOAT_EQ(placed->GetObject().LocalScale().x, LessonIconController::LessonIconSize() / 200.0f);
+    EXPECT_FLOAT_EQ(placed->GetObject().LocalScale().y, LessonIconController::LessonIconSize() / 200.0f);
+    EXPECT_FLOAT_EQ(placed->GetObject().LocalScale().z, 1.0f)
+        << "the parts' depths stay between the icon's -3 and the section bands at 1";
     EXPECT_EQ(placed->GetObject().Name(), "Icon_2");
     EXPECT_EQ(placed->GetObject().LocalPosition(), (engine::Vec3{10.0f, 20.0f, -3.0f}));
 }
@@ -257,6 +265,53 @@ TEST_F(LessonIconPicturesTest, ALongTitleIsShortenedWithAnEllipsisAndNullShowsNo
     ASSERT_NE(blank.LessonNameText(), nullptr);
     EXPECT_TRUE(blank.LessonNameText()->Text().empty());
 }
+
+// The titled icon's title may take two full lines: its box must stay clear of the status badge
+// (the download arrow of a lesson not yet downloaded), whatever the title.
+class LessonIconTitleBoxTest : public LessonIconPicturesTest,
+                               public ::testing::WithParamInterface<std::u16string>
+{
+};
+
+TEST_P(LessonIconTitleBoxTest, TheTitleBoxAndTheBadgeDoNotOverlap)
+{
+    auto lesson = Stub(71);
+    lesson->iconTitle = GetParam();
+    PutOnDevice(LessonIconController::GetIconPathForLesson(*lesson), test::Png8x8());
+    LessonIconController& icon = MakeIcon(lesson, false, false, true);
+    ASSERT_TRUE(Loaded(icon));
+    ASSERT_EQ(icon.GetStatus(), LessonIconController::Status::NeedDownload);
+    pelluvia::IPelText* title = icon.LessonNameText();
+    engine::Object* badge = icon.StatusObj();
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(badge, nullptr);
+    const auto* badgeSprite = badge->GetComponent<engine::SlicedSprite>();
+    ASSERT_NE(badgeSprite, nullptr);
+
+    // Both boxes in the icon's own space: the title is the icon's child, the badge the child of
+    // the template instance at the icon's origin.
+    const engine::Vec2 titleSize = title->TextContainerSize();
+    const engine::Vec2 pivot = title->Pivot();
+    const engine::Vec3 titleAt = title->Object().LocalPosition();
+    const float titleLeft = titleAt.x - pivot.x * titleSize.x;
+    const float titleBottom = titleAt.y - pivot.y * titleSize.y;
+    const engine::Vec3 badgeAt = badge->LocalPosition() + badge->Parent()->LocalPosition();
+    const engine::Vec2 badgeSize = badgeSprite->dimensions;
+    const float badgeLeft = badgeAt.x - badgeSize.x / 2.0f;
+    const float badgeBottom = badgeAt.y - badgeSize.y / 2.0f;
+    const bool apartX = titleLeft + titleSize.x <= badgeLeft || badgeLeft + badgeSize.x <= titleLeft;
+    const bool apartY = titleBottom + titleSize.y <= badgeBottom || badgeBottom + badgeSize.y <= titleBottom;
+    EXPECT_TRUE(apartX || apartY) << "title box y " << titleBottom << ".." << titleBottom + titleSize.y
+                                  << ", badge y " << badgeBottom << ".." << badgeBottom + badgeSize.y;
+    EXPECT_LE(title->PreferredHeight(), titleSize.y) << "the text stays inside its box";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, LessonIconTitleBoxTest,
+    ::testing::Values(
+        u"Jonah and the Great Fish", u"Noah and the Big Boat",
+        u"The very long story of the walls of a city that fell down after seven days of marching",
+        u"Creation\nDay one"));
 
 struct ShortenCase
 {

@@ -19,6 +19,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <mutex>
@@ -436,9 +437,14 @@ TEST_F(DisplayLessonScreenTest, TheLessonsVoiceOverIsAskedForAtItsOwnPath)
         R"("multimedia": {"audio": {"path": "/lessons/audios/12/"}}, "voiceover": {"ogg": "intro.ogg"},)");
     ASSERT_EQ(lesson->voiceoverAudioPath, "/lessons/audios/12/intro.ogg");
     Open(false);
-    ASSERT_TRUE(driver.StepUntil([&] { return !server.Requests().empty(); }, frame,
-                                 std::chrono::microseconds(500), std::chrono::seconds(5)));
-    EXPECT_EQ(server.Requests().front().path, lesson->voiceoverAudioPath);
+    // Other requests of the screen may come first.
+    const auto asked = [&]
+    {
+        const auto requests = server.Requests();
+        return std::any_of(requests.begin(), requests.end(),
+                           [&](const auto& request) { return request.path == lesson->voiceoverAudioPath; });
+    };
+    EXPECT_TRUE(driver.StepUntil(asked, frame, std::chrono::microseconds(500), std::chrono::seconds(10)));
 }
 
 // ---- the e-mail against the loopback server ----

@@ -6,6 +6,7 @@
 #include "player/ThumbnailsWheelWidget.h"
 
 #include "app/ColorUtils.h"
+#include "audio/MusicIconController.h"
 #include "settings/Settings.h"
 #include "tests/player/PlayerNaviFixture.h"
 #include "ui/ButtonS_UI.h"
@@ -222,6 +223,55 @@ TEST_F(ThumbnailsTest, ZoomIsClampedAndTheRestingHeightTakenOnce)
     EXPECT_FLOAT_EQ(card.LocalPosition().y, y + cards[2]->Dimensions().y);
     cards[2]->ZoomOnSelect(0.0f);
     EXPECT_FLOAT_EQ(card.LocalPosition().y, y);
+}
+
+// The title's box in the card's space (the card's origin is the middle of its top edge).
+struct TitleBox
+{
+    float left, right, top, bottom;
+};
+
+TitleBox TitleBoxOf(const TaskThumbnailControllerBase& card)
+{
+    IPelText& title = *card.TitleText();
+    const engine::Vec3 at = title.Object().LocalPosition();
+    const engine::Vec2 size = title.TextContainerSize();
+    const engine::Vec2 pivot = title.Pivot();
+    return {at.x - pivot.x * size.x, at.x + (1.0f - pivot.x) * size.x, at.y + (1.0f - pivot.y) * size.y,
+            at.y - pivot.y * size.y};
+}
+
+TEST_F(ThumbnailsTest, EachTitleIsCentredOverItsCardAndInsideIt)
+{
+    const float p = PelluviaController::padding;
+    for (bool newStyle : {false, true})
+    {
+        const auto cards = Row(newStyle);
+        for (std::size_t k = 0; k < cards.size(); ++k)
+        {
+            SCOPED_TRACE(std::string(newStyle ? "new style, card " : "old style, card ") + std::to_string(k));
+            ASSERT_NE(cards[k]->TitleText(), nullptr);
+            const engine::Vec2 card = cards[k]->Dimensions();
+            const TitleBox box = TitleBoxOf(*cards[k]);
+            // The new style nudges its title left by a sixth of a padding unit.
+            EXPECT_NEAR((box.left + box.right) / 2.0f, newStyle ? -p / 6.0f : 0.0f, 0.01f);
+            EXPECT_GE(box.left, -card.x / 2.0f);
+            EXPECT_LE(box.right, card.x / 2.0f);
+            EXPECT_LE(box.top, 0.0f);
+            EXPECT_GE(box.bottom, -card.y);
+        }
+    }
+}
+
+TEST_F(ThumbnailsTest, AMissingLessonPictureLeavesTheFirstCardWithoutAPicture)
+{
+    // Too short to be a picture: the load gives the 1 x 1 stand-in at once.
+    for (const char* resolution : {"512", "256", "128", "64"})
+        WriteData(MusicIconController::GetIconPathForLesson(*lesson, resolution), "x");
+    const auto cards = Row(false);
+    ASSERT_TRUE(cards.front()->IsFirstScreenThumbnail());
+    EXPECT_EQ(cards.front()->IconObject(), nullptr);
+    EXPECT_EQ(cards.front()->GetObject().FindChild("Icon"), nullptr);
 }
 
 TEST_F(ThumbnailsTest, APictureOutsideTheDataFolderIsNotRequested)

@@ -549,7 +549,7 @@ INSTANTIATE_TEST_SUITE_P(
         ServerChoiceCase{"StoredDeveloperChoice",
                          [] { Settings::SetApiServer(static_cast<int>(Settings::ApiServerEnum::Staging)); },
                          "https://staging.example/api/app_installed"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(InstallReportTest, TheTimeCarriesTheLocalOffset)
 {

@@ -4,8 +4,19 @@
 #include "tests/ui/ScreenWorldTest.h"
 
 #include "engine/core/Object.h"
+#include "engine/io/FileSystem.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteCollection.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace pelluvia::test
 {
@@ -138,6 +149,60 @@ TEST_F(ItemEffectsTest, PalettesColourAndScoreTheItem)
     EXPECT_EQ(Hex(item.SetColorScore8(9)), "00BBD7FF");
     EXPECT_EQ(item.itemScore, 9);
     EXPECT_EQ(Hex(item.SetColorScore8(7)), "B30206FF");
+}
+
+// The letter items' collection as the app ships it.
+std::shared_ptr<engine::SpriteCollection> FrameCollection()
+{
+    const auto folder = ::test::SourceDir() / "resources" / "Collections";
+    const auto json = engine::FileSystem::ReadText(folder / "FrameCollection.json");
+    const auto bytes = engine::FileSystem::ReadBytes(folder / "FrameCollection.png");
+    auto atlas = bytes ? engine::ImageCodec::Decode(*bytes) : nullptr;
+    if (!json || !atlas) return nullptr;
+    return engine::SpriteCollection::FromJson(*json, {atlas});
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// On a key tile (a sliced sprite with a rim), every palette shape replaces the tile's picture
+// whole: one picture of its own in the atlas, drawn without the tile's slices.
+TEST_F(ItemEffectsTest, PaletteShapesReplaceAKeyTileAsPlainPictures)
+{
+    const auto collection = FrameCollection();
+    ASSERT_TRUE(collection);
+    const std::vector<std::string> names = collection->Names();
+    const engine::Texture& atlas = *collection->Atlases().front();
+    for (int mode : {0, 1})
+        for (int i = 0; i < 8; ++i)
+        {
+            const std::string name = (mode == 0 ? "8primitiv_" : "diamond_") + std::to_string(i);
+            SCOPED_TRACE(name);
+            EXPECT_EQ(std::count(names.begin(), names.end(), name), 1);
+            ItemAnim& item = Item();
+            auto& tile = item.GetObject().AddComponent<engine::SlicedSprite>();
+            tile.collection = collection;
+            ASSERT_TRUE(tile.SetSprite(std::string_view("letterKey")));
+            tile.border = engine::Vec4(40.0f / 128.0f);
+            item.SetColorScore_8(i, mode);
+            ASSERT_TRUE(tile.GetSprite());
+            EXPECT_EQ(tile.GetSprite()->name, name);
+            EXPECT_EQ(tile.border, engine::Vec4(0.0f));
+            EXPECT_EQ(tile.GetSprite()->Border(), engine::Vec4(0.0f));
+            const engine::Rect r = tile.GetSprite()->PixelRect();
+            EXPECT_GE(r.x, 0.0f);
+            EXPECT_GE(r.y, 0.0f);
+            EXPECT_LE(r.x + r.width, float(atlas.Width()));
+            EXPECT_LE(r.y + r.height, float(atlas.Height()));
+            // No other picture shares its pixels.
+            for (const std::string& other : names)
+                if (other != name)
+                {
+                    EXPECT_FALSE(Overlap(r, collection->Find(other)->PixelRect())) << other;
+                }
+        }
 }
 
 } // namespace

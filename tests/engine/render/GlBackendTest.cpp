@@ -15,9 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -221,7 +224,6 @@ TEST_F(GlBackendTest, CameraDrawsIntoRenderTextureShownOnScreenAndReadBack)
     ASSERT_TRUE(renderer->ReadPixels(*target, copy, {0, 0, 16, 16}));
     EXPECT_EQ(copy.GetPixel32(8, 8), (Color32{0, 0, 255, 255}));
 }
-
 } // namespace
 
 namespace
@@ -287,6 +289,89 @@ TEST_F(GlBackendTest, TextPicturesMatchTheGlyphsAndSkippedFramesReadTheSame)
     const auto exe = std::filesystem::read_symlink("/proc/self/exe");
     EXPECT_TRUE(
         engine::ImageCodec::SavePng(*pictures, exe.parent_path() / "test-output" / "text_pictures.png"));
+}
+
+TEST_F(GlBackendTest, TexturesOfOneColourDrawAsTheirSampledColour)
+{
+    // Per format, a tinted sprite of one colour (drawn without sampling) beside one whose texture
+    // differs in a corner texel only (sampled): their middles must match to the bit.
+    AddCamera({0.1f, 0.1f, 0.1f, 1.0f});
+    const engine::TextureFormat formats[] = {engine::TextureFormat::RGBA32, engine::TextureFormat::ARGB32,
+                                             engine::TextureFormat::RGB24, engine::TextureFormat::Alpha8};
+    const Color32 colour{200, 100, 50, 180};
+    for (int i = 0; i < 4; ++i)
+    {
+        const float y = 90.0f - 55.0f * static_cast<float>(i);
+        for (const bool sampled : {false, true})
+        {
+            auto texture = std::make_shared<engine::Texture>(8, 8, formats[i]);
+            texture->filterMode = engine::FilterMode::Point;
+            for (int ty = 0; ty < 8; ++ty)
+                for (int tx = 0; tx < 8; ++tx)
+                    texture->SetPixel32(tx, ty, colour);
+            if (sampled) texture->SetPixel32(0, 0, {10, 240, 130, 90});
+            texture->Apply();
+            Sprite(std::move(texture), {40, 40}, {sampled ? 60.0f : -60.0f, y, 0}).color = {0.8f, 0.6f, 0.4f,
+                                                                                            0.7f};
+        }
+    }
+    const auto frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE("format " + std::to_string(i));
+        const float y = 90.0f - 55.0f * static_cast<float>(i);
+        const Color32 plain = At(*frame, -60, y), sampled = At(*frame, 60, y);
+        EXPECT_EQ(plain, sampled);
+        EXPECT_NE(plain, background) << "the sprite is drawn";
+    }
+}
+
+// An X server of its own that resets when its last client leaves, as Xvfb does without
+// -noreset; DISPLAY names it while the object lives.
+class ResettingXvfb final
+{
+public:
+    ResettingXvfb()
+    {
+        if (const char* d = std::getenv("DISPLAY")) previous = d;
+        pipe = popen("echo $$; exec Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null", "r");
+        if (!pipe) return;
+        int number = -1;
+        if (std::fscanf(pipe, "%d %d", &pid, &number) == 2 && number >= 0)
+            setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+        else
+            pid = -1;
+    }
+    ~ResettingXvfb()
+    {
+        if (pid > 0) kill(pid, SIGTERM);
+        if (pipe) pclose(pipe);
+        setenv("DISPLAY", previous.c_str(), 1);
+    }
+    ResettingXvfb(const ResettingXvfb&) = delete;
+    ResettingXvfb& operator=(const ResettingXvfb&) = delete;
+
+    bool Running() const { return pid > 0; }
+
+private:
+    std::string previous;
+    FILE* pipe = nullptr;
+    int pid = -1;
+};
+
+TEST(GlBackendDisplayTest, BackEndsOneAfterAnotherGetTheirWindowFromAResettingServer)
+{
+    ResettingXvfb server;
+    if (!server.Running()) GTEST_SKIP() << "no Xvfb";
+    for (int i = 0; i < 8; ++i)
+    {
+        SCOPED_TRACE("back end " + std::to_string(i));
+        auto backend = engine::GlBackend::Create({64, 64, "test", engine::WindowOptions::Mode::Hidden});
+        ASSERT_NE(backend, nullptr);
+        // Going, it closes the server's only connection: the server resets while the next one
+        // is made, as between two benchmarks.
+    }
 }
 
 } // namespace

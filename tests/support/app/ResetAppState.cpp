@@ -73,7 +73,9 @@
 #include "tasks/drawing/TaskColorizeImageScript.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScript.h"
+#include "tasks/media/TextScene.h"
 #include "tasks/media/VideoScreen.h"
+#include "tasks/reading/TextViewer.h"
 #include "tasks/toolkit/PrivacyScene.h"
 #include "ui/ButtonS.h"
 #include "ui/ButtonS_UI.h"
@@ -128,6 +130,7 @@ void ResetAppState()
     TransitionScreen::isNewStyle = false;
     // task screens
     VideoScreen::instance.Reset();
+    TextScene::ResetForTests();
     TaskColorizeImageScript::isDoneBar = false;
     TaskScript::ResetForTests();
     HandHelper::ResetForTests();
@@ -146,6 +149,7 @@ void ResetAppState()
     InputS::ResetForTests();
     ItemAnim::ResetForTests();
     UTextCreate::Reset();
+    TextViewer::ResetShared();
     PelInputText::ResetForTests();
     TouchScreenKeyb::ResetForTests();
     LetterZoom::ResetForTests();

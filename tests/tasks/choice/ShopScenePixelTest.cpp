@@ -25,14 +25,16 @@ namespace
 {
 
 // A menu of three pictures of sample lesson 104 (the lesson's tasks replaced): the sea leads to
-// the songs of the sea, one of which plays, the desert to another list, the sky to nothing.
+// the songs of the sea, one of which plays, the desert to another list, the sky to nothing. The
+// column of tiles is longer than the work area, so the area scrolls, as a long menu's does.
 constexpr const char* kMenuTasks = R"([
   {"id": 1, "type": "choose_answers", "points": 0, "additional_data": {"type": "shop_scene"},
    "data": {"title": "Choose your music", "view": "images", "answer_shape": "square",
             "areas": [{"name": "bubble", "height": 14, "bg_color": "255,255,255,217"},
                       {"name": "work", "height": 76, "items_font_color": "74,52,28,255",
                        "items_font_effect_color": "255,255,255,200",
-                       "items_size": "26", "items_spacing": "3", "items_padding": "3"}],
+                       "items_size": "26", "items_spacing": "3", "items_padding": "3",
+                       "items_scrollable": true}],
             "answers": [{"id": 1, "text": "Light", "short_text": "Light", "image": {"raster": "sun.png"}, "goto_task_id": 2},
                         {"id": 2, "text": "Desert", "short_text": "Desert", "image": {"raster": "camel.png"}, "goto_task_id": 3},
                         {"id": 3, "text": "Sky", "short_text": "Sky", "image": {"raster": "bird.png"}, "goto_task_id": 3}]}},

@@ -4,12 +4,16 @@
 #include "audio/BackgrdMusicController.h"
 #include "audio/MusicButtonController.h"
 #include "audio/StreamingAudioSourceInterop.h"
+#include "settings/Features.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/ButtonS_UI.h"
+#include "ui/CheckBoxWithLabel.h"
 #include "ui/CircleTimerScript.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -458,6 +462,91 @@ TEST_F(ShopSceneTest, MusicButtonSwitchesTheBackgroundMusic)
     ASSERT_EQ(switches.size(), 1u);
     EXPECT_EQ(switches[0].first, !wasOn);
     EXPECT_FALSE(switches[0].second);
+}
+
+TEST_F(ShopSceneTest, TheMusicCheckBoxNeedsACustomizedMenuAndTheServerFlag)
+{
+    struct Case
+    {
+        bool customized;
+        bool serverFlag;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}})
+    {
+        SCOPED_TRACE(std::string(c.customized ? "customized" : "plain") + (c.serverFlag ? ", flag on" : ""));
+        Features::flags.clear();
+        if (c.serverFlag) Features::flags["enableBgMusicCheckBox"] = "true";
+        UseLesson({TaskJson(1, "shop_scene", {MenuItem(1, -1)})});
+        choose->isCustomized = c.customized;
+        ShopScene& screen = Start<ShopScene>();
+        engine::Object* box = screen.GetObject().FindChild("CheckBoxWithLabel");
+        EXPECT_EQ(box != nullptr, c.customized && c.serverFlag);
+        if (box)
+        {
+            EXPECT_NE(box->GetComponent<CheckBoxWithLabel>(), nullptr);
+        }
+        Leave(screen);
+    }
+}
+
+// The world box of an object's box collider (x left, y bottom, z width, w height).
+engine::Vec4 WorldBox(const engine::Object& object)
+{
+    const auto* box = object.GetComponent<engine::BoxCollider>();
+    const engine::Vec3 scale = object.LossyScale();
+    const engine::Vec3 at = object.Position() + (box ? box->center * scale : engine::Vec3(0.0f));
+    const engine::Vec2 size =
+        box ? engine::Vec2(box->size.x * scale.x, box->size.y * scale.y) : engine::Vec2(0.0f);
+    return {at.x - size.x / 2.0f, at.y - size.y / 2.0f, size.x, size.y};
+}
+
+// A menu that fits is a column centred in the work area, which lies above the back and music
+// buttons; a longer one in a scrolling work area scrolls there behind the area's masks.
+TEST_F(ShopSceneTest, TheItemsStayInTheWorkAreaAboveTheButtons)
+{
+    const float tolerance = 0.01f;
+    UseLesson({TaskJson(1, "shop_scene", {MenuItem(1, -1), MenuItem(2, -1)})});
+    ShopScene& screen = Start<ShopScene>();
+    engine::Object* area = screen.WorkArea();
+    engine::Object* back = nullptr;
+    for (ButtonS_UI* button : screen.GetObject().GetComponentsInChildren<ButtonS_UI>())
+        if (button->ButtonType() == ButtonTypes::Backward) back = &button->GetObject();
+    engine::Object* music = screen.GetObject().FindChild("Music");
+    ASSERT_TRUE(area && back && music);
+    const engine::Vec4 work = WorldBox(*area);
+    for (engine::Object* button : {back, music})
+    {
+        SCOPED_TRACE(button->Name());
+        const auto* collider = button->GetComponent<engine::BoxCollider>();
+        const float top =
+            button->Position().y + (collider ? collider->size.y * button->LossyScale().y / 2.0f : 0.0f);
+        EXPECT_LE(top, work.y + tolerance);
+    }
+    ASSERT_EQ(screen.answerObjects.size(), 2u);
+    float above = work.y + work.w;
+    for (engine::Object* item : screen.answerObjects)
+    {
+        ASSERT_NE(item, nullptr);
+        SCOPED_TRACE(item->Name());
+        const engine::Vec4 box = WorldBox(*item);
+        EXPECT_NEAR(box.x + box.z / 2.0f, work.x + work.z / 2.0f, tolerance);
+        EXPECT_GE(box.y, work.y - tolerance);
+        EXPECT_LE(box.y + box.w, above + tolerance);
+        above = box.y;
+    }
+    EXPECT_EQ(screen.scroller, nullptr);
+    Leave(screen);
+
+    std::vector<std::string> many;
+    for (int id = 1; id <= 8; ++id)
+        many.push_back(MenuItem(id, -1));
+    std::string long_ = TaskJson(1, "shop_scene", many);
+    long_.replace(long_.find(R"("items_size": "20")"), 18, R"("items_size": "20", "items_scrollable": true)");
+    UseLesson({long_});
+    ShopScene& scrolling = Start<ShopScene>();
+    ASSERT_EQ(scrolling.answerObjects.size(), 8u);
+    EXPECT_NE(scrolling.scroller, nullptr);
+    Leave(scrolling);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "tasks/framework/BibleHintPanel.h"
 
 #include "app/PelluviaController.h"
+#include "content/BibleVerse.h"
+#include "tasks/reading/TextViewer.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/IPelText.h"
 
@@ -29,6 +31,19 @@ protected:
         return *panel;
     }
 
+    // Sets one verse, which builds the text view.
+    static TextViewer& ShowVerse(BibleHintPanel& panel)
+    {
+        BibleVerse verse;
+        verse.id = 1;
+        verse.reference = u"Luke 15:4";
+        verse.text = u"Suppose one of you has a hundred sheep and loses one of them.";
+        panel.SetBibleTexts({verse}, {}, u"", u"");
+        TextViewer* viewer = panel.GetTextViewer();
+        EXPECT_NE(viewer, nullptr);
+        return *viewer;
+    }
+
     static IPelText* TextNamed(BibleHintPanel& panel, std::string_view name)
     {
         engine::Object* object = panel.GetObject().FindDeep(name);
@@ -45,10 +60,8 @@ protected:
 TEST_F(BibleHintPanelTest, TheLessonTitleRowTakesSeventyUnitsOffTheText)
 {
     BibleHintPanel& panel = Build(BibleHintPanel::LessonTitle, "");
-    IPelText* text = TextNamed(panel, "BibleText");
-    ASSERT_NE(text, nullptr);
     const float p = PelluviaController::padding;
-    EXPECT_FLOAT_EQ(text->TextContainerSize().y, height - p - BibleHintPanel::resizeBtnHeight - 70.0f);
+    EXPECT_FLOAT_EQ(ShowVerse(panel).ViewSize().y, height - p - BibleHintPanel::resizeBtnHeight - 70.0f);
     engine::Object* row = panel.GetObject().FindDeep("Title");
     ASSERT_NE(row, nullptr);
     EXPECT_FLOAT_EQ(row->LocalPosition().y, (height - 70.0f) / 2);
@@ -60,9 +73,7 @@ TEST_F(BibleHintPanelTest, TheLessonTitleRowTakesSeventyUnitsOffTheText)
 TEST_F(BibleHintPanelTest, WithoutTheFlagThereIsNoTitleRow)
 {
     BibleHintPanel& panel = Build(BibleHintPanel::None, "");
-    IPelText* text = TextNamed(panel, "BibleText");
-    ASSERT_NE(text, nullptr);
-    EXPECT_FLOAT_EQ(text->TextContainerSize().y,
+    EXPECT_FLOAT_EQ(ShowVerse(panel).ViewSize().y,
                     height - PelluviaController::padding - BibleHintPanel::resizeBtnHeight);
     EXPECT_EQ(panel.GetObject().FindDeep("Title"), nullptr);
 }

@@ -233,6 +233,29 @@ TEST_F(HandDemonstrationTest, AReleaseOverThePressedColliderIsATap)
     EXPECT_EQ(probe.answer->taps, 1);
 }
 
+// A real tap reaches every pointer component of the object under the fingertip, as a finger's
+// does: a home icon's own component comes before its button. The fingertip is taken in the
+// world's frame, so an offset objects root (the safe area's) does not move the tap off target.
+TEST_F(HandDemonstrationTest, ARealTapReachesEveryPointerComponentUnderAnOffsetRoot)
+{
+    PelluviaController::oObjects->SetLocalPosition({0.0f, 60.0f, 0.0f});
+    engine::Object& target = driver.world.CreateObject("Target", PelluviaController::oObjects.Get());
+    target.SetLocalPosition({200.0f, -100.0f, 0.0f});
+    target.AddComponent<engine::BoxCollider>().size = {80.0f, 80.0f, 1.0f};
+    ProbeAnswer& first = target.AddComponent<ProbeAnswer>();
+    ProbeAnswer& second = target.AddComponent<ProbeAnswer>();
+    HandHelper* hand = HandHelper::Instance();
+    ASSERT_NE(hand, nullptr);
+    hand->Show({0, 0, PelluviaController::handPosZ}, {0, 0, 0});
+    const engine::Vec3 at = target.Position();
+    // Real taps, as in the automatic test.
+    hand->OnceSetAutoTest();
+    hand->AnimHelper(at, at, zero, "move1(0.3);clreal(0.1)", false);
+    Run(3.0);
+    EXPECT_EQ(first.taps, 1);
+    EXPECT_EQ(second.taps, 1) << "the component after the first one is told too";
+}
+
 TEST_F(HandDemonstrationTest, TypingTakesAFrameAndTwoTenthsPerCharacter)
 {
     HandHelper* hand = HandHelper::Instance();

@@ -1,0 +1,89 @@
+#include "tests/devtools/DevtoolsFixture.h"
+#include "tests/support/app/PixelShot.h"
+
+#include "app/ColorUtils.h"
+#include "app/DeveloperBuild.h"
+#include "devtools/Console.h"
+#include "devtools/ConsoleScene.h"
+#include "devtools/LogConsoleLocal.h"
+#include "settings/Settings.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/resources/Templates.h"
+
+namespace
+{
+
+using pelluvia::PelluviaController;
+
+// The log console's window over the developer settings screen, on a 1280 x 720 window.
+class ConsoleWindowPixelTest : public test::DevtoolsFixture
+{
+protected:
+    void SetUp() override
+    {
+        DevtoolsFixture::SetUp();
+        if constexpr (!pelluvia::kDeveloperBuild)
+            GTEST_SKIP() << "the windows are drawn in developer builds only";
+        shot = std::make_unique<test::PixelShot>(*driver);
+        if (!shot->Open()) GTEST_SKIP() << shot->SkipReason();
+        PelluviaController::ScreenHeight = PelluviaController::ScreenHeightUnSafe = 720.0f;
+        PelluviaController::padding = 9.0f;
+        PelluviaController::safeAspect = 1280.0f / 720.0f;
+        PelluviaController::mainCamera = shot->Camera();
+        pelluvia::ColorUtils::UpdateColorTheme();
+    }
+    void TearDown() override
+    {
+        shot.reset();
+        DevtoolsFixture::TearDown();
+    }
+
+    std::unique_ptr<test::PixelShot> shot;
+};
+
+TEST_F(ConsoleWindowPixelTest, TheConsoleWindowShowsItsLinesOverTheScreen)
+{
+    ASSERT_NE(driver->world.GetOrAddSystem<engine::Templates>().Instantiate(
+                  pelluvia::ConsoleScene::templatePath, objects),
+              nullptr);
+    pelluvia::Console& console = driver->world.CreateObject("Root").AddComponent<pelluvia::Console>();
+    PelluviaController::console = console;
+    shot->Steps(2);
+    const engine::Color32 windowArea = shot->Pixel(640, 300);
+    engine::Log::Info("Lesson 101 opened");
+    engine::Log::Warning("A picture is missing: Textures/lamb");
+    engine::Log::Error("Урок не найден: 105");
+    engine::Log::Info("Всё хорошо");
+    console.Show(false, true);
+    shot->Steps(6);
+    shot->Save("dev-console-window");
+    EXPECT_NE(shot->Pixel(640, 300), windowArea) << "the window covers the middle of the screen";
+    EXPECT_EQ(shot->Pixel(10, 300), windowArea) << "the screen shows left of the window";
+}
+
+TEST_F(ConsoleWindowPixelTest, TheScreenBlockShowsItsButtonsAboveTheLines)
+{
+    ASSERT_NE(driver->world.GetOrAddSystem<engine::Templates>().Instantiate(
+                  pelluvia::ConsoleScene::templatePath, objects),
+              nullptr);
+    pelluvia::Settings::SetDeveloperMode(true);
+    pelluvia::Console& console = driver->world.CreateObject("Root").AddComponent<pelluvia::Console>();
+    PelluviaController::console = console;
+    shot->Steps(2);
+    const engine::Color32 screenTop = shot->Pixel(1200, 700);
+    engine::Log::Warning("A picture is missing: Textures/lamb");
+    engine::Log::Error("Урок не найден: 105");
+    shot->Steps(6);
+    shot->Save("dev-log-block");
+    const auto clear = pelluvia::LogConsoleLocal::Instance()->ButtonRect("CLEAR");
+    ASSERT_TRUE(clear.has_value());
+    EXPECT_NE(
+        shot->Pixel(static_cast<int>(clear->x + clear->width / 2), 719 - static_cast<int>(clear->y + 2)),
+        screenTop)
+        << "the CLEAR button is drawn";
+    EXPECT_EQ(shot->Pixel(1200, 700), screenTop) << "the block stays at the upper left";
+}
+
+} // namespace
