@@ -289,15 +289,15 @@ void HomeScene::CreateBars()
     else
     {
         PelSprite* top = PelSprite::CreateSpriteFromCollection(
-            "TopBar", &GetObject(), {ScreenWidth + padding, naviHeight}, "DefaultCollection", "wood-panel",
-            true, false, 0.0f, 1.0f, engine::Anchor::LowerCenter);
+            "TopBar", &GetObject(), {ScreenWidth + padding, naviHeight}, "", "wood-panel", true, false, 0.0f,
+            1.0f, engine::Anchor::LowerCenter);
         if (top) topbarObj = &top->GetObject();
     }
     const bool newNavi = PelluviaController::IsNewNavi;
-    PelSprite* bottom = PelSprite::CreateSpriteFromCollection(
-        "BottomBar", &GetObject(), {ScreenWidth + padding, naviHeight}, "DefaultCollection",
-        newNavi ? "128xNavibar" : "wood-panel", true, false, newNavi ? 0.5f : 0.0f, 1.0f,
-        engine::Anchor::UpperCenter);
+    PelSprite* bottom =
+        PelSprite::CreateSpriteFromCollection("BottomBar", &GetObject(), {ScreenWidth + padding, naviHeight},
+                                              "", newNavi ? "128xNavibar" : "wood-panel", true, false,
+                                              newNavi ? 0.5f : 0.0f, 1.0f, engine::Anchor::UpperCenter);
     if (!bottom) return;
     btmbarObj = &bottom->GetObject();
     bottom->GetObject().SetLocalPosition({0.0f, 0.0f, Depths::naviBarPosZ});

@@ -14,6 +14,7 @@
 #include "shell/Main.h"
 #include "shell/ShellScreens.h"
 #include "shell/ShellWiring.h"
+#include "shell/SocialShellWiring.h"
 #include "storage/StorageWiring.h"
 #include "tasks/choice/ChoiceWiring.h"
 #include "tasks/framework/FrameworkWiring.h"
@@ -42,6 +43,7 @@ void AppWiring::Connect(const engine::Instance& owner)
     EngagementFlow::Connect(owner);
     ShellWiring::Connect(owner);
     DeepLinkShellWiring::Connect(owner);
+    SocialShellWiring::Connect(owner);
     ShellScreens::RegisterScreens();
     BibleRefReport::Connect(owner);
     DevtoolsWiring::Connect(owner);

@@ -1,6 +1,7 @@
 #include "storage/Backend.h"
 
 #include "storage/RequestScript.h"
+#include "storage/ServerHosts.h"
 #include "storage/Storage.h"
 
 #include <algorithm>
@@ -49,7 +50,9 @@ bool Backend::IsLoopbackHost(std::string_view host)
 std::string Backend::UrlFromPath(std::string_view path)
 {
     const std::string host = ApiHost();
-    return (IsLoopbackHost(host) ? "http://" : "https://") + host + std::string(path);
+    // The local development server is this machine under its own name and serves plain http.
+    const bool plain = IsLoopbackHost(host) || host == ServerHosts::local;
+    return (plain ? "http://" : "https://") + host + std::string(path);
 }
 
 void Backend::SendPostRequest(std::string_view path, const std::map<std::string, std::string>& data,

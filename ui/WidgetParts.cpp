@@ -88,7 +88,9 @@ std::shared_ptr<engine::Sprite> WidgetParts::CollectionSprite(engine::World& wor
                                                               std::string_view spriteName,
                                                               engine::Anchor anchor)
 {
-    const engine::SpriteCollection* loaded = world.GetOrAddSystem<LoadedCollections>().Get(collection);
+    // No name means the default collection.
+    const engine::SpriteCollection* loaded =
+        world.GetOrAddSystem<LoadedCollections>().Get(collection.empty() ? defaultCollection : collection);
     const std::shared_ptr<engine::Sprite> found = loaded ? loaded->Find(spriteName) : nullptr;
     if (!found)
     {

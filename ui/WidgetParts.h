@@ -38,9 +38,12 @@ public:
     // nothing, and no callback.
     static void OverlayFadeOut(PelSprite* overlay, float duration, std::function<void()> callback);
 
-    // The sprite `spriteName` of the collection resources/Collections/<collection>, with its
-    // pivot moved to the anchor; nullptr (logged) when either is missing. Collections are
-    // loaded once per world.
+    // The collection an empty collection name stands for.
+    static constexpr std::string_view defaultCollection = "Icon1Collection";
+
+    // The sprite `spriteName` of the collection resources/Collections/<collection> (the default
+    // collection when empty), with its pivot moved to the anchor; nullptr (logged) when either
+    // is missing. Collections are loaded once per world.
     static std::shared_ptr<engine::Sprite> CollectionSprite(engine::World& world, std::string_view collection,
                                                             std::string_view spriteName,
                                                             engine::Anchor anchor);

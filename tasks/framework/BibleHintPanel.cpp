@@ -39,30 +39,18 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Color32.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/text/CharInfo.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
 
 namespace pelluvia
 {
 
 namespace
 {
-
-std::u16string Trim(std::u16string_view s)
-{
-    const auto blank = [](char16_t c)
-    { return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t' || c == 0xA0; };
-    std::size_t b = 0, e = s.size();
-    while (b < e && blank(s[b]))
-        ++b;
-    while (e > b && blank(s[e - 1]))
-        --e;
-    return std::u16string(s.substr(b, e - b));
-}
 
 int NonEmptyLines(std::u16string_view text)
 {
@@ -86,8 +74,8 @@ std::u16string NormalizeReference(std::u16string_view reference)
     {
         if (c == TextUtils::spaceNoBreake)
             c = u' ';
-        else if (c == 0x2010 || c == 0x2011)
-            c = u'-';
+        else if (c == TextUtils::hyphen)
+            c = TextUtils::hyphenMinus;
     }
     return out;
 }
@@ -103,7 +91,7 @@ std::u16string GetTextForSeach(std::u16string_view s)
     if (brace == 0) return u"";
     std::size_t end = brace;
     if (prepared[end - 1] == u'\n') --end;
-    return Trim(std::u16string_view(prepared).substr(0, end));
+    return TextUtils::Trim(std::u16string_view(prepared).substr(0, end));
 }
 
 // The first text between "{" and "}"; "" when there is none.
@@ -123,10 +111,11 @@ bool IsSpaceBreak(char16_t c)
 
 bool IsWordChar(char16_t c)
 {
-    return std::iswalpha(static_cast<wint_t>(c)) || IsSpaceBreak(c) || TextUtils::IsApostropheMark(c);
+    return engine::CharInfo::IsLetter(c) || engine::CharInfo::IsSeparator(c) || TextUtils::IsApostropheMark(c);
 }
 
-// The passage's words: its letters and apostrophes, split at the spaces.
+// The passage's words: its letters, separators and apostrophes (in any script), split at the
+// spaces.
 std::vector<std::u16string> SearchWords(std::u16string_view passage)
 {
     std::vector<std::u16string> words;
@@ -194,9 +183,7 @@ BibleHintPanel* BibleHintPanel::Instance()
     engine::World* world = engine::World::Current();
     if (!world) return nullptr;
     engine::Object& obj = world->CreateObject("BibleHintPanel", PelluviaController::objectsTrf.Get());
-    BibleHintPanel& panel = obj.AddComponent<BibleHintPanel>();
-    instance = &panel;
-    return &panel;
+    return &obj.AddComponent<BibleHintPanel>();
 }
 
 bool BibleHintPanel::IsInstance()
@@ -210,8 +197,24 @@ void BibleHintPanel::DestroyInstance()
     instance = nullptr;
 }
 
+void BibleHintPanel::Awake()
+{
+    if (instance && instance.Get() != this)
+    {
+        GetWorld().Destroy(GetObject());
+        return;
+    }
+    instance = this;
+}
+
 void BibleHintPanel::OnDestroy()
 {
+    // A second panel that removed itself leaves the voice-over of the first alone.
+    if (instance.Get() != this)
+    {
+        DraggablePanel::OnDestroy();
+        return;
+    }
     if (AudioControlBase* voice = BibleVoice())
     {
         voice->UnsubscribeOnEndPlay();
@@ -219,7 +222,7 @@ void BibleHintPanel::OnDestroy()
     }
     if (naviSubscribed) naviButtonsUnsubscribeRequested.Raise(*this);
     naviSubscribed = false;
-    if (instance.Get() == this) instance = nullptr;
+    instance = nullptr;
     DraggablePanel::OnDestroy();
 }
 
@@ -243,7 +246,7 @@ void BibleHintPanel::CreateObj(engine::Object* parentTrf, float posY, float heig
     const float h = PelluviaController::ScreenHeight;
     const float p = PelluviaController::padding;
     flags = panelFlags;
-    answerStrip = answerAreaHeight;
+    answerStrip = answerAreaHeight < 0.0f ? answerAreaWithoutScreen : answerAreaHeight;
     defaultPanelPosY = posY;
     defaultSize = size = {w - 2 * p, height};
     engine::Object& root = GetObject();
@@ -254,8 +257,7 @@ void BibleHintPanel::CreateObj(engine::Object* parentTrf, float posY, float heig
     box.center = {0, 0, 1};
 
     const float b = PelluviaController::GetNaviBarHeight();
-    const float a = answerStrip > 0.0f ? answerStrip : 200.0f;
-    extendedSize = {size.x, h - b - p - a};
+    extendedSize = {size.x, h - b - p - answerStrip};
 
     // Nine-sliced, so the corners keep their round at any panel size.
     PelSprite* sprite = PelSprite::CreateSpriteFromCollection(
@@ -274,7 +276,6 @@ void BibleHintPanel::CreateObj(engine::Object* parentTrf, float posY, float heig
     if (icon)
     {
         icon->GetObject().SetLocalEulerAngles({0, 0, 24});
-        icon->GetObject().SetLocalPosition({-size.x / 2 - bibleIconShiftXpos * bibleIconSize, 0, -5});
         bibleIconSpr = icon;
         CreateBibleIconButton();
     }
@@ -288,6 +289,8 @@ void BibleHintPanel::CreateObj(engine::Object* parentTrf, float posY, float heig
         if (lesson) CreateTitle(lesson->title, lesson->iconPath);
     }
     Place();
+    // Out of the panel's left edge at mid height, so that it peeks in at the screen's right edge.
+    if (icon) icon->GetObject().SetLocalPosition({-size.x / 2 - bibleIconShiftXpos * bibleIconSize, 0, -5});
     const float z = PelluviaController::biblePanelPosZ;
     const float k = std::clamp(1.0f - 1.5f * PelluviaController::safeAspect, 0.15f, 0.2f);
     // The panel waits beyond the right edge and slides in from there.
@@ -507,8 +510,7 @@ void BibleHintPanel::Place()
     if (PelSprite* icon = bibleIconSpr.Get())
     {
         const engine::Vec3 at = icon->GetObject().LocalPosition();
-        const bool shown = state == StateOfShow::Shown || state == StateOfShow::Showing;
-        icon->GetObject().SetLocalPosition({at.x, shown ? size.y / 2 - bibleIconSize / 2 - p : 0.0f, at.z});
+        icon->GetObject().SetLocalPosition({at.x, size.y / 2 - bibleIconSize / 2 - p, at.z});
     }
     if (engine::Object* bar = bottomBar.Get()) bar->SetLocalPosition({0, 0.45f * c - size.y / 2, 0});
     if (engine::Object* line = line1.Get())
@@ -643,7 +645,6 @@ void BibleHintPanel::HidePanel(float duration)
 
 void BibleHintPanel::EnableBibleIcon(bool enable)
 {
-    iconEnabled = enable;
     PelSprite* icon = bibleIconSpr.Get();
     if (!icon) return;
     dofadeCo.Kill();
@@ -700,7 +701,7 @@ void BibleHintPanel::OnCloseClick()
 
 void BibleHintPanel::OnNaviButton(std::string_view buttonTypeName)
 {
-    if (state == StateOfShow::Shown) SendStat("navigation:" + std::string(buttonTypeName));
+    SendStat("navigation:" + std::string(buttonTypeName));
 }
 
 void BibleHintPanel::SendStat(std::string_view exitReason)
@@ -711,21 +712,9 @@ void BibleHintPanel::SendStat(std::string_view exitReason)
     if (!lesson) return;
     int words = 0;
     if (const TextViewer* viewer = textViewer.Get())
-    {
         for (const TextViewer::Paragraph& paragraph : viewer->ParagraphsList())
             if (paragraph.type == TextViewer::ParagraphType::Text)
                 words += static_cast<int>(paragraph.words.size());
-    }
-    else
-    {
-        bool inWord = false;
-        for (char16_t c : txt)
-        {
-            const bool letter = c != u' ' && c != u'\n';
-            if (letter && !inWord) ++words;
-            inWord = letter;
-        }
-    }
     AnalyticsClient::Properties properties{
         {"lessonID", std::to_string(lesson->number)},
         {"themeTag", Lesson::catalogue.currentTag},
@@ -742,8 +731,7 @@ void BibleHintPanel::SendStat(std::string_view exitReason)
     {
         _voListenTime += now - startTime;
         startTime = now;
-        // The record has no boolean values: 1 stands for true.
-        properties.emplace_back("voPlaying", 1);
+        properties.emplace_back("voPlaying", std::string("true"));
     }
     if (_hasVoiceover)
     {
@@ -758,7 +746,7 @@ void BibleHintPanel::AppendVerses(const std::vector<BibleVerse>& verses, int& li
 {
     for (const BibleVerse& verse : verses)
     {
-        if (Trim(verse.text).empty()) continue;
+        if (TextUtils::Trim(verse.text).empty()) continue;
         ++nonEmpty;
         if (!verse.reference.empty()) txt += u">##" + verse.reference + u"\n";
         txt += verse.text + u"\n";
@@ -771,12 +759,12 @@ void BibleHintPanel::SetBibleTexts(const std::vector<BibleVerse>& bibleTexts)
 {
     std::u16string search;
     std::u16string reference;
-    if (currTask)
+    if (const Task* current = Task::CurrentTask())
     {
-        const auto hint = std::find_if(currTask->hintsProp.begin(), currTask->hintsProp.end(),
+        const auto hint = std::find_if(current->hintsProp.begin(), current->hintsProp.end(),
                                        [](const HintsPanel::HintProp& prop)
                                        { return prop.name == HintsPanel::HintButtonName::BibleHint; });
-        if (hint != currTask->hintsProp.end())
+        if (hint != current->hintsProp.end())
         {
             search = GetTextForSeach(hint->text);
             reference = FirstReference(hint->text);
@@ -822,7 +810,7 @@ void BibleHintPanel::SetBibleTexts(const std::vector<BibleVerse>& bibleTexts,
     std::u16string verses;
     std::swap(verses, txt);
     txt = story;
-    if (!Trim(verses).empty())
+    if (!TextUtils::Trim(verses).empty())
     {
         if (withKeyVerses) txt += Heading("BibleStory2");
         txt += verses;
@@ -850,7 +838,7 @@ void BibleHintPanel::SetBibleTexts(const std::vector<BibleVerse>& bibleTexts,
             matchedText = hint.text;
         }
     }
-    txtForHighlight = Trim(txtForHighlight);
+    txtForHighlight = TextUtils::Trim(txtForHighlight);
     if (!txtForHighlight.empty())
     {
         const std::vector<std::u16string> words = SearchWords(txtForHighlight);
@@ -865,8 +853,8 @@ void BibleHintPanel::SetBibleTexts(const std::vector<BibleVerse>& bibleTexts,
         }
         std::u16string reduced;
         for (char16_t c : matchedReference)
-            if (std::iswalpha(static_cast<wint_t>(c)) || c == u' ') reduced.push_back(c);
-        reduced = Trim(reduced);
+            if (engine::CharInfo::IsLetter(c) || c == u' ') reduced.push_back(c);
+        reduced = TextUtils::Trim(reduced);
         const bool referenceFound = std::any_of(
             bibleParts.begin(), bibleParts.end(),
             [&](const BiblePart& part)

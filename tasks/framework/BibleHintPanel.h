@@ -95,6 +95,10 @@ public:
     // Seconds after the last plus or minus press before the zoom buttons close.
     static constexpr float fontZoomCloseTime = 2.0f;
     static constexpr std::string_view fontSizePreference = "bibleFontSizeMul";
+    // The answer area height that stands for "no task screen" (CreateObj).
+    static constexpr float noTaskScreen = -1.0f;
+    // The answer strip counted without a task screen, scene units.
+    static constexpr float answerAreaWithoutScreen = 200.0f;
 
     // A showing began (Shown): the navigation bar owner subscribes its buttons for the panel
     // (calling OnNaviButton with the button type's name) without replacing the bar's own
@@ -102,17 +106,20 @@ public:
     static inline engine::Signal<BibleHintPanel&> naviButtonsSubscribeRequested;
     static inline engine::Signal<BibleHintPanel&> naviButtonsUnsubscribeRequested;
 
-    // The panel, created on first use (nullptr without a world).
+    // The panel, created on first use (nullptr without a world); a second panel added anywhere
+    // destroys its own object.
     static BibleHintPanel* Instance();
     static bool IsInstance();
     static void DestroyInstance();
 
-    // Builds the panel once under parentTrf: centred at posY, height high; answerAreaHeight
-    // is the task screen's strip above it (0 when none).
+    // Builds the panel once under parentTrf (nothing when built): centred at posY, height high,
+    // hidden. answerAreaHeight is the task screen's answer strip above the panel (0 when the
+    // screen has none); without a task screen (below 0) the strip counts as 200 units.
     void CreateObj(engine::Object* parentTrf, float posY, float height, const engine::Color& backgrdColor,
-                   int flags, float answerAreaHeight);
+                   int flags, float answerAreaHeight = noTaskScreen);
     // Fills the panel with the lesson's key verses and bibleTexts; the passage to mark is the
-    // current task's first Bible hint, its reference the hint's first "{...}".
+    // first Bible hint of the lesson scene's task (Task::CurrentTask), its reference the hint's
+    // first "{...}".
     void SetBibleTexts(const std::vector<BibleVerse>& bibleTexts);
     // The same with the lesson's key verses and a given passage to find and mark (textForSearch)
     // and a hint reference to match (refForSearch).
@@ -206,6 +213,7 @@ public:
     // Raised each time the panel is shown; subscriptions end with their owner.
     engine::Signal<> onPanelShown;
 
+    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -238,7 +246,8 @@ private:
     engine::Vec2 defaultSize{0.0f};
     engine::Vec2 extendedSize{0.0f};
     float defaultPanelPosY = 0.0f;
-    float answerStrip = 0.0f;
+    // The task screen's answer area height; answerAreaWithoutScreen without a screen.
+    float answerStrip = answerAreaWithoutScreen;
     SizeState sizeState = SizeState::Compact;
     engine::Handle<PelSprite> panelSpr;
     engine::Handle<ButtonS> panelAsButton;
@@ -262,7 +271,6 @@ private:
     std::vector<std::pair<std::string, engine::Handle<engine::Object>>> imageItems;
     engine::TweenHandle dofadeCo;
     float bibleIconSize = 0.0f;
-    bool iconEnabled = true;
     bool isPause = false;
     bool wasHidden = true;
     bool sendStat = false;

@@ -44,6 +44,22 @@ TEST_F(BackendTest, PlainHttpOnlyForLoopbackHosts)
     }
 }
 
+// The local development server runs on this machine under its name, without TLS.
+TEST_F(BackendTest, PlainHttpForTheLocalDevelopmentServerOnly)
+{
+    const std::string saved = ServerHosts::local;
+    ServerHosts::local = "dev-box:3000";
+    for (const auto& [host, scheme] :
+         {std::pair{"dev-box:3000", "http://"}, std::pair{"dev-box:3001", "https://"},
+          std::pair{"dev-box", "https://"}})
+    {
+        SCOPED_TRACE(host);
+        ServerHosts::production = host;
+        EXPECT_EQ(Backend::UrlFromPath("/api/x"), std::string(scheme) + host + "/api/x");
+    }
+    ServerHosts::local = saved;
+}
+
 TEST_F(BackendTest, PostsTheFieldsAndHandsOverTheReply)
 {
     std::optional<std::string> reply;

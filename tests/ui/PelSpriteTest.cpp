@@ -5,6 +5,7 @@
 #include "ui/CellHelper.h"
 #include "ui/PanelBase.h"
 #include "ui/PelSprite.h"
+#include "ui/WidgetParts.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
@@ -27,6 +28,7 @@ namespace
 {
 
 using pelluvia::PelSprite;
+using pelluvia::WidgetParts;
 
 class PelSpriteTest : public ::testing::Test
 {
@@ -245,6 +247,20 @@ TEST_F(PelSpriteTest, CollectionSpriteIsDrawnAtTheAskedSizeWithItsBorderScaled)
     EXPECT_EQ(sprite->SprRenderer()->size, engine::Vec2(80.0f, 40.0f));
     EXPECT_EQ(sprite->SprRenderer()->borderScale, 2.0f);
     EXPECT_EQ(sprite->Collider3d()->size, engine::Vec3(80.0f, 40.0f, 0.0f));
+}
+
+// No collection name takes the sprite from the default collection, not a white stand-in.
+TEST_F(PelSpriteTest, AnEmptyCollectionNameIsTheDefaultCollection)
+{
+    engine::World& world = *engine::World::Current();
+    const auto fromDefault =
+        WidgetParts::CollectionSprite(world, "", "wood-panel", engine::Anchor::MiddleCenter);
+    const auto named = WidgetParts::CollectionSprite(world, WidgetParts::defaultCollection, "wood-panel",
+                                                     engine::Anchor::MiddleCenter);
+    ASSERT_NE(fromDefault, nullptr);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(fromDefault->GetTexture(), named->GetTexture());
+    EXPECT_EQ(fromDefault->PixelRect(), named->PixelRect());
 }
 
 TEST_F(PelSpriteTest, CellStacksPicturesFromTheTopWithoutGaps)
