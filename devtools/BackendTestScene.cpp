@@ -28,23 +28,12 @@ void BackendTestScene::Start()
 void BackendTestScene::Update()
 {
     if constexpr (!kDeveloperBuild) return;
+    // In the order of buttonNames.
+    static constexpr std::array<void (BackendTestScene::*)(), buttonNames.size()> handlers{
+        &BackendTestScene::OnLogIn, &BackendTestScene::OnLogOut, &BackendTestScene::OnSynchronize,
+        &BackendTestScene::OnClearData};
     for (std::size_t i = 0; i < buttons.size(); ++i)
-    {
-        ButtonS* button = buttons[i].Get();
-        if (!button || !button->IsUpCheckOnce()) continue;
-        switch (i)
-        {
-        case 0: OnLogIn(); break;
-        case 1: OnLogOut(); break;
-        case 2: OnSynchronize(); break;
-        default: OnClearData(); break;
-        }
-    }
-}
-
-engine::Object* BackendTestScene::StatusObject() const
-{
-    return statusObject.Get();
+        if (ButtonS* button = buttons[i].Get(); button && button->IsUpCheckOnce()) (this->*handlers[i])();
 }
 
 void BackendTestScene::UpdateTextStatus(std::string_view message)

@@ -37,7 +37,8 @@ public:
         SendFeedback,
     };
 
-    static constexpr std::array<std::string_view, 4> buttonNames{"LogIn", "LogOut", "Synchronize", "ClearData"};
+    static constexpr std::array<std::string_view, 4> buttonNames{"LogIn", "LogOut", "Synchronize",
+                                                                 "ClearData"};
     static constexpr std::string_view statusTextName = "StatusText";
     static constexpr std::string_view noServiceMessage = "No account service is connected.";
 
@@ -54,8 +55,6 @@ public:
 
     // The status line: `message` when not empty, else the session line and the account id.
     void UpdateTextStatus(std::string_view message = {});
-    // The status text's object, found on the first frame; null without one.
-    engine::Object* StatusObject() const;
 
 protected:
     // On the first frame, once the buttons are found.
@@ -64,7 +63,8 @@ protected:
     virtual void OnSynchronize() = 0;
 
     // Raises callRequested, or fails at once without a subscriber.
-    static void Request(Call call, Backend::VoidCallback successCallback, Backend::ErrorCallback errorCallback);
+    static void Request(Call call, Backend::VoidCallback successCallback,
+                        Backend::ErrorCallback errorCallback);
     // Shows `message` as the status of `scene` (when it still exists), then warns `warning`.
     static void ReportFailure(const engine::Handle<BackendTestScene>& scene, std::string_view warning,
                               std::string_view message);
@@ -74,6 +74,7 @@ private:
     void OnLogOut();
     void OnClearData();
 
+    // In the order of buttonNames.
     std::array<engine::Handle<ButtonS>, buttonNames.size()> buttons;
     engine::Handle<engine::Object> statusObject;
 };

@@ -65,6 +65,10 @@ namespace
 {
 
 constexpr float hiddenDepth = 700.0f;
+// The old navigation's own top bar stands, like the bottom bar, in front of the catalogue it
+// covers (whose nearest parts lie within 10 units of the home screen's plane), and behind the
+// classic score counters at Depths::donePanelPosZ that show over it.
+constexpr float oldTopBarDepth = -100.0f;
 constexpr float currentPositionMark = -7773.0f;
 
 engine::Color Theme(PelluviaColors color, engine::Color fallback)
@@ -79,13 +83,15 @@ double RealNow()
     return world ? world->GetTime().RealtimeSinceStartup() : 0.0;
 }
 
+// A text that scrolls with the catalogue. It has no sorting canvas of its own: such a canvas
+// draws above every depth of the scene, over the bars, while the catalogue's texts must pass
+// behind the bars (in front of them at -600) as the icons and bands do.
 IPelText* MakeText(engine::Object* parent, std::string name, engine::Vec2 box, float minSize, float maxSize,
                    engine::Color color, int alignment, engine::Vec2 pivot, std::string_view text)
 {
-    IPelText* label = UTextCreate::CreateUiTextGO(parent, std::move(name), true);
+    IPelText* label = UTextCreate::CreateUiTextGO(parent, std::move(name), false);
     if (!label) return nullptr;
     label->Init(box, minSize, maxSize, color, engine::Utf::ToUtf16(text), alignment, pivot);
-    label->SetCanvasOverrideSorting(true);
     return label;
 }
 
@@ -291,7 +297,11 @@ void HomeScene::CreateBars()
         PelSprite* top = PelSprite::CreateSpriteFromCollection(
             "TopBar", &GetObject(), {ScreenWidth + padding, naviHeight}, "", "wood-panel", true, false, 0.0f,
             1.0f, engine::Anchor::LowerCenter);
-        if (top) topbarObj = &top->GetObject();
+        if (top)
+        {
+            topbarObj = &top->GetObject();
+            top->GetObject().SetLocalPosition({0.0f, 0.0f, oldTopBarDepth});
+        }
     }
     const bool newNavi = PelluviaController::IsNewNavi;
     PelSprite* bottom =
@@ -469,6 +479,7 @@ void HomeScene::LayoutBars()
     const float naviHeight = PelluviaController::GetNaviBarHeight();
     if (PelluviaController::IsNewNavi && ScorePanel::shared.topbarObj)
     {
+        topbarHightBase = ScorePanel::shared.topbarHightBase;
         topbarHeight = ScorePanel::shared.topbarHeight;
     }
     else if (engine::Object* top = topbarObj.Get())
@@ -557,20 +568,33 @@ void HomeScene::RefreshScene(bool isHidden, bool force)
         PelluviaController::shouldTryToUpdateLevel1json)
         HomeRequests::catalogueRefreshWanted.Raise(true, false, 0);
 
-    if (Settings::IsOffline() && topbarObj)
-    {
-        if (IPelText* offline = UTextCreate::CreateUiTextGO(topbarObj.Get(), "Offline", true))
-        {
-            offline->Init({100.0f, 20.0f}, 25.0f, {1.0f, 0.0f, 0.0f, 1.0f}, u"OFFLINE");
-            // Left of the difficulty selector, which stands at the bar's centre.
-            offline->Object().SetLocalPosition({-0.3f * ScreenWidth, 0.0f, -2.0f});
-        }
-    }
+    ShowOfflineMark();
     if (state.isCurrenStateHidden && !isHidden) HideScene(false);
     // A screen built while the stored state is hidden starts hidden.
     if (isHidden) HideSceneInternal(true);
     DialogM::Destroy();
     chatRegistrationRequested.Raise();
+}
+
+void HomeScene::ShowOfflineMark()
+{
+    engine::Object* bar = topbarObj.Get();
+    if (!bar) return;
+    // The shared top bar outlives the screen: a rebuilt screen finds the mark an earlier one left.
+    engine::Object* existing = bar->FindChild("Offline");
+    if (!Settings::IsOffline())
+    {
+        if (existing) GetWorld().Destroy(*existing);
+        return;
+    }
+    if (existing) return;
+    if (IPelText* offline = UTextCreate::CreateUiTextGO(bar, "Offline", true))
+    {
+        offline->Init({100.0f, 20.0f}, 25.0f, {1.0f, 0.0f, 0.0f, 1.0f}, u"OFFLINE");
+        // Left of the difficulty selector, which stands at the bar's centre; both bars grow
+        // upwards from their origin, so half the bar's height is its middle.
+        offline->Object().SetLocalPosition({-0.3f * ScreenWidth, topbarHightBase / 2.0f, -2.0f});
+    }
 }
 
 // ==== hiding and showing ====

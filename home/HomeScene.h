@@ -80,7 +80,9 @@ struct HomeSceneState
 // Scene units (one unit per pixel at the design height); padding is PelluviaController::padding.
 // Scroll positions are distances from the top of the content (0 shows the first row). The
 // grid's icons are LessonIconController objects; only the visible ones and 7 slots on each side
-// hold pictures while unloading is on. Main thread only.
+// hold pictures while unloading is on. Nothing clips the scrolled grid: the top and bottom bars
+// stand in front of it and cover whatever scrolls beyond its view, texts included. Main thread
+// only.
 class HomeScene final : public PelluviaController
 {
 public:
@@ -254,6 +256,8 @@ private:
     void CreateGroupPanel(const std::vector<ButtonTypes>& panelTypes, float b);
     void LayoutBars();
     void FadeSettingsButton();
+    // The red "OFFLINE" of the developer offline mode on the top bar, removed when that is off.
+    void ShowOfflineMark();
     void ButtonCollider();
     void UpdatePlayProgress();
     void UpdateShopButton();

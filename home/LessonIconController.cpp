@@ -340,7 +340,7 @@ void LessonIconController::ShowLabelText(const std::string& text)
     IPelText* textObj = TextOn(labelText.Get());
     if (!textObj)
     {
-        textObj = UTextCreate::CreateUiTextGO(labelObject, "Text", true);
+        textObj = UTextCreate::CreateUiTextGO(labelObject, "Text", false);
         if (!textObj) return;
         labelText = &textObj->Object();
         textObj->Object().SetLocalPosition({0.0f, classState.lessonIconTitle ? 2.8f : -2.8f, -0.1f});
@@ -497,7 +497,7 @@ void LessonIconController::SetText(std::string_view text)
     }
     if (!textObj)
     {
-        textObj = UTextCreate::CreateUiTextGO(statusObject, "Text", true);
+        textObj = UTextCreate::CreateUiTextGO(statusObject, "Text", false);
         if (!textObj) return;
         statusTextTrf = &textObj->Object();
         textObj->SetLineSpacing(defaultFontLineSpacing() * 0.7f);
@@ -660,7 +660,7 @@ void LessonIconController::ApplyLessonName()
         existing->SetActive(true);
         return;
     }
-    IPelText* text = UTextCreate::CreateUiTextGO(&GetObject(), "LessonName", true);
+    IPelText* text = UTextCreate::CreateUiTextGO(&GetObject(), "LessonName", false);
     if (!text) return;
     lessonNameText = &text->Object();
     text->SetTextContainerSize({spriteSize.x - 0.5f * padding, lessonNameMaxHeight});

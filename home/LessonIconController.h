@@ -58,6 +58,8 @@ struct LessonIconControllerState
 // SetPrefab, the picture loaded by TryToRenderLessonIcon and released by RemoveTexture. Missing
 // template parts make the operations that need them do nothing. Sizes are scene units; main
 // thread only; picture callbacks that arrive after the icon is gone change nothing.
+// The icon's texts (title, label, status) draw in the scene's depth order like its sprites, so
+// whatever stands in front of the icon (the home screen's bars, an overlay) covers them too.
 class LessonIconController final : public PelluviaController
 {
     static inline LessonIconControllerState classState;

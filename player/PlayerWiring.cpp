@@ -6,6 +6,7 @@
 #include "player/DisplayLessonScreen.h"
 #include "player/DonePanel.h"
 #include "player/EncouragementVoice.h"
+#include "player/INaviBar.h"
 #include "player/LessonNavigation.h"
 #include "player/LessonRating.h"
 #include "player/LessonScene.h"
@@ -17,6 +18,7 @@
 #include "player/RewardSequenceEvents.h"
 #include "player/TransitionScreen.h"
 #include "tasks/choice/ShopScene.h"
+#include "tasks/framework/BibleHintPanel.h"
 #include "tasks/framework/TaskScript.h"
 #include "tasks/choice/TaskChooseAnswersScript.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
@@ -76,6 +78,28 @@ void PlayerWiring::Connect(const engine::Instance& owner)
             else
                 LessonNavigation::Instance().GoToTask(previousIdx, true, false, TransitionMode::ForceOverlay,
                                                       false);
+        });
+    // The Bible panel hears which bar button ended its showing; the bar keeps its own actions.
+    BibleHintPanel::naviButtonsSubscribeRequested.Subscribe(
+        owner,
+        [](BibleHintPanel& panel)
+        {
+            INaviBar* bar = PelluviaController::_NavigationBar.Get();
+            if (!bar) return;
+            const engine::Handle<BibleHintPanel> listener = &panel;
+            bar->SubscribeOnNaviButtons(
+                panel,
+                [listener](ButtonTypes type)
+                {
+                    if (BibleHintPanel* alive = listener.Get()) alive->OnNaviButton(ButtonTypeName(type));
+                },
+                false);
+        });
+    BibleHintPanel::naviButtonsUnsubscribeRequested.Subscribe(
+        owner,
+        [](BibleHintPanel&)
+        {
+            if (INaviBar* bar = PelluviaController::_NavigationBar.Get()) bar->UnsubscribeOnNaviButtons();
         });
     // The colouring task's done bar goes with the player's old style; its family has no wiring
     // of its own.

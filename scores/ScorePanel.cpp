@@ -39,10 +39,13 @@ float Now()
     return static_cast<float>(TimeUtils::RealtimeSinceStartup());
 }
 
-// The frame's height before the new style's reduction.
+// The frame's height before the new style's reduction. Six padding units keep the classic
+// counter within the navigation bar's height (6.4 units); in the top bar, where a counter hangs
+// from the bar's top edge at 0.56 of this height, they bring its middle level with the lesson
+// progress bar, with icon and number below the screen's top edge.
 float FrameHeight()
 {
-    return 5.0f * PelluviaController::padding;
+    return 6.0f * PelluviaController::padding;
 }
 
 } // namespace

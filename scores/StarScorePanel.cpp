@@ -222,6 +222,10 @@ void StarScorePanel::UpdateScoreLangPanel()
             auto& depthMask = mask.AddComponent<engine::DepthMask>();
             depthMask.size = {fw, 6.0f * p};
             depthMask.anchor = engine::Anchor::LowerCenter;
+            // The surface stands in front of the closed panel (z 10), so its rows stay hidden above
+            // the counter; drawn in z order, it leaves the bar and the screen far behind it alone.
+            depthMask.depth = 10.0f;
+            depthMask.inSceneOrder = true;
             panelMask = &mask;
         }
     }

@@ -20,10 +20,18 @@ void SocialShellWiring::Connect(const engine::Instance& owner)
             Account& account = Account::Current();
             switch (call)
             {
-            case Call::LogIn: account.LogIn(std::move(success), std::move(error)); break;
-            case Call::LogOut: account.LogOut(std::move(success), std::move(error)); break;
-            case Call::Synchronize: account.Synchronize(std::move(success), std::move(error)); break;
-            case Call::SendFeedback: Feedback::Current().Send(std::move(success), std::move(error)); break;
+            case Call::LogIn:
+                account.LogIn(std::move(success), std::move(error));
+                break;
+            case Call::LogOut:
+                account.LogOut(std::move(success), std::move(error));
+                break;
+            case Call::Synchronize:
+                account.Synchronize(std::move(success), std::move(error));
+                break;
+            case Call::SendFeedback:
+                Feedback::Current().Send(std::move(success), std::move(error));
+                break;
             }
         });
     BackendTestScene::accountIdAsked.Subscribe(owner, [](int& id) { id = Account::Current().backendId; });

@@ -91,8 +91,9 @@ std::map<std::string, std::string> Account::DeviceFields()
             {"graphics_memory_size", std::to_string(DeviceInfo::GraphicsMemorySize())}};
 }
 
-int Account::ParseJsonAndReportError(const std::optional<std::string>& json, std::optional<engine::Json>& node,
-                                     std::string& errorMessage, std::string_view context)
+int Account::ParseJsonAndReportError(const std::optional<std::string>& json,
+                                     std::optional<engine::Json>& node, std::string& errorMessage,
+                                     std::string_view context)
 {
     node.reset();
     if (!json || json->empty())
@@ -133,7 +134,8 @@ void Account::LogIn(Backend::VoidCallback successCallback, Backend::ErrorCallbac
                 Dbg::Log(message, Dbg::Yellow, false);
                 Report(errorCallback, code, message);
             };
-            if (!reply || reply->empty()) return fail(noReplyCode, "Error while starting session: JSON empty.");
+            if (!reply || reply->empty())
+                return fail(noReplyCode, "Error while starting session: JSON empty.");
             std::string reason;
             const std::optional<engine::Json> parsed = engine::JsonUtil::Parse(*reply, &reason);
             if (!parsed)
@@ -166,7 +168,8 @@ void Account::LogOut(Backend::VoidCallback successCallback, Backend::ErrorCallba
          errorCallback = std::move(errorCallback)](std::optional<std::string> reply)
         {
             Dbg::Log("Session end response: <<" + CutForLog(reply) + ">>");
-            if (!reply || reply->empty()) return Report(errorCallback, sessionNotEndedCode, "No JSON received.");
+            if (!reply || reply->empty())
+                return Report(errorCallback, sessionNotEndedCode, "No JSON received.");
             std::string reason;
             const std::optional<engine::Json> parsed = engine::JsonUtil::Parse(*reply, &reason);
             if (!parsed)
@@ -202,35 +205,36 @@ void Account::DoSynchronize(Backend::VoidCallback successCallback, Backend::Erro
     if (!email.empty()) fields["email"] = email;
     if (gender != Gender::Unknown) fields["gender"] = gender == Gender::Male ? "male" : "female";
     const std::string_view path = Settings::BackendAccountId() < 1 ? accountCreateUrl : accountUpdateUrl;
-    Backend::SendPostRequest(
-        path, fields,
-        [successCallback = std::move(successCallback),
-         errorCallback = std::move(errorCallback)](std::optional<std::string> reply)
-        {
-            std::optional<engine::Json> node;
-            std::string message;
-            int code = ParseJsonAndReportError(reply, node, message, "AcctSync");
-            if (code == 0)
-            {
-                const engine::Json* account = engine::JsonUtil::GetObject(*node, "account");
-                const engine::Json* id = account ? engine::JsonUtil::Find(*account, "id") : nullptr;
-                if (id && id->is_number())
-                    Settings::SetBackendAccountId(static_cast<int>(id->get<double>()));
-                else
-                {
-                    code = badReplyCode;
-                    message = "JSON doesn't have appropriate fields";
-                }
-            }
-            if (code != 0)
-            {
-                Dbg::Log("Error in account syncronization: " + Quoted(message) +
-                             " (error code: " + std::to_string(code) + ")",
-                         Dbg::Yellow, false);
-                return Report(errorCallback, code, std::move(message));
-            }
-            if (successCallback) successCallback();
-        });
+    Backend::SendPostRequest(path, fields,
+                             [successCallback = std::move(successCallback),
+                              errorCallback = std::move(errorCallback)](std::optional<std::string> reply)
+                             {
+                                 std::optional<engine::Json> node;
+                                 std::string message;
+                                 int code = ParseJsonAndReportError(reply, node, message, "AcctSync");
+                                 if (code == 0)
+                                 {
+                                     const engine::Json* account =
+                                         engine::JsonUtil::GetObject(*node, "account");
+                                     const engine::Json* id =
+                                         account ? engine::JsonUtil::Find(*account, "id") : nullptr;
+                                     if (id && id->is_number())
+                                         Settings::SetBackendAccountId(static_cast<int>(id->get<double>()));
+                                     else
+                                     {
+                                         code = badReplyCode;
+                                         message = "JSON doesn't have appropriate fields";
+                                     }
+                                 }
+                                 if (code != 0)
+                                 {
+                                     Dbg::Log("Error in account syncronization: " + Quoted(message) +
+                                                  " (error code: " + std::to_string(code) + ")",
+                                              Dbg::Yellow, false);
+                                     return Report(errorCallback, code, std::move(message));
+                                 }
+                                 if (successCallback) successCallback();
+                             });
 }
 
 void Account::RunWithSession(std::string_view caller, RetryFailure retryFailure, SessionRequest request,
@@ -262,7 +266,8 @@ void Account::RunWithSession(std::string_view caller, RetryFailure retryFailure,
                       {
                           const bool first = retryFailure == RetryFailure::FirstError;
                           const std::string& reported = first ? message : logInMessage;
-                          Dbg::Log("Session key was invalid, failed to log in again: " + Quoted(reported) + ".");
+                          Dbg::Log("Session key was invalid, failed to log in again: " + Quoted(reported) +
+                                   ".");
                           Report(errorCallback, first ? code : logInCode, reported);
                       });
             });

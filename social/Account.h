@@ -41,10 +41,10 @@ public:
     static constexpr std::string_view accountUpdateUrl = "/api/account/update";
 
     // Client error codes (the others are the server's own "error_code").
-    static constexpr int noReplyCode = 90;        // no reply, or an empty one
-    static constexpr int badReplyCode = 91;       // not JSON, or a required field missing
-    static constexpr int messageOnlyCode = 99;    // an "error_message" without a code
-    static constexpr int noSessionCode = 38;      // no session key stored
+    static constexpr int noReplyCode = 90;         // no reply, or an empty one
+    static constexpr int badReplyCode = 91;        // not JSON, or a required field missing
+    static constexpr int messageOnlyCode = 99;     // an "error_message" without a code
+    static constexpr int noSessionCode = 38;       // no session key stored
     static constexpr int sessionNotEndedCode = -1; // the log-out failed
     // At most this many characters of a reply go to the log.
     static constexpr std::size_t logCutLength = 700;
@@ -96,8 +96,9 @@ public:
     // "error_code" truncated toward zero with its "error_message", where a message without a
     // code gives 99 and a code without a message gets a message naming it. The reply is logged,
     // cut (CutForLog), after `context`. The outcome is an error exactly when the code is not 0.
-    static int ParseJsonAndReportError(const std::optional<std::string>& json, std::optional<engine::Json>& node,
-                                       std::string& errorMessage, std::string_view context);
+    static int ParseJsonAndReportError(const std::optional<std::string>& json,
+                                       std::optional<engine::Json>& node, std::string& errorMessage,
+                                       std::string_view context);
     // A reply for the log: "NULL" for none, "EMPTY" for an empty one, else its first
     // logCutLength characters (never a split UTF-8 sequence).
     static std::string CutForLog(const std::optional<std::string>& text);

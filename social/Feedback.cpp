@@ -53,7 +53,8 @@ void Feedback::DoSend(Backend::VoidCallback successCallback, Backend::ErrorCallb
                 std::string reason;
                 const std::optional<engine::Json> parsed = engine::JsonUtil::Parse(*reply, &reason);
                 if (!parsed || !parsed->is_object())
-                    message = "Cannot parse JSON: “" + (parsed ? std::string("not an object") : reason) + "”.";
+                    message =
+                        "Cannot parse JSON: “" + (parsed ? std::string("not an object") : reason) + "”.";
                 else
                     message = engine::JsonUtil::GetString(*parsed, "error_message");
                 if (message.empty()) message = "The server reported error " + std::to_string(*code) + ".";

@@ -7,7 +7,6 @@
 #include "engine/core/World.h"
 #include "engine/imgui/ImGuiOverlay.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/render/Canvas.h"
 #include "engine/render/Texture.h"
 
 #include <imgui.h>
@@ -26,8 +25,10 @@ namespace engine
 namespace
 {
 
-// In front of everything else the camera sees, just past its near plane.
+// Just past a camera's near plane, in front of everything else it sees.
 constexpr float overlayDepthPastNear = 0.01f;
+static_assert(ImGuiLayer::overlayCameraSetBack > overlayDepthPastNear,
+              "the overlay must lie behind the main camera's near plane");
 
 void LogRecovery(void*, const char* format, ...)
 {
@@ -107,6 +108,11 @@ ImGuiLayer& ImGuiLayer::Of(World& world)
 ImGuiOverlay* ImGuiLayer::Overlay() const
 {
     return overlay.Get();
+}
+
+Camera* ImGuiLayer::OverlayCamera() const
+{
+    return overlayCamera.Get();
 }
 
 std::size_t ImGuiLayer::TriangleCount() const
@@ -236,6 +242,8 @@ void ImGuiLayer::EndWithoutFrame()
     requeued = {};
     releaseNext = {};
     if (ImGuiOverlay* drawn = overlay.Get()) drawn->Clear();
+    // Nothing to draw: no pass of its own either.
+    if (Camera* camera = overlayCamera.Get()) camera->SetEnabled(false);
     for (const Handle<Object>& blocker : blockers)
         if (Object* object = blocker.Get()) object->SetActive(false);
 }
@@ -311,35 +319,69 @@ void ImGuiLayer::TakeCapturedInput()
 
 void ImGuiLayer::EnsureOverlay()
 {
-    if (overlay) return;
-    if (Object* stale = overlayObject.Get()) world.DestroyImmediate(*stale);
+    if (overlay && overlayCamera && blockerRoot) return;
+    for (const Handle<Object>& stale : {overlayObject, cameraObject, blockerRoot})
+        if (Object* object = stale.Get()) world.DestroyImmediate(*object);
     Object& object = world.CreateObject("ImGuiOverlay");
-    Canvas& canvas = object.AddComponent<Canvas>();
-    canvas.overrideSorting = true;
-    canvas.sortingOrder = overlaySortingOrder;
+    object.SetLayer(overlayLayer);
     overlay = object.AddComponent<ImGuiOverlay>();
     overlayObject = object;
+    Object& eye = world.CreateObject("ImGuiCamera");
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.clearColor = false;
+    camera.cullingMask = 1u << overlayLayer;
+    overlayCamera = camera;
+    cameraObject = eye;
+    blockerRoot = world.CreateObject("ImGuiBlockers");
     blockers.clear();
 }
 
 void ImGuiLayer::PlaceOverlay()
 {
     Object* object = overlayObject.Get();
-    const Camera* camera = world.MainCamera();
-    if (!object || !camera) return;
+    Object* eye = cameraObject.Get();
+    Camera* own = overlayCamera.Get();
+    Object* blockersAt = blockerRoot.Get();
+    if (!object || !eye || !own || !blockersAt) return;
+    const Camera* main = world.MainCamera();
+    if (!main || main == own)
+    {
+        own->SetEnabled(false);
+        return;
+    }
+    float topDepth = main->depth;
+    for (const Camera* other : world.Cameras())
+        if (other != own) topDepth = std::max(topDepth, other->depth);
+    own->depth = topDepth + 1.0f;
+    own->orthographicSize = main->orthographicSize;
+    own->nearClip = main->nearClip;
+    own->farClip = main->farClip;
+    own->viewport = main->viewport;
+    own->SetAspect(main->Aspect());
+    own->SetEnabled(true);
+
+    const Object& mainObject = main->GetObject();
     const float height = static_cast<float>(world.GetScreen().height);
-    object->SetPosition(camera->ScreenToWorldPoint({0.0f, height, camera->nearClip + overlayDepthPastNear}));
-    const float unitsPerPixel = camera->UnitsPerPixel();
-    object->SetLocalScale({unitsPerPixel, unitsPerPixel, 1.0f});
+    const float unitsPerPixel = main->UnitsPerPixel();
+    const Vec3 pixelScale{unitsPerPixel, unitsPerPixel, 1.0f};
+    eye->SetPosition(mainObject.Position() - mainObject.Forward() * overlayCameraSetBack);
+    eye->SetRotation(mainObject.Rotation());
+    object->SetPosition(own->ScreenToWorldPoint({0.0f, height, own->nearClip + overlayDepthPastNear}));
+    object->SetRotation(mainObject.Rotation());
+    object->SetLocalScale(pixelScale);
+
+    blockersAt->SetPosition(main->ScreenToWorldPoint({0.0f, height, main->nearClip + overlayDepthPastNear}));
+    blockersAt->SetRotation(mainObject.Rotation());
+    blockersAt->SetLocalScale(pixelScale);
     int layer = 0;
-    while (layer < 31 && !((camera->cullingMask >> layer) & 1u))
+    while (layer < 31 && !((main->cullingMask >> layer) & 1u))
         ++layer;
-    object->SetLayer(layer);
+    blockersAt->SetLayer(layer);
 }
 
 void ImGuiLayer::PlaceBlockers()
 {
-    Object* object = overlayObject.Get();
+    Object* object = blockerRoot.Get();
     if (!object) return;
     std::size_t used = 0;
     const auto block = [&](ImVec2 pos, ImVec2 size)

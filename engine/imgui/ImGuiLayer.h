@@ -16,14 +16,16 @@ struct ImGuiContext;
 namespace engine
 {
 
+class Camera;
 class ImGuiOverlay;
 class Object;
 class Texture;
 class World;
 
 // Immediate-mode developer windows (Dear ImGui) on the engine: one ImGui context per world,
-// fed from the world's Input and drawn by the Renderer through an overlay object in front of
-// everything the main camera shows. It knows nothing of the app.
+// fed from the world's Input and drawn by the Renderer through an overlay object that a camera
+// of its own draws after every other camera, so the windows cover everything the app draws,
+// whatever its cameras, sorting orders and masks. It knows nothing of the app.
 //
 // Frame hook, inside the world's frame order (engine/README.md):
 //   FramePhase::Input  openAsked is raised; when no handler sets its flag, this frame has no
@@ -34,7 +36,8 @@ class World;
 //   Update, routines   ImGui:: calls are valid from here ...
 //   FramePhase::Tween  ... windowsDrawn is raised (the place to build windows), then Render:
 //                      the geometry is clipped to its clip rectangles and handed to the overlay.
-//   FramePhase::Draw   the Renderer draws the overlay; identical geometry lets it rest.
+//   FramePhase::Draw   the Renderer draws the overlay; identical geometry lets it rest. In a
+//                      frame without an ImGui frame the overlay's camera is off.
 //
 // Input taken by a window: when ImGui wants the pointer (it hovers a window or a press began
 // on one) and a button, the wheel or a touch is in use, or ImGui wants the keyboard while a
@@ -45,16 +48,26 @@ class World;
 // screen while a button pressed on a window is held. Keys held while a window takes the
 // pointer read as released until pressed again.
 //
+// The overlay's camera "ImGuiCamera" copies the main camera's view from a step behind it
+// (overlayCameraSetBack), with a depth above every other camera's, no colour clear and only
+// overlayLayer in its culling mask. The overlay lies just past that camera's near plane, which
+// is behind the main camera's near plane, so the main camera never draws it. The blocking
+// colliders lie in front of the main camera on its first visible layer, where pointer dispatch
+// finds them.
+//
 // Pixels are screen pixels (ImGui's origin at the upper-left corner, y down); the overlay
-// assumes an unrotated orthographic main camera. The font is Noto Sans (Latin and Cyrillic)
+// assumes an orthographic main camera. The font is Noto Sans (Latin and Cyrillic)
 // baked at fontSizes, Dear ImGui's own font when the file is missing (a logged warning).
 // Main thread only. Owned by the world: ImGuiLayer::Of(world).
 class ImGuiLayer final : public FrameSystem
 {
 public:
     static constexpr std::array<float, 4> fontSizes{13.0f, 20.0f, 28.0f, 40.0f};
-    // The overlay's sorting order, above every canvas of the app.
-    static constexpr int overlaySortingOrder = 30000;
+    // The layer that only the overlay's camera draws (the app draws nothing on it).
+    static constexpr int overlayLayer = 31;
+    // How far behind the main camera the overlay's camera stands, in world units along the
+    // view: more than the overlay's distance past the near plane.
+    static constexpr float overlayCameraSetBack = 1.0f;
 
     explicit ImGuiLayer(World& world);
     ~ImGuiLayer() override;
@@ -77,6 +90,8 @@ public:
     // Triangles the overlay draws for the last ImGui frame (0 without one).
     std::size_t TriangleCount() const;
     ImGuiOverlay* Overlay() const;
+    // The camera that draws the overlay; null before the first ImGui frame.
+    Camera* OverlayCamera() const;
 
     // The baked font nearest above `pixels` (the largest when none) and the scale that makes
     // it `pixels` tall: PushFont it, and SetWindowFontScale(scale) inside the window.
@@ -106,6 +121,10 @@ private:
     std::vector<ImFont*> fonts;
     Handle<Object> overlayObject;
     Handle<ImGuiOverlay> overlay;
+    Handle<Object> cameraObject;
+    Handle<Camera> overlayCamera;
+    // The blocking colliders' parent, in front of the main camera.
+    Handle<Object> blockerRoot;
     std::vector<Handle<Object>> blockers;
     bool frameActive = false;
     bool hadFrame = false;

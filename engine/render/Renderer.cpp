@@ -15,6 +15,8 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <numeric>
 
@@ -52,7 +54,7 @@ constexpr float depthEpsilon = 1e-4f;
 bool InSceneOrder(const Drawable& d)
 {
     const auto* mask = dynamic_cast<const DepthMask*>(&d);
-    return mask && mask->inSceneOrder;
+    return mask && mask->inSceneOrder && !std::getenv("PF2_NOSCENEMASK");
 }
 
 Aabb ToView(const Aabb& world, const Mat4& view)
@@ -238,7 +240,25 @@ void Renderer::Regroup(CameraFrame& frame)
     DrawList& list = frame.list;
     frame.builtIndices = list.indices;
     frame.builtCommands = list.commands;
-    if (frame.regroup) batcher.Regroup(list, frame.items);
+    if (frame.regroup && !std::getenv("PF2_SKIP")) batcher.Regroup(list, frame.items);
+    if (std::getenv("PF2_DUMP"))
+    {
+        std::fprintf(stderr, "PF2 regroup=%d masks=%zu built=%zu now=%zu\n", int(frame.regroup), list.maskCommands.size(), frame.builtCommands.size(), list.commands.size());
+        for (const DrawCommand& c : frame.builtCommands)
+            std::fprintf(stderr, "PF2  built %u+%u tex %p sh %d bl %d\n", c.firstIndex, c.indexCount, (const void*)c.state.texture, int(c.state.shader), int(c.state.blend));
+        for (const DrawCommand& c : list.commands)
+        {
+            std::fprintf(stderr, "PF2  cmd %u+%u tex %p sh %d bl %d :", c.firstIndex, c.indexCount, (const void*)c.state.texture, int(c.state.shader), int(c.state.blend));
+            std::uint32_t prev = ~0u;
+            for (std::uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; i += 3)
+            {
+                const std::uint32_t v = list.indices[i];
+                if (prev == ~0u || v < prev || v > prev + 64) std::fprintf(stderr, " %u", v);
+                prev = v;
+            }
+            std::fprintf(stderr, "\n");
+        }
+    }
     stats.commands += static_cast<int>(list.commands.size() + list.maskCommands.size());
 }
 
@@ -403,6 +423,10 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
                              {drawnBox.min.x, drawnBox.min.y},
                              {drawnBox.max.x, drawnBox.max.y}});
         drawOrder.push_back({Handle<Drawable>(s.item->drawable), cameraIndex, false});
+        if (std::getenv("PF2_DUMP"))
+            std::fprintf(stderr, "PF2 cam%d item %s z=%g v %zu idx %zu+%zu box %g %g %g %g bz %g %g grp %d\n", cameraIndex,
+                         d.GetObject().Name().c_str(), s.z, mark.vertices, mark.indices, list.indices.size() - mark.indices,
+                         drawnBox.min.x, drawnBox.min.y, drawnBox.max.x, drawnBox.max.y, drawnBox.min.z, drawnBox.max.z, s.item->group);
         ++stats.drawn;
     }
     // Masks among the colour commands order what follows them by their depth.

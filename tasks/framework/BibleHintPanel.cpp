@@ -111,7 +111,8 @@ bool IsSpaceBreak(char16_t c)
 
 bool IsWordChar(char16_t c)
 {
-    return engine::CharInfo::IsLetter(c) || engine::CharInfo::IsSeparator(c) || TextUtils::IsApostropheMark(c);
+    return engine::CharInfo::IsLetter(c) || engine::CharInfo::IsSeparator(c) ||
+           TextUtils::IsApostropheMark(c);
 }
 
 // The passage's words: its letters, separators and apostrophes (in any script), split at the
@@ -557,8 +558,7 @@ void BibleHintPanel::EnableResizeBtn(bool enable)
     ButtonS* resize = resizeBtn.Get();
     if (!resize) return;
     resize->SetEnabled(enable);
-    ScaleAtOnce(resize->GetObject(),
-                enable ? engine::Vec3{0.6f, 0.6f, 1} : PelluviaController::nearZeroVector);
+    ScaleAtOnce(resize->GetObject(), enable ? engine::Vec3{1.0f} : PelluviaController::nearZeroVector);
 }
 
 void BibleHintPanel::OnStateChanged(StateOfShow value)
@@ -1101,7 +1101,10 @@ void BibleHintPanel::OnClickPlayBtn(int id)
     if (!play || isPause) return;
     if (id == 0)
     {
-        PlayVoiceoverBv(play->ButtonType() == ButtonTypes::Play, pauseFadeDuration);
+        // The icon the button was told to show, not the one it still shows while its icon
+        // changes; a press during the fade of a pause waits for the pause, so that quick taps
+        // never leave the icon at odds with the player.
+        if (!fadingOut) PlayVoiceoverBv(playBtnShows == ButtonTypes::Play, pauseFadeDuration);
         return;
     }
     const int target = id < 0 ? PrevVoiceoverPart(biblePartIdx) : NextVoiceoverPart(biblePartIdx);
@@ -1114,13 +1117,12 @@ void BibleHintPanel::PlayVoiceoverBv(bool play, float fadeDuration)
 {
     AudioControlBase* voice = BibleVoice();
     StreamingAudioSourceInterop* source = BibleSource();
-    ButtonS_UI* playButton = playBtn.Get();
     const float now = Now(GetWorld());
     if (!play)
     {
         if (!voice || !source || !source->isPlaying() || fadingOut) return;
         _voListenTime += now - startTime;
-        if (playButton) playButton->ButtonType(ButtonTypes::Play);
+        ShowOnPlayButton(ButtonTypes::Play);
         const engine::Handle<BibleHintPanel> self = this;
         const auto rewind = [self]
         {
@@ -1150,7 +1152,7 @@ void BibleHintPanel::PlayVoiceoverBv(bool play, float fadeDuration)
         return;
     }
     isPlayingBv = false;
-    if (playButton) playButton->ButtonType(ButtonTypes::Pause);
+    ShowOnPlayButton(ButtonTypes::Pause);
     bool plays = false;
     if (voice && source)
     {
@@ -1186,6 +1188,12 @@ void BibleHintPanel::PlayVoiceoverBv(bool play, float fadeDuration)
     startTime = now;
     if (StreamingAudioSourceInterop* current = BibleSource())
         if (current->time() < voStart && voStart < current->duration()) current->SetTime(voStart);
+}
+
+void BibleHintPanel::ShowOnPlayButton(ButtonTypes type)
+{
+    playBtnShows = type;
+    if (ButtonS_UI* play = playBtn.Get()) play->ButtonType(type);
 }
 
 void BibleHintPanel::OnPartEnded()
@@ -1283,7 +1291,7 @@ void BibleHintPanel::Update()
     source = BibleSource();
     if (isPlayingBv && (!source || !source->isPlaying()))
     {
-        if (ButtonS_UI* play = playBtn.Get()) play->ButtonType(ButtonTypes::Play);
+        ShowOnPlayButton(ButtonTypes::Play);
         isPlayingBv = false;
     }
     const engine::Vec2 drag = MouseDragShift();

@@ -155,7 +155,8 @@ public:
     void OnBibleIconClick();
     // The close button: the due event is sent ("panelClose") and the panel slides out.
     void OnCloseClick();
-    // A navigation-bar button while the panel is shown ends the showing ("navigation:" + name).
+    // A navigation-bar button pressed while the bar reports to the panel sends the showing's due
+    // event ("navigation:" + name); nothing when none is due.
     void OnNaviButton(std::string_view buttonTypeName);
 
     // ---- player ----
@@ -235,6 +236,8 @@ private:
     void ToggleSize();
     void ZoomButtons(bool open);
     void OnPartEnded();
+    // Play or Pause on the play button (its icon changes in an animation of its own).
+    void ShowOnPlayButton(ButtonTypes type);
     void ReadFontSizeMultiplyer();
     std::shared_ptr<Lesson> PanelLesson() const;
     int TaskId() const;
@@ -289,6 +292,7 @@ private:
     // Serial of the latest recording request.
     int audioRequest = 0;
     bool isPlayingBv = false;
+    ButtonTypes playBtnShows = ButtonTypes::Play;
     // A pause is fading out; the span check waits for it.
     bool fadingOut = false;
     float voStart = 0.0f;

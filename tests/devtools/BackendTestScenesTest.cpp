@@ -50,7 +50,8 @@ protected:
     void SetUp() override
     {
         DevtoolsFixture::SetUp();
-        if constexpr (!pelluvia::kDeveloperBuild) GTEST_SKIP() << "test scenes exist in developer builds only";
+        if constexpr (!pelluvia::kDeveloperBuild)
+            GTEST_SKIP() << "test scenes exist in developer builds only";
         owner = &driver->world.CreateObject("FakeAccount");
         BackendTestScene::callRequested.Subscribe(
             *owner,
@@ -135,26 +136,69 @@ TEST_F(BackendTestScenesTest, ButtonsCallTheAccountAndTellTheOutcome)
         std::vector<std::string> lines;
         std::string status;
     } cases[] = {
-        {false, "LogIn", false, true, Call::LogIn,
-         {"Log in button pressed.", "Logged in.", "Updating text status."}, stored},
-        {false, "LogIn", false, false, Call::LogIn,
-         {"Log in button pressed.", "Some error occurred while trying to log in.", "Updating text status."}, none},
-        {false, "LogOut", true, true, Call::LogOut,
-         {"Log out button pressed.", "Successfully logged out.", "Updating text status."}, none},
-        {false, "LogOut", true, false, Call::LogOut,
-         {"Log out button pressed.", "Updating text status.", "Cannot log out, error message: "}, refusal},
-        {false, "LogOut", false, true, std::nullopt,
-         {"Log out button pressed.", "No session key is saved locally, cannot log out."}, none},
+        {false,
+         "LogIn",
+         false,
+         true,
+         Call::LogIn,
+         {"Log in button pressed.", "Logged in.", "Updating text status."},
+         stored},
+        {false,
+         "LogIn",
+         false,
+         false,
+         Call::LogIn,
+         {"Log in button pressed.", "Some error occurred while trying to log in.", "Updating text status."},
+         none},
+        {false,
+         "LogOut",
+         true,
+         true,
+         Call::LogOut,
+         {"Log out button pressed.", "Successfully logged out.", "Updating text status."},
+         none},
+        {false,
+         "LogOut",
+         true,
+         false,
+         Call::LogOut,
+         {"Log out button pressed.", "Updating text status.", "Cannot log out, error message: "},
+         refusal},
+        {false,
+         "LogOut",
+         false,
+         true,
+         std::nullopt,
+         {"Log out button pressed.", "No session key is saved locally, cannot log out."},
+         none},
         {false, "Synchronize", true, true, Call::Synchronize, {"Account probably synchronized."}, stored},
-        {false, "Synchronize", true, false, Call::Synchronize,
-         {"Updating text status.", "Some error occurred while account sychronization."}, refusal},
+        {false,
+         "Synchronize",
+         true,
+         false,
+         Call::Synchronize,
+         {"Updating text status.", "Some error occurred while account sychronization."},
+         refusal},
         {true, "Synchronize", true, true, Call::SendFeedback, {"Feedback send."}, stored},
-        {true, "Synchronize", true, false, Call::SendFeedback,
-         {"Updating text status.", "Some error occurred while senf feedback."}, refusal},
-        {false, "ClearData", true, true, std::nullopt,
+        {true,
+         "Synchronize",
+         true,
+         false,
+         Call::SendFeedback,
+         {"Updating text status.", "Some error occurred while senf feedback."},
+         refusal},
+        {false,
+         "ClearData",
+         true,
+         true,
+         std::nullopt,
          {"Clear data button pressed, clearing saved data from preferences.", "Updating text status."},
          "Cleaned locally saved data."},
-        {true, "ClearData", true, true, std::nullopt,
+        {true,
+         "ClearData",
+         true,
+         true,
+         std::nullopt,
          {"Clear data button pressed, clearing saved data from preferences.", "Updating text status."},
          "Cleaned locally saved data."},
     };
@@ -186,7 +230,7 @@ TEST_F(BackendTestScenesTest, ButtonsCallTheAccountAndTellTheOutcome)
     }
 }
 
-TEST_F(BackendTestScenesTest, AClearedAccountShowsNoKeyAndNoId)
+TEST_F(BackendTestScenesTest, AfterClearingDataALogOutSendsNothing)
 {
     Settings::SetSessionKey(storedKey);
     Settings::SetBackendAccountId(9);

@@ -6,6 +6,7 @@
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "tests/support/FrameDriver.h"
+#include "tests/support/WorldBox.h"
 #include "tests/support/app/ResetAppState.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/CustomKeyboard.h"
@@ -14,7 +15,6 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
@@ -320,17 +320,6 @@ TEST_F(CaptchaTest, TheLayoutFollowsTheNoteAndTheClampedHeight)
     }
 }
 
-// The world box of a key's box collider (x left, y bottom, z width, w height).
-engine::Vec4 KeyBox(const engine::Object& key)
-{
-    const auto* box = key.GetComponent<engine::BoxCollider>();
-    const engine::Vec3 scale = key.LossyScale();
-    const engine::Vec3 at = key.Position() + (box ? box->center * scale : engine::Vec3(0.0f));
-    const engine::Vec2 size =
-        box ? engine::Vec2(box->size.x * scale.x, box->size.y * scale.y) : engine::Vec2(0.0f);
-    return {at.x - size.x / 2.0f, at.y - size.y / 2.0f, size.x, size.y};
-}
-
 // The keys (the erase key among them) lie between the question line and the OK button, inside
 // the panel's width and apart from each other; in the app's wide gate they keep a parent's
 // finger size, in a tall panel they keep the keypad's three keys a row.
@@ -367,7 +356,7 @@ TEST_F(CaptchaTest, TheKeysFillTheBandBetweenTheQuestionAndTheOkButton)
         for (std::size_t k = 0; k < keys.size(); ++k)
         {
             SCOPED_TRACE(k);
-            const engine::Vec4 a = KeyBox(*keys[k]);
+            const engine::Vec4 a = ::test::WorldBox(*keys[k]);
             EXPECT_GE(std::min(a.z, a.w), c.minKey);
             EXPECT_LE(a.y + a.w, questionBottom);
             EXPECT_GE(a.y, okTop);
@@ -375,7 +364,7 @@ TEST_F(CaptchaTest, TheKeysFillTheBandBetweenTheQuestionAndTheOkButton)
             EXPECT_LE(a.x + a.z, panel.Position().x + c.size.x / 2.0f);
             for (std::size_t j = 0; j < k; ++j)
             {
-                const engine::Vec4 b = KeyBox(*keys[j]);
+                const engine::Vec4 b = ::test::WorldBox(*keys[j]);
                 EXPECT_FALSE(a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w) << j;
             }
             const float y = keys[k]->Position().y;

@@ -3,6 +3,7 @@
 #include "tests/support/app/SampleAppTexts.h"
 
 #include "app/AppConfig.h"
+#include "scores/ScorePanel.h"
 #include "settings/Features.h"
 #include "ui/ScrollingHandler.h"
 
@@ -36,6 +37,9 @@ protected:
         shot.Camera().GetObject().SetLocalPosition({0.0f, 0.0f, -1000.0f});
         shot.Camera().farClip = C::RayDistance;
         C::mainCamera = &shot.Camera();
+        // The start-up's choice of the navigation style reaches the score counters too: under
+        // the new one (the default) they build the shared top bar that the home screen takes.
+        pelluvia::ScorePanel::isTopBar = C::IsNewNavi;
         EXPECT_TRUE(::test::LoadSampleAppTexts()) << "the screen shows words, not keys";
         return true;
     }
@@ -51,6 +55,28 @@ protected:
              {"prophets", {5}, "", 0.0f},
              {"kings", {6, 7, 8, 9}, "", 0.0f}},
             entries);
+    }
+
+    // Every fourth pixel of the top bar's rows, which nothing scrolled may change; not its
+    // soft lower edge and rounded ends, where what lies behind the bar shows through.
+    static std::vector<engine::Color32> TopBarPixels(::test::PixelShot& shot)
+    {
+        const float p = pelluvia::PelluviaController::padding;
+        const int rows = static_cast<int>(pelluvia::ScorePanel::shared.topbarHightBase - p);
+        const int ends = static_cast<int>(3.0f * p);
+        std::vector<engine::Color32> pixels;
+        for (int y = ::test::PixelShot::designHeight - rows; y < ::test::PixelShot::designHeight; y += 2)
+            for (int x = ends; x < ::test::PixelShot::designWidth - ends; x += 4)
+                pixels.push_back(shot.Pixel(x, y));
+        return pixels;
+    }
+
+    // Scrolls the grid to the icon of `slot` and lets its pictures arrive.
+    bool ScrollTo(HomeScene& home, int slot)
+    {
+        home.AnimHelperScrollTo(slot, true);
+        if (!RunUntil([&home] { return !home.Scroller()->animToPosCo.IsRunning(); })) return false;
+        return SettlePictures(home) && RunUntil([&home] { return home.LazyLoader().Done(); });
     }
 
     void ServePictures(const std::string& json)
@@ -98,6 +124,26 @@ TEST_F(HomeScenePixelTest, LevelOneOffline)
     pelluvia::Settings::SetIsOffline(false);
 }
 
+// The catalogue scrolled down a row: the first row passes behind the top bar, which looks as it
+// did at the top of the grid.
+TEST_F(HomeScenePixelTest, ScrolledCatalogueBehindTheTopBar)
+{
+    ::test::PixelShot shot(*driver);
+    if (!Open(shot)) GTEST_SKIP() << shot.SkipReason();
+    const std::string json = Catalogue();
+    WriteCatalogue(json);
+    ServePictures(json);
+    HomeScene& home = Home();
+    ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
+    shot.Steps(30);
+    const std::vector<engine::Color32> atTheTop = TopBarPixels(shot);
+    ASSERT_TRUE(ScrollTo(home, pelluvia::LessonIconController::IconsColumnCount()));
+    shot.Steps(30);
+    ASSERT_GT(home.Scroller()->Position().y, 0.0f);
+    EXPECT_TRUE(TopBarPixels(shot) == atTheTop) << "something scrolled shows over the top bar";
+    shot.Save("home-scrolled");
+}
+
 // A first start without network: the catalogue and the icons packed with the app.
 TEST_F(HomeScenePixelTest, LevelOneOfflineFromThePreloadedLessons)
 {
@@ -134,9 +180,10 @@ TEST_F(HomeScenePixelTest, AdventurePathOverTheSampleLessons)
     // Down to the second row, which runs back from right to left.
     const int k = pelluvia::LessonIconController::IconsColumnCount();
     ASSERT_GT(static_cast<int>(home.IconCtrls().size()), k);
-    home.AnimHelperScrollTo(k, true);
-    ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
+    const std::vector<engine::Color32> atTheTop = TopBarPixels(shot);
+    ASSERT_TRUE(ScrollTo(home, k));
     shot.Steps(30);
+    EXPECT_TRUE(TopBarPixels(shot) == atTheTop) << "something scrolled shows over the top bar";
     shot.Save("home-adventure");
     pelluvia::Settings::SetIsOffline(false);
 }

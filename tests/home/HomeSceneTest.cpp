@@ -5,6 +5,7 @@
 #include "app/ColorUtils.h"
 #include "home/TagBackgroundTimestamps.h"
 #include "player/LessonScene.h"
+#include "scores/ScorePanel.h"
 #include "settings/AppTextsFormat.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
@@ -158,6 +159,37 @@ TEST_F(HomeSceneTest, ATiledBackgroundCarriesToTheNextSection)
     ASSERT_NE(end, nullptr);
     EXPECT_FLOAT_EQ(end->bgTexTiling, 3.0f);
     EXPECT_EQ(home.GroupBands().size(), 4u);
+}
+
+// The shared top bar of the new navigation outlives the screen: a rebuilt screen finds the
+// developer offline mode's mark already there, and takes it away once the mode is off.
+TEST_F(HomeSceneTest, TheOfflineMarkStandsOnceInTheMiddleOfTheSharedTopBar)
+{
+    pelluvia::ScorePanel::isTopBar = true;
+    pelluvia::Settings::SetIsOffline(true);
+    WriteCatalogue(Catalogue(Sections(), Entries()));
+    engine::Object* bar = Home().TopBar();
+    ASSERT_EQ(bar, pelluvia::ScorePanel::shared.topbarObj.Get());
+    const auto marks = [bar]
+    {
+        int count = 0;
+        for (const auto& child : bar->Children())
+            if (child->Name() == "Offline") ++count;
+        return count;
+    };
+    ASSERT_EQ(marks(), 1);
+    EXPECT_FLOAT_EQ(bar->FindChild("Offline")->LocalPosition().y,
+                    pelluvia::ScorePanel::shared.topbarHightBase / 2.0f)
+        << "the bar grows upwards from its origin";
+
+    HomeScene::RecreateInstance();
+    driver->Step();
+    EXPECT_EQ(marks(), 1);
+
+    pelluvia::Settings::SetIsOffline(false);
+    HomeScene::RecreateInstance();
+    driver->Step();
+    EXPECT_EQ(marks(), 0);
 }
 
 TEST_F(HomeSceneTest, HidingWithoutAScreenCreatesNothing)

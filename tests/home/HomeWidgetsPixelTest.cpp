@@ -1,5 +1,6 @@
 #include "tests/content/DownloadLessonFixture.h"
 #include "tests/support/app/PixelShot.h"
+#include "tests/support/app/SampleAppTexts.h"
 
 #include "app/ColorUtils.h"
 #include "home/DifficultySelector.h"
@@ -59,15 +60,16 @@ protected:
         DownloadLessonFixture::TearDown();
     }
 
-    std::shared_ptr<pelluvia::Lesson> Lesson(int number, std::u16string title, bool published = true)
+    // knownBefore false: a lesson published since the catalogue was last shown, with the new badge.
+    std::shared_ptr<pelluvia::Lesson> Lesson(int number, std::u16string title, bool published = true,
+                                             bool knownBefore = true)
     {
         auto lesson = pelluvia::Lesson::CreateStubLesson(number, pelluvia::Settings::Language());
         lesson->published = published;
         lesson->level = 1;
         lesson->iconTitle = std::move(title);
         lesson->mrCourse = "Genesis";
-        // Known before: only the lesson the test marks new shows the badge.
-        lesson->SetIsNewlyPublished(false);
+        if (knownBefore) lesson->SetIsNewlyPublished(false);
         pelluvia::Lesson::AddLesson(lesson);
         return lesson;
     }
@@ -101,8 +103,7 @@ TEST_F(HomeWidgetsPixelTest, IconsInEveryStateWithADownloadInProgress)
     auto downloading = Lesson(101, u"In the beginning");
     auto done = Lesson(102, u"Noah builds the ark");
     Score(102, 3);
-    auto fresh = Lesson(103, u"Jonah and the great fish swallowing him whole for three days");
-    fresh->SetIsNewlyPublished(true);
+    auto fresh = Lesson(103, u"Jonah and the great fish swallowing him whole for three days", true, false);
     auto bell = Lesson(104, u"Not yet here", false);
     auto group = Lesson(105, u"The patriarchs");
     group->groupedLessons = std::vector<std::int32_t>{101, 102};
@@ -112,7 +113,7 @@ TEST_F(HomeWidgetsPixelTest, IconsInEveryStateWithADownloadInProgress)
 
     LessonIconController& ring = Icon(downloading, {-525.0f, 150.0f}, "Textures/achievements_cup");
     Icon(done, {-315.0f, 150.0f}, "Textures/rookie");
-    Icon(fresh, {-105.0f, 150.0f}, "Textures/stickers-placeholder");
+    const LessonIconController& freshIcon = Icon(fresh, {-105.0f, 150.0f}, "Textures/stickers-placeholder");
     Icon(bell, {105.0f, 150.0f}, "Textures/emojiIcon");
     Icon(group, {315.0f, 150.0f}, "Textures/bible_hint");
     LessonIconController& soon = Icon(played, {525.0f, 150.0f}, "Textures/hints_help");
@@ -129,6 +130,9 @@ TEST_F(HomeWidgetsPixelTest, IconsInEveryStateWithADownloadInProgress)
     ring.radialProgress->UpdateProgress(45.0f);
     shot->Steps(3);
     ASSERT_TRUE(ring.radialProgress->IsShown());
+    const engine::Object* badge = freshIcon.GetObject().FindDeep("NewBadge");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->ActiveInHierarchy()) << "the lesson published since the last showing is marked new";
     EXPECT_FALSE(shot->Save("home-downloading").empty());
 }
 
@@ -161,6 +165,13 @@ TEST_F(HomeWidgetsPixelTest, TheGroupPanelOverTheGrid)
 TEST_F(HomeWidgetsPixelTest, TheDifficultyBubbleUnderTheTopBar)
 {
     if (!Open()) GTEST_SKIP() << shot->SkipReason();
+    EXPECT_TRUE(::test::LoadSampleAppTexts()) << "the bubble shows words, not keys";
+    pelluvia::Settings::SetLevelOfDifficulty(2);
+    // Two lessons, one done at the level shown: the bubble counts them.
+    Lesson(301, u"In the beginning");
+    Lesson(302, u"Noah builds the ark");
+    Score(301, 3);
+    pelluvia::Scores::InitLessonsScores(false);
     pelluvia::Settings::SetLevelOfDifficulty(1);
     engine::Object& topBar = driver->world.CreateObject("TopBar", home);
     topBar.SetLocalPosition({0.0f, 300.0f, -5.0f});

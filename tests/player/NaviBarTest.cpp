@@ -1,6 +1,9 @@
 #include "player/NaviBar.h"
 
 #include "app/AppConfig.h"
+#include "content/BibleVerse.h"
+#include "player/PlayerWiring.h"
+#include "tasks/framework/BibleHintPanel.h"
 #include "settings/Settings.h"
 #include "tests/player/PlayerNaviFixture.h"
 #include "ui/ButtonS_UI.h"
@@ -425,6 +428,42 @@ TEST_F(NaviBarTaskTest, AColouringTaskSharesInPlaceOfGoingBackWhenDone)
     bar.OnClickAnyBtns(0);
     EXPECT_EQ(probe.shares, 1);
     EXPECT_TRUE(requests->calls.empty());
+}
+
+// A showing of the Bible panel ends with the bar button the child tapped, and the bar still
+// does its own navigation.
+TEST_F(NaviBarTest, TheBiblePanelHearsTheButtonThatEndedItsShowing)
+{
+    NaviBar& bar = Ready(NaviMode::Task);
+    PelluviaController::_NavigationBar = bar;
+    engine::Object& wiring = driver.world.CreateObject("Wiring");
+    PlayerWiring::Connect(wiring);
+    BibleHintPanel* panel = BibleHintPanel::Instance();
+    ASSERT_NE(panel, nullptr);
+    panel->currTask = task;
+    panel->CreateObj(taskObject, 0.0f, 300.0f, engine::Color{1, 1, 1, 1}, BibleHintPanel::None, 100.0f);
+    BibleVerse verse;
+    verse.id = 1;
+    verse.reference = u"Luke 15:4";
+    verse.text = u"Suppose one of you has a hundred sheep and loses one of them.";
+    panel->SetBibleTexts({verse}, {}, u"", u"");
+    AnalyticsClient::Instance().ResetForTests();
+    panel->ShowPanel(0.3f);
+    Run(0.5);
+    ASSERT_EQ(panel->State(), DraggingHandler::StateOfShow::Shown);
+
+    bar.OnClickAnyBtns(4);
+    const AnalyticsClient::Event* event = LastEvent("biblePanel");
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(EventProperty(*event, "exitReason"), "navigation:Forward");
+    EXPECT_EQ(requests->calls, std::vector<std::string>{"goForward"});
+
+    BibleHintPanel::DestroyInstance();
+    driver.Steps(1, frame);
+    const std::size_t sent = AnalyticsClient::Instance().Events().size();
+    bar.OnClickAnyBtns(4);
+    EXPECT_EQ(AnalyticsClient::Instance().Events().size(), sent) << "nobody listens after the panel is gone";
+    driver.world.DestroyImmediate(wiring);
 }
 
 } // namespace

@@ -1,8 +1,14 @@
 #include "tests/scores/ScoresFixture.h"
 
+#include "app/ProgressIndicator.h"
 #include "scores/AchievementsHandler.h"
 #include "scores/DiamondScorePanel.h"
 #include "scores/StarScorePanel.h"
+#include "shell/AppTemplates.h"
+#include "ui/PelSprite.h"
+
+#include "engine/render/DepthMask.h"
+#include "engine/resources/Templates.h"
 
 #include <cmath>
 #include <string>
@@ -166,6 +172,88 @@ TEST_F(ScorePanelTest, TheStarsPanelHoldsTheRewardAndTheCurrentLanguageEvenAtZer
     EXPECT_TRUE(stars.IsShownScLgPanel());
     driver.Steps(60 * 3);
     EXPECT_FALSE(stars.IsShownScLgPanel()) << "auto-hidden 2.5 s after opening";
+}
+
+// The top bar of the new navigation style as the home screen shows it: both counters placed,
+// the bar at its shown place.
+class TopBarTest : public ScorePanelTest
+{
+protected:
+    void SetUp() override
+    {
+        ScorePanelTest::SetUp();
+        // The lesson progress bar's template.
+        AppTemplates::Register(driver.world.GetOrAddSystem<engine::Templates>());
+        ScorePanel::isTopBar = true;
+        stars = StarScorePanel::Instance();
+        diamonds = DiamondScorePanel::Instance();
+        for (ScorePanel* panel : {static_cast<ScorePanel*>(stars), static_cast<ScorePanel*>(diamonds)})
+        {
+            panel->SetVisibilityMode(ScorePanel::ALWAYS_VISIBLE);
+            panel->SetBarShownPosition(PelluviaController::ScreenHeight / 2.0f);
+        }
+        stars->SetTopBarPosition(false);
+        driver.Steps(5);
+    }
+
+    StarScorePanel* stars = nullptr;
+    DiamondScorePanel* diamonds = nullptr;
+};
+
+TEST_F(TopBarTest, TheCountersStandUnderTheScreenEdgeLevelWithTheLessonProgressBar)
+{
+    const float h = PelluviaController::ScreenHeight;
+    const float p = PelluviaController::padding;
+    engine::Object* bar = ScorePanel::shared.topbarObj.Get();
+    ASSERT_NE(bar, nullptr);
+    const float base = ScorePanel::shared.topbarHightBase;
+    // The bar's background grows upwards from its y: the band it covers ends at the screen edge.
+    const float barY = bar->Position().y;
+    EXPECT_FLOAT_EQ(barY, h / 2.0f - base + 0.1f * p);
+    ASSERT_TRUE(ScorePanel::shared.lessonProgressInd);
+    const float progressY = ScorePanel::shared.lessonProgressInd->GetObject().Position().y;
+
+    for (ScorePanel* panel : {static_cast<ScorePanel*>(stars), static_cast<ScorePanel*>(diamonds)})
+    {
+        SCOPED_TRACE(panel->GetObject().Name());
+        const float y = panel->GetObject().Position().y;
+        EXPECT_NEAR(y, progressY, 0.1f * p) << "one row with the lesson progress bar";
+        EXPECT_GT(y - panel->Size().y / 2.0f, barY) << "inside the bar";
+        engine::Object* icon = panel->GetObject().FindChild("scoreIcon");
+        ASSERT_NE(icon, nullptr);
+        const PelSprite* sprite = icon->GetComponent<PelSprite>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_LE(icon->Position().y + sprite->Size().y / 2.0f, h / 2.0f)
+            << "the icon is cut by the screen edge";
+    }
+}
+
+// The closed language panel waits above the stars counter, where the screen's top edge is
+// only a few units away: its mask must hide it there.
+TEST_F(TopBarTest, TheClosedLanguagePanelStaysBehindItsMask)
+{
+    Scores::SetRewardScores(10);
+    stars->SetScoreText(5, false);
+    engine::Object* panel = stars->GetObject().FindChild("panelBgr");
+    engine::Object* maskObj = stars->GetObject().FindChild("ScLgPanelMask");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(maskObj, nullptr);
+    const auto* mask = maskObj->GetComponent<engine::DepthMask>();
+    ASSERT_NE(mask, nullptr);
+    const float surfaceZ = maskObj->Position().z - mask->depth;
+    const float maskBottom = maskObj->Position().y;
+    for (const char* key : {"Reward", "en"})
+    {
+        SCOPED_TRACE(key);
+        const engine::Object* row = stars->LangRow(key);
+        ASSERT_NE(row, nullptr);
+        const engine::Vec3 at = row->Position();
+        EXPECT_GT(at.z, surfaceZ) << "behind the mask's surface";
+        // The row's picture is two padding units high.
+        EXPECT_GE(at.y - PelluviaController::padding, maskBottom - 0.01f) << "within the mask's rectangle";
+        EXPECT_LE(at.y + PelluviaController::padding, maskBottom + mask->size.y);
+    }
+    EXPECT_GT(panel->Position().z, surfaceZ);
 }
 
 } // namespace

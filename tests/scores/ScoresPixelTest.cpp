@@ -3,14 +3,20 @@
 
 #include "scores/AchievementsHandler.h"
 #include "scores/AchievementsTable.h"
+#include "scores/DiamondScorePanel.h"
 #include "scores/StarScorePanel.h"
 #include "settings/AppTextsFormat.h"
 #include "settings/Localization.h"
+#include "shell/AppTemplates.h"
 #include "ui/ButtonS_UI.h"
 
 #include "engine/core/Camera.h"
 #include "engine/io/Preferences.h"
+#include "engine/render/Color32.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Templates.h"
+
+#include <vector>
 
 namespace pelluvia::test
 {
@@ -108,6 +114,46 @@ TEST_F(ScoresPixelTest, TheStarsPerLanguagePanel)
     EXPECT_EQ(stars.LangRow("fr"), nullptr) << "no stars there";
     EXPECT_EQ(stars.ShownText(), u"202");
     shot.Save("scores-stars-per-language");
+}
+
+// The new navigation's top bar with both counters, as the home screen shows it: the screen's
+// top rows look the same with and without the counters, so no icon or number is cut by the
+// screen edge.
+TEST_F(ScoresPixelTest, TheTopBarKeepsTheCountersUnderTheScreenEdge)
+{
+    ::test::PixelShot shot(driver);
+    if (!Open(shot)) GTEST_SKIP() << shot.SkipReason();
+    AppTemplates::Register(driver.world.GetOrAddSystem<engine::Templates>());
+    ScorePanel::isTopBar = true;
+    StarScorePanel& stars = *StarScorePanel::Instance();
+    DiamondScorePanel& diamonds = *DiamondScorePanel::Instance();
+    for (ScorePanel* panel : {static_cast<ScorePanel*>(&stars), static_cast<ScorePanel*>(&diamonds)})
+    {
+        panel->SetVisibilityMode(ScorePanel::ALWAYS_VISIBLE);
+        panel->SetBarShownPosition(PelluviaController::ScreenHeight * 0.5f);
+    }
+    stars.SetScoreText(120, false);
+    diamonds.SetScoreText(47, false);
+    stars.SetTopBarPosition(false);
+    shot.Steps(10);
+    shot.Save("scores-topbar");
+
+    constexpr int rows = 2;
+    const int width = ::test::PixelShot::designWidth;
+    const int top = ::test::PixelShot::designHeight - 1;
+    std::vector<engine::Color32> withCounters;
+    for (int y = top; y > top - rows; --y)
+        for (int x = 0; x < width; ++x)
+            withCounters.push_back(shot.Pixel(x, y));
+    stars.GetObject().SetActive(false);
+    diamonds.GetObject().SetActive(false);
+    shot.Steps(2);
+    int covered = 0;
+    std::size_t i = 0;
+    for (int y = top; y > top - rows; --y)
+        for (int x = 0; x < width; ++x)
+            if (!(shot.Pixel(x, y) == withCounters[i++])) ++covered;
+    EXPECT_EQ(covered, 0) << "pixels of the counters in the screen's top rows";
 }
 
 } // namespace

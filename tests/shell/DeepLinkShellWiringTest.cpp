@@ -1,12 +1,7 @@
-#include "tests/app/ServicesFixture.h"
-#include "tests/support/SourceDir.h"
+#include "tests/shell/ShellFixture.h"
 
 #include "devtools/ConsoleScene.h"
 #include "engagement/DeepLinkCtrl.h"
-#include "shell/AppWiring.h"
-#include "shell/StartupSequence.h"
-
-#include "engine/resources/Resources.h"
 
 #include <optional>
 
@@ -17,19 +12,14 @@ namespace
 
 // A known user's start on the fake clock with the whole app wiring; the content host is the
 // loopback server, which answers nothing.
-class DeepLinkShellWiringTest : public ServicesTest
+class DeepLinkShellWiringTest : public ShellTest
 {
 protected:
     void SetUp() override
     {
-        ServicesTest::SetUp();
-        AppWiring::Connect(main->GetObject());
-        driver.world.GetOrAddSystem<engine::Resources>().SetRoot(::test::SourceDir() / "resources");
-        Settings::SetString("app_version", Settings::APP_VERSION());
-        Settings::SetUserAgeString("7");
-        Settings::SetInt("wizard_shown", 1);
-        const engine::Handle<StartupSequence> start = main->GetObject().AddComponent<StartupSequence>();
-        ASSERT_TRUE(RunUntil([&] { return start.Get() && start.Get()->IsDone(); }, 0.1));
+        ShellTest::SetUp();
+        KnownUser();
+        ASSERT_TRUE(StartApp());
     }
 };
 

@@ -1,5 +1,4 @@
-#include "tests/app/ServicesFixture.h"
-#include "tests/support/SourceDir.h"
+#include "tests/shell/ShellFixture.h"
 
 #include "app/DeveloperBuild.h"
 #include "devtools/ClearContent.h"
@@ -7,13 +6,10 @@
 #include "devtools/DevPanel.h"
 #include "engagement/DeepLinkCtrl.h"
 #include "settings/Localization.h"
-#include "shell/AppWiring.h"
-#include "shell/StartupSequence.h"
 #include "storage/Storage.h"
 #include "tasks/toolkit/DraggablePanel.h"
 
 #include "engine/core/Input.h"
-#include "engine/resources/Resources.h"
 
 #include <algorithm>
 #include <string>
@@ -26,31 +22,13 @@ namespace
 
 // A known user's start on the fake clock with the shipped resources and the whole app wiring;
 // the staging host is the loopback server, which answers nothing unless a test sets files.
-class DevtoolsShellTest : public ServicesTest
+class DevtoolsShellTest : public ShellTest
 {
 protected:
     void SetUp() override
     {
-        ServicesTest::SetUp();
-        AppWiring::Connect(main->GetObject());
-        driver.world.GetOrAddSystem<engine::Resources>().SetRoot(::test::SourceDir() / "resources");
-        Settings::SetString("app_version", Settings::APP_VERSION());
-        Settings::SetUserAgeString("7");
-        Settings::SetInt("wizard_shown", 1);
-    }
-
-    bool StartApp()
-    {
-        const engine::Handle<StartupSequence> start = main->GetObject().AddComponent<StartupSequence>();
-        return RunUntil([&] { return start.Get() && start.Get()->IsDone(); }, 0.1);
-    }
-
-    void PressKey(engine::Key key)
-    {
-        driver.world.GetInput().InjectKey(key, true);
-        driver.Step();
-        driver.world.GetInput().InjectKey(key, false);
-        driver.Step();
+        ShellTest::SetUp();
+        KnownUser();
     }
 };
 

@@ -1,5 +1,4 @@
-#include "tests/app/ServicesFixture.h"
-#include "tests/support/SourceDir.h"
+#include "tests/shell/ShellFixture.h"
 
 #include "app/BackController.h"
 #include "content/TaskBehaviour.h"
@@ -11,11 +10,9 @@
 #include "player/LessonPlayerEvents.h"
 #include "player/LessonScene.h"
 #include "shell/AppTemplates.h"
-#include "shell/AppWiring.h"
 #include "shell/BackKey.h"
 #include "shell/LoadingProgress.h"
 #include "shell/Main.h"
-#include "shell/StartupSequence.h"
 #include "tasks/framework/TaskErrorScript.h"
 #include "tasks/stories/SystemScene.h"
 #include "ui/DialogM.h"
@@ -38,21 +35,13 @@ using Type = BackController::SceneType;
 // The app after a start without network on a fresh data folder: the preloaded lessons 101 to
 // 104, the home screen under the Objects root, the back list [Home] and the name stack
 // ["HomeScene"] (the first screen is the home screen: an age is stored).
-class ScreenLoadersTest : public ServicesTest
+class ScreenLoadersTest : public ShellTest
 {
 protected:
     void SetUp() override
     {
-        ServicesTest::SetUp();
-        AppWiring::Connect(main->GetObject());
-        driver.world.GetOrAddSystem<engine::Resources>().SetRoot(::test::SourceDir() / "resources");
-        ServerHosts::staging = server->AddRefusingHost();
-        Settings::SetUserAgeString("7");
-        Settings::SetInt("wizard_shown", 1);
-        const engine::Handle<StartupSequence> start = main->GetObject().AddComponent<StartupSequence>();
-        ASSERT_TRUE(RunUntil([&] { return start.Get() && start.Get()->IsDone(); }, 0.1));
-        // The no-internet dialog of the start is not what these tests look at.
-        DialogM::DestroyInstance();
+        ShellTest::SetUp();
+        StartOfflineAtHome();
         MarkEvents();
     }
 
@@ -322,10 +311,7 @@ TEST_F(ScreenLoadersTest, TheEscapeKeyPressesBackOnlyWithTheStoredFlag)
         PelluviaController::LoadSettings(false);
         Settings::SetInt("BackController", row.flag);
         main->didMainStartCompleted = row.started;
-        driver.world.GetInput().InjectKey(engine::Key::Escape, true);
-        driver.Step();
-        driver.world.GetInput().InjectKey(engine::Key::Escape, false);
-        driver.Step();
+        PressKey(engine::Key::Escape);
         EXPECT_EQ(Names(), row.names);
     }
 }
@@ -333,22 +319,15 @@ TEST_F(ScreenLoadersTest, TheEscapeKeyPressesBackOnlyWithTheStoredFlag)
 TEST_F(ScreenLoadersTest, TheDeveloperArrowKeysStepTheEffectNumberWithinItsRange)
 {
     Settings::SetDeveloperMode(true);
-    const auto press = [this](engine::Key key)
-    {
-        driver.world.GetInput().InjectKey(key, true);
-        driver.Step();
-        driver.world.GetInput().InjectKey(key, false);
-        driver.Step();
-    };
     PelluviaController::iNumEff = 4;
-    press(engine::Key::RightArrow);
+    PressKey(engine::Key::RightArrow);
     EXPECT_EQ(PelluviaController::iNumEff, 5);
-    press(engine::Key::RightArrow);
+    PressKey(engine::Key::RightArrow);
     EXPECT_EQ(PelluviaController::iNumEff, 5) << "raised only while 4 or less";
-    press(engine::Key::LeftArrow);
-    press(engine::Key::LeftArrow);
+    PressKey(engine::Key::LeftArrow);
+    PressKey(engine::Key::LeftArrow);
     EXPECT_EQ(PelluviaController::iNumEff, 3);
-    press(engine::Key::LeftArrow);
+    PressKey(engine::Key::LeftArrow);
     EXPECT_EQ(PelluviaController::iNumEff, 3) << "lowered only while 4 or more";
 }
 

@@ -15,6 +15,7 @@
 #include "tests/support/SourceDir.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/ResetAppState.h"
+#include "tests/support/app/TestScreen.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/IPelText.h"
@@ -36,19 +37,6 @@ namespace pelluvia
 {
 namespace
 {
-
-// The app's metrics of a 1280 x 720 window: one unit per pixel, the padding unit 1.25 % of the
-// height, and the Objects root every screen is built under.
-void Metrics(::test::PixelShot& shot)
-{
-    PelluviaController::ScreenHeight = PelluviaController::ScreenHeightUnSafe = 720.0f;
-    PelluviaController::ScreenWidth = 1280.0f;
-    PelluviaController::padding = 9.0f;
-    PelluviaController::safeAspect = 1280.0f / 720.0f;
-    PelluviaController::mainCamera = shot.Camera();
-    PelluviaController::oObjects = &shot.World().CreateObject("Objects");
-    PelluviaController::objectsTrf = PelluviaController::oObjects;
-}
 
 std::string ReadResource(std::string_view path)
 {
@@ -106,7 +94,7 @@ TEST_F(ShellScreensPixelTest, TheSettingsPage)
 {
     ::test::PixelShot shot;
     if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
-    Metrics(shot);
+    ::test::TestScreen::UseWindow(shot);
     Settings::SetInt("HaveMRLesson", 1);
     engine::Object* page = SettingsScene::CreateSceneInstance("Settings");
     ASSERT_NE(page, nullptr);
@@ -123,7 +111,7 @@ TEST_F(ShellScreensPixelTest, TheLanguageScreen)
 {
     ::test::PixelShot shot;
     if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
-    Metrics(shot);
+    ::test::TestScreen::UseWindow(shot);
     WriteFlags();
     engine::Object* screen = LangSelectionScene::CreateSceneInstance(nullptr);
     ASSERT_NE(screen, nullptr);
@@ -139,7 +127,7 @@ TEST_F(ShellScreensPixelTest, TheInfoMenu)
 {
     ::test::PixelShot shot;
     if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
-    Metrics(shot);
+    ::test::TestScreen::UseWindow(shot);
     ShellScreens::RegisterTemplates(shot.World().GetOrAddSystem<engine::Templates>());
     Settings::SetPlayerRole("teacher");
     engine::Object* menu = InfoScene::CreateSceneInstance("Info");
@@ -158,7 +146,7 @@ TEST_F(ShellScreensPixelTest, ThePrivacyScene)
 {
     ::test::PixelShot shot;
     if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
-    Metrics(shot);
+    ::test::TestScreen::UseWindow(shot);
     // A home-like screen underneath shows through the dark overlay.
     TaskUtils::CreatePanel(PelluviaController::oObjects.Get(), {0.0f, 0.0f, 10.0f}, {900.0f, 500.0f}, 0.2f,
                            PelluviaColors::ShadeWhite);

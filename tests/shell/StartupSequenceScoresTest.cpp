@@ -1,9 +1,5 @@
-#include "shell/AppWiring.h"
-#include "shell/StartupSequence.h"
-#include "tests/support/SourceDir.h"
-
-#include "tests/app/ServicesFixture.h"
 #include "tests/scores/ScoresFixture.h"
+#include "tests/shell/ShellFixture.h"
 
 #include "content/LessonResult.h"
 #include "scores/AchievementsHandler.h"
@@ -18,14 +14,12 @@ namespace
 // The start of an older installation (this version stored), without network: "en" (current)
 // and "ru" installed, the preloaded content unpacked long ago, and the score files of
 // tests/fixtures/scores in the results folders.
-class StartupSequenceScoresTest : public WithScoreFiles<ServicesTest>
+class StartupSequenceScoresTest : public WithScoreFiles<ShellTest>
 {
 protected:
     void SetUp() override
     {
-        ServicesTest::SetUp();
-        AppWiring::Connect(main->GetObject());
-        driver.world.GetOrAddSystem<engine::Resources>().SetRoot(::test::SourceDir() / "resources");
+        ShellTest::SetUp();
         ServerHosts::staging = server->AddRefusingHost();
         InstallLanguages({"en", "ru"}, {"en-us", "ru-ru"});
         Settings::SetLanguage("en");
@@ -34,12 +28,6 @@ protected:
         InstallCatalogue("ru");
         // Installed by an earlier start of this version.
         Settings::SetString("app_version", Settings::APP_VERSION());
-    }
-
-    bool StartApp()
-    {
-        const engine::Handle<StartupSequence> start = main->GetObject().AddComponent<StartupSequence>();
-        return RunUntil([&] { return start.Get() && start.Get()->IsDone(); }, 0.1);
     }
 
     // What a new process has forgotten: the score store and the results in memory.

@@ -1,8 +1,4 @@
-#include "shell/AppWiring.h"
-#include "shell/StartupSequence.h"
-#include "tests/support/SourceDir.h"
-
-#include "tests/app/ServicesFixture.h"
+#include "tests/shell/ShellFixture.h"
 
 #include "content/Lesson.h"
 
@@ -12,21 +8,13 @@ namespace
 {
 
 // A first start on a fresh data folder with the shipped built-in resources and no server.
-class StartupSequenceTest : public ServicesTest
+class StartupSequenceTest : public ShellTest
 {
 protected:
     void SetUp() override
     {
-        ServicesTest::SetUp();
-        AppWiring::Connect(main->GetObject());
-        driver.world.GetOrAddSystem<engine::Resources>().SetRoot(::test::SourceDir() / "resources");
+        ShellTest::SetUp();
         ServerHosts::staging = server->AddRefusingHost();
-    }
-
-    bool StartApp()
-    {
-        const engine::Handle<StartupSequence> start = main->GetObject().AddComponent<StartupSequence>();
-        return RunUntil([&] { return start.Get() && start.Get()->IsDone(); }, 0.1);
     }
 };
 

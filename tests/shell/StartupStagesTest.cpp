@@ -1,5 +1,4 @@
-#include "tests/app/ServicesFixture.h"
-#include "tests/support/SourceDir.h"
+#include "tests/shell/ShellFixture.h"
 
 #include "app/BackController.h"
 #include "content/Lesson.h"
@@ -8,7 +7,6 @@
 #include "player/LessonScene.h"
 #include "platform/TimeUtils.h"
 #include "shell/AppTemplates.h"
-#include "shell/AppWiring.h"
 #include "shell/HandleLoadingIndicator.h"
 #include "shell/LoadingProgress.h"
 #include "shell/StartupSequence.h"
@@ -31,30 +29,9 @@ using Fault = ::test::TestServer::Fault;
 
 // A start on the fake clock with the shipped built-in resources; the staging host is the
 // loopback server, which answers nothing (every document is a 404) unless a test sets files.
-class StartupStagesTest : public ServicesTest
+class StartupStagesTest : public ShellTest
 {
 protected:
-    void SetUp() override
-    {
-        ServicesTest::SetUp();
-        AppWiring::Connect(main->GetObject());
-        driver.world.GetOrAddSystem<engine::Resources>().SetRoot(::test::SourceDir() / "resources");
-    }
-
-    // An installation that has run this version before, with an age and the wizard done.
-    static void KnownUser()
-    {
-        Settings::SetString("app_version", Settings::APP_VERSION());
-        Settings::SetUserAgeString("7");
-        Settings::SetInt("wizard_shown", 1);
-    }
-
-    bool StartApp()
-    {
-        start = main->GetObject().AddComponent<StartupSequence>();
-        return RunUntil([&] { return start.Get() && start.Get()->IsDone(); }, 0.1);
-    }
-
     std::vector<std::string> EventNames() const
     {
         std::vector<std::string> names;
@@ -69,8 +46,6 @@ protected:
             keys.push_back(entry.first);
         return keys;
     }
-
-    engine::Handle<StartupSequence> start;
 };
 
 TEST_F(StartupStagesTest, AFreshInstallMigratesNothingAndOpensTheWizardOverTheHomeScreen)

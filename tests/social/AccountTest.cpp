@@ -40,7 +40,9 @@ TEST_F(AccountTest, ASessionStartStoresANewKeyOrReportsWhyNot)
         {"not JSON", {200, "<html>down</html>"}, 91, "Error while parsing response JSON: “"},
         {"an empty reply", {200, ""}, 90, "Error while starting session: JSON empty."},
         {"no reply", {500, "oops"}, 90, "Error while starting session: JSON empty."},
-        {"no key in a reply without error", {200, R"({"error_code":0,"account":{"id":7}})"}, 91,
+        {"no key in a reply without error",
+         {200, R"({"error_code":0,"account":{"id":7}})"},
+         91,
          "JSON doesn't have appropriate fields"},
     };
     for (const Case& c : cases)
@@ -77,11 +79,11 @@ TEST_F(AccountTest, TheSessionStartDescribesTheDeviceOnly)
     std::set<std::string> names;
     for (const auto& [name, value] : Form("/api/session/start"))
         names.insert(name);
-    EXPECT_EQ(names, (std::set<std::string>{"device_id", "device_model", "device_name", "device_os",
-                                            "device_type", "graphics_device_id", "graphics_device_name",
-                                            "graphics_device_type", "graphics_device_vendor",
-                                            "graphics_device_vendor_id", "graphics_device_version",
-                                            "graphics_memory_size", "processor_type"}));
+    EXPECT_EQ(names,
+              (std::set<std::string>{"device_id", "device_model", "device_name", "device_os", "device_type",
+                                     "graphics_device_id", "graphics_device_name", "graphics_device_type",
+                                     "graphics_device_vendor", "graphics_device_vendor_id",
+                                     "graphics_device_version", "graphics_memory_size", "processor_type"}));
     EXPECT_EQ(Form("/api/session/start").find("device_type")->second, "Desktop");
 }
 
@@ -158,14 +160,34 @@ TEST_F(AccountTest, AnInvalidSessionIsRepairedOnceAndOnlyOnce)
         const char* message;
         int syncs;
     } cases[] = {
-        {"repaired", {200, R"({"error_code":11,"error_message":"Session invalid"})"}, std::nullopt,
-         std::nullopt, 0, "", 2},
-        {"invalid again", {200, R"({"error_code":11,"error_message":"Session invalid"})"},
-         Reply{200, R"({"error_code":10,"error_message":"still invalid"})"}, std::nullopt, 10, "still invalid", 2},
-        {"the new log-in fails", {200, R"({"error_code":38,"error_message":"no session"})"}, std::nullopt,
-         Reply{200, R"({"error_code":12,"error_message":"down"})"}, 38, "no session", 1},
-        {"another error", {200, R"({"error_code":12,"error_message":"other"})"}, std::nullopt, std::nullopt,
-         12, "other", 1},
+        {"repaired",
+         {200, R"({"error_code":11,"error_message":"Session invalid"})"},
+         std::nullopt,
+         std::nullopt,
+         0,
+         "",
+         2},
+        {"invalid again",
+         {200, R"({"error_code":11,"error_message":"Session invalid"})"},
+         Reply{200, R"({"error_code":10,"error_message":"still invalid"})"},
+         std::nullopt,
+         10,
+         "still invalid",
+         2},
+        {"the new log-in fails",
+         {200, R"({"error_code":38,"error_message":"no session"})"},
+         std::nullopt,
+         Reply{200, R"({"error_code":12,"error_message":"down"})"},
+         38,
+         "no session",
+         1},
+        {"another error",
+         {200, R"({"error_code":12,"error_message":"other"})"},
+         std::nullopt,
+         std::nullopt,
+         12,
+         "other",
+         1},
     };
     for (const Case& c : cases)
     {
@@ -185,8 +207,10 @@ TEST_F(AccountTest, AnInvalidSessionIsRepairedOnceAndOnlyOnce)
         const bool relogged = std::string_view(c.name) != "another error";
         EXPECT_EQ(server->Count("/api/session/start"), relogged ? 1 : 0);
         if (c.syncs == 2)
+        {
             EXPECT_NE(Form("/api/account/create", 1).find("session_key")->second, "stored-session-1")
                 << "the repeated request carries the new key";
+        }
         Settings::SetBackendAccountId(0);
     }
 }

@@ -28,7 +28,8 @@ protected:
     void SetUp() override
     {
         SocialFixture::SetUp();
-        if constexpr (!pelluvia::kDeveloperBuild) GTEST_SKIP() << "test scenes exist in developer builds only";
+        if constexpr (!pelluvia::kDeveloperBuild)
+            GTEST_SKIP() << "test scenes exist in developer builds only";
         engine::World& world = driver->world;
         world.CreateObject("Input").AddComponent<pelluvia::InputS>();
         pelluvia::SocialShellWiring::Connect(world.CreateObject("Root"));

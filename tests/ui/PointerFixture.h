@@ -3,6 +3,7 @@
 #include "app/PelluviaController.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/app/ResetAppState.h"
+#include "tests/support/app/TestScreen.h"
 #include "ui/ButtonS.h"
 #include "ui/ClickSounds.h"
 #include "ui/InputS.h"
@@ -32,16 +33,7 @@ protected:
         ::test::ResetAppState();
         InputS::ResetForTests();
         ButtonS::ResetForTests();
-        PelluviaController::padding = 10.0f;
-        PelluviaController::ScreenWidth = 1280.0f;
-        PelluviaController::ScreenHeight = 720.0f;
-        engine::Object& cameraObject = driver.world.CreateObject("MainCamera");
-        cameraObject.SetTag("MainCamera");
-        cameraObject.SetLocalPosition({0.0f, 0.0f, -500.0f});
-        camera = &cameraObject.AddComponent<engine::Camera>();
-        camera->orthographicSize = 360.0f;
-        camera->farClip = 1010.0f;
-        PelluviaController::mainCamera = camera;
+        camera = &::test::TestScreen::AddHeadlessCamera(driver.world, 10.0f);
         owner = &driver.world.CreateObject("Owner");
         // As the start-up does: the facade's own step runs every frame.
         owner->AddComponent<InputS>();
@@ -59,7 +51,7 @@ protected:
         ::test::ResetAppState();
     }
 
-    static engine::Vec2 Screen(engine::Vec2 world) { return {world.x + 640.0f, world.y + 360.0f}; }
+    static engine::Vec2 Screen(engine::Vec2 world) { return ::test::TestScreen::Pixel(world); }
 
     // A real pointer: each call queues the events and runs one frame.
     void MoveTo(engine::Vec2 world)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -70,16 +71,27 @@ protected:
             });
     }
 
-    // Screen pixels from the lower-left corner, as Input has them.
+    // The pointer, a frame each step; pixels from the lower-left corner, as Input has them.
+    void MoveTo(engine::Vec2 pixels)
+    {
+        driver.world.GetInput().InjectMouseMove(pixels);
+        driver.Step();
+    }
+    void Press(engine::Vec2 pixels)
+    {
+        MoveTo(pixels);
+        driver.world.GetInput().InjectMouseButton(0, true);
+        driver.Step();
+    }
+    void Release()
+    {
+        driver.world.GetInput().InjectMouseButton(0, false);
+        driver.Step();
+    }
     void Tap(engine::Vec2 pixels)
     {
-        engine::Input& input = driver.world.GetInput();
-        input.InjectMouseMove(pixels);
-        driver.Step();
-        input.InjectMouseButton(0, true);
-        driver.Step();
-        input.InjectMouseButton(0, false);
-        driver.Step();
+        Press(pixels);
+        Release();
     }
 
     test::FrameDriver driver;
@@ -115,6 +127,43 @@ TEST_F(ImGuiLayerTest, AnOpenWindowProducesDrawDataThatTheOverlayDraws)
     EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
                             [this](const auto& record)
                             { return record.drawable.Get() == layer->Overlay(); }));
+}
+
+TEST_F(ImGuiLayerTest, TheOverlayIsDrawnOnceAfterEveryCameraOfTheGame)
+{
+    // A game camera that draws after the main one, as an interface camera would.
+    engine::Object& later = driver.world.CreateObject("InterfaceCamera");
+    later.SetLocalPosition({0.0f, 0.0f, -500.0f});
+    engine::Camera& interfaceCamera = later.AddComponent<engine::Camera>();
+    interfaceCamera.orthographicSize = 360.0f;
+    interfaceCamera.clearColor = false;
+    interfaceCamera.depth = 5.0f;
+    driver.Steps(3);
+    engine::Camera* own = layer->OverlayCamera();
+    ASSERT_NE(own, nullptr);
+    const std::vector<engine::Camera*> cameras = driver.world.Cameras();
+    ASSERT_EQ(cameras.size(), 3u);
+    EXPECT_EQ(cameras.back(), own) << "the overlay's camera draws last";
+    EXPECT_FALSE(own->clearColor);
+    const auto& drawn = driver.world.GetSystem<engine::Renderer>()->DrawOrder();
+    std::vector<int> overlayCameras;
+    for (const auto& record : drawn)
+    {
+        if (record.drawable.Get() == layer->Overlay())
+            overlayCameras.push_back(record.camera);
+        else
+            EXPECT_NE(record.camera, 2) << "the overlay's camera draws nothing else";
+    }
+    EXPECT_EQ(overlayCameras, std::vector<int>{2}) << "drawn by its own camera only";
+
+    // A camera raised above it later is overtaken again on the next frame.
+    interfaceCamera.depth = 50.0f;
+    driver.Step();
+    EXPECT_EQ(driver.world.Cameras().back(), own);
+
+    windowOpen = false;
+    driver.Step();
+    EXPECT_FALSE(own->Enabled()) << "no pass of its own without windows";
 }
 
 TEST_F(ImGuiLayerTest, TheFontShowsCyrillic)
@@ -185,21 +234,15 @@ TEST_F(ImGuiLayerTest, InputOverAWindowNeverReachesTheGame)
 TEST_F(ImGuiLayerTest, ADragThatBeganOnAWindowStaysWithItUntilReleased)
 {
     driver.Steps(3);
-    engine::Input& input = driver.world.GetInput();
-    input.InjectMouseMove({380.0f, 720.0f - 280.0f});
-    driver.Step();
-    input.InjectMouseButton(0, true);
-    driver.Step();
+    Press({380.0f, 720.0f - 280.0f});
     EXPECT_TRUE(layer->PointerCaptured());
     for (int i = 0; i < 5; ++i)
     {
-        input.InjectMouseMove({380.0f + 40.0f * i, 720.0f - 280.0f});
-        driver.Step();
-        EXPECT_FALSE(input.GetMouseButton(0)) << "the game sees the held button";
+        MoveTo({380.0f + 40.0f * i, 720.0f - 280.0f});
+        EXPECT_FALSE(driver.world.GetInput().GetMouseButton(0)) << "the game sees the held button";
         EXPECT_TRUE(ImGui::GetIO().MouseDown[0]) << "ImGui lost the held button";
     }
-    input.InjectMouseButton(0, false);
-    driver.Step();
+    Release();
     driver.Step();
     EXPECT_FALSE(ImGui::GetIO().MouseDown[0]);
     EXPECT_EQ(taps->updatePresses, 0);
@@ -209,15 +252,10 @@ TEST_F(ImGuiLayerTest, ADragThatBeganOnAWindowStaysWithItUntilReleased)
 TEST_F(ImGuiLayerTest, APressOnAButtonLetGoBesideTheWindowIsNoTapOfTheGame)
 {
     driver.Steps(3);
-    engine::Input& input = driver.world.GetInput();
-    input.InjectMouseMove(buttonMiddle);
+    Press(buttonMiddle);
+    MoveTo({900.0f, 100.0f});
+    Release();
     driver.Step();
-    input.InjectMouseButton(0, true);
-    driver.Step();
-    input.InjectMouseMove({900.0f, 100.0f});
-    driver.Step();
-    input.InjectMouseButton(0, false);
-    driver.Steps(2);
     EXPECT_EQ(taps->updatePresses, 0);
     EXPECT_EQ(taps->colliderPresses, 0);
     EXPECT_EQ(buttonClicks, 0) << "let go off the button";
@@ -230,11 +268,10 @@ TEST_F(ImGuiLayerTest, APressOnAButtonLetGoBesideTheWindowIsNoTapOfTheGame)
 TEST_F(ImGuiLayerTest, ATapWithinOneFrameStillPressesTheButton)
 {
     driver.Steps(3);
-    engine::Input& input = driver.world.GetInput();
-    input.InjectMouseMove(buttonMiddle);
-    driver.Step();
-    input.InjectMouseButton(0, true);
-    input.InjectMouseButton(0, false);
+    MoveTo(buttonMiddle);
+    // Both in the queue of one frame.
+    driver.world.GetInput().InjectMouseButton(0, true);
+    driver.world.GetInput().InjectMouseButton(0, false);
     driver.Steps(2);
     EXPECT_EQ(buttonClicks, 1);
     EXPECT_EQ(taps->updatePresses, 0);

@@ -6,6 +6,7 @@
 #include "audio/StreamingAudioSourceInterop.h"
 #include "settings/Features.h"
 #include "tasks/framework/TaskScreenEvents.h"
+#include "tests/support/WorldBox.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/CheckBoxWithLabel.h"
@@ -489,17 +490,6 @@ TEST_F(ShopSceneTest, TheMusicCheckBoxNeedsACustomizedMenuAndTheServerFlag)
     }
 }
 
-// The world box of an object's box collider (x left, y bottom, z width, w height).
-engine::Vec4 WorldBox(const engine::Object& object)
-{
-    const auto* box = object.GetComponent<engine::BoxCollider>();
-    const engine::Vec3 scale = object.LossyScale();
-    const engine::Vec3 at = object.Position() + (box ? box->center * scale : engine::Vec3(0.0f));
-    const engine::Vec2 size =
-        box ? engine::Vec2(box->size.x * scale.x, box->size.y * scale.y) : engine::Vec2(0.0f);
-    return {at.x - size.x / 2.0f, at.y - size.y / 2.0f, size.x, size.y};
-}
-
 // A menu that fits is a column centred in the work area, which lies above the back and music
 // buttons; a longer one in a scrolling work area scrolls there behind the area's masks.
 TEST_F(ShopSceneTest, TheItemsStayInTheWorkAreaAboveTheButtons)
@@ -513,7 +503,7 @@ TEST_F(ShopSceneTest, TheItemsStayInTheWorkAreaAboveTheButtons)
         if (button->ButtonType() == ButtonTypes::Backward) back = &button->GetObject();
     engine::Object* music = screen.GetObject().FindChild("Music");
     ASSERT_TRUE(area && back && music);
-    const engine::Vec4 work = WorldBox(*area);
+    const engine::Vec4 work = ::test::WorldBox(*area);
     for (engine::Object* button : {back, music})
     {
         SCOPED_TRACE(button->Name());
@@ -528,7 +518,7 @@ TEST_F(ShopSceneTest, TheItemsStayInTheWorkAreaAboveTheButtons)
     {
         ASSERT_NE(item, nullptr);
         SCOPED_TRACE(item->Name());
-        const engine::Vec4 box = WorldBox(*item);
+        const engine::Vec4 box = ::test::WorldBox(*item);
         EXPECT_NEAR(box.x + box.z / 2.0f, work.x + work.z / 2.0f, tolerance);
         EXPECT_GE(box.y, work.y - tolerance);
         EXPECT_LE(box.y + box.w, above + tolerance);

@@ -3,16 +3,10 @@
 #include "app/AppRoot.h"
 #include "home/HomeScene.h"
 #include "settings/Settings.h"
-#include "shell/AppWiring.h"
 #include "shell/Main.h"
-#include "shell/StartupSequence.h"
-#include "storage/ServerHosts.h"
-#include "tests/app/ServicesFixture.h"
-#include "tests/support/SourceDir.h"
-#include "ui/DialogM.h"
+#include "tests/shell/ShellFixture.h"
 
 #include "engine/core/Object.h"
-#include "engine/resources/Resources.h"
 
 #include <string>
 #include <vector>
@@ -24,28 +18,14 @@ namespace
 
 // The app after a start without network, on its home screen, with the Escape key as the back
 // key.
-class TextSceneBackKeyTest : public ServicesTest
+class TextSceneBackKeyTest : public ShellTest
 {
 protected:
     void SetUp() override
     {
-        ServicesTest::SetUp();
-        AppWiring::Connect(main->GetObject());
-        driver.world.GetOrAddSystem<engine::Resources>().SetRoot(::test::SourceDir() / "resources");
-        ServerHosts::staging = server->AddRefusingHost();
-        Settings::SetUserAgeString("7");
-        Settings::SetInt("wizard_shown", 1);
+        ShellTest::SetUp();
         Settings::SetInt("BackController", 1);
-        const engine::Handle<StartupSequence> start = main->GetObject().AddComponent<StartupSequence>();
-        ASSERT_TRUE(RunUntil([&] { return start.Get() && start.Get()->IsDone(); }, 0.1));
-        DialogM::DestroyInstance();
-    }
-    void PressEscape()
-    {
-        driver.world.GetInput().InjectKey(engine::Key::Escape, true);
-        driver.Step();
-        driver.world.GetInput().InjectKey(engine::Key::Escape, false);
-        driver.Step();
+        StartOfflineAtHome();
     }
 };
 
@@ -58,7 +38,7 @@ TEST_F(TextSceneBackKeyTest, TheBackKeyClosesAnOpenTextPageAndTheHomeScreenShows
     EXPECT_TRUE(HomeScene::IsHidden());
     EXPECT_EQ(AppRoot::session.scenesStack, (std::vector<std::string>{"HomeScene", "HowToPlay"}));
 
-    PressEscape();
+    PressKey(engine::Key::Escape);
     driver.Steps(10);
     EXPECT_EQ(TextScene::OpenPage(), nullptr);
     EXPECT_FALSE(HomeScene::IsHidden());

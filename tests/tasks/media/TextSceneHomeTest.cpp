@@ -5,13 +5,11 @@
 #include "shell/HomeShellWiring.h"
 #include "shell/ShellWiring.h"
 #include "tests/home/HomeSceneFixture.h"
+#include "tests/support/app/WithPlainHomeGrid.h"
 
 #include "engine/core/Object.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace
 {
@@ -20,7 +18,7 @@ using pelluvia::HomeScene;
 using pelluvia::TextScene;
 
 // The home screen's lessons list as the shell wires it.
-class TextSceneHomeTest : public test::HomeSceneFixture
+class TextSceneHomeTest : public test::WithPlainHomeGrid<test::HomeSceneFixture>
 {
 protected:
     void SetUp() override
@@ -31,26 +29,11 @@ protected:
         pelluvia::ShellWiring::Connect(wiring);
         pelluvia::HomeShellWiring::Connect(wiring);
     }
-    // One section of `lessons` lessons in plain rows.
-    HomeScene& Grid(int lessons)
-    {
-        std::vector<Entry> entries;
-        std::vector<int> ids;
-        for (int n = 1; n <= lessons; ++n)
-        {
-            entries.push_back({n, true, {}});
-            ids.push_back(n);
-        }
-        const std::string json = Catalogue({{"all", ids, "", 0.0f}}, entries);
-        WriteCatalogue(json);
-        WriteIconPictures(json);
-        return Home();
-    }
 };
 
 TEST_F(TextSceneHomeTest, APickScrollsHomeToTheLessonAndClosesTheListAFifthOfASecondLater)
 {
-    HomeScene& home = Grid(40);
+    HomeScene& home = PlainGrid(40);
     ASSERT_FALSE(HomeScene::IsHidden());
     home.OnClickBtnFindLesson();
     TextScene* page = TextScene::OpenPage("LessonsListScene");

@@ -8,9 +8,9 @@
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/ResetAppState.h"
 #include "tests/support/app/SampleAppTexts.h"
+#include "tests/support/app/TestScreen.h"
 #include "ui/PelInputText.h"
 
-#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/io/FileSystem.h"
 
@@ -43,13 +43,7 @@ protected:
     bool Open()
     {
         if (!shot.Open()) return false;
-        PelluviaController::ScreenHeight = PelluviaController::ScreenHeightUnSafe = 720.0f;
-        PelluviaController::ScreenWidth = 1280.0f;
-        PelluviaController::padding = 9.0f;
-        PelluviaController::safeAspect = 1280.0f / 720.0f;
-        PelluviaController::mainCamera = shot.Camera();
-        PelluviaController::oObjects = &shot.World().CreateObject("Objects");
-        PelluviaController::objectsTrf = PelluviaController::oObjects;
+        ::test::TestScreen::UseWindow(shot);
         return true;
     }
 

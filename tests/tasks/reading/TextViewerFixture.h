@@ -5,6 +5,7 @@
 #include "tests/engine/font/TestFonts.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/app/ResetAppState.h"
+#include "tests/support/app/TestScreen.h"
 
 #include "app/PelluviaController.h"
 #include "ui/IPelText.h"
@@ -58,16 +59,7 @@ protected:
         ASSERT_NE(library->AddFont("Mono", {mono}), nullptr) << "no test font at " << mono;
         library->SetDefaultFont(library->GetFont("Mono"));
         driver.world.AddSystem<engine::TextSystem>(driver.world, std::move(library));
-        PelluviaController::padding = p;
-        PelluviaController::ScreenWidth = 1280.0f;
-        PelluviaController::ScreenHeight = 720.0f;
-        engine::Object& cameraObject = driver.world.CreateObject("MainCamera");
-        cameraObject.SetTag("MainCamera");
-        cameraObject.SetLocalPosition({0.0f, 0.0f, -500.0f});
-        camera = &cameraObject.AddComponent<engine::Camera>();
-        camera->orthographicSize = 360.0f;
-        camera->farClip = 1010.0f;
-        PelluviaController::mainCamera = camera;
+        camera = &::test::TestScreen::AddHeadlessCamera(driver.world, p);
         root = &driver.world.CreateObject("Root");
         root->AddComponent<InputS>();
         driver.Step(frame);
@@ -138,7 +130,7 @@ protected:
             Frame(viewer);
     }
 
-    static engine::Vec2 Screen(engine::Vec2 world) { return {world.x + 640.0f, world.y + 360.0f}; }
+    static engine::Vec2 Screen(engine::Vec2 world) { return ::test::TestScreen::Pixel(world); }
 
     ::test::FrameDriver driver;
     engine::Camera* camera = nullptr;

@@ -1,0 +1,143 @@
+#include "tests/home/HomeSceneFixture.h"
+
+#include "app/AppCamera.h"
+#include "app/AppConfig.h"
+#include "scores/ScorePanel.h"
+#include "ui/ScrollingHandler.h"
+#include "ui/ScrollingHelper.h"
+
+#include "engine/core/Camera.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using pelluvia::HomeScene;
+using pelluvia::PelluviaController;
+using Entry = test::HomeSceneFixture::Entry;
+
+struct LayerCase
+{
+    std::string name;
+    bool newNavi;
+    bool adventure;
+};
+
+// What hides the catalogue where it scrolls out of its view: nothing clips it (the grid's
+// scroller has no masks); the bars stand in front of it and cover it. Read on the renderer's
+// draw order (headless) with the grid scrolled so that its first row lies under the top bar.
+class HomeSceneLayersTest : public test::HomeSceneFixture, public ::testing::WithParamInterface<LayerCase>
+{
+protected:
+    void SetUp() override
+    {
+        HomeSceneFixture::SetUp();
+        PelluviaController::IsNewNavi = GetParam().newNavi;
+        // As the start-up's choice of the navigation style tells the score counters.
+        pelluvia::ScorePanel::isTopBar = GetParam().newNavi;
+        pelluvia::AppConfig::isAdvetureMode = GetParam().adventure;
+        // The bars lie at -600: the camera looks from in front of every layer, as the app's does.
+        engine::Camera& camera = *PelluviaController::mainCamera.Get();
+        camera.GetObject().SetLocalPosition({0.0f, 0.0f, -pelluvia::AppCamera::distance});
+        camera.farClip = pelluvia::AppCamera::farClip;
+        camera.orthographicSize = PelluviaController::ScreenHeight / 2.0f;
+        renderer = &driver->world.GetOrAddSystem<engine::Renderer>();
+    }
+
+    // Two sections of twelve titled lessons each, taller than the view.
+    HomeScene& ScrolledHome()
+    {
+        std::vector<Entry> entries;
+        std::vector<int> firstIds;
+        std::vector<int> secondIds;
+        for (int n = 1; n <= 24; ++n)
+        {
+            entries.push_back({n, true, {}});
+            (n <= 12 ? firstIds : secondIds).push_back(n);
+        }
+        const std::string json =
+            Catalogue({{"first", firstIds, "", 0.0f}, {"second", secondIds, "", 0.0f}}, entries);
+        WriteCatalogue(json);
+        WriteIconPictures(json);
+        HomeScene& home = Home();
+        EXPECT_TRUE(SettlePictures(home));
+        // Down until the first icon's title stands in the middle of the top bar.
+        const engine::Object* first = home.IconCtrls().front()->GetObject().FindDeep("LessonName");
+        const engine::Object* view = home.ScrollerViewArea();
+        EXPECT_NE(first, nullptr);
+        if (first && view && home.Scroller())
+        {
+            // The view's upper edge is its origin; the bar stands above it, up to the screen's top.
+            const float barMiddle = (view->Position().y + PelluviaController::ScreenHeight / 2.0f) / 2.0f;
+            const float at = home.Scroller()->Position().y;
+            home.Scroller()->SetPosition({0.0f, at + barMiddle - first->Position().y});
+        }
+        driver->Steps(3);
+        EXPECT_GT(home.Scroller()->Position().y, 0.0f) << "the grid scrolled";
+        return home;
+    }
+
+    // The place of the object's drawables in the last frame's order, -1 when none was drawn.
+    int DrawIndex(const engine::Object* object) const
+    {
+        const auto& order = renderer->DrawOrder();
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (object && order[i].drawable && &order[i].drawable->GetObject() == object)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    engine::Renderer* renderer = nullptr;
+};
+
+TEST_P(HomeSceneLayersTest, TheBarsCoverTheScrolledCatalogueTextsIncluded)
+{
+    HomeScene& home = ScrolledHome();
+    engine::Object* view = home.ScrollerViewArea();
+    ASSERT_NE(view, nullptr);
+    const pelluvia::ScrollingHelper* helper = view->GetComponent<pelluvia::ScrollingHelper>();
+    ASSERT_NE(helper, nullptr);
+    EXPECT_EQ(helper->TopMask(), nullptr) << "the grid is not clipped: the bars cover it";
+
+    // The top bar's picture: the shared bar's background, or the old navigation's own bar.
+    const engine::Object* topCover =
+        GetParam().newNavi ? pelluvia::ScorePanel::shared.topbarBgObj.Get() : home.TopBar();
+    ASSERT_NE(topCover, nullptr);
+    if (GetParam().newNavi)
+    {
+        EXPECT_EQ(home.TopBar(), pelluvia::ScorePanel::shared.topbarObj.Get());
+    }
+    const int top = DrawIndex(topCover);
+    const int bottom = DrawIndex(home.BottomBar());
+    ASSERT_GE(top, 0);
+    ASSERT_GE(bottom, 0);
+
+    // The view area's origin is its upper edge.
+    const float viewTop = view->Position().y;
+    int textsUnderTheBar = 0;
+    std::vector<std::string> overTheBars;
+    const auto& order = renderer->DrawOrder();
+    for (std::size_t i = 0; i < order.size(); ++i)
+    {
+        const engine::Drawable* drawable = order[i].drawable.Get();
+        if (!drawable || !drawable->GetObject().IsChildOf(*view)) continue;
+        if (static_cast<int>(i) > std::min(top, bottom)) overTheBars.push_back(drawable->GetObject().Name());
+        if (drawable->CachesPicture() && drawable->GetObject().Position().y > viewTop) ++textsUnderTheBar;
+    }
+    EXPECT_TRUE(overTheBars.empty()) << "drawn after a bar, over it: "
+                                     << ::testing::PrintToString(overTheBars);
+    EXPECT_GT(textsUnderTheBar, 0) << "the first row's titles lie under the top bar";
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, HomeSceneLayersTest,
+                         ::testing::Values(LayerCase{"NewNavigation", true, false},
+                                           LayerCase{"OldNavigation", false, false},
+                                           LayerCase{"Adventure", true, true}),
+                         [](const ::testing::TestParamInfo<LayerCase>& c) { return c.param.name; });
+
+} // namespace

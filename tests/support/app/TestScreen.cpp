@@ -1,0 +1,42 @@
+#include "tests/support/app/TestScreen.h"
+
+#include "tests/support/app/PixelShot.h"
+
+#include "app/PelluviaController.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+
+namespace test
+{
+
+using pelluvia::PelluviaController;
+
+engine::Camera& TestScreen::AddHeadlessCamera(engine::World& world, float padding)
+{
+    PelluviaController::padding = padding;
+    PelluviaController::ScreenWidth = width;
+    PelluviaController::ScreenHeight = height;
+    engine::Object& cameraObject = world.CreateObject("MainCamera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.SetLocalPosition({0.0f, 0.0f, -500.0f});
+    engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographicSize = height / 2.0f;
+    camera.farClip = 1010.0f;
+    PelluviaController::mainCamera = &camera;
+    return camera;
+}
+
+void TestScreen::UseWindow(PixelShot& shot)
+{
+    PelluviaController::ScreenHeight = PelluviaController::ScreenHeightUnSafe = height;
+    PelluviaController::ScreenWidth = width;
+    PelluviaController::padding = 9.0f; // 1.25 % of the height, as the app measures it
+    PelluviaController::safeAspect = width / height;
+    PelluviaController::mainCamera = shot.Camera();
+    PelluviaController::oObjects = &shot.World().CreateObject("Objects");
+    PelluviaController::objectsTrf = PelluviaController::oObjects;
+}
+
+} // namespace test

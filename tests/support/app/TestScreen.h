@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+namespace engine
+{
+class Camera;
+class World;
+} // namespace engine
+
+namespace test
+{
+
+class PixelShot;
+
+// The app's 1280 x 720 screen as tests stand it, one world unit per pixel with the screen centre
+// at the world origin, written into pelluvia::PelluviaController's metrics. Main thread only.
+class TestScreen final
+{
+public:
+    TestScreen() = delete;
+
+    // The screen's size in pixels (the desktop build's default window, as PixelShot opens it).
+    static constexpr float width = 1280.0f;
+    static constexpr float height = 720.0f;
+
+    // A screen without a window: creates the main camera's object "MainCamera" (tagged so) at the
+    // root of `world`, which owns it, at z = -500 looking along +z, orthographic, far clip 1010;
+    // makes it PelluviaController's main camera and sets the screen size and the padding unit
+    // (`padding` in pixels). Returns the camera.
+    static engine::Camera& AddHeadlessCamera(engine::World& world, float padding);
+
+    // The metrics of `shot`'s window, opened at the default size, as the app has them on that
+    // window: its camera as the main camera, the padding unit 1.25 % of the height, the whole
+    // window safe, and an "Objects" root (the root every screen is built under) in its world.
+    static void UseWindow(PixelShot& shot);
+
+    // The pointer position over a world point, in pixels from the lower-left corner as
+    // engine::Input takes it.
+    static engine::Vec2 Pixel(engine::Vec2 world)
+    {
+        return {world.x + width / 2.0f, world.y + height / 2.0f};
+    }
+};
+
+} // namespace test
