@@ -106,7 +106,16 @@ void DeepLinkCtrl::StopCoroutineGoto()
 
 engine::Routine DeepLinkCtrl::GotoIe(std::string hash, bool isSystemScene, bool isExDeepLink)
 {
-    co_await engine::WaitUntil([] { return Progress().startedWithHome && Settings::UserAge() >= 1; });
+    const auto mayFollow = []
+    {
+        const AppProgress progress = Progress();
+        return progress.startedWithHome && (Settings::UserAge() >= 1 || !progress.ageAwaited);
+    };
+    if (!mayFollow())
+    {
+        Dbg::Log("Deep link `" + hash + "` waits for the home screen and the child's age.");
+        co_await engine::WaitUntil(mayFollow);
+    }
     Dbg::Log("Main.Goto() called with hash `" + hash + "` passed. Trying to parse the hash.");
     if (hash.empty())
     {

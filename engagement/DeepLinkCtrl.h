@@ -23,12 +23,13 @@ class Lesson;
 
 // The deep-link handler on the root object: turns a link fragment ("stage/ru-ru/level1/96/1546",
 // see DeepLinkFragment) into navigation. It waits until the start-up has reached the home screen
-// and an age is known, switches the server at once when the link names another one, asks the
-// user with a dialog that shows the lesson's icon (or lists the lessons, or names the language
-// and level), then switches language and level, downloads a missing lesson and opens the lesson
-// (and its task) through PelluviaController's loaders, or goes home and scrolls to the lesson.
-// A lesson that cannot be shown gets an alert naming the reason; nothing opens then. While a
-// link is handled or its target opened, further links are dropped.
+// and an age is known (or no wizard screen is open to ask for one), switches the server at once
+// when the link names another one, asks the user with a dialog that shows the lesson's icon (or
+// lists the lessons, or names the language and level), then switches language and level,
+// downloads a missing lesson and opens the lesson (and its task) through PelluviaController's
+// loaders, or goes home and scrolls to the lesson. A lesson that cannot be shown gets an alert
+// naming the reason; nothing opens then. While a link is handled or its target opened, further
+// links are dropped.
 //
 // What only the app shell can do it asks through the signals below (no subscriber: the start-up
 // never counts as reached, no refresh runs, nothing is cleaned or wiped); the pending jump goes
@@ -44,6 +45,9 @@ public:
         bool startedWithHome = false;
         // The root component's catalogue refresh runs (Main.TryToUpdateLessonsJsonCo).
         bool catalogueRefreshRunning = false;
+        // A screen of the first-run wizard is open and the child's age is still to come from it.
+        // Without such a screen no age is awaited: the link is followed over the home screen.
+        bool ageAwaited = false;
     };
 
     // ---- asked of the app shell ----

@@ -3,6 +3,7 @@
 #include "app/PelluviaController.h"
 #include "home/HomeGridLayout.h"
 #include "home/IconsLazyLoader.h"
+#include "tasks/media/TextScene.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -89,14 +90,7 @@ public:
     // One row of the searchable lessons list: the icon's visual index, the lesson's title, its
     // section's title (with " – " and the subtitle when there is one), the series label and the
     // Bible references joined by "; ".
-    struct LessonInfo
-    {
-        int idx = 0;
-        std::string title;
-        std::string groupTitle;
-        std::string mrLabel;
-        std::string bibleRefs;
-    };
+    using LessonInfo = TextScene::LessonInfo;
 
     static inline HomeSceneState state;
     static inline engine::Handle<engine::Object>& gameObject = state.gameObject;

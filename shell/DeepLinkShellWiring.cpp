@@ -3,6 +3,7 @@
 #include "devtools/ClearContent.h"
 #include "devtools/ConsoleScene.h"
 #include "engagement/DeepLinkCtrl.h"
+#include "shell/LangSelectionScene.h"
 #include "shell/Main.h"
 
 namespace pelluvia
@@ -10,17 +11,19 @@ namespace pelluvia
 
 void DeepLinkShellWiring::Connect(const engine::Instance& owner)
 {
-    DeepLinkCtrl::appProgressAsked.Subscribe(owner,
-                                             [](DeepLinkCtrl::AppProgress& progress)
-                                             {
-                                                 if (const Main* main = Main::GetInstance())
-                                                 {
-                                                     progress.startedWithHome =
-                                                         main->didMainStartCompletedWithHome;
-                                                     progress.catalogueRefreshRunning =
-                                                         main->TryToUpdateLessonsJsonCo.IsRunning();
-                                                 }
-                                             });
+    DeepLinkCtrl::appProgressAsked.Subscribe(
+        owner,
+        [](DeepLinkCtrl::AppProgress& progress)
+        {
+            if (const Main* main = Main::GetInstance())
+            {
+                progress.startedWithHome = main->didMainStartCompletedWithHome;
+                progress.catalogueRefreshRunning = main->TryToUpdateLessonsJsonCo.IsRunning();
+                // The language screen is the only wizard step this app has: the user-info and
+                // avatar steps open nothing, so without it no age is coming.
+                progress.ageAwaited = main->isShowingWizard && LangSelectionScene::Instance() != nullptr;
+            }
+        });
     DeepLinkCtrl::catalogueRefreshAsked.Subscribe(
         owner,
         [](bool missingOldJson, bool force, std::string_view language, std::uint64_t jumpTs,

@@ -78,11 +78,7 @@ void HomeShellWiring::Connect(const engine::Instance& owner)
         owner,
         [](const std::vector<HomeScene::LessonInfo>& rows)
         {
-            std::vector<TextScene::InfoItem> items;
-            items.reserve(rows.size());
-            for (const HomeScene::LessonInfo& row : rows)
-                items.emplace_back(
-                    TextScene::LessonInfo{row.idx, row.title, row.groupTitle, row.mrLabel, row.bibleRefs});
+            std::vector<TextScene::InfoItem> items(rows.begin(), rows.end());
             TextScene* page = PelluviaController::LoadTextScene<TextScene>(
                 "LessonsListScene", Localization::Translate("LessonsListScene"), &items, 22, 60.0f, true);
             HomeScene* home = HomeScene::InstanceOrNull();

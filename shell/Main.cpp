@@ -327,7 +327,10 @@ void Main::LoadHome_noClearScene()
 bool Main::LoadLesson(bool isSysLesson)
 {
     const int number = isSysLesson || jumpToLessonNo > 0 ? jumpToLessonNo : Lesson::catalogue.currentNumber;
-    if (number <= 0 || !Lesson::GetLessonByNumber(number))
+    // A link that changed the level has emptied the catalogue: the lesson scene then finds the
+    // linked lesson in the stored catalogue itself, and goes home with a message without it.
+    const bool isFoundByScene = jumpToLessonNo > 0 && jumpToTaskId >= 0 && Lesson::Count() < 1;
+    if (number <= 0 || (!isFoundByScene && !Lesson::GetLessonByNumber(number)))
     {
         Dbg::LogWarning("LoadLesson: no lesson " + std::to_string(number) + " to open.");
         return false;

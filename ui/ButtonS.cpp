@@ -369,19 +369,22 @@ void ButtonS::DoPingPong(float strength, int count, bool doIcon)
     if (!target) return;
     if (scaleDef == -1000.0f) scaleDef = target->LocalScale().y;
     if (pingpongHeld) return;
-    const float rest = scaleDef;
-    target->SetLocalScale(engine::Vec3(rest));
+    // The pulse is flat: the depth scale stays, so the parts stacked in depth inside the button
+    // (an icon's card behind its picture) keep their places among the other layers.
+    const float depth = target->LocalScale().z;
+    const engine::Vec3 rest{scaleDef, scaleDef, depth};
+    target->SetLocalScale(rest);
     const float k = PelluviaController::IsNewNavi ? 0.9f : 1.0f;
+    const float peak = scaleDef * (1.0f + 0.25f * strength * k);
     const engine::Handle<ButtonS> self(this);
     const engine::Handle<engine::Object> pulsed(target);
     pingpongTw = Tweens(GetWorld())
-                     .Scale(*target, rest * (1.0f + 0.25f * strength * k), 0.2f)
+                     .Scale(*target, engine::Vec3{peak, peak, depth}, 0.2f)
                      .SetLoops(count < 1 ? -1 : count, engine::LoopType::Yoyo)
                      .OnKill(
                          [self, pulsed, rest]
                          {
-                             if (engine::Object* object = pulsed.Get())
-                                 object->SetLocalScale(engine::Vec3(rest));
+                             if (engine::Object* object = pulsed.Get()) object->SetLocalScale(rest);
                              if (ButtonS* button = self.Get()) button->pingpongStatusLast = false;
                          });
     pingpongHeld = true;

@@ -1,8 +1,6 @@
 #include "engine/render/DrawBatcher.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 namespace engine
 {
@@ -86,20 +84,6 @@ void DrawBatcher::Regroup(DrawList& list, std::span<const Item> items)
         target->pieces.push_back(p);
     }
     if (runCount == list.commands.size()) return;
-    if (std::getenv("PF2_CHECK"))
-    {
-        std::vector<std::size_t> at(pieces.size());
-        std::size_t n = 0;
-        for (std::size_t r = 0; r < runCount; ++r)
-            for (const std::uint32_t p : runs[r].pieces)
-                at[p] = n++;
-        for (std::size_t i = 0; i < pieces.size(); ++i)
-            for (std::size_t j = i + 1; j < pieces.size(); ++j)
-                if (at[j] < at[i] && Overlap(pieces[i].lo, pieces[i].hi, pieces[j].lo, pieces[j].hi))
-                    std::fprintf(stderr, "PF2 VIOLATION piece %zu (idx %u) after %zu (idx %u)\n", i,
-                                 pieces[i].firstIndex, j, pieces[j].firstIndex);
-        if (n != pieces.size()) std::fprintf(stderr, "PF2 VIOLATION count\n");
-    }
 
     indices.clear();
     commands.clear();

@@ -383,8 +383,10 @@ bool GlBackend::OneColorOf(const Texture* texture, Vec4& color)
 
 unsigned GlBackend::BindTexture(const Texture* texture, int unit)
 {
-    const GLuint id = texture && !texture->IsDestroyed() ? TextureId(*texture) : whiteTexture;
+    // The unit first: making or updating the texture binds it to the active unit, which must
+    // not be another unit this draw has bound already (a soft mask's).
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    const GLuint id = texture && !texture->IsDestroyed() ? TextureId(*texture) : whiteTexture;
     glBindTexture(GL_TEXTURE_2D, id);
     return id;
 }

@@ -15,8 +15,6 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <numeric>
 
@@ -54,7 +52,7 @@ constexpr float depthEpsilon = 1e-4f;
 bool InSceneOrder(const Drawable& d)
 {
     const auto* mask = dynamic_cast<const DepthMask*>(&d);
-    return mask && mask->inSceneOrder && !std::getenv("PF2_NOSCENEMASK");
+    return mask && mask->inSceneOrder;
 }
 
 Aabb ToView(const Aabb& world, const Mat4& view)
@@ -240,25 +238,7 @@ void Renderer::Regroup(CameraFrame& frame)
     DrawList& list = frame.list;
     frame.builtIndices = list.indices;
     frame.builtCommands = list.commands;
-    if (frame.regroup && !std::getenv("PF2_SKIP")) batcher.Regroup(list, frame.items);
-    if (std::getenv("PF2_DUMP"))
-    {
-        std::fprintf(stderr, "PF2 regroup=%d masks=%zu built=%zu now=%zu\n", int(frame.regroup), list.maskCommands.size(), frame.builtCommands.size(), list.commands.size());
-        for (const DrawCommand& c : frame.builtCommands)
-            std::fprintf(stderr, "PF2  built %u+%u tex %p sh %d bl %d\n", c.firstIndex, c.indexCount, (const void*)c.state.texture, int(c.state.shader), int(c.state.blend));
-        for (const DrawCommand& c : list.commands)
-        {
-            std::fprintf(stderr, "PF2  cmd %u+%u tex %p sh %d bl %d :", c.firstIndex, c.indexCount, (const void*)c.state.texture, int(c.state.shader), int(c.state.blend));
-            std::uint32_t prev = ~0u;
-            for (std::uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; i += 3)
-            {
-                const std::uint32_t v = list.indices[i];
-                if (prev == ~0u || v < prev || v > prev + 64) std::fprintf(stderr, " %u", v);
-                prev = v;
-            }
-            std::fprintf(stderr, "\n");
-        }
-    }
+    if (frame.regroup) batcher.Regroup(list, frame.items);
     stats.commands += static_cast<int>(list.commands.size() + list.maskCommands.size());
 }
 
@@ -423,10 +403,6 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
                              {drawnBox.min.x, drawnBox.min.y},
                              {drawnBox.max.x, drawnBox.max.y}});
         drawOrder.push_back({Handle<Drawable>(s.item->drawable), cameraIndex, false});
-        if (std::getenv("PF2_DUMP"))
-            std::fprintf(stderr, "PF2 cam%d item %s z=%g v %zu idx %zu+%zu box %g %g %g %g bz %g %g grp %d\n", cameraIndex,
-                         d.GetObject().Name().c_str(), s.z, mark.vertices, mark.indices, list.indices.size() - mark.indices,
-                         drawnBox.min.x, drawnBox.min.y, drawnBox.max.x, drawnBox.max.y, drawnBox.min.z, drawnBox.max.z, s.item->group);
         ++stats.drawn;
     }
     // Masks among the colour commands order what follows them by their depth.

@@ -64,8 +64,12 @@ protected:
             [this](const pelluvia::LessonPlayerEvents::JumpTarget& jump) { linkRoot->jump = jump; });
         pelluvia::LessonPlayerEvents::jumpTargetAsked.Subscribe(
             rootObject, [this](pelluvia::LessonPlayerEvents::JumpTarget& jump) { jump = linkRoot->jump; });
-        DeepLinkCtrl::appProgressAsked.Subscribe(rootObject, [this](DeepLinkCtrl::AppProgress& progress)
-                                                 { progress.startedWithHome = started; });
+        DeepLinkCtrl::appProgressAsked.Subscribe(rootObject,
+                                                 [this](DeepLinkCtrl::AppProgress& progress)
+                                                 {
+                                                     progress.startedWithHome = started;
+                                                     progress.ageAwaited = wizardOpen;
+                                                 });
         DeepLinkCtrl::catalogueRefreshAsked.Subscribe(
             rootObject,
             [this](bool, bool, std::string_view language, std::uint64_t, std::function<void(bool)> done)
@@ -91,6 +95,7 @@ protected:
     LinkRoot* linkRoot = nullptr;
     DeepLinkCtrl* links = nullptr;
     bool started = true;
+    bool wizardOpen = false;
     std::vector<std::string> refreshedLanguages;
     engine::LogCapture log;
 };
@@ -98,6 +103,7 @@ protected:
 TEST_F(DeepLinkCtrlTest, ALinkWaitsForTheStartUpAndAnAgeThenGoesHomeForTheCurrentPlace)
 {
     started = false;
+    wizardOpen = true;
     Settings::SetUserAgeString("0");
     links->Goto("#/en-us");
     Frames();
@@ -112,6 +118,16 @@ TEST_F(DeepLinkCtrlTest, ALinkWaitsForTheStartUpAndAnAgeThenGoesHomeForTheCurren
     EXPECT_FALSE(DialogM::isShown()) << "the current language and level ask nothing";
     EXPECT_FALSE(links->IsBusy());
     EXPECT_TRUE(links->isGotoComplete == false) << "home sets it, not the handler";
+}
+
+// Without a wizard screen that could ask for it no age is coming: the link is followed at home.
+TEST_F(DeepLinkCtrlTest, WithoutAWizardScreenALinkDoesNotWaitForAnAge)
+{
+    Settings::SetUserAgeString("0");
+    links->Goto("#/en-us");
+    Frames();
+    EXPECT_EQ(linkRoot->screens, (std::vector<std::string>{"home"}));
+    EXPECT_FALSE(links->IsBusy());
 }
 
 TEST_F(DeepLinkCtrlTest, ALessonLinkAsksWithTheLessonsIconAndGoToOpensTheLessonAtTheTask)

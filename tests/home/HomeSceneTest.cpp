@@ -1,4 +1,5 @@
 #include "tests/home/HomeSceneFixture.h"
+#include "tests/support/app/WithPlainHomeGrid.h"
 
 #include "app/AppConfig.h"
 #include "app/AppRoot.h"
@@ -120,25 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                                {"Title intro", "Title middle", "Title end", "Title soon"}}),
     CaseName<GridCase>);
 
-class HomeSceneTest : public test::HomeSceneFixture
+class HomeSceneTest : public test::WithPlainHomeGrid<test::HomeSceneFixture>
 {
 protected:
     // The grid in plain rows, one lesson after another, for the scrolling cases.
-    HomeScene& LongGrid(int lessons)
-    {
-        std::vector<Entry> entries;
-        std::vector<int> ids;
-        for (int n = 1; n <= lessons; ++n)
-        {
-            entries.push_back({n, true, {}});
-            ids.push_back(n);
-        }
-        const std::string json = Catalogue({{"all", ids, "", 0.0f}}, entries);
-        WriteCatalogue(json);
-        WriteIconPictures(json);
-        return Home();
-    }
-
     std::vector<std::pair<std::string, pelluvia::AnalyticsClient::Properties>> events;
     void RecordEvents()
     {
@@ -325,7 +311,7 @@ TEST_F(HomeSceneTest, TheSignInQuestionWaitsForAPositiveAgeThreshold)
 
 TEST_F(HomeSceneTest, ScrollingToAFarIconMovesAndANearOneDoesNot)
 {
-    HomeScene& home = LongGrid(60);
+    HomeScene& home = PlainGrid(60);
     ASSERT_NE(home.Scroller(), nullptr);
     EXPECT_TRUE(home.AnimHelperIsIconVisible(0));
     EXPECT_FALSE(home.AnimHelperIsIconVisible(50));
@@ -341,7 +327,7 @@ TEST_F(HomeSceneTest, ScrollingToAFarIconMovesAndANearOneDoesNot)
 
 TEST_F(HomeSceneTest, TheScrollPositionIsRememberedAcrossARebuild)
 {
-    HomeScene& home = LongGrid(60);
+    HomeScene& home = PlainGrid(60);
     home.ScrollToLessonIconByLessId(40, false);
     driver->Steps(60);
     const float position = home.Scroller()->Position().y;
@@ -360,7 +346,7 @@ TEST_F(HomeSceneTest, TheScrollPositionIsRememberedAcrossARebuild)
 
 TEST_F(HomeSceneTest, ANegativeStoredPositionIsReplacedByTheIconsOwn)
 {
-    HomeScene& home = LongGrid(60);
+    HomeScene& home = PlainGrid(60);
     pelluvia::Settings::SetLessonIconScrollPosY(-1.0f);
     const float y = home.IconCtrls()[30]->GetObject().LocalPosition().y;
     home.UpdateOrRestoreScrollerPosition(y, false, false, false);
@@ -371,7 +357,7 @@ TEST_F(HomeSceneTest, ANegativeStoredPositionIsReplacedByTheIconsOwn)
 TEST_F(HomeSceneTest, ComingBackFromALessonScrollsToIt)
 {
     HomeScene::state.lessonNumberLast = 45;
-    HomeScene& home = LongGrid(60);
+    HomeScene& home = PlainGrid(60);
     driver->Steps(3);
     EXPECT_TRUE(home.AnimHelperIsIconVisible(home.GetIconIdxByLess(45)));
     EXPECT_EQ(HomeScene::state.lessonNumberLast, 0);
@@ -382,7 +368,7 @@ TEST_F(HomeSceneTest, ComingBackFromALessonScrollsToIt)
 // download jobs still find them.
 TEST_F(HomeSceneTest, FarIconsAreSwitchedOffUntilTheyComeNear)
 {
-    HomeScene& home = LongGrid(120);
+    HomeScene& home = PlainGrid(120);
     const auto active = [&home](int slot)
     { return home.IconCtrls()[static_cast<std::size_t>(slot)]->GetObject().ActiveSelf(); };
     EXPECT_TRUE(active(0));
@@ -403,7 +389,7 @@ TEST_F(HomeSceneTest, FarIconsAreSwitchedOffUntilTheyComeNear)
 
 TEST_F(HomeSceneTest, OnlyIconsNearTheViewHoldPicturesAfterAScroll)
 {
-    HomeScene& home = LongGrid(120);
+    HomeScene& home = PlainGrid(120);
     ASSERT_TRUE(RunUntil([&home] { return home.LazyLoader().Done(); }));
     ASSERT_TRUE(home.AnimHelperScrollTo(110, true));
     driver->Steps(60);
@@ -426,7 +412,7 @@ TEST_F(HomeSceneTest, OnlyIconsNearTheViewHoldPicturesAfterAScroll)
 TEST_F(HomeSceneTest, ALowMemoryNotificationUnloadsEveryFarPictureInOnePass)
 {
     pelluvia::Features::flags["disableUnloadIcons"] = "";
-    HomeScene& home = LongGrid(60);
+    HomeScene& home = PlainGrid(60);
     ASSERT_FALSE(home.UnloadIcons());
     ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
     for (const auto& icon : home.IconCtrls())
@@ -443,7 +429,7 @@ TEST_F(HomeSceneTest, ALowMemoryNotificationUnloadsEveryFarPictureInOnePass)
 
 TEST_F(HomeSceneTest, APickInTheLessonsListScrollsToItsIconAndFramesIt)
 {
-    HomeScene& home = LongGrid(40);
+    HomeScene& home = PlainGrid(40);
     std::vector<HomeScene::LessonInfo> rows;
     HomeScene::lessonsListRequested.Subscribe(*pelluvia::PelluviaController::mainScript,
                                               [&rows](const std::vector<HomeScene::LessonInfo>& r)
@@ -534,7 +520,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HomeSceneTest, ARefreshThatAddsLessonsScrollsOnceToTheFirstNewOne)
 {
     pelluvia::Features::flags["scrollToNewLesson"] = "";
-    HomeScene& home = LongGrid(40);
+    HomeScene& home = PlainGrid(40);
     HomeScene::InitLessonsIdxForScroll();
     ASSERT_EQ(HomeScene::state.lessonsIdxForScroll.size(), 40u);
     std::vector<Entry> entries;

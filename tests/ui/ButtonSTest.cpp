@@ -294,6 +294,20 @@ TEST_F(ButtonSTest, APulseRunsOnceAndAFinishedOneNeedsAStop)
     EXPECT_FLOAT_EQ(button->GetObject().LocalScale().x, 1.0f) << "the stop restores the rest scale";
 }
 
+// Parts stacked in depth inside a pulsed button keep their depths: the pulse is flat.
+TEST_F(ButtonSTest, APulseLeavesTheDepthScaleAlone)
+{
+    engine::Object& object = button->GetObject();
+    object.SetLocalScale({2.0f, 2.0f, 1.0f});
+    button->SetScaleDef(2.0f);
+    button->DoPingPong(1.0f, 2, true);
+    Wait(0.1);
+    EXPECT_GT(object.LocalScale().y, 2.0f);
+    EXPECT_FLOAT_EQ(object.LocalScale().z, 1.0f) << "while pulsing";
+    Wait(0.6);
+    EXPECT_EQ(object.LocalScale(), engine::Vec3(2.0f, 2.0f, 1.0f)) << "after the pulse";
+}
+
 TEST_F(ButtonSTest, FivePressesOfASeriesWarnOnceAndStillClick)
 {
     RecordClicks();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -146,6 +149,91 @@ TEST(DrawBatcherItemsTest, ARendererAcrossTwoStatesKeepsItsOrderAndMismatchedIte
     const std::vector<DrawBatcher::Item> partial = {items[0], items[2]};
     batcher.Regroup(untouched, partial);
     EXPECT_EQ(untouched, list);
+}
+
+// Random passes of one batcher, reused as between frames: renderers of up to three states each
+// (a text over glyph pages), boxes that often overlap or touch. Whatever is regrouped, each
+// triangle keeps its state, a renderer's own triangles keep their order, and a renderer is
+// drawn wholly before any later one whose box meets its own.
+TEST(DrawBatcherItemsTest, RandomPassesKeepEveryOverlapInOrder)
+{
+    std::mt19937 random(7);
+    auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    DrawBatcher batcher;
+    for (int pass = 0; pass < 3000; ++pass)
+    {
+        const int renderers = 2 + below(40);
+        const int states = 1 + below(5);
+        DrawList list;
+        std::vector<DrawBatcher::Item> items;
+        for (int r = 0; r < renderers; ++r)
+        {
+            const auto first = static_cast<std::uint32_t>(list.indices.size());
+            const int parts = below(4) == 0 ? 1 + below(3) : 1;
+            for (int part = 0; part < parts; ++part)
+            {
+                const auto state = static_cast<float>(below(states));
+                const auto count = static_cast<std::uint32_t>(3 * (1 + below(3)));
+                const auto at = static_cast<std::uint32_t>(list.indices.size());
+                // The index tells the renderer and the triangle's place within it.
+                for (std::uint32_t i = 0; i < count; ++i)
+                    list.indices.push_back(static_cast<std::uint32_t>(r) * 1000 + at - first + i);
+                if (!list.commands.empty() && list.commands.back().state.params.x == state)
+                {
+                    list.commands.back().indexCount += count;
+                    continue;
+                }
+                DrawCommand c;
+                c.state.params.x = state;
+                c.firstIndex = at;
+                c.indexCount = count;
+                list.commands.push_back(c);
+            }
+            const Vec2 lo{static_cast<float>(below(100)), static_cast<float>(below(100))};
+            const Vec2 hi = lo + Vec2(static_cast<float>(1 + below(30)), static_cast<float>(1 + below(30)));
+            items.push_back({first, static_cast<std::uint32_t>(list.indices.size()) - first, lo, hi});
+        }
+
+        // Each index with the state it is drawn in, in drawing order.
+        auto drawn = [](const DrawList& l)
+        {
+            std::vector<std::pair<std::uint32_t, float>> out;
+            for (const DrawCommand& c : l.commands)
+                for (std::uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i)
+                    out.emplace_back(l.indices[i], c.state.params.x);
+            return out;
+        };
+        const auto before = drawn(list);
+        batcher.Regroup(list, items);
+        const auto after = drawn(list);
+
+        auto sorted = [](auto v)
+        {
+            std::sort(v.begin(), v.end());
+            return v;
+        };
+        ASSERT_EQ(sorted(after), sorted(before)) << "pass " << pass << ": triangles or states changed";
+        std::vector<int> firstAt(static_cast<std::size_t>(renderers), static_cast<int>(after.size()));
+        std::vector<int> lastAt(static_cast<std::size_t>(renderers), -1);
+        std::vector<std::uint32_t> previous(static_cast<std::size_t>(renderers), 0);
+        for (int k = 0; k < static_cast<int>(after.size()); ++k)
+        {
+            const auto r = static_cast<std::size_t>(after[static_cast<std::size_t>(k)].first / 1000);
+            const std::uint32_t place = after[static_cast<std::size_t>(k)].first % 1000;
+            ASSERT_TRUE(lastAt[r] < 0 || place > previous[r]) << "pass " << pass << ": renderer " << r;
+            previous[r] = place;
+            firstAt[r] = std::min(firstAt[r], k);
+            lastAt[r] = k;
+        }
+        for (std::size_t a = 0; a < items.size(); ++a)
+            for (std::size_t b = a + 1; b < items.size(); ++b)
+            {
+                const bool meet = items[a].lo.x <= items[b].hi.x && items[b].lo.x <= items[a].hi.x &&
+                                  items[a].lo.y <= items[b].hi.y && items[b].lo.y <= items[a].hi.y;
+                ASSERT_FALSE(meet && lastAt[a] > firstAt[b])
+                    << "pass " << pass << ": renderer " << b << " drawn under " << a;
+            }
+    }
 }
 
 } // namespace

@@ -209,6 +209,17 @@ TEST_F(GlBackendTest, ShaderVariantsChangeWhatIsDrawn)
     EXPECT_EQ(At(*frame, 100, 0), (Color32{0, 0, 0, 255}));
 }
 
+TEST_F(GlBackendTest, SoftMaskKeepsItsMaskWhenItsTexturesReachTheDeviceInTheSameDraw)
+{
+    // Both textures are new: the draw uploads them, mask first. Uploading the sprite's texture
+    // must not take the mask's place, or the sprite shows where the mask hides it.
+    AddCamera({0, 0, 0, 1});
+    auto& soft = Sprite(engine::Texture::Solid(4, 4, {1, 0, 0, 1}), {40, 40}, {0, 0, 0});
+    soft.material = engine::Material::Create("SoftMask");
+    soft.material->SetTexture("_MaskTex", engine::Texture::Solid(4, 4, {1, 1, 1, 0}));
+    EXPECT_EQ(At(*Frame(), 0, 0), (Color32{0, 0, 0, 255})) << "the mask hides the whole sprite";
+}
+
 TEST_F(GlBackendTest, CameraDrawsIntoRenderTextureShownOnScreenAndReadBack)
 {
     AddCamera({0, 0, 0, 1});

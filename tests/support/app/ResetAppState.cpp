@@ -63,6 +63,8 @@
 #include "shell/AnalyticsEvents.h"
 #include "shell/LangSelectionScene.h"
 #include "shell/Main.h"
+#include "social/Account.h"
+#include "social/Feedback.h"
 #include "shell/StarsFlyEffect.h"
 #include "storage/Alphabet.h"
 #include "storage/DownloadScript.h"
@@ -114,6 +116,8 @@ void ResetAppState()
     AvatarsScene::avatarList.clear();
     EngagementFlow::ResetForTests();
     Captcha::ResetForTests();
+    Account::ResetForTests();
+    Feedback::ResetForTests();
     TvkDonateOrGift::ResetForTests();
     PersonalizedMessage::ResetForTests();
     // home, player: the navigation style switches go back to the old style
