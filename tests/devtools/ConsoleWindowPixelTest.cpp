@@ -1,5 +1,4 @@
-#include "tests/devtools/DevtoolsFixture.h"
-#include "tests/support/app/PixelShot.h"
+#include "tests/devtools/DevScreensPixelFixture.h"
 
 #include "app/ColorUtils.h"
 #include "app/DeveloperBuild.h"
@@ -21,29 +20,16 @@ namespace
 using pelluvia::PelluviaController;
 
 // The log console's window over the developer settings screen, on a 1280 x 720 window.
-class ConsoleWindowPixelTest : public test::DevtoolsFixture
+class ConsoleWindowPixelTest : public test::DevScreensPixelFixture
 {
 protected:
     void SetUp() override
     {
-        DevtoolsFixture::SetUp();
+        DevScreensPixelFixture::SetUp();
+        if (IsSkipped()) return;
         if constexpr (!pelluvia::kDeveloperBuild)
             GTEST_SKIP() << "the windows are drawn in developer builds only";
-        shot = std::make_unique<test::PixelShot>(*driver);
-        if (!shot->Open()) GTEST_SKIP() << shot->SkipReason();
-        PelluviaController::ScreenHeight = PelluviaController::ScreenHeightUnSafe = 720.0f;
-        PelluviaController::padding = 9.0f;
-        PelluviaController::safeAspect = 1280.0f / 720.0f;
-        PelluviaController::mainCamera = shot->Camera();
-        pelluvia::ColorUtils::UpdateColorTheme();
     }
-    void TearDown() override
-    {
-        shot.reset();
-        DevtoolsFixture::TearDown();
-    }
-
-    std::unique_ptr<test::PixelShot> shot;
 };
 
 TEST_F(ConsoleWindowPixelTest, TheConsoleWindowShowsItsLinesOverTheScreen)

@@ -1,5 +1,4 @@
-#include "tests/devtools/DevtoolsFixture.h"
-#include "tests/support/app/PixelShot.h"
+#include "tests/devtools/DevScreensPixelFixture.h"
 
 #include "app/ColorUtils.h"
 #include "devtools/ConsoleScene.h"
@@ -16,28 +15,7 @@ namespace
 using pelluvia::PelluviaController;
 
 // The developer screens on a 1280 x 720 window of the app's metrics.
-class DevScreensPixelTest : public test::DevtoolsFixture
-{
-protected:
-    void SetUp() override
-    {
-        DevtoolsFixture::SetUp();
-        shot = std::make_unique<test::PixelShot>(*driver);
-        if (!shot->Open()) GTEST_SKIP() << shot->SkipReason();
-        PelluviaController::ScreenHeight = PelluviaController::ScreenHeightUnSafe = 720.0f;
-        PelluviaController::padding = 9.0f;
-        PelluviaController::safeAspect = 1280.0f / 720.0f;
-        PelluviaController::mainCamera = shot->Camera();
-        pelluvia::ColorUtils::UpdateColorTheme();
-    }
-    void TearDown() override
-    {
-        shot.reset();
-        DevtoolsFixture::TearDown();
-    }
-
-    std::unique_ptr<test::PixelShot> shot;
-};
+using DevScreensPixelTest = test::DevScreensPixelFixture;
 
 TEST_F(DevScreensPixelTest, TheDeveloperScreenShowsInformationAboveAndActionsBelow)
 {

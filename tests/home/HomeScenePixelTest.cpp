@@ -91,18 +91,25 @@ protected:
         }
         server->SetFile("/lessons/lesson_tags/creation.png", test::Png8x8(0.9f));
     }
+
+    // The home screen over the served catalogue, its pictures loaded and its slides settled.
+    HomeScene& SettledOnlineHome(::test::PixelShot& shot)
+    {
+        const std::string json = Catalogue();
+        WriteCatalogue(json);
+        ServePictures(json);
+        HomeScene& home = Home();
+        EXPECT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
+        shot.Steps(30);
+        return home;
+    }
 };
 
 TEST_F(HomeScenePixelTest, LevelOneOnline)
 {
     ::test::PixelShot shot(*driver);
     if (!Open(shot)) GTEST_SKIP() << shot.SkipReason();
-    const std::string json = Catalogue();
-    WriteCatalogue(json);
-    ServePictures(json);
-    HomeScene& home = Home();
-    ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
-    shot.Steps(30);
+    HomeScene& home = SettledOnlineHome(shot);
     EXPECT_EQ(home.GroupBands().size(), 3u);
     EXPECT_NE(home.BottomBar(), nullptr);
     shot.Save("home-level1-online");
@@ -130,12 +137,7 @@ TEST_F(HomeScenePixelTest, ScrolledCatalogueBehindTheTopBar)
 {
     ::test::PixelShot shot(*driver);
     if (!Open(shot)) GTEST_SKIP() << shot.SkipReason();
-    const std::string json = Catalogue();
-    WriteCatalogue(json);
-    ServePictures(json);
-    HomeScene& home = Home();
-    ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
-    shot.Steps(30);
+    HomeScene& home = SettledOnlineHome(shot);
     const std::vector<engine::Color32> atTheTop = TopBarPixels(shot);
     ASSERT_TRUE(ScrollTo(home, pelluvia::LessonIconController::IconsColumnCount()));
     shot.Steps(30);
