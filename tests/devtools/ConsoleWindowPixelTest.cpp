@@ -30,15 +30,26 @@ protected:
         if constexpr (!pelluvia::kDeveloperBuild)
             GTEST_SKIP() << "the windows are drawn in developer builds only";
     }
+
+    // The developer settings screen under the console.
+    bool OpenScreen()
+    {
+        return driver->world.GetOrAddSystem<engine::Templates>().Instantiate(
+                   pelluvia::ConsoleScene::templatePath, objects) != nullptr;
+    }
+
+    pelluvia::Console& AddConsole()
+    {
+        pelluvia::Console& console = driver->world.CreateObject("Root").AddComponent<pelluvia::Console>();
+        PelluviaController::console = console;
+        return console;
+    }
 };
 
 TEST_F(ConsoleWindowPixelTest, TheConsoleWindowShowsItsLinesOverTheScreen)
 {
-    ASSERT_NE(driver->world.GetOrAddSystem<engine::Templates>().Instantiate(
-                  pelluvia::ConsoleScene::templatePath, objects),
-              nullptr);
-    pelluvia::Console& console = driver->world.CreateObject("Root").AddComponent<pelluvia::Console>();
-    PelluviaController::console = console;
+    ASSERT_TRUE(OpenScreen());
+    pelluvia::Console& console = AddConsole();
     shot->Steps(2);
     const engine::Color32 windowArea = shot->Pixel(640, 300);
     engine::Log::Info("Lesson 101 opened");
@@ -54,11 +65,8 @@ TEST_F(ConsoleWindowPixelTest, TheConsoleWindowShowsItsLinesOverTheScreen)
 
 TEST_F(ConsoleWindowPixelTest, TheConsoleWindowCoversTheScreensButtonsWhateverTheirCamera)
 {
-    ASSERT_NE(driver->world.GetOrAddSystem<engine::Templates>().Instantiate(
-                  pelluvia::ConsoleScene::templatePath, objects),
-              nullptr);
-    pelluvia::Console& console = driver->world.CreateObject("Root").AddComponent<pelluvia::Console>();
-    PelluviaController::console = console;
+    ASSERT_TRUE(OpenScreen());
+    pelluvia::Console& console = AddConsole();
     shot->Steps(2);
     // The navigation buttons move to an interface camera that draws after the main one.
     constexpr int interfaceLayer = 5;
@@ -100,12 +108,9 @@ TEST_F(ConsoleWindowPixelTest, TheConsoleWindowCoversTheScreensButtonsWhateverTh
 
 TEST_F(ConsoleWindowPixelTest, TheScreenBlockShowsItsButtonsAboveTheLines)
 {
-    ASSERT_NE(driver->world.GetOrAddSystem<engine::Templates>().Instantiate(
-                  pelluvia::ConsoleScene::templatePath, objects),
-              nullptr);
+    ASSERT_TRUE(OpenScreen());
     pelluvia::Settings::SetDeveloperMode(true);
-    pelluvia::Console& console = driver->world.CreateObject("Root").AddComponent<pelluvia::Console>();
-    PelluviaController::console = console;
+    AddConsole();
     shot->Steps(2);
     const engine::Color32 screenTop = shot->Pixel(1200, 700);
     engine::Log::Warning("A picture is missing: Textures/lamb");
