@@ -8,27 +8,6 @@ void DrawBuilder::SetState(const DrawState& value)
     state = value;
 }
 
-std::uint32_t DrawBuilder::Vertex(Vec3 local, Vec2 uv, Vec2 uv2, Color32 color)
-{
-    const Vec4 world = localToWorld * Vec4(local, 1.0f);
-    list.vertices.push_back({Vec3(world), uv, uv2, color});
-    return static_cast<std::uint32_t>(list.vertices.size() - 1);
-}
-
-void DrawBuilder::Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c)
-{
-    auto& commands = Commands();
-    // Equal state continues the last command while its indexes end where the new ones start.
-    const bool continues = !commands.empty() && commands.back().state == state &&
-                           commands.back().firstIndex + commands.back().indexCount == list.indices.size();
-    if (!continues)
-    {
-        commands.push_back({state, static_cast<std::uint32_t>(list.indices.size()), 0});
-    }
-    list.indices.insert(list.indices.end(), {a, b, c});
-    commands.back().indexCount += 3;
-}
-
 void DrawBuilder::Quad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], const Vec2 (&uv2)[4], Color32 color)
 {
     std::uint32_t v[4];

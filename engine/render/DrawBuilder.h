@@ -23,11 +23,33 @@ public:
     // The state of the triangles that follow.
     void SetState(const DrawState& state);
 
-    // Returns the vertex's index for Triangle; indexes are consecutive.
-    std::uint32_t Vertex(Vec3 local, Vec2 uv, Vec2 uv2, Color32 color);
+    // Returns the vertex's index for Triangle; indexes are consecutive. Inline, as renderers
+    // call it for every corner of every glyph and sprite.
+    std::uint32_t Vertex(Vec3 local, Vec2 uv, Vec2 uv2, Color32 color)
+    {
+        // The matrix times (local, 1), summed in the order glm sums it, without the w that is
+        // dropped anyway.
+        const Vec3 world = (Vec3(localToWorld[0]) * local.x + Vec3(localToWorld[1]) * local.y) +
+                           (Vec3(localToWorld[2]) * local.z + Vec3(localToWorld[3]));
+        list.vertices.push_back({world, uv, uv2, color});
+        return static_cast<std::uint32_t>(list.vertices.size() - 1);
+    }
     // The index the next Vertex() will return.
     std::uint32_t NextVertex() const { return static_cast<std::uint32_t>(list.vertices.size()); }
-    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c)
+    {
+        auto& commands = Commands();
+        // Equal state continues the last command while its indexes end where the new ones start.
+        const bool continues =
+            !commands.empty() &&
+            commands.back().firstIndex + commands.back().indexCount == list.indices.size() &&
+            commands.back().state == state;
+        if (!continues) commands.push_back({state, static_cast<std::uint32_t>(list.indices.size()), 0});
+        list.indices.push_back(a);
+        list.indices.push_back(b);
+        list.indices.push_back(c);
+        commands.back().indexCount += 3;
+    }
     // Corners lower-left, upper-left, lower-right, upper-right (z = 0, local), as
     // triangles (0, 1, 2) and (3, 2, 1); uv and uv2 given per corner in the same order.
     void Quad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], const Vec2 (&uv2)[4], Color32 color);

@@ -25,6 +25,9 @@ namespace
 // How long a window waits for a named X display that turns it away (see Init): 1 s in all.
 constexpr int displayRetries = 20;
 constexpr Uint32 displayRetryMs = 50;
+// Indices drawn between flushes of the device's work (see DrawCamera): 600 quads, a multiple
+// of the six indices of a pair of triangles.
+constexpr std::uint32_t flushIndices = 3600;
 
 // A texture's copy on the device.
 struct GlTexture final : GpuResource
@@ -461,6 +464,7 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
 
     glEnable(GL_DEPTH_TEST);
     const GlProgram* current = nullptr;
+    std::uint32_t sinceFlush = 0;
     auto draw = [&](const DrawCommand& command)
     {
         Vec4 oneColor{1.0f};
@@ -486,9 +490,24 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
             if (command.state.shader == ShaderKind::SoftMask) BindTexture(command.state.maskTexture, 1);
             BindTexture(command.state.texture, 0);
         }
-        glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
-            reinterpret_cast<void*>(static_cast<std::size_t>(command.firstIndex) * sizeof(std::uint32_t)));
+        // The software renderer fills pixels only once its work is flushed. Flushing after
+        // every few thousand indices lets its threads fill the first triangles while this
+        // thread hands over the rest, rather than all of them after the last. A command is cut
+        // at multiples of flushIndices from its start only, so that the pairs of triangles that
+        // make a rectangle stay together and are filled as one.
+        for (std::uint32_t from = 0; from < command.indexCount; from += flushIndices)
+        {
+            if (sinceFlush >= flushIndices)
+            {
+                glFlush();
+                sinceFlush = 0;
+            }
+            const std::uint32_t count = std::min(command.indexCount - from, flushIndices);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::size_t>(command.firstIndex + from) *
+                                                   sizeof(std::uint32_t)));
+            sinceFlush += count;
+        }
     };
 
     // Masks: depth only.
