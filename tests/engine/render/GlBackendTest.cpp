@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -336,6 +337,34 @@ TEST_F(GlBackendTest, TexturesOfOneColourDrawAsTheirSampledColour)
         EXPECT_EQ(plain, sampled);
         EXPECT_NE(plain, background) << "the sprite is drawn";
     }
+}
+
+TEST_F(GlBackendTest, ACommandOfThousandsOfQuadsIsDrawnWholeAndInOrder)
+{
+    // 1,200 cells of 8 x 8 pixels in a checkerboard, one draw command of 7,200 indices that the
+    // back end hands over in pieces with flushes between them, then one sprite above them all.
+    AddCamera({0.1f, 0.1f, 0.1f, 1.0f});
+    const auto white = engine::Texture::Solid(2, 2, {1, 1, 1, 1});
+    constexpr int columns = 40, rows = 30;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            Sprite(white, {8, 8},
+                   {-156.0f + 8.0f * static_cast<float>(c), -116.0f + 8.0f * static_cast<float>(r), 0})
+                .color = (r + c) % 2 ? engine::Color{0, 1, 0, 1} : engine::Color{0, 0, 1, 1};
+    Sprite(white, {20, 20}, {0, 0, -1}).color = {1, 0, 0, 1};
+    const auto frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    int wrong = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+        {
+            const float x = -156.0f + 8.0f * static_cast<float>(c),
+                        y = -116.0f + 8.0f * static_cast<float>(r);
+            if (std::abs(x) < 10 && std::abs(y) < 10) continue;
+            if (At(*frame, x, y) != ((r + c) % 2 ? green : blue)) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0) << "cells missing or in the wrong colour";
+    EXPECT_EQ(At(*frame, 0, 0), red) << "the sprite drawn after the cells covers them";
 }
 
 // An X server of its own that resets when its last client leaves, as Xvfb does without
