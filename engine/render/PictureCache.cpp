@@ -12,9 +12,44 @@ namespace engine
 
 namespace
 {
+// The commands written since `mark`, cut to its indices and counted from them (the first may
+// continue one written before).
+void CommandsSince(const DrawList& list, const DrawBuilder::Mark& mark, std::vector<DrawCommand>& out)
+{
+    out.clear();
+    const auto first = static_cast<std::uint32_t>(mark.indices);
+    const auto end = static_cast<std::uint32_t>(list.indices.size());
+    for (std::size_t c = mark.commands > 0 ? mark.commands - 1 : 0; c < list.commands.size(); ++c)
+    {
+        const DrawCommand& command = list.commands[c];
+        const std::uint32_t from = std::max(command.firstIndex, first);
+        const std::uint32_t to = std::min(command.firstIndex + command.indexCount, end);
+        if (from < to) out.push_back({command.state, from - first, to - from});
+    }
+}
+
+// Whether the triangles written since `mark`, with `commands` from CommandsSince, are those of
+// `previous`: compared where they stand, as they mostly are the same.
+bool SameSince(const DrawList& list, const DrawBuilder::Mark& mark, const std::vector<DrawCommand>& commands,
+               const DrawList& previous)
+{
+    if (list.vertices.size() - mark.vertices != previous.vertices.size() ||
+        list.indices.size() - mark.indices != previous.indices.size() || commands != previous.commands ||
+        !previous.maskCommands.empty())
+        return false;
+    if (!std::equal(previous.vertices.begin(), previous.vertices.end(),
+                    list.vertices.begin() + static_cast<std::ptrdiff_t>(mark.vertices)))
+        return false;
+    const auto base = static_cast<std::uint32_t>(mark.vertices);
+    for (std::size_t i = 0; i < previous.indices.size(); ++i)
+        if (list.indices[mark.indices + i] - base != previous.indices[i]) return false;
+    return true;
+}
+
 // The triangles written since `mark` as a list of their own: vertices as they are, indices from
-// the first vertex, commands cut to the indices (the first may continue one written before).
-void CopySince(const DrawList& list, const DrawBuilder::Mark& mark, DrawList& out)
+// the first vertex, `commands` from CommandsSince.
+void CopySince(const DrawList& list, const DrawBuilder::Mark& mark, const std::vector<DrawCommand>& commands,
+               DrawList& out)
 {
     out.Clear();
     out.vertices.assign(list.vertices.begin() + static_cast<std::ptrdiff_t>(mark.vertices),
@@ -23,21 +58,13 @@ void CopySince(const DrawList& list, const DrawBuilder::Mark& mark, DrawList& ou
     out.indices.reserve(list.indices.size() - mark.indices);
     for (std::size_t i = mark.indices; i < list.indices.size(); ++i)
         out.indices.push_back(list.indices[i] - base);
-    const auto first = static_cast<std::uint32_t>(mark.indices);
-    const auto end = static_cast<std::uint32_t>(list.indices.size());
-    for (std::size_t c = mark.commands > 0 ? mark.commands - 1 : 0; c < list.commands.size(); ++c)
-    {
-        const DrawCommand& command = list.commands[c];
-        const std::uint32_t from = std::max(command.firstIndex, first);
-        const std::uint32_t to = std::min(command.firstIndex + command.indexCount, end);
-        if (from < to) out.commands.push_back({command.state, from - first, to - from});
-    }
+    out.commands = commands;
 }
 
-void StampTextures(const DrawList& list, std::vector<TextureStamp>& out)
+void StampTextures(const std::vector<DrawCommand>& commands, std::vector<TextureStamp>& out)
 {
     out.clear();
-    for (const DrawCommand& c : list.commands)
+    for (const DrawCommand& c : commands)
         if (out.empty() || out.back().texture != c.state.texture)
             out.push_back(TextureStamp::Of(c.state.texture));
 }
@@ -176,19 +203,19 @@ RectInt PictureCache::Allocate(int width, int height)
 bool PictureCache::Substitute(const Drawable& drawable, int camera, const CameraPass& pass,
                               DrawBuilder& builder, const DrawBuilder::Mark& mark, DrawList& list)
 {
-    CopySince(list, mark, scratch);
-    StampTextures(scratch, scratchTextures);
+    CommandsSince(list, mark, scratchCommands);
+    StampTextures(scratchCommands, scratchTextures);
     const bool settled =
         std::none_of(scratchTextures.begin(), scratchTextures.end(),
                      [](const TextureStamp& t) { return TextureStamp::Unsettled(t.texture); });
     Entry& e = entries[{&drawable, camera}];
     e.seen = frame;
-    const bool same = e.geometry == scratch && e.textures == scratchTextures &&
-                      e.viewProjection == pass.viewProjection && e.viewport == pass.viewport &&
-                      e.target == pass.target;
+    const bool same = e.textures == scratchTextures && e.viewProjection == pass.viewProjection &&
+                      e.viewport == pass.viewport && e.target == pass.target &&
+                      SameSince(list, mark, scratchCommands, e.geometry);
     if (!same)
     {
-        std::swap(e.geometry, scratch);
+        CopySince(list, mark, scratchCommands, e.geometry);
         std::swap(e.textures, scratchTextures);
         e.viewProjection = pass.viewProjection;
         e.viewport = pass.viewport;

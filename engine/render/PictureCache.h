@@ -113,7 +113,7 @@ private:
     bool full = false;
     static constexpr std::uint64_t framesBetweenEmptying = 60;
     std::uint64_t emptied = 0;
-    DrawList scratch;
+    std::vector<DrawCommand> scratchCommands;
     std::vector<TextureStamp> scratchTextures;
     std::uint64_t frame = 0;
 };
