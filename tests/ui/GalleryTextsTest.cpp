@@ -10,6 +10,7 @@
 #include "ui/TextMarkup.h"
 #include "ui/UTextCreate.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -85,9 +86,12 @@ IPelText& Fitted(engine::Vec3 at, engine::Vec2 box, float max, float min, std::u
 }
 
 // A picture scaled into a cell of the grid, with its name below.
+constexpr int columns = 27;
+// Rows of 74 pixels from y = 620 down to the lower edge of a page 1,300 pixels high.
+constexpr int cellsPerPage = columns * 17;
+
 void Cell(test::PixelShot& shot, int index, std::shared_ptr<engine::Sprite> picture, const std::string& name)
 {
-    constexpr int columns = 27;
     constexpr float step = 66.0f;
     const float x = -858.0f + step * static_cast<float>(index % columns);
     const float y = 620.0f - 74.0f * static_cast<float>(index / columns);
@@ -111,14 +115,11 @@ void Cell(test::PixelShot& shot, int index, std::shared_ptr<engine::Sprite> pict
     TextMarkup::TruncateText(label, 64.0f);
 }
 
-// Every texture and collection sprite of the app's resources in a grid, then the text objects in
-// several scripts and sizes, fitted and hyphenated texts, a framed panel, a cell stack and speech
-// bubbles, at the app's camera.
-TEST_F(GalleryTextsTest, PicturesTextsPanelsAndBubbles)
+// Every texture and collection sprite of the app's resources in a grid, on a page of its own.
+TEST_F(GalleryTextsTest, EveryPictureOfTheResources)
 {
     test::PixelShot shot;
     if (!shot.Open(1800, 1300)) GTEST_SKIP() << shot.SkipReason();
-    PelluviaController::padding = 10.0f;
 
     int index = 0;
     // The folder the shot loads from, so the listing and the loading agree from any working folder.
@@ -145,6 +146,23 @@ TEST_F(GalleryTextsTest, PicturesTextsPanelsAndBubbles)
         for (int i = 0; i < collection->Count(); ++i)
             Cell(shot, index++, collection->Get(i), collection->Get(i)->name);
     }
+    // More would run past the page's lower edge: the grid then needs a second page.
+    EXPECT_LE(index, cellsPerPage);
+
+    shot.Steps(3);
+    EXPECT_FALSE(shot.Save("gallery-pictures").empty());
+}
+
+// The text objects in several scripts and sizes, fitted and hyphenated texts, a framed panel, a
+// cell stack and speech bubbles, at the app's camera.
+TEST_F(GalleryTextsTest, TextsPanelsAndBubbles)
+{
+    test::PixelShot shot;
+    if (!shot.Open(1800, 640)) GTEST_SKIP() << shot.SkipReason();
+    // The widgets stand between y = -90 and y = -660.
+    shot.Camera().GetObject().SetLocalPosition(shot.Camera().GetObject().LocalPosition() +
+                                               engine::Vec3(0.0f, -375.0f, 0.0f));
+    PelluviaController::padding = 10.0f;
 
     // Scripts and sizes, each on one line.
     const struct
