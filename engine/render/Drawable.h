@@ -4,6 +4,7 @@
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/Material.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace engine
@@ -27,6 +28,15 @@ public:
     // True when many small triangles make this drawable (a text): while what it draws stays
     // the same, the renderer may show a picture of it drawn once off screen instead.
     virtual bool CachesPicture() const { return false; }
+    // For a drawable that caches its picture: a number, unique in its world, that stays the
+    // same exactly while Build writes the same triangles (before the object's transform) for a
+    // camera of `unitsPerPixel` world units per pixel, so that the renderer can show the
+    // picture without building again. 0 when not known: the renderer then builds and compares.
+    virtual std::uint64_t GeometryRevision(float unitsPerPixel) const
+    {
+        (void)unitsPerPixel;
+        return 0;
+    }
 
 protected:
     Drawable() = default;

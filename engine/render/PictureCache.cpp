@@ -200,8 +200,9 @@ RectInt PictureCache::Allocate(int width, int height)
     return {0, top, width, height};
 }
 
-bool PictureCache::Substitute(const Drawable& drawable, int camera, const CameraPass& pass,
-                              DrawBuilder& builder, const DrawBuilder::Mark& mark, DrawList& list)
+bool PictureCache::Substitute(const Drawable& drawable, std::uint64_t revision, const Mat4& localToWorld,
+                              int camera, const CameraPass& pass, DrawBuilder& builder,
+                              const DrawBuilder::Mark& mark, DrawList& list)
 {
     CommandsSince(list, mark, scratchCommands);
     StampTextures(scratchCommands, scratchTextures);
@@ -213,9 +214,14 @@ bool PictureCache::Substitute(const Drawable& drawable, int camera, const Camera
     const bool same = e.textures == scratchTextures && e.viewProjection == pass.viewProjection &&
                       e.viewport == pass.viewport && e.target == pass.target &&
                       SameSince(list, mark, scratchCommands, e.geometry);
+    e.revision = revision;
+    e.localToWorld = localToWorld;
     if (!same)
     {
         CopySince(list, mark, scratchCommands, e.geometry);
+        e.bounds = {};
+        for (const DrawVertex& v : e.geometry.vertices)
+            e.bounds.Encapsulate(v.position);
         std::swap(e.textures, scratchTextures);
         e.viewProjection = pass.viewProjection;
         e.viewport = pass.viewport;
@@ -258,6 +264,31 @@ bool PictureCache::Substitute(const Drawable& drawable, int camera, const Camera
     }
 
     builder.Rollback(mark);
+    WriteQuads(e, builder);
+    return true;
+}
+
+bool PictureCache::Reuse(const Drawable& drawable, std::uint64_t revision, const Mat4& localToWorld,
+                         int camera, const CameraPass& pass, DrawBuilder& builder, Aabb& geometryBounds)
+{
+    if (revision == 0) return false;
+    const auto found = entries.find({&drawable, camera});
+    if (found == entries.end()) return false;
+    Entry& e = found->second;
+    // The revision first: while it stands, the textures the entry names are still alive.
+    if (e.revision != revision || !e.pictured || !e.drawn || e.localToWorld != localToWorld ||
+        e.viewProjection != pass.viewProjection || e.viewport != pass.viewport || e.target != pass.target)
+        return false;
+    for (const TextureStamp& t : e.textures)
+        if (TextureStamp::Unsettled(t.texture) || !(TextureStamp::Of(t.texture) == t)) return false;
+    e.seen = frame;
+    WriteQuads(e, builder);
+    geometryBounds = e.bounds;
+    return true;
+}
+
+void PictureCache::WriteQuads(const Entry& e, DrawBuilder& builder) const
+{
     builder.SetLocalToWorld(Mat4(1.0f));
     DrawState state;
     state.blend = BlendMode::Premultiplied;
@@ -277,7 +308,6 @@ bool PictureCache::Substitute(const Drawable& drawable, int camera, const Camera
         builder.Triangle(v[0], v[1], v[2]);
         builder.Triangle(v[3], v[2], v[1]);
     }
-    return true;
 }
 
 void PictureCache::DrawPending(int camera, RenderBackend& backend)

@@ -52,9 +52,17 @@ public:
     void BeginFrame() { ++frame; }
     // `drawable` has just written its triangles into `list` since `mark` (through `builder`)
     // for the camera of index `camera`: when it drew the same in that camera's last frame,
-    // replaces them by the quad of its picture and returns true.
-    bool Substitute(const Drawable& drawable, int camera, const CameraPass& pass, DrawBuilder& builder,
-                    const DrawBuilder::Mark& mark, DrawList& list);
+    // replaces them by the quad of its picture and returns true. `revision` (its
+    // GeometryRevision, 0 for none) and `localToWorld` are kept for Reuse.
+    bool Substitute(const Drawable& drawable, std::uint64_t revision, const Mat4& localToWorld, int camera,
+                    const CameraPass& pass, DrawBuilder& builder, const DrawBuilder::Mark& mark,
+                    DrawList& list);
+    // Before building: when `drawable`'s picture for the camera stands in the shared texture and
+    // its revision (not 0), transform, camera and textures are those it was drawn with, writes
+    // the picture's quads through `builder`, sets `geometryBounds` to the world box of the
+    // triangles the picture shows and returns true; the drawable need not be built.
+    bool Reuse(const Drawable& drawable, std::uint64_t revision, const Mat4& localToWorld, int camera,
+               const CameraPass& pass, DrawBuilder& builder, Aabb& geometryBounds);
     // True when Substitute asked for pictures that are not drawn yet.
     bool HasPending() const { return !pending.empty(); }
     // Draws the pictures the camera's quads show but that are not drawn yet; before the camera.
@@ -71,7 +79,11 @@ private:
         // The drawable's triangles as last drawn (indices from its first vertex), their
         // textures and the camera they were drawn for.
         DrawList geometry;
+        Aabb bounds; // of geometry, in world space
         std::vector<TextureStamp> textures;
+        // The drawable's revision and transform when it wrote the geometry.
+        std::uint64_t revision = 0;
+        Mat4 localToWorld{1.0f};
         Mat4 viewProjection{1.0f};
         RectInt viewport;
         const RenderTexture* target = nullptr;
@@ -103,6 +115,8 @@ private:
     };
 
     static bool Plan(Entry& entry, const CameraPass& pass);
+    // The quads that show the entry's picture, through `builder` in world space.
+    void WriteQuads(const Entry& entry, DrawBuilder& builder) const;
     // A part of at least width x height pixels of the shared texture; empty when it is full.
     RectInt Allocate(int width, int height);
 

@@ -364,21 +364,32 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
         const Drawable& d = *s.item->drawable;
         builder.BeginItem(false);
         const auto mark = builder.GetMark();
-        builder.SetLocalToWorld(d.GetObject().LocalToWorldMatrix());
-        if (!BuildGuarded(d, builder))
+        const Mat4 localToWorld = d.GetObject().LocalToWorldMatrix();
+        builder.SetLocalToWorld(localToWorld);
+        const bool picturable = pictured && d.CachesPicture() && !d.IsMask();
+        const std::uint64_t revision = picturable ? d.GeometryRevision(builder.UnitsPerPixel()) : 0;
+        // A picture that still stands spares building the drawable at all.
+        Aabb geometry;
+        const bool reused =
+            revision != 0 && pictures.Reuse(d, revision, localToWorld, cameraIndex, pass, builder, geometry);
+        if (!reused)
         {
-            builder.Rollback(mark);
-            continue;
+            if (!BuildGuarded(d, builder))
+            {
+                builder.Rollback(mark);
+                continue;
+            }
+            if (list.vertices.size() == mark.vertices) continue;
+            if (d.IsMask())
+            {
+                drawOrder.push_back({Handle<Drawable>(s.item->drawable), cameraIndex, true});
+                ++stats.drawn;
+                masksInOrder = true;
+                continue;
+            }
+            geometry = builder.BoundsSince(mark);
         }
-        if (list.vertices.size() == mark.vertices) continue;
-        if (d.IsMask())
-        {
-            drawOrder.push_back({Handle<Drawable>(s.item->drawable), cameraIndex, true});
-            ++stats.drawn;
-            masksInOrder = true;
-            continue;
-        }
-        const Aabb b = ToView(builder.BoundsSince(mark), view);
+        const Aabb b = ToView(geometry, view);
         const bool hidden = std::any_of(maskRects.begin(), maskRects.end(),
                                         [&b](const MaskRect& m)
                                         {
@@ -393,7 +404,8 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
             continue;
         }
         Aabb drawnBox = b;
-        if (pictured && d.CachesPicture() && pictures.Substitute(d, cameraIndex, pass, builder, mark, list))
+        if (reused || (picturable && pictures.Substitute(d, revision, localToWorld, cameraIndex, pass,
+                                                         builder, mark, list)))
         {
             ++stats.pictures;
             drawnBox = ToView(builder.BoundsSince(mark), view); // the picture's cells

@@ -52,6 +52,22 @@ const TextLayout& Text::Layout()
     return LayoutFor(DrawSettings(camera ? camera->UnitsPerPixel() : 0.0f));
 }
 
+std::uint64_t Text::GeometryRevision(float unitsPerPixel) const
+{
+    if (text.empty()) return 0;
+    const TextLayout& layout = LayoutFor(DrawSettings(unitsPerPixel));
+    TextSystem& system = Fonts();
+    // Glyphs new to the atlas reach their pages even when the text is not built.
+    system.SyncAtlas();
+    const DrawState state = DrawState::FromMaterial(material.get());
+    const Color color = material ? material->color : Color{};
+    const std::uint64_t made = generator->CacheMisses();
+    if (drawn.revision == 0 || drawn.layout != &layout || drawn.layoutsMade != made ||
+        !(drawn.state == state) || drawn.color != color)
+        drawn = {&layout, made, state, color, system.NewRevision()};
+    return drawn.revision;
+}
+
 void Text::Build(DrawBuilder& out) const
 {
     if (text.empty()) return;

@@ -44,6 +44,9 @@ public:
     const TextLayout& Layout();
     void Build(DrawBuilder& out) const override;
     bool CachesPicture() const override { return true; }
+    // Changes when the layout for that density is made anew (text, settings or glyph atlas
+    // changed) or the material's state or colour changed.
+    std::uint64_t GeometryRevision(float unitsPerPixel) const override;
 
 private:
     // settings, with pixelsPerUnit for a camera of this many world units per pixel.
@@ -53,6 +56,17 @@ private:
     TextSystem& Fonts() const;
 
     std::u16string text;
+    // What the glyphs were last built from, and its revision. The layout stays the same while
+    // the generator returns the same one without making any layout in between.
+    struct Drawn
+    {
+        const TextLayout* layout = nullptr;
+        std::uint64_t layoutsMade = 0;
+        DrawState state;
+        Color color;
+        std::uint64_t revision = 0;
+    };
+    mutable Drawn drawn;
     mutable std::unique_ptr<TextGenerator> generator;
     mutable TextSystem* fonts = nullptr; // the world's, which outlives its components
 };

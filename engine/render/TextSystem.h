@@ -33,12 +33,15 @@ public:
     void SyncAtlas();
     // nullptr for a page the atlas does not have.
     const Texture* PageTexture(int page) const;
+    // A number no text of this world was given before (Text::GeometryRevision).
+    std::uint64_t NewRevision() { return ++revisions; }
 
 private:
     std::unique_ptr<FontLibrary> library;
     std::vector<std::shared_ptr<Texture>> pages;
     std::uint64_t syncedVersion = ~0ull;
     std::uint64_t syncedGeneration = ~0ull;
+    std::uint64_t revisions = 0;
 };
 
 } // namespace engine

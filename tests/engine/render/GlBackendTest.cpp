@@ -5,6 +5,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -301,6 +303,83 @@ TEST_F(GlBackendTest, TextPicturesMatchTheGlyphsAndSkippedFramesReadTheSame)
     const auto exe = std::filesystem::read_symlink("/proc/self/exe");
     EXPECT_TRUE(
         engine::ImageCodec::SavePng(*pictures, exe.parent_path() / "test-output" / "text_pictures.png"));
+}
+
+// A text shown from its picture and then changed: the frames after the change show the text as
+// its glyphs draw it, whatever changed.
+TEST_F(GlBackendTest, AChangedTextIsNotShownFromItsOldPicture)
+{
+    AddCamera({0.1f, 0.1f, 0.1f, 1.0f});
+    auto addText = [&](const char* utf8, engine::Vec3 at) -> engine::Text&
+    {
+        engine::Object& o = driver.world.CreateObject("text");
+        o.SetLocalPosition(at);
+        auto& t = o.AddComponent<engine::Text>();
+        t.SetText(utf8);
+        t.settings.width = 200;
+        t.settings.height = 40;
+        t.settings.fontSize = 20;
+        t.settings.color = {1, 1, 1, 1};
+        return t;
+    };
+    engine::Text* text = &addText("Noah built the ark", {0, 20, 0});
+    addText("A text that stays", {0, -60, 0});
+
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"its string, in glyphs drawn before", [&] { text->SetText("Noah built the boat"); }},
+        {"its string, with glyphs new to the atlas", [&] { text->SetText("Moses led the people"); }},
+        {"its colour",
+         [&] {
+             text->settings.color = {1, 0.3f, 0.3f, 1};
+         }},
+        {"its size", [&] { text->settings.fontSize = 26; }},
+        {"its place",
+         [&] {
+             text->GetObject().SetLocalPosition({-40, 35, 0});
+         }},
+        {"its material's colour",
+         [&]
+         {
+             text->material = std::make_shared<engine::Material>();
+             text->material->color = {0.4f, 1, 0.4f, 1};
+         }},
+        {"a new text in place of a destroyed one",
+         [&]
+         {
+             driver.world.DestroyImmediate(text->GetObject());
+             text = &addText("Jonah and the great fish", {0, 20, 0});
+         }},
+    };
+    renderer->SetPictureCache(true);
+    driver.Steps(3);
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.what);
+        renderer->SetPictureCache(true);
+        driver.Steps(3);
+        ASSERT_EQ(renderer->Stats().pictures, 2) << "both texts stand as pictures before the change";
+        change.apply();
+        driver.Step(); // drawn glyph by glyph, as it changed
+        const auto pictured = Frame();
+        ASSERT_NE(pictured, nullptr);
+        EXPECT_EQ(renderer->Stats().pictures, 2) << "from pictures again";
+        renderer->SetPictureCache(false);
+        const auto glyphs = Frame();
+        ASSERT_NE(glyphs, nullptr);
+        int worst = 0;
+        for (int y = 0; y < glyphs->Height(); ++y)
+            for (int x = 0; x < glyphs->Width(); ++x)
+            {
+                const Color32 a = glyphs->GetPixel32(x, y), b = pictured->GetPixel32(x, y);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            }
+        EXPECT_LE(worst, 2) << "the picture shows the text as it is now";
+    }
 }
 
 TEST_F(GlBackendTest, TexturesOfOneColourDrawAsTheirSampledColour)
