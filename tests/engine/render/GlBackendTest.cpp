@@ -98,6 +98,19 @@ constexpr Color32 green{0, 255, 0, 255};
 constexpr Color32 red{255, 0, 0, 255};
 constexpr Color32 blue{0, 0, 255, 255};
 
+// The largest difference of one colour channel between two frames of one size.
+int WorstColourDifference(const engine::Texture& first, const engine::Texture& second)
+{
+    int worst = 0;
+    for (int y = 0; y < first.Height(); ++y)
+        for (int x = 0; x < first.Width(); ++x)
+        {
+            const Color32 a = first.GetPixel32(x, y), b = second.GetPixel32(x, y);
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    return worst;
+}
+
 TEST_F(GlBackendTest, FixtureSceneHidesMaskedRowsSortsTheBubbleAndShowsTheTileBack)
 {
     test::FixtureScene scene(driver.world);
@@ -283,14 +296,8 @@ TEST_F(GlBackendTest, TextPicturesMatchTheGlyphsAndSkippedFramesReadTheSame)
     const auto pictures = Frame();
     ASSERT_NE(pictures, nullptr);
     EXPECT_EQ(renderer->Stats().pictures, 8) << "the fixture's four rows in view and the four texts";
-    int worst = 0;
-    for (int y = 0; y < glyphs->Height(); ++y)
-        for (int x = 0; x < glyphs->Width(); ++x)
-        {
-            const Color32 a = glyphs->GetPixel32(x, y), b = pictures->GetPixel32(x, y);
-            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-        }
-    EXPECT_LE(worst, 2) << "only the rounding of premultiplied colour may differ";
+    EXPECT_LE(WorstColourDifference(*glyphs, *pictures), 2)
+        << "only the rounding of premultiplied colour may differ";
 
     driver.Steps(3);
     EXPECT_TRUE(renderer->Stats().skipped);
@@ -371,14 +378,7 @@ TEST_F(GlBackendTest, AChangedTextIsNotShownFromItsOldPicture)
         renderer->SetPictureCache(false);
         const auto glyphs = Frame();
         ASSERT_NE(glyphs, nullptr);
-        int worst = 0;
-        for (int y = 0; y < glyphs->Height(); ++y)
-            for (int x = 0; x < glyphs->Width(); ++x)
-            {
-                const Color32 a = glyphs->GetPixel32(x, y), b = pictured->GetPixel32(x, y);
-                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            }
-        EXPECT_LE(worst, 2) << "the picture shows the text as it is now";
+        EXPECT_LE(WorstColourDifference(*glyphs, *pictured), 2) << "the picture shows the text as it is now";
     }
 }
 
