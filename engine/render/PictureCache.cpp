@@ -211,8 +211,7 @@ bool PictureCache::Substitute(const Drawable& drawable, std::uint64_t revision, 
                      [](const TextureStamp& t) { return TextureStamp::Unsettled(t.texture); });
     Entry& e = entries[{&drawable, camera}];
     e.seen = frame;
-    const bool same = e.textures == scratchTextures && e.viewProjection == pass.viewProjection &&
-                      e.viewport == pass.viewport && e.target == pass.target &&
+    const bool same = e.textures == scratchTextures && SameCamera(e, pass) &&
                       SameSince(list, mark, scratchCommands, e.geometry);
     e.revision = revision;
     e.localToWorld = localToWorld;
@@ -277,7 +276,7 @@ bool PictureCache::Reuse(const Drawable& drawable, std::uint64_t revision, const
     Entry& e = found->second;
     // The revision first: while it stands, the textures the entry names are still alive.
     if (e.revision != revision || !e.pictured || !e.drawn || e.localToWorld != localToWorld ||
-        e.viewProjection != pass.viewProjection || e.viewport != pass.viewport || e.target != pass.target)
+        !SameCamera(e, pass))
         return false;
     for (const TextureStamp& t : e.textures)
         if (TextureStamp::Unsettled(t.texture) || !(TextureStamp::Of(t.texture) == t)) return false;
@@ -285,6 +284,11 @@ bool PictureCache::Reuse(const Drawable& drawable, std::uint64_t revision, const
     WriteQuads(e, builder);
     geometryBounds = e.bounds;
     return true;
+}
+
+bool PictureCache::SameCamera(const Entry& e, const CameraPass& pass)
+{
+    return e.viewProjection == pass.viewProjection && e.viewport == pass.viewport && e.target == pass.target;
 }
 
 void PictureCache::WriteQuads(const Entry& e, DrawBuilder& builder) const

@@ -115,6 +115,8 @@ private:
     };
 
     static bool Plan(Entry& entry, const CameraPass& pass);
+    // Whether the entry was drawn for the camera of `pass` as it stands.
+    static bool SameCamera(const Entry& entry, const CameraPass& pass);
     // The quads that show the entry's picture, through `builder` in world space.
     void WriteQuads(const Entry& entry, DrawBuilder& builder) const;
     // A part of at least width x height pixels of the shared texture; empty when it is full.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace engine
 {
@@ -90,10 +91,15 @@ bool AsMaskRect(const DrawList& list, std::size_t first, const Mat4& view, MaskR
 }
 
 // A drawable that throws is logged and skipped, so one broken object does not blank the frame.
+template <class Fn>
+bool DrawGuarded(const Drawable& drawable, Fn&& fn)
+{
+    return Guarded([&] { return "Drawing \"" + drawable.GetObject().Name() + "\""; }, std::forward<Fn>(fn));
+}
+
 bool BuildGuarded(const Drawable& drawable, DrawBuilder& out)
 {
-    return Guarded([&] { return "Drawing \"" + drawable.GetObject().Name() + "\""; },
-                   [&] { drawable.Build(out); });
+    return DrawGuarded(drawable, [&] { drawable.Build(out); });
 }
 } // namespace
 
@@ -367,11 +373,12 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
         const Mat4 localToWorld = d.GetObject().LocalToWorldMatrix();
         builder.SetLocalToWorld(localToWorld);
         const bool picturable = pictured && d.CachesPicture() && !d.IsMask();
-        const std::uint64_t revision = picturable ? d.GeometryRevision(builder.UnitsPerPixel()) : 0;
+        // A revision that throws is 0: the drawable is then built (and skipped if that throws too).
+        std::uint64_t revision = 0;
+        if (picturable) DrawGuarded(d, [&] { revision = d.GeometryRevision(builder.UnitsPerPixel()); });
         // A picture that still stands spares building the drawable at all.
         Aabb geometry;
-        const bool reused =
-            revision != 0 && pictures.Reuse(d, revision, localToWorld, cameraIndex, pass, builder, geometry);
+        const bool reused = pictures.Reuse(d, revision, localToWorld, cameraIndex, pass, builder, geometry);
         if (!reused)
         {
             if (!BuildGuarded(d, builder))

@@ -56,8 +56,8 @@ private:
     TextSystem& Fonts() const;
 
     std::u16string text;
-    // What the glyphs were last built from, and its revision. The layout stays the same while
-    // the generator returns the same one without making any layout in between.
+    // What the last GeometryRevision saw, and the revision it gave. The layout stays the same
+    // while the generator returns the same one without making any layout in between.
     struct Drawn
     {
         const TextLayout* layout = nullptr;

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace
@@ -380,6 +381,29 @@ TEST_F(GlBackendTest, AChangedTextIsNotShownFromItsOldPicture)
         ASSERT_NE(glyphs, nullptr);
         EXPECT_LE(WorstColourDifference(*glyphs, *pictured), 2) << "the picture shows the text as it is now";
     }
+}
+
+// A picturable drawable whose revision cannot be had: it throws, as a text with a broken font
+// might while laying out, and draws a white square.
+class RevisionThrows final : public engine::Cloneable<RevisionThrows, engine::Drawable>
+{
+public:
+    void Build(engine::DrawBuilder& out) const override
+    {
+        out.SetState({});
+        out.Rectangle({-20, -20}, {20, 20}, {0, 0}, {1, 1}, {255, 255, 255, 255});
+    }
+    bool CachesPicture() const override { return true; }
+    std::uint64_t GeometryRevision(float) const override { throw std::runtime_error("no layout"); }
+};
+
+TEST_F(GlBackendTest, ADrawableWhoseRevisionThrowsIsBuiltAndTheFrameGoesOn)
+{
+    AddCamera({0.1f, 0.1f, 0.1f, 1.0f});
+    driver.world.CreateObject("square").AddComponent<RevisionThrows>();
+    const auto frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(At(*frame, 0, 0), (Color32{255, 255, 255, 255}));
 }
 
 TEST_F(GlBackendTest, TexturesOfOneColourDrawAsTheirSampledColour)
