@@ -4,7 +4,7 @@
 set -eu
 
 DEFAULT_PACKAGES="
-cmake g++ make pkg-config clang-format
+cmake g++ make pkg-config clang-format mold ccache
 nlohmann-json3-dev libzip-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
 libpcre2-dev libicu-dev libglm-dev
 libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
