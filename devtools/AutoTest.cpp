@@ -259,6 +259,16 @@ void AutoTest::ExitFromTaskOnFail()
         navigation.GoForward(false);
 }
 
+void AutoTest::NoteTested(int lessonNumber, int taskId)
+{
+    const auto note = [](std::vector<int>& list, int value)
+    {
+        if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+    };
+    note(state.tasksList, taskId);
+    note(state.lessonsList, lessonNumber);
+}
+
 void AutoTest::OnChangeLanguage()
 {
     ClearOnCurrLang();

@@ -113,6 +113,8 @@ public:
     void SetCheckOnNotDone() { isCheckOnNotDone = true; }
     // After a language switch during a test.
     static void OnChangeLanguage();
+    // A task of a lesson was left during the test: both join the tested lists when not listed.
+    static void NoteTested(int lessonNumber, int taskId);
     // Some lesson of the table has tries left while lessons have not-done tasks.
     static bool CheckNotDoneLessons();
     // End of a pass over a language: true when the home screen should lead to the language

@@ -20,6 +20,7 @@
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/framework/TaskScript.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/PelInputText.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/DrawingUtils.h"
 #include "ui/IPelText.h"
@@ -81,6 +82,14 @@ void DonePanel::DestroyInstance()
 
 void DonePanel::Connect(const engine::Instance& owner)
 {
+    // A tap on a text field (or its pen) makes room: a shown done panel slides away.
+    PelInputText::FieldTapped().Subscribe(owner,
+                                          []
+                                          {
+                                              if (!IsInstance()) return;
+                                              if (DonePanel* panel = Instance(); panel->IsPanelShown())
+                                                  panel->HidePanel(0.5f);
+                                          });
     TaskScreenEvents::donePanelShowRequested.Subscribe(
         owner,
         [](TaskScript& screen, const TaskScreenEvents::DonePanelRequest& request)

@@ -883,6 +883,8 @@ void LessonScene::BeforeLeavingTask(bool isShowScore)
         Scores::SaveScoreJsonToLocal(std::nullopt, false);
     }
     isSaveResult = true;
+    if (Settings::AutoTest() && screen && screen->currentTask)
+        LessonPlayerEvents::autoTestTaskLeft.Raise(lesson->number, screen->currentTask->taskId);
 }
 
 void LessonScene::UpdateScoreAndPanels(TaskScript* taskScript, bool, bool forceNotShow)

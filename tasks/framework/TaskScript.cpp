@@ -871,6 +871,7 @@ engine::Routine TaskScript::CheckDoneWithDelayIe(bool isResultLoading, bool isCl
 
 void TaskScript::CancelWaitingToSetHintsPanelDoneDelayed()
 {
+    DoStopEffects();
     waitingCoroutine.Stop();
     waitingCoroutine = {};
 }
@@ -880,6 +881,7 @@ engine::Routine TaskScript::WaitingToSetDonePanel(bool value, float delay)
     if (value)
     {
         currStatus = currStatusFromResult = TaskResult::Status::Done;
+        if (isShowFinishEffect) EffectStarsFly(&GetObject());
         HintsPanelView::DestroyInstance();
         co_await engine::NextFrame();
         const TaskScreenEvents::Scene scene = AskScene();
