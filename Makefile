@@ -21,8 +21,9 @@ run: build
 run-offline: build
 	./$(BUILD_DIR)/pelluvia --server https://offline.invalid $(ARGS)
 
+# Inside a network namespace where only loopback exists (scripts/loopback-only.sh).
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300
+	sh scripts/loopback-only.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300
 
 # Rebuilds the sample content's server tree and preloaded resources (output is committed);
 # needs openclipart-png, espeak-ng, vorbis-tools and python3-pil.
@@ -40,7 +41,7 @@ devserver: configure
 	./$(BUILD_DIR)/pelluvia-devserver --db $(BUILD_DIR)/devserver.sqlite $(ARGS)
 
 bench: build
-	./$(BUILD_DIR)/pelluvia_bench
+	sh scripts/loopback-only.sh ./$(BUILD_DIR)/pelluvia_bench
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -10,4 +10,6 @@ set -eu
 
 here=$(dirname "$0")
 PEL_PACKAGES="gcompris-qt xvfb xauth python3" sh "$here/../scripts/install-deps.sh"
-exec /usr/bin/python3 "$here/startup_time.py" "$@"
+# Measured where only loopback exists, under the network guard of the tests.
+export PELLUVIA_LOOPBACK_ONLY=1
+exec sh "$here/../scripts/loopback-only.sh" /usr/bin/python3 "$here/startup_time.py" "$@"

@@ -219,7 +219,9 @@ void DownloadLessonAssetsController::InitializeDownload(std::shared_ptr<Lesson> 
             continue;
         if (job->lesson->language == aLesson->language)
         {
-            Dbg::Log("Lesson#" + number + " is already being downloaded.");
+            if (state.reportedBusyJob.Get() != job)
+                Dbg::Log("Lesson#" + number + " is already being downloaded.");
+            state.reportedBusyJob = engine::Handle<DownloadLessonAssetsController>(*job);
             return;
         }
         otherLanguage.push_back(job);

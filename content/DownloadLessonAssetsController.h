@@ -101,6 +101,9 @@ public:
         SysLessonsCallback sysLessonDownloadedCallback;
         bool isSysLessonsDownloadInProgress = false;
         engine::RoutineHandle systemQueueRoutine;
+        // The running job last reported as "already being downloaded": asked for again frame
+        // after frame, the log says so once for each job.
+        engine::Handle<DownloadLessonAssetsController> reportedBusyJob;
     };
     static State state;
     // Read-only names of two state fields, for their readers in other folders.

@@ -59,7 +59,9 @@ engine::Routine StartupDocuments::GetAdditionalDataJsonIe(Main& main)
     // Switches have values whatever happens next.
     if (!current || current->empty()) Features::Init("");
     auto complete = std::make_shared<bool>(false);
-    if (Settings::ProductionServer())
+    // A server chosen for this run is asked alone: the probe of the production hosts would
+    // contact hosts this run does not use.
+    if (Settings::ProductionServer() && !Storage::IsServerChosenForThisRun())
     {
         engine::Handle<Main> owner(main);
         DownloadScript::DetectReachableHost(

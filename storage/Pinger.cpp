@@ -1,5 +1,7 @@
 #include "storage/Pinger.h"
 
+#include "engine/net/NetworkGuard.h"
+
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -28,6 +30,12 @@ Pinger::Pinger(const std::string& target) : started(std::chrono::steady_clock::n
     if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || !found)
     {
         failed = true;
+        return;
+    }
+    if (!engine::NetworkGuard::AllowsAddress(*found->ai_addr, "ping " + target))
+    {
+        failed = true;
+        freeaddrinfo(found);
         return;
     }
     socketFd = socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);

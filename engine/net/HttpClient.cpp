@@ -4,9 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/net/HttpTransfer.h"
+#include "engine/net/NetworkGuard.h"
 #include "engine/net/Url.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -137,6 +139,30 @@ CURLM* Multi(void* multi)
     return static_cast<CURLM*>(multi);
 }
 
+// The URL's host as libcurl reads it (without a scheme, as libcurl guesses one); empty when it
+// does not parse.
+std::string UrlHost(const std::string& url)
+{
+    std::string host;
+    CURLU* parsed = curl_url();
+    char* part = nullptr;
+    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK)
+        host = part;
+    curl_free(part);
+    curl_url_cleanup(parsed);
+    return host;
+}
+
+// Every socket libcurl opens (to the server, a proxy or a redirect's target) passes here while
+// the network guard is on; clientp is the transfer.
+curl_socket_t OpenGuardedSocket(void* clientp, curlsocktype, curl_sockaddr* address)
+{
+    const auto& transfer = *static_cast<const HttpTransfer*>(clientp);
+    if (!NetworkGuard::AllowsAddress(address->addr, WithoutQuery(transfer.url))) return CURL_SOCKET_BAD;
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
 bool SetOptions(CURL* easy, HttpTransfer& transfer)
 {
     CURLcode code = CURLE_OK;
@@ -157,6 +183,11 @@ bool SetOptions(CURL* easy, HttpTransfer& transfer)
     // file:// is served by the client itself, so a redirect can never read local files.
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    if (NetworkGuard::IsOn())
+    {
+        set(CURLOPT_OPENSOCKETFUNCTION, &OpenGuardedSocket);
+        set(CURLOPT_OPENSOCKETDATA, static_cast<void*>(&transfer));
+    }
     return code == CURLE_OK;
 }
 
@@ -238,6 +269,13 @@ bool HttpClient::Prepare(HttpTransfer& transfer, const HttpRequestOptions& optio
     if (IsFileUrl(transfer.url))
     {
         Defer(transfer, "Cannot " + transfer.method + " to a file URL");
+        return false;
+    }
+    // A name only a name server knows is refused before its lookup leaves the machine.
+    if (const std::string host = UrlHost(transfer.url);
+        !NetworkGuard::AllowsHost(host, host + " (" + std::string(WithoutQuery(transfer.url)) + ")"))
+    {
+        Defer(transfer, "Not sent: " + host + " is outside this machine");
         return false;
     }
     if (!multi || !(transfer.easy = curl_easy_init()))

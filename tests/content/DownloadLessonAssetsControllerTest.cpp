@@ -358,6 +358,31 @@ const std::vector<Scenario>& Scenarios()
                        2);
          }},
 
+        {"AskingAgainForARunningJobIsLoggedOncePerJob",
+         {},
+         [](auto& f, const auto&, const auto& lesson)
+         {
+             const auto busyLines = [&]
+             {
+                 return f.log
+                     .Containing("Lesson#" + std::to_string(lesson->number) + " is already being downloaded.")
+                     .size();
+             };
+             for (int round = 0; round < 2; ++round)
+             {
+                 f.Start(lesson);
+                 for (int frame = 0; frame < 30; ++frame)
+                 {
+                     f.Start(lesson);
+                     f.driver->Step();
+                 }
+                 EXPECT_EQ(busyLines(), static_cast<std::size_t>(round + 1)) << "round " << round;
+                 ASSERT_TRUE(f.RunToEnd(*lesson));
+                 lesson->SetWasDownloaded(false);
+             }
+         },
+         {}},
+
         // ---- pause levels ----
         {"PauseLevelsFollowTheHighestRegisteredPriority",
          {},

@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/net/HttpDate.h"
 #include "engine/net/Url.h"
+#include "engine/net/NetworkGuard.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -262,7 +264,9 @@ TEST_F(HttpClientTest, ExpectedFailureStatusesAreLoggedAtInfo)
 TEST_F(HttpClientTest, TransportFailureNamesItsCause)
 {
     const std::string refusing = "http://" + server.AddRefusingHost() + "/";
-    // A label over 63 octets fails inside the resolver, before any query leaves the machine.
+    // A label over 63 octets fails inside the resolver, before any query leaves the machine; the
+    // network guard would refuse the name before the resolver sees it.
+    const ::test::ScopedEnvironment unguarded(NetworkGuard::variable, "0");
     const std::string unresolvable = "http://" + std::string(64, 'a') + ".invalid/";
     const struct
     {
