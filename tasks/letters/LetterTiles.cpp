@@ -69,6 +69,27 @@ engine::Object& LetterTiles::Create(engine::Object& parent, std::string name, st
     return tile;
 }
 
+engine::Object& LetterTiles::CreateWord(engine::Object& parent, std::string name, std::u16string_view text,
+                                        float height, float fontSize, float margin, const Look& look)
+{
+    engine::World& world = parent.GetWorld();
+    engine::Object& tile = world.CreateObject(std::move(name), &parent);
+    tile.AddComponent<ItemAnim>().text = std::u16string(text);
+    engine::Object& face = world.CreateObject("faceSpr", &tile);
+    engine::SlicedSprite& sprite = AddFace(face, look.collection, look.sprite, {height, height}, look.face);
+    float width = height;
+    if (IPelText* label = UTextCreate::CreateUiTextGO(&face, "tMesh", false))
+    {
+        label->Init({100.0f * height, height}, fontSize, look.text, text);
+        label->Object().SetLocalPosition({0.0f, 0.0f, -1.0f});
+        width = std::max(height, label->PreferredWidth() + 2.0f * margin);
+        label->SetTextContainerSize({width, height});
+    }
+    sprite.dimensions = {width, height};
+    tile.AddComponent<engine::BoxCollider>().size = {width, height, 0.0f};
+    return tile;
+}
+
 engine::Object& LetterTiles::CreatePicture(engine::Object& parent, std::string name, std::u16string_view text,
                                            const std::shared_ptr<engine::Texture>& texture, engine::Vec2 size)
 {

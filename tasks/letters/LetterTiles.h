@@ -38,6 +38,9 @@ public:
     // "tMesh" fitted into 0.85 of the face, the collider and the ItemAnim (text = `text`).
     static engine::Object& Create(engine::Object& parent, std::string name, std::u16string_view text,
                                   engine::Vec2 size, const Look& look);
+    // A word tile `height` high and as wide as its text at `fontSize` plus twice `margin`.
+    static engine::Object& CreateWord(engine::Object& parent, std::string name, std::u16string_view text,
+                                      float height, float fontSize, float margin, const Look& look);
     // A picture tile: a textured quad of `size` (keeping the picture's aspect inside it) over a
     // white frame, with a collider and an ItemAnim (text = `text`). A null texture gives the
     // frame with the text on it.

@@ -1,6 +1,7 @@
 #include "tasks/letters/LettersWiring.h"
 
 #include "tasks/letters/TaskUnjumbleLettersScript.h"
+#include "tasks/letters/TaskUnjumbleWordsScript.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -38,6 +39,8 @@ void LettersWiring::Connect(const engine::Instance&)
     engine::Templates& templates = world->GetOrAddSystem<engine::Templates>();
     RegisterTemplate<TaskUnjumbleLettersScript>(templates, "Prefabs/Tasks/Unjumble/TaskUnjumbleLetters",
                                                 "TaskUnjumbleLetters");
+    RegisterTemplate<TaskUnjumbleWordsScript>(templates, "Prefabs/Tasks/Unjumble/TaskUnjumbleWords",
+                                              "TaskUnjumbleWords");
 }
 
 } // namespace pelluvia
