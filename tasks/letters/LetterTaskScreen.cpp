@@ -4,6 +4,8 @@
 #include "app/PelluviaController.h"
 #include "audio/AudioSoundControl.h"
 #include "content/CurrentTask.h"
+#include "scores/DiamondScorePanel.h"
+#include "scores/ScoreFly.h"
 #include "ui/InputS.h"
 
 #include "engine/core/Camera.h"
@@ -65,6 +67,21 @@ void LetterTaskScreen::PlayFailure()
 {
     if (AudioSoundControl* sound = PelluviaController::soundControl.Get(); sound && sound->failureClip)
         sound->PlayNewAudioOnce(sound->failureClip);
+}
+
+void LetterTaskScreen::PlayBell()
+{
+    if (AudioSoundControl* sound = PelluviaController::soundControl.Get())
+        sound->PlayRandomAudio(sound->bells, "bell_", 1.0f);
+}
+
+void LetterTaskScreen::PayDiamonds(int score, engine::Vec3 from)
+{
+    if (score <= 0) return;
+    AddTaskAdditionalScore(score);
+    if (DiamondScorePanel::IsInstance())
+        if (DiamondScorePanel* panel = DiamondScorePanel::Instance()) panel->AddAdditionalScore(score);
+    ScoreFly::Show(&GetObject(), "+" + std::to_string(score), from);
 }
 
 } // namespace pelluvia

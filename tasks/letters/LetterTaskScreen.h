@@ -38,6 +38,11 @@ protected:
     // The sound player's success or failure clip, once; nothing without a player.
     static void PlaySuccess();
     static void PlayFailure();
+    // One of the bell clips at random.
+    static void PlayBell();
+    // `score` diamonds to the task, to the diamond panel when one is shown, and a "+score" flight
+    // from the scene position; nothing for 0 or less.
+    void PayDiamonds(int score, engine::Vec3 from);
 
 private:
     bool isCreationPending = false;

@@ -1,5 +1,6 @@
 #include "tasks/letters/LettersWiring.h"
 
+#include "tasks/letters/TaskFillBlanksScript.h"
 #include "tasks/letters/TaskUnjumbleLettersScript.h"
 #include "tasks/letters/TaskUnjumbleWordsScript.h"
 
@@ -41,6 +42,8 @@ void LettersWiring::Connect(const engine::Instance&)
                                                 "TaskUnjumbleLetters");
     RegisterTemplate<TaskUnjumbleWordsScript>(templates, "Prefabs/Tasks/Unjumble/TaskUnjumbleWords",
                                               "TaskUnjumbleWords");
+    RegisterTemplate<TaskFillBlanksScript>(templates, "Prefabs/Tasks/FillBlanks/TaskFillBlanks",
+                                           "TaskFillBlanks");
 }
 
 } // namespace pelluvia
