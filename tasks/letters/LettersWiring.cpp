@@ -1,0 +1,49 @@
+#include "tasks/letters/LettersWiring.h"
+
+#include "tasks/letters/TaskFillBlanksScript.h"
+#include "tasks/letters/TaskUnjumbleLettersScript.h"
+#include "tasks/letters/TaskUnjumbleWordsScript.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/resources/Templates.h"
+
+#include <string>
+#include <string_view>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+// The template at `path` is an object `name` carrying the screen.
+template <class Screen>
+void RegisterTemplate(engine::Templates& templates, std::string_view path, std::string_view name)
+{
+    templates.Register(
+        std::string(path),
+        [objectName = std::string(name)](engine::World& world, engine::Object* parent) -> engine::Object&
+        {
+            engine::Object& screen = world.CreateObject(objectName, parent);
+            screen.AddComponent<Screen>();
+            return screen;
+        });
+}
+
+} // namespace
+
+void LettersWiring::Connect(const engine::Instance&)
+{
+    engine::World* world = engine::World::Current();
+    if (!world) return;
+    engine::Templates& templates = world->GetOrAddSystem<engine::Templates>();
+    RegisterTemplate<TaskUnjumbleLettersScript>(templates, "Prefabs/Tasks/Unjumble/TaskUnjumbleLetters",
+                                                "TaskUnjumbleLetters");
+    RegisterTemplate<TaskUnjumbleWordsScript>(templates, "Prefabs/Tasks/Unjumble/TaskUnjumbleWords",
+                                              "TaskUnjumbleWords");
+    RegisterTemplate<TaskFillBlanksScript>(templates, "Prefabs/Tasks/FillBlanks/TaskFillBlanks",
+                                           "TaskFillBlanks");
+}
+
+} // namespace pelluvia
