@@ -68,6 +68,7 @@ COLLECTION_SPRITES = {
         Picture("tool_undo", 128, 128, shapes.white_glyph("undo"), "undo arrow", tinted=True),
         Picture("dots", 128, 128, shapes.white_glyph("more_horiz"), "three dots of the open tool menu", tinted=True),
         Picture("paint_drop", 96, 96, _paint_drop, "paint of the draw panel's strip", tinted=True),
+        Picture("paint_selector", 128, 128, shapes.white_circle(0.46, 12), "ring round the chosen paint", tinted=True),
         Picture("paint_magic", 96, 96, _rainbow_drop, "magic paint: a rainbow disc with a wand"),
         Picture("drawing_dot", 64, 64, _dot, "dot of the dot-to-dot task", tinted=True),
     ],

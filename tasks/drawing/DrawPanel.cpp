@@ -126,9 +126,16 @@ void DrawPanel::Init(PanelMode mode, std::string_view paintColors)
     {
         if (engine::Object* undoButton = menu->FindChild("tool_undo")) undoButton->SetActive(false);
         if (engine::Object* separator = menu->FindChild("separator")) separator->SetActive(false);
+        // The other tools move down into the undo button's place.
+        for (const auto& child : menu->Children())
+            if (child->Name().starts_with("tool_") && child->Name() != "tool_undo")
+            {
+                const engine::Vec3 at = child->LocalPosition();
+                child->SetLocalPosition({at.x, at.y - menuStep, at.z});
+            }
         if (auto* sprite = menu->GetComponent<engine::SlicedSprite>())
         {
-            sprite->dimensions.y -= 90.0f;
+            sprite->dimensions.y -= menuStep;
             menuHeight = sprite->dimensions.y;
         }
         menu->SetLocalPosition({50.0f, 45.0f - menuHeight, 1.0f});
@@ -176,7 +183,7 @@ void DrawPanel::PlaceSelector(engine::Object& paint)
         if (engine::Object* magic = Child("Paints/paint_magic")) selector = magic->FindChild("selector");
     if (!selector) return;
     selector->SetParent(&paint, false);
-    selector->SetLocalPosition({0.0f, 0.0f, 0.5f});
+    selector->SetLocalPosition({0.0f, 0.0f, -0.5f});
     selector->SetLocalScale({1.0f, 1.0f, 1.0f});
 }
 

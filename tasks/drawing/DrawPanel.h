@@ -73,6 +73,9 @@ public:
     bool undoPressed = false;
 
     // ---- layout and strip ----
+    // Height of one tool in the menu.
+    static constexpr float menuStep = 64.0f;
+
     float paintStep = 80.0f;
     float menuWidth = 100.0f;
     int maxPaintsNum = 30;

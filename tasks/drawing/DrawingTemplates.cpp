@@ -67,23 +67,24 @@ engine::Object& BuildDrawPanel(engine::World& world, engine::Object* parent)
         face->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
 
     const char* tools[] = {"tool_pencil", "tool_brush", "tool_bucket", "tool_pick", "tool_zoom", "tool_undo"};
-    const float step = 86.0f;
-    const float height = step * 6.0f + 90.0f;
+    // The menu rises from behind the menu button: its lowest 45 units stay hidden by the button,
+    // the tools stand above them, the undo button lowest under the separator, so hiding both
+    // shortens the menu from the bottom.
+    const float step = DrawPanel::menuStep;
+    const float height = 45.0f + step * 6.0f + 12.0f;
     engine::Object& menu = world.CreateObject("Menu", &panel);
-    Face(menu, "circleR40", {96.0f, height}, {1.0f, 1.0f, 1.0f, 1.0f}, engine::Anchor::LowerCenter);
-    menu.AddComponent<engine::BoxCollider>().size = {96.0f, height, 1.0f};
+    Face(menu, "circleR40", {84.0f, height}, {1.0f, 1.0f, 1.0f, 1.0f}, engine::Anchor::LowerCenter);
+    menu.AddComponent<engine::BoxCollider>().size = {84.0f, height, 1.0f};
     for (int k = 0; k < 6; ++k)
     {
         const std::string name = tools[k];
         const std::string icon = name == "tool_zoom" ? "tool_zoomIn" : name;
-        // The undo button sits lowest, under the separator, so hiding both shortens the menu
-        // from the bottom.
-        const float y = 90.0f + step * 0.5f + step * static_cast<float>(5 - k);
-        Button(world, menu, name, {0.0f, y, -0.5f}, icon, 76.0f);
+        const float y = 45.0f + step * 0.5f + step * static_cast<float>(5 - k);
+        Button(world, menu, name, {0.0f, y, -0.5f}, icon, step - 8.0f);
     }
     engine::Object& separator = world.CreateObject("separator", &menu);
-    separator.SetLocalPosition({0.0f, 90.0f + step, -0.5f});
-    Face(separator, "primitiv_9s", {70.0f, 4.0f}, {0.85f, 0.8f, 0.72f, 1.0f});
+    separator.SetLocalPosition({0.0f, 45.0f + step, -0.5f});
+    Face(separator, "primitiv_9s", {60.0f, 4.0f}, {0.85f, 0.8f, 0.72f, 1.0f});
 
     engine::Object& paints = world.CreateObject("Paints", &panel);
     paints.AddComponent<engine::BoxCollider>().size = {800.0f, 90.0f, 1.0f};
@@ -96,7 +97,7 @@ engine::Object& BuildDrawPanel(engine::World& world, engine::Object* parent)
     first.AddComponent<engine::BoxCollider>().size = {70.0f, 70.0f, 1.0f};
     Face(first, "paint_drop", {64.0f, 64.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
     engine::Object& selector = world.CreateObject("selector", &paints);
-    Face(selector, "frame_main_circle_o", {80.0f, 80.0f}, {1.0f, 0.62f, 0.24f, 1.0f});
+    Face(selector, "paint_selector", {84.0f, 84.0f}, {1.0f, 0.62f, 0.24f, 1.0f});
 
     panel.AddComponent<DrawPanel>();
     return panel;
