@@ -17,6 +17,7 @@
 #include "shell/SocialShellWiring.h"
 #include "storage/StorageWiring.h"
 #include "tasks/choice/ChoiceWiring.h"
+#include "tasks/drawing/DrawingWiring.h"
 #include "tasks/letters/LettersWiring.h"
 #include "tasks/framework/FrameworkWiring.h"
 #include "tasks/stories/StoriesWiring.h"
@@ -37,6 +38,7 @@ void AppWiring::Connect(const engine::Instance& owner)
     FrameworkWiring::Connect(owner);
     ChoiceWiring::Connect(owner);
     LettersWiring::Connect(owner);
+    DrawingWiring::Connect(owner);
     StoriesWiring::Connect(owner);
     PlayerWiring::Connect(owner);
     AdditionalLessonPanel::ConnectDownloads(owner);
