@@ -1,5 +1,7 @@
 #include "tests/shell/ShellFixture.h"
 
+#include "tests/support/SampleLessons.h"
+
 #include "content/Lesson.h"
 
 namespace pelluvia::test
@@ -22,8 +24,9 @@ TEST_F(StartupSequenceTest, AFirstStartWithoutNetworkHasThePreloadedLessonsToPla
 {
     ASSERT_TRUE(StartApp());
     EXPECT_TRUE(Settings::PreloadedAssetsUnpacked());
-    ASSERT_EQ(Lesson::Count(), 4);
-    for (int number : {101, 102, 103, 104})
+    const std::vector<int> numbers = ::test::SampleLessonNumbers();
+    ASSERT_EQ(Lesson::Count(), static_cast<int>(numbers.size()));
+    for (int number : numbers)
     {
         SCOPED_TRACE(number);
         const auto lesson = Lesson::GetLessonByNumber(number);
@@ -41,7 +44,7 @@ TEST_F(StartupSequenceTest, TheSecondStartDoesNotUnpackAgain)
     Lesson::Clear();
     ASSERT_TRUE(StartApp());
     EXPECT_EQ(log.Count(engine::LogLevel::Log, "UnpackPreloaded: started."), 0);
-    EXPECT_EQ(Lesson::Count(), 4);
+    EXPECT_EQ(Lesson::Count(), static_cast<int>(::test::SampleLessonNumbers().size()));
 }
 
 } // namespace
