@@ -22,7 +22,8 @@ TEST_F(StartupSequenceTest, AFirstStartWithoutNetworkHasThePreloadedLessonsToPla
 {
     ASSERT_TRUE(StartApp());
     EXPECT_TRUE(Settings::PreloadedAssetsUnpacked());
-    ASSERT_EQ(Lesson::Count(), 4);
+    // The catalogue lists the lessons that come only from the server too.
+    ASSERT_EQ(Lesson::Count(), 8);
     for (int number : {101, 102, 103, 104})
     {
         SCOPED_TRACE(number);
@@ -41,7 +42,7 @@ TEST_F(StartupSequenceTest, TheSecondStartDoesNotUnpackAgain)
     Lesson::Clear();
     ASSERT_TRUE(StartApp());
     EXPECT_EQ(log.Count(engine::LogLevel::Log, "UnpackPreloaded: started."), 0);
-    EXPECT_EQ(Lesson::Count(), 4);
+    EXPECT_EQ(Lesson::Count(), 8);
 }
 
 } // namespace
