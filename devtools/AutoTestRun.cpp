@@ -10,6 +10,7 @@
 #include "home/HomeRequests.h"
 #include "home/HomeScene.h"
 #include "home/LessonIconController.h"
+#include "home/LessonsGroup.h"
 #include "player/LessonNavigation.h"
 #include "player/LessonScene.h"
 #include "settings/Localization.h"
@@ -62,6 +63,28 @@ const char* OutcomeText(AutoTestRun::Outcome outcome)
         break;
     }
     return "passed";
+}
+
+// A lesson a child of the current level can open: published, shown at this level and in this app
+// version, not a system or synthetic lesson. Lessons of a group count too: the group's icon opens
+// them through the grouped-lessons panel.
+bool IsReachable(const Lesson& lesson)
+{
+    return lesson.published && !lesson.isSystem && !lesson.isSynthetic && lesson.IsVisible() &&
+           lesson.AppVersionSuitable();
+}
+
+// The group lesson whose panel shows this lesson (the lesson itself when it is a group's own
+// lesson), or nullptr for a lesson of its own.
+std::shared_ptr<Lesson> GroupOf(const Lesson& lesson)
+{
+    for (const auto& candidate : Lesson::catalogue.lessons)
+        if (candidate && candidate->groupedLessons &&
+            (candidate->number == lesson.number ||
+             std::find(candidate->groupedLessons->begin(), candidate->groupedLessons->end(), lesson.number) !=
+                 candidate->groupedLessons->end()))
+            return candidate;
+    return nullptr;
 }
 
 } // namespace
@@ -218,13 +241,11 @@ void AutoTestRun::StepWaitCatalogue()
     lessonQueue = options.lessons;
     if (lessonQueue.empty())
         for (const auto& lesson : lessons)
-            if (lesson && lesson->published && !lesson->isSystem && !lesson->isSynthetic)
-                lessonQueue.push_back(lesson->number);
+            if (lesson && IsReachable(*lesson)) lessonQueue.push_back(lesson->number);
     lessonIdx = 0;
     if (lessonQueue.empty())
     {
-        ++languageIdx;
-        Enter(Phase::switchLanguage);
+        EndLanguage();
         return;
     }
     currentLesson = lessonQueue.front();
@@ -237,8 +258,7 @@ void AutoTestRun::NextLesson()
     currentRecord = none;
     if (++lessonIdx >= lessonQueue.size())
     {
-        ++languageIdx;
-        Enter(Phase::switchLanguage);
+        EndLanguage();
         return;
     }
     currentLesson = lessonQueue[lessonIdx];
@@ -246,16 +266,52 @@ void AutoTestRun::NextLesson()
     Enter(Phase::openLesson);
 }
 
+void AutoTestRun::EndLanguage()
+{
+    const std::string language = Settings::Language();
+    std::vector<int> missed;
+    for (const auto& lesson : Lesson::catalogue.lessons)
+    {
+        if (!lesson || lesson->language != language || !IsReachable(*lesson)) continue;
+        if (!options.lessons.empty() && std::find(options.lessons.begin(), options.lessons.end(),
+                                                  lesson->number) == options.lessons.end())
+            continue;
+        const bool played = std::any_of(records.begin(), records.end(),
+                                        [&](const TaskRecord& record) {
+                                            return record.language == language &&
+                                                   record.lesson == lesson->number && record.taskId != 0;
+                                        });
+        if (!played) missed.push_back(lesson->number);
+    }
+    if (!missed.empty()) notPlayed.emplace_back(language, std::move(missed));
+    ++languageIdx;
+    Enter(Phase::switchLanguage);
+}
+
 void AutoTestRun::TapLessonIcon(Lesson& lesson)
 {
     HomeScene* home = HomeScene::InstanceOrNull();
-    if (!home) return;
-    home->ScrollToLessonIconByLessId(lesson.number, false);
-    HomeHand* hand = home->GetObject().GetComponent<HomeHand>();
-    const int iconIndex = home->GetIconIdxByLess(lesson.number);
-    if (!hand || iconIndex < 0) return;
+    HomeHand* hand = home ? home->GetObject().GetComponent<HomeHand>() : nullptr;
+    if (!hand) return;
+    const std::shared_ptr<Lesson> group = GroupOf(lesson);
+    // The home screen's hand taps the icon for real, as it does in the automatic test: a lesson
+    // of a group through the group's panel, which its icon on the grid opens.
+    if (LessonsGroup* panel = LessonsGroup::InstanceOrNull())
+    {
+        // The panel takes taps once it has opened.
+        if (!panel->IsShown()) return;
+        lastTap = Now();
+        if (const LessonIconController* icon = group ? panel->GetLessonIconController(lesson) : nullptr)
+            hand->AnimHelperShowPanelIcon(*icon);
+        else
+            panel->HideAndDestroy();
+        return;
+    }
+    const int onGrid = group ? group->number : lesson.number;
+    home->ScrollToLessonIconByLessId(onGrid, false);
+    const int iconIndex = home->GetIconIdxByLess(onGrid);
+    if (iconIndex < 0) return;
     lastTap = Now();
-    // The home screen's hand taps the icon for real, as it does in the automatic test.
     hand->AnimHelperShow(iconIndex);
 }
 
@@ -438,7 +494,8 @@ engine::Routine AutoTestRun::ScreenshotIe(std::size_t recordIndex, std::filesyst
 
 bool AutoTestRun::Failed() const
 {
-    return std::any_of(records.begin(), records.end(),
+    return !notPlayed.empty() ||
+           std::any_of(records.begin(), records.end(),
                        [](const TaskRecord& record) { return record.outcome == Outcome::failed; });
 }
 
@@ -462,6 +519,13 @@ std::string AutoTestRun::ReportText() const
         text += ": " + std::string(OutcomeText(record.outcome));
         if (!record.reason.empty()) text += " (" + record.reason + ")";
         if (!record.screenshot.empty()) text += " screenshot " + record.screenshot;
+        text += "\n";
+    }
+    for (const auto& [language, lessons] : notPlayed)
+    {
+        text += "autotest " + language + " reachable lessons not played:";
+        for (const int number : lessons)
+            text += " " + std::to_string(number);
         text += "\n";
     }
     text += "autotest types without a screen:";

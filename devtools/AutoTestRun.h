@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pelluvia
@@ -24,7 +25,7 @@ class Lesson;
 // now, and the end of a language is the run's to decide. It records each task as passed (Done when left),
 // failed (with the reason and a screenshot of the moment) or "no screen yet" (the task type has no screen:
 // its task showed the error screen), then prints the report, writes it to a file and asks the world to quit.
-// Failed() says whether a task of a type that has a screen failed.
+// Failed() says whether a task of a type that has a screen failed or a reachable lesson went unplayed.
 //
 // Times are seconds of the world's frame time. One component, added by the shell's start for
 // the run; main thread only.
@@ -79,11 +80,13 @@ public:
 
     void Configure(Options value) { options = std::move(value); }
     bool Finished() const { return finished; }
+    // A task of a type that has a screen failed, or a reachable lesson was not played.
     bool Failed() const;
     const std::vector<TaskRecord>& Records() const { return records; }
     // The task types met only as "no screen yet", sorted.
     std::vector<std::string> TypesWithoutScreen() const;
-    // The report: one line per record, then the types without a screen and the totals.
+    // The report: one line per record, the reachable lessons not played in each language, then
+    // the types without a screen and the totals.
     std::string ReportText() const;
 
     void Start() override;
@@ -109,6 +112,9 @@ private:
     void StepInLesson();
     void StepLeaveLesson();
     void NextLesson();
+    // Notes the reachable lessons of the language that no task was played of, and moves on to
+    // the next language.
+    void EndLanguage();
     void Finish();
     void TapLessonIcon(Lesson& lesson);
     // Closes the record of the task being watched with what its screen showed last.
@@ -136,6 +142,8 @@ private:
     bool timedOut = false;
     bool finished = false;
     std::vector<TaskRecord> records;
+    // Per language, the reachable lessons that were not played.
+    std::vector<std::pair<std::string, std::vector<int>>> notPlayed;
 };
 
 } // namespace pelluvia

@@ -242,6 +242,30 @@ bool HomeHand::AnyOverlayShown() const
            asked.devPanelShown || InputDialog::isInstance() || IsDisableHandHelper;
 }
 
+void HomeHand::AnimHelperTap(HandHelper& hand, ButtonS& target)
+{
+    const engine::Vec3 t = target.GetObject().Position();
+    const float h = HandHelper::Size().y;
+    const engine::Handle<ButtonS> pulsed = target;
+    hand.AnimHelper(t, t + engine::Vec3(0.0f, -h / 2.0f, 0.0f), engine::Vec3(0.0f),
+                    "move1(1.0);clreal(0.1);call(ping);pause(0.5);move2(0.5);call(pong)", false,
+                    [pulsed](const std::string& name)
+                    {
+                        if (name != "ping") return;
+                        if (ButtonS* button = pulsed.Get()) button->DoPingPong(0.5f, 2);
+                    });
+}
+
+bool HomeHand::AnimHelperShowPanelIcon(const LessonIconController& icon)
+{
+    ButtonS* target = icon.ButtonScrt();
+    HandHelper* hand = Scene() && target && !AnyOverlayShown() ? HandHelper::Instance() : nullptr;
+    if (!hand) return false;
+    hand->Show({100.0f, 100.0f, handPosZ}, engine::Vec3(0.0f));
+    AnimHelperTap(*hand, *target);
+    return true;
+}
+
 bool HomeHand::AnimHelperShow(int id)
 {
     lastTurnTarget = id;
@@ -259,20 +283,20 @@ bool HomeHand::AnimHelperShow(int id)
     else
         target = scene->GetBottomBarButton(id == -1 ? ButtonTypes::Shop : ButtonTypes::UserBoy);
     if (!target) return false;
+    if (id >= 0)
+    {
+        AnimHelperTap(*hand, *target);
+        return true;
+    }
     const engine::Vec3 t = target->GetObject().Position();
     const float h = HandHelper::Size().y;
     const engine::Handle<ButtonS> pulsed = target;
-    const int pulses = id >= 0 ? 2 : 7;
-    const auto onCallback = [pulsed, pulses](const std::string& name)
+    const auto onCallback = [pulsed](const std::string& name)
     {
         if (name != "ping") return;
-        if (ButtonS* button = pulsed.Get()) button->DoPingPong(0.5f, pulses);
+        if (ButtonS* button = pulsed.Get()) button->DoPingPong(0.5f, 7);
     };
-    if (id >= 0)
-        hand->AnimHelper(t, t + engine::Vec3(0.0f, -h / 2.0f, 0.0f), engine::Vec3(0.0f),
-                         "move1(1.0);clreal(0.1);call(ping);pause(0.5);move2(0.5);call(pong)", false,
-                         onCallback);
-    else if (id == -1)
+    if (id == -1)
         hand->AnimHelper(t, t + engine::Vec3(0.0f, h / 5.0f, 0.0f), engine::Vec3(0.0f),
                          "move1(1.0);call(ping);pause(0.5);move2(0.5);call(pong)", false, onCallback);
     else

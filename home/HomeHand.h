@@ -9,7 +9,10 @@
 namespace pelluvia
 {
 
+class ButtonS;
+class HandHelper;
 class HomeScene;
+class LessonIconController;
 
 // The class-wide pacing of the home screen's pointing hand, with its values at start.
 struct HomeHandPacing
@@ -66,6 +69,9 @@ public:
     void AnimHelperUpdate();
     // Slot >= 0, -1 the store button, -2 the user button; false when nothing was shown.
     bool AnimHelperShow(int id);
+    // Taps an icon of the grouped-lessons panel for real, as a slot is tapped; false when the
+    // hand cannot be shown.
+    bool AnimHelperShowPanelIcon(const LessonIconController& icon);
     void AnimHelperHide();
     // The screen was shown: the idle time counts from now.
     void ResetIdle();
@@ -91,6 +97,8 @@ private:
     double Now() const;
     HomeScene* Scene() const;
     bool AnyOverlayShown() const;
+    // Moves the shown hand onto the button and taps it (a slot's or a panel icon's move).
+    void AnimHelperTap(HandHelper& hand, ButtonS& target);
     // The automatic test's turn when no lesson can be suggested.
     void AutoTestWithoutLesson(double now);
 

@@ -201,7 +201,7 @@ class LessonBuild:
     def build(self):
         n = self.number
         doc = self.localize(copy.deepcopy(self.source))
-        for key in ("number", "version", "icon", "bible_refs"):
+        for key in ("number", "version", "icon", "bible_refs", "grouped_lessons", "download_method", "preloaded"):
             doc.pop(key, None)
         doc = {"ts": str(TS), **doc}
         if "voiceover" in doc:
@@ -264,33 +264,46 @@ def build_lessons(lang, sources, preloaded_json):
         n = lesson.number
         image_zips = {res: pack(lesson.images_archive(res)) for res in CONFIG["resolutions"]}
         audio_zip = pack(lesson.audios_archive())
+        method = source.get("download_method", "zips")
+        # A lesson marked "preloaded": false comes only from the server, never with the app.
+        preloads = source.get("preloaded", True)
+        if method != "zips":
+            # The player fetches each file of a streamed lesson by its own path.
+            for res in CONFIG["resolutions"]:
+                for path, data in lesson.images_archive(res).items():
+                    write("/" + path, data)
+            for path, data in lesson.audios_archive().items():
+                write("/" + path, data)
         meta = lesson.document["multimedia"]
         meta["images"]["zip"]["sizes"] = {res: len(data) for res, data in image_zips.items()}
         meta["audio"]["zip"]["size_localized"] = len(audio_zip)
         for res, data in image_zips.items():
             write("/lessons/images/raster/%d/%s/images.zip" % (n, res), data)
-            preloaded["lesson-%d-images-%s" % (n, res)] = data
+            if preloads:
+                preloaded["lesson-%d-images-%s" % (n, res)] = data
         write("/lessons/audios/%d/%s" % (n, meta["audio"]["zip"]["name_localized"]), audio_zip)
-        preloaded["lesson-%d-audios-%s" % (n, lang["full"])] = audio_zip
         url = "/lessons/json/%s/lesson-%d.json" % (lang["full"], n)
         write_json(url, lesson.document)
-        preloaded_json[url[1:]] = dump(lesson.document).encode("utf-8")
-        entries.append(
-            {
-                "number": n,
-                "url": url,
-                "title": lesson.document["title"],
-                "ts": str(TS),
-                "published": True,
-                "version": source["version"],
-                "bible_refs": source.get("bible_refs", []),
-                "icon": {"ts": TS, "raster": "%d.png" % n},
-                # Difficulty tags count from 0, one per age band of the feature document: the
-                # sample stories suit every band, so a child of any age sees them.
-                "tags": ["level-%d" % band for band in range(len(AGE_BANDS))],
-                "download_method": "zips",
-            }
-        )
+        if preloads:
+            preloaded["lesson-%d-audios-%s" % (n, lang["full"])] = audio_zip
+            preloaded_json[url[1:]] = dump(lesson.document).encode("utf-8")
+        entry = {
+            "number": n,
+            "url": url,
+            "title": lesson.document["title"],
+            "ts": str(TS),
+            "published": True,
+            "version": source["version"],
+            "bible_refs": source.get("bible_refs", []),
+            "icon": {"ts": TS, "raster": "%d.png" % n},
+            # Difficulty tags count from 0, one per age band of the feature document: the
+            # sample stories suit every band, so a child of any age sees them.
+            "tags": ["level-%d" % band for band in range(len(AGE_BANDS))],
+            "download_method": method,
+        }
+        if "grouped_lessons" in source:
+            entry["grouped_lessons"] = source["grouped_lessons"]
+        entries.append(entry)
     return entries, preloaded
 
 

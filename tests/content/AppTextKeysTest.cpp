@@ -1,8 +1,9 @@
 // Data test of the sample app texts against the app's sources: every key the code looks up by a
-// literal (Localization::Translate or ArrayTranslate, the literal alone or as a branch of a
-// conditional) has a text in every language of sample-content/app-texts.tsv, so no screen of the
-// sample catalogue shows a raw key. The folders scanned are those of layers.txt. Keys built at
-// run time or passed through a helper's parameter are not seen here.
+// literal (Localization::Translate or ArrayTranslate, the screens' helpers that translate one of
+// their arguments, the literal alone or as a branch of a conditional), every thumbnail alias
+// ("tn_..."), and the keys the code builds at run time (listed below) have a text in every
+// language of sample-content/app-texts.tsv, so no screen of the sample catalogue shows a raw
+// key. The folders scanned are those of layers.txt.
 #include "settings/AppTextsFormat.h"
 #include "tests/support/SourceDir.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -104,34 +106,129 @@ std::vector<std::string> KeysOfArgument(std::string_view argument)
     return keys;
 }
 
+// A call that translates one of its arguments.
+struct Translating
+{
+    std::string_view name;
+    std::size_t argument = 0;
+    bool isArray = false;
+};
+
+constexpr Translating translating[] = {
+    {"Translate", 0, false},
+    {"ArrayTranslate", 0, true},
+    // Local wrappers of Translate.
+    {"Translated", 0, false},
+    {"Tr", 0, false},
+    // The settings screen's label and button helpers.
+    {"CreateLabel", 2, false},
+    {"CreateButtonWithLabel", 1, false},
+};
+
+bool IsNamePart(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// The argument `index` of the call whose "(" is at `open`; empty when it has fewer.
+std::string_view ArgumentOf(std::string_view source, std::size_t open, std::size_t index)
+{
+    std::size_t begin = open + 1;
+    std::size_t current = 0;
+    for (std::size_t end = begin, depth = 0; end < source.size(); ++end)
+    {
+        const char c = source[end];
+        if (c == '"')
+        {
+            end = LiteralEnd(source, end) - 1;
+            continue;
+        }
+        if (c == '(' || c == '[' || c == '{') ++depth;
+        const bool closes = (c == ')' || c == ']' || c == '}') && depth-- == 0;
+        if (closes || (c == ',' && depth == 0))
+        {
+            if (current == index) return source.substr(begin, end - begin);
+            if (closes) return {};
+            ++current;
+            begin = end + 1;
+        }
+    }
+    return {};
+}
+
 // Every look-up by a literal key in a source text.
 std::vector<LookUp> LookUpsIn(std::string_view source)
 {
     std::vector<LookUp> found;
-    for (const auto& [call, isArray] :
-         {std::pair<std::string_view, bool>{"Localization::Translate(", false},
-          std::pair<std::string_view, bool>{"Localization::ArrayTranslate(", true}})
-        for (std::size_t at = source.find(call); at != std::string_view::npos; at = source.find(call, at + 1))
+    for (const Translating& call : translating)
+        for (std::size_t at = source.find(call.name); at != std::string_view::npos;
+             at = source.find(call.name, at + 1))
         {
-            // The first argument: up to the call's first top-level comma or its closing parenthesis.
-            const std::size_t begin = at + call.size();
-            std::size_t end = begin;
-            for (int depth = 0; end < source.size(); ++end)
-            {
-                const char c = source[end];
-                if (c == '"')
-                {
-                    end = LiteralEnd(source, end) - 1;
-                    continue;
-                }
-                if (c == '(' || c == '[' || c == '{') ++depth;
-                if ((c == ')' || c == ']' || c == '}') && depth-- == 0) break;
-                if (c == ',' && depth == 0) break;
-            }
-            for (std::string& key : KeysOfArgument(source.substr(begin, end - begin)))
-                found.push_back({std::move(key), isArray});
+            const std::size_t open = at + call.name.size();
+            if ((at > 0 && IsNamePart(source[at - 1])) || open >= source.size() || source[open] != '(')
+                continue;
+            for (std::string& key : KeysOfArgument(ArgumentOf(source, open, call.argument)))
+                found.push_back({std::move(key), call.isArray});
         }
+    // Thumbnail titles are looked up by their alias.
+    for (std::size_t at = source.find("\"tn_"); at != std::string_view::npos;
+         at = source.find("\"tn_", at + 1))
+        if (std::string key = PlainLiteral(source.substr(at, LiteralEnd(source, at) - at)); !key.empty())
+            found.push_back({std::move(key), false});
     return found;
+}
+
+// Functions that return the key their caller translates: every literal they return is a key.
+constexpr std::pair<std::string_view, std::string_view> keyFunctions[] = {
+    {"tasks/framework/HintsPanelView.cpp", "HintsPanelView::CaptionKey("},
+};
+
+// The literals returned between the function's name and the next function's closing brace at the
+// start of a line.
+void AddReturnedKeys(std::string_view file, std::string_view function,
+                     std::map<std::string, std::string>& keys)
+{
+    const auto text = engine::FileSystem::ReadText(SourceDir() / file);
+    ASSERT_TRUE(text) << file;
+    const std::string_view source = *text;
+    const std::size_t begin = source.find(function);
+    ASSERT_NE(begin, std::string_view::npos) << function << " in " << file;
+    const std::string_view body = source.substr(begin, source.find("\n}", begin) - begin);
+    constexpr std::string_view returning = "return \"";
+    for (std::size_t at = body.find(returning); at != std::string_view::npos;
+         at = body.find(returning, at + 1))
+    {
+        const std::size_t quote = at + returning.size() - 1;
+        if (std::string key = PlainLiteral(body.substr(quote, LiteralEnd(body, quote) - quote)); !key.empty())
+            keys.emplace(std::move(key), std::string(file));
+    }
+}
+
+// Keys the code builds at run time, with where: the difficulty levels' descriptions, the
+// achievements' texts ("achevements_" + the key of the achievement's row) and the keys that
+// functions return to their callers.
+std::map<std::string, std::string> RunTimeKeys()
+{
+    std::map<std::string, std::string> keys;
+    for (const auto& [file, function] : keyFunctions)
+        AddReturnedKeys(file, function, keys);
+    for (int level = 0; level < 5; ++level)
+        keys.emplace("Level" + std::to_string(level) + "Info", "home/DifficultySelector.cpp");
+    const std::string rows = "scores/AchievementsHandler.cpp";
+    const auto text = engine::FileSystem::ReadText(SourceDir() / rows);
+    EXPECT_TRUE(text) << rows;
+    const std::string_view source = text ? std::string_view(*text) : std::string_view();
+    for (std::size_t at = source.find("{Ids::"); at != std::string_view::npos;
+         at = source.find("{Ids::", at + 1))
+    {
+        const std::size_t quote = source.find('"', at);
+        if (quote == std::string_view::npos || source.find(',', at) > quote) continue;
+        if (std::string key = PlainLiteral(source.substr(quote, LiteralEnd(source, quote) - quote));
+            !key.empty())
+            keys.emplace("achevements_" + key, rows);
+    }
+    EXPECT_GT(keys.size(), 5u) << "no achievement rows found in " << rows;
+    return keys;
 }
 
 // The app's source folders, as layers.txt lists them.
@@ -170,6 +267,12 @@ TEST(AppTextKeysTest, FindsTheLiteralKeysOfALookUp)
         {R"(Localization::Translate(textKey, "en"))", {}},
         {R"src(Localization::Translate("a, (b)"))src", {"a, (b)"}},
         {R"(Localization::ArrayTranslate("InfoLessonsText"))", {"InfoLessonsText"}},
+        {R"(CreateLabel(buttons, "SoundLabel", "Sound", labelBox, {-x, y, -10.0f}))", {"Sound"}},
+        {R"(CreateButtonWithLabel(ButtonTypes::Notify, "Notify", lpos, [this](const std::string&) {}))",
+         {"Notify"}},
+        {R"(Tr(link.isNewLessons ? "NewLessonsRelease" : "FollowTheLink") + GetStr("x"))",
+         {"NewLessonsRelease", "FollowTheLink"}},
+        {R"(key = isResult ? "tn_result" : "tn_first_screen";)", {"tn_result", "tn_first_screen"}},
     };
     for (const Case& c : cases)
     {
@@ -191,6 +294,7 @@ TEST(AppTextKeysTest, EveryLiteralKeyOfTheCodeHasATextInEveryLanguage)
     std::string error;
     ASSERT_TRUE(AppTextsFormat::Read(*source, tables, arrays, tags, error)) << error;
     ASSERT_TRUE(tables.contains("en"));
+    ASSERT_TRUE(tables.contains("ru"));
 
     // Key -> the first file that looks it up.
     std::map<std::string, std::string> plainKeys;
@@ -212,6 +316,7 @@ TEST(AppTextKeysTest, EveryLiteralKeyOfTheCodeHasATextInEveryLanguage)
     }
     EXPECT_FALSE(plainKeys.empty());
     EXPECT_FALSE(arrayKeys.empty());
+    plainKeys.merge(RunTimeKeys());
 
     for (const auto& [language, table] : tables)
     {

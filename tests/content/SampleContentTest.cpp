@@ -34,6 +34,8 @@ const std::vector<std::string> languages = {"en-us", "ru-ru"};
 const std::vector<std::string> shortCodes = {"en", "ru"};
 const std::vector<std::string> resolutions = {"320", "480", "640", "768", "1024", "1536"};
 const std::vector<int> lessonNumbers = ::test::SampleLessonNumbers();
+// The lessons packed with the app; the others come only from the server.
+const std::vector<int> preloadedLessonNumbers = ::test::PreloadedSampleLessonNumbers();
 
 // Every type string the task factory knows, "error" (internal) aside.
 const std::set<std::string> taskTypes = {
@@ -137,6 +139,17 @@ TEST_F(SampleContentTest, CataloguesVerifyAndListEveryLessonAtItsUrl)
             EXPECT_TRUE(engine::FileSystem::IsFile(Server() / icon.substr(1))) << icon;
         }
         EXPECT_EQ(numbers, lessonNumbers);
+        // A group whose icon opens the panel of its lessons, and a lesson whose media all stream:
+        // each of its files is on the server by itself.
+        for (const auto& entry : (*catalogue)["lessons"])
+        {
+            const int number = entry["number"].get<int>();
+            if (number == 105) EXPECT_EQ(entry["grouped_lessons"], engine::Json::parse("[106, 107]"));
+            EXPECT_EQ(entry["download_method"], number == 108 ? "filesStreamAll" : "zips") << number;
+        }
+        for (const char* file :
+             {"lessons/images/raster/108/768/stones.png", "lessons/images/raster/108/320/crown.png"})
+            EXPECT_TRUE(engine::FileSystem::IsFile(Server() / file)) << file;
         ASSERT_TRUE(Lesson::InitializeLessonsFromJson(*catalogue));
         for (int number : lessonNumbers)
             EXPECT_TRUE(Lesson::GetLessonByNumber(number)) << number;
@@ -322,7 +335,7 @@ TEST_F(SampleContentTest, PreloadedResourcesHoldTheStartUpDocumentsAndLessons)
     for (const std::string& language : languages)
     {
         EXPECT_TRUE(catalogueArchive.contains(CataloguePath(language))) << language;
-        for (int number : lessonNumbers)
+        for (int number : preloadedLessonNumbers)
         {
             EXPECT_TRUE(catalogueArchive.contains(LessonPath(language, number)));
             EXPECT_TRUE(engine::FileSystem::IsFile(
@@ -345,7 +358,7 @@ TEST_F(SampleContentTest, PreloadedResourcesHoldTheStartUpDocumentsAndLessons)
     }
     for (const char* res : {"320", "768", "1536"})
     {
-        for (int number : lessonNumbers)
+        for (int number : preloadedLessonNumbers)
             EXPECT_TRUE(engine::FileSystem::IsFile(
                 preloaded / ("lesson-" + std::to_string(number) + "-images-" + res + ".zip")));
     }

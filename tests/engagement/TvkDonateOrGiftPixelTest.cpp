@@ -4,6 +4,7 @@
 #include "app/PelluviaController.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/ResetAppState.h"
+#include "tests/support/app/SampleAppTexts.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
@@ -30,6 +31,8 @@ TEST(TvkDonateOrGiftPixelTest, TheGiftSplashShowsItsPictureTitleAndButtons)
     PelluviaController::mainCamera = shot->Camera();
     engine::Object& objects = shot->World().CreateObject("Objects");
     PelluviaController::objectsTrf = objects;
+    // The title in words, not its key.
+    ::test::LoadSampleAppTexts();
     shot->Steps(2);
     const engine::Color32 empty = shot->At({0.0f, 0.0f});
     pelluvia::TvkDonateOrGift::ShowDonateOrGiftScreen(false);

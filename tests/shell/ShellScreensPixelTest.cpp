@@ -15,6 +15,7 @@
 #include "tests/support/SourceDir.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/ResetAppState.h"
+#include "tests/support/app/SampleAppTexts.h"
 #include "tests/support/app/TestScreen.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/ButtonS_UI.h"
@@ -60,6 +61,9 @@ protected:
              Language("ru-ru", "ru", "\u0420\u0443\u0441\u0441\u043a\u0438\u0439", "ru.png", Kind::Normal)},
             false);
         Settings::SetLanguage("en");
+        // The screens show words, not keys. The all-languages table holds them; the load reports
+        // false only because this data folder keeps no copy of the language's own file.
+        ::test::LoadSampleAppTexts();
     }
     void TearDown() override
     {

@@ -24,9 +24,9 @@ TEST_F(StartupSequenceTest, AFirstStartWithoutNetworkHasThePreloadedLessonsToPla
 {
     ASSERT_TRUE(StartApp());
     EXPECT_TRUE(Settings::PreloadedAssetsUnpacked());
-    const std::vector<int> numbers = ::test::SampleLessonNumbers();
-    ASSERT_EQ(Lesson::Count(), static_cast<int>(numbers.size()));
-    for (int number : numbers)
+    // The catalogue lists the lessons that come only from the server too.
+    ASSERT_EQ(Lesson::Count(), static_cast<int>(::test::SampleLessonNumbers().size()));
+    for (int number : ::test::PreloadedSampleLessonNumbers())
     {
         SCOPED_TRACE(number);
         const auto lesson = Lesson::GetLessonByNumber(number);

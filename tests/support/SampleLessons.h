@@ -5,9 +5,13 @@
 namespace test
 {
 
-// The numbers of the sample lessons (sample-content/lessons/*.json of the source tree), in
-// increasing order: every one is in the catalogue and packed with the app, so tests of the
-// shipped content follow the lessons as they are added.
+// The lessons of the sample catalogue (the "lessons" of sample-content/content.json in the
+// source tree), in the catalogue's order, so tests of the shipped content follow the lessons as
+// they are added.
 std::vector<int> SampleLessonNumbers();
+
+// Those of them packed with the app: every catalogue lesson whose document does not say
+// "preloaded": false.
+std::vector<int> PreloadedSampleLessonNumbers();
 
 } // namespace test

@@ -6,6 +6,7 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/HintsPanelView.h"
 #include "tests/support/app/PixelShot.h"
+#include "tests/support/app/SampleAppTexts.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/PelSprite.h"
 
@@ -30,6 +31,8 @@ TEST_F(FrameworkPixelTest, TheProbeTaskScreen)
     ::test::PixelShot shot(driver);
     if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
     PelluviaController::mainCamera = &shot.Camera();
+    // The hint captions in words, not their keys.
+    ::test::LoadSampleAppTexts();
     TaskScript::newDoneButtonStyle = true;
     ScorePanel::ResetForTests();
     ScorePanel::isTopBar = true;
