@@ -6,6 +6,7 @@
 #include "engine/skeleton/BoundingBoxFollower.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "tasks/stories/FigurePlayer.h"
 #include "tasks/stories/SkeletonPlayer.h"
 
 #include <algorithm>
@@ -82,6 +83,7 @@ engine::Object* SpineLoader::BuildOne(cSkeleton& record)
     auto& animation = object.AddComponent<engine::SkeletonAnimation>();
     animation.Initialize(data);
     object.AddComponent<SkeletonPlayer>();
+    object.AddComponent<FigurePlayer>();
     for (std::size_t s = 0; s < data->slots.size(); ++s)
     {
         const bool hasBox =

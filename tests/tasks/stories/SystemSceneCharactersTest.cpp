@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/skeleton/BoundingBoxFollower.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "tasks/reading/InlineSkeleton.h"
 #include "tasks/stories/SkeletonPlayer.h"
 #include "tasks/stories/SpineLoader.h"
 #include "tasks/stories/StoriesWiring.h"
@@ -123,6 +124,21 @@ TEST_P(SystemSceneCharactersTest, BuildsWhatItCanAndAlwaysStartsTheScene)
     EXPECT_NE(follower->CurrentCollider(), nullptr);
     player->ClearTracks();
     EXPECT_EQ(player->CurrentAnimation(), "");
+
+    // The same object serves a reading text as an inline figure.
+    auto* figure = girl->GetComponent<InlineSkeleton>();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->DefaultAnimation(), "0_idle");
+    const engine::Aabb bounds = figure->MeshBounds();
+    EXPECT_NEAR(bounds.Size().y, 2.0f * 218.0f, 30.0f) << "about twice the 218-pixel girl";
+    std::vector<std::string> completed;
+    figure->animationCompleted.Subscribe(
+        *girl, [&](int track, std::string_view name)
+        { completed.push_back(std::to_string(track) + " " + std::string(name)); });
+    figure->SetAnimation(1, "2_thumb", false, 1.0f);
+    figure->SetAnimation(0, "0_idle", true, 1.0f);
+    Run(2.5);
+    EXPECT_EQ(completed, std::vector<std::string>{"1 2_thumb"}) << "looping passes are not reported";
 }
 
 INSTANTIATE_TEST_SUITE_P(
