@@ -5,6 +5,8 @@
 #include "content/Lesson.h"
 #include "player/LessonScene.h"
 #include "player/TransitionScreen.h"
+#include "tasks/stories/SkeletonAnimation.h"
+#include "tasks/stories/SpineLoader.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/IPelText.h"
 #include "ui/ItemAnim.h"
@@ -80,17 +82,27 @@ void RewardPanel::CreatePanelObj(engine::Object* parentTrf, bool isGirl, engine:
         engine::Object& holder = GetWorld().CreateObject("RewardObj", &GetObject());
         holder.SetLocalPosition({0.0f, 0.0f, 0.0f});
         rewardObj = holder;
-        // The character: the reward picture of the default collection with its speech text. The
-        // picture stands on its feet at the place of a skeleton's root: the panel's lower half is
-        // covered by the pull-down panel and its star row, so the figure and its words rise above.
+        // The character: the reward skeleton, glad or sad, with its speech text; the still reward
+        // picture of the default collection when the skeleton cannot be built. It stands on its
+        // feet at the skeleton's root: the panel's lower half is covered by the pull-down panel
+        // and its star row, so the figure and its words rise above.
         const float scale = 0.29f * h / std::max(1.0f, PelluviaController::ScreenHeightUnSafe);
         const float side = 900.0f * scale;
-        const std::string name =
-            std::string(isGirlCharacter ? "Lirra" : "Bodo") + (isShowScore ? "_glad" : "_sad");
-        if (engine::Object* figure = TaskUtils::CreateSpriteFromCollection(
-                "RewardCharacter", &holder, {side, side}, "", name, 0.0f,
-                static_cast<int>(TaskUtils::Anchor::LowerCenter), true, false, 1.0f))
-            figure->SetLocalPosition({-0.25f * side, -4.0f * p, -0.5f});
+        const std::string who = isGirlCharacter ? "Lirra" : "Bodo";
+        const std::string mood = isShowScore ? "glad" : "sad";
+        engine::Object* figure = SpineLoader::BuildFromResources(
+            holder, isGirlCharacter ? "Spine/lirra/skeleton" : "Spine/bodo/skeleton", 0.85f * side / 218.0f);
+        if (figure)
+        {
+            figure->SetName("RewardCharacter");
+            if (auto* animation = figure->GetComponent<SkeletonAnimation>())
+                animation->SetAnimation(mood, true, 1.0f);
+        }
+        else
+            figure = TaskUtils::CreateSpriteFromCollection(
+                "RewardCharacter", &holder, {side, side}, "", who + "_" + mood, 0.0f,
+                static_cast<int>(TaskUtils::Anchor::LowerCenter), true, false, 1.0f);
+        if (figure) figure->SetLocalPosition({-0.25f * side, -4.0f * p, -0.5f});
         if (IPelText* speech = UTextCreate::CreateUiTextGO(&holder, "text_field", false))
         {
             speech->SetTextContainerSize({0.45f * size.x, 0.4f * size.y});

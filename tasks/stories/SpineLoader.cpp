@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/resources/Resources.h"
+#include "storage/Storage.h"
 #include "engine/skeleton/BoundingBoxFollower.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonJson.h"
@@ -104,6 +106,30 @@ engine::Object* SpineLoader::BuildOne(cSkeleton& record)
     }
     MeasureCanvas(*animation.GetSkeleton(), record);
     return &object;
+}
+
+engine::Object* SpineLoader::BuildFromResources(engine::Object& parent, std::string_view path, float scale)
+{
+    const auto& resources = parent.GetWorld().GetOrAddSystem<engine::Resources>();
+    const auto page = resources.LoadBytes(path, {".png"});
+    const auto atlas = resources.LoadText(std::string(path) + "_atlas");
+    const auto json = resources.LoadText(std::string(path) + "_json");
+    if (!page || !atlas || !json)
+    {
+        engine::Log::Warning("Skeleton \"" + std::string(path) +
+                             "\" not built: its packed files are missing");
+        return nullptr;
+    }
+    cSkeleton record;
+    record.names = {"skeleton"};
+    record.atlasTextures = {Storage::GetTextureFromByte(*page, path)};
+    record.AtlasMap = *atlas;
+    record.jsonSpine = *json;
+    record.scale = scale;
+    record.name = std::string(path);
+    auto* loader = parent.GetComponent<SpineLoader>();
+    if (!loader) loader = &parent.AddComponent<SpineLoader>();
+    return loader->BuildOne(record);
 }
 
 } // namespace pelluvia

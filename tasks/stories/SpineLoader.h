@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -55,6 +56,12 @@ public:
     std::vector<engine::Object*> Build(std::vector<cSkeleton>& skeletons);
     // One skeleton; null, with the reason logged, when it cannot be built.
     engine::Object* BuildOne(cSkeleton& skeleton);
+    // A skeleton packed with the app: resource `path` is the atlas page picture (PNG),
+    // path + "_atlas" the atlas text and path + "_json" the skeleton JSON (as
+    // scripts/make-skeletons.py writes them). Built by the loader on `parent` (added when it
+    // has none) at `scale` scene units per skeleton unit; null, logged, when a file is missing
+    // or the skeleton cannot be built.
+    static engine::Object* BuildFromResources(engine::Object& parent, std::string_view path, float scale);
 };
 
 } // namespace pelluvia
