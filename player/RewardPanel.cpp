@@ -4,9 +4,8 @@
 #include "content/EncourageData.h"
 #include "content/Lesson.h"
 #include "player/LessonScene.h"
+#include "player/RewardCharacter.h"
 #include "player/TransitionScreen.h"
-#include "tasks/stories/SkeletonAnimation.h"
-#include "tasks/stories/SpineLoader.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/IPelText.h"
 #include "ui/ItemAnim.h"
@@ -82,26 +81,13 @@ void RewardPanel::CreatePanelObj(engine::Object* parentTrf, bool isGirl, engine:
         engine::Object& holder = GetWorld().CreateObject("RewardObj", &GetObject());
         holder.SetLocalPosition({0.0f, 0.0f, 0.0f});
         rewardObj = holder;
-        // The character: the reward skeleton, glad or sad, with its speech text; the still reward
-        // picture of the default collection when the skeleton cannot be built. It stands on its
-        // feet at the skeleton's root: the panel's lower half is covered by the pull-down panel
+        // The character (animated, glad or sad) with its speech text. It stands on its feet at
+        // the lower centre of its box: the panel's lower half is covered by the pull-down panel
         // and its star row, so the figure and its words rise above.
         const float scale = 0.29f * h / std::max(1.0f, PelluviaController::ScreenHeightUnSafe);
         const float side = 900.0f * scale;
-        const std::string who = isGirlCharacter ? "Lirra" : "Bodo";
-        const std::string mood = isShowScore ? "glad" : "sad";
-        engine::Object* figure = SpineLoader::BuildFromResources(
-            holder, isGirlCharacter ? "Spine/lirra/skeleton" : "Spine/bodo/skeleton", 0.85f * side / 218.0f);
-        if (figure)
-        {
-            figure->SetName("RewardCharacter");
-            if (auto* animation = figure->GetComponent<SkeletonAnimation>())
-                animation->SetAnimation(mood, true, 1.0f);
-        }
-        else
-            figure = TaskUtils::CreateSpriteFromCollection(
-                "RewardCharacter", &holder, {side, side}, "", who + "_" + mood, 0.0f,
-                static_cast<int>(TaskUtils::Anchor::LowerCenter), true, false, 1.0f);
+        engine::Object* figure =
+            RewardCharacter::Create(holder, "RewardCharacter", isGirlCharacter, isShowScore, side, false);
         if (figure) figure->SetLocalPosition({-0.25f * side, -4.0f * p, -0.5f});
         if (IPelText* speech = UTextCreate::CreateUiTextGO(&holder, "text_field", false))
         {

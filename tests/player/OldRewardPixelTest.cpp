@@ -69,11 +69,11 @@ TEST_F(OldRewardPixelTest, TheRewardPanelSlidesDownOverTheTask)
     // The character stands above the pull-down panel and its star row, its head on the screen.
     engine::Object* figure = panel->RewardObj() ? panel->RewardObj()->FindChild("RewardCharacter") : nullptr;
     ASSERT_NE(figure, nullptr);
-    const auto* skeleton = figure->GetComponent<InlineSkeleton>();
+    const auto* skeleton = figure->GetComponentInChildren<InlineSkeleton>();
     ASSERT_NE(skeleton, nullptr) << "the character is the animated skeleton";
     const engine::Aabb bounds = skeleton->MeshBounds();
-    const float unit = figure->LossyScale().y;
-    const float figureY = figure->Position().y;
+    const float unit = skeleton->GetObject().LossyScale().y;
+    const float figureY = skeleton->GetObject().Position().y;
     const float middle = figureY + bounds.Center().y * unit;
     ASSERT_TRUE(NaviPanel::IsInstance());
     NaviPanel* pullDown = NaviPanel::Instance();
