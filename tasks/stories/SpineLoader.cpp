@@ -12,6 +12,7 @@
 #include "tasks/stories/SkeletonPlayer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 
 namespace pelluvia
@@ -108,7 +109,8 @@ engine::Object* SpineLoader::BuildOne(cSkeleton& record)
     return &object;
 }
 
-engine::Object* SpineLoader::BuildFromResources(engine::Object& parent, std::string_view path, float scale)
+engine::Object* SpineLoader::BuildFromResources(engine::Object& parent, std::string_view path, float scale,
+                                                cSkeleton* built)
 {
     const auto& resources = parent.GetWorld().GetOrAddSystem<engine::Resources>();
     const auto page = resources.LoadBytes(path, {".png"});
@@ -120,16 +122,21 @@ engine::Object* SpineLoader::BuildFromResources(engine::Object& parent, std::str
                              "\" not built: its packed files are missing");
         return nullptr;
     }
+    // The page is named by the path's last element, the skeleton by the folder before it.
+    const std::filesystem::path where(path);
     cSkeleton record;
-    record.names = {"skeleton"};
+    record.names = {where.filename().string()};
+    record.name = where.parent_path().filename().string();
     record.atlasTextures = {Storage::GetTextureFromByte(*page, path)};
     record.AtlasMap = *atlas;
     record.jsonSpine = *json;
     record.scale = scale;
-    record.name = std::string(path);
+    record.anims_name = {"animation"};
     auto* loader = parent.GetComponent<SpineLoader>();
     if (!loader) loader = &parent.AddComponent<SpineLoader>();
-    return loader->BuildOne(record);
+    engine::Object* object = loader->BuildOne(record);
+    if (built) *built = std::move(record);
+    return object;
 }
 
 } // namespace pelluvia

@@ -60,8 +60,9 @@ public:
     // path + "_atlas" the atlas text and path + "_json" the skeleton JSON (as
     // scripts/make-skeletons.py writes them). Built by the loader on `parent` (added when it
     // has none) at `scale` scene units per skeleton unit; null, logged, when a file is missing
-    // or the skeleton cannot be built.
-    static engine::Object* BuildFromResources(engine::Object& parent, std::string_view path, float scale);
+    // or the skeleton cannot be built. The completed record goes to `built` when given.
+    static engine::Object* BuildFromResources(engine::Object& parent, std::string_view path, float scale,
+                                              cSkeleton* built = nullptr);
 };
 
 } // namespace pelluvia

@@ -9,14 +9,13 @@ namespace pelluvia
 
 class SystemScene;
 
-// Loads the animated characters a system scene asks for (SystemScene::charactersAsked): for
-// each character its atlas pages, atlas text and skeleton JSON from the lesson's files, scaled
-// so that the skeleton's reference height (1024 when none is given) fills the screen's height,
-// built by a SpineLoader on the scene's object; then hands the objects to the scene
-// (SetSpineGO), in the order asked, null for one that could not be loaded (logged with why).
-// A path that leaves the data folder ("..", a backslash) is not read; files that have not
-// arrived after 120 s (scaled time) count as missing. The scene may be gone when the files
-// arrive: then nothing is built.
+// Loads the animated characters a system scene asks for (SystemScene::charactersAsked) through
+// a SpineTask on the scene's object: atlas pages, atlas text and skeleton JSON from the
+// lesson's files, each scaled so that its reference height spans the screen height (scale 1
+// without one, for a background of 1024 x 1024). Then hands the built objects to the scene
+// (SetSpineGO) in the order asked (null for one that could not be built), or none when a file
+// could not be had, lies outside the data folder or did not arrive in 120 s (logged). Nothing
+// is handed to a scene that is gone by then.
 class SystemSceneCharacters final
 {
 public:

@@ -96,13 +96,13 @@ TEST_P(SystemSceneCharactersTest, BuildsWhatItCanAndAlwaysStartsTheScene)
     auto& counting = obj.AddComponent<CountingScene>();
     Run(c.built ? 0.5 : 121.0);
     EXPECT_EQ(counting.TaskSetCount(), 1) << c.what;
-    ASSERT_EQ(counting.handed.size(), 1u) << c.what;
     if (!c.built)
     {
-        EXPECT_EQ(counting.handed[0], nullptr) << c.what;
+        EXPECT_TRUE(counting.handed.empty() || counting.handed[0] == nullptr) << c.what;
         EXPECT_TRUE(logged.Mentions(c.warning)) << c.what;
         return;
     }
+    ASSERT_EQ(counting.handed.size(), 1u) << c.what;
     engine::Object* girl = counting.handed[0];
     ASSERT_NE(girl, nullptr);
     EXPECT_EQ(girl->Name(), "skeleton") << "named after its first page";
