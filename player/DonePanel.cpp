@@ -13,6 +13,7 @@
 #include "player/LessonScene.h"
 #include "player/NaviRequests.h"
 #include "player/ResultStar.h"
+#include "player/RewardCharacter.h"
 #include "player/RewardSequenceEvents.h"
 #include "player/RewardTheme.h"
 #include "settings/Features.h"
@@ -429,9 +430,8 @@ void DonePanel::CreateRewardObj(bool isGlad, const std::string& suffix, const st
     }
     else
     {
-        engine::Object* sprite = TaskUtils::CreateSpriteFromCollection(
-            "DoneReward", parent, {250.0f, 250.0f}, "", name + "_" + suffix, 0.0f,
-            static_cast<int>(TaskUtils::Anchor::LowerCenter), true, false, 1.0f);
+        engine::Object* sprite =
+            RewardCharacter::Create(*parent, "DoneReward", name == "Lirra", suffix == "glad", 250.0f, false);
         if (sprite)
         {
             sprite->AddComponent<engine::BoxCollider2D>().size = {250.0f, 250.0f};

@@ -1,5 +1,5 @@
 """The app's skeletal characters, in its warm rounded look: the welcome-back kid and gift box,
-the girl of the rate and share scenes, the adventure avatar, the reward character, the
+the girl of the rate and share scenes, the adventure avatar, the reward characters, the
 shepherd and sheep of the sample story and the smiley of the classify-choose task. Each is a
 rig (art/rig.py) written to resources/Spine/<name>/skeleton*; its animations carry the names
 the screens play. Lengths are pixels of the atlas page, y up, feet (or base) at y = 0."""
@@ -264,9 +264,9 @@ def avatar():
     return rig
 
 
-def reward():
-    """The reward character: idle, glad (arms up, bouncing) and sad (head and arms low)."""
-    rig = person("reward", d.BARK, d.LEAF, d.PLUM, girl=True)
+def _reward(name, girl):
+    """A reward character: idle, glad (arms up, bouncing) and sad (head and arms low)."""
+    rig = person(name, d.BARK if girl else d.INK, d.ROSE if girl else d.SKY, d.PLUM if girl else d.LEAF, girl=girl)
     _breathe(rig, "idle")
     rig.animation("glad", bones={
         "root": {"translate": [(0, 0, 0, EASE), (0.3, 0, 14, EASE), (0.6, 0, 0)]},
@@ -275,6 +275,16 @@ def reward():
     }, slots={"mouth": {"attachment": [(0, "mouth_big")]}})
     _breathe(rig, "sad", 2.4, mouth="mouth_sad", arms={"L": 8, "R": -8}, head=(-10, -14))
     return rig
+
+
+def lirra():
+    """The girl of the reward screens."""
+    return _reward("lirra", True)
+
+
+def bodo():
+    """The boy of the reward screens."""
+    return _reward("bodo", False)
 
 
 def shepherd():
@@ -473,4 +483,4 @@ def smiley():
     return rig
 
 
-CHARACTERS = [kid, box, girl, avatar, reward, shepherd, sheep, smiley]
+CHARACTERS = [kid, box, girl, avatar, lirra, bodo, shepherd, sheep, smiley]

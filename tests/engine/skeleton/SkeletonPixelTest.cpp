@@ -139,7 +139,7 @@ TEST_F(SkeletonPixelTest, TheGirlJumpsThroughThreeVisiblyDifferentPoses)
 
 TEST_F(SkeletonPixelTest, EveryCharacterStandsInItsFirstAnimation)
 {
-    const char* names[] = {"kid", "box", "girl", "avatar", "reward", "shepherd", "sheep", "smiley"};
+    const char* names[] = {"kid", "box", "girl", "avatar", "lirra", "bodo", "shepherd", "sheep", "smiley"};
     engine::Object& row = driver.world.CreateObject("row");
     row.SetLocalScale({0.5f, 0.5f, 1.0f});
     int i = 0;
@@ -149,7 +149,7 @@ TEST_F(SkeletonPixelTest, EveryCharacterStandsInItsFirstAnimation)
         ASSERT_NE(data, nullptr) << name;
         ASSERT_FALSE(data->animations.empty()) << name;
         engine::Object& o = driver.world.CreateObject(name, &row);
-        o.SetLocalPosition({-360.0f + static_cast<float>(i % 4) * 240.0f, i < 4 ? 20.0f : -260.0f, 0});
+        o.SetLocalPosition({-400.0f + static_cast<float>(i % 5) * 200.0f, i < 5 ? 20.0f : -260.0f, 0});
         auto& animation = o.AddComponent<engine::SkeletonAnimation>();
         ASSERT_TRUE(animation.Initialize(data));
         animation.GetState()->SetAnimation(0, data->animations.front().name, true);
