@@ -20,6 +20,7 @@
 #include "tasks/framework/FrameworkWiring.h"
 #include "tasks/stories/StoriesWiring.h"
 #include "tasks/toolkit/ToolkitWiring.h"
+#include "tasks/words/WordsWiring.h"
 #include "ui/UiWiring.h"
 
 namespace pelluvia
@@ -36,6 +37,7 @@ void AppWiring::Connect(const engine::Instance& owner)
     FrameworkWiring::Connect(owner);
     ChoiceWiring::Connect(owner);
     StoriesWiring::Connect(owner);
+    WordsWiring::Connect(owner);
     PlayerWiring::Connect(owner);
     AdditionalLessonPanel::ConnectDownloads(owner);
     HomeWiring::Connect(owner);
