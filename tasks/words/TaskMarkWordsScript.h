@@ -66,7 +66,7 @@ protected:
     std::vector<Piece> pieces;
     std::vector<engine::Object*> pieceObjs;
     engine::Color markColor{1.0f, 0.88f, 0.3f, 1.0f};
-    engine::Color optionColor{1.0f, 1.0f, 1.0f, 0.55f};
+    engine::Color optionColor{0.92f, 0.9f, 0.97f, 1.0f};
     engine::Color textColor{0.2f, 0.15f, 0.1f, 1.0f};
 };
 

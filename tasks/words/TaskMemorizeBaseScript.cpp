@@ -68,9 +68,9 @@ bool TaskMemorizeBaseScript::Build(std::vector<Task::Area>& areas)
     colors.verseTextColor = verseTextColor;
     colors.verseHighlightedTextColor = verseHighlightedTextColor;
     colors.bubbleColor = {1.0f, 1.0f, 1.0f, 0.9f};
-    TextByLetters* made =
-        TextByLetters::CreateInstance(work, verse, false, SizeOf(work), {p, p}, 4, colors, missingLetters,
-                                      remainingLetters, BoardView(), nullptr, engine::Vec3(0.0f));
+    TextByLetters* made = TextByLetters::CreateInstance(work, verse, false, SizeOf(work) * 0.94f, {p, p}, 4,
+                                                        colors, missingLetters, remainingLetters, BoardView(),
+                                                        nullptr, engine::Vec3(0.0f));
     if (!made) return false;
     board = engine::Handle<TextByLetters>(made);
     engine::Object* area = work2 ? work2 : work;

@@ -44,7 +44,7 @@ public:
     engine::Color verseTextColor{0.25f, 0.15f, 0.1f, 1.0f};
     engine::Color verseHighlightedTextColor{0.9f, 0.4f, 0.1f, 1.0f};
     engine::Color playAreaElementColor{0.3f, 0.6f, 0.9f, 1.0f};
-    engine::Color playAreaElementTextColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color playAreaElementTextColor{0.3f, 0.2f, 0.15f, 1.0f};
 
 protected:
     bool Bind(Task& model) override;

@@ -19,10 +19,13 @@ std::vector<engine::Object*> TaskMemorizeKeyVerseScript::SetColoredButtonArea(en
 {
     const float p = PelluviaController::padding;
     const TextByLetters* verseBoard = Board();
-    const std::u16string letters = verseBoard ? verseBoard->missingLetters : std::u16string();
+    std::u16string letters = verseBoard ? verseBoard->missingLetters : std::u16string();
+    // Without decoys the keys stand as given: a blank cell at the end takes the erase key.
+    if (!addRandomLetter) letters.push_back(u' ');
     CustomKeyboard* keyboard = CustomKeyboard::CreateInstance(
         &area, CustomKeyboard::KeybType::ColoredCircle, letters, addRandomLetter, size * 0.95f,
-        CustomKeyboard::BackSpcPos::Default, false, {p, p}, -1);
+        addRandomLetter ? CustomKeyboard::BackSpcPos::Default : CustomKeyboard::BackSpcPos::InEnd, false,
+        {p, p}, -1);
     if (!keyboard) return {};
     keyboard->GetObject().SetLocalPosition({0.0f, 0.0f, -2.0f});
     keyboard->SupscribeOnInputEvents(

@@ -60,10 +60,15 @@ bool TaskRevealTextScript::Build(std::vector<Task::Area>& areas)
         dotColor = WordTiles::Or(area->itemsFontColor, dotColor);
     }
     // The grid takes both work areas when there are two: the minimap is not drawn.
-    engine::Vec2 size = SizeOf(work) * 0.95f;
+    const engine::Vec2 workSize = SizeOf(work);
+    float top = work->Position().y + workSize.y / 2.0f;
+    float bottom = work->Position().y - workSize.y / 2.0f;
+    if (work2) bottom = std::min(bottom, work2->Position().y - SizeOf(work2).y / 2.0f);
+    const engine::Vec2 size{workSize.x * 0.95f, (top - bottom) * 0.95f};
     cellSize = std::min(size.x / static_cast<float>(cols), size.y / static_cast<float>(rows));
     gridObj = &GetWorld().CreateObject("RevealGrid", work);
-    gridObj->SetLocalPosition({0.0f, 0.0f, -1.0f});
+    engine::Vec3 centre = work->InverseTransformPoint({work->Position().x, (top + bottom) / 2.0f, 0.0f});
+    gridObj->SetLocalPosition({centre.x, centre.y, -1.0f});
     lit.assign(static_cast<std::size_t>(rows * cols), false);
     boxes.assign(lit.size(), nullptr);
     for (int box = 0; box < rows * cols; ++box)

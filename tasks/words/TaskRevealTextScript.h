@@ -52,7 +52,7 @@ private:
     std::vector<engine::Object*> boxes;
     engine::Object* gridObj = nullptr;
     bool stroke = false;
-    engine::Color boxColor{1.0f, 1.0f, 1.0f, 0.5f};
+    engine::Color boxColor{0.9f, 0.86f, 0.8f, 1.0f};
     engine::Color dotColor{0.55f, 0.45f, 0.4f, 1.0f};
     engine::Color litColor{0.98f, 0.7f, 0.25f, 1.0f};
 };
