@@ -32,7 +32,7 @@ bool FindWordsLetterGrid::Build(engine::Object& area, engine::Vec2 size, int row
         const char16_t letter = letters[static_cast<std::size_t>(cell)];
         if (letter == u' ') continue;
         engine::Object* tile = WordTiles::Tile(*gridObj, "letter_" + std::to_string(cell), {side, side},
-                                               std::u16string(1, letter), bg, fg, 50.0f);
+                                               std::u16string(1, letter), bg, fg, 0.0f);
         if (!tile) continue;
         const float x = (static_cast<float>(cell % cols) - static_cast<float>(cols - 1) / 2.0f) * cellSize;
         const float y = (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(cell / cols)) * cellSize;

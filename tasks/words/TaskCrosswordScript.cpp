@@ -8,6 +8,7 @@
 #include "content/tasks/TaskCrossword.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/words/CrosswordKeys.h"
+#include "tasks/words/CrosswordLetters.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/ClickSounds.h"
 #include "ui/IPelText.h"
@@ -23,11 +24,6 @@
 
 namespace pelluvia
 {
-
-namespace
-{
-constexpr float tileShare = 0.92f;
-} // namespace
 
 bool TaskCrosswordScript::Bind(Task& model)
 {
@@ -50,47 +46,15 @@ bool TaskCrosswordScript::Build(std::vector<Task::Area>& areas)
     const float p = PelluviaController::padding;
     if (const Task::Area* area = FindArea(areas, "work"))
     {
-        letterBgColorDef = WordTiles::Or(area->itemsBgColor, letterBgColorDef);
-        letterColorDef = WordTiles::Or(area->itemsFontColor, letterColorDef);
-        wordSelectedColor = WordTiles::Or(area->selectedItemsBgColor, wordSelectedColor);
-        correctColor = WordTiles::Or(area->selectedItemsFontColor, correctColor);
+        CrosswordLetters::Colors& colors = letterObjs.colors;
+        colors.tile = WordTiles::Or(area->itemsBgColor, colors.tile);
+        colors.letter = WordTiles::Or(area->itemsFontColor, colors.letter);
+        colors.selected = WordTiles::Or(area->selectedItemsBgColor, colors.selected);
+        colors.correct = WordTiles::Or(area->selectedItemsFontColor, colors.correct);
     }
     const engine::Vec2 workSize = SizeOf(work);
-    const int rows = grid.Rows();
-    const int cols = grid.Cols();
-    cellSize = std::min(workSize.x * 0.95f / static_cast<float>(cols),
-                        workSize.y * 0.95f / static_cast<float>(rows));
-    engine::Object& area = GetWorld().CreateObject("GridArea", work);
-    area.SetLocalPosition({0.0f, 0.0f, -1.0f});
-    gridArea = engine::Handle<engine::Object>(&area);
-    letters.assign(grid.Cells().size(), {});
-    const float tile = cellSize * tileShare;
-    for (int at = 0; at < static_cast<int>(grid.Cells().size()); ++at)
-    {
-        const CrosswordGrid::Cell& cell = grid.At(at);
-        if (cell.word < 0) continue;
-        engine::Object* letter =
-            WordTiles::Tile(area, "ltr", {tile, tile}, u" ", letterBgColorDef, letterColorDef, 55.0f);
-        if (!letter) continue;
-        const float x = (static_cast<float>(at % cols) - static_cast<float>(cols - 1) / 2.0f) * cellSize;
-        const float y = (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(at / cols)) * cellSize;
-        letter->SetLocalPosition({x, y, -1.0f});
-        letters[static_cast<std::size_t>(at)] = engine::Handle<engine::Object>(letter);
-    }
-    for (const CrosswordGrid::Number& number : grid.Numbers())
-    {
-        const CrosswordGrid::Word& word = grid.Words()[static_cast<std::size_t>(number.word)];
-        engine::Object* letter = LetterObj(word.cells.front());
-        if (!letter) continue;
-        const bool second = !word.across && grid.At(word.cells.front()).word2 == number.word;
-        IPelText* label = UTextCreate::CreateUiTextGO(letter, "numLetterMesh", false);
-        if (!label) continue;
-        label->SetTextContainerSize({tile * 0.36f, tile * 0.36f});
-        label->FontSize(30.0f, 5.0f);
-        label->SetColor(letterColorDef);
-        label->SetText(std::to_string(number.number));
-        label->Object().SetLocalPosition({(second ? 1.0f : -1.0f) * tile * 0.32f, tile * 0.32f, -2.0f});
-    }
+    letterObjs.Build(*work, workSize, grid);
+    const CrosswordLetters::Colors& colors = letterObjs.colors;
 
     // The clue line and the find button above the keyboard.
     engine::Object* panel = work2 ? work2 : work;
@@ -104,12 +68,12 @@ bool TaskCrosswordScript::Build(std::vector<Task::Area>& areas)
         clueText->SetTextContainerSize({panelSize.x * 0.8f, clueHeight});
         clueText->FontSize(40.0f, 10.0f);
         clueText->SetAlignment(4);
-        clueText->SetColor(letterColorDef);
+        clueText->SetColor(colors.letter);
         clueText->SetText(u" ");
         clueText->Object().SetLocalPosition({-panelSize.x * 0.08f, clueY, -2.0f});
     }
     if (engine::Object* find = WordTiles::Tile(*panel, "findBtn", {clueHeight, clueHeight}, u"?",
-                                               engine::Color{1.0f, 0.85f, 0.3f, 1.0f}, letterColorDef))
+                                               engine::Color{1.0f, 0.85f, 0.3f, 1.0f}, colors.letter))
     {
         find->SetLocalPosition({panelSize.x * 0.42f, clueY, -2.0f});
         findButton = engine::Handle<engine::Object>(find);
@@ -138,29 +102,12 @@ bool TaskCrosswordScript::Build(std::vector<Task::Area>& areas)
 
 engine::Object* TaskCrosswordScript::LetterObj(int cell) const
 {
-    if (cell < 0 || cell >= static_cast<int>(letters.size())) return nullptr;
-    return letters[static_cast<std::size_t>(cell)].Get();
+    return letterObjs.LetterObj(cell);
 }
 
 void TaskCrosswordScript::Paint(int word)
 {
-    if (word < 0 || word >= static_cast<int>(grid.Words().size())) return;
-    const CrosswordGrid::Word& w = grid.Words()[static_cast<std::size_t>(word)];
-    for (std::size_t k = 0; k < w.cells.size(); ++k)
-    {
-        const int at = w.cells[k];
-        engine::Object* letter = LetterObj(at);
-        if (!letter) continue;
-        const CrosswordGrid::Cell& cell = grid.At(at);
-        const std::u16string shown(1, cell.input ? cell.input : u' ');
-        if (WordTiles::Text(*letter) != shown) WordTiles::SetText(*letter, shown);
-        letter->SetName(cell.right ? "lt_" : "ltr");
-        engine::Color color = cell.right             ? correctColor
-                              : word == selectedWord ? wordSelectedColor
-                                                     : letterBgColorDef;
-        if (word == selectedWord && static_cast<int>(k) == cursorPlace && !cell.right) color = cursorColor;
-        WordTiles::SetColor(*letter, color);
-    }
+    letterObjs.Paint(grid, word, selectedWord, cursorPlace);
 }
 
 void TaskCrosswordScript::PaintAll()
@@ -245,7 +192,15 @@ engine::Routine TaskCrosswordScript::AutoSelectIe(int completed)
     co_await engine::WaitSeconds(0.5f);
     const int previous = selectedWord;
     selectedWord = next;
+    // The cursor starts on the word's first letter still to type.
     cursorPlace = 0;
+    if (next >= 0)
+    {
+        const CrosswordGrid::Word& word = grid.Words()[static_cast<std::size_t>(next)];
+        while (cursorPlace + 1 < static_cast<int>(word.cells.size()) &&
+               grid.At(word.cells[static_cast<std::size_t>(cursorPlace)]).right)
+            ++cursorPlace;
+    }
     Paint(previous);
     Paint(next);
     ShowClue(next);
@@ -297,22 +252,6 @@ void TaskCrosswordScript::CheckAllCorrect(bool loading)
         NotifyOnNewAnswerGiven(false, loading);
 }
 
-int TaskCrosswordScript::CellAt(engine::Vec3 world) const
-{
-    const engine::Object* area = gridArea.Get();
-    if (!area || cellSize <= 0.0f) return -1;
-    const engine::Vec3 local = area->InverseTransformPoint(world);
-    const float fc = local.x / cellSize + static_cast<float>(grid.Cols() - 1) / 2.0f;
-    const float fr = static_cast<float>(grid.Rows() - 1) / 2.0f - local.y / cellSize;
-    const int c = static_cast<int>(std::lround(fc));
-    const int r = static_cast<int>(std::lround(fr));
-    if (c < 0 || r < 0 || c >= grid.Cols() || r >= grid.Rows()) return -1;
-    if (std::abs(fc - static_cast<float>(c)) > tileShare / 2.0f ||
-        std::abs(fr - static_cast<float>(r)) > tileShare / 2.0f)
-        return -1;
-    return r * grid.Cols() + c;
-}
-
 void TaskCrosswordScript::OnFrame()
 {
     if (isIgnoringInput)
@@ -325,7 +264,7 @@ void TaskCrosswordScript::OnFrame()
     if (InputS::GetMouseButtonDown(0))
     {
         const engine::Vec3 at = PointerWorld();
-        const int cell = CellAt(at);
+        const int cell = letterObjs.CellAt(at);
         if (cell >= 0 && LetterObj(cell)) TapCell(cell);
         if (const engine::Object* find = findButton.Get())
         {

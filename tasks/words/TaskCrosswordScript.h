@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tasks/words/CrosswordGrid.h"
+#include "tasks/words/CrosswordLetters.h"
 #include "tasks/words/WordsTaskScript.h"
 
 #include "engine/core/Handle.h"
@@ -69,7 +70,6 @@ private:
     void ShowClue(int word);
     void CheckAllCorrect(bool loading);
     engine::Routine AutoSelectIe(int completed);
-    int CellAt(engine::Vec3 world) const;
 
     TaskCrossword* task = nullptr;
     CrosswordGrid grid;
@@ -80,19 +80,11 @@ private:
     bool isIgnoringInput = false;
     std::u16string pendingKeys;
     std::u16string clueShown;
-    float cellSize = 0.0f;
-    engine::Handle<engine::Object> gridArea;
-    std::vector<engine::Handle<engine::Object>> letters;
+    CrosswordLetters letterObjs;
     engine::Handle<engine::Object> findButton;
     engine::Handle<engine::Object> keyboardObj;
     IPelText* clueText = nullptr;
     engine::RoutineHandle autoSelectCo;
-
-    engine::Color letterColorDef{110.0f / 255.0f, 30.0f / 255.0f, 0.0f, 1.0f};
-    engine::Color letterBgColorDef{0.9f, 0.7f, 0.9f, 1.0f};
-    engine::Color wordSelectedColor{0.6f, 0.8f, 0.99f, 1.0f};
-    engine::Color correctColor{1.0f, 1.0f, 1.0f, 1.0f};
-    engine::Color cursorColor{0.0f, 1.0f, 1.0f, 1.0f};
 };
 
 } // namespace pelluvia

@@ -24,7 +24,11 @@ engine::Object* WordTiles::Tile(engine::Object& parent, std::string name, engine
     if (IPelText* label = UTextCreate::CreateUiTextGO(&tile, "letterT", false))
     {
         label->SetTextContainerSize({size.x * 0.9f, size.y * 0.9f});
-        label->FontSize(fontSize, 8.0f);
+        // A single letter is sized to the tile at once; longer texts are fitted.
+        if (fontSize <= 0.0f)
+            label->FontSize(size.y * 0.62f);
+        else
+            label->FontSize(fontSize, 8.0f);
         label->SetAlignment(4);
         label->SetColor(fg);
         label->SetText(text);
