@@ -22,6 +22,7 @@
 #include "tasks/framework/FrameworkWiring.h"
 #include "tasks/stories/StoriesWiring.h"
 #include "tasks/toolkit/ToolkitWiring.h"
+#include "tasks/words/WordsWiring.h"
 #include "ui/UiWiring.h"
 
 namespace pelluvia
@@ -40,6 +41,7 @@ void AppWiring::Connect(const engine::Instance& owner)
     LettersWiring::Connect(owner);
     DrawingWiring::Connect(owner);
     StoriesWiring::Connect(owner);
+    WordsWiring::Connect(owner);
     PlayerWiring::Connect(owner);
     AdditionalLessonPanel::ConnectDownloads(owner);
     HomeWiring::Connect(owner);
