@@ -1,6 +1,7 @@
 #include "tasks/letters/LettersWiring.h"
 
 #include "tasks/letters/TaskFillBlanksScript.h"
+#include "tasks/letters/TaskFirstLetterScript.h"
 #include "tasks/letters/TaskUnjumbleLettersScript.h"
 #include "tasks/letters/TaskUnjumbleWordsScript.h"
 
@@ -44,6 +45,8 @@ void LettersWiring::Connect(const engine::Instance&)
                                               "TaskUnjumbleWords");
     RegisterTemplate<TaskFillBlanksScript>(templates, "Prefabs/Tasks/FillBlanks/TaskFillBlanks",
                                            "TaskFillBlanks");
+    RegisterTemplate<TaskFirstLetterScript>(templates, "Prefabs/Tasks/FirstLetter/TaskFirstLetter",
+                                            "TaskFirstLetter");
 }
 
 } // namespace pelluvia
