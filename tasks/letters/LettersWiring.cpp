@@ -2,6 +2,7 @@
 
 #include "tasks/letters/TaskFillBlanksScript.h"
 #include "tasks/letters/TaskFirstLetterScript.h"
+#include "tasks/letters/TaskMatchLettersScript.h"
 #include "tasks/letters/TaskUnjumbleLettersScript.h"
 #include "tasks/letters/TaskUnjumbleWordsScript.h"
 
@@ -47,6 +48,7 @@ void LettersWiring::Connect(const engine::Instance&)
                                            "TaskFillBlanks");
     RegisterTemplate<TaskFirstLetterScript>(templates, "Prefabs/Tasks/FirstLetter/TaskFirstLetter",
                                             "TaskFirstLetter");
+    RegisterTemplate<TaskMatchLettersScript>(templates, "Prefabs/Tasks/Match/TaskMatchDefault", "TaskMatch");
 }
 
 } // namespace pelluvia
