@@ -2,6 +2,7 @@
 
 #include "tasks/letters/TaskFillBlanksScript.h"
 #include "tasks/letters/TaskFirstLetterScript.h"
+#include "tasks/letters/TaskInputTextScript.h"
 #include "tasks/letters/TaskMatchLettersScript.h"
 #include "tasks/letters/TaskUnjumbleLettersScript.h"
 #include "tasks/letters/TaskUnjumbleWordsScript.h"
@@ -48,6 +49,8 @@ void LettersWiring::Connect(const engine::Instance&)
                                            "TaskFillBlanks");
     RegisterTemplate<TaskFirstLetterScript>(templates, "Prefabs/Tasks/FirstLetter/TaskFirstLetter",
                                             "TaskFirstLetter");
+    RegisterTemplate<TaskInputTextScript>(templates, "Prefabs/Tasks/InputText/TaskInputText",
+                                          "TaskInputText");
     RegisterTemplate<TaskMatchLettersScript>(templates, "Prefabs/Tasks/Match/TaskMatchDefault", "TaskMatch");
 }
 
