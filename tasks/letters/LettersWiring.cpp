@@ -5,6 +5,7 @@
 #include "tasks/letters/TaskInputTextScript.h"
 #include "tasks/letters/TaskMatchLettersScript.h"
 #include "tasks/letters/TaskUnjumbleLettersScript.h"
+#include "tasks/letters/TaskUnjumbleLettersTrafficScript.h"
 #include "tasks/letters/TaskUnjumbleWordsScript.h"
 
 #include "engine/core/Object.h"
@@ -43,6 +44,8 @@ void LettersWiring::Connect(const engine::Instance&)
     engine::Templates& templates = world->GetOrAddSystem<engine::Templates>();
     RegisterTemplate<TaskUnjumbleLettersScript>(templates, "Prefabs/Tasks/Unjumble/TaskUnjumbleLetters",
                                                 "TaskUnjumbleLetters");
+    RegisterTemplate<TaskUnjumbleLettersTrafficScript>(
+        templates, "Prefabs/Tasks/Unjumble/TaskUnjumbleLettersTraffic", "TaskUnjumbleLettersTraffic");
     RegisterTemplate<TaskUnjumbleWordsScript>(templates, "Prefabs/Tasks/Unjumble/TaskUnjumbleWords",
                                               "TaskUnjumbleWords");
     RegisterTemplate<TaskFillBlanksScript>(templates, "Prefabs/Tasks/FillBlanks/TaskFillBlanks",
