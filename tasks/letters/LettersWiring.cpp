@@ -4,9 +4,12 @@
 #include "tasks/letters/TaskFirstLetterScript.h"
 #include "tasks/letters/TaskInputTextScript.h"
 #include "tasks/letters/TaskMatchLettersScript.h"
+#include "tasks/letters/TaskUnjumbleCodelockScript.h"
 #include "tasks/letters/TaskUnjumbleLettersScript.h"
 #include "tasks/letters/TaskUnjumbleLettersTrafficScript.h"
 #include "tasks/letters/TaskUnjumbleWordsScript.h"
+
+#include "content/TaskScreens.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -39,6 +42,9 @@ void RegisterTemplate(engine::Templates& templates, std::string_view path, std::
 
 void LettersWiring::Connect(const engine::Instance&)
 {
+    TaskScreens::Register("TaskUnjumbleCodelockScript",
+                          [](engine::Object& target, int) -> engine::Component&
+                          { return target.AddComponent<TaskUnjumbleCodelockScript>(); });
     engine::World* world = engine::World::Current();
     if (!world) return;
     engine::Templates& templates = world->GetOrAddSystem<engine::Templates>();
