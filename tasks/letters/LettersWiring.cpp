@@ -8,6 +8,7 @@
 #include "tasks/letters/TaskUnjumbleLettersScript.h"
 #include "tasks/letters/TaskUnjumbleLettersTrafficScript.h"
 #include "tasks/letters/TaskUnjumbleWordsScript.h"
+#include "tasks/letters/TaskWriteFirstLetterScript.h"
 
 #include "content/TaskScreens.h"
 
@@ -45,6 +46,9 @@ void LettersWiring::Connect(const engine::Instance&)
     TaskScreens::Register("TaskUnjumbleCodelockScript",
                           [](engine::Object& target, int) -> engine::Component&
                           { return target.AddComponent<TaskUnjumbleCodelockScript>(); });
+    TaskScreens::Register("TaskWriteFirstLetterScript",
+                          [](engine::Object& target, int) -> engine::Component&
+                          { return target.AddComponent<TaskWriteFirstLetterScript>(); });
     engine::World* world = engine::World::Current();
     if (!world) return;
     engine::Templates& templates = world->GetOrAddSystem<engine::Templates>();

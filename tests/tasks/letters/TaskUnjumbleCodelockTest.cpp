@@ -53,7 +53,8 @@ protected:
     {
         engine::Object& object = *screen.codeLock->WheelObject(wheel);
         const float half = object.GetComponent<engine::BoxCollider>()->size.y / 2.0f;
-        for (int taps = 0; taps < 5 && screen.codeLock->GetItemSelectedText(wheel) != std::u16string(text); ++taps)
+        for (int taps = 0; taps < 5 && screen.codeLock->GetItemSelectedText(wheel) != std::u16string(text);
+             ++taps)
         {
             const engine::Vec3 at = object.Position();
             Tap({at.x, at.y - 0.6f * half, at.z});
@@ -102,9 +103,17 @@ TEST_F(TaskUnjumbleCodelockTest, KeptOrderMinimumAndGameModeBonus)
         int diamonds;
     };
     const Case cases[] = {
-        {"kept order: the second answer fills line 2", R"(, "keep_answers_order": true)", {u"", u"Jesus wept much"}, false, 0},
+        {"kept order: the second answer fills line 2",
+         R"(, "keep_answers_order": true)",
+         {u"", u"Jesus wept much"},
+         false,
+         0},
         {"a minimum of one finishes at once", R"(, "min_correct_answers": 1)", {u"Jesus wept much"}, true, 0},
-        {"game mode: the first answer earns one diamond", R"(, "game_mode": true)", {u"Jesus wept much"}, false, 1},
+        {"game mode: the first answer earns one diamond",
+         R"(, "game_mode": true)",
+         {u"Jesus wept much"},
+         false,
+         1},
     };
     for (const Case& c : cases)
     {
