@@ -2,6 +2,7 @@
 
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
+#include "app/TextUtils.h"
 #include "content/LessonResult.h"
 #include "content/TaskUnjumbleResult.h"
 #include "content/tasks/TaskUnjumble.h"
@@ -26,31 +27,10 @@ namespace pelluvia
 namespace
 {
 
-std::u16string Trim(std::u16string_view text)
-{
-    const auto first = text.find_first_not_of(u" \t\r\n");
-    if (first == std::u16string_view::npos) return {};
-    const auto last = text.find_last_not_of(u" \t\r\n");
-    return std::u16string(text.substr(first, last - first + 1));
-}
-
 std::u16string Without(std::u16string text, std::u16string_view chars)
 {
     std::erase_if(text, [chars](char16_t c) { return chars.find(c) != std::u16string_view::npos; });
     return text;
-}
-
-std::vector<std::u16string> SplitAt(std::u16string_view text, char16_t separator)
-{
-    std::vector<std::u16string> parts;
-    std::size_t start = 0;
-    while (start <= text.size())
-    {
-        const std::size_t end = std::min(text.find(separator, start), text.size());
-        if (end > start) parts.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
 }
 
 bool IsAnagram(std::u16string a, std::u16string b)
@@ -91,14 +71,15 @@ TaskUnjumbleLettersScript::ReadWords(const std::vector<std::u16string>& textLine
             }
             if (inside)
             {
-                std::u16string word = Trim(Without(piece, u"}"));
+                std::u16string word = TextUtils::Trim(Without(piece, u"}"));
                 if (!word.empty()) infos.push_back({std::move(word), static_cast<int>(row), std::nullopt});
                 inside = piece.find(u'}') == std::u16string::npos;
                 continue;
             }
-            for (const std::u16string& entry : SplitAt(Trim(Without(piece, u"{}")), u' '))
+            for (const std::u16string& entry :
+                 TextUtils::Split(TextUtils::Trim(Without(piece, u"{}")), u" ", false))
             {
-                std::u16string word = Trim(entry);
+                std::u16string word = TextUtils::Trim(entry);
                 if (!word.empty()) infos.push_back({word, static_cast<int>(row), word});
             }
             inside = piece.find(u'{') != std::u16string::npos;
@@ -155,8 +136,8 @@ void TaskUnjumbleLettersScript::CreateScreen()
     }
     else
     {
-        for (const std::u16string& line : SplitAt(task->text, u'\n'))
-            if (std::u16string trimmed = Trim(Without(line, u"\r")); !trimmed.empty())
+        for (const std::u16string& line : TextUtils::Split(task->text, u"\n", false))
+            if (std::u16string trimmed = TextUtils::Trim(Without(line, u"\r")); !trimmed.empty())
                 lines.push_back(std::move(trimmed));
     }
     wordsInfo = ReadWords(lines);
@@ -206,7 +187,7 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
         const float padY = PelluviaController::ScreenHeight / 100.0f * 3.0f;
         std::size_t columns = 1;
         for (const std::u16string& line : lines)
-            columns = std::max(columns, Trim(Without(line, u"{}")).size());
+            columns = std::max(columns, TextUtils::Trim(Without(line, u"{}")).size());
         const float rows = static_cast<float>(lines.size());
         const float base = 8.4f * PelluviaController::padding;
         const float scale = std::min({2.0f, W / (static_cast<float>(columns) * (base + padX) + padX),
@@ -251,64 +232,19 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
 void TaskUnjumbleLettersScript::Update()
 {
     if (!IsPlayable()) return;
-    UpdateHelper(dragObj == nullptr);
-    if (InputS::GetMouseButtonDown(0) && !dragObj) Press();
+    UpdateHelper(drag.dragObj == nullptr);
+    if (InputS::GetMouseButtonDown(0) && !drag.dragObj) drag.Press(HitUnderPointer(), letterHeight);
     if (InputS::GetMouseButtonUp(0))
-        Release();
-    else if (dragObj)
-        Hold();
-}
-
-void TaskUnjumbleLettersScript::Press()
-{
-    engine::Object* hit = HitUnderPointer();
-    if (!hit || hit->Name().size() <= 3 || hit->Name().rfind("ltr", 0) != 0) return;
-    auto* row = hit->Parent() ? hit->Parent()->GetComponent<WordRowScript2>() : nullptr;
-    if (!row) return;
-    ClickSounds::Play(ClickSound::ButtonClickDown);
-    dragObj = hit;
-    heldRow = row;
-    wordSelPosY = hit->Position().y;
-    const auto* box = hit->GetComponent<engine::BoxCollider>();
-    wordSelHeight = box ? box->size.y * hit->LossyScale().y : letterHeight;
-    const engine::Vec3 at = hit->LocalPosition();
-    hit->SetLocalPosition({at.x, at.y + wordSelHeight / 2.0f, at.z - letterHeight / 10.0f});
-    if (auto* anim = hit->GetComponent<ItemAnim>()) anim->ScaleObjDefaultTo(1.3f, 3);
-}
-
-void TaskUnjumbleLettersScript::Hold()
-{
-    if (!dragObj || !heldRow) return;
-    const engine::Vec3 pointer = PointerInScene();
-    float y = pointer.y + wordSelHeight / 2.0f;
-    if (pointer.y > wordSelPosY)
-        y = wordSelPosY + wordSelHeight / 2.0f;
-    else if (pointer.y < wordSelPosY - 2.0f / 3.0f * wordSelHeight)
-        y = wordSelPosY - 2.0f / 3.0f * wordSelHeight + wordSelHeight / 2.0f;
-    dragObj->SetPosition({pointer.x, y, dragObj->Position().z});
-    heldRow->ProcessCollision(*dragObj);
-}
-
-void TaskUnjumbleLettersScript::Release()
-{
-    if (!dragObj || !heldRow) return;
-    engine::Object& tile = *dragObj;
-    WordRowScript2& row = *heldRow;
-    dragObj = nullptr;
-    heldRow = nullptr;
-    if (auto* anim = tile.GetComponent<ItemAnim>())
     {
-        anim->ScaleObjToDefault(3);
-        tile.SetLocalPosition(anim->startPosition);
+        if (WordRowScript2* row = drag.Release()) Check(*row);
     }
-    ClickSounds::Play(ClickSound::ButtonClickUp);
-    Check(row);
+    else if (drag.dragObj)
+        drag.Hold(PointerInScene());
 }
 
 void TaskUnjumbleLettersScript::OnInterruptHelper()
 {
-    if (!dragObj || !heldRow) return;
-    Release();
+    if (WordRowScript2* row = drag.Release()) Check(*row);
 }
 
 // ---- checks ----
@@ -356,29 +292,17 @@ bool TaskUnjumbleLettersScript::AnimHelper()
 {
     if (!TaskScript::AnimHelper()) return false;
     HandHelper* hand = HandHelper::Instance();
-    for (WordRowScript2* row : wordObjs)
+    for (const WordRowScript2* row : wordObjs)
     {
-        if (row->isCorrect) continue;
-        const std::vector<engine::Object*> sorted = row->SortedLetters();
-        const std::u16string current = row->Arrangement();
-        if (current.empty() || current.size() != row->m_wordText.size()) continue;
-        for (std::size_t p = 0; p < row->m_wordText.size(); ++p)
-        {
-            if (current[p] == row->m_wordText[p]) continue;
-            // The first tile further right that shows the letter this place needs.
-            for (std::size_t q = p + 1; q < current.size(); ++q)
-            {
-                if (current[q] != row->m_wordText[p]) continue;
-                if (!hand) return true;
-                const engine::Vec3 move1 = sorted[q]->Position();
-                const engine::Vec3 move2 = sorted[p]->Position();
-                const engine::Vec3 move3{move1.x, move1.y - HandHelper::Size().y / 2.0f, move1.z};
-                hand->AnimHelper(
-                    move1, move2, move3,
-                    "move1(1.0);down(0.5);move2(1.0);upreal(0.5);move1(1.0);upfake(0.5);move3(0.2)", true);
-                return true;
-            }
-        }
+        engine::Vec3 move1{0.0f};
+        engine::Vec3 move2{0.0f};
+        if (row->isCorrect || !row->HintMove(move1, move2)) continue;
+        if (!hand) return true;
+        const engine::Vec3 move3{move1.x, move1.y - HandHelper::Size().y / 2.0f, move1.z};
+        hand->AnimHelper(move1, move2, move3,
+                         "move1(1.0);down(0.5);move2(1.0);upreal(0.5);move1(1.0);upfake(0.5);move3(0.2)",
+                         true);
+        return true;
     }
     if (hand) hand->AnimHelperStop(false);
     return false;

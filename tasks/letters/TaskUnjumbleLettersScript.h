@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tasks/letters/LetterRowDrag.h"
 #include "tasks/letters/LetterTaskScreen.h"
 
 #include "engine/core/Handle.h"
@@ -51,7 +52,7 @@ public:
     std::vector<std::u16string> lines;
     std::vector<WordInfo> wordsInfo;
     std::vector<WordRowScript2*> wordObjs;
-    engine::Object* dragObj = nullptr;
+    LetterRowDrag drag;
     float letterHeight = 0.0f;
 
 protected:
@@ -60,17 +61,11 @@ protected:
 private:
     void LoadResult();
     void SetAreas(std::vector<Task::Area>& areas);
-    void Press();
-    void Hold();
-    void Release();
     void Check(WordRowScript2& row);
     engine::Routine EffectWordCorrect();
 
     // Word indices that were built shuffled (counted by CheckAllCorrect).
     std::vector<bool> shuffled;
-    WordRowScript2* heldRow = nullptr;
-    float wordSelPosY = 0.0f;
-    float wordSelHeight = 0.0f;
     engine::RoutineHandle effectCo;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
+#include "app/TextUtils.h"
 #include "content/LessonResult.h"
 #include "content/TaskUnjumbleResult.h"
 #include "content/tasks/TaskUnjumble.h"
@@ -38,33 +39,6 @@ constexpr engine::Color faceText{0.43f, 0.19f, 0.0f, 1.0f};
 constexpr engine::Color topColor{1.0f, 0.8f, 0.3f, 1.0f};
 constexpr engine::Color topText{0.16f, 0.12f, 0.22f, 1.0f};
 
-std::u16string Trim(std::u16string_view text)
-{
-    const auto first = text.find_first_not_of(u" \t\r\n");
-    if (first == std::u16string_view::npos) return {};
-    const auto last = text.find_last_not_of(u" \t\r\n");
-    return std::u16string(text.substr(first, last - first + 1));
-}
-
-void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to)
-{
-    for (std::size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
-std::vector<std::u16string> SplitAt(std::u16string_view text, char16_t separator)
-{
-    std::vector<std::u16string> parts;
-    std::size_t start = 0;
-    while (start <= text.size())
-    {
-        const std::size_t end = std::min(text.find(separator, start), text.size());
-        if (end > start) parts.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
 bool IsFixed(const std::u16string& word)
 {
     return !word.empty() && word.front() == u'^';
@@ -90,27 +64,27 @@ std::u16string TaskUnjumbleWordsScript::PreProcessVerse(std::u16string_view vers
     for (std::size_t i = 1; i < text.size(); ++i)
         if (text[i] == u'{' && text[i - 1] != u' ') text[i] = u' ';
     std::erase_if(text, [](char16_t c) { return c == u'{' || c == u'}'; });
-    return Trim(text);
+    return TextUtils::Trim(text);
 }
 
 std::vector<std::u16string> TaskUnjumbleWordsScript::PreProcessWords(std::u16string_view verse, bool random)
 {
-    std::u16string text = Trim(verse);
+    std::u16string text = TextUtils::Trim(verse);
     const std::size_t lt = text.find(u'<');
     if (lt != std::u16string::npos && lt > 0 && text[lt - 1] != u'{')
     {
-        ReplaceAll(text, u"<", u"{<");
-        ReplaceAll(text, u">", u">}");
+        TextUtils::ReplaceAll(text, u"<", u"{<");
+        TextUtils::ReplaceAll(text, u">", u">}");
     }
     if (text.find(u'}') != std::u16string::npos)
     {
-        ReplaceAll(text, u"{", u"|^");
-        ReplaceAll(text, u"}", u"|");
+        TextUtils::ReplaceAll(text, u"{", u"|^");
+        TextUtils::ReplaceAll(text, u"}", u"|");
     }
     std::vector<std::u16string> result;
-    for (const std::u16string& raw : SplitAt(text, u'|'))
+    for (const std::u16string& raw : TextUtils::Split(text, u"|", false))
     {
-        const std::u16string piece = Trim(raw);
+        const std::u16string piece = TextUtils::Trim(raw);
         if (piece.empty()) continue;
         if (piece.front() == u'^')
         {
@@ -119,11 +93,11 @@ std::vector<std::u16string> TaskUnjumbleWordsScript::PreProcessWords(std::u16str
                 result.push_back(piece);
                 continue;
             }
-            for (const std::u16string& word : SplitAt(piece.substr(1), u' '))
+            for (const std::u16string& word : TextUtils::Split(piece.substr(1), u" ", false))
                 result.push_back(u"^" + word);
             continue;
         }
-        std::vector<std::u16string> stretch = SplitAt(piece, u' ');
+        std::vector<std::u16string> stretch = TextUtils::Split(piece, u" ", false);
         if (random && stretch.size() > 1)
         {
             std::vector<std::string> utf8;
@@ -151,11 +125,11 @@ void TaskUnjumbleWordsScript::CreateScreen()
         for (const std::string& word : task->words)
             sText += (sText.empty() ? u"" : u" ") + engine::Utf::ToUtf16(word);
     }
-    ReplaceAll(sText, u"\n", u" ");
+    TextUtils::ReplaceAll(sText, u"\n", u" ");
     while (sText.find(u"  ") != std::u16string::npos)
-        ReplaceAll(sText, u"  ", u" ");
-    ReplaceAll(sText, u"\u200A", u" ");
-    if (Trim(sText).empty())
+        TextUtils::ReplaceAll(sText, u"  ", u" ");
+    TextUtils::ReplaceAll(sText, u"\u200A", u" ");
+    if (TextUtils::Trim(sText).empty())
     {
         Refuse("No text!");
         return;
@@ -416,7 +390,7 @@ engine::Object* TaskUnjumbleWordsScript::TileAt(std::size_t i) const
 void TaskUnjumbleWordsScript::CheckCorrectWords()
 {
     const std::u16string answer = verseText.substr(0, verseText.find(u'<'));
-    const std::vector<std::u16string> answerWords = SplitAt(answer, u' ');
+    const std::vector<std::u16string> answerWords = TextUtils::Split(answer, u" ", false);
     const std::vector<std::u16string> shown = Shown();
     wordCorrectCount = 0;
     for (std::size_t i = 0; i < shown.size() && i < answerWords.size(); ++i)
@@ -430,7 +404,7 @@ bool TaskUnjumbleWordsScript::CheckAllCorrect(bool isLoad)
     std::u16string joined;
     for (const std::u16string& text : Shown())
         joined += text + u" ";
-    const bool right = Trim(joined) == verseText;
+    const bool right = TextUtils::Trim(joined) == verseText;
     SetSelectedAnswCount(right ? 1 : 0);
     NotifyOnNewAnswerGiven(right, isLoad);
     return right;
@@ -525,7 +499,7 @@ void TaskUnjumbleWordsScript::SaveResult()
         if (text.empty()) continue;
         verse += tile.GetComponent<WordScript>()->isMarkDef ? u"{" + text + u"} " : text + u" ";
     }
-    saved->verse = Trim(verse);
+    saved->verse = TextUtils::Trim(verse);
     SaveCurrentResult(std::move(saved));
 }
 

@@ -110,6 +110,25 @@ void WordRowScript2::ProcessCollision(engine::Object& held)
     }
 }
 
+bool WordRowScript2::HintMove(engine::Vec3& from, engine::Vec3& to) const
+{
+    const std::vector<engine::Object*> sorted = SortedLetters();
+    const std::u16string current = Arrangement();
+    if (current.size() != m_wordText.size()) return false;
+    for (std::size_t p = 0; p < current.size(); ++p)
+    {
+        if (current[p] == m_wordText[p]) continue;
+        for (std::size_t q = p + 1; q < current.size(); ++q)
+            if (current[q] == m_wordText[p])
+            {
+                from = sorted[q]->Position();
+                to = sorted[p]->Position();
+                return true;
+            }
+    }
+    return false;
+}
+
 bool WordRowScript2::CheckCorrect(bool effectShow)
 {
     if (Arrangement() != m_wordText) return false;

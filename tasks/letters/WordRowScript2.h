@@ -42,6 +42,10 @@ public:
     std::u16string Arrangement() const;
     // Whether the row reads its word; a row that now does turns its tiles (once).
     bool CheckCorrect(bool effectShow);
+    // The first move that puts a letter where the word needs it: from the tile further right
+    // that shows the letter of the first wrong place, to the tile at that place (scene
+    // positions). False when the row reads right or no such tile exists.
+    bool HintMove(engine::Vec3& from, engine::Vec3& to) const;
     // The tiles in slot order, left to right.
     std::vector<engine::Object*> SortedLetters() const;
     float RowWidth() const { return static_cast<float>(letterObjects.size()) * stepLetter - paddingX_; }
