@@ -35,6 +35,8 @@ public:
     // The screen templates of the views that the behaviour builds from a template path.
     static constexpr std::string_view oppositesScreenPath =
         "Prefabs/Tasks/ChooseAnswers/TaskChooseAnswersOpposites";
+    static constexpr std::string_view positionedButtonsScreenPath =
+        "Prefabs/Tasks/ChooseAnswers/TaskChooseAnswersPositionedButtons";
     static void Register(engine::Templates& templates);
 };
 
