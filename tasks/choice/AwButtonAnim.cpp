@@ -13,6 +13,13 @@
 namespace pelluvia
 {
 
+std::unique_ptr<engine::Component> AwButtonAnim::Clone() const
+{
+    auto copy = std::make_unique<AwButtonAnim>(*this);
+    copy->animTw = {};
+    return copy;
+}
+
 ItemAnim* AwButtonAnim::Anim() const
 {
     return GetObject().GetComponent<ItemAnim>();

@@ -6,6 +6,7 @@
 #include "engine/tween/TweenHandle.h"
 
 #include <functional>
+#include <memory>
 
 namespace pelluvia
 {
@@ -18,9 +19,11 @@ class ItemAnim;
 // rest and pulled-out positions (local, scene units) and line moves are on the ItemAnim of the
 // same object; its isSelected mirrors the check. A button overlapping one that the child is
 // pulling out slides back to rest. Main thread only; it lives with its object.
-class AwButtonAnim final : public PelluviaBehaviour
+class AwButtonAnim final : public engine::Cloneable<AwButtonAnim, PelluviaBehaviour>
 {
 public:
+    // A copy (of a template) starts with no peek of its own.
+    std::unique_ptr<engine::Component> Clone() const override;
     // The peek: out to the pulled-out position in 0.8 s and back; onComplete then runs.
     void DoAnimEffect(std::function<void()> onComplete);
     // Kills the peek without its end.

@@ -106,6 +106,15 @@ engine::Object& ChoiceTemplates::OppositeCard(engine::World& world, engine::Obje
     return card;
 }
 
+engine::Object& ChoiceTemplates::PositionedButtonsScreen(engine::World& world, engine::Object* parent)
+{
+    engine::Object& screen = world.CreateObject("TaskChooseAnswersPositionedButtons", parent);
+    AnswerButton(world, screen, TaskChooseAnswersPositionedButtonsScript::leftTemplateName, false);
+    AnswerButton(world, screen, TaskChooseAnswersPositionedButtonsScript::rightTemplateName, true);
+    screen.AddComponent<TaskChooseAnswersPositionedButtonsScript>();
+    return screen;
+}
+
 void ChoiceTemplates::Register(engine::Templates& templates)
 {
     templates.Register(std::string(oppositesScreenPath),
@@ -115,16 +124,9 @@ void ChoiceTemplates::Register(engine::Templates& templates)
                            screen.AddComponent<TaskChooseAnswersOppositScript>();
                            return screen;
                        });
-    templates.Register(
-        std::string(positionedButtonsScreenPath),
-        [](engine::World& world, engine::Object* parent) -> engine::Object&
-        {
-            engine::Object& screen = world.CreateObject("TaskChooseAnswersPositionedButtons", parent);
-            AnswerButton(world, screen, TaskChooseAnswersPositionedButtonsScript::leftTemplateName, false);
-            AnswerButton(world, screen, TaskChooseAnswersPositionedButtonsScript::rightTemplateName, true);
-            screen.AddComponent<TaskChooseAnswersPositionedButtonsScript>();
-            return screen;
-        });
+    templates.Register(std::string(positionedButtonsScreenPath),
+                       [](engine::World& world, engine::Object* parent) -> engine::Object&
+                       { return PositionedButtonsScreen(world, parent); });
 }
 
 } // namespace pelluvia

@@ -42,11 +42,16 @@ void TaskChooseAnswersPositionedButtonsScript::SetAreas(std::vector<Task::Area>&
                                                         engine::BoxCollider*)
 {
     engine::Object* work = nullptr;
+    float height = 0.0f;
     for (Task::Area& area : areasData)
-        if (area.name == "work" && area.oArea) work = static_cast<engine::Object*>(area.oArea);
-    if (work)
+        if (area.name == "work" && area.oArea)
+        {
+            work = static_cast<engine::Object*>(area.oArea);
+            height = BoxSize(*work).y > 0.0f ? BoxSize(*work).y : area.rect.height;
+        }
+    if (work && height > 0.0f)
     {
-        const float half = BoxSize(*work).y / 2.0f;
+        const float half = height / 2.0f;
         buttonPosYtop = work->LocalPosition().y + half;
         buttonPosYbottom = work->LocalPosition().y - half;
     }
