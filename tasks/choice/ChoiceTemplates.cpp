@@ -4,6 +4,7 @@
 #include "tasks/choice/AwButtonAnim.h"
 #include "tasks/choice/TaskChooseAnswersOppositScript.h"
 #include "tasks/choice/TaskChooseAnswersPositionedButtonsScript.h"
+#include "tasks/choice/TaskClassifyScript.h"
 #include "tasks/toolkit/CircleSprite.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/ItemAnim.h"
@@ -127,6 +128,13 @@ void ChoiceTemplates::Register(engine::Templates& templates)
     templates.Register(std::string(positionedButtonsScreenPath),
                        [](engine::World& world, engine::Object* parent) -> engine::Object&
                        { return PositionedButtonsScreen(world, parent); });
+    templates.Register(std::string(classifyScreenPath),
+                       [](engine::World& world, engine::Object* parent) -> engine::Object&
+                       {
+                           engine::Object& screen = world.CreateObject("TaskClassify", parent);
+                           screen.AddComponent<TaskClassifyScript>();
+                           return screen;
+                       });
 }
 
 } // namespace pelluvia
