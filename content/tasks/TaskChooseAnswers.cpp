@@ -263,6 +263,9 @@ void TaskChooseAnswers::ReadViewName(const Json& data)
     else if (viewStr == "advanced" || viewStr == "positioned_buttons")
     {
         view = View::PositionedButtons;
+        if (const std::string raster = JsonUtil::GetString(TaskJson::At(data, "image"), "raster");
+            !raster.empty())
+            imagePath = RasterPath(raster);
     }
     else if (viewStr == "images" || viewStr == "bubble")
     {
