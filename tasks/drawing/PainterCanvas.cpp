@@ -362,41 +362,56 @@ void PainterCanvas::FillByAlfa(engine::Color32 colr, engine::Color32 fillColor, 
     if (yMax >= 0) MarkChanged({0, yMin, texWidth, yMax - yMin + 1});
 }
 
-// Breadth first from the seed over 4-neighbours in the order down, right, left, up; a neighbour
-// that `accept`s is queued, acted on and flagged. The seed itself is only reached again through
-// an accepted neighbour. One flat queue of pixel numbers keeps the same order as two queues of
-// x and y.
+// The pixels reached from the seed over 4-neighbours that `accept`s, each acted on once and
+// flagged (byte 4n of lockMaskPixels). The seed itself counts only when it has an accepted
+// neighbour, as when it is reached again through one. Filled as runs of a row, so a whole
+// 2048-pixel canvas takes one pass; every pixel is tested before it is acted on, so the reached
+// set is the one a breadth-first walk over the neighbours reaches.
 template <typename Accept, typename Act>
 void PainterCanvas::ConnectedFill(int x, int y, Accept accept, Act act)
 {
     const int w = texWidth, h = texHeight;
     const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     lockMaskPixels.assign(4 * count, 0);
-    std::vector<int> queue;
-    queue.reserve(count + 1);
-    queue.push_back(x + w * y);
-    int xMin = x, xMax = x, yMin = y, yMax = y;
     std::uint8_t* flags = lockMaskPixels.data();
-    const auto visit = [&](int px, int py)
+    const auto index = [w](int px, int py)
+    { return static_cast<std::size_t>(px) + static_cast<std::size_t>(w) * static_cast<std::size_t>(py); };
+    const auto open = [&](int px, int py) { return flags[4 * index(px, py)] == 0 && accept(index(px, py)); };
+    const bool anyNeighbour = (y > 0 && open(x, y - 1)) || (x + 1 < w && open(x + 1, y)) ||
+                              (x > 0 && open(x - 1, y)) || (y + 1 < h && open(x, y + 1));
+    if (!anyNeighbour || !accept(index(x, y))) return;
+    int xMin = x, xMax = x, yMin = y, yMax = y;
+    std::vector<std::pair<int, int>> stack{{x, y}};
+    while (!stack.empty())
     {
-        const std::size_t n =
-            static_cast<std::size_t>(px) + static_cast<std::size_t>(w) * static_cast<std::size_t>(py);
-        if (flags[4 * n] != 0 || !accept(n)) return;
-        queue.push_back(static_cast<int>(n));
-        act(n);
-        flags[4 * n] = 1;
-        xMin = std::min(xMin, px);
-        xMax = std::max(xMax, px);
-        yMin = std::min(yMin, py);
-        yMax = std::max(yMax, py);
-    };
-    for (std::size_t head = 0; head < queue.size(); ++head)
-    {
-        const int a = queue[head] % w, b = queue[head] / w;
-        if (b > 0) visit(a, b - 1);
-        if (a + 1 < w) visit(a + 1, b);
-        if (a > 0) visit(a - 1, b);
-        if (b + 1 < h) visit(a, b + 1);
+        const auto [sx, sy] = stack.back();
+        stack.pop_back();
+        if (flags[4 * index(sx, sy)] != 0 || !accept(index(sx, sy))) continue;
+        int left = sx, right = sx;
+        while (left > 0 && open(left - 1, sy))
+            --left;
+        while (right + 1 < w && open(right + 1, sy))
+            ++right;
+        for (int i = left; i <= right; ++i)
+        {
+            act(index(i, sy));
+            flags[4 * index(i, sy)] = 1;
+        }
+        xMin = std::min(xMin, left);
+        xMax = std::max(xMax, right);
+        yMin = std::min(yMin, sy);
+        yMax = std::max(yMax, sy);
+        for (const int row : {sy - 1, sy + 1})
+        {
+            if (row < 0 || row >= h) continue;
+            bool inRun = false;
+            for (int i = left; i <= right; ++i)
+            {
+                const bool o = open(i, row);
+                if (o && !inRun) stack.emplace_back(i, row);
+                inRun = o;
+            }
+        }
     }
     MarkChanged({xMin, yMin, xMax - xMin + 1, yMax - yMin + 1});
 }

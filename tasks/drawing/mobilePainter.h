@@ -91,6 +91,8 @@ public:
     // Uploads the changed rectangle when allowed (the per-frame upload step).
     void UploadIfNeeded();
     bool IsInitialized() const { return initOk; }
+    // A painted check waits for its answer.
+    bool IsCheckRunning() const { return startCheckOnPaintedCo.IsRunning(); }
     const engine::RectInt& PendingUpload() const { return uploadRect; }
 
     // ---- settings the colouring screen writes every physics step ----
