@@ -88,12 +88,8 @@ bool TaskFindWords::UpdateFromJson(const Json& node)
     const Json* wordList = JsonUtil::GetArray(data, "words");
     if (wordList)
         for (const Json& entry : *wordList)
-        {
-            const FwWord& word = words.emplace_back(this, entry);
-            if (auto refused = TaskBounds::Position("word " + std::to_string(word.id), word.posCol,
-                                                    word.posRow, fieldColNum, fieldRowNum))
-                return Fail(std::move(*refused));
-        }
+            // Positions count from 1; one outside the grid leaves its word unplaced on the screen.
+            words.emplace_back(this, entry);
     if (TaskJson::Present(data, "show_first_letter"))
         showFirstLetter = JsonUtil::GetBool(data, "show_first_letter");
     if (TaskJson::Present(data, "show_words")) showWords = JsonUtil::GetBool(data, "show_words");

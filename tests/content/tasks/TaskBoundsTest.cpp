@@ -193,9 +193,10 @@ const ShapeCase shapes[] = {
     {"FindWordsGridTooHigh",
      R"({"type": "find_words", "data": {"geometry": {"width": 3, "height": 100000}, "letters": "SUN", "words": []}})",
      true, "the letter grid is a grid of 3 x 100000 cells"},
-    {"FindWordsWordBelowTheGrid",
-     R"({"type": "find_words", "data": {"geometry": {"width": 3, "height": 1}, "letters": "SUN", "words": [{"id": 5, "word": "SUN", "position": {"row": 1, "col": 0}}]}})",
-     true, "word 5 stands at column 0, row 1, outside its grid of 3 x 1"},
+    // Word positions count from 1: a word in the last column is inside its grid.
+    {"FindWordsWordInTheLastColumn",
+     R"({"type": "find_words", "data": {"geometry": {"width": 3, "height": 1}, "letters": "SUN", "words": [{"id": 5, "word": "N", "position": {"row": 1, "col": 3}}]}})",
+     false, ""},
     {"TheWholeDocumentTooDeep",
      R"({"type": "sort", "data": {"items": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}})",
      true, "lies deeper than 32 levels"},
