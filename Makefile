@@ -34,6 +34,7 @@ content:
 art:
 	@sh scripts/install-art-deps.sh
 	/usr/bin/python3 scripts/make-art.py
+	/usr/bin/python3 scripts/make-skeletons.py
 
 # Serves content-build/ on port 3000 of 127.0.0.1 and 127.0.1.1 (developer server setting "Local").
 devserver: configure

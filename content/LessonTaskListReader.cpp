@@ -407,8 +407,18 @@ std::unique_ptr<Task> LessonTaskListReader::CreateErrorTask(Lesson& lesson, cons
 {
     const std::string trace = "  at Lesson.UpdateTasksFromJson(), entry " + std::to_string(entryIndex) +
                               " of \"tasks\" in lesson #" + std::to_string(lesson.number);
-    Dbg::LogWarning("Exception while parsing task JSON: “" + std::string(message) + "”.\nJSON:\n" +
-                    JsonUtil::Dump(task) + "\n\nStack trace:\n" + trace);
+    // A refused task may be megabytes long: the log keeps its start.
+    constexpr std::size_t shownJson = 4096;
+    std::string json = JsonUtil::Dump(task);
+    if (json.size() > shownJson)
+    {
+        std::size_t cut = shownJson;
+        while (cut > 0 && (static_cast<unsigned char>(json[cut]) & 0xC0) == 0x80)
+            --cut;
+        json = json.substr(0, cut) + "…";
+    }
+    Dbg::LogWarning("Exception while parsing task JSON: “" + std::string(message) + "”.\nJSON:\n" + json +
+                    "\n\nStack trace:\n" + trace);
     auto error = std::make_unique<TaskError>();
     const std::shared_ptr<Lesson> self = lesson.weak_from_this().lock();
     error->lesson = self;

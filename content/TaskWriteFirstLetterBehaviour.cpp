@@ -1,12 +1,13 @@
 #include "content/TaskWriteFirstLetterBehaviour.h"
 
+#include "content/tasks/TaskWriteFirstLetter.h"
+
 namespace pelluvia
 {
 
-void TaskWriteFirstLetterBehaviour::Init()
+TaskBehaviour::ScreenChoice TaskWriteFirstLetterBehaviour::ScreenFor(const TaskWriteFirstLetter&)
 {
-    BuildScreen(ScreenChoice::ErrorScreen());
-    TaskBehaviour::Init();
+    return ScreenChoice::WithScreen("TaskWriteFirstLetterScript", "TaskWriteFirstLetter");
 }
 
 } // namespace pelluvia

@@ -1,16 +1,18 @@
 #pragma once
 
-#include "content/TaskBehaviour.h"
+#include "content/ModelScreenBehaviour.h"
+#include "content/tasks/TaskWriteFirstLetter.h"
 
 namespace pelluvia
 {
 
-// "write_first_letter" has no screen of its own: its tasks show the error screen rather than
-// leave the lesson waiting.
-class TaskWriteFirstLetterBehaviour final : public TaskBehaviour
+// "write_first_letter" carries only the common keys: its screen shows the task's title and
+// areas, and the task counts as done once shown.
+class TaskWriteFirstLetterBehaviour final
+    : public ModelScreenBehaviour<TaskWriteFirstLetter, TaskWriteFirstLetterBehaviour>
 {
 public:
-    void Init() override;
+    static ScreenChoice ScreenFor(const TaskWriteFirstLetter& t);
 };
 
 } // namespace pelluvia

@@ -179,12 +179,15 @@ void AutoTest::Update()
 }
 
 bool AutoTest::CountTimeOut(int lessonNumber, int taskId, std::string_view taskType, bool isDone,
-                            std::string_view language)
+                            std::string_view language, std::shared_ptr<NotDoneTasks> visit)
 {
     if (!isDone)
     {
         ++state.tryCountListOfAutoTest[lessonNumber];
-        state.notDoneLessonAutoTestList[lessonNumber].try_emplace(taskId, taskType);
+        std::shared_ptr<NotDoneTasks>& stored = state.notDoneLessonAutoTestList[lessonNumber];
+        if (!visit) visit = stored ? stored : std::make_shared<NotDoneTasks>();
+        visit->try_emplace(taskId, std::string(taskType));
+        stored = std::move(visit);
     }
     const auto tries = state.tryCountListOfAutoTest.find(lessonNumber);
     if (tries == state.tryCountListOfAutoTest.end() || tries->second < tryCount) return false;
@@ -205,8 +208,8 @@ void AutoTest::CheckTimeLimit(int status)
     Task* task = lesson ? lesson->GetTaskByIndex(lesson->currentTaskIdx) : nullptr;
     if (!task) return;
     const bool isDone = status == static_cast<int>(TaskResult::Status::Done);
-    if (!isDone) scene->notDoneTasksAutoTestList.insert(task->taskId);
-    const bool failed = CountTimeOut(lesson->number, task->taskId, task->type, isDone, Settings::Language());
+    const bool failed = CountTimeOut(lesson->number, task->taskId, task->type, isDone, Settings::Language(),
+                                     scene->notDoneTasksAutoTestList);
     if (HandHelper* hand = HandHelper::isGameObject()) hand->AnimHelperStop(false);
     taskTimedOut.Raise(lesson->number, task->taskId, task->type, failed);
     if (!failed)
@@ -257,6 +260,16 @@ void AutoTest::ExitFromTaskOnFail()
         navigation.AnimHelperToFwd(0.0f, false);
     else
         navigation.GoForward(false);
+}
+
+void AutoTest::NoteTested(int lessonNumber, int taskId)
+{
+    const auto note = [](std::vector<int>& list, int value)
+    {
+        if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+    };
+    note(state.tasksList, taskId);
+    note(state.lessonsList, lessonNumber);
 }
 
 void AutoTest::OnChangeLanguage()
@@ -360,7 +373,7 @@ AutoTest::FailedTestData AutoTest::GetFailedData()
     for (const auto& [lesson, notDone] : state.notDoneLessonAutoTestList)
     {
         lessons.push_back(std::to_string(lesson));
-        for (const auto& [taskId, type] : notDone)
+        for (const auto& [taskId, type] : *notDone)
         {
             AddUnlessPresent(tasks, std::to_string(taskId));
             AddUnlessPresent(types, type);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PelluviaBehaviour.h"
+#include "player/LessonScene.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/RoutineHandle.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,7 +29,9 @@ struct AutoTestState
 {
     engine::Handle<AutoTest> instance;
     // Per lesson number: its not-done tasks, task id to task type (enumeration order = keys).
-    std::map<int, std::map<int, std::string>> notDoneLessonAutoTestList;
+    // The lesson scene's own table of its visit (LessonScene::notDoneTasksAutoTestList), stored as
+    // the same object, so tasks it notes later show here too; a new visit's table replaces it.
+    std::map<int, std::shared_ptr<NotDoneTasks>> notDoneLessonAutoTestList;
     // Tries used per lesson number.
     std::map<int, int> tryCountListOfAutoTest;
     // Lesson numbers and task ids met during the test.
@@ -113,6 +117,8 @@ public:
     void SetCheckOnNotDone() { isCheckOnNotDone = true; }
     // After a language switch during a test.
     static void OnChangeLanguage();
+    // A task of a lesson was left during the test: both join the tested lists when not listed.
+    static void NoteTested(int lessonNumber, int taskId);
     // Some lesson of the table has tries left while lessons have not-done tasks.
     static bool CheckNotDoneLessons();
     // End of a pass over a language: true when the home screen should lead to the language
@@ -134,10 +140,11 @@ public:
 
     // ---- the driver's decisions ----
     // Records a time-out of a task of `lessonNumber` (not Done unless isDone) in `language`:
-    // tries, the not-done table and, once the lesson's tries are used up, the failure lists.
-    // True when the task failed.
+    // tries, the task in the visit's not-done table (`visit`; without one, the table stored for
+    // the lesson or a new one) stored under the lesson, and, once the lesson's tries are used
+    // up, the failure lists. True when the task failed.
     static bool CountTimeOut(int lessonNumber, int taskId, std::string_view taskType, bool isDone,
-                             std::string_view language);
+                             std::string_view language, std::shared_ptr<NotDoneTasks> visit = nullptr);
     // The current task limit: 120 s with the accelerated test, else 180 s.
     static float TaskTimeLimit();
 

@@ -6,6 +6,7 @@
 #include "devtools/Console.h"
 #include "devtools/ConsoleScene.h"
 #include "devtools/DevPanel.h"
+#include "player/LessonPlayerEvents.h"
 #include "settings/Settings.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/framework/TaskScript.h"
@@ -50,6 +51,8 @@ void DevtoolsWiring::Connect(const engine::Instance& owner)
                                                         if (Settings::AutoTest())
                                                             AutoTest::state.isInterupt = true;
                                                     });
+    LessonPlayerEvents::autoTestTaskLeft.Subscribe(owner, [](int lessonNumber, int taskId)
+                                                   { AutoTest::NoteTested(lessonNumber, taskId); });
     TaskScreenEvents::autoTestEndScreenshot.Subscribe(owner,
                                                       [](TaskScript& screen)
                                                       {

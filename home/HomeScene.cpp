@@ -27,6 +27,8 @@
 #include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/media/TextScene.h"
+#include "tasks/stories/SkeletonAnimation.h"
+#include "tasks/stories/SpineLoader.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/CircleTimerScript.h"
@@ -1237,16 +1239,23 @@ void HomeScene::CreateAvatar()
     holder.SetLocalPosition({0.0f, 0.0f, 0.0f});
     avatarObj = holder;
 
-    // The avatar's skeleton is an object template of the app's resources.
+    // The avatar's skeleton is an object template of the app's resources; without one the app's
+    // own walker (scripts/make-skeletons.py) stands in for that avatar.
     const std::string path = "Avatars/" + Settings::Avatar() + "_spine/skeleton";
     engine::Templates& templates = GetWorld().GetOrAddSystem<engine::Templates>();
     engine::Object* skeleton = templates.Has(path) ? templates.Instantiate(path, &holder) : nullptr;
-    if (!skeleton)
+    if (skeleton)
+        skeleton->SetLocalScale(skeleton->LocalScale() * 0.07f);
+    else
     {
         engine::Log::Warning("No spine file! " + path);
-        return;
+        // About an icon tall: the walker is 218 skeleton units from feet to hair.
+        skeleton = SpineLoader::BuildFromResources(holder, "Spine/avatar/skeleton",
+                                                   0.8f * LessonIconController::LessonIconSize() / 218.0f);
+        if (!skeleton) return;
     }
-    skeleton->SetLocalScale(skeleton->LocalScale() * 0.07f);
+    SkeletonAnimation* walker = skeleton->GetComponent<SkeletonAnimation>();
+    if (walker) walker->SetAnimation("idle", true, 1.0f);
 
     const auto iconAt = [this](int i) -> LessonIconController*
     {
@@ -1278,17 +1287,20 @@ void HomeScene::CreateAvatar()
     if (plan.toX || plan.toY)
     {
         const engine::Vec3 to{plan.toX.value_or(plan.stand.x), plan.toY.value_or(plan.stand.y), plan.stand.z};
-        engine::Handle<engine::Object> walker(holder);
+        engine::Handle<engine::Object> mover(holder);
+        engine::Handle<SkeletonAnimation> legs(walker);
         engine::Handle<HomeScene> self(*this);
+        if (walker) walker->SetAnimation("walk", true, 1.0f);
         tweens.LocalMove(holder, to, AvatarWalk::walkSeconds)
             .SetEase(engine::Ease::InSine)
             .OnComplete(
-                [self, walker]
+                [self, mover, legs]
                 {
                     HomeScene* home = self.Get();
                     if (home && home->avatarWobble.IsActive()) home->avatarWobble.Kill();
-                    if (engine::Object* avatar = walker.Get())
-                        avatar->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+                    if (engine::Object* avatar = mover.Get()) avatar->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+                    if (SkeletonAnimation* animation = legs.Get())
+                        animation->SetAnimation("idle", true, 1.0f);
                 });
     }
     state.lessonNumberLast1 = next->lesson->number;

@@ -743,20 +743,17 @@ void LessonIconController::UpdateClickIcon()
     const bool iconTap = button && button->IsUpCheckOnce();
     if (!downloadTap && !iconTap) return;
     bool showingDialog = false;
-    if (downloadTap)
-    {
-        // Cancelling is always asked first: with the question already open the tap waits for it.
-        if (CancelDownloadDialog::IsShown()) return;
-        showingDialog = CancelDownloadDialog::Show(*this);
-    }
+    // With the cancel question already open, a second download tap cancels at once.
+    if (downloadTap) showingDialog = CancelDownloadDialog::Show(*this);
     OnClickIcon(downloadTap, showingDialog);
 }
 
 void LessonIconController::OnClickIcon(bool isDownloadClick, bool willBeShowingCancelDownloadDialogue)
 {
     ButtonS* button = buttonScrt.Get();
-    // Clearing caches and versions is a developer's tool: a child's long press is a plain tap.
-    if (button && button->isLongPress && Settings::DeveloperMode())
+    // A long press fetches the lesson again: its versions and flags are reset, and the tap that
+    // follows downloads it anew.
+    if (button && button->isLongPress)
     {
         HomeRequests::catalogueRefreshWanted.Raise(false, true, 0);
         if (lesson)
@@ -794,9 +791,9 @@ void LessonIconController::IconClicked(bool isButtonDownload)
             HomeScene::TestForAppUpdate(Localization::Translate("UpdateToOpen"));
             return;
         }
-        if (lesson->groupedLessons && !isGroupedPanel)
+        // Inside an open panel a group lesson is handled like any other lesson.
+        if (lesson->groupedLessons && !LessonsGroup::IsInstance())
         {
-            if (LessonsGroup::IsInstance()) return;
             std::vector<int> numbers{lesson->number};
             numbers.insert(numbers.end(), lesson->groupedLessons->begin(), lesson->groupedLessons->end());
             if (LessonsGroup* group = LessonsGroup::Instance()) group->CreateIconsList(GetObject(), numbers);

@@ -13,6 +13,7 @@
 #include "player/LessonScene.h"
 #include "player/NaviRequests.h"
 #include "player/ResultStar.h"
+#include "player/RewardCharacter.h"
 #include "player/RewardSequenceEvents.h"
 #include "player/RewardTheme.h"
 #include "settings/Features.h"
@@ -20,6 +21,7 @@
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/framework/TaskScript.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/PelInputText.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/DrawingUtils.h"
 #include "ui/IPelText.h"
@@ -81,6 +83,14 @@ void DonePanel::DestroyInstance()
 
 void DonePanel::Connect(const engine::Instance& owner)
 {
+    // A tap on a text field (or its pen) makes room: a shown done panel slides away.
+    PelInputText::FieldTapped().Subscribe(owner,
+                                          []
+                                          {
+                                              if (!IsInstance()) return;
+                                              if (DonePanel* panel = Instance(); panel->IsPanelShown())
+                                                  panel->HidePanel(0.5f);
+                                          });
     TaskScreenEvents::donePanelShowRequested.Subscribe(
         owner,
         [](TaskScript& screen, const TaskScreenEvents::DonePanelRequest& request)
@@ -420,9 +430,8 @@ void DonePanel::CreateRewardObj(bool isGlad, const std::string& suffix, const st
     }
     else
     {
-        engine::Object* sprite = TaskUtils::CreateSpriteFromCollection(
-            "DoneReward", parent, {250.0f, 250.0f}, "", name + "_" + suffix, 0.0f,
-            static_cast<int>(TaskUtils::Anchor::LowerCenter), true, false, 1.0f);
+        engine::Object* sprite =
+            RewardCharacter::Create(*parent, "DoneReward", name == "Lirra", suffix == "glad", 250.0f, false);
         if (sprite)
         {
             sprite->AddComponent<engine::BoxCollider2D>().size = {250.0f, 250.0f};

@@ -28,6 +28,7 @@
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/DialogM.h"
 
+#include "engine/resources/Resources.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
@@ -308,15 +309,8 @@ void LessonNavigation::GoForward(bool isForce)
         {
             if (screen->answerGotoTaskId >= 0 && screen->currStatus != Status::Done)
             {
+                // A task the lesson does not have gives -1: the information screen opens.
                 target = lesson->GetTaskIdxByTaskId(screen->answerGotoTaskId);
-                if (target < 0)
-                {
-                    // An answer that names a task the lesson does not have keeps the child here.
-                    Dbg::LogWarning("GoForward: the answer jumps to task " +
-                                    std::to_string(screen->answerGotoTaskId) +
-                                    ", which the lesson does not have.");
-                    return;
-                }
                 mode = TransitionMode::ForceOverlay;
             }
             else if (isGroupMember && task->gotoTaskId >= 0)
@@ -438,7 +432,7 @@ engine::Routine LessonNavigation::GoToTaskCo(int inxTask, bool isSaveResult, boo
     if (leaving && (leavingPreroll || leaving->noCongrats)) mode = TransitionMode::None;
 
     scene->isSaveResult = isSaveResult;
-    if (isSaveResult && scene->ShowingTask()) LessonResult::SaveTaskResultToLocal();
+    if (isSaveResult) LessonResult::SaveTaskResultToLocal();
 
     if (PelluviaController::IsNewNavi)
     {
@@ -452,7 +446,9 @@ engine::Routine LessonNavigation::GoToTaskCo(int inxTask, bool isSaveResult, boo
             if (INaviBar* bar = Bar()) bar->SetVisible(false);
     }
 
+    LessonPlayerEvents::effectsStopRequested.Raise();
     lesson->StopCurrentTask();
+    if (auto* resources = GetWorld().GetSystem<engine::Resources>()) resources->UnloadUnusedAssets();
     const int current = lesson->currentTaskIdx;
     iTaskCurrentIdxLast = current;
 
@@ -475,20 +471,25 @@ engine::Routine LessonNavigation::GoToTaskCo(int inxTask, bool isSaveResult, boo
             }
             else if (targetTask->flow == Task::Flow::Postroll)
             {
+                // A finished lesson passes over the postroll with the plain overlay, on both roads
+                // that can land on it; a postroll reached forward as the last task keeps its mode.
+                bool passed = false;
                 if (target != count - 1)
                 {
+                    passed = true;
                     const TaskResult* result = LessonResult::GetTaskResult(targetTask);
                     if (result && result->status() == Status::FullyViewed && target < current)
                         target = target - 1;
                 }
                 else if (scene->ShowingResult())
                 {
+                    passed = true;
                     target = GetPrevRelevantTask(count - 1, false);
                     const TaskResult* result = LessonResult::GetTaskResult(TaskAt(target));
                     if (result && result->status() == Status::FullyViewed)
                         target = GetPrevRelevantTask(target - 1, false);
                 }
-                if (lesson->LessonProgress() >= 100.0f) mode = TransitionMode::ForceOverlay;
+                if (passed && lesson->LessonProgress() >= 100.0f) mode = TransitionMode::ForceOverlay;
             }
         }
     }

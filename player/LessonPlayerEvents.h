@@ -114,12 +114,17 @@ public:
     static inline engine::Signal<const JumpTarget&> jumpTargetChanged;
     // The lesson scene opened this lesson (HomeScene.lessonNumberLast).
     static inline engine::Signal<int> lessonNumberLastChanged;
+    // A task change begins: the star-fly effect on screen stops.
+    static inline engine::Signal<> effectsStopRequested;
     // A deep link into a lesson has been handled (DeepLinkCtrl.isGotoComplete).
     static inline engine::Signal<> deepLinkCompleted;
     // A replay removes the child's own chat messages of the lesson's room: lesson number and
     // task id (-1: every task of the lesson). The chat store deletes only messages whose sender
     // is the current user and refuses any other delete.
     static inline engine::Signal<int, int> ownChatMessagesDeleteRequested;
+    // In an automatic test, a task is being left: its lesson number and task id, for the
+    // test's lists of tested lessons and tasks.
+    static inline engine::Signal<int, int> autoTestTaskLeft;
 };
 
 } // namespace pelluvia

@@ -219,29 +219,32 @@ void LessonScene::ConnectRequests()
     TaskScreenEvents::saveTaskScoreToTotalRequested.Subscribe(*this,
                                                               [](Task& task) { SaveTaskScoreToTotal(task); });
 
-    LessonScreenEvents::playerAsked.Subscribe(
-        *this,
-        [this](LessonScreenEvents::Player& player)
-        {
-            player.showingLessonInfo = ShowingLessonInfo();
-            player.showingResult = ShowingResult();
-            LessonPlayerEvents::NaviPanelState panel;
-            LessonPlayerEvents::naviPanelAsked.Raise(panel);
-            player.naviPanelShown = panel.exists && panel.shown;
-            player.lessonSceneActive = AppRoot::LastActiveScene() == "LessonScene";
-            player.loadingIndicatorActive = PelluviaController::IsLoadingIndicatorActive();
-            if (const INaviBar* bar = Bar())
-            {
-                player.naviBarExists = true;
-                player.fwdButtonEnabled = bar->IsFwdButtonEnabled();
-                player.homeButtonDefPos = bar->HomeButtonDefPos();
-            }
-            if (const LessonNavigation* navigation = Navigation()) player.isReplay = navigation->isReplay;
-            player.lastAllAdditionalScore = lastAllAdditionalScore;
-            player.lessonStartTime = lessonStartTime;
-            player.notDoneTasksAutoTest.assign(notDoneTasksAutoTestList.begin(),
-                                               notDoneTasksAutoTestList.end());
-        });
+    LessonScreenEvents::playerAsked.Subscribe(*this,
+                                              [this](LessonScreenEvents::Player& player)
+                                              {
+                                                  player.showingLessonInfo = ShowingLessonInfo();
+                                                  player.showingResult = ShowingResult();
+                                                  LessonPlayerEvents::NaviPanelState panel;
+                                                  LessonPlayerEvents::naviPanelAsked.Raise(panel);
+                                                  player.naviPanelShown = panel.exists && panel.shown;
+                                                  player.lessonSceneActive =
+                                                      AppRoot::LastActiveScene() == "LessonScene";
+                                                  player.loadingIndicatorActive =
+                                                      PelluviaController::IsLoadingIndicatorActive();
+                                                  if (const INaviBar* bar = Bar())
+                                                  {
+                                                      player.naviBarExists = true;
+                                                      player.fwdButtonEnabled = bar->IsFwdButtonEnabled();
+                                                      player.homeButtonDefPos = bar->HomeButtonDefPos();
+                                                  }
+                                                  if (const LessonNavigation* navigation = Navigation())
+                                                      player.isReplay = navigation->isReplay;
+                                                  player.lastAllAdditionalScore = lastAllAdditionalScore;
+                                                  player.lessonStartTime = lessonStartTime;
+                                                  player.notDoneTasksAutoTest.clear();
+                                                  for (const auto& [taskId, type] : *notDoneTasksAutoTestList)
+                                                      player.notDoneTasksAutoTest.push_back(taskId);
+                                              });
     LessonScreenEvents::lessonRebuildRequested.Subscribe(*this,
                                                          [this]
                                                          {
@@ -883,6 +886,8 @@ void LessonScene::BeforeLeavingTask(bool isShowScore)
         Scores::SaveScoreJsonToLocal(std::nullopt, false);
     }
     isSaveResult = true;
+    if (Settings::AutoTest() && screen && screen->currentTask)
+        LessonPlayerEvents::autoTestTaskLeft.Raise(lesson->number, screen->currentTask->taskId);
 }
 
 void LessonScene::UpdateScoreAndPanels(TaskScript* taskScript, bool, bool forceNotShow)

@@ -10,11 +10,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stack>
 #include <string>
-#include <unordered_set>
 
 namespace engine
 {
@@ -41,6 +41,9 @@ class TaskScript;
 // catalogue (shared), the task models to the lesson, the task screens to the "Task" object.
 // Document reads call back later on the main thread; a scene destroyed meanwhile builds
 // nothing. Main thread only.
+// The not-done tasks of one lesson visit in an automatic test: task id to task type.
+using NotDoneTasks = std::map<int, std::string>;
+
 class LessonScene final : public PelluviaBehaviour
 {
 public:
@@ -139,7 +142,8 @@ public:
     // Engine time (scaled seconds) when the lesson started; the result screen's time on the
     // lesson counts from it.
     double lessonStartTime = 0.0;
-    std::unordered_set<int> notDoneTasksAutoTestList;
+    // This visit's table; the automatic test keeps this same table under the lesson's number.
+    std::shared_ptr<NotDoneTasks> notDoneTasksAutoTestList = std::make_shared<NotDoneTasks>();
     int taskIdxPrev = -1;
     bool isSaveResult = true;
     bool isPrevResultScene = false;

@@ -4,6 +4,7 @@
 #include "content/EncourageData.h"
 #include "content/Lesson.h"
 #include "player/LessonScene.h"
+#include "player/RewardCharacter.h"
 #include "player/TransitionScreen.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/IPelText.h"
@@ -80,17 +81,14 @@ void RewardPanel::CreatePanelObj(engine::Object* parentTrf, bool isGirl, engine:
         engine::Object& holder = GetWorld().CreateObject("RewardObj", &GetObject());
         holder.SetLocalPosition({0.0f, 0.0f, 0.0f});
         rewardObj = holder;
-        // The character: the reward picture of the default collection with its speech text. The
-        // picture stands on its feet at the place of a skeleton's root: the panel's lower half is
-        // covered by the pull-down panel and its star row, so the figure and its words rise above.
+        // The character (animated, glad or sad) with its speech text. It stands on its feet at
+        // the lower centre of its box: the panel's lower half is covered by the pull-down panel
+        // and its star row, so the figure and its words rise above.
         const float scale = 0.29f * h / std::max(1.0f, PelluviaController::ScreenHeightUnSafe);
         const float side = 900.0f * scale;
-        const std::string name =
-            std::string(isGirlCharacter ? "Lirra" : "Bodo") + (isShowScore ? "_glad" : "_sad");
-        if (engine::Object* figure = TaskUtils::CreateSpriteFromCollection(
-                "RewardCharacter", &holder, {side, side}, "", name, 0.0f,
-                static_cast<int>(TaskUtils::Anchor::LowerCenter), true, false, 1.0f))
-            figure->SetLocalPosition({-0.25f * side, -4.0f * p, -0.5f});
+        engine::Object* figure =
+            RewardCharacter::Create(holder, "RewardCharacter", isGirlCharacter, isShowScore, side, false);
+        if (figure) figure->SetLocalPosition({-0.25f * side, -4.0f * p, -0.5f});
         if (IPelText* speech = UTextCreate::CreateUiTextGO(&holder, "text_field", false))
         {
             speech->SetTextContainerSize({0.45f * size.x, 0.4f * size.y});

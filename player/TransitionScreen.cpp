@@ -12,6 +12,7 @@
 #include "player/LessonPlayerEvents.h"
 #include "player/LessonScene.h"
 #include "player/LessonScoreStars.h"
+#include "player/RewardCharacter.h"
 #include "player/RewardPanel.h"
 #include "player/RewardSequenceEvents.h"
 #include "scores/StarScorePanel.h"
@@ -363,12 +364,10 @@ TransitionScreen& TransitionScreen::Init(TaskScript* screen, TransitionMode tran
     engine::Object& holder = GetWorld().CreateObject("transSprite", &GetObject());
     rewardSprite = holder;
     const std::u16string text = EncourageData::PlayNextEncouragement(!glad, isGirlCharacter, screen, -1.0f);
-    // The character: the reward picture of the default collection, its speech text above it.
-    const std::string name = std::string(isGirlCharacter ? "Lirra" : "Bodo") + (glad ? "_glad" : "_sad");
+    // The character (animated, glad or sad), its speech text above it.
     const float side = 0.34f * 900.0f;
-    if (engine::Object* figure = TaskUtils::CreateSpriteFromCollection(
-            "RewardCharacter", &holder, {side, side}, "", name, 0.0f,
-            static_cast<int>(TaskUtils::Anchor::MiddleCenter), true, false, 1.0f))
+    if (engine::Object* figure =
+            RewardCharacter::Create(holder, "RewardCharacter", isGirlCharacter, glad, side, true))
         figure->SetLocalPosition({0.0f, -rewardSpritePosY, 0.0f});
     if (IPelText* speech = UTextCreate::CreateUiTextGO(&holder, "text_field", false))
     {

@@ -262,8 +262,9 @@ void AchievementsHandler::TaskDone(const Task& task)
     if (done == AppRoot::session.totalTaskTypeDone.end()) return;
     for (const auto& [count, id] : thresholds->second)
     {
-        // Reached or passed: a counter already past a threshold still unlocks its badge.
-        if (done->second < count || IsUnlocked(id)) continue;
+        // Equality: a counter already past a threshold when the handler first sees it leaves that
+        // badge locked.
+        if (done->second != count || IsUnlocked(id)) continue;
         Dbg::Log("Achievement unlock for taskType=" + task.type + " cnt=" + std::to_string(count), Dbg::Green,
                  false);
         Earn(id);
@@ -296,15 +297,15 @@ void AchievementsHandler::Earn(AchievementsIds id)
     if (handler) handler->UnlockAchievement(id, signedIn);
 }
 
-std::vector<AchievementsIds> AchievementsHandler::ListeningAchievement(bool isStory, int listened, int total)
+std::optional<AchievementsIds> AchievementsHandler::ListeningAchievement(bool isStory, int listened,
+                                                                         int total)
 {
-    std::vector<AchievementsIds> earned;
     // Without a list (the music scene never wrote one) nothing was collected.
-    if (total <= 0) return earned;
-    if (listened >= 1) earned.push_back(isStory ? Ids::AnotherStory : Ids::AnotherSong);
-    if (listened >= 5) earned.push_back(isStory ? Ids::GoodListener : Ids::GoodMusicList);
-    if (listened >= total) earned.push_back(isStory ? Ids::StoryCollection : Ids::MusicLover);
-    return earned;
+    if (total <= 0) return std::nullopt;
+    if (listened == 5) return isStory ? Ids::GoodListener : Ids::GoodMusicList;
+    if (listened == 1) return isStory ? Ids::AnotherStory : Ids::AnotherSong;
+    if (listened == total) return isStory ? Ids::StoryCollection : Ids::MusicLover;
+    return std::nullopt;
 }
 
 // ==== popups ====

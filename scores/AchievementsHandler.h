@@ -97,10 +97,10 @@ public:
     // in and the row has a games id, then unlocks in the app's handler (quiet when signed in);
     // nothing there without a handler.
     static void Earn(AchievementsIds id);
-    // The listening thresholds, each on its own: a list heard once or more earns the first, five or
-    // more the second, the whole list the third (story list when isStory, else music). None
-    // without a list.
-    static std::vector<AchievementsIds> ListeningAchievement(bool isStory, int listened, int total);
+    // The one listening badge a new count earns (story list when isStory, else music): a count of
+    // 5 the second, else 1 the first, else the list's length the third; so a list of one or of
+    // five tracks never earns its third. None without a list.
+    static std::optional<AchievementsIds> ListeningAchievement(bool isStory, int listened, int total);
     // The task-type thresholds: task type -> (count of different done tasks, achievement).
     static const std::map<std::string, std::vector<std::pair<int, AchievementsIds>>, std::less<>>&
     TypeThresholds();

@@ -18,9 +18,8 @@ void ScoresWiring::Connect(const engine::Instance& owner)
         owner,
         [](bool isStory, int listened, int total)
         {
-            for (const AchievementsIds id :
-                 AchievementsHandler::ListeningAchievement(isStory, listened, total))
-                AchievementsHandler::Earn(id);
+            if (const auto id = AchievementsHandler::ListeningAchievement(isStory, listened, total))
+                AchievementsHandler::Earn(*id);
         });
     TaskBehaviour::taskDone.Subscribe(owner,
                                       [](const Task& task)

@@ -23,6 +23,8 @@ import zipfile
 
 from PIL import Image
 
+import coloring_pages
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "sample-content")
 OUT = os.path.join(ROOT, "content-build")
@@ -86,11 +88,30 @@ def write_json(path, document):
 # ---- media ----
 
 picture_cache = {}
+region_cache = {}
+# pictures.json names a colouring page drawn by scripts/coloring_pages.py as "drawn:<page>".
+DRAWN = "drawn:"
+
+
+def region_files(name):
+    """The ".map" and ".col" region files of a colouring page, or None for other pictures."""
+    if not PICTURES["pictures"][name].startswith(DRAWN):
+        return None
+    if name not in region_cache:
+        region_cache[name] = coloring_pages.region_files(picture(name, 0))
+    return region_cache[name]
 
 
 def picture(name, side):
     """PNG bytes of a catalogue picture, cropped to its drawing and fitted into side x side."""
     key = (name, side)
+    source_name = PICTURES["pictures"][name]
+    if source_name.startswith(DRAWN):
+        # Colouring pages keep their size and exact colours at every resolution.
+        key = (name, 0)
+        if key not in picture_cache:
+            picture_cache[key] = coloring_pages.page(source_name[len(DRAWN):])
+        return picture_cache[key]
     if key not in picture_cache:
         source = os.path.join(PICTURES["root"], PICTURES["pictures"][name])
         image = Image.open(source).convert("RGBA")
@@ -220,6 +241,11 @@ class LessonBuild:
             "lessons/images/raster/%d/%s/%s" % (n, resolution, name): picture(name, picture_side(resolution))
             for name in self.pictures
         }
+        for name in self.pictures:
+            regions = region_files(name)
+            if regions:
+                folder = "lessons/images/raster/%d/%s/%s" % (n, resolution, name)
+                entries[folder + ".map"], entries[folder + ".col"] = regions
         for name in self.vectors:
             with open(os.path.join(SOURCE, "vector", name), "rb") as f:
                 entries["lessons/images/vector/%d/%s" % (n, name)] = f.read()

@@ -17,9 +17,12 @@
 #include "shell/SocialShellWiring.h"
 #include "storage/StorageWiring.h"
 #include "tasks/choice/ChoiceWiring.h"
+#include "tasks/drawing/DrawingWiring.h"
+#include "tasks/letters/LettersWiring.h"
 #include "tasks/framework/FrameworkWiring.h"
 #include "tasks/stories/StoriesWiring.h"
 #include "tasks/toolkit/ToolkitWiring.h"
+#include "tasks/words/WordsWiring.h"
 #include "ui/UiWiring.h"
 
 namespace pelluvia
@@ -35,7 +38,10 @@ void AppWiring::Connect(const engine::Instance& owner)
     ToolkitWiring::Connect(owner);
     FrameworkWiring::Connect(owner);
     ChoiceWiring::Connect(owner);
+    LettersWiring::Connect(owner);
+    DrawingWiring::Connect(owner);
     StoriesWiring::Connect(owner);
+    WordsWiring::Connect(owner);
     PlayerWiring::Connect(owner);
     AdditionalLessonPanel::ConnectDownloads(owner);
     HomeWiring::Connect(owner);

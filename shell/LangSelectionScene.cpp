@@ -320,8 +320,8 @@ void LangSelectionScene::OnClickFlag(const std::string& shortCode)
         OnOkBtnClick(shortCode);
         return;
     }
-    // Switching to a language that is not released yet is a developer's tool.
-    if (button && button->isSuperLongPress && Settings::DeveloperMode())
+    // A press of nine seconds switches at once, without the question about unreleased languages.
+    if (button && button->isSuperLongPress)
     {
         SetNewLanguage();
         return;
@@ -386,7 +386,7 @@ void LangSelectionScene::SetNewLanguage()
         Settings::switchToLanguage(langShortCode[static_cast<std::size_t>(currentLanguageIdx)], true);
         BackController::Clear();
         BackController::Push(BackController::SceneType::UserInfo, -1, -1, {});
-        HomeScene::RecreateInstance();
+        if (HomeScene* home = HomeScene::Instance()) home->RefreshScene(true, false);
     }
     Settings::SetInt(languageConfirmedKey, 1);
     if (onSwitchLanguage) onSwitchLanguage();

@@ -754,11 +754,7 @@ void Main::Update()
     if (input.GetKeyDown(engine::Key::Escape) && IsBackController())
     {
         if (!didMainStartCompleted) return;
-        // An open text page closes as its own back button does; the back list stays as it is.
-        if (TextScene* page = TextScene::OpenPage())
-            page->ReturnToPreviousScene(0.1f);
-        else
-            BackKey::DoBack();
+        BackKey::DoBack();
     }
     if (!Settings::DeveloperMode()) return;
     DeveloperKeys(input);

@@ -1,3 +1,4 @@
+#include "shell/StarsFlyEffect.h"
 #include "shell/ShellWiring.h"
 
 #include "app/AppRoot.h"
@@ -96,6 +97,7 @@ void ShellWiring::Connect(const engine::Instance& owner)
                                                             main->jumpToTaskId = target.jumpToTaskId;
                                                         }
                                                     });
+    LessonPlayerEvents::effectsStopRequested.Subscribe(owner, [] { StarsFlyEffect::StopShownEffect(); });
     LessonPlayerEvents::deepLinkCompleted.Subscribe(owner,
                                                     []
                                                     {

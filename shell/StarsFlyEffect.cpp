@@ -74,10 +74,15 @@ void StarsFlyEffect::DoPauseEffects(bool value)
 void StarsFlyEffect::DoStopEffects()
 {
     if (EffectTaskCoroutine.IsRunning()) StopRoutine(EffectTaskCoroutine);
+    StopShownEffect();
+}
+
+void StarsFlyEffect::StopShownEffect()
+{
     if (engine::Object* effect = state.oStarsEffect.Get())
     {
-        GetWorld().GetOrAddSystem<engine::TweenManager>().Kill(*effect);
-        GetWorld().Destroy(*effect);
+        effect->GetWorld().GetOrAddSystem<engine::TweenManager>().Kill(*effect);
+        effect->GetWorld().Destroy(*effect);
     }
 }
 

@@ -33,6 +33,8 @@ public:
     engine::Routine EffectStarsFlyCo(engine::Object* parentTransf, EffectCallback callback);
     void DoPauseEffects(bool value);
     void DoStopEffects();
+    // Removes the effect on screen, whoever started it (its routine ends with its object).
+    static void StopShownEffect();
 
     static void ResetForTests();
 

@@ -27,6 +27,7 @@
 #include "storage/Storage.h"
 #include "ui/DialogM.h"
 #include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/framework/TaskScript.h"
 #include "ui/InputS.h"
 #include "ui/LoadingIndicatorQuery.h"
 
@@ -94,6 +95,8 @@ void StartupSequence::Awake()
     PelluviaController::InitFontPref();
     Settings::UpdateCachedFlags();
     AppConfig::Init();
+    // The first branded edition's hand waits longer before it comes back.
+    if (AppConfig::flavor == AppFlavor::Tovenka) TaskScript::UseBrandedTimeouts();
     if (!AppConfig::isShowHomeBackGrd)
         if (engine::Camera* camera = PelluviaController::mainCamera.Get())
             camera->backgroundColor = ColorUtils::HexToColor("#36a7df");

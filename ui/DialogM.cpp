@@ -1,5 +1,6 @@
 #include "ui/DialogM.h"
 
+#include "app/BackController.h"
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "ui/ButtonS_UI.h"
@@ -165,6 +166,7 @@ bool DialogM::MainShow(std::string_view type, std::string_view title, std::strin
                buttonTitles, fromTop);
     state._type = Type::Default;
     OnShow();
+    handStopRequested.Raise();
     Dbg::Log("DialogM: " + state.content.title + " " + state.content.description);
     return true;
 }
@@ -410,10 +412,10 @@ engine::Vec2 DialogM::UpdateContent(std::string_view title, std::string_view des
             }
             std::u16string shown = text;
             std::replace(shown.begin(), shown.end(), u'\u200A', u' ');
+            // A longer text runs on below its box rather than being cut off; the layout below
+            // it follows its rendered height.
+            descriptionText->SetVerticalOverflow(1);
             descriptionText->SetText(TrimEnd(std::move(shown)));
-            // The box grows with the text, so nothing of it is cut off.
-            descriptionText->SetTextContainerSize(
-                {tw, std::max(5.0f * p, descriptionText->PreferredHeight())});
             y -= descriptionText->RenderedHeight() + 1.5f * p;
         }
     }
@@ -994,7 +996,8 @@ void DialogM::DestroyOverlay()
     if (PelSprite* overlay = state.dialogOverlay.Get())
     {
         overlay->GetWorld().Destroy(overlay->GetObject());
-        overlayRemoved.Raise();
+        // With the overlay gone the back key works again.
+        BackController::isBackPrevent = false;
     }
     state.dialogOverlay.Reset();
 }

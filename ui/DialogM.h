@@ -75,9 +75,8 @@ public:
     // true once and false once when it ends, however the widget goes (closed, destroyed with its
     // screen, or replaced), so a subscriber may count holds. The task framework subscribes.
     static inline engine::Signal<bool> onScenePause;
-    // The overlay of a standard, check-box or rating dialog was removed: the back-key
-    // controller stops blocking the back key.
-    static inline engine::Signal<> overlayRemoved;
+    // A standard dialog was shown: the pointing hand stops. The task framework subscribes.
+    static inline engine::Signal<> handStopRequested;
 
     // ---- the standard dialog ----
     // Shows the dialog with the icon "icon-" + type, one button per title (ids 0, 1, ...), from

@@ -337,15 +337,7 @@ void PelInputText::ReadTypedText()
         newTextStr.clear();
     }
     if (!(static_cast<int>(allText1.size()) < charCountMax || backspace)) return;
-    if (!backspace && static_cast<int>(newTextStr.size()) > charCountMax)
-    {
-        // A paste that passes the limit is cut to it, never in the middle of a surrogate pair,
-        // and the keyboard line follows so that further typing and deleting start from there.
-        std::size_t keep = static_cast<std::size_t>(std::max(charCountMax, 0));
-        if (keep > 0 && newTextStr[keep - 1] >= 0xD800 && newTextStr[keep - 1] <= 0xDBFF) --keep;
-        newTextStr.resize(keep);
-        TouchScreenKeyb::setText(newTextStr);
-    }
+    // A paste is taken whole, even when it passes the limit by several characters.
     allText1 = newTextStr;
     if (allText1.size() <= 1) OnAnimStart.Raise();
     SetCursorStatus(false, 0.0f, cursorPosIdx);

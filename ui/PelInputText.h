@@ -44,8 +44,8 @@ struct PelInputTextState
 // Texts are UTF-16 and counted in UTF-16 units. Typed texts are shown with rich text and link
 // mark-up off. A password field shows one "*" per character, opens the keyboard with its input
 // line hidden and no autocorrection, and so pushes its text only into a hidden line. Growth is
-// refused at charCountMax; a paste that would pass it is cut to it (and the keyboard line set to
-// the cut text). Events hold one subscriber each (a new one replaces it) that ends with its
+// refused at charCountMax; a paste taken while the text is below it is kept whole, even past it.
+// Events hold one subscriber each (a new one replaces it) that ends with its
 // listener. Scene units; main thread only.
 class PelInputText final : public PelluviaController
 {

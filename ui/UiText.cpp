@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace pelluvia
 {
@@ -469,16 +470,18 @@ void UiText::Fit()
     // Texts of small units (the mini-game's) fit in tenths.
     const float step = _fitMaxSize > 5.0f ? 1.0f : 0.1f;
     const bool wrap = HorizontalOverflow() == 0;
-    std::u16string shown = t;
-    float lastTried = _fitMaxSize;
-    bool fitted = false;
-    for (int i = 0;; ++i)
+    // Sizes run from the largest down in steps; a small tolerance keeps the last tenth of a
+    // range that float steps would miss.
+    const int lastStep =
+        std::max(0, static_cast<int>(std::floor((_fitMaxSize - _fitMinSize) / step + 1e-3f)));
+    const auto sizeAt = [&](int i) { return _fitMaxSize - static_cast<float>(i) * step; };
+    // The height of the text and of the box at the size tried last, in engine units.
+    float measuredHeight = 0.0f;
+    float measuredBox = 0.0f;
+    // The text as shown at step i, or nullopt when it does not fit there.
+    const auto fitAt = [&](int i) -> std::optional<std::u16string>
     {
-        const float s = _fitMaxSize - static_cast<float>(i) * step;
-        // A small tolerance keeps the last tenth of a range that float steps would miss.
-        if (s < _fitMinSize - step * 1e-3f) break;
-        lastTried = s;
-        const float scale = s / _defUiFontSize;
+        const float scale = sizeAt(i) / _defUiFontSize;
         _fontScale = scale;
         const engine::Vec2 box = _textContainerSize / scale;
 
@@ -490,32 +493,88 @@ void UiText::Fit()
         }
         if (isProcessSoftHyphen) c = ProcessSoftHyphens(c, box);
         const float h = PreferredHeightOf(c, box);
+        measuredHeight = h;
+        measuredBox = box.y;
         if (!wrap || c.find(u' ') == std::u16string::npos)
         {
             const float w = PreferredWidthOf(c, box);
-            if (!(h < box.y && w < box.x)) continue;
+            if (!(h < box.y && w < box.x)) return std::nullopt;
         }
         else
         {
             const float w = LongestWordWidth(c, box);
-            if (!(h <= box.y && w <= box.x)) continue;
+            if (!(h <= box.y && w <= box.x)) return std::nullopt;
             if (!hairSpaces.empty()) c = ProcessHairSpaces(c, box, hairSpaces);
         }
         if (fitMode == PelTextBase::TextFitMode::FitEachLine && lineLimit >= 1 &&
             static_cast<int>(LayoutOf(c, box).lines.size()) > lineLimit)
-            continue;
-        if (!(LongestWordWidth(c, box) < box.x)) continue;
-        _fontSize = s;
-        shown = std::move(c);
-        fitted = true;
-        break;
-    }
-    if (!fitted)
+            return std::nullopt;
+        if (!(LongestWordWidth(c, box) < box.x)) return std::nullopt;
+        return c;
+    };
+
+    // A smaller size fits whatever a larger one fits. The search starts at the largest size (a
+    // short text fits there: one layout), then at the size the measured height points to, and
+    // closes in from there by doubling, then halving, steps: a few layouts of the text instead
+    // of one per size, which a long text could not afford.
+    const bool anySize = _fitMaxSize >= _fitMinSize - step * 1e-3f;
+    std::optional<std::u16string> best;
+    int fails = -1;
+    int fits = -1;
+    const auto probe = [&](int i)
     {
-        _fontSize = lastTried;
-        _fontScale = lastTried / _defUiFontSize;
-        shown = t;
+        if (std::optional<std::u16string> shownThere = fitAt(i))
+        {
+            best = std::move(shownThere);
+            fits = i;
+            return true;
+        }
+        fails = i;
+        return false;
+    };
+    if (anySize && !probe(0) && lastStep > 0)
+    {
+        // A wrapped text's height grows with the size while the box shrinks with it, so the
+        // size that fills the box is about the largest one times sqrt(box height / text height).
+        int guess = lastStep;
+        float estimate = _fitMinSize;
+        if (measuredHeight > 0.0f && measuredBox > 0.0f)
+        {
+            estimate = _fitMaxSize * std::sqrt(measuredBox / measuredHeight);
+            guess = std::clamp(static_cast<int>(std::ceil((_fitMaxSize - estimate) / step)), 1, lastStep);
+        }
+        // Far too long for the smallest size (a hostile answer, say): the smallest size it is,
+        // fitting or not; only a text that the fitting rewrites is laid out there once more.
+        if (estimate < _fitMinSize * 0.8f)
+        {
+            if (!hairSpaces.empty() || isProcessSoftHyphen) probe(lastStep);
+        }
+        else if (probe(guess))
+        {
+            int stride = 1;
+            while (fits - stride > fails && probe(fits - stride))
+                stride *= 2;
+        }
+        else
+        {
+            int stride = 1;
+            while (fails < lastStep && !probe(std::min(fails + stride, lastStep)))
+                stride *= 2;
+        }
+        while (fits >= 0 && fits - fails > 1)
+            probe(fails + (fits - fails) / 2);
     }
+    std::u16string shown = t;
+    if (best)
+    {
+        _fontSize = sizeAt(fits);
+        shown = std::move(*best);
+    }
+    else
+    {
+        _fontSize = sizeAt(lastStep);
+    }
+    _fontScale = _fontSize / _defUiFontSize;
     engine::Text* text = TextUI();
     text->settings.width = _textContainerSize.x / _fontScale;
     text->settings.height = _textContainerSize.y / _fontScale;

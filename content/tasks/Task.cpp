@@ -8,6 +8,7 @@
 #include "app/TextUtils.h"
 #include "content/tasks/TEventObjectAudio.h"
 #include "content/tasks/TEventObjectSpine.h"
+#include "content/tasks/TaskBounds.h"
 #include "content/tasks/TaskJson.h"
 #include "content/tasks/TaskRegistry.h"
 #include "content/tasks/TaskType.h"
@@ -443,6 +444,11 @@ bool Task::UpdateEventsFromJson(const Json& node)
 
 bool Task::ReadAllFromJson(const Json& node)
 {
+    if (std::optional<std::string> refused = TaskBounds::Check(node))
+    {
+        Dbg::LogWarning("Task " + std::to_string(taskId) + " (" + type + ") is refused: " + *refused);
+        return Fail(std::move(*refused));
+    }
     return UpdateFromJson(node) && UpdateAudioFromJson(node) && UpdateEventsFromJson(node);
 }
 

@@ -4,6 +4,7 @@
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "app/TextUtils.h"
+#include "content/tasks/TaskBounds.h"
 #include "content/tasks/TaskJson.h"
 #include "settings/Settings.h"
 
@@ -181,6 +182,8 @@ bool TaskChooseAnswers::UpdateFromJson(const Json& node)
     const int n = static_cast<int>(answers.size());
     minCorrectAnswers = std::clamp(minCorrectAnswers, 0, n);
     maxCorrectAnswers = std::clamp(maxCorrectAnswers, 0, n);
+    // Places on the drop view's shelf, which may outnumber the answers.
+    answersToShow = std::clamp(answersToShow, 0, static_cast<int>(TaskBounds::answers));
     allowSharingAndSaving = JsonUtil::GetBool(data, "allow_sharing_and_saving");
     SetAnswType();
     return true;
@@ -260,6 +263,9 @@ void TaskChooseAnswers::ReadViewName(const Json& data)
     else if (viewStr == "advanced" || viewStr == "positioned_buttons")
     {
         view = View::PositionedButtons;
+        if (const std::string raster = JsonUtil::GetString(TaskJson::At(data, "image"), "raster");
+            !raster.empty())
+            imagePath = RasterPath(raster);
     }
     else if (viewStr == "images" || viewStr == "bubble")
     {

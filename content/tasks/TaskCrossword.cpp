@@ -1,5 +1,6 @@
 #include "content/tasks/TaskCrossword.h"
 
+#include "content/tasks/TaskBounds.h"
 #include "content/tasks/TaskJson.h"
 #include "settings/Features.h"
 
@@ -28,6 +29,7 @@ bool TaskCrossword::UpdateFromJson(const Json& node)
     const Json& geometry = TaskJson::At(data, "geometry");
     width = JsonUtil::GetFloat(geometry, "width");
     height = JsonUtil::GetFloat(geometry, "height");
+    if (auto refused = TaskBounds::Grid("the crossword", width, height)) return Fail(std::move(*refused));
     followNsequenceNumber = JsonUtil::GetBool(data, "follow_number");
 
     const Json& words = TaskJson::At(data, "words");
@@ -49,6 +51,11 @@ bool TaskCrossword::UpdateFromJson(const Json& node)
     };
     readList(*vertical, vcwData);
     readList(*horizontal, hcwData);
+    for (const std::vector<CwData>* list : {&vcwData, &hcwData})
+        for (const CwData& word : *list)
+            if (auto refused = TaskBounds::Position("crossword word " + std::to_string(word.id), word.iCol,
+                                                    word.iRow, width, height))
+                return Fail(std::move(*refused));
     SetAnswerStarsCount(static_cast<int>(vcwData.size() + hcwData.size()));
     isDoneButtonStarsAlwaysCorrect = true;
 

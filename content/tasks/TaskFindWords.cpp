@@ -3,6 +3,7 @@
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "app/TextUtils.h"
+#include "content/tasks/TaskBounds.h"
 #include "content/tasks/TaskJson.h"
 
 #include "engine/core/Log.h"
@@ -31,6 +32,8 @@ bool TaskFindWords::UpdateFromJson(const Json& node)
         const Json& geometry = TaskJson::At(data, "geometry");
         fieldRowNum = JsonUtil::GetInt(geometry, "height");
         fieldColNum = JsonUtil::GetInt(geometry, "width");
+        if (auto refused = TaskBounds::Grid("the letter grid", fieldColNum, fieldRowNum))
+            return Fail(std::move(*refused));
     }
     bool angled = TaskJson::IsBool(data, "angled") && JsonUtil::GetBool(data, "angled");
     const Json& additional = TaskJson::At(node, "additional_data");
@@ -85,7 +88,12 @@ bool TaskFindWords::UpdateFromJson(const Json& node)
     const Json* wordList = JsonUtil::GetArray(data, "words");
     if (wordList)
         for (const Json& entry : *wordList)
-            words.emplace_back(this, entry);
+        {
+            const FwWord& word = words.emplace_back(this, entry);
+            if (auto refused = TaskBounds::Position("word " + std::to_string(word.id), word.posCol,
+                                                    word.posRow, fieldColNum, fieldRowNum))
+                return Fail(std::move(*refused));
+        }
     if (TaskJson::Present(data, "show_first_letter"))
         showFirstLetter = JsonUtil::GetBool(data, "show_first_letter");
     if (TaskJson::Present(data, "show_words")) showWords = JsonUtil::GetBool(data, "show_words");

@@ -2,6 +2,7 @@
 
 #include "app/Dbg.h"
 #include "app/TextUtils.h"
+#include "content/tasks/TaskBounds.h"
 #include "content/tasks/TaskJson.h"
 #include "settings/Settings.h"
 
@@ -26,6 +27,8 @@ bool TaskMarkWords::UpdateFromJson(const Json& node)
         TextUtils::ReplaceAll(text, u" \n", u"\n");
         verse = VerseNumPreProcessing(std::move(text));
         CreateMarkWordsObj(verse, true, static_cast<int>(verse.size()), nullptr);
+        if (auto refused = TaskBounds::Count("the words of \"text\"", segmentList.size(), TaskBounds::pieces))
+            return Fail(std::move(*refused));
     }
     if (TaskJson::Present(data, "strike_out")) strikeOut = JsonUtil::GetBool(data, "strike_out");
     highlightColorPresent = TaskJson::Present(data, "highlight_options");

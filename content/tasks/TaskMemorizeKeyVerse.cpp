@@ -2,6 +2,7 @@
 
 #include "app/Dbg.h"
 #include "app/TextUtils.h"
+#include "content/tasks/TaskBounds.h"
 #include "content/tasks/TaskJson.h"
 #include "settings/Settings.h"
 
@@ -83,7 +84,11 @@ bool TaskMemorizeKeyVerse::UpdateFromJson(const Json& node)
     const std::string additionalType = JsonUtil::GetString(TaskJson::At(node, "additional_data"), "type");
     if (!additionalType.empty()) viewStr = additionalType;
 
-    SetAnswerStarsCount(CountAnswers(verse, viewStr));
+    const int answerCount = CountAnswers(verse, viewStr);
+    if (auto refused = TaskBounds::Count("the verse's letters and words",
+                                         static_cast<std::size_t>(answerCount), TaskBounds::pieces))
+        return Fail(std::move(*refused));
+    SetAnswerStarsCount(answerCount);
     isDoneButtonStarsAlwaysCorrect = true;
     if (additionalType == "phrase") viewStr = "gems";
     view = viewStr == "sea_battle" ? View::Seabattle

@@ -3,9 +3,11 @@
 #include "app/Dbg.h"
 #include "app/EngineExtension.h"
 #include "app/TextUtils.h"
+#include "content/tasks/TaskBounds.h"
 #include "content/tasks/TaskJson.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pelluvia
 {
@@ -95,6 +97,9 @@ bool TaskUnjumble::UpdateFromJson(const Json& node)
         for (const std::u16string& line : TaskJson::Split(text, u'\n'))
             for (const std::u16string& part : TaskJson::Split(line, u' '))
                 if (part.find(u'{') == std::u16string::npos) ++parts;
+        if (auto refused = TaskBounds::Count("the words of \"text\"", static_cast<std::size_t>(parts),
+                                             TaskBounds::pieces))
+            return Fail(std::move(*refused));
         SetAnswerStarsCount(parts);
     }
     if (unjumble == UnjumbleView::Words || (unjumble == UnjumbleView::Letters && view == View::Words))
@@ -119,6 +124,11 @@ bool TaskUnjumble::UpdateFromJson(const Json& node)
     }
     if (TaskJson::IsString(data, "jumbled_text")) jumbledText = JsonUtil::GetString(data, "jumbled_text");
     isDoneButtonStarsAlwaysCorrect = true;
+    // A required count above what the task holds could never be reached.
+    const int pieces =
+        std::max(static_cast<int>(std::lround(static_cast<float>(AnswerStarsCount()) * AnswCountCoef())),
+                 static_cast<int>(fbImages.size()));
+    minAnswerCount = std::min(minAnswerCount, pieces);
     return true;
 }
 
@@ -131,10 +141,14 @@ bool TaskUnjumble::SetWordGroups()
         return true;
     }
     int bracketed = 0;
+    std::size_t wordCount = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)
     {
         wordGroup& group = wordGroups[i];
         group.words = TaskJson::Split(lines[i], u' ');
+        wordCount += group.words.size();
+        if (auto refused = TaskBounds::Count("the words of \"text\"", wordCount, TaskBounds::pieces))
+            return Fail(std::move(*refused));
         group.wordsUnjuble.assign(group.words.size(), std::u16string());
         group.wordsResult.assign(group.words.size(), std::u16string());
         for (std::size_t w = 0; w < group.words.size(); ++w)

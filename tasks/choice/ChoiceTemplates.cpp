@@ -1,7 +1,10 @@
 #include "tasks/choice/ChoiceTemplates.h"
 
 #include "app/PelluviaController.h"
+#include "tasks/choice/AwButtonAnim.h"
 #include "tasks/choice/TaskChooseAnswersOppositScript.h"
+#include "tasks/choice/TaskChooseAnswersPositionedButtonsScript.h"
+#include "tasks/choice/TaskClassifyScript.h"
 #include "tasks/toolkit/CircleSprite.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/ItemAnim.h"
@@ -34,6 +37,31 @@ engine::SlicedSprite& Face(engine::Object& object, std::string_view spriteName, 
     sprite.anchor = engine::Anchor::MiddleCenter;
     sprite.SetColor(color);
     return sprite;
+}
+
+// A slide-out answer button template: a rounded plate reaching away from its screen edge
+// (anchored at that edge), its knob "Radio" near the edge with the icon "icon". Inactive: the
+// screen copies it.
+engine::Object& AnswerButton(engine::World& world, engine::Object& parent, std::string_view name, bool right)
+{
+    const float p = PelluviaController::padding;
+    const float knob = 8.0f * p;
+    engine::Object& button = world.CreateObject(std::string(name), &parent);
+    Face(button, "circleR40", {knob + 2.0f * p, knob + 2.0f * p}, {1.0f, 0.97f, 0.9f, 0.95f}).anchor =
+        right ? engine::Anchor::MiddleLeft : engine::Anchor::MiddleRight;
+    button.AddComponent<engine::BoxCollider>().size = {knob + 2.0f * p, knob + 2.0f * p, 1.0f};
+    button.AddComponent<ItemAnim>();
+    button.AddComponent<AwButtonAnim>();
+    engine::Object& radio = world.CreateObject("Radio", &button);
+    radio.SetLocalPosition({0.0f, 0.0f, -1.0f});
+    Face(radio, "circleR40", {knob, knob}, {0.85f, 0.3f, 0.25f, 1.0f});
+    radio.AddComponent<engine::BoxCollider>().size = {knob, knob, 1.0f};
+    engine::Object& icon = world.CreateObject("icon", &radio);
+    icon.SetLocalPosition({0.0f, 0.0f, -0.5f});
+    Face(icon, "questionIcon", {0.6f * knob, 0.6f * knob}, {1.0f, 1.0f, 1.0f, 1.0f}).border =
+        engine::Vec4(0.0f);
+    button.SetActive(false);
+    return button;
 }
 
 } // namespace
@@ -79,6 +107,15 @@ engine::Object& ChoiceTemplates::OppositeCard(engine::World& world, engine::Obje
     return card;
 }
 
+engine::Object& ChoiceTemplates::PositionedButtonsScreen(engine::World& world, engine::Object* parent)
+{
+    engine::Object& screen = world.CreateObject("TaskChooseAnswersPositionedButtons", parent);
+    AnswerButton(world, screen, TaskChooseAnswersPositionedButtonsScript::leftTemplateName, false);
+    AnswerButton(world, screen, TaskChooseAnswersPositionedButtonsScript::rightTemplateName, true);
+    screen.AddComponent<TaskChooseAnswersPositionedButtonsScript>();
+    return screen;
+}
+
 void ChoiceTemplates::Register(engine::Templates& templates)
 {
     templates.Register(std::string(oppositesScreenPath),
@@ -86,6 +123,16 @@ void ChoiceTemplates::Register(engine::Templates& templates)
                        {
                            engine::Object& screen = world.CreateObject("TaskChooseAnswersOpposites", parent);
                            screen.AddComponent<TaskChooseAnswersOppositScript>();
+                           return screen;
+                       });
+    templates.Register(std::string(positionedButtonsScreenPath),
+                       [](engine::World& world, engine::Object* parent) -> engine::Object&
+                       { return PositionedButtonsScreen(world, parent); });
+    templates.Register(std::string(classifyScreenPath),
+                       [](engine::World& world, engine::Object* parent) -> engine::Object&
+                       {
+                           engine::Object& screen = world.CreateObject("TaskClassify", parent);
+                           screen.AddComponent<TaskClassifyScript>();
                            return screen;
                        });
 }

@@ -35,6 +35,12 @@ public:
     // The screen templates of the views that the behaviour builds from a template path.
     static constexpr std::string_view oppositesScreenPath =
         "Prefabs/Tasks/ChooseAnswers/TaskChooseAnswersOpposites";
+    static constexpr std::string_view positionedButtonsScreenPath =
+        "Prefabs/Tasks/ChooseAnswers/TaskChooseAnswersPositionedButtons";
+    static constexpr std::string_view classifyScreenPath = "Prefabs/Tasks/Classify/TaskClassify";
+    // The positioned-buttons screen with its two inactive button templates
+    // "ButtonLeftPrefab" and "ButtonRightPrefab" as children.
+    static engine::Object& PositionedButtonsScreen(engine::World& world, engine::Object* parent);
     static void Register(engine::Templates& templates);
 };
 

@@ -3,6 +3,7 @@
 #include "content/TaskScreens.h"
 #include "tasks/choice/ChoiceTemplates.h"
 #include "tasks/choice/ShopScene.h"
+#include "tasks/choice/TaskChooseAnswersCarouselScript.h"
 #include "tasks/choice/TaskChooseAnswersDefaultScript.h"
 #include "tasks/choice/TaskChooseAnswersDropScript.h"
 #include "tasks/choice/TaskChooseAnswersImagePairsScript.h"
@@ -39,6 +40,9 @@ void ChoiceWiring::Connect(const engine::Instance& owner)
     TaskScreens::Register("TaskSortScript",
                           [](engine::Object& target, int) -> engine::Component&
                           { return target.AddComponent<TaskSortScript>(); });
+    TaskScreens::Register("TaskChooseAnswersCarouselScript",
+                          [](engine::Object& target, int) -> engine::Component&
+                          { return target.AddComponent<TaskChooseAnswersCarouselScript>(); });
     TaskScreens::Register("TaskChooseAnswersToggleScript",
                           [](engine::Object& target, int) -> engine::Component&
                           { return target.AddComponent<TaskChooseAnswersToggleScript>(); });

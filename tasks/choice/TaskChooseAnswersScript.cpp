@@ -654,9 +654,16 @@ void TaskChooseAnswersScript::AddAnswerLine(int idx)
 
 void TaskChooseAnswersScript::RemoveAnswerLine(int idx)
 {
-    const auto line = std::find(answerLines.begin(), answerLines.end(), idx);
-    if (line == answerLines.end()) return;
-    answerLines.erase(line);
+    const ItemAnim* removed = AnimAt(idx);
+    if (!removed) return;
+    // Every line of the same text goes: two answers that read alike share one line's fate.
+    const std::u16string text = removed->text;
+    std::erase_if(answerLines,
+                  [&](int item)
+                  {
+                      const ItemAnim* anim = AnimAt(item);
+                      return item == idx || (anim && anim->text == text);
+                  });
     answerText.clear();
     for (const int item : answerLines)
         if (const ItemAnim* anim = AnimAt(item)) answerText += u"\n- " + anim->text;
@@ -869,7 +876,7 @@ bool TaskChooseAnswersScript::AnimHelper()
         target = handAnswerTarget;
         if (target < 0 || static_cast<std::size_t>(target) >= answerObjects.size()) target = -1;
     }
-    if (HandHelper::IsInAutoTest() && !task->allAnswersCorrect) target = -1;
+    if ((HandHelper::IsInAutoTest() && !task->allAnswersCorrect) || IsHandHint()) target = -1;
     if (task->viewStr != "positioned_buttons" && task->viewStr != "sort")
     {
         for (std::size_t i = 0; target < 0 && i < answerObjects.size(); ++i)

@@ -1,15 +1,189 @@
 #pragma once
 
+#include "tasks/drawing/ColorizeMapHelper.h"
+#include "tasks/framework/TaskScript.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineHandle.h"
+#include "engine/render/Color32.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Object;
+class Texture;
+} // namespace engine
+
 namespace pelluvia
 {
 
-// Stand-in: holds the colouring screen's done-bar switch, set by the navigation choice, for later work.
-class TaskColorizeImageScript final
+class DrawPanel;
+class PinchZoom;
+class TaskColorizeImage;
+class TaskColorizeImageResult;
+class mobilePainter;
+
+// The colouring screen of "colorize_image" tasks: the task's pictures as slides side by side, one
+// shown at a time, painted with the pixel painter on the same object (mobilePainter) through
+// the draw panel's colours and tools, each with a pinch zoom. A picture counts as painted once a
+// colourable pixel is no longer white (the painter's painted check); when every picture is
+// painted the task is Done. Each painted picture is saved as a PNG beside the results, per user
+// and language, and restored with its palette, painted flag and the panel's paints.
+//
+// The screen owns its canvases (ARGB bytes per picture), region masks and palettes, the textures
+// and objects it builds under its own object; the painter only borrows the selected canvas.
+// Pictures are prepared one per frame. Failures are logged; a task without pictures, a picture
+// without a raster path in a task that is not drawing-only, missing areas or a missing region
+// file end the task (Quit).
+class TaskColorizeImageScript final : public TaskScript
 {
 public:
-    TaskColorizeImageScript() = delete;
+    enum class shareType
+    {
+        OS_Specific_Sharing = 0,
+        Printer = 1,
+        Email = 2,
+        Unknown = 3,
+        BackendOnly = 4,
+    };
 
+    struct ArrPixels
+    {
+        std::vector<std::uint8_t> Pixels;
+    };
+
+    struct pngAlfaSr
+    {
+        std::vector<engine::Color32> colors;
+        float scaleTex = 1.0f;
+        bool isWasPaint = false;
+    };
+
+    // Set by the global controller: true exactly when the new navigation is off.
     static inline bool isDoneBar = false;
+    // Largest canvas side accepted from a picture file (pixels): bounds a server's picture.
+    static constexpr int maxPictureSide = 4096;
+    // Most pictures of one task.
+    static constexpr std::size_t maxPictures = 50;
+
+    // ---- TaskScript hooks ----
+    void OnLowMemory() override;
+    void RunTask(bool isNavigationEnable = true) override;
+    void ShowShareDialogForPicture(bool isAfterGoFwd = true) override;
+    bool AnimHelper() override;
+    void OnDoneButtonClick(bool isDone) override;
+    void SaveResult() override;
+    void SetPause(bool value) override;
+    bool NextSlide() override;
+    bool PrevSlide() override;
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    // ---- painted state ----
+    // The painter's answer for the selected picture.
+    void MarkImageAsPainted(bool painted);
+    void CheckIsAllImagesPainted(bool isLoading);
+    // Completion of picture idx in percent: line art and painted pixels among all.
+    int CheckPercentPixelsPainted(int idx) const;
+    bool CheckAllPixelsPainted() const;
+
+    // ---- results ----
+    // Restores canvases, palettes, painted flags and the panel's paints; true when every
+    // picture was restored with its data (always true outside raster mode).
+    bool LoadResult();
+    // "/results/<user>/<language>/images/ColoringSaveResults" + id + ".png".
+    std::string PictureFilePath(int imageId) const;
+    // Base64 colours (red, green, blue, alpha) joined by ",".
+    static std::string ColorsToString(const std::vector<engine::Color32>& colors);
+    static std::vector<engine::Color32> ColorsFromString(std::string_view text);
+    // Shares the selected picture as a PNG through "/PrintScreen.png" in the data folder.
+    void DoSharePic(shareType kind, const std::vector<std::uint8_t>& pngBytes);
+
+    // ---- region masks ----
+    std::vector<std::uint8_t> GetColorMask(const engine::Texture& texture,
+                                           std::vector<engine::Color32>& palette, int picIdx);
+
+    // ---- per-picture state (arrays as long as the task's pictures) ----
+    std::vector<engine::Handle<engine::Object>> goPics;
+    std::vector<std::shared_ptr<engine::Texture>> texsPaint;
+    std::vector<ArrPixels> TexsPixels;
+    std::vector<std::optional<ArrPixels>> TexsPixelsA;
+    std::vector<pngAlfaSr> pngsAlfa;
+    std::vector<int> imageIds;
+    std::vector<std::u16string> titlesRaster;
+    std::vector<std::u16string> textsRaster;
+    std::vector<engine::Handle<engine::Object>> workAreas;
+
+    // ---- screen-wide state ----
+    int selectedSlide = 0;
+    engine::Color32 selColor{255, 255, 255, 255};
+    bool selColorMagic = false;
+    int drawMode = 0;
+    float brushScale = 1.0f;
+    bool rasterMode = false;
+    bool isZoomEnable = true;
+    bool zoomedIn = false;
+    bool isAllPaintedStatus = false;
+    int answCountForAutoTest = 0;
+    bool isFromFile = false;
+    bool PreviewModeStrict = false;
+    float drawMenuHeight = 0.0f;
+    std::string restoredPaintColors;
+
+    TaskColorizeImage* Model() const { return task; }
+    mobilePainter* Painter() const;
+    DrawPanel* Panel() const;
+    PinchZoom* ZoomOf(int idx) const;
+    bool IsPreparing() const { return preparing.IsRunning(); }
+    bool PicturesReady() const { return picturesReady; }
+
+private:
+    void SetTaskArea(std::vector<Task::Area>& areas);
+    void BuildVectorLayout();
+    void Load_Png_ToArea();
+    engine::Routine preparePngTextures(bool needsConversion,
+                                       std::vector<std::shared_ptr<engine::Texture>> pictures,
+                                       std::vector<std::shared_ptr<engine::Texture>> maskPictures);
+    bool PrepareOne(int i, bool needsConversion, const std::shared_ptr<engine::Texture>& picture,
+                    const std::shared_ptr<engine::Texture>& maskPicture);
+    void InitPainterForSelected();
+    void InstantDrawMenu();
+    void SetZoomEnable(int idx);
+    void SetMagicMode();
+    engine::Routine MagicColorRoutine();
+    void SetState(bool done);
+    void CheckAllCorrect();
+    void MoveStripTo(int idx);
+    void PlayNewVoiceOver(bool playNow);
+    engine::Routine MainVoiceOverWatcher();
+    engine::Routine AutoTestEndIe();
+    engine::Routine ViewedCountdown();
+    std::shared_ptr<engine::Texture> BlankCanvas() const;
+    bool IsPictureHit() const;
+
+    TaskColorizeImage* task = nullptr;
+    engine::Handle<mobilePainter> painter;
+    engine::Handle<DrawPanel> drawPanel;
+    engine::Handle<engine::Object> dragArea;
+    bool picturesReady = false;
+    bool pressOnPicture = false;
+    bool restored = false;
+    std::vector<bool> blank;
+    engine::RoutineHandle preparing;
+    engine::RoutineHandle magicCo;
+    engine::RoutineHandle voiceWatcher;
+    engine::RoutineHandle autoTestWait;
+    engine::RoutineHandle viewedCountdown;
 };
 
 } // namespace pelluvia

@@ -3,6 +3,7 @@
 #include "content/Lesson.h"
 #include "content/LessonInPlay.h"
 #include "content/TaskScreens.h"
+#include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScript.h"
 #include "tasks/framework/TaskDummyScript.h"
 #include "tasks/framework/TaskErrorScript.h"
@@ -34,6 +35,12 @@ void FrameworkWiring::Connect(const engine::Instance& owner)
             if (auto* task = lesson ? dynamic_cast<TaskScript*>(lesson->CurrentTaskScript()) : nullptr)
                 task->SetPause(*holds > 0);
         });
+    DialogM::handStopRequested.Subscribe(owner,
+                                         []
+                                         {
+                                             if (HandHelper* hand = HandHelper::isGameObject())
+                                                 hand->AnimHelperStop(false);
+                                         });
     TaskScreens::Register("TaskErrorScript",
                           [](engine::Object& target, int) -> engine::Component&
                           { return target.AddComponent<TaskErrorScript>(); });

@@ -589,9 +589,14 @@ engine::Routine HandHelper::DoSimulatePointActionIe(std::vector<SimPoint> steps,
             HandUpAnimation();
             break;
         case PointAction::inputString:
-            for (std::size_t i = 0; i < step.inputStr.size(); ++i)
+            // One character a frame: a UTF-8 sequence is never split (Cyrillic letters are two bytes).
+            for (std::size_t i = 0, length = 1; i < step.inputStr.size(); i += length)
             {
-                InputS::SetInputString(std::string_view(step.inputStr).substr(i, 1));
+                length = 1;
+                while (i + length < step.inputStr.size() &&
+                       (static_cast<unsigned char>(step.inputStr[i + length]) & 0xC0u) == 0x80u)
+                    ++length;
+                InputS::SetInputString(std::string_view(step.inputStr).substr(i, length));
                 co_await engine::NextFrame();
                 InputS::SetInputString("");
                 co_await engine::WaitSeconds(0.2f);

@@ -15,6 +15,7 @@
 #include "scores/DiamondScorePanel.h"
 #include "scores/PlayGamesScript.h"
 #include "audio/AudioSoundControl.h"
+#include "audio/StreamingAudioSourceInterop.h"
 #include "scores/ScorePanel.h"
 #include "scores/StarScorePanel.h"
 #include "scores/Scores.h"
@@ -871,6 +872,7 @@ engine::Routine TaskScript::CheckDoneWithDelayIe(bool isResultLoading, bool isCl
 
 void TaskScript::CancelWaitingToSetHintsPanelDoneDelayed()
 {
+    DoStopEffects();
     waitingCoroutine.Stop();
     waitingCoroutine = {};
 }
@@ -880,6 +882,7 @@ engine::Routine TaskScript::WaitingToSetDonePanel(bool value, float delay)
     if (value)
     {
         currStatus = currStatusFromResult = TaskResult::Status::Done;
+        if (isShowFinishEffect) EffectStarsFly(&GetObject());
         HintsPanelView::DestroyInstance();
         co_await engine::NextFrame();
         const TaskScreenEvents::Scene scene = AskScene();
@@ -1783,8 +1786,13 @@ engine::Routine TaskScript::PlayTaskVoiceoverIe()
     if (fromWeb) co_await engine::NextFrame();
 
     AudioControlBase* voice = PelluviaController::voiceOverAudio.Get();
-    if (voice && voice->audioSource())
+    const std::shared_ptr<StreamingAudioSourceInterop> source = voice ? voice->audioSource() : nullptr;
+    const engine::AudioClip* clip = source ? source->clip() : nullptr;
+    if (source && ((clip && clip->Frequency() > 0) || fromWeb))
     {
+        if (const AudioSoundControl* sound = PelluviaController::soundControl.Get();
+            sound && sound->voiceGroup)
+            source->SetOutputGroup(*sound->voiceGroup);
         const std::string url = currentTask ? currentTask->voiceoverAudioPath : lesson->voiceoverAudioPath;
         const float now = RealTime();
         if (now - voiceoverStartedTime < 4.0f && url == voiceoverUrlLast)
@@ -1797,7 +1805,20 @@ engine::Routine TaskScript::PlayTaskVoiceoverIe()
             voice->SubscribeOnEndPlay([this](const std::string&) { ShowBiblePanel(true); });
     }
     else if (currentTask)
-        Dbg::LogWarning("PlayTaskVoiceOver  audioSource is NULL!");
+    {
+        if (!source)
+            Dbg::LogWarning("PlayTaskVoiceOver  audioSource is NULL!");
+        else if (!clip)
+            Dbg::LogWarning("PlayTaskVoiceOver clip is NULL!");
+        else
+            Dbg::LogWarning("PlayTaskVoiceOver  frequency = 0");
+        // A source that cannot play is not left for the next task.
+        if (source && voice)
+        {
+            source->Destroy();
+            voice->SetAudioSource(nullptr);
+        }
+    }
     playVoiceCoroutine = {};
 }
 
@@ -1819,8 +1840,10 @@ void TaskScript::playVoiceover4Answer(const std::string& audioPath)
                 screen->isAnswerVoiceoverPlaying = false;
                 return;
             }
+            // The task's voice-over steps back, almost silent, while the answer speaks.
             if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get())
-                if (voice->IsPlaying()) voice->PauseAudio(0.2f, nullptr);
+                if (const auto& source = voice->audioSource(); source && voice->IsPlaying())
+                    source->DoFade(0.01f, 0.2f, nullptr);
             screen->answerClip = std::move(clip);
             answers->PlayAudio(screen->answerClip.get(), false, AudioControlBase::AudioKind::Voiceover,
                                answers->GetVolume(AudioControlBase::AudioKind::Voiceover));

@@ -189,6 +189,8 @@ public:
     bool IsPaused() const { return pause_; }
     bool IsLoaded() const { return loaded; }
     bool IsTaskSet() const { return isTaskSet; }
+    // The hand now shown is a hint bought from the hints panel (ShowHelper(true)).
+    bool IsHandHint() const { return isHandHint; }
     int RunCount() const { return runCount; }
     ScreenType GetScreenType() const { return screenType; }
     TaskResult* Result() const { return result; }

@@ -11,6 +11,15 @@
 namespace pelluvia
 {
 
+std::unique_ptr<engine::Component> CircleSprite::Clone() const
+{
+    auto copy = std::make_unique<CircleSprite>(*this);
+    copy->conturSel = {};
+    copy->conturObj = {};
+    copy->cusMaterial = nullptr;
+    return copy;
+}
+
 float CircleSprite::ContourZ() const
 {
     const engine::Object* contour = conturSel.Get();

@@ -19,10 +19,13 @@ namespace pelluvia
 
 // The shape of round answer items and carousel clouds: a round (or square) picture in front
 // of the item's selection contour, the contour's side and the selection effect. The pictures
-// are children of the item; world units.
-class CircleSprite final : public PelluviaBehaviour
+// are children of the item; world units. A copy (of a template) takes the settings but none of
+// the original's pictures or contour.
+class CircleSprite final : public engine::Cloneable<CircleSprite, PelluviaBehaviour>
 {
 public:
+    std::unique_ptr<engine::Component> Clone() const override;
+
     // A disc "circleTex" of `radius` showing texIn (a picture more than 2 pixels taller than
     // wide cut to its bottom square), turned to rotAngle; at the contour's place 10 units in front
     // (behind when turned round y) when pos is zero, else at pos 4 units in front of it.

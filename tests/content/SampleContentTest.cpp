@@ -8,6 +8,7 @@
 #include "content/tasks/Task.h"
 #include "settings/AppTextsFormat.h"
 #include "settings/Localization.h"
+#include "tests/support/SampleLessons.h"
 #include "tests/content/ContentTest.h"
 #include "tests/support/SourceDir.h"
 
@@ -32,9 +33,9 @@ namespace fs = std::filesystem;
 const std::vector<std::string> languages = {"en-us", "ru-ru"};
 const std::vector<std::string> shortCodes = {"en", "ru"};
 const std::vector<std::string> resolutions = {"320", "480", "640", "768", "1024", "1536"};
-const std::vector<int> lessonNumbers = {101, 102, 103, 104, 105, 106, 107, 108};
+const std::vector<int> lessonNumbers = ::test::SampleLessonNumbers();
 // The lessons packed with the app; the others come only from the server.
-const std::vector<int> preloadedLessonNumbers = {101, 102, 103, 104};
+const std::vector<int> preloadedLessonNumbers = ::test::PreloadedSampleLessonNumbers();
 
 // Every type string the task factory knows, "error" (internal) aside.
 const std::set<std::string> taskTypes = {

@@ -260,7 +260,7 @@ TEST_F(TaskBehaviourTest, RegisteredScreensAreBuiltUnderTheTaskObject)
 TEST_F(TaskBehaviourTest, ATaskWithoutItsScreenShowsTheErrorScreen)
 {
     const engine::Json tasks = Fixture("all-types.json")["tasks"];
-    // Crossword (a template), find words (a screen class), write_first_letter (no screen).
+    // Crossword (a template), find words and write_first_letter (screen classes), none registered here.
     for (int index : {8, 14, 30})
     {
         SCOPED_TRACE(index);

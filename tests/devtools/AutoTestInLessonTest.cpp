@@ -63,9 +63,11 @@ TEST_F(AutoTestInLessonTest, ATaskLeftNotDoneBeyondItsLimitIsCountedAndMovedOn)
 
     ASSERT_TRUE(Play([&] { return lesson->currentTaskIdx != index; }, 30.0f)) << State() << Problems();
     EXPECT_EQ(AutoTest::state.tryCountListOfAutoTest.at(101), 1);
-    EXPECT_EQ(AutoTest::state.notDoneLessonAutoTestList.at(101).count(taskId), 1u);
+    EXPECT_EQ(AutoTest::state.notDoneLessonAutoTestList.at(101)->count(taskId), 1u);
     ASSERT_TRUE(Scene());
-    EXPECT_EQ(Scene()->notDoneTasksAutoTestList.count(taskId), 1u);
+    EXPECT_EQ(Scene()->notDoneTasksAutoTestList->count(taskId), 1u);
+    EXPECT_EQ(AutoTest::state.notDoneLessonAutoTestList.at(101), Scene()->notDoneTasksAutoTestList)
+        << "the test keeps the scene's own table, not a copy";
     EXPECT_TRUE(AutoTest::state.failedTasksList.empty()) << "the lesson has a try left";
     AutoTest::SwitchAutoTest(false);
 }

@@ -100,7 +100,7 @@ TEST_F(AutoTestTest, TimeOutsUseUpALessonsTriesAndOnlyThenFailItsTask)
     EXPECT_EQ(State().failedLessonsList, (std::vector<int>{9, 19}));
     EXPECT_EQ(State().failedLanguagesList, std::vector<std::string>{"ru"});
     // The Done task 6 is not among the not-done ones.
-    EXPECT_EQ(State().notDoneLessonAutoTestList.at(9).count(6), 0u);
+    EXPECT_EQ(State().notDoneLessonAutoTestList.at(9)->count(6), 0u);
 
     const AutoTest::FailedTestData data = AutoTest::GetFailedData();
     EXPECT_EQ(data.LessonsSeq, "9;19");
@@ -108,6 +108,19 @@ TEST_F(AutoTestTest, TimeOutsUseUpALessonsTriesAndOnlyThenFailItsTask)
     EXPECT_EQ(data.TaskTypesSeq, "crossword");
     EXPECT_EQ(data.LessonsTotal, "2");
     EXPECT_EQ(data.TasksTotal, "3");
+}
+
+// A new visit of a lesson stores its own table in place of the last visit's: what the retry
+// finished is no longer reported.
+TEST_F(AutoTestTest, ANewVisitsTableReplacesTheLastOne)
+{
+    auto first = std::make_shared<NotDoneTasks>();
+    AutoTest::CountTimeOut(9, 3, "crossword", false, "ru", first);
+    first->emplace(4, "match");
+    EXPECT_EQ(AutoTest::GetFailedData().TasksSeq, "3;4") << "the stored table is the visit's own";
+    auto second = std::make_shared<NotDoneTasks>();
+    AutoTest::CountTimeOut(9, 4, "match", false, "ru", second);
+    EXPECT_EQ(AutoTest::GetFailedData().TasksSeq, "4");
 }
 
 TEST_F(AutoTestTest, NotDoneLessonsHoldTheHomeScreenWhileOneHasATryLeft)

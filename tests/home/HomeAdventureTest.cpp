@@ -4,6 +4,7 @@
 #include "app/ColorUtils.h"
 #include "content/LessonResult.h"
 #include "home/AvatarWalk.h"
+#include "tasks/stories/SkeletonAnimation.h"
 #include "ui/ScrollingHelper.h"
 
 #include "engine/render/LineRenderer.h"
@@ -229,13 +230,21 @@ TEST_F(HomeAvatarTest, TheAvatarStaysWhileTheLessonIsUnfinished)
     EXPECT_EQ(HomeScene::state.lessonNumberLast1, 1);
 }
 
-TEST_F(HomeAvatarTest, WithoutTheAvatarsSkeletonTheHolderStaysEmpty)
+TEST_F(HomeAvatarTest, WithoutTheAvatarsSkeletonTheAppsWalkerWalksInItsPlace)
 {
     pelluvia::Settings::SetAvatar("Unknown");
+    Progress({{1, 100}, {2, 0}});
+    HomeScene::state.lessonNumberLast = 1;
     HomeScene& home = Home();
     ASSERT_NE(home.AvatarObject(), nullptr);
-    EXPECT_EQ(home.AvatarObject()->ChildCount(), 0u);
     EXPECT_TRUE(log.Mentions("No spine file!"));
+    engine::Object* walker = home.AvatarObject()->FindChild("skeleton");
+    ASSERT_NE(walker, nullptr);
+    auto* animation = walker->GetComponent<pelluvia::SkeletonAnimation>();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->CurrentAnimation(), "walk");
+    driver->Steps(static_cast<int>(AvatarWalk::walkSeconds * 60.0f) + 10);
+    EXPECT_EQ(animation->CurrentAnimation(), "idle") << "it stands when it arrives";
 }
 
 } // namespace

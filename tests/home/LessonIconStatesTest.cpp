@@ -344,21 +344,23 @@ TEST_F(LessonIconTapTest, TheBellAsksAndYesTurnsIntoTheNoticeWithOneEvent)
     EXPECT_EQ(root->labOpened, 0);
 }
 
-TEST_F(LessonIconTapTest, CancellingFromTheIconAsksFirst)
+TEST_F(LessonIconTapTest, CancellingFromTheIconAsksFirstAndASecondTapCancels)
 {
     auto lesson = Publish(test::LessonSpec{});
     server->Script(test::LessonSpec{}.ImagesZip(), Fault::HalfThenStall);
     LessonIconController& icon = MakeIcon(lesson);
-    icon.IconClicked(false);
-    ASSERT_TRUE(RunUntil([&] { return icon.DownloadTrf()->ActiveSelf(); }));
-    ASSERT_EQ(icon.GetStatus(), Status::BeingDownloaded);
+    const auto startDownload = [&]
+    {
+        icon.IconClicked(false);
+        ASSERT_TRUE(
+            RunUntil([&] { return icon.DownloadTrf()->ActiveSelf() && Controller::IsDownloading(*lesson); }));
+        ASSERT_EQ(icon.GetStatus(), Status::BeingDownloaded);
+    };
+    startDownload();
 
     Tap(icon, true);
     EXPECT_TRUE(pelluvia::CancelDownloadDialog::IsShown());
     EXPECT_TRUE(Controller::IsDownloading(*lesson)) << "nothing is cancelled before the answer";
-    Tap(icon, true);
-    EXPECT_TRUE(Controller::IsDownloading(*lesson)) << "a second tap waits for the open question";
-
     pelluvia::DialogM::ButtonPressed(1);
     EXPECT_TRUE(Controller::IsDownloading(*lesson)) << "YES waits";
     EXPECT_FALSE(pelluvia::CancelDownloadDialog::IsShown());
@@ -367,20 +369,21 @@ TEST_F(LessonIconTapTest, CancellingFromTheIconAsksFirst)
     pelluvia::DialogM::ButtonPressed(0);
     EXPECT_FALSE(Controller::IsDownloading(*lesson)) << "NO cancels";
     EXPECT_EQ(icon.GetStatus(), Status::NeedDownload);
+
+    startDownload();
+    Tap(icon, true);
+    EXPECT_TRUE(pelluvia::CancelDownloadDialog::IsShown());
+    Tap(icon, true);
+    EXPECT_FALSE(Controller::IsDownloading(*lesson)) << "a second tap while the question is open cancels";
+    EXPECT_EQ(icon.GetStatus(), Status::NeedDownload);
     server->Release();
 }
 
-TEST_F(LessonIconTapTest, ALongPressForcesAnUpdateOnlyInDeveloperMode)
+TEST_F(LessonIconTapTest, ALongPressForcesAnUpdate)
 {
     auto lesson = Stub(45);
     lesson->isSynthetic = true;
     LessonIconController& icon = MakeIcon(lesson);
-    icon.ButtonScrt()->isLongPress = true;
-    icon.OnClickIcon(false, false);
-    EXPECT_TRUE(refreshes.empty()) << "a child's long press is a plain tap";
-    EXPECT_EQ(root->opened, std::vector<int>{45});
-
-    pelluvia::Settings::SetDeveloperMode(true);
     icon.ButtonScrt()->isLongPress = true;
     icon.OnClickIcon(false, false);
     EXPECT_EQ(refreshes, std::vector<bool>{true});

@@ -221,7 +221,7 @@ TEST_F(LessonNavigationTest, GroupMembersJumpWithoutTransitionAndTheLastStoresTh
     EXPECT_EQ(Total(), before + 2);
 }
 
-TEST_F(LessonNavigationTest, AnAnswerJumpAppliesUntilTheTaskIsDoneAndAnUnknownTargetStays)
+TEST_F(LessonNavigationTest, AnAnswerJumpAppliesUntilTheTaskIsDoneAndAnUnknownTargetOpensTheInfo)
 {
     UseLesson(Tasks({ProbeTask(1), ProbeTask(2), ProbeTask(3)}));
     OpenOnInfo();
@@ -242,9 +242,8 @@ TEST_F(LessonNavigationTest, AnAnswerJumpAppliesUntilTheTaskIsDoneAndAnUnknownTa
     Probe()->currStatus = Status::Opened;
     Probe()->answerGotoTaskId = 99;
     Navigation()->GoForward(false);
-    Frames(10);
-    EXPECT_TRUE(RunningAt(0));
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "jumps to task 99"), 1);
+    EXPECT_TRUE(StepUntil([&] { return scene->ShowingLessonInfo() && Idle() && !loading; }))
+        << "a task the lesson does not have gives index -1: the information screen";
 }
 
 TEST_F(LessonNavigationTest, APrerollPlaysBeforeItsTaskUntilItIsDone)

@@ -4,6 +4,7 @@
 #include "player/NaviPanel.h"
 #include "player/Navigationbar.h"
 #include "player/RewardPanel.h"
+#include "tasks/reading/InlineSkeleton.h"
 #include "tests/support/app/PixelShot.h"
 
 #include "engine/render/SlicedSprite.h"
@@ -68,11 +69,12 @@ TEST_F(OldRewardPixelTest, TheRewardPanelSlidesDownOverTheTask)
     // The character stands above the pull-down panel and its star row, its head on the screen.
     engine::Object* figure = panel->RewardObj() ? panel->RewardObj()->FindChild("RewardCharacter") : nullptr;
     ASSERT_NE(figure, nullptr);
-    const auto* sprite = figure->GetComponent<engine::SlicedSprite>();
-    ASSERT_NE(sprite, nullptr);
-    const engine::Rect rect = sprite->LocalRect();
-    const float figureY = figure->Position().y;
-    const float middle = figureY + rect.Center().y;
+    const auto* skeleton = figure->GetComponentInChildren<InlineSkeleton>();
+    ASSERT_NE(skeleton, nullptr) << "the character is the animated skeleton";
+    const engine::Aabb bounds = skeleton->MeshBounds();
+    const float unit = skeleton->GetObject().LossyScale().y;
+    const float figureY = skeleton->GetObject().Position().y;
+    const float middle = figureY + bounds.Center().y * unit;
     ASSERT_TRUE(NaviPanel::IsInstance());
     NaviPanel* pullDown = NaviPanel::Instance();
     const float panelTop = pullDown->GetObject().Position().y + 0.5f * pullDown->Size().y;
@@ -81,7 +83,7 @@ TEST_F(OldRewardPixelTest, TheRewardPanelSlidesDownOverTheTask)
     ASSERT_NE(stars, nullptr);
     EXPECT_GT(middle, stars->GetObject().Position().y + 0.055f * PelluviaController::ScreenHeight)
         << "the star row crosses the character";
-    EXPECT_LE(figureY + rect.YMax(), 0.5f * PelluviaController::ScreenHeight);
+    EXPECT_LE(figureY + bounds.max.y * unit, 0.5f * PelluviaController::ScreenHeight);
 }
 
 } // namespace

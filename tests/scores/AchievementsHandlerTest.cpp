@@ -126,6 +126,17 @@ TEST_F(AchievementsHandlerTest, ProgressOnlyRisesAndAHundredOrMoreUnlocks)
     EXPECT_EQ(Scores::RewardScores(), 30);
 }
 
+TEST_F(AchievementsHandlerTest, ProgressOfExactlyAHundredUnlocksAndJustBelowDoesNot)
+{
+    AchievementsHandler& handler = Handler();
+    handler.SetAchievementProgress(Ids::Level1Done, 99.9f, true);
+    EXPECT_FALSE(handler.IsUnlocked(Ids::Level1Done));
+    handler.SetAchievementProgress(Ids::Level1Done, 100.0f, true);
+    EXPECT_TRUE(handler.IsUnlocked(Ids::Level1Done));
+    EXPECT_EQ(Scores::RewardScores(), 40);
+    EXPECT_TRUE(Achievement::ParseDate(Store().GetString("completeLevel1UnlockDate")));
+}
+
 TEST_F(AchievementsHandlerTest, NothingUnlocksWithAchievementsSwitchedOff)
 {
     AppConfig::EnableAchievements = false;
@@ -137,7 +148,7 @@ TEST_F(AchievementsHandlerTest, NothingUnlocksWithAchievementsSwitchedOff)
     EXPECT_EQ(handler.List().size(), 31u);
 }
 
-// ---- the threshold rules, each on its own, at "reached or passed" ----
+// ---- the threshold rules: each counts on its exact value ----
 
 struct RuleCase
 {
@@ -146,7 +157,7 @@ struct RuleCase
     std::vector<Ids> unlocked;
 };
 
-TEST_F(AchievementsHandlerTest, EachThresholdRuleUnlocksWhenReachedOrPassed)
+TEST_F(AchievementsHandlerTest, EachThresholdRuleUnlocksOnItsExactCount)
 {
     const auto tasksDone = [](int count)
     {
@@ -170,8 +181,8 @@ TEST_F(AchievementsHandlerTest, EachThresholdRuleUnlocksWhenReachedOrPassed)
     {
         return [story, count, total](AchievementsHandler&)
         {
-            for (const Ids id : AchievementsHandler::ListeningAchievement(story, count, total))
-                AchievementsHandler::Earn(id);
+            if (const auto id = AchievementsHandler::ListeningAchievement(story, count, total))
+                AchievementsHandler::Earn(*id);
         };
     };
     const std::vector<RuleCase> cases = {
@@ -182,21 +193,18 @@ TEST_F(AchievementsHandlerTest, EachThresholdRuleUnlocksWhenReachedOrPassed)
         {"tasks done: 70 tasks", tasksDone(70), {Ids::PieceOfCake, Ids::Rookie, Ids::Pro, Ids::Expert}},
         {"task type: fourth story", typeDone("animated_story", 4), {}},
         {"task type: fifth story", typeDone("animated_story", 5), {Ids::View3AnimCams}},
-        {"task type: a counter already past the threshold",
-         typeDone("animated_story", 7),
-         {Ids::View3AnimCams}},
-        {"task type: twentieth story",
-         typeDone("animated_story", 20),
-         {Ids::View3AnimCams, Ids::View10AnimCams}},
+        {"task type: a counter already past the threshold", typeDone("animated_story", 7), {}},
+        {"task type: twentieth story", typeDone("animated_story", 20), {Ids::View10AnimCams}},
         {"task type: 19 crosswords", typeDone("crossword", 19), {}},
-        {"task type: 21 crosswords", typeDone("crossword", 21), {Ids::CrosswordMaster}},
+        {"task type: 20 crosswords", typeDone("crossword", 20), {Ids::CrosswordMaster}},
+        {"task type: 21 crosswords", typeDone("crossword", 21), {}},
         {"task type: another type", typeDone("sort", 50), {}},
         {"listening: the first song", listened(false, 1, 8), {Ids::AnotherSong}},
-        {"listening: five of eight songs", listened(false, 5, 8), {Ids::AnotherSong, Ids::GoodMusicList}},
-        {"listening: a list of exactly five",
-         listened(true, 5, 5),
-         {Ids::AnotherStory, Ids::GoodListener, Ids::StoryCollection}},
-        {"listening: a list of one", listened(true, 1, 1), {Ids::AnotherStory, Ids::StoryCollection}},
+        {"listening: two of eight songs", listened(false, 2, 8), {}},
+        {"listening: five of eight songs", listened(false, 5, 8), {Ids::GoodMusicList}},
+        {"listening: all eight songs", listened(false, 8, 8), {Ids::MusicLover}},
+        {"listening: a list of exactly five", listened(true, 5, 5), {Ids::GoodListener}},
+        {"listening: a list of one", listened(true, 1, 1), {Ids::AnotherStory}},
         {"listening: no list", listened(false, 3, 0), {}},
     };
     const std::vector<Ids> watched = {Ids::PieceOfCake,     Ids::Rookie,        Ids::Pro,

@@ -190,7 +190,7 @@ TEST_F(LangSelectionSceneTest, InDeveloperModeADevelopmentLanguageSwitchesLikeAn
 }
 
 // Holding a cell for over 9 s switches to it at once, but only in developer mode.
-TEST_F(LangSelectionSceneTest, ANineSecondPressSwitchesOnlyInDeveloperMode)
+TEST_F(LangSelectionSceneTest, ANineSecondPressSwitchesAtOnceInEveryMode)
 {
     for (bool developer : {false, true})
     {
@@ -203,8 +203,8 @@ TEST_F(LangSelectionSceneTest, ANineSecondPressSwitchesOnlyInDeveloperMode)
         Wait(9.3);
         Release(cell);
         Wait(0.5);
-        EXPECT_EQ(Settings::GetInt("IsLanguageConfirmed", 0), developer ? 1 : 0);
-        EXPECT_EQ(static_cast<bool>(handle), !developer);
+        EXPECT_EQ(Settings::GetInt("IsLanguageConfirmed", 0), 1);
+        EXPECT_FALSE(static_cast<bool>(handle)) << "the screen closed";
         if (handle) driver.world.DestroyImmediate(*screen);
     }
 }

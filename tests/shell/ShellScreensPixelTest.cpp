@@ -1,4 +1,5 @@
 #include "app/PelluviaController.h"
+#include "content/tasks/TEventObjectSpine.h"
 #include "content/tasks/TaskAnimatedStory.h"
 #include "settings/Language.h"
 #include "settings/Localization.h"
@@ -9,6 +10,8 @@
 #include "shell/ShellScreens.h"
 #include "shell/WelcomeScene.h"
 #include "storage/Storage.h"
+#include "tasks/stories/SkeletonAnimation.h"
+#include "tasks/stories/StoriesWiring.h"
 #include "tasks/toolkit/PrivacyScene.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -167,7 +170,8 @@ class WelcomeScenePixelTest : public test::FrameworkTest
 };
 
 // The welcome-back scene as its system lesson shows it, before a tap: the glow and sparkles,
-// title and subtitle (the characters come from the animated-story loader, absent here).
+// title and subtitle, the waving kid and the shaking gift box (skeletons loaded from the
+// lesson's files).
 TEST_F(WelcomeScenePixelTest, TheWelcomeBackScene)
 {
     ::test::PixelShot shot(driver);
@@ -176,6 +180,11 @@ TEST_F(WelcomeScenePixelTest, TheWelcomeBackScene)
     PelluviaController::mainCamera = shot.Camera();
     WriteData("/welcome/glow.png", ReadResource("Textures/welcome_glow.png"));
     WriteData("/welcome/dots.png", ReadResource("Textures/welcome_dots.png"));
+    for (const char* character : {"kid", "box"})
+        for (const char* file : {"skeleton.png", "skeleton_atlas.txt", "skeleton_json.json"})
+            WriteData(std::string("/welcome/") + character + "/" + file,
+                      ReadResource(std::string("Spine/") + character + "/" + file));
+    StoriesWiring::Connect(driver.world.CreateObject("wiring"));
     ShellScreens::RegisterTemplates(driver.world.GetOrAddSystem<engine::Templates>());
 
     TaskAnimatedStory story;
@@ -207,6 +216,19 @@ TEST_F(WelcomeScenePixelTest, TheWelcomeBackScene)
                          image("title", 0.0f, "", "TITLE", u"Welcome back!"),
                          image("subtitle", 1.0f, "", "SUBTITLE", u"We have a present for you"),
                          image("hint", 2.0f, "", "HINT", u"Tap the box")};
+    // The child first, the box second, each drawn for a background of its reference height.
+    for (const auto& [character, height] : {std::pair{"kid", 172}, std::pair{"box", 200}})
+    {
+        auto spine = std::make_unique<TEventObjectSpine>();
+        spine->type = "spine";
+        spine->id = character;
+        const std::string folder = std::string("/welcome/") + character + "/";
+        spine->texturePaths = {folder + "skeleton.png"};
+        spine->dataPath = folder + "skeleton_atlas.txt";
+        spine->jsonPath = folder + "skeleton_json.json";
+        spine->referenceHeight = height;
+        story.taskObjects.push_back(std::move(spine));
+    }
     taskObject->GetComponent<CurrentTask>()->task = &story;
     Task::SetCurrentTask(&story);
     engine::Object& obj = driver.world.CreateObject("WelcomeScene", taskObject);
@@ -221,6 +243,15 @@ TEST_F(WelcomeScenePixelTest, TheWelcomeBackScene)
     EXPECT_EQ(welcome.rewardScore, 100);
     const engine::Vec3 glow = welcome.glowTrf->Position();
     EXPECT_TRUE(Differs(shot, {glow.x, glow.y}, {-600.0f, 340.0f}));
+    // Both characters were built and play: the kid waves, the box shakes.
+    const engine::Object* box = obj.FindDeep("Box_Spine");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->GetComponent<SkeletonAnimation>(), nullptr);
+    EXPECT_EQ(box->GetComponent<SkeletonAnimation>()->CurrentAnimation(), "1_shake");
+    const engine::Object* kid = obj.FindDeep("Kids_Spine");
+    ASSERT_NE(kid, nullptr);
+    const engine::Vec3 feet = kid->Position();
+    EXPECT_TRUE(Differs(shot, {feet.x, feet.y + 60.0f}, {-600.0f, 340.0f})) << "the kid is drawn";
 }
 
 } // namespace

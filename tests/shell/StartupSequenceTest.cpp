@@ -1,5 +1,7 @@
 #include "tests/shell/ShellFixture.h"
 
+#include "tests/support/SampleLessons.h"
+
 #include "content/Lesson.h"
 
 namespace pelluvia::test
@@ -23,8 +25,8 @@ TEST_F(StartupSequenceTest, AFirstStartWithoutNetworkHasThePreloadedLessonsToPla
     ASSERT_TRUE(StartApp());
     EXPECT_TRUE(Settings::PreloadedAssetsUnpacked());
     // The catalogue lists the lessons that come only from the server too.
-    ASSERT_EQ(Lesson::Count(), 8);
-    for (int number : {101, 102, 103, 104})
+    ASSERT_EQ(Lesson::Count(), static_cast<int>(::test::SampleLessonNumbers().size()));
+    for (int number : ::test::PreloadedSampleLessonNumbers())
     {
         SCOPED_TRACE(number);
         const auto lesson = Lesson::GetLessonByNumber(number);
@@ -42,7 +44,7 @@ TEST_F(StartupSequenceTest, TheSecondStartDoesNotUnpackAgain)
     Lesson::Clear();
     ASSERT_TRUE(StartApp());
     EXPECT_EQ(log.Count(engine::LogLevel::Log, "UnpackPreloaded: started."), 0);
-    EXPECT_EQ(Lesson::Count(), 8);
+    EXPECT_EQ(Lesson::Count(), static_cast<int>(::test::SampleLessonNumbers().size()));
 }
 
 } // namespace

@@ -10,7 +10,10 @@
 #include "shell/HandleLoadingIndicator.h"
 #include "shell/LoadingProgress.h"
 #include "shell/StartupSequence.h"
+#include "tasks/framework/TaskScript.h"
 #include "ui/DialogM.h"
+
+#include "app/AppConfig.h"
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -98,6 +101,30 @@ TEST_F(StartupStagesTest, AnUpdateReportsTheOldVersionAndRunsTheDeveloperReset)
     EXPECT_EQ(Text(updated.front().properties, "appVersion"), Settings::APP_VERSION());
     EXPECT_EQ(log.Count(engine::LogLevel::Log, "resetting app Dev flag and download flag for 6 lessons!"), 1);
     EXPECT_FALSE(Settings::DeveloperMode());
+}
+
+// The hand's idle waits follow the edition the app starts as: the first branded edition waits
+// 60 s and then 120 s, the others 7, 14, 28, 60 and 120 s.
+TEST_F(StartupStagesTest, TheFirstBrandedEditionStartsWithItsLongerHandWaits)
+{
+    AppConfig::flavor = AppFlavor::Tovenka;
+    main->GetObject().AddComponent<StartupSequence>();
+    driver.Step();
+    EXPECT_EQ(TaskScript::logTimeouts, (std::vector<float>{60.0f, 120.0f}));
+}
+
+// Patch 85 is the first release past the reset: an update from it keeps developer mode.
+TEST_F(StartupStagesTest, AnUpdateFromPatch85KeepsDeveloperMode)
+{
+    KnownUser();
+    Settings::SetString("app_version", "2.0.85");
+    Settings::SetDeveloperMode(true);
+    ASSERT_TRUE(StartApp());
+
+    EXPECT_TRUE(main->isFreshAppUpdate);
+    EXPECT_EQ(log.Count(engine::LogLevel::Log, "resetting app Dev flag and download flag for 6 lessons!"), 0);
+    EXPECT_TRUE(Settings::DeveloperMode());
+    EXPECT_EQ(TaskScript::logTimeouts.size(), 5u) << "this edition keeps the five hand waits";
 }
 
 TEST_F(StartupStagesTest, AnUpdateFromTheBrokenCounterReleasesRepairsTheFinishedCounter)

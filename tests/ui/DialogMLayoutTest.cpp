@@ -3,6 +3,7 @@
 #include "tests/support/app/ResetAppState.h"
 #include "tests/ui/TextTestWorld.h"
 
+#include "app/BackController.h"
 #include "app/PelluviaController.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/IPelText.h"
@@ -203,6 +204,21 @@ TEST_F(DialogMLayoutTest, ShowingAgainReplacesTheContentInPlaceWithOneOverlayAnd
     EXPECT_EQ(DialogM::Buttons().size(), 3u);
     EXPECT_EQ(holds, 1);
     EXPECT_EQ(maxHolds, 1);
+}
+
+// Showing asks the hand to stop; the overlay's removal lets the back key work again.
+TEST_F(DialogMLayoutTest, ShowingStopsTheHandAndTheOverlayGoingFreesTheBackKey)
+{
+    int handStops = 0;
+    DialogM::handStopRequested.Subscribe(*listener, [&] { ++handStops; });
+    BackController::isBackPrevent = true;
+    DialogM::Show("info", "Title", "Text", {"OK"}, true);
+    EXPECT_EQ(handStops, 1);
+    EXPECT_TRUE(BackController::isBackPrevent) << "blocked while the overlay is up";
+    DialogM::Destroy();
+    driver.Steps(30);
+    EXPECT_EQ(DialogM::Overlay(), nullptr);
+    EXPECT_FALSE(BackController::isBackPrevent);
 }
 
 TEST_F(DialogMLayoutTest, TheDialogSlidesInCentredAndOutAgain)

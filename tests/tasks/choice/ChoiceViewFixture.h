@@ -4,6 +4,7 @@
 #include "content/TaskChooseAnswersResult.h"
 #include "content/tasks/TaskChooseAnswers.h"
 #include "settings/Settings.h"
+#include "tests/support/SourceDir.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/InputS.h"
 
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +69,13 @@ protected:
         ASSERT_NE(choose, nullptr);
         for (Answer& answer : choose->answers)
             answer.imagePaths.clear();
+    }
+
+    // A picture of the app's own (`source` under the source tree) at `path` of the data folder.
+    void WritePicture(std::string_view path, std::string_view source)
+    {
+        std::ifstream in(::test::SourceDir() / source, std::ios::binary);
+        WriteData(path, std::string(std::istreambuf_iterator<char>(in), {}));
     }
 
     // A stored choose-answers result of the task, as a former visit left it.

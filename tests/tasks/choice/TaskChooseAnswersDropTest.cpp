@@ -73,13 +73,6 @@ protected:
         return screen;
     }
 
-    // A picture of the app's own at `path` of the data folder.
-    void WritePicture(std::string_view path, std::string_view source)
-    {
-        std::ifstream in(::test::SourceDir() / source, std::ios::binary);
-        WriteData(path, std::string(std::istreambuf_iterator<char>(in), {}));
-    }
-
     static std::vector<ItemAnim*> OnTable(const TaskChooseAnswersDropScript& screen)
     {
         std::vector<ItemAnim*> shown;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace pelluvia::test
 {
@@ -128,8 +129,8 @@ TEST_F(TaskChooseAnswersScriptTest, APictureArrivingAfterTheScreenLeftIsDropped)
     EXPECT_TRUE(taskObject->Children().empty()) << "no answer items were built for a gone screen";
 }
 
-// Two answers with the same text: taking one back leaves the other's line in the bubble.
-TEST_F(TaskChooseAnswersScriptTest, AnswersWithTheSameTextKeepTheirOwnBubbleLines)
+// Two answers with the same text: taking one back takes back every line of that text.
+TEST_F(TaskChooseAnswersScriptTest, TakingBackAnAnswerRemovesEveryLineOfItsText)
 {
     for (Answer& answer : choose->answers)
     {
@@ -148,11 +149,33 @@ TEST_F(TaskChooseAnswersScriptTest, AnswersWithTheSameTextKeepTheirOwnBubbleLine
     screen.SelectButton(1, false);
     EXPECT_EQ(screen.answerText, u"\n- Light\n- Light");
     screen.SelectButton(1, false);
-    EXPECT_EQ(screen.answerText, u"\n- Light") << "only the taken-back answer's line goes";
+    EXPECT_EQ(screen.answerText, u"") << "both lines of the text go";
+    EXPECT_EQ(screen.buttonsSelectedCount, 1);
     screen.SelectButton(1, false);
     screen.UnSelectButton(0, false);
-    EXPECT_EQ(screen.answerText, u"\n- Light");
+    EXPECT_EQ(screen.answerText, u"");
     EXPECT_EQ(screen.buttonsSelectedCount, 1);
+}
+
+// A correct single-choice answer that leads to another task of the lesson never completes
+// this one; once the link names no task, the same answer does.
+TEST_F(TaskChooseAnswersScriptTest, ALinkedSingleAnswerNeverCompletesTheTask)
+{
+    for (Answer& answer : choose->answers)
+        answer.imagePaths.clear();
+    ASSERT_EQ(choose->choice, TaskChooseAnswers::Choice::Single);
+    choose->answers[0].isCorrect = true;
+    engine::Object& obj = driver.world.CreateObject("TaskChooseAnswers", taskObject);
+    auto& screen = obj.AddComponent<TaskChooseAnswersDefaultScript>();
+    Run(1.0);
+    ASSERT_EQ(screen.answerObjects.size(), 2u);
+    for (const auto& [gotoTaskId, completes] : {std::pair{2, false}, std::pair{99, true}})
+    {
+        SCOPED_TRACE(gotoTaskId);
+        screen.SelectButton(0, false);
+        screen.answerGotoTaskId = gotoTaskId;
+        EXPECT_EQ(screen.CheckAllCorrect(false), completes);
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace pelluvia::test
 {
 namespace
@@ -261,14 +264,24 @@ TEST_F(HandDemonstrationTest, TypingTakesAFrameAndTwoTenthsPerCharacter)
     HandHelper* hand = HandHelper::Instance();
     ASSERT_NE(hand, nullptr);
     hand->Show({0, 0, PelluviaController::handPosZ}, {0, 0, 0});
-    std::string typed;
-    hand->AnimHelper(zero, zero, zero, "string(abc)", false);
-    for (int i = 0; i < 180; ++i)
+    // A character of several UTF-8 bytes arrives whole, in one frame.
+    const struct Case
     {
-        driver.Step(frame);
-        typed += InputS::State()._inputString;
+        std::string text;
+        std::vector<std::string> frames;
+    } cases[] = {{"abc", {"a", "b", "c"}}, {"\u041a\u0418\u0422", {"\u041a", "\u0418", "\u0422"}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        hand->AnimHelper(zero, zero, zero, "string(" + c.text + ")", false);
+        std::vector<std::string> frames;
+        for (int i = 0; i < 180; ++i)
+        {
+            driver.Step(frame);
+            if (!InputS::State()._inputString.empty()) frames.push_back(InputS::State()._inputString);
+        }
+        EXPECT_EQ(frames, c.frames);
     }
-    EXPECT_EQ(typed, "abc");
 }
 
 } // namespace

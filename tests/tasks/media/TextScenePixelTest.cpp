@@ -4,6 +4,7 @@
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/SampleLessons.h"
 #include "tests/support/SourceDir.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/ResetAppState.h"
@@ -81,7 +82,7 @@ TEST_F(TextScenePixelTest, TheLessonsListWithItsSearchField)
 {
     if (!Open()) GTEST_SKIP() << shot.SkipReason();
     const std::vector<TextScene::InfoItem> rows = SampleLessonRows();
-    ASSERT_GE(rows.size(), 4u) << "a row per sample lesson";
+    ASSERT_EQ(rows.size(), ::test::SampleLessonNumbers().size());
     TextScene* page = PelluviaController::LoadTextScene<TextScene>(
         "LessonsListScene", Localization::Translate("LessonsListScene"), &rows, 22, 60.0f, true);
     ASSERT_NE(page, nullptr);

@@ -1,0 +1,30 @@
+#!/usr/bin/python3
+"""Draws and rigs the app's skeletal characters (scripts/art/characters.py) into
+resources/Spine/<name>/: skeleton.png (the atlas page), skeleton_atlas.txt and
+skeleton_json.json, the three files a packed skeleton is loaded from by its resource path
+"Spine/<name>/skeleton". Every run gives the same bytes. Run by `make art`.
+
+Usage: make-skeletons.py [resources folder]   (default: the repository's resources/)
+"""
+
+import sys
+from pathlib import Path
+
+sys.dont_write_bytecode = True
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+
+from art.characters import CHARACTERS  # noqa: E402
+
+
+def main():
+    out = Path(sys.argv[1]) if len(sys.argv) > 1 else HERE.parent / "resources"
+    for make in CHARACTERS:
+        rig = make()
+        w, h = rig.write(out / "Spine" / rig.name)
+        print("Spine/%s/skeleton: %d x %d page, %d bones, %d animations" % (rig.name, w, h, len(rig.bones), len(rig.animations)))
+
+
+if __name__ == "__main__":
+    main()

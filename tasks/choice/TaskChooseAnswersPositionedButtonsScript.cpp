@@ -1,0 +1,325 @@
+#include "tasks/choice/TaskChooseAnswersPositionedButtonsScript.h"
+
+#include "app/ColorUtils.h"
+#include "app/Dbg.h"
+#include "app/PelluviaColors.h"
+#include "app/PelluviaController.h"
+#include "app/TextUtils.h"
+#include "content/LessonResult.h"
+#include "storage/Storage.h"
+#include "tasks/choice/AnswerButtonsInput.h"
+#include "tasks/choice/AwButtonAnim.h"
+#include "ui/IPelText.h"
+#include "ui/ItemAnim.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace pelluvia
+{
+
+void TaskChooseAnswersPositionedButtonsScript::SetOnStart()
+{
+    if (!task || task->imagePath.empty()) return;
+    const engine::Handle<TaskChooseAnswersPositionedButtonsScript> self(this);
+    Storage::GetTexture(task->imagePath,
+                        [self](std::shared_ptr<engine::Texture> texture)
+                        {
+                            if (auto* screen = self.Get(); screen && texture)
+                                TaskUtils::CreateSpriteInScreen(
+                                    &screen->GetObject(), std::move(texture),
+                                    static_cast<int>(TaskUtils::Anchor::MiddleCenter));
+                        });
+}
+
+void TaskChooseAnswersPositionedButtonsScript::SetAreas(std::vector<Task::Area>& areasData,
+                                                        engine::BoxCollider*)
+{
+    engine::Object* work = nullptr;
+    float height = 0.0f;
+    for (Task::Area& area : areasData)
+        if (area.name == "work" && area.oArea)
+        {
+            work = static_cast<engine::Object*>(area.oArea);
+            height = BoxSize(*work).y > 0.0f ? BoxSize(*work).y : area.rect.height;
+        }
+    if (work && height > 0.0f)
+    {
+        const float half = height / 2.0f;
+        buttonPosYtop = work->LocalPosition().y + half;
+        buttonPosYbottom = work->LocalPosition().y - half;
+    }
+    else
+    {
+        buttonPosYtop = PelluviaController::ScreenHeight / 2.0f;
+        buttonPosYbottom = -PelluviaController::ScreenHeight / 2.0f;
+    }
+    unclippedHeight = PelluviaController::ScreenHeight;
+    SetButtonPositions();
+    trAwButtons = GetObject().FindChild("AwButtons");
+    isShowFinishEffect = false;
+    const engine::Vec3 at = GetObject().LocalPosition();
+    GetObject().SetLocalPosition({at.x, at.y, -10.0f});
+    SetTask();
+}
+
+float TaskChooseAnswersPositionedButtonsScript::ScaleTextUIToFitWidth(IPelText* scptTextUI,
+                                                                      std::u16string_view sText,
+                                                                      float maxWidth, float maxHeight)
+{
+    if (!scptTextUI)
+    {
+        Dbg::LogWarning("! IPelText scptTextUI = null");
+        return 0.0f;
+    }
+    scptTextUI->SetColor(ColorUtils::pelluviaColors[PelluviaColors::TextDefault]);
+    scptTextUI->SetLineSpacing(PelluviaController::defaultFontLineSpacing() * 0.85f);
+    scptTextUI->SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
+    scptTextUI->SetTextContainerSize({maxWidth, maxHeight});
+    scptTextUI->FontSize(40.0f, 15.0f);
+    scptTextUI->SetText(sText);
+    if (auto* component = dynamic_cast<engine::Component*>(scptTextUI))
+        component->GetObject().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    return scptTextUI->PreferredWidth();
+}
+
+void TaskChooseAnswersPositionedButtonsScript::SetButtonPositions()
+{
+    engine::World& world = GetWorld();
+    const float u = PelluviaController::padding;
+    const float W = PelluviaController::ScreenWidth;
+    const float H = unclippedHeight;
+    engine::Object& holder = world.CreateObject("AwButtons", &GetObject());
+    holder.SetLocalPosition({0.0f, 0.0f, -5.0f});
+    AnswerButtonsInput& input = holder.AddComponent<AnswerButtonsInput>();
+    input.SetTaskScript(*this);
+    answerButtonsScript = &input;
+
+    engine::Object* leftTemplate = GetObject().FindChild(leftTemplateName);
+    engine::Object* rightTemplate = GetObject().FindChild(rightTemplateName);
+    float a = 10.0f;
+    if (engine::Object* radio = leftTemplate ? leftTemplate->FindChild("Radio") : nullptr)
+        if (const auto* box = radio->GetComponent<engine::BoxCollider>()) a = box->size.y + 10.0f;
+    const float maxTextWidth = W - a - 4.0f * u;
+    chooseResult = dynamic_cast<TaskChooseAnswersResult*>(LessonResult::GetTaskResult(task));
+
+    // Only answers with a button take part: the frame's list and items pair one to one.
+    std::vector<Answer> shown;
+    for (const Answer& answer : answers)
+        if (!answer.buttonPosition.empty()) shown.push_back(answer);
+    answers = std::move(shown);
+    answerObjects.assign(answers.size(), nullptr);
+
+    for (std::size_t i = 0; i < answers.size(); ++i)
+    {
+        const Answer& answer = answers[i];
+        const bool right = answer.buttonPosition == "right";
+        engine::Object* source = right ? rightTemplate : leftTemplate;
+        if (!source) continue;
+        engine::Object& button = world.Instantiate(*source, &holder);
+        button.SetActive(true);
+        button.SetName("AwButton");
+        answerObjects[i] = &button;
+        auto* sprite = button.GetComponent<engine::SlicedSprite>();
+        auto* box = button.GetComponent<engine::BoxCollider>();
+        if (!box) box = &button.AddComponent<engine::BoxCollider>();
+        if (sprite) sprite->border = engine::Vec4(0.5f);
+        const float h = sprite ? sprite->dimensions.y : 10.0f * u;
+
+        IPelText* text = UTextCreate::CreateUiTextGO(&button, "Text", true);
+        const float preferred =
+            ScaleTextUIToFitWidth(text, TextUtils::ToTwoLines(answer.text), maxTextWidth, h - u);
+        float c = maxTextWidth;
+        if (text)
+        {
+            c = preferred + u < text->TextContainerSize().x ? preferred + u : text->TextContainerSize().x;
+            text->SetTextContainerSize({c, text->TextContainerSize().y});
+        }
+        if (engine::Object* radio = button.FindChild("Radio"))
+        {
+            const engine::Vec3 at = radio->LocalPosition();
+            radio->SetLocalPosition({at.x + (right ? a / 2.0f : -a / 2.0f), at.y, at.z});
+        }
+        if (engine::Object* label = button.FindChild("Text"))
+        {
+            const engine::Vec3 at = label->LocalPosition();
+            label->SetLocalPosition({at.x + (right ? 1.0f : -1.0f) * (c / 2.0f + a + u), 1.0f, at.z});
+        }
+        const float width = a + c + 2.0f * u;
+        if (sprite) sprite->dimensions = {width, h};
+        box->size = {width, h, 1.0f};
+        box->center = {right ? width / 2.0f : -width / 2.0f, 0.0f, 0.0f};
+        const engine::Vec3 scale = button.LocalScale();
+        button.SetLocalScale(scale * 1.15f);
+
+        ItemAnim* anim = button.GetComponent<ItemAnim>();
+        AwButtonAnim* aw = button.GetComponent<AwButtonAnim>();
+        if (!anim || !aw) continue;
+        anim->isPreventSelect = true;
+        anim->itemId = static_cast<int>(i);
+        anim->idMark = answer.id;
+        anim->text = answer.text;
+        anim->tag1 = answer.buttonPosition;
+        const auto at = std::find_if(task->answers.begin(), task->answers.end(),
+                                     [&answer](const Answer& model) { return model.id == answer.id; });
+        aw->answerIndex = at == task->answers.end() ? -1 : static_cast<int>(at - task->answers.begin());
+
+        float y = H / 2.0f - H * answer.buttonOffset / 100.0f;
+        const float e = h / 2.0f;
+        if (y + e > buttonPosYtop) y = buttonPosYtop - e;
+        if (y - e < buttonPosYbottom) y = buttonPosYbottom + e;
+        const float startX = right ? W / 2.0f - a : a - W / 2.0f;
+        const float targetX = right ? startX - c - 2.0f * u : startX + c + 2.0f * u;
+        aw->buttonWidth = a;
+        aw->buttonBkgWidth = width * 1.15f;
+        anim->startPosition = {startX, y, -5.0f};
+        anim->targetPosition = {targetX, y, -5.0f};
+        button.SetLocalPosition(anim->startPosition);
+        aw->IsEnabled(false);
+        aw->Uncheck();
+        // A pulled-out button's background still reaches past the screen edge.
+        if (sprite) sprite->dimensions.x += W / 3.0f;
+
+        if (chooseResult && chooseResult->answerIds)
+            for (const std::int32_t stored : *chooseResult->answerIds)
+                if (std::abs(stored) == answer.id)
+                {
+                    aw->IsEnabled(true);
+                    if (stored >= 1)
+                        aw->Check();
+                    else
+                        aw->Uncheck();
+                    break;
+                }
+    }
+    if (chooseResult)
+    {
+        currStatus = chooseResult->status();
+        CheckAllCorrect(true);
+    }
+    TaskUtils::DestroyTrf(leftTemplate);
+    TaskUtils::DestroyTrf(rightTemplate);
+}
+
+void TaskChooseAnswersPositionedButtonsScript::UpdateThis()
+{
+    if (IsPaused() || !IsLoaded()) return;
+    UpdateHelper(iscanAnimHelper);
+    if (AnswerButtonsInput* input = answerButtonsScript.Get())
+        iscanAnimHelper = input->UpdateAnswers(posMouse, posDrag);
+}
+
+bool TaskChooseAnswersPositionedButtonsScript::AnimHelperT(int targetAnswerIdx)
+{
+    AnswerButtonsInput* input = answerButtonsScript.Get();
+    return input && input->AnimHelper(targetAnswerIdx);
+}
+
+void TaskChooseAnswersPositionedButtonsScript::RunAnimOnStart()
+{
+    if (currStatus > TaskResult::Status::Opened || RunAnimOnStartCo.IsRunning())
+    {
+        OnEndAnimOfStart();
+        return;
+    }
+    RunAnimOnStartCo = StartRoutine(RunAnimOnStartIe());
+}
+
+engine::Routine TaskChooseAnswersPositionedButtonsScript::RunAnimOnStartIe()
+{
+    co_await engine::WaitSeconds(0.6f);
+    std::vector<AwButtonAnim*> buttons;
+    for (engine::Object* object : answerObjects)
+        if (AwButtonAnim* button = object ? object->GetComponent<AwButtonAnim>() : nullptr)
+            buttons.push_back(button);
+    if (buttons.empty())
+    {
+        OnEndAnimOfStart();
+        co_return;
+    }
+    const engine::Handle<TaskChooseAnswersPositionedButtonsScript> self(this);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->DoAnimEffect(i + 1 < buttons.size() ? std::function<void()>()
+                                                        : [self]
+                                                          {
+                                                              if (auto* screen = self.Get()) screen->OnEndAnimOfStart();
+                                                          });
+    RunAnimOnStartCo = {};
+}
+
+void TaskChooseAnswersPositionedButtonsScript::StopAnimOnStartCo()
+{
+    // A press before the peeks began still ends the start animation, so the hand and the
+    // automatic test go on.
+    if (!RunAnimOnStartCo.IsRunning()) return;
+    RunAnimOnStartCo.Stop();
+    RunAnimOnStartCo = {};
+    OnEndAnimOfStart();
+}
+
+void TaskChooseAnswersPositionedButtonsScript::StopAnimOnStart()
+{
+    StopAnimOnStartCo();
+    for (engine::Object* object : answerObjects)
+    {
+        if (!object) continue;
+        if (AwButtonAnim* button = object->GetComponent<AwButtonAnim>()) button->DoKillAnimEffect();
+        if (ItemAnim* anim = object->GetComponent<ItemAnim>()) anim->setToStartPos();
+    }
+}
+
+void TaskChooseAnswersPositionedButtonsScript::ShowHelper(bool isHint)
+{
+    StopAnimOnStart();
+    TaskChooseAnswersScript::ShowHelper(isHint);
+}
+
+void TaskChooseAnswersPositionedButtonsScript::SetPause(bool value)
+{
+    TaskChooseAnswersScript::SetPause(value);
+    for (engine::Object* object : answerObjects)
+        if (ItemAnim* anim = object ? object->GetComponent<ItemAnim>() : nullptr) anim->freeze = value;
+}
+
+std::vector<int> TaskChooseAnswersPositionedButtonsScript::GetCorrectAnswIdxs() const
+{
+    std::vector<int> ids;
+    for (const Answer& answer : answers)
+        if (answer.isCorrect) ids.push_back(answer.id);
+    return ids;
+}
+
+void TaskChooseAnswersPositionedButtonsScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no task init, can't save result!");
+        return;
+    }
+    std::vector<std::int32_t> ids;
+    for (engine::Object* object : answerObjects)
+    {
+        const AwButtonAnim* button = object ? object->GetComponent<AwButtonAnim>() : nullptr;
+        const ItemAnim* anim = object ? object->GetComponent<ItemAnim>() : nullptr;
+        if (!button || !anim || !button->IsEnabled()) continue;
+        ids.push_back(button->IsChecked() ? anim->idMark : -anim->idMark);
+    }
+    auto saved = std::make_unique<TaskChooseAnswersResult>(task->taskId);
+    if (!ids.empty()) saved->answerIds = std::move(ids);
+    if ((currStatus == TaskResult::Status::Opened || currStatus == TaskResult::Status::FullyViewed) &&
+        isCorrectAllAnswers)
+    {
+        SetShowStarScoreOnExit(true);
+        currStatus = TaskResult::Status::Done;
+    }
+    SaveCurrentResult(std::move(saved));
+}
+
+} // namespace pelluvia

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "tasks/choice/AnswerButtonsInput.h"
+#include "tasks/choice/TaskChooseAnswersScript.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineHandle.h"
+
+#include <string>
+#include <vector>
+
+namespace pelluvia
+{
+
+class IPelText;
+
+// The positioned-buttons screen of a choose-answers task: the task picture fills the screen
+// and answer buttons stick out of its left or right edge at heights the document sets, like
+// labels on parts of the picture. At rest a button shows its knob only; pulled out (dragged,
+// or the knob tapped) it shows its answer; a tap on the knob of a pulled-out button checks or
+// unchecks it. The frame's creation step, check and hand entry stay; the building and the
+// input are this view's. Answers without a button position are left out of the frame's list,
+// so items and answers pair by answer. Sizes are scene units. Main thread only.
+class TaskChooseAnswersPositionedButtonsScript final : public TaskChooseAnswersScript
+{
+public:
+    // The templates' children the screen copies buttons from.
+    static constexpr std::string_view leftTemplateName = "ButtonLeftPrefab";
+    static constexpr std::string_view rightTemplateName = "ButtonRightPrefab";
+
+    void RunAnimOnStart() override;
+    void ShowHelper(bool isHint) override;
+    void SaveResult() override;
+    void SetPause(bool value) override;
+    void SetOnStart() override;
+    void SetAreas(std::vector<Task::Area>& areasData, engine::BoxCollider* bkgCollider) override;
+    void UpdateThis() override;
+    bool AnimHelperT(int targetAnswerIdx) override;
+
+    void SetButtonPositions();
+    // Fits s into the text (two lines at most, 15..40) and returns its preferred width.
+    float ScaleTextUIToFitWidth(IPelText* scptTextUI, std::u16string_view sText, float maxWidth,
+                                float maxHeight);
+    void StopAnimOnStartCo();
+    void StopAnimOnStart();
+    std::vector<int> GetCorrectAnswIdxs() const;
+
+    float unclippedHeight = 0.0f;
+    engine::Object* trAwButtons = nullptr;
+    float buttonPosYtop = 0.0f;
+    float buttonPosYbottom = 0.0f;
+    engine::Handle<AnswerButtonsInput> answerButtonsScript;
+    engine::RoutineHandle RunAnimOnStartCo;
+    bool iscanAnimHelper = true;
+
+private:
+    engine::Routine RunAnimOnStartIe();
+};
+
+} // namespace pelluvia

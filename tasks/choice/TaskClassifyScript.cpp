@@ -1,0 +1,944 @@
+#include "tasks/choice/TaskClassifyScript.h"
+
+#include "app/ColorUtils.h"
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "audio/AudioSoundControl.h"
+#include "content/CurrentTask.h"
+#include "content/LessonResult.h"
+#include "storage/Storage.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "tasks/toolkit/ToolkitTemplates.h"
+#include "ui/BubbleUI_Script.h"
+#include "ui/CellHelper.h"
+#include "ui/IPelText.h"
+#include "ui/InputS.h"
+#include "ui/ItemAnim.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Texture.h"
+#include "engine/text/Utf.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <numeric>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+bool IsClear(const engine::Color& c)
+{
+    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
+}
+
+engine::Vec2 Box(const engine::Object& object)
+{
+    const auto* box = object.GetComponent<engine::BoxCollider>();
+    return box ? engine::Vec2(box->size.x, box->size.y) : engine::Vec2(0.0f);
+}
+
+void PlayOnce(engine::AudioClip* AudioSoundControl::*clip)
+{
+    if (AudioSoundControl* sounds = PelluviaController::soundControl.Get())
+        sounds->PlayNewAudioOnce(sounds->*clip);
+}
+
+int RandomIndex(int count)
+{
+    if (count <= 1) return 0;
+    return std::uniform_int_distribution<int>(0, count - 1)(TaskUtils::rnd());
+}
+
+} // namespace
+
+// ---- creation ----
+
+void TaskClassifyScript::InitOnAwake()
+{
+    TaskScript::InitOnAwake();
+    const engine::Object* parent = GetObject().Parent();
+    if (!parent || !parent->GetComponent<::pelluvia::CurrentTask>())
+    {
+        isCreationPending = true;
+        return;
+    }
+    CreateScreen();
+}
+
+void TaskClassifyScript::Start()
+{
+    if (!isCreationPending) return;
+    isCreationPending = false;
+    CreateScreen();
+}
+
+const itemGroup::Items* TaskClassifyScript::FirstItem() const
+{
+    if (!task) return nullptr;
+    for (const itemGroup& group : task->itemGroups)
+        if (!group.items.empty()) return &group.items.front();
+    return nullptr;
+}
+
+void TaskClassifyScript::CreateScreen()
+{
+    task = dynamic_cast<TaskClassify*>(InitCurrentTask());
+    if (!task) return;
+    classifyResult = dynamic_cast<TaskClassifyResult*>(LessonResult::GetTaskResult(task));
+    distMin = 2.0f * PelluviaController::padding;
+    itemSize = engine::Vec2(22.5f, 18.34f) * PelluviaController::padding;
+    for (std::size_t at = sTitle.find(u"<br>"); at != std::u16string::npos; at = sTitle.find(u"<br>"))
+        sTitle.erase(at, 4);
+    if (task->itemGroups.empty())
+    {
+        Dbg::LogWarning("No Item Groups !");
+        Quit();
+        return;
+    }
+    std::size_t longest = 0;
+    for (std::size_t g = 0; g < task->itemGroups.size(); ++g)
+    {
+        const itemGroup& group = task->itemGroups[g];
+        CAnswer record;
+        record.isEmptyGroup = group.items.empty();
+        if (!record.isEmptyGroup) validAnswerGroupIdxs.push_back(static_cast<int>(g));
+        record.groupBgImagePath = group.imagePath;
+        record.groupName = group.title;
+        std::size_t length = 0;
+        for (const itemGroup::Items& item : group.items)
+        {
+            record.texts.push_back(item.text);
+            record.imagePaths.push_back(item.imagePath.empty() ? std::string()
+                                                               : task->RasterPath(item.imagePath));
+            record.imageTextures.push_back(nullptr);
+            record.answerDoneIdxs.push_back(-1);
+            record.bgColors.push_back(ColorUtils::GetColorFromRGBAstr(item.colorBg));
+            length += item.text.size();
+        }
+        if (length > longest)
+        {
+            longest = length;
+            answLengthMaxIdx = static_cast<int>(g);
+        }
+        answerGroups.push_back(std::move(record));
+    }
+    if (validAnswerGroupIdxs.empty())
+    {
+        Dbg::LogWarning("All groups don't have items !");
+        Quit();
+        return;
+    }
+    isImageMode = FirstItem() && FirstItem()->text.empty();
+    donePanelShowDelayDef = 1.5f;
+    isAdditionalBoxColider = task->itemGroups.size() > 1;
+    LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
+}
+
+void TaskClassifyScript::SetAreas(std::vector<Task::Area>& areasData)
+{
+    bool found = false;
+    for (auto area = areasData.rbegin(); area != areasData.rend() && !found; ++area)
+    {
+        if (area->name != "work") continue;
+        workAreaData = *area;
+        found = area->oArea != nullptr;
+    }
+    if (found)
+    {
+        workArea = static_cast<engine::Object*>(workAreaData.oArea);
+        answerTextColor = workAreaData.itemsFontColor;
+        answerBgColor = workAreaData.itemsBgColor;
+        answerPlaceholderColor = workAreaData.itemsFontEffectColor;
+        itemsFontColor = workAreaData.itemsFontColor;
+        itemsFontEffectColor = workAreaData.itemsFontEffectColor;
+        const engine::Vec2 size = workAreaData.itemsSize;
+        if (size.x * size.x + size.y * size.y >= 1e-10f)
+            itemSize = size * (PelluviaController::ScreenHeight / 100.0f);
+        if (workAreaData.itemsGridRows == 0 && workAreaData.itemsGridCols == 0)
+            workAreaData.itemsGridRows = task->rows;
+        workAreaData.itemsGridCols = task->cols;
+        if (workAreaData.itemsGridRows * workAreaData.itemsGridCols !=
+            static_cast<int>(task->itemGroups.size()))
+        {
+            Dbg::LogWarning(
+                "The product of the number of rows by the number of grid columns does not correspond to "
+                "the number of groups!");
+            Quit();
+            return;
+        }
+    }
+    LoadTextures();
+}
+
+void TaskClassifyScript::LoadTextures()
+{
+    std::vector<std::string> groupPaths;
+    std::vector<int> groupOwners;
+    for (std::size_t g = 0; g < answerGroups.size(); ++g)
+        if (!answerGroups[g].groupBgImagePath.empty())
+        {
+            groupPaths.push_back(answerGroups[g].groupBgImagePath);
+            groupOwners.push_back(static_cast<int>(g));
+        }
+    const engine::Handle<TaskClassifyScript> self(this);
+    Storage::GetTextures(
+        std::move(groupPaths),
+        [self, groupOwners](std::vector<std::shared_ptr<engine::Texture>> groupTextures)
+        {
+            TaskClassifyScript* screen = self.Get();
+            if (!screen) return;
+            for (std::size_t i = 0; i < groupOwners.size() && i < groupTextures.size(); ++i)
+                screen->answerGroups[groupOwners[i]].groupBgImage = groupTextures[i];
+            std::vector<std::string> itemPaths;
+            std::vector<std::pair<int, int>> itemOwners;
+            for (std::size_t g = 0; g < screen->answerGroups.size(); ++g)
+                for (std::size_t k = 0; k < screen->answerGroups[g].imagePaths.size(); ++k)
+                    if (!screen->answerGroups[g].imagePaths[k].empty())
+                    {
+                        itemPaths.push_back(screen->answerGroups[g].imagePaths[k]);
+                        itemOwners.emplace_back(static_cast<int>(g), static_cast<int>(k));
+                    }
+            if (itemPaths.empty())
+            {
+                screen->Build();
+                return;
+            }
+            Storage::GetTextures(
+                std::move(itemPaths),
+                [self, itemOwners](std::vector<std::shared_ptr<engine::Texture>> itemTextures)
+                {
+                    TaskClassifyScript* again = self.Get();
+                    if (!again) return;
+                    for (std::size_t i = 0; i < itemOwners.size() && i < itemTextures.size(); ++i)
+                    {
+                        // What a missing file gives is narrower than 5 pixels.
+                        const auto& texture = itemTextures[i];
+                        if (!texture || texture->Width() < 5) continue;
+                        again->answerGroups[itemOwners[i].first].imageTextures[itemOwners[i].second] =
+                            texture;
+                        again->isImageQuestMode = true;
+                    }
+                    again->Build();
+                });
+        });
+}
+
+void TaskClassifyScript::Build()
+{
+    if (!task) return;
+    if (workArea)
+    {
+        CreatePlaceholdersGrid();
+        QuestHolderCreate();
+    }
+    LoadResult();
+    SetTask();
+}
+
+void TaskClassifyScript::CreatePlaceholdersGrid()
+{
+    engine::World& world = GetWorld();
+    engine::Object& source = ToolkitTemplates::AnswerCell(world);
+    engine::Object& cellTemplate = world.Instantiate(source, &GetObject());
+    TaskUtils::DestroyTrf(&source);
+    if (auto* sprite = cellTemplate.GetComponent<engine::SlicedSprite>())
+        sprite->border = engine::Vec4(0.45f);
+    int rows = workAreaData.itemsGridRows;
+    int cols = workAreaData.itemsGridCols;
+    if (rows == 0 || cols == 0) rows = cols = 2;
+    const float unit = PelluviaController::ScreenHeight / 100.0f;
+    engine::Vec2 spacing = workAreaData.itemsSpacing * unit;
+    engine::Vec2 padding = workAreaData.itemsPadding * unit;
+    bool fitEvenly = false;
+    if (glm::dot(spacing, spacing) < 1e-10f && glm::dot(padding, padding) < 1e-10f)
+    {
+        spacing = padding = engine::Vec2(PelluviaController::padding);
+        fitEvenly = true;
+    }
+    oGridCellAreas =
+        TaskUtils::CreateAreasGrid(rows, cols, *workArea, padding, spacing, fitEvenly,
+                                   TaskChooseAnswers::ItemType::Rect, TaskUtils::colorZero, &cellTemplate);
+    // One column: the cells share the height by their item counts.
+    if (cols == 1 && rows >= 2 && !task->isHScroll)
+    {
+        const float H = Box(*workArea).y;
+        int total = 0;
+        for (const CAnswer& group : answerGroups)
+            total += static_cast<int>(group.texts.size());
+        float top = H / 2.0f - padding.y;
+        for (std::size_t i = 0; i < oGridCellAreas.size() && i < answerGroups.size() && total > 0; ++i)
+        {
+            engine::Object& cell = *oGridCellAreas[i];
+            auto* sprite = cell.GetComponent<engine::SlicedSprite>();
+            auto* box = cell.GetComponent<engine::BoxCollider>();
+            if (!sprite) continue;
+            const float height = sprite->dimensions.y * static_cast<float>(answerGroups[i].texts.size()) *
+                                 static_cast<float>(rows) / static_cast<float>(total);
+            sprite->dimensions.y = height;
+            if (box) box->size.y = height;
+            const engine::Vec3 at = cell.LocalPosition();
+            cell.SetLocalPosition({at.x, top - height / 2.0f, at.z});
+            top -= height + spacing.y;
+        }
+    }
+    for (std::size_t i = 0; i < oGridCellAreas.size() && i < answerGroups.size(); ++i)
+    {
+        engine::Object& cell = *oGridCellAreas[i];
+        TaskUtils::DestroyTrf(cell.FindChild("highlightSprite"));
+        const auto& picture = answerGroups[i].groupBgImage;
+        if (!picture || picture->Height() <= 0) continue;
+        const engine::Vec2 size = Box(cell);
+        float width = static_cast<float>(picture->Width()) * size.y / static_cast<float>(picture->Height());
+        const float height = size.y;
+        std::shared_ptr<engine::Texture> shown = picture;
+        if (task->cropCellBgImage && cols >= 2 && width > size.x) width = size.x;
+        if (engine::Object* quad = TaskUtils::CreateSpriteQuad(shown, {width, height}))
+        {
+            quad->SetName("backgroundImage");
+            quad->SetParent(&cell, false);
+            quad->SetLocalPosition({0.0f, height / 2.0f - size.y / 2.0f, 1.0f});
+        }
+    }
+    TaskUtils::DestroyTrf(&cellTemplate);
+    AddItemsToPlaceholders();
+}
+
+engine::Color TaskClassifyScript::PlaceholderColor(int i) const
+{
+    if (!IsClear(answerPlaceholderColor)) return answerPlaceholderColor;
+    const CAnswer& group = answerGroups[i];
+    if (group.isEmptyGroup || group.bgColors.empty()) return TaskUtils::colorZero;
+    return group.bgColors.front();
+}
+
+engine::Object* TaskClassifyScript::CreatePlaceholderBubble(int i)
+{
+    engine::Object& cell = *oGridCellAreas[i];
+    const float p = PelluviaController::padding;
+    return TaskUtils::CreateBubble("", Box(cell) * 0.9f, "BubblePlaceholder_" + std::to_string(i), &cell,
+                                   -5.0f, false, 0.0f, 0.0f, {p, p, p, p}, "", PlaceholderColor(i),
+                                   itemsFontColor, itemsFontEffectColor, false,
+                                   static_cast<int>(TaskUtils::Anchor::UpperCenter));
+}
+
+void TaskClassifyScript::AddItemsToPlaceholders()
+{
+    int smallestName = 1000;
+    const std::size_t count = std::min(oGridCellAreas.size(), answerGroups.size());
+    autoShiftQuestPosY = 0.0f;
+    for (std::size_t n = 0; n < count; ++n)
+    {
+        const int i = static_cast<int>(n);
+        engine::Object& cell = *oGridCellAreas[n];
+        cell.SetTag("ltrspr");
+        cell.SetName(std::to_string(i) + "_placeholder");
+        if (auto* sprite = cell.GetComponent<engine::SlicedSprite>()) sprite->color = PlaceholderColor(i);
+        if (isAdditionalBoxColider) AddDropZone(i);
+        if (isImageMode)
+            cell.AddComponent<CellHelper>().SetCellSize(Box(cell));
+        else
+            CreatePlaceholderBubble(i);
+        if (!answerGroups[n].groupName.empty()) smallestName = std::min(smallestName, CreateGroupName(i));
+        if (ItemAnim* anim = cell.GetComponent<ItemAnim>()) anim->idMark = i;
+    }
+    if (smallestName <= 999)
+        for (engine::Object* cell : oGridCellAreas)
+            if (engine::Object* name = cell->FindChild("GroupName"))
+                if (IPelText* text = name->GetComponent<IPelText>())
+                    text->FontSize(static_cast<float>(smallestName));
+    if (!isImageMode) minFontSizeAnswer = classifyResult ? 50 : GetMinFontSize();
+}
+
+void TaskClassifyScript::AddDropZone(int i)
+{
+    engine::Object& cell = *oGridCellAreas[i];
+    if (auto* own = cell.GetComponent<engine::BoxCollider>()) own->SetEnabled(false);
+    engine::Object& zone = GetWorld().CreateObject("adCollider", &cell);
+    auto& box = zone.AddComponent<engine::BoxCollider>();
+    const float W = workAreaData.rect.width;
+    const float H = workAreaData.rect.height;
+    const float d = distMin;
+    const int R = workAreaData.itemsGridRows;
+    const int C = workAreaData.itemsGridCols;
+    const engine::Vec3 c = cell.LocalPosition();
+    const engine::Vec3 w = workArea->LocalPosition();
+    const float SW = PelluviaController::ScreenWidth;
+    const float SH = PelluviaController::ScreenHeight;
+    engine::Vec2 size{W / 2.0f - d, H / 2.0f - d};
+    engine::Vec2 centre{0.0f, 0.0f};
+    if ((R == 3 || R == 4) && C == 1)
+    {
+        size = {SW, H / static_cast<float>(R) - 2.0f * d};
+        centre = {c.x + w.x,
+                  H / 2.0f - d - size.y / 2.0f - (size.y + 2.0f * d) * static_cast<float>(i) - c.y};
+        autoShiftQuestPosY = H / 2.0f - size.y - 2.0f * d;
+    }
+    else if (R == 2 && C == 2)
+    {
+        centre = {(i == 0 || i == 2) ? -W / 4.0f - c.x - d : W / 4.0f - c.x + d,
+                  (i == 0 || i == 1) ? H / 4.0f - c.y + d : -H / 4.0f - c.y - d};
+    }
+    else if (R == 2 && C == 1)
+    {
+        size = {SW, H / 2.0f - d};
+        centre = {c.x + w.x, i == 0 ? H / 4.0f - c.y + d : -H / 4.0f - c.y - d};
+    }
+    else if (R == 1 && C == 2)
+    {
+        size = {W / 2.0f - d, SH};
+        centre = {i == 0 ? -W / 4.0f - c.x - d : W / 4.0f - c.x + d, -(c.y + w.y)};
+    }
+    box.size = {size.x, size.y, 1.0f};
+    box.center = {centre.x, centre.y, 0.0f};
+}
+
+int TaskClassifyScript::CreateGroupName(int i)
+{
+    engine::Object& cell = *oGridCellAreas[i];
+    const engine::Vec2 size = Box(cell);
+    IPelText* text = UTextCreate::CreateUiTextGO(&cell, "GroupName", true);
+    if (!text) return 1000;
+    const engine::Vec2 container{0.99f * size.x, 5.0f * PelluviaController::padding};
+    text->SetTextContainerSize(container);
+    int alignment = static_cast<int>(TaskUtils::Anchor::MiddleRight);
+    float baseY = 0.0f;
+    if (isImageMode || task->IsScrollMode())
+    {
+        const int anchor = static_cast<int>(task->groupNameAlignment);
+        const int column = anchor % 3;
+        const int row = anchor / 3;
+        alignment = column == 0   ? static_cast<int>(TaskUtils::Anchor::MiddleLeft)
+                    : column == 1 ? static_cast<int>(TaskUtils::Anchor::MiddleCenter)
+                                  : alignment;
+        baseY = row == 0   ? -(size.y / 2.0f + container.y / 2.0f)
+                : row == 2 ? size.y / 2.0f + container.y / 2.0f
+                           : 0.0f;
+    }
+    text->SetAlignment(alignment);
+    text->FontSize(static_cast<float>(task->groupNameFontSize), 12.0f);
+    text->SetColor(IsClear(task->groupNameFontColor) ? engine::Color(0.0f, 0.0f, 0.0f, 1.0f)
+                                                     : task->groupNameFontColor);
+    text->SetText(std::u16string_view(answerGroups[i].groupName));
+    if (auto* component = dynamic_cast<engine::Component*>(text))
+        component->GetObject().SetLocalPosition(
+            {0.0f, baseY + task->groupNameOffset * container.y / 100.0f, -0.1f});
+    return static_cast<int>(text->GetFontSize());
+}
+
+int TaskClassifyScript::GetMinFontSize()
+{
+    if (answLengthMaxIdx < 0 || static_cast<std::size_t>(answLengthMaxIdx) >= oGridCellAreas.size())
+        return -1;
+    engine::Object& cell = *oGridCellAreas[answLengthMaxIdx];
+    engine::Object* bubbleObject = cell.FindChild("BubblePlaceholder_" + std::to_string(answLengthMaxIdx));
+    auto* bubble = bubbleObject ? bubbleObject->GetComponentInChildren<BubbleUI_Script>() : nullptr;
+    if (!bubble) return -1;
+    // Measured with every text of the longest group in place.
+    const std::vector<std::u16string>& texts = answerGroups[answLengthMaxIdx].texts;
+    bubble->BubbleAnswersUpdate(texts, Box(cell) * 0.9f);
+    const int size = bubble->GetFontSize();
+    GetWorld().DestroyImmediate(*bubbleObject);
+    CreatePlaceholderBubble(answLengthMaxIdx);
+    return size;
+}
+
+void TaskClassifyScript::QuestHolderCreate()
+{
+    rectQuestArea = {};
+    engine::Color bubbleColor = answerBgColor;
+    if (IsClear(bubbleColor))
+        if (const itemGroup::Items* first = FirstItem())
+            bubbleColor = ColorUtils::GetColorFromRGBAstr(first->colorBg);
+    const float SH = PelluviaController::ScreenHeight;
+    const float SW = PelluviaController::ScreenWidth;
+    const float p = PelluviaController::padding;
+    if (isImageQuestMode)
+    {
+        engine::Object& source = ToolkitTemplates::AnswerCell(GetWorld());
+        engine::Rect rect{};
+        trQuestArea =
+            TaskUtils::CreateArea(source, "questArea", workArea, SH * 0.06f, 12.0f, bubbleWidthPercent, rect,
+                                  engine::Vec3(0.0f), engine::Vec3(0.0f), TaskUtils::colorZero);
+        TaskUtils::DestroyTrf(&source);
+        if (trQuestArea)
+            if (auto* sprite = trQuestArea->GetComponent<engine::SlicedSprite>())
+                sprite->anchor = engine::Anchor::MiddleCenter;
+    }
+    else
+    {
+        trQuestArea = TaskUtils::CreateAreaUI("questArea", workArea, SH * 0.06f, 12.0f, bubbleWidthPercent,
+                                              rectQuestArea, -55.0f, false);
+        if (trQuestArea)
+            TaskUtils::CreateBubble(
+                "", {rectQuestArea.width, rectQuestArea.height}, "BubbleQuest", trQuestArea, -55.0f, false,
+                0.0f, 0.0f, {p, p, p, p}, "Textures/white_bubble", bubbleColor, itemsFontColor,
+                itemsFontEffectColor, false, static_cast<int>(TaskUtils::Anchor::MiddleCenter));
+    }
+    if (!trQuestArea) return;
+    if (!trQuestArea->GetComponent<ItemAnim>()) trQuestArea->AddComponent<ItemAnim>();
+    const float Hw = Box(*workArea).y;
+    const float Hq = rectQuestArea.height;
+    float y = autoShiftQuestPosY + workArea->LocalPosition().y + Hw * task->questionOffset.y / 100.0f;
+    if (task->questionAlignment == engine::Anchor::UpperCenter) y += distMin + Hw / 2.0f + Hq / 2.0f;
+    if (task->questionAlignment == engine::Anchor::LowerCenter) y -= Hw / 2.0f + Hq / 2.0f + distMin;
+    QuestionStartPosition = {-SW, y, -55.0f};
+    QuestionCentrePosition = {0.0f, y, -55.0f};
+    trQuestArea->SetTag("item");
+    trQuestArea->SetPosition(QuestionStartPosition);
+}
+
+engine::Object* TaskClassifyScript::CreateSprObj(int group, int item) const
+{
+    const CAnswer& record = answerGroups[group];
+    const auto& texture = record.imageTextures[item];
+    const float n = static_cast<float>(std::max<std::size_t>(1, record.texts.size()));
+    const float h = itemSize.y / n;
+    const float w = texture && texture->Height() > 0
+                        ? h * static_cast<float>(texture->Width()) / static_cast<float>(texture->Height())
+                        : h;
+    return TaskUtils::CreateSpriteQuadRounded(texture, {w, h}, nullptr, {}, 0.1f);
+}
+
+void TaskClassifyScript::QuestHolderUpdate(const std::u16string& text, int group, int item)
+{
+    ItemAnim* anim = trQuestArea ? trQuestArea->GetComponent<ItemAnim>() : nullptr;
+    if (!anim) return;
+    anim->idMark = group;
+    anim->itemId = item;
+    anim->text = text;
+    if (!isImageQuestMode)
+    {
+        if (auto* bubble = trQuestArea->GetComponentInChildren<BubbleUI_Script>())
+            bubble->BubbleUpdateFitText(text, {rectQuestArea.width, rectQuestArea.height});
+        return;
+    }
+    const float side = 0.25f * PelluviaController::ScreenHeight;
+    TaskUtils::DestroyTrf(sprObj);
+    sprObj = nullptr;
+    if (answerGroups[group].imageTextures[item])
+    {
+        sprObj = TaskUtils::CreateSpriteQuadRounded(answerGroups[group].imageTextures[item], {side, side},
+                                                    nullptr, {}, 0.1f);
+        if (sprObj)
+        {
+            sprObj->SetParent(trQuestArea, false);
+            sprObj->SetLocalPosition({0.0f, 0.0f, -1.0f});
+        }
+    }
+    if (auto* sprite = trQuestArea->GetComponent<engine::SlicedSprite>())
+    {
+        sprite->dimensions = {side, side};
+        sprite->color = {1.0f, 1.0f, 1.0f, 0.0f};
+    }
+    if (auto* box = trQuestArea->GetComponent<engine::BoxCollider>()) box->size = {side, side, box->size.z};
+}
+
+// ---- questions ----
+
+void TaskClassifyScript::RunAnimOnStart()
+{
+    if (!trQuestArea)
+    {
+        OnEndAnimOfStart();
+        return;
+    }
+    ShowNewQuestionCo = StartRoutine(ShowNewQuestion(0.8f));
+}
+
+engine::Routine TaskClassifyScript::ShowNewQuestion(float delay)
+{
+    if (validAnswerGroupIdxs.empty()) co_return;
+    std::vector<bool> examined(answerGroups.size(), false);
+    answGroupIdx = answItemIdx = -1;
+    std::u16string q;
+    const bool ordered = task->inOrderMode;
+    const auto advance = [this]
+    {
+        const auto at = std::find(validAnswerGroupIdxs.begin(), validAnswerGroupIdxs.end(), groupIdx);
+        groupIdx = at == validAnswerGroupIdxs.end() || at + 1 == validAnswerGroupIdxs.end()
+                       ? validAnswerGroupIdxs.front()
+                       : *(at + 1);
+    };
+    if (ordered && groupIdx == -1)
+        groupIdx = validAnswerGroupIdxs[RandomIndex(static_cast<int>(validAnswerGroupIdxs.size()))];
+    for (;;)
+    {
+        const int g = ordered
+                          ? groupIdx
+                          : validAnswerGroupIdxs[RandomIndex(static_cast<int>(validAnswerGroupIdxs.size()))];
+        if (g >= 0 && static_cast<std::size_t>(g) < examined.size() && !examined[g])
+        {
+            std::vector<int> order(answerGroups[g].texts.size());
+            std::iota(order.begin(), order.end(), 0);
+            if (!ordered && task->IsScrollMode()) TaskUtils::ShuffleArray(order);
+            for (const int k : order)
+                if (answerGroups[g].answerDoneIdxs[k] == -1)
+                {
+                    q = answerGroups[g].texts[k];
+                    answGroupIdx = g;
+                    answItemIdx = k;
+                    advance();
+                    break;
+                }
+            if (!q.empty()) break;
+            examined[g] = true;
+        }
+        bool all = true;
+        for (const int valid : validAnswerGroupIdxs)
+            all = all && examined[valid];
+        advance();
+        if (all) break;
+    }
+    if (answItemIdx == -1)
+    {
+        TaskUtils::DestroyTrf(trQuestArea);
+        trQuestArea = nullptr;
+        co_return;
+    }
+    QuestHolderUpdate(q, answGroupIdx, answItemIdx);
+    co_await engine::WaitSeconds(delay);
+    if (!trQuestArea) co_return;
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    const int tilt = std::uniform_int_distribution<int>(-9, 9)(TaskUtils::rnd());
+    trQuestArea->SetLocalEulerAngles({0.0f, 0.0f, 10.0f * static_cast<float>(tilt)});
+    tweens.LocalRotate(*trQuestArea, engine::Vec3(0.0f), 0.4f);
+    tweens.Move(*trQuestArea, QuestionCentrePosition, 0.4f);
+    PlayOnce(&AudioSoundControl::dragSound);
+    co_await engine::WaitSeconds(0.4f);
+    OnEndAnimOfStart();
+}
+
+// ---- per frame ----
+
+void TaskClassifyScript::Update()
+{
+    if (IsPaused() || !IsLoaded()) return;
+    if (CurrStatusFromResult() == TaskResult::Status::Done) return;
+    UpdateHelper(dragObj == nullptr);
+    const engine::Camera* camera = PelluviaController::mainCamera.Get();
+    const auto* physics = GetWorld().GetSystem<engine::Physics>();
+    if (InputS::GetMouseButtonDown(0) && !dragObj && camera && physics && !ShowNewQuestionCo.IsRunning())
+    {
+        const auto hit = physics->Raycast(camera->ScreenPointToRay({posMouse.x, posMouse.y}),
+                                          PelluviaController::RayDistance);
+        engine::Object* object = hit ? hit->object : nullptr;
+        // A press on the card's bubble or picture is a press on the card.
+        while (object && object != trQuestArea && !object->CompareTag("item"))
+            object = object->Parent();
+        if (object && object->CompareTag("item"))
+        {
+            GetWorld().GetOrAddSystem<engine::TweenManager>().Kill(*object);
+            dragObj = object;
+            dragObjScrt = object->GetComponent<ItemAnim>();
+            const engine::Vec3 at = object->Position();
+            dragPosZ = at.z - 10.0f;
+            object->SetPosition({at.x, at.y, dragPosZ});
+            if (dragObjScrt)
+            {
+                dragObjScrt->ScaleObjDefaultTo(1.3f, 3);
+                dragObjScrt->isSelected = false;
+            }
+            PlayOnce(&AudioSoundControl::buttonClickDown);
+            dragShift = posDrag - engine::Vec3(at.x, at.y, dragPosZ);
+        }
+    }
+    else if (InputS::GetMouseButtonUp(0) && dragObj)
+    {
+        Drop();
+    }
+    if (!dragObj) return;
+    dragObj->SetPosition({posDrag.x - dragShift.x, posDrag.y - dragShift.y, dragPosZ});
+    if (!physics || !dragObjScrt) return;
+    const engine::Vec3 at = dragObj->Position();
+    const auto over =
+        physics->Raycast({{at.x, at.y, at.z + 2.0f}, {0.0f, 0.0f, 1.0f}}, PelluviaController::RayDistance);
+    const bool onPlaceholder = over && over->object && over->object->CompareTag("ltrspr");
+    if (onPlaceholder && !dragObjScrt->isSelected)
+    {
+        dragObjScrt->ScaleObjToDefault(3);
+        dragObjScrt->isSelected = true;
+    }
+    else if (!onPlaceholder && dragObjScrt->isSelected)
+    {
+        dragObjScrt->ScaleObjDefaultTo(1.3f, 3);
+        dragObjScrt->isSelected = false;
+    }
+}
+
+engine::Object* TaskClassifyScript::DropTarget() const
+{
+    const auto* physics = GetWorld().GetSystem<engine::Physics>();
+    if (!physics || !dragObj) return nullptr;
+    const engine::Vec3 at = dragObj->Position();
+    for (const engine::RaycastHit& hit : physics->RaycastAll({{at.x, at.y, at.z + 2.0f}, {0.0f, 0.0f, 1.0f}},
+                                                             PelluviaController::RayDistance))
+    {
+        if (!hit.object) continue;
+        if (hit.object->CompareTag("ltrspr")) return hit.object;
+        if (hit.object->Name() == "adCollider") return hit.object->Parent();
+    }
+    return nullptr;
+}
+
+void TaskClassifyScript::Drop()
+{
+    engine::Object* card = dragObj;
+    ItemAnim* cardAnim = dragObjScrt;
+    dragObj = nullptr;
+    dragObjScrt = nullptr;
+    dragObj = card;
+    engine::Object* target = DropTarget();
+    dragObj = nullptr;
+    const ItemAnim* placeholder = target ? target->GetComponent<ItemAnim>() : nullptr;
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    const int g = cardAnim ? cardAnim->idMark : -1;
+    const int k = cardAnim ? cardAnim->itemId : -1;
+    const bool valid = g >= 0 && static_cast<std::size_t>(g) < answerGroups.size() && k >= 0 &&
+                       static_cast<std::size_t>(k) < answerGroups[g].answerDoneIdxs.size();
+    if (!placeholder || !cardAnim || placeholder->idMark != cardAnim->idMark || !valid)
+    {
+        tweens.Move(*card, QuestionCentrePosition, 0.3f);
+        if (cardAnim) cardAnim->ScaleObjToDefault(3);
+        PlayOnce(&AudioSoundControl::failureClip);
+        return;
+    }
+    answerGroups[g].answerDoneIdxs[k] = k;
+    PlaceInGroup(g, k);
+    if (sprObj && !isImageMode)
+    {
+        engine::Object* picture = sprObj;
+        sprObj = nullptr;
+        picture->SetParent(oGridCellAreas[g], true);
+        picture->SetLocalPosition({0.0f, 0.0f, -1.0f});
+        tweens.Scale(*picture, 0.1f, 0.2f)
+            .OnComplete([handle = engine::Handle<engine::Object>(picture)]
+                        { TaskUtils::DestroyTrf(handle.Get()); });
+    }
+    const engine::Handle<TaskClassifyScript> self(this);
+    tweens.Move(*card, target->Position(), 0.2f)
+        .OnComplete(
+            [self]
+            {
+                TaskClassifyScript* screen = self.Get();
+                if (!screen || !screen->trQuestArea) return;
+                screen->trQuestArea->SetPosition(screen->QuestionStartPosition);
+                screen->ShowNewQuestionCo = screen->StartRoutine(screen->ShowNewQuestion(0.5f));
+            });
+    cardAnim->ScaleObjToDefault(3);
+    PlayOnce(&AudioSoundControl::successClip);
+    StopHintHelper();
+    const bool all = SetEqualFontSizeOnFinished();
+    showDonePanelDelayedForOldNav = true;
+    NotifyOnNewAnswerGiven(all, false);
+}
+
+void TaskClassifyScript::PlaceInGroup(int g, int k)
+{
+    if (static_cast<std::size_t>(g) >= oGridCellAreas.size()) return;
+    engine::Object& cell = *oGridCellAreas[g];
+    if (isImageMode)
+    {
+        engine::Object* picture = sprObj && answGroupIdx == g && answItemIdx == k ? sprObj : nullptr;
+        if (picture)
+            sprObj = nullptr;
+        else
+            picture = CreateSprObj(g, k);
+        if (!picture) return;
+        const float n = static_cast<float>(std::max<std::size_t>(1, answerGroups[g].texts.size()));
+        const auto& texture = answerGroups[g].imageTextures[k];
+        const float h = itemSize.y / n;
+        const float w = texture && texture->Height() > 0
+                            ? h * static_cast<float>(texture->Width()) / static_cast<float>(texture->Height())
+                            : h;
+        picture->SetLocalScale({1.0f, 1.0f, 1.0f});
+        TaskUtils::CreateSpriteQuadRounded(texture, {w, h}, picture, {}, 0.1f);
+        if (CellHelper* helper = cell.GetComponent<CellHelper>()) helper->AddNewSpr(*picture);
+        return;
+    }
+    RelayAnswers(g);
+}
+
+void TaskClassifyScript::RelayAnswers(int g)
+{
+    engine::Object& cell = *oGridCellAreas[g];
+    engine::Object* bubbleObject = cell.FindChild("BubblePlaceholder_" + std::to_string(g));
+    auto* bubble = bubbleObject ? bubbleObject->GetComponentInChildren<BubbleUI_Script>() : nullptr;
+    if (!bubble) return;
+    if (minFontSizeAnswer != -1) bubble->ForceSetFontSize(minFontSizeAnswer);
+    bubble->BubbleAnswersUpdate(GetAnswTexts(g), Box(cell) * 0.9f);
+}
+
+std::vector<std::u16string> TaskClassifyScript::GetAnswTexts(int g) const
+{
+    std::vector<std::u16string> texts;
+    if (g < 0 || static_cast<std::size_t>(g) >= answerGroups.size() || answerGroups[g].isEmptyGroup)
+        return texts;
+    const CAnswer& group = answerGroups[g];
+    for (std::size_t k = 0; k < group.texts.size(); ++k)
+        if (group.answerDoneIdxs[k] >= 0) texts.push_back(group.texts[k]);
+    texts.resize(group.texts.size());
+    return texts;
+}
+
+bool TaskClassifyScript::SetEqualFontSizeOnFinished()
+{
+    int placed = 0;
+    bool all = true;
+    for (const CAnswer& group : answerGroups)
+    {
+        if (group.isEmptyGroup) continue;
+        for (const int done : group.answerDoneIdxs)
+        {
+            placed += done >= 0 ? 1 : 0;
+            all = all && done >= 0;
+        }
+    }
+    SetSelectedAnswCount(placed);
+    if (isImageMode || task->IsScrollMode()) return all;
+    if (minFontSizeAnswer < 1) minFontSizeAnswer = 45;
+    int smallest = minFontSizeAnswer;
+    for (std::size_t i = 0; i < oGridCellAreas.size() && i < answerGroups.size(); ++i)
+        if (engine::Object* bubbleObject =
+                oGridCellAreas[i]->FindChild("BubblePlaceholder_" + std::to_string(i)))
+            if (auto* bubble = bubbleObject->GetComponentInChildren<BubbleUI_Script>())
+                smallest = std::min(smallest, bubble->GetFontSize());
+    if (smallest < minFontSizeAnswer)
+    {
+        minFontSizeAnswer = smallest;
+        for (std::size_t i = 0; i < oGridCellAreas.size() && i < answerGroups.size(); ++i)
+            if (!answerGroups[i].isEmptyGroup) RelayAnswers(static_cast<int>(i));
+    }
+    return all;
+}
+
+bool TaskClassifyScript::CheckAllCorrect(bool isLoad)
+{
+    const bool all = SetEqualFontSizeOnFinished();
+    showDonePanelDelayedForOldNav = true;
+    NotifyOnNewAnswerGiven(all, isLoad);
+    return all;
+}
+
+// ---- results ----
+
+void TaskClassifyScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no current task init, can't save result!");
+        return;
+    }
+    auto saved = std::make_unique<TaskClassifyResult>(task->taskId);
+    if (classifyResult) saved->SetStatus(classifyResult->status());
+    saved->answers.assign(answerGroups.size(), std::u16string());
+    for (std::size_t g = 0; g < answerGroups.size(); ++g)
+    {
+        if (answerGroups[g].isEmptyGroup) continue;
+        std::u16string entry;
+        for (const int done : answerGroups[g].answerDoneIdxs)
+            entry += (done >= 0 ? engine::Utf::ToUtf16(std::to_string(done)) : u"") + u"|";
+        saved->answers[g] = std::move(entry);
+    }
+    if (isCorrectAllAnswers) currStatus = TaskResult::Status::Done;
+    SaveCurrentResult(std::move(saved));
+}
+
+void TaskClassifyScript::LoadResult()
+{
+    if (!workArea || !classifyResult || classifyResult->answers.size() != answerGroups.size()) return;
+    currStatus = classifyResult->status();
+    for (std::size_t g = 0; g < answerGroups.size(); ++g)
+    {
+        CAnswer& group = answerGroups[g];
+        if (group.isEmptyGroup) continue;
+        const std::string entry = engine::Utf::ToUtf8(classifyResult->answers[g]);
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        while (start <= entry.size())
+        {
+            const std::size_t end = std::min(entry.find('|', start), entry.size());
+            parts.push_back(entry.substr(start, end - start));
+            start = end + 1;
+        }
+        if (!entry.empty() && entry.back() == '|') parts.pop_back();
+        if (!task->IsScrollMode())
+            parts.erase(std::remove(parts.begin(), parts.end(), std::string()), parts.end());
+        for (std::size_t j = 0; j < parts.size() && j < group.answerDoneIdxs.size(); ++j)
+        {
+            int value = -1;
+            const auto [ptr, ec] = std::from_chars(parts[j].data(), parts[j].data() + parts[j].size(), value);
+            // Only the item's own index can be stored for it; anything else stays unplaced.
+            if (ec == std::errc() && ptr == parts[j].data() + parts[j].size() && value >= 0 &&
+                static_cast<std::size_t>(value) < group.answerDoneIdxs.size())
+                group.answerDoneIdxs[j] = value;
+        }
+    }
+    SetItemToAllPlaceholders();
+    const bool all = SetEqualFontSizeOnFinished();
+    showDonePanelDelayedForOldNav = true;
+    NotifyOnNewAnswerGiven(all, true);
+}
+
+void TaskClassifyScript::SetItemToAllPlaceholders()
+{
+    for (const int g : validAnswerGroupIdxs)
+    {
+        if (!isImageMode)
+        {
+            if (static_cast<std::size_t>(g) < oGridCellAreas.size()) RelayAnswers(g);
+            continue;
+        }
+        for (std::size_t k = 0; k < answerGroups[g].answerDoneIdxs.size(); ++k)
+            if (answerGroups[g].answerDoneIdxs[k] >= 0) PlaceInGroup(g, static_cast<int>(k));
+    }
+}
+
+// ---- hand ----
+
+bool TaskClassifyScript::AnimHelper()
+{
+    if (!TaskScript::AnimHelper()) return false;
+    animHelperCo.Stop();
+    animHelperCo = StartRoutine(AnimHelperIe());
+    return true;
+}
+
+engine::Routine TaskClassifyScript::AnimHelperIe()
+{
+    if (!trQuestArea) co_return;
+    for (int frames = 0; frames < 300; ++frames)
+    {
+        if (!trQuestArea) co_return;
+        const engine::Vec3 d = trQuestArea->Position() - QuestionCentrePosition;
+        if (glm::dot(d, d) <= 1.0f) break;
+        co_await engine::NextFrame();
+    }
+    HandHelper* hand = HandHelper::Instance();
+    if (!hand || !trQuestArea || answGroupIdx < 0 ||
+        static_cast<std::size_t>(answGroupIdx) >= oGridCellAreas.size())
+        co_return;
+    const engine::Vec3 move1 = trQuestArea->Position();
+    const engine::Vec3 move2 = oGridCellAreas[answGroupIdx]->Position();
+    const float h = Box(*trQuestArea).y;
+    hand->AnimHelper(move1, move2, {move1.x, move1.y - h / 2.0f, move1.z},
+                     "move1(1.0);down(0.5);move2(1.0);upreal(0.5);move1(1.0);upfake(0.5);move3(0.2)", true);
+}
+
+void TaskClassifyScript::OnDestroy()
+{
+    OnDestroyTask();
+}
+
+} // namespace pelluvia

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "content/TaskClassifyResult.h"
+#include "content/tasks/Task.h"
+#include "content/tasks/TaskClassify.h"
+#include "tasks/framework/TaskScript.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineHandle.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Object;
+class Texture;
+} // namespace engine
+
+namespace pelluvia
+{
+
+class ItemAnim;
+
+// The classify screen: one placeholder per group of the task (a grid cell in the work area,
+// with the group's name and picture) and one question card at a time, which the child drags
+// onto the placeholder of its group. A placed text joins its group's speech bubble as a small
+// answer bubble; a placed picture is stacked in its cell. The task is done when every item is
+// placed; the placed items are saved per group and restored. The text or picture mode and the
+// card's fallback colour come from the first item of the first group that has items. Strips
+// (the "h_scroll" and "v_scroll" documents) are laid as grids. Sizes are scene units; the cells
+// and the card live under the work area. Main thread only.
+class TaskClassifyScript final : public TaskScript
+{
+public:
+    struct CAnswer
+    {
+        std::vector<int> answerDoneIdxs;
+        std::vector<std::u16string> texts;
+        std::vector<std::string> imagePaths;
+        std::vector<std::shared_ptr<engine::Texture>> imageTextures;
+        std::vector<engine::Color> bgColors;
+        std::u16string groupName;
+        std::string groupBgImagePath;
+        std::shared_ptr<engine::Texture> groupBgImage;
+        bool isEmptyGroup = false;
+    };
+
+    void InitOnAwake() override;
+    void Start() override;
+    void Update() override;
+    void RunAnimOnStart() override;
+    bool AnimHelper() override;
+    void SaveResult() override;
+    void OnDestroy() override;
+
+    void SetAreas(std::vector<Task::Area>& areasData);
+    // Every item placed: the answer count goes to the task and the completion is reported.
+    bool CheckAllCorrect(bool isLoad);
+    // The texts of group g's placed items in item order, then "" for each one not placed.
+    std::vector<std::u16string> GetAnswTexts(int g) const;
+    bool SetEqualFontSizeOnFinished();
+    void LoadResult();
+
+    engine::Object* Card() const { return trQuestArea; }
+    const std::vector<engine::Object*>& Cells() const { return oGridCellAreas; }
+    bool IsAsking() const { return ShowNewQuestionCo.IsRunning(); }
+
+    TaskClassify* task = nullptr;
+    TaskClassifyResult* classifyResult = nullptr;
+    std::vector<CAnswer> answerGroups;
+    std::vector<int> validAnswerGroupIdxs;
+    int answLengthMaxIdx = 0;
+    int minFontSizeAnswer = -1;
+    bool isAdditionalBoxColider = true;
+    float distMin = 0.0f;
+    int answGroupIdx = -1;
+    int answItemIdx = -1;
+    bool isImageMode = false;
+    bool isImageQuestMode = false;
+    int groupIdx = -1;
+    engine::Vec3 QuestionStartPosition{0.0f};
+    engine::Vec3 QuestionCentrePosition{0.0f};
+    float autoShiftQuestPosY = 0.0f;
+    float bubbleWidthPercent = 46.0f;
+    engine::Vec2 itemSize{0.0f};
+    engine::Color answerTextColor{0.0f, 0.0f, 0.0f, 0.0f};
+    engine::Color answerBgColor{0.0f, 0.0f, 0.0f, 0.0f};
+    engine::Color answerPlaceholderColor{0.0f, 0.0f, 0.0f, 0.0f};
+    engine::Color itemsFontColor{0.0f, 0.0f, 0.0f, 0.0f};
+    engine::Color itemsFontEffectColor{0.0f, 0.0f, 0.0f, 0.0f};
+
+private:
+    void CreateScreen();
+    void LoadTextures();
+    void Build();
+    void CreatePlaceholdersGrid();
+    void AddItemsToPlaceholders();
+    void AddDropZone(int i);
+    int CreateGroupName(int i);
+    int GetMinFontSize();
+    engine::Object* CreatePlaceholderBubble(int i);
+    void QuestHolderCreate();
+    void QuestHolderUpdate(const std::u16string& text, int group, int item);
+    engine::Object* CreateSprObj(int group, int item) const;
+    void SetItemToAllPlaceholders();
+    void PlaceInGroup(int g, int k);
+    void RelayAnswers(int g);
+    engine::Routine ShowNewQuestion(float delay);
+    engine::Routine AnimHelperIe();
+    void Drop();
+    engine::Object* DropTarget() const;
+    engine::Color PlaceholderColor(int i) const;
+    // The first item of the first group that has items (the mode and the fallback colour).
+    const itemGroup::Items* FirstItem() const;
+
+    bool isCreationPending = false;
+    engine::Object* workArea = nullptr;
+    Task::Area workAreaData;
+    std::vector<engine::Object*> oGridCellAreas;
+    engine::Object* trQuestArea = nullptr;
+    engine::Rect rectQuestArea{};
+    engine::Object* sprObj = nullptr;
+    engine::Object* dragObj = nullptr;
+    ItemAnim* dragObjScrt = nullptr;
+    float dragPosZ = 0.0f;
+    engine::Vec3 dragShift{0.0f};
+    engine::RoutineHandle ShowNewQuestionCo;
+    engine::RoutineHandle animHelperCo;
+};
+
+} // namespace pelluvia

@@ -1,0 +1,432 @@
+#include "tasks/drawing/DrawPanel.h"
+
+#include "app/ColorUtils.h"
+#include "settings/Features.h"
+#include "settings/Settings.h"
+#include "tasks/toolkit/ToolkitSprites.h"
+#include "ui/InputS.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/io/Preferences.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+constexpr engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr engine::Color pressedBackground{0.933f, 0.933f, 0.933f, 1.0f};
+
+std::vector<std::string> Split(std::string_view text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true)
+    {
+        const std::size_t at = text.find(separator, start);
+        parts.emplace_back(
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) break;
+        start = at + 1;
+    }
+    return parts;
+}
+
+void SetSpriteNamed(engine::SlicedSprite* sprite, std::string_view name)
+{
+    if (!sprite) return;
+    if (auto picture =
+            ToolkitSprites::UnitSprite(sprite->GetObject().GetWorld(), "ButtonIconCollection", name))
+        sprite->SetSprite(std::move(picture));
+}
+
+} // namespace
+
+engine::Object* DrawPanel::Child(std::string_view path) const
+{
+    return GetObject().Find(path);
+}
+
+engine::SlicedSprite* DrawPanel::Icon(std::string_view toolButton) const
+{
+    engine::Object* button = menu.Get() ? menu->FindChild(toolButton) : nullptr;
+    if (!button) button = Child(std::string("Mask/") + std::string(toolButton));
+    engine::Object* icon = button ? button->FindChild("icon") : nullptr;
+    return icon ? icon->GetComponent<engine::SlicedSprite>() : nullptr;
+}
+
+void DrawPanel::Init(PanelMode mode, std::string_view paintColors)
+{
+    const float W = PelluviaController::ScreenWidth, H = PelluviaController::ScreenHeight;
+    panelMode = mode;
+    drawMode = DrawMode::Paint;
+    GetObject().SetLocalPosition({-W / 2.0f, -H / 2.0f + 123.0f, -300.0f});
+    if (auto* sprite = GetObject().GetComponent<engine::SlicedSprite>()) sprite->dimensions = {W, 90.0f};
+    panelHeight = 90.0f;
+    if (engine::Object* mask = Child("Mask/bottomMask"))
+        if (auto* sprite = mask->GetComponent<engine::SlicedSprite>()) sprite->dimensions = {W, 100.0f};
+    menu = engine::Handle(Child("Menu"));
+    paints = engine::Handle(Child("Paints"));
+    if (menu.Get())
+    {
+        if (auto* sprite = menu->GetComponent<engine::SlicedSprite>()) menuHeight = sprite->dimensions.y;
+        menu->SetLocalPosition({50.0f, 45.0f - menuHeight, 1.0f});
+    }
+    maxPaintsNum = std::clamp(Features::GetInt("DrawPanelMaxPaintsNum", 30), 3, 100);
+
+    const std::vector<std::string> entries = Split(paintColors.empty() ? defPaintColors : paintColors, ';');
+    paintBtns.clear();
+    if (engine::Object* first = Child("Paints/paint_1"))
+    {
+        if (auto* sprite = first->GetComponent<engine::SlicedSprite>())
+            sprite->SetColor(ColorUtils::HexToColor(entries.front(), "DrawPanel"));
+        paintBtns.emplace_back(first);
+        for (std::size_t k = 1; k < entries.size() && static_cast<int>(k) < maxPaintsNum; ++k)
+        {
+            if (entries[k].empty()) continue;
+            engine::Object& last = *paintBtns.back().Get();
+            engine::Object& copy = GetWorld().Instantiate(last, paints.Get());
+            copy.SetName("paint_" + std::to_string(k + 1));
+            const engine::Vec3 at = last.LocalPosition();
+            copy.SetLocalPosition({at.x + paintStep, 0.0f, -1.0f});
+            if (auto* sprite = copy.GetComponent<engine::SlicedSprite>())
+                sprite->SetColor(ColorUtils::HexToColor(entries[k], "DrawPanel"));
+            paintBtns.emplace_back(&copy);
+        }
+    }
+    UpdatePaintsWidth();
+    if (paints.Get()) paints->SetLocalPosition({menuWidth, 0.0f, -1.0f});
+
+    menuUsed = Settings::Store() ? Settings::Store()->GetInt("DrawMenuUsedTimes", 0) : 0;
+    toolName = "tool_brush";
+    const bool noBucket = mode == PanelMode::drawingOnly || mode == PanelMode::markWords ||
+                          mode == PanelMode::markWordsStrikeOut;
+    if (noBucket)
+        if (engine::SlicedSprite* icon = Icon("tool_bucket"))
+            icon->SetColor(ColorUtils::pelluviaColors[PelluviaColors::DrawMenuDisabled]);
+    if (mode == PanelMode::markWords || mode == PanelMode::markWordsStrikeOut ||
+        mode == PanelMode::markWordsColorize)
+    {
+        if (mode == PanelMode::markWords) toolName = "tool_marker";
+        if (mode == PanelMode::markWordsStrikeOut) toolName = "tool_pencil";
+        if (engine::Object* button = Child("Mask/MenuButton")) button->SetActive(false);
+        menuUsed = 1;
+    }
+    else if (!Features::HasFlag("enableColoringUndo") && menu.Get())
+    {
+        if (engine::Object* undoButton = menu->FindChild("tool_undo")) undoButton->SetActive(false);
+        if (engine::Object* separator = menu->FindChild("separator")) separator->SetActive(false);
+        // The other tools move down into the undo button's place.
+        for (const auto& child : menu->Children())
+            if (child->Name().starts_with("tool_") && child->Name() != "tool_undo")
+            {
+                const engine::Vec3 at = child->LocalPosition();
+                child->SetLocalPosition({at.x, at.y - menuStep, at.z});
+            }
+        if (auto* sprite = menu->GetComponent<engine::SlicedSprite>())
+        {
+            sprite->dimensions.y -= menuStep;
+            menuHeight = sprite->dimensions.y;
+        }
+        menu->SetLocalPosition({50.0f, 45.0f - menuHeight, 1.0f});
+    }
+    TintTool(toolName, true);
+    SetSpriteNamed(Icon("MenuButton"), toolName);
+    isMagicColor = true;
+    selectedPaintNum = -1;
+    if (engine::Object* magic = Child("Paints/paint_magic")) PlaceSelector(*magic);
+    lastSelectedToolName = toolName;
+    if (menu.Get()) menu->SetActive(false);
+    isInit = true;
+}
+
+std::vector<engine::Color> DrawPanel::PaintColors() const
+{
+    std::vector<engine::Color> colors;
+    for (const auto& button : paintBtns)
+        if (const engine::Object* paint = button.Get())
+            if (const auto* sprite = paint->GetComponent<engine::SlicedSprite>())
+                colors.push_back(sprite->GetColor());
+    return colors;
+}
+
+void DrawPanel::UpdatePaintsWidth()
+{
+    const float W = PelluviaController::ScreenWidth;
+    paintsWidth = std::clamp(paintStep * static_cast<float>(paintBtns.size() + 1), W - menuWidth, 100.0f * W);
+    if (paints.Get())
+        if (auto* box = paints->GetComponent<engine::BoxCollider>())
+        {
+            box->center = {paintsWidth / 2.0f, 0.0f, 0.0f};
+            box->size.x = paintsWidth;
+        }
+}
+
+void DrawPanel::PlaceSelector(engine::Object& paint)
+{
+    engine::Object* selector = Child("Paints/selector");
+    if (!selector) selector = GetObject().Find("Paints/" + paint.Name() + "/selector");
+    if (!selector)
+        for (const auto& button : paintBtns)
+            if (engine::Object* p = button.Get(); p && !selector) selector = p->FindChild("selector");
+    if (!selector)
+        if (engine::Object* magic = Child("Paints/paint_magic")) selector = magic->FindChild("selector");
+    if (!selector) return;
+    selector->SetParent(&paint, false);
+    selector->SetLocalPosition({0.0f, 0.0f, -0.5f});
+    selector->SetLocalScale({1.0f, 1.0f, 1.0f});
+}
+
+void DrawPanel::TintTool(std::string_view tool, bool selected)
+{
+    engine::Object* button = menu.Get() ? menu->FindChild(tool) : nullptr;
+    if (!button) return;
+    auto* background = button->GetComponent<engine::SlicedSprite>();
+    engine::SlicedSprite* icon = Icon(tool);
+    if (!selected)
+    {
+        if (background) background->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+        SetSpriteNamed(icon, tool);
+        if (icon) icon->SetColor(ColorUtils::pelluviaColors[PelluviaColors::DrawMenuDefault]);
+        return;
+    }
+    if (background) background->SetColor(IsBrightColor(selectedColor) ? pressedBackground : white);
+    if (!icon) return;
+    const bool magicLook = isMagicColor && tool != "tool_pick" && tool != "tool_zoom";
+    SetSpriteNamed(icon, magicLook ? std::string(tool) + "Magic" : std::string(tool));
+    if (isMagicColor)
+        icon->SetColor(white);
+    else if (tool == "tool_pick")
+        icon->SetColor(ColorUtils::pelluviaColors[PelluviaColors::DrawMenuDefault]);
+    else
+        icon->SetColor(selectedColor);
+}
+
+void DrawPanel::SelectTool(std::string_view name)
+{
+    const bool hideByTap = Features::HasFlag("hideDrawMenuByTap");
+    if (hideByTap || name == toolName) ShowMenu(false);
+    if (!hideByTap && name == toolName) return;
+    if (name == "tool_zoom")
+    {
+        engine::SlicedSprite* icon = Icon("tool_zoom");
+        const bool showsIn = icon && icon->GetSprite() && icon->GetSprite()->name == "tool_zoomIn";
+        SetSpriteNamed(icon, showsIn ? "tool_zoomOut" : "tool_zoomIn");
+        return;
+    }
+    if (name == "tool_pencil")
+    {
+        drawMode = DrawMode::Paint;
+        brushSize = 8;
+    }
+    else if (name == "tool_brush")
+    {
+        drawMode = DrawMode::Paint;
+        brushSize = 32;
+    }
+    else if (name == "tool_bucket")
+    {
+        drawMode = DrawMode::Fill;
+    }
+    else
+    {
+        drawMode = DrawMode::None;
+    }
+    TintTool(toolName, false);
+    toolName = std::string(name);
+    TintTool(toolName, true);
+    if (!menuShown) SetSpriteNamed(Icon("MenuButton"), toolName);
+}
+
+void DrawPanel::ShowMenu(bool value)
+{
+    engine::Object* m = menu.Get();
+    if (!m) return;
+    menuShown = value;
+    if (value) m->SetActive(true);
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    tweens.Kill(*m);
+    const engine::Handle<DrawPanel> self(this);
+    tweens.LocalMoveY(*m, value ? 0.0f : 45.0f - menuHeight, 0.3f)
+        .SetEase(engine::Ease::OutSine)
+        .OnComplete(
+            [self]
+            {
+                DrawPanel* panel = self.Get();
+                if (!panel) return;
+                SetSpriteNamed(panel->Icon("MenuButton"), panel->menuShown ? "dots" : panel->toolName);
+                if (!panel->menuShown && panel->menu.Get()) panel->menu->SetActive(false);
+            });
+}
+
+void DrawPanel::SelectPaint(int index)
+{
+    if (index < 0)
+    {
+        engine::Object* magic = Child("Paints/paint_magic");
+        if (!magic) return;
+        PlaceSelector(*magic);
+        isMagicColor = true;
+        selectedPaintNum = -1;
+        if (panelMode == PanelMode::basic || panelMode == PanelMode::drawingOnly) TintTool(toolName, true);
+        return;
+    }
+    if (index >= static_cast<int>(paintBtns.size())) return;
+    engine::Object* paint = paintBtns[static_cast<std::size_t>(index)].Get();
+    if (!paint) return;
+    PlaceSelector(*paint);
+    isMagicColor = false;
+    selectedPaintNum = index;
+    if (const auto* sprite = paint->GetComponent<engine::SlicedSprite>()) selectedColor = sprite->GetColor();
+    if (panelMode == PanelMode::basic || panelMode == PanelMode::drawingOnly) TintTool(toolName, true);
+}
+
+engine::Object* DrawPanel::HitObject() const
+{
+    const engine::Camera* camera = PelluviaController::mainCamera.Get();
+    const auto* physics = GetWorld().GetSystem<engine::Physics>();
+    if (!camera || !physics) return nullptr;
+    const engine::Vec3 pointer = InputS::mousePosition();
+    const auto hit =
+        physics->Raycast(camera->ScreenPointToRay({pointer.x, pointer.y}), PelluviaController::RayDistance);
+    return hit ? hit->object : nullptr;
+}
+
+void DrawPanel::PaintsPositionControl(float velocity)
+{
+    engine::Object* strip = paints.Get();
+    if (!strip) return;
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    const float W = PelluviaController::ScreenWidth;
+    const float v = velocity * 0.01f;
+    const float x = strip->LocalPosition().x;
+    if (std::abs(v) > 1.0f) tweens.LocalMoveX(*strip, x + 3.5f * v * std::abs(v), 0.1f * std::abs(v));
+    if (x > menuWidth || x < W - paintsWidth)
+    {
+        tweens.Kill(*strip);
+        tweens.LocalMoveX(*strip, x > menuWidth ? menuWidth : W - paintsWidth, 0.12f);
+    }
+}
+
+void DrawPanel::Update()
+{
+    if (!isInit) return;
+    const float dt = GetWorld().GetTime().deltaTime;
+    if (menuUsed == 0)
+    {
+        menuUseTimer += dt;
+        if (menuUseTimer > 10.0f)
+        {
+            menuUseTimer = 0.0f;
+            if (engine::Object* icon = Child("Mask/MenuButton/icon"))
+                GetWorld().GetOrAddSystem<engine::TweenManager>().PunchScale(*icon, {0.25f, 0.25f, 0.0f},
+                                                                             0.8f, 4);
+        }
+    }
+    if (!hitToPaints)
+    {
+        PaintsPositionControl(paintsVelocity);
+        paintsVelocity = 0.0f;
+    }
+    const engine::Vec3 pointer3 = InputS::mousePosition();
+    const engine::Vec2 pointer{pointer3.x, pointer3.y};
+    if (InputS::GetMouseButtonDown(0))
+    {
+        engine::Object* hit = HitObject();
+        pressed = engine::Handle(hit);
+        dragged = false;
+        if (hit)
+        {
+            const std::string& name = hit->Name();
+            const bool onPanel = name == "Menu" || name == "Paints" || name == "MenuButton" ||
+                                 name.find("paint_") != std::string::npos ||
+                                 name.find("tool_") != std::string::npos;
+            if (!onPanel && menuShown) ShowMenu(false);
+            if (name == "Paints" || name.find("paint") != std::string::npos)
+            {
+                hitToPaints = true;
+                prevMousePos = firstPressPos = pointer;
+                if (const engine::Camera* camera = PelluviaController::mainCamera.Get();
+                    camera && paints.Get())
+                    diffBetweenMouseAndPaints = camera->WorldToScreenPoint(paints->Position()).x - pointer.x;
+                if (paints.Get()) GetWorld().GetOrAddSystem<engine::TweenManager>().Kill(*paints.Get());
+            }
+        }
+    }
+    if (InputS::GetMouseButton(0) && hitToPaints && paints.Get())
+    {
+        if (dt > 0.0f) paintsVelocity = (pointer.x - prevMousePos.x) / dt;
+        prevMousePos = pointer;
+        if (std::abs(pointer.x - firstPressPos.x) > 12.0f) dragged = true;
+        if (dragged)
+            if (const engine::Camera* camera = PelluviaController::mainCamera.Get())
+            {
+                const engine::Vec3 screen = camera->WorldToScreenPoint(paints->Position());
+                const engine::Vec3 world =
+                    camera->ScreenToWorldPoint({pointer.x + diffBetweenMouseAndPaints, screen.y, screen.z});
+                const engine::Vec3 local =
+                    paints->Parent() ? paints->Parent()->InverseTransformPoint(world) : world;
+                const engine::Vec3 at = paints->LocalPosition();
+                paints->SetLocalPosition({local.x, at.y, at.z});
+            }
+    }
+    if (InputS::GetMouseButtonUp(0))
+    {
+        engine::Object* hit = HitObject();
+        if (hit && hit == pressed.Get() && !dragged) OnClick(*hit);
+        hitToPaints = false;
+        pressed = {};
+    }
+}
+
+void DrawPanel::OnClick(engine::Object& button)
+{
+    const std::string name = button.Name();
+    for (std::size_t i = 0; i < paintBtns.size(); ++i)
+        if (paintBtns[i].Get() == &button)
+        {
+            SelectPaint(static_cast<int>(i));
+            return;
+        }
+    if (name == "paint_magic")
+    {
+        SelectPaint(-1);
+        return;
+    }
+    if (name == "MenuButton")
+    {
+        ShowMenu(!menuShown);
+        ++menuUsed;
+        if (engine::Preferences* store = Settings::Store()) store->SetInt("DrawMenuUsedTimes", menuUsed);
+        menuUseTimer = 0.0f;
+        return;
+    }
+    if (name == "tool_pencil" || name == "tool_brush" || name == "tool_bucket")
+    {
+        if (name == "tool_bucket" && panelMode != PanelMode::basic &&
+            panelMode != PanelMode::markWordsColorize)
+            return;
+        SelectTool(name);
+        lastSelectedToolName = name;
+        return;
+    }
+    if (name == "tool_zoom")
+    {
+        zoomPressed = true;
+        SelectTool("tool_zoom");
+        return;
+    }
+    if (name == "tool_undo") undoPressed = true;
+}
+
+} // namespace pelluvia

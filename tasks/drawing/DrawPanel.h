@@ -1,0 +1,116 @@
+#pragma once
+
+#include "app/ColorUtils.h"
+#include "app/PelluviaController.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+class Object;
+class SlicedSprite;
+} // namespace engine
+
+namespace pelluvia
+{
+
+// The bottom tool bar of the drawing screens: a horizontally scrolling strip of paints, the
+// magic (rainbow) paint, and a pop-up tool menu with pencil, brush, fill bucket, colour pick,
+// zoom and undo. It paints nothing itself: its owner reads drawMode, brushSize, selectedColor
+// and isMagicColor every frame and clears the one-shot requests zoomPressed and undoPressed
+// after acting on them. The object tree comes from DrawingTemplates (names as below); Init lays
+// it out once. Sizes are scene units. Presses are taken from the pointer (InputS) and a ray of
+// the main camera; a click is a press and a release on the same button.
+class DrawPanel final : public PelluviaController
+{
+public:
+    enum class PanelMode
+    {
+        basic = 0,
+        drawingOnly = 1,
+        markWords = 2,
+        markWordsStrikeOut = 3,
+        markWordsColorize = 4,
+    };
+    using DrawMode = ColorUtils::DrawMode;
+
+    static constexpr std::string_view defPaintColors =
+        "#1970FF;#19CEFF;#19FFAF;#19FF34;#A0FF19;#FFEA19;#FF9919;#FF3119;#FF195B;#FF28C5;#A328FF;#4528FF;#"
+        "FFFFFF;"
+        "161616";
+
+    // Lays the panel out and fills the strip from paintColors (";"-separated hex colours; empty
+    // gives defPaintColors). Called once by the owner right after creating the panel.
+    void Init(PanelMode mode, std::string_view paintColors);
+    void Update() override;
+
+    float PanelHeight() const { return panelHeight; }
+    // The current colour of every paint in strip order.
+    std::vector<engine::Color> PaintColors() const;
+    // True stops the per-frame step.
+    void SetPauseDraw(bool value) { SetEnabled(!value); }
+    bool MenuShown() const { return menuShown; }
+    void ShowMenu(bool value);
+    DrawMode eDrawMode() const { return drawMode; }
+    int BrushSize() const { return brushSize; }
+    static bool IsBrightColor(const engine::Color& color) { return color.r + color.g + color.b > 2.91f; }
+
+    void SelectTool(std::string_view name);
+    // Selects paint `index` of the strip as a tap on it would; -1 selects the magic paint.
+    void SelectPaint(int index);
+
+    // ---- state the owner reads ----
+    DrawMode drawMode = DrawMode::Paint;
+    int brushSize = 32;
+    engine::Color selectedColor{0.0f, 0.0f, 0.0f, 0.0f};
+    bool isMagicColor = true;
+    bool zoomPressed = false;
+    bool undoPressed = false;
+
+    // ---- layout and strip ----
+    // Height of one tool in the menu.
+    static constexpr float menuStep = 64.0f;
+
+    float paintStep = 80.0f;
+    float menuWidth = 100.0f;
+    int maxPaintsNum = 30;
+    std::vector<engine::Handle<engine::Object>> paintBtns;
+    std::string toolName;
+    std::string lastSelectedToolName;
+    int selectedPaintNum = -1;
+    PanelMode panelMode = PanelMode::basic;
+    bool isInit = false;
+    float paintsWidth = 0.0f;
+    int menuUsed = 0;
+    float menuUseTimer = 0.0f;
+    float paintsVelocity = 0.0f;
+
+private:
+    engine::Object* Child(std::string_view path) const;
+    engine::SlicedSprite* Icon(std::string_view toolButton) const;
+    void TintTool(std::string_view tool, bool selected);
+    void PlaceSelector(engine::Object& paint);
+    void UpdatePaintsWidth();
+    void PaintsPositionControl(float velocity);
+    engine::Object* HitObject() const;
+    void OnClick(engine::Object& button);
+
+    float panelHeight = 0.0f;
+    float menuHeight = 0.0f;
+    bool menuShown = false;
+    bool hitToPaints = false;
+    engine::Vec2 firstPressPos{0.0f};
+    engine::Vec2 prevMousePos{0.0f};
+    float diffBetweenMouseAndPaints = 0.0f;
+    bool dragged = false;
+    engine::Handle<engine::Object> pressed;
+    engine::Handle<engine::Object> paints;
+    engine::Handle<engine::Object> menu;
+};
+
+} // namespace pelluvia

@@ -1,0 +1,17 @@
+#include "tasks/drawing/DrawingWiring.h"
+
+#include "tasks/drawing/DrawingTemplates.h"
+
+#include "engine/core/World.h"
+#include "engine/resources/Templates.h"
+
+namespace pelluvia
+{
+
+void DrawingWiring::Connect(const engine::Instance& /*owner*/)
+{
+    if (engine::World* world = engine::World::Current())
+        DrawingTemplates::Register(world->GetOrAddSystem<engine::Templates>());
+}
+
+} // namespace pelluvia

@@ -1,0 +1,87 @@
+#include "tasks/letters/LetterTaskScreen.h"
+
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "audio/AudioSoundControl.h"
+#include "content/CurrentTask.h"
+#include "scores/DiamondScorePanel.h"
+#include "scores/ScoreFly.h"
+#include "ui/InputS.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+
+namespace pelluvia
+{
+
+void LetterTaskScreen::InitOnAwake()
+{
+    TaskScript::InitOnAwake();
+    const engine::Object* parent = GetObject().Parent();
+    if (!parent || !parent->GetComponent<::pelluvia::CurrentTask>())
+    {
+        isCreationPending = true;
+        return;
+    }
+    CreateScreen();
+}
+
+void LetterTaskScreen::Start()
+{
+    if (!isCreationPending) return;
+    isCreationPending = false;
+    CreateScreen();
+}
+
+bool LetterTaskScreen::IsPlayable() const
+{
+    return !IsPaused() && IsLoaded() && CurrStatusFromResult() != TaskResult::Status::Done;
+}
+
+engine::Object* LetterTaskScreen::HitUnderPointer() const
+{
+    const engine::Camera* camera = PelluviaController::mainCamera.Get();
+    const auto* physics = GetWorld().GetSystem<engine::Physics>();
+    if (!camera || !physics) return nullptr;
+    const engine::Vec3 pointer = InputS::mousePosition();
+    const auto hit =
+        physics->Raycast(camera->ScreenPointToRay({pointer.x, pointer.y}), PelluviaController::RayDistance);
+    return hit ? hit->object : nullptr;
+}
+
+void LetterTaskScreen::Refuse(const std::string& warning)
+{
+    Dbg::LogWarning(warning);
+    Quit();
+}
+
+void LetterTaskScreen::PlaySuccess()
+{
+    if (AudioSoundControl* sound = PelluviaController::soundControl.Get(); sound && sound->successClip)
+        sound->PlayNewAudioOnce(sound->successClip);
+}
+
+void LetterTaskScreen::PlayFailure()
+{
+    if (AudioSoundControl* sound = PelluviaController::soundControl.Get(); sound && sound->failureClip)
+        sound->PlayNewAudioOnce(sound->failureClip);
+}
+
+void LetterTaskScreen::PlayBell()
+{
+    if (AudioSoundControl* sound = PelluviaController::soundControl.Get())
+        sound->PlayRandomAudio(sound->bells, "bell_", 1.0f);
+}
+
+void LetterTaskScreen::PayDiamonds(int score, engine::Vec3 from)
+{
+    if (score <= 0) return;
+    AddTaskAdditionalScore(score);
+    if (DiamondScorePanel::IsInstance())
+        if (DiamondScorePanel* panel = DiamondScorePanel::Instance()) panel->AddAdditionalScore(score);
+    ScoreFly::Show(&GetObject(), "+" + std::to_string(score), from);
+}
+
+} // namespace pelluvia

@@ -1,0 +1,579 @@
+#include "tasks/letters/TaskFillBlanksScript.h"
+
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "content/LessonResult.h"
+#include "content/TaskFillBlanksResult.h"
+#include "content/tasks/TaskFillBlanks.h"
+#include "settings/Features.h"
+#include "settings/Settings.h"
+#include "storage/Storage.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/letters/LetterTiles.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "ui/CalcScaleIcon.h"
+#include "ui/ClickSounds.h"
+#include "ui/IPelText.h"
+#include "ui/InputS.h"
+#include "ui/ItemAnim.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Texture.h"
+#include "engine/text/Culture.h"
+#include "engine/text/Utf.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+constexpr char16_t nbsp = u'\u00A0';
+constexpr engine::Color textColor{0.16f, 0.12f, 0.1f, 1.0f};
+constexpr engine::Color blankColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr engine::Color revealedColor{0.55f, 0.36f, 0.2f, 1.0f};
+constexpr engine::Color filledColor{1.0f, 0.93f, 0.7f, 1.0f};
+constexpr float itemPosZ = -20.0f;
+constexpr float dragPosZ = -60.0f;
+
+std::u16string Normalised(std::u16string_view text)
+{
+    std::u16string out(text);
+    std::replace(out.begin(), out.end(), nbsp, u' ');
+    return engine::Culture::ToUpper(out);
+}
+
+engine::Vec2 BoxOf(const engine::Object* area)
+{
+    const auto* box = area ? area->GetComponent<engine::BoxCollider>() : nullptr;
+    return box ? engine::Vec2(box->size.x, box->size.y) : engine::Vec2(0.0f);
+}
+
+} // namespace
+
+// ---- the text ----
+
+TaskFillBlanksScript::Parsed TaskFillBlanksScript::ParseText(std::u16string_view text)
+{
+    Parsed parsed;
+    std::u16string stretch;
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        const std::size_t close = text[i] == u'[' ? text.find(u']', i + 1) : std::u16string_view::npos;
+        if (close == std::u16string_view::npos || close == i + 1)
+        {
+            stretch += text[i++];
+            continue;
+        }
+        std::u16string inner(text.substr(i + 1, close - i - 1));
+        std::erase(inner, u'\u00AD');
+        std::replace(inner.begin(), inner.end(), u' ', nbsp);
+        Blank blank;
+        if (inner.size() > 2 && inner.front() == u'(')
+            if (const std::size_t end = inner.find(u')'); end != std::u16string::npos)
+            {
+                blank.revealed = inner.substr(1, end - 1);
+                inner = blank.revealed + inner.substr(end + 1);
+            }
+        blank.correctText = std::move(inner);
+        parsed.stretches.push_back(std::move(stretch));
+        stretch.clear();
+        parsed.blanks.push_back(std::move(blank));
+        i = close + 1;
+    }
+    parsed.stretches.push_back(std::move(stretch));
+    return parsed;
+}
+
+bool TaskFillBlanksScript::SameWord(std::u16string_view a, std::u16string_view b)
+{
+    return Normalised(a) == Normalised(b);
+}
+
+// ---- creation ----
+
+void TaskFillBlanksScript::CreateScreen()
+{
+    task = dynamic_cast<TaskFillBlanks*>(InitCurrentTask());
+    if (!task) return;
+    Parsed parsed = ParseText(task->text);
+    stretches = std::move(parsed.stretches);
+    blanks = std::move(parsed.blanks);
+    // Every blank is one answer star.
+    task->SetAnswerStarsCount(static_cast<int>(blanks.size()));
+    const int level = Settings::LevelOfDifficulty();
+    if ((task->onlyRightAnswersLevelUpTo >= 0 && level <= task->onlyRightAnswersLevelUpTo) ||
+        Settings::IsUniversalLevel())
+        taskMode = TaskMode::onlyRightAnswers;
+    scoreForRightAnswer = Features::GetInt("fillblanksScore", 3);
+    for (Blank& blank : blanks)
+        blank.score = scoreForRightAnswer;
+    // One item per distinct word: the picture words first, then any blank word they lack, so
+    // every blank can be filled.
+    for (const FbImage& image : task->fbImages)
+        if (!image.word.empty() && ItemOf(image.word) < 0)
+        {
+            itemWords.push_back(image.word);
+            itemImages.push_back(image.imagePath);
+        }
+    for (const Blank& blank : blanks)
+        if (ItemOf(blank.correctText) < 0)
+        {
+            itemWords.push_back(blank.correctText);
+            itemImages.emplace_back();
+        }
+    // Shown in a random order.
+    if (itemWords.size() > 1)
+    {
+        std::vector<std::u16string> words;
+        std::vector<std::string> images;
+        for (int k : TaskUtils::RandomInt(static_cast<int>(itemWords.size())))
+        {
+            words.push_back(itemWords[static_cast<std::size_t>(k)]);
+            images.push_back(itemImages[static_cast<std::size_t>(k)]);
+        }
+        itemWords = std::move(words);
+        itemImages = std::move(images);
+    }
+    LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
+}
+
+void TaskFillBlanksScript::SetAreas(std::vector<Task::Area>& areas)
+{
+    for (Task::Area& area : areas)
+    {
+        if (area.name == "work") itemsArea = static_cast<engine::Object*>(area.oArea);
+        if (area.name == "work2") textArea = static_cast<engine::Object*>(area.oArea);
+    }
+    if (!textArea) std::swap(textArea, itemsArea);
+    if (!textArea)
+    {
+        Refuse("TaskFillBlanks: no work area");
+        return;
+    }
+    const engine::Handle<TaskFillBlanksScript> self(this);
+    Storage::GetTextures(itemImages,
+                         [self](std::vector<std::shared_ptr<engine::Texture>> textures)
+                         {
+                             if (TaskFillBlanksScript* screen = self.Get())
+                                 screen->Build(std::move(textures));
+                         });
+}
+
+void TaskFillBlanksScript::Build(std::vector<std::shared_ptr<engine::Texture>> textures)
+{
+    textures.resize(itemWords.size());
+    BuildText(*textArea);
+    if (itemsArea) BuildItems(*itemsArea, textures);
+    LoadResult();
+    for (Blank& blank : blanks)
+        ShowBlank(blank);
+    RefreshItems();
+    SetTask();
+}
+
+void TaskFillBlanksScript::BuildText(engine::Object& area)
+{
+    // The text flows as word pieces and blank boxes; a line feed ends a line.
+    struct Piece
+    {
+        std::u16string text;
+        int blank = -1;
+        bool lineEnd = false;
+    };
+    std::vector<Piece> pieces;
+    for (std::size_t s = 0; s < stretches.size(); ++s)
+    {
+        std::u16string word;
+        const auto flush = [&pieces, &word]
+        {
+            if (!word.empty()) pieces.push_back({word});
+            word.clear();
+        };
+        for (char16_t c : stretches[s])
+        {
+            if (c == u'\n')
+            {
+                flush();
+                if (!pieces.empty()) pieces.back().lineEnd = true;
+            }
+            else if (c == u' ')
+                flush();
+            else
+                word += c;
+        }
+        flush();
+        if (s < blanks.size()) pieces.push_back({u"", static_cast<int>(s)});
+    }
+    if (pieces.empty()) return;
+    const float p = PelluviaController::padding;
+    const float height = 5.0f * p;
+    std::vector<engine::Object*> objects;
+    std::vector<engine::Vec2> sizes;
+    std::vector<bool> lineEnds;
+    LetterTiles::Look look;
+    look.collection = "ButtonIconCollection";
+    look.sprite = "circleR40";
+    for (const Piece& piece : pieces)
+    {
+        engine::Object* object = nullptr;
+        if (piece.blank >= 0)
+        {
+            Blank& blank = blanks[static_cast<std::size_t>(piece.blank)];
+            look.face = blankColor;
+            look.text = textColor;
+            object = &LetterTiles::CreateWord(area, "HideBox", blank.correctText, height, 40.0f, p, look);
+            object->SetTag("hidetext");
+            blank.box = object;
+        }
+        else
+        {
+            object = &area.GetWorld().CreateObject("word", &area);
+            if (IPelText* label = UTextCreate::CreateUiTextGO(object, "tMesh", false))
+            {
+                label->Init({100.0f * height, height}, 40.0f, textColor, piece.text);
+                const float width = label->PreferredWidth();
+                label->SetTextContainerSize({width + 1.0f, height});
+                object->AddComponent<ItemAnim>().text = piece.text;
+                sizes.push_back({width, height});
+                objects.push_back(object);
+                lineEnds.push_back(piece.lineEnd);
+                continue;
+            }
+        }
+        sizes.push_back(LetterTiles::FaceSize(*object));
+        objects.push_back(object);
+        lineEnds.push_back(piece.lineEnd);
+    }
+    const bool anyLineEnd = std::find(lineEnds.begin(), lineEnds.end(), true) != lineEnds.end();
+    std::vector<engine::Vec2> centres(sizes.size());
+    const engine::Vec2 area2 = BoxOf(&area);
+    textScale = CalcScaleIcon::GetObjsScaleToFitArea(
+        sizes, {0.8f * p, 0.8f * p}, engine::Rect{0.0f, 0.0f, area2.x, area2.y}, centres, engine::Vec2(p),
+        1.4f, CalcScaleIcon::Anchor::MiddleCenter, anyLineEnd ? &lineEnds : nullptr);
+    for (std::size_t k = 0; k < objects.size(); ++k)
+    {
+        objects[k]->SetLocalScale(engine::Vec3(textScale));
+        objects[k]->SetLocalPosition({centres[k].x, centres[k].y, -2.0f});
+    }
+}
+
+void TaskFillBlanksScript::BuildItems(engine::Object& area,
+                                      const std::vector<std::shared_ptr<engine::Texture>>& textures)
+{
+    const float p = PelluviaController::padding;
+    const engine::Vec2 box = BoxOf(&area);
+    const int n = static_cast<int>(itemWords.size());
+    if (n == 0) return;
+    const bool pictures = std::any_of(textures.begin(), textures.end(),
+                                      [](const auto& t) { return t && t->Width() > 1 && t->Height() > 1; });
+    LetterTiles::Look look;
+    look.collection = "ButtonIconCollection";
+    look.sprite = "circleR40";
+    look.face = {1.0f, 0.98f, 0.92f, 1.0f};
+    look.text = {0.68f, 0.24f, 0.12f, 1.0f};
+    std::vector<engine::Vec2> sizes;
+    for (int i = 0; i < n; ++i)
+    {
+        const auto& texture = textures[static_cast<std::size_t>(i)];
+        engine::Object& item = pictures ? LetterTiles::CreatePicture(area, "Item_" + std::to_string(i),
+                                                                     itemWords[static_cast<std::size_t>(i)],
+                                                                     texture, {14.0f * p, 14.0f * p})
+                                        : LetterTiles::CreateWord(area, "Item_" + std::to_string(i),
+                                                                  itemWords[static_cast<std::size_t>(i)],
+                                                                  5.0f * p, 40.0f, p, look);
+        item.SetTag("item");
+        ItemAnim& anim = *item.GetComponent<ItemAnim>();
+        anim.itemId = i;
+        anim.isMarked = pictures && texture;
+        sizes.push_back(LetterTiles::FaceSize(item));
+        oIcons.push_back(&item);
+    }
+    std::vector<engine::Vec2> centres(sizes.size());
+    const float scale = CalcScaleIcon::GetObjsScaleToFitArea(
+        sizes, {2.0f * p, p}, engine::Rect{0.0f, 0.0f, box.x, box.y}, centres, engine::Vec2(p), 1.4f);
+    for (std::size_t k = 0; k < oIcons.size(); ++k)
+    {
+        ItemAnim& anim = *oIcons[k]->GetComponent<ItemAnim>();
+        anim.startPosition = {centres[k].x, centres[k].y, itemPosZ};
+        anim.defaultScale = scale;
+        oIcons[k]->SetLocalScale(engine::Vec3(scale));
+        oIcons[k]->SetLocalPosition(anim.startPosition);
+    }
+}
+
+int TaskFillBlanksScript::ItemOf(std::u16string_view word) const
+{
+    for (std::size_t i = 0; i < itemWords.size(); ++i)
+        if (SameWord(itemWords[i], word)) return static_cast<int>(i);
+    return -1;
+}
+
+// ---- blanks and items ----
+
+void TaskFillBlanksScript::ShowBlank(Blank& blank)
+{
+    if (!blank.box) return;
+    IPelText* label = LetterTiles::Text(*blank.box);
+    if (!label) return;
+    if (blank.isDone)
+    {
+        label->SetText(blank.correctText);
+        label->SetColor(textColor);
+        LetterTiles::Paint(*blank.box, {1.0f, 1.0f, 1.0f, 0.0f}, textColor);
+        blank.box->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+        return;
+    }
+    if (!blank.currentText.empty())
+    {
+        label->SetText(blank.currentText);
+        label->SetColor(textColor);
+        LetterTiles::Paint(*blank.box, filledColor, textColor);
+        return;
+    }
+    // The revealed letters show; the hidden ones keep their room, transparent.
+    const std::u16string hidden = blank.correctText.substr(blank.revealed.size());
+    const std::string open(UTextCreate::ColorOpenTag());
+    const std::string close(UTextCreate::ColorCloseTag());
+    label->SetRichText(true);
+    label->SetColor(revealedColor);
+    label->SetText(blank.revealed + engine::Utf::ToUtf16(open + "#00ff0000>") + hidden +
+                   engine::Utf::ToUtf16(close));
+    LetterTiles::Paint(*blank.box, blankColor, revealedColor);
+}
+
+int TaskFillBlanksScript::HowManyItemsLeft(int item) const
+{
+    int wanted = 0;
+    for (const Blank& blank : blanks)
+        if (!blank.isDone && blank.idIcon != item &&
+            SameWord(blank.correctText, itemWords[static_cast<std::size_t>(item)]))
+            ++wanted;
+    return wanted;
+}
+
+void TaskFillBlanksScript::RefreshItems()
+{
+    for (std::size_t i = 0; i < oIcons.size(); ++i)
+    {
+        const int item = static_cast<int>(i);
+        bool placed = false;
+        bool anyBlank = false;
+        for (const Blank& blank : blanks)
+        {
+            placed = placed || blank.idIcon == item;
+            anyBlank = anyBlank || SameWord(blank.correctText, itemWords[i]);
+        }
+        // A word no blank wants stays on offer until it is put in one.
+        const bool wanted = HowManyItemsLeft(item) > 0 || (!anyBlank && !placed);
+        if (oIcons[i] != dragObj) oIcons[i]->SetActive(wanted);
+    }
+}
+
+void TaskFillBlanksScript::DropOnBlank(int item, int blankIndex)
+{
+    if (item < 0 || blankIndex < 0 || static_cast<std::size_t>(item) >= oIcons.size() ||
+        static_cast<std::size_t>(blankIndex) >= blanks.size())
+        return;
+    Blank& blank = blanks[static_cast<std::size_t>(blankIndex)];
+    if (blank.isDone) return;
+    const std::u16string& word = itemWords[static_cast<std::size_t>(item)];
+    const engine::Vec3 at = blank.box ? blank.box->Position() : engine::Vec3(0.0f);
+    if (SameWord(word, blank.correctText))
+    {
+        PlayBell();
+        PayDiamonds(blank.score, at);
+        blank.score = 0;
+        blank.isDone = true;
+        blank.idIcon = item;
+        blank.currentText = word;
+    }
+    else if (taskMode == TaskMode::onlyRightAnswers)
+    {
+        PlayFailure();
+        blank.score = std::max(0, blank.score - 1);
+        GetWorld().GetOrAddSystem<engine::TweenManager>().ShakePosition(GetObject(), 0.5f,
+                                                                        engine::Vec3(10.0f), 16, 90.0f);
+    }
+    else
+    {
+        PlayBell();
+        blank.score = 0;
+        blank.idIcon = item;
+        blank.currentText = word;
+    }
+    ShowBlank(blank);
+    RefreshItems();
+    CheckAllCorrect(false);
+}
+
+bool TaskFillBlanksScript::CheckAllCorrect(bool isLoad)
+{
+    int right = 0;
+    for (const Blank& blank : blanks)
+        if (SameWord(blank.currentText, blank.correctText)) ++right;
+    SetSelectedAnswCount(right);
+    const bool all = right == static_cast<int>(blanks.size());
+    NotifyOnNewAnswerGiven(all, isLoad);
+    return all;
+}
+
+// ---- pointer ----
+
+void TaskFillBlanksScript::Update()
+{
+    if (!IsPlayable()) return;
+    UpdateHelper(dragObj == nullptr);
+    // A text without blanks counts as done once it has been read.
+    if (blanks.empty() && !readReported)
+    {
+        readReported = true;
+        NotifyOnNewAnswerGiven(true, false);
+        return;
+    }
+    if (InputS::GetMouseButtonDown(0) && !dragObj) Press();
+    if (InputS::GetMouseButtonUp(0))
+        Release();
+    else if (dragObj)
+    {
+        const engine::Vec3 pointer = PointerInScene();
+        dragObj->SetPosition({pointer.x, pointer.y, dragPosZ});
+    }
+}
+
+void TaskFillBlanksScript::Press()
+{
+    engine::Object* hit = HitUnderPointer();
+    if (!hit) return;
+    if (hit->CompareTag("item") && hit->GetComponent<ItemAnim>())
+    {
+        dragObj = hit;
+    }
+    else if (hit->CompareTag("hidetext") && taskMode == TaskMode::allowWrongAnswers)
+    {
+        // A wrong word is taken out of its blank again.
+        for (Blank& blank : blanks)
+            if (blank.box == hit && !blank.isDone && blank.idIcon >= 0)
+            {
+                dragObj = oIcons[static_cast<std::size_t>(blank.idIcon)];
+                blank.idIcon = -1;
+                blank.currentText.clear();
+                ShowBlank(blank);
+                dragObj->SetActive(true);
+            }
+    }
+    if (!dragObj) return;
+    ClickSounds::Play(ClickSound::ButtonClickDown);
+    if (auto* anim = dragObj->GetComponent<ItemAnim>()) anim->ScaleObjDefaultTo(1.15f, 3);
+    const engine::Vec3 pointer = PointerInScene();
+    dragObj->SetPosition({pointer.x, pointer.y, dragPosZ});
+}
+
+void TaskFillBlanksScript::Release()
+{
+    if (!dragObj) return;
+    engine::Object& item = *dragObj;
+    dragObj = nullptr;
+    ItemAnim& anim = *item.GetComponent<ItemAnim>();
+    anim.ScaleObjToDefault(3);
+    const engine::Vec3 pointer = PointerInScene();
+    int target = -1;
+    for (std::size_t b = 0; b < blanks.size(); ++b)
+        if (blanks[b].box && !blanks[b].isDone && LetterTiles::Contains(*blanks[b].box, pointer))
+            target = static_cast<int>(b);
+    // A drop on a blank that holds another word pushes that one out.
+    if (target >= 0) blanks[static_cast<std::size_t>(target)].idIcon = -1;
+    GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMove(item, anim.startPosition, 0.25f);
+    ClickSounds::Play(ClickSound::ButtonClickUp);
+    if (target >= 0)
+        DropOnBlank(anim.itemId, target);
+    else
+        RefreshItems();
+}
+
+void TaskFillBlanksScript::OnInterruptHelper()
+{
+    if (!dragObj) return;
+    engine::Object& item = *dragObj;
+    dragObj = nullptr;
+    ItemAnim& anim = *item.GetComponent<ItemAnim>();
+    anim.ScaleObjToDefault(0);
+    item.SetLocalPosition(anim.startPosition);
+    RefreshItems();
+}
+
+// ---- the hand ----
+
+bool TaskFillBlanksScript::AnimHelper()
+{
+    if (!TaskScript::AnimHelper()) return false;
+    HandHelper* hand = HandHelper::Instance();
+    for (const Blank& blank : blanks)
+    {
+        if (blank.isDone || !blank.box) continue;
+        const int item = ItemOf(blank.correctText);
+        if (item < 0) continue;
+        engine::Object& icon = *oIcons[static_cast<std::size_t>(item)];
+        if (!hand) return true;
+        const engine::Vec3 move1 = icon.Position();
+        const engine::Vec3 move2 = blank.box->Position();
+        const engine::Vec3 move3{move1.x, move1.y - HandHelper::Size().y / 2.0f, move1.z};
+        hand->AnimHelper(move1, move2, move3,
+                         "move1(1.0);down(0.5);move2(1.0);upreal(0.5);move1(1.0);upfake(0.5);move3(0.2)",
+                         true);
+        return true;
+    }
+    if (hand) hand->AnimHelperStop(false);
+    return false;
+}
+
+// ---- result ----
+
+void TaskFillBlanksScript::LoadResult()
+{
+    const auto* stored = dynamic_cast<const TaskFillBlanksResult*>(LessonResult::GetTaskResult(task));
+    if (!stored) return;
+    for (std::size_t k = 0; k < blanks.size(); ++k)
+    {
+        Blank& blank = blanks[k];
+        if (k < stored->rewards.size()) blank.score = std::clamp(stored->rewards[k], 0, scoreForRightAnswer);
+        if (k >= stored->fills.size() || stored->fills[k].empty()) continue;
+        std::u16string fill = stored->fills[k];
+        std::replace(fill.begin(), fill.end(), u' ', nbsp);
+        const int item = ItemOf(fill);
+        if (item < 0) continue;
+        const bool right = SameWord(fill, blank.correctText);
+        // Only right answers: a wrong placement is not restored.
+        if (!right && taskMode == TaskMode::onlyRightAnswers) continue;
+        blank.idIcon = item;
+        blank.currentText = itemWords[static_cast<std::size_t>(item)];
+        blank.isDone = right;
+    }
+    CheckAllCorrect(true);
+}
+
+void TaskFillBlanksScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no current task init, can't save result!");
+        return;
+    }
+    auto saved = std::make_unique<TaskFillBlanksResult>(task->taskId);
+    for (const Blank& blank : blanks)
+    {
+        saved->fills.push_back(blank.currentText);
+        saved->rewards.push_back(blank.score);
+    }
+    SaveCurrentResult(std::move(saved));
+}
+
+} // namespace pelluvia

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "tasks/letters/LetterTaskScreen.h"
+
+#include "engine/core/RoutineHandle.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Object;
+class Texture;
+} // namespace engine
+
+namespace pelluvia
+{
+
+class TaskFirstLetter;
+
+// The first-letter screen: the task's words are spelled as rows of pictures, each showing a
+// thing whose name starts with that letter (from the alphabet of the app language; a letter
+// without pictures shows its frame with the letter alone). Wooden letter tiles with all the
+// letters lie shuffled in the second area; the child puts each tile on a picture of its letter
+// by dragging the tile onto the picture or the picture onto the tile. Idle tiles hop in turn.
+// Done when every tile lies on a picture. The stored result holds, per word, the letter on each
+// picture or "_". Sizes are scene units.
+class TaskFirstLetterScript final : public LetterTaskScreen
+{
+public:
+    // The words of the characters: letters joined, spaces and line feeds parting words, empty
+    // words dropped.
+    static std::vector<std::u16string> Words(const TaskFirstLetter& model);
+
+    void Update() override;
+    void RunAnimOnStart() override;
+    bool AnimHelper() override;
+    void OnInterruptHelper() override;
+    void SaveResult() override;
+
+    bool CheckAllCorrect(bool isLoad);
+    // Puts the first free tile of the letter on the frame (restoring and the hand use it).
+    bool SetLetterPos(std::u16string_view letter, engine::Object& frame, float seconds);
+
+    TaskFirstLetter* task = nullptr;
+    std::vector<std::u16string> words;
+    std::u16string sLetters;
+    // Frames row by row; their ItemAnim text is the letter they stand for, tag1 the letter put on
+    // them or "_".
+    std::vector<std::vector<engine::Object*>> frames;
+    std::vector<engine::Object*> lettersDrag;
+    engine::Object* dragObj = nullptr;
+    float letterPicHeight = 0.0f;
+    float scaleL = 1.0f;
+
+protected:
+    void CreateScreen() override;
+
+private:
+    void SetAreas(std::vector<Task::Area>& areas);
+    void CreatePicWords(engine::Object& area);
+    void LetterTexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures);
+    void CreateDraggableLetters(engine::Object& area);
+    void LoadResult();
+    void Press();
+    void Release();
+    void ReturnDragObjToStartPos(engine::Object& item);
+    void Place(engine::Object& tile, engine::Object& frame, float seconds);
+    // The frame (or tile) the dragged object would land on: a match of its letter under one of the
+    // probe points around the pointer, the nearest one; null when none.
+    engine::Object* DropTarget() const;
+    engine::Routine AnimLetters();
+
+    engine::Object* workArea = nullptr;
+    engine::Object* workArea2 = nullptr;
+    std::vector<std::string> picturePaths;
+    bool dragIsLetter = true;
+    float dragPosZ = 0.0f;
+    bool animInterrupt = false;
+    engine::RoutineHandle animCo;
+};
+
+} // namespace pelluvia

@@ -1,0 +1,227 @@
+#include "tasks/letters/TaskInputTextScript.h"
+
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "content/LessonResult.h"
+#include "content/TaskInputTextResult.h"
+#include "content/tasks/TaskInputText.h"
+#include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/toolkit/ToolkitSprites.h"
+#include "tasks/toolkit/animInkpot.h"
+#include "ui/IPelText.h"
+#include "ui/PelInputText.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/tween/TweenManager.h"
+
+namespace pelluvia
+{
+
+namespace
+{
+
+bool IsClear(const engine::Color& c)
+{
+    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
+}
+
+engine::TweenManager& Tweens(engine::World& world)
+{
+    return world.GetOrAddSystem<engine::TweenManager>();
+}
+
+IPelText* AddLabel(engine::Object& parent, std::string name, std::u16string_view text, engine::Vec2 box,
+                   const engine::Color& color)
+{
+    engine::Object& holder = parent.GetWorld().CreateObject(std::move(name), &parent);
+    IPelText* label = UTextCreate::CreateUiTextGO(&holder, "tMesh", false);
+    if (label) label->Init(box, 20.0f, 48.0f, color, text, 7);
+    return label;
+}
+
+} // namespace
+
+void TaskInputTextScript::CreateScreen()
+{
+    task = dynamic_cast<TaskInputText*>(InitCurrentTask());
+    if (!task) return;
+    CreateInputTextView();
+    LoadResult();
+    SetTask();
+}
+
+void TaskInputTextScript::CreateInputTextView()
+{
+    const float H = PelluviaController::ScreenHeight;
+    const float W = PelluviaController::ScreenWidth;
+    engine::World& world = GetWorld();
+    headerHeight = 0.2f * H;
+    headerAreaYPosDef = H / 2.0f - answerAreaHeight - headerHeight / 2.0f;
+    headerAreaYPosTop = H / 2.0f + headerHeight;
+    windowScrollAreaHeightDefault = 0.29f * H;
+
+    // The header: the question on the left, the inkpot on the right.
+    bgHeaderArea = &world.CreateObject("headerArea", &GetObject());
+    bgHeaderArea->SetLocalPosition({0.0f, headerAreaYPosDef, -50.0f});
+    engine::Object& title = world.CreateObject("titleArea1", bgHeaderArea);
+    title.SetLocalPosition({-0.13f * W, 0.0f, -1.0f});
+    const engine::Color titleColor =
+        IsClear(task->headerTextColor) ? engine::Color{0.16f, 0.12f, 0.1f, 1.0f} : task->headerTextColor;
+    AddLabel(title, "Title", task->title, {0.66f * W, 0.9f * headerHeight}, titleColor);
+
+    bgInkArea = &world.CreateObject("inkpotArea", &GetObject());
+    const float inkSide = 0.14f * H;
+    inkpotAreaPosDef = {0.37f * W, H / 2.0f - answerAreaHeight - headerHeight / 2.0f, -5.0f};
+    bgInkArea->SetLocalPosition(inkpotAreaPosDef);
+    auto& inkSprite = bgInkArea->AddComponent<engine::SlicedSprite>();
+    if (auto picture = ToolkitSprites::UnitSprite(world, "Icon1Collection", "inkpot_05"))
+    {
+        const engine::Vec2 size = picture->Size();
+        inkSprite.SetSprite(std::move(picture));
+        inkSprite.dimensions = {inkSide * size.x / std::max(1.0f, size.y), inkSide};
+    }
+    sctInkpot = &bgInkArea->AddComponent<animInkpot>();
+
+    // The field under the header.
+    const float fieldTop = headerAreaYPosDef - headerHeight / 2.0f;
+    pelInputText =
+        PelInputText::CreateNewObj("PelInputText", &GetObject(), {W, windowScrollAreaHeightDefault},
+                                   {0.0f, fieldTop - windowScrollAreaHeightDefault / 2.0f, -1.0f}, 6, true,
+                                   40.0f, PelInputText::Multiline);
+    if (pelInputText)
+    {
+        pelInputText->SubscribeOnAnimNextEvent(*this, [this] { sctInkpot->animNext(); });
+        pelInputText->SubscribeOnAnimStartEvent(*this, [this] { sctInkpot->animStart(); });
+        pelInputText->SubscribeOnKeybStatusEvent(*this, [this](float pos, bool isClose)
+                                                 { OnKeybStatus(pos, isClose); });
+        pelInputText->SetColorScheme(
+            IsClear(task->inputTextColor) ? engine::Color{0.1f, 0.1f, 0.2f, 1.0f} : task->inputTextColor,
+            IsClear(task->inputBgColor) ? engine::Color{1.0f, 1.0f, 1.0f, 0.85f} : task->inputBgColor,
+            {0.0f, 0.0f, 0.0f, 0.0f});
+        const engine::Vec3 ink = bgInkArea->Position();
+        pelInputText->SetCursorIdlePos({ink.x, ink.y + inkSide / 2.0f, ink.z});
+    }
+
+    // The hint below the field.
+    footerAreaYposDef = fieldTop - windowScrollAreaHeightDefault;
+    oFooterArea = &world.CreateObject("footerArea", &GetObject());
+    oFooterArea->SetLocalPosition({0.0f, footerAreaYposDef - 0.05f * H, -50.0f});
+    AddLabel(*oFooterArea, "HintText", HintText(), {0.95f * W, 0.1f * H}, {0.1f, 0.1f, 0.1f, 1.0f});
+}
+
+void TaskInputTextScript::LoadResult()
+{
+    const auto* stored = dynamic_cast<const TaskInputTextResult*>(LessonResult::GetTaskResult(task));
+    if (!pelInputText) return;
+    if (!stored || !stored->text || stored->text->empty())
+    {
+        pelInputText->SetCursorStatus(false, 0.0f, -1);
+        return;
+    }
+    pelInputText->SetText(*stored->text);
+    pelInputText->SetCursorStatus(true, 0.0f, -1);
+    if (stored->status() == TaskResult::Status::Done)
+    {
+        answered = true;
+        SetSelectedAnswCount(1);
+        NotifyOnNewAnswerGiven(true, true);
+    }
+}
+
+void TaskInputTextScript::RunTask(bool isNavigationEnable)
+{
+    TaskScript::RunTask(isNavigationEnable);
+    const TaskResult* stored = LessonResult::GetTaskResult(task);
+    if (stored && stored->status() != TaskResult::Status::Opened) return;
+    // The forward button counts down; then the task has been viewed.
+    TaskScreenEvents::forwardTimerChanged.Raise(5.0f, false);
+    viewedCo.Stop();
+    viewedCo = StartRoutine(ViewedAfter(5.0f));
+}
+
+engine::Routine TaskInputTextScript::ViewedAfter(float seconds)
+{
+    co_await engine::WaitSeconds(seconds);
+    viewedCo = {};
+    SetViewed();
+}
+
+void TaskInputTextScript::Update()
+{
+    if (IsPaused() || !IsLoaded() || !pelInputText) return;
+    pelInputText->UpdateInputText();
+    if (isKeybOpen) return;
+    UpdateHelper(true);
+    if (!answered && pelInputText->allText1.size() > doneMinimum)
+    {
+        answered = true;
+        SetSelectedAnswCount(1);
+        isCorrectAllAnswers = true;
+        forceHideDonePanelForOldNav = true;
+        NotifyOnNewAnswerGiven(true, false);
+    }
+}
+
+void TaskInputTextScript::OnKeybStatus(float pos, bool isClose)
+{
+    isKeybOpen = !isClose;
+    if (!pelInputText) return;
+    engine::TweenManager& tweens = Tweens(GetWorld());
+    const bool raise = !isClose && pos > footerAreaYposDef;
+    isScrAreaUp = raise;
+    const float headerY = raise ? headerAreaYPosTop : headerAreaYPosDef;
+    const float fieldHeight = raise ? headerAreaYPosDef - pos : windowScrollAreaHeightDefault;
+    const float fieldTop = headerY - headerHeight / 2.0f;
+    tweens.LocalMoveY(*bgHeaderArea, headerY, 0.3f);
+    tweens.LocalMove(*bgInkArea,
+                     raise ? engine::Vec3{inkpotAreaPosDef.x, inkpotAreaPosDef.y, 5.0f} : inkpotAreaPosDef,
+                     0.3f);
+    if (auto* ink = bgInkArea->GetComponent<engine::SlicedSprite>())
+    {
+        engine::Color color = ink->color;
+        color.a = raise ? 0.6f : 1.0f;
+        ink->SetColor(color);
+    }
+    tweens.LocalMoveY(*oFooterArea, fieldTop - fieldHeight - 0.05f * PelluviaController::ScreenHeight, 0.3f);
+    pelInputText->SetSize({PelluviaController::ScreenWidth, fieldHeight});
+    tweens.LocalMoveY(pelInputText->GetObject(), fieldTop - fieldHeight / 2.0f, 0.3f);
+    pelInputText->UpdateMask({PelluviaController::ScreenWidth, fieldHeight});
+    if (isClose)
+        pelInputText->AnimCursorToIdlePos();
+    else
+    {
+        pelInputText->SetCursorStatus(true, 0.0f, -1);
+        StopCheckDoneWithDelayCo();
+    }
+}
+
+bool TaskInputTextScript::AnimHelper()
+{
+    // The idle hint only points at the way forward: writing is the child's own.
+    if (!TaskScript::AnimHelper()) return false;
+    TaskScreenEvents::pointAtForwardRequested.Raise(0.0f, false);
+    return true;
+}
+
+void TaskInputTextScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no current task init, can't save result!");
+        return;
+    }
+    auto saved = std::make_unique<TaskInputTextResult>(task->taskId);
+    saved->text = pelInputText ? pelInputText->allText1 : std::u16string();
+    if (saved->text->size() > leaveMinimum && currStatus == TaskResult::Status::FullyViewed)
+    {
+        currStatus = TaskResult::Status::Done;
+        if (task->points > 0) SetShowStarScoreOnExit(true);
+    }
+    SaveCurrentResult(std::move(saved));
+}
+
+} // namespace pelluvia

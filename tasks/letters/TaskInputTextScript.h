@@ -1,0 +1,67 @@
+#pragma once
+
+#include "tasks/letters/LetterTaskScreen.h"
+
+#include "engine/core/RoutineHandle.h"
+
+namespace engine
+{
+class Object;
+} // namespace engine
+
+namespace pelluvia
+{
+
+class PelInputText;
+class TaskInputText;
+class animInkpot;
+
+// The free-text screen: the task's question at the top with an inkpot beside it, a large
+// multi-line field whose pen rests on the inkpot, and the task's hint below. There is no right
+// or wrong: the task is done once the child has written more than 10 characters (checked while
+// the keyboard is closed), or, on leaving, more than 3 after the task was viewed (5 s after it
+// started). When the keyboard would cover the lower part, the title band slides away and the
+// field grows up to the keyboard. The stored result is the text. Sizes are scene units.
+class TaskInputTextScript final : public LetterTaskScreen
+{
+public:
+    // More characters than this finish the task while typing; more than `leaveMinimum` on leaving.
+    static constexpr std::size_t doneMinimum = 10;
+    static constexpr std::size_t leaveMinimum = 3;
+
+    void Update() override;
+    void RunTask(bool isNavigationEnable = true) override;
+    bool AnimHelper() override;
+    void SaveResult() override;
+
+    // The keyboard opened with its top at `pos` (isClose false), or closed.
+    void OnKeybStatus(float pos, bool isClose);
+
+    TaskInputText* task = nullptr;
+    PelInputText* pelInputText = nullptr;
+    bool isKeybOpen = false;
+    bool isScrAreaUp = false;
+
+protected:
+    void CreateScreen() override;
+
+private:
+    void CreateInputTextView();
+    void LoadResult();
+    engine::Routine ViewedAfter(float seconds);
+
+    engine::Object* bgHeaderArea = nullptr;
+    engine::Object* bgInkArea = nullptr;
+    engine::Object* oFooterArea = nullptr;
+    animInkpot* sctInkpot = nullptr;
+    float headerHeight = 0.0f;
+    float headerAreaYPosDef = 0.0f;
+    float headerAreaYPosTop = 0.0f;
+    float windowScrollAreaHeightDefault = 0.0f;
+    float footerAreaYposDef = 0.0f;
+    engine::Vec3 inkpotAreaPosDef{0.0f};
+    bool answered = false;
+    engine::RoutineHandle viewedCo;
+};
+
+} // namespace pelluvia

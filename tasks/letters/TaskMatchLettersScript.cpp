@@ -1,0 +1,340 @@
+#include "tasks/letters/TaskMatchLettersScript.h"
+
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "content/LessonResult.h"
+#include "content/TaskMatchResult.h"
+#include "content/tasks/TaskMatch.h"
+#include "storage/Storage.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/letters/LetterTiles.h"
+#include "tasks/toolkit/ToolkitSprites.h"
+#include "ui/ClickSounds.h"
+#include "ui/IPelText.h"
+#include "ui/InputS.h"
+#include "ui/ItemAnim.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+constexpr float stickerZ = -3.5f;
+
+engine::TweenManager& Tweens(engine::World& world)
+{
+    return world.GetOrAddSystem<engine::TweenManager>();
+}
+
+engine::Vec2 BoxOf(const engine::Object* area)
+{
+    const auto* box = area ? area->GetComponent<engine::BoxCollider>() : nullptr;
+    return box ? engine::Vec2(box->size.x, box->size.y) : engine::Vec2(0.0f);
+}
+
+} // namespace
+
+void TaskMatchLettersScript::CreateScreen()
+{
+    task = dynamic_cast<TaskMatch*>(InitCurrentTask());
+    if (!task) return;
+    if (task->matchItems.empty())
+    {
+        Refuse("Match items for this task not found.");
+        return;
+    }
+    // Every row is one answer star.
+    task->SetAnswerStarsCount(static_cast<int>(task->matchItems.size()));
+    LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
+}
+
+void TaskMatchLettersScript::SetAreas(std::vector<Task::Area>& areas)
+{
+    for (Task::Area& area : areas)
+        if (area.name == "work" && !workArea) workArea = static_cast<engine::Object*>(area.oArea);
+    if (!workArea)
+    {
+        Refuse("TaskMatchLetters: no work area");
+        return;
+    }
+    const float p = PelluviaController::padding;
+    const engine::Vec2 size = BoxOf(workArea);
+    const float n = static_cast<float>(task->matchItems.size());
+    // The rows take the upper part of the area, the sticker strip the rest.
+    const float stripHeight = std::min(0.3f * size.y, 26.0f * p);
+    const float frameHeight = size.y - stripHeight - p;
+    const float top = size.y / 2.0f;
+    engine::World& world = GetWorld();
+    engine::Object& frame = world.CreateObject("Frame", workArea);
+    frame.SetLocalPosition({0.0f, top - frameHeight / 2.0f, 1.0f});
+    auto& frameSprite = frame.AddComponent<engine::SlicedSprite>();
+    if (auto picture = ToolkitSprites::UnitSprite(world, "ButtonIconCollection", "circleR40"))
+    {
+        frameSprite.border = ToolkitSprites::BorderFraction(*picture);
+        frameSprite.SetSprite(std::move(picture));
+    }
+    frameSprite.dimensions = {size.x - 2.0f * p, frameHeight};
+    frameSprite.SetColor({1.0f, 1.0f, 1.0f, 0.92f});
+    const float r = (frameHeight - 2.0f * p) / n;
+    float m = 0.9f * r;
+    if (m > size.x / 3.0f) m = size.x / 3.0f - 2.0f * p;
+    engine::Object& placeholders = world.CreateObject("Placeholders", workArea);
+    placeholders.SetLocalPosition({0.0f, 0.0f, -1.0f});
+    LetterTiles::Look look;
+    look.collection = "FrameCollection";
+    look.sprite = "texture_stroke1";
+    look.face = {0.85f, 0.78f, 0.7f, 1.0f};
+    for (std::size_t i = 0; i < task->matchItems.size(); ++i)
+    {
+        const MatchItem& item = task->matchItems[i];
+        const float y = top - p - r * (static_cast<float>(i) + 0.5f);
+        engine::Object& placeholder = LetterTiles::Create(placeholders, "Placeholder", u"", {m, m}, look);
+        placeholder.SetLocalPosition({m / 2.0f - size.x / 2.0f + 3.0f * p, y, 0.0f});
+        engine::Object& label = world.CreateObject("Text", &placeholders);
+        label.SetLocalPosition({m / 1.95f, y, -1.0f});
+        if (IPelText* text = UTextCreate::CreateUiTextGO(&label, "tMesh", false))
+            text->Init({size.x - 2.0f * m, 0.8f * r}, 0.3f * r, 0.9f * r, {0.3f, 0.15f, 0.05f, 1.0f},
+                       item.part1Text);
+        if (i > 0)
+        {
+            engine::Object& line = world.CreateObject("HorizontalLine", workArea);
+            line.SetLocalPosition({0.0f, top - p - r * static_cast<float>(i), -2.0f});
+            auto& sprite = line.AddComponent<engine::SlicedSprite>();
+            sprite.dimensions = {size.x - 6.0f * p, 0.25f * p};
+            sprite.SetColor({0.8f, 0.72f, 0.62f, 1.0f});
+        }
+        rows.push_back({item.id, &placeholder, nullptr});
+    }
+    const float margin = 0.02f * PelluviaController::ScreenHeight;
+    stickerHeight = stripHeight - 2.0f * margin;
+    if (stickerHeight * n + margin * (n + 1.0f) > size.x) stickerHeight = (size.x - margin * (n + 1.0f)) / n;
+    stripY = -size.y / 2.0f + stripHeight / 2.0f;
+    std::vector<std::string> paths;
+    for (const MatchItem& item : task->matchItemsOrderedByPart2)
+        paths.push_back(item.part2ImagePath);
+    const engine::Handle<TaskMatchLettersScript> self(this);
+    Storage::GetTextures(std::move(paths),
+                         [self](std::vector<std::shared_ptr<engine::Texture>> textures)
+                         {
+                             if (TaskMatchLettersScript* screen = self.Get())
+                                 screen->TexturesLoaded(std::move(textures));
+                         });
+}
+
+void TaskMatchLettersScript::TexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures)
+{
+    const auto& ordered = task->matchItemsOrderedByPart2;
+    textures.resize(ordered.size());
+    const float n = static_cast<float>(ordered.size());
+    const float margin = 0.02f * PelluviaController::ScreenHeight;
+    engine::Object& strip = GetWorld().CreateObject("Stickers", workArea);
+    strip.SetLocalPosition({0.0f, 0.0f, -1.0f});
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+    {
+        const MatchItem& item = ordered[i];
+        const float x = stickerHeight / 2.0f + (stickerHeight + margin) * static_cast<float>(i) -
+                        (stickerHeight * n + margin * (n - 1.0f)) / 2.0f;
+        // The place a sticker leaves shows its word.
+        engine::Object& blank =
+            LetterTiles::CreateWord(strip, "Blank", item.part2Text, 0.3f * stickerHeight, 30.0f,
+                                    PelluviaController::padding, LetterTiles::Look{});
+        blank.SetLocalPosition({x, stripY, -1.4f});
+        LetterTiles::Paint(blank, {1.0f, 1.0f, 1.0f, 0.0f}, {0.45f, 0.35f, 0.25f, 1.0f});
+        blank.GetComponent<engine::BoxCollider>()->SetEnabled(false);
+        blank.SetActive(false);
+        const std::u16string& name = item.part2Text.empty() ? item.part1Text : item.part2Text;
+        engine::Object& sticker =
+            LetterTiles::CreatePicture(strip, "Sticker", name, textures[i], {stickerHeight, stickerHeight});
+        sticker.SetTag("item");
+        ItemAnim& anim = *sticker.GetComponent<ItemAnim>();
+        anim.itemId = item.id;
+        anim.startPosition = {x, stripY, stickerZ};
+        anim.defaultScale = 1.0f;
+        anim.idMark = -1;
+        sticker.SetLocalPosition(anim.startPosition);
+        stickerBlanks.push_back(&blank);
+        stickers.push_back(&sticker);
+    }
+    LoadResult();
+    SetTask();
+}
+
+engine::Object* TaskMatchLettersScript::Sticker(int id) const
+{
+    engine::Object* found = nullptr;
+    for (engine::Object* sticker : stickers)
+        if (sticker->GetComponent<ItemAnim>()->itemId == id) found = sticker;
+    return found;
+}
+
+// ---- placing ----
+
+void TaskMatchLettersScript::PlaceTo(Row& row, engine::Object& sticker)
+{
+    if (row.held && row.held != &sticker) ResetPosition(*row.held);
+    for (Row& other : rows)
+        if (other.held == &sticker) other.held = nullptr;
+    row.held = &sticker;
+    const float side = LetterTiles::FaceSize(*row.placeholder).x;
+    const engine::Vec3 at = row.placeholder->Position();
+    sticker.SetLocalScale(engine::Vec3(side / stickerHeight));
+    sticker.SetPosition({at.x, at.y, at.z - 2.0f});
+    ShowBlank(sticker, true);
+}
+
+void TaskMatchLettersScript::ResetPosition(engine::Object& sticker)
+{
+    for (Row& row : rows)
+        if (row.held == &sticker) row.held = nullptr;
+    ItemAnim& anim = *sticker.GetComponent<ItemAnim>();
+    sticker.SetLocalScale(engine::Vec3(1.0f));
+    Tweens(GetWorld()).LocalMove(sticker, anim.startPosition, 0.3f);
+    ShowBlank(sticker, false);
+}
+
+void TaskMatchLettersScript::ShowBlank(const engine::Object& sticker, bool shown)
+{
+    for (std::size_t i = 0; i < stickers.size(); ++i)
+        if (stickers[i] == &sticker) stickerBlanks[i]->SetActive(shown);
+}
+
+// ---- pointer ----
+
+void TaskMatchLettersScript::Update()
+{
+    if (!IsPlayable()) return;
+    UpdateHelper(dragObj == nullptr);
+    if (InputS::GetMouseButtonDown(0) && !dragObj) Press();
+    if (InputS::GetMouseButtonUp(0))
+        Release();
+    else if (dragObj)
+    {
+        const engine::Vec3 pointer = PointerInScene();
+        dragObj->SetPosition({pointer.x, pointer.y, workArea->Position().z + stickerZ - 3.0f});
+    }
+}
+
+void TaskMatchLettersScript::Press()
+{
+    engine::Object* hit = nullptr;
+    const engine::Vec3 pointer = PointerInScene();
+    for (engine::Object* sticker : stickers)
+        if (LetterTiles::Contains(*sticker, pointer)) hit = sticker;
+    if (!hit) return;
+    ClickSounds::Play(ClickSound::ButtonClickDown);
+    dragObj = hit;
+    hit->SetLocalScale(engine::Vec3(1.0f));
+    ShowBlank(*hit, true);
+    pickedFromRow = false;
+    for (Row& row : rows)
+        if (row.held == hit)
+        {
+            row.held = nullptr;
+            pickedFromRow = true;
+        }
+}
+
+void TaskMatchLettersScript::Release()
+{
+    if (!dragObj) return;
+    engine::Object& sticker = *dragObj;
+    dragObj = nullptr;
+    const engine::Vec3 pointer = PointerInScene();
+    for (Row& row : rows)
+    {
+        if (!LetterTiles::Contains(*row.placeholder, pointer)) continue;
+        ClickSounds::Play(ClickSound::ButtonClickUp);
+        PlaceTo(row, sticker);
+        ClickSounds::Play(ClickSound::Drag);
+        CheckAllCorrect(false);
+        return;
+    }
+    ResetPosition(sticker);
+    ClickSounds::Play(ClickSound::Drag);
+    // A sticker taken off its placeholder counts no more.
+    if (pickedFromRow) CheckAllCorrect(false);
+}
+
+void TaskMatchLettersScript::OnInterruptHelper()
+{
+    if (!dragObj) return;
+    engine::Object& sticker = *dragObj;
+    dragObj = nullptr;
+    ResetPosition(sticker);
+}
+
+bool TaskMatchLettersScript::CheckAllCorrect(bool isLoad)
+{
+    int right = 0;
+    for (const Row& row : rows)
+        if (row.held && row.held->GetComponent<ItemAnim>()->itemId == row.stickerId) ++right;
+    const bool all = right == static_cast<int>(rows.size());
+    SetSelectedAnswCount(right);
+    NotifyOnNewAnswerGiven(all, isLoad);
+    return all;
+}
+
+// ---- the hand ----
+
+bool TaskMatchLettersScript::AnimHelper()
+{
+    if (!TaskScript::AnimHelper()) return false;
+    HandHelper* hand = HandHelper::Instance();
+    for (const Row& row : rows)
+    {
+        if (row.held && row.held->GetComponent<ItemAnim>()->itemId == row.stickerId) continue;
+        engine::Object* sticker = Sticker(row.stickerId);
+        if (!sticker) continue;
+        if (!hand) return true;
+        const engine::Vec3 move1 = sticker->Position();
+        const engine::Vec3 move3{move1.x, move1.y - HandHelper::Size().y / 2.0f, move1.z};
+        hand->AnimHelper(move1, row.placeholder->Position(), move3,
+                         "move1(1.0);down(0.5);move2(1.0);upreal(0.5);move1(1.0);upfake(0.5);move3(0.2)",
+                         true);
+        return true;
+    }
+    if (hand) hand->AnimHelperStop(false);
+    return false;
+}
+
+// ---- result ----
+
+void TaskMatchLettersScript::LoadResult()
+{
+    const auto* stored = dynamic_cast<const TaskMatchResult*>(LessonResult::GetTaskResult(task));
+    if (!stored) return;
+    for (const MatchResultPart& pair : stored->matches)
+    {
+        engine::Object* sticker = Sticker(pair.part2Id);
+        if (!sticker) continue;
+        for (Row& row : rows)
+            if (row.stickerId == pair.part1Id) PlaceTo(row, *sticker);
+    }
+    CheckAllCorrect(true);
+}
+
+void TaskMatchLettersScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no current task init, can't save result!");
+        return;
+    }
+    auto saved = std::make_unique<TaskMatchResult>(task->taskId);
+    for (const Row& row : rows)
+        if (row.held) saved->AddMatch(row.stickerId, u"", row.held->GetComponent<ItemAnim>()->itemId, u"");
+    SaveCurrentResult(std::move(saved));
+}
+
+} // namespace pelluvia

@@ -1,0 +1,467 @@
+#include "tasks/letters/TaskUnjumbleCodelockScript.h"
+
+#include "app/ColorUtils.h"
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "app/TextUtils.h"
+#include "audio/AudioSoundControl.h"
+#include "content/LessonResult.h"
+#include "content/TaskUnjumbleResult.h"
+#include "content/tasks/TaskUnjumble.h"
+#include "tasks/framework/BestResult.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/letters/LetterTiles.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "ui/IPelText.h"
+#include "ui/InputS.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/text/Utf.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <set>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+bool IsClear(const engine::Color& c)
+{
+    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
+}
+
+std::u16string Cleaned(std::u16string text)
+{
+    std::erase(text, u'\u00AD');
+    std::erase(text, u'\n');
+    const auto last = text.find_last_not_of(u" \t\r");
+    return last == std::u16string::npos ? std::u16string() : text.substr(0, last + 1);
+}
+
+engine::TweenManager& Tweens(engine::World& world)
+{
+    return world.GetOrAddSystem<engine::TweenManager>();
+}
+
+} // namespace
+
+// ---- text ----
+
+std::vector<std::u16string> TaskUnjumbleCodelockScript::Blocks(std::u16string_view line)
+{
+    std::u16string text = TextUtils::Trim(line);
+    TextUtils::ReplaceAll(text, u"] [", u"][");
+    std::vector<std::u16string> blocks;
+    for (const std::u16string& piece : TextUtils::Split(text, u"]}", false))
+    {
+        const std::size_t open = piece.find(u'[');
+        std::u16string block = open == std::u16string::npos ? piece : piece.substr(open + 1);
+        if (open == std::u16string::npos && TextUtils::Trim(block).empty()) continue;
+        if (block.size() > 1) block = TextUtils::Trim(block);
+        blocks.push_back(std::move(block));
+    }
+    return blocks;
+}
+
+std::u16string TaskUnjumbleCodelockScript::AnswerOf(const std::vector<std::u16string>& blocks,
+                                                    std::u16string_view joiner)
+{
+    std::u16string answer;
+    for (const std::u16string& block : blocks)
+        answer += block + std::u16string(joiner);
+    return Cleaned(answer);
+}
+
+// ---- creation ----
+
+void TaskUnjumbleCodelockScript::CreateScreen()
+{
+    task = dynamic_cast<TaskUnjumble*>(InitCurrentTask());
+    if (!task) return;
+    if (task->text.empty())
+    {
+        Refuse("TaskUnjumble - codelock - No text!");
+        return;
+    }
+    keepAnswersOrder = task->keepAnswersOrder;
+    connector = task->view == TaskUnjumble::View::Words ? u" " : u"";
+    LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
+}
+
+void TaskUnjumbleCodelockScript::SetAreas(std::vector<Task::Area>& areas)
+{
+    Task::Area* work = nullptr;
+    Task::Area* work2 = nullptr;
+    for (Task::Area& area : areas)
+    {
+        if (area.name == "work") work = &area;
+        if (area.name == "work2") work2 = &area;
+    }
+    if (!work || !work2 || !work->oArea || !work2->oArea)
+    {
+        Refuse("TaskUnjumble - codelock - WorkArea2 is NULL!");
+        return;
+    }
+    workArea = static_cast<engine::Object*>(work->oArea);
+    CreateAnswersTextContainer(*workArea, work->fontColor, work->itemsAlignment, work->itemsFontSize);
+    const engine::Vec3 at = workArea->LocalPosition();
+    workArea->SetLocalPosition({at.x, at.y, at.z - 5.0f});
+    const engine::Color frame =
+        IsClear(work2->bgColor) ? ColorUtils::pelluviaColors[PelluviaColors::Brown] : work2->bgColor;
+    if (!CreateUnjumble(*static_cast<engine::Object*>(work2->oArea), work2->itemsFontColor, frame)) return;
+    if (task->gameMode)
+    {
+        counter = BestResult::Init("0", "", BestResult::CounterDefault);
+        if (counter)
+        {
+            counter->SetBackColor(frame);
+            counter->GetObject().SetParent(workArea, false);
+            const auto* box = workArea->GetComponent<engine::BoxCollider>();
+            counter->GetObject().SetLocalPosition(
+                {0.35f * PelluviaController::ScreenWidth, box ? box->size.y / 2.0f : 0.0f, -10.0f});
+            counter->GetObject().SetLocalScale(engine::Vec3(0.65f));
+        }
+    }
+    SetTask();
+}
+
+void TaskUnjumbleCodelockScript::CreateAnswersTextContainer(engine::Object& area, const engine::Color& color,
+                                                            int alignment, float fontSize)
+{
+    const auto* box = area.GetComponent<engine::BoxCollider>();
+    const engine::Vec2 size = box ? engine::Vec2(box->size.x, box->size.y) : engine::Vec2(0.0f);
+    const float width = size.x > 0.95f * PelluviaController::ScreenWidth ? 0.95f * size.x : size.x;
+    engine::Object& holder = GetWorld().CreateObject("AnswerTexts", &area);
+    holder.SetLocalPosition({0.0f, 0.0f, -0.1f});
+    answersTextContainer = UTextCreate::CreateUiTextGO(&holder, "AnswersTextContainer", false);
+    if (!answersTextContainer) return;
+    const engine::Color shown =
+        IsClear(color) ? ColorUtils::pelluviaColors[PelluviaColors::TextDefault] : color;
+    // The upper row of the area's alignment column.
+    answersTextContainer->Init({width, size.y},
+                               fontSize > 0.0f ? static_cast<float>(static_cast<int>(fontSize)) : 30.0f,
+                               shown, u"", 6 + alignment % 3);
+}
+
+bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engine::Color& textColor,
+                                                const engine::Color& frameColor)
+{
+    std::vector<std::u16string> lines;
+    for (const std::u16string& line : TextUtils::Split(task->text, u"\n", false))
+        if (!TextUtils::Trim(line).empty()) lines.push_back(line);
+    if (lines.size() < 4)
+        Dbg::Log("TaskUnjumble - codelock - itemPointsCount = " + std::to_string(lines.size()));
+    std::vector<std::vector<std::u16string>> blocks;
+    std::size_t wheelsCount = 0;
+    for (const std::u16string& line : lines)
+    {
+        blocks.push_back(Blocks(line));
+        wheelsCount = std::max(wheelsCount, blocks.back().size());
+    }
+    // A lock needs two to six blocks on every line.
+    const bool shortLine = std::any_of(blocks.begin(), blocks.end(),
+                                       [wheelsCount](const auto& b) { return b.size() != wheelsCount; });
+    if (wheelsCount < CodeLock::minWheels || shortLine)
+    {
+        Refuse("TaskUnjumble - codelock - Not enought text blocks!");
+        return false;
+    }
+    if (wheelsCount > CodeLock::maxWheels)
+        Dbg::LogWarning("TaskUnjumble - codelock - Too mush text blocks! count=" +
+                        std::to_string(wheelsCount));
+    wheelsCount = std::min<std::size_t>(wheelsCount, CodeLock::maxWheels);
+    std::vector<std::vector<CodeLock::ItemPoint>> itemPoints(wheelsCount);
+    answerBlocks.assign(wheelsCount, {});
+    for (std::size_t l = 0; l < lines.size(); ++l)
+    {
+        const bool decoy = lines[l].find(u'{') != std::u16string::npos;
+        for (std::size_t k = 0; k < wheelsCount; ++k)
+        {
+            itemPoints[k].push_back({blocks[l][k], static_cast<int>(l)});
+            if (!decoy) answerBlocks[k].push_back(blocks[l][k]);
+        }
+        if (!decoy) allAnswers.push_back(AnswerOf(blocks[l], connector));
+    }
+    answersTextList = allAnswers;
+    for (auto& wheel : itemPoints)
+        TaskUtils::ShuffleArray(wheel);
+    if (itemPoints[0].size() > 1 && itemPoints[0][0].id == itemPoints[1][0].id)
+        std::swap(itemPoints[0][0], itemPoints[0][1]);
+    if (task->cleanDuplicates)
+        for (auto& wheel : itemPoints)
+        {
+            std::set<std::u16string> seen;
+            std::vector<CodeLock::ItemPoint> distinct;
+            for (const CodeLock::ItemPoint& item : wheel)
+                if (seen.insert(item.text).second) distinct.push_back(item);
+            if (distinct.size() >= 4) wheel = std::move(distinct);
+        }
+    const auto* box = area.GetComponent<engine::BoxCollider>();
+    const engine::Vec2 size =
+        box ? engine::Vec2(box->size.x - 1.8f * PelluviaController::padding, box->size.y)
+            : engine::Vec2(0.0f);
+    codeLock = CodeLock::Create(area, {0.0f, 0.0f, -1.5f}, itemPoints, size, textColor, frameColor,
+                                task->verticalMode);
+    if (!codeLock)
+    {
+        Refuse("TaskUnjumble - codelock - Not enought text blocks!");
+        return false;
+    }
+    codeLock->selectionConnector = connector;
+    codeLock->SetEqualItemSizes();
+    codeLock->SubscribeOnSelection([this](int) { codeLockSelection = Cleaned(codeLock->Selection()); });
+    codeLockSelection = Cleaned(codeLock->Selection());
+    task->SetAnswerStarsCount(static_cast<int>(allAnswers.size()));
+    if (keepAnswersOrder) givenAnswersList.assign(allAnswers.size(), u"");
+    LoadResult();
+    ShowAnswerText(u"", true);
+    // A wheel with a single block across the lines is fixed on it.
+    for (int k = 0; k < codeLock->ItemsCount(); ++k)
+    {
+        int filled = 0;
+        int id = 0;
+        for (const CodeLock::ItemPoint& item : codeLock->Items(k))
+            if (!TextUtils::Trim(item.text).empty())
+            {
+                ++filled;
+                id = item.id;
+            }
+        if (filled > 1) continue;
+        codeLock->SelectItemPointById(k, id);
+        codeLock->EnableItem(k, false);
+    }
+    return true;
+}
+
+// ---- answers ----
+
+void TaskUnjumbleCodelockScript::ShowAnswerText(const std::u16string& answer, bool isLoad)
+{
+    if (!answer.empty())
+    {
+        const auto found = std::find(answersTextList.begin(), answersTextList.end(), answer);
+        if (found == answersTextList.end()) return;
+        const auto index = static_cast<std::size_t>(found - answersTextList.begin());
+        found->clear();
+        if (keepAnswersOrder && index < givenAnswersList.size())
+            givenAnswersList[index] = answer;
+        else
+            givenAnswersList.push_back(answer);
+    }
+    std::u16string shown;
+    if (allAnswers.size() > 1)
+        for (std::size_t i = 0; i < givenAnswersList.size(); ++i)
+        {
+            const std::u16string& entry = givenAnswersList[i];
+            shown += engine::Utf::ToUtf16(std::to_string(i + 1)) + u": " + entry +
+                     (entry.empty() ? u"" : u";") + u"\n";
+        }
+    else if (!givenAnswersList.empty())
+        shown = givenAnswersList.front();
+    if (answersTextContainer) answersTextContainer->SetText(shown);
+    if (!answer.empty()) CheckAllCorrect(isLoad);
+}
+
+bool TaskUnjumbleCodelockScript::CheckAllCorrect(bool isLoad)
+{
+    const int found = static_cast<int>(std::count_if(answersTextList.begin(), answersTextList.end(),
+                                                     [](const std::u16string& a) { return a.empty(); }));
+    SetSelectedAnswCount(found);
+    const bool done = found == static_cast<int>(answersTextList.size()) ||
+                      (task->minAnswerCount > 0 && SelectedAnswCount() >= task->minAnswerCount);
+    NotifyOnNewAnswerGiven(done, isLoad);
+    return done;
+}
+
+void TaskUnjumbleCodelockScript::CheckSelection()
+{
+    if (codeLockSelection.empty()) return;
+    const auto found = std::find(answersTextList.begin(), answersTextList.end(), codeLockSelection);
+    if (found == answersTextList.end() || animateAnswer) return;
+    answerCo.Stop();
+    answerCo = StartRoutine(AnimateOnGivenAnswer(codeLockSelection));
+}
+
+engine::Routine TaskUnjumbleCodelockScript::AnimateOnGivenAnswer(std::u16string answer)
+{
+    animateAnswer = true;
+    engine::World& world = GetWorld();
+    engine::Object& holder = world.CreateObject("AnswersTextAnimation", &codeLock->GetObject());
+    const float lockHeight = codeLock->Size().y;
+    const float p = PelluviaController::padding;
+    holder.SetLocalPosition({0.0f, 0.0f, -lockHeight});
+    holder.SetLocalScale(engine::Vec3(0.01f));
+    if (IPelText* text = UTextCreate::CreateUiTextGO(&holder, "tMesh", false))
+    {
+        text->Init({PelluviaController::ScreenWidth - 2.0f * p, lockHeight}, 25.0f, 70.0f,
+                   {1.0f, 1.0f, 1.0f, 1.0f}, answer);
+        text->SetShadow({0.0f, 0.0f, 0.0f, 1.0f}, {0.5f * p, -0.6f * p});
+    }
+    if (AudioSoundControl* sound = PelluviaController::soundControl.Get(); sound && sound->bubbleApear)
+        sound->PlayNewAudioOnce(sound->bubbleApear);
+    const engine::Handle<engine::Object> flying(&holder);
+    Tweens(world).Scale(holder, 1.0f, 0.3f);
+    co_await engine::WaitSeconds(0.3f);
+    if (flying) Tweens(world).LocalMoveY(holder, 0.6f * lockHeight, 0.3f);
+    co_await engine::WaitSeconds(0.3f);
+    if (flying) Tweens(world).Scale(holder, 1.05f, 0.8f);
+    co_await engine::WaitSeconds(0.8f);
+    if (AudioSoundControl* sound = PelluviaController::soundControl.Get(); sound && sound->dragSound)
+        sound->PlayNewAudioOnce(sound->dragSound);
+    if (flying && answersTextContainer)
+    {
+        const engine::Vec3 target = answersTextContainer->Object().Position();
+        const engine::Vec3 at = holder.Position();
+        Tweens(world).Move(holder, {at.x, target.y, at.z}, 0.3f);
+    }
+    co_await engine::WaitSeconds(0.3f);
+    ShowAnswerText(answer, false);
+    if (counter)
+    {
+        const int found = static_cast<int>(std::count_if(answersTextList.begin(), answersTextList.end(),
+                                                         [](const std::u16string& a) { return a.empty(); }));
+        const int k = std::max(0, std::min(found, 10) - answersCountAtStart);
+        const int before = diamondsReward;
+        diamondsReward += bonusTable[k];
+        counter->IncreaseCounter(before, diamondsReward, static_cast<float>(diamondsReward - before) * 0.25f);
+        // The bonus on the counter is the task's and the language's diamonds too.
+        AddTaskAdditionalScore(diamondsReward - before);
+    }
+    if (flying) Tweens(world).Scale(holder, 0.01f, 0.3f);
+    co_await engine::WaitSeconds(0.3f);
+    if (flying) TaskUtils::DestroyTrf(flying.Get());
+    animateAnswer = false;
+    answerCo = {};
+}
+
+engine::Routine TaskUnjumbleCodelockScript::CheckDelayed(float delay)
+{
+    co_await engine::WaitSeconds(delay);
+    delayCo = {};
+    CheckSelection();
+}
+
+// ---- pointer ----
+
+void TaskUnjumbleCodelockScript::Update()
+{
+    if (IsPaused() || !IsLoaded() || !codeLock) return;
+    if (CurrStatusFromResult() == TaskResult::Status::Done) return;
+    UpdateHelper(!hitToTarget);
+    const engine::Vec3 pointer = PointerInScene();
+    if (InputS::GetMouseButtonDown(0))
+        for (int k = 0; k < codeLock->ItemsCount(); ++k)
+            if (LetterTiles::Contains(*codeLock->WheelObject(k), pointer)) hitToTarget = true;
+    if (InputS::GetMouseButtonUp(0) && hitToTarget)
+    {
+        hitToTarget = false;
+        delayCo.Stop();
+        delayCo = StartRoutine(CheckDelayed(0.2f));
+    }
+}
+
+// ---- the hand ----
+
+bool TaskUnjumbleCodelockScript::AnimHelper()
+{
+    if (!TaskScript::AnimHelper() || !codeLock) return false;
+    answerIdx = -1;
+    for (std::size_t a = 0; a < answersTextList.size() && answerIdx < 0; ++a)
+        if (!answersTextList[a].empty()) answerIdx = static_cast<int>(a);
+    if (answerIdx < 0) return false;
+    for (int k = 0; k < codeLock->ItemsCount(); ++k)
+    {
+        std::u16string block = answerBlocks[static_cast<std::size_t>(k)][static_cast<std::size_t>(answerIdx)];
+        std::erase(block, u'\u00AD');
+        if (Cleaned(codeLock->GetItemSelectedText(k).value_or(u"")) != Cleaned(block))
+        {
+            itemIdx = k;
+            break;
+        }
+    }
+    HandHelper* hand = HandHelper::Instance();
+    if (itemIdx < 0 || !hand) return itemIdx >= 0;
+    const engine::Vec3 centre = codeLock->GetObject().Position();
+    const engine::Vec2 size = codeLock->Size();
+    const float n = static_cast<float>(codeLock->ItemsCount());
+    const float m = static_cast<float>(codeLock->Items(0).size());
+    const float i = static_cast<float>(itemIdx);
+    engine::Vec3 move1{0.0f};
+    engine::Vec3 move2{0.0f};
+    if (codeLock->VerticalMode())
+    {
+        move1 = {centre.x - 0.4f * size.x, centre.y + size.y / 2.0f - (i + 0.5f) * size.y / n, centre.z};
+        move2 = {move1.x + (size.x / 2.0f) / (m * 0.25f), move1.y, move1.z};
+    }
+    else
+    {
+        move1 = {centre.x - size.x / 2.0f + (i + 0.5f) * size.x / n, centre.y - 0.4f * size.y, centre.z};
+        move2 = {move1.x, move1.y + (size.y / 2.0f) / (m * 0.25f), move1.z};
+    }
+    const engine::Handle<TaskUnjumbleCodelockScript> self(this);
+    hand->AnimHelper(move1, move2, move2,
+                     "move1(0.5);down(0.1);move2(0.3);up(0.1);call(select);up(0.1);call(check);", true,
+                     [self](const std::string& command)
+                     {
+                         TaskUnjumbleCodelockScript* screen = self.Get();
+                         if (!screen || screen->answerIdx < 0 || screen->itemIdx < 0) return;
+                         if (command == "select")
+                             screen->OnInterruptHelper();
+                         else if (command == "check")
+                             screen->CheckSelection();
+                     });
+    return true;
+}
+
+void TaskUnjumbleCodelockScript::OnInterruptHelper()
+{
+    if (!codeLock || itemIdx < 0 || answerIdx < 0) return;
+    codeLock->SelectItemPointByText(
+        itemIdx, answerBlocks[static_cast<std::size_t>(itemIdx)][static_cast<std::size_t>(answerIdx)]);
+}
+
+// ---- result ----
+
+void TaskUnjumbleCodelockScript::LoadResult()
+{
+    const auto* stored = dynamic_cast<const TaskUnjumbleResult*>(LessonResult::GetTaskResult(task));
+    if (stored && stored->verse && !stored->verse->empty())
+    {
+        currStatus = stored->status();
+        for (const std::u16string& part : TextUtils::Split(*stored->verse, u";", false))
+        {
+            const std::string digits = engine::Utf::ToUtf8(part);
+            if (digits.empty() ||
+                !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                continue;
+            if (digits.size() > 6) continue;
+            const std::size_t index = std::stoul(digits);
+            if (index < allAnswers.size()) ShowAnswerText(allAnswers[index], true);
+        }
+    }
+    answersCountAtStart = stored ? SelectedAnswCount() : 0;
+}
+
+void TaskUnjumbleCodelockScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no current task init, can't save result!");
+        return;
+    }
+    auto saved = std::make_unique<TaskUnjumbleResult>(task->taskId, static_cast<int>(task->unjumble));
+    std::u16string verse;
+    for (std::size_t a = 0; a < answersTextList.size(); ++a)
+        if (answersTextList[a].empty()) verse += engine::Utf::ToUtf16(std::to_string(a)) + u";";
+    saved->verse = verse;
+    SaveCurrentResult(std::move(saved));
+}
+
+} // namespace pelluvia

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "tasks/letters/CodeLock.h"
+#include "tasks/letters/LetterTaskScreen.h"
+
+#include "engine/core/RoutineHandle.h"
+
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Object;
+} // namespace engine
+
+namespace pelluvia
+{
+
+class BestResult;
+class IPelText;
+class TaskUnjumble;
+
+// The code-lock view of an unjumble task: each line of the text is a phrase cut into blocks
+// ("[God] [is] [love]"); wheel k of the lock carries block k of every line, shuffled. The child
+// turns the wheels until they spell an answer line; the phrase then flies from the lock into the
+// answers list. Lines with braces are decoys: their blocks are on the wheels but never answers.
+// Done when every answer is found, or the task's minimum. In game mode a counter shows a growing
+// bonus, which the task's diamonds receive. The stored result is the found answers' indexes.
+// Sizes are scene units.
+class TaskUnjumbleCodelockScript final : public LetterTaskScreen
+{
+public:
+    // The blocks of one line: the pieces between "]" and "}", each what follows its "[".
+    static std::vector<std::u16string> Blocks(std::u16string_view line);
+    // A line's answer: its blocks each followed by the connector, soft hyphens removed, trailing
+    // white space trimmed.
+    static std::u16string AnswerOf(const std::vector<std::u16string>& blocks, std::u16string_view connector);
+
+    // The game-mode bonus for k answers found in this visit.
+    static constexpr int bonusTable[] = {0, 1, 2, 4, 6, 8, 12, 16, 20, 25, 30};
+
+    void Update() override;
+    bool AnimHelper() override;
+    void OnInterruptHelper() override;
+    void SaveResult() override;
+
+    bool CheckAllCorrect(bool isLoad);
+    // The selection compared with the answers: the first equal one not yet found flies in.
+    void CheckSelection();
+
+    TaskUnjumble* task = nullptr;
+    CodeLock* codeLock = nullptr;
+    std::u16string codeLockSelection;
+    // The answers in line order; an entry is emptied when found.
+    std::vector<std::u16string> answersTextList;
+    std::vector<std::u16string> givenAnswersList;
+    // Per wheel, per answer: its block.
+    std::vector<std::vector<std::u16string>> answerBlocks;
+    int diamondsReward = 0;
+    BestResult* counter = nullptr;
+    bool animateAnswer = false;
+
+protected:
+    void CreateScreen() override;
+
+private:
+    void SetAreas(std::vector<Task::Area>& areas);
+    void CreateAnswersTextContainer(engine::Object& area, const engine::Color& color, int alignment,
+                                    float fontSize);
+    bool CreateUnjumble(engine::Object& area, const engine::Color& textColor,
+                        const engine::Color& frameColor);
+    void LoadResult();
+    void ShowAnswerText(const std::u16string& answer, bool isLoad);
+    engine::Routine AnimateOnGivenAnswer(std::u16string answer);
+    engine::Routine CheckDelayed(float delay);
+
+    std::vector<std::u16string> allAnswers;
+    std::u16string connector;
+    bool keepAnswersOrder = false;
+    IPelText* answersTextContainer = nullptr;
+    engine::Object* workArea = nullptr;
+    int answersCountAtStart = 0;
+    bool hitToTarget = false;
+    int itemIdx = -1;
+    int answerIdx = -1;
+    engine::RoutineHandle delayCo;
+    engine::RoutineHandle answerCo;
+};
+
+} // namespace pelluvia

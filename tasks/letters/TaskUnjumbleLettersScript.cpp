@@ -1,0 +1,336 @@
+#include "tasks/letters/TaskUnjumbleLettersScript.h"
+
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "app/TextUtils.h"
+#include "content/LessonResult.h"
+#include "content/TaskUnjumbleResult.h"
+#include "content/tasks/TaskUnjumble.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/letters/WordRowScript2.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "ui/ClickSounds.h"
+#include "ui/InputS.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/text/Utf.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+std::u16string Without(std::u16string text, std::u16string_view chars)
+{
+    std::erase_if(text, [chars](char16_t c) { return chars.find(c) != std::u16string_view::npos; });
+    return text;
+}
+
+bool IsAnagram(std::u16string a, std::u16string b)
+{
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
+} // namespace
+
+// ---- reading ----
+
+std::vector<TaskUnjumbleLettersScript::WordInfo>
+TaskUnjumbleLettersScript::ReadWords(const std::vector<std::u16string>& textLines)
+{
+    std::vector<WordInfo> infos;
+    bool inside = false;
+    for (std::size_t row = 0; row < textLines.size(); ++row)
+    {
+        const std::u16string& line = textLines[row];
+        // Pieces end after every brace.
+        std::vector<std::u16string> pieces;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < line.size(); ++i)
+            if (line[i] == u'{' || line[i] == u'}')
+            {
+                pieces.push_back(line.substr(start, i + 1 - start));
+                start = i + 1;
+            }
+        if (start < line.size()) pieces.push_back(line.substr(start));
+        for (const std::u16string& piece : pieces)
+        {
+            if (piece == u"{")
+            {
+                inside = true;
+                continue;
+            }
+            if (inside)
+            {
+                std::u16string word = TextUtils::Trim(Without(piece, u"}"));
+                if (!word.empty()) infos.push_back({std::move(word), static_cast<int>(row), std::nullopt});
+                inside = piece.find(u'}') == std::u16string::npos;
+                continue;
+            }
+            for (const std::u16string& entry :
+                 TextUtils::Split(TextUtils::Trim(Without(piece, u"{}")), u" ", false))
+            {
+                std::u16string word = TextUtils::Trim(entry);
+                if (!word.empty()) infos.push_back({word, static_cast<int>(row), word});
+            }
+            inside = piece.find(u'{') != std::u16string::npos;
+        }
+    }
+    return infos;
+}
+
+std::u16string TaskUnjumbleLettersScript::Shuffle(const std::u16string& word)
+{
+    const std::size_t n = word.size();
+    if (n < 2) return word;
+    const float needed = n < 6 ? static_cast<float>(n) * 0.125f : 1.0f / 1.3f;
+    std::u16string best = word;
+    float bestShare = -1.0f;
+    for (int round = 0; round < 10; ++round)
+    {
+        const std::vector<int> order = TaskUtils::RandomInt(static_cast<int>(n));
+        std::u16string mixed;
+        for (int k : order)
+            mixed += word[static_cast<std::size_t>(k)];
+        int changed = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            changed += mixed[i] != word[i] ? 1 : 0;
+        const float share = static_cast<float>(changed) / static_cast<float>(n);
+        if (share > bestShare)
+        {
+            best = mixed;
+            bestShare = share;
+        }
+        if (share >= needed) break;
+    }
+    // A word of identical letters cannot differ; any other one does after at most n turns.
+    for (std::size_t turn = 0; turn < n && best == word; ++turn)
+        std::rotate(best.begin(), best.begin() + 1, best.end());
+    return best;
+}
+
+// ---- creation ----
+
+void TaskUnjumbleLettersScript::CreateScreen()
+{
+    task = dynamic_cast<TaskUnjumble*>(InitCurrentTask());
+    if (!task) return;
+    if (task->text.empty())
+    {
+        for (const std::string& entry : task->words)
+            lines.push_back(entry.empty() ? u"----" : engine::Utf::ToUtf16(entry));
+        if (task->words.empty())
+        {
+            Dbg::LogWarning("task.words is null!");
+            lines.push_back(u"----");
+        }
+    }
+    else
+    {
+        for (const std::u16string& line : TextUtils::Split(task->text, u"\n", false))
+            if (std::u16string trimmed = TextUtils::Trim(Without(line, u"\r")); !trimmed.empty())
+                lines.push_back(std::move(trimmed));
+    }
+    wordsInfo = ReadWords(lines);
+    if (wordsInfo.empty())
+    {
+        Refuse("TaskUnjumble: no words to sort");
+        return;
+    }
+    isShowFinishEffect = false;
+    LoadResult();
+    LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
+}
+
+void TaskUnjumbleLettersScript::LoadResult()
+{
+    const auto* stored = dynamic_cast<const TaskUnjumbleResult*>(LessonResult::GetTaskResult(task));
+    bool usable = stored && !stored->words.empty();
+    if (usable && stored->words.size() != wordsInfo.size()) usable = false;
+    for (std::size_t k = 0; usable && k < wordsInfo.size(); ++k)
+        usable = IsAnagram(stored->words[k], wordsInfo[k].word);
+    if (stored && !stored->words.empty() && !usable)
+        Dbg::LogWarning("TaskUnjumble: the stored words no longer match the task; they are discarded");
+    shuffled.assign(wordsInfo.size(), false);
+    for (std::size_t k = 0; k < wordsInfo.size(); ++k)
+    {
+        WordInfo& info = wordsInfo[k];
+        if (!info.wordRes) continue;
+        shuffled[k] = true;
+        if (usable)
+            info.wordRes = stored->words[k] == info.word ? std::optional<std::u16string>() : stored->words[k];
+        else
+            info.wordRes = Shuffle(info.word);
+    }
+}
+
+void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
+{
+    engine::Object* work = nullptr;
+    for (Task::Area& area : areas)
+        if (area.name == "work") work = static_cast<engine::Object*>(area.oArea);
+    if (work)
+    {
+        const auto* box = work->GetComponent<engine::BoxCollider>();
+        const float W = box ? box->size.x : PelluviaController::ScreenWidth * 0.9f;
+        const float H = box ? box->size.y : PelluviaController::ScreenHeight * 0.6f;
+        const float padX = PelluviaController::ScreenHeight / 100.0f * 0.5f;
+        const float padY = PelluviaController::ScreenHeight / 100.0f * 3.0f;
+        std::size_t columns = 1;
+        for (const std::u16string& line : lines)
+            columns = std::max(columns, TextUtils::Trim(Without(line, u"{}")).size());
+        const float rows = static_cast<float>(lines.size());
+        const float base = 8.4f * PelluviaController::padding;
+        const float scale = std::min({2.0f, W / (static_cast<float>(columns) * (base + padX) + padX),
+                                      H / (rows * (base + padY) + padY)});
+        letterHeight = base * scale;
+        const float sx = padX * scale;
+        const float sy = padY * scale;
+        // Rows: each line's words side by side, a letter apart, the line centred.
+        const float y0 = (rows - 1.0f) * (letterHeight + sy) / 2.0f;
+        std::vector<float> lineWidth(lines.size(), 0.0f);
+        for (const WordInfo& info : wordsInfo)
+        {
+            float& width = lineWidth[static_cast<std::size_t>(info.rowIdx)];
+            if (width > 0.0f) width += letterHeight;
+            width += static_cast<float>(info.word.size()) * (letterHeight + sx) - sx;
+        }
+        std::vector<float> lineX(lines.size(), 0.0f);
+        for (std::size_t r = 0; r < lines.size(); ++r)
+            lineX[r] = -lineWidth[r] / 2.0f;
+        for (std::size_t k = 0; k < wordsInfo.size(); ++k)
+        {
+            const WordInfo& info = wordsInfo[k];
+            const auto r = static_cast<std::size_t>(info.rowIdx);
+            const float width = static_cast<float>(info.word.size()) * (letterHeight + sx) - sx;
+            engine::Object& rowObj = GetWorld().CreateObject("h_word_" + std::to_string(k), work);
+            rowObj.SetTag("item");
+            rowObj.SetLocalPosition(
+                {lineX[r] + width / 2.0f, y0 - static_cast<float>(r) * (letterHeight + sy), -letterHeight});
+            lineX[r] += width + letterHeight;
+            auto& row = rowObj.AddComponent<WordRowScript2>();
+            row.CreateLetters(info.word, info.wordRes.value_or(u""), static_cast<int>(k), 0, letterHeight, sx,
+                              {0.0f, 0.0f, 0.0f, 0.0f});
+            wordObjs.push_back(&row);
+        }
+        if (LessonResult::GetTaskResult(task)) CheckAllCorrect(true);
+    }
+    SetTask();
+}
+
+// ---- pointer ----
+
+void TaskUnjumbleLettersScript::Update()
+{
+    if (!IsPlayable()) return;
+    UpdateHelper(drag.dragObj == nullptr);
+    if (InputS::GetMouseButtonDown(0) && !drag.dragObj) drag.Press(HitUnderPointer(), letterHeight);
+    if (InputS::GetMouseButtonUp(0))
+    {
+        if (WordRowScript2* row = drag.Release()) Check(*row);
+    }
+    else if (drag.dragObj)
+        drag.Hold(PointerInScene());
+}
+
+void TaskUnjumbleLettersScript::OnInterruptHelper()
+{
+    if (WordRowScript2* row = drag.Release()) Check(*row);
+}
+
+// ---- checks ----
+
+void TaskUnjumbleLettersScript::Check(WordRowScript2& row)
+{
+    if (row.CheckCorrect(true))
+    {
+        StopHintHelper();
+        SaveResult();
+        effectCo.Stop();
+        effectCo = StartRoutine(EffectWordCorrect());
+        return;
+    }
+    CheckAllCorrect(false);
+}
+
+engine::Routine TaskUnjumbleLettersScript::EffectWordCorrect()
+{
+    PlaySuccess();
+    co_await engine::WaitSeconds(0.5f);
+    effectCo = {};
+    CheckAllCorrect(false);
+}
+
+bool TaskUnjumbleLettersScript::CheckAllCorrect(bool isLoad)
+{
+    int right = 0;
+    int total = 0;
+    for (std::size_t k = 0; k < wordsInfo.size() && k < wordObjs.size(); ++k)
+    {
+        if (!shuffled[k]) continue;
+        ++total;
+        const WordInfo& info = wordsInfo[k];
+        if (!info.wordRes || *info.wordRes == info.word || wordObjs[k]->isCorrect) ++right;
+    }
+    SetSelectedAnswCount(right);
+    NotifyOnNewAnswerGiven(right == total, isLoad);
+    return right == total;
+}
+
+// ---- the hand ----
+
+bool TaskUnjumbleLettersScript::AnimHelper()
+{
+    if (!TaskScript::AnimHelper()) return false;
+    HandHelper* hand = HandHelper::Instance();
+    for (const WordRowScript2* row : wordObjs)
+    {
+        engine::Vec3 move1{0.0f};
+        engine::Vec3 move2{0.0f};
+        if (row->isCorrect || !row->HintMove(move1, move2)) continue;
+        if (!hand) return true;
+        const engine::Vec3 move3{move1.x, move1.y - HandHelper::Size().y / 2.0f, move1.z};
+        hand->AnimHelper(move1, move2, move3,
+                         "move1(1.0);down(0.5);move2(1.0);upreal(0.5);move1(1.0);upfake(0.5);move3(0.2)",
+                         true);
+        return true;
+    }
+    if (hand) hand->AnimHelperStop(false);
+    return false;
+}
+
+// ---- result ----
+
+void TaskUnjumbleLettersScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no task init, can't save result!");
+        return;
+    }
+    if (wordObjs.empty())
+    {
+        Dbg::LogWarning("wordObjs is null, thus no result saved.");
+        return;
+    }
+    auto saved = std::make_unique<TaskUnjumbleResult>(task->taskId, static_cast<int>(task->unjumble));
+    for (std::size_t k = 0; k < wordObjs.size(); ++k)
+    {
+        std::u16string text = wordObjs[k]->Arrangement();
+        if (wordsInfo[k].wordRes) wordsInfo[k].wordRes = text;
+        saved->words.push_back(std::move(text));
+    }
+    SaveCurrentResult(std::move(saved));
+}
+
+} // namespace pelluvia

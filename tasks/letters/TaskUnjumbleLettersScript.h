@@ -1,0 +1,72 @@
+#pragma once
+
+#include "tasks/letters/LetterRowDrag.h"
+#include "tasks/letters/LetterTaskScreen.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/RoutineHandle.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelluvia
+{
+
+class TaskUnjumble;
+class WordRowScript2;
+
+// The letters (and images) view of an unjumble task: each line of the text is a row of words
+// whose letters are shuffled; the child drags letters sideways within a word until it reads
+// right. Text in braces is shown solved. A word that becomes right turns its tiles; the task is
+// done when every shuffled word is right. The stored result holds every word's letters as they
+// stand. Sizes are scene units.
+class TaskUnjumbleLettersScript final : public LetterTaskScreen
+{
+public:
+    struct WordInfo
+    {
+        std::u16string word;
+        int rowIdx = 0;
+        // The current arrangement; empty for a word shown solved.
+        std::optional<std::u16string> wordRes;
+    };
+
+    // The words of the lines: braces (which may span lines) give solved words, every other
+    // space-separated piece a word to sort.
+    static std::vector<WordInfo> ReadWords(const std::vector<std::u16string>& lines);
+    // The word's letters in an order other than its own where one exists: random permutations
+    // until at least a share of the places changed (an eighth of the length for words under 6,
+    // 1/1.3 otherwise), then rotations while it still reads the word.
+    static std::u16string Shuffle(const std::u16string& word);
+
+    void Update() override;
+    bool AnimHelper() override;
+    void OnInterruptHelper() override;
+    void SaveResult() override;
+
+    // Counts the right words and reports them; true when every shuffled word is right.
+    bool CheckAllCorrect(bool isLoad);
+
+    TaskUnjumble* task = nullptr;
+    std::vector<std::u16string> lines;
+    std::vector<WordInfo> wordsInfo;
+    std::vector<WordRowScript2*> wordObjs;
+    LetterRowDrag drag;
+    float letterHeight = 0.0f;
+
+protected:
+    void CreateScreen() override;
+
+private:
+    void LoadResult();
+    void SetAreas(std::vector<Task::Area>& areas);
+    void Check(WordRowScript2& row);
+    engine::Routine EffectWordCorrect();
+
+    // Word indices that were built shuffled (counted by CheckAllCorrect).
+    std::vector<bool> shuffled;
+    engine::RoutineHandle effectCo;
+};
+
+} // namespace pelluvia

@@ -1,0 +1,347 @@
+#include "tasks/letters/TaskUnjumbleLettersTrafficScript.h"
+
+#include "app/ColorUtils.h"
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "content/LessonResult.h"
+#include "content/TaskUnjumbleResult.h"
+#include "content/tasks/TaskUnjumble.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/letters/WordRowScript2.h"
+#include "tasks/toolkit/ToolkitSprites.h"
+#include "ui/CalcScaleIcon.h"
+#include "ui/InputS.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+constexpr float bandWidthPercent = 70.0f;
+constexpr float rowPosZ = -100.0f;
+constexpr engine::Color redOn{0.92f, 0.2f, 0.16f, 1.0f};
+constexpr engine::Color greenOn{0.2f, 0.78f, 0.3f, 1.0f};
+constexpr engine::Color lampOff{0.3f, 0.28f, 0.28f, 1.0f};
+
+bool IsAnagram(std::u16string a, std::u16string b)
+{
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
+engine::SlicedSprite& AddSprite(engine::Object& object, std::string_view name, engine::Vec2 size,
+                                const engine::Color& color)
+{
+    auto& sprite = object.AddComponent<engine::SlicedSprite>();
+    if (auto picture = ToolkitSprites::UnitSprite(object.GetWorld(), "ButtonIconCollection", name))
+    {
+        sprite.border = ToolkitSprites::BorderFraction(*picture);
+        sprite.SetSprite(std::move(picture));
+    }
+    sprite.dimensions = size;
+    sprite.SetColor(color);
+    return sprite;
+}
+
+} // namespace
+
+void TaskUnjumbleLettersTrafficScript::CreateScreen()
+{
+    task = dynamic_cast<TaskUnjumble*>(InitCurrentTask());
+    if (!task) return;
+    if (task->text.empty())
+    {
+        Refuse("task.text is empty. Exit");
+        return;
+    }
+    if (task->wordGroups.empty())
+    {
+        Refuse("task.wordsGroup is empty. Exit");
+        return;
+    }
+    for (const wordGroup& source : task->wordGroups)
+    {
+        Group group;
+        group.words = source.words;
+        for (std::size_t w = 0; w < source.words.size(); ++w)
+        {
+            const bool jumbled = w < source.wordsUnjuble.size() && !source.wordsUnjuble[w].empty();
+            group.arrangement.push_back(jumbled ? std::optional<std::u16string>(source.wordsUnjuble[w])
+                                                : std::nullopt);
+        }
+        // A group without colours takes the palette's first.
+        group.color = source.colors.empty()
+                          ? ItemAnim::GetColorPalette8(0)
+                          : ColorUtils::HexToColor(source.colors.front(), "TaskUnjumbleTraffic");
+        groups.push_back(std::move(group));
+    }
+    LoadResult();
+    LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
+}
+
+void TaskUnjumbleLettersTrafficScript::LoadResult()
+{
+    const auto* stored = dynamic_cast<const TaskUnjumbleResult*>(LessonResult::GetTaskResult(task));
+    if (!stored || stored->wordGroups.empty()) return;
+    if (stored->wordGroups.size() != groups.size())
+    {
+        Dbg::LogWarning(
+            "TaskUnjumbleTraffic: the stored groups no longer match the task; they are discarded");
+        return;
+    }
+    // A stored group that does not fit keeps its jumbled words: it never shows solved.
+    for (std::size_t g = 0; g < groups.size(); ++g)
+    {
+        Group& group = groups[g];
+        const std::vector<std::u16string>& saved = stored->wordGroups[g].wordsResult;
+        if (saved.size() != group.words.size()) continue;
+        bool fits = true;
+        for (std::size_t w = 0; w < saved.size() && fits; ++w)
+            fits = !group.arrangement[w] || IsAnagram(saved[w], group.words[w]);
+        if (!fits) continue;
+        for (std::size_t w = 0; w < saved.size(); ++w)
+            if (group.arrangement[w])
+                group.arrangement[w] =
+                    saved[w] == group.words[w] ? std::nullopt : std::optional<std::u16string>(saved[w]);
+    }
+}
+
+void TaskUnjumbleLettersTrafficScript::SetAreas(std::vector<Task::Area>& areas)
+{
+    engine::Object* work = nullptr;
+    for (Task::Area& area : areas)
+        if (area.name == "work" && !work) work = static_cast<engine::Object*>(area.oArea);
+    if (!work)
+    {
+        Refuse("TaskUnjumbleTraffic: no work area");
+        return;
+    }
+    CreateUnjambleGroups(*work);
+    for (Group& group : groups)
+        PlayAnimSpine(group, std::all_of(group.arrangement.begin(), group.arrangement.end(),
+                                         [](const auto& a) { return !a.has_value(); }));
+    if (LessonResult::GetTaskResult(task)) CheckAllCorrect(true);
+    SetTask();
+}
+
+void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work)
+{
+    const float H = PelluviaController::ScreenHeight;
+    const float W = PelluviaController::ScreenWidth;
+    const auto* box = work.GetComponent<engine::BoxCollider>();
+    const float A = box ? box->size.y : 0.6f * H;
+    const float n = static_cast<float>(groups.size());
+    const float gap = 0.01f * H;
+    const float bandHeight = (A - gap * (n - 1.0f)) / n;
+    const float bandWidth = bandWidthPercent * W / 100.0f;
+    const float base = 8.4f * PelluviaController::padding;
+    const engine::Vec2 spacing{0.6f * base, 0.1f * base};
+    const engine::Vec2 margin{base / 20.0f, base / 8.0f};
+    const float sx = H / 100.0f * 0.5f;
+    const auto sizesOf = [&](const Group& group, float s)
+    {
+        std::vector<engine::Vec2> sizes;
+        for (const std::u16string& word : group.words)
+            sizes.push_back(engine::Vec2{sx + (base + sx) * static_cast<float>(word.size()), base} * s);
+        return sizes;
+    };
+    // One letter size for every group: the smallest that fits each band.
+    float scale = 2.0f;
+    for (const Group& group : groups)
+    {
+        std::vector<engine::Vec2> centres(group.words.size());
+        if (centres.empty()) continue;
+        scale = std::min(scale, CalcScaleIcon::GetObjsScaleToFitArea(
+                                    sizesOf(group, 1.0f), spacing,
+                                    engine::Rect{0.0f, 0.0f, bandWidth, bandHeight}, centres, margin, 2.0f));
+    }
+    letterHeight = base * scale;
+    const float top = work.LocalPosition().y + A / 2.0f;
+    for (std::size_t g = 0; g < groups.size(); ++g)
+    {
+        Group& group = groups[g];
+        const float y = top - bandHeight / 2.0f - (gap + bandHeight) * static_cast<float>(g);
+        group.band = &GetWorld().CreateObject("WordGrAreas_" + std::to_string(g), &GetObject());
+        group.band->SetLocalPosition({0.15f * W, y, -20.0f});
+        group.band->AddComponent<engine::BoxCollider>().size = {bandWidth, bandHeight, 0.0f};
+        AddSprite(*group.band, "circleR40", {bandWidth, bandHeight}, {1.0f, 1.0f, 1.0f, 0.35f});
+        CreateLight(group, y, bandHeight);
+        if (group.words.empty()) continue;
+        std::vector<engine::Vec2> centres(group.words.size());
+        CalcScaleIcon::GetObjsScaleToFitArea(sizesOf(group, scale), spacing * scale,
+                                             engine::Rect{0.0f, 0.0f, bandWidth, bandHeight}, centres, margin,
+                                             1.0f, CalcScaleIcon::Anchor::MiddleLeft, nullptr, true);
+        for (std::size_t w = 0; w < group.words.size(); ++w)
+        {
+            engine::Object& rowObj = GetWorld().CreateObject("h_word_" + std::to_string(w), group.band);
+            rowObj.SetTag("item");
+            rowObj.SetLocalPosition({centres[w].x, centres[w].y, rowPosZ / 10.0f});
+            auto& row = rowObj.AddComponent<WordRowScript2>();
+            // The scale is the tiles' size: the rows themselves stay unscaled.
+            row.CreateLetters(group.words[w], group.arrangement[w].value_or(u""), static_cast<int>(w),
+                              static_cast<int>(g), letterHeight, sx * scale, group.color);
+            group.rows.push_back(&row);
+        }
+    }
+}
+
+void TaskUnjumbleLettersTrafficScript::CreateLight(Group& group, float y, float height)
+{
+    const float W = PelluviaController::ScreenWidth;
+    const float side = std::min(0.4f * height, 0.12f * W);
+    engine::Object& light = GetWorld().CreateObject("TrafficLight", &GetObject());
+    light.SetLocalPosition({(100.0f - bandWidthPercent) * W / 200.0f - W / 2.0f, y, -30.0f});
+    AddSprite(light, "circleR40", {1.2f * side, 2.3f * side}, {0.18f, 0.17f, 0.2f, 1.0f});
+    engine::Object& red = GetWorld().CreateObject("red", &light);
+    red.SetLocalPosition({0.0f, 0.55f * side, -1.0f});
+    AddSprite(red, "128x128_circle", {0.9f * side, 0.9f * side}, lampOff);
+    engine::Object& green = GetWorld().CreateObject("green", &light);
+    green.SetLocalPosition({0.0f, -0.55f * side, -1.0f});
+    AddSprite(green, "128x128_circle", {0.9f * side, 0.9f * side}, lampOff);
+    group.light = &light;
+}
+
+void TaskUnjumbleLettersTrafficScript::PlayAnimSpine(Group& group, bool green)
+{
+    group.green = green;
+    if (!group.light) return;
+    if (engine::Object* red = group.light->FindChild("red"))
+        red->GetComponent<engine::SlicedSprite>()->SetColor(green ? lampOff : redOn);
+    if (engine::Object* lamp = group.light->FindChild("green"))
+        lamp->GetComponent<engine::SlicedSprite>()->SetColor(green ? greenOn : lampOff);
+    GetWorld().GetOrAddSystem<engine::TweenManager>().PunchScale(*group.light, engine::Vec3(0.15f), 0.3f);
+}
+
+// ---- pointer ----
+
+void TaskUnjumbleLettersTrafficScript::Update()
+{
+    if (!IsPlayable()) return;
+    UpdateHelper(drag.dragObj == nullptr);
+    if (InputS::GetMouseButtonDown(0) && !drag.dragObj) drag.Press(HitUnderPointer(), letterHeight);
+    if (InputS::GetMouseButtonUp(0))
+    {
+        if (WordRowScript2* row = drag.Release()) Check(*row);
+    }
+    else if (drag.dragObj)
+        drag.Hold(PointerInScene());
+}
+
+void TaskUnjumbleLettersTrafficScript::OnInterruptHelper()
+{
+    if (WordRowScript2* row = drag.Release()) Check(*row);
+}
+
+void TaskUnjumbleLettersTrafficScript::Check(WordRowScript2& row)
+{
+    if (row.inxWordGroup < 0 || static_cast<std::size_t>(row.inxWordGroup) >= groups.size()) return;
+    Group& group = groups[static_cast<std::size_t>(row.inxWordGroup)];
+    if (row.CheckCorrect(false))
+    {
+        SetViewed();
+        SaveResult();
+        StopHintHelper();
+        const bool complete = std::all_of(group.rows.begin(), group.rows.end(),
+                                          [](const WordRowScript2* r) { return r->isCorrect; });
+        PlayAnimSpine(group, complete);
+        if (complete) PlaySuccess();
+    }
+    else
+    {
+        PlayAnimSpine(group, false);
+    }
+    CheckAllCorrect(false);
+}
+
+bool TaskUnjumbleLettersTrafficScript::CheckAllCorrect(bool isLoad)
+{
+    // Only the words built jumbled can be wrong.
+    int wrong = 0;
+    for (const Group& group : groups)
+        for (std::size_t w = 0; w < group.rows.size(); ++w)
+        {
+            const WordRowScript2& row = *group.rows[w];
+            if (group.arrangement[w] && !row.isCorrect && row.Arrangement() != group.words[w]) ++wrong;
+        }
+    SetSelectedAnswCount(task->AnswerStarsCount() - wrong);
+    NotifyOnNewAnswerGiven(wrong == 0, isLoad);
+    return wrong == 0;
+}
+
+void TaskUnjumbleLettersTrafficScript::DoEffectsOnDoneTask(bool isResultLoading)
+{
+    TaskScript::DoEffectsOnDoneTask(isResultLoading);
+    effectCo.Stop();
+    effectCo = StartRoutine(EffectWordCorrect());
+}
+
+engine::Routine TaskUnjumbleLettersTrafficScript::EffectWordCorrect()
+{
+    co_await engine::WaitSeconds(0.5f);
+    effectCo = {};
+    EffectStarsFly(&GetObject());
+}
+
+// ---- the hand ----
+
+bool TaskUnjumbleLettersTrafficScript::AnimHelper()
+{
+    if (!TaskScript::AnimHelper()) return false;
+    HandHelper* hand = HandHelper::Instance();
+    for (const Group& group : groups)
+        for (const WordRowScript2* row : group.rows)
+        {
+            engine::Vec3 move1{0.0f};
+            engine::Vec3 move2{0.0f};
+            if (row->isCorrect || !row->HintMove(move1, move2)) continue;
+            if (!hand) return true;
+            const engine::Vec3 move3{move1.x, move1.y - HandHelper::Size().y / 2.0f, move1.z};
+            hand->AnimHelper(move1, move2, move3,
+                             "move1(1.0);down(0.5);move2(1.0);upreal(0.5);move1(1.0);upfake(0.5);move3(0.2)",
+                             true);
+            return true;
+        }
+    if (hand) hand->AnimHelperStop(false);
+    return false;
+}
+
+// ---- result ----
+
+void TaskUnjumbleLettersTrafficScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no task init, can't save result!");
+        return;
+    }
+    auto saved = std::make_unique<TaskUnjumbleResult>(task->taskId, static_cast<int>(task->unjumble));
+    for (std::size_t g = 0; g < groups.size(); ++g)
+    {
+        const Group& group = groups[g];
+        if (group.rows.empty() && !group.words.empty())
+        {
+            Dbg::LogWarning("wordObjs is null, thus no result saved.");
+            return;
+        }
+        wordGroup stored;
+        for (const WordRowScript2* row : group.rows)
+            stored.wordsResult.push_back(row->Arrangement());
+        if (g < task->wordGroups.size()) task->wordGroups[g].wordsResult = stored.wordsResult;
+        saved->wordGroups.push_back(std::move(stored));
+    }
+    SaveCurrentResult(std::move(saved));
+}
+
+} // namespace pelluvia

@@ -1,0 +1,506 @@
+#include "tasks/letters/TaskUnjumbleWordsScript.h"
+
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "app/TextUtils.h"
+#include "content/LessonResult.h"
+#include "content/TaskUnjumbleResult.h"
+#include "content/tasks/TaskUnjumble.h"
+#include "settings/Features.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/letters/LetterTiles.h"
+#include "tasks/letters/WordScript.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "ui/CalcScaleIcon.h"
+#include "ui/ClickSounds.h"
+#include "ui/InputS.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/text/Utf.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+constexpr float rowPosZ = -100.0f;
+constexpr float scaleMax = 1.6f;
+constexpr engine::Color faceColor{1.0f, 0.96f, 0.88f, 1.0f};
+constexpr engine::Color faceText{0.43f, 0.19f, 0.0f, 1.0f};
+constexpr engine::Color topColor{1.0f, 0.8f, 0.3f, 1.0f};
+constexpr engine::Color topText{0.16f, 0.12f, 0.22f, 1.0f};
+
+bool IsFixed(const std::u16string& word)
+{
+    return !word.empty() && word.front() == u'^';
+}
+
+std::u16string WithoutMark(const std::u16string& word)
+{
+    return IsFixed(word) ? word.substr(1) : word;
+}
+
+engine::TweenManager& Tweens(engine::World& world)
+{
+    return world.GetOrAddSystem<engine::TweenManager>();
+}
+
+} // namespace
+
+// ---- text ----
+
+std::u16string TaskUnjumbleWordsScript::PreProcessVerse(std::u16string_view verse)
+{
+    std::u16string text(verse);
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (text[i] == u'{' && text[i - 1] != u' ') text[i] = u' ';
+    std::erase_if(text, [](char16_t c) { return c == u'{' || c == u'}'; });
+    return TextUtils::Trim(text);
+}
+
+std::vector<std::u16string> TaskUnjumbleWordsScript::PreProcessWords(std::u16string_view verse, bool random)
+{
+    std::u16string text = TextUtils::Trim(verse);
+    const std::size_t lt = text.find(u'<');
+    if (lt != std::u16string::npos && lt > 0 && text[lt - 1] != u'{')
+    {
+        TextUtils::ReplaceAll(text, u"<", u"{<");
+        TextUtils::ReplaceAll(text, u">", u">}");
+    }
+    if (text.find(u'}') != std::u16string::npos)
+    {
+        TextUtils::ReplaceAll(text, u"{", u"|^");
+        TextUtils::ReplaceAll(text, u"}", u"|");
+    }
+    std::vector<std::u16string> result;
+    for (const std::u16string& raw : TextUtils::Split(text, u"|", false))
+    {
+        const std::u16string piece = TextUtils::Trim(raw);
+        if (piece.empty()) continue;
+        if (piece.front() == u'^')
+        {
+            if (piece.size() > 1 && piece[1] == u'<')
+            {
+                result.push_back(piece);
+                continue;
+            }
+            for (const std::u16string& word : TextUtils::Split(piece.substr(1), u" ", false))
+                result.push_back(u"^" + word);
+            continue;
+        }
+        std::vector<std::u16string> stretch = TextUtils::Split(piece, u" ", false);
+        if (random && stretch.size() > 1)
+        {
+            std::vector<std::string> utf8;
+            for (const std::u16string& word : stretch)
+                utf8.push_back(engine::Utf::ToUtf8(word));
+            stretch.clear();
+            for (const std::string& word : TaskUtils::RandomString(utf8))
+                stretch.push_back(engine::Utf::ToUtf16(word));
+        }
+        for (std::u16string& word : stretch)
+            if (!word.empty()) result.push_back(std::move(word));
+    }
+    return result;
+}
+
+// ---- creation ----
+
+void TaskUnjumbleWordsScript::CreateScreen()
+{
+    task = dynamic_cast<TaskUnjumble*>(InitCurrentTask());
+    if (!task) return;
+    sText = task->text;
+    if (sText.empty() && !task->words.empty())
+    {
+        for (const std::string& word : task->words)
+            sText += (sText.empty() ? u"" : u" ") + engine::Utf::ToUtf16(word);
+    }
+    TextUtils::ReplaceAll(sText, u"\n", u" ");
+    while (sText.find(u"  ") != std::u16string::npos)
+        TextUtils::ReplaceAll(sText, u"  ", u" ");
+    TextUtils::ReplaceAll(sText, u"\u200A", u" ");
+    if (TextUtils::Trim(sText).empty())
+    {
+        Refuse("No text!");
+        return;
+    }
+    improvingUX_moveYellow = !Features::HasFlag("disableUnjumbleWordImprovingUX_moveYellow");
+    improvingUX_moveUpSel = !Features::HasFlag("disableUnjumbleWordImprovingUX_upSelected");
+    LoadTaskAreas(
+        [this](std::vector<Task::Area>& areas, engine::BoxCollider*)
+        {
+            for (Task::Area& area : areas)
+            {
+                if (area.name != "work" || !area.oArea) continue;
+                itemsAlignment = area.itemsAlignment;
+                workAreaType = area.typeNum;
+                CreateUnjamble(*static_cast<engine::Object*>(area.oArea));
+                return;
+            }
+            Dbg::LogWarning("TaskUnjumbleWords: no work area");
+        });
+}
+
+void TaskUnjumbleWordsScript::LoadResult()
+{
+    const auto* stored = dynamic_cast<const TaskUnjumbleResult*>(LessonResult::GetTaskResult(task));
+    if (stored && stored->verse && !stored->verse->empty())
+    {
+        std::vector<std::u16string> restored = PreProcessWords(*stored->verse, false);
+        std::vector<std::u16string> a = restored;
+        std::vector<std::u16string> b = wordsDef;
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        if (a == b)
+        {
+            words = std::move(restored);
+            return;
+        }
+        Dbg::LogWarning("TaskUnjumbleWords: the stored verse no longer matches the task; it is discarded");
+    }
+    words = PreProcessWords(sText, true);
+}
+
+void TaskUnjumbleWordsScript::CreateUnjamble(engine::Object& area)
+{
+    workArea = &area;
+    verseText = PreProcessVerse(sText);
+    wordsDef = PreProcessWords(sText, false);
+    LoadResult();
+    const float p = PelluviaController::padding;
+    const float height = 5.0f * p;
+    LetterTiles::Look look;
+    look.collection = "ButtonIconCollection";
+    look.sprite = "circleR40";
+    look.face = faceColor;
+    look.text = workAreaType != 0 ? topText : faceText;
+    int stretch = 0;
+    for (std::size_t i = 0; i < words.size(); ++i)
+    {
+        const bool fixed = IsFixed(words[i]);
+        engine::Object& tile =
+            LetterTiles::CreateWord(area, fixed ? std::string("lt_") : "word_" + std::to_string(i),
+                                    WithoutMark(words[i]), height, 40.0f, p, look);
+        tile.SetTag("item");
+        auto& script = tile.AddComponent<WordScript>();
+        script.inxWord = static_cast<int>(i);
+        if (fixed)
+        {
+            ++stretch;
+            script.isMarkDef = true;
+            LetterTiles::Paint(tile, topColor, topText);
+        }
+        else
+        {
+            script.iMarkGroup = stretch;
+        }
+        iListWord.push_back(static_cast<int>(i));
+        wordObjs.push_back(&tile);
+    }
+    // The grey placeholder under the held tile.
+    tmpUObj = &LetterTiles::CreateWord(area, "tmpUObj", u"", height, 40.0f, p, look);
+    LetterTiles::Paint(*tmpUObj, {0.7f, 0.7f, 0.7f, 0.35f}, {0.0f, 0.0f, 0.0f, 0.0f});
+    if (auto* box = tmpUObj->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+    tmpUObj->SetActive(false);
+    Layout(true);
+    if (LessonResult::GetTaskResult(task) && CheckAllCorrect(true))
+    {
+        rotateCo.Stop();
+        rotateCo = StartRoutine(EffectWordRotate());
+    }
+    SetTask();
+}
+
+void TaskUnjumbleWordsScript::Layout(bool firstTime)
+{
+    if (!workArea) return;
+    const auto* box = workArea->GetComponent<engine::BoxCollider>();
+    const engine::Vec2 area =
+        box ? engine::Vec2(box->size.x, box->size.y)
+            : engine::Vec2(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight);
+    std::vector<engine::Vec2> sizes;
+    for (int index : iListWord)
+        sizes.push_back(LetterTiles::FaceSize(*wordObjs[static_cast<std::size_t>(index)]));
+    if (sizes.empty()) return;
+    std::vector<engine::Vec2> centres(sizes.size());
+    const engine::Vec2 unit(PelluviaController::padding);
+    currentDefScale = CalcScaleIcon::GetObjsScaleToFitArea(
+        sizes, unit, engine::Rect{0.0f, 0.0f, area.x, area.y}, centres, unit, scaleMax,
+        static_cast<CalcScaleIcon::Anchor>(itemsAlignment));
+    wordHeight = currentDefScale * sizes.front().y * 0.5f;
+    for (std::size_t k = 0; k < iListWord.size(); ++k)
+    {
+        engine::Object& tile = *wordObjs[static_cast<std::size_t>(iListWord[k])];
+        const engine::Vec3 place{centres[k].x, centres[k].y, rowPosZ};
+        ItemAnim& anim = *tile.GetComponent<ItemAnim>();
+        anim.startPosition = place;
+        if (&tile == dragObj) continue;
+        tile.SetLocalScale(engine::Vec3(currentDefScale));
+        tile.SetLocalPosition(place);
+        if (firstTime) anim.defaultScale = currentDefScale;
+    }
+}
+
+// ---- pointer ----
+
+void TaskUnjumbleWordsScript::Update()
+{
+    if (!IsPlayable()) return;
+    UpdateHelper(dragObj == nullptr);
+    if (InputS::GetMouseButtonDown(0) && !dragObj) Press();
+    if (InputS::GetMouseButtonUp(0))
+        Release();
+    else if (dragObj)
+        Hold();
+}
+
+void TaskUnjumbleWordsScript::Press()
+{
+    engine::Object* hit = HitUnderPointer();
+    WordScript* script = hit ? hit->GetComponent<WordScript>() : nullptr;
+    if (!script || hit == tmpUObj) return;
+    if (script->isMarkDef && !improvingUX_moveYellow) return;
+    fixReinit = false;
+    dragObj = hit;
+    lastTarget = nullptr;
+    const engine::Vec3 at = hit->Position();
+    const engine::Vec3 pointer = PointerInScene();
+    shiftDrag = {at.x - pointer.x, at.y - pointer.y};
+    hitToStaticWord = script->isMarkDef;
+    if (!hitToStaticWord)
+    {
+        ClickSounds::Play(ClickSound::ButtonClickDown);
+        script->Dragged = true;
+        const engine::Vec3 local = hit->LocalPosition();
+        hit->SetLocalPosition({local.x, local.y, rowPosZ - wordHeight * 0.5f});
+        // The placeholder marks the slot.
+        const engine::Vec2 size = LetterTiles::FaceSize(*hit);
+        if (engine::Object* face = tmpUObj->FindChild("faceSpr"))
+            if (auto* sprite = face->GetComponent<engine::SlicedSprite>()) sprite->dimensions = size;
+        tmpUObj->SetLocalScale(engine::Vec3(currentDefScale));
+        tmpUObj->SetLocalPosition({local.x, local.y, rowPosZ + 10.0f});
+        tmpUObj->SetActive(true);
+        if (auto* box = hit->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+    }
+    Tweens(GetWorld()).Scale(*hit, currentDefScale * 1.2f, 0.2f);
+    if (improvingUX_moveUpSel)
+        if (engine::Object* face = hit->FindChild("faceSpr"))
+            Tweens(GetWorld()).LocalMove(*face, {0.0f, 0.3f * LetterTiles::FaceSize(*hit).y, 0.0f}, 0.15f);
+}
+
+void TaskUnjumbleWordsScript::Hold()
+{
+    engine::Object& tile = *dragObj;
+    const engine::Vec3 pointer = PointerInScene();
+    const engine::Vec3 at = tile.Position();
+    tile.SetPosition({pointer.x + shiftDrag.x, pointer.y + shiftDrag.y, hitToStaticWord ? -220.0f : at.z});
+    if (!hitToStaticWord && !fixReinit)
+        if (WordScript* script = tile.GetComponent<WordScript>()) ProcessCollision(*script);
+}
+
+void TaskUnjumbleWordsScript::ProcessCollision(WordScript& held)
+{
+    engine::Object& tile = held.GetObject();
+    const engine::Vec3 at = tile.Position();
+    // The movable tile of the same stretch under the held tile's centre.
+    engine::Object* target = nullptr;
+    for (engine::Object* other : wordObjs)
+    {
+        if (other == &tile) continue;
+        const WordScript* script = other->GetComponent<WordScript>();
+        if (!script || script->isMarkDef || script->iMarkGroup != held.iMarkGroup) continue;
+        if (LetterTiles::Contains(*other, at)) target = other;
+    }
+    if (target == lastTarget) return;
+    lastTarget = target;
+    if (!target) return;
+    const auto held_it = std::find(iListWord.begin(), iListWord.end(), held.inxWord);
+    const auto target_it =
+        std::find(iListWord.begin(), iListWord.end(), target->GetComponent<WordScript>()->inxWord);
+    if (held_it == iListWord.end() || target_it == iListWord.end()) return;
+    const auto to = static_cast<std::size_t>(target_it - iListWord.begin());
+    iListWord.erase(held_it);
+    iListWord.insert(iListWord.begin() + static_cast<std::ptrdiff_t>(to), held.inxWord);
+    Layout(false);
+    const engine::Vec3 place = tile.GetComponent<ItemAnim>()->startPosition;
+    tmpUObj->SetLocalPosition({place.x, place.y, rowPosZ + 10.0f});
+}
+
+void TaskUnjumbleWordsScript::Release()
+{
+    if (!dragObj) return;
+    engine::Object& tile = *dragObj;
+    dragObj = nullptr;
+    lastTarget = nullptr;
+    if (WordScript* script = tile.GetComponent<WordScript>()) script->Dragged = false;
+    if (auto* box = tile.GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
+    tmpUObj->SetActive(false);
+    if (hitToStaticWord)
+        PlayFailure();
+    else
+        ClickSounds::Play(ClickSound::ButtonClickUp);
+    ItemAnim& anim = *tile.GetComponent<ItemAnim>();
+    Tweens(GetWorld()).LocalMove(tile, anim.startPosition, 0.2f);
+    Tweens(GetWorld()).Scale(tile, currentDefScale, 0.2f);
+    if (engine::Object* face = tile.FindChild("faceSpr"))
+        Tweens(GetWorld()).LocalMove(*face, {0.0f, 0.0f, 0.0f}, 0.15f);
+    CheckCorrectWords();
+    CheckAllCorrect(false);
+}
+
+void TaskUnjumbleWordsScript::OnInterruptHelper()
+{
+    fixReinit = false;
+    if (!dragObj) return;
+    engine::Object& tile = *dragObj;
+    dragObj = nullptr;
+    if (auto* box = tile.GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
+    if (WordScript* script = tile.GetComponent<WordScript>()) script->Dragged = false;
+    tmpUObj->SetActive(false);
+    tile.SetLocalPosition(tile.GetComponent<ItemAnim>()->startPosition);
+    tile.SetLocalScale(engine::Vec3(currentDefScale));
+    if (engine::Object* face = tile.FindChild("faceSpr")) face->SetLocalPosition({0.0f, 0.0f, 0.0f});
+}
+
+// ---- checks ----
+
+std::vector<std::u16string> TaskUnjumbleWordsScript::Shown() const
+{
+    std::vector<std::u16string> texts;
+    for (int index : iListWord)
+        texts.push_back(wordObjs[static_cast<std::size_t>(index)]->GetComponent<ItemAnim>()->text);
+    return texts;
+}
+
+engine::Object* TaskUnjumbleWordsScript::TileAt(std::size_t i) const
+{
+    return i < iListWord.size() ? wordObjs[static_cast<std::size_t>(iListWord[i])] : nullptr;
+}
+
+void TaskUnjumbleWordsScript::CheckCorrectWords()
+{
+    const std::u16string answer = verseText.substr(0, verseText.find(u'<'));
+    const std::vector<std::u16string> answerWords = TextUtils::Split(answer, u" ", false);
+    const std::vector<std::u16string> shown = Shown();
+    wordCorrectCount = 0;
+    for (std::size_t i = 0; i < shown.size() && i < answerWords.size(); ++i)
+        if (shown[i].find(u'<') == std::u16string::npos && shown[i] == answerWords[i]) ++wordCorrectCount;
+    if (wordCorrectCount > wordCorrectCountLast) StopHintHelper();
+    wordCorrectCountLast = wordCorrectCount;
+}
+
+bool TaskUnjumbleWordsScript::CheckAllCorrect(bool isLoad)
+{
+    std::u16string joined;
+    for (const std::u16string& text : Shown())
+        joined += text + u" ";
+    const bool right = TextUtils::Trim(joined) == verseText;
+    SetSelectedAnswCount(right ? 1 : 0);
+    NotifyOnNewAnswerGiven(right, isLoad);
+    return right;
+}
+
+void TaskUnjumbleWordsScript::DoEffectsOnDoneTask(bool isResultLoading)
+{
+    TaskScript::DoEffectsOnDoneTask(isResultLoading);
+    if (rotated || rotateCo.IsRunning()) return;
+    rotateCo = StartRoutine(EffectWordRotate());
+}
+
+engine::Routine TaskUnjumbleWordsScript::EffectWordRotate()
+{
+    co_await engine::WaitSeconds(0.2f);
+    rotated = true;
+    for (engine::Object* tile : wordObjs)
+        if (!tile->GetComponent<WordScript>()->isMarkDef)
+            LetterTiles::Flip(*tile, topColor, topText, 2.0f / 3.0f);
+    rotateCo = {};
+}
+
+// ---- the hand ----
+
+bool TaskUnjumbleWordsScript::AnimHelper()
+{
+    if (!TaskScript::AnimHelper()) return false;
+    const std::vector<std::u16string> shown = Shown();
+    std::size_t i = 0;
+    while (i < shown.size() && i < wordsDef.size() &&
+           (TileAt(i)->GetComponent<WordScript>()->isMarkDef || shown[i] == wordsDef[i]))
+        ++i;
+    if (i >= shown.size() || i >= wordsDef.size()) return false;
+    HandHelper* hand = HandHelper::Instance();
+    std::size_t j = i + 1;
+    while (j < shown.size() && shown[j] != wordsDef[i])
+        ++j;
+    if (j >= shown.size())
+    {
+        if (hand) hand->AnimHelperStop(false);
+        return true;
+    }
+    if (!hand) return true;
+    engine::Object& wrong = *TileAt(i);
+    engine::Object& right = *TileAt(j);
+    const float wrongWidth = LetterTiles::FaceSize(wrong).x * wrong.LossyScale().x;
+    const float rightWidth = LetterTiles::FaceSize(right).x * right.LossyScale().x;
+    const engine::Vec3 move1 = right.Position();
+    engine::Vec3 move2 = wrong.Position();
+    move2.x -= wrongWidth > rightWidth ? 0.45f * wrongWidth
+                                       : LetterTiles::FaceSize(right).y * right.LossyScale().y / 3.0f;
+    const engine::Vec3 move3 = IsAutoTestingByHelper()
+                                   ? engine::Vec3{move2.x + 20.0f, move2.y, move2.z}
+                                   : engine::Vec3{move1.x, move1.y - HandHelper::Size().y / 2.0f, move1.z};
+    const engine::Handle<TaskUnjumbleWordsScript> self(this);
+    hand->AnimHelper(move1, move2, move3,
+                     "move1(1.0);down(0.5);cafake(fix);move2(1.0);upreal(0.5);mofake(1.0);upfake(0.5);"
+                     "cafake(unfix);mofake3(0.2)",
+                     true,
+                     [self](const std::string& command)
+                     {
+                         if (TaskUnjumbleWordsScript* screen = self.Get())
+                         {
+                             if (command == "fix") screen->fixReinit = true;
+                             if (command == "unfix") screen->fixReinit = false;
+                         }
+                     });
+    return true;
+}
+
+// ---- result ----
+
+void TaskUnjumbleWordsScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no current task init, can't save result!");
+        return;
+    }
+    if (!workArea)
+    {
+        Dbg::LogWarning("No working area found, thus no result saved.");
+        return;
+    }
+    auto saved = std::make_unique<TaskUnjumbleResult>(task->taskId, static_cast<int>(task->unjumble));
+    std::u16string verse;
+    for (int index : iListWord)
+    {
+        const engine::Object& tile = *wordObjs[static_cast<std::size_t>(index)];
+        const std::u16string& text = tile.GetComponent<ItemAnim>()->text;
+        if (text.empty()) continue;
+        verse += tile.GetComponent<WordScript>()->isMarkDef ? u"{" + text + u"} " : text + u" ";
+    }
+    saved->verse = TextUtils::Trim(verse);
+    SaveCurrentResult(std::move(saved));
+}
+
+} // namespace pelluvia

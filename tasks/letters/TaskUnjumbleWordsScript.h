@@ -1,0 +1,91 @@
+#pragma once
+
+#include "tasks/letters/LetterTaskScreen.h"
+
+#include "engine/core/RoutineHandle.h"
+
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Object;
+} // namespace engine
+
+namespace pelluvia
+{
+
+class TaskUnjumble;
+class WordScript;
+
+// The words view of an unjumble task: a verse cut into word tiles in shuffled order, which the
+// child drags until they read the verse. Words in braces stay fixed (shown turned from the
+// start), a reference in angle brackets is one fixed tile, and a word moves only within the
+// stretch between two fixed words. While a tile is held the others re-flow around it and a grey
+// placeholder marks its slot. When the verse reads right every tile turns over. The stored
+// result is the arrangement as text, fixed words in braces. Sizes are scene units.
+class TaskUnjumbleWordsScript final : public LetterTaskScreen
+{
+public:
+    // The answer text: a brace glued to the preceding word separates it, then the braces go.
+    static std::u16string PreProcessVerse(std::u16string_view verse);
+    // The words in order, fixed ones with a leading "^" (a reference as one tile, spaces kept);
+    // with `random` every stretch of movable words is shuffled within itself.
+    static std::vector<std::u16string> PreProcessWords(std::u16string_view verse, bool random);
+
+    void Update() override;
+    bool AnimHelper() override;
+    void OnInterruptHelper() override;
+    void DoEffectsOnDoneTask(bool isResultLoading) override;
+    void SaveResult() override;
+
+    // Joins the tiles in display order and compares with the verse; reports the answer.
+    bool CheckAllCorrect(bool isLoad);
+    // The tile texts in display order.
+    std::vector<std::u16string> Shown() const;
+    // The tile shown at display position i.
+    engine::Object* TileAt(std::size_t i) const;
+
+    TaskUnjumble* task = nullptr;
+    std::u16string sText;
+    std::u16string verseText;
+    std::vector<std::u16string> wordsDef;
+    std::vector<std::u16string> words;
+    std::vector<engine::Object*> wordObjs;
+    std::vector<int> iListWord;
+    engine::Object* dragObj = nullptr;
+    engine::Object* tmpUObj = nullptr;
+    float currentDefScale = 1.0f;
+    int wordCorrectCount = 0;
+    bool fixReinit = false;
+    bool improvingUX_moveYellow = true;
+    bool improvingUX_moveUpSel = true;
+
+protected:
+    void CreateScreen() override;
+
+private:
+    void CreateUnjamble(engine::Object& area);
+    void LoadResult();
+    void Layout(bool firstTime);
+    void Press();
+    void Hold();
+    void Release();
+    void ProcessCollision(WordScript& held);
+    void CheckCorrectWords();
+    engine::Routine EffectWordRotate();
+
+    engine::Object* workArea = nullptr;
+    int itemsAlignment = 4;
+    int workAreaType = 0;
+    float wordHeight = 0.0f;
+    engine::Vec2 shiftDrag{0.0f};
+    bool hitToStaticWord = false;
+    // The tile whose slot the held tile took last; it must be left before it counts again.
+    engine::Object* lastTarget = nullptr;
+    int wordCorrectCountLast = 0;
+    bool rotated = false;
+    engine::RoutineHandle rotateCo;
+};
+
+} // namespace pelluvia

@@ -1,0 +1,155 @@
+#include "tasks/letters/WordRowScript2.h"
+
+#include "app/Dbg.h"
+#include "tasks/letters/LetterTiles.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Object.h"
+#include "engine/text/Utf.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelluvia
+{
+
+void WordRowScript2::CreateLetters(std::u16string word, std::u16string arrangement, int inxWord_,
+                                   int inxWordGroup_, float letterHeight, float paddingX,
+                                   const engine::Color& wordColor)
+{
+    m_wordText = std::move(word);
+    inxWord = inxWord_;
+    inxWordGroup = inxWordGroup_;
+    paddingX_ = paddingX;
+    const bool solved = arrangement.empty();
+    isCorrect = solved;
+    std::u16string shown = solved ? m_wordText : arrangement;
+    if (!solved && arrangement.size() != m_wordText.size())
+    {
+        Dbg::LogWarning(
+            "TaskUnjumble: The length of the question word is not equal to the length of the answer "
+            "word !!!");
+        shown.resize(std::min(arrangement.size(), m_wordText.size()));
+    }
+    stepLetter = letterHeight + paddingX;
+    const float x0 = -stepLetter * (static_cast<float>(shown.size()) - 1.0f) / 2.0f;
+    LetterTiles::Look look;
+    if (wordColor.a > 0.0f) look.face = wordColor;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+    {
+        engine::Object& tile =
+            LetterTiles::Create(GetObject(), "ltr" + std::to_string(inxWord), std::u16string(1, shown[i]),
+                                {letterHeight, letterHeight}, look);
+        tile.SetTag("item");
+        const engine::Vec3 place{x0 + stepLetter * static_cast<float>(i), 0.0f, -2.0f};
+        tile.SetLocalPosition(place);
+        ItemAnim& anim = *tile.GetComponent<ItemAnim>();
+        anim.itemId = static_cast<int>(i);
+        anim.startPosition = place;
+        // A space inside a braced word stands as an empty slot.
+        if (shown[i] == u' ')
+            if (engine::Object* face = tile.FindChild("faceSpr")) face->SetActive(false);
+        letterObjects.push_back(&tile);
+    }
+    if (solved) MarkDone(false);
+}
+
+std::vector<engine::Object*> WordRowScript2::SortedLetters() const
+{
+    std::vector<engine::Object*> sorted = letterObjects;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const engine::Object* a, const engine::Object* b) {
+                         return a->GetComponent<ItemAnim>()->startPosition.x <
+                                b->GetComponent<ItemAnim>()->startPosition.x;
+                     });
+    return sorted;
+}
+
+std::u16string WordRowScript2::Arrangement() const
+{
+    std::u16string text;
+    for (const engine::Object* tile : SortedLetters())
+        text += tile->GetComponent<ItemAnim>()->text;
+    return text;
+}
+
+void WordRowScript2::ProcessCollision(engine::Object& held)
+{
+    ItemAnim* heldAnim = held.GetComponent<ItemAnim>();
+    if (!heldAnim || stepLetter <= 0.0f) return;
+    const float x = held.LocalPosition().x;
+    const engine::Object* nearest = nullptr;
+    float best = 0.5f * stepLetter;
+    for (const engine::Object* tile : letterObjects)
+    {
+        if (tile == &held) continue;
+        const float d = std::abs(tile->GetComponent<ItemAnim>()->startPosition.x - x);
+        if (d < best)
+        {
+            best = d;
+            nearest = tile;
+        }
+    }
+    if (!nearest) return;
+    const float oldX = heldAnim->startPosition.x;
+    const float newX = nearest->GetComponent<ItemAnim>()->startPosition.x;
+    heldAnim->startPosition.x = newX;
+    for (engine::Object* tile : letterObjects)
+    {
+        if (tile == &held) continue;
+        ItemAnim& anim = *tile->GetComponent<ItemAnim>();
+        const float sx = anim.startPosition.x;
+        if (newX < oldX && sx >= newX - 0.01f && sx < oldX - 0.01f)
+            anim.startPosition.x += stepLetter;
+        else if (newX > oldX && sx <= newX + 0.01f && sx > oldX + 0.01f)
+            anim.startPosition.x -= stepLetter;
+        else
+            continue;
+        const engine::Vec3 at = tile->LocalPosition();
+        tile->SetLocalPosition({anim.startPosition.x, at.y, at.z});
+    }
+}
+
+bool WordRowScript2::HintMove(engine::Vec3& from, engine::Vec3& to) const
+{
+    const std::vector<engine::Object*> sorted = SortedLetters();
+    const std::u16string current = Arrangement();
+    if (current.size() != m_wordText.size()) return false;
+    for (std::size_t p = 0; p < current.size(); ++p)
+    {
+        if (current[p] == m_wordText[p]) continue;
+        for (std::size_t q = p + 1; q < current.size(); ++q)
+            if (current[q] == m_wordText[p])
+            {
+                from = sorted[q]->Position();
+                to = sorted[p]->Position();
+                return true;
+            }
+    }
+    return false;
+}
+
+bool WordRowScript2::CheckCorrect(bool effectShow)
+{
+    if (Arrangement() != m_wordText) return false;
+    const bool wasCorrect =
+        isCorrect && std::all_of(letterObjects.begin(), letterObjects.end(),
+                                 [](const engine::Object* tile) { return tile->Name() == "lt_"; });
+    isCorrect = true;
+    if (!wasCorrect) MarkDone(effectShow);
+    return true;
+}
+
+void WordRowScript2::MarkDone(bool animate)
+{
+    for (engine::Object* tile : letterObjects)
+    {
+        tile->SetName("lt_");
+        if (animate)
+            LetterTiles::Flip(*tile, turnedFace, turnedText, 0.5f);
+        else
+            LetterTiles::Paint(*tile, turnedFace, turnedText);
+    }
+}
+
+} // namespace pelluvia

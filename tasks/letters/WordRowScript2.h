@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/PelluviaController.h"
+
+#include "engine/core/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Object;
+} // namespace engine
+
+namespace pelluvia
+{
+
+// One row of letter tiles for a word: the tiles stand in slots one step apart, centred on the
+// row's object; a held tile takes the slot of the tile it passes and the tiles in between move
+// one slot towards its old one. A row that reads its word turns its tiles over once (they are
+// renamed "lt_" and no longer move). Tiles to move are named "ltr" + word index. A tile's
+// ItemAnim holds its letter (text), its creation place (itemId) and its slot (startPosition,
+// local). Sizes are scene units of the row's parent.
+class WordRowScript2 final : public PelluviaController
+{
+public:
+    // The turned face's colours.
+    static constexpr engine::Color turnedFace{1.0f, 0.86f, 0.55f, 1.0f};
+    static constexpr engine::Color turnedText{0.22f, 0.10f, 0.0f, 1.0f};
+
+    // Builds one tile per character of `arrangement` (the word itself when empty: the row is
+    // given solved and starts turned). Tiles are squares of `letterHeight` with `paddingX`
+    // between them. An arrangement of another length than the word builds the shorter one with
+    // a warning (that row can never read right).
+    void CreateLetters(std::u16string word, std::u16string arrangement, int inxWord, int inxWordGroup,
+                       float letterHeight, float paddingX, const engine::Color& wordColor);
+
+    // Moves the held tile's slot to the slot nearest its current x and shifts the tiles in
+    // between (nothing when that slot is its own).
+    void ProcessCollision(engine::Object& held);
+    // The tiles' letters in slot order, left to right.
+    std::u16string Arrangement() const;
+    // Whether the row reads its word; a row that now does turns its tiles (once).
+    bool CheckCorrect(bool effectShow);
+    // The first move that puts a letter where the word needs it: from the tile further right
+    // that shows the letter of the first wrong place, to the tile at that place (scene
+    // positions). False when the row reads right or no such tile exists.
+    bool HintMove(engine::Vec3& from, engine::Vec3& to) const;
+    // The tiles in slot order, left to right.
+    std::vector<engine::Object*> SortedLetters() const;
+    float RowWidth() const { return static_cast<float>(letterObjects.size()) * stepLetter - paddingX_; }
+
+    std::vector<engine::Object*> letterObjects;
+    std::u16string m_wordText;
+    bool isCorrect = false;
+    float stepLetter = 0.0f;
+    int inxWord = -1;
+    int inxWordGroup = 0;
+
+private:
+    void MarkDone(bool animate);
+
+    float paddingX_ = 0.0f;
+};
+
+} // namespace pelluvia

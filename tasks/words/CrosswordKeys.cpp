@@ -1,0 +1,44 @@
+#include "tasks/words/CrosswordKeys.h"
+
+#include "app/PelluviaController.h"
+#include "ui/CustomKeyboard.h"
+#include "ui/InputS.h"
+
+#include "engine/core/Object.h"
+
+namespace pelluvia
+{
+
+engine::Object* CrosswordKeys::Create(engine::Object& parent, int keyStyle, std::u16string_view keys,
+                                      engine::Vec2 size, int colorIdx, const engine::Instance& owner,
+                                      std::function<void()> onBackspace,
+                                      std::function<void(const std::u16string&)> onLetter)
+{
+    const float p = PelluviaController::padding;
+    CustomKeyboard* keyboard = CustomKeyboard::CreateInstanceWithNewLine(
+        &parent, static_cast<CustomKeyboard::KeybType>(keyStyle), keys, size,
+        CustomKeyboard::BackSpcPos::Default, true, {p, 0.7f * p}, {0.01f * p, 0.01f * p}, colorIdx);
+    if (!keyboard) return nullptr;
+    keyboard->SupscribeOnInputEvents(owner, {}, std::move(onBackspace),
+                                     [onLetter = std::move(onLetter)](const std::u16string& letter, int)
+                                     { onLetter(letter); });
+    return &keyboard->GetObject();
+}
+
+void CrosswordKeys::Update(engine::Object& keyboard)
+{
+    if (auto* keys = keyboard.GetComponent<CustomKeyboard>()) keys->UpdateThis(InputS::mousePosition());
+}
+
+std::vector<engine::Object*> CrosswordKeys::Keys(const engine::Object& keyboard)
+{
+    const auto* keys = keyboard.GetComponent<CustomKeyboard>();
+    return keys ? keys->GetButtonsObjs() : std::vector<engine::Object*>{};
+}
+
+std::u16string CrosswordKeys::KeyLetter(const engine::Object& key)
+{
+    return CustomKeyboard::KeyLetter(key);
+}
+
+} // namespace pelluvia

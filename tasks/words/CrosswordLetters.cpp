@@ -1,0 +1,99 @@
+#include "tasks/words/CrosswordLetters.h"
+
+#include "tasks/words/CrosswordGrid.h"
+#include "tasks/words/WordTiles.h"
+#include "ui/IPelText.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace pelluvia
+{
+
+void CrosswordLetters::Build(engine::Object& area, engine::Vec2 areaSize, const CrosswordGrid& grid)
+{
+    rows = grid.Rows();
+    cols = grid.Cols();
+    cellSize = std::min(areaSize.x * 0.95f / static_cast<float>(cols),
+                        areaSize.y * 0.95f / static_cast<float>(rows));
+    engine::Object& gridObj = area.GetWorld().CreateObject("GridArea", &area);
+    gridObj.SetLocalPosition({0.0f, 0.0f, -1.0f});
+    gridArea = engine::Handle<engine::Object>(&gridObj);
+    letters.assign(grid.Cells().size(), {});
+    const float tile = cellSize * tileShare;
+    for (int at = 0; at < static_cast<int>(grid.Cells().size()); ++at)
+    {
+        if (grid.At(at).word < 0) continue;
+        engine::Object* letter =
+            WordTiles::Tile(gridObj, "ltr", {tile, tile}, u" ", colors.tile, colors.letter, 0.0f);
+        if (!letter) continue;
+        const float x = (static_cast<float>(at % cols) - static_cast<float>(cols - 1) / 2.0f) * cellSize;
+        const float y = (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(at / cols)) * cellSize;
+        letter->SetLocalPosition({x, y, -1.0f});
+        letters[static_cast<std::size_t>(at)] = engine::Handle<engine::Object>(letter);
+    }
+    for (const CrosswordGrid::Number& number : grid.Numbers())
+    {
+        const CrosswordGrid::Word& word = grid.Words()[static_cast<std::size_t>(number.word)];
+        engine::Object* letter = LetterObj(word.cells.front());
+        if (!letter) continue;
+        const bool second = !word.across && grid.At(word.cells.front()).word2 == number.word;
+        IPelText* label = UTextCreate::CreateUiTextGO(letter, "numLetterMesh", false);
+        if (!label) continue;
+        label->SetTextContainerSize({tile * 0.36f, tile * 0.36f});
+        label->FontSize(30.0f, 5.0f);
+        label->SetColor(colors.letter);
+        label->SetText(std::to_string(number.number));
+        label->Object().SetLocalPosition({(second ? 1.0f : -1.0f) * tile * 0.32f, tile * 0.32f, -2.0f});
+    }
+}
+
+engine::Object* CrosswordLetters::LetterObj(int cell) const
+{
+    if (cell < 0 || cell >= static_cast<int>(letters.size())) return nullptr;
+    return letters[static_cast<std::size_t>(cell)].Get();
+}
+
+void CrosswordLetters::Paint(const CrosswordGrid& grid, int word, int selectedWord, int cursorPlace)
+{
+    if (word < 0 || word >= static_cast<int>(grid.Words().size())) return;
+    const CrosswordGrid::Word& w = grid.Words()[static_cast<std::size_t>(word)];
+    for (std::size_t k = 0; k < w.cells.size(); ++k)
+    {
+        const int at = w.cells[k];
+        engine::Object* letter = LetterObj(at);
+        if (!letter) continue;
+        const CrosswordGrid::Cell& cell = grid.At(at);
+        const std::u16string shown(1, cell.input ? cell.input : u' ');
+        if (WordTiles::Text(*letter) != shown) WordTiles::SetText(*letter, shown);
+        letter->SetName(cell.right ? "lt_" : "ltr");
+        engine::Color color = cell.right             ? colors.correct
+                              : word == selectedWord ? colors.selected
+                                                     : colors.tile;
+        if (word == selectedWord && static_cast<int>(k) == cursorPlace && !cell.right) color = colors.cursor;
+        WordTiles::SetColor(*letter, color);
+    }
+}
+
+int CrosswordLetters::CellAt(engine::Vec3 world) const
+{
+    const engine::Object* area = gridArea.Get();
+    if (!area || cellSize <= 0.0f) return -1;
+    const engine::Vec3 local = area->InverseTransformPoint(world);
+    const float fc = local.x / cellSize + static_cast<float>(cols - 1) / 2.0f;
+    const float fr = static_cast<float>(rows - 1) / 2.0f - local.y / cellSize;
+    const int c = static_cast<int>(std::lround(fc));
+    const int r = static_cast<int>(std::lround(fr));
+    if (c < 0 || r < 0 || c >= cols || r >= rows) return -1;
+    if (std::abs(fc - static_cast<float>(c)) > tileShare / 2.0f ||
+        std::abs(fr - static_cast<float>(r)) > tileShare / 2.0f)
+        return -1;
+    return r * cols + c;
+}
+
+} // namespace pelluvia

@@ -1,0 +1,217 @@
+#include "tasks/words/FindWordsLetterGrid.h"
+
+#include "tasks/words/WordTiles.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace pelluvia
+{
+
+bool FindWordsLetterGrid::Build(engine::Object& area, engine::Vec2 size, int rowCount, int colCount,
+                                std::u16string_view text, const engine::Color& bg, const engine::Color& fg,
+                                bool isAngled)
+{
+    if (rowCount < 1 || colCount < 1) return false;
+    rows = rowCount;
+    cols = colCount;
+    angled = isAngled;
+    letters = std::u16string(text.substr(0, static_cast<std::size_t>(rows * cols)));
+    letters.resize(static_cast<std::size_t>(rows * cols), u' ');
+    cellSize = std::min(size.x / static_cast<float>(cols), size.y / static_cast<float>(rows));
+    gridObj = &area.GetWorld().CreateObject("GridArea", &area);
+    gridObj->SetLocalPosition({0.0f, 0.0f, -1.0f});
+    tiles.assign(letters.size(), nullptr);
+    const float side = cellSize * 0.9f;
+    for (int cell = 0; cell < rows * cols; ++cell)
+    {
+        const char16_t letter = letters[static_cast<std::size_t>(cell)];
+        if (letter == u' ') continue;
+        engine::Object* tile = WordTiles::Tile(*gridObj, "letter_" + std::to_string(cell), {side, side},
+                                               std::u16string(1, letter), bg, fg, 0.0f);
+        if (!tile) continue;
+        const float x = (static_cast<float>(cell % cols) - static_cast<float>(cols - 1) / 2.0f) * cellSize;
+        const float y = (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(cell / cols)) * cellSize;
+        tile->SetLocalPosition({x, y, -1.0f});
+        tiles[static_cast<std::size_t>(cell)] = tile;
+    }
+    return true;
+}
+
+engine::Object* FindWordsLetterGrid::Tile(int cell) const
+{
+    if (cell < 0 || cell >= static_cast<int>(tiles.size())) return nullptr;
+    return tiles[static_cast<std::size_t>(cell)];
+}
+
+engine::Vec3 FindWordsLetterGrid::CellPosition(int cell) const
+{
+    if (!gridObj || cols == 0) return engine::Vec3(0.0f);
+    const float x = (static_cast<float>(cell % cols) - static_cast<float>(cols - 1) / 2.0f) * cellSize;
+    const float y = (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(cell / cols)) * cellSize;
+    return gridObj->TransformPoint({x, y, -1.0f});
+}
+
+int FindWordsLetterGrid::CellAt(engine::Vec3 world, float share) const
+{
+    if (!gridObj || cellSize <= 0.0f) return -1;
+    const engine::Vec3 local = gridObj->InverseTransformPoint(world);
+    const float fc = local.x / cellSize + static_cast<float>(cols - 1) / 2.0f;
+    const float fr = static_cast<float>(rows - 1) / 2.0f - local.y / cellSize;
+    const int c = static_cast<int>(std::lround(fc));
+    const int r = static_cast<int>(std::lround(fr));
+    if (c < 0 || r < 0 || c >= cols || r >= rows) return -1;
+    if (std::abs(fc - static_cast<float>(c)) > share / 2.0f ||
+        std::abs(fr - static_cast<float>(r)) > share / 2.0f)
+        return -1;
+    return r * cols + c;
+}
+
+std::vector<int> FindWordsLetterGrid::Line(int from, int to) const
+{
+    const int dr = to / cols - from / cols;
+    const int dc = to % cols - from % cols;
+    if (dr != 0 && dc != 0 && std::abs(dr) != std::abs(dc)) return {};
+    const int steps = std::max(std::abs(dr), std::abs(dc));
+    const int sr = dr == 0 ? 0 : dr / std::abs(dr);
+    const int sc = dc == 0 ? 0 : dc / std::abs(dc);
+    std::vector<int> line;
+    for (int k = 0; k <= steps; ++k)
+        line.push_back((from / cols + k * sr) * cols + from % cols + k * sc);
+    return line;
+}
+
+void FindWordsLetterGrid::Press(engine::Vec3 world)
+{
+    selection.clear();
+    const int cell = CellAt(world, 1.0f);
+    pressed = cell >= 0 && letters[static_cast<std::size_t>(cell)] != u' ';
+    if (pressed) selection.push_back(cell);
+}
+
+void FindWordsLetterGrid::Drag(engine::Vec3 world)
+{
+    if (!pressed || selection.empty()) return;
+    if (!angled)
+    {
+        // The direction nearest to the finger: the local offset rounded to whole steps along
+        // one of the eight directions.
+        const engine::Vec3 start = CellPosition(selection.front());
+        const engine::Vec3 local =
+            gridObj->InverseTransformPoint(world) - gridObj->InverseTransformPoint(start);
+        const float ax = std::abs(local.x);
+        const float ay = std::abs(local.y);
+        int dc = 0;
+        int dr = 0;
+        if (ax > 2.0f * ay)
+            dc = static_cast<int>(std::lround(local.x / cellSize));
+        else if (ay > 2.0f * ax)
+            dr = -static_cast<int>(std::lround(local.y / cellSize));
+        else
+        {
+            const int steps = static_cast<int>(std::lround((ax + ay) / 2.0f / cellSize));
+            dc = local.x < 0 ? -steps : steps;
+            dr = local.y < 0 ? steps : -steps;
+        }
+        const int r0 = selection.front() / cols;
+        const int c0 = selection.front() % cols;
+        // Clamp to the grid along the direction.
+        int steps = std::max(std::abs(dc), std::abs(dr));
+        const int sc = dc == 0 ? 0 : dc / std::abs(dc);
+        const int sr = dr == 0 ? 0 : dr / std::abs(dr);
+        while (steps > 0 && (r0 + steps * sr < 0 || r0 + steps * sr >= rows || c0 + steps * sc < 0 ||
+                             c0 + steps * sc >= cols))
+            --steps;
+        selection = Line(selection.front(), (r0 + steps * sr) * cols + c0 + steps * sc);
+        return;
+    }
+    const int cell = CellAt(world, 0.8f);
+    if (cell < 0 || cell == selection.back() || letters[static_cast<std::size_t>(cell)] == u' ') return;
+    if (selection.size() >= 2 && cell == selection[selection.size() - 2])
+    {
+        selection.pop_back();
+        return;
+    }
+    const int last = selection.back();
+    const bool neighbour = (std::abs(cell / cols - last / cols) + std::abs(cell % cols - last % cols)) == 1;
+    if (neighbour && std::find(selection.begin(), selection.end(), cell) == selection.end())
+        selection.push_back(cell);
+}
+
+std::u16string FindWordsLetterGrid::SelectedText() const
+{
+    std::u16string text;
+    for (int cell : selection)
+        text.push_back(letters[static_cast<std::size_t>(cell)]);
+    return text;
+}
+
+bool FindWordsLetterGrid::SearchFrom(int cell, std::u16string_view word, std::size_t k,
+                                     std::vector<int>& path) const
+{
+    if (letters[static_cast<std::size_t>(cell)] != word[k]) return false;
+    if (std::find(path.begin(), path.end(), cell) != path.end()) return false;
+    path.push_back(cell);
+    if (k + 1 == word.size()) return true;
+    const int r = cell / cols;
+    const int c = cell % cols;
+    constexpr int moves[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    for (const auto& m : moves)
+    {
+        const int nr = r + m[0];
+        const int nc = c + m[1];
+        if (nr < 0 || nc < 0 || nr >= rows || nc >= cols) continue;
+        if (SearchFrom(nr * cols + nc, word, k + 1, path)) return true;
+    }
+    path.pop_back();
+    return false;
+}
+
+std::vector<int> FindWordsLetterGrid::Search(std::u16string_view word) const
+{
+    if (word.empty() || rows == 0) return {};
+    for (int cell = 0; cell < rows * cols; ++cell)
+    {
+        if (angled)
+        {
+            std::vector<int> path;
+            if (SearchFrom(cell, word, 0, path)) return path;
+            continue;
+        }
+        constexpr int directions[8][2] = {{0, 1}, {1, 0},  {0, -1}, {-1, 0},
+                                          {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+        for (const auto& d : directions)
+        {
+            std::vector<int> line;
+            for (std::size_t k = 0; k < word.size(); ++k)
+            {
+                const int r = cell / cols + static_cast<int>(k) * d[0];
+                const int c = cell % cols + static_cast<int>(k) * d[1];
+                if (r < 0 || c < 0 || r >= rows || c >= cols ||
+                    letters[static_cast<std::size_t>(r * cols + c)] != word[k])
+                    break;
+                line.push_back(r * cols + c);
+            }
+            if (line.size() == word.size()) return line;
+        }
+    }
+    return {};
+}
+
+void FindWordsLetterGrid::SetLetter(int cell, char16_t letter)
+{
+    if (cell < 0 || cell >= static_cast<int>(letters.size())) return;
+    letters[static_cast<std::size_t>(cell)] = letter;
+    if (engine::Object* tile = Tile(cell)) WordTiles::SetText(*tile, std::u16string(1, letter));
+}
+
+void FindWordsLetterGrid::SetColor(int cell, const engine::Color& color)
+{
+    if (engine::Object* tile = Tile(cell)) WordTiles::SetColor(*tile, color);
+}
+
+} // namespace pelluvia

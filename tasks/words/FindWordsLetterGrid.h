@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Object;
+}
+
+namespace pelluvia
+{
+
+// The letter matrix of the word search and of the key-verse grids: rows x cols tiles built from
+// one string (row after row) in an area, and the child's drag over them. In straight mode the
+// selection is the line from the pressed tile towards the tile under the finger, along the
+// nearest of the eight directions; in angled mode it is a path of horizontally or vertically
+// neighbouring tiles (going back over the last tile takes it off). The owner reads the selected
+// text on release and keeps or clears the selection. Search finds a word's tiles. Tile index =
+// cols x row + col. Scene units; the tiles belong to the grid object.
+class FindWordsLetterGrid final
+{
+public:
+    // The grid under `area`, filling `size` (centred), one tile per letter; null cells for a
+    // space. The first tile colour is bg, the letters fg.
+    bool Build(engine::Object& area, engine::Vec2 size, int rows, int cols, std::u16string_view letters,
+               const engine::Color& bg, const engine::Color& fg, bool angled);
+
+    int Rows() const { return rows; }
+    int Cols() const { return cols; }
+    bool Angled() const { return angled; }
+    const std::u16string& Letters() const { return letters; }
+    engine::Object* Tile(int cell) const;
+    engine::Object* GridObject() const { return gridObj; }
+    float CellSize() const { return cellSize; }
+    // The tile under a world point, or -1 (a point near a tile's edge counts as outside).
+    int CellAt(engine::Vec3 world, float share = 0.8f) const;
+    engine::Vec3 CellPosition(int cell) const;
+
+    // ---- selection ----
+    void Press(engine::Vec3 world);
+    void Drag(engine::Vec3 world);
+    // The selected cells in order; the selection stays until Clear.
+    const std::vector<int>& Selection() const { return selection; }
+    bool Selecting() const { return pressed; }
+    void EndDrag() { pressed = false; }
+    std::u16string SelectedText() const;
+    void Clear()
+    {
+        selection.clear();
+        pressed = false;
+    }
+    // The cells of the straight line from a to b when one of the eight directions joins them.
+    std::vector<int> Line(int from, int to) const;
+
+    // The first placement of word in the grid: straight (eight directions) or, in angled mode, a
+    // path of neighbours found depth-first (right, down, left, up); empty when absent.
+    std::vector<int> Search(std::u16string_view word) const;
+    // Replaces a cell's letter.
+    void SetLetter(int cell, char16_t letter);
+    void SetColor(int cell, const engine::Color& color);
+
+private:
+    bool SearchFrom(int cell, std::u16string_view word, std::size_t k, std::vector<int>& path) const;
+
+    engine::Object* gridObj = nullptr;
+    int rows = 0;
+    int cols = 0;
+    bool angled = false;
+    float cellSize = 0.0f;
+    std::u16string letters;
+    std::vector<engine::Object*> tiles;
+    std::vector<int> selection;
+    bool pressed = false;
+};
+
+} // namespace pelluvia

@@ -1,0 +1,351 @@
+#include "tasks/words/TaskCrosswordScript.h"
+
+#include "app/Dbg.h"
+#include "app/EngineExtension.h"
+#include "app/PelluviaController.h"
+#include "content/LessonResult.h"
+#include "content/TaskCrosswordResult.h"
+#include "content/tasks/TaskCrossword.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/words/CrosswordKeys.h"
+#include "tasks/words/CrosswordLetters.h"
+#include "tasks/words/WordTiles.h"
+#include "ui/ClickSounds.h"
+#include "ui/IPelText.h"
+#include "ui/InputS.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/text/Utf.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelluvia
+{
+
+bool TaskCrosswordScript::Bind(Task& model)
+{
+    task = dynamic_cast<TaskCrossword*>(&model);
+    if (!task) return false;
+    isCustomKeyboard = static_cast<int>(task->keyboardType) != 0;
+    if (task->vcwData.empty()) Dbg::LogWarning("No vcwData found!");
+    if (task->title.empty()) Dbg::LogWarning("No title text!");
+    std::string error;
+    if (!grid.Build(*task, error))
+    {
+        Dbg::LogWarning("TaskCrossword: " + error + "; the task cannot be played");
+        return false;
+    }
+    return true;
+}
+
+bool TaskCrosswordScript::Build(std::vector<Task::Area>& areas)
+{
+    const float p = PelluviaController::padding;
+    if (const Task::Area* area = FindArea(areas, "work"))
+    {
+        CrosswordLetters::Colors& colors = letterObjs.colors;
+        colors.tile = WordTiles::Or(area->itemsBgColor, colors.tile);
+        colors.letter = WordTiles::Or(area->itemsFontColor, colors.letter);
+        colors.selected = WordTiles::Or(area->selectedItemsBgColor, colors.selected);
+        colors.correct = WordTiles::Or(area->selectedItemsFontColor, colors.correct);
+    }
+    const engine::Vec2 workSize = SizeOf(work);
+    letterObjs.Build(*work, workSize, grid);
+    const CrosswordLetters::Colors& colors = letterObjs.colors;
+
+    // The clue line and the find button above the keyboard.
+    engine::Object* panel = work2 ? work2 : work;
+    const engine::Vec2 panelSize = SizeOf(panel);
+    const float clueHeight = work2 ? std::min(8.0f * p, panelSize.y * 0.3f) : 6.0f * p;
+    const float clueY =
+        work2 ? panelSize.y / 2.0f - clueHeight / 2.0f : -workSize.y / 2.0f + clueHeight / 2.0f;
+    clueText = UTextCreate::CreateUiTextGO(panel, "DescriptionBubble", false);
+    if (clueText)
+    {
+        clueText->SetTextContainerSize({panelSize.x * 0.8f, clueHeight});
+        clueText->FontSize(40.0f, 10.0f);
+        clueText->SetAlignment(4);
+        clueText->SetColor(colors.letter);
+        clueText->SetText(u" ");
+        clueText->Object().SetLocalPosition({-panelSize.x * 0.08f, clueY, -2.0f});
+    }
+    if (engine::Object* find = WordTiles::Tile(*panel, "findBtn", {clueHeight, clueHeight}, u"?",
+                                               engine::Color{1.0f, 0.85f, 0.3f, 1.0f}, colors.letter))
+    {
+        find->SetLocalPosition({panelSize.x * 0.42f, clueY, -2.0f});
+        findButton = engine::Handle<engine::Object>(find);
+    }
+    if (isCustomKeyboard && work2)
+    {
+        std::u16string all;
+        for (const CrosswordGrid::Word& word : grid.Words())
+            all += EngineExtension::ToUpperS(word.text);
+        std::u16string keys;
+        for (char16_t c : all)
+            if (c != u' ' && c != u'\n' && keys.find(c) == std::u16string::npos) keys.push_back(c);
+        const engine::Vec2 keybSize{panelSize.x * 0.95f, panelSize.y - clueHeight - p};
+        if (engine::Object* keyboard = CrosswordKeys::Create(
+                *work2, static_cast<int>(task->keyboardType), keys, keybSize, task->keybTextBgColorIndex,
+                *this, [this] { pendingKeys.push_back(u'\b'); },
+                [this](const std::u16string& letter) { pendingKeys += letter; }))
+        {
+            keyboard->SetLocalPosition({0.0f, -clueHeight / 2.0f - p / 2.0f, -2.0f});
+            keyboardObj = engine::Handle<engine::Object>(keyboard);
+        }
+    }
+    PaintAll();
+    return true;
+}
+
+engine::Object* TaskCrosswordScript::LetterObj(int cell) const
+{
+    return letterObjs.LetterObj(cell);
+}
+
+void TaskCrosswordScript::Paint(int word)
+{
+    letterObjs.Paint(grid, word, selectedWord, cursorPlace);
+}
+
+void TaskCrosswordScript::PaintAll()
+{
+    for (int w = 0; w < static_cast<int>(grid.Words().size()); ++w)
+        if (w != selectedWord) Paint(w);
+    Paint(selectedWord);
+}
+
+void TaskCrosswordScript::ShowClue(int word)
+{
+    const std::u16string clue = word >= 0 && word < static_cast<int>(grid.Words().size())
+                                    ? grid.Words()[static_cast<std::size_t>(word)].clue
+                                    : u" ";
+    if (clue == clueShown) return;
+    clueShown = clue;
+    if (clueText) clueText->SetText(clue.empty() ? u" " : clue);
+}
+
+bool TaskCrosswordScript::TapCell(int cell)
+{
+    if (cell < 0 || cell >= static_cast<int>(grid.Cells().size()) || grid.At(cell).word < 0) return false;
+    const int word = grid.WordForTap(cell, selectedWord, cell == lastTapCell);
+    lastTapCell = cell;
+    if (word < 0) return false;
+    const int previous = selectedWord;
+    selectedWord = word;
+    cursorPlace = std::max(0, grid.PlaceOf(word, cell));
+    if (previous != word) Paint(previous);
+    Paint(word);
+    ShowClue(word);
+    return true;
+}
+
+void TaskCrosswordScript::TypeKey(char16_t key)
+{
+    if (selectedWord < 0 || IsDone()) return;
+    if (key != u'\b') key = EngineExtension::ToUpperS(std::u16string(1, key)).front();
+    const int word = selectedWord;
+    const CrosswordGrid::Word& w = grid.Words()[static_cast<std::size_t>(word)];
+    const int cellAt = w.cells[static_cast<std::size_t>(cursorPlace)];
+    const CrosswordGrid::Typed typed = grid.Type(word, cursorPlace, key);
+    cursorPlace = typed.place;
+    if (typed.wrong) ClickSounds::Play(ClickSound::Failure);
+    if (typed.right) ClickSounds::Play(ClickSound::XylophoneNote);
+    const engine::Object* letter = LetterObj(cellAt);
+    const engine::Vec3 at = letter ? letter->Position() : GetObject().Position();
+    const bool handPlays = HandHelper::isAnimation();
+    if (typed.letterDiamonds > 0 && !handPlays) Diamonds(typed.letterDiamonds, at);
+    if (typed.wordDiamonds > 0) Diamonds(typed.wordDiamonds, at);
+    const CrosswordGrid::Cell& cell = grid.At(cellAt);
+    Paint(cell.word);
+    Paint(cell.word2);
+    for (int completed : typed.completed)
+        Paint(completed);
+    const bool selectedDone =
+        std::find(typed.completed.begin(), typed.completed.end(), word) != typed.completed.end();
+    if (selectedDone)
+    {
+        if (handPlays)
+        {
+            selectedWord = -1;
+            Paint(word);
+            ShowClue(-1);
+        }
+        else
+        {
+            autoSelectCo.Stop();
+            autoSelectCo = StartRoutine(AutoSelectIe(word));
+        }
+    }
+    else
+        Paint(word);
+    CheckAllCorrect(false);
+    if (!typed.completed.empty()) SaveResult();
+}
+
+engine::Routine TaskCrosswordScript::AutoSelectIe(int completed)
+{
+    isIgnoringInput = true;
+    const int next = grid.NextWord(completed, task && task->followNsequenceNumber);
+    co_await engine::WaitSeconds(0.5f);
+    const int previous = selectedWord;
+    selectedWord = next;
+    // The cursor starts on the word's first letter still to type.
+    cursorPlace = 0;
+    if (next >= 0)
+    {
+        const CrosswordGrid::Word& word = grid.Words()[static_cast<std::size_t>(next)];
+        while (cursorPlace + 1 < static_cast<int>(word.cells.size()) &&
+               grid.At(word.cells[static_cast<std::size_t>(cursorPlace)]).right)
+            ++cursorPlace;
+    }
+    Paint(previous);
+    Paint(next);
+    ShowClue(next);
+    isIgnoringInput = false;
+    autoSelectCo = {};
+}
+
+bool TaskCrosswordScript::FindOffered() const
+{
+    const int price = isCustomKeyboard ? findPriceOnScreenKeyboard : findPriceSystemKeyboard;
+    return LanguageDiamonds() >= price;
+}
+
+bool TaskCrosswordScript::OnClickFindBtn()
+{
+    if (selectedWord < 0 || grid.WordCorrect(selectedWord) || !FindOffered()) return false;
+    const CrosswordGrid::Word& w = grid.Words()[static_cast<std::size_t>(selectedWord)];
+    const int length = static_cast<int>(w.cells.size());
+    for (int step = 0; step < length; ++step)
+    {
+        const int place = (cursorPlace + step) % length;
+        const CrosswordGrid::Cell& cell = grid.At(w.cells[static_cast<std::size_t>(place)]);
+        if (cell.input == cell.letter) continue;
+        cursorPlace = place;
+        grid.Reveal(w.cells[static_cast<std::size_t>(place)]);
+        const engine::Object* button = findButton.Get();
+        Diamonds(-(isCustomKeyboard ? findPriceOnScreenKeyboard : findPriceSystemKeyboard),
+                 button ? button->Position() : GetObject().Position());
+        pendingKeys.push_back(cell.letter);
+        return true;
+    }
+    return false;
+}
+
+void TaskCrosswordScript::CheckAllCorrect(bool loading)
+{
+    int right = 0;
+    for (int w = 0; w < static_cast<int>(grid.Words().size()); ++w)
+        if (grid.WordCorrect(w)) ++right;
+    SetSelectedAnswCount(right);
+    const bool all = right == static_cast<int>(grid.Words().size());
+    if (all)
+    {
+        Finish(loading);
+        selectedWord = -1;
+        ShowClue(-1);
+    }
+    else
+        NotifyOnNewAnswerGiven(false, loading);
+}
+
+void TaskCrosswordScript::OnFrame()
+{
+    if (isIgnoringInput)
+    {
+        InputS::inputString();
+        pendingKeys.clear();
+        return;
+    }
+    if (engine::Object* keyboard = keyboardObj.Get()) CrosswordKeys::Update(*keyboard);
+    if (InputS::GetMouseButtonDown(0))
+    {
+        const engine::Vec3 at = PointerWorld();
+        const int cell = letterObjs.CellAt(at);
+        if (cell >= 0 && LetterObj(cell)) TapCell(cell);
+        if (const engine::Object* find = findButton.Get())
+        {
+            const engine::Vec2 size = SizeOf(find);
+            const engine::Vec3 centre = find->Position();
+            if (std::abs(at.x - centre.x) <= size.x / 2.0f && std::abs(at.y - centre.y) <= size.y / 2.0f)
+                OnClickFindBtn();
+        }
+    }
+    if (engine::Object* find = findButton.Get())
+        WordTiles::SetColor(*find, FindOffered() && selectedWord >= 0
+                                       ? engine::Color{1.0f, 0.85f, 0.3f, 1.0f}
+                                       : engine::Color{0.8f, 0.8f, 0.8f, 0.6f});
+    std::u16string keys = engine::Utf::ToUtf16(InputS::inputString());
+    keys += pendingKeys;
+    pendingKeys.clear();
+    // Several characters of one frame (fast typing, a paste, the hand's string) are typed one
+    // by one.
+    for (char16_t key : keys)
+    {
+        if (key == u'\r' || key == u'\n') continue;
+        TypeKey(key == 0x7f ? u'\b' : key);
+        if (IsDone()) break;
+    }
+}
+
+bool TaskCrosswordScript::HandStep()
+{
+    int target = -1;
+    if (task->followNsequenceNumber)
+        target = grid.NextWord(selectedWord, true);
+    else if (selectedWord < 0 || grid.WordCorrect(selectedWord))
+        target = grid.NextWord(-1, false);
+    else
+        target = selectedWord;
+    HandHelper* hand = HandHelper::Instance();
+    if (target < 0)
+    {
+        if (hand) hand->AnimHelperStop(false);
+        return true;
+    }
+    if (!hand) return true;
+    const CrosswordGrid::Word& w = grid.Words()[static_cast<std::size_t>(target)];
+    const engine::Object* first = LetterObj(w.cells.front());
+    if (!first) return true;
+    // The hand selects the word at its first letter and types the whole answer.
+    hand->AnimHelper(first->Position(), first->Position(), engine::Vec3(0.0f),
+                     "move1(1.0);click(1);string(" + engine::Utf::ToUtf8(w.text) + ");pause(0.5);", true);
+    return true;
+}
+
+void TaskCrosswordScript::OnInterruptHelper()
+{
+    pendingKeys.clear();
+}
+
+void TaskCrosswordScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no current task init, can't save result!");
+        return;
+    }
+    auto saved = std::make_unique<TaskCrosswordResult>(task->taskId);
+    for (int w = 0; w < static_cast<int>(grid.Words().size()); ++w)
+    {
+        const std::u16string entered = grid.Entered(w);
+        if (entered.find_first_not_of(u' ') != std::u16string::npos) saved->AddWord(w, entered);
+    }
+    SaveCurrentResult(std::move(saved));
+}
+
+void TaskCrosswordScript::LoadResult()
+{
+    const auto* stored = dynamic_cast<const TaskCrosswordResult*>(LessonResult::GetTaskResult(task));
+    if (!stored) return;
+    for (const CrosswordWordResultPart& part : stored->words)
+        grid.Restore(part.id, part.word);
+    PaintAll();
+    CheckAllCorrect(true);
+}
+
+} // namespace pelluvia

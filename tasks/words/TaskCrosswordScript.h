@@ -1,0 +1,90 @@
+#pragma once
+
+#include "tasks/words/CrosswordGrid.h"
+#include "tasks/words/CrosswordLetters.h"
+#include "tasks/words/WordsTaskScript.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/RoutineHandle.h"
+
+#include <string>
+#include <vector>
+
+namespace pelluvia
+{
+
+class IPelText;
+class TaskCrossword;
+
+// The crossword screen: the letter grid of the task's words in the "work" area, the clue of the
+// selected word, the find button and, unless the task asks for the system keyboard, an on-screen
+// keyboard of the words' letters in "work2". A tap on a letter selects one of its words (the
+// selection rules of CrosswordGrid::WordForTap); keys come from the on-screen keyboard, from
+// the characters typed this frame (the system keyboard on the desktop, the pointing hand's
+// strings) and from the find button, each judged at once, several of one frame one by one. A
+// completed word selects the next unfinished one (by number or by nearness). Diamonds: +1 a
+// right letter before a word's last place, +5 a completed word; the find button reveals the
+// cursor's letter for 5 diamonds (3 with the on-screen keyboard) and is offered only while the
+// language's diamonds can pay for it. A task whose words run outside the grid is refused.
+// Letter objects are named "ltr" until right, then "lt_". Sizes are scene units.
+class TaskCrosswordScript final : public WordsTaskScript
+{
+public:
+    static constexpr int findPriceSystemKeyboard = 5;
+    static constexpr int findPriceOnScreenKeyboard = 3;
+
+    void SaveResult() override;
+    void OnInterruptHelper() override;
+
+    // ---- the child's actions (also what the per-frame step calls) ----
+    // Selects a word by a tap on the cell; false when the cell holds no letter.
+    bool TapCell(int cell);
+    // Types one key (u'\b' backspace) into the selected word at the cursor.
+    void TypeKey(char16_t key);
+    // The find button: reveals the cursor's letter and types it; false when not offered.
+    bool OnClickFindBtn();
+    // The find button can be paid for.
+    bool FindOffered() const;
+
+    const CrosswordGrid& Grid() const { return grid; }
+    int SelectedWord() const { return selectedWord; }
+    int CursorPlace() const { return cursorPlace; }
+    bool IsCustomKeyboard() const { return isCustomKeyboard; }
+    // The letter object of a cell (null for a cell without a letter).
+    engine::Object* LetterObj(int cell) const;
+    engine::Object* FindButton() const { return findButton.Get(); }
+    engine::Object* KeyboardObject() const { return keyboardObj.Get(); }
+    const std::u16string& ClueShown() const { return clueShown; }
+
+protected:
+    bool Bind(Task& model) override;
+    bool Build(std::vector<Task::Area>& areas) override;
+    void LoadResult() override;
+    void OnFrame() override;
+    bool HandStep() override;
+    bool IsIdle() const override { return !isIgnoringInput; }
+
+private:
+    void Paint(int word);
+    void PaintAll();
+    void ShowClue(int word);
+    void CheckAllCorrect(bool loading);
+    engine::Routine AutoSelectIe(int completed);
+
+    TaskCrossword* task = nullptr;
+    CrosswordGrid grid;
+    bool isCustomKeyboard = false;
+    int selectedWord = -1;
+    int cursorPlace = 0;
+    int lastTapCell = -1;
+    bool isIgnoringInput = false;
+    std::u16string pendingKeys;
+    std::u16string clueShown;
+    CrosswordLetters letterObjs;
+    engine::Handle<engine::Object> findButton;
+    engine::Handle<engine::Object> keyboardObj;
+    IPelText* clueText = nullptr;
+    engine::RoutineHandle autoSelectCo;
+};
+
+} // namespace pelluvia

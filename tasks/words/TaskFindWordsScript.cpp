@@ -1,0 +1,349 @@
+#include "tasks/words/TaskFindWordsScript.h"
+
+#include "app/Dbg.h"
+#include "app/EngineExtension.h"
+#include "app/PelluviaController.h"
+#include "content/LessonResult.h"
+#include "content/TaskFindWordsResult.h"
+#include "content/tasks/TaskFindWords.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/words/WordTiles.h"
+#include "ui/ClickSounds.h"
+#include "ui/IPelText.h"
+#include "ui/InputS.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Object.h"
+#include "engine/text/Utf.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace pelluvia
+{
+
+bool TaskFindWordsScript::Bind(Task& model)
+{
+    task = dynamic_cast<TaskFindWords*>(&model);
+    if (!task) return false;
+    if (task->wordsDescription.empty())
+    {
+        Dbg::LogWarning("No wordsDescription text! , quiting");
+        return false;
+    }
+    const long long cells = static_cast<long long>(task->fieldRowNum) * task->fieldColNum;
+    if (task->fieldRowNum < 1 || task->fieldColNum < 1 ||
+        static_cast<long long>(task->letters.size()) < cells)
+    {
+        Dbg::LogWarning("There are empty rows or columns! , quiting");
+        return false;
+    }
+    // The description's bracketed words are the words to find, upper case, in text order; a
+    // bracket may hold any characters (dashes included) and is placed by its own blank.
+    const std::u16string& text = task->wordsDescription;
+    std::u16string piece;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != u'[')
+        {
+            piece.push_back(text[i]);
+            continue;
+        }
+        const std::size_t close = text.find(u']', i + 1);
+        if (close == std::u16string::npos)
+        {
+            piece.append(text.substr(i));
+            break;
+        }
+        const std::u16string word = EngineExtension::ToUpperS(text.substr(i + 1, close - i - 1));
+        pieces.push_back(piece);
+        piece.clear();
+        int index = -1;
+        for (std::size_t w = 0; w < gridWords.size(); ++w)
+            if (gridWords[w].word == word) index = static_cast<int>(w);
+        if (index < 0)
+        {
+            index = static_cast<int>(gridWords.size());
+            gridWords.push_back({word, {}, false});
+        }
+        blanks.push_back(index);
+        i = close;
+    }
+    pieces.push_back(piece);
+    if (gridWords.empty())
+    {
+        Dbg::LogWarning("TaskFindWords: the description has no words to find, quiting");
+        return false;
+    }
+    return true;
+}
+
+bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
+{
+    if (const Task::Area* area = FindArea(areas, "work"))
+    {
+        letterItemColor = WordTiles::Or(area->itemsBgColor, letterItemColor);
+        letterSelectItemColor = WordTiles::Or(area->selectedItemsBgColor, letterSelectItemColor);
+        letterFontColor = WordTiles::Or(area->itemsFontColor, letterFontColor);
+    }
+    const bool angled = task->view == TaskFindWords::View::FindWordsAngled;
+    const engine::Vec2 size = SizeOf(work) * 0.95f;
+    if (!grid.Build(*work, size, task->fieldRowNum, task->fieldColNum,
+                    EngineExtension::ToUpperS(task->letters), letterItemColor, letterFontColor, angled))
+        return false;
+    // Each word's tiles: from its model position in the straight view, searched when angled.
+    for (GridWord& word : gridWords)
+    {
+        const FwWord* model = nullptr;
+        for (const FwWord& w : task->words)
+            if (EngineExtension::ToUpperS(w.word) == word.word) model = &w;
+        if (!angled && model)
+        {
+            const int start = (model->posRow - 1) * grid.Cols() + model->posCol - 1;
+            if (model->posRow >= 1 && model->posCol >= 1 && model->posRow <= grid.Rows() &&
+                model->posCol <= grid.Cols())
+                for (int end = 0; end < grid.Rows() * grid.Cols() && word.cells.empty(); ++end)
+                {
+                    const std::vector<int> line = grid.Line(start, end);
+                    if (line.size() != word.word.size()) continue;
+                    std::u16string spelled;
+                    for (int cell : line)
+                        spelled.push_back(grid.Letters()[static_cast<std::size_t>(cell)]);
+                    if (spelled == word.word) word.cells = line;
+                }
+        }
+        else
+            word.cells = grid.Search(word.word);
+        if (word.cells.empty())
+        {
+            Dbg::LogWarning("TaskFindWords: the word \"" + engine::Utf::ToUtf8(word.word) +
+                            "\" is not spelled in the grid, quiting");
+            return false;
+        }
+    }
+    engine::Object* panel = work2 ? work2 : work;
+    const engine::Vec2 panelSize = SizeOf(panel);
+    description = UTextCreate::CreateUiTextGO(panel, "TextWithMissingWords", false);
+    if (description)
+    {
+        description->SetTextContainerSize({panelSize.x * 0.92f, panelSize.y * 0.9f});
+        description->FontSize(42.0f, 10.0f);
+        description->SetAlignment(4);
+        description->SetColor(letterFontColor);
+        description->Object().SetLocalPosition({0.0f, 0.0f, -2.0f});
+    }
+    ShowDescription();
+    return true;
+}
+
+std::u16string TaskFindWordsScript::DescriptionShown() const
+{
+    std::u16string shown;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+    {
+        shown += pieces[i];
+        if (i >= blanks.size()) continue;
+        const GridWord& word = gridWords[static_cast<std::size_t>(blanks[i])];
+        for (std::size_t k = 0; k < word.word.size(); ++k)
+        {
+            const bool visible = word.found || task->showWords || (k == 0 && task->showFirstLetter);
+            shown.push_back(visible ? word.word[k] : u'_');
+            if (k + 1 < word.word.size()) shown.push_back(u'\u200A');
+        }
+    }
+    return shown;
+}
+
+void TaskFindWordsScript::ShowDescription()
+{
+    if (description) description->SetText(DescriptionShown());
+}
+
+bool TaskFindWordsScript::Accept(const std::vector<int>& cells, const std::u16string& text)
+{
+    std::u16string reversed(text.rbegin(), text.rend());
+    for (GridWord& word : gridWords)
+    {
+        if (word.found || (word.word != text && word.word != reversed)) continue;
+        word.found = true;
+        foundOrder.push_back(cells);
+        for (int cell : cells)
+        {
+            int uses = 0;
+            for (const std::vector<int>& found : foundOrder)
+                uses += static_cast<int>(std::count(found.begin(), found.end(), cell));
+            grid.SetColor(cell, uses > 1 ? letterDoubleSelectItemColor : letterSelectItemColor);
+        }
+        ShowDescription();
+        return true;
+    }
+    return false;
+}
+
+bool TaskFindWordsScript::OnLetterGridSelection()
+{
+    const std::vector<int> cells = grid.Selection();
+    const std::u16string text = grid.SelectedText();
+    grid.Clear();
+    if (cells.empty()) return false;
+    if (Accept(cells, text))
+    {
+        ClickSounds::Play(ClickSound::XylophoneNote);
+        CheckAllCorrect(false);
+        SaveResult();
+        return true;
+    }
+    // The tiles of the rejected selection go back to their colours.
+    for (int cell : cells)
+    {
+        int uses = 0;
+        for (const std::vector<int>& found : foundOrder)
+            uses += static_cast<int>(std::count(found.begin(), found.end(), cell));
+        grid.SetColor(cell, uses == 0  ? letterItemColor
+                            : uses > 1 ? letterDoubleSelectItemColor
+                                       : letterSelectItemColor);
+    }
+    if (cells.size() > 1) ClickSounds::Play(ClickSound::Failure);
+    return false;
+}
+
+void TaskFindWordsScript::CheckAllCorrect(bool loading)
+{
+    const int found = static_cast<int>(
+        std::count_if(gridWords.begin(), gridWords.end(), [](const GridWord& w) { return w.found; }));
+    SetSelectedAnswCount(found);
+    if (found == static_cast<int>(gridWords.size()))
+        Finish(loading);
+    else
+        NotifyOnNewAnswerGiven(false, loading);
+}
+
+void TaskFindWordsScript::OnFrame()
+{
+    if (InputS::GetMouseButtonDown(0))
+    {
+        grid.Press(PointerWorld());
+        if (!grid.Selection().empty()) grid.SetColor(grid.Selection().front(), letterSelectItemColor);
+    }
+    else if (InputS::GetMouseButton(0) && grid.Selecting())
+    {
+        const std::vector<int> before = grid.Selection();
+        grid.Drag(PointerWorld());
+        if (grid.Selection() != before)
+        {
+            for (int cell : before)
+            {
+                int uses = 0;
+                for (const std::vector<int>& found : foundOrder)
+                    uses += static_cast<int>(std::count(found.begin(), found.end(), cell));
+                grid.SetColor(cell, uses == 0 ? letterItemColor : letterSelectItemColor);
+            }
+            for (int cell : grid.Selection())
+                grid.SetColor(cell, letterSelectItemColor);
+        }
+    }
+    if (InputS::GetMouseButtonUp(0) && grid.Selecting()) OnLetterGridSelection();
+}
+
+bool TaskFindWordsScript::HandStep()
+{
+    HandHelper* hand = HandHelper::Instance();
+    const auto next =
+        std::find_if(gridWords.begin(), gridWords.end(), [](const GridWord& w) { return !w.found; });
+    if (next == gridWords.end())
+    {
+        if (hand) hand->AnimHelperStop(false);
+        return true;
+    }
+    if (!hand) return true;
+    std::vector<engine::Vec3> path;
+    for (int cell : next->cells)
+        path.push_back(grid.CellPosition(cell));
+    hand->AnimHelperPath(path, true, HandHelper::LessIfTest(0.4f));
+    return true;
+}
+
+std::string TaskFindWordsScript::SelectionCode(const std::vector<int>& cells) const
+{
+    if (cells.empty()) return {};
+    if (!grid.Angled()) return std::to_string(cells.front()) + "," + std::to_string(cells.back());
+    std::string code = std::to_string(cells.front());
+    for (std::size_t j = 1; j + 1 < cells.size(); ++j)
+    {
+        const bool rowBefore = cells[j - 1] / grid.Cols() == cells[j] / grid.Cols();
+        const bool rowAfter = cells[j] / grid.Cols() == cells[j + 1] / grid.Cols();
+        if (rowBefore != rowAfter) code += "-" + std::to_string(cells[j]);
+    }
+    return code + "-" + std::to_string(cells.back());
+}
+
+std::vector<int> TaskFindWordsScript::DecodeSelection(std::string_view code) const
+{
+    std::vector<int> points;
+    std::string number;
+    for (char c : std::string(code) + "-")
+    {
+        if (c >= '0' && c <= '9' && number.size() < 9)
+            number.push_back(c);
+        else if (c == ',' || c == '-')
+        {
+            if (number.empty()) return {};
+            points.push_back(std::stoi(number));
+            number.clear();
+        }
+        else
+            return {};
+    }
+    const int cells = grid.Rows() * grid.Cols();
+    for (int point : points)
+        if (point >= cells) return {};
+    if (points.empty()) return {};
+    std::vector<int> path{points.front()};
+    for (std::size_t i = 1; i < points.size(); ++i)
+    {
+        const std::vector<int> run = grid.Line(points[i - 1], points[i]);
+        if (run.empty()) return {};
+        path.insert(path.end(), run.begin() + 1, run.end());
+    }
+    return path;
+}
+
+void TaskFindWordsScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no current task init, can't save result!");
+        return;
+    }
+    auto saved = std::make_unique<TaskFindWordsResult>(task->taskId);
+    std::string selections;
+    for (const std::vector<int>& cells : foundOrder)
+    {
+        if (cells.empty()) continue;
+        if (!selections.empty()) selections += ";";
+        selections += SelectionCode(cells);
+    }
+    saved->selections = engine::Utf::ToUtf16(selections);
+    SaveCurrentResult(std::move(saved));
+}
+
+void TaskFindWordsScript::LoadResult()
+{
+    const auto* stored = dynamic_cast<const TaskFindWordsResult*>(LessonResult::GetTaskResult(task));
+    if (!stored || !stored->selections) return;
+    std::stringstream list(engine::Utf::ToUtf8(*stored->selections));
+    std::string code;
+    while (std::getline(list, code, ';'))
+    {
+        const std::vector<int> cells = DecodeSelection(code);
+        std::u16string text;
+        for (int cell : cells)
+            text.push_back(grid.Letters()[static_cast<std::size_t>(cell)]);
+        if (!cells.empty() && !Accept(cells, text))
+            Dbg::LogWarning("TaskFindWords: stored selection " + code + " dropped");
+    }
+    CheckAllCorrect(true);
+}
+
+} // namespace pelluvia

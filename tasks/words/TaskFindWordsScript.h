@@ -1,0 +1,71 @@
+#pragma once
+
+#include "tasks/words/FindWordsLetterGrid.h"
+#include "tasks/words/WordsTaskScript.h"
+
+#include <string>
+#include <vector>
+
+namespace pelluvia
+{
+
+class IPelText;
+class TaskFindWords;
+
+// The word search screen (views FindWords and FindWordsAngled): the letter grid in "work" and,
+// in "work2", the description whose bracketed words stand as letter boxes (a dash per letter,
+// the first letter or the whole word as the task asks). A drag that spells a missing word,
+// forwards or backwards, stays marked and fills every blank of that word; otherwise it is
+// cleared. A straight-view word that no direction spells from its position refuses the task.
+// The found selections are saved ("first,last" per word, or the path's start, turns and end
+// joined by "-" when angled, ";" between words) and restored.
+class TaskFindWordsScript final : public WordsTaskScript
+{
+public:
+    struct GridWord
+    {
+        std::u16string word;
+        std::vector<int> cells;
+        bool found = false;
+    };
+
+    void SaveResult() override;
+
+    // The selection text is judged; true when it found a word.
+    bool OnLetterGridSelection();
+    const FindWordsLetterGrid& LetterGrid() const { return grid; }
+    const std::vector<GridWord>& Words() const { return gridWords; }
+    // The description as shown.
+    std::u16string DescriptionShown() const;
+    // A found word's cells in the stored form.
+    std::string SelectionCode(const std::vector<int>& cells) const;
+    // The cells of a stored selection; empty when it does not fit the grid.
+    std::vector<int> DecodeSelection(std::string_view code) const;
+
+protected:
+    bool Bind(Task& model) override;
+    bool Build(std::vector<Task::Area>& areas) override;
+    void LoadResult() override;
+    void OnFrame() override;
+    bool HandStep() override;
+
+private:
+    bool Accept(const std::vector<int>& cells, const std::u16string& text);
+    void CheckAllCorrect(bool loading);
+    void ShowDescription();
+
+    TaskFindWords* task = nullptr;
+    FindWordsLetterGrid grid;
+    // The description split at its blanks: text pieces and, between them, word indexes.
+    std::vector<std::u16string> pieces;
+    std::vector<int> blanks;
+    std::vector<GridWord> gridWords;
+    std::vector<std::vector<int>> foundOrder;
+    IPelText* description = nullptr;
+    engine::Color letterItemColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color letterSelectItemColor{0.0f, 148.0f / 255.0f, 191.0f / 255.0f, 1.0f};
+    engine::Color letterDoubleSelectItemColor{10.0f / 255.0f, 171.0f / 255.0f, 192.0f / 255.0f, 1.0f};
+    engine::Color letterFontColor{0.1f, 0.1f, 0.1f, 1.0f};
+};
+
+} // namespace pelluvia

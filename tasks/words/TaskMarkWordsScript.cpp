@@ -1,0 +1,296 @@
+#include "tasks/words/TaskMarkWordsScript.h"
+
+#include "app/Dbg.h"
+#include "content/LessonResult.h"
+#include "content/TaskMarkWordsResult.h"
+#include "content/tasks/TaskMarkWords.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/words/WordFlow.h"
+#include "tasks/words/WordTiles.h"
+#include "ui/ClickSounds.h"
+#include "ui/InputS.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace pelluvia
+{
+
+std::vector<TaskMarkWordsScript::Piece> TaskMarkWordsScript::Split(std::u16string_view verse,
+                                                                   bool splitLetters)
+{
+    std::vector<Piece> pieces;
+    std::u16string word;
+    bool glueNext = false;
+    int groups = 0;
+    const auto flush = [&]
+    {
+        if (word.empty()) return;
+        pieces.push_back({word, 0, -1, glueNext, false, {}});
+        word.clear();
+        glueNext = true;
+    };
+    for (std::size_t i = 0; i < verse.size(); ++i)
+    {
+        const char16_t c = verse[i];
+        if (c == u' ' || c == u'\n')
+        {
+            flush();
+            glueNext = false;
+            continue;
+        }
+        if (c != u'[' && c != u'{')
+        {
+            word.push_back(c);
+            continue;
+        }
+        const char16_t closing = c == u'[' ? u']' : u'}';
+        const std::size_t close = verse.find(closing, i + 1);
+        if (close == std::u16string_view::npos)
+        {
+            word.push_back(c);
+            continue;
+        }
+        flush();
+        const std::u16string inside(verse.substr(i + 1, close - i - 1));
+        i = close;
+        // An empty answer marks nothing; the text after it stays.
+        if (inside.find_first_not_of(u' ') == std::u16string::npos) continue;
+        const int kind = c == u'[' ? 1 : -1;
+        const int group = kind == 1 ? groups++ : -1;
+        if (splitLetters && kind == 1)
+        {
+            for (std::size_t k = 0; k < inside.size(); ++k)
+            {
+                if (inside[k] == u' ')
+                {
+                    glueNext = false;
+                    continue;
+                }
+                pieces.push_back({std::u16string(1, inside[k]), kind, group, glueNext, false, {}});
+                glueNext = true;
+            }
+        }
+        else
+            pieces.push_back({inside, kind, group, glueNext, false, {}});
+        glueNext = true;
+    }
+    flush();
+    return pieces;
+}
+
+bool TaskMarkWordsScript::Bind(Task& model)
+{
+    task = dynamic_cast<TaskMarkWords*>(&model);
+    if (!task) return false;
+    pieces = Split(task->verse, SplitLetters());
+    if (std::none_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.kind == 1; }))
+    {
+        Dbg::LogWarning("TaskMarkWords: the verse has no words to mark, quiting");
+        return false;
+    }
+    return true;
+}
+
+bool TaskMarkWordsScript::Build(std::vector<Task::Area>& areas)
+{
+    if (const Task::Area* area = FindArea(areas, "work"))
+    {
+        textColor = WordTiles::Or(area->itemsFontColor, textColor);
+        markColor = WordTiles::Or(area->selectedItemsBgColor, markColor);
+    }
+    if (engine::Object* panel = WordTiles::Tile(*work, "VersePanel", SizeOf(work) * 0.96f, u"",
+                                                engine::Color{1.0f, 1.0f, 1.0f, 0.85f}, textColor))
+        panel->SetLocalPosition({0.0f, 0.0f, -0.5f});
+    std::vector<WordFlow::Item> items;
+    for (const Piece& piece : pieces)
+        items.push_back(
+            {piece.text, piece.glue, piece.kind == 0 ? engine::Color{0.0f, 0.0f, 0.0f, 0.0f} : optionColor});
+    pieceObjs = WordFlow::Lay(*work, SizeOf(work) * 0.88f, items, textColor);
+    if (pieceObjs.size() != pieces.size()) return false;
+    BuildExtras(areas);
+    return true;
+}
+
+engine::Object* TaskMarkWordsScript::PieceObj(int piece) const
+{
+    if (piece < 0 || piece >= static_cast<int>(pieceObjs.size())) return nullptr;
+    return pieceObjs[static_cast<std::size_t>(piece)];
+}
+
+void TaskMarkWordsScript::Paint(int piece)
+{
+    engine::Object* tile = PieceObj(piece);
+    if (!tile) return;
+    const Piece& p = pieces[static_cast<std::size_t>(piece)];
+    if (p.kind == 0) return;
+    if (task && task->strikeOut)
+    {
+        WordTiles::SetColor(*tile, optionColor);
+        WordTiles::SetTextColor(*tile, p.marked ? engine::Color{0.85f, 0.2f, 0.2f, 0.6f} : textColor);
+        if (engine::Object* line = tile->FindChild("strike")) line->SetActive(p.marked);
+        return;
+    }
+    WordTiles::SetColor(*tile, p.marked ? p.ink : optionColor);
+}
+
+int TaskMarkWordsScript::PieceAt(engine::Vec3 world) const
+{
+    for (int i = 0; i < static_cast<int>(pieceObjs.size()); ++i)
+    {
+        const engine::Object* tile = pieceObjs[static_cast<std::size_t>(i)];
+        if (!tile) continue;
+        const engine::Vec2 size = SizeOf(tile);
+        const engine::Vec3 local = tile->InverseTransformPoint(world);
+        if (std::abs(local.x) <= size.x / 2.0f && std::abs(local.y) <= size.y / 2.0f) return i;
+    }
+    return -1;
+}
+
+bool TaskMarkWordsScript::TapPiece(int piece)
+{
+    if (piece < 0 || piece >= static_cast<int>(pieces.size())) return false;
+    Piece& p = pieces[static_cast<std::size_t>(piece)];
+    if (p.kind == 0) return false;
+    p.marked = !p.marked;
+    p.ink = markColor;
+    if (task && task->strikeOut && p.marked && !PieceObj(piece)->FindChild("strike"))
+    {
+        engine::Object* tile = PieceObj(piece);
+        const engine::Vec2 size = SizeOf(tile);
+        if (engine::Object* line = WordTiles::Tile(*tile, "strike", {size.x, size.y * 0.08f}, u"",
+                                                   engine::Color{0.85f, 0.2f, 0.2f, 1.0f}, textColor))
+            line->SetLocalPosition({0.0f, 0.0f, -3.0f});
+    }
+    Paint(piece);
+    ClickSounds::Play(p.marked ? ClickSound::PenScratch : ClickSound::ButtonClickUp);
+    CheckAllCorrect(false);
+    return true;
+}
+
+bool TaskMarkWordsScript::AllRight() const
+{
+    for (const Piece& p : pieces)
+        if ((p.kind == 1) != p.marked && p.kind != 0) return false;
+    return true;
+}
+
+bool TaskMarkWordsScript::CheckAllCorrect(bool loading)
+{
+    // Answer groups whose pieces are all marked.
+    std::vector<bool> groupDone;
+    for (const Piece& p : pieces)
+        if (p.kind == 1)
+        {
+            if (static_cast<int>(groupDone.size()) <= p.group)
+                groupDone.resize(static_cast<std::size_t>(p.group) + 1, true);
+            groupDone[static_cast<std::size_t>(p.group)] =
+                groupDone[static_cast<std::size_t>(p.group)] && p.marked;
+        }
+    SetSelectedAnswCount(static_cast<int>(std::count(groupDone.begin(), groupDone.end(), true)));
+    const bool all = AllRight();
+    if (all)
+        Finish(loading);
+    else
+        NotifyOnNewAnswerGiven(false, loading);
+    return all;
+}
+
+void TaskMarkWordsScript::OnFrame()
+{
+    if (!InputS::GetMouseButtonDown(0)) return;
+    const engine::Vec3 at = PointerWorld();
+    const int piece = PieceAt(at);
+    if (piece >= 0 && pieces[static_cast<std::size_t>(piece)].kind != 0)
+    {
+        if (TapPiece(piece) && !isLoadingResult) SaveResult();
+    }
+    else
+        OnPressElsewhere(at);
+}
+
+bool TaskMarkWordsScript::HandStep()
+{
+    HandHelper* hand = HandHelper::Instance();
+    int target = -1;
+    for (int i = 0; i < static_cast<int>(pieces.size()) && target < 0; ++i)
+        if (pieces[static_cast<std::size_t>(i)].kind != 0 &&
+            (pieces[static_cast<std::size_t>(i)].kind == 1) != pieces[static_cast<std::size_t>(i)].marked)
+            target = i;
+    const engine::Object* tile = PieceObj(target);
+    if (!tile)
+    {
+        if (hand) hand->AnimHelperStop(false);
+        return true;
+    }
+    if (hand)
+        hand->AnimHelper(tile->Position(), tile->Position(), engine::Vec3(0.0f), "move1(1.0);click(0.5);",
+                         true);
+    return true;
+}
+
+std::string TaskMarkWordsScript::Hex(const engine::Color& color)
+{
+    const auto byte = [](float v)
+    { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    char text[9];
+    std::snprintf(text, sizeof(text), "%02X%02X%02X%02X", byte(color.r), byte(color.g), byte(color.b),
+                  byte(color.a));
+    return text;
+}
+
+engine::Color TaskMarkWordsScript::FromHex(std::string_view hex)
+{
+    if (hex.size() != 8 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos)
+        return {0.0f, 0.0f, 0.0f, 0.0f};
+    const auto part = [&](std::size_t at)
+    { return static_cast<float>(std::stoul(std::string(hex.substr(at, 2)), nullptr, 16)) / 255.0f; };
+    return {part(0), part(2), part(4), part(6)};
+}
+
+void TaskMarkWordsScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no current task init, can't save result!");
+        return;
+    }
+    auto saved = std::make_unique<TaskMarkWordsResult>(task->taskId);
+    for (const Piece& p : pieces)
+    {
+        if (p.kind == 0) continue;
+        saved->selects.push_back(p.marked);
+        saved->selectsColors.push_back(Hex(p.marked ? p.ink : engine::Color{0.0f, 0.0f, 0.0f, 0.0f}));
+    }
+    SaveCurrentResult(std::move(saved));
+}
+
+void TaskMarkWordsScript::LoadResult()
+{
+    const auto* stored = dynamic_cast<const TaskMarkWordsResult*>(LessonResult::GetTaskResult(task));
+    if (!stored) return;
+    std::size_t k = 0;
+    for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
+    {
+        Piece& p = pieces[static_cast<std::size_t>(i)];
+        if (p.kind == 0) continue;
+        if (k < stored->selects.size() && stored->selects[k])
+        {
+            // Each piece is restored once, whatever its segment.
+            p.marked = true;
+            const engine::Color ink =
+                k < stored->selectsColors.size() ? FromHex(stored->selectsColors[k]) : markColor;
+            p.ink = ink.a > 0.0f ? ink : markColor;
+            Paint(i);
+        }
+        ++k;
+    }
+    CheckAllCorrect(true);
+}
+
+} // namespace pelluvia

@@ -1,0 +1,218 @@
+#include "tasks/words/TaskMemorizeBaseScript.h"
+
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "content/LessonResult.h"
+#include "content/TaskMemorizeKeyVerseResult.h"
+#include "content/tasks/TaskKeyPhrase.h"
+#include "content/tasks/TaskMemorizeKeyVerse.h"
+#include "tasks/words/WordTiles.h"
+#include "ui/MKVLetterScript.h"
+#include "ui/TextByLetters.h"
+
+#include "engine/core/Object.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace pelluvia
+{
+
+bool TaskMemorizeBaseScript::Bind(Task& model)
+{
+    task = dynamic_cast<TaskMemorizeKeyVerse*>(&model);
+    if (task)
+    {
+        verse = task->verse;
+        missingLetters = task->missingLetters;
+        remainingLetters = task->remainingLetters;
+        addRandomLetter = task->addRandomLetter;
+    }
+    else if (dynamic_cast<TaskKeyPhrase*>(&model))
+        verse = model.title;
+    else
+        return false;
+    if (verse.find_first_not_of(u" \n") == std::u16string::npos)
+    {
+        Dbg::LogWarning("TaskMemorizeKeyVerse: no verse to learn");
+        return false;
+    }
+    return true;
+}
+
+bool TaskMemorizeBaseScript::Build(std::vector<Task::Area>& areas)
+{
+    if (const Task::Area* area = FindArea(areas, "work"))
+    {
+        verseColor = WordTiles::Or(area->itemsBgColor, verseColor);
+        verseBlankColor = WordTiles::Or(area->itemsBgColor, engine::Color{1.0f, 1.0f, 1.0f, 0.33f});
+        verseBlankColor.a = 0.33f;
+        verseHighlightedColor = WordTiles::Or(area->selectedItemsBgColor, verseHighlightedColor);
+        verseTextColor = WordTiles::Or(area->itemsFontColor, verseTextColor);
+        verseHighlightedTextColor = WordTiles::Or(area->selectedItemsFontColor, verseHighlightedTextColor);
+    }
+    if (const Task::Area* area = FindArea(areas, "work2"))
+    {
+        playAreaElementColor = WordTiles::Or(area->itemsBgColor, playAreaElementColor);
+        playAreaElementTextColor = WordTiles::Or(area->itemsFontColor, playAreaElementTextColor);
+    }
+    if (const auto* stored =
+            dynamic_cast<const TaskMemorizeKeyVerseResult*>(LessonResult::GetTaskResult(currentTask)))
+    {
+        storedText = stored->text;
+        additionalPoints = stored->additionalPoints;
+    }
+    const float p = PelluviaController::padding;
+    TextByLetters::VColors colors;
+    colors.textPhCorrectHex = verseColor;
+    colors.textPhIncorrectHex = verseBlankColor;
+    colors.verseHighlightedColor = verseHighlightedColor;
+    colors.verseTextColor = verseTextColor;
+    colors.verseHighlightedTextColor = verseHighlightedTextColor;
+    colors.bubbleColor = {1.0f, 1.0f, 1.0f, 0.9f};
+    TextByLetters* made = TextByLetters::CreateInstance(work, verse, false, SizeOf(work) * 0.94f, {p, p}, 4,
+                                                        colors, missingLetters, remainingLetters, BoardView(),
+                                                        nullptr, engine::Vec3(0.0f));
+    if (!made) return false;
+    board = engine::Handle<TextByLetters>(made);
+    engine::Object* area = work2 ? work2 : work;
+    const std::vector<engine::Object*> targets = SetColoredButtonArea(*area, SizeOf(area));
+    made->InitLettersObjs(targets, false, {3.0f, 5.0f}, 1.0f, BoardView() == TextByLetters::viewDefault);
+    if (BoardView() == TextByLetters::viewDefault) made->resultChars = storedText;
+    made->SubscribeOnMarkLetterAsCorrect(*this, [this](engine::Object& cell, const engine::Color&, bool)
+                                         { OnMarkLetter(cell); });
+    made->SubscribeOnSetCharacterVisible(
+        *this,
+        [this](engine::Object& cell, bool value, std::u16string_view text, const engine::Color& color)
+        {
+            if (TextByLetters* b = board.Get()) b->SetCharacterVisible(cell, value, text, color);
+        });
+    made->PreProcessingLetterObjects();
+    // The words of the verse: runs of cells of one word id, punctuation left out.
+    int lastMark = -2;
+    for (int i = 0; i < static_cast<int>(made->verseLettersObjs.size()); ++i)
+    {
+        const engine::Object* object = made->verseLettersObjs[static_cast<std::size_t>(i)].Get();
+        const MKVLetterScript* cell = object ? object->GetComponent<MKVLetterScript>() : nullptr;
+        if (!cell || cell->idMark == -1 || cell->isPunctuation)
+        {
+            lastMark = -2;
+            continue;
+        }
+        if (cell->idMark != lastMark || verseWords.empty()) verseWords.push_back({});
+        lastMark = cell->idMark;
+        verseWords.back().text += cell->text;
+        verseWords.back().cells.push_back(i);
+    }
+    return true;
+}
+
+TextByLetters* TaskMemorizeBaseScript::Board() const
+{
+    return board.Get();
+}
+
+engine::Object* TaskMemorizeBaseScript::Cell(int index) const
+{
+    const TextByLetters* b = board.Get();
+    if (!b || index < 0 || index >= static_cast<int>(b->verseLettersObjs.size())) return nullptr;
+    return b->verseLettersObjs[static_cast<std::size_t>(index)].Get();
+}
+
+void TaskMemorizeBaseScript::OnMarkLetter(engine::Object& cellObj)
+{
+    TextByLetters* b = board.Get();
+    auto* cell = cellObj.GetComponent<MKVLetterScript>();
+    if (!b || !cell) return;
+    cell->isMarked = true;
+    cell->chosen = true;
+    b->SetSprColor(cellObj, verseColor);
+    b->SetCharacterVisible(cellObj, true, cell->text, verseTextColor);
+}
+
+bool TaskMemorizeBaseScript::WordFound(int word) const
+{
+    if (word < 0 || word >= static_cast<int>(verseWords.size())) return false;
+    for (int index : verseWords[static_cast<std::size_t>(word)].cells)
+    {
+        const engine::Object* object = Cell(index);
+        const MKVLetterScript* cell = object ? object->GetComponent<MKVLetterScript>() : nullptr;
+        if (cell && !cell->isMarked && !cell->isSelected) return false;
+    }
+    return true;
+}
+
+int TaskMemorizeBaseScript::NextWord() const
+{
+    for (int w = 0; w < static_cast<int>(verseWords.size()); ++w)
+        if (!WordFound(w)) return w;
+    return -1;
+}
+
+void TaskMemorizeBaseScript::MarkWordFound(int word, bool withDiamonds)
+{
+    if (word < 0 || word >= static_cast<int>(verseWords.size())) return;
+    int letters = 0;
+    for (int index : verseWords[static_cast<std::size_t>(word)].cells)
+        if (engine::Object* object = Cell(index))
+        {
+            const MKVLetterScript* cell = object->GetComponent<MKVLetterScript>();
+            if (cell && !cell->isMarked && !cell->isSelected) ++letters;
+            OnMarkLetter(*object);
+        }
+    if (withDiamonds && letters > 0 && !isLoadingResult)
+    {
+        additionalPoints += letters;
+        const engine::Object* first = Cell(verseWords[static_cast<std::size_t>(word)].cells.front());
+        Diamonds(letters, first ? first->Position() : GetObject().Position());
+    }
+}
+
+void TaskMemorizeBaseScript::CheckAllWords(bool loading)
+{
+    int found = 0;
+    for (int w = 0; w < static_cast<int>(verseWords.size()); ++w)
+        if (WordFound(w)) ++found;
+    SetSelectedAnswCount(found);
+    if (found == static_cast<int>(verseWords.size()))
+        Finish(loading);
+    else
+        NotifyOnNewAnswerGiven(false, loading);
+}
+
+void TaskMemorizeBaseScript::LoadResult()
+{
+    if (BoardView() != TextByLetters::viewDefault && !storedText.empty())
+    {
+        // One stored character per visible cell: a word whose cells all hold a letter was found.
+        std::vector<char16_t> perCell(Board()->verseLettersObjs.size(), u'_');
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < perCell.size() && k < storedText.size(); ++i)
+        {
+            const engine::Object* object = Board()->verseLettersObjs[i].Get();
+            const auto* renderer = object ? object->GetComponent<engine::SpriteRenderer>() : nullptr;
+            if (!renderer || !renderer->Enabled()) continue;
+            perCell[i] = storedText[k++];
+        }
+        for (int w = 0; w < static_cast<int>(verseWords.size()); ++w)
+        {
+            bool all = true;
+            for (int index : verseWords[static_cast<std::size_t>(w)].cells)
+                all = all && perCell[static_cast<std::size_t>(index)] != u'_';
+            if (all) MarkWordFound(w, false);
+        }
+    }
+    OnCreateVerseLetters();
+    CheckAllWords(true);
+}
+
+void TaskMemorizeBaseScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded() || !currentTask) return;
+    const TextByLetters* b = board.Get();
+    if (!b) return;
+    auto saved = std::make_unique<TaskMemorizeKeyVerseResult>(currentTask->taskId);
+    saved->text = b->CreateResultStr();
+    saved->additionalPoints = additionalPoints;
+    SaveCurrentResult(std::move(saved));
+}
+
+} // namespace pelluvia

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "tasks/words/WordsTaskScript.h"
+
+#include "engine/core/Handle.h"
+
+#include <string>
+#include <vector>
+
+namespace pelluvia
+{
+
+class TaskMemorizeKeyVerse;
+class TextByLetters;
+
+// The base of the key-verse memorising screens: the verse board (TextByLetters) in "work", one
+// cell per character with the letters to find hidden, and the subclass's play area (keys or a
+// letter grid) in "work2". It keeps the class-wide colours of the areas, the board's events,
+// the words of the verse (the cells of each word in reading order), the marking of found words
+// (one diamond per letter when asked) and the saving and restoring of the verse as found so far
+// ("_" for a cell not yet found). A key-phrase task plays its title as the verse.
+class TaskMemorizeBaseScript : public WordsTaskScript
+{
+public:
+    struct VerseWord
+    {
+        std::u16string text;
+        std::vector<int> cells;
+    };
+
+    void SaveResult() override;
+
+    TextByLetters* Board() const;
+    const std::vector<VerseWord>& VerseWords() const { return verseWords; }
+    // The first verse word with a cell not found yet, or -1.
+    int NextWord() const;
+    bool WordFound(int word) const;
+    const std::u16string& Verse() const { return verse; }
+    int AdditionalPoints() const { return additionalPoints; }
+
+    engine::Color verseColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color verseBlankColor{1.0f, 1.0f, 1.0f, 0.33f};
+    engine::Color verseHighlightedColor{1.0f, 0.9f, 0.5f, 1.0f};
+    engine::Color verseTextColor{0.25f, 0.15f, 0.1f, 1.0f};
+    engine::Color verseHighlightedTextColor{0.9f, 0.4f, 0.1f, 1.0f};
+    engine::Color playAreaElementColor{0.3f, 0.6f, 0.9f, 1.0f};
+    engine::Color playAreaElementTextColor{0.3f, 0.2f, 0.15f, 1.0f};
+
+protected:
+    bool Bind(Task& model) override;
+    bool Build(std::vector<Task::Area>& areas) override;
+    void LoadResult() override;
+
+    // The board view of the screen (TextByLetters::view...).
+    virtual int BoardView() const = 0;
+    // Builds the play area in work2 and returns the objects the board's letters fly to.
+    virtual std::vector<engine::Object*> SetColoredButtonArea(engine::Object& area, engine::Vec2 size) = 0;
+    // After the verse cells exist and the stored answer is applied.
+    virtual void OnCreateVerseLetters() {}
+
+    // Marks every cell of the word found (shown, verse colour), diamonds per letter when asked;
+    // the task is done when every word is.
+    void MarkWordFound(int word, bool withDiamonds);
+    void CheckAllWords(bool loading);
+    engine::Object* Cell(int index) const;
+
+    TaskMemorizeKeyVerse* task = nullptr;
+    std::u16string verse;
+    std::u16string missingLetters;
+    std::u16string remainingLetters;
+    bool addRandomLetter = true;
+    std::u16string storedText;
+    int additionalPoints = 0;
+    std::vector<VerseWord> verseWords;
+
+private:
+    void OnMarkLetter(engine::Object& cell);
+
+    engine::Handle<TextByLetters> board;
+};
+
+} // namespace pelluvia

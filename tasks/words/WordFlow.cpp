@@ -1,0 +1,89 @@
+#include "tasks/words/WordFlow.h"
+
+#include "tasks/words/WordTiles.h"
+#include "ui/IPelText.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+namespace pelluvia
+{
+
+std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 area,
+                                           const std::vector<Item>& items, const engine::Color& fg,
+                                           float fontSize)
+{
+    engine::World& world = parent.GetWorld();
+    engine::Object& root = world.CreateObject("VerseText", &parent);
+    root.SetLocalPosition({0.0f, 0.0f, -1.0f});
+    IPelText* probe = UTextCreate::CreateUiTextGO(&root, "probe", false);
+    if (!probe) return {};
+    probe->SetHorizontalOverflow(1);
+    probe->SetVerticalOverflow(1);
+    std::vector<float> widths(items.size());
+    float lineHeight = 0.0f;
+    float space = 0.0f;
+    std::vector<int> lineOf(items.size());
+    std::vector<float> xOf(items.size());
+    std::vector<float> lineWidths;
+    for (int pass = 0; pass < 10; ++pass, fontSize *= 0.85f)
+    {
+        probe->SetTextContainerSize({area.x * 4.0f, area.y});
+        probe->FontSize(fontSize);
+        probe->SetText(u"Ag");
+        lineHeight = probe->PreferredHeight() * 1.35f;
+        probe->SetText(u"a a");
+        const float twoA = probe->PreferredWidth();
+        probe->SetText(u"aa");
+        space = std::max(twoA - probe->PreferredWidth(), fontSize * 0.1f) * 1.2f;
+        for (std::size_t i = 0; i < items.size(); ++i)
+        {
+            probe->SetText(items[i].text.empty() ? std::u16string_view(u" ")
+                                                 : std::u16string_view(items[i].text));
+            widths[i] = probe->PreferredWidth() + (items[i].glue ? 0.0f : 0.0f);
+        }
+        lineWidths.assign(1, 0.0f);
+        for (std::size_t i = 0; i < items.size(); ++i)
+        {
+            const float gap = (i == 0 || items[i].glue || lineWidths.back() == 0.0f) ? 0.0f : space;
+            // A glued run wraps as one piece: the line breaks before the run's first item.
+            std::size_t runEnd = i + 1;
+            while (runEnd < items.size() && items[runEnd].glue)
+                ++runEnd;
+            float runWidth = 0.0f;
+            for (std::size_t k = i; k < runEnd; ++k)
+                runWidth += widths[k];
+            if (!items[i].glue && lineWidths.back() > 0.0f && lineWidths.back() + gap + runWidth > area.x)
+            {
+                lineWidths.push_back(0.0f);
+                xOf[i] = 0.0f;
+            }
+            else
+                xOf[i] = lineWidths.back() + gap;
+            lineOf[i] = static_cast<int>(lineWidths.size()) - 1;
+            lineWidths.back() = xOf[i] + widths[i];
+        }
+        if (static_cast<float>(lineWidths.size()) * lineHeight <= area.y) break;
+    }
+    world.Destroy(probe->Object());
+    std::vector<engine::Object*> tiles;
+    const float top = static_cast<float>(lineWidths.size()) * lineHeight / 2.0f;
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        const float w = std::max(widths[i], lineHeight * 0.3f);
+        engine::Object* tile =
+            WordTiles::Tile(root, "word_" + std::to_string(i), {w / 0.88f, lineHeight * 0.95f}, items[i].text,
+                            items[i].bg, fg, fontSize);
+        if (!tile) continue;
+        const float lineStart = -lineWidths[static_cast<std::size_t>(lineOf[i])] / 2.0f;
+        tile->SetLocalPosition({lineStart + xOf[i] + widths[i] / 2.0f,
+                                top - (static_cast<float>(lineOf[i]) + 0.5f) * lineHeight, -1.0f});
+        tiles.push_back(tile);
+    }
+    return tiles;
+}
+
+} // namespace pelluvia

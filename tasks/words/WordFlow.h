@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Object;
+}
+
+namespace pelluvia
+{
+
+// Lays words out as running text in an area: one tile per item (its text in the middle), items
+// kept apart by a space unless glued to the one before, lines wrapped at the area's width and
+// centred, the font shrunk step by step until the lines fit the area's height. Scene units.
+class WordFlow final
+{
+public:
+    struct Item
+    {
+        std::u16string text;
+        // No space before this item (a letter of the same word, a mark after a word).
+        bool glue = false;
+        engine::Color bg{0.0f, 0.0f, 0.0f, 0.0f};
+    };
+
+    WordFlow() = delete;
+
+    // The tiles, in item order, under a new object "VerseText" of parent.
+    static std::vector<engine::Object*> Lay(engine::Object& parent, engine::Vec2 area,
+                                            const std::vector<Item>& items, const engine::Color& fg,
+                                            float fontSize = 48.0f);
+};
+
+} // namespace pelluvia

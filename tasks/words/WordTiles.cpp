@@ -1,0 +1,80 @@
+#include "tasks/words/WordTiles.h"
+
+#include "ui/IPelText.h"
+#include "ui/PelSprite.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+
+namespace pelluvia
+{
+
+engine::Object* WordTiles::Tile(engine::Object& parent, std::string name, engine::Vec2 size,
+                                std::u16string_view text, const engine::Color& bg, const engine::Color& fg,
+                                float fontSize)
+{
+    PelSprite* sprite = PelSprite::CreateSpriteFromCollection(
+        std::move(name), &parent, size, "FrameCollection", "texture_stroke", true, false, 0.5f);
+    if (!sprite) return nullptr;
+    sprite->SetColor(bg);
+    engine::Object& tile = sprite->GetObject();
+    tile.SetLocalPosition({0.0f, 0.0f, -1.0f});
+    if (auto* box = tile.GetComponent<engine::BoxCollider>()) box->size = {size.x, size.y, 1.0f};
+    if (IPelText* label = UTextCreate::CreateUiTextGO(&tile, "letterT", false))
+    {
+        label->SetTextContainerSize({size.x * 0.9f, size.y * 0.9f});
+        // A single letter is sized to the tile at once; longer texts are fitted.
+        if (fontSize <= 0.0f)
+            label->FontSize(size.y * 0.62f);
+        else
+            label->FontSize(fontSize, 8.0f);
+        label->SetAlignment(4);
+        label->SetColor(fg);
+        label->SetText(text);
+    }
+    return &tile;
+}
+
+namespace
+{
+IPelText* Label(const engine::Object& tile)
+{
+    engine::Object* text = tile.FindChild("letterT");
+    return text ? text->GetComponent<IPelText>() : nullptr;
+}
+} // namespace
+
+void WordTiles::SetText(engine::Object& tile, std::u16string_view text)
+{
+    if (IPelText* label = Label(tile)) label->SetText(text);
+}
+
+std::u16string WordTiles::Text(const engine::Object& tile)
+{
+    const IPelText* label = Label(tile);
+    return label ? label->Text() : std::u16string();
+}
+
+void WordTiles::SetTextColor(engine::Object& tile, const engine::Color& color)
+{
+    if (IPelText* label = Label(tile)) label->SetColor(color);
+}
+
+void WordTiles::SetColor(engine::Object& tile, const engine::Color& color)
+{
+    if (auto* sprite = tile.GetComponent<PelSprite>()) sprite->SetColor(color);
+}
+
+engine::Color WordTiles::Color(const engine::Object& tile)
+{
+    const auto* sprite = tile.GetComponent<PelSprite>();
+    return sprite ? sprite->Color() : engine::Color{0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+engine::Color WordTiles::Or(const engine::Color& color, const engine::Color& fallback)
+{
+    return color.r == 0.0f && color.g == 0.0f && color.b == 0.0f && color.a == 0.0f ? fallback : color;
+}
+
+} // namespace pelluvia

@@ -1,0 +1,212 @@
+#include "tasks/choice/TaskChooseAnswersCarouselScript.h"
+
+#include "tasks/choice/CarouselController.h"
+#include "tasks/choice/CarouselItem.h"
+#include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/ItemAnim.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// Five (or six) answers on a ring of clouds: answer 2 ("Noah") is the right one. `view` is
+// "carousel" (flat) or "carousel_3d"; `choice` "single" or "multiple".
+std::string CarouselTask(const std::string& view, const std::string& choice, int count = 5)
+{
+    std::string answers;
+    const char* names[] = {"Bird", "Noah", "Camel", "Whale", "Sheep", "Fish"};
+    for (int i = 0; i < count; ++i)
+        answers += std::string(i ? "," : "") + R"({"id": )" + std::to_string(i + 1) + R"(, "is_correct": )" +
+                   (i == 1 || (choice == "multiple" && i == 3) ? "true" : "false") + R"(, "text": ")" +
+                   names[i] + R"(", "image": "missing.png"})";
+    return R"({"id": 1, "type": "choose_answers", "points": 3, "data": {"title": "Who built the boat?", "view": ")" +
+           view + R"(", "choice": ")" + choice +
+           R"(", "choice_options": {"min_correct_answers": 2, "max_correct_answers": 2},
+              "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 76}],
+              "answers": [)" +
+           answers + "]}}";
+}
+
+class TaskChooseAnswersCarouselTest : public ChoiceViewTest
+{
+protected:
+    TaskChooseAnswersCarouselScript& StartCarousel(const std::string& view, const std::string& choice,
+                                                   int count = 5)
+    {
+        UseTask(CarouselTask(view, choice, count));
+        WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
+        for (Answer& answer : choose->answers)
+            answer.imagePaths = {"/pictures/emoji.png"};
+        return Start<TaskChooseAnswersCarouselScript>();
+    }
+
+    void Tap(const engine::Object& cloud)
+    {
+        Press(cloud.Position());
+        Release();
+    }
+
+    // Lets the ring finish turning and the selection routine report.
+    void Settle() { Run(2.0); }
+
+    static int AngleOf(const engine::Object& cloud)
+    {
+        const CarouselItem* point = cloud.Parent() ? cloud.Parent()->GetComponent<CarouselItem>() : nullptr;
+        return point ? point->Angle() : -1;
+    }
+
+    static bool Chosen(const engine::Object& cloud) { return cloud.GetComponent<ItemAnim>()->isSelected; }
+};
+
+TEST_F(TaskChooseAnswersCarouselTest, PointsRestEvenlyRoundTheRingWithTheFrontLargest)
+{
+    TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel", "single", 6);
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.answerObjects.size(), 6u);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(AngleOf(*screen.answerObjects[k]), k * 60) << k;
+    const engine::Object* front = screen.answerObjects[0]->Parent();
+    const engine::Object* back = screen.answerObjects[3]->Parent();
+    EXPECT_NEAR(front->LocalScale().x, 1.2f, 1e-4f);
+    EXPECT_NEAR(back->LocalScale().x, 1.2f * 0.6f, 1e-4f);
+    EXPECT_LT(front->LocalPosition().z, back->LocalPosition().z);
+}
+
+TEST_F(TaskChooseAnswersCarouselTest, TappingACloudTurnsItToTheFrontTheShortWayAndChoosesIt)
+{
+    TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel", "single");
+    // Cloud 4 stands at 288 degrees, left of the front: the ring turns on, by 72 degrees.
+    engine::Object& target = *screen.answerObjects[4];
+    Tap(target);
+    Run(0.1);
+    EXPECT_NE(AngleOf(target), 288);
+    EXPECT_TRUE(AngleOf(target) > 288 || AngleOf(target) < 10);
+    Settle();
+    EXPECT_EQ(AngleOf(target), 0);
+    EXPECT_TRUE(Chosen(target));
+    for (int k = 0; k < 4; ++k)
+        EXPECT_FALSE(Chosen(*screen.answerObjects[k])) << k;
+    EXPECT_EQ(screen.answerText, u"\n- Sheep");
+    EXPECT_FALSE(screen.isCorrectAllAnswers);
+}
+
+TEST_F(TaskChooseAnswersCarouselTest, ChoosingTheRightCloudFinishesTheTaskAndIsRestored)
+{
+    {
+        TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel", "single");
+        Tap(*screen.answerObjects[1]);
+        Settle();
+        EXPECT_TRUE(screen.isCorrectAllAnswers);
+        Leave(screen);
+    }
+    ASSERT_NE(Stored(), nullptr);
+    ASSERT_TRUE(Stored()->answerIds.has_value());
+    EXPECT_EQ(*Stored()->answerIds, std::vector<std::int32_t>{2});
+    TaskChooseAnswersCarouselScript& again = Start<TaskChooseAnswersCarouselScript>();
+    Settle();
+    EXPECT_EQ(AngleOf(*again.answerObjects[1]), 0);
+    EXPECT_TRUE(Chosen(*again.answerObjects[1]));
+    EXPECT_TRUE(again.isCorrectAllAnswers);
+}
+
+TEST_F(TaskChooseAnswersCarouselTest, DraggingRoundTheCentreTurnsTheRingAndSnapsToAPoint)
+{
+    TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel", "single", 6);
+    CarouselController* carousel = screen.Carousel();
+    ASSERT_NE(carousel, nullptr);
+    // From the front cloud a quarter turn round the ring's centre towards its right end.
+    engine::Object& front = *screen.answerObjects[0];
+    const engine::Vec3 from = front.Position();
+    const float centreY = carousel->dragCentreShift.y;
+    Press(from);
+    const float r = centreY - from.y;
+    for (int step = 1; step <= 10; ++step)
+    {
+        const float a = -1.5707964f + 0.08f * step;
+        PointAt({r * std::cos(a), centreY + r * std::sin(a), from.z});
+        driver.Step(frame);
+    }
+    EXPECT_TRUE(carousel->IsDragging());
+    Release();
+    Settle();
+    for (const engine::Object* cloud : screen.answerObjects)
+        EXPECT_EQ(AngleOf(*cloud) % 60, 0);
+    EXPECT_NE(AngleOf(front), 0);
+    int chosen = 0;
+    for (const engine::Object* cloud : screen.answerObjects)
+        chosen += Chosen(*cloud) ? 1 : 0;
+    EXPECT_EQ(chosen, 1);
+}
+
+TEST_F(TaskChooseAnswersCarouselTest, MultipleChoiceTapsToggleCloudsAndListThemInOrder)
+{
+    TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel_3d", "multiple");
+    Tap(*screen.answerObjects[3]);
+    Settle();
+    Tap(*screen.answerObjects[0]);
+    Settle();
+    EXPECT_EQ(screen.answerText, u"\n- Bird\n- Whale");
+    EXPECT_FALSE(screen.isCorrectAllAnswers);
+    Tap(*screen.answerObjects[0]);
+    Settle();
+    EXPECT_FALSE(Chosen(*screen.answerObjects[0]));
+    Leave(screen);
+    ASSERT_TRUE(Stored() && Stored()->answerIds);
+    EXPECT_EQ(*Stored()->answerIds, std::vector<std::int32_t>{4});
+    EXPECT_EQ(Stored()->status(), TaskResult::Status::FullyViewed);
+    TaskChooseAnswersCarouselScript& again = Start<TaskChooseAnswersCarouselScript>();
+    Settle();
+    EXPECT_TRUE(Chosen(*again.answerObjects[3]));
+    Tap(*again.answerObjects[1]);
+    Settle();
+    EXPECT_EQ(again.answerText, u"\n- Noah\n- Whale");
+    EXPECT_TRUE(again.isCorrectAllAnswers);
+}
+
+TEST_F(TaskChooseAnswersCarouselTest, ADoneResultShowsTheCloudsButTakesNoInput)
+{
+    StoreResult({2}, TaskResult::Status::Done);
+    TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel", "single");
+    Settle();
+    Tap(*screen.answerObjects[3]);
+    Settle();
+    EXPECT_EQ(AngleOf(*screen.answerObjects[1]), 0);
+    EXPECT_FALSE(Chosen(*screen.answerObjects[3]));
+}
+
+TEST_F(TaskChooseAnswersCarouselTest, TheHandSolvesBothLooks)
+{
+    for (const char* view : {"carousel", "carousel_3d"})
+        for (const char* choice : {"single", "multiple"})
+        {
+            SCOPED_TRACE(std::string(view) + " " + choice);
+            Settings::SetAutoTest(true);
+            TaskChooseAnswersCarouselScript& screen = StartCarousel(view, choice);
+            task->isShowHandHelper = true;
+            screen.StartAutoTestByHelper();
+            Run(20.0);
+            EXPECT_TRUE(screen.isCorrectAllAnswers);
+            Leave(screen);
+            StoreResult({}, TaskResult::Status::Opened);
+        }
+}
+
+TEST(CarouselAngles, ClampAndSnapBoundaries)
+{
+    struct Case
+    {
+        int in;
+        int out;
+    };
+    for (const Case c :
+         {Case{0, 0}, {359, 359}, {-1, 359}, {-359, 1}, {360, 0}, {-360, 0}, {-400, 320}, {725, 5}})
+        EXPECT_EQ(CarouselController::ClampAngle(c.in), c.out) << c.in;
+}
+
+} // namespace
+} // namespace pelluvia::test

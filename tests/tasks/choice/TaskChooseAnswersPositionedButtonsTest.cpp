@@ -1,0 +1,199 @@
+#include "tasks/choice/TaskChooseAnswersPositionedButtonsScript.h"
+
+#include "tasks/choice/AwButtonAnim.h"
+#include "tasks/choice/ChoiceTemplates.h"
+#include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/ItemAnim.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// Four answers, 1 and 3 right (multiple choice, two to choose, or single choice with 1 right);
+// answer 5 has no button.
+std::string ButtonsTask(const std::string& choice)
+{
+    return R"({"id": 1, "type": "choose_answers", "points": 3, "data": {"title": "What is in the picture?",
+        "view": "positioned_buttons", "choice": ")" +
+           choice + R"(", "choice_options": {"min_correct_answers": 2, "max_correct_answers": 2},
+        "areas": [{"name": "work", "height": 80}],
+        "answers": [{"id": 1, "is_correct": true, "text": "The boat", "button": {"position": "left", "offset": 0}},
+                    {"id": 2, "is_correct": false, "text": "A house", "button": {"position": "right", "offset": 45}},
+                    {"id": 3, "is_correct": )" +
+           (choice == "multiple" ? "true" : "false") +
+           R"(, "text": "The water", "button": {"position": "left", "offset": 100}},
+                    {"id": 4, "is_correct": false, "text": "A tree", "button": {"position": "right", "offset": 60}},
+                    {"id": 5, "is_correct": false, "text": "Not shown"}]}})";
+}
+
+class PositionedButtonsTest : public ChoiceViewTest
+{
+protected:
+    TaskChooseAnswersPositionedButtonsScript& StartButtons(const std::string& choice)
+    {
+        UseTask(ButtonsTask(choice));
+        return StartScreen();
+    }
+
+    TaskChooseAnswersPositionedButtonsScript& StartScreen()
+    {
+        engine::Object& obj = ChoiceTemplates::PositionedButtonsScreen(driver.world, taskObject);
+        auto& screen = *obj.GetComponent<TaskChooseAnswersPositionedButtonsScript>();
+        Run(1.0);
+        screen.RunTaskSafe();
+        Run(3.0);
+        return screen;
+    }
+
+    static engine::Object& Knob(engine::Object& button) { return *button.FindChild("Radio"); }
+    static AwButtonAnim& Aw(engine::Object& button) { return *button.GetComponent<AwButtonAnim>(); }
+    static ItemAnim& Anim(engine::Object& button) { return *button.GetComponent<ItemAnim>(); }
+
+    void TapKnob(engine::Object& button)
+    {
+        Press(Knob(button).Position());
+        Release();
+        Run(1.0);
+    }
+};
+
+TEST_F(PositionedButtonsTest, ButtonsRestAtTheirEdgesAtTheirHeightsAndSkipAnswersWithoutOne)
+{
+    TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
+    ASSERT_EQ(screen.answerObjects.size(), 4u);
+    ASSERT_EQ(screen.answers.size(), 4u);
+    const float W = PelluviaController::ScreenWidth;
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        engine::Object& button = *screen.answerObjects[i];
+        const bool right = i == 1 || i == 3;
+        EXPECT_EQ(Anim(button).idMark, screen.answers[i].id);
+        EXPECT_NEAR(button.LocalPosition().x, Anim(button).startPosition.x, 0.5f) << i;
+        EXPECT_EQ(button.LocalPosition().x > 0.0f, right) << i;
+        EXPECT_GT(std::abs(button.LocalPosition().x), W / 2.0f - 2.0f * Aw(button).buttonWidth) << i;
+        EXPECT_FALSE(Aw(button).IsEnabled());
+    }
+    // Offsets 0 and 100 are held inside the work area, the others keep their order down the screen.
+    const float top = screen.buttonPosYtop;
+    const float bottom = screen.buttonPosYbottom;
+    EXPECT_LT(screen.answerObjects[0]->LocalPosition().y, top);
+    EXPECT_GT(screen.answerObjects[2]->LocalPosition().y, bottom);
+    EXPECT_GT(screen.answerObjects[0]->LocalPosition().y, screen.answerObjects[1]->LocalPosition().y);
+    EXPECT_GT(screen.answerObjects[1]->LocalPosition().y, screen.answerObjects[3]->LocalPosition().y);
+    EXPECT_GT(screen.answerObjects[3]->LocalPosition().y, screen.answerObjects[2]->LocalPosition().y);
+}
+
+TEST_F(PositionedButtonsTest, AKnobTapSlidesTheButtonOutAndFurtherTapsCheckAndUncheck)
+{
+    TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
+    engine::Object& button = *screen.answerObjects[1];
+    TapKnob(button);
+    EXPECT_NEAR(button.LocalPosition().x, Anim(button).targetPosition.x, 0.5f);
+    EXPECT_TRUE(Aw(button).IsEnabled());
+    EXPECT_FALSE(Aw(button).IsChecked());
+    TapKnob(button);
+    EXPECT_TRUE(Aw(button).IsChecked());
+    EXPECT_TRUE(Anim(button).isSelected);
+    TapKnob(button);
+    EXPECT_FALSE(Aw(button).IsChecked());
+}
+
+TEST_F(PositionedButtonsTest, DraggingPullsAButtonOutAndPushesItBack)
+{
+    TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
+    engine::Object& button = *screen.answerObjects[0];
+    const engine::Vec3 knob = Knob(button).Position();
+    Press(knob);
+    DragTo(knob, knob + engine::Vec3(200.0f, 0.0f, 0.0f), 10.0f);
+    Release();
+    Run(1.0);
+    EXPECT_NEAR(button.LocalPosition().x, Anim(button).targetPosition.x, 0.5f);
+    EXPECT_TRUE(Aw(button).IsEnabled());
+    const engine::Vec3 out = Knob(button).Position();
+    Press(out);
+    DragTo(out, out - engine::Vec3(60.0f, 0.0f, 0.0f), 10.0f);
+    Release();
+    Run(1.0);
+    EXPECT_NEAR(button.LocalPosition().x, Anim(button).startPosition.x, 0.5f);
+    EXPECT_FALSE(Aw(button).IsChecked());
+}
+
+TEST_F(PositionedButtonsTest, SingleChoiceChecksOneAndTheRightOneFinishes)
+{
+    TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("single");
+    for (int i : {1, 0})
+    {
+        TapKnob(*screen.answerObjects[i]);
+        TapKnob(*screen.answerObjects[i]);
+    }
+    EXPECT_FALSE(Aw(*screen.answerObjects[1]).IsChecked());
+    EXPECT_TRUE(Aw(*screen.answerObjects[0]).IsChecked());
+    EXPECT_TRUE(screen.isCorrectAllAnswers);
+}
+
+TEST_F(PositionedButtonsTest, TouchedButtonsAreSavedSignedAndRestored)
+{
+    {
+        TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
+        for (int i : {0, 2})
+        {
+            TapKnob(*screen.answerObjects[i]);
+            TapKnob(*screen.answerObjects[i]);
+        }
+        TapKnob(*screen.answerObjects[3]);
+        EXPECT_TRUE(screen.isCorrectAllAnswers);
+        Leave(screen);
+    }
+    ASSERT_TRUE(Stored() && Stored()->answerIds);
+    EXPECT_EQ(*Stored()->answerIds, (std::vector<std::int32_t>{1, 3, -4}));
+    EXPECT_EQ(Stored()->status(), TaskResult::Status::Done);
+    TaskChooseAnswersPositionedButtonsScript& again = StartScreen();
+    EXPECT_TRUE(Aw(*again.answerObjects[0]).IsChecked());
+    EXPECT_TRUE(Aw(*again.answerObjects[2]).IsChecked());
+    EXPECT_TRUE(Aw(*again.answerObjects[3]).IsEnabled());
+    EXPECT_FALSE(Aw(*again.answerObjects[3]).IsChecked());
+    EXPECT_FALSE(Aw(*again.answerObjects[1]).IsEnabled());
+    EXPECT_TRUE(again.isCorrectAllAnswers);
+}
+
+TEST_F(PositionedButtonsTest, APressDuringTheStartStillEndsTheStartAnimation)
+{
+    UseTask(ButtonsTask("multiple"));
+    engine::Object& obj = ChoiceTemplates::PositionedButtonsScreen(driver.world, taskObject);
+    auto& screen = *obj.GetComponent<TaskChooseAnswersPositionedButtonsScript>();
+    Run(1.0);
+    screen.RunTaskSafe();
+    Run(0.2);
+    ASSERT_TRUE(screen.RunAnimOnStartCo.IsRunning());
+    Press(Knob(*screen.answerObjects[0]).Position());
+    Release();
+    EXPECT_FALSE(screen.RunAnimOnStartCo.IsRunning());
+    Run(2.0);
+    // No peek moved the other buttons.
+    EXPECT_NEAR(screen.answerObjects[1]->LocalPosition().x, Anim(*screen.answerObjects[1]).startPosition.x,
+                0.5f);
+}
+
+TEST_F(PositionedButtonsTest, TheHandSolvesTheTask)
+{
+    for (const char* choice : {"multiple", "single"})
+    {
+        SCOPED_TRACE(choice);
+        Settings::SetAutoTest(true);
+        TaskChooseAnswersPositionedButtonsScript& screen = StartButtons(choice);
+        task->isShowHandHelper = true;
+        screen.StartAutoTestByHelper();
+        Run(30.0);
+        EXPECT_TRUE(screen.isCorrectAllAnswers);
+        Leave(screen);
+        StoreResult({}, TaskResult::Status::Opened);
+    }
+}
+
+} // namespace
+} // namespace pelluvia::test

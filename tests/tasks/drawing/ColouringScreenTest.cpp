@@ -1,0 +1,149 @@
+#include "content/TaskColorizeImageResult.h"
+#include "settings/Features.h"
+#include "storage/Storage.h"
+#include "tasks/drawing/DrawPanel.h"
+#include "tasks/drawing/DrawingTemplates.h"
+#include "tasks/drawing/TaskColorizeImageScript.h"
+#include "tasks/drawing/mobilePainter.h"
+#include "tests/tasks/choice/SamplePixelFixture.h"
+
+#include "engine/core/Object.h"
+#include "engine/resources/Templates.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// The colouring task of sample lesson 150 on its screen, on the fake clock.
+class ColouringScreenTest : public SampleTaskPixelTest
+{
+protected:
+    void SetUp() override
+    {
+        SampleTaskPixelTest::SetUp();
+        ASSERT_TRUE(Features::UpdateFromJson(R"({"data":{"flags":["enableColoringUndo"]}})"));
+        ASSERT_NO_FATAL_FAILURE(OpenSampleLesson(150, root / "data", lesson));
+        ASSERT_NO_FATAL_FAILURE(PlayTask(1));
+        DrawingTemplates::Register(driver.world.GetOrAddSystem<engine::Templates>());
+    }
+
+    TaskColorizeImageScript& Open()
+    {
+        engine::Object* obj = driver.world.GetSystem<engine::Templates>()->Instantiate(
+            "Prefabs/Tasks/ColorizeImage/TaskColorizeImage", taskObject);
+        auto* screen = obj->GetComponent<TaskColorizeImageScript>();
+        Run(1.0);
+        screen->RunTaskSafe();
+        Run(0.5);
+        return *screen;
+    }
+
+    // A tap with the bucket and the panel's paint k at texture coordinate uv (the hull at
+    // (0.5, 0.33)), then the check's frames.
+    void Fill(TaskColorizeImageScript& screen, int paint, engine::Vec2 uv)
+    {
+        screen.Panel()->SelectPaint(paint);
+        screen.Panel()->SelectTool("tool_bucket");
+        screen.drawMode = static_cast<int>(screen.Panel()->drawMode);
+        screen.selColorMagic = false;
+        Run(0.1);
+        screen.Painter()->DrawBegan(uv);
+        screen.Painter()->DrawEnd();
+        AwaitCheck(screen);
+    }
+
+    // The painted check scans on a thread of its own, which the fake clock does not wait for.
+    void AwaitCheck(TaskColorizeImageScript& screen)
+    {
+        for (int k = 0; k < 2000 && screen.Painter()->IsCheckRunning(); ++k)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            driver.Step(frame);
+        }
+        Run(0.1);
+    }
+
+    void Leave(TaskColorizeImageScript& screen)
+    {
+        screen.SaveResult();
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+
+    static engine::Color32 Pixel(const TaskColorizeImageScript& screen, engine::Vec2 uv)
+    {
+        const engine::Texture& texture = *screen.texsPaint.front();
+        return texture.GetPixel32(static_cast<int>(uv.x * static_cast<float>(texture.Width())),
+                                  static_cast<int>(uv.y * static_cast<float>(texture.Height())));
+    }
+};
+
+constexpr engine::Vec2 hull{0.5f, 0.33f};
+
+TEST_F(ColouringScreenTest, AFillPaintsThePictureAndAnUndoTakesItBack)
+{
+    TaskColorizeImageScript& screen = Open();
+    ASSERT_TRUE(screen.PicturesReady());
+    ASSERT_TRUE(screen.Painter()->undo.Enabled());
+    EXPECT_FALSE(screen.pngsAlfa.front().isWasPaint);
+    EXPECT_EQ(screen.CheckPercentPixelsPainted(0), 15) << "a blank page shows the share of its line art";
+
+    Fill(screen, 7, hull);
+    EXPECT_TRUE(screen.pngsAlfa.front().isWasPaint);
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
+    EXPECT_TRUE(screen.ShowStarScoreOnExit());
+    EXPECT_EQ(Pixel(screen, hull), (engine::Color32{255, 49, 25, 255})) << "uploaded at the next frame";
+
+    screen.Panel()->undoPressed = true;
+    screen.Painter()->DoUndo();
+    AwaitCheck(screen);
+    EXPECT_EQ(Pixel(screen, hull), (engine::Color32{255, 255, 255, 255}));
+    EXPECT_FALSE(screen.pngsAlfa.front().isWasPaint) << "the undo runs the painted check again";
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::FullyViewed);
+}
+
+TEST_F(ColouringScreenTest, APaintedPictureIsSavedAndRestoredWithItsFlagAndPaints)
+{
+    TaskColorizeImageScript& first = Open();
+    Fill(first, 7, hull);
+    const std::string file = first.PictureFilePath(1501);
+    EXPECT_NE(file.find("/images/ColoringSaveResults1501.png"), std::string::npos);
+    Leave(first);
+    EXPECT_TRUE(Storage::FileExists(file));
+    auto* stored = dynamic_cast<TaskColorizeImageResult*>(LessonResult::GetTaskResult(task));
+    ASSERT_NE(stored, nullptr);
+    ASSERT_TRUE(stored->paintColors.has_value());
+    EXPECT_EQ(stored->paintColors->substr(0, 10), "#1970FFFF;");
+
+    TaskColorizeImageScript& again = Open();
+    ASSERT_TRUE(again.PicturesReady());
+    EXPECT_EQ(Pixel(again, hull), (engine::Color32{255, 49, 25, 255}));
+    EXPECT_TRUE(again.pngsAlfa.front().isWasPaint);
+    ASSERT_NE(again.TexsPixelsA.front(), std::nullopt) << "the regions come from the unpainted picture";
+    // The hull's region is still whole: the wand refills it with the page's own brown.
+    again.selColorMagic = true;
+    again.drawMode = static_cast<int>(ColorUtils::DrawMode::Wizard);
+    Run(0.1);
+    again.Painter()->DrawBegan(hull);
+    again.Painter()->DrawEnd();
+    AwaitCheck(again);
+    EXPECT_EQ(Pixel(again, hull), (engine::Color32{165, 100, 50, 255}));
+}
+
+TEST_F(ColouringScreenTest, ColoursOfTheResultReadBackFromTheirText)
+{
+    const std::vector<engine::Color32> colors{{0, 0, 0, 0}, {165, 100, 50, 255}, {1, 2, 3, 4}};
+    const std::string text = TaskColorizeImageScript::ColorsToString(colors);
+    EXPECT_EQ(text, "AAAAAA==,pWQy/w==,AQIDBA==");
+    EXPECT_EQ(TaskColorizeImageScript::ColorsFromString(text), colors);
+    EXPECT_TRUE(TaskColorizeImageScript::ColorsFromString("").empty());
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,155 @@
+#include "tasks/letters/TaskFirstLetterScript.h"
+
+#include "content/TaskFirstLetterResult.h"
+#include "content/tasks/TaskFirstLetter.h"
+#include "storage/Alphabet.h"
+#include "tests/support/LogCapture.h"
+#include "tests/tasks/letters/LettersFixture.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// "ADA" (a repeated letter) and, after a line break, "GO".
+constexpr const char* firstLetterTask = R"({"id": 1, "type": "first_letter", "points": 2, "data": {
+    "title": "Which letter?",
+    "chars": [{"id": 1, "letter": "A"}, {"id": 2, "letter": "D"}, {"id": 3, "letter": "A"},
+              {"id": 4, "kind": "newline"}, {"id": 5, "kind": "space"},
+              {"id": 6, "letter": "G"}, {"id": 7, "letter": "O"}]}})";
+
+using Screen = TaskFirstLetterScript;
+
+class TaskFirstLetterTest : public LettersTest
+{
+protected:
+    void SetUp() override
+    {
+        LettersTest::SetUp();
+        // The alphabet is read, without pictures: every letter shows its frame alone.
+        ASSERT_TRUE(Alphabet::GetByLanguage(Settings::Language()).UpdateFromJson(R"({"letters": []})"));
+        UseTask(firstLetterTask);
+    }
+
+    void TearDown() override
+    {
+        Alphabet::ResetForTests();
+        LettersTest::TearDown();
+    }
+
+    static engine::Object& Tile(Screen& screen, char16_t letter, int nth = 0)
+    {
+        for (engine::Object* tile : screen.lettersDrag)
+            if (tile->GetComponent<ItemAnim>()->text == std::u16string(1, letter) && nth-- == 0) return *tile;
+        ADD_FAILURE() << "no tile";
+        return *screen.lettersDrag.front();
+    }
+
+    static std::string Tag(Screen& screen, int row, int col)
+    {
+        return screen.frames[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]
+            ->GetComponent<ItemAnim>()
+            ->tag1;
+    }
+};
+
+TEST_F(TaskFirstLetterTest, RowsOfPicturesAndOneTilePerLetter)
+{
+    auto& screen = Start<Screen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    EXPECT_EQ(Screen::Words(*dynamic_cast<TaskFirstLetter*>(task)),
+              (std::vector<std::u16string>{u"ADA", u"GO"}))
+        << "a line break and a space give no empty word";
+    ASSERT_EQ(screen.frames.size(), 2u);
+    EXPECT_EQ(screen.frames[0].size(), 3u);
+    EXPECT_EQ(screen.lettersDrag.size(), 5u);
+    EXPECT_GT(screen.frames[0][0]->Position().y, screen.frames[1][0]->Position().y);
+    EXPECT_GT(screen.frames[1][0]->Position().y, screen.lettersDrag.front()->Position().y + 10.0f)
+        << "the tiles lie below the pictures";
+    for (const auto& row : screen.frames)
+        for (const engine::Object* picture : row)
+            EXPECT_EQ(picture->GetComponent<ItemAnim>()->tag1, "_");
+}
+
+TEST_F(TaskFirstLetterTest, TilesGoOnlyOnPicturesOfTheirLetterEachPictureTakingOne)
+{
+    auto& screen = Start<Screen>();
+    struct Case
+    {
+        const char* name;
+        char16_t letter;
+        int nth;
+        int row;
+        int col;
+        bool placed;
+    };
+    const Case cases[] = {
+        {"D on the A picture: back", u'D', 0, 0, 0, false},
+        {"A on the first A picture", u'A', 0, 0, 0, true},
+        {"the other A on the filled picture: back", u'A', 1, 0, 0, false},
+        {"the other A on the second A picture", u'A', 1, 0, 2, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        engine::Object& tile = Tile(screen, c.letter, c.nth);
+        Drag(tile.Position(),
+             screen.frames[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.col)]->Position());
+        Run(0.6);
+        EXPECT_EQ(tile.GetComponent<ItemAnim>()->isSelected, c.placed);
+    }
+    EXPECT_EQ(Tag(screen, 0, 0), "A");
+    EXPECT_EQ(Tag(screen, 0, 2), "A");
+    EXPECT_EQ(screen.SelectedAnswCount(), 2);
+    // A picture dragged onto its tile takes it.
+    Drag(screen.frames[1][0]->Position(), Tile(screen, u'G').Position());
+    Run(0.6);
+    EXPECT_EQ(Tag(screen, 1, 0), "G");
+    EXPECT_TRUE(Tile(screen, u'G').GetComponent<ItemAnim>()->isSelected);
+    Leave(screen);
+    ASSERT_NE(Stored<TaskFirstLetterResult>(), nullptr);
+    EXPECT_EQ(Stored<TaskFirstLetterResult>()->words, (std::vector<std::u16string>{u"A_A", u"G_"}));
+}
+
+TEST_F(TaskFirstLetterTest, AStoredRowComesBackOnItsPicturesAndAStaleOneIsIgnored)
+{
+    auto stored = std::make_unique<TaskFirstLetterResult>(task->taskId);
+    stored->words = {u"AD_", u"G_O"};
+    Store(std::move(stored));
+    auto& screen = Start<Screen>();
+    EXPECT_EQ(Tag(screen, 0, 0), "A");
+    EXPECT_EQ(Tag(screen, 0, 1), "D");
+    EXPECT_EQ(Tag(screen, 0, 2), "_");
+    EXPECT_EQ(Tag(screen, 1, 0), "_") << "a row of another length is ignored";
+    EXPECT_EQ(screen.SelectedAnswCount(), 2);
+    EXPECT_FALSE(IsDone(screen));
+}
+
+TEST_F(TaskFirstLetterTest, NoCharactersOpensTheErrorScreen)
+{
+    UseTask(
+        R"({"id": 1, "type": "first_letter", "data": {"title": "t", "chars": [{"id": 1, "kind": "space"}]}})");
+    engine::LogCapture capture;
+    auto& screen = Start<Screen>();
+    EXPECT_TRUE(capture.Mentions("No words found"));
+    EXPECT_FALSE(screen.IsTaskSet());
+}
+
+TEST_F(TaskFirstLetterTest, TheHandSolvesTheTaskInAnAutomaticTest)
+{
+    auto& screen = Start<Screen>();
+    SolveByHand(screen, 40.0);
+    EXPECT_EQ(screen.SelectedAnswCount(), 5);
+    EXPECT_TRUE(IsDone(screen));
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,132 @@
+#include "tasks/letters/TaskInputTextScript.h"
+
+#include "content/TaskInputTextResult.h"
+#include "platform/DesktopActivity.h"
+#include "platform/SoftKeyboard.h"
+#include "tests/tasks/letters/LettersFixture.h"
+#include "ui/PelInputText.h"
+#include "ui/TouchScreenKeyb.h"
+
+#include "engine/core/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+constexpr const char* inputTask = R"({"id": 1, "type": "input_text", "points": 1, "data": {
+    "title": "What did Jonah do?"}})";
+
+using Screen = TaskInputTextScript;
+
+class TaskInputTextTest : public LettersTest
+{
+protected:
+    void SetUp() override
+    {
+        LettersTest::SetUp();
+        UseTask(inputTask);
+    }
+
+    void TearDown() override
+    {
+        TouchScreenKeyb::ResetForTests();
+        LettersTest::TearDown();
+    }
+
+    void Type(Screen& screen, std::string_view typed)
+    {
+        if (!screen.isKeybOpen)
+        {
+            screen.pelInputText->Select();
+            Run(0.1);
+        }
+        DesktopActivity::Current()->keyb()->Type(typed);
+        Run(0.1);
+    }
+
+    void CloseKeyboard(Screen& screen)
+    {
+        screen.pelInputText->CloseKeyb();
+        Run(0.2);
+    }
+};
+
+TEST_F(TaskInputTextTest, MoreThanTenCharactersFinishOnceTheKeyboardCloses)
+{
+    struct Case
+    {
+        const char* typed;
+        bool done;
+    };
+    for (const Case c : {Case{"He prayed.", false}, Case{"He prayed!!", true}})
+    {
+        SCOPED_TRACE(c.typed);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<Screen>();
+        Type(screen, c.typed);
+        EXPECT_TRUE(screen.isKeybOpen);
+        EXPECT_FALSE(IsDone(screen)) << "never while the keyboard is open";
+        CloseKeyboard(screen);
+        EXPECT_FALSE(screen.isKeybOpen);
+        EXPECT_EQ(IsDone(screen), c.done);
+        Leave(screen);
+        ASSERT_NE(Stored<TaskInputTextResult>(), nullptr);
+        EXPECT_EQ(Stored<TaskInputTextResult>()->text, engine::Utf::ToUtf16(c.typed));
+    }
+}
+
+TEST_F(TaskInputTextTest, AShortTextFinishesOnLeavingOnlyAfterTheTaskWasViewed)
+{
+    struct Case
+    {
+        const char* name;
+        const char* typed;
+        double wait;
+        TaskResult::Status stored;
+    };
+    const Case cases[] = {
+        {"four characters after five seconds", "Pray", 5.5, TaskResult::Status::Done},
+        {"four characters at once", "Pray", 0.0, TaskResult::Status::Opened},
+        {"three characters after five seconds", "Sat", 5.5, TaskResult::Status::FullyViewed},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<Screen>();
+        Type(screen, c.typed);
+        CloseKeyboard(screen);
+        Run(c.wait);
+        Leave(screen);
+        ASSERT_NE(Stored<TaskInputTextResult>(), nullptr);
+        EXPECT_EQ(Stored<TaskInputTextResult>()->status(), c.stored);
+    }
+}
+
+TEST_F(TaskInputTextTest, AStoredTextComesBackAndADoneOneCountsAtOnce)
+{
+    auto stored = std::make_unique<TaskInputTextResult>(task->taskId);
+    stored->text = u"He prayed to God";
+    Store(std::move(stored), TaskResult::Status::Done);
+    auto& screen = Start<Screen>();
+    EXPECT_EQ(screen.pelInputText->allText1, u"He prayed to God");
+    EXPECT_EQ(screen.SelectedAnswCount(), 1);
+}
+
+TEST_F(TaskInputTextTest, TheIdleHintNeverFinishesTheTask)
+{
+    auto& screen = Start<Screen>();
+    task->isShowHandHelper = true;
+    EXPECT_TRUE(screen.AnimHelper());
+    Run(1.0);
+    EXPECT_FALSE(IsDone(screen));
+    EXPECT_TRUE(scene->Has("pointAtForward(0)"));
+}
+
+} // namespace
+} // namespace pelluvia::test

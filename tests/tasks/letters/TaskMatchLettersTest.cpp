@@ -1,0 +1,130 @@
+#include "tasks/letters/TaskMatchLettersScript.h"
+
+#include "content/TaskMatchResult.h"
+#include "tests/support/LogCapture.h"
+#include "tests/tasks/letters/LettersFixture.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Object.h"
+
+#include <gtest/gtest.h>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// Rows A, B, C; the stickers stand in the order of their second parts: C, A, B.
+constexpr const char* matchTask = R"({"id": 1, "type": "match", "points": 2, "data": {
+    "title": "Match the letters",
+    "items": [{"id": 1, "part1": {"text": "A"}, "part2": {"text": "ant", "position": 2}},
+              {"id": 2, "part1": {"text": "B"}, "part2": {"text": "bee", "position": 3}},
+              {"id": 3, "part1": {"text": "C"}, "part2": {"text": "cat", "position": 1}}]}})";
+
+using Screen = TaskMatchLettersScript;
+
+class TaskMatchLettersTest : public LettersTest
+{
+protected:
+    void SetUp() override
+    {
+        LettersTest::SetUp();
+        UseTask(matchTask);
+    }
+
+    void Put(Screen& screen, int sticker, int row)
+    {
+        Drag(screen.Sticker(sticker)->Position(),
+             screen.rows[static_cast<std::size_t>(row)].placeholder->Position());
+        Run(0.4);
+    }
+
+    static int HeldId(const Screen& screen, int row)
+    {
+        const engine::Object* held = screen.rows[static_cast<std::size_t>(row)].held;
+        return held ? held->GetComponent<ItemAnim>()->itemId : 0;
+    }
+};
+
+TEST_F(TaskMatchLettersTest, RowsInDataOrderAndStickersInTheOrderOfTheirParts)
+{
+    auto& screen = Start<Screen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.rows.size(), 3u);
+    EXPECT_GT(screen.rows[0].placeholder->Position().y, screen.rows[1].placeholder->Position().y);
+    ASSERT_EQ(screen.stickers.size(), 3u);
+    EXPECT_EQ(screen.stickers[0]->GetComponent<ItemAnim>()->itemId, 3);
+    EXPECT_LT(screen.stickers[0]->Position().x, screen.stickers[1]->Position().x);
+    EXPECT_LT(screen.stickers[0]->Position().y, screen.rows[2].placeholder->Position().y)
+        << "the strip is below";
+    EXPECT_EQ(task->AnswerStarsCount(), 3);
+}
+
+TEST_F(TaskMatchLettersTest, StickersStickToPlaceholdersAndTheTaskEndsWhenEachHoldsItsOwn)
+{
+    struct Step
+    {
+        const char* name;
+        int sticker;
+        int row; // -1: dropped on the empty strip far right
+        int held0, held1, held2;
+        int right;
+    };
+    const Step steps[] = {
+        {"the ant on row B: held but wrong", 1, 1, 0, 1, 0, 0},
+        {"the bee on row B sends the ant back", 2, 1, 0, 2, 0, 1},
+        {"the ant on row A", 1, 0, 1, 2, 0, 2},
+        {"the ant picked up and dropped on nothing flies back", 1, -1, 0, 2, 0, 1},
+        {"the ant again", 1, 0, 1, 2, 0, 2},
+        {"the cat finishes", 3, 2, 1, 2, 3, 3},
+    };
+    auto& screen = Start<Screen>();
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.name);
+        if (s.row >= 0)
+            Put(screen, s.sticker, s.row);
+        else
+        {
+            const engine::Vec3 from = screen.Sticker(s.sticker)->Position();
+            Drag(from, {from.x, from.y + 30.0f, from.z});
+            Run(0.4);
+            const ItemAnim& anim = *screen.Sticker(s.sticker)->GetComponent<ItemAnim>();
+            EXPECT_NEAR(screen.Sticker(s.sticker)->LocalPosition().x, anim.startPosition.x, 0.5f);
+        }
+        EXPECT_EQ(HeldId(screen, 0), s.held0);
+        EXPECT_EQ(HeldId(screen, 1), s.held1);
+        EXPECT_EQ(HeldId(screen, 2), s.held2);
+        EXPECT_EQ(screen.SelectedAnswCount(), s.right);
+        EXPECT_EQ(IsDone(screen), s.right == 3);
+    }
+}
+
+TEST_F(TaskMatchLettersTest, ThePairsPlacedAreStoredAndComeBack)
+{
+    {
+        auto& screen = Start<Screen>();
+        Put(screen, 2, 0);
+        Put(screen, 3, 2);
+        Leave(screen);
+    }
+    const auto* stored = Stored<TaskMatchResult>();
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->matches.size(), 2u);
+    EXPECT_EQ(stored->CheckForPart1(1), 2);
+    EXPECT_EQ(stored->CheckForPart1(3), 3);
+    auto& again = Start<Screen>();
+    EXPECT_EQ(HeldId(again, 0), 2);
+    EXPECT_EQ(HeldId(again, 2), 3);
+    EXPECT_EQ(again.SelectedAnswCount(), 1);
+}
+
+TEST_F(TaskMatchLettersTest, TheHandSolvesTheTaskInAnAutomaticTest)
+{
+    auto& screen = Start<Screen>();
+    SolveByHand(screen, 30.0);
+    EXPECT_TRUE(IsDone(screen));
+}
+
+} // namespace
+} // namespace pelluvia::test

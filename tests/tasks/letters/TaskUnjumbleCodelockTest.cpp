@@ -1,0 +1,161 @@
+#include "tasks/letters/TaskUnjumbleCodelockScript.h"
+
+#include "content/TaskUnjumbleResult.h"
+#include "content/tasks/TaskUnjumble.h"
+#include "tests/support/LogCapture.h"
+#include "tests/tasks/letters/LettersFixture.h"
+
+#include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+using Screen = TaskUnjumbleCodelockScript;
+using Blocks = std::vector<std::u16string>;
+
+// Two answers and a decoy, three blocks each, in the words view.
+std::string LockTask(const std::string& extra = "")
+{
+    return R"({"id": 1, "type": "unjumble", "points": 2, "data": {"title": "Open the lock", "unjumble": "codelock",
+        "view": "words", "text": "[God] [is] [love]\n[Jesus] [wept] [much]\n{[Fish] [can] [swim]}")" +
+           extra + R"(}})";
+}
+
+TEST(TaskUnjumbleCodelockText, LinesCutIntoBlocksAndAnswers)
+{
+    EXPECT_EQ(Screen::Blocks(u"[God] [is] [love]"), (Blocks{u"God", u"is", u"love"}));
+    EXPECT_EQ(Screen::Blocks(u"{[Fish] [can]}"), (Blocks{u"Fish", u"can"}));
+    EXPECT_EQ(Screen::Blocks(u"[a][b][]"), (Blocks{u"a", u"b", u""}));
+    EXPECT_EQ(Screen::Blocks(u"[ba][na] [na]"), (Blocks{u"ba", u"na", u"na"}));
+    EXPECT_EQ(Screen::AnswerOf({u"God", u"is", u"lo\u00ADve"}, u" "), u"God is love");
+    EXPECT_EQ(Screen::AnswerOf({u"ba", u"na", u"na"}, u""), u"banana");
+}
+
+class TaskUnjumbleCodelockTest : public LettersTest
+{
+protected:
+    void SetUp() override
+    {
+        LettersTest::SetUp();
+        UseTask(LockTask());
+    }
+
+    // Taps the lower half of the wheel until it shows the text.
+    void TurnTo(Screen& screen, int wheel, std::u16string_view text)
+    {
+        engine::Object& object = *screen.codeLock->WheelObject(wheel);
+        const float half = object.GetComponent<engine::BoxCollider>()->size.y / 2.0f;
+        for (int taps = 0; taps < 5 && screen.codeLock->GetItemSelectedText(wheel) != std::u16string(text);
+             ++taps)
+        {
+            const engine::Vec3 at = object.Position();
+            Tap({at.x, at.y - 0.6f * half, at.z});
+        }
+        ASSERT_EQ(screen.codeLock->GetItemSelectedText(wheel), std::u16string(text));
+    }
+
+    void Spell(Screen& screen, const Blocks& blocks)
+    {
+        for (std::size_t k = 0; k < blocks.size(); ++k)
+            TurnTo(screen, static_cast<int>(k), blocks[k]);
+        Run(2.5);
+    }
+};
+
+TEST_F(TaskUnjumbleCodelockTest, OneWheelPerBlockWithEveryLinesBlockAndTheDecoyNeverCounts)
+{
+    auto& screen = Start<Screen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.codeLock->ItemsCount(), 3);
+    EXPECT_EQ(screen.codeLock->Items(0).size(), 3u);
+    EXPECT_EQ(task->AnswerStarsCount(), 2);
+    EXPECT_NE(screen.codeLock->Items(0)[0].id, screen.codeLock->Items(1)[0].id)
+        << "the first two wheels never start on one line";
+    Spell(screen, {u"Fish", u"can", u"swim"});
+    EXPECT_EQ(screen.SelectedAnswCount(), 0);
+    Spell(screen, {u"Jesus", u"wept", u"much"});
+    EXPECT_EQ(screen.SelectedAnswCount(), 1);
+    EXPECT_EQ(screen.givenAnswersList, (Blocks{u"Jesus wept much"}));
+    EXPECT_FALSE(IsDone(screen));
+    Spell(screen, {u"God", u"is", u"love"});
+    EXPECT_TRUE(IsDone(screen));
+    Leave(screen);
+    ASSERT_NE(Stored<TaskUnjumbleResult>(), nullptr);
+    EXPECT_EQ(Stored<TaskUnjumbleResult>()->verse, u"0;1;");
+}
+
+TEST_F(TaskUnjumbleCodelockTest, KeptOrderMinimumAndGameModeBonus)
+{
+    struct Case
+    {
+        const char* name;
+        std::string extra;
+        Blocks given;
+        bool done;
+        int diamonds;
+    };
+    const Case cases[] = {
+        {"kept order: the second answer fills line 2",
+         R"(, "keep_answers_order": true)",
+         {u"", u"Jesus wept much"},
+         false,
+         0},
+        {"a minimum of one finishes at once", R"(, "min_correct_answers": 1)", {u"Jesus wept much"}, true, 0},
+        {"game mode: the first answer earns one diamond",
+         R"(, "game_mode": true)",
+         {u"Jesus wept much"},
+         false,
+         1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseTask(LockTask(c.extra));
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<Screen>();
+        Spell(screen, {u"Jesus", u"wept", u"much"});
+        EXPECT_EQ(screen.givenAnswersList, c.given);
+        EXPECT_EQ(IsDone(screen), c.done);
+        EXPECT_EQ(screen.TaskAdditionalScore(), c.diamonds);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskUnjumbleCodelockTest, StoredAnswersComeBackAndBadIndexesAreSkipped)
+{
+    auto stored = std::make_unique<TaskUnjumbleResult>(task->taskId, 4);
+    stored->verse = u"1;x;7;";
+    Store(std::move(stored));
+    auto& screen = Start<Screen>();
+    EXPECT_EQ(screen.SelectedAnswCount(), 1);
+    EXPECT_EQ(screen.answersTextList, (Blocks{u"God is love", u""}));
+}
+
+TEST_F(TaskUnjumbleCodelockTest, ALineOfOtherBlocksIsRefused)
+{
+    UseTask(R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "codelock",
+        "text": "[God] [is] [love]\n[Jesus] [wept]"}})");
+    engine::LogCapture capture;
+    auto& screen = Start<Screen>();
+    EXPECT_TRUE(capture.Mentions("Not enought text blocks"));
+    EXPECT_FALSE(screen.IsTaskSet());
+}
+
+TEST_F(TaskUnjumbleCodelockTest, TheHandSolvesTheTaskInAnAutomaticTest)
+{
+    auto& screen = Start<Screen>();
+    SolveByHand(screen, 60.0);
+    EXPECT_TRUE(IsDone(screen));
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,234 @@
+#include "tasks/letters/TaskUnjumbleLettersScript.h"
+
+#include "content/TaskUnjumbleResult.h"
+#include "content/tasks/TaskUnjumble.h"
+#include "tasks/letters/WordRowScript2.h"
+#include "tests/support/LogCapture.h"
+#include "tests/tasks/letters/LettersFixture.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// Two lines: "CAT DOG" to sort, then "{BIG SUN}" given solved.
+constexpr const char* lettersTask = R"({"id": 1, "type": "unjumble", "points": 2, "data": {
+    "title": "Sort the letters", "unjumble": "letters", "text": "CAT DOG\n{BIG SUN}",
+    "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 70}]}})";
+
+using Info = TaskUnjumbleLettersScript::WordInfo;
+
+TEST(TaskUnjumbleLettersWords, BracesGiveSolvedWordsAndTheRestAreWordsToSort)
+{
+    struct Case
+    {
+        std::vector<std::u16string> lines;
+        std::vector<std::u16string> words;
+        std::vector<bool> solved;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {
+        {{u"CAT DOG"}, {u"CAT", u"DOG"}, {false, false}, {0, 0}},
+        {{u"{BIG SUN} MOON"}, {u"BIG SUN", u"MOON"}, {true, false}, {0, 0}},
+        {{u"AB{CD}EF"}, {u"AB", u"CD", u"EF"}, {false, true, false}, {0, 0, 0}},
+        // A brace left open carries over to the next line.
+        {{u"ONE {TWO", u"THREE} FOUR"},
+         {u"ONE", u"TWO", u"THREE", u"FOUR"},
+         {false, true, true, false},
+         {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<Info> infos = TaskUnjumbleLettersScript::ReadWords(c.lines);
+        ASSERT_EQ(infos.size(), c.words.size());
+        for (std::size_t k = 0; k < infos.size(); ++k)
+        {
+            EXPECT_EQ(infos[k].word, c.words[k]);
+            EXPECT_EQ(!infos[k].wordRes.has_value(), c.solved[k]) << k;
+            EXPECT_EQ(infos[k].rowIdx, c.rows[k]) << k;
+        }
+    }
+}
+
+TEST(TaskUnjumbleLettersWords, AShuffledWordDiffersUnlessItsLettersAreAllAlike)
+{
+    for (int round = 0; round < 30; ++round)
+    {
+        for (const std::u16string word : {u"AB", u"CAT", u"ELEPHANT", u"ОВЦА"})
+        {
+            const std::u16string mixed = TaskUnjumbleLettersScript::Shuffle(word);
+            EXPECT_NE(mixed, word);
+            EXPECT_TRUE(std::is_permutation(mixed.begin(), mixed.end(), word.begin()));
+        }
+    }
+    EXPECT_EQ(TaskUnjumbleLettersScript::Shuffle(u"AAA"), u"AAA");
+    EXPECT_EQ(TaskUnjumbleLettersScript::Shuffle(u"A"), u"A");
+}
+
+class TaskUnjumbleLettersTest : public LettersTest
+{
+protected:
+    void SetUp() override
+    {
+        LettersTest::SetUp();
+        UseTask(lettersTask);
+    }
+
+    void StoreWords(std::vector<std::u16string> words)
+    {
+        auto stored = std::make_unique<TaskUnjumbleResult>(task->taskId, 0);
+        stored->words = std::move(words);
+        Store(std::move(stored));
+    }
+
+    static engine::Object& TileAt(const WordRowScript2& row, int slot)
+    {
+        return *row.SortedLetters()[static_cast<std::size_t>(slot)];
+    }
+};
+
+TEST_F(TaskUnjumbleLettersTest, RowsShowTheShuffledWordsAndTheBracedWordSolved)
+{
+    auto& screen = Start<TaskUnjumbleLettersScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.wordObjs.size(), 3u);
+    EXPECT_NE(screen.wordObjs[0]->Arrangement(), u"CAT");
+    EXPECT_NE(screen.wordObjs[1]->Arrangement(), u"DOG");
+    EXPECT_TRUE(screen.wordObjs[2]->isCorrect);
+    EXPECT_EQ(screen.wordObjs[2]->Arrangement(), u"BIG SUN");
+    for (const engine::Object* tile : screen.wordObjs[2]->letterObjects)
+        EXPECT_EQ(tile->Name(), "lt_");
+    EXPECT_LT(screen.wordObjs[2]->GetObject().Position().y, screen.wordObjs[0]->GetObject().Position().y)
+        << "the second line stands below the first";
+    EXPECT_FALSE(IsDone(screen));
+}
+
+TEST_F(TaskUnjumbleLettersTest, DraggingALetterShiftsTheOthersAndTheDropChecksTheWord)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string start;
+        int from;
+        int to;
+        std::u16string after;
+        bool right;
+    };
+    const Case cases[] = {
+        {"first over the third: the second and third move left", u"TCA", 0, 2, u"CAT", true},
+        {"last to the front: the others move right", u"ATC", 2, 0, u"CAT", true},
+        {"to a neighbour: one swap", u"ACT", 0, 1, u"CAT", true},
+        {"a move that leaves the word wrong", u"CTA", 0, 1, u"TCA", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        StoreWords({c.start, u"GOD", u"BIG SUN"});
+        auto& screen = Start<TaskUnjumbleLettersScript>();
+        WordRowScript2& row = *screen.wordObjs[0];
+        ASSERT_EQ(row.Arrangement(), c.start);
+        Drag(TileAt(row, c.from).Position(), TileAt(row, c.to).Position());
+        EXPECT_EQ(row.Arrangement(), c.after);
+        EXPECT_EQ(row.isCorrect, c.right);
+        Run(0.7);
+        EXPECT_EQ(screen.SelectedAnswCount(), c.right ? 1 : 0);
+        EXPECT_FALSE(IsDone(screen)) << "DOG is still wrong";
+        for (const engine::Object* tile : row.letterObjects)
+            EXPECT_EQ(tile->Name(), c.right ? "lt_" : "ltr0");
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskUnjumbleLettersTest, ATileMovesOnlyWithinABandAroundItsRow)
+{
+    StoreWords({u"ACT", u"GOD", u"BIG SUN"});
+    auto& screen = Start<TaskUnjumbleLettersScript>();
+    engine::Object& tile = TileAt(*screen.wordObjs[0], 0);
+    const engine::Vec3 from = tile.Position();
+    Press(from);
+    DragTo(from, {from.x, from.y - 400.0f, from.z});
+    const float height = screen.letterHeight;
+    EXPECT_NEAR(tile.Position().y, from.y - 2.0f / 3.0f * height + height / 2.0f, 1.0f);
+    DragTo({from.x, from.y - 400.0f, from.z}, {from.x, from.y + 400.0f, from.z});
+    EXPECT_NEAR(tile.Position().y, from.y + height / 2.0f, 1.0f);
+    Release();
+    EXPECT_EQ(tile.LocalPosition().x, tile.GetComponent<ItemAnim>()->startPosition.x);
+}
+
+TEST_F(TaskUnjumbleLettersTest, SolvingEveryWordFinishesTheTaskAndTheArrangementIsStored)
+{
+    StoreWords({u"ACT", u"GOD", u"BIG SUN"});
+    auto& screen = Start<TaskUnjumbleLettersScript>();
+    Drag(TileAt(*screen.wordObjs[0], 0).Position(), TileAt(*screen.wordObjs[0], 1).Position());
+    Drag(TileAt(*screen.wordObjs[1], 0).Position(), TileAt(*screen.wordObjs[1], 2).Position());
+    Run(0.7);
+    EXPECT_EQ(screen.wordObjs[1]->Arrangement(), u"ODG");
+    Drag(TileAt(*screen.wordObjs[1], 0).Position(), TileAt(*screen.wordObjs[1], 1).Position());
+    Run(0.7);
+    EXPECT_TRUE(IsDone(screen));
+    EXPECT_EQ(screen.SelectedAnswCount(), 2);
+    Leave(screen);
+    const auto* stored = Stored<TaskUnjumbleResult>();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->words, (std::vector<std::u16string>{u"CAT", u"DOG", u"BIG SUN"}));
+}
+
+TEST_F(TaskUnjumbleLettersTest, AStoredArrangementComesBackAndAStaleOneIsDiscarded)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::u16string> stored;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the same letters", {u"TCA", u"DOG", u"BIG SUN"}, true},
+        {"another word's letters", {u"XYZ", u"DOG", u"BIG SUN"}, false},
+        {"fewer words", {u"TCA"}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        StoreWords(c.stored);
+        engine::LogCapture capture;
+        auto& screen = Start<TaskUnjumbleLettersScript>();
+        EXPECT_EQ(capture.Mentions("no longer match"), !c.kept);
+        if (c.kept)
+        {
+            EXPECT_EQ(screen.wordObjs[0]->Arrangement(), u"TCA");
+            EXPECT_TRUE(screen.wordObjs[1]->isCorrect) << "a word stored right comes back solved";
+            EXPECT_EQ(screen.SelectedAnswCount(), 1);
+        }
+        else
+        {
+            EXPECT_NE(screen.wordObjs[0]->Arrangement(), u"CAT");
+            EXPECT_NE(screen.wordObjs[1]->Arrangement(), u"DOG");
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskUnjumbleLettersTest, TheHandSolvesTheTaskInAnAutomaticTest)
+{
+    auto& screen = Start<TaskUnjumbleLettersScript>();
+    SolveByHand(screen, 30.0);
+    EXPECT_EQ(screen.wordObjs[0]->Arrangement(), u"CAT");
+    EXPECT_EQ(screen.wordObjs[1]->Arrangement(), u"DOG");
+    EXPECT_TRUE(IsDone(screen));
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,126 @@
+#include "tasks/letters/TaskUnjumbleLettersTrafficScript.h"
+
+#include "content/TaskUnjumbleResult.h"
+#include "content/tasks/TaskUnjumble.h"
+#include "tasks/letters/WordRowScript2.h"
+#include "tests/tasks/letters/LettersFixture.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Object.h"
+#include "engine/render/SlicedSprite.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// Two groups: "THE SUN IS HOT" with SUN given as "NUS" and HOT shuffled, then "GOD MADE IT"
+// with MADE jumbled as "EDAM"; the second group has no colours.
+constexpr const char* trafficTask = R"({"id": 1, "type": "unjumble", "points": 2,
+    "data": {"title": "Sort the letters", "unjumble": "letters",
+             "text": "THE [SUN|NUS] IS [HOT|OTH]\nGOD [MADE|EDAM] IT"},
+    "additional_data": {"type": "traffic", "word_groups": [{"words_color": ["#FFCC00FF"]}, {}]}})";
+
+using Screen = TaskUnjumbleLettersTrafficScript;
+
+class TaskUnjumbleLettersTrafficTest : public LettersTest
+{
+protected:
+    void SetUp() override
+    {
+        LettersTest::SetUp();
+        UseTask(trafficTask);
+    }
+
+    static bool Green(const Screen::Group& group)
+    {
+        return group.light->FindChild("green")->GetComponent<engine::SlicedSprite>()->color.g > 0.7f;
+    }
+
+    void Move(WordRowScript2& row, int from, int to)
+    {
+        Drag(row.SortedLetters()[static_cast<std::size_t>(from)]->Position(),
+             row.SortedLetters()[static_cast<std::size_t>(to)]->Position());
+        Run(0.6);
+    }
+};
+
+TEST_F(TaskUnjumbleLettersTrafficTest, BandsOnTheRightLightsOnTheLeftAndOneLetterSize)
+{
+    auto& screen = Start<Screen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.groups.size(), 2u);
+    for (const Screen::Group& group : screen.groups)
+    {
+        EXPECT_GT(group.band->Position().x, 0.0f);
+        EXPECT_LT(group.light->Position().x, group.band->Position().x - 300.0f);
+        EXPECT_NEAR(group.light->Position().y, group.band->Position().y, 0.5f);
+        EXPECT_FALSE(Green(group));
+    }
+    EXPECT_GT(screen.groups[0].band->Position().y, screen.groups[1].band->Position().y);
+    const Screen::Group& first = screen.groups[0];
+    EXPECT_EQ(first.rows[1]->Arrangement(), u"NUS");
+    EXPECT_TRUE(first.rows[0]->isCorrect) << "words without brackets are shown solved";
+    EXPECT_EQ(screen.groups[1].color, ItemAnim::GetColorPalette8(0)) << "no colours: the palette's first";
+    const float side = first.rows[0]->stepLetter;
+    EXPECT_FLOAT_EQ(screen.groups[1].rows[0]->stepLetter, side) << "every band has one letter size";
+    EXPECT_FLOAT_EQ(first.rows[0]->letterObjects[0]->LossyScale().x, 1.0f) << "the scale is applied once";
+}
+
+TEST_F(TaskUnjumbleLettersTrafficTest, TheLightTurnsGreenWhenTheWholeGroupIsRight)
+{
+    auto& screen = Start<Screen>();
+    Screen::Group& group = screen.groups[0];
+    Move(*group.rows[1], 2, 0); // NUS -> SNU
+    EXPECT_FALSE(Green(group));
+    Move(*group.rows[1], 2, 1); // SNU -> SUN
+    EXPECT_TRUE(group.rows[1]->isCorrect);
+    EXPECT_FALSE(Green(group)) << "HOT is still wrong";
+    Move(*group.rows[3], 2, 0); // OTH -> HOT
+    EXPECT_EQ(group.rows[3]->Arrangement(), u"HOT");
+    EXPECT_TRUE(Green(group));
+    EXPECT_FALSE(IsDone(screen));
+    EXPECT_EQ(screen.SelectedAnswCount(), 2);
+    Leave(screen);
+    const auto* stored = Stored<TaskUnjumbleResult>();
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->wordGroups.size(), 2u);
+    EXPECT_EQ(stored->wordGroups[0].wordsResult,
+              (std::vector<std::u16string>{u"THE", u"SUN", u"IS", u"HOT"}));
+    EXPECT_EQ(stored->wordGroups[1].wordsResult, (std::vector<std::u16string>{u"GOD", u"EDAM", u"IT"}));
+}
+
+TEST_F(TaskUnjumbleLettersTrafficTest, AStoredGroupComesBackAndOneThatDoesNotFitStaysJumbled)
+{
+    auto stored = std::make_unique<TaskUnjumbleResult>(task->taskId, 3);
+    wordGroup first;
+    first.wordsResult = {u"THE", u"SUN", u"IS", u"HOT"};
+    wordGroup second;
+    second.wordsResult = {u"GOD", u"XXXX", u"IT"};
+    stored->wordGroups = {first, second};
+    Store(std::move(stored));
+    auto& screen = Start<Screen>();
+    EXPECT_TRUE(Green(screen.groups[0]));
+    EXPECT_TRUE(screen.groups[0].rows[1]->isCorrect);
+    EXPECT_EQ(screen.groups[1].rows[1]->Arrangement(), u"EDAM") << "not shown solved";
+    EXPECT_FALSE(Green(screen.groups[1]));
+    EXPECT_EQ(screen.SelectedAnswCount(), 2);
+    EXPECT_FALSE(IsDone(screen));
+}
+
+TEST_F(TaskUnjumbleLettersTrafficTest, TheHandSolvesTheTaskInAnAutomaticTest)
+{
+    auto& screen = Start<Screen>();
+    SolveByHand(screen, 60.0);
+    EXPECT_TRUE(IsDone(screen));
+    EXPECT_TRUE(Green(screen.groups[0]));
+    EXPECT_TRUE(Green(screen.groups[1]));
+}
+
+} // namespace
+} // namespace pelluvia::test

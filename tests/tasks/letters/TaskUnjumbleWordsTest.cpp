@@ -1,0 +1,210 @@
+#include "tasks/letters/TaskUnjumbleWordsScript.h"
+
+#include "content/TaskUnjumbleResult.h"
+#include "tasks/letters/WordScript.h"
+#include "tests/support/LogCapture.h"
+#include "tests/tasks/letters/LettersFixture.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// "In the beginning God made" with "In" fixed, then the reference.
+constexpr const char* wordsTask = R"({"id": 1, "type": "unjumble", "points": 2, "data": {
+    "title": "Put the words in order", "unjumble": "words",
+    "text": "{In} the beginning God made <Gen 1:1>",
+    "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 70}]}})";
+
+using Words = std::vector<std::u16string>;
+
+TEST(TaskUnjumbleWordsText, BracesFixWordsAndTheReferenceIsOneFixedTile)
+{
+    struct Case
+    {
+        std::u16string verse;
+        std::u16string answer;
+        Words words;
+    };
+    const Case cases[] = {
+        {u"God made the world", u"God made the world", {u"God", u"made", u"the", u"world"}},
+        {u"{In the} beginning God <Gen 1:1>",
+         u"In the beginning God <Gen 1:1>",
+         {u"^In", u"^the", u"beginning", u"God", u"^<Gen 1:1>"}},
+        // A brace glued to the word before still parts them.
+        {u"God{made} the world", u"God made the world", {u"God", u"^made", u"the", u"world"}},
+        {u"Jesus wept <John 11:35>", u"Jesus wept <John 11:35>", {u"Jesus", u"wept", u"^<John 11:35>"}},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(TaskUnjumbleWordsScript::PreProcessVerse(c.verse), c.answer);
+        EXPECT_EQ(TaskUnjumbleWordsScript::PreProcessWords(c.verse, false), c.words);
+    }
+    // Shuffled, every stretch stays between its fixed words.
+    for (int round = 0; round < 20; ++round)
+    {
+        const Words mixed = TaskUnjumbleWordsScript::PreProcessWords(u"{A} b c d {E} f g", true);
+        ASSERT_EQ(mixed.size(), 7u);
+        EXPECT_EQ(mixed[0], u"^A");
+        EXPECT_EQ(mixed[4], u"^E");
+        EXPECT_TRUE(
+            std::is_permutation(mixed.begin() + 1, mixed.begin() + 4, Words{u"b", u"c", u"d"}.begin()));
+        EXPECT_NE(Words(mixed.begin() + 1, mixed.begin() + 4), (Words{u"b", u"c", u"d"}));
+    }
+}
+
+class TaskUnjumbleWordsTest : public LettersTest
+{
+protected:
+    void SetUp() override
+    {
+        LettersTest::SetUp();
+        UseTask(wordsTask);
+    }
+
+    void StoreVerse(std::u16string verse)
+    {
+        auto stored = std::make_unique<TaskUnjumbleResult>(task->taskId, 1);
+        stored->verse = std::move(verse);
+        Store(std::move(stored));
+    }
+
+    // Drags the tile at display position `from` over the tile at `to`.
+    void Move(TaskUnjumbleWordsScript& screen, std::size_t from, std::size_t to)
+    {
+        engine::Object& tile = *screen.TileAt(from);
+        Drag(tile.Position(), screen.TileAt(to)->Position());
+        Run(0.3);
+    }
+};
+
+TEST_F(TaskUnjumbleWordsTest, TheTilesStartMixedWithTheFixedOnesInPlace)
+{
+    auto& screen = Start<TaskUnjumbleWordsScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const Words shown = screen.Shown();
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown.front(), u"In");
+    EXPECT_EQ(shown.back(), u"<Gen 1:1>");
+    EXPECT_NE(shown, (Words{u"In", u"the", u"beginning", u"God", u"made", u"<Gen 1:1>"}));
+    EXPECT_TRUE(screen.TileAt(0)->GetComponent<WordScript>()->isMarkDef);
+    EXPECT_EQ(screen.TileAt(0)->Name(), "lt_");
+    EXPECT_FALSE(IsDone(screen));
+}
+
+TEST_F(TaskUnjumbleWordsTest, DraggingReordersWithinTheStretchAndTheRightVerseFinishes)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string stored;
+        std::size_t from;
+        std::size_t to;
+        Words after;
+        bool done;
+    };
+    const Case cases[] = {
+        {"a word dragged back over two",
+         u"{In} beginning God the made {<Gen 1:1>}",
+         3,
+         1,
+         {u"In", u"the", u"beginning", u"God", u"made", u"<Gen 1:1>"},
+         true},
+        {"a word dragged forward",
+         u"{In} beginning the God made {<Gen 1:1>}",
+         1,
+         2,
+         {u"In", u"the", u"beginning", u"God", u"made", u"<Gen 1:1>"},
+         true},
+        {"onto a fixed word: no change",
+         u"{In} beginning the God made {<Gen 1:1>}",
+         1,
+         0,
+         {u"In", u"beginning", u"the", u"God", u"made", u"<Gen 1:1>"},
+         false},
+        {"a fixed word picked up glides back",
+         u"{In} beginning the God made {<Gen 1:1>}",
+         0,
+         2,
+         {u"In", u"beginning", u"the", u"God", u"made", u"<Gen 1:1>"},
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        StoreVerse(c.stored);
+        auto& screen = Start<TaskUnjumbleWordsScript>();
+        Move(screen, c.from, c.to);
+        EXPECT_EQ(screen.Shown(), c.after);
+        EXPECT_EQ(IsDone(screen), c.done);
+        for (std::size_t i = 0; i < c.after.size(); ++i)
+        {
+            const engine::Object& tile = *screen.TileAt(i);
+            EXPECT_NEAR(tile.LocalPosition().x, tile.GetComponent<ItemAnim>()->startPosition.x, 0.5f)
+                << "every tile rests on its slot";
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskUnjumbleWordsTest, TheArrangementIsStoredWithItsFixedWordsAndComesBack)
+{
+    StoreVerse(u"{In} made God beginning the {<Gen 1:1>}");
+    auto& screen = Start<TaskUnjumbleWordsScript>();
+    Move(screen, 4, 1);
+    Leave(screen);
+    ASSERT_NE(Stored<TaskUnjumbleResult>(), nullptr);
+    EXPECT_EQ(Stored<TaskUnjumbleResult>()->verse, u"{In} the made God beginning {<Gen 1:1>}");
+    auto& again = Start<TaskUnjumbleWordsScript>();
+    EXPECT_EQ(again.Shown(), (Words{u"In", u"the", u"made", u"God", u"beginning", u"<Gen 1:1>"}));
+}
+
+TEST_F(TaskUnjumbleWordsTest, AStoredRightVerseRestoresDoneAndAStaleOneIsDiscarded)
+{
+    {
+        StoreVerse(u"{In} the beginning God made {<Gen 1:1>}");
+        auto& screen = Start<TaskUnjumbleWordsScript>();
+        EXPECT_EQ(screen.SelectedAnswCount(), 1);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+    LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+    StoreVerse(u"{In} the end God rested");
+    engine::LogCapture capture;
+    auto& screen = Start<TaskUnjumbleWordsScript>();
+    EXPECT_TRUE(capture.Mentions("no longer matches"));
+    EXPECT_EQ(screen.Shown().size(), 6u);
+}
+
+TEST_F(TaskUnjumbleWordsTest, AnEmptyVerseOpensTheErrorScreenInstead)
+{
+    UseTask(R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "words", "text": " ",
+        "areas": [{"name": "work", "height": 70}]}})");
+    engine::LogCapture capture;
+    auto& screen = Start<TaskUnjumbleWordsScript>();
+    EXPECT_TRUE(capture.Mentions("No text!"));
+    EXPECT_FALSE(screen.IsTaskSet());
+    EXPECT_TRUE(screen.wordObjs.empty()) << "\"No text!\" is never played as a verse";
+}
+
+TEST_F(TaskUnjumbleWordsTest, TheHandSolvesTheTaskInAnAutomaticTest)
+{
+    auto& screen = Start<TaskUnjumbleWordsScript>();
+    SolveByHand(screen, 40.0);
+    EXPECT_EQ(screen.Shown(), (Words{u"In", u"the", u"beginning", u"God", u"made", u"<Gen 1:1>"}));
+    EXPECT_TRUE(IsDone(screen));
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,189 @@
+#include "tasks/words/TaskCrosswordScript.h"
+#include "tasks/words/TaskFindWordsScript.h"
+#include "tasks/words/TaskMarkWordsColorizeScript.h"
+#include "tasks/words/TaskMarkWordsScript.h"
+#include "tasks/words/TaskMemorizeKeyVerseArrowScript.h"
+#include "tasks/words/TaskMemorizeKeyVersePhraseScript.h"
+#include "tasks/words/TaskMemorizeKeyVerseScript.h"
+#include "tasks/words/TaskRevealTextScript.h"
+
+#include "tests/support/app/PixelShot.h"
+#include "tests/tasks/words/WordsFixture.h"
+
+#include "engine/core/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// Each word screen of the sample lesson, in English and Russian, partly played so that its
+// states show: the shots are build/test-output/words-<name>-<language>.png.
+class WordsPixelTest : public WordsTest
+{
+protected:
+    bool OpenShot(::test::PixelShot& shot)
+    {
+        if (engine::Object* camera = driver.world.Find("MainCamera")) driver.world.DestroyImmediate(*camera);
+        if (!shot.Open()) return false;
+        PelluviaController::mainCamera = &shot.Camera();
+        PelluviaController::ScreenHeightUnSafe = PelluviaController::ScreenHeight;
+        ColorUtils::UpdateColorTheme();
+        return true;
+    }
+
+    template <class Screen>
+    Screen& StartIn(::test::PixelShot& shot)
+    {
+        engine::Object& obj = driver.world.CreateObject("WordTask", taskObject);
+        auto& screen = obj.AddComponent<Screen>();
+        shot.Steps(60);
+        screen.RunTaskSafe();
+        shot.Steps(30);
+        return screen;
+    }
+
+    // Each language: the task opened, the screen started, `play` run, the picture saved.
+    template <class Screen>
+    void Shoot(int taskId, const std::string& name, const std::function<void(Screen&)>& play = {})
+    {
+        for (const char* language : {"en", "ru"})
+        {
+            SCOPED_TRACE(language);
+            ::test::PixelShot shot(driver);
+            if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+            ASSERT_NO_FATAL_FAILURE(OpenWordTask(taskId, language));
+            Screen& screen = StartIn<Screen>(shot);
+            ASSERT_TRUE(screen.IsTaskSet());
+            if (play) play(screen);
+            shot.Steps(40);
+            EXPECT_FALSE(shot.Save("words-" + name + "-" + language).empty());
+            driver.world.Destroy(screen.GetObject());
+            shot.Steps(2);
+        }
+    }
+};
+
+TEST_F(WordsPixelTest, Crossword)
+{
+    Shoot<TaskCrosswordScript>(1, "crossword",
+                               [this](TaskCrosswordScript& screen)
+                               {
+                                   // The first word selected and half typed, one letter wrong.
+                                   const auto& first = screen.Grid().Words()[0];
+                                   Tap(screen.LetterObj(first.cells[0])->Position());
+                                   Type(std::u16string(1, first.text[0]) + u"Q");
+                               });
+}
+
+TEST_F(WordsPixelTest, CrosswordOnTheSystemKeyboard)
+{
+    Shoot<TaskCrosswordScript>(2, "crossword-system",
+                               [this](TaskCrosswordScript& screen)
+                               {
+                                   const auto& first = screen.Grid().Words()[0];
+                                   Tap(screen.LetterObj(first.cells[0])->Position());
+                                   Type(first.text);
+                                   Run(1.0);
+                               });
+}
+
+TEST_F(WordsPixelTest, WordSearch)
+{
+    Shoot<TaskFindWordsScript>(3, "find",
+                               [this](TaskFindWordsScript& screen)
+                               {
+                                   std::vector<engine::Vec3> path;
+                                   for (int cell : screen.Words()[0].cells)
+                                       path.push_back(screen.LetterGrid().CellPosition(cell));
+                                   Stroke(path);
+                               });
+}
+
+TEST_F(WordsPixelTest, AngledWordSearch)
+{
+    Shoot<TaskFindWordsScript>(4, "find-angled",
+                               [this](TaskFindWordsScript& screen)
+                               {
+                                   std::vector<engine::Vec3> path;
+                                   for (int cell : screen.Words()[1].cells)
+                                       path.push_back(screen.LetterGrid().CellPosition(cell));
+                                   Stroke(path);
+                               });
+}
+
+TEST_F(WordsPixelTest, RevealText)
+{
+    Shoot<TaskRevealTextScript>(5, "reveal",
+                                [this](TaskRevealTextScript& screen)
+                                {
+                                    // The middle row painted.
+                                    Stroke({screen.Box(14)->Position(), screen.Box(20)->Position()});
+                                });
+}
+
+TEST_F(WordsPixelTest, MarkWords)
+{
+    Shoot<TaskMarkWordsScript>(6, "mark",
+                               [this](TaskMarkWordsScript& screen)
+                               {
+                                   for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+                                       if (screen.Pieces()[static_cast<std::size_t>(i)].kind == 1)
+                                       {
+                                           Tap(screen.PieceObj(i)->Position());
+                                           break;
+                                       }
+                               });
+}
+
+TEST_F(WordsPixelTest, MarkWordsInColours)
+{
+    Shoot<TaskMarkWordsColorizeScript>(
+        7, "mark-colour",
+        [this](TaskMarkWordsColorizeScript& screen)
+        {
+            Tap(screen.PaintObj(4)->Position());
+            int painted = 0;
+            for (int i = 0; i < static_cast<int>(screen.Pieces().size()) && painted < 3; ++i)
+                if (screen.Pieces()[static_cast<std::size_t>(i)].kind == 1)
+                {
+                    Tap(screen.PieceObj(i)->Position());
+                    ++painted;
+                }
+        });
+}
+
+TEST_F(WordsPixelTest, MemorisingOnTheColouredKeyboard)
+{
+    Shoot<TaskMemorizeKeyVerseScript>(8, "memorize", [this](TaskMemorizeKeyVerseScript&) { Run(2.0); });
+}
+
+TEST_F(WordsPixelTest, MemorisingByDirections)
+{
+    Shoot<TaskMemorizeKeyVerseArrowScript>(9, "memorize-arrows",
+                                           [this](TaskMemorizeKeyVerseArrowScript& screen)
+                                           {
+                                               std::vector<engine::Vec3> path;
+                                               for (int cell : screen.WordCells(0))
+                                                   path.push_back(screen.LetterGrid().CellPosition(cell));
+                                               Stroke(path);
+                                           });
+}
+
+TEST_F(WordsPixelTest, MemorisingInTheLetterGrid)
+{
+    Shoot<TaskMemorizeKeyVersePhraseScript>(10, "memorize-grid");
+}
+
+TEST_F(WordsPixelTest, KeyPhrase)
+{
+    Shoot<TaskMemorizeKeyVersePhraseScript>(11, "key-phrase");
+}
+
+} // namespace
+} // namespace pelluvia::test
