@@ -266,24 +266,32 @@ void AutoTestRun::NextLesson()
     Enter(Phase::openLesson);
 }
 
+std::vector<int> AutoTestRun::ReachableNotPlayed(const std::vector<std::shared_ptr<Lesson>>& lessons,
+                                                 std::string_view language, const std::vector<int>& only,
+                                                 const std::vector<TaskRecord>& played)
+{
+    std::vector<int> missed;
+    for (const auto& lesson : lessons)
+    {
+        if (!lesson || lesson->language != language || !IsReachable(*lesson)) continue;
+        if (!only.empty() && std::find(only.begin(), only.end(), lesson->number) == only.end()) continue;
+        const bool any = std::any_of(played.begin(), played.end(),
+                                     [&](const TaskRecord& record) {
+                                         return record.language == language &&
+                                                record.lesson == lesson->number && record.taskId != 0;
+                                     });
+        if (!any) missed.push_back(lesson->number);
+    }
+    return missed;
+}
+
 void AutoTestRun::EndLanguage()
 {
     const std::string language = Settings::Language();
-    std::vector<int> missed;
-    for (const auto& lesson : Lesson::catalogue.lessons)
-    {
-        if (!lesson || lesson->language != language || !IsReachable(*lesson)) continue;
-        if (!options.lessons.empty() && std::find(options.lessons.begin(), options.lessons.end(),
-                                                  lesson->number) == options.lessons.end())
-            continue;
-        const bool played = std::any_of(records.begin(), records.end(),
-                                        [&](const TaskRecord& record) {
-                                            return record.language == language &&
-                                                   record.lesson == lesson->number && record.taskId != 0;
-                                        });
-        if (!played) missed.push_back(lesson->number);
-    }
-    if (!missed.empty()) notPlayed.emplace_back(language, std::move(missed));
+    if (std::vector<int> missed =
+            ReachableNotPlayed(Lesson::catalogue.lessons, language, options.lessons, records);
+        !missed.empty())
+        notPlayed.emplace_back(language, std::move(missed));
     ++languageIdx;
     Enter(Phase::switchLanguage);
 }

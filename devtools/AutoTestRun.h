@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -72,6 +73,13 @@ public:
     static constexpr float tapRepeat = 3.0f;
     // A dialog open this long during a lesson is answered with its first button.
     static constexpr float dialogAnswerDelay = 1.0f;
+
+    // The lessons of the language, of `only` when it is not empty, that a child of the current
+    // level can reach (published, shown at this level and app version, not system or synthetic;
+    // a group's lessons included) and that no task record of `played` belongs to.
+    static std::vector<int> ReachableNotPlayed(const std::vector<std::shared_ptr<Lesson>>& lessons,
+                                               std::string_view language, const std::vector<int>& only,
+                                               const std::vector<TaskRecord>& played);
 
     // Parses "101,102" (empty or malformed items refused: false).
     static bool ParseLessons(std::string_view text, std::vector<int>& lessons);

@@ -7,6 +7,7 @@
 #include "home/HomeRequests.h"
 #include "home/HomeScene.h"
 #include "home/LessonIconController.h"
+#include "home/LessonsGroup.h"
 #include "scores/AchievementsHandler.h"
 #include "scores/Scores.h"
 #include "settings/Settings.h"
@@ -35,6 +36,12 @@ ButtonS* SlotButton(const HomeScene& scene, int id)
     if (id < 0 || id >= static_cast<int>(icons.size())) return nullptr;
     const LessonIconController* icon = icons[static_cast<std::size_t>(id)].Get();
     return icon ? icon->ButtonScrt() : nullptr;
+}
+
+bool IsDoneAtCurrentLevel(const Lesson& lesson)
+{
+    return Scores::currLangScores &&
+           Scores::currLangScores->GetLessonScoresAndIsDoneForCurrLevel(lesson.number).isDone;
 }
 
 } // namespace
@@ -68,16 +75,44 @@ void HomeHand::AnimHelperInit()
     pacing.helperDidScrollOnce = false;
 }
 
+bool HomeHand::AutoTestMayPlay(const Lesson& lesson, bool downloadedOnly)
+{
+    const bool done = IsDoneAtCurrentLevel(lesson);
+    bool mayTry = true;
+    autoTestLessonMet.Raise(lesson.number, done, mayTry);
+    return !done && mayTry && lesson.published && !lesson.isSynthetic &&
+           (!downloadedOnly || lesson.WasDownloaded());
+}
+
+std::shared_ptr<Lesson> HomeHand::GroupLessonToPlay(const Lesson& group)
+{
+    std::vector<int> numbers{group.number};
+    numbers.insert(numbers.end(), group.groupedLessons->begin(), group.groupedLessons->end());
+    // Not only downloaded ones: a tap on the panel's icon downloads its lesson.
+    for (const int number : numbers)
+        if (std::shared_ptr<Lesson> lesson = Lesson::GetLessonByNumber(number);
+            lesson && AutoTestMayPlay(*lesson, false))
+            return lesson;
+    return nullptr;
+}
+
+void HomeHand::AutoTestPanelTurn(LessonsGroup& panel)
+{
+    for (const auto& handle : panel.IconCtrls())
+        if (const LessonIconController* icon = handle.Get();
+            icon && icon->lesson && AutoTestMayPlay(*icon->lesson, false))
+        {
+            if (!icon->IsBeingDownloaded()) AnimHelperShowPanelIcon(*icon);
+            return;
+        }
+    panel.HideAndDestroy();
+}
+
 int HomeHand::suggestedLessonVisibleIdx() const
 {
     const HomeScene* scene = Scene();
     if (!scene) return -1;
     const auto& icons = scene->IconCtrls();
-    const auto isDone = [](const Lesson& lesson)
-    {
-        return Scores::currLangScores &&
-               Scores::currLangScores->GetLessonScoresAndIsDoneForCurrLevel(lesson.number).isDone;
-    };
     if (Settings::AutoTest())
     {
         for (std::size_t k = 0; k < icons.size(); ++k)
@@ -85,11 +120,13 @@ int HomeHand::suggestedLessonVisibleIdx() const
             const LessonIconController* icon = icons[k].Get();
             if (!icon || !icon->lesson) continue;
             Lesson& lesson = *icon->lesson;
-            const bool done = isDone(lesson);
-            bool mayTry = true;
-            autoTestLessonMet.Raise(lesson.number, done, mayTry);
-            if (!done && mayTry && lesson.published && !lesson.isSynthetic && lesson.WasDownloaded())
-                return static_cast<int>(k);
+            // A group's icon opens its panel, where its own lesson and its members are played.
+            if (lesson.groupedLessons)
+            {
+                if (GroupLessonToPlay(lesson)) return static_cast<int>(k);
+                continue;
+            }
+            if (AutoTestMayPlay(lesson, true)) return static_cast<int>(k);
         }
         return -1;
     }
@@ -103,7 +140,7 @@ int HomeHand::suggestedLessonVisibleIdx() const
     {
         const LessonIconController* icon = icons[k].Get();
         if (!icon || !icon->lesson || !icon->lesson->published) continue;
-        if (!isDone(*icon->lesson)) return static_cast<int>(k);
+        if (!IsDoneAtCurrentLevel(*icon->lesson)) return static_cast<int>(k);
     }
     return -1;
 }
@@ -115,7 +152,7 @@ int HomeHand::LessonVisibleIdxForAnimHelper()
     if (const HomeScene* scene = Scene();
         scene && visIdxLast >= 0 && visIdxLast < static_cast<int>(scene->IconCtrls().size()))
         if (const LessonIconController* icon = scene->IconCtrls()[static_cast<std::size_t>(visIdxLast)].Get();
-            icon && icon->lesson && icon->lesson->WasDownloaded())
+            icon && icon->lesson && (icon->lesson->WasDownloaded() || icon->lesson->groupedLessons))
             result = visIdxLast;
     visIdxLast = -1;
     return result;
@@ -187,6 +224,15 @@ void HomeHand::AnimHelperUpdate()
             return;
         }
 
+    if (LessonsGroup* panel = autoTest ? LessonsGroup::InstanceOrNull() : nullptr)
+    {
+        // The panel takes taps once it has opened.
+        if (!panel->IsShown()) return;
+        helperShown = true;
+        timeSinceLastHelper = now;
+        AutoTestPanelTurn(*panel);
+        return;
+    }
     const int id = LessonVisibleIdxForAnimHelper();
     if (id < 0)
     {

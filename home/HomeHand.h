@@ -5,6 +5,7 @@
 #include "engine/core/Signal.h"
 
 #include <array>
+#include <memory>
 
 namespace pelluvia
 {
@@ -12,7 +13,9 @@ namespace pelluvia
 class ButtonS;
 class HandHelper;
 class HomeScene;
+class Lesson;
 class LessonIconController;
+class LessonsGroup;
 
 // The class-wide pacing of the home screen's pointing hand, with its values at start.
 struct HomeHandPacing
@@ -97,6 +100,14 @@ private:
     double Now() const;
     HomeScene* Scene() const;
     bool AnyOverlayShown() const;
+    // In the automatic test: the lesson is not done at this level, published, not synthetic, the
+    // test may still try it, and (when asked) it is downloaded.
+    static bool AutoTestMayPlay(const Lesson& lesson, bool downloadedOnly);
+    // The first lesson of the group (its own, then its members) the automatic test may play.
+    static std::shared_ptr<Lesson> GroupLessonToPlay(const Lesson& group);
+    // The automatic test's turn while the grouped-lessons panel is open: taps the first lesson
+    // there it may play (not while that one downloads), else closes the panel.
+    void AutoTestPanelTurn(LessonsGroup& panel);
     // Moves the shown hand onto the button and taps it (a slot's or a panel icon's move).
     void AnimHelperTap(HandHelper& hand, ButtonS& target);
     // The automatic test's turn when no lesson can be suggested.

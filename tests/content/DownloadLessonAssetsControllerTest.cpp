@@ -360,7 +360,7 @@ const std::vector<Scenario>& Scenarios()
 
         {"AskingAgainForARunningJobIsLoggedOncePerJob",
          {},
-         [](auto& f, const auto&, const auto& lesson)
+         [](auto& f, const auto& spec, const auto& lesson)
          {
              const auto busyLines = [&]
              {
@@ -370,6 +370,8 @@ const std::vector<Scenario>& Scenarios()
              };
              for (int round = 0; round < 2; ++round)
              {
+                 // The document waits, so the job runs through every ask of the round.
+                 f.server->Script(spec.JsonPath() + ".zip", Fault::Stall);
                  f.Start(lesson);
                  for (int frame = 0; frame < 30; ++frame)
                  {
@@ -377,6 +379,8 @@ const std::vector<Scenario>& Scenarios()
                      f.driver->Step();
                  }
                  EXPECT_EQ(busyLines(), static_cast<std::size_t>(round + 1)) << "round " << round;
+                 f.server->ClearScripts();
+                 f.server->Release();
                  ASSERT_TRUE(f.RunToEnd(*lesson));
                  lesson->SetWasDownloaded(false);
              }

@@ -144,7 +144,10 @@ TEST_F(SampleContentTest, CataloguesVerifyAndListEveryLessonAtItsUrl)
         for (const auto& entry : (*catalogue)["lessons"])
         {
             const int number = entry["number"].get<int>();
-            if (number == 105) EXPECT_EQ(entry["grouped_lessons"], engine::Json::parse("[106, 107]"));
+            if (number == 105)
+            {
+                EXPECT_EQ(entry["grouped_lessons"], engine::Json::parse("[106, 107]"));
+            }
             EXPECT_EQ(entry["download_method"], number == 108 ? "filesStreamAll" : "zips") << number;
         }
         for (const char* file :

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -224,6 +225,25 @@ TEST_F(HomeHandAutoTestTest, TheHandSuggestsTheFirstLessonTheTestMayStillTry)
     EXPECT_EQ(hand->suggestedLessonVisibleIdx(), -1);
     usedUp.clear();
     EXPECT_EQ(hand->suggestedLessonVisibleIdx(), 1);
+}
+
+// A group's icon is suggested while its own lesson or a member may still be played, downloaded or
+// not (the panel's icon downloads it), and passed over once none may.
+TEST_F(HomeHandAutoTestTest, AGroupIconIsSuggestedWhileItsPanelHoldsALessonToPlay)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(1));
+    const auto group = pelluvia::Lesson::GetLessonByNumber(82);
+    group->groupedLessons = std::vector<std::int32_t>{83};
+    group->SetWasDownloaded(false);
+    usedUp.insert(82);
+    EXPECT_EQ(hand->suggestedLessonVisibleIdx(), 1) << "its member 83 is left";
+    EXPECT_TRUE(met.count(83));
+    usedUp.insert(83);
+    EXPECT_EQ(hand->suggestedLessonVisibleIdx(), -1);
+    usedUp.clear();
+    pelluvia::Lesson::GetLessonByNumber(83)->isSynthetic = true;
+    EXPECT_EQ(hand->suggestedLessonVisibleIdx(), 1) << "its own lesson";
+    EXPECT_EQ(hand->LessonVisibleIdxForAnimHelper(), 1) << "not downloaded, and still pointed at";
 }
 
 // With no lesson left the hand waits while the test has retries, else it lets the test decide on
