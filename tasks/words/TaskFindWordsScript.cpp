@@ -144,10 +144,15 @@ std::u16string TaskFindWordsScript::DescriptionShown() const
         shown += pieces[i];
         if (i >= blanks.size()) continue;
         const GridWord& word = gridWords[static_cast<std::size_t>(blanks[i])];
+        if (word.found || task->showWords)
+        {
+            shown += word.word;
+            continue;
+        }
+        // A box per letter still to find: a dash, the first letter when the task shows it.
         for (std::size_t k = 0; k < word.word.size(); ++k)
         {
-            const bool visible = word.found || task->showWords || (k == 0 && task->showFirstLetter);
-            shown.push_back(visible ? word.word[k] : u'_');
+            shown.push_back(k == 0 && task->showFirstLetter ? word.word[k] : u'_');
             if (k + 1 < word.word.size()) shown.push_back(u'\u200A');
         }
     }
