@@ -85,6 +85,23 @@ std::vector<int> FindWordsLetterGrid::Line(int from, int to) const
     return line;
 }
 
+FindWordsLetterGrid::Stroke FindWordsLetterGrid::Track(engine::Vec3 world, bool down, bool held, bool up)
+{
+    if (down)
+    {
+        Press(world);
+        return Stroke::Changed;
+    }
+    if (held && pressed)
+    {
+        const std::vector<int> before = selection;
+        Drag(world);
+        if (selection != before) return Stroke::Changed;
+    }
+    if (up && pressed) return Stroke::Released;
+    return Stroke::None;
+}
+
 void FindWordsLetterGrid::Press(engine::Vec3 world)
 {
     selection.clear();

@@ -40,6 +40,17 @@ public:
     engine::Vec3 CellPosition(int cell) const;
 
     // ---- selection ----
+    enum class Stroke
+    {
+        None,
+        // The selection began or changed.
+        Changed,
+        // The finger was lifted from a selection (still held for the owner to judge).
+        Released,
+    };
+    // One frame of the finger at a world point: a press starts a selection, a held finger drags
+    // it, a release ends it.
+    Stroke Track(engine::Vec3 world, bool down, bool held, bool up);
     void Press(engine::Vec3 world);
     void Drag(engine::Vec3 world);
     // The selected cells in order; the selection stays until Clear.

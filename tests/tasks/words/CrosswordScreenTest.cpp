@@ -166,6 +166,22 @@ TEST_F(CrosswordScreenTest, TheFindButtonIsOfferedOnlyWhenTheDiamondsCanPayAndIt
     }
 }
 
+TEST_F(CrosswordScreenTest, TheLettersHintShowsTheFirstLettersForFiveSeconds)
+{
+    TaskCrosswordScript& screen = Open(2);
+    Tap(CellOf(screen, 0, 0));
+    Type(u"DOVE");
+    Run(1.0);
+    screen.StartTaskHintsEffect();
+    Run(1.0);
+    EXPECT_TRUE(screen.IsFirstLettersShown());
+    const int oliveFirst = screen.Grid().Words()[1].cells[0];
+    EXPECT_EQ(WordTiles::Text(*screen.LetterObj(oliveFirst)), u"O") << "shared with DOVE, already right";
+    Run(5.0);
+    EXPECT_FALSE(screen.IsFirstLettersShown());
+    EXPECT_EQ(screen.Grid().Entered(1), u"O    ") << "the hint typed nothing";
+}
+
 TEST_F(CrosswordScreenTest, ARestoredWordShowsItsLettersAndAWordOutsideTheGridRefusesTheTask)
 {
     {

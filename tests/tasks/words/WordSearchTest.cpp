@@ -4,6 +4,7 @@
 #include "content/LessonResult.h"
 #include "content/TaskFindWordsResult.h"
 #include "content/tasks/TaskFindWords.h"
+#include "tasks/words/WordTiles.h"
 #include "tests/tasks/words/WordsFixture.h"
 
 #include "engine/core/Object.h"
@@ -75,6 +76,23 @@ TEST_F(WordSearchTest, ADragThatSpellsAWordForwardsOrBackwardsFindsIt)
     const auto* stored = dynamic_cast<const TaskFindWordsResult*>(LessonResult::GetTaskResult(task));
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->selections, std::u16string(u"0,3;23,11;6,27;35,32"));
+}
+
+TEST_F(WordSearchTest, TheLettersHintLightsTheFirstLettersOfTheWordsStillToFind)
+{
+    OpenWordTask(3);
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    Stroke(Path(screen, {0, 1, 2, 3}));
+    const engine::Color before = WordTiles::Color(*screen.LetterGrid().Tile(11));
+    screen.StartTaskHintsEffect();
+    Run(0.5);
+    EXPECT_TRUE(screen.IsFirstLettersShown());
+    EXPECT_NE(WordTiles::Color(*screen.LetterGrid().Tile(11)), before) << "ARK's first letter";
+    const engine::Color noahFirst = WordTiles::Color(*screen.LetterGrid().Tile(0));
+    Run(5.0);
+    EXPECT_FALSE(screen.IsFirstLettersShown());
+    EXPECT_EQ(WordTiles::Color(*screen.LetterGrid().Tile(11)), before);
+    EXPECT_EQ(WordTiles::Color(*screen.LetterGrid().Tile(0)), noahFirst) << "a found word keeps its colour";
 }
 
 TEST_F(WordSearchTest, StoredSelectionsAreRestoredInBothForms)
