@@ -26,8 +26,7 @@ std::vector<int> TaskMemorizeKeyVerseArrowScript::SnakePath(int length, int cols
     return path;
 }
 
-std::vector<engine::Object*> TaskMemorizeKeyVerseArrowScript::SetColoredButtonArea(engine::Object& area,
-                                                                                   engine::Vec2 size)
+std::vector<engine::Object*> TaskMemorizeKeyVerseArrowScript::SetColoredButtonArea(engine::Object&, engine::Vec2)
 {
     return {};
 }
