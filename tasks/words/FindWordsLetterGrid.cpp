@@ -16,7 +16,7 @@ bool FindWordsLetterGrid::Build(engine::Object& area, engine::Vec2 size, int row
                                 std::u16string_view text, const engine::Color& bg, const engine::Color& fg,
                                 bool isAngled)
 {
-    if (rowCount < 1 || colCount < 1) return false;
+    if (rowCount < 1 || colCount < 1 || rowCount > maxSide || colCount > maxSide) return false;
     rows = rowCount;
     cols = colCount;
     angled = isAngled;

@@ -23,8 +23,12 @@ namespace pelluvia
 class FindWordsLetterGrid final
 {
 public:
+    // Rows or columns far above any real lesson: such a grid is not built.
+    static constexpr int maxSide = 100;
+
     // The grid under `area`, filling `size` (centred), one tile per letter; null cells for a
-    // space. The first tile colour is bg, the letters fg.
+    // space. The first tile colour is bg, the letters fg. False for a side below 1 or above
+    // maxSide.
     bool Build(engine::Object& area, engine::Vec2 size, int rows, int cols, std::u16string_view letters,
                const engine::Color& bg, const engine::Color& fg, bool angled);
 

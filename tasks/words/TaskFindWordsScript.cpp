@@ -38,6 +38,12 @@ bool TaskFindWordsScript::Bind(Task& model)
         Dbg::LogWarning("There are empty rows or columns! , quiting");
         return false;
     }
+    if (task->fieldRowNum > FindWordsLetterGrid::maxSide || task->fieldColNum > FindWordsLetterGrid::maxSide)
+    {
+        Dbg::LogWarning("TaskFindWords: a grid of " + std::to_string(task->fieldRowNum) + " x " +
+                        std::to_string(task->fieldColNum) + " letters is too large, quiting");
+        return false;
+    }
     // The description's bracketed words are the words to find, upper case, in text order; a
     // bracket may hold any characters (dashes included) and is placed by its own blank.
     const std::u16string& text = task->wordsDescription;

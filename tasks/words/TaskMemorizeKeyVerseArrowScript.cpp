@@ -26,7 +26,8 @@ std::vector<int> TaskMemorizeKeyVerseArrowScript::SnakePath(int length, int cols
     return path;
 }
 
-std::vector<engine::Object*> TaskMemorizeKeyVerseArrowScript::SetColoredButtonArea(engine::Object&, engine::Vec2)
+std::vector<engine::Object*> TaskMemorizeKeyVerseArrowScript::SetColoredButtonArea(engine::Object&,
+                                                                                   engine::Vec2)
 {
     return {};
 }
