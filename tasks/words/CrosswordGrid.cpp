@@ -17,14 +17,25 @@ bool CrosswordGrid::Build(const TaskCrossword& model, std::string& error)
     words.clear();
     numbers.clear();
     // Columns and rows are counted from 1 in the document and truncated toward zero.
-    const auto column = [](const CwData& w) { return static_cast<long long>(std::trunc(w.iCol)); };
-    const auto row = [](const CwData& w) { return static_cast<long long>(std::trunc(w.iRow)); };
+    // A position that is no number, or one far off, stays far off without overflowing.
+    const auto place = [](float v)
+    { return std::isfinite(v) ? static_cast<long long>(std::trunc(std::clamp(v, -1.0e6f, 1.0e6f))) : 0LL; };
+    const auto column = [&](const CwData& w) { return place(w.iCol); };
+    const auto row = [&](const CwData& w) { return place(w.iRow); };
+    long long wide = 1;
+    long long tall = 1;
     for (const CwData& w : model.hcwData)
-        cols = static_cast<int>(
-            std::max<long long>(cols, static_cast<long long>(w.word.size()) + column(w) - 1));
+        wide = std::max<long long>(wide, static_cast<long long>(w.word.size()) + column(w) - 1);
     for (const CwData& w : model.vcwData)
-        rows =
-            static_cast<int>(std::max<long long>(rows, static_cast<long long>(w.word.size()) + row(w) - 1));
+        tall = std::max<long long>(tall, static_cast<long long>(w.word.size()) + row(w) - 1);
+    if (wide > maxSide || tall > maxSide)
+    {
+        error = "the grid of " + std::to_string(tall) + " x " + std::to_string(wide) + " cells is too large";
+        rows = cols = 0;
+        return false;
+    }
+    rows = static_cast<int>(tall);
+    cols = static_cast<int>(wide);
     const auto outside = [&](const CwData& w, bool across)
     {
         const long long c = column(w);

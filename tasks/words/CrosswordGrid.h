@@ -63,8 +63,12 @@ public:
         bool erased = false;
     };
 
+    // Rows or columns far above any real lesson: such a grid is refused.
+    static constexpr int maxSide = 100;
+
     // The grid of the model's words. False, with the reason in `error`, when a word runs outside
-    // the grid or two words disagree on a shared letter: nothing is then built.
+    // the grid, two words disagree on a shared letter or the grid would be wider or taller than
+    // maxSide: nothing is then built.
     bool Build(const TaskCrossword& model, std::string& error);
 
     int Rows() const { return rows; }

@@ -16,7 +16,7 @@ bool FindWordsLetterGrid::Build(engine::Object& area, engine::Vec2 size, int row
                                 std::u16string_view text, const engine::Color& bg, const engine::Color& fg,
                                 bool isAngled)
 {
-    if (rowCount < 1 || colCount < 1) return false;
+    if (rowCount < 1 || colCount < 1 || rowCount > maxSide || colCount > maxSide) return false;
     rows = rowCount;
     cols = colCount;
     angled = isAngled;
@@ -83,6 +83,23 @@ std::vector<int> FindWordsLetterGrid::Line(int from, int to) const
     for (int k = 0; k <= steps; ++k)
         line.push_back((from / cols + k * sr) * cols + from % cols + k * sc);
     return line;
+}
+
+FindWordsLetterGrid::Stroke FindWordsLetterGrid::Track(engine::Vec3 world, bool down, bool held, bool up)
+{
+    if (down)
+    {
+        Press(world);
+        return Stroke::Changed;
+    }
+    if (held && pressed)
+    {
+        const std::vector<int> before = selection;
+        Drag(world);
+        if (selection != before) return Stroke::Changed;
+    }
+    if (up && pressed) return Stroke::Released;
+    return Stroke::None;
 }
 
 void FindWordsLetterGrid::Press(engine::Vec3 world)

@@ -23,8 +23,12 @@ namespace pelluvia
 class FindWordsLetterGrid final
 {
 public:
+    // Rows or columns far above any real lesson: such a grid is not built.
+    static constexpr int maxSide = 100;
+
     // The grid under `area`, filling `size` (centred), one tile per letter; null cells for a
-    // space. The first tile colour is bg, the letters fg.
+    // space. The first tile colour is bg, the letters fg. False for a side below 1 or above
+    // maxSide.
     bool Build(engine::Object& area, engine::Vec2 size, int rows, int cols, std::u16string_view letters,
                const engine::Color& bg, const engine::Color& fg, bool angled);
 
@@ -40,6 +44,17 @@ public:
     engine::Vec3 CellPosition(int cell) const;
 
     // ---- selection ----
+    enum class Stroke
+    {
+        None,
+        // The selection began or changed.
+        Changed,
+        // The finger was lifted from a selection (still held for the owner to judge).
+        Released,
+    };
+    // One frame of the finger at a world point: a press starts a selection, a held finger drags
+    // it, a release ends it.
+    Stroke Track(engine::Vec3 world, bool down, bool held, bool up);
     void Press(engine::Vec3 world);
     void Drag(engine::Vec3 world);
     // The selected cells in order; the selection stays until Clear.

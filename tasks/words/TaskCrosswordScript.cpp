@@ -316,6 +316,35 @@ bool TaskCrosswordScript::HandStep()
     return true;
 }
 
+void TaskCrosswordScript::StartTaskHintsEffect(float)
+{
+    firstLettersCo.Stop();
+    firstLettersCo = StartRoutine(ShowWordsFirstLetters());
+}
+
+engine::Routine TaskCrosswordScript::ShowWordsFirstLetters()
+{
+    co_await engine::WaitSeconds(0.5f);
+    firstLettersShown = true;
+    for (const CrosswordGrid::Word& word : grid.Words())
+    {
+        const CrosswordGrid::Cell& first = grid.At(word.cells.front());
+        engine::Object* letter = LetterObj(word.cells.front());
+        if (!letter || first.right) continue;
+        WordTiles::SetText(*letter, std::u16string(1, first.letter));
+        WordTiles::SetTextColor(*letter, engine::Color{letterObjs.colors.letter.r, letterObjs.colors.letter.g,
+                                                       letterObjs.colors.letter.b, 0.55f});
+    }
+    co_await engine::WaitSeconds(5.0f);
+    // The letters go back to what the child typed.
+    firstLettersShown = false;
+    for (const CrosswordGrid::Word& word : grid.Words())
+        if (engine::Object* letter = LetterObj(word.cells.front()))
+            WordTiles::SetTextColor(*letter, letterObjs.colors.letter);
+    PaintAll();
+    firstLettersCo = {};
+}
+
 void TaskCrosswordScript::OnInterruptHelper()
 {
     pendingKeys.clear();

@@ -35,6 +35,9 @@ public:
 
     void SaveResult() override;
     void OnInterruptHelper() override;
+    // The letters hint: the first letters of the words not yet right show for 5 s.
+    void StartTaskHintsEffect(float delay = 0.0f) override;
+    bool IsFirstLettersShown() const { return firstLettersShown; }
 
     // ---- the child's actions (also what the per-frame step calls) ----
     // Selects a word by a tap on the cell; false when the cell holds no letter.
@@ -70,6 +73,7 @@ private:
     void ShowClue(int word);
     void CheckAllCorrect(bool loading);
     engine::Routine AutoSelectIe(int completed);
+    engine::Routine ShowWordsFirstLetters();
 
     TaskCrossword* task = nullptr;
     CrosswordGrid grid;
@@ -85,6 +89,8 @@ private:
     engine::Handle<engine::Object> keyboardObj;
     IPelText* clueText = nullptr;
     engine::RoutineHandle autoSelectCo;
+    engine::RoutineHandle firstLettersCo;
+    bool firstLettersShown = false;
 };
 
 } // namespace pelluvia

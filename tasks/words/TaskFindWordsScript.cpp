@@ -38,6 +38,12 @@ bool TaskFindWordsScript::Bind(Task& model)
         Dbg::LogWarning("There are empty rows or columns! , quiting");
         return false;
     }
+    if (task->fieldRowNum > FindWordsLetterGrid::maxSide || task->fieldColNum > FindWordsLetterGrid::maxSide)
+    {
+        Dbg::LogWarning("TaskFindWords: a grid of " + std::to_string(task->fieldRowNum) + " x " +
+                        std::to_string(task->fieldColNum) + " letters is too large, quiting");
+        return false;
+    }
     // The description's bracketed words are the words to find, upper case, in text order; a
     // bracket may hold any characters (dashes included) and is placed by its own blank.
     const std::u16string& text = task->wordsDescription;
@@ -144,10 +150,15 @@ std::u16string TaskFindWordsScript::DescriptionShown() const
         shown += pieces[i];
         if (i >= blanks.size()) continue;
         const GridWord& word = gridWords[static_cast<std::size_t>(blanks[i])];
+        if (word.found || task->showWords)
+        {
+            shown += word.word;
+            continue;
+        }
+        // A box per letter still to find: a dash, the first letter when the task shows it.
         for (std::size_t k = 0; k < word.word.size(); ++k)
         {
-            const bool visible = word.found || task->showWords || (k == 0 && task->showFirstLetter);
-            shown.push_back(visible ? word.word[k] : u'_');
+            shown.push_back(k == 0 && task->showFirstLetter ? word.word[k] : u'_');
             if (k + 1 < word.word.size()) shown.push_back(u'\u200A');
         }
     }
@@ -168,16 +179,39 @@ bool TaskFindWordsScript::Accept(const std::vector<int>& cells, const std::u16st
         word.found = true;
         foundOrder.push_back(cells);
         for (int cell : cells)
-        {
-            int uses = 0;
-            for (const std::vector<int>& found : foundOrder)
-                uses += static_cast<int>(std::count(found.begin(), found.end(), cell));
-            grid.SetColor(cell, uses > 1 ? letterDoubleSelectItemColor : letterSelectItemColor);
-        }
+            RecolourCell(cell);
         ShowDescription();
         return true;
     }
     return false;
+}
+
+void TaskFindWordsScript::RecolourCell(int cell)
+{
+    int uses = 0;
+    for (const std::vector<int>& found : foundOrder)
+        uses += static_cast<int>(std::count(found.begin(), found.end(), cell));
+    grid.SetColor(cell, uses == 0  ? letterItemColor
+                        : uses > 1 ? letterDoubleSelectItemColor
+                                   : letterSelectItemColor);
+}
+
+void TaskFindWordsScript::StartTaskHintsEffect(float)
+{
+    showWordsCoroutine.Stop();
+    showWordsCoroutine = StartRoutine(ShowWordsFirstLetters());
+}
+
+engine::Routine TaskFindWordsScript::ShowWordsFirstLetters()
+{
+    firstLettersShown = true;
+    for (const GridWord& word : gridWords)
+        if (!word.found && !word.cells.empty()) grid.SetColor(word.cells.front(), letterHintColor);
+    co_await engine::WaitSeconds(5.0f);
+    firstLettersShown = false;
+    for (const GridWord& word : gridWords)
+        if (!word.cells.empty()) RecolourCell(word.cells.front());
+    showWordsCoroutine = {};
 }
 
 bool TaskFindWordsScript::OnLetterGridSelection()
@@ -195,14 +229,7 @@ bool TaskFindWordsScript::OnLetterGridSelection()
     }
     // The tiles of the rejected selection go back to their colours.
     for (int cell : cells)
-    {
-        int uses = 0;
-        for (const std::vector<int>& found : foundOrder)
-            uses += static_cast<int>(std::count(found.begin(), found.end(), cell));
-        grid.SetColor(cell, uses == 0  ? letterItemColor
-                            : uses > 1 ? letterDoubleSelectItemColor
-                                       : letterSelectItemColor);
-    }
+        RecolourCell(cell);
     if (cells.size() > 1) ClickSounds::Play(ClickSound::Failure);
     return false;
 }
@@ -220,29 +247,21 @@ void TaskFindWordsScript::CheckAllCorrect(bool loading)
 
 void TaskFindWordsScript::OnFrame()
 {
-    if (InputS::GetMouseButtonDown(0))
+    const FindWordsLetterGrid::Stroke stroke =
+        grid.Track(PointerWorld(), InputS::GetMouseButtonDown(0), InputS::GetMouseButton(0),
+                   InputS::GetMouseButtonUp(0));
+    if (stroke == FindWordsLetterGrid::Stroke::Released)
     {
-        grid.Press(PointerWorld());
-        if (!grid.Selection().empty()) grid.SetColor(grid.Selection().front(), letterSelectItemColor);
+        shownSelection.clear();
+        OnLetterGridSelection();
+        return;
     }
-    else if (InputS::GetMouseButton(0) && grid.Selecting())
-    {
-        const std::vector<int> before = grid.Selection();
-        grid.Drag(PointerWorld());
-        if (grid.Selection() != before)
-        {
-            for (int cell : before)
-            {
-                int uses = 0;
-                for (const std::vector<int>& found : foundOrder)
-                    uses += static_cast<int>(std::count(found.begin(), found.end(), cell));
-                grid.SetColor(cell, uses == 0 ? letterItemColor : letterSelectItemColor);
-            }
-            for (int cell : grid.Selection())
-                grid.SetColor(cell, letterSelectItemColor);
-        }
-    }
-    if (InputS::GetMouseButtonUp(0) && grid.Selecting()) OnLetterGridSelection();
+    if (stroke != FindWordsLetterGrid::Stroke::Changed) return;
+    for (int cell : shownSelection)
+        RecolourCell(cell);
+    shownSelection = grid.Selection();
+    for (int cell : shownSelection)
+        grid.SetColor(cell, letterSelectItemColor);
 }
 
 bool TaskFindWordsScript::HandStep()

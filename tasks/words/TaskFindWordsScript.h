@@ -30,6 +30,9 @@ public:
     };
 
     void SaveResult() override;
+    // The letters hint: the first letters of the words not yet found light up for 5 s.
+    void StartTaskHintsEffect(float delay = 0.0f) override;
+    bool IsFirstLettersShown() const { return firstLettersShown; }
 
     // The selection text is judged; true when it found a word.
     bool OnLetterGridSelection();
@@ -53,6 +56,8 @@ private:
     bool Accept(const std::vector<int>& cells, const std::u16string& text);
     void CheckAllCorrect(bool loading);
     void ShowDescription();
+    void RecolourCell(int cell);
+    engine::Routine ShowWordsFirstLetters();
 
     TaskFindWords* task = nullptr;
     FindWordsLetterGrid grid;
@@ -61,11 +66,16 @@ private:
     std::vector<int> blanks;
     std::vector<GridWord> gridWords;
     std::vector<std::vector<int>> foundOrder;
+    // The tiles painted as the pending selection.
+    std::vector<int> shownSelection;
     IPelText* description = nullptr;
+    engine::RoutineHandle showWordsCoroutine;
+    bool firstLettersShown = false;
     engine::Color letterItemColor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Color letterSelectItemColor{0.0f, 148.0f / 255.0f, 191.0f / 255.0f, 1.0f};
     engine::Color letterDoubleSelectItemColor{10.0f / 255.0f, 171.0f / 255.0f, 192.0f / 255.0f, 1.0f};
     engine::Color letterFontColor{0.1f, 0.1f, 0.1f, 1.0f};
+    engine::Color letterHintColor{1.0f, 0.85f, 0.3f, 1.0f};
 };
 
 } // namespace pelluvia

@@ -26,8 +26,8 @@ std::vector<int> TaskMemorizeKeyVerseArrowScript::SnakePath(int length, int cols
     return path;
 }
 
-std::vector<engine::Object*> TaskMemorizeKeyVerseArrowScript::SetColoredButtonArea(engine::Object& area,
-                                                                                   engine::Vec2 size)
+std::vector<engine::Object*> TaskMemorizeKeyVerseArrowScript::SetColoredButtonArea(engine::Object&,
+                                                                                   engine::Vec2)
 {
     return {};
 }
@@ -144,25 +144,16 @@ bool TaskMemorizeKeyVerseArrowScript::CheckStroke(bool released)
 
 void TaskMemorizeKeyVerseArrowScript::OnFrame()
 {
-    if (InputS::GetMouseButtonDown(0))
-    {
-        grid.Press(PointerWorld());
-        if (!grid.Selection().empty() && cellFound[static_cast<std::size_t>(grid.Selection().front())])
-            grid.Clear();
-        Recolour();
-        CheckStroke(false);
-    }
-    else if (InputS::GetMouseButton(0) && grid.Selecting())
-    {
-        const std::size_t before = grid.Selection().size();
-        grid.Drag(PointerWorld());
-        if (grid.Selection().size() != before)
-        {
-            Recolour();
-            CheckStroke(false);
-        }
-    }
-    if (InputS::GetMouseButtonUp(0) && grid.Selecting()) CheckStroke(true);
+    const FindWordsLetterGrid::Stroke stroke =
+        grid.Track(PointerWorld(), InputS::GetMouseButtonDown(0), InputS::GetMouseButton(0),
+                   InputS::GetMouseButtonUp(0));
+    if (stroke == FindWordsLetterGrid::Stroke::None) return;
+    // A stroke may not start on a word already found.
+    if (grid.Selection().size() == 1 && cellFound[static_cast<std::size_t>(grid.Selection().front())])
+        grid.Clear();
+    const bool released = stroke == FindWordsLetterGrid::Stroke::Released;
+    if (!released) Recolour();
+    CheckStroke(released);
 }
 
 bool TaskMemorizeKeyVerseArrowScript::HandStep()

@@ -219,23 +219,13 @@ void TaskMemorizeKeyVersePhraseScript::CheckStroke(bool released)
 
 void TaskMemorizeKeyVersePhraseScript::OnFrame()
 {
-    if (InputS::GetMouseButtonDown(0))
-    {
-        grid.Press(PointerWorld());
-        Recolour();
-        CheckStroke(false);
-    }
-    else if (InputS::GetMouseButton(0) && grid.Selecting())
-    {
-        const std::size_t before = grid.Selection().size();
-        grid.Drag(PointerWorld());
-        if (grid.Selection().size() != before)
-        {
-            Recolour();
-            CheckStroke(false);
-        }
-    }
-    if (InputS::GetMouseButtonUp(0) && grid.Selecting()) CheckStroke(true);
+    const FindWordsLetterGrid::Stroke stroke =
+        grid.Track(PointerWorld(), InputS::GetMouseButtonDown(0), InputS::GetMouseButton(0),
+                   InputS::GetMouseButtonUp(0));
+    if (stroke == FindWordsLetterGrid::Stroke::None) return;
+    const bool released = stroke == FindWordsLetterGrid::Stroke::Released;
+    if (!released) Recolour();
+    CheckStroke(released);
 }
 
 bool TaskMemorizeKeyVersePhraseScript::HandStep()

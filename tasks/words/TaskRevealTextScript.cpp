@@ -6,6 +6,7 @@
 #include "content/tasks/TaskFindWords.h"
 #include "settings/Settings.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/words/FindWordsLetterGrid.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/ClickSounds.h"
 #include "ui/InputS.h"
@@ -26,7 +27,8 @@ bool TaskRevealTextScript::Bind(Task& model)
     if (!task) return false;
     rows = task->fieldRowNum;
     cols = task->fieldColNum;
-    if (rows < 1 || cols < 1 || task->matrix.size() < static_cast<std::size_t>(rows * cols))
+    if (rows < 1 || cols < 1 || rows > FindWordsLetterGrid::maxSide || cols > FindWordsLetterGrid::maxSide ||
+        task->matrix.size() < static_cast<std::size_t>(rows * cols))
     {
         Dbg::LogWarning("TaskRevealText: the pattern does not fill the grid, quiting");
         return false;

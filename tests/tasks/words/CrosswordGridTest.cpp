@@ -69,6 +69,8 @@ TEST(CrosswordGridTest, TheGridIsSpannedByTheWordsOrRefused)
         {"a word at column 0 (counted from 1)", Model({{u"ARK", 0, 1}}, {}), false, 0, 0},
         {"two words disagree on a shared letter", Model({{u"ARK", 1, 1}}, {{u"SEA", 2, 1}}), false, 0, 0},
         {"two across words on one cell", Model({{u"ARK", 1, 1}, {u"KIT", 3, 1}}, {}), false, 0, 0},
+        {"a column far beyond any lesson", Model({{u"AB", 2e9f, 1}}, {}), false, 0, 0},
+        {"a grid of 101 rows", Model({{u"A", 1, 1}}, {{u"AB", 1, 100}}), false, 0, 0},
     };
     for (const Case& c : cases)
     {

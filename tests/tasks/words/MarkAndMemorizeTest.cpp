@@ -1,0 +1,255 @@
+#include "tasks/words/TaskMarkWordsColorizeScript.h"
+#include "tasks/words/TaskMarkWordsScript.h"
+#include "tasks/words/TaskMemorizeKeyVerseArrowScript.h"
+#include "tasks/words/TaskMemorizeKeyVersePhraseScript.h"
+#include "tasks/words/TaskMemorizeKeyVerseScript.h"
+
+#include "content/LessonResult.h"
+#include "content/TaskMarkWordsResult.h"
+#include "content/TaskMemorizeKeyVerseResult.h"
+#include "content/tasks/TaskMarkWords.h"
+#include "tests/tasks/words/WordsFixture.h"
+#include "ui/CustomKeyboard.h"
+#include "ui/MKVLetterScript.h"
+#include "ui/TextByLetters.h"
+
+#include "engine/core/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+using MarkAndMemorizeTest = WordsTest;
+
+TEST(MarkWordsSplitTest, TheVerseSplitsIntoPlainWordsAnswersAndOptions)
+{
+    const struct Case
+    {
+        std::u16string verse;
+        std::vector<std::u16string> texts;
+        std::vector<int> kinds;
+        std::vector<bool> glue;
+    } cases[] = {
+        {u"God made the [sky], not {cars}.",
+         {u"God", u"made", u"the", u"sky", u",", u"not", u"cars", u"."},
+         {0, 0, 0, 1, 0, 0, -1, 0},
+         {false, false, false, false, true, false, false, true}},
+        // An empty answer marks nothing and keeps the text after it.
+        {u"Love [] one another", {u"Love", u"one", u"another"}, {0, 0, 0}, {false, false, false}},
+        {u"Love []one", {u"Love", u"one"}, {0, 0}, {false, false}},
+        {u"[two words] here", {u"two words", u"here"}, {1, 0}, {false, false}},
+        {u"an [open bracket", {u"an", u"[open", u"bracket"}, {0, 0, 0}, {false, false, false}},
+    };
+    for (const Case& c : cases)
+    {
+        const auto pieces = TaskMarkWordsScript::Split(c.verse, false);
+        std::vector<std::u16string> texts;
+        std::vector<int> kinds;
+        std::vector<bool> glue;
+        for (const auto& p : pieces)
+        {
+            texts.push_back(p.text);
+            kinds.push_back(p.kind);
+            glue.push_back(p.glue);
+        }
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(glue, c.glue);
+    }
+    const auto letters = TaskMarkWordsScript::Split(u"[ab] c", true);
+    ASSERT_EQ(letters.size(), 3u);
+    EXPECT_EQ(letters[1].text, u"b");
+    EXPECT_TRUE(letters[1].glue);
+    EXPECT_EQ(letters[0].group, letters[1].group);
+}
+
+// Task 6: "... created the [heavens] and the [earth], not the {cars}."
+TEST_F(MarkAndMemorizeTest, MarkingEveryAnswerAndNoOptionIsDoneInEveryCountMode)
+{
+    for (const char* mode : {"no_count", "auto_count", ""})
+    {
+        SCOPED_TRACE(mode);
+        OpenWordTask(6);
+        dynamic_cast<TaskMarkWords*>(task)->mode = mode;
+        TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+        int heavens = -1, earth = -1, cars = -1;
+        for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+        {
+            const std::u16string& text = screen.Pieces()[static_cast<std::size_t>(i)].text;
+            if (text == u"heavens") heavens = i;
+            if (text == u"earth") earth = i;
+            if (text == u"cars") cars = i;
+        }
+        ASSERT_GE(heavens, 0);
+        Tap(screen.PieceObj(heavens)->Position());
+        Tap(screen.PieceObj(cars)->Position());
+        EXPECT_EQ(screen.SelectedAnswCount(), 1) << "the first right answer counts at once";
+        Tap(screen.PieceObj(earth)->Position());
+        EXPECT_FALSE(IsDone(screen)) << "a wrong option is marked";
+        Tap(screen.PieceObj(cars)->Position());
+        EXPECT_TRUE(IsDone(screen));
+        Leave(screen);
+        const auto* stored = dynamic_cast<const TaskMarkWordsResult*>(LessonResult::GetTaskResult(task));
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->selects, (std::vector<bool>{true, true, false}));
+        // Restored once per piece: the task opens done again.
+        TaskMarkWordsScript& again = Start<TaskMarkWordsScript>();
+        EXPECT_TRUE(IsDone(again));
+        EXPECT_TRUE(again.Pieces()[static_cast<std::size_t>(heavens)].marked);
+        Leave(again);
+        LessonResult::CreateNewLessonResult(110, nullptr, nullptr, u"");
+    }
+}
+
+// Task 7: "Let us [love] one [another]."
+TEST_F(MarkAndMemorizeTest, EachPaintedAnswerEarnsTenDiamondsOnce)
+{
+    OpenWordTask(7);
+    TaskMarkWordsColorizeScript& screen = Start<TaskMarkWordsColorizeScript>();
+    Tap(screen.PaintObj(3)->Position());
+    EXPECT_EQ(screen.PaintIndex(), 3);
+    std::vector<int> love;
+    for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+        if (screen.Pieces()[static_cast<std::size_t>(i)].group == 0) love.push_back(i);
+    ASSERT_EQ(love.size(), 4u);
+    for (int i : love)
+        Tap(screen.PieceObj(i)->Position());
+    EXPECT_EQ(screen.TaskAdditionalScore(), 10);
+    Tap(screen.PaintObj(1)->Position());
+    Tap(screen.PieceObj(love[0])->Position());
+    EXPECT_EQ(screen.TaskAdditionalScore(), 10) << "repainting pays nothing more";
+    EXPECT_EQ(screen.Pieces()[static_cast<std::size_t>(love[0])].ink,
+              TaskMarkWordsColorizeScript::PaintColor(1));
+    EXPECT_FALSE(IsDone(screen));
+}
+
+// Task 8: "God is love." typed on the coloured keys.
+TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidOut)
+{
+    OpenWordTask(8);
+    TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+    ASSERT_NE(screen.Keyboard(), nullptr);
+    Tap(screen.KeyFor(u"O")->Position()); // wrong: G comes first
+    Run(0.7);
+    EXPECT_EQ(screen.Counter(), 0) << "never below zero";
+    Tap(screen.Keyboard()->BackspaceButton()->Position());
+    Run(0.7);
+    for (char16_t letter : std::u16string(u"GODISLOVE"))
+    {
+        engine::Object* key = screen.KeyFor(std::u16string(1, letter));
+        ASSERT_NE(key, nullptr) << static_cast<char>(letter);
+        Tap(key->Position());
+        Run(0.7); // the pressed key's animation
+    }
+    EXPECT_TRUE(IsDone(screen));
+    EXPECT_EQ(screen.Counter(), 9);
+    EXPECT_EQ(screen.TaskAdditionalScore(), 9);
+    Leave(screen);
+    const auto* stored = dynamic_cast<const TaskMemorizeKeyVerseResult*>(LessonResult::GetTaskResult(task));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->text.substr(0, 3), u"GOD") << "the letters as typed";
+}
+
+TEST(ArrowPathTest, TheSnakeRunsDownTheFirstColumnAndUpTheSecond)
+{
+    // 7 letters on 3 columns of 3 rows: cells 0, 3, 6 down, 7, 4, 1 up, then 2.
+    EXPECT_EQ(TaskMemorizeKeyVerseArrowScript::SnakePath(7, 3, 3),
+              (std::vector<int>{0, 3, 6, 7, 4, 1, 2, -1, -1}));
+}
+
+// Task 9: "Jesus loves me." along the snake.
+TEST_F(MarkAndMemorizeTest, AStrokeThatSpellsTheNextWordIsAcceptedAtOnceAndOthersAreUndone)
+{
+    OpenWordTask(9);
+    TaskMemorizeKeyVerseArrowScript& screen = Start<TaskMemorizeKeyVerseArrowScript>();
+    ASSERT_EQ(screen.VerseWords().size(), 3u);
+    const auto path = [&](int word)
+    {
+        std::vector<engine::Vec3> points;
+        for (int cell : screen.WordCells(word))
+            points.push_back(screen.LetterGrid().CellPosition(cell));
+        return points;
+    };
+    Stroke(path(1));
+    EXPECT_EQ(screen.NextWord(), 0) << "words are found in order";
+    // The first word traced and the finger dragged on over the next word's letters: the
+    // stroke ended with the accepted word, so the drag cannot undo it.
+    std::vector<engine::Vec3> over = path(0);
+    const auto next = path(1);
+    over.insert(over.end(), next.begin(), next.begin() + 2);
+    Stroke(over);
+    EXPECT_TRUE(screen.WordFound(0));
+    EXPECT_EQ(screen.NextWord(), 1);
+    EXPECT_EQ(screen.AdditionalPoints(), 5) << "a diamond per letter";
+    Stroke(path(1));
+    Stroke(path(2));
+    EXPECT_TRUE(IsDone(screen));
+}
+
+TEST(PhrasePlacementTest, AWordIsWrittenAsARunFromAnEdgeWithAtMostOneTurnOrForcedAfterAClear)
+{
+    std::mt19937 random(7);
+    const int cols = 5;
+    const int rows = 4;
+    for (int length = 1; length <= 8; ++length)
+    {
+        SCOPED_TRACE(length);
+        std::vector<bool> free(static_cast<std::size_t>(cols * rows), true);
+        const std::vector<int> cells =
+            TaskMemorizeKeyVersePhraseScript::FindPlacement(length, cols, rows, free, random);
+        ASSERT_EQ(static_cast<int>(cells.size()), length);
+        const int first = cells.front();
+        const bool onEdge =
+            first / cols == 0 || first / cols == rows - 1 || first % cols == 0 || first % cols == cols - 1;
+        EXPECT_TRUE(onEdge);
+        int turns = 0;
+        for (std::size_t k = 1; k < cells.size(); ++k)
+        {
+            const int step = cells[k] - cells[k - 1];
+            EXPECT_TRUE(step == 1 || step == -1 || step == cols || step == -cols);
+            if (k >= 2 && step != cells[k - 1] - cells[k - 2]) ++turns;
+        }
+        EXPECT_LE(turns, 1);
+        EXPECT_EQ(std::set<int>(cells.begin(), cells.end()).size(), cells.size());
+    }
+    // A full grid has no room: the forced placement snakes from the top left over every cell.
+    std::vector<bool> full(static_cast<std::size_t>(cols * rows), false);
+    EXPECT_TRUE(TaskMemorizeKeyVersePhraseScript::FindPlacement(3, cols, rows, full, random).empty());
+    EXPECT_EQ(TaskMemorizeKeyVersePhraseScript::ForcedPlacement(7, cols, rows),
+              (std::vector<int>{0, 1, 2, 3, 4, 9, 8}));
+}
+
+// Task 10: "The Lord is my shepherd." in the letter grid.
+TEST_F(MarkAndMemorizeTest, TheGridAlwaysHoldsTheNextWordUntilTheVerseIsFound)
+{
+    OpenWordTask(10);
+    TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+    for (int round = 0; round < 5 && !IsDone(screen); ++round)
+    {
+        const int next = screen.NextWord();
+        const std::vector<int> cells = screen.PlacedCells(next);
+        ASSERT_FALSE(cells.empty()) << "word " << next << " is in the grid";
+        std::u16string spelled;
+        std::vector<engine::Vec3> points;
+        for (int cell : cells)
+        {
+            spelled.push_back(screen.LetterGrid().Letters()[static_cast<std::size_t>(cell)]);
+            points.push_back(screen.LetterGrid().CellPosition(cell));
+        }
+        EXPECT_EQ(spelled, screen.VerseWords()[static_cast<std::size_t>(next)].text);
+        Stroke(points);
+        EXPECT_TRUE(screen.WordFound(next));
+    }
+    EXPECT_TRUE(IsDone(screen));
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,193 @@
+#include "tasks/words/TaskFindWordsScript.h"
+#include "tasks/words/TaskRevealTextScript.h"
+
+#include "content/LessonResult.h"
+#include "content/TaskFindWordsResult.h"
+#include "content/tasks/TaskFindWords.h"
+#include "tasks/words/WordTiles.h"
+#include "tests/tasks/words/WordsFixture.h"
+
+#include "engine/core/Object.h"
+#include "engine/text/Utf.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+class WordSearchTest : public WordsTest
+{
+protected:
+    std::vector<engine::Vec3> Path(const TaskFindWordsScript& screen, const std::vector<int>& cells)
+    {
+        std::vector<engine::Vec3> path;
+        for (int cell : cells)
+            path.push_back(screen.LetterGrid().CellPosition(cell));
+        return path;
+    }
+
+    void StoreSelections(const std::u16string& selections)
+    {
+        auto stored = std::make_unique<TaskFindWordsResult>(task->taskId);
+        stored->lesson = lesson;
+        stored->selections = selections;
+        LessonResult::AddTaskResult(task, std::move(stored), true);
+    }
+};
+
+// Task 3 (6 x 6, straight): NOAH along the top row, ARK down the last column, RAIN diagonally,
+// DOVE backwards along the bottom row.
+TEST_F(WordSearchTest, ADragThatSpellsAWordForwardsOrBackwardsFindsIt)
+{
+    OpenWordTask(3);
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    ASSERT_EQ(screen.Words().size(), 4u);
+    const struct Case
+    {
+        const char* what;
+        std::vector<int> cells;
+        int found; // the word found, -1 none
+    } cases[] = {
+        {"NOAH left to right", {0, 1, 2, 3}, 0},           {"a line that spells nothing", {6, 7, 8}, -1},
+        {"ARK from its end (backwards)", {23, 17, 11}, 1}, {"RAIN diagonally", {6, 13, 20, 27}, 2},
+        {"NOAH again changes nothing", {0, 1, 2, 3}, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<bool> before;
+        for (const auto& w : screen.Words())
+            before.push_back(w.found);
+        Stroke(Path(screen, c.cells));
+        for (std::size_t w = 0; w < screen.Words().size(); ++w)
+            EXPECT_EQ(screen.Words()[w].found, before[w] || static_cast<int>(w) == c.found) << w;
+        EXPECT_TRUE(screen.LetterGrid().Selection().empty()) << "the selection is kept or cleared on release";
+    }
+    EXPECT_EQ(screen.DescriptionShown().substr(0, 7), u"NOAH bu");
+    EXPECT_FALSE(IsDone(screen));
+    Stroke(Path(screen, {35, 34, 33, 32}));
+    EXPECT_TRUE(IsDone(screen));
+    Leave(screen);
+    const auto* stored = dynamic_cast<const TaskFindWordsResult*>(LessonResult::GetTaskResult(task));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->selections, std::u16string(u"0,3;23,11;6,27;35,32"));
+}
+
+TEST_F(WordSearchTest, TheLettersHintLightsTheFirstLettersOfTheWordsStillToFind)
+{
+    OpenWordTask(3);
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    Stroke(Path(screen, {0, 1, 2, 3}));
+    const engine::Color before = WordTiles::Color(*screen.LetterGrid().Tile(11));
+    screen.StartTaskHintsEffect();
+    Run(0.5);
+    EXPECT_TRUE(screen.IsFirstLettersShown());
+    EXPECT_NE(WordTiles::Color(*screen.LetterGrid().Tile(11)), before) << "ARK's first letter";
+    const engine::Color noahFirst = WordTiles::Color(*screen.LetterGrid().Tile(0));
+    Run(5.0);
+    EXPECT_FALSE(screen.IsFirstLettersShown());
+    EXPECT_EQ(WordTiles::Color(*screen.LetterGrid().Tile(11)), before);
+    EXPECT_EQ(WordTiles::Color(*screen.LetterGrid().Tile(0)), noahFirst) << "a found word keeps its colour";
+}
+
+TEST_F(WordSearchTest, StoredSelectionsAreRestoredInBothForms)
+{
+    const struct Case
+    {
+        int taskId;
+        std::u16string selections;
+        int found;
+    } cases[] = {
+        {3, u"0,3;23,11", 2},
+        {3, u"0,3;garbage;99,100", 1},
+        // JONAH: 0-2 along the top, turning down at 2 to 12 (5 x 5).
+        {4, u"0-2-12", 1},
+        {4, u"0-2-12;20-15-18", 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(engine::Utf::ToUtf8(c.selections));
+        OpenWordTask(c.taskId);
+        StoreSelections(c.selections);
+        TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+        int found = 0;
+        for (const auto& w : screen.Words())
+            found += w.found ? 1 : 0;
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(screen.SelectedAnswCount(), c.found);
+        Leave(screen);
+    }
+}
+
+TEST_F(WordSearchTest, AWordTwiceInTheDescriptionFillsBothBlanksAndAMisplacedWordRefusesTheTask)
+{
+    OpenWordTask(3);
+    auto* model = dynamic_cast<TaskFindWords*>(task);
+    ASSERT_NE(model, nullptr);
+    model->wordsDescription = u"[NOAH] and [ARK], [RAIN], [DOVE], and again [NOAH].";
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    ASSERT_EQ(screen.Words().size(), 4u);
+    Stroke(Path(screen, {0, 1, 2, 3}));
+    EXPECT_EQ(screen.DescriptionShown().substr(0, 4), u"NOAH");
+    EXPECT_NE(screen.DescriptionShown().find(u"again NOAH"), std::u16string::npos);
+    Leave(screen);
+
+    OpenWordTask(3);
+    model = dynamic_cast<TaskFindWords*>(task);
+    model->words[1].posCol = 1; // ARK is not spelled from the first column
+    TaskFindWordsScript& refused = Start<TaskFindWordsScript>();
+    EXPECT_FALSE(refused.IsTaskSet());
+}
+
+// Task 5: a 7 x 7 cross of 13 dotted boxes (the middle row and column).
+TEST_F(WordSearchTest, TheRevealedTextAllowsMistakesByLevelAndIsCheckedAgainOnRelease)
+{
+    const struct Case
+    {
+        int level;
+        int allowed;
+    } cases[] = {{0, 3}, {2, 1}, {3, 0}, {5, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        Settings::SetLevelOfDifficulty(c.level);
+        OpenWordTask(5);
+        TaskRevealTextScript& screen = Start<TaskRevealTextScript>();
+        EXPECT_EQ(screen.AllowedMistakes(), c.allowed);
+        Leave(screen);
+    }
+    Settings::SetLevelOfDifficulty(3);
+    OpenWordTask(5);
+    TaskRevealTextScript& screen = Start<TaskRevealTextScript>();
+    // The column, with one undotted box beside it lit too: a mistake at level 3.
+    Stroke({screen.Box(3)->Position(), screen.Box(45)->Position()});
+    Stroke({screen.Box(22)->Position(), screen.Box(23)->Position()});
+    EXPECT_FALSE(screen.IsLit(23)) << "a mistake goes dark when the finger lifts";
+    EXPECT_FALSE(IsDone(screen));
+    // The row lights the last dotted boxes while a mistake is lit: solved only at the release.
+    Press(screen.Box(43)->Position());
+    PointAt(screen.Box(42)->Position());
+    driver.Step(frame);
+    for (int box = 14; box <= 20; ++box)
+    {
+        PointAt(screen.Box(box)->Position());
+        driver.Step(frame);
+    }
+    EXPECT_FALSE(IsDone(screen)) << "two mistakes lit";
+    Release();
+    EXPECT_TRUE(IsDone(screen)) << "checked again when the finger lifts";
+    Leave(screen);
+    const auto* stored = dynamic_cast<const TaskFindWordsResult*>(LessonResult::GetTaskResult(task));
+    ASSERT_NE(stored, nullptr);
+    // Bottom row first: the column's box, then ... the middle row lit.
+    EXPECT_EQ(engine::Utf::ToUtf8(*stored->selections).substr(0, 7), "...x...");
+    EXPECT_EQ(engine::Utf::ToUtf8(*stored->selections).substr(28, 7), "xxxxxxx");
+}
+
+} // namespace
+} // namespace pelluvia::test
