@@ -121,6 +121,21 @@ void StartupSequence::Start()
     StartRoutine(Run());
 }
 
+double StartupSequence::RealNow() const
+{
+    return GetWorld().GetTime().RealtimeSinceStartup();
+}
+
+void StartupSequence::LogStage(std::string_view work)
+{
+    const double now = RealNow();
+    const auto ms = [](double seconds)
+    { return std::to_string(static_cast<long long>(seconds * 1000.0 + 0.5)); };
+    Dbg::Log("Start-up: stage " + std::to_string(stage) + ", " + std::string(work) + ": " +
+             ms(now - stageStartedAt) + " ms (" + ms(now) + " ms after start).");
+    stageStartedAt = now;
+}
+
 engine::Routine StartupSequence::Run()
 {
     if (!main)
@@ -133,6 +148,7 @@ engine::Routine StartupSequence::Run()
     engine::Object& rootObject = GetObject();
 
     stage = 0;
+    LogStage("window, renderer, audio output and the app's objects");
     Main::deepLinkCtrl = rootObject.AddComponent<DeepLinkCtrl>();
     root.stTime = static_cast<float>(GetWorld().GetTime().RealtimeSinceStartup());
     LoadingProgress::Instance().SetProgress(0.0f);
@@ -146,30 +162,42 @@ engine::Routine StartupSequence::Run()
     if (const auto removed = engine::FileSystem::RemoveLeftoverTemporaries(Storage::GetAbsolutePath("")))
         Dbg::Log("Start-up: removed " + std::to_string(removed) + " leftover temporary files.");
     co_await root.GetAdditionalDataJsonIe();
+    LogStage("log console and feature document");
 
     stage = 1;
     co_await root.GetLanguagesJsonIe();
+    LogStage("language list");
 
     stage = 2;
     co_await root.GetAppTextsAndInitIe();
+    LogStage("app texts");
 
     stage = 3;
     PelluviaController::InitFont();
+    LogStage("fonts");
     if (!root.isHostReachable) DialogM::Show("info", "", Localization::Translate("NoInternet"), {"OK"}, true);
     Storage::GetFailTexture();
+    LogStage("no-connection dialog and fail texture");
     co_await root.setTargetProgressAndWait(30.0f);
+    LogStage("splash");
 
     stage = 4;
     PelluviaStartup::Init();
+    LogStage("audio channels");
     co_await root.setTargetProgressAndWait(50.0f);
+    LogStage("splash");
 
     stage = 5;
     Lesson::Init();
+    LogStage("lessons");
     co_await root.setTargetProgressAndWait(70.0f);
+    LogStage("splash");
 
     stage = 6;
     AppRoot::UpdateTotalsForLessons();
+    LogStage("usage totals");
     co_await root.setTargetProgressAndWait(85.0f);
+    LogStage("splash");
 
     stage = 7;
     Main::OnFeaturesUpdate();
@@ -210,6 +238,7 @@ engine::Routine StartupSequence::Run()
     if (root.isFreshAppUpdate) RunVersionMigrations(root);
     root.ReportAppInstall();
     MarkDataFolder(root);
+    LogStage("analytics, install report and data folder");
 
     // The migrations of older installations; the branded editions never had the older files.
     bool checkB = false;
@@ -242,12 +271,15 @@ engine::Routine StartupSequence::Run()
     }
     FinalPreparation(root);
     co_await root.setTargetProgressAndWait(100.0f);
+    LogStage("splash");
 
     stage = 16;
     CompleteStart(root);
+    LogStage("first screen built");
     done = true;
     // Resumed after the frame that drew the first screen.
     co_await engine::NextFrame{};
+    LogStage("first screen's frame");
     Dbg::Log("Start-up: first screen drawn " +
              std::to_string(static_cast<long long>(GetWorld().GetTime().RealtimeSinceStartup() * 1000.0)) +
              " ms after start.");
@@ -346,8 +378,10 @@ void StartupSequence::FinalPreparation(Main& root)
     {
         Dbg::Log("Copying preloaded assets to the local storage.");
         Storage::UnpackPreloaded();
+        LogStage("preloaded lessons unpacked");
     }
     ReadCatalogue();
+    LogStage("catalogue read");
     root.isShowingWizard = root.isWizardTest || !root.isWizardShown;
     Main::pushHelperInitRequested.Raise(Settings::DevApp());
     PelluviaController::soonStr = Localization::Translate("soon");

@@ -20,7 +20,8 @@ class Main;
 // stage with a splash target waits until the splash has had its share of the minimum
 // animation time. A failed migration is logged and leaves its preference unset, so it runs
 // again at the next start. Without a `Main` on its object the start ends at once with a
-// warning. Runs once; main thread only.
+// warning. Each stage's work and each splash wait is timed in the log. Runs once; main thread
+// only.
 class StartupSequence final : public engine::Component
 {
 public:
@@ -46,8 +47,14 @@ private:
     static void ReadCatalogue();
     void CompleteStart(Main& main);
     static void OpenFirstScreen(Main& main);
+    // Seconds since the process started, on the real clock.
+    double RealNow() const;
+    // Logs how long `work` of the current stage took since the last call (the developer log's
+    // start-up timings).
+    void LogStage(std::string_view work);
 
     Main* main = nullptr;
+    double stageStartedAt = 0.0;
     int stage = -1;
     bool done = false;
 };
