@@ -5,6 +5,9 @@
 #include "content/LessonResult.h"
 #include "content/TaskInputTextResult.h"
 #include "content/tasks/TaskInputText.h"
+#include "platform/DesktopActivity.h"
+#include "platform/SoftKeyboard.h"
+#include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "tasks/toolkit/animInkpot.h"
@@ -202,7 +205,32 @@ bool TaskInputTextScript::AnimHelper()
 {
     // The idle hint only points at the way forward: writing is the child's own.
     if (!TaskScript::AnimHelper()) return false;
-    TaskScreenEvents::pointAtForwardRequested.Raise(0.0f, false);
+    HandHelper* hand = HandHelper::Instance();
+    if (!IsAutoTestingByHelper() || !hand || !pelInputText)
+    {
+        TaskScreenEvents::pointAtForwardRequested.Raise(0.0f, false);
+        return true;
+    }
+    // An automatic test writes a sample answer the way a child does: a tap on the field, typing
+    // on the keyboard, the keyboard closed.
+    const engine::Vec3 field = pelInputText->GetObject().Position();
+    const engine::Handle<TaskInputTextScript> self(this);
+    hand->AnimHelper(field, field, field, "move1(0.5);click(0.3);call(type);pause(0.5);call(close)", true,
+                     [self](const std::string& command)
+                     {
+                         TaskInputTextScript* screen = self.Get();
+                         if (!screen || !screen->pelInputText) return;
+                         if (command == "type")
+                         {
+                             if (DesktopActivity* activity = DesktopActivity::Current())
+                                 if (SoftKeyboard* keyboard = activity->keyb())
+                                     keyboard->Type(autoTestAnswer);
+                         }
+                         else if (command == "close")
+                         {
+                             screen->pelInputText->CloseKeyb();
+                         }
+                     });
     return true;
 }
 
