@@ -41,7 +41,7 @@ IPelText* AddLabel(engine::Object& parent, std::string name, std::u16string_view
 {
     engine::Object& holder = parent.GetWorld().CreateObject(std::move(name), &parent);
     IPelText* label = UTextCreate::CreateUiTextGO(&holder, "tMesh", false);
-    if (label) label->Init(box, 20.0f, 48.0f, color, text, 7);
+    if (label) label->Init(box, 20.0f, 48.0f, color, text, 7, {0.5f, 1.0f});
     return label;
 }
 
