@@ -80,11 +80,13 @@ void TaskInputTextScript::CreateInputTextView()
     inkpotAreaPosDef = {0.37f * W, H / 2.0f - answerAreaHeight - headerHeight / 2.0f, -5.0f};
     bgInkArea->SetLocalPosition(inkpotAreaPosDef);
     auto& inkSprite = bgInkArea->AddComponent<engine::SlicedSprite>();
+    inkSprite.anchor = engine::Anchor::MiddleCenter;
+    inkSprite.dimensions = {inkSide, inkSide};
     if (auto picture = ToolkitSprites::UnitSprite(world, "Icon1Collection", "inkpot_05"))
     {
         const engine::Vec2 size = picture->Size();
         inkSprite.SetSprite(std::move(picture));
-        inkSprite.dimensions = {inkSide * size.x / std::max(1.0f, size.y), inkSide};
+        if (size.y > 0.0f) inkSprite.dimensions = {inkSide * size.x / size.y, inkSide};
     }
     sctInkpot = &bgInkArea->AddComponent<animInkpot>();
 

@@ -40,20 +40,24 @@ protected:
         const std::filesystem::path server = ::test::SourceDir() / "content-build" / "server";
         const std::string shortCode = language.substr(0, 2);
         Settings::SetLanguage(shortCode);
-        const auto catalogue = engine::FileSystem::ReadText(server / ("api/v6/lessons/" + language + "/level1.json"));
+        const auto catalogue =
+            engine::FileSystem::ReadText(server / ("api/v6/lessons/" + language + "/level1.json"));
         ASSERT_TRUE(catalogue);
         ASSERT_TRUE(Lesson::InitializeLessonsFromJson(*catalogue, true));
         lesson = Lesson::GetLessonByNumber(120);
         ASSERT_NE(lesson, nullptr);
-        const auto document = engine::FileSystem::ReadText(server / ("lessons/json/" + language + "/lesson-120.json"));
+        const auto document =
+            engine::FileSystem::ReadText(server / ("lessons/json/" + language + "/lesson-120.json"));
         ASSERT_TRUE(document);
         ASSERT_TRUE(lesson->UpdateFromJson(*document, Lesson::TaskParsing::FullTaskParsing));
-        auto archive = engine::ZipArchive::OpenFile(server / lesson->rasterImagesPath.substr(1) / "images.zip");
+        auto archive =
+            engine::ZipArchive::OpenFile(server / lesson->rasterImagesPath.substr(1) / "images.zip");
         ASSERT_NE(archive, nullptr);
         ASSERT_TRUE(archive->ExtractAll(root / "data"));
         // The alphabet with its pictures, as the lesson download leaves it.
         const std::string backend = shortCode == "ru" ? "ru" : "en";
-        if (const auto alphabet = engine::FileSystem::ReadText(server / ("api/v6/alphabets/alphabet-" + backend + ".json")))
+        if (const auto alphabet =
+                engine::FileSystem::ReadText(server / ("api/v6/alphabets/alphabet-" + backend + ".json")))
             Alphabet::GetByLanguage(shortCode).UpdateFromJson(*alphabet);
         if (auto pictures = engine::ZipArchive::OpenFile(server / ("lessons/alphabets/images/raster/" +
                                                                    Settings::BestResolution() + "/alphabet-" +

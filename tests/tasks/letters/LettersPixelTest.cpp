@@ -35,7 +35,10 @@ constexpr Shot shots[] = {{"en-us", "en"}, {"ru-ru", "ru"}};
 class LettersPixel : public LettersPixelTest, public ::testing::WithParamInterface<Shot>
 {
 protected:
-    std::string Name(const char* screen) const { return std::string("letters-") + screen + "-" + GetParam().suffix; }
+    std::string Name(const char* screen) const
+    {
+        return std::string("letters-") + screen + "-" + GetParam().suffix;
+    }
 };
 
 TEST_P(LettersPixel, UnjumbleWords)
@@ -46,7 +49,8 @@ TEST_P(LettersPixel, UnjumbleWords)
     auto& screen = StartIn<TaskUnjumbleWordsScript>(shot);
     ASSERT_TRUE(screen.IsTaskSet());
     for (std::size_t i = 1; i < screen.wordObjs.size(); ++i)
-        EXPECT_FALSE(LetterTiles::Contains(*screen.TileAt(i), screen.TileAt(i - 1)->Position())) << "no overlap";
+        EXPECT_FALSE(LetterTiles::Contains(*screen.TileAt(i), screen.TileAt(i - 1)->Position()))
+            << "no overlap";
     EXPECT_FALSE(shot.Save(Name("words")).empty());
 }
 
@@ -134,7 +138,8 @@ TEST_P(LettersPixel, InputText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LettersPixel, ::testing::ValuesIn(shots),
-                         [](const ::testing::TestParamInfo<Shot>& param) { return std::string(param.param.suffix); });
+                         [](const ::testing::TestParamInfo<Shot>& param)
+                         { return std::string(param.param.suffix); });
 
 } // namespace
 } // namespace pelluvia::test
