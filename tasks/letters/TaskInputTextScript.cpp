@@ -85,6 +85,7 @@ void TaskInputTextScript::CreateInputTextView()
     if (auto picture = ToolkitSprites::UnitSprite(world, "Icon1Collection", "inkpot_05"))
     {
         const engine::Vec2 size = picture->Size();
+        inkSprite.border = ToolkitSprites::BorderFraction(*picture);
         inkSprite.SetSprite(std::move(picture));
         if (size.y > 0.0f) inkSprite.dimensions = {inkSide * size.x / size.y, inkSide};
     }

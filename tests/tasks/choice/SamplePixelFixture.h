@@ -22,20 +22,21 @@
 namespace pelluvia::test
 {
 
-// Lesson `number` of the built sample content in English (content-build/server), fully parsed,
+// Lesson `number` of the built sample content in `language` (content-build/server), fully parsed,
 // its raster pictures unpacked into `dataFolder`, in play with a new result. A missing or broken
 // file fails the test fatally and leaves `lesson` as far as it came.
 inline void OpenSampleLesson(int number, const std::filesystem::path& dataFolder,
-                             std::shared_ptr<Lesson>& lesson)
+                             std::shared_ptr<Lesson>& lesson, const std::string& language = "en-us")
 {
     const std::filesystem::path server = ::test::SourceDir() / "content-build" / "server";
-    const auto catalogue = engine::FileSystem::ReadText(server / "api/v6/lessons/en-us/level1.json");
+    const auto catalogue =
+        engine::FileSystem::ReadText(server / ("api/v6/lessons/" + language + "/level1.json"));
     ASSERT_TRUE(catalogue);
     ASSERT_TRUE(Lesson::InitializeLessonsFromJson(*catalogue, true));
     lesson = Lesson::GetLessonByNumber(number);
     ASSERT_NE(lesson, nullptr);
     const auto document = engine::FileSystem::ReadText(
-        server / ("lessons/json/en-us/lesson-" + std::to_string(number) + ".json"));
+        server / ("lessons/json/" + language + "/lesson-" + std::to_string(number) + ".json"));
     ASSERT_TRUE(document);
     ASSERT_TRUE(lesson->UpdateFromJson(*document, Lesson::TaskParsing::FullTaskParsing));
     auto archive = engine::ZipArchive::OpenFile(server / lesson->rasterImagesPath.substr(1) / "images.zip");

@@ -9,7 +9,7 @@
 #include "storage/Alphabet.h"
 #include "tests/support/SourceDir.h"
 #include "tests/support/app/PixelShot.h"
-#include "tests/tasks/letters/LettersFixture.h"
+#include "tests/tasks/choice/SamplePixelFixture.h"
 
 #include "engine/core/Object.h"
 #include "engine/io/FileSystem.h"
@@ -25,14 +25,14 @@ namespace pelluvia::test
 
 // A task of the built sample lesson 120 in English ("en-us") or Russian ("ru-ru"), its
 // pictures and the language's alphabet pictures unpacked into the data folder, on its screen,
-// shot under a private display.
-class LettersPixelTest : public LettersTest
+// shot under a private display (the shot and the screen as the choice fixture makes them).
+class LettersPixelTest : public SampleTaskPixelTest
 {
 protected:
     void TearDown() override
     {
         Alphabet::ResetForTests();
-        LettersTest::TearDown();
+        SampleTaskPixelTest::TearDown();
     }
 
     void OpenSampleTask(const std::string& language, int taskId)
@@ -40,20 +40,7 @@ protected:
         const std::filesystem::path server = ::test::SourceDir() / "content-build" / "server";
         const std::string shortCode = language.substr(0, 2);
         Settings::SetLanguage(shortCode);
-        const auto catalogue =
-            engine::FileSystem::ReadText(server / ("api/v6/lessons/" + language + "/level1.json"));
-        ASSERT_TRUE(catalogue);
-        ASSERT_TRUE(Lesson::InitializeLessonsFromJson(*catalogue, true));
-        lesson = Lesson::GetLessonByNumber(120);
-        ASSERT_NE(lesson, nullptr);
-        const auto document =
-            engine::FileSystem::ReadText(server / ("lessons/json/" + language + "/lesson-120.json"));
-        ASSERT_TRUE(document);
-        ASSERT_TRUE(lesson->UpdateFromJson(*document, Lesson::TaskParsing::FullTaskParsing));
-        auto archive =
-            engine::ZipArchive::OpenFile(server / lesson->rasterImagesPath.substr(1) / "images.zip");
-        ASSERT_NE(archive, nullptr);
-        ASSERT_TRUE(archive->ExtractAll(root / "data"));
+        ASSERT_NO_FATAL_FAILURE(OpenSampleLesson(120, root / "data", lesson, language));
         // The alphabet with its pictures, as the lesson download leaves it.
         const std::string backend = shortCode == "ru" ? "ru" : "en";
         if (const auto alphabet =
@@ -63,30 +50,7 @@ protected:
                                                                    Settings::BestResolution() + "/alphabet-" +
                                                                    backend + ".zip")))
             pictures->ExtractAll(root / "data");
-        LessonInPlay::Set(lesson);
-        LessonResult::CreateNewLessonResult(120, nullptr, nullptr, u"");
         ASSERT_NO_FATAL_FAILURE(PlayTask(taskId));
-    }
-
-    bool OpenShot(::test::PixelShot& shot)
-    {
-        if (engine::Object* camera = driver.world.Find("MainCamera")) driver.world.DestroyImmediate(*camera);
-        if (!shot.Open()) return false;
-        PelluviaController::mainCamera = &shot.Camera();
-        PelluviaController::ScreenHeightUnSafe = PelluviaController::ScreenHeight;
-        ColorUtils::UpdateColorTheme();
-        return true;
-    }
-
-    template <class Screen>
-    Screen& StartIn(::test::PixelShot& shot)
-    {
-        engine::Object& obj = driver.world.CreateObject("TaskScreen", taskObject);
-        auto& screen = obj.AddComponent<Screen>();
-        shot.Steps(60);
-        screen.RunTaskSafe();
-        shot.Steps(30);
-        return screen;
     }
 };
 
