@@ -122,7 +122,7 @@ void CodeLock::Build(const std::vector<std::vector<ItemPoint>>& itemPoints, cons
                                                    : engine::Vec2{wheelSize.x * 0.9f, wheelSize.y / 3.2f};
             engine::Color color = text;
             if (k != 1) color.a *= 0.35f;
-            label->Init(box, 18.0f, 60.0f, color, u"");
+            label->Init(box, 18.0f, 60.0f, color, u"", 4, {0.5f, 0.5f});
             wheel.labels.push_back(label);
         }
         wheel.object = &object;

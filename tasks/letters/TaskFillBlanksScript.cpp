@@ -238,7 +238,7 @@ void TaskFillBlanksScript::BuildText(engine::Object& area)
             object = &area.GetWorld().CreateObject("word", &area);
             if (IPelText* label = UTextCreate::CreateUiTextGO(object, "tMesh", false))
             {
-                label->Init({100.0f * height, height}, 40.0f, textColor, piece.text);
+                label->Init({100.0f * height, height}, 40.0f, textColor, piece.text, 4, {0.5f, 0.5f});
                 const float width = label->PreferredWidth();
                 label->SetTextContainerSize({width + 1.0f, height});
                 object->AddComponent<ItemAnim>().text = piece.text;

@@ -5,6 +5,9 @@
 #include "content/LessonResult.h"
 #include "content/TaskInputTextResult.h"
 #include "content/tasks/TaskInputText.h"
+#include "platform/DesktopActivity.h"
+#include "platform/SoftKeyboard.h"
+#include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "tasks/toolkit/animInkpot.h"
@@ -38,7 +41,7 @@ IPelText* AddLabel(engine::Object& parent, std::string name, std::u16string_view
 {
     engine::Object& holder = parent.GetWorld().CreateObject(std::move(name), &parent);
     IPelText* label = UTextCreate::CreateUiTextGO(&holder, "tMesh", false);
-    if (label) label->Init(box, 20.0f, 48.0f, color, text, 7);
+    if (label) label->Init(box, 20.0f, 48.0f, color, text, 7, {0.5f, 1.0f});
     return label;
 }
 
@@ -77,11 +80,14 @@ void TaskInputTextScript::CreateInputTextView()
     inkpotAreaPosDef = {0.37f * W, H / 2.0f - answerAreaHeight - headerHeight / 2.0f, -5.0f};
     bgInkArea->SetLocalPosition(inkpotAreaPosDef);
     auto& inkSprite = bgInkArea->AddComponent<engine::SlicedSprite>();
+    inkSprite.anchor = engine::Anchor::MiddleCenter;
+    inkSprite.dimensions = {inkSide, inkSide};
     if (auto picture = ToolkitSprites::UnitSprite(world, "Icon1Collection", "inkpot_05"))
     {
         const engine::Vec2 size = picture->Size();
+        inkSprite.border = ToolkitSprites::BorderFraction(*picture);
         inkSprite.SetSprite(std::move(picture));
-        inkSprite.dimensions = {inkSide * size.x / std::max(1.0f, size.y), inkSide};
+        if (size.y > 0.0f) inkSprite.dimensions = {inkSide * size.x / size.y, inkSide};
     }
     sctInkpot = &bgInkArea->AddComponent<animInkpot>();
 
@@ -202,7 +208,32 @@ bool TaskInputTextScript::AnimHelper()
 {
     // The idle hint only points at the way forward: writing is the child's own.
     if (!TaskScript::AnimHelper()) return false;
-    TaskScreenEvents::pointAtForwardRequested.Raise(0.0f, false);
+    HandHelper* hand = HandHelper::Instance();
+    if (!IsAutoTestingByHelper() || !hand || !pelInputText)
+    {
+        TaskScreenEvents::pointAtForwardRequested.Raise(0.0f, false);
+        return true;
+    }
+    // An automatic test writes a sample answer the way a child does: a tap on the field, typing
+    // on the keyboard, the keyboard closed.
+    const engine::Vec3 field = pelInputText->GetObject().Position();
+    const engine::Handle<TaskInputTextScript> self(this);
+    hand->AnimHelper(field, field, field, "move1(0.5);click(0.3);call(type);pause(0.5);call(close)", true,
+                     [self](const std::string& command)
+                     {
+                         TaskInputTextScript* screen = self.Get();
+                         if (!screen || !screen->pelInputText) return;
+                         if (command == "type")
+                         {
+                             if (DesktopActivity* activity = DesktopActivity::Current())
+                                 if (SoftKeyboard* keyboard = activity->keyb())
+                                     keyboard->Type(autoTestAnswer);
+                         }
+                         else if (command == "close")
+                         {
+                             screen->pelInputText->CloseKeyb();
+                         }
+                     });
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include "engine/core/RoutineHandle.h"
 
+#include <string_view>
+
 namespace engine
 {
 class Object;
@@ -28,6 +30,8 @@ public:
     // More characters than this finish the task while typing; more than `leaveMinimum` on leaving.
     static constexpr std::size_t doneMinimum = 10;
     static constexpr std::size_t leaveMinimum = 3;
+    // What the pointing hand writes in an automatic test.
+    static constexpr std::string_view autoTestAnswer = "Thank you for the sun and the sea.";
 
     void Update() override;
     void RunTask(bool isNavigationEnable = true) override;

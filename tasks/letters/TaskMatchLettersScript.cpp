@@ -60,23 +60,40 @@ void TaskMatchLettersScript::CreateScreen()
 
 void TaskMatchLettersScript::SetAreas(std::vector<Task::Area>& areas)
 {
+    // The rows and the strip take the work areas together, from the first one's top to the last
+    // one's bottom.
+    float top = 0.0f;
+    float bottom = 0.0f;
     for (Task::Area& area : areas)
-        if (area.name == "work" && !workArea) workArea = static_cast<engine::Object*>(area.oArea);
+    {
+        auto* object = static_cast<engine::Object*>(area.oArea);
+        if (area.name.rfind("work", 0) != 0 || !object) continue;
+        const engine::Vec2 box = BoxOf(object);
+        const float y = object->LocalPosition().y;
+        if (!workArea)
+        {
+            workArea = object;
+            top = y + box.y / 2.0f;
+        }
+        bottom = y - box.y / 2.0f;
+    }
     if (!workArea)
     {
         Refuse("TaskMatchLetters: no work area");
         return;
     }
     const float p = PelluviaController::padding;
-    const engine::Vec2 size = BoxOf(workArea);
+    const engine::Vec2 size{BoxOf(workArea).x, top - bottom};
+    // The area's object stays where it is; its content is placed around the joined centre.
+    const float centreShift = (top + bottom) / 2.0f - workArea->LocalPosition().y;
     const float n = static_cast<float>(task->matchItems.size());
     // The rows take the upper part of the area, the sticker strip the rest.
     const float stripHeight = std::min(0.3f * size.y, 26.0f * p);
     const float frameHeight = size.y - stripHeight - p;
-    const float top = size.y / 2.0f;
+    const float rowsTop = centreShift + size.y / 2.0f;
     engine::World& world = GetWorld();
     engine::Object& frame = world.CreateObject("Frame", workArea);
-    frame.SetLocalPosition({0.0f, top - frameHeight / 2.0f, 1.0f});
+    frame.SetLocalPosition({0.0f, rowsTop - frameHeight / 2.0f, 1.0f});
     auto& frameSprite = frame.AddComponent<engine::SlicedSprite>();
     if (auto picture = ToolkitSprites::UnitSprite(world, "ButtonIconCollection", "circleR40"))
     {
@@ -97,18 +114,18 @@ void TaskMatchLettersScript::SetAreas(std::vector<Task::Area>& areas)
     for (std::size_t i = 0; i < task->matchItems.size(); ++i)
     {
         const MatchItem& item = task->matchItems[i];
-        const float y = top - p - r * (static_cast<float>(i) + 0.5f);
+        const float y = rowsTop - p - r * (static_cast<float>(i) + 0.5f);
         engine::Object& placeholder = LetterTiles::Create(placeholders, "Placeholder", u"", {m, m}, look);
         placeholder.SetLocalPosition({m / 2.0f - size.x / 2.0f + 3.0f * p, y, 0.0f});
         engine::Object& label = world.CreateObject("Text", &placeholders);
         label.SetLocalPosition({m / 1.95f, y, -1.0f});
         if (IPelText* text = UTextCreate::CreateUiTextGO(&label, "tMesh", false))
             text->Init({size.x - 2.0f * m, 0.8f * r}, 0.3f * r, 0.9f * r, {0.3f, 0.15f, 0.05f, 1.0f},
-                       item.part1Text);
+                       item.part1Text, 4, {0.5f, 0.5f});
         if (i > 0)
         {
             engine::Object& line = world.CreateObject("HorizontalLine", workArea);
-            line.SetLocalPosition({0.0f, top - p - r * static_cast<float>(i), -2.0f});
+            line.SetLocalPosition({0.0f, rowsTop - p - r * static_cast<float>(i), -2.0f});
             auto& sprite = line.AddComponent<engine::SlicedSprite>();
             sprite.dimensions = {size.x - 6.0f * p, 0.25f * p};
             sprite.SetColor({0.8f, 0.72f, 0.62f, 1.0f});
@@ -118,7 +135,7 @@ void TaskMatchLettersScript::SetAreas(std::vector<Task::Area>& areas)
     const float margin = 0.02f * PelluviaController::ScreenHeight;
     stickerHeight = stripHeight - 2.0f * margin;
     if (stickerHeight * n + margin * (n + 1.0f) > size.x) stickerHeight = (size.x - margin * (n + 1.0f)) / n;
-    stripY = -size.y / 2.0f + stripHeight / 2.0f;
+    stripY = centreShift - size.y / 2.0f + stripHeight / 2.0f;
     std::vector<std::string> paths;
     for (const MatchItem& item : task->matchItemsOrderedByPart2)
         paths.push_back(item.part2ImagePath);

@@ -146,7 +146,7 @@ void TaskUnjumbleCodelockScript::CreateAnswersTextContainer(engine::Object& area
     // The upper row of the area's alignment column.
     answersTextContainer->Init({width, size.y},
                                fontSize > 0.0f ? static_cast<float>(static_cast<int>(fontSize)) : 30.0f,
-                               shown, u"", 6 + alignment % 3);
+                               shown, u"", 6 + alignment % 3, {0.5f, 0.5f});
 }
 
 bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engine::Color& textColor,
@@ -300,7 +300,7 @@ engine::Routine TaskUnjumbleCodelockScript::AnimateOnGivenAnswer(std::u16string 
     if (IPelText* text = UTextCreate::CreateUiTextGO(&holder, "tMesh", false))
     {
         text->Init({PelluviaController::ScreenWidth - 2.0f * p, lockHeight}, 25.0f, 70.0f,
-                   {1.0f, 1.0f, 1.0f, 1.0f}, answer);
+                   {1.0f, 1.0f, 1.0f, 1.0f}, answer, 4, {0.5f, 0.5f});
         text->SetShadow({0.0f, 0.0f, 0.0f, 1.0f}, {0.5f * p, -0.6f * p});
     }
     if (AudioSoundControl* sound = PelluviaController::soundControl.Get(); sound && sound->bubbleApear)

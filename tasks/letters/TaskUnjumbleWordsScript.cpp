@@ -178,7 +178,7 @@ void TaskUnjumbleWordsScript::CreateUnjamble(engine::Object& area)
     wordsDef = PreProcessWords(sText, false);
     LoadResult();
     const float p = PelluviaController::padding;
-    const float height = 5.0f * p;
+    const float height = 6.0f * p;
     LetterTiles::Look look;
     look.collection = "ButtonIconCollection";
     look.sprite = "circleR40";

@@ -128,5 +128,14 @@ TEST_F(TaskInputTextTest, TheIdleHintNeverFinishesTheTask)
     EXPECT_TRUE(scene->Has("pointAtForward(0)"));
 }
 
+TEST_F(TaskInputTextTest, TheHandWritesASampleAnswerInAnAutomaticTest)
+{
+    auto& screen = Start<Screen>();
+    SolveByHand(screen, 10.0);
+    EXPECT_EQ(screen.pelInputText->allText1, engine::Utf::ToUtf16(Screen::autoTestAnswer));
+    EXPECT_FALSE(screen.isKeybOpen);
+    EXPECT_TRUE(IsDone(screen));
+}
+
 } // namespace
 } // namespace pelluvia::test

@@ -66,7 +66,7 @@ TEST_F(TaskMatchLettersTest, StickersStickToPlaceholdersAndTheTaskEndsWhenEachHo
     {
         const char* name;
         int sticker;
-        int row; // -1: dropped on the empty strip far right
+        int row; // -1: dropped on the empty corner of the screen
         int held0, held1, held2;
         int right;
     };
@@ -87,7 +87,7 @@ TEST_F(TaskMatchLettersTest, StickersStickToPlaceholdersAndTheTaskEndsWhenEachHo
         else
         {
             const engine::Vec3 from = screen.Sticker(s.sticker)->Position();
-            Drag(from, {from.x, from.y + 30.0f, from.z});
+            Drag(from, {620.0f, -350.0f, from.z});
             Run(0.4);
             const ItemAnim& anim = *screen.Sticker(s.sticker)->GetComponent<ItemAnim>();
             EXPECT_NEAR(screen.Sticker(s.sticker)->LocalPosition().x, anim.startPosition.x, 0.5f);

@@ -1,0 +1,145 @@
+#include "tasks/letters/LetterTiles.h"
+#include "tasks/letters/TaskFillBlanksScript.h"
+#include "tasks/letters/TaskFirstLetterScript.h"
+#include "tasks/letters/TaskInputTextScript.h"
+#include "tasks/letters/TaskMatchLettersScript.h"
+#include "tasks/letters/TaskUnjumbleCodelockScript.h"
+#include "tasks/letters/TaskUnjumbleLettersScript.h"
+#include "tasks/letters/TaskUnjumbleLettersTrafficScript.h"
+#include "tasks/letters/TaskUnjumbleWordsScript.h"
+#include "tasks/letters/WordRowScript2.h"
+
+#include "tests/support/app/PixelShot.h"
+#include "tests/tasks/letters/LettersPixelFixture.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// Sample lesson 120's letter and word tasks, each shot in English and in Russian.
+struct Shot
+{
+    const char* language;
+    const char* suffix;
+};
+constexpr Shot shots[] = {{"en-us", "en"}, {"ru-ru", "ru"}};
+
+class LettersPixel : public LettersPixelTest, public ::testing::WithParamInterface<Shot>
+{
+protected:
+    std::string Name(const char* screen) const
+    {
+        return std::string("letters-") + screen + "-" + GetParam().suffix;
+    }
+};
+
+TEST_P(LettersPixel, UnjumbleWords)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(GetParam().language, 1));
+    auto& screen = StartIn<TaskUnjumbleWordsScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    for (std::size_t i = 1; i < screen.wordObjs.size(); ++i)
+        EXPECT_FALSE(LetterTiles::Contains(*screen.TileAt(i), screen.TileAt(i - 1)->Position()))
+            << "no overlap";
+    EXPECT_FALSE(shot.Save(Name("words")).empty());
+}
+
+TEST_P(LettersPixel, UnjumbleLetters)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(GetParam().language, 2));
+    auto& screen = StartIn<TaskUnjumbleLettersScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    EXPECT_TRUE(screen.wordObjs[2]->isCorrect) << "the braced words stand solved";
+    EXPECT_FALSE(shot.Save(Name("unjumble")).empty());
+}
+
+TEST_P(LettersPixel, UnjumbleTraffic)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(GetParam().language, 4));
+    auto& screen = StartIn<TaskUnjumbleLettersTrafficScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.groups.size(), 2u);
+    EXPECT_FALSE(shot.Save(Name("traffic")).empty());
+}
+
+TEST_P(LettersPixel, CodeLock)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(GetParam().language, 5));
+    auto& screen = StartIn<TaskUnjumbleCodelockScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    EXPECT_EQ(screen.codeLock->ItemsCount(), 3);
+    EXPECT_FALSE(shot.Save(Name("codelock")).empty());
+}
+
+TEST_P(LettersPixel, FillBlanksWithOneBlankFilled)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(GetParam().language, 6));
+    auto& screen = StartIn<TaskFillBlanksScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.blanks.size(), 2u);
+    for (std::size_t i = 0; i < screen.itemWords.size(); ++i)
+        if (TaskFillBlanksScript::SameWord(screen.itemWords[i], screen.blanks[0].correctText))
+            screen.DropOnBlank(static_cast<int>(i), 0);
+    shot.Steps(40);
+    EXPECT_TRUE(screen.blanks[0].isDone);
+    EXPECT_FALSE(shot.Save(Name("fill-blanks")).empty());
+}
+
+TEST_P(LettersPixel, FirstLetterWithOneTilePlaced)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(GetParam().language, 7));
+    auto& screen = StartIn<TaskFirstLetterScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    engine::Object& picture = *screen.frames[0][0];
+    EXPECT_TRUE(screen.SetLetterPos(picture.GetComponent<ItemAnim>()->text, picture, 0.1f));
+    shot.Steps(30);
+    EXPECT_FALSE(shot.Save(Name("first-letter")).empty());
+}
+
+TEST_P(LettersPixel, MatchLetters)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(GetParam().language, 9));
+    auto& screen = StartIn<TaskMatchLettersScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    EXPECT_EQ(screen.stickers.size(), 3u);
+    EXPECT_FALSE(shot.Save(Name("match")).empty());
+}
+
+TEST_P(LettersPixel, InputText)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(GetParam().language, 10));
+    auto& screen = StartIn<TaskInputTextScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    EXPECT_FALSE(shot.Save(Name("input-text")).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LettersPixel, ::testing::ValuesIn(shots),
+                         [](const ::testing::TestParamInfo<Shot>& param)
+                         { return std::string(param.param.suffix); });
+
+} // namespace
+} // namespace pelluvia::test
