@@ -217,7 +217,7 @@ TEST(JigsawEdges, NeighboursAlwaysFitAndBordersAreStraight)
 {
     int calls = 0;
     const auto draw = [&calls] { return (calls++ * 337) % 1000; };
-    for (const auto [cols, rows] : {std::pair{1, 1}, {2, 1}, {2, 2}, {3, 2}})
+    for (const auto& [cols, rows] : {std::pair{1, 1}, {2, 1}, {2, 2}, {3, 2}})
     {
         const std::vector<std::string> codes = JigsawPieces::MakeEdgeCodes(cols, rows, draw);
         ASSERT_EQ(codes.size(), static_cast<std::size_t>(cols * rows));
@@ -229,8 +229,14 @@ TEST(JigsawEdges, NeighboursAlwaysFitAndBordersAreStraight)
             EXPECT_EQ(codes[i][1] == '-', c == cols - 1);
             EXPECT_EQ(codes[i][2] == '-', r == 0);
             EXPECT_EQ(codes[i][3] == '-', r == rows - 1);
-            if (c + 1 < cols) EXPECT_NE(codes[i][1], codes[i + 1][0]);
-            if (r + 1 < rows) EXPECT_NE(codes[i][3], codes[i + cols][2]);
+            if (c + 1 < cols)
+            {
+                EXPECT_NE(codes[i][1], codes[i + 1][0]);
+            }
+            if (r + 1 < rows)
+            {
+                EXPECT_NE(codes[i][3], codes[i + cols][2]);
+            }
         }
     }
 }
