@@ -59,6 +59,13 @@ float Aspect(const std::shared_ptr<engine::Texture>& texture)
                : 1.0f;
 }
 
+// The text that tells a pair's sticker: its second-part text, or, for a pair without one, its id
+// (so that pictures alone can be matched and the task finished).
+std::u16string MatchName(const MatchItem& item)
+{
+    return !item.part2Text.empty() ? item.part2Text : u"#" + engine::Utf::ToUtf16(std::to_string(item.id));
+}
+
 } // namespace
 
 // ---- creation ----
@@ -225,7 +232,7 @@ void TaskMatchStickersScript::CreateImagesPlaceholders(
         placeholderWidth = size.x;
         auto& record = placeholder->AddComponent<StickerPhScript>();
         record.stickerId = item.id;
-        record.stickerName = item.part2Text;
+        record.stickerName = MatchName(item);
         record.id = k;
         phScripts.push_back(&record);
         if (!isImagesView)
@@ -286,7 +293,7 @@ void TaskMatchStickersScript::CreatePuzzlePlaceholders()
         if (i >= task->matchItems.size()) continue;
         auto& record = piece->AddComponent<StickerPhScript>();
         record.stickerId = task->matchItems[i].id;
-        record.stickerName = task->matchItems[i].part2Text;
+        record.stickerName = MatchName(task->matchItems[i]);
         record.id = static_cast<int>(phScripts.size());
         phScripts.push_back(&record);
     }
@@ -378,7 +385,7 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
         auto& anim = sticker->AddComponent<ItemAnim>();
         anim.itemId = g;
         anim.idMark = item.id;
-        anim.text = item.part2Text;
+        anim.text = MatchName(item);
         anim.selItem(-1);
         anim.startPosition = sticker->LocalPosition();
         anim.defaultScale = isPuzzleView ? sticker->LocalScale().y : 0.0f;
@@ -521,11 +528,15 @@ void TaskMatchStickersScript::Update()
         const auto* physics = GetWorld().GetSystem<engine::Physics>();
         engine::Object* object = nullptr;
         if (camera && physics)
-            if (const auto hit = physics->Raycast(camera->ScreenPointToRay({posMouse.x, posMouse.y}),
-                                                  PelluviaController::RayDistance))
-                object = hit->object;
-        while (object && !object->CompareTag("item"))
-            object = object->Parent();
+            // The nearest sticker under the pointer (or a part of one), whatever area lies nearer.
+            for (const engine::RaycastHit& hit : physics->RaycastAll(
+                     camera->ScreenPointToRay({posMouse.x, posMouse.y}), PelluviaController::RayDistance))
+            {
+                object = hit.object;
+                while (object && !object->CompareTag("item"))
+                    object = object->Parent();
+                if (object) break;
+            }
         if (object)
         {
             tweens.Kill(*object);

@@ -213,6 +213,33 @@ TEST_F(TaskMatchStickersTest, TheHandSolvesEveryView)
     }
 }
 
+TEST_F(TaskMatchStickersTest, PicturePairsWithoutWordsMatchByTheirIds)
+{
+    engine::Json document = engine::Json::parse(MatchTask("images"));
+    for (auto& item : document["data"]["items"])
+        item["part2"].erase("text");
+    TaskMatchStickersScript& first = StartMatch("images");
+    driver.world.Destroy(first.GetObject());
+    driver.Step(frame);
+    engine::Json lessonJson = engine::Json::parse(Fixture("lesson-core.json"));
+    lessonJson["tasks"] = engine::Json::array({document});
+    ASSERT_TRUE(lesson->UpdateFromJson(lessonJson.dump(), Lesson::TaskParsing::FullTaskParsing));
+    PlayTask(1);
+    match = dynamic_cast<TaskMatch*>(task);
+    for (MatchItem& item : match->matchItems)
+        item.part1ImagePath = item.part2ImagePath = "/pictures/p.png";
+    TaskMatchStickersScript& screen = Restart();
+    for (StickerPhScript* place : screen.Placeholders())
+    {
+        engine::Object* sticker = nullptr;
+        for (engine::Object* candidate : screen.Stickers())
+            if (candidate->GetComponent<ItemAnim>()->idMark == place->stickerId) sticker = candidate;
+        ASSERT_NE(sticker, nullptr);
+        Drag(*sticker, place->GetObject());
+    }
+    EXPECT_TRUE(screen.isCorrectAllAnswers);
+}
+
 TEST(JigsawEdges, NeighboursAlwaysFitAndBordersAreStraight)
 {
     int calls = 0;
