@@ -1,5 +1,6 @@
 #include "tasks/choice/TaskImageScript.h"
 
+#include "tasks/choice/ChoiceSupport.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "content/CurrentTask.h"
@@ -22,8 +23,7 @@ namespace pelluvia
 void TaskImageScript::InitOnAwake()
 {
     TaskScript::InitOnAwake();
-    const engine::Object* parent = GetObject().Parent();
-    if (!parent || !parent->GetComponent<::pelluvia::CurrentTask>())
+    if (!ChoiceSupport::TaskIsThere(GetObject()))
     {
         isCreationPending = true;
         return;

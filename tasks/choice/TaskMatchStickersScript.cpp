@@ -1,5 +1,6 @@
 #include "tasks/choice/TaskMatchStickersScript.h"
 
+#include "tasks/choice/ChoiceSupport.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "audio/AudioSoundControl.h"
@@ -41,12 +42,6 @@ engine::Vec2 Box(const engine::Object& object)
     return box ? engine::Vec2(box->size.x, box->size.y) : engine::Vec2(0.0f);
 }
 
-void PlayOnce(engine::AudioClip* AudioSoundControl::*clip)
-{
-    if (AudioSoundControl* sounds = PelluviaController::soundControl.Get())
-        sounds->PlayNewAudioOnce(sounds->*clip);
-}
-
 void SetCollider(engine::Object& object, bool on)
 {
     if (auto* box = object.GetComponent<engine::BoxCollider>()) box->SetEnabled(on);
@@ -74,8 +69,7 @@ void TaskMatchStickersScript::InitOnAwake()
 {
     TaskScript::InitOnAwake();
     stickShiftY = -3.0f * PelluviaController::padding;
-    const engine::Object* parent = GetObject().Parent();
-    if (!parent || !parent->GetComponent<::pelluvia::CurrentTask>())
+    if (!ChoiceSupport::TaskIsThere(GetObject()))
     {
         isCreationPending = true;
         return;
@@ -546,7 +540,7 @@ void TaskMatchStickersScript::Update()
             const engine::Vec3 at = object->Position();
             dragPosZ = at.z - 100.0f;
             object->SetPosition({at.x, at.y, dragPosZ});
-            PlayOnce(&AudioSoundControl::buttonClickDown);
+            ChoiceSupport::PlayOnce(&AudioSoundControl::buttonClickDown);
             if (itemScrt)
             {
                 ShowBlank(itemScrt->itemId, true);
@@ -577,7 +571,7 @@ void TaskMatchStickersScript::Update()
         if (accepted)
         {
             SetSticker(*target, sticker);
-            PlayOnce(&AudioSoundControl::buttonClickUp);
+            ChoiceSupport::PlayOnce(&AudioSoundControl::buttonClickUp);
             if (sticker.text == target->stickerName)
             {
                 sticker.isMarked = true;
@@ -594,7 +588,7 @@ void TaskMatchStickersScript::Update()
         {
             Dbg::Log("Returning...", {0.0f, 1.0f, 1.0f, 1.0f}, false);
             SendHome(sticker, true);
-            PlayOnce(&AudioSoundControl::dragSound);
+            ChoiceSupport::PlayOnce(&AudioSoundControl::dragSound);
         }
     }
     if (dragObj) dragObj->SetPosition({posDrag.x, posDrag.y, dragPosZ});
@@ -642,7 +636,7 @@ engine::Routine TaskMatchStickersScript::StarsEffect(engine::Vec3 pos)
     const engine::Handle<CustomParticles> handle(emitter);
     co_await engine::WaitSeconds(0.15f);
     if (CustomParticles* particles = handle.Get()) particles->Stop();
-    PlayOnce(&AudioSoundControl::successClip);
+    ChoiceSupport::PlayOnce(&AudioSoundControl::successClip);
 }
 
 bool TaskMatchStickersScript::AnimHelper()
