@@ -277,7 +277,7 @@ void Task::ReadAreas(const Json& areasNode, float titleAreaWidth)
             area.name = name;
             area.areaType = name == "bubble"  ? AreaType::Title
                             : name == "blank" ? AreaType::Blank
-                            : name == "work"  ? AreaType::Work
+                            : name == "work" || name == "work2" ? AreaType::Work
                                               : AreaType::Unknown;
         }
         area.rect.height = JsonUtil::GetFloat(entry, "height");

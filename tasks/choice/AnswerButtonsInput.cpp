@@ -1,5 +1,6 @@
 #include "tasks/choice/AnswerButtonsInput.h"
 
+#include "tasks/choice/ChoiceSupport.h"
 #include "audio/AudioSoundControl.h"
 #include "content/tasks/TaskChooseAnswers.h"
 #include "tasks/choice/AwButtonAnim.h"
@@ -28,12 +29,6 @@ namespace
 bool AtX(float x, float target)
 {
     return std::abs(x - target) < 0.5f;
-}
-
-void PlayOnce(engine::AudioClip* AudioSoundControl::*clip)
-{
-    if (AudioSoundControl* sounds = PelluviaController::soundControl.Get())
-        sounds->PlayNewAudioOnce(sounds->*clip);
 }
 
 bool IsRight(const ItemAnim& anim)
@@ -97,7 +92,7 @@ bool AnswerButtonsInput::UpdateAnswers(engine::Vec3 mouse, engine::Vec3 drag)
                 dragDistance = 0.1f * button->buttonWidth;
                 dragDistanceMax = button->buttonBkgWidth - button->buttonWidth;
                 anim->anim_speedLine = movingSpeed;
-                PlayOnce(&AudioSoundControl::buttonClickDown);
+                ChoiceSupport::PlayOnce(&AudioSoundControl::buttonClickDown);
                 if (buttonCoreDown)
                 {
                     mouseDragStartedPosX = drag.x;
@@ -120,7 +115,7 @@ bool AnswerButtonsInput::UpdateAnswers(engine::Vec3 mouse, engine::Vec3 drag)
             ItemAnim* anim = button ? button->Anim() : nullptr;
             if (buttonCoreDown && buttonCoreUp && !dragBegan && button && anim)
             {
-                PlayOnce(&AudioSoundControl::buttonClickUp);
+                ChoiceSupport::PlayOnce(&AudioSoundControl::buttonClickUp);
                 if (state == 1)
                 {
                     if (screen->choiceSingle)
@@ -177,7 +172,7 @@ bool AnswerButtonsInput::UpdateAnswers(engine::Vec3 mouse, engine::Vec3 drag)
         {
             if (std::abs(shift) > dragDistance)
             {
-                PlayOnce(&AudioSoundControl::dragSound);
+                ChoiceSupport::PlayOnce(&AudioSoundControl::dragSound);
                 const bool out = right ? shift > 0.0f : shift <= 0.0f;
                 if (out)
                     anim->animToTargetLine(true);

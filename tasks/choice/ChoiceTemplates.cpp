@@ -5,6 +5,8 @@
 #include "tasks/choice/TaskChooseAnswersOppositScript.h"
 #include "tasks/choice/TaskChooseAnswersPositionedButtonsScript.h"
 #include "tasks/choice/TaskClassifyScript.h"
+#include "tasks/choice/TaskImageScript.h"
+#include "tasks/choice/TaskMatchStickersScript.h"
 #include "tasks/toolkit/CircleSprite.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/ItemAnim.h"
@@ -133,6 +135,20 @@ void ChoiceTemplates::Register(engine::Templates& templates)
                        {
                            engine::Object& screen = world.CreateObject("TaskClassify", parent);
                            screen.AddComponent<TaskClassifyScript>();
+                           return screen;
+                       });
+    templates.Register(std::string(matchStickersScreenPath),
+                       [](engine::World& world, engine::Object* parent) -> engine::Object&
+                       {
+                           engine::Object& screen = world.CreateObject("TaskMatchStickers", parent);
+                           screen.AddComponent<TaskMatchStickersScript>();
+                           return screen;
+                       });
+    templates.Register(std::string(imageScreenPath),
+                       [](engine::World& world, engine::Object* parent) -> engine::Object&
+                       {
+                           engine::Object& screen = world.CreateObject("TaskImage", parent);
+                           screen.AddComponent<TaskImageScript>();
                            return screen;
                        });
 }

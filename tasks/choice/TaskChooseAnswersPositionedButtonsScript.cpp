@@ -139,7 +139,8 @@ void TaskChooseAnswersPositionedButtonsScript::SetButtonPositions()
         if (text)
         {
             c = preferred + u < text->TextContainerSize().x ? preferred + u : text->TextContainerSize().x;
-            text->SetTextContainerSize({c, text->TextContainerSize().y});
+            // A little slack, so that the measured line does not wrap.
+            text->SetTextContainerSize({c + u, text->TextContainerSize().y});
         }
         if (engine::Object* radio = button.FindChild("Radio"))
         {
@@ -174,10 +175,12 @@ void TaskChooseAnswersPositionedButtonsScript::SetButtonPositions()
         const float e = h / 2.0f;
         if (y + e > buttonPosYtop) y = buttonPosYtop - e;
         if (y - e < buttonPosYbottom) y = buttonPosYbottom + e;
-        const float startX = right ? W / 2.0f - a : a - W / 2.0f;
-        const float targetX = right ? startX - c - 2.0f * u : startX + c + 2.0f * u;
-        aw->buttonWidth = a;
-        aw->buttonBkgWidth = width * 1.15f;
+        // Places count in the parent's units, so the button's enlargement is taken in.
+        const float k = 1.15f;
+        const float startX = right ? W / 2.0f - k * a : k * a - W / 2.0f;
+        const float targetX = right ? startX - k * (c + 2.0f * u) : startX + k * (c + 2.0f * u);
+        aw->buttonWidth = k * a;
+        aw->buttonBkgWidth = width * k;
         anim->startPosition = {startX, y, -5.0f};
         anim->targetPosition = {targetX, y, -5.0f};
         button.SetLocalPosition(anim->startPosition);

@@ -1,5 +1,6 @@
 #include "tasks/choice/TaskClassifyScript.h"
 
+#include "tasks/choice/ChoiceSupport.h"
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
@@ -48,12 +49,6 @@ engine::Vec2 Box(const engine::Object& object)
     return box ? engine::Vec2(box->size.x, box->size.y) : engine::Vec2(0.0f);
 }
 
-void PlayOnce(engine::AudioClip* AudioSoundControl::*clip)
-{
-    if (AudioSoundControl* sounds = PelluviaController::soundControl.Get())
-        sounds->PlayNewAudioOnce(sounds->*clip);
-}
-
 int RandomIndex(int count)
 {
     if (count <= 1) return 0;
@@ -67,8 +62,7 @@ int RandomIndex(int count)
 void TaskClassifyScript::InitOnAwake()
 {
     TaskScript::InitOnAwake();
-    const engine::Object* parent = GetObject().Parent();
-    if (!parent || !parent->GetComponent<::pelluvia::CurrentTask>())
+    if (!ChoiceSupport::TaskIsThere(GetObject()))
     {
         isCreationPending = true;
         return;
@@ -319,7 +313,8 @@ engine::Color TaskClassifyScript::PlaceholderColor(int i) const
     if (!IsClear(answerPlaceholderColor)) return answerPlaceholderColor;
     const CAnswer& group = answerGroups[i];
     if (group.isEmptyGroup || group.bgColors.empty()) return TaskUtils::colorZero;
-    return group.bgColors.front();
+    // A group without a colour of its own still shows its place.
+    return IsClear(group.bgColors.front()) ? engine::Color(1.0f, 1.0f, 1.0f, 0.6f) : group.bgColors.front();
 }
 
 engine::Object* TaskClassifyScript::CreatePlaceholderBubble(int i)
@@ -614,7 +609,7 @@ engine::Routine TaskClassifyScript::ShowNewQuestion(float delay)
     trQuestArea->SetLocalEulerAngles({0.0f, 0.0f, 10.0f * static_cast<float>(tilt)});
     tweens.LocalRotate(*trQuestArea, engine::Vec3(0.0f), 0.4f);
     tweens.Move(*trQuestArea, QuestionCentrePosition, 0.4f);
-    PlayOnce(&AudioSoundControl::dragSound);
+    ChoiceSupport::PlayOnce(&AudioSoundControl::dragSound);
     co_await engine::WaitSeconds(0.4f);
     OnEndAnimOfStart();
 }
@@ -649,7 +644,7 @@ void TaskClassifyScript::Update()
                 dragObjScrt->ScaleObjDefaultTo(1.3f, 3);
                 dragObjScrt->isSelected = false;
             }
-            PlayOnce(&AudioSoundControl::buttonClickDown);
+            ChoiceSupport::PlayOnce(&AudioSoundControl::buttonClickDown);
             dragShift = posDrag - engine::Vec3(at.x, at.y, dragPosZ);
         }
     }
@@ -710,7 +705,7 @@ void TaskClassifyScript::Drop()
     {
         tweens.Move(*card, QuestionCentrePosition, 0.3f);
         if (cardAnim) cardAnim->ScaleObjToDefault(3);
-        PlayOnce(&AudioSoundControl::failureClip);
+        ChoiceSupport::PlayOnce(&AudioSoundControl::failureClip);
         return;
     }
     answerGroups[g].answerDoneIdxs[k] = k;
@@ -736,7 +731,7 @@ void TaskClassifyScript::Drop()
                 screen->ShowNewQuestionCo = screen->StartRoutine(screen->ShowNewQuestion(0.5f));
             });
     cardAnim->ScaleObjToDefault(3);
-    PlayOnce(&AudioSoundControl::successClip);
+    ChoiceSupport::PlayOnce(&AudioSoundControl::successClip);
     StopHintHelper();
     const bool all = SetEqualFontSizeOnFinished();
     showDonePanelDelayedForOldNav = true;

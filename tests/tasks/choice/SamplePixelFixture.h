@@ -46,15 +46,15 @@ inline void OpenSampleLesson(int number, const std::filesystem::path& dataFolder
     LessonResult::CreateNewLessonResult(number, nullptr, nullptr, u"");
 }
 
-// A task of the built sample lesson 104 (English, its pictures unpacked into the data folder) on
-// its screen, shot under a private display.
+// A task of a built sample lesson (104 unless told; English, its pictures unpacked into the data
+// folder) on its screen, shot under a private display.
 class SampleTaskPixelTest : public ChoiceTaskTest
 {
 protected:
     // The lesson's task `taskId` made the current one, on the fixture's task object.
-    void OpenSampleTask(int taskId)
+    void OpenSampleTask(int taskId, int lessonNumber = 104)
     {
-        ASSERT_NO_FATAL_FAILURE(OpenSampleLesson(104, root / "data", lesson));
+        ASSERT_NO_FATAL_FAILURE(OpenSampleLesson(lessonNumber, root / "data", lesson));
         ASSERT_NO_FATAL_FAILURE(PlayTask(taskId));
     }
 

@@ -1,0 +1,142 @@
+#include "tasks/choice/JigsawPieces.h"
+
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "tasks/toolkit/CustomMaskShape.h"
+#include "tasks/toolkit/TaskUtils.h"
+
+#include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+
+#include <functional>
+#include <map>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+constexpr const char* dirNames[] = {"West", "East", "North", "South"};
+
+} // namespace
+
+engine::Vec2 JigsawPieces::EdgeOffset(Dir dir, engine::Vec2 size)
+{
+    switch (dir)
+    {
+    case Dir::West:
+        return {-size.x / 2.0f, 0.0f};
+    case Dir::East:
+        return {size.x / 2.0f, 0.0f};
+    case Dir::North:
+        return {0.0f, size.y / 2.0f};
+    case Dir::South:
+        break;
+    }
+    return {0.0f, -size.y / 2.0f};
+}
+
+std::vector<std::string> JigsawPieces::MakeEdgeCodes(int colCount, int rowCount,
+                                                     const std::function<int()>& draw)
+{
+    std::vector<std::string> codes;
+    std::map<std::string, bool> edges;
+    const int count = colCount * rowCount;
+    for (int index = 0; index < count; ++index)
+    {
+        const int column = index % colCount;
+        const int row = index / colCount;
+        std::string code;
+        for (int d = 0; d < 4; ++d)
+        {
+            int neighbour = -1;
+            if (d == 0 && column > 0) neighbour = index - 1;
+            if (d == 1 && column + 1 < colCount) neighbour = index + 1;
+            if (d == 2 && row > 0) neighbour = column + colCount * (row - 1);
+            if (d == 3 && row + 1 < rowCount) neighbour = column + colCount * (row + 1);
+            if (neighbour < 0)
+            {
+                code += '-';
+                continue;
+            }
+            const std::string key = d == 0 || d == 2
+                                        ? std::to_string(index) + "," + std::to_string(neighbour)
+                                        : std::to_string(neighbour) + "," + std::to_string(index);
+            bool lip = false;
+            if (const auto seen = edges.find(key); seen != edges.end())
+                lip = !seen->second;
+            else
+                edges[key] = lip = draw() < 501;
+            Dbg::Log(std::string("dir = ") + dirNames[d] + "  lip = " + (lip ? "True" : "False"),
+                     {1.0f, 1.0f, 1.0f, 1.0f}, false);
+            code += lip ? '1' : '0';
+        }
+        codes.push_back(std::move(code));
+    }
+    return codes;
+}
+
+void JigsawPieces::CreateLip(std::shared_ptr<engine::Texture> texture, engine::Object& piece,
+                             engine::Vec2 lpos, engine::Vec2 lipSize)
+{
+    engine::Object* lip = TaskUtils::CreateSpriteQuadRounded(std::move(texture), lipSize, nullptr, {}, 0.9f);
+    if (!lip) return;
+    lip->SetName("lip");
+    lip->SetParent(&piece, false);
+    lip->SetLocalPosition({lpos.x, lpos.y, PelluviaController::padding * 0.01f});
+}
+
+void JigsawPieces::CreateALip(engine::Object& piece, engine::Vec2 lpos, engine::Vec2 lipSize, bool isVert)
+{
+    const float depth = PelluviaController::padding * 0.09f;
+    CustomMaskShape* mask = TaskUtils::CreateQuadRoundedMask(lipSize, 0.9f, depth);
+    if (!mask) return;
+    engine::Object& object = mask->GetObject();
+    object.SetName(isVert ? "socketVertical" : "socket");
+    object.SetParent(&piece, false);
+    object.SetLocalPosition({lpos.x, lpos.y, depth / 2.0f});
+}
+
+std::vector<engine::Object*>
+JigsawPieces::CreatePuzzles(const std::vector<std::shared_ptr<engine::Texture>>& textures,
+                            engine::Vec2 puzzleSize, int colCount, int rowCount,
+                            std::vector<std::string>& codes, engine::Object* parent)
+{
+    const int count = std::max(0, colCount * rowCount);
+    const bool given = static_cast<int>(codes.size()) == count;
+    std::vector<std::string> shapes =
+        given ? codes
+              : MakeEdgeCodes(colCount, rowCount,
+                              [] { return std::uniform_int_distribution<int>(0, 999)(TaskUtils::rnd()); });
+    std::vector<engine::Object*> pieces(count, nullptr);
+    const engine::Vec2 lipSize{0.3f * puzzleSize.x, 0.3f * puzzleSize.x};
+    for (int index = 0; index < count; ++index)
+    {
+        Dbg::Log("-----------------puzzleIdx = " + std::to_string(index) + " ---------------------",
+                 {0.0f, 1.0f, 0.0f, 1.0f}, false);
+        const auto texture = static_cast<std::size_t>(index) < textures.size() ? textures[index] : nullptr;
+        engine::Object* piece = TaskUtils::CreateSpriteQuad(texture, puzzleSize);
+        if (!piece) continue;
+        piece->SetName("puzzleTexture_" + std::to_string(index));
+        if (parent) piece->SetParent(parent, false);
+        piece->SetLocalPosition({0.0f, 0.0f, -2.0f * static_cast<float>(index)});
+        if (!piece->GetComponent<engine::BoxCollider>())
+            piece->AddComponent<engine::BoxCollider>().size = {puzzleSize.x, puzzleSize.y, 1.0f};
+        const std::string& code = shapes[index];
+        for (int d = 0; d < 4 && d < static_cast<int>(code.size()); ++d)
+        {
+            if (code[d] == '-') continue;
+            const engine::Vec2 at = EdgeOffset(static_cast<Dir>(d), puzzleSize);
+            if (code[d] != '0')
+                CreateLip(texture, *piece, at, lipSize);
+            else
+                CreateALip(*piece, at, lipSize, d < 2);
+        }
+        pieces[index] = piece;
+    }
+    codes = given ? std::vector<std::string>(count) : shapes;
+    return pieces;
+}
+
+} // namespace pelluvia

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <memory>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Object;
+class Texture;
+} // namespace engine
+
+namespace pelluvia
+{
+
+// The jigsaw pieces of the match-stickers puzzle: a grid of rectangular picture pieces whose
+// shared edges get a tab on one side and a socket on the other, chosen at random. A piece's
+// shape is its edge code, one character per side in the order West, East, North, South: "-" a
+// straight edge, "1" a tab, "0" a socket; building again from the codes gives pieces of the
+// same shapes. Piece i = row x columns + column, rows from the top. Sizes are scene units;
+// the pieces belong to the caller. Main thread only.
+class JigsawPieces final
+{
+public:
+    enum class Dir
+    {
+        West = 0,
+        East,
+        North,
+        South,
+    };
+
+    JigsawPieces() = delete;
+
+    // Fresh codes for a grid: neighbours always fit (one tab, one socket), outer edges are
+    // straight. draw gives integers in 0..999; below 501 makes a tab.
+    static std::vector<std::string> MakeEdgeCodes(int colCount, int rowCount,
+                                                  const std::function<int()>& draw);
+
+    // colCount x rowCount pieces "puzzleTexture_i" of puzzleSize (picture i each, at least that
+    // many textures; missing ones show white) under parent at (0, 0, -2i), with a box collider.
+    // With codes of exactly that count the pieces take those shapes and codes comes back with
+    // empty entries; otherwise new shapes are drawn and their codes returned in codes.
+    static std::vector<engine::Object*>
+    CreatePuzzles(const std::vector<std::shared_ptr<engine::Texture>>& textures, engine::Vec2 puzzleSize,
+                  int colCount, int rowCount, std::vector<std::string>& codes, engine::Object* parent);
+    // A tab showing the piece's picture at lpos, just behind the piece.
+    static void CreateLip(std::shared_ptr<engine::Texture> texture, engine::Object& piece, engine::Vec2 lpos,
+                          engine::Vec2 lipSize);
+    // A socket: a rounded depth mask at lpos cutting a notch into the edge.
+    static void CreateALip(engine::Object& piece, engine::Vec2 lpos, engine::Vec2 lipSize, bool isVert);
+    // The offset of the middle of a piece's side from its centre.
+    static engine::Vec2 EdgeOffset(Dir dir, engine::Vec2 size);
+};
+
+} // namespace pelluvia

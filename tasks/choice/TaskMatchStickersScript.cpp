@@ -1,0 +1,738 @@
+#include "tasks/choice/TaskMatchStickersScript.h"
+
+#include "tasks/choice/ChoiceSupport.h"
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "audio/AudioSoundControl.h"
+#include "content/CurrentTask.h"
+#include "content/LessonResult.h"
+#include "storage/Storage.h"
+#include "tasks/choice/JigsawPieces.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/CustomParticles.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "ui/BubbleUI_Script.h"
+#include "ui/IPelText.h"
+#include "ui/InputS.h"
+#include "ui/ItemAnim.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Texture.h"
+#include "engine/text/Utf.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+engine::Vec2 Box(const engine::Object& object)
+{
+    const auto* box = object.GetComponent<engine::BoxCollider>();
+    return box ? engine::Vec2(box->size.x, box->size.y) : engine::Vec2(0.0f);
+}
+
+void SetCollider(engine::Object& object, bool on)
+{
+    if (auto* box = object.GetComponent<engine::BoxCollider>()) box->SetEnabled(on);
+}
+
+float Aspect(const std::shared_ptr<engine::Texture>& texture)
+{
+    return texture && texture->Height() > 0
+               ? static_cast<float>(texture->Width()) / static_cast<float>(texture->Height())
+               : 1.0f;
+}
+
+// The text that tells a pair's sticker: its second-part text, or, for a pair without one, its id
+// (so that pictures alone can be matched and the task finished).
+std::u16string MatchName(const MatchItem& item)
+{
+    return !item.part2Text.empty() ? item.part2Text : u"#" + engine::Utf::ToUtf16(std::to_string(item.id));
+}
+
+} // namespace
+
+// ---- creation ----
+
+void TaskMatchStickersScript::InitOnAwake()
+{
+    TaskScript::InitOnAwake();
+    stickShiftY = -3.0f * PelluviaController::padding;
+    if (!ChoiceSupport::TaskIsThere(GetObject()))
+    {
+        isCreationPending = true;
+        return;
+    }
+    CreateScreen();
+}
+
+void TaskMatchStickersScript::Start()
+{
+    if (!isCreationPending) return;
+    isCreationPending = false;
+    CreateScreen();
+}
+
+void TaskMatchStickersScript::CreateScreen()
+{
+    task = dynamic_cast<TaskMatch*>(InitCurrentTask());
+    if (!task) return;
+    if (task->matchItems.empty())
+    {
+        Dbg::LogWarning("Match items for this task not found.");
+        Quit();
+        return;
+    }
+    matchResult = dynamic_cast<TaskMatchResult*>(LessonResult::GetTaskResult(task));
+    isPuzzleView = task->view == "puzzle";
+    isImagesView = task->view == "images";
+    LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
+}
+
+engine::Vec2 TaskMatchStickersScript::CalculateGridDim(float areaHeight, float areaWidth) const
+{
+    int n = 0;
+    for (const MatchItem& item : task->matchItems)
+        n += item.part1Text.empty() ? 0 : 1;
+    n = std::max(n, 1);
+    const int columns = areaWidth / (areaHeight / static_cast<float>(n)) > 5.0f ? 2 : 1;
+    return {static_cast<float>((n + columns - 1) / columns), static_cast<float>(columns)};
+}
+
+void TaskMatchStickersScript::SetAreas(std::vector<Task::Area>& areasData)
+{
+    for (Task::Area& area : areasData)
+    {
+        if (!area.oArea) continue;
+        if (area.name == "work")
+        {
+            work = static_cast<engine::Object*>(area.oArea);
+            workAreaData = area;
+        }
+        else if (area.name == "work2")
+        {
+            work2 = static_cast<engine::Object*>(area.oArea);
+        }
+    }
+    if (!work || !work2)
+    {
+        Dbg::LogWarning("Placeholders area is NULL or empty.");
+        return;
+    }
+    if (isPuzzleView)
+    {
+        CreatePuzzlePlaceholders();
+        LoadStickers();
+        return;
+    }
+    const engine::Vec2 grid = CalculateGridDim(Box(*work).y, Box(*work).y);
+    const float half = PelluviaController::padding * 0.5f;
+    const auto buildGrid = [this, grid, half]
+    {
+        const engine::Vec3 at = work->LocalPosition();
+        work->SetLocalPosition({at.x, at.y, -0.1f});
+        oAreasGrid = TaskUtils::CreateAreasGrid(static_cast<int>(grid.x), static_cast<int>(grid.y), *work,
+                                                {half, half}, {half, half}, false,
+                                                TaskChooseAnswers::ItemType::Rect, workAreaData.itemsBgColor);
+    };
+    if (!isImagesView)
+    {
+        buildGrid();
+        CreateImagesPlaceholders(nullptr);
+        LoadStickers();
+        return;
+    }
+    std::vector<std::string> paths;
+    for (const MatchItem& item : task->matchItems)
+        paths.push_back(item.part1ImagePath);
+    const engine::Handle<TaskMatchStickersScript> self(this);
+    Storage::GetTextures(std::move(paths),
+                         [self, buildGrid](std::vector<std::shared_ptr<engine::Texture>> textures)
+                         {
+                             TaskMatchStickersScript* screen = self.Get();
+                             if (!screen) return;
+                             buildGrid();
+                             screen->CreateImagesPlaceholders(&textures);
+                             // The stickers need the placeholders: they are built only now.
+                             screen->LoadStickers();
+                         });
+}
+
+void TaskMatchStickersScript::CreateImagesPlaceholders(
+    const std::vector<std::shared_ptr<engine::Texture>>* textures)
+{
+    if (oAreasGrid.empty())
+    {
+        Dbg::LogWarning("Placeholders area is NULL or empty.");
+        return;
+    }
+    const float p = PelluviaController::padding;
+    const float half = p * 0.5f;
+    const engine::Vec2 cell = Box(*oAreasGrid.front());
+    const auto frame = Storage::GetTextureFromPath("Textures/stickers-placeholder");
+    int smallest = 1000;
+    std::vector<BubbleUI_Script*> bubbles;
+    int k = 0;
+    for (std::size_t i = 0; i < task->matchItems.size(); ++i)
+    {
+        const MatchItem& item = task->matchItems[i];
+        if (item.part1Text.empty())
+        {
+            if (isImagesView)
+                Dbg::LogWarning("Match item " + std::to_string(item.id) + " has no part1Text: skipped.");
+            continue;
+        }
+        if (static_cast<std::size_t>(k) >= oAreasGrid.size()) break;
+        engine::Object& target = *oAreasGrid[k];
+        const auto picture = isImagesView && textures && i < textures->size() ? (*textures)[i] : frame;
+        const float r = Aspect(picture);
+        engine::Vec2 size;
+        if (isImagesView)
+        {
+            size.y = std::min(0.9f * cell.y, cell.y - half);
+            size.x = r * size.y;
+        }
+        else
+        {
+            size.x = 0.4f * cell.x;
+            size.y = size.x / r;
+            if (size.y > cell.y - half)
+            {
+                size.y = cell.y - half;
+                size.x = r * size.y;
+            }
+        }
+        engine::Object* placeholder = TaskUtils::CreateSpriteQuad(picture, size);
+        if (!placeholder) continue;
+        placeholder->SetName("Placeholder");
+        placeholder->SetParent(&target, false);
+        auto* box = placeholder->GetComponent<engine::BoxCollider>();
+        if (!box) box = &placeholder->AddComponent<engine::BoxCollider>();
+        box->size = {size.x, size.y, 0.1f};
+        placeholder->SetLocalPosition(
+            {isImagesView ? 0.0f : size.x / 2.0f - cell.x / 2.0f + p / 2.0f, 0.0f, -2.0f});
+        placeholderHeight = size.y;
+        placeholderWidth = size.x;
+        auto& record = placeholder->AddComponent<StickerPhScript>();
+        record.stickerId = item.id;
+        record.stickerName = MatchName(item);
+        record.id = k;
+        phScripts.push_back(&record);
+        if (!isImagesView)
+        {
+            engine::Object* bubble = TaskUtils::CreateBubble(
+                engine::Utf::ToUtf8(item.part1Text), {0.6f * cell.x, cell.y},
+                "BubblePlaceholder_" + std::to_string(k), &target, -5.0f, false, 0.0f, 0.0f, {p, p, p, p},
+                "Textures/white_bubble", {1.0f, 1.0f, 1.0f, 0.0f}, workAreaData.itemsFontColor,
+                workAreaData.itemsFontEffectColor, true, workAreaData.itemsAlignment);
+            if (bubble)
+            {
+                const float bubbleWidth = Box(*bubble).x > 0.0f ? Box(*bubble).x : 0.6f * cell.x;
+                bubble->SetLocalPosition(
+                    {size.x - cell.x / 2.0f + bubbleWidth / 2.0f + p / 2.0f, 0.0f, 0.0f});
+                if (auto* script = bubble->GetComponentInChildren<BubbleUI_Script>())
+                {
+                    smallest = std::min(smallest, script->GetFontSize());
+                    bubbles.push_back(script);
+                }
+            }
+        }
+        ++k;
+    }
+    for (BubbleUI_Script* bubble : bubbles)
+        bubble->ForceSetFontSize(smallest);
+    placeholdersReady = true;
+}
+
+void TaskMatchStickersScript::CreatePuzzlePlaceholders()
+{
+    puzzleCount = static_cast<int>(task->matchItems.size());
+    const engine::Vec2 area{workAreaData.rect.width, workAreaData.rect.height};
+    const engine::Vec2 grid = TaskUtils::GetOptimalColRowCount(area, puzzleSize, puzzleCount, false, true);
+    const int columns = std::max(1, static_cast<int>(grid.x));
+    const int rows = std::max(1, static_cast<int>(grid.y));
+    std::vector<engine::Vec2> positions;
+    const float p = PelluviaController::padding;
+    const float scale = TaskUtils::SetGridFitInArea(
+        std::vector<engine::Vec2>(columns * rows, puzzleSize), work, columns * rows, columns, rows, positions,
+        {0.5f * p, 0.5f * p}, {0.0f, 0.0f}, 4, false, false, nullptr);
+    const auto frame = Storage::GetTextureFromPath("Textures/stickers-placeholder");
+    preloadedPoints.clear();
+    const std::vector<engine::Object*> pieces =
+        JigsawPieces::CreatePuzzles(std::vector<std::shared_ptr<engine::Texture>>(columns * rows, frame),
+                                    puzzleSize, columns, rows, preloadedPoints, nullptr);
+    puzzleCount = columns * rows;
+    puzzleColumns = columns;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+    {
+        engine::Object* piece = pieces[i];
+        if (!piece) continue;
+        piece->SetName("Placeholder");
+        piece->SetParent(work, false);
+        const engine::Vec2 at = i < positions.size() ? positions[i] : engine::Vec2(0.0f);
+        piece->SetLocalPosition({at.x, at.y, -2.0f * static_cast<float>(i) - 2.0f});
+        piece->SetLocalScale(engine::Vec3(0.98f * scale));
+        // Extra cells of the grid stay empty frame pieces that take no sticker.
+        if (i >= task->matchItems.size()) continue;
+        auto& record = piece->AddComponent<StickerPhScript>();
+        record.stickerId = task->matchItems[i].id;
+        record.stickerName = MatchName(task->matchItems[i]);
+        record.id = static_cast<int>(phScripts.size());
+        phScripts.push_back(&record);
+    }
+    if (!pieces.empty() && pieces.front())
+    {
+        placeholderHeight = puzzleSize.y * pieces.front()->LocalScale().y;
+        placeholderWidth = puzzleSize.x * pieces.front()->LocalScale().x;
+    }
+    placeholdersReady = true;
+}
+
+void TaskMatchStickersScript::LoadStickers()
+{
+    std::vector<std::string> paths;
+    for (const MatchItem& item : task->matchItems)
+        paths.push_back(item.part2ImagePath);
+    const engine::Handle<TaskMatchStickersScript> self(this);
+    Storage::GetTextures(std::move(paths),
+                         [self](std::vector<std::shared_ptr<engine::Texture>> textures)
+                         {
+                             if (TaskMatchStickersScript* screen = self.Get())
+                                 screen->CreateStickers(textures);
+                         });
+}
+
+void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<engine::Texture>>& textures)
+{
+    if (!work2 || !work2->GetComponent<engine::BoxCollider>())
+    {
+        Dbg::LogWarning("Parent must have BoxCollider!, quitting.");
+        Quit();
+        return;
+    }
+    engine::World& world = GetWorld();
+    const float p = PelluviaController::padding;
+    const int n = static_cast<int>(std::min(textures.size(), task->matchItems.size()));
+    const std::vector<int> order = TaskUtils::RandomInt(n);
+    const engine::Vec2 area = Box(*work2);
+    std::vector<engine::Object*> pictures(n, nullptr);
+    engine::Vec2 size = puzzleSize;
+    if (isPuzzleView)
+    {
+        // Loose piece j has the shape of frame piece j and the picture of item j.
+        std::vector<std::shared_ptr<engine::Texture>> itemTextures(textures.begin(), textures.begin() + n);
+        itemTextures.resize(puzzleCount);
+        std::vector<std::string> codes = preloadedPoints;
+        const int rows = puzzleColumns > 0 ? puzzleCount / puzzleColumns : 1;
+        const std::vector<engine::Object*> pieces =
+            JigsawPieces::CreatePuzzles(itemTextures, puzzleSize, puzzleColumns, rows, codes, nullptr);
+        for (std::size_t j = 0; j < pieces.size(); ++j)
+            if (static_cast<int>(j) < n)
+                pictures[j] = pieces[j];
+            else
+                TaskUtils::DestroyTrf(pieces[j]);
+    }
+    else
+    {
+        const float h = 20.0f * p;
+        for (int j = 0; j < n; ++j)
+            pictures[j] = TaskUtils::CreateSpriteQuad(textures[j], {h * Aspect(textures[j]), h});
+        size = {h * (n > 0 ? Aspect(textures[order[0]]) : 1.0f), h};
+    }
+    const engine::Vec2 grid = TaskUtils::GetOptimalColRowCount(area, size, std::max(n, 1), false, true);
+    std::vector<engine::Vec2> positions;
+    const float scale = TaskUtils::SetGridFitInArea(
+        std::vector<engine::Vec2>(std::max(n, 1), size), work2, std::max(n, 1),
+        std::max(1, static_cast<int>(grid.x)), std::max(1, static_cast<int>(grid.y)), positions,
+        {3.0f * p, 3.0f * p},
+        isPuzzleView ? engine::Vec2(5.0f * p, 6.0f * p) : engine::Vec2(3.0f * p, 3.0f * p), 4, false,
+        !isPuzzleView, nullptr);
+    for (int g = 0; g < n; ++g)
+    {
+        engine::Object* sticker = pictures[order[g]];
+        if (!sticker) continue;
+        const MatchItem& item = task->matchItems[order[g]];
+        sticker->SetName("sticker-" + std::to_string(item.id));
+        sticker->SetParent(work2, false);
+        const engine::Vec2 at =
+            static_cast<std::size_t>(g) < positions.size() ? positions[g] : engine::Vec2(0.0f);
+        sticker->SetLocalPosition({at.x, at.y, isPuzzleView ? -2.0f * static_cast<float>(g + 1) : -5.0f});
+        sticker->SetLocalScale(engine::Vec3(scale));
+        sticker->SetTag("item");
+        if (!sticker->GetComponent<engine::BoxCollider>())
+        {
+            const engine::Vec2 own =
+                isPuzzleView ? puzzleSize : engine::Vec2(20.0f * p * Aspect(textures[order[g]]), 20.0f * p);
+            sticker->AddComponent<engine::BoxCollider>().size = {own.x, own.y, 1.0f};
+        }
+        auto& anim = sticker->AddComponent<ItemAnim>();
+        anim.itemId = g;
+        anim.idMark = item.id;
+        anim.text = MatchName(item);
+        anim.selItem(-1);
+        anim.startPosition = sticker->LocalPosition();
+        anim.defaultScale = isPuzzleView ? sticker->LocalScale().y : 0.0f;
+        if (isPuzzleView)
+            if (IPelText* text = UTextCreate::CreateUiTextGO(sticker, "Text", true))
+            {
+                text->SetColor(PelluviaController::defaultBlackColor);
+                text->SetTextContainerSize(puzzleSize * 0.7f);
+                text->FontSize(40.0f, 4.0f);
+                text->SetText(std::u16string_view(item.part2Text));
+            }
+        stickersObj.push_back(sticker);
+        // The blank marks the home place while the sticker is away.
+        engine::Object& blank = world.CreateObject("MatchBlank", work2);
+        blank.SetLocalPosition(anim.startPosition + engine::Vec3(0.0f, 0.0f, 4.0f));
+        auto& sprite = blank.AddComponent<engine::SlicedSprite>();
+        sprite.dimensions = Box(*sticker) * scale;
+        sprite.SetColor({1.0f, 1.0f, 1.0f, 0.5f});
+        if (!isPuzzleView)
+            if (IPelText* text = UTextCreate::CreateUiTextGO(&blank, "Text", true))
+            {
+                text->SetColor(PelluviaController::defaultBlackColor);
+                text->SetTextContainerSize(sprite.dimensions * 0.95f);
+                text->FontSize(40.0f, 4.0f);
+                text->SetText(std::u16string_view(item.part2Text));
+            }
+        blank.SetActive(false);
+        stickerBlank.push_back(&blank);
+    }
+    LoadResult();
+    const engine::Vec3 at = GetObject().LocalPosition();
+    GetObject().SetLocalPosition({at.x, at.y, -10.0f});
+    SetTask();
+}
+
+// ---- play ----
+
+void TaskMatchStickersScript::ShowBlank(int itemId, bool show)
+{
+    if (isPuzzleView || itemId < 0 || static_cast<std::size_t>(itemId) >= stickerBlank.size()) return;
+    if (engine::Object* blank = stickerBlank[itemId]) blank->SetActive(show);
+}
+
+void TaskMatchStickersScript::SetStickerScale(ItemAnim& sticker)
+{
+    const engine::Vec2 size = Box(sticker.GetObject());
+    if (size.x <= 0.0f || size.y <= 0.0f || placeholderHeight <= 0.0f) return;
+    const float H = placeholderHeight;
+    const float scale = isPuzzleView ? H / size.y : std::min(H / size.y, H / size.x);
+    GetWorld().GetOrAddSystem<engine::TweenManager>().Scale(sticker.GetObject(), scale, 0.2f);
+}
+
+void TaskMatchStickersScript::SetSticker(StickerPhScript& placeholder, ItemAnim& sticker)
+{
+    engine::Object& target = placeholder.GetObject();
+    const engine::Vec3 at = target.Position();
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    float x = at.x;
+    if (isImagesView)
+    {
+        const float b = Box(target).x * target.LossyScale().x;
+        const float H = placeholderHeight;
+        const engine::Vec2 own = Box(sticker.GetObject());
+        const float c = own.x > 0.0f && own.y > 0.0f ? own.x * std::min(H / own.y, H / own.x) : b;
+        const float u = PelluviaController::padding;
+        // Picture and sticker side by side round the placeholder's place, one padding apart.
+        const float centre = target.Parent() ? target.Parent()->Position().x : 0.0f;
+        tweens.LocalMoveX(target, -(c + u) / 2.0f, 0.1f);
+        x = centre + (b + u) / 2.0f;
+    }
+    tweens.Move(sticker.GetObject(), {x, at.y, at.z + stickShiftY}, 0.1f);
+    SetStickerScale(sticker);
+    sticker.isSelected = true;
+    sticker.selItem(placeholder.id);
+    placeholder.stickerSticked = {sticker.idMark, sticker.text};
+    placeholder.itemId = sticker.itemId;
+    if (isPuzzleView) SetCollider(sticker.GetObject(), false);
+}
+
+void TaskMatchStickersScript::SendHome(ItemAnim& sticker, bool toDefaultScale)
+{
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    SetCollider(sticker.GetObject(), true);
+    const int id = sticker.itemId;
+    const engine::Handle<TaskMatchStickersScript> self(this);
+    tweens.LocalMove(sticker.GetObject(), sticker.startPosition, 0.2f)
+        .OnComplete(
+            [self, id]
+            {
+                if (TaskMatchStickersScript* screen = self.Get()) screen->ShowBlank(id, false);
+            });
+    tweens.Scale(sticker.GetObject(),
+                 toDefaultScale && sticker.defaultScale > 0.0f ? sticker.defaultScale : 1.0f, 0.2f);
+    sticker.isSelected = false;
+    sticker.isMarked = false;
+    sticker.selItem(-1);
+}
+
+StickerPhScript* TaskMatchStickersScript::TargetUnder(engine::Vec3 at, const ItemAnim& dragged) const
+{
+    const auto* physics = GetWorld().GetSystem<engine::Physics>();
+    if (!physics) return nullptr;
+    for (const engine::RaycastHit& hit :
+         physics->RaycastAll({{at.x, at.y, at.z + 1.0f}, {0.0f, 0.0f, 1.0f}}, 200.0f))
+    {
+        engine::Object* object = hit.object;
+        // A tab or a picture of a piece stands for its piece.
+        while (object && object->Name() != "Placeholder" && !object->CompareTag("item"))
+            object = object->Parent();
+        if (!object || object == &dragged.GetObject()) continue;
+        if (object->Name() == "Placeholder")
+        {
+            if (!object->CompareTag("item")) return object->GetComponent<StickerPhScript>();
+            return dragged.selItem() >= 0 && static_cast<std::size_t>(dragged.selItem()) < phScripts.size()
+                       ? phScripts[dragged.selItem()]
+                       : nullptr;
+        }
+        if (isPuzzleView) return nullptr;
+        const ItemAnim* other = object->GetComponent<ItemAnim>();
+        if (other && other->selItem() >= 0 && static_cast<std::size_t>(other->selItem()) < phScripts.size())
+            return phScripts[other->selItem()];
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void TaskMatchStickersScript::Update()
+{
+    if (IsPaused() || !IsLoaded() || isStatusDone) return;
+    UpdateHelper(dragObj == nullptr);
+    if (CurrStatusFromResult() == TaskResult::Status::Done)
+    {
+        isStatusDone = true;
+        return;
+    }
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    if (InputS::GetMouseButtonDown(0) && !dragObj)
+    {
+        const engine::Camera* camera = PelluviaController::mainCamera.Get();
+        const auto* physics = GetWorld().GetSystem<engine::Physics>();
+        engine::Object* object = nullptr;
+        if (camera && physics)
+            // The nearest sticker under the pointer (or a part of one), whatever area lies nearer.
+            for (const engine::RaycastHit& hit : physics->RaycastAll(
+                     camera->ScreenPointToRay({posMouse.x, posMouse.y}), PelluviaController::RayDistance))
+            {
+                object = hit.object;
+                while (object && !object->CompareTag("item"))
+                    object = object->Parent();
+                if (object) break;
+            }
+        if (object)
+        {
+            tweens.Kill(*object);
+            dragObj = object;
+            itemScrt = object->GetComponent<ItemAnim>();
+            if (itemScrt) SetStickerScale(*itemScrt);
+            const engine::Vec3 at = object->Position();
+            dragPosZ = at.z - 100.0f;
+            object->SetPosition({at.x, at.y, dragPosZ});
+            ChoiceSupport::PlayOnce(&AudioSoundControl::buttonClickDown);
+            if (itemScrt)
+            {
+                ShowBlank(itemScrt->itemId, true);
+                if (itemScrt->selItem() >= 0 &&
+                    static_cast<std::size_t>(itemScrt->selItem()) < phScripts.size())
+                {
+                    StickerPhScript* from = phScripts[itemScrt->selItem()];
+                    from->itemId = -1;
+                    if (isImagesView) tweens.LocalMoveX(from->GetObject(), 0.0f, 0.1f);
+                }
+            }
+        }
+    }
+    else if (InputS::GetMouseButtonUp(0) && dragObj && itemScrt)
+    {
+        ItemAnim& sticker = *itemScrt;
+        StickerPhScript* target = TargetUnder({posDrag.x, posDrag.y, dragObj->Position().z}, sticker);
+        ItemAnim* occupant = nullptr;
+        if (target && target->itemId >= 0 && static_cast<std::size_t>(target->itemId) < stickersObj.size())
+            occupant = stickersObj[target->itemId]->GetComponent<ItemAnim>();
+        if (occupant && isImagesView) occupant->isSelected = true;
+        const bool accepted =
+            target && ((!occupant && (!isPuzzleView || sticker.text == target->stickerName)) ||
+                       (occupant && occupant != &sticker && occupant->isSelected && !isPuzzleView) ||
+                       occupant == &sticker);
+        dragObj = nullptr;
+        itemScrt = nullptr;
+        if (accepted)
+        {
+            SetSticker(*target, sticker);
+            ChoiceSupport::PlayOnce(&AudioSoundControl::buttonClickUp);
+            if (sticker.text == target->stickerName)
+            {
+                sticker.isMarked = true;
+                StopHintHelper();
+                if (isPuzzleView) StartRoutine(StarsEffect(target->GetObject().Position()));
+            }
+            if (occupant && occupant != &sticker) SendHome(*occupant, false);
+            const bool full = std::all_of(phScripts.begin(), phScripts.end(),
+                                          [](const StickerPhScript* record) { return record->itemId != -1; });
+            if (full) CheckAllCorrect(false);
+            Dbg::Log("SetStiker...", {1.0f, 0.0f, 1.0f, 1.0f}, false);
+        }
+        else
+        {
+            Dbg::Log("Returning...", {0.0f, 1.0f, 1.0f, 1.0f}, false);
+            SendHome(sticker, true);
+            ChoiceSupport::PlayOnce(&AudioSoundControl::dragSound);
+        }
+    }
+    if (dragObj) dragObj->SetPosition({posDrag.x, posDrag.y, dragPosZ});
+}
+
+bool TaskMatchStickersScript::CheckAllCorrect(bool isLoad)
+{
+    int count = 0;
+    bool complete = !phScripts.empty();
+    for (const StickerPhScript* record : phScripts)
+    {
+        if (!record->stickerSticked.stickerName.empty()) ++count;
+        complete = complete && !record->stickerSticked.stickerName.empty() &&
+                   record->stickerSticked.stickerName == record->stickerName;
+    }
+    SetSelectedAnswCount(count);
+    NotifyOnNewAnswerGiven(complete, isLoad);
+    if (complete && (!PelluviaController::IsNewNavi || isLoad)) MarkAsCorrect();
+    return complete;
+}
+
+void TaskMatchStickersScript::MarkAsCorrect()
+{
+    for (const StickerPhScript* record : phScripts)
+    {
+        if (record->stickerSticked.stickerName.empty()) continue;
+        for (engine::Object* sticker : stickersObj)
+            if (ItemAnim* anim = sticker->GetComponent<ItemAnim>(); anim && anim->idMark == record->stickerId)
+            {
+                SetCollider(*sticker, false);
+                anim->isSelected = false;
+            }
+    }
+}
+
+engine::Routine TaskMatchStickersScript::StarsEffect(engine::Vec3 pos)
+{
+    CustomParticles* emitter = CustomParticles::CreateInstance(&GetObject(), "Textures/star");
+    if (emitter)
+    {
+        emitter->PresetFlyingStars();
+        emitter->GetObject().SetPosition({pos.x, pos.y, pos.z - 50.0f});
+        emitter->Play();
+    }
+    const engine::Handle<CustomParticles> handle(emitter);
+    co_await engine::WaitSeconds(0.15f);
+    if (CustomParticles* particles = handle.Get()) particles->Stop();
+    ChoiceSupport::PlayOnce(&AudioSoundControl::successClip);
+}
+
+bool TaskMatchStickersScript::AnimHelper()
+{
+    if (!TaskScript::AnimHelper()) return false;
+    HandHelper* hand = HandHelper::Instance();
+    if (!hand) return false;
+    for (engine::Object* sticker : stickersObj)
+    {
+        const ItemAnim* anim = sticker->GetComponent<ItemAnim>();
+        if (!anim || anim->isMarked) continue;
+        for (const StickerPhScript* record : phScripts)
+        {
+            if (record->stickerName != anim->text ||
+                record->stickerSticked.stickerName == record->stickerName)
+                continue;
+            const engine::Vec3 from = sticker->Position();
+            hand->AnimHelper(
+                from, record->GetObject().Position(), {from.x, from.y - HandHelper::Size().y / 2.0f, from.z},
+                "move1(1.0);down(0.5);move2(1.0);upreal(0.5);move1(1.0);upfake(0.5);move3(0.2)", true);
+            return true;
+        }
+    }
+    hand->AnimHelperStop(false);
+    return true;
+}
+
+void TaskMatchStickersScript::OnInterruptHelper()
+{
+    if (!dragObj) return;
+    itemScrt = dragObj->GetComponent<ItemAnim>();
+    const engine::Camera* camera = PelluviaController::mainCamera.Get();
+    const auto* physics = GetWorld().GetSystem<engine::Physics>();
+    bool onSelf = false;
+    if (camera && physics)
+    {
+        const engine::Vec3 mouse = InputS::mousePosition();
+        if (const auto hit = physics->Raycast(camera->ScreenPointToRay({mouse.x, mouse.y}),
+                                              PelluviaController::RayDistance))
+            onSelf = hit->object == dragObj;
+    }
+    if (itemScrt)
+    {
+        if (onSelf)
+            itemScrt->animToStart(false);
+        else
+            SetCollider(*dragObj, true);
+        itemScrt->isSelected = false;
+    }
+}
+
+// ---- results ----
+
+void TaskMatchStickersScript::LoadResult()
+{
+    if (!matchResult || matchResult->matches.empty()) return;
+    currStatus = matchResult->status();
+    for (const MatchResultPart& match : matchResult->matches)
+    {
+        ItemAnim* sticker = nullptr;
+        for (engine::Object* object : stickersObj)
+            if (ItemAnim* anim = object->GetComponent<ItemAnim>(); anim && anim->idMark == match.part2Id)
+                sticker = anim;
+        if (!sticker) continue;
+        for (StickerPhScript* record : phScripts)
+            if (record->stickerId == match.part1Id)
+            {
+                SetSticker(*record, *sticker);
+                if (sticker->text == record->stickerName) sticker->isMarked = true;
+            }
+        ShowBlank(sticker->itemId, true);
+    }
+    CheckAllCorrect(true);
+}
+
+void TaskMatchStickersScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no current task init, can't save result!");
+        return;
+    }
+    if (phScripts.empty()) return;
+    auto saved = std::make_unique<TaskMatchResult>(task->taskId);
+    saved->Clear();
+    for (const StickerPhScript* record : phScripts)
+        if (!record->stickerSticked.stickerName.empty())
+            saved->AddMatch(record->stickerId, record->stickerName, record->stickerSticked.stickerId,
+                            record->stickerSticked.stickerName);
+    SaveCurrentResult(std::move(saved));
+}
+
+void TaskMatchStickersScript::OnDestroy()
+{
+    OnDestroyTask();
+}
+
+} // namespace pelluvia

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "content/TaskMatchResult.h"
+#include "content/tasks/Task.h"
+#include "content/tasks/TaskMatch.h"
+#include "tasks/choice/StickerScript.h"
+#include "tasks/framework/TaskScript.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Object;
+class Texture;
+} // namespace engine
+
+namespace pelluvia
+{
+
+class ItemAnim;
+
+// The match-stickers screen in three views: "stickers" (a prompt in a bubble beside each
+// empty frame; the child drags picture stickers into the frames), "images" (a picture per
+// pair; the child drags the matching sticker beside it) and "puzzle" (an empty jigsaw frame;
+// the child drags the loose pieces into it, where only the right piece stays). Placeholders
+// lie in the "work" area, stickers start in "work2". A sticker is right where its text equals
+// the placeholder's (the items' second-part texts). Placements are reported, saved as pairs
+// and restored. Items without a first-part text get no placeholder (logged in the images view);
+// a puzzle grid with more cells than items leaves the extra cells empty; the stickers are built
+// once the placeholders exist. Sizes are scene units. Main thread only.
+class TaskMatchStickersScript final : public TaskScript
+{
+public:
+    void InitOnAwake() override;
+    void Start() override;
+    void Update() override;
+    bool AnimHelper() override;
+    void OnInterruptHelper() override;
+    void SaveResult() override;
+    void OnDestroy() override;
+
+    void SetAreas(std::vector<Task::Area>& areasData);
+    // (rows, columns) of the placeholder grid: two columns above five placeholders.
+    engine::Vec2 CalculateGridDim(float areaHeight, float areaWidth) const;
+    void SetSticker(StickerPhScript& placeholder, ItemAnim& sticker);
+    void SetStickerScale(ItemAnim& sticker);
+    bool CheckAllCorrect(bool isLoad);
+    void MarkAsCorrect();
+    void LoadResult();
+
+    const std::vector<engine::Object*>& Stickers() const { return stickersObj; }
+    const std::vector<StickerPhScript*>& Placeholders() const { return phScripts; }
+    bool IsPuzzleView() const { return isPuzzleView; }
+
+    TaskMatch* task = nullptr;
+    TaskMatchResult* matchResult = nullptr;
+    float placeholderHeight = 0.0f;
+    float placeholderWidth = 0.0f;
+    engine::Vec2 puzzleSize{100.0f, 70.0f};
+    int puzzleCount = 0;
+    int puzzleColumns = 0;
+    std::vector<std::string> preloadedPoints;
+    float stickShiftY = 0.0f;
+
+private:
+    void CreateScreen();
+    void CreateImagesPlaceholders(const std::vector<std::shared_ptr<engine::Texture>>* textures);
+    void CreatePuzzlePlaceholders();
+    void LoadStickers();
+    void CreateStickers(const std::vector<std::shared_ptr<engine::Texture>>& textures);
+    void SendHome(ItemAnim& sticker, bool toDefaultScale);
+    void ShowBlank(int itemId, bool show);
+    engine::Routine StarsEffect(engine::Vec3 pos);
+    StickerPhScript* TargetUnder(engine::Vec3 at, const ItemAnim& dragged) const;
+
+    bool isCreationPending = false;
+    bool isPuzzleView = false;
+    bool isImagesView = false;
+    bool isStatusDone = false;
+    bool placeholdersReady = false;
+    engine::Object* work = nullptr;
+    engine::Object* work2 = nullptr;
+    Task::Area workAreaData;
+    std::vector<engine::Object*> oAreasGrid;
+    std::vector<StickerPhScript*> phScripts;
+    std::vector<engine::Object*> stickersObj;
+    std::vector<engine::Object*> stickerBlank;
+    engine::Object* dragObj = nullptr;
+    ItemAnim* itemScrt = nullptr;
+    float dragPosZ = 0.0f;
+};
+
+} // namespace pelluvia

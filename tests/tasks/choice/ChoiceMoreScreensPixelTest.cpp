@@ -1,0 +1,125 @@
+#include "tasks/choice/ChoiceTemplates.h"
+#include "tasks/choice/TaskChooseAnswersCarouselScript.h"
+#include "tasks/choice/TaskChooseAnswersPositionedButtonsScript.h"
+#include "tasks/choice/TaskClassifyScript.h"
+#include "tasks/choice/TaskImageScript.h"
+#include "tasks/choice/TaskMatchStickersScript.h"
+#include "tests/tasks/choice/SamplePixelFixture.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// The choice screens of sample lessons 130 and 101 as a child first sees them.
+class ChoiceMoreScreensPixelTest : public SampleTaskPixelTest
+{
+protected:
+    // The screen (a component of its own object under the task object) built and run.
+    template <class Screen>
+    Screen& StartScreen(::test::PixelShot& shot, engine::Object& obj)
+    {
+        auto* screen = obj.GetComponent<Screen>();
+        if (!screen) screen = &obj.AddComponent<Screen>();
+        shot.Steps(60);
+        screen->RunTaskSafe();
+        shot.Steps(90);
+        return *screen;
+    }
+
+    template <class Screen>
+    Screen& Start(::test::PixelShot& shot)
+    {
+        return StartScreen<Screen>(shot, driver.world.CreateObject("TaskScreen", taskObject));
+    }
+};
+
+TEST_F(ChoiceMoreScreensPixelTest, TheCarousels)
+{
+    for (const int id : {1, 2})
+    {
+        ::test::PixelShot shot(driver);
+        if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+        OpenSampleTask(id, 130);
+        auto& screen = Start<TaskChooseAnswersCarouselScript>(shot);
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_EQ(screen.answerObjects.size(), id == 1 ? 5u : 6u);
+        EXPECT_FALSE(shot.Save(id == 1 ? "choice-carousel" : "choice-carousel-3d").empty());
+        driver.world.Destroy(screen.GetObject());
+        shot.Steps(2);
+    }
+}
+
+TEST_F(ChoiceMoreScreensPixelTest, ThePositionedButtonsOneOut)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    OpenSampleTask(3, 130);
+    engine::Object& obj = ChoiceTemplates::PositionedButtonsScreen(driver.world, taskObject);
+    auto& screen = StartScreen<TaskChooseAnswersPositionedButtonsScript>(shot, obj);
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.answerObjects.size(), 4u);
+    shot.Steps(120);
+    ItemAnim* first = screen.answerObjects[0]->GetComponent<ItemAnim>();
+    first->animToTargetLine(true);
+    shot.Steps(60);
+    EXPECT_NEAR(screen.answerObjects[0]->LocalPosition().x, first->targetPosition.x, 0.5f);
+    EXPECT_FALSE(shot.Save("choice-positioned-buttons").empty());
+}
+
+TEST_F(ChoiceMoreScreensPixelTest, TheClassifyGroupsAndCard)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    OpenSampleTask(4, 130);
+    auto& screen = Start<TaskClassifyScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_NE(screen.Card(), nullptr);
+    EXPECT_EQ(screen.Cells().size(), 2u);
+    EXPECT_FALSE(shot.Save("choice-classify").empty());
+}
+
+TEST_F(ChoiceMoreScreensPixelTest, TheMatchViews)
+{
+    struct Case
+    {
+        int lesson;
+        int id;
+        const char* name;
+    };
+    for (const Case c : {Case{130, 5, "choice-match-stickers"}, {130, 6, "choice-match-puzzle"},
+                         {102, 2, "choice-match-images"}})
+    {
+        SCOPED_TRACE(c.name);
+        ::test::PixelShot shot(driver);
+        if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+        OpenSampleTask(c.id, c.lesson);
+        auto& screen = Start<TaskMatchStickersScript>(shot);
+        ASSERT_TRUE(screen.IsTaskSet());
+        EXPECT_FALSE(screen.Stickers().empty());
+        EXPECT_FALSE(shot.Save(c.name).empty());
+        driver.world.Destroy(screen.GetObject());
+        shot.Steps(2);
+    }
+}
+
+TEST_F(ChoiceMoreScreensPixelTest, TheImageTask)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    OpenSampleTask(7, 101);
+    auto& screen = Start<TaskImageScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_NE(screen.PictureArea(), nullptr);
+    EXPECT_FALSE(shot.Save("choice-image").empty());
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,162 @@
+#include "tasks/choice/TaskClassifyScript.h"
+
+#include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/ItemAnim.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// Two groups side by side ("2we"): Sky (Sun, Moon) and Earth (Tree, House), asked in order.
+// `firstEmpty` puts an empty group in front (layout "3"); `pictures` makes every text empty.
+std::string ClassifyTask(bool firstEmpty = false)
+{
+    const std::string sky = R"({"title": "Sky", "items": [{"text": "Sun"}, {"text": "Moon"}]})";
+    const std::string earth = R"({"title": "Earth", "items": [{"text": "Tree"}, {"text": "House"}]})";
+    const std::string groups = firstEmpty ? R"({"title": "Nothing", "items": []},)" + sky + "," + earth : sky + "," + earth;
+    return R"({"id": 1, "type": "classify", "points": 4, "data": {"title": "Sky or earth?", "layout": ")" +
+           std::string(firstEmpty ? "3" : "2we") + R"(", "show_in_order": true, "groups": [)" + groups + "]}}";
+}
+
+class TaskClassifyTest : public ChoiceTaskTest
+{
+protected:
+    void SetUp() override
+    {
+        ChoiceTaskTest::SetUp();
+        driver.world.CreateObject("Input").AddComponent<InputS>();
+    }
+
+    void TearDown() override
+    {
+        Settings::SetAutoTest(false);
+        ChoiceTaskTest::TearDown();
+    }
+
+    TaskClassifyScript& StartClassify(const std::string& json)
+    {
+        engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
+        document["tasks"] = engine::Json::array({engine::Json::parse(json)});
+        EXPECT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
+        PlayTask(1);
+        return Restart();
+    }
+
+    TaskClassifyScript& Restart()
+    {
+        engine::Object& obj = driver.world.CreateObject("TaskClassify", taskObject);
+        auto& screen = obj.AddComponent<TaskClassifyScript>();
+        Run(1.0);
+        screen.RunTaskSafe();
+        Run(2.0);
+        return screen;
+    }
+
+    void DragCardTo(TaskClassifyScript& screen, const engine::Object& cell)
+    {
+        const engine::Vec3 a = screen.Card()->Position();
+        const engine::Vec3 b = cell.Position();
+        driver.world.GetInput().InjectMouseMove({a.x + 640.0f, a.y + 360.0f});
+        driver.world.GetInput().InjectMouseButton(0, true);
+        driver.Step(frame);
+        for (int k = 1; k <= 10; ++k)
+        {
+            const engine::Vec3 p = a + (b - a) * (static_cast<float>(k) / 10.0f);
+            driver.world.GetInput().InjectMouseMove({p.x + 640.0f, p.y + 360.0f});
+            driver.Step(frame);
+        }
+        driver.world.GetInput().InjectMouseButton(0, false);
+        driver.Step(frame);
+        Run(2.0);
+    }
+
+    int Placed(const TaskClassifyScript& screen) const
+    {
+        int placed = 0;
+        for (const auto& group : screen.answerGroups)
+            for (const int done : group.answerDoneIdxs)
+                placed += done >= 0 ? 1 : 0;
+        return placed;
+    }
+};
+
+TEST_F(TaskClassifyTest, TheCardGoesOnlyToItsOwnGroupAndTheLastOneFinishes)
+{
+    TaskClassifyScript& screen = StartClassify(ClassifyTask());
+    ASSERT_NE(screen.Card(), nullptr);
+    ASSERT_EQ(screen.Cells().size(), 2u);
+    for (int placed = 0; placed < 4; ++placed)
+    {
+        ASSERT_NE(screen.Card(), nullptr);
+        const int own = screen.answGroupIdx;
+        DragCardTo(screen, *screen.Cells()[1 - own]);
+        EXPECT_EQ(Placed(screen), placed) << "a wrong group refuses the card";
+        EXPECT_FALSE(screen.isCorrectAllAnswers);
+        DragCardTo(screen, *screen.Cells()[own]);
+        EXPECT_EQ(Placed(screen), placed + 1);
+    }
+    EXPECT_TRUE(screen.isCorrectAllAnswers);
+    EXPECT_EQ(screen.Card(), nullptr) << "nothing is left to ask";
+    EXPECT_EQ(screen.GetAnswTexts(0), (std::vector<std::u16string>{u"Sun", u"Moon"}));
+}
+
+TEST_F(TaskClassifyTest, PlacedItemsAreSavedPerGroupAndRestored)
+{
+    {
+        TaskClassifyScript& screen = StartClassify(ClassifyTask());
+        DragCardTo(screen, *screen.Cells()[screen.answGroupIdx]);
+        DragCardTo(screen, *screen.Cells()[screen.answGroupIdx]);
+        screen.SaveResult();
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+    auto* stored = dynamic_cast<TaskClassifyResult*>(LessonResult::GetTaskResult(task));
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->answers.size(), 2u);
+    // In order, one item of each group: each group's first item is placed.
+    EXPECT_EQ(stored->answers[0], u"0||");
+    EXPECT_EQ(stored->answers[1], u"0||");
+    TaskClassifyScript& again = Restart();
+    EXPECT_EQ(Placed(again), 2);
+    EXPECT_EQ(again.GetAnswTexts(1), (std::vector<std::u16string>{u"Tree", u""}));
+}
+
+TEST_F(TaskClassifyTest, StoredIndicesOutOfRangeAreIgnored)
+{
+    StartClassify(ClassifyTask());
+    auto stored = std::make_unique<TaskClassifyResult>(task->taskId);
+    stored->lesson = lesson;
+    stored->answers = {u"7|1|", u"-3|x|"};
+    LessonResult::AddTaskResult(task, std::move(stored), true);
+    TaskClassifyScript& again = Restart();
+    EXPECT_EQ(again.answerGroups[0].answerDoneIdxs, (std::vector<int>{-1, 1}));
+    EXPECT_EQ(again.answerGroups[1].answerDoneIdxs, (std::vector<int>{-1, -1}));
+}
+
+TEST_F(TaskClassifyTest, AnEmptyFirstGroupTakesNoCardAndLeavesTheTextMode)
+{
+    TaskClassifyScript& screen = StartClassify(ClassifyTask(true));
+    ASSERT_TRUE(screen.IsTaskSet());
+    EXPECT_FALSE(screen.isImageMode);
+    EXPECT_EQ(screen.validAnswerGroupIdxs, (std::vector<int>{1, 2}));
+    ASSERT_NE(screen.Card(), nullptr);
+    EXPECT_NE(screen.answGroupIdx, 0);
+}
+
+TEST_F(TaskClassifyTest, TheHandSolvesTheTask)
+{
+    Settings::SetAutoTest(true);
+    TaskClassifyScript& screen = StartClassify(ClassifyTask());
+    task->isShowHandHelper = true;
+    screen.StartAutoTestByHelper();
+    Run(40.0);
+    EXPECT_TRUE(screen.isCorrectAllAnswers);
+}
+
+} // namespace
+} // namespace pelluvia::test

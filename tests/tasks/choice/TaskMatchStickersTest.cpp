@@ -1,0 +1,272 @@
+#include "tasks/choice/TaskMatchStickersScript.h"
+
+#include "tasks/choice/JigsawPieces.h"
+#include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/ItemAnim.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// Three pairs (ids 1..3) in `view`; pair 3 has no prompt in the stickers view.
+std::string MatchTask(const std::string& view, bool promptless = false)
+{
+    std::string items;
+    const char* words[] = {"sun", "rainbow", "dove", "tree"};
+    const int count = view == "puzzle" ? 4 : 3;
+    for (int i = 0; i < count; ++i)
+        items += std::string(i ? "," : "") + R"({"id": )" + std::to_string(i + 1) +
+                 R"(, "part1": {"text": ")" + (promptless && i == 2 ? "" : std::string("The ") + words[i]) +
+                 R"(", "image": "p.png"},
+                 "part2": {"text": ")" +
+                 words[i] + R"(", "image": "p.png"}})";
+    return R"({"id": 1, "type": "match", "points": 3, "data": {"title": "Match", "view": ")" + view +
+           R"(", "items": [)" + items + "]}}";
+}
+
+class TaskMatchStickersTest : public ChoiceTaskTest
+{
+protected:
+    void SetUp() override
+    {
+        ChoiceTaskTest::SetUp();
+        driver.world.CreateObject("Input").AddComponent<InputS>();
+    }
+
+    void TearDown() override
+    {
+        Settings::SetAutoTest(false);
+        ChoiceTaskTest::TearDown();
+    }
+
+    TaskMatchStickersScript& StartMatch(const std::string& view, bool promptless = false)
+    {
+        engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
+        document["tasks"] = engine::Json::array({engine::Json::parse(MatchTask(view, promptless))});
+        EXPECT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
+        PlayTask(1);
+        match = dynamic_cast<TaskMatch*>(task);
+        std::ifstream in(::test::SourceDir() / "resources/Textures/emojiIcon.png", std::ios::binary);
+        WriteData("/pictures/p.png", std::string(std::istreambuf_iterator<char>(in), {}));
+        for (MatchItem& item : match->matchItems)
+            item.part1ImagePath = item.part2ImagePath = "/pictures/p.png";
+        return Restart();
+    }
+
+    TaskMatchStickersScript& Restart()
+    {
+        engine::Object& obj = driver.world.CreateObject("TaskMatch", taskObject);
+        auto& screen = obj.AddComponent<TaskMatchStickersScript>();
+        Run(1.0);
+        screen.RunTaskSafe();
+        Run(0.5);
+        return screen;
+    }
+
+    void Drag(const engine::Object& from, const engine::Object& to)
+    {
+        const engine::Vec3 a = from.Position();
+        const engine::Vec3 b = to.Position();
+        driver.world.GetInput().InjectMouseMove({a.x + 640.0f, a.y + 360.0f});
+        driver.world.GetInput().InjectMouseButton(0, true);
+        driver.Step(frame);
+        for (int k = 1; k <= 10; ++k)
+        {
+            const engine::Vec3 p = a + (b - a) * (static_cast<float>(k) / 10.0f);
+            driver.world.GetInput().InjectMouseMove({p.x + 640.0f, p.y + 360.0f});
+            driver.Step(frame);
+        }
+        driver.world.GetInput().InjectMouseButton(0, false);
+        driver.Step(frame);
+        Run(0.5);
+    }
+
+    engine::Object* StickerOf(TaskMatchStickersScript& screen, const std::u16string& text)
+    {
+        for (engine::Object* sticker : screen.Stickers())
+            if (sticker->GetComponent<ItemAnim>()->text == text) return sticker;
+        return nullptr;
+    }
+
+    void Leave(TaskScript& screen)
+    {
+        screen.SaveResult();
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+
+    // The next screen starts without a stored result.
+    void Forget()
+    {
+        auto empty = std::make_unique<TaskMatchResult>(task->taskId);
+        empty->lesson = lesson;
+        LessonResult::AddTaskResult(task, std::move(empty), true);
+    }
+
+    TaskMatch* match = nullptr;
+};
+
+TEST_F(TaskMatchStickersTest, EveryViewBuildsPlaceholdersAndShuffledStickers)
+{
+    struct Case
+    {
+        const char* view;
+        bool promptless;
+        std::size_t placeholders;
+        std::size_t stickers;
+    };
+    for (const Case c : {Case{"stickers", false, 3, 3},
+                         {"stickers", true, 2, 3},
+                         {"images", false, 3, 3},
+                         {"puzzle", false, 4, 4}})
+    {
+        SCOPED_TRACE(std::string(c.view) + (c.promptless ? " without a prompt" : ""));
+        TaskMatchStickersScript& screen = StartMatch(c.view, c.promptless);
+        ASSERT_TRUE(screen.IsTaskSet());
+        EXPECT_EQ(screen.Placeholders().size(), c.placeholders);
+        EXPECT_EQ(screen.Stickers().size(), c.stickers);
+        bool moved = false;
+        for (std::size_t i = 0; i < screen.Stickers().size(); ++i)
+            moved =
+                moved || screen.Stickers()[i]->GetComponent<ItemAnim>()->idMark != static_cast<int>(i + 1);
+        EXPECT_TRUE(moved) << "the stickers are never in item order";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskMatchStickersTest, RightPlacementsFinishAndAreRestored)
+{
+    for (const char* view : {"stickers", "images", "puzzle"})
+    {
+        SCOPED_TRACE(view);
+        {
+            TaskMatchStickersScript& screen = StartMatch(view);
+            for (StickerPhScript* place : screen.Placeholders())
+            {
+                engine::Object* sticker = StickerOf(screen, place->stickerName);
+                ASSERT_NE(sticker, nullptr);
+                Drag(*sticker, place->GetObject());
+                EXPECT_EQ(sticker->GetComponent<ItemAnim>()->selItem(), place->id);
+                EXPECT_TRUE(sticker->GetComponent<ItemAnim>()->isMarked);
+            }
+            EXPECT_TRUE(screen.isCorrectAllAnswers);
+            Leave(screen);
+        }
+        auto* stored = dynamic_cast<TaskMatchResult*>(LessonResult::GetTaskResult(task));
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->matches.size(), match->matchItems.size());
+        TaskMatchStickersScript& again = Restart();
+        EXPECT_TRUE(again.isCorrectAllAnswers);
+        for (StickerPhScript* place : again.Placeholders())
+            EXPECT_EQ(place->stickerSticked.stickerName, place->stickerName);
+        driver.world.Destroy(again.GetObject());
+        driver.Step(frame);
+        Forget();
+    }
+}
+
+TEST_F(TaskMatchStickersTest, AWrongPieceFliesHomeAndAStickerOnAFullPlaceSwaps)
+{
+    {
+        TaskMatchStickersScript& screen = StartMatch("puzzle");
+        StickerPhScript* place = screen.Placeholders()[0];
+        engine::Object* wrong = StickerOf(screen, u"rainbow");
+        Drag(*wrong, place->GetObject());
+        EXPECT_EQ(wrong->GetComponent<ItemAnim>()->selItem(), -1);
+        EXPECT_EQ(place->itemId, -1);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+    TaskMatchStickersScript& screen = StartMatch("stickers");
+    StickerPhScript* place = screen.Placeholders()[0];
+    engine::Object* first = StickerOf(screen, u"rainbow");
+    engine::Object* second = StickerOf(screen, u"sun");
+    Drag(*first, place->GetObject());
+    EXPECT_EQ(first->GetComponent<ItemAnim>()->selItem(), place->id);
+    EXPECT_FALSE(first->GetComponent<ItemAnim>()->isMarked);
+    Drag(*second, place->GetObject());
+    EXPECT_EQ(second->GetComponent<ItemAnim>()->selItem(), place->id);
+    EXPECT_EQ(first->GetComponent<ItemAnim>()->selItem(), -1);
+    Run(0.5);
+    EXPECT_NEAR(first->LocalPosition().x, first->GetComponent<ItemAnim>()->startPosition.x, 0.5f);
+}
+
+TEST_F(TaskMatchStickersTest, TheHandSolvesEveryView)
+{
+    for (const char* view : {"stickers", "images", "puzzle"})
+    {
+        SCOPED_TRACE(view);
+        Settings::SetAutoTest(true);
+        TaskMatchStickersScript& screen = StartMatch(view);
+        task->isShowHandHelper = true;
+        screen.StartAutoTestByHelper();
+        Run(40.0);
+        EXPECT_TRUE(screen.isCorrectAllAnswers);
+        Leave(screen);
+        Forget();
+    }
+}
+
+TEST_F(TaskMatchStickersTest, PicturePairsWithoutWordsMatchByTheirIds)
+{
+    engine::Json document = engine::Json::parse(MatchTask("images"));
+    for (auto& item : document["data"]["items"])
+        item["part2"].erase("text");
+    TaskMatchStickersScript& first = StartMatch("images");
+    driver.world.Destroy(first.GetObject());
+    driver.Step(frame);
+    engine::Json lessonJson = engine::Json::parse(Fixture("lesson-core.json"));
+    lessonJson["tasks"] = engine::Json::array({document});
+    ASSERT_TRUE(lesson->UpdateFromJson(lessonJson.dump(), Lesson::TaskParsing::FullTaskParsing));
+    PlayTask(1);
+    match = dynamic_cast<TaskMatch*>(task);
+    for (MatchItem& item : match->matchItems)
+        item.part1ImagePath = item.part2ImagePath = "/pictures/p.png";
+    TaskMatchStickersScript& screen = Restart();
+    for (StickerPhScript* place : screen.Placeholders())
+    {
+        engine::Object* sticker = nullptr;
+        for (engine::Object* candidate : screen.Stickers())
+            if (candidate->GetComponent<ItemAnim>()->idMark == place->stickerId) sticker = candidate;
+        ASSERT_NE(sticker, nullptr);
+        Drag(*sticker, place->GetObject());
+    }
+    EXPECT_TRUE(screen.isCorrectAllAnswers);
+}
+
+TEST(JigsawEdges, NeighboursAlwaysFitAndBordersAreStraight)
+{
+    int calls = 0;
+    const auto draw = [&calls] { return (calls++ * 337) % 1000; };
+    for (const auto& [cols, rows] : {std::pair{1, 1}, {2, 1}, {2, 2}, {3, 2}})
+    {
+        const std::vector<std::string> codes = JigsawPieces::MakeEdgeCodes(cols, rows, draw);
+        ASSERT_EQ(codes.size(), static_cast<std::size_t>(cols * rows));
+        for (int i = 0; i < cols * rows; ++i)
+        {
+            const int c = i % cols;
+            const int r = i / cols;
+            EXPECT_EQ(codes[i][0] == '-', c == 0);
+            EXPECT_EQ(codes[i][1] == '-', c == cols - 1);
+            EXPECT_EQ(codes[i][2] == '-', r == 0);
+            EXPECT_EQ(codes[i][3] == '-', r == rows - 1);
+            if (c + 1 < cols)
+            {
+                EXPECT_NE(codes[i][1], codes[i + 1][0]);
+            }
+            if (r + 1 < rows)
+            {
+                EXPECT_NE(codes[i][3], codes[i + cols][2]);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace pelluvia::test
