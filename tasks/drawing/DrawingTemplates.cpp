@@ -2,6 +2,7 @@
 
 #include "app/PelluviaController.h"
 #include "tasks/drawing/DrawPanel.h"
+#include "tasks/drawing/DrawingDot.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
 #include "tasks/drawing/mobilePainter.h"
 #include "tasks/toolkit/ToolkitSprites.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/resources/Templates.h"
 
@@ -115,6 +117,20 @@ void DrawingTemplates::Register(engine::Templates& templates)
                            screen.AddComponent<mobilePainter>();
                            return screen;
                        });
+    templates.Register(
+        "Prefabs/Tasks/ColorizeImage/DrawingDot",
+        [](engine::World& world, engine::Object* parent) -> engine::Object&
+        {
+            engine::Object& point = world.CreateObject("DrawingDot", parent);
+            point.AddComponent<engine::SphereCollider>();
+            engine::Object& line = world.CreateObject("line", &point);
+            line.SetLocalPosition({0.0f, 0.0f, 0.5f});
+            Face(line, "primitiv_9s", {80.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, engine::Anchor::LowerCenter);
+            engine::Object& dot = world.CreateObject("dot", &point);
+            Face(dot, "drawing_dot", {dotSpriteSide, dotSpriteSide}, {0.0f, 0.0f, 0.0f, 1.0f});
+            point.AddComponent<DrawingDot>();
+            return point;
+        });
     templates.Register("Prefabs/Tasks/Common/DrawPanelNew", BuildDrawPanel);
     templates.Register("Prefabs/Tasks/Common/DrawPanel", BuildDrawPanel);
 }
