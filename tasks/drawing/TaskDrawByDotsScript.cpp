@@ -8,6 +8,7 @@
 #include "content/tasks/TaskColorizeImage.h"
 #include "storage/Storage.h"
 #include "tasks/drawing/DrawingDot.h"
+#include "tasks/drawing/DrawingSlides.h"
 #include "tasks/drawing/DrawingTemplates.h"
 #include "tasks/drawing/PinchZoom.h"
 #include "tasks/framework/HandHelper.h"
@@ -39,12 +40,6 @@ namespace
 {
 
 constexpr std::string_view dotTemplate = "Prefabs/Tasks/ColorizeImage/DrawingDot";
-
-engine::Vec2 BoxSize(const engine::Object& object)
-{
-    if (const auto* box = object.GetComponent<engine::BoxCollider>()) return {box->size.x, box->size.y};
-    return {PelluviaController::ScreenWidth, PelluviaController::ScreenHeight / 2.0f};
-}
 
 std::vector<std::string> Split(std::string_view text, char separator)
 {
@@ -105,20 +100,8 @@ void TaskDrawByDotsScript::SetTaskArea(std::vector<Task::Area>& areas)
         Quit();
         return;
     }
-    workAreaSize = BoxSize(*work);
-    const float W = PelluviaController::ScreenWidth;
-    engine::World& world = GetWorld();
-    engine::Object& strip = world.CreateObject("dragArea", &GetObject());
-    bgDragArea = engine::Handle(&strip);
-    const float y = work->LocalPosition().y + workAreaSize.y / 2.0f;
-    for (std::size_t i = 0; i < task->images.size(); ++i)
-    {
-        engine::Object& area = i == 0 ? *work : world.Instantiate(*work, &strip);
-        if (i == 0) area.SetParent(&strip, false);
-        area.SetName("workArea_" + std::to_string(i));
-        area.SetLocalPosition({static_cast<float>(i) * (W + W / 100.0f), y, -2.0f});
-        bgWorkAreas.emplace_back(&area);
-    }
+    workAreaSize = DrawingSlides::BoxSize(*work);
+    bgWorkAreas = DrawingSlides::Build(GetObject(), *work, task->images.size(), bgDragArea);
     selectedSlide = 0;
     LoadSvgToArea();
 }
@@ -509,14 +492,7 @@ void TaskDrawByDotsScript::Update()
 
 void TaskDrawByDotsScript::MoveStripTo(int slide)
 {
-    engine::Object* strip = bgDragArea.Get();
-    if (!strip) return;
-    const float W = PelluviaController::ScreenWidth;
-    const engine::Vec3 at = strip->LocalPosition();
-    GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMove(
-        *strip, {-static_cast<float>(slide) * (W + W / 100.0f), at.y, at.z}, 0.4f);
-    if (AudioSoundControl* sound = PelluviaController::soundControl.Get())
-        sound->PlayRandomAudio(sound->pageFlip, "pageFlip_");
+    DrawingSlides::MoveTo(bgDragArea.Get(), slide);
 }
 
 bool TaskDrawByDotsScript::NextSlide()
@@ -527,11 +503,7 @@ bool TaskDrawByDotsScript::NextSlide()
     MoveStripTo(selectedSlide);
     if (selectedSlide + 1 == static_cast<int>(svgImages.size()))
     {
-        if (currStatus == TaskResult::Status::Done)
-            TaskScreenEvents::forwardTimerChanged.Raise(0.0f, true);
-        else if (currStatus == TaskResult::Status::FullyViewed)
-            TaskScreenEvents::forwardTimerChanged.Raise(-1.0f, false);
-        else if (!viewedCountdown.IsRunning())
+        if (DrawingSlides::OnLastSlide(currStatus) && !viewedCountdown.IsRunning())
             viewedCountdown = StartRoutine(ViewedCountdown());
     }
     DrawImageLines(selectedSlide);
@@ -544,8 +516,7 @@ bool TaskDrawByDotsScript::PrevSlide()
 {
     CheckAllCorrect();
     if (selectedSlide <= 0) return false;
-    TaskScreenEvents::forwardTimerChanged.Raise(currStatus == TaskResult::Status::Done ? 0.0f : -1.0f,
-                                                currStatus == TaskResult::Status::Done);
+    DrawingSlides::OnPrevSlide(currStatus);
     --selectedSlide;
     MoveStripTo(selectedSlide);
     DrawImageLines(selectedSlide);
