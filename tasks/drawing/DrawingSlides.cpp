@@ -3,6 +3,7 @@
 #include "app/PelluviaController.h"
 #include "audio/AudioSoundControl.h"
 #include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/framework/TaskScript.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -62,6 +63,13 @@ bool DrawingSlides::OnLastSlide(TaskResult::Status status)
     else if (status == TaskResult::Status::FullyViewed)
         TaskScreenEvents::forwardTimerChanged.Raise(-1.0f, false);
     return status == TaskResult::Status::Opened;
+}
+
+engine::Routine DrawingSlides::ViewedCountdown(engine::Handle<TaskScript> screen)
+{
+    TaskScreenEvents::forwardTimerChanged.Raise(15.0f, false);
+    co_await engine::WaitSeconds(15.0f);
+    if (TaskScript* s = screen.Get()) s->SetViewed();
 }
 
 void DrawingSlides::OnPrevSlide(TaskResult::Status status)

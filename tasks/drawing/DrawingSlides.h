@@ -4,6 +4,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 #include <cstddef>
 #include <vector>
@@ -15,6 +16,8 @@ class Object;
 
 namespace pelluvia
 {
+
+class TaskScript;
 
 // The slides of the drawing screens: one work area per picture side by side on an invisible strip
 // "dragArea", which moves from slide to slide, and the forward button's timer as the child
@@ -37,6 +40,8 @@ public:
     // The forward button's timer on arriving at the last slide; true when the caller is to start
     // its 15-second viewed countdown (the task is still Opened).
     static bool OnLastSlide(TaskResult::Status status);
+    // The 15-second countdown on the last slide, after which the screen counts as viewed.
+    static engine::Routine ViewedCountdown(engine::Handle<TaskScript> screen);
     // The timer before going back a slide.
     static void OnPrevSlide(TaskResult::Status status);
 };

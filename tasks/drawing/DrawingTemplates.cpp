@@ -113,7 +113,9 @@ void DrawingTemplates::Register(engine::Templates& templates)
                        [](engine::World& world, engine::Object* parent) -> engine::Object&
                        {
                            engine::Object& screen = world.CreateObject("TaskColorizeImage", parent);
-                           screen.AddComponent<TaskColorizeImageScript>();
+                           // Pictures are coloured on their raster form even when they also have a
+                           // vector one: the vector layout offers no painting.
+                           screen.AddComponent<TaskColorizeImageScript>().rasterMode = true;
                            screen.AddComponent<mobilePainter>();
                            return screen;
                        });

@@ -615,7 +615,7 @@ bool TaskColorizeImageScript::NextSlide()
     if (selectedSlide + 1 == static_cast<int>(task->images.size()))
     {
         if (DrawingSlides::OnLastSlide(currStatus) && !viewedCountdown.IsRunning())
-            viewedCountdown = StartRoutine(ViewedCountdown());
+            viewedCountdown = StartRoutine(DrawingSlides::ViewedCountdown(engine::Handle<TaskScript>(this)));
     }
     if (rasterMode)
     {
@@ -637,13 +637,6 @@ bool TaskColorizeImageScript::PrevSlide()
         SetZoomEnable(selectedSlide);
     }
     return true;
-}
-
-engine::Routine TaskColorizeImageScript::ViewedCountdown()
-{
-    TaskScreenEvents::forwardTimerChanged.Raise(15.0f, false);
-    co_await engine::WaitSeconds(15.0f);
-    SetViewed();
 }
 
 // ---- hooks ----

@@ -504,7 +504,7 @@ bool TaskDrawByDotsScript::NextSlide()
     if (selectedSlide + 1 == static_cast<int>(svgImages.size()))
     {
         if (DrawingSlides::OnLastSlide(currStatus) && !viewedCountdown.IsRunning())
-            viewedCountdown = StartRoutine(ViewedCountdown());
+            viewedCountdown = StartRoutine(DrawingSlides::ViewedCountdown(engine::Handle<TaskScript>(this)));
     }
     DrawImageLines(selectedSlide);
     GetNextStartDot();
@@ -523,13 +523,6 @@ bool TaskDrawByDotsScript::PrevSlide()
     GetNextStartDot();
     SetZoomEnable(selectedSlide);
     return true;
-}
-
-engine::Routine TaskDrawByDotsScript::ViewedCountdown()
-{
-    TaskScreenEvents::forwardTimerChanged.Raise(15.0f, false);
-    co_await engine::WaitSeconds(15.0f);
-    SetViewed();
 }
 
 // ---- hooks ----

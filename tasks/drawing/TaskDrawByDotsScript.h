@@ -109,7 +109,6 @@ private:
     engine::Object* RayHit() const;
     engine::Routine WhileMainVoiceOverPlay();
     engine::Routine AutoTestDraw(std::vector<engine::Handle<DrawingDot>> route, float seconds);
-    engine::Routine ViewedCountdown();
     bool pressed = false;
     engine::RoutineHandle voiceWatcher;
     engine::RoutineHandle autoTestDraw;
