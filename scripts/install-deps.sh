@@ -6,7 +6,7 @@ set -eu
 DEFAULT_PACKAGES="
 cmake g++ make pkg-config clang-format mold ccache
 nlohmann-json3-dev libzip-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
-libpcre2-dev libicu-dev libglm-dev
+libpcre2-dev libicu-dev libglm-dev librsvg2-dev libxml2-dev libcairo2-dev
 libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
 libsdl2-dev libimgui-dev libgl-dev libegl1 libgl1-mesa-dri xvfb xauth libfreetype-dev libharfbuzz-dev fonts-dejavu-core
 fonts-noto-core fonts-wqy-microhei fonts-quicksand

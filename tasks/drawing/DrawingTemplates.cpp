@@ -2,6 +2,7 @@
 
 #include "app/PelluviaController.h"
 #include "tasks/drawing/DrawPanel.h"
+#include "tasks/drawing/DrawingDot.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
 #include "tasks/drawing/mobilePainter.h"
 #include "tasks/toolkit/ToolkitSprites.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/resources/Templates.h"
 
@@ -60,7 +62,7 @@ engine::Object& BuildDrawPanel(engine::World& world, engine::Object* parent)
     mask.SetLocalPosition({0.0f, 0.0f, -3.0f});
     engine::Object& bottomMask = world.CreateObject("bottomMask", &mask);
     bottomMask.SetLocalPosition({0.0f, -50.0f, 0.0f});
-    Face(bottomMask, "primitiv_9s", {800.0f, 100.0f}, {panelColor.r, panelColor.g, panelColor.b, 0.0f},
+    Face(bottomMask, "circleR40", {800.0f, 100.0f}, {panelColor.r, panelColor.g, panelColor.b, 0.0f},
          engine::Anchor::MiddleLeft);
     engine::Object& menuButton = Button(world, mask, "MenuButton", {50.0f, 0.0f, -1.0f}, "tool_brush", 76.0f);
     if (auto* face = menuButton.GetComponent<engine::SlicedSprite>())
@@ -84,7 +86,7 @@ engine::Object& BuildDrawPanel(engine::World& world, engine::Object* parent)
     }
     engine::Object& separator = world.CreateObject("separator", &menu);
     separator.SetLocalPosition({0.0f, 45.0f + step, -0.5f});
-    Face(separator, "primitiv_9s", {60.0f, 4.0f}, {0.85f, 0.8f, 0.72f, 1.0f});
+    Face(separator, "circleR40", {60.0f, 4.0f}, {0.85f, 0.8f, 0.72f, 1.0f});
 
     engine::Object& paints = world.CreateObject("Paints", &panel);
     paints.AddComponent<engine::BoxCollider>().size = {800.0f, 90.0f, 1.0f};
@@ -111,10 +113,26 @@ void DrawingTemplates::Register(engine::Templates& templates)
                        [](engine::World& world, engine::Object* parent) -> engine::Object&
                        {
                            engine::Object& screen = world.CreateObject("TaskColorizeImage", parent);
-                           screen.AddComponent<TaskColorizeImageScript>();
+                           // Pictures are coloured on their raster form even when they also have a
+                           // vector one: the vector layout offers no painting.
+                           screen.AddComponent<TaskColorizeImageScript>().rasterMode = true;
                            screen.AddComponent<mobilePainter>();
                            return screen;
                        });
+    templates.Register(
+        "Prefabs/Tasks/ColorizeImage/DrawingDot",
+        [](engine::World& world, engine::Object* parent) -> engine::Object&
+        {
+            engine::Object& point = world.CreateObject("DrawingDot", parent);
+            point.AddComponent<engine::SphereCollider>();
+            engine::Object& line = world.CreateObject("line", &point);
+            line.SetLocalPosition({0.0f, 0.0f, 0.5f});
+            Face(line, "circleR40", {80.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, engine::Anchor::LowerCenter);
+            engine::Object& dot = world.CreateObject("dot", &point);
+            Face(dot, "drawing_dot", {dotSpriteSide, dotSpriteSide}, {0.0f, 0.0f, 0.0f, 1.0f});
+            point.AddComponent<DrawingDot>();
+            return point;
+        });
     templates.Register("Prefabs/Tasks/Common/DrawPanelNew", BuildDrawPanel);
     templates.Register("Prefabs/Tasks/Common/DrawPanel", BuildDrawPanel);
 }

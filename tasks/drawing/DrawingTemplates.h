@@ -10,11 +10,14 @@ namespace pelluvia
 
 // The object templates of the drawing screens: the colouring task's object (the screen and its
 // painter), the draw panel ("Prefabs/Tasks/Common/DrawPanelNew" and, for the old navigation,
-// "Prefabs/Tasks/Common/DrawPanel"), with the names DrawPanel and the screens look up.
+// "Prefabs/Tasks/Common/DrawPanel") and the dot of the dot-to-dot task
+// ("Prefabs/Tasks/ColorizeImage/DrawingDot"), with the names the screens look up.
 class DrawingTemplates final
 {
 public:
     DrawingTemplates() = delete;
+    // Side of the dot template's "dot" sprite, sprite units.
+    static constexpr float dotSpriteSide = 190.0f;
     static void Register(engine::Templates& templates);
 };
 

@@ -1,6 +1,10 @@
 #include "tasks/drawing/DrawingWiring.h"
 
+#include "content/TaskScreens.h"
 #include "tasks/drawing/DrawingTemplates.h"
+#include "tasks/drawing/TaskDrawByDotsScript.h"
+
+#include "engine/core/Object.h"
 
 #include "engine/core/World.h"
 #include "engine/resources/Templates.h"
@@ -12,6 +16,9 @@ void DrawingWiring::Connect(const engine::Instance& /*owner*/)
 {
     if (engine::World* world = engine::World::Current())
         DrawingTemplates::Register(world->GetOrAddSystem<engine::Templates>());
+    TaskScreens::Register("TaskDrawByDotsScript",
+                          [](engine::Object& target, int) -> engine::Component&
+                          { return target.AddComponent<TaskDrawByDotsScript>(); });
 }
 
 } // namespace pelluvia

@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 #include "storage/Storage.h"
 #include "tasks/drawing/DrawPanel.h"
+#include "tasks/drawing/DrawingSlides.h"
 #include "tasks/drawing/PinchZoom.h"
 #include "tasks/drawing/mobilePainter.h"
 #include "tasks/framework/HandHelper.h"
@@ -43,12 +44,6 @@ bool IsNonColorable(const std::uint8_t* argb, const std::vector<engine::Color32>
     for (const engine::Color32& c : colors)
         if (argb[0] == c.a && argb[1] == c.r && argb[2] == c.g && argb[3] == c.b) return true;
     return false;
-}
-
-engine::Vec2 BoxSize(const engine::Object& object)
-{
-    if (const auto* box = object.GetComponent<engine::BoxCollider>()) return {box->size.x, box->size.y};
-    return {PelluviaController::ScreenWidth, PelluviaController::ScreenHeight / 2.0f};
 }
 
 } // namespace
@@ -99,23 +94,7 @@ void TaskColorizeImageScript::SetTaskArea(std::vector<Task::Area>& areas)
         Quit();
         return;
     }
-    const float W = PelluviaController::ScreenWidth;
-    const float gap = W / 100.0f;
-    engine::World& world = GetWorld();
-    engine::Object& strip = world.CreateObject("dragArea", &GetObject());
-    dragArea = engine::Handle(&strip);
-    const engine::Vec2 workSize = BoxSize(*work);
-    const float y = work->LocalPosition().y + workSize.y / 2.0f;
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        engine::Object& area = i == 0 ? *work : world.Instantiate(*work, &strip);
-        if (i == 0) area.SetParent(&strip, false);
-        area.SetName("workArea_" + std::to_string(i));
-        area.SetLocalPosition({static_cast<float>(i) * (W + gap), y, -2.0f});
-        if (!area.GetComponent<engine::BoxCollider>())
-            area.AddComponent<engine::BoxCollider>().size = {workSize.x, workSize.y, 1.0f};
-        workAreas.emplace_back(&area);
-    }
+    workAreas = DrawingSlides::Build(GetObject(), *work, n, dragArea);
     selectedSlide = 0;
     Load_Png_ToArea();
     InstantDrawMenu();
@@ -336,7 +315,7 @@ bool TaskColorizeImageScript::PrepareOne(int i, bool needsConversion,
     TaskUtils::CreateSpriteQuad(texture, {static_cast<float>(w), static_cast<float>(h)}, &quad);
     quad.AddComponent<engine::MeshCollider>().SetMesh(
         engine::TriangleMesh::Quad({static_cast<float>(w), static_cast<float>(h)}));
-    const engine::Vec2 areaSize = BoxSize(*area);
+    const engine::Vec2 areaSize = DrawingSlides::BoxSize(*area);
     float s = PelluviaController::ScreenWidth / static_cast<float>(w);
     if (static_cast<float>(h) * s > areaSize.y) s = areaSize.y / static_cast<float>(h);
     record.scaleTex = s;
@@ -353,7 +332,7 @@ TaskColorizeImageScript::preparePngTextures(bool needsConversion,
                                             std::vector<std::shared_ptr<engine::Texture>> maskPictures)
 {
     const std::size_t n = task ? task->images.size() : 0;
-    std::size_t loaded = 0;
+    std::size_t prepared = 0;
     for (std::size_t i = 0; i < n; ++i)
     {
         if (PreviewModeStrict && i > 0) break;
@@ -362,13 +341,13 @@ TaskColorizeImageScript::preparePngTextures(bool needsConversion,
         const std::shared_ptr<engine::Texture> maskPicture =
             i < maskPictures.size() ? maskPictures[i] : nullptr;
         if (!PrepareOne(static_cast<int>(i), needsConversion, picture, maskPicture)) co_return;
-        ++loaded;
+        ++prepared;
         if (i == 0) SetTask();
         co_await engine::NextFrame();
     }
-    if (loaded != n && !(PreviewModeStrict && loaded == 1))
+    if (prepared != n && !(PreviewModeStrict && prepared == 1))
     {
-        Dbg::LogWarning("Some of Png were not loaded (loadedCnt " + std::to_string(loaded) + "!=" +
+        Dbg::LogWarning("Some of Png were not loaded (loadedCnt " + std::to_string(prepared) + "!=" +
                         std::to_string(n) + "), needsConversion is " + (needsConversion ? "True" : "False"));
         co_return;
     }
@@ -622,14 +601,7 @@ bool TaskColorizeImageScript::CheckAllPixelsPainted() const
 
 void TaskColorizeImageScript::MoveStripTo(int idx)
 {
-    engine::Object* strip = dragArea.Get();
-    if (!strip) return;
-    const float W = PelluviaController::ScreenWidth;
-    const engine::Vec3 at = strip->LocalPosition();
-    GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMove(
-        *strip, {-static_cast<float>(idx) * (W + W / 100.0f), at.y, at.z}, 0.4f);
-    if (AudioSoundControl* sound = PelluviaController::soundControl.Get())
-        sound->PlayRandomAudio(sound->pageFlip, "pageFlip_");
+    DrawingSlides::MoveTo(dragArea.Get(), idx);
 }
 
 bool TaskColorizeImageScript::NextSlide()
@@ -637,19 +609,13 @@ bool TaskColorizeImageScript::NextSlide()
     if (!task || selectedSlide + 1 >= static_cast<int>(task->images.size())) return false;
     if (HandHelper::IsInAutoTest()) ShowHelper();
     CheckAllCorrect();
-    if (rasterMode &&
-        (TexsPixels.size() != task->images.size() || task->nonColorableColors.empty() && task->newMaskMode))
-        return false;
+    if (rasterMode && TexsPixels.size() != task->images.size()) return false;
     ++selectedSlide;
     MoveStripTo(selectedSlide);
     if (selectedSlide + 1 == static_cast<int>(task->images.size()))
     {
-        if (currStatus == TaskResult::Status::Done)
-            TaskScreenEvents::forwardTimerChanged.Raise(0.0f, true);
-        else if (currStatus == TaskResult::Status::FullyViewed)
-            TaskScreenEvents::forwardTimerChanged.Raise(-1.0f, false);
-        else if (!viewedCountdown.IsRunning())
-            viewedCountdown = StartRoutine(ViewedCountdown());
+        if (DrawingSlides::OnLastSlide(currStatus) && !viewedCountdown.IsRunning())
+            viewedCountdown = StartRoutine(DrawingSlides::ViewedCountdown(engine::Handle<TaskScript>(this)));
     }
     if (rasterMode)
     {
@@ -662,8 +628,7 @@ bool TaskColorizeImageScript::NextSlide()
 bool TaskColorizeImageScript::PrevSlide()
 {
     if (!task || selectedSlide <= 0) return false;
-    TaskScreenEvents::forwardTimerChanged.Raise(currStatus == TaskResult::Status::Done ? 0.0f : -1.0f,
-                                                currStatus == TaskResult::Status::Done);
+    DrawingSlides::OnPrevSlide(currStatus);
     --selectedSlide;
     MoveStripTo(selectedSlide);
     if (rasterMode)
@@ -672,13 +637,6 @@ bool TaskColorizeImageScript::PrevSlide()
         SetZoomEnable(selectedSlide);
     }
     return true;
-}
-
-engine::Routine TaskColorizeImageScript::ViewedCountdown()
-{
-    TaskScreenEvents::forwardTimerChanged.Raise(15.0f, false);
-    co_await engine::WaitSeconds(15.0f);
-    SetViewed();
 }
 
 // ---- hooks ----

@@ -167,7 +167,6 @@ private:
     void PlayNewVoiceOver(bool playNow);
     engine::Routine MainVoiceOverWatcher();
     engine::Routine AutoTestEndIe();
-    engine::Routine ViewedCountdown();
     std::shared_ptr<engine::Texture> BlankCanvas() const;
     bool IsPictureHit() const;
 

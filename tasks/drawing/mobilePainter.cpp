@@ -125,13 +125,13 @@ void mobilePainter::UploadIfNeeded()
 {
     TakeCanvasChanges();
     if (!textureNeedsUpdate || !textureCanUpdated || !tex) return;
-    const double started = Now();
+    const double uploadStart = Now();
     isDrawing = true;
     textureNeedsUpdate = false;
     if (!uploadRect.Empty()) tex->LoadRawData(canvas.pixels, uploadRect);
     tex->Apply();
     uploadRect = {};
-    elapsedUpdateTexture = Now() - started;
+    elapsedUpdateTexture = Now() - uploadStart;
     textureCanUpdated = false;
 }
 

@@ -1,0 +1,135 @@
+#include "tasks/drawing/DrawingDot.h"
+
+#include "app/PelluviaController.h"
+#include "audio/AudioSoundControl.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelluvia
+{
+
+void DrawingDot::Awake()
+{
+    dotObject = engine::Handle(GetObject().FindChild("dot"));
+    lineObject = engine::Handle(GetObject().FindChild("line"));
+}
+
+engine::SlicedSprite* DrawingDot::Dot() const
+{
+    return dotObject.Get() ? dotObject->GetComponent<engine::SlicedSprite>() : nullptr;
+}
+
+engine::SlicedSprite* DrawingDot::Line() const
+{
+    return lineObject.Get() ? lineObject->GetComponent<engine::SlicedSprite>() : nullptr;
+}
+
+void DrawingDot::SetSelected(bool value)
+{
+    _selected = value;
+    DrawingDot* next = nextPoint.Get();
+    if (!next) return;
+    if (next->last && !next->lastClosed) next->GetObject().SetLayer(value ? 0 : ignoreRaysLayer);
+    if (highlightMode == Mode::Scale && !last) ShowNextPoint(value || _connected);
+    next->isPingPong = !value;
+    next->SetPingPong(value);
+    SetPingPong(!value && !_connected);
+}
+
+void DrawingDot::SetColliderEnabled(bool value)
+{
+    if (auto* collider = GetObject().GetComponent<engine::SphereCollider>()) collider->SetEnabled(value);
+}
+
+void DrawingDot::SetColor(const engine::Color& color)
+{
+    if (engine::SlicedSprite* dot = Dot()) dot->SetColor(color);
+    if (engine::SlicedSprite* line = Line()) line->SetColor(color);
+}
+
+void DrawingDot::SetPingPong(bool value)
+{
+    engine::Object* sprite = dotObject.Get();
+    if (!sprite) return;
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    if (value && !isPingPong)
+    {
+        tweens.Scale(*sprite, 2.0f * dotScale, 0.3f).SetLoops(-1, engine::LoopType::Yoyo);
+        RaisePoint(true);
+        isPingPong = true;
+        return;
+    }
+    if (isPingPong)
+    {
+        tweens.Kill(*sprite, true);
+        sprite->SetLocalScale({dotScale, dotScale, 1.0f});
+        RaisePoint(false);
+        isPingPong = value;
+    }
+}
+
+void DrawingDot::RaisePoint(bool raise)
+{
+    if (raise == raised) return;
+    const engine::Vec3 at = GetObject().Position();
+    GetObject().SetPosition({at.x, at.y, at.z + (raise ? -100.0f : 100.0f)});
+    raised = raise;
+}
+
+void DrawingDot::ShowPoint(bool show)
+{
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    if (show)
+    {
+        tweens.Scale(GetObject(), 1.0f, 0.3f).SetEase(engine::Ease::OutElastic);
+        RaisePoint(true);
+        if (AudioSoundControl* sound = PelluviaController::soundControl.Get())
+            if (sound->bubbleApear) sound->PlayNewAudioOnce(sound->bubbleApear);
+        return;
+    }
+    RaisePoint(false);
+    tweens.Scale(GetObject(), PelluviaController::nearZeroVector, 0.2f);
+}
+
+void DrawingDot::ShowNextPoint(bool show)
+{
+    RaisePoint(!show);
+    if (DrawingDot* next = nextPoint.Get()) next->ShowPoint(show);
+}
+
+void DrawingDot::HideLine()
+{
+    const engine::Vec3 at = GetObject().Position();
+    LineTo(at.x, at.y, at.z);
+}
+
+void DrawingDot::LineTo(float x, float y, float /*z*/)
+{
+    engine::SlicedSprite* line = Line();
+    engine::Object* lineObj = lineObject.Get();
+    if (!line || !lineObj) return;
+    const engine::Vec3 from = lineObj->Position();
+    const float dx = x - from.x, dy = y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    float angle = 0.0f;
+    if (length >= 1e-15f) angle = std::acos(std::clamp(dy / length, -1.0f, 1.0f)) * 57.29578f;
+    lineObj->SetLocalEulerAngles({0.0f, 0.0f, from.x < x ? -angle : angle});
+    const engine::Vec3 self = GetObject().Position();
+    const float distance = std::sqrt((x - self.x) * (x - self.x) + (y - self.y) * (y - self.y));
+    float scale = lineObj->LocalScale().x;
+    if (const engine::Object* base = GetObject().Parent())
+    {
+        scale *= base->LocalScale().x;
+        if (const engine::Object* zoom = base->Parent()) scale *= zoom->LocalScale().x;
+    }
+    line->dimensions = {80.0f, scale > 0.0f ? distance / scale : 0.0f};
+}
+
+} // namespace pelluvia

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+class Texture;
+} // namespace engine
+
+namespace pelluvia
+{
+
+// Reads the dot paths of a dot-to-dot picture from its SVG text: the direct children of the
+// first element that carries an "id", in order, each one that is a stroked shape (its own or
+// its group's "stroke", plain or in "style", not "none"). The first contour of a child gives its
+// dots: its start point and the end point of every segment; a closed contour ("Z") drops an end
+// point equal to its start. Shapes read: path (commands M, L, H, V, C, Q and Z, absolute and
+// relative), polyline, polygon and line. Anything else in a counted child (arcs, smooth curves,
+// a path text that does not parse), more than maxPaths counted paths or more than maxDots dots in
+// one path refuses the whole picture with a warning in `error`.
+//
+// The coloured picture is rendered by librsvg (RenderPicture). Documents are parsed without
+// network access or entity expansion.
+class SvgDotReader final
+{
+public:
+    static constexpr std::size_t maxPaths = 255;
+    static constexpr std::size_t maxDots = 255;
+    // Longest SVG text accepted, bytes.
+    static constexpr std::size_t maxBytes = 2 * 1024 * 1024;
+
+    struct Path
+    {
+        std::uint8_t id = 0;
+        bool closed = false;
+        std::vector<engine::Vec2> points;
+        engine::Color color{0.0f, 0.0f, 0.0f, 1.0f};
+    };
+
+    struct Picture
+    {
+        // x, y, width, height of the viewBox (or 0, 0, width, height); all zero when absent.
+        engine::Vec4 viewport{0.0f};
+        std::vector<Path> paths;
+    };
+
+    SvgDotReader() = delete;
+
+    static std::optional<Picture> Read(std::string_view svgText, std::string& error);
+    // The picture rendered to fit maxSide x maxSide pixels (RGBA, rows bottom-up), or null
+    // when librsvg cannot read it.
+    static std::shared_ptr<engine::Texture> RenderPicture(std::string_view svgText, int maxSide);
+    // A stroke or fill text ("#RGB", "#RRGGBB", "rgb(r, g, b)" or a few names); nullopt for
+    // "none" or an empty text.
+    static std::optional<engine::Color> ParseColor(std::string_view text);
+};
+
+} // namespace pelluvia

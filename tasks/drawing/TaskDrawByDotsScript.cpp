@@ -1,0 +1,693 @@
+#include "tasks/drawing/TaskDrawByDotsScript.h"
+
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "audio/AudioSoundControl.h"
+#include "content/LessonResult.h"
+#include "content/TaskColorizeImageResult.h"
+#include "content/tasks/TaskColorizeImage.h"
+#include "storage/Storage.h"
+#include "tasks/drawing/DrawingDot.h"
+#include "tasks/drawing/DrawingSlides.h"
+#include "tasks/drawing/DrawingTemplates.h"
+#include "tasks/drawing/PinchZoom.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "ui/InputS.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/TriangleMesh.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/Templates.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+constexpr std::string_view dotTemplate = "Prefabs/Tasks/ColorizeImage/DrawingDot";
+
+std::vector<std::string> Split(std::string_view text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= text.size())
+    {
+        const std::size_t at = text.find(separator, start);
+        const std::string_view part =
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+        if (!part.empty()) parts.emplace_back(part);
+        if (at == std::string_view::npos) break;
+        start = at + 1;
+    }
+    return parts;
+}
+
+} // namespace
+
+// ---- start and building ----
+
+void TaskDrawByDotsScript::Start()
+{
+    task = dynamic_cast<TaskColorizeImage*>(InitCurrentTask());
+    if (!task) return;
+    if (task->images.empty())
+    {
+        Dbg::LogWarning("No images, exit!");
+        Quit();
+        return;
+    }
+    for (const ColorableImage& image : task->images)
+        if (image.vectorImagePath.empty())
+        {
+            Dbg::LogWarning("No vector image found!");
+            if (!PreviewMode()) HideLoadingIndicator(false);
+            return;
+        }
+    svgImages.assign(task->images.size(), {});
+    dotByDot = task->drawingOnly;
+    LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetTaskArea(areas); });
+}
+
+void TaskDrawByDotsScript::SetTaskArea(std::vector<Task::Area>& areas)
+{
+    for (const Task::Area& area : areas)
+        if (area.areaType == Task::AreaType::Title)
+            for (std::size_t i = 0; i < task->images.size(); ++i)
+            {
+                svgImages[i].id = task->images[i].imageId;
+                svgImages[i].title = task->images[i].title;
+                svgImages[i].description = task->images[i].text;
+            }
+    engine::Object* work = WorkArea();
+    if (!work || !HeaderArea())
+    {
+        Dbg::LogWarning("Error while create Area from backend!");
+        Quit();
+        return;
+    }
+    workAreaSize = DrawingSlides::BoxSize(*work);
+    bgWorkAreas = DrawingSlides::Build(GetObject(), *work, task->images.size(), bgDragArea);
+    selectedSlide = 0;
+    LoadSvgToArea();
+}
+
+void TaskDrawByDotsScript::LoadSvgToArea()
+{
+    std::vector<std::string> paths;
+    for (const ColorableImage& image : task->images)
+        paths.push_back(image.vectorImagePath);
+    const engine::Handle<TaskDrawByDotsScript> self(this);
+    Storage::GetStrings(std::move(paths),
+                        [self](std::vector<std::string> texts)
+                        {
+                            TaskDrawByDotsScript* screen = self.Get();
+                            if (!screen) return;
+                            for (std::size_t i = 0; i < screen->svgImages.size(); ++i)
+                                if (i >= texts.size() || !screen->BuildPicture(static_cast<int>(i), texts[i]))
+                                    return;
+                            screen->picturesReady = true;
+                            if (screen->LoadResult()) screen->DrawImageLines(0);
+                            screen->GetNextStartDot();
+                            screen->SetZoomEnable(0);
+                            screen->SetTask();
+                        });
+}
+
+bool TaskDrawByDotsScript::BuildPicture(int i, const std::string& svgText)
+{
+    std::string error;
+    const std::optional<SvgDotReader::Picture> read = SvgDotReader::Read(svgText, error);
+    if (!read)
+    {
+        Dbg::LogWarning("Create SVG object ERROR: " + error + ", something wrong with SVG file #" +
+                        std::to_string(i + 1));
+        return false;
+    }
+    engine::Object* area = bgWorkAreas[static_cast<std::size_t>(i)].Get();
+    const auto* templates = GetWorld().GetSystem<engine::Templates>();
+    if (!area || !templates || !templates->Has(dotTemplate))
+    {
+        Dbg::LogWarning("Create SVG object ERROR: no dot template");
+        return false;
+    }
+    engine::World& world = GetWorld();
+    const engine::Vec2 quadSize = workAreaSize * 0.9f;
+    engine::Object& quad = world.CreateObject("goPic_" + std::to_string(i), area);
+    TaskUtils::CreateSpriteQuad(TaskUtils::CreateTexture2x2({0.0f, 0.0f, 0.0f, 0.0f}), quadSize, &quad);
+    quad.AddComponent<engine::MeshCollider>().SetMesh(engine::TriangleMesh::Quad(quadSize));
+    quad.SetLocalPosition({0.0f, -workAreaSize.y / 2.0f, -100.0f});
+    quad.AddComponent<PinchZoom>();
+    engine::Object& base = world.CreateObject("SVGImageBase", &quad);
+
+    SVGImage& image = svgImages[static_cast<std::size_t>(i)];
+    image.baseObj = engine::Handle(&base);
+    float minX = std::numeric_limits<float>::max(), minY = minX, maxX = std::numeric_limits<float>::lowest(),
+          maxY = maxX;
+    std::int16_t running = 0;
+    for (const SvgDotReader::Path& source : read->paths)
+    {
+        Path path;
+        path.id = source.id;
+        path.closed = source.closed;
+        path.color = source.color;
+        for (std::size_t k = 0; k < source.points.size(); ++k)
+        {
+            engine::Object* object = templates->Instantiate(dotTemplate, &base);
+            DrawingDot* dot = object ? object->GetComponent<DrawingDot>() : nullptr;
+            if (!dot) return false;
+            object->SetName("Point_" + std::to_string(k) + "_" + std::to_string(running));
+            dot->highlightMode = dotByDot ? DrawingDot::Mode::Scale : DrawingDot::Mode::PingPong;
+            dot->pos = source.points[k];
+            dot->pathId = source.id;
+            dot->pathIdx = static_cast<std::int16_t>(k);
+            dot->imageIdx = running++;
+            dot->first = k == 0;
+            dot->last = k + 1 == source.points.size();
+            dot->lastClosed = dot->last && source.closed;
+            object->SetLayer(dot->last && !source.closed ? DrawingDot::ignoreRaysLayer : 0);
+            dot->SetColor(source.color);
+            minX = std::min(minX, dot->pos.x);
+            minY = std::min(minY, dot->pos.y);
+            maxX = std::max(maxX, dot->pos.x);
+            maxY = std::max(maxY, dot->pos.y);
+            path.points.emplace_back(dot);
+        }
+        image.paths.push_back(std::move(path));
+    }
+    const bool anyDot = maxX >= minX;
+    const engine::Vec4 box = anyDot ? engine::Vec4{minX, minY, maxX - minX, maxY - minY} : engine::Vec4{0.0f};
+    image.rect = read->viewport.z > 0.0f && read->viewport.w > 0.0f ? read->viewport : box;
+    const float pad = 6.0f * PelluviaController::padding;
+    float s = quadSize.x / std::max(image.rect.z + pad, 1.0f);
+    if (s * image.rect.w > quadSize.y) s = quadSize.y / std::max(image.rect.w + pad, 1.0f);
+    base.SetLocalPosition({0.0f, 0.0f, -10.0f});
+    base.SetLocalScale({s, s, 1.0f});
+    for (Path& path : image.paths)
+        for (std::size_t k = 0; k < path.points.size(); ++k)
+        {
+            DrawingDot* dot = path.points[k].Get();
+            if (k + 1 < path.points.size())
+                dot->nextPoint = path.points[k + 1];
+            else if (path.closed)
+                dot->nextPoint = path.points.front();
+            dot->GetObject().SetLocalPosition(
+                {dot->pos.x - box.z / 2.0f - box.x, -(dot->pos.y - box.w / 2.0f - box.y), -1.0f});
+            // Dot and line keep their size on screen whatever the picture's scale.
+            dot->dotScale = 0.14f / s;
+            if (engine::Object* sprite = dot->GetObject().FindChild("dot"))
+                sprite->SetLocalScale({dot->dotScale, dot->dotScale, 1.0f});
+            if (engine::Object* line = dot->GetObject().FindChild("line"))
+                line->SetLocalScale({0.06f / s, 0.06f / s, 1.0f});
+            if (auto* sphere = dot->GetObject().GetComponent<engine::SphereCollider>())
+                sphere->radius = 3.4f * DrawingTemplates::dotSpriteSide / 2.0f * dot->dotScale;
+            if (dotByDot) dot->GetObject().SetLocalScale(PelluviaController::nearZeroVector);
+        }
+    // The coloured picture, laid over the dots where the viewport puts it.
+    if (auto texture = SvgDotReader::RenderPicture(svgText, 512))
+    {
+        engine::Object& sprite = world.CreateObject("Sprite", &quad);
+        TaskUtils::CreateSpriteQuad(texture, {image.rect.z, image.rect.w}, &sprite);
+        const float cx = image.rect.x + image.rect.z / 2.0f - (box.x + box.z / 2.0f);
+        const float cy = image.rect.y + image.rect.w / 2.0f - (box.y + box.w / 2.0f);
+        sprite.SetLocalPosition({cx * s, -cy * s, -10.0f});
+        sprite.SetLocalScale({s, s, 1.0f});
+        sprite.SetActive(false);
+        image.sprite = engine::Handle(&sprite);
+    }
+    return true;
+}
+
+// ---- the dots ----
+
+PinchZoom* TaskDrawByDotsScript::ZoomOf(int slide) const
+{
+    if (slide < 0 || static_cast<std::size_t>(slide) >= bgWorkAreas.size()) return nullptr;
+    engine::Object* area = bgWorkAreas[static_cast<std::size_t>(slide)].Get();
+    engine::Object* quad = area ? area->FindChild("goPic_" + std::to_string(slide)) : nullptr;
+    return quad ? quad->GetComponent<PinchZoom>() : nullptr;
+}
+
+void TaskDrawByDotsScript::SetZoomEnable(int slide)
+{
+    for (std::size_t i = 0; i < bgWorkAreas.size(); ++i)
+        if (PinchZoom* zoom = ZoomOf(static_cast<int>(i)))
+        {
+            zoom->Init(PelluviaController::GetNaviBarHeight() - PelluviaController::ScreenHeight / 2.0f);
+            zoom->SetEnabled(false);
+        }
+    if (PinchZoom* zoom = ZoomOf(slide)) zoom->SetEnabled(true);
+}
+
+void TaskDrawByDotsScript::FixedUpdate()
+{
+    if (PinchZoom* zoom = ZoomOf(selectedSlide)) zoom->SetEnabled(true);
+}
+
+void TaskDrawByDotsScript::DisableColliders(int pathId, bool enable)
+{
+    if (disabled == !enable) return;
+    if (static_cast<std::size_t>(selectedSlide) >= svgImages.size()) return;
+    for (const Path& path : svgImages[static_cast<std::size_t>(selectedSlide)].paths)
+    {
+        if (path.id == pathId) continue;
+        for (const auto& handle : path.points)
+            if (DrawingDot* dot = handle.Get()) dot->SetColliderEnabled(enable && !path.completed);
+    }
+    disabled = !enable;
+}
+
+bool TaskDrawByDotsScript::CheckPathComletion(int pathId)
+{
+    if (static_cast<std::size_t>(selectedSlide) >= svgImages.size()) return false;
+    auto& paths = svgImages[static_cast<std::size_t>(selectedSlide)].paths;
+    if (pathId < 0 || static_cast<std::size_t>(pathId) >= paths.size()) return false;
+    Path& path = paths[static_cast<std::size_t>(pathId)];
+    path.completed = std::all_of(path.points.begin(), path.points.end(),
+                                 [](const auto& h) { return h.Get() && h.Get()->Connected(); });
+    return path.completed;
+}
+
+DrawingDot* TaskDrawByDotsScript::GetNextStartDot()
+{
+    if (static_cast<std::size_t>(selectedSlide) >= svgImages.size()) return nullptr;
+    for (const Path& path : svgImages[static_cast<std::size_t>(selectedSlide)].paths)
+        for (const auto& handle : path.points)
+            if (DrawingDot* dot = handle.Get(); dot && !dot->Connected())
+            {
+                dot->SetSelected(false);
+                if (dotByDot) dot->ShowPoint(true);
+                return dot;
+            }
+    return nullptr;
+}
+
+void TaskDrawByDotsScript::DrawImageLines(int image)
+{
+    if (image < 0 || static_cast<std::size_t>(image) >= svgImages.size()) return;
+    SVGImage& picture = svgImages[static_cast<std::size_t>(image)];
+    if (picture.paths.empty() || picture.paths.front().points.empty()) return;
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    const auto grow = [&](DrawingDot* dot)
+    {
+        if (dot) tweens.Scale(dot->GetObject(), 1.0f, 0.3f).SetEase(engine::Ease::OutBounce);
+    };
+    for (std::size_t p = 0; p < picture.paths.size(); ++p)
+    {
+        const Path& path = picture.paths[p];
+        if (p == 0 || (path.points.front().Get() && path.points.front()->Connected()))
+            grow(path.points.front().Get());
+        for (const auto& handle : path.points)
+        {
+            DrawingDot* dot = handle.Get();
+            if (!dot || !dot->Connected()) continue;
+            if (!(dot->last && !dot->lastClosed)) dot->ShowLine();
+            dot->SetPingPong(false);
+            if (dotByDot)
+                if (DrawingDot* next = dot->nextPoint.Get())
+                {
+                    grow(next);
+                    grow(next->nextPoint.Get());
+                }
+        }
+    }
+}
+
+bool TaskDrawByDotsScript::IsPictureComplete(int image) const
+{
+    const SVGImage& picture = svgImages[static_cast<std::size_t>(image)];
+    bool any = false;
+    for (const Path& path : picture.paths)
+        for (const auto& handle : path.points)
+        {
+            if (!handle.Get() || !handle->Connected()) return false;
+            any = true;
+        }
+    // A picture without dots has nothing to draw and never completes.
+    return any;
+}
+
+void TaskDrawByDotsScript::CheckAllCorrect()
+{
+    int complete = 0;
+    for (std::size_t i = 0; i < svgImages.size(); ++i)
+    {
+        if (!IsPictureComplete(static_cast<int>(i))) continue;
+        ++complete;
+        SVGImage& picture = svgImages[i];
+        engine::Object* base = picture.baseObj.Get();
+        if (!base || !base->ActiveSelf()) continue;
+        if (AudioSoundControl* sound = PelluviaController::soundControl.Get())
+            if (sound->magicMallet) sound->PlayNewAudioOnce(sound->magicMallet);
+        base->SetActive(false);
+        if (engine::Object* sprite = picture.sprite.Get())
+        {
+            const engine::Vec3 scale = sprite->LocalScale();
+            sprite->SetActive(true);
+            sprite->SetLocalScale(scale * 0.3f);
+            GetWorld()
+                .GetOrAddSystem<engine::TweenManager>()
+                .Scale(*sprite, scale, 0.3f)
+                .SetEase(engine::Ease::OutElastic);
+        }
+    }
+    if (!IsLoaded()) return;
+    SetSelectedAnswCount(complete);
+    NotifyOnNewAnswerGiven(complete == static_cast<int>(svgImages.size()), false);
+}
+
+// ---- touches ----
+
+engine::Object* TaskDrawByDotsScript::RayHit() const
+{
+    const engine::Camera* camera = PelluviaController::mainCamera.Get();
+    const auto* physics = GetWorld().GetSystem<engine::Physics>();
+    if (!camera || !physics) return nullptr;
+    const engine::Vec3 pointer = InputS::mousePosition();
+    const auto hit =
+        physics->Raycast(camera->ScreenPointToRay({pointer.x, pointer.y}), engine::Physics::Infinity,
+                         engine::LayerMask::All & ~engine::LayerMask::Of(DrawingDot::ignoreRaysLayer));
+    return hit ? hit->object : nullptr;
+}
+
+void TaskDrawByDotsScript::PressAt(engine::Object* hit)
+{
+    if (!hit) return;
+    if (hit->Name().find("Point") != std::string::npos)
+    {
+        currStatus = std::max(currStatus, TaskResult::Status::FullyViewed);
+        DrawingDot* dot = hit->GetComponent<DrawingDot>();
+        if (!dot) return;
+        DisableColliders(dot->pathId, false);
+        if (dot->Connected() || (dot->last && !dot->lastClosed))
+        {
+            dp_start = {};
+            return;
+        }
+        if (DrawingDot* previous = dp_start.Get(); previous && previous != dot) previous->SetPingPong(false);
+        dp_start = engine::Handle(dot);
+        dot->SetSelected(true);
+        return;
+    }
+    if (!dp_start.Get())
+        if (DrawingDot* next = GetNextStartDot())
+        {
+            dp_start = engine::Handle(next);
+            next->SetSelected(true);
+            DisableColliders(next->pathId, false);
+        }
+}
+
+void TaskDrawByDotsScript::DragOver(engine::Object* hit, engine::Vec3 pointerWorld)
+{
+    DrawingDot* start = dp_start.Get();
+    if (!start) return;
+    start->LineTo(pointerWorld.x, pointerWorld.y, start->GetObject().Position().z);
+    if (!hit || hit->Name().find("Point") == std::string::npos) return;
+    DrawingDot* end = hit->GetComponent<DrawingDot>();
+    dp_end = engine::Handle(end);
+    const bool connects = end && end->imageIdx != start->imageIdx && end->pathId == start->pathId &&
+                          (end->pathIdx == start->pathIdx + 1 || (end->first && start->last));
+    if (connects)
+    {
+        const engine::Vec3 target = end->GetObject().Position();
+        start->targetPos = target;
+        start->LineTo(target.x, target.y, target.z);
+        start->SetConnected(true);
+        start->SetSelected(false);
+        if (!end->Connected())
+        {
+            if (!(end->last && !end->lastClosed))
+            {
+                end->SetSelected(true);
+                dp_start = engine::Handle(end);
+            }
+            else
+            {
+                end->SetConnected(true);
+                GetNextStartDot();
+                dp_start = {};
+            }
+        }
+        else if (end->first || !dotByDot)
+        {
+            GetNextStartDot();
+            dp_start = {};
+        }
+        CheckPathComletion(end->pathId);
+        CheckAllCorrect();
+    }
+    dp_end = {};
+}
+
+void TaskDrawByDotsScript::Release()
+{
+    if (DrawingDot* start = dp_start.Get(); start && !start->Connected())
+    {
+        const engine::Vec3 at = start->GetObject().Position();
+        start->LineTo(at.x, at.y, at.z);
+        start->SetSelected(false);
+    }
+    DisableColliders(-1, true);
+}
+
+void TaskDrawByDotsScript::Update()
+{
+    if (!IsLoaded() || PreviewMode()) return;
+    if (InputS::GetMouseButtonDown(0))
+    {
+        pressed = true;
+        PressAt(RayHit());
+    }
+    else if (InputS::GetMouseButton(0) && pressed)
+    {
+        engine::Vec3 world{0.0f};
+        if (const engine::Camera* camera = PelluviaController::mainCamera.Get())
+            world = camera->ScreenToWorldPoint(InputS::mousePosition());
+        DragOver(RayHit(), world);
+    }
+    if (InputS::GetMouseButtonUp(0) && pressed)
+    {
+        pressed = false;
+        Release();
+    }
+    if (!IsPaused()) UpdateHelper(true);
+}
+
+// ---- slides ----
+
+void TaskDrawByDotsScript::MoveStripTo(int slide)
+{
+    DrawingSlides::MoveTo(bgDragArea.Get(), slide);
+}
+
+bool TaskDrawByDotsScript::NextSlide()
+{
+    CheckAllCorrect();
+    if (selectedSlide + 1 >= static_cast<int>(svgImages.size())) return false;
+    ++selectedSlide;
+    MoveStripTo(selectedSlide);
+    if (selectedSlide + 1 == static_cast<int>(svgImages.size()))
+    {
+        if (DrawingSlides::OnLastSlide(currStatus) && !viewedCountdown.IsRunning())
+            viewedCountdown = StartRoutine(DrawingSlides::ViewedCountdown(engine::Handle<TaskScript>(this)));
+    }
+    DrawImageLines(selectedSlide);
+    GetNextStartDot();
+    SetZoomEnable(selectedSlide);
+    return true;
+}
+
+bool TaskDrawByDotsScript::PrevSlide()
+{
+    CheckAllCorrect();
+    if (selectedSlide <= 0) return false;
+    DrawingSlides::OnPrevSlide(currStatus);
+    --selectedSlide;
+    MoveStripTo(selectedSlide);
+    DrawImageLines(selectedSlide);
+    GetNextStartDot();
+    SetZoomEnable(selectedSlide);
+    return true;
+}
+
+// ---- hooks ----
+
+void TaskDrawByDotsScript::OnLowMemory()
+{
+    TaskScript::OnLowMemory();
+}
+
+void TaskDrawByDotsScript::RunTask(bool /*isNavigationEnable*/)
+{
+    TaskScript::RunTask(true);
+    voiceWatcher = StartRoutine(WhileMainVoiceOverPlay());
+}
+
+engine::Routine TaskDrawByDotsScript::WhileMainVoiceOverPlay()
+{
+    isMainVoiceOverPlaying = true;
+    co_await engine::WaitSeconds(1.0f);
+    isMainVoiceOverPlaying = false;
+}
+
+void TaskDrawByDotsScript::OnDoneButtonClick(bool isDone)
+{
+    if (!isDone) return;
+    isCorrectAllAnswers = true;
+    currStatus = TaskResult::Status::Done;
+}
+
+void TaskDrawByDotsScript::SetPause(bool value)
+{
+    TaskScript::SetPause(value);
+}
+
+bool TaskDrawByDotsScript::AnimHelper()
+{
+    if (!HandHelper::IsInAutoTest()) return TaskScript::AnimHelper();
+    if (autoTestDraw.IsRunning()) return false;
+    HandHelper* hand = HandHelper::Instance();
+    if (static_cast<std::size_t>(selectedSlide) >= svgImages.size()) return false;
+    std::vector<engine::Vec3> moves;
+    std::vector<engine::Handle<DrawingDot>> route;
+    for (const Path& path : svgImages[static_cast<std::size_t>(selectedSlide)].paths)
+    {
+        if (path.completed) continue;
+        for (const auto& handle : path.points)
+        {
+            DrawingDot* dot = handle.Get();
+            if (!dot || (dot->Connected() && !route.empty())) break;
+            if (dot->Connected()) continue;
+            route.push_back(handle);
+            moves.push_back(dot->GetObject().Position());
+            if (DrawingDot* next = dot->nextPoint.Get()) moves.push_back(next->GetObject().Position());
+        }
+        if (!route.empty()) break;
+    }
+    if (route.empty())
+    {
+        TaskScreenEvents::pointAtForwardRequested.Raise(0.1f, false);
+        return true;
+    }
+    if (hand) hand->AnimHelperPath(moves, false, 0.35f);
+    autoTestDraw = StartRoutine(AutoTestDraw(std::move(route), 0.35f * static_cast<float>(moves.size())));
+    return true;
+}
+
+// The hand's drag, as the dots see it: each dot of the route connects to the next in turn.
+engine::Routine TaskDrawByDotsScript::AutoTestDraw(std::vector<engine::Handle<DrawingDot>> route,
+                                                   float seconds)
+{
+    co_await engine::WaitSeconds(HandHelper::LessIfTest(seconds));
+    for (const auto& handle : route)
+    {
+        DrawingDot* dot = handle.Get();
+        if (!dot || dot->Connected()) continue;
+        dp_start = handle;
+        if (DrawingDot* next = dot->nextPoint.Get())
+            DragOver(&next->GetObject(), next->GetObject().Position());
+        else
+            dot->SetConnected(true);
+    }
+    dp_start = {};
+    for (std::size_t p = 0; p < svgImages[static_cast<std::size_t>(selectedSlide)].paths.size(); ++p)
+        CheckPathComletion(static_cast<int>(p));
+    CheckAllCorrect();
+}
+
+// ---- results ----
+
+std::string TaskDrawByDotsScript::ResultText() const
+{
+    std::string text;
+    for (const SVGImage& image : svgImages)
+    {
+        for (const Path& path : image.paths)
+        {
+            for (const auto& handle : path.points)
+                text += handle.Get() && handle->Connected() ? '1' : '0';
+            text += ';';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+void TaskDrawByDotsScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no current task init, can't save result!");
+        return;
+    }
+    auto saved = std::make_unique<TaskColorizeImageResult>(task->taskId);
+    if (const auto* stored = dynamic_cast<const TaskColorizeImageResult*>(LessonResult::GetTaskResult(task)))
+        saved->colorizedImageData = stored->colorizedImageData;
+    saved->paintColors = ResultText();
+    SaveCurrentResult(std::move(saved));
+}
+
+bool TaskDrawByDotsScript::LoadResult()
+{
+    const auto* stored = dynamic_cast<const TaskColorizeImageResult*>(LessonResult::GetTaskResult(task));
+    if (!stored || !stored->paintColors) return false;
+    const std::vector<std::string> lines = Split(*stored->paintColors, '\n');
+    if (lines.size() != svgImages.size()) return false;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        SVGImage& image = svgImages[i];
+        const std::vector<std::string> entries = Split(lines[i], ';');
+        if (entries.size() != image.paths.size())
+        {
+            Dbg::LogWarning("Load resut: result corrupted");
+            return false;
+        }
+        const float baseX = image.baseObj.Get() ? image.baseObj->Position().x : 0.0f;
+        for (std::size_t p = 0; p < entries.size(); ++p)
+        {
+            Path& path = image.paths[p];
+            if (entries[p].size() != path.points.size())
+            {
+                Dbg::LogWarning("Load resut: result corrupted");
+                return false;
+            }
+            for (std::size_t k = 0; k < path.points.size(); ++k)
+            {
+                DrawingDot* dot = path.points[k].Get();
+                if (!dot) continue;
+                const bool on = entries[p][k] == '1';
+                dot->SetConnected(on);
+                if (!on) continue;
+                DrawingDot* target =
+                    (k + 1 == path.points.size() ? path.points.front() : path.points[k + 1]).Get();
+                if (target)
+                {
+                    engine::Vec3 at = target->GetObject().Position();
+                    at.x -= baseX;
+                    dot->targetPos = at;
+                }
+            }
+            path.completed = entries[p].find('0') == std::string::npos;
+        }
+    }
+    CheckAllCorrect();
+    return true;
+}
+
+} // namespace pelluvia

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "tasks/drawing/SvgDotReader.h"
+#include "tasks/framework/TaskScript.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineHandle.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Object;
+} // namespace engine
+
+namespace pelluvia
+{
+
+class DrawingDot;
+class PinchZoom;
+class TaskColorizeImage;
+
+// The dot-to-dot screen ("colorize_image" tasks in the view "draw_by_dots"): each vector picture
+// is a slide whose stroked paths are chains of dots (DrawingDot); the child drags from dot to dot
+// along each path, forward only. A picture whose dots are all connected turns into its coloured
+// version (rendered from the SVG); the task is answered when every picture is complete. A
+// picture without any stroked path never completes, and an SVG that cannot be read fails the
+// load (the task is not set, so the load watchdog ends it). The connected dots are saved as one
+// line per picture of "1"/"0" per dot, ";" after each path.
+//
+// The screen owns the objects it builds under its own object. Positions are world units.
+class TaskDrawByDotsScript final : public TaskScript
+{
+public:
+    struct Path
+    {
+        std::uint8_t id = 0;
+        bool closed = false;
+        bool completed = false;
+        std::vector<engine::Handle<DrawingDot>> points;
+        engine::Color color{0.0f, 0.0f, 0.0f, 1.0f};
+    };
+
+    struct SVGImage
+    {
+        int id = 0;
+        std::u16string title;
+        std::u16string description;
+        std::vector<Path> paths;
+        engine::Vec4 rect{0.0f};
+        engine::Handle<engine::Object> baseObj;
+        engine::Handle<engine::Object> sprite;
+    };
+
+    // ---- TaskScript hooks ----
+    void OnLowMemory() override;
+    void RunTask(bool isNavigationEnable = true) override;
+    bool AnimHelper() override;
+    void OnDoneButtonClick(bool isDone) override;
+    void SaveResult() override;
+    void SetPause(bool value) override;
+    bool NextSlide() override;
+    bool PrevSlide() override;
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    // ---- play ----
+    // Builds picture i from its SVG text; false (logged) when the text is refused.
+    bool BuildPicture(int i, const std::string& svgText);
+    void DisableColliders(int pathId, bool enable);
+    bool CheckPathComletion(int pathId);
+    DrawingDot* GetNextStartDot();
+    void DrawImageLines(int image);
+    void CheckAllCorrect();
+    bool IsPictureComplete(int image) const;
+    // The child pressed at, dragged over and released from world points: the touch handling of
+    // one frame each, as the pointer drives it.
+    void PressAt(engine::Object* hit);
+    void DragOver(engine::Object* hit, engine::Vec3 pointerWorld);
+    void Release();
+    bool LoadResult();
+    std::string ResultText() const;
+
+    TaskColorizeImage* task = nullptr;
+    int selectedSlide = 0;
+    std::vector<SVGImage> svgImages;
+    std::vector<engine::Handle<engine::Object>> bgWorkAreas;
+    engine::Handle<engine::Object> bgDragArea;
+    bool dotByDot = true;
+    engine::Vec2 workAreaSize{0.0f};
+    bool disabled = false;
+    engine::Handle<DrawingDot> dp_start;
+    engine::Handle<DrawingDot> dp_end;
+    bool isMainVoiceOverPlaying = false;
+    bool picturesReady = false;
+
+private:
+    void SetTaskArea(std::vector<Task::Area>& areas);
+    void LoadSvgToArea();
+    void SetZoomEnable(int slide);
+    PinchZoom* ZoomOf(int slide) const;
+    void MoveStripTo(int slide);
+    engine::Object* RayHit() const;
+    engine::Routine WhileMainVoiceOverPlay();
+    engine::Routine AutoTestDraw(std::vector<engine::Handle<DrawingDot>> route, float seconds);
+    bool pressed = false;
+    engine::RoutineHandle voiceWatcher;
+    engine::RoutineHandle autoTestDraw;
+    engine::RoutineHandle viewedCountdown;
+};
+
+} // namespace pelluvia
