@@ -242,9 +242,9 @@ bool TaskColorizeImageScript::PrepareOne(int i, bool needsConversion,
         for (const engine::Color32& p : source)
             if (p.a < 254) record.colors[p.a] = p;
     }
-    // A picture lower than 1024 pixels gets brush scale 0 and is coloured by fills only; the
-    // brush of a taller one grows with it.
-    brushScale = static_cast<float>(h / 1024);
+    // The brush grows with tall pictures; a picture lower than 1024 pixels keeps scale 1 so its
+    // brush still paints.
+    brushScale = static_cast<float>(std::max(1, h / 1024));
     std::vector<engine::Color32> palette;
     if (task->newMaskMode)
     {
