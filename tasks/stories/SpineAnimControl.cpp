@@ -265,6 +265,39 @@ void SpineAnimControl::SetFirstAnimToStart(bool reinitialise)
     SetTimeScale(0.0f);
 }
 
+void SpineAnimControl::LateUpdate()
+{
+    const engine::SkeletonAnimation* animation = Engine();
+    if (followers.empty() || !animation) return;
+    const engine::Skeleton& skeleton = *animation->GetSkeleton();
+    if (sorted && skeleton.DrawOrderRevision() == sortedDrawOrder) return;
+    sorted = true;
+    sortedDrawOrder = skeleton.DrawOrderRevision();
+    const engine::SkeletonData& data = skeleton.Data();
+    const int slotCount = static_cast<int>(data.slots.size());
+    const int followerCount = static_cast<int>(followers.size());
+    const std::vector<int>& order = skeleton.DrawOrder();
+    for (int s = 0; s < slotCount && s < static_cast<int>(order.size()); ++s)
+    {
+        bool hasBox = false;
+        for (const engine::Skin& skin : data.skins)
+            for (const std::string& name : skin.Names(s))
+                hasBox = hasBox || skin.Find(s, name)->kind == engine::AttachmentKind::BoundingBox;
+        if (!hasBox) continue;
+        const std::string& placed =
+            data.slots[static_cast<std::size_t>(order[static_cast<std::size_t>(s)])].name;
+        for (const auto& handle : followers)
+            if (engine::BoundingBoxFollower* follower = handle.Get();
+                follower && follower->GetObject().Name() == placed)
+            {
+                engine::Object& area = follower->GetObject();
+                const engine::Vec3 at = area.LocalPosition();
+                area.SetLocalPosition(
+                    {at.x, at.y, -(zSpacing * static_cast<float>(s + followerCount - slotCount + 1))});
+            }
+    }
+}
+
 void SpineAnimControl::PlaySequenceEx(int trackIndex, std::vector<std::string> anim_names,
                                       animFrame::cCrystal dCrystal)
 {

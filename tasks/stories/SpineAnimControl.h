@@ -11,6 +11,7 @@
 #include "engine/skeleton/BoundingBoxFollower.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -88,6 +89,11 @@ public:
     void InitAnimations(const std::vector<animBinding>& _animBindings, engine::Object* taskTransform);
     void SetFirstAnimToStart(bool reinitialise);
 
+    // After the animations moved: when the drawing order changed, each tap area gets the depth
+    // of its slot's place in it (-(zSpacing x (s + followers - slots + 1)) for place s, its x
+    // and y kept), so the area of a slot drawn later lies nearer and is hit first.
+    void LateUpdate() override;
+
     // ---- timed sequences ----
     void PlaySequenceEx(int trackIndex, std::vector<std::string> anim_names, animFrame::cCrystal dCrystal);
 
@@ -110,6 +116,9 @@ private:
     engine::Routine WaitUnpaused(float seconds);
 
     bool _pause = false;
+    // The drawing order the tap areas were last sorted for.
+    std::uint64_t sortedDrawOrder = 0;
+    bool sorted = false;
 };
 
 } // namespace pelluvia

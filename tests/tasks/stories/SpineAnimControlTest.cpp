@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "tasks/stories/SpineLoader.h"
+#include "tests/support/FrameDriver.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,24 @@ TEST_F(SpineAnimControlTest, ABoundAnimationTakesTheOtherTrack)
     EXPECT_EQ(Current(0)->GetAnimation().name, "2_thumb") << "the caller after its own delay";
     Run(0.2);
     EXPECT_EQ(Current(0)->GetAnimation().name, "0_idle") << "a bound name is left after 0.05 s";
+}
+
+// The smiley's two answer boxes come last in its drawing order: "area_no", drawn last, lies
+// nearest the camera.
+TEST(SpineAnimControlDepthTest, TapAreasLieInTheirSlotsDrawingOrder)
+{
+    ::test::FrameDriver driver;
+    engine::Object& holder = driver.world.CreateObject("holder");
+    engine::Object* smiley = SpineLoader::BuildFromResources(holder, "Spine/smiley/skeleton", 1.0f);
+    ASSERT_NE(smiley, nullptr);
+    driver.Step();
+    const engine::Object* yes = smiley->FindChild("area_yes");
+    const engine::Object* no = smiley->FindChild("area_no");
+    ASSERT_NE(yes, nullptr);
+    ASSERT_NE(no, nullptr);
+    // Six slots, two areas: place 4 gives -(0.01 x 1), place 5 -(0.01 x 2).
+    EXPECT_FLOAT_EQ(yes->LocalPosition().z, -0.01f);
+    EXPECT_FLOAT_EQ(no->LocalPosition().z, -0.02f);
 }
 
 } // namespace
