@@ -67,23 +67,18 @@ void TaskAnimatedStoryScript::Start()
     if (!InitCurrentTask()) return;
     task = dynamic_cast<TaskAnimatedStory*>(CurrentTask());
     if (!task) return;
-    LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
+    LoadTaskAreas([this](std::vector<Task::Area>&, engine::BoxCollider*) { SetAreas(); });
 }
 
-void TaskAnimatedStoryScript::SetAreas(std::vector<Task::Area>& areas)
+void TaskAnimatedStoryScript::SetAreas()
 {
     const float w = PelluviaController::ScreenWidth;
     const float h = PelluviaController::ScreenHeight;
     const float p = PelluviaController::padding;
-    // Without a header area the subtitle runs along the top of the screen.
-    headerSize = {w - 2.0f * p, 3.0f * p};
-    headerCentre = {0.0f, h / 2 - 2.5f * p};
-    for (const Task::Area& area : areas)
-        if (area.name == "bubble")
-        {
-            headerSize = {area.rect.width, area.rect.height};
-            headerCentre = {area.rect.x + area.rect.width / 2, area.rect.y - area.rect.height / 2};
-        }
+    // The header area carries the task's title; the subtitle runs in a strip along the bottom,
+    // where no bar covers it, on a white rounded strip.
+    headerSize = {w - 4.0f * p, 6.0f * p};
+    headerCentre = {0.0f, -h / 2 + 4.0f * p};
     endPlay = false;
     std::vector<std::string> paths;
     for (const storyImage& image : task->storyImages)
@@ -134,13 +129,20 @@ void TaskAnimatedStoryScript::PreSetTask()
     megaFramesData = CreateMegaFrames(task->FramesData);
     if (task->isHeaderArea)
     {
+        if (engine::Object* strip =
+                TaskUtils::CreateSpriteQuadRounded(Storage::OnePixel(false), headerSize, nullptr, {}, 0.5f))
+        {
+            strip->SetName("SubtitleStrip");
+            strip->SetParent(&GetObject(), false);
+            strip->SetLocalPosition({headerCentre.x, headerCentre.y, -4.0f});
+        }
         phrTextObj = UTextCreate::CreateUiTextGO(&GetObject(), "Subtitle", false);
         if (phrTextObj)
         {
             phrTextObj->SetTextContainerSize(headerSize);
             phrTextObj->FontSize(45, 5);
             phrTextObj->SetAlignment(static_cast<int>(engine::TextAlignment::MiddleCenter));
-            phrTextObj->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+            phrTextObj->SetColor(subtitleColor);
             phrTextObj->Object().SetLocalPosition({headerCentre.x, headerCentre.y, -5.0f});
         }
     }

@@ -42,6 +42,8 @@ public:
     static std::vector<storyFrame> CreateMegaFrames(const std::vector<storyFrame>& frames);
     // Seconds the story waits after its last frame before it ends.
     static constexpr float endDelay = 1.0f;
+    // The subtitle's warm dark brown, legible on the light story canvas.
+    static constexpr engine::Color subtitleColor{0.29f, 0.2f, 0.13f, 1.0f};
 
     void Start() override;
     void RunTask(bool isNavigationEnable = true) override;
@@ -60,7 +62,7 @@ protected:
     virtual void OnRunTask() {}
 
 private:
-    void SetAreas(std::vector<Task::Area>& areas);
+    void SetAreas();
     void TexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures);
     void PreSetTask();
     // Shows the viewport (story units, centre position) through the canvas.
