@@ -225,11 +225,13 @@ engine::Routine TaskAnimatedStoryScript::Start_MovieCamera()
 engine::Routine TaskAnimatedStoryScript::EndOfStory()
 {
     endPlay = true;
-    if (!task->isSetDoneOnEndCamera && currStatus == TaskResult::Status::Opened) SetViewed();
+    // A story that does not finish at its end is only viewed, unless it was viewed before.
+    const bool setsDone = task->isSetDoneOnEndCamera || currStatus != TaskResult::Status::Opened;
+    if (!setsDone) SetViewed();
     co_await engine::WaitSeconds(endDelay);
-    if (task->isSetDoneOnEndCamera || currStatus != TaskResult::Status::Opened)
+    RunAnimOnStart();
+    if (setsDone && task->isAnimatedStory)
     {
-        RunAnimOnStart();
         forceHideDonePanelForOldNav = true;
         NotifyOnNewAnswerGiven(true, false);
     }

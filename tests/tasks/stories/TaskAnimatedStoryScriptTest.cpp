@@ -134,6 +134,17 @@ TEST_F(TaskAnimatedStoryScriptTest, FramesPlayInOrderWithTheirSubtitlesAndTheSto
     EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
 }
 
+// A story that does not finish at its camera's end is only viewed.
+TEST_F(TaskAnimatedStoryScriptTest, AStoryThatDoesNotFinishAtItsEndIsOnlyViewed)
+{
+    story.isSetDoneOnEndCamera = false;
+    story.FramesData = {Frame(0, 1, u"Noah builds a boat.")};
+    TaskAnimatedStoryScript& screen = Start();
+    Run(3.0);
+    EXPECT_TRUE(screen.EndPlay());
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::FullyViewed);
+}
+
 // A story without frames quits at load instead of waiting for ever.
 TEST_F(TaskAnimatedStoryScriptTest, AStoryWithoutFramesQuits)
 {
