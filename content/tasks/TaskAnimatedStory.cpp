@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace pelluvia
 {
@@ -118,7 +119,13 @@ bool TaskAnimatedStory::UpdateFromJson(const Json& node)
     }
     if (const Json* frames = JsonUtil::GetArray(data, "frames"))
         for (const Json& entry : *frames)
-            FramesData.emplace_back(entry);
+        {
+            const storyFrame& frame = FramesData.emplace_back(entry);
+            if (frame.start_size.x <= 0.0f || frame.start_size.y <= 0.0f || frame.end_size.x <= 0.0f ||
+                frame.end_size.y <= 0.0f)
+                return Fail("animated story frame " + std::to_string(FramesData.size() - 1) +
+                            " has a viewport without area");
+        }
     if (TaskJson::Present(data, "autoplay")) autoplay = JsonUtil::GetBool(data, "autoplay");
     if (TaskJson::Present(data, "allow_bg_music")) allowBgMusic = JsonUtil::GetBool(data, "allow_bg_music");
     isAllowBgMusic = allowBgMusic;

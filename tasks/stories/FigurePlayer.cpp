@@ -43,8 +43,7 @@ void FigurePlayer::SetAnimation(int track, std::string_view name, bool loop, flo
     engine::SkeletonAnimation* animation = Engine();
     if (!animation || name.empty()) return;
     Subscribe();
-    if (const auto entry = animation->GetState()->SetAnimation(track, name, loop))
-        entry->timeScale = timeScale;
+    if (animation->GetState()->SetAnimation(track, name, loop)) animation->timeScale = timeScale;
 }
 
 void FigurePlayer::ClearTracks()

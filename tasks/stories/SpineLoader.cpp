@@ -10,6 +10,7 @@
 #include "engine/skeleton/SkeletonJson.h"
 #include "tasks/stories/FigurePlayer.h"
 #include "tasks/stories/SkeletonPlayer.h"
+#include "tasks/stories/SpineAnimControl.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -106,6 +107,11 @@ engine::Object* SpineLoader::BuildOne(cSkeleton& record)
         follower.slotName = data->slots[s].name;
     }
     MeasureCanvas(*animation.GetSkeleton(), record);
+    // The controller takes the task's groups and bindings and leaves the skeleton frozen on
+    // the first frame of its first animation until something plays.
+    auto& control = object.AddComponent<SpineAnimControl>();
+    control.canvasCentre = record.canvasCentre;
+    control.InitAnimations(record.animBindings, &GetObject());
     return &object;
 }
 

@@ -21,8 +21,9 @@ namespace pelluvia
 
 // Builds skeleton objects at run time from the atlas page textures, the atlas text and the
 // skeleton JSON held in memory; every skeleton becomes a child of this component's object.
-// Each built object carries the engine's skeleton component, the app's SkeletonPlayer (for the
-// screens) and FigurePlayer (for reading texts) and, for
+// Each built object carries the engine's skeleton component, its SpineAnimControl (frozen on the
+// first frame of its first animation until something plays), the app's SkeletonPlayer (for
+// the screens) and FigurePlayer (for reading texts) and, for
 // every slot with a bounding box, a child "<slot>" with a BoundingBoxFollower (its tap areas).
 // A skeleton that cannot be built (unreadable atlas or document, a page without its texture)
 // gets no object: its entry is null and the reason is logged. Main thread only.

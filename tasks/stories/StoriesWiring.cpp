@@ -1,9 +1,13 @@
 #include "tasks/stories/StoriesWiring.h"
 
 #include "content/TaskBehaviour.h"
+#include "content/TaskScreens.h"
 #include "tasks/stories/SystemScene.h"
 #include "tasks/stories/SystemSceneCharacters.h"
 #include "tasks/stories/TEventManager.h"
+#include "tasks/stories/TaskAnimatedStoryScript.h"
+
+#include "engine/core/Object.h"
 
 namespace pelluvia
 {
@@ -19,6 +23,9 @@ void StoriesWiring::Connect(const engine::Instance& owner)
             loading = true;
             SystemSceneCharacters::Load(scene, characters);
         });
+    TaskScreens::Register("TaskAnimatedStoryScript",
+                          [](engine::Object& target, int) -> engine::Component&
+                          { return target.AddComponent<TaskAnimatedStoryScript>(); });
 }
 
 } // namespace pelluvia

@@ -88,6 +88,14 @@ TEST_F(TaskAnimatedStoryTest, DataWithoutImagesFailsTheTask)
     EXPECT_EQ(ReadCase("story.json", "without_images"), nullptr);
     EXPECT_NE(failure.find("images"), std::string::npos);
     EXPECT_NE(ReadCase("story.json", "without_data"), nullptr);
+    // The camera cannot show a viewport without area.
+    for (const char* name : {"zero_start_width", "zero_end_height"})
+    {
+        SCOPED_TRACE(name);
+        failure.clear();
+        EXPECT_EQ(ReadCase("story.json", name), nullptr);
+        EXPECT_NE(failure.find("viewport"), std::string::npos);
+    }
 }
 
 TEST_F(TaskAnimatedStoryTest, StoryKeysImagesAndFramesAreRead)

@@ -1,0 +1,369 @@
+#include "tasks/stories/SpineAnimControl.h"
+
+#include "app/Dbg.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "tasks/stories/SpineTask.h"
+
+#include <algorithm>
+
+namespace pelluvia
+{
+
+engine::SkeletonAnimation* SpineAnimControl::Engine() const
+{
+    engine::SkeletonAnimation* animation = skeletonAnimation.Get();
+    if (!animation) animation = GetObject().GetComponent<engine::SkeletonAnimation>();
+    return animation && animation->IsValid() ? animation : nullptr;
+}
+
+void SpineAnimControl::SetTimeScale(float value)
+{
+    if (engine::SkeletonAnimation* animation = Engine()) animation->timeScale = value;
+    currentTimeScale = value;
+}
+
+void SpineAnimControl::WarnMissing(std::string_view name) const
+{
+    Dbg::LogDevWarning("animation " + std::string(name) + " not exist!!", "animation not exist",
+                       GetObject().Name(), true);
+}
+
+int SpineAnimControl::SetTrackIdx(int& trackIndex, std::string_view animName)
+{
+    if (const auto it = settedAnims.find(animName); it != settedAnims.end())
+    {
+        trackIndex = it->second;
+        return trackIndex;
+    }
+    if (trackIndex < 0)
+    {
+        int highest = -1;
+        for (const auto& [name, track] : settedAnims)
+            highest = std::max(highest, track);
+        trackIndex = highest + 1;
+    }
+    settedAnims.emplace(std::string(animName), trackIndex);
+    return trackIndex;
+}
+
+std::shared_ptr<engine::TrackEntry> SpineAnimControl::SetAnimation(int& trackIndex, std::string_view animName,
+                                                                   bool loop)
+{
+    engine::SkeletonAnimation* animation = Engine();
+    if (!animation) return nullptr;
+    return animation->GetState()->SetAnimation(SetTrackIdx(trackIndex, animName), animName, loop);
+}
+
+std::shared_ptr<engine::TrackEntry> SpineAnimControl::AddAnimation(int& trackIndex, std::string_view animName,
+                                                                   bool loop, float delay)
+{
+    engine::SkeletonAnimation* animation = Engine();
+    if (!animation) return nullptr;
+    return animation->GetState()->AddAnimation(SetTrackIdx(trackIndex, animName), animName, loop, delay);
+}
+
+float SpineAnimControl::PlayAnim(int trackIndex, std::string_view animName, bool bLoop, float playTime,
+                                 float startTime)
+{
+    if (!CheckAnimExist(animName))
+    {
+        engine::Log::Warning("animation ''" + std::string(animName) + "'' not exist!!");
+        return 0.0f;
+    }
+    const auto entry = SetAnimation(trackIndex, animName, bLoop);
+    if (!entry) return 0.0f;
+    if (startTime > 0.0f) entry->trackTime = startTime;
+    SetTimeScale(playTime > 0.0f ? entry->animationEnd / playTime : 1.0f);
+    return entry->animationEnd;
+}
+
+float SpineAnimControl::PlaySequence(int trackIndex, const std::vector<std::string>& anim_name,
+                                     bool isLastLoop)
+{
+    if (anim_name.empty()) return 0.0f;
+    int track = trackIndex;
+    SetAnimation(track, anim_name.front(), anim_name.size() == 1 && isLastLoop);
+    for (std::size_t i = 1; i < anim_name.size(); ++i)
+    {
+        int queued = trackIndex;
+        AddAnimation(queued, anim_name[i], isLastLoop && i + 1 == anim_name.size(), 0.0f);
+    }
+    const engine::SkeletonAnimation* animation = Engine();
+    const auto current = animation ? animation->GetState()->GetCurrent(track) : nullptr;
+    return current ? current->animationEnd : 0.0f;
+}
+
+float SpineAnimControl::PlayReverse(int trackIndex, std::string_view animName)
+{
+    const auto entry = SetAnimation(trackIndex, animName, false);
+    if (!entry) return 0.0f;
+    entry->trackTime = entry->animationEnd;
+    SetTimeScale(-1.0f);
+    return entry->animationEnd;
+}
+
+void SpineAnimControl::PlayReverseSequence(int trackIndex, std::vector<std::string> anim_names)
+{
+    StartRoutine(ReverseSequence(trackIndex, std::move(anim_names)));
+}
+
+engine::Routine SpineAnimControl::ReverseSequence(int trackIndex, std::vector<std::string> anim_names)
+{
+    for (auto it = anim_names.rbegin(); it != anim_names.rend(); ++it)
+    {
+        int track = trackIndex;
+        const auto entry = SetAnimation(track, *it, false);
+        if (!entry) co_return;
+        entry->trackTime = entry->animationEnd;
+        currentTimeScale = -1.0f;
+        if (engine::SkeletonAnimation* animation = Engine()) animation->GetState()->timeScale = -1.0f;
+        co_await engine::WaitSeconds(entry->animationEnd);
+    }
+}
+
+bool SpineAnimControl::IsPlaying(std::string_view animName) const
+{
+    const auto it = settedAnims.find(animName);
+    const engine::SkeletonAnimation* animation = Engine();
+    if (it == settedAnims.end() || !animation) return false;
+    const auto entry = animation->GetState()->GetCurrent(it->second);
+    return entry && entry->GetAnimation().name == animName && entry->trackTime < entry->animationEnd;
+}
+
+bool SpineAnimControl::CheckAnimExist(std::string_view name) const
+{
+    const engine::SkeletonAnimation* animation = Engine();
+    return animation && animation->GetSkeleton()->Data().FindAnimation(name) != nullptr;
+}
+
+std::string SpineAnimControl::GetAnimsFromSkeleton(int inx) const
+{
+    const engine::SkeletonAnimation* animation = Engine();
+    if (!animation || inx < 0) return {};
+    const auto& animations = animation->GetSkeleton()->Data().animations;
+    return static_cast<std::size_t>(inx) < animations.size() ? animations[static_cast<std::size_t>(inx)].name
+                                                             : std::string();
+}
+
+void SpineAnimControl::StopAnim(std::string_view animName)
+{
+    const auto it = settedAnims.find(animName);
+    if (it == settedAnims.end()) return;
+    const int track = it->second;
+    settedAnims.erase(it);
+    StartRoutine(ClearLater(track));
+}
+
+engine::Routine SpineAnimControl::ClearLater(int track)
+{
+    if (engine::SkeletonAnimation* animation = Engine())
+        animation->GetState()->Apply(*animation->GetSkeleton());
+    co_await engine::NextFrame();
+    if (engine::SkeletonAnimation* animation = Engine()) animation->GetState()->ClearTrack(track);
+}
+
+void SpineAnimControl::StopAnimIm(std::string_view animName)
+{
+    const auto it = settedAnims.find(animName);
+    if (it == settedAnims.end()) return;
+    if (engine::SkeletonAnimation* animation = Engine()) animation->GetState()->ClearTrack(it->second);
+    settedAnims.erase(it);
+}
+
+void SpineAnimControl::StopAllAnim()
+{
+    if (engine::SkeletonAnimation* animation = Engine()) animation->GetState()->ClearTracks();
+    settedAnims.clear();
+}
+
+void SpineAnimControl::SetPause(bool value)
+{
+    if (engine::SkeletonAnimation* animation = Engine())
+        animation->timeScale = value ? 0.0f : currentTimeScale;
+    _pause = value;
+}
+
+void SpineAnimControl::InitEvents()
+{
+    engine::SkeletonAnimation* animation = GetObject().GetComponent<engine::SkeletonAnimation>();
+    skeletonAnimation = animation;
+    if (!animation || !animation->IsValid()) return;
+    engine::AnimationState& state = *animation->GetState();
+    state.onStart.Subscribe(*this, [this](engine::TrackEntry& e) { started.Raise(e); });
+    state.onComplete.Subscribe(*this, [this](engine::TrackEntry& e) { completed.Raise(e); });
+    state.onEvent.Subscribe(*this,
+                            [this](engine::TrackEntry& e, const engine::Event& ev) { fired.Raise(e, ev); });
+}
+
+void SpineAnimControl::InitFollowers()
+{
+    followers.clear();
+    for (engine::BoundingBoxFollower* follower :
+         GetObject().GetComponentsInChildren<engine::BoundingBoxFollower>(true))
+        followers.emplace_back(follower);
+}
+
+bool SpineAnimControl::Init()
+{
+    InitEvents();
+    InitFollowers();
+    return true;
+}
+
+void SpineAnimControl::InitAnimation()
+{
+    engine::SkeletonAnimation* animation = Engine();
+    if (!animation) return;
+    const float scale = animation->timeScale;
+    animation->Initialize(animation->GetSkeleton()->SharedData());
+    animation->timeScale = scale;
+}
+
+void SpineAnimControl::InitAnimations(const std::vector<animBinding>& _animBindings,
+                                      engine::Object* taskTransform)
+{
+    if (!isInit)
+    {
+        InitEvents();
+        InitFollowers();
+        isInit = true;
+    }
+    spineTask = taskTransform ? taskTransform->GetComponent<SpineTask>() : nullptr;
+    animBindings = _animBindings;
+    animGroupSkeleton.clear();
+    if (SpineTask* task = spineTask.Get())
+        for (animGroup& group : task->animGroups)
+            if (group.skeleton_name == GetObject().Name() || group.skeleton_name == "any")
+                animGroupSkeleton.push_back(&group);
+    for (std::size_t g = 0; g < animGroupSkeleton.size(); ++g)
+    {
+        animGroup& group = *animGroupSkeleton[g];
+        group.inxAnim = 0;
+        const std::string first = group.anim_names.empty() ? std::string() : group.anim_names.front();
+        if (!CheckAnimExist(first))
+        {
+            WarnMissing(first);
+            continue;
+        }
+        int track = static_cast<int>(g);
+        SetAnimation(track, first, false);
+    }
+    SetFirstAnimToStart(false);
+}
+
+void SpineAnimControl::SetFirstAnimToStart(bool reinitialise)
+{
+    const std::string first = GetAnimsFromSkeleton(0);
+    if (!first.empty())
+    {
+        if (reinitialise) InitAnimation();
+        int track = 0;
+        SetAnimation(track, first, false);
+    }
+    SetTimeScale(0.0f);
+}
+
+void SpineAnimControl::LateUpdate()
+{
+    const engine::SkeletonAnimation* animation = Engine();
+    if (followers.empty() || !animation) return;
+    const engine::Skeleton& skeleton = *animation->GetSkeleton();
+    if (sorted && skeleton.DrawOrderRevision() == sortedDrawOrder) return;
+    sorted = true;
+    sortedDrawOrder = skeleton.DrawOrderRevision();
+    const engine::SkeletonData& data = skeleton.Data();
+    const int slotCount = static_cast<int>(data.slots.size());
+    const int followerCount = static_cast<int>(followers.size());
+    const std::vector<int>& order = skeleton.DrawOrder();
+    for (int s = 0; s < slotCount && s < static_cast<int>(order.size()); ++s)
+    {
+        bool hasBox = false;
+        for (const engine::Skin& skin : data.skins)
+            for (const std::string& name : skin.Names(s))
+                hasBox = hasBox || skin.Find(s, name)->kind == engine::AttachmentKind::BoundingBox;
+        if (!hasBox) continue;
+        const std::string& placed =
+            data.slots[static_cast<std::size_t>(order[static_cast<std::size_t>(s)])].name;
+        for (const auto& handle : followers)
+            if (engine::BoundingBoxFollower* follower = handle.Get();
+                follower && follower->GetObject().Name() == placed)
+            {
+                engine::Object& area = follower->GetObject();
+                const engine::Vec3 at = area.LocalPosition();
+                area.SetLocalPosition(
+                    {at.x, at.y, -(zSpacing * static_cast<float>(s + followerCount - slotCount + 1))});
+            }
+    }
+}
+
+void SpineAnimControl::PlaySequenceEx(int trackIndex, std::vector<std::string> anim_names,
+                                      animFrame::cCrystal dCrystal)
+{
+    StartRoutine(ePlaySequence(trackIndex, std::move(anim_names), std::move(dCrystal)));
+}
+
+engine::Routine SpineAnimControl::WaitUnpaused(float seconds)
+{
+    float elapsed = 0.0f;
+    while (elapsed < seconds)
+    {
+        co_await engine::NextFrame();
+        if (!_pause) elapsed += GetWorld().GetTime().deltaTime;
+    }
+}
+
+engine::Routine SpineAnimControl::ePlaySequence(int trackIndex, std::vector<std::string> anim_names,
+                                                animFrame::cCrystal dCrystal)
+{
+    for (const std::string& name : anim_names)
+    {
+        float callerDelay = 0.0f;
+        float endTime = 0.0f;
+        const auto binding = std::find_if(animBindings.begin(), animBindings.end(),
+                                          [&](const animBinding& b) { return b.anim_caller == name; });
+        if (binding != animBindings.end())
+        {
+            StartRoutine(AnimBind(trackIndex, binding->anim_called, binding->called_delay));
+            callerDelay = binding->caller_delay;
+            co_await WaitUnpaused(callerDelay + 0.05f);
+            if (CheckAnimExist(name))
+            {
+                StopAllAnim();
+                int track = trackIndex;
+                SetAnimation(track, name, false);
+            }
+            else
+                WarnMissing(name);
+        }
+        else if (CheckAnimExist(name))
+        {
+            StopAllAnim();
+            int track = trackIndex;
+            const auto entry = SetAnimation(track, name, false);
+            endTime = (entry ? entry->animationEnd : 0.0f) + callerDelay;
+        }
+        else
+            WarnMissing(name);
+        SetTimeScale(1.0f);
+        co_await WaitUnpaused(endTime + 0.05f);
+    }
+    if (!dCrystal.name.empty() && dCrystal.do_pause) OnEndSequence.Raise(true);
+}
+
+engine::Routine SpineAnimControl::AnimBind(int trackIndex, std::string anim_name, float called_delay)
+{
+    const int track = trackIndex == 0 ? 1 : 0;
+    co_await WaitUnpaused(called_delay + 0.05f);
+    if (!CheckAnimExist(anim_name))
+    {
+        WarnMissing(anim_name);
+        co_return;
+    }
+    StopAllAnim();
+    int bound = track;
+    SetAnimation(bound, anim_name, false);
+}
+
+} // namespace pelluvia

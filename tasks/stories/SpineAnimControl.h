@@ -1,0 +1,124 @@
+#pragma once
+
+#include "content/tasks/animBinding.h"
+#include "content/tasks/animFrame.h"
+#include "content/tasks/animGroup.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Signal.h"
+#include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/BoundingBoxFollower.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelluvia
+{
+
+class SpineTask;
+
+// The controller of one skeleton object: plays its animations by name through a book of
+// which name plays on which track (a name keeps the track it was first set or queued on until
+// it is stopped; track -1 asks for the next free one), remembers the time scale it set so a
+// pause can be undone, runs timed sequences with the task's animation bindings and connects
+// the skeleton to the task's animation groups. Drives the engine's skeleton component of the
+// same object; the skeleton loader adds it. Times in seconds, at time scale 1. Main thread.
+class SpineAnimControl final : public engine::Component
+{
+public:
+    // Raised by a timed sequence whose crystal asks for a pause, at its end.
+    static inline engine::Signal<bool> OnEndSequence;
+
+    engine::Handle<engine::SkeletonAnimation> skeletonAnimation;
+    // The task's groups of this skeleton (owned by the SpineTask), in task order.
+    std::vector<animGroup*> animGroupSkeleton;
+    std::vector<animBinding> animBindings;
+    std::vector<engine::Handle<engine::BoundingBoxFollower>> followers;
+    engine::Handle<SpineTask> spineTask;
+    float zSpacing = 0.01f;
+    engine::Vec2 canvasCentre{0.0f};
+    bool isInit = false;
+    bool isAnimationLoadFinished = false;
+    float currentTimeScale = 0.0f;
+    std::map<std::string, int, std::less<>> settedAnims;
+
+    // ---- the track book and playing ----
+    int SetTrackIdx(int& trackIndex, std::string_view animName);
+    std::shared_ptr<engine::TrackEntry> SetAnimation(int& trackIndex, std::string_view animName, bool loop);
+    std::shared_ptr<engine::TrackEntry> AddAnimation(int& trackIndex, std::string_view animName, bool loop,
+                                                     float delay);
+    // Sets the animation (track time startTime when above 0) at time scale length / playTime
+    // (1 without a play time); the animation's length, or 0 with a warning for an unknown name.
+    float PlayAnim(int trackIndex, std::string_view animName, bool bLoop, float playTime, float startTime);
+    // The names one after another on the track, the last looping when isLastLoop; the first's length.
+    float PlaySequence(int trackIndex, const std::vector<std::string>& anim_name, bool isLastLoop);
+    // Plays the animation backwards from its end (time scale -1); its length.
+    float PlayReverse(int trackIndex, std::string_view animName);
+    // Plays the names backwards from the last to the first, each after the one before ended.
+    void PlayReverseSequence(int trackIndex, std::vector<std::string> anim_names);
+    bool IsPlaying(std::string_view animName) const;
+    bool CheckAnimExist(std::string_view name) const;
+    // The animation at `inx` in document order ("" outside them).
+    std::string GetAnimsFromSkeleton(int inx) const;
+
+    // ---- stopping and pausing ----
+    // Forgets the name; its track is cleared one frame later (it shows one more frame).
+    void StopAnim(std::string_view animName);
+    void StopAnimIm(std::string_view animName);
+    void StopAllAnim();
+    // Time scale 0, or back to the one last set by a play operation.
+    void SetPause(bool value);
+    bool IsPaused() const { return _pause; }
+
+    // ---- initialisation ----
+    // Subscribes to the skeleton's animation state (again after a re-initialisation).
+    void InitEvents();
+    void InitFollowers();
+    bool Init();
+    // A fresh animation state for the same skeleton (handlers to subscribe again).
+    void InitAnimation();
+    // Takes this skeleton's groups from the SpineTask on `taskTransform` (named as this object
+    // or "any"), sets each group's first animation on its track, then freezes the skeleton on
+    // its first animation.
+    void InitAnimations(const std::vector<animBinding>& _animBindings, engine::Object* taskTransform);
+    void SetFirstAnimToStart(bool reinitialise);
+
+    // After the animations moved: when the drawing order changed, each tap area gets the depth
+    // of its slot's place in it (-(zSpacing x (s + followers - slots + 1)) for place s, its x
+    // and y kept), so the area of a slot drawn later lies nearer and is hit first.
+    void LateUpdate() override;
+
+    // ---- timed sequences ----
+    void PlaySequenceEx(int trackIndex, std::vector<std::string> anim_names, animFrame::cCrystal dCrystal);
+
+    // Raised when an animation starts on the skeleton (the tap-area and event handling of the
+    // screens subscribe here).
+    engine::Signal<engine::TrackEntry&> started;
+    engine::Signal<engine::TrackEntry&> completed;
+    engine::Signal<engine::TrackEntry&, const engine::Event&> fired;
+
+private:
+    engine::SkeletonAnimation* Engine() const;
+    void SetTimeScale(float value);
+    void WarnMissing(std::string_view name) const;
+    engine::Routine ClearLater(int track);
+    engine::Routine ReverseSequence(int trackIndex, std::vector<std::string> anim_names);
+    engine::Routine ePlaySequence(int trackIndex, std::vector<std::string> anim_names,
+                                  animFrame::cCrystal dCrystal);
+    engine::Routine AnimBind(int trackIndex, std::string anim_name, float called_delay);
+    // Waits until `seconds` of unpaused frame time have passed.
+    engine::Routine WaitUnpaused(float seconds);
+
+    bool _pause = false;
+    // The drawing order the tap areas were last sorted for.
+    std::uint64_t sortedDrawOrder = 0;
+    bool sorted = false;
+};
+
+} // namespace pelluvia

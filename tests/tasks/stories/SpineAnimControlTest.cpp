@@ -1,0 +1,173 @@
+#include "tasks/stories/SpineAnimControl.h"
+
+#include "engine/core/Object.h"
+#include "tasks/stories/SpineLoader.h"
+#include "tests/support/FrameDriver.h"
+#include "tests/tasks/framework/FrameworkFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// The girl of the rate and share scenes: 2_thumb and 4_ask last 0.6 s, 1_jump 1 s, 0_idle 2 s.
+class SpineAnimControlTest : public FrameworkTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        engine::Object& holder = driver.world.CreateObject("holder");
+        girl = SpineLoader::BuildFromResources(holder, "Spine/girl/skeleton", 1.0f);
+        ASSERT_NE(girl, nullptr);
+        control = girl->GetComponent<SpineAnimControl>();
+        ASSERT_NE(control, nullptr);
+        animation = girl->GetComponent<engine::SkeletonAnimation>();
+    }
+
+    std::shared_ptr<engine::TrackEntry> Current(int track) const
+    {
+        return animation->GetState()->GetCurrent(track);
+    }
+
+    engine::Object* girl = nullptr;
+    SpineAnimControl* control = nullptr;
+    engine::SkeletonAnimation* animation = nullptr;
+};
+
+TEST_F(SpineAnimControlTest, BuiltSkeletonsWaitFrozenOnTheirFirstAnimation)
+{
+    ASSERT_NE(Current(0), nullptr);
+    EXPECT_EQ(Current(0)->GetAnimation().name, "0_idle");
+    EXPECT_FLOAT_EQ(animation->timeScale, 0.0f);
+    control->SetPause(true);
+    control->SetPause(false);
+    EXPECT_FLOAT_EQ(animation->timeScale, 0.0f) << "unpausing restores the frozen scale";
+    EXPECT_EQ(control->GetAnimsFromSkeleton(7), "1_jump");
+    EXPECT_EQ(control->GetAnimsFromSkeleton(8), "");
+    EXPECT_TRUE(control->CheckAnimExist("3_seephone"));
+    EXPECT_FALSE(control->CheckAnimExist("3_seePhone"));
+}
+
+TEST_F(SpineAnimControlTest, ANameKeepsTheTrackItWasFirstPlayedOn)
+{
+    control->StopAllAnim();
+    control->PlayAnim(-1, "2_thumb", false, 0.0f, 0.0f);
+    control->PlayAnim(-1, "4_ask", false, 0.0f, 0.0f);
+    control->PlayAnim(5, "2_thumb", false, 0.0f, 0.0f);
+    EXPECT_EQ(control->settedAnims.at("2_thumb"), 0);
+    EXPECT_EQ(control->settedAnims.at("4_ask"), 1);
+    EXPECT_EQ(Current(5), nullptr);
+    EXPECT_EQ(Current(1)->GetAnimation().name, "4_ask");
+}
+
+TEST_F(SpineAnimControlTest, PlayTimeSetsTheTimeScaleAndPauseComesBackToIt)
+{
+    EXPECT_FLOAT_EQ(control->PlayAnim(0, "1_jump", false, 2.0f, 0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(animation->timeScale, 0.5f);
+    control->SetPause(true);
+    EXPECT_FLOAT_EQ(animation->timeScale, 0.0f);
+    control->SetPause(false);
+    EXPECT_FLOAT_EQ(animation->timeScale, 0.5f);
+    EXPECT_FLOAT_EQ(control->PlayAnim(0, "0_idle", true, 0.0f, 1.5f), 2.0f);
+    EXPECT_FLOAT_EQ(Current(0)->trackTime, 1.5f);
+    EXPECT_FLOAT_EQ(animation->timeScale, 1.0f);
+    EXPECT_FLOAT_EQ(control->PlayAnim(0, "nothing", true, 0.0f, 0.0f), 0.0f);
+    EXPECT_TRUE(log.Mentions("animation ''nothing'' not exist!!"));
+    EXPECT_EQ(Current(0)->GetAnimation().name, "0_idle");
+}
+
+TEST_F(SpineAnimControlTest, IsPlayingEndsWithThePassOrWhenReplaced)
+{
+    control->PlayAnim(0, "2_thumb", false, 0.0f, 0.0f);
+    EXPECT_TRUE(control->IsPlaying("2_thumb"));
+    Run(0.7);
+    EXPECT_FALSE(control->IsPlaying("2_thumb"));
+    control->PlayAnim(0, "0_idle", true, 0.0f, 0.0f);
+    Run(2.1);
+    EXPECT_FALSE(control->IsPlaying("0_idle")) << "a loop past its first pass";
+    control->PlayAnim(1, "4_ask", false, 0.0f, 0.0f);
+    control->PlayAnim(1, "1_jump", false, 0.0f, 0.0f);
+    EXPECT_FALSE(control->IsPlaying("4_ask"));
+    EXPECT_FALSE(control->IsPlaying("unknown"));
+}
+
+TEST_F(SpineAnimControlTest, StopLeavesOneFrameStopNowClearsAtOnce)
+{
+    control->PlayAnim(0, "2_thumb", true, 0.0f, 0.0f);
+    control->PlayAnim(1, "4_ask", true, 0.0f, 0.0f);
+    control->StopAnim("2_thumb");
+    EXPECT_NE(Current(0), nullptr) << "shown one more frame";
+    EXPECT_EQ(control->settedAnims.count("2_thumb"), 0u);
+    driver.Step();
+    driver.Step();
+    EXPECT_EQ(Current(0), nullptr);
+    control->StopAnimIm("4_ask");
+    EXPECT_EQ(Current(1), nullptr);
+    EXPECT_EQ(control->settedAnims.count("4_ask"), 0u);
+}
+
+TEST_F(SpineAnimControlTest, ASequencePlaysEachNameToItsEnd)
+{
+    int pauses = 0;
+    engine::Object& listener = driver.world.CreateObject("listener");
+    SpineAnimControl::OnEndSequence.Subscribe(listener, [&](bool) { ++pauses; });
+    animFrame::cCrystal crystal;
+    control->PlaySequenceEx(0, {"2_thumb", "4_ask", "1_jump"}, crystal);
+    Run(0.3);
+    EXPECT_EQ(Current(0)->GetAnimation().name, "2_thumb");
+    Run(0.6);
+    EXPECT_EQ(Current(0)->GetAnimation().name, "4_ask");
+    Run(0.7);
+    EXPECT_EQ(Current(0)->GetAnimation().name, "1_jump");
+    Run(1.0);
+    EXPECT_EQ(pauses, 0) << "no crystal named";
+    crystal.name = "almaz";
+    crystal.do_pause = true;
+    control->PlaySequenceEx(0, {"2_thumb"}, crystal);
+    Run(1.0);
+    EXPECT_EQ(pauses, 1);
+}
+
+TEST_F(SpineAnimControlTest, ABoundAnimationTakesTheOtherTrack)
+{
+    animBinding binding;
+    binding.anim_caller = "2_thumb";
+    binding.anim_called = "1_smile";
+    binding.caller_delay = 0.5f;
+    binding.called_delay = 0.2f;
+    control->animBindings = {binding};
+    control->PlaySequenceEx(0, {"2_thumb", "0_idle"}, {});
+    Run(0.35);
+    ASSERT_NE(Current(1), nullptr);
+    EXPECT_EQ(Current(1)->GetAnimation().name, "1_smile") << "after 0.2 + 0.05 s on track 1";
+    EXPECT_EQ(Current(0), nullptr) << "its start cleared the other tracks";
+    Run(0.22);
+    ASSERT_NE(Current(0), nullptr);
+    EXPECT_EQ(Current(0)->GetAnimation().name, "2_thumb") << "the caller after its own delay";
+    Run(0.2);
+    EXPECT_EQ(Current(0)->GetAnimation().name, "0_idle") << "a bound name is left after 0.05 s";
+}
+
+// The smiley's two answer boxes come last in its drawing order: "area_no", drawn last, lies
+// nearest the camera.
+TEST(SpineAnimControlDepthTest, TapAreasLieInTheirSlotsDrawingOrder)
+{
+    ::test::FrameDriver driver;
+    engine::Object& holder = driver.world.CreateObject("holder");
+    engine::Object* smiley = SpineLoader::BuildFromResources(holder, "Spine/smiley/skeleton", 1.0f);
+    ASSERT_NE(smiley, nullptr);
+    driver.Step();
+    const engine::Object* yes = smiley->FindChild("area_yes");
+    const engine::Object* no = smiley->FindChild("area_no");
+    ASSERT_NE(yes, nullptr);
+    ASSERT_NE(no, nullptr);
+    // Six slots, two areas: place 4 gives -(0.01 x 1), place 5 -(0.01 x 2).
+    EXPECT_FLOAT_EQ(yes->LocalPosition().z, -0.01f);
+    EXPECT_FLOAT_EQ(no->LocalPosition().z, -0.02f);
+}
+
+} // namespace
+} // namespace pelluvia::test
