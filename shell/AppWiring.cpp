@@ -17,6 +17,7 @@
 #include "shell/SocialShellWiring.h"
 #include "storage/StorageWiring.h"
 #include "tasks/choice/ChoiceWiring.h"
+#include "tasks/media/MediaWiring.h"
 #include "tasks/framework/FrameworkWiring.h"
 #include "tasks/stories/StoriesWiring.h"
 #include "tasks/toolkit/ToolkitWiring.h"
@@ -36,6 +37,7 @@ void AppWiring::Connect(const engine::Instance& owner)
     FrameworkWiring::Connect(owner);
     ChoiceWiring::Connect(owner);
     StoriesWiring::Connect(owner);
+    MediaWiring::Connect(owner);
     PlayerWiring::Connect(owner);
     AdditionalLessonPanel::ConnectDownloads(owner);
     HomeWiring::Connect(owner);

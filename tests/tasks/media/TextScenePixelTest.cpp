@@ -81,7 +81,7 @@ TEST_F(TextScenePixelTest, TheLessonsListWithItsSearchField)
 {
     if (!Open()) GTEST_SKIP() << shot.SkipReason();
     const std::vector<TextScene::InfoItem> rows = SampleLessonRows();
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 5u);
     TextScene* page = PelluviaController::LoadTextScene<TextScene>(
         "LessonsListScene", Localization::Translate("LessonsListScene"), &rows, 22, 60.0f, true);
     ASSERT_NE(page, nullptr);
