@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -53,6 +54,21 @@ engine::MeshRenderer& Quad(engine::World& world)
     renderer.mesh = engine::Mesh::Quad(bench::screenWidth, bench::screenHeight);
     renderer.material = engine::Material::Create("Default");
     return renderer;
+}
+
+// A new player of the 720p video, playing; its first picture after `until` holds.
+engine::VideoPlayer& StartPlayer(engine::World& world, const std::function<bool(engine::VideoPlayer&)>& until)
+{
+    auto& player = world.CreateObject("Player").AddComponent<engine::VideoPlayer>();
+    player.url = Video720p();
+    player.sendFrameReadyEvents = true;
+    player.Play();
+    while (!until(player))
+    {
+        world.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return player;
 }
 
 // Decoding every picture of the 720p video on its one worker thread and uploading each to
@@ -105,18 +121,9 @@ void BM_VideoPlayToFirstFrame(benchmark::State& state)
     engine::MeshRenderer& quad = Quad(world);
     for (auto _ : state)
     {
-        engine::Object& object = world.CreateObject("Player");
-        auto& player = object.AddComponent<engine::VideoPlayer>();
-        player.url = Video720p();
-        bool shown = false;
-        player.sendFrameReadyEvents = true;
-        player.frameReady.Subscribe(player, [&](std::int64_t) { shown = true; });
-        player.Play();
-        while (!shown)
-        {
-            world.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        engine::VideoPlayer& player =
+            StartPlayer(world, [](engine::VideoPlayer& p) { return p.Frame() >= 0; });
+        engine::Object& object = player.GetObject();
         quad.material->mainTexture = player.GetTexture();
         world.Step();
         renderer->Backend().Finish();
@@ -141,15 +148,9 @@ void BM_VideoPlaybackMainThreadFrame(benchmark::State& state)
     std::vector<double> frames;
     for (auto _ : state)
     {
-        engine::Object& object = world.CreateObject("Player");
-        auto& player = object.AddComponent<engine::VideoPlayer>();
-        player.url = Video720p();
-        player.Play();
-        while (!player.IsPrepared())
-        {
-            world.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        engine::VideoPlayer& player =
+            StartPlayer(world, [](engine::VideoPlayer& p) { return p.IsPrepared(); });
+        engine::Object& object = player.GetObject();
         quad.material->mainTexture = player.GetTexture();
         const auto start = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - start < std::chrono::seconds(5))

@@ -3,7 +3,7 @@
 #include "app/PelluviaController.h"
 #include "content/tasks/Task.h"
 #include "tasks/media/VideoScreen.h"
-#include "tests/tasks/framework/FrameworkFixture.h"
+#include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/InputS.h"
 
 #include "engine/io/JsonUtil.h"
@@ -18,12 +18,12 @@ namespace pelluvia::test
 
 // The framework fixture on a 1280 x 720 screen whose video screens play the fake back end:
 // `video` frames at `rate` frames a second, failing as `video` says.
-class VideoTaskTest : public FrameworkTest
+class VideoTaskTest : public ChoiceTaskTest
 {
 protected:
     void SetUp() override
     {
-        FrameworkTest::SetUp();
+        ChoiceTaskTest::SetUp();
         driver.world.CreateObject("Input").AddComponent<InputS>();
         PelluviaController::ScreenWidth = 1280.0f;
         PelluviaController::ScreenHeight = 720.0f;
@@ -43,7 +43,7 @@ protected:
     void TearDown() override
     {
         VideoScreen::ResetForTests();
-        FrameworkTest::TearDown();
+        ChoiceTaskTest::TearDown();
     }
 
     // The lesson's only task becomes `taskJson`, made the current one.
@@ -52,13 +52,7 @@ protected:
         engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
         document["tasks"] = engine::Json::array({engine::Json::parse(taskJson)});
         ASSERT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
-        task = lesson->GetTaskById(1);
-        ASSERT_NE(task, nullptr);
-        task->lesson = lesson;
-        task->isBibleHintPanel = false;
-        task->isShowHandHelper = false;
-        Task::SetCurrentTask(task);
-        taskObject->GetComponent<CurrentTask>()->task = task;
+        ASSERT_NO_FATAL_FAILURE(PlayTask(1));
     }
 
     engine::FakeVideoSource::Options video;
