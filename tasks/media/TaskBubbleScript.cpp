@@ -71,6 +71,8 @@ void TaskBubbleScript::ShowPictureAndBubble(const std::shared_ptr<engine::Textur
 void TaskBubbleScript::SaveResult()
 {
     if (PreviewMode() || !CurrentTask()) return;
+    // A bubble has nothing to answer: once it was shown, leaving it finishes it.
+    if (IsTaskSet()) currStatus = TaskResult::Status::Done;
     SaveCurrentResult(std::make_unique<TaskBubbleResult>(CurrentTask()->taskId));
 }
 

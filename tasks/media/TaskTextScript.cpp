@@ -49,6 +49,12 @@ IPelText* TaskTextScript::AddText(std::string name, std::u16string_view text, fl
     return shown;
 }
 
+void TaskTextScript::RunTask(bool isNavigationEnable)
+{
+    TaskScript::RunTask(isNavigationEnable);
+    if (IsTaskSet()) currStatus = TaskResult::Status::Done;
+}
+
 void TaskTextScript::OnVoiceoverFinished()
 {
     TaskScreenEvents::forwardTimerChanged.Raise(static_cast<float>(DELAY_TILL_FWD_SHORT), false);

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string> languages = {"en-us", "ru-ru"};
 const std::vector<std::string> shortCodes = {"en", "ru"};
 const std::vector<std::string> resolutions = {"320", "480", "640", "768", "1024", "1536"};
-const std::vector<int> lessonNumbers = {101, 102, 103, 104};
+const std::vector<int> lessonNumbers = {101, 102, 103, 104, 140};
 
 // Every type string the task factory knows, "error" (internal) aside.
 const std::set<std::string> taskTypes = {

@@ -22,7 +22,7 @@ TEST_F(StartupSequenceTest, AFirstStartWithoutNetworkHasThePreloadedLessonsToPla
 {
     ASSERT_TRUE(StartApp());
     EXPECT_TRUE(Settings::PreloadedAssetsUnpacked());
-    ASSERT_EQ(Lesson::Count(), 4);
+    ASSERT_EQ(Lesson::Count(), 5);
     for (int number : {101, 102, 103, 104})
     {
         SCOPED_TRACE(number);
@@ -41,7 +41,7 @@ TEST_F(StartupSequenceTest, TheSecondStartDoesNotUnpackAgain)
     Lesson::Clear();
     ASSERT_TRUE(StartApp());
     EXPECT_EQ(log.Count(engine::LogLevel::Log, "UnpackPreloaded: started."), 0);
-    EXPECT_EQ(Lesson::Count(), 4);
+    EXPECT_EQ(Lesson::Count(), 5);
 }
 
 } // namespace

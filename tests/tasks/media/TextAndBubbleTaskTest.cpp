@@ -82,6 +82,7 @@ TEST_F(TextAndBubbleTaskTest, TheBubbleTaskIsSetOnceItsPictureWasAskedForEvenWhe
     const TaskResult* stored = LessonResult::GetTaskResult(task);
     ASSERT_NE(stored, nullptr);
     EXPECT_NE(dynamic_cast<const TaskBubbleResult*>(stored), nullptr);
+    EXPECT_EQ(stored->status(), TaskResult::Status::Done);
 }
 
 TEST_F(TextAndBubbleTaskTest, ABubbleTaskWithoutTextOrPictureEndsNotDone)
