@@ -6,7 +6,7 @@ Output:
   content-build/last-modified.json   server path -> epoch seconds, sent as Last-Modified
   resources/Preloaded/               the content packed with the app for a first start offline
 
-Needs python3-pil, espeak-ng and vorbis-tools (oggenc), and the pictures of openclipart-png.
+Needs python3-pil, espeak-ng, vorbis-tools (oggenc) and ffmpeg, and the pictures of openclipart-png.
 The output is deterministic (fixed timestamps, sorted archive entries), so a rebuild of
 unchanged sources changes no committed file.
 """
@@ -19,6 +19,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import wave
 import zipfile
 
 from PIL import Image
@@ -149,6 +150,52 @@ def speech(text, voice):
     return speech_cache[key]
 
 
+video_cache = {}
+
+# The sample videos: small H.264 MP4 files, each picture shown for an equal share of the narration.
+VIDEO_SIZE = (320, 240)
+VIDEO_FPS = 15
+VIDEO_PAPER = (0xFF, 0xE9, 0xB8)
+
+
+def video(pictures, text, voice):
+    """MP4 bytes of the pictures one after another under espeak-ng reading the text."""
+    key = (tuple(pictures), text, voice)
+    if key not in video_cache:
+        with tempfile.TemporaryDirectory() as folder:
+            wav = os.path.join(folder, "v.wav")
+            out = os.path.join(folder, "v.mp4")
+            subprocess.run(["espeak-ng", "-v", voice, "-s", "140", "-w", wav, text], check=True)
+            with wave.open(wav) as w:
+                seconds = w.getnframes() / w.getframerate()
+            share = "%.3f" % (seconds / len(pictures))
+            command = ["ffmpeg", "-nostdin", "-v", "error", "-y"]
+            for i, name in enumerate(pictures):
+                path = os.path.join(folder, "p%d.png" % i)
+                # On the paper colour: the pictures' transparent parts would turn black.
+                drawing = Image.open(io.BytesIO(picture(name, VIDEO_SIZE[1] - 16))).convert("RGBA")
+                page = Image.new("RGB", VIDEO_SIZE, VIDEO_PAPER)
+                page.paste(drawing, ((VIDEO_SIZE[0] - drawing.width) // 2, (VIDEO_SIZE[1] - drawing.height) // 2), drawing)
+                page.save(path, "PNG")
+                command += ["-loop", "1", "-framerate", str(VIDEO_FPS), "-t", share, "-i", path]
+            command += ["-i", wav]
+            scenes = "".join(
+                "[%d]format=yuv420p,setsar=1[v%d];" % (i, i)
+                for i in range(len(pictures))
+            )
+            scenes += "".join("[v%d]" % i for i in range(len(pictures)))
+            scenes += "concat=n=%d:v=1:a=0[v]" % len(pictures)
+            command += ["-filter_complex", scenes, "-map", "[v]", "-map", "%d:a" % len(pictures),
+                        "-c:v", "libx264", "-preset", "veryfast", "-crf", "30", "-threads", "1",
+                        "-r", str(VIDEO_FPS), "-c:a", "aac", "-b:a", "48k", "-ac", "1",
+                        "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact",
+                        "-map_metadata", "-1", "-movflags", "+faststart", out]
+            subprocess.run(command, check=True)
+            with open(out, "rb") as f:
+                video_cache[key] = f.read()
+    return video_cache[key]
+
+
 # ---- lesson documents ----
 
 
@@ -162,6 +209,7 @@ class LessonBuild:
         self.pictures = set()
         self.vectors = set()
         self.audios = {}
+        self.videos = {}
         self.document = self.build()
 
     def localize(self, value, parent_key=""):
@@ -211,6 +259,11 @@ class LessonBuild:
             data = task.get("data", {})
             if isinstance(data.get("audio"), str):
                 data["audio"] = {"voiceover": {"ogg": self.voice(data["audio"])}}
+            if "video" in task:
+                made = task.pop("video")
+                name = "/lessons/videos/%d/%s-%d.mp4" % (n, self.lang["short"], task["id"])
+                self.videos[name] = video(made["pictures"], made["narration"], self.lang["voice"])
+                task["video_url"] = name
         self.collect(doc)
         raster = "/lessons/images/raster/%d/" % n
         doc["multimedia"] = {
@@ -252,7 +305,10 @@ class LessonBuild:
         return entries
 
     def audios_archive(self):
-        return {"lessons/audios/%d/%s" % (self.number, name): data for name, data in self.audios.items()}
+        """The voice-over and, so that they play without the server, the lesson's videos."""
+        entries = {"lessons/audios/%d/%s" % (self.number, name): data for name, data in self.audios.items()}
+        entries.update({path[1:]: data for path, data in self.videos.items()})
+        return entries
 
 
 def build_lessons(lang, sources, preloaded_json):
@@ -282,6 +338,8 @@ def build_lessons(lang, sources, preloaded_json):
             if preloads:
                 preloaded["lesson-%d-images-%s" % (n, res)] = data
         write("/lessons/audios/%d/%s" % (n, meta["audio"]["zip"]["name_localized"]), audio_zip)
+        for path, data in lesson.videos.items():
+            write(path, data)
         url = "/lessons/json/%s/lesson-%d.json" % (lang["full"], n)
         write_json(url, lesson.document)
         if preloads:
@@ -433,9 +491,9 @@ def build_texts():
 
 
 def main():
-    for tool in ("espeak-ng", "oggenc"):
+    for tool in ("espeak-ng", "oggenc", "ffmpeg"):
         if not shutil.which(tool):
-            sys.exit("build-content: %s is missing (apt-get install espeak-ng vorbis-tools)" % tool)
+            sys.exit("build-content: %s is missing (apt-get install espeak-ng vorbis-tools ffmpeg)" % tool)
     if not os.path.isdir(PICTURES["root"]):
         sys.exit("build-content: %s is missing (apt-get install openclipart-png)" % PICTURES["root"])
     shutil.rmtree(OUT, ignore_errors=True)

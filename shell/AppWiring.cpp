@@ -19,6 +19,7 @@
 #include "tasks/choice/ChoiceWiring.h"
 #include "tasks/drawing/DrawingWiring.h"
 #include "tasks/letters/LettersWiring.h"
+#include "tasks/media/MediaWiring.h"
 #include "tasks/framework/FrameworkWiring.h"
 #include "tasks/stories/StoriesWiring.h"
 #include "tasks/toolkit/ToolkitWiring.h"
@@ -42,6 +43,7 @@ void AppWiring::Connect(const engine::Instance& owner)
     DrawingWiring::Connect(owner);
     StoriesWiring::Connect(owner);
     WordsWiring::Connect(owner);
+    MediaWiring::Connect(owner);
     PlayerWiring::Connect(owner);
     AdditionalLessonPanel::ConnectDownloads(owner);
     HomeWiring::Connect(owner);

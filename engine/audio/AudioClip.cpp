@@ -65,6 +65,19 @@ std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::span<co
     return clip;
 }
 
+std::unique_ptr<AudioClip> AudioClip::FromBuffer(std::string name, std::shared_ptr<AudioSampleBuffer> samples)
+{
+    std::unique_ptr<AudioClip> clip(new AudioClip(std::move(name)));
+    if (!samples || samples->Frequency() <= 0 || samples->Channels() <= 0)
+    {
+        clip->Fail("the samples have no format");
+        return clip;
+    }
+    clip->buffer = std::move(samples);
+    clip->state = AudioLoadState::Loaded;
+    return clip;
+}
+
 std::unique_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, AudioFormat format)
 {
     std::unique_ptr<AudioClip> clip(new AudioClip(file.stem().string()));

@@ -49,6 +49,10 @@ public:
     // frequency is not positive.
     static std::unique_ptr<AudioClip> FromSamples(std::string name, std::span<const float> interleaved,
                                                   int channels, int frequency);
+    // A clip over samples that another decoder is still appending (a video's sound track):
+    // Loaded at once when the buffer has its format, else Failed; playback waits in silence
+    // where the samples have not arrived yet.
+    static std::unique_ptr<AudioClip> FromBuffer(std::string name, std::shared_ptr<AudioSampleBuffer> samples);
 
     ~AudioClip() override;
 

@@ -245,6 +245,20 @@ bool Texture::LoadRawData(std::span<const std::uint8_t> bytes)
     return LoadRawData(bytes, Bounds());
 }
 
+bool Texture::SwapRawData(std::vector<std::uint8_t>& bytes)
+{
+    if (destroyed) return false;
+    if (bytes.size() != pixels.size())
+    {
+        Log::Warning("Texture::SwapRawData: " + std::to_string(bytes.size()) + " bytes for a texture of " +
+                     std::to_string(pixels.size()));
+        return false;
+    }
+    pixels.swap(bytes);
+    MarkDirty(Bounds());
+    return true;
+}
+
 bool Texture::LoadRawData(std::span<const std::uint8_t> bytes, const RectInt& region)
 {
     if (destroyed) return false;

@@ -108,6 +108,10 @@ public:
     // Copies only `region` of a whole-texture buffer in: the dirty-rectangle path for
     // canvases that change in small areas.
     bool LoadRawData(std::span<const std::uint8_t> bytes, const RectInt& region);
+    // Exchanges the whole pixel buffer with `bytes` (a buffer of the same length) and marks the
+    // texture dirty, without copying: for pictures made elsewhere each frame, such as video.
+    // `bytes` gets the old pixels. False, changing nothing, for a buffer of another length.
+    bool SwapRawData(std::vector<std::uint8_t>& bytes);
     // After writing through RawData().
     void MarkDirty(const RectInt& region);
     // Commits the dirty rectangle for upload at the next draw.

@@ -1,21 +1,188 @@
 #pragma once
 
+#include "app/PelluviaController.h"
+#include "tasks/media/VideoProgressBar.h"
+
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/RoutineHandle.h"
+#include "engine/core/Signal.h"
+#include "engine/video/VideoPlayer.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace engine
+{
+class AudioSource;
+class MeshRenderer;
+} // namespace engine
 
 namespace pelluvia
 {
 
-// Stand-in: holds the video screen's existence for later work; the safe-area set-up reads it.
-class VideoScreen final
-{
-public:
-    VideoScreen() = delete;
+class IPelText;
+class PelSprite;
 
-    // True while a video screen exists.
-    static bool IsInstance() { return instance.IsAlive(); }
-    // Set by the video screen when it builds its object.
-    static inline engine::Handle<engine::Object> instance;
+// The state every video screen shares: the screen size used by their layout (scene units)
+// and the screen made last.
+struct VideoScreenShared
+{
+    float scrW = 0.0f;
+    float scrH = 0.0f;
+    engine::Handle<engine::Object> instance;
+    // The video back end of every new screen's player (empty: FFmpeg); tests give a fake.
+    engine::VideoPlayer::SourceFactory sourceFactory;
+};
+
+// The app's video player: a quad "VideoScreenObj" showing one video through the engine's
+// VideoPlayer, fitted by a Fit rule, over a dark backdrop, with a play mark while paused, a
+// progress bar with seeking at the bottom and a subtitle band above the top edge. Taps in the
+// middle toggle playback, taps in the bottom band show the controls; the controls hide after
+// a few seconds of playback. Owners hear of playback through the callbacks and events below.
+//
+// The screen owns its player, sound source, backdrop, play mark, subtitle objects and bar;
+// the owner that created it destroys its object. A video that cannot be opened or stops
+// decoding raises OnPlayerError (with the player's message) and hides the loading indicator.
+// Scene units, seconds, frame indices from 0. Main thread only.
+class VideoScreen final : public PelluviaController
+{
+    static inline VideoScreenShared shared;
+
+public:
+    using PlaybackAction = std::function<void(VideoScreen&)>;
+
+    static constexpr float naviBarHideTime = 1.0f;
+    static constexpr float startTargetTime = 5.0f;
+    static constexpr float afterTapTargetTime = 4.0f;
+
+    static inline float& scrW = shared.scrW;
+    static inline float& scrH = shared.scrH;
+
+    // The screen under parent (a root when null) of size_x x size_y at the local position.
+    static VideoScreen* CreateVideoScreen(engine::Object* parent, float size_x, float size_y, float lpos_x,
+                                          float lpos_y, float lpos_z, Fit fitVideo, bool isDiamondsOnProgress,
+                                          bool isStarOnProgress, bool forceLandscape);
+    static VideoScreen* Instance();
+    static bool IsInstance() { return Instance() != nullptr; }
+    // The main camera's width / height is below 1.
+    static bool isPortrait();
+    static void ResetForTests() { shared = VideoScreenShared(); }
+    static void SetSourceFactory(engine::VideoPlayer::SourceFactory factory)
+    {
+        shared.sourceFactory = std::move(factory);
+    }
+    // The picture size (w, h) that the fit rule gives a video of `aspect` (width / height) on
+    // a screen of w x h, portrait when the camera's aspect is below 1.
+    static engine::Vec2 FitSize(Fit fit, float aspect, float screenW, float screenH, bool portrait);
+
+    engine::Signal<VideoScreen&> OnVideoStart;
+    engine::Signal<VideoScreen&> OnPause;
+    engine::Signal<VideoScreen&> OnPlay;
+    engine::Signal<VideoScreen&> OnFrameReady;
+    std::function<void(float)> OnPogress;
+    std::function<void()> OnPlayerStarted;
+    std::function<void()> OnClickProgress;
+    std::function<void(const std::string&)> OnPlayerError;
+
+    // ---- playback ----
+    // Plays url from its local copy under the data folder when there is one, else from the
+    // URL itself; false (with a warning) for an empty URL.
+    bool DownloadVideoAndPlay(const std::string& url);
+    void PlayVideoByLocalPath(const std::string& path, bool is3D = false,
+                              const std::string& stereoFormat = "");
+    void PlayVideoByUrl(const std::string& file_url, bool is3D = false, const std::string& stereoFormat = "");
+    void Play();
+    void Pause();
+    void TogglePlayback();
+
+    // ---- seeking ----
+    void Seek(float fraction);
+    void SeekBySeconds(float seconds);
+    // Seeks to pct / 100 for 0 <= pct <= 100; other values are ignored.
+    void SeekByProgressPct(float pct, int idx = -1, bool isDrag = false);
+    void SeekForward(std::int64_t frames);
+    void SeekBackward(std::int64_t frames);
+    // Whole seconds: frame count / frame rate, truncated.
+    int GetDuration() const;
+    std::int64_t GetCurrentFrame() const;
+    std::int64_t GetTotalFrames() const;
+
+    // ---- overlay ----
+    void EnableSubTitles(bool value);
+    void SetSubtitlesText(std::string_view text);
+    void ClickOnTopOfProgress(bool isNaviShow);
+    void SendFrameReadyEvents();
+    void EnableFrameStepping();
+    // Re-measures the screen from the camera and fits the picture again.
+    void SetRenderTexture(bool isChangeOrient);
+    // The tap at world y: toggles playback in the middle band, shows the controls in the
+    // bottom one.
+    void TapAt(float y);
+
+    void SubscribeOnProgress(std::function<void(float)> cb) { OnPogress = std::move(cb); }
+    void SubscribeOnPlayerStarted(std::function<void()> cb) { OnPlayerStarted = std::move(cb); }
+    void SubscribeOnClickProgress(std::function<void()> cb) { OnClickProgress = std::move(cb); }
+
+    bool IsLopping() const { return isLopping; }
+    void SetIsLopping(bool value) { isLopping = value; }
+    engine::VideoPlayer* Player() const { return videoPlayer.Get(); }
+    VideoProgressBar* Progress() const { return animStoryProgress.Get(); }
+    PelSprite* PlayMark() const;
+    float TargetTime() const { return targetTime; }
+    bool TimerEnabled() const { return timerEnable; }
+    bool IsSeeking() const { return isSeeking; }
+    bool IsSeekMode() const { return isSeekMode; }
+    // The picture's size after fitting (0 x 0 before).
+    engine::Vec2 PictureSize() const { return pictureSize; }
+
+    // ---- fields ----
+    int width = 0;
+    int height = 0;
+    bool is3D = false;
+    std::string stereoFormat;
+    float stereoLayout = 0.0f;
+    bool isSeeking = false;
+    std::int64_t seekFrame = 0;
+    std::int64_t prevFrameIndex = -1;
+    bool frameStepping = false;
+    bool isSeekMode = false;
+    Fit fitVideo = Fit::Best;
+    bool isLopping = false;
+    bool hideNaviBarOnDestroy = true;
+    float targetTime = startTargetTime;
+    bool timerEnable = false;
+
+    void Update() override;
+    void OnMouseUpAsButtonS() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void Build(float lposZ, bool isDiamondsOnProgress, bool isStarOnProgress);
+    void BuildBackdrop();
+    void BuildSubtitles();
+    void SetUp();
+    void OnPrepared();
+    void OnError(const std::string& message);
+    void ShowPlayMark(bool value);
+    engine::Routine FitPicture();
+    bool NaviBarVisible() const;
+
+    engine::Handle<engine::VideoPlayer> videoPlayer;
+    engine::Handle<engine::AudioSource> audioSource;
+    engine::Handle<VideoProgressBar> animStoryProgress;
+    engine::Handle<PelSprite> playMarkSpr;
+    engine::Handle<engine::Object> bgObj;
+    engine::Handle<engine::Object> prot2dObj;
+    engine::Handle<engine::Object> subTextObj;
+    IPelText* subTextM = nullptr;
+    engine::Handle<PelSprite> bgrSpr;
+    engine::RoutineHandle fitRoutine;
+    engine::Vec2 pictureSize{0.0f};
+    float subtitleHeight = 0.0f;
+    bool subtitlesShown = false;
 };
 
 } // namespace pelluvia

@@ -18,7 +18,7 @@ namespace
 class AutoTestInLessonTest : public AppLessonTest
 {
 protected:
-    // Opens lesson 101 and goes forward to its first task with a screen of its own.
+    // Opens lesson 101 and goes forward to its first choose-answers task, which the hand plays.
     TaskScript* OpenFirstTaskWithAScreen()
     {
         AppCamera::Create(driver.world, driver.world.GetScreen().height);
@@ -35,7 +35,9 @@ protected:
             Play([&] { return !Scene() || (RunningTask() && lesson->currentTaskIdx != from); }, 150.0f);
             TaskScript* screen = RunningTask();
             if (!screen) return nullptr;
-            if (!dynamic_cast<TaskErrorScript*>(screen)) return screen;
+            if (!dynamic_cast<TaskErrorScript*>(screen) && screen->currentTask &&
+                screen->currentTask->type == "choose_answers")
+                return screen;
         }
         return nullptr;
     }

@@ -133,7 +133,7 @@ void ResetAppState()
     LessonScoreStars::starsWoScoresStyle = false;
     TransitionScreen::isNewStyle = false;
     // task screens
-    VideoScreen::instance.Reset();
+    VideoScreen::ResetForTests();
     TextScene::ResetForTests();
     TaskColorizeImageScript::isDoneBar = false;
     TaskScript::ResetForTests();

@@ -1,0 +1,421 @@
+#include "engine/video/FfmpegVideoSource.h"
+
+#include "engine/audio/AudioSampleBuffer.h"
+
+extern "C"
+{
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine
+{
+
+namespace
+{
+
+// Sound decoded ahead in one step of the worker, seconds.
+constexpr double AudioStepSeconds = 0.25;
+// Pictures in a row that fail to decode before the video counts as broken.
+constexpr int BrokenPictureLimit = 30;
+
+std::string AvError(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+int Interrupted(void* flag)
+{
+    return static_cast<std::atomic<bool>*>(flag)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+std::string InputUrl(const std::string& location)
+{
+    constexpr std::string_view file = "file://";
+    if (location.starts_with(file)) return location.substr(file.size());
+    return location;
+}
+
+// One opened input with one stream's decoder.
+struct Input
+{
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    int stream = -1;
+    bool flushed = false; // the end of the file was handed to the decoder
+
+    Input() = default;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+    ~Input()
+    {
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        if (format) avformat_close_input(&format);
+    }
+
+    AVStream* Stream() const { return format->streams[stream]; }
+
+    // Opens `url` and the decoder of its best stream of `type`; the message on failure.
+    std::string Open(const std::string& url, AVMediaType type, std::atomic<bool>& stop)
+    {
+        format = avformat_alloc_context();
+        if (!format) return "out of memory";
+        format->interrupt_callback.callback = Interrupted;
+        format->interrupt_callback.opaque = &stop;
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "protocol_whitelist", "file,http,https,tcp,tls", 0);
+        av_dict_set(&options, "rw_timeout", "10000000", 0);
+        int rc = avformat_open_input(&format, url.c_str(), nullptr, &options);
+        av_dict_free(&options);
+        if (rc < 0) return "cannot open: " + AvError(rc);
+        if ((rc = avformat_find_stream_info(format, nullptr)) < 0) return "cannot read: " + AvError(rc);
+        const AVCodec* decoder = nullptr;
+        stream = av_find_best_stream(format, type, -1, -1, &decoder, 0);
+        if (stream < 0 || !decoder) return type == AVMEDIA_TYPE_VIDEO ? "no video stream" : "no sound stream";
+        codec = avcodec_alloc_context3(decoder);
+        packet = av_packet_alloc();
+        frame = av_frame_alloc();
+        if (!codec || !packet || !frame) return "out of memory";
+        if ((rc = avcodec_parameters_to_context(codec, Stream()->codecpar)) < 0) return AvError(rc);
+        codec->thread_count = 1;
+        if ((rc = avcodec_open2(codec, decoder, nullptr)) < 0) return "cannot decode: " + AvError(rc);
+        return {};
+    }
+
+    enum class Step
+    {
+        Frame,
+        End,
+        Broken,
+    };
+
+    // The next decoded frame of the stream into `frame`. A packet the decoder refuses is
+    // skipped; BrokenPictureLimit of them in a row, or a read error, is Broken.
+    Step Next(std::string& message)
+    {
+        int refused = 0;
+        for (;;)
+        {
+            int rc = avcodec_receive_frame(codec, frame);
+            if (rc == 0) return Step::Frame;
+            if (rc == AVERROR_EOF) return Step::End;
+            if (rc != AVERROR(EAGAIN))
+            {
+                message = "cannot decode: " + AvError(rc);
+                return Step::Broken;
+            }
+            if (flushed) return Step::End;
+            rc = av_read_frame(format, packet);
+            if (rc == AVERROR_EOF)
+            {
+                avcodec_send_packet(codec, nullptr);
+                flushed = true;
+                continue;
+            }
+            if (rc < 0)
+            {
+                message = "cannot read: " + AvError(rc);
+                return Step::Broken;
+            }
+            if (packet->stream_index == stream)
+            {
+                rc = avcodec_send_packet(codec, packet);
+                if (rc < 0 && rc != AVERROR(EAGAIN) && ++refused >= BrokenPictureLimit)
+                {
+                    av_packet_unref(packet);
+                    message = "cannot decode: " + AvError(rc);
+                    return Step::Broken;
+                }
+            }
+            av_packet_unref(packet);
+        }
+    }
+
+    void SeekTo(std::int64_t timestamp)
+    {
+        av_seek_frame(format, stream, timestamp, AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(codec);
+        flushed = false;
+    }
+};
+
+} // namespace
+
+struct FfmpegVideoSource::Decoder
+{
+    Input video;
+    Input sound;
+    bool hasSound = false;
+    SwsContext* scaler = nullptr;
+    SwrContext* resampler = nullptr;
+    AVRational frameRate{0, 1};
+    std::int64_t startPts = 0;
+    std::int64_t lastIndex = -1;
+    std::int64_t skipBefore = 0; // pictures before this index (after a seek) are not handed out
+    std::vector<float> soundOut;
+
+    ~Decoder()
+    {
+        sws_freeContext(scaler);
+        swr_free(&resampler);
+    }
+
+    std::int64_t IndexOf(const AVFrame& frame)
+    {
+        const std::int64_t pts = frame.best_effort_timestamp;
+        if (pts == AV_NOPTS_VALUE) return lastIndex + 1;
+        const double seconds = static_cast<double>(pts - startPts) * av_q2d(video.Stream()->time_base);
+        return std::max<std::int64_t>(0, std::llround(seconds * av_q2d(frameRate)));
+    }
+
+    std::unique_ptr<VideoFrame> Convert(const AVFrame& frame, std::int64_t index)
+    {
+        auto out = std::make_unique<VideoFrame>();
+        out->index = index;
+        out->width = frame.width;
+        out->height = frame.height;
+        scaler = sws_getCachedContext(scaler, frame.width, frame.height,
+                                      static_cast<AVPixelFormat>(frame.format), frame.width, frame.height,
+                                      AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!scaler) return nullptr;
+        const int stride = frame.width * 4;
+        out->rgba.resize(static_cast<std::size_t>(stride) * frame.height);
+        // Written from the last row up: textures keep their rows bottom-up.
+        std::uint8_t* rows[1] = {out->rgba.data() + static_cast<std::size_t>(stride) * (frame.height - 1)};
+        const int strides[1] = {-stride};
+        sws_scale(scaler, frame.data, frame.linesize, 0, frame.height, rows, strides);
+        return out;
+    }
+
+    // Decodes about AudioStepSeconds of sound into `buffer`; false once the track has ended
+    // (the buffer is then sealed).
+    bool DecodeSound(AudioSampleBuffer& buffer)
+    {
+        const int rate = sound.codec->sample_rate;
+        const int channels = buffer.Channels();
+        std::int64_t appended = 0;
+        std::string message;
+        while (appended < static_cast<std::int64_t>(AudioStepSeconds * rate))
+        {
+            if (sound.Next(message) != Input::Step::Frame)
+            {
+                buffer.Seal();
+                return false;
+            }
+            const AVFrame& frame = *sound.frame;
+            const int room = swr_get_out_samples(resampler, frame.nb_samples);
+            soundOut.resize(static_cast<std::size_t>(std::max(room, 0)) * channels);
+            auto* out = reinterpret_cast<std::uint8_t*>(soundOut.data());
+            const int made =
+                swr_convert(resampler, &out, room, const_cast<const std::uint8_t**>(frame.extended_data),
+                            frame.nb_samples);
+            if (made > 0)
+            {
+                buffer.Append(
+                    std::span<const float>(soundOut.data(), static_cast<std::size_t>(made) * channels));
+                appended += made;
+            }
+        }
+        return true;
+    }
+
+    // Sets up the resampler to interleaved floats of one or two channels; false when it cannot.
+    bool OpenResampler(int& channels)
+    {
+        channels = sound.codec->ch_layout.nb_channels == 1 ? 1 : 2;
+        AVChannelLayout outLayout;
+        av_channel_layout_default(&outLayout, channels);
+        const int rc = swr_alloc_set_opts2(&resampler, &outLayout, AV_SAMPLE_FMT_FLT,
+                                           sound.codec->sample_rate, &sound.codec->ch_layout,
+                                           sound.codec->sample_fmt, sound.codec->sample_rate, 0, nullptr);
+        av_channel_layout_uninit(&outLayout);
+        return rc >= 0 && swr_init(resampler) >= 0;
+    }
+};
+
+FfmpegVideoSource::FfmpegVideoSource(std::string givenLocation) : location(std::move(givenLocation))
+{
+    // FFmpeg's own messages would go to stderr from the worker; failures reach the owner.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
+    worker = std::thread([this] { Run(); });
+}
+
+FfmpegVideoSource::~FfmpegVideoSource()
+{
+    stopping = true;
+    {
+        std::lock_guard lock(mutex);
+    }
+    wake.notify_all();
+    worker.join();
+}
+
+bool FfmpegVideoSource::IsAllowedLocation(const std::string& location)
+{
+    const std::size_t scheme = location.find("://");
+    if (scheme == std::string::npos) return !location.empty();
+    const std::string name = location.substr(0, scheme);
+    return name == "file" || name == "http" || name == "https";
+}
+
+VideoSource::State FfmpegVideoSource::GetState() const
+{
+    if (failed.load(std::memory_order_acquire)) return State::Failed;
+    return ready.load(std::memory_order_acquire) ? State::Ready : State::Preparing;
+}
+
+std::string FfmpegVideoSource::Error() const
+{
+    std::lock_guard lock(mutex);
+    return error;
+}
+
+std::unique_ptr<VideoFrame> FfmpegVideoSource::TakeFrame(std::int64_t index)
+{
+    std::unique_ptr<VideoFrame> taken;
+    {
+        std::lock_guard lock(mutex);
+        while (!frames.empty() && frames.front()->index <= index)
+        {
+            taken = std::move(frames.front());
+            frames.pop_front();
+        }
+    }
+    if (taken) wake.notify_all();
+    return taken;
+}
+
+std::int64_t FfmpegVideoSource::NextFrameIndex() const
+{
+    std::lock_guard lock(mutex);
+    return frames.empty() ? -1 : frames.front()->index;
+}
+
+bool FfmpegVideoSource::AtEnd() const
+{
+    std::lock_guard lock(mutex);
+    return ready && decodedAll && frames.empty() && seekTo < 0;
+}
+
+void FfmpegVideoSource::Seek(std::int64_t index)
+{
+    {
+        std::lock_guard lock(mutex);
+        seekTo = std::clamp<std::int64_t>(index, 0, std::max<std::int64_t>(0, info.frameCount - 1));
+        frames.clear();
+        decodedAll = false;
+    }
+    wake.notify_all();
+}
+
+void FfmpegVideoSource::Fail(std::string message)
+{
+    {
+        std::lock_guard lock(mutex);
+        error = std::move(message);
+    }
+    failed.store(true, std::memory_order_release);
+}
+
+void FfmpegVideoSource::Run()
+{
+    const std::string url = InputUrl(location);
+    Decoder decoder;
+    if (std::string message = decoder.video.Open(url, AVMEDIA_TYPE_VIDEO, stopping); !message.empty())
+        return Fail(message);
+    AVStream& stream = *decoder.video.Stream();
+    decoder.frameRate = av_guess_frame_rate(decoder.video.format, &stream, nullptr);
+    if (decoder.frameRate.num <= 0 || decoder.frameRate.den <= 0) decoder.frameRate = {25, 1};
+    decoder.startPts = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
+    info.width = decoder.video.codec->width;
+    info.height = decoder.video.codec->height;
+    info.frameRate = av_q2d(decoder.frameRate);
+    if (stream.nb_frames > 0)
+        info.frameCount = stream.nb_frames;
+    else if (stream.duration != AV_NOPTS_VALUE)
+        info.frameCount =
+            std::llround(static_cast<double>(stream.duration) * av_q2d(stream.time_base) * info.frameRate);
+    else if (decoder.video.format->duration > 0)
+        info.frameCount =
+            std::llround(static_cast<double>(decoder.video.format->duration) / AV_TIME_BASE * info.frameRate);
+    if (info.width <= 0 || info.height <= 0 || info.frameCount <= 0) return Fail("no pictures");
+
+    if (decoder.sound.Open(url, AVMEDIA_TYPE_AUDIO, stopping).empty())
+    {
+        int channels = 0;
+        if (decoder.OpenResampler(channels))
+        {
+            audio = std::make_shared<AudioSampleBuffer>();
+            audio->SetFormat(decoder.sound.codec->sample_rate, channels);
+            decoder.hasSound = true;
+        }
+    }
+    ready.store(true, std::memory_order_release);
+
+    const std::int64_t shortfallAllowed = std::max<std::int64_t>(2, std::llround(info.frameRate));
+    while (!stopping)
+    {
+        std::int64_t seek = -1;
+        bool room = false;
+        {
+            std::lock_guard lock(mutex);
+            std::swap(seek, seekTo);
+            room = frames.size() < QueueFrames && !decodedAll;
+        }
+        if (seek >= 0)
+        {
+            decoder.video.SeekTo(decoder.startPts +
+                                 av_rescale_q(seek, av_inv_q(decoder.frameRate), stream.time_base));
+            decoder.skipBefore = seek;
+            decoder.lastIndex = seek - 1;
+            continue;
+        }
+        if (room)
+        {
+            std::string message;
+            const Input::Step step = decoder.video.Next(message);
+            if (step == Input::Step::Broken) return Fail(message);
+            if (step == Input::Step::End)
+            {
+                if (decoder.lastIndex + 1 < info.frameCount - shortfallAllowed)
+                    return Fail("the pictures end at frame " + std::to_string(decoder.lastIndex + 1) +
+                                " of " + std::to_string(info.frameCount));
+                std::lock_guard lock(mutex);
+                if (seekTo < 0) decodedAll = true;
+                continue;
+            }
+            const std::int64_t index = decoder.IndexOf(*decoder.video.frame);
+            decoder.lastIndex = index;
+            if (index < decoder.skipBefore) continue;
+            std::unique_ptr<VideoFrame> picture = decoder.Convert(*decoder.video.frame, index);
+            if (!picture) return Fail("cannot convert the pictures");
+            std::lock_guard lock(mutex);
+            if (seekTo < 0) frames.push_back(std::move(picture));
+            continue;
+        }
+        if (decoder.hasSound && !audio->IsSealed())
+        {
+            decoder.DecodeSound(*audio);
+            continue;
+        }
+        std::unique_lock lock(mutex);
+        wake.wait(lock,
+                  [this] { return stopping || seekTo >= 0 || (frames.size() < QueueFrames && !decodedAll); });
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,38 @@
+#include "tasks/media/MediaWiring.h"
+
+#include "content/TaskScreens.h"
+#include "tasks/media/TaskBubbleScript.h"
+#include "tasks/media/TaskSlideshowScript.h"
+#include "tasks/media/TaskTextScript.h"
+#include "tasks/media/TaskVideoScript.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/resources/Templates.h"
+
+namespace pelluvia
+{
+
+void MediaWiring::Connect(const engine::Instance&)
+{
+    if (engine::World* world = engine::World::Current())
+    {
+        engine::Templates& templates = world->GetOrAddSystem<engine::Templates>();
+        templates.Register("Prefabs/Tasks/Slideshow/TaskSlideshow", &TaskSlideshowScript::BuildTemplate);
+        templates.Register("Prefabs/Tasks/Bubble/TaskBubble",
+                           [](engine::World& w, engine::Object* parent) -> engine::Object&
+                           {
+                               engine::Object& screen = w.CreateObject("TaskBubble", parent);
+                               screen.AddComponent<TaskBubbleScript>();
+                               return screen;
+                           });
+    }
+    TaskScreens::Register("TaskTextScript",
+                          [](engine::Object& target, int) -> engine::Component&
+                          { return target.AddComponent<TaskTextScript>(); });
+    TaskScreens::Register("TaskVideoScript",
+                          [](engine::Object& target, int) -> engine::Component&
+                          { return target.AddComponent<TaskVideoScript>(); });
+}
+
+} // namespace pelluvia

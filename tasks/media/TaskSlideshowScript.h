@@ -1,0 +1,120 @@
+#pragma once
+
+#include "tasks/framework/TaskScript.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineHandle.h"
+#include "engine/tween/TweenHandle.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace engine
+{
+class Texture;
+} // namespace engine
+
+namespace pelluvia
+{
+
+class IPelText;
+class StreamingAudioSourceInterop;
+class TaskSlideshow;
+class VideoProgressBar;
+
+// The slideshow task: a row of slides (a picture with its text under it) narrated by the task's
+// one voice-over. The child swipes between slides or uses the navigation bar's forward and back
+// buttons; with auto-play the slides follow the voice-over by their time stamps (slide i ends
+// at its time stamp). A progress bar shows the voice-over's progress with one crystal per slide;
+// tapping a crystal moves voice-over and slides there. The task is done on its last slide.
+//
+// Three holders ("Previous", "Current", "Next" under "Slides") take turns; slIdxs names which is
+// left, middle and right. Scene units (W x H the screen, p the padding unit), seconds.
+class TaskSlideshowScript final : public TaskScript
+{
+public:
+    static constexpr float SLIDE_ANIMATION_DURATION = 0.5f;
+    static constexpr float slideMovingSpeed = 850.0f;
+    static constexpr float textAreaMinHeight = 150.0f;
+    static constexpr float slideTextDefPosZ = -10.0f;
+    // Builds the object of the stored template "Prefabs/Tasks/Slideshow/TaskSlideshow".
+    static engine::Object& BuildTemplate(engine::World& world, engine::Object* parent);
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void RunTask(bool isNavigationEnable = true) override;
+    bool AnimHelper() override;
+    void SaveResult() override;
+    void SetPause(bool value) override;
+    bool NextSlide() override;
+    bool PrevSlide() override;
+
+    void SeekByProgressPct(float pct, int idx, bool isDrag);
+    void Seek(float fraction, int idx);
+    void ScrollToIdx(int newIdx, float duration);
+    void ScrollForward(float duration);
+    void ScrollBackward(float duration);
+    void AutoPlayNextSlide();
+    void SetTaskDone();
+
+    int CurrentIdx() const { return currentIdx; }
+    bool IsLastSlide() const { return isLastSlide; }
+    bool IsScrolling() const { return currSlideTw.IsPlaying(); }
+    float CurrentSlideTimestamp() const { return currentSlideTimestamp; }
+    // The holder shown left (0), in the middle (1) or right (2).
+    engine::Object* Holder(int side) const;
+    VideoProgressBar* Progress() const;
+    // The slide index a holder shows, -1 when none.
+    int SlideIn(int side) const;
+
+private:
+    void SetAreas(std::vector<Task::Area>& areas);
+    void AdjustBackgrounds();
+    void FillHolder(engine::Object* holder, int slide, const std::shared_ptr<engine::Texture>& texture);
+    void RequestPicture(int slide, std::function<void(std::shared_ptr<engine::Texture>)> done);
+    void FirstTextureLoaded(std::shared_ptr<engine::Texture> texture);
+    void OnScrollEnd(bool forward, bool jumped);
+    engine::Routine InitAnimProgress();
+    void UpdateSwipe();
+    void ReleaseForwardButton();
+    StreamingAudioSourceInterop* Voice() const;
+    float SlideEnd(int slide) const;
+
+    TaskSlideshow* task = nullptr;
+    int currentIdx = 0;
+    std::array<engine::Handle<engine::Object>, 3> slidesTrfs;
+    std::array<int, 3> slIdxs{0, 1, 2};
+    std::array<int, 3> holderSlide{-1, -1, -1};
+    std::vector<std::shared_ptr<engine::Texture>> slideTextures;
+    engine::Handle<engine::Object> slideDraggedTrf;
+    float mouseDragStartedPosX = 0.0f;
+    bool returning = false;
+    int paginate = 0;
+    engine::TweenHandle currSlideTw;
+    float currentSlideTimestamp = -1.0f;
+    bool isSetLastTimeStamp = false;
+    bool textureToBeShownReady = false;
+    bool isFwdButShow = false;
+    bool isLastSlide = false;
+    bool isVoiceOverStarted = false;
+    bool isVoiceOverFinished = false;
+    bool isBtnTimerSetted = false;
+    bool isSeeking = false;
+    bool isSeekMode = false;
+    bool wasPressed = false;
+    double voiceSeenPlayingAt = -1.0; // real time the voice-over was first seen playing
+    engine::Handle<VideoProgressBar> animStoryProgress;
+    float backgroundSizeY = 0.0f;
+    float backgroundPosY = 0.0f;
+    float backgroundUpperPosY = 0.0f;
+    float slideImageMaxWidth = 0.0f;
+    float animProgressAreaHeight = 0.0f;
+    engine::Color backgrdColor{0.0f, 0.0f, 0.0f, 0.0f};
+    engine::Color fontColor{0.0f, 0.0f, 0.0f, 0.0f};
+    engine::RoutineHandle progressRoutine;
+};
+
+} // namespace pelluvia

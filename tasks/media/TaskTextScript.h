@@ -1,0 +1,36 @@
+#pragma once
+
+#include "tasks/framework/TaskScript.h"
+
+namespace pelluvia
+{
+
+class IPelText;
+
+// The texts task: the task's title and its text one under the other at the upper left of the
+// screen, each in a text object with a canvas of its own ("Title", "Text"), wrapped to the
+// screen's width less the padding on both sides, growing downwards. Built once when the component starts; the
+// task is then set, so the framework runs it (voice-over, forward timer) as any task, and it is
+// done once it runs; it keeps no result of its own. Scene units.
+class TaskTextScript final : public TaskScript
+{
+public:
+    void Start() override;
+    // The framework's run; a text has nothing to answer, so once it runs it counts as done.
+    void RunTask(bool isNavigationEnable = true) override;
+    // Starts the forward button's 15-second countdown.
+    void OnVoiceoverFinished();
+
+    IPelText* TitleText() const { return title; }
+    IPelText* BodyText() const { return body; }
+
+private:
+    // A text "name" of fontSize showing text with its upper left corner at (p - W / 2, H / 2 - y),
+    // in the theme's text colour; returns it.
+    IPelText* AddText(std::string name, std::u16string_view text, float y, float fontSize);
+
+    IPelText* title = nullptr;
+    IPelText* body = nullptr;
+};
+
+} // namespace pelluvia

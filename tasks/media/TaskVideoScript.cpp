@@ -1,0 +1,138 @@
+#include "tasks/media/TaskVideoScript.h"
+
+#include "app/BackController.h"
+#include "app/Dbg.h"
+#include "content/LessonResult.h"
+#include "content/TaskVideoResult.h"
+#include "content/tasks/TaskVideo.h"
+#include "scores/StarScorePanel.h"
+#include "storage/Storage.h"
+#include "tasks/media/VideoScreen.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+namespace pelluvia
+{
+
+void TaskVideoScript::Start()
+{
+    task = dynamic_cast<TaskVideo*>(InitCurrentTask());
+    if (!task) return;
+    PelluviaController::SetScreenAutoRotation(!task->forceLandscapeOnStart, task->forceLandscapeOnStart);
+    if (StarScorePanel* stars = StarScorePanel::Instance())
+    {
+        stars->SetFullHiddenMode(true);
+        stars->HidePanel();
+    }
+    VideoScreen* screen = VideoScreen::CreateVideoScreen(
+        &GetObject(), PelluviaController::ScreenWidth, PelluviaController::ScreenHeight, 0.0f, 0.0f, -50.0f,
+        task->toFitWidth ? Fit::Width : Fit::Height, true, true, task->forceLandscapeOnStart);
+    if (!screen) return;
+    videoCtl = screen->GetObject();
+    screen->hideNaviBarOnDestroy = false;
+    screen->SetIsLopping(false);
+
+    const std::string url =
+        task->videoPath.empty() ? std::string() : Storage::GetUrlFromPath(task->videoPath);
+    SetBgMusic();
+    if (!screen->DownloadVideoAndPlay(url))
+    {
+        SetTask();
+        return;
+    }
+    animStoryProgress = screen->Progress();
+    screen->OnPlayerStarted = [this] { SetTask(); };
+    screen->OnPogress = [this](float pct) { SeekByProgressPct(pct); };
+    screen->OnPlayerError = [this](const std::string&) { Quit(); };
+}
+
+void TaskVideoScript::RunTask(bool)
+{
+    if (isTaskRun()) return;
+    isShowNaviPanelOnDone = false;
+    TaskScreenEvents::naviBarVisibleRequested.Raise(false);
+    TaskScreenEvents::naviBarModeRequested.Raise(TaskScreenEvents::NaviBarMode::Task);
+    const TaskResult* stored = task ? LessonResult::GetTaskResult(task) : nullptr;
+    const bool restoredDone =
+        stored && stored->status() == TaskResult::Status::Done && !PelluviaController::IsMovieMode;
+    if (stored)
+    {
+        currStatus = stored->status();
+        if (currStatus > TaskResult::Status::Opened) TaskScreenEvents::forwardTimerChanged.Raise(0.0f, false);
+        if (restoredDone)
+        {
+            RunAnimOnStart();
+            NotifyOnNewAnswerGiven(true, true);
+        }
+    }
+    if (task && task->belongsToGroupId < 0 && restoredDone)
+    {
+        TaskScreenEvents::naviBarVisibleRequested.Raise(true);
+        if (VideoProgressBar* bar = animStoryProgress.Get()) bar->Show(VideoProgressBar::ShowMode::up);
+    }
+    loaded = true;
+    SaveLastTaskId();
+    BackController::isBackPrevent = false;
+}
+
+void TaskVideoScript::SeekByProgressPct(float pct)
+{
+    if (pct < donePercent) isForwarding = false;
+    if (pct > viewedPercent) currStatus = std::max(currStatus, TaskResult::Status::FullyViewed);
+    if (pct >= donePercent && !isForwarding)
+    {
+        currStatus = TaskResult::Status::Done;
+        if ((task && task->AutoForwardWhenDone) || PelluviaController::IsMovieMode)
+        {
+            TryForwardNextTask();
+            isForwarding = true;
+        }
+    }
+}
+
+void TaskVideoScript::SetPause(bool value)
+{
+    if (!value)
+    {
+        TaskScreenEvents::Scene scene;
+        TaskScreenEvents::sceneAsked.Raise(scene);
+        if (scene.naviPanelShown) return;
+    }
+    TaskScript::SetPause(value);
+    VideoScreen* screen = VideoCtl();
+    if (!screen) return;
+    if (value)
+        screen->Pause();
+    else
+        screen->Play();
+}
+
+void TaskVideoScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no current task init, can't save result!");
+        return;
+    }
+    auto saved = std::make_unique<TaskVideoResult>(task->taskId);
+    saved->SetStatus(currStatus);
+    SaveCurrentResult(std::move(saved));
+}
+
+VideoScreen* TaskVideoScript::VideoCtl() const
+{
+    engine::Object* object = videoCtl.Get();
+    return object ? object->GetComponent<VideoScreen>() : nullptr;
+}
+
+void TaskVideoScript::OnDestroy()
+{
+    PelluviaController::SetScreenAutoRotation(false, false);
+    if (engine::Object* object = videoCtl.Get()) GetWorld().Destroy(*object);
+}
+
+} // namespace pelluvia

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "tasks/framework/TaskScript.h"
+
+#include "engine/core/Handle.h"
+
+namespace pelluvia
+{
+
+class TaskVideo;
+class VideoProgressBar;
+class VideoScreen;
+
+// The video task: one video of the lesson full screen in a VideoScreen under the task object.
+// The task is set once the video is prepared; it counts as FullyViewed past 20 % of the video
+// and Done from 99.5 %, and may then move on by itself (AutoForwardWhenDone or the movie mode),
+// once until the position falls below 99.5 % again. A stored status is the start status and
+// never goes down. A video that cannot be played (missing, cut off or undecodable) ends the
+// task through Quit: not done, with the "Oops" message. Main thread only.
+class TaskVideoScript final : public TaskScript
+{
+public:
+    // Progress past which the task counts as viewed and done, percent.
+    static constexpr float viewedPercent = 20.0f;
+    static constexpr float donePercent = 99.5f;
+
+    void Start() override;
+    void RunTask(bool isNavigationEnable = true) override;
+    void SaveResult() override;
+    void SetPause(bool value) override;
+    void OnDestroy() override;
+
+    // The screen's progress callback, percent 0..100.
+    void SeekByProgressPct(float pct);
+
+    VideoScreen* VideoCtl() const;
+    bool IsForwarding() const { return isForwarding; }
+
+private:
+    TaskVideo* task = nullptr;
+    engine::Handle<engine::Object> videoCtl;
+    engine::Handle<VideoProgressBar> animStoryProgress;
+    bool isForwarding = false;
+};
+
+} // namespace pelluvia

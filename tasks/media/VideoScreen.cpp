@@ -1,0 +1,524 @@
+#include "tasks/media/VideoScreen.h"
+
+#include "app/AppConfig.h"
+#include "app/Dbg.h"
+#include "storage/Storage.h"
+#include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "ui/IPelText.h"
+#include "ui/InputS.h"
+#include "ui/PelSprite.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Routine.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+constexpr engine::Color backdropColor{0.1f, 0.1f, 0.1f, 1.0f};
+
+engine::Vec2 CameraScreen()
+{
+    const engine::Camera* camera = PelluviaController::mainCamera.Get();
+    if (!camera) return {VideoScreen::scrW, VideoScreen::scrH};
+    const float h = 2.0f * camera->orthographicSize;
+    return {h * camera->Aspect(), h};
+}
+
+} // namespace
+
+// ---- creation ----
+
+VideoScreen* VideoScreen::CreateVideoScreen(engine::Object* parent, float size_x, float size_y, float lpos_x,
+                                            float lpos_y, float lpos_z, Fit fitVideo,
+                                            bool isDiamondsOnProgress, bool isStarOnProgress,
+                                            bool forceLandscape)
+{
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    scrW = size_x;
+    scrH = size_y;
+    engine::Object* quad =
+        TaskUtils::CreateSpriteQuad(TaskUtils::CreateTexture2x2({0.0f, 0.0f, 0.0f, 0.4f}), {scrW, scrH});
+    if (!quad) return nullptr;
+    quad->SetName("VideoScreenObj");
+    if (parent) quad->SetParent(parent, false);
+    quad->SetLocalPosition({lpos_x, lpos_y, lpos_z});
+    auto& screen = quad->AddComponent<VideoScreen>();
+    shared.instance = quad;
+    screen.fitVideo = fitVideo;
+    screen.Build(lpos_z, isDiamondsOnProgress, isStarOnProgress);
+    PelluviaController::SetScreenAutoRotation(!forceLandscape, forceLandscape);
+    return &screen;
+}
+
+void VideoScreen::Build(float, bool isDiamondsOnProgress, bool isStarOnProgress)
+{
+    BuildBackdrop();
+    const float side = scrH * 0.1f;
+    playMarkSpr = PelSprite::CreateSpriteFromCollection("playMarkGbj", &GetObject(), {side, side},
+                                                        "ButtonIconCollection", "playIcon");
+    if (PelSprite* mark = playMarkSpr.Get())
+    {
+        mark->GetObject().SetLocalPosition({0.0f, 0.0f, -0.2f * padding});
+        mark->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+    }
+    VideoProgressBar* bar = VideoProgressBar::CreateInstance(GetObject(), scrW, scrH);
+    bar->isDimondsShow = isDiamondsOnProgress;
+    bar->isStarShow = isStarOnProgress;
+    bar->Show(VideoProgressBar::ShowMode::def);
+    bar->OnProgress = [this](float pct, int idx, bool isDrag) { SeekByProgressPct(pct, idx, isDrag); };
+    bar->OnSeekModeSet = [this](bool value) { isSeekMode = value; };
+    animStoryProgress = bar;
+    EnableSubTitles(false);
+}
+
+void VideoScreen::BuildBackdrop()
+{
+    const engine::Vec2 backdrop{1.3f * ScreenWidth, 1.3f * ScreenHeight};
+    if (engine::Object* existing = bgObj.Get())
+    {
+        if (auto* renderer = existing->GetComponent<engine::MeshRenderer>(); renderer && renderer->mesh)
+            TaskUtils::ResizeQuadMesh(*renderer->mesh, backdrop.x, backdrop.y);
+    }
+    else
+    {
+        engine::Object* back =
+            TaskUtils::CreateSpriteQuad(TaskUtils::CreateTexture2x2(backdropColor), backdrop);
+        back->SetName("VideoBackdrop");
+        back->SetParent(&GetObject(), false);
+        back->SetLocalPosition({0.0f, 0.0f, 0.5f});
+        auto* renderer = back->GetComponent<engine::MeshRenderer>();
+        renderer->material->color = {1.0f, 1.0f, 1.0f, 0.0f};
+        GetWorld().GetOrAddSystem<engine::TweenManager>().Fade(*back, *renderer, 1.0f, 0.4f);
+        bgObj = back;
+        engine::Object& prot = GetWorld().CreateObject("prot2dObj", &GetObject());
+        prot.SetLocalPosition({0.0f, 0.0f, 0.5f});
+        prot.AddComponent<engine::BoxCollider2D>();
+        prot2dObj = prot;
+    }
+    auto* box = GetObject().GetComponent<engine::BoxCollider>();
+    if (!box) box = &GetObject().AddComponent<engine::BoxCollider>();
+    box->size = {scrW, scrH, 0.0f};
+    if (engine::Object* prot = prot2dObj.Get())
+        prot->GetComponent<engine::BoxCollider2D>()->size = {scrW, scrH};
+}
+
+VideoScreen* VideoScreen::Instance()
+{
+    engine::Object* object = shared.instance.Get();
+    return object ? object->GetComponent<VideoScreen>() : nullptr;
+}
+
+PelSprite* VideoScreen::PlayMark() const
+{
+    return playMarkSpr.Get();
+}
+
+bool VideoScreen::isPortrait()
+{
+    const engine::Camera* camera = mainCamera.Get();
+    return camera && camera->Aspect() < 1.0f;
+}
+
+// ---- playback ----
+
+bool VideoScreen::DownloadVideoAndPlay(const std::string& url)
+{
+    if (url.empty())
+    {
+        Dbg::LogWarning("Video path not set!!!");
+        return false;
+    }
+    const std::string path = Storage::GetPathFromUrl(url);
+    if (Storage::FileExists(path))
+        PlayVideoByLocalPath(path, false, "");
+    else
+        PlayVideoByUrl(url, false, "");
+    timerEnable = true;
+    return true;
+}
+
+void VideoScreen::PlayVideoByLocalPath(const std::string& path, bool value3D, const std::string& format)
+{
+    PlayVideoByUrl(Storage::GetUrlPathFromPath(path), value3D, format);
+}
+
+void VideoScreen::PlayVideoByUrl(const std::string& file_url, bool value3D, const std::string& format)
+{
+    ShowLoadingIndicatorSimple();
+    SetUp();
+    stereoFormat = format;
+    is3D = value3D;
+    videoPlayer->url = file_url;
+    videoPlayer->Prepare();
+}
+
+void VideoScreen::SetUp()
+{
+    if (engine::VideoPlayer* player = videoPlayer.Get())
+    {
+        Pause();
+        player->Stop();
+        return;
+    }
+    auto& sound = GetObject().AddComponent<engine::AudioSource>();
+    sound.SetVolume(1.0f);
+    audioSource = sound;
+    auto& player = GetObject().AddComponent<engine::VideoPlayer>();
+    player.SetTargetAudioSource(&sound);
+    player.SetSourceFactory(shared.sourceFactory);
+    player.isLooping = isLopping;
+    player.prepareCompleted.Subscribe(*this, [this] { OnPrepared(); });
+    player.errorReceived.Subscribe(*this, [this](const std::string& message) { OnError(message); });
+    player.seekCompleted.Subscribe(*this, [this] { isSeeking = false; });
+    // The last picture's index is one below the frame count, so the end is reported as the
+    // whole video, which is what makes a watched video count as done.
+    player.loopPointReached.Subscribe(*this,
+                                      [this]
+                                      {
+                                          if (VideoProgressBar* bar = animStoryProgress.Get())
+                                              bar->SetProgress(100.0f);
+                                          if (OnPogress) OnPogress(100.0f);
+                                      });
+    player.frameReady.Subscribe(*this,
+                                [this](std::int64_t index)
+                                {
+                                    prevFrameIndex = index;
+                                    OnFrameReady.Raise(*this);
+                                });
+    videoPlayer = player;
+}
+
+void VideoScreen::OnPrepared()
+{
+    engine::VideoPlayer* player = videoPlayer.Get();
+    if (frameStepping)
+    {
+        player->Pause();
+        ShowPlayMark(true);
+    }
+    else
+    {
+        player->Play();
+        ShowPlayMark(false);
+    }
+    if (OnPlayerStarted) OnPlayerStarted();
+    if (!videoPlayer.Get()) return;
+    width = player->Width();
+    height = player->Height();
+    if (auto* renderer = GetObject().GetComponent<engine::MeshRenderer>(); renderer && renderer->material)
+    {
+        renderer->material->mainTexture = player->GetTexture();
+        renderer->material->color = {1.0f, 1.0f, 1.0f, 1.0f};
+    }
+    SetRenderTexture(false);
+}
+
+void VideoScreen::OnError(const std::string& message)
+{
+    Dbg::LogWarning("VideoScreen: " + message);
+    HideLoadingIndicatorSimple();
+    if (OnPlayerError) OnPlayerError(message);
+}
+
+void VideoScreen::Play()
+{
+    if (engine::VideoPlayer* player = videoPlayer.Get()) player->Play();
+    ShowPlayMark(false);
+    OnPlay.Raise(*this);
+}
+
+void VideoScreen::Pause()
+{
+    if (engine::VideoPlayer* player = videoPlayer.Get()) player->Pause();
+    ShowPlayMark(true);
+    OnPause.Raise(*this);
+    ClickOnTopOfProgress(true);
+}
+
+void VideoScreen::TogglePlayback()
+{
+    engine::VideoPlayer* player = videoPlayer.Get();
+    if (!player) return;
+    if (player->IsPlaying())
+        Pause();
+    else
+        Play();
+}
+
+void VideoScreen::ShowPlayMark(bool value)
+{
+    if (PelSprite* mark = playMarkSpr.Get()) mark->DoFade(value ? 0.5f : 0.0f, 0.2f);
+}
+
+// ---- fitting ----
+
+engine::Vec2 VideoScreen::FitSize(Fit fit, float aspect, float screenW, float screenH, bool portrait)
+{
+    if (aspect <= 0.0f) return {0.0f, 0.0f};
+    switch (fit)
+    {
+    case Fit::Best:
+        return portrait ? engine::Vec2{screenW, screenW / aspect} : engine::Vec2{screenH * aspect, screenH};
+    case Fit::Height:
+        return {screenH * aspect, screenH};
+    case Fit::Width:
+        return {screenW, screenW / aspect};
+    case Fit::Stretch:
+        return {screenW, screenH};
+    }
+    return {0.0f, 0.0f};
+}
+
+void VideoScreen::SetRenderTexture(bool isChangeOrient)
+{
+    if (IsDestroyed()) return;
+    const engine::Vec2 screen = CameraScreen();
+    scrW = screen.x;
+    scrH = screen.y;
+    if (isChangeOrient)
+    {
+        BuildBackdrop();
+        BuildSubtitles();
+        if (VideoProgressBar* bar = animStoryProgress.Get(); bar && NaviBarVisible())
+            bar->Show(VideoProgressBar::ShowMode::up);
+    }
+    StopRoutine(fitRoutine);
+    fitRoutine = StartRoutine(FitPicture());
+}
+
+engine::Routine VideoScreen::FitPicture()
+{
+    co_await engine::WaitUntil([this] { return videoPlayer.Get() && videoPlayer->IsPrepared(); });
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 0.0f;
+    pictureSize = FitSize(fitVideo, aspect, scrW, scrH, isPortrait());
+    if (auto* renderer = GetObject().GetComponent<engine::MeshRenderer>(); renderer && renderer->mesh)
+        TaskUtils::ResizeQuadMesh(*renderer->mesh, pictureSize.x, pictureSize.y);
+    if (is3D && (stereoFormat == "mono" || stereoFormat == "top-bottom" || stereoFormat == "left-right"))
+        stereoLayout = stereoFormat == "mono" ? 0.0f : 2.0f;
+    OnVideoStart.Raise(*this);
+    HideLoadingIndicatorSimple();
+}
+
+// ---- per frame ----
+
+void VideoScreen::Update()
+{
+    engine::VideoPlayer* player = videoPlayer.Get();
+    if (!player) return;
+    if (frameStepping && player->sendFrameReadyEvents && player->CanStep())
+    {
+        const std::int64_t frame = player->Frame();
+        if (frame == prevFrameIndex + 1 || frame == prevFrameIndex) player->StepForward();
+    }
+    if (player->IsPlaying() && !isSeeking && !isSeekMode && player->FrameCount() > 0)
+    {
+        const float percent =
+            static_cast<float>(player->Frame()) / (static_cast<float>(player->FrameCount()) / 100.0f);
+        if (VideoProgressBar* bar = animStoryProgress.Get()) bar->SetProgress(percent);
+        if (OnPogress) OnPogress(percent);
+    }
+    if (timerEnable && player->IsPlaying())
+    {
+        targetTime -= GetWorld().GetTime().deltaTime;
+        VideoProgressBar* bar = animStoryProgress.Get();
+        if (targetTime <= 0.0f)
+        {
+            if (bar) bar->Show(VideoProgressBar::ShowMode::hidden);
+            timerEnable = false;
+        }
+        else if (targetTime <= naviBarHideTime)
+        {
+            if (NaviBarVisible()) TaskScreenEvents::naviBarVisibleRequested.Raise(false);
+            if (bar && bar->state == VideoProgressBar::ShowMode::up)
+                bar->Show(VideoProgressBar::ShowMode::def);
+        }
+    }
+}
+
+bool VideoScreen::NaviBarVisible() const
+{
+    TaskScreenEvents::Scene scene;
+    TaskScreenEvents::sceneAsked.Raise(scene);
+    return scene.naviBarExists && scene.naviBarVisible;
+}
+
+void VideoScreen::OnMouseUpAsButtonS()
+{
+    const engine::Camera* camera = mainCamera.Get();
+    if (!camera) return;
+    TapAt(camera->ScreenToWorldPoint(InputS::mousePosition()).y - GetObject().Position().y);
+}
+
+void VideoScreen::TapAt(float y)
+{
+    if (y > -0.3f * scrH && y < 0.35f * scrH)
+        TogglePlayback();
+    else if (y > -0.5f * scrH && y <= -0.3f * scrH)
+        ClickOnTopOfProgress(false);
+}
+
+void VideoScreen::ClickOnTopOfProgress(bool isNaviShow)
+{
+    if (OnClickProgress) OnClickProgress();
+    VideoProgressBar* bar = animStoryProgress.Get();
+    const bool barHidden = bar && bar->state == VideoProgressBar::ShowMode::hidden;
+    TaskScreenEvents::Scene scene;
+    TaskScreenEvents::sceneAsked.Raise(scene);
+    if (!(barHidden && !isNaviShow) && scene.naviBarExists)
+    {
+        TaskScreenEvents::naviBarVisibleRequested.Raise(true);
+        scene.naviBarVisible = true;
+    }
+    if (bar)
+        bar->Show(scene.naviBarExists && scene.naviBarVisible ? VideoProgressBar::ShowMode::up
+                                                              : VideoProgressBar::ShowMode::def);
+    targetTime = afterTapTargetTime;
+    timerEnable = true;
+}
+
+void VideoScreen::SendFrameReadyEvents()
+{
+    if (engine::VideoPlayer* player = videoPlayer.Get()) player->sendFrameReadyEvents = true;
+}
+
+void VideoScreen::EnableFrameStepping()
+{
+    frameStepping = true;
+}
+
+// ---- seeking ----
+
+void VideoScreen::Seek(float fraction)
+{
+    engine::VideoPlayer* player = videoPlayer.Get();
+    if (!player) return;
+    const float clamped = std::clamp(fraction, 0.0f, 1.0f);
+    const auto frame = static_cast<std::int64_t>(clamped * static_cast<float>(player->FrameCount()));
+    player->SetFrame(frame);
+    seekFrame = frame;
+    isSeeking = player->IsSeeking();
+    targetTime = afterTapTargetTime;
+}
+
+void VideoScreen::SeekBySeconds(float seconds)
+{
+    const int duration = GetDuration();
+    if (duration > 0) Seek(seconds / static_cast<float>(duration));
+}
+
+void VideoScreen::SeekByProgressPct(float pct, int, bool)
+{
+    if (pct >= 0.0f && pct <= 100.0f) Seek(pct / 100.0f);
+}
+
+void VideoScreen::SeekForward(std::int64_t frames)
+{
+    if (engine::VideoPlayer* player = videoPlayer.Get()) player->SetFrame(player->Frame() + frames);
+}
+
+void VideoScreen::SeekBackward(std::int64_t frames)
+{
+    if (engine::VideoPlayer* player = videoPlayer.Get()) player->SetFrame(player->Frame() - frames);
+}
+
+int VideoScreen::GetDuration() const
+{
+    const engine::VideoPlayer* player = videoPlayer.Get();
+    return player ? static_cast<int>(player->Length()) : 0;
+}
+
+std::int64_t VideoScreen::GetCurrentFrame() const
+{
+    if (isSeeking) return seekFrame;
+    const engine::VideoPlayer* player = videoPlayer.Get();
+    return player ? player->Frame() : 0;
+}
+
+std::int64_t VideoScreen::GetTotalFrames() const
+{
+    const engine::VideoPlayer* player = videoPlayer.Get();
+    return player ? player->FrameCount() : 0;
+}
+
+// ---- subtitles ----
+
+void VideoScreen::BuildSubtitles()
+{
+    subtitleHeight = scrH * (safeAspect < 0.67f ? 0.16f : 0.08f);
+    if (!subTextM)
+    {
+        subTextM = UTextCreate::CreateUiTextGO(&GetObject(), "subTextM", true);
+        if (!subTextM) return;
+        subTextObj = subTextM->Object();
+        PelSprite* band = PelSprite::CreateSpriteFromTexture("subtitleBgd", &subTextM->Object(),
+                                                             {scrW, subtitleHeight}, nullptr);
+        if (band) band->SetColor({0.0f, 0.0f, 0.0f, 0.4f});
+        bgrSpr = band;
+    }
+    subTextM->Init({scrW, subtitleHeight}, 10.0f, 30.0f, {1.0f, 1.0f, 1.0f, 1.0f}, u"", 4, {0.5f, 1.0f});
+    if (PelSprite* band = bgrSpr.Get())
+    {
+        band->SetSize({scrW, subtitleHeight});
+        band->GetObject().SetLocalPosition({0.0f, -subtitleHeight / 2.0f, 0.5f});
+    }
+    if (engine::Object* text = subTextObj.Get())
+        text->SetLocalPosition(
+            {0.0f, scrH / 2.0f + (subtitlesShown ? 0.0f : subtitleHeight), -0.2f * padding});
+}
+
+void VideoScreen::EnableSubTitles(bool value)
+{
+    subtitlesShown = value;
+    if (!subTextM) BuildSubtitles();
+    engine::Object* text = subTextObj.Get();
+    if (!text) return;
+    GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMoveY(
+        *text, value ? scrH / 2.0f : scrH / 2.0f + subtitleHeight, 0.2f);
+}
+
+void VideoScreen::SetSubtitlesText(std::string_view text)
+{
+    if (subTextM && subTextObj.Get()) subTextM->SetText(text);
+}
+
+// ---- leaving ----
+
+void VideoScreen::OnDisable()
+{
+    if (engine::VideoPlayer* player = videoPlayer.Get())
+    {
+        player->Stop();
+        if (VideoProgressBar* bar = animStoryProgress.Get()) bar->OnProgress = nullptr;
+        GetWorld().DestroyImmediate(*player);
+        if (engine::AudioSource* sound = audioSource.Get()) GetWorld().DestroyImmediate(*sound);
+    }
+}
+
+void VideoScreen::OnDestroy()
+{
+    HideLoadingIndicatorSimple();
+    // Any screen's end clears the current one, a newer screen's too.
+    shared.instance = nullptr;
+    SetScreenAutoRotation(false, false);
+    if (hideNaviBarOnDestroy && NaviBarVisible()) TaskScreenEvents::naviBarVisibleRequested.Raise(false);
+}
+
+} // namespace pelluvia

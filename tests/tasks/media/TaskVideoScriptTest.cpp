@@ -1,0 +1,154 @@
+#include "tests/tasks/media/VideoTaskFixture.h"
+
+#include "content/LessonResult.h"
+#include "content/TaskVideoResult.h"
+#include "settings/Settings.h"
+#include "tasks/media/TaskVideoScript.h"
+
+namespace pelluvia::test
+{
+namespace
+{
+
+constexpr const char* videoTask =
+    R"({"id": 1, "type": "video", "points": 1, "video_url": "/lessons/videos/12/clip.mp4", "data": {}})";
+
+class TaskVideoScriptTest : public VideoTaskTest
+{
+protected:
+    TaskVideoScript& Start(const std::string& json = videoTask)
+    {
+        UseTask(json);
+        engine::Object& obj = driver.world.CreateObject("TaskVideo", taskObject);
+        auto& screen = obj.AddComponent<TaskVideoScript>();
+        Run(0.2);
+        screen.RunTaskSafe();
+        Run(0.2);
+        return screen;
+    }
+
+    TaskResult::Status Saved(TaskVideoScript& screen)
+    {
+        screen.SaveResult();
+        const TaskResult* stored = LessonResult::GetTaskResult(task);
+        return stored ? stored->status() : TaskResult::Status::Opened;
+    }
+};
+
+TEST_F(TaskVideoScriptTest, TheTaskIsSetWhenTheVideoIsPreparedAndPlaysIt)
+{
+    TaskVideoScript& screen = Start();
+    EXPECT_TRUE(screen.IsTaskSet());
+    EXPECT_TRUE(screen.IsLoaded());
+    ASSERT_NE(screen.VideoCtl(), nullptr);
+    EXPECT_TRUE(screen.VideoCtl()->Player()->IsPlaying());
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_TRUE(urls[0].ends_with("/lessons/videos/12/clip.mp4"));
+    EXPECT_FALSE(screen.VideoCtl()->hideNaviBarOnDestroy);
+}
+
+TEST_F(TaskVideoScriptTest, ProgressRaisesTheStatusAtItsThresholds)
+{
+    struct Case
+    {
+        std::vector<float> steps;
+        TaskResult::Status expected;
+    };
+    const Case cases[] = {
+        {{10.0f, 20.0f}, TaskResult::Status::Opened},
+        {{20.5f}, TaskResult::Status::FullyViewed},
+        {{20.5f, 5.0f}, TaskResult::Status::FullyViewed},
+        {{99.4f}, TaskResult::Status::FullyViewed},
+        {{99.5f}, TaskResult::Status::Done},
+        {{99.5f, 1.0f}, TaskResult::Status::Done},
+    };
+    for (const Case& c : cases)
+    {
+        TaskVideoScript& screen = Start();
+        screen.VideoCtl()->Pause();
+        for (const float pct : c.steps)
+            screen.SeekByProgressPct(pct);
+        EXPECT_EQ(Saved(screen), c.expected) << c.steps.front();
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        driver.world.DestroyImmediate(screen.GetObject());
+    }
+}
+
+TEST_F(TaskVideoScriptTest, TheEndOfTheVideoMovesOnOnceUntilItIsLeftAgain)
+{
+    TaskVideoScript& screen = Start(
+        R"({"id": 1, "type": "video", "points": 1, "video_url": "/v.mp4", "auto_forward_when_done": true, "data": {}})");
+    if (!task->AutoForwardWhenDone) task->AutoForwardWhenDone = true;
+    screen.SeekByProgressPct(99.6f);
+    EXPECT_TRUE(screen.IsForwarding());
+    screen.SeekByProgressPct(100.0f);
+    EXPECT_TRUE(screen.IsForwarding());
+    screen.SeekByProgressPct(50.0f);
+    EXPECT_FALSE(screen.IsForwarding());
+    screen.SeekByProgressPct(99.9f);
+    EXPECT_TRUE(screen.IsForwarding());
+}
+
+TEST_F(TaskVideoScriptTest, PlayingToTheEndOnTheClockMakesTheTaskDone)
+{
+    video.frames = 30;
+    TaskVideoScript& screen = Start();
+    Run(4.0);
+    EXPECT_EQ(Saved(screen), TaskResult::Status::Done);
+}
+
+TEST_F(TaskVideoScriptTest, AStoredStatusIsTheStartAndNeverGoesDown)
+{
+    UseTask(videoTask);
+    auto stored = std::make_unique<TaskVideoResult>(task->taskId);
+    stored->lesson = lesson;
+    stored->SetStatus(TaskResult::Status::Done);
+    LessonResult::AddTaskResult(task, std::move(stored), true);
+    TaskVideoScript& screen = Start();
+    EXPECT_TRUE(scene->Has("forwardTimer(0,0)"));
+    screen.SeekByProgressPct(5.0f);
+    EXPECT_EQ(Saved(screen), TaskResult::Status::Done);
+}
+
+TEST_F(TaskVideoScriptTest, AVideoThatCannotPlayEndsTheTaskNotDone)
+{
+    for (const bool prepares : {false, true})
+    {
+        video.failure = prepares ? "" : "cannot open";
+        video.failFrom = prepares ? 3 : -1;
+        UseTask(videoTask);
+        engine::Object& obj = driver.world.CreateObject("TaskVideo", taskObject);
+        obj.AddComponent<TaskVideoScript>();
+        Run(1.0);
+        const TaskResult* stored = LessonResult::GetTaskResult(task);
+        ASSERT_NE(stored, nullptr) << prepares;
+        EXPECT_EQ(stored->status(), TaskResult::Status::Opened) << prepares;
+        driver.world.DestroyImmediate(obj);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+    }
+}
+
+TEST_F(TaskVideoScriptTest, ATaskWithoutAVideoIsSetAtOnce)
+{
+    TaskVideoScript& screen =
+        Start(R"({"id": 1, "type": "video", "points": 1, "video_url": "", "data": {}})");
+    EXPECT_TRUE(screen.IsTaskSet());
+    EXPECT_TRUE(urls.empty());
+    EXPECT_EQ(Saved(screen), TaskResult::Status::Opened);
+}
+
+TEST_F(TaskVideoScriptTest, ResumingWhileTheTaskPanelIsShownLeavesTheVideoPaused)
+{
+    TaskVideoScript& screen = Start();
+    screen.SetPause(true);
+    EXPECT_FALSE(screen.VideoCtl()->Player()->IsPlaying());
+    scene->scene.naviPanelShown = true;
+    screen.SetPause(false);
+    EXPECT_FALSE(screen.VideoCtl()->Player()->IsPlaying());
+    scene->scene.naviPanelShown = false;
+    screen.SetPause(false);
+    EXPECT_TRUE(screen.VideoCtl()->Player()->IsPlaying());
+}
+
+} // namespace
+} // namespace pelluvia::test

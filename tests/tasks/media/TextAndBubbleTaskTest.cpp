@@ -1,0 +1,107 @@
+#include "tests/tasks/media/VideoTaskFixture.h"
+
+#include "content/LessonResult.h"
+#include "content/TaskBubbleResult.h"
+#include "content/tasks/TaskBubble.h"
+#include "tasks/media/TaskBubbleScript.h"
+#include "tasks/media/TaskTextScript.h"
+#include "ui/IPelText.h"
+
+#include "engine/core/Object.h"
+
+namespace pelluvia::test
+{
+namespace
+{
+
+using TextAndBubbleTaskTest = VideoTaskTest;
+
+TEST_F(TextAndBubbleTaskTest, TheTextsTaskStacksItsTitleAndTextAtTheUpperLeft)
+{
+    struct Case
+    {
+        const char* title;
+        const char* text;
+    };
+    const Case cases[] = {{"Jonah runs away", "God asked Jonah to go to Nineveh."},
+                          {"", "God asked Jonah to go to Nineveh."},
+                          {"Jonah runs away", ""},
+                          {"", ""}};
+    const float p = PelluviaController::padding;
+    for (const Case& c : cases)
+    {
+        UseTask(std::string(R"({"id": 1, "type": "texts_map", "points": 1, "data": {"title": ")") + c.title +
+                R"(", "text": ")" + c.text + R"("}})");
+        engine::Object& obj = driver.world.CreateObject("TaskTextMap", taskObject);
+        auto& screen = obj.AddComponent<TaskTextScript>();
+        Run(0.2);
+        const std::string label = std::string(c.title) + "|" + c.text;
+        EXPECT_TRUE(screen.IsLoaded()) << label;
+        EXPECT_TRUE(screen.IsTaskSet()) << label;
+        EXPECT_EQ(screen.TitleText() != nullptr, *c.title != '\0') << label;
+        EXPECT_EQ(screen.BodyText() != nullptr, *c.text != '\0') << label;
+        const float left = p - PelluviaController::ScreenWidth / 2.0f;
+        const float top = PelluviaController::ScreenHeight / 2.0f - p;
+        if (IPelText* title = screen.TitleText())
+        {
+            EXPECT_FLOAT_EQ(title->Object().Position().x, left) << label;
+            EXPECT_FLOAT_EQ(title->Object().Position().y, top) << label;
+        }
+        if (IPelText* body = screen.BodyText())
+        {
+            EXPECT_FLOAT_EQ(body->Object().Position().x, left) << label;
+            const float expected = screen.TitleText() ? top - screen.TitleText()->RenderedHeight() - p : top;
+            EXPECT_FLOAT_EQ(body->Object().Position().y, expected) << label;
+        }
+        driver.world.DestroyImmediate(obj);
+    }
+}
+
+TEST_F(TextAndBubbleTaskTest, TheTextsTaskCountsDownTheForwardButtonAfterItsVoiceOver)
+{
+    UseTask(R"({"id": 1, "type": "texts_map", "points": 1, "data": {"text": "Words"}})");
+    auto& screen = driver.world.CreateObject("TaskTextMap", taskObject).AddComponent<TaskTextScript>();
+    Run(0.2);
+    screen.OnVoiceoverFinished();
+    EXPECT_TRUE(scene->Has("forwardTimer(15,0)"));
+}
+
+TEST_F(TextAndBubbleTaskTest, TheBubbleTaskIsSetOnceItsPictureWasAskedForEvenWhenItFails)
+{
+    UseTask(R"({"id": 1, "type": "bubble", "points": 1, "data": {"bubble": {"text": "God made me too!"},
+                "image": {"raster": "boy.png"}}})");
+    // Not a picture: the load fails on disk, the task is set all the same.
+    ASSERT_FALSE(task->imagePath.empty());
+    WriteData(task->imagePath, "not a picture");
+    auto& screen = driver.world.CreateObject("TaskBubble", taskObject).AddComponent<TaskBubbleScript>();
+    Run(2.0);
+    EXPECT_TRUE(screen.IsTaskSet());
+    screen.RunTaskSafe();
+    Run(0.5);
+    screen.SaveResult();
+    const TaskResult* stored = LessonResult::GetTaskResult(task);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_NE(dynamic_cast<const TaskBubbleResult*>(stored), nullptr);
+    EXPECT_EQ(stored->status(), TaskResult::Status::Done);
+}
+
+TEST_F(TextAndBubbleTaskTest, ABubbleTaskWithoutTextOrPictureEndsNotDone)
+{
+    for (const char* data :
+         {R"({"bubble": {"text": ""}, "image": {"raster": "boy.png"}})", R"({"bubble": {"text": "Hello"}})"})
+    {
+        UseTask(std::string(R"({"id": 1, "type": "bubble", "points": 1, "data": )") + data + "}");
+        engine::Object& obj = driver.world.CreateObject("TaskBubble", taskObject);
+        auto& screen = obj.AddComponent<TaskBubbleScript>();
+        Run(0.5);
+        EXPECT_FALSE(screen.IsTaskSet()) << data;
+        const TaskResult* stored = LessonResult::GetTaskResult(task);
+        ASSERT_NE(stored, nullptr) << data;
+        EXPECT_EQ(stored->status(), TaskResult::Status::Opened) << data;
+        driver.world.DestroyImmediate(obj);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+    }
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,97 @@
+#include "tasks/media/VideoScreen.h"
+
+#include "settings/Settings.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/SourceDir.h"
+#include "tests/support/app/PixelShot.h"
+#include "tests/support/app/ResetAppState.h"
+#include "tests/support/app/TestScreen.h"
+
+#include "engine/video/VideoPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace pelluvia
+{
+namespace
+{
+
+// The sample lesson's video, decoded by FFmpeg, on the app's 1280 x 720 window.
+class VideoScreenPixelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::test::ResetAppState();
+        ASSERT_TRUE(Settings::OpenStore(folder / "prefs.sqlite"));
+    }
+    void TearDown() override { ::test::ResetAppState(); }
+
+    // Steps frames of the fake clock, letting the decoder run in real time, until `done`.
+    bool StepUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 600; ++i)
+        {
+            if (done()) return true;
+            shot.Steps(1, 1.0 / 30.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+
+    VideoScreen* PlaySample()
+    {
+        VideoScreen* screen =
+            VideoScreen::CreateVideoScreen(nullptr, ::test::TestScreen::width, ::test::TestScreen::height, 0,
+                                           0, -50, Fit::Height, true, true, false);
+        screen->SetIsLopping(false);
+        const std::filesystem::path file =
+            ::test::SourceDir() / "content-build/server/lessons/videos/140/en-1.mp4";
+        screen->PlayVideoByUrl("file://" + file.string());
+        return screen;
+    }
+
+    const engine::ScopedTempFolder folder{"pelluvia-video-pixels"};
+    ::test::PixelShot shot;
+};
+
+TEST_F(VideoScreenPixelTest, ADecodedPictureFillsTheScreensHeight)
+{
+    if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
+    ::test::TestScreen::UseWindow(shot);
+    VideoScreen* screen = PlaySample();
+    ASSERT_TRUE(StepUntil([&] { return screen->Player() && screen->Player()->Frame() >= 20; }));
+    shot.Steps(2, 1.0 / 30.0);
+    shot.Save("media-video-playing");
+    // The picture is 4:3, fitted to the height: 960 x 720 in the middle, its margins the
+    // sample's warm paper colour; beside it the dark backdrop.
+    const engine::Color32 margin = shot.At({-460.0f, 340.0f});
+    EXPECT_GT(margin.r, 230);
+    EXPECT_GT(margin.g, 210);
+    EXPECT_LT(margin.b, 210);
+    const engine::Color32 backdrop = shot.At({-600.0f, 0.0f});
+    EXPECT_LT(backdrop.r, 60);
+    EXPECT_LT(backdrop.g, 60);
+}
+
+TEST_F(VideoScreenPixelTest, APausedVideoShowsItsPlayMarkAndProgress)
+{
+    if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
+    ::test::TestScreen::UseWindow(shot);
+    VideoScreen* screen = PlaySample();
+    ASSERT_TRUE(StepUntil([&] { return screen->Player() && screen->Player()->Frame() >= 50; }));
+    screen->Pause();
+    shot.Steps(20, 1.0 / 30.0);
+    shot.Save("media-video-paused");
+    const engine::Color32 mark = shot.At({0.0f, 0.0f});
+    const engine::Color32 filled =
+        shot.At({-0.45f * 1280.0f + 20.0f, screen->Progress()->RestingY(VideoProgressBar::ShowMode::def)});
+    EXPECT_GT(filled.r, 200);
+    EXPECT_GT(mark.r + mark.g + mark.b, 300);
+}
+
+} // namespace
+} // namespace pelluvia

@@ -1,0 +1,215 @@
+#include "tests/tasks/media/VideoTaskFixture.h"
+
+#include "ui/PelSprite.h"
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+
+namespace pelluvia::test
+{
+namespace
+{
+
+class VideoScreenTest : public VideoTaskTest
+{
+protected:
+    VideoScreen& Screen(Fit fit = Fit::Best)
+    {
+        VideoScreen* screen =
+            VideoScreen::CreateVideoScreen(nullptr, 1280.0f, 720.0f, 0, 0, -50, fit, true, true, false);
+        EXPECT_NE(screen, nullptr);
+        screen->SetIsLopping(false);
+        return *screen;
+    }
+
+    VideoScreen& Playing(Fit fit = Fit::Best)
+    {
+        VideoScreen& screen = Screen(fit);
+        screen.SubscribeOnProgress([this](float pct) { progress.push_back(pct); });
+        EXPECT_TRUE(screen.DownloadVideoAndPlay("/lessons/videos/1/clip.mp4"));
+        driver.Step(frame);
+        driver.Step(frame);
+        return screen;
+    }
+
+    std::vector<float> progress;
+};
+
+TEST_F(VideoScreenTest, FitRulesSizeThePictureByTheScreensOrientation)
+{
+    struct Case
+    {
+        Fit fit;
+        float aspect;
+        bool portrait;
+        engine::Vec2 expected;
+    };
+    const Case cases[] = {
+        {Fit::Best, 16.0f / 9.0f, false, {1280.0f, 720.0f}},
+        // Best fills the height on a landscape screen even when the video is wider.
+        {Fit::Best, 3.0f, false, {2160.0f, 720.0f}},
+        // ...and the width on a portrait one, even for a portrait video.
+        {Fit::Best, 0.5f, true, {1280.0f, 2560.0f}},
+        {Fit::Height, 1.0f, false, {720.0f, 720.0f}},
+        {Fit::Width, 2.0f, false, {1280.0f, 640.0f}},
+        {Fit::Stretch, 0.3f, false, {1280.0f, 720.0f}},
+        {Fit::Width, 0.0f, false, {0.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        const engine::Vec2 size = VideoScreen::FitSize(c.fit, c.aspect, 1280.0f, 720.0f, c.portrait);
+        EXPECT_FLOAT_EQ(size.x, c.expected.x) << static_cast<int>(c.fit) << " " << c.aspect;
+        EXPECT_FLOAT_EQ(size.y, c.expected.y) << static_cast<int>(c.fit) << " " << c.aspect;
+    }
+}
+
+TEST_F(VideoScreenTest, APreparedVideoIsFittedShownAndReported)
+{
+    VideoScreen& screen = Screen(Fit::Width);
+    int started = 0;
+    int shown = 0;
+    screen.SubscribeOnPlayerStarted([&] { ++started; });
+    screen.OnVideoStart.Subscribe(screen, [&](VideoScreen&) { ++shown; });
+    ASSERT_TRUE(screen.DownloadVideoAndPlay("/lessons/videos/1/clip.mp4"));
+    // No local copy: the URL itself is played.
+    EXPECT_EQ(urls, std::vector<std::string>{"/lessons/videos/1/clip.mp4"});
+    Run(0.2);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(screen.width, 160);
+    EXPECT_EQ(screen.height, 90);
+    EXPECT_FLOAT_EQ(screen.PictureSize().x, 1280.0f);
+    EXPECT_FLOAT_EQ(screen.PictureSize().y, 720.0f);
+    auto* renderer = screen.GetObject().GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer->material->mainTexture, nullptr);
+    EXPECT_EQ(renderer->material->mainTexture->Width(), 160);
+    EXPECT_EQ(screen.GetDuration(), 10);
+    EXPECT_EQ(screen.GetTotalFrames(), 100);
+}
+
+TEST_F(VideoScreenTest, ALocalCopyIsPlayedFromTheDataFolder)
+{
+    WriteData("/lessons/videos/1/clip.mp4", "bytes");
+    VideoScreen& screen = Screen();
+    ASSERT_TRUE(screen.DownloadVideoAndPlay("/lessons/videos/1/clip.mp4"));
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_TRUE(urls[0].starts_with("file://"));
+    EXPECT_TRUE(urls[0].ends_with("/lessons/videos/1/clip.mp4"));
+}
+
+TEST_F(VideoScreenTest, AnEmptyUrlIsRefused)
+{
+    VideoScreen& screen = Screen();
+    EXPECT_FALSE(screen.DownloadVideoAndPlay(""));
+    EXPECT_TRUE(urls.empty());
+    EXPECT_FALSE(screen.TimerEnabled());
+}
+
+TEST_F(VideoScreenTest, ProgressIsReportedWhilePlayingButNotWhileSeeking)
+{
+    VideoScreen& screen = Playing();
+    Run(2.0);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_NEAR(progress.back(), 20.0f, 2.0f);
+    EXPECT_NEAR(screen.Progress()->Progress(), progress.back(), 0.01f);
+    progress.clear();
+    screen.SeekByProgressPct(50.0f);
+    EXPECT_TRUE(screen.IsSeeking());
+    EXPECT_EQ(screen.GetCurrentFrame(), 50);
+    driver.Step(frame);
+    EXPECT_FALSE(screen.IsSeeking());
+    EXPECT_TRUE(progress.empty() || progress.front() >= 50.0f);
+}
+
+TEST_F(VideoScreenTest, SeekingByPercentIgnoresValuesOutsideTheBar)
+{
+    VideoScreen& screen = Playing();
+    for (const float pct : {100.5f, -1.0f})
+    {
+        screen.SeekByProgressPct(pct);
+        EXPECT_FALSE(screen.IsSeeking()) << pct;
+    }
+    // 100 % asks for the frame count itself.
+    screen.SeekByProgressPct(100.0f);
+    EXPECT_EQ(screen.GetCurrentFrame(), 100);
+    driver.Step(frame);
+    EXPECT_EQ(screen.Player()->Frame(), 99);
+}
+
+TEST_F(VideoScreenTest, TapsToggleInTheMiddleAndShowTheControlsAtTheBottom)
+{
+    struct Case
+    {
+        float y; // share of the screen height
+        bool toggles;
+        bool showsControls;
+    };
+    const Case cases[] = {
+        {0.0f, true, false},   {0.34f, true, false}, {-0.3f, false, true},
+        {-0.45f, false, true}, {0.4f, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        VideoScreen& screen = Playing();
+        int clicks = 0;
+        screen.SubscribeOnClickProgress([&] { ++clicks; });
+        const bool wasPlaying = screen.Player()->IsPlaying();
+        screen.TapAt(c.y * VideoScreen::scrH);
+        EXPECT_EQ(screen.Player()->IsPlaying() != wasPlaying, c.toggles) << c.y;
+        // A pause shows the controls too, so only taps that do not toggle are counted here.
+        if (!c.toggles)
+        {
+            EXPECT_EQ(clicks > 0, c.showsControls) << c.y;
+        }
+        driver.world.DestroyImmediate(screen.GetObject());
+    }
+}
+
+TEST_F(VideoScreenTest, TheControlsHideAfterFiveSecondsOfPlaybackAndFourAfterATap)
+{
+    VideoScreen& screen = Playing();
+    Run(4.8);
+    EXPECT_NE(screen.Progress()->state, VideoProgressBar::ShowMode::hidden);
+    Run(0.4);
+    EXPECT_EQ(screen.Progress()->state, VideoProgressBar::ShowMode::hidden);
+
+    screen.ClickOnTopOfProgress(true);
+    EXPECT_NE(screen.Progress()->state, VideoProgressBar::ShowMode::hidden);
+    Run(3.8);
+    EXPECT_NE(screen.Progress()->state, VideoProgressBar::ShowMode::hidden);
+    Run(0.4);
+    EXPECT_EQ(screen.Progress()->state, VideoProgressBar::ShowMode::hidden);
+}
+
+TEST_F(VideoScreenTest, ThePausedScreenKeepsItsControls)
+{
+    VideoScreen& screen = Playing();
+    screen.Pause();
+    Run(8.0);
+    EXPECT_NE(screen.Progress()->state, VideoProgressBar::ShowMode::hidden);
+    EXPECT_TRUE(screen.TimerEnabled());
+}
+
+TEST_F(VideoScreenTest, ABrokenVideoReachesTheOwner)
+{
+    video.failFrom = 5;
+    VideoScreen& screen = Screen();
+    std::string error;
+    screen.OnPlayerError = [&](const std::string& message) { error = message; };
+    ASSERT_TRUE(screen.DownloadVideoAndPlay("/lessons/videos/1/clip.mp4"));
+    Run(2.0);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(VideoScreenTest, DestroyingAnyScreenEndsTheCurrentOne)
+{
+    VideoScreen& first = Screen();
+    VideoScreen& second = Screen();
+    EXPECT_EQ(VideoScreen::Instance(), &second);
+    driver.world.DestroyImmediate(first.GetObject());
+    EXPECT_FALSE(VideoScreen::IsInstance());
+    (void)second;
+}
+
+} // namespace
+} // namespace pelluvia::test
