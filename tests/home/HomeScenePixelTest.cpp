@@ -1,4 +1,5 @@
 #include "tests/home/HomeSceneFixture.h"
+#include "tests/support/SampleLessons.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/SampleAppTexts.h"
 
@@ -10,6 +11,7 @@
 #include "engine/core/Camera.h"
 #include "engine/render/LineRenderer.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -156,9 +158,12 @@ TEST_F(HomeScenePixelTest, LevelOneOfflineFromThePreloadedLessons)
     ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
     shot.Steps(30);
     ASSERT_FALSE(home.IconCtrls().empty());
+    // Lessons that come from the server only have no picture packed with the app.
+    const std::vector<int> packed = ::test::PreloadedSampleLessonNumbers();
     for (const auto& icon : home.IconCtrls())
     {
-        if (icon && icon->lesson)
+        if (icon && icon->lesson &&
+            std::find(packed.begin(), packed.end(), icon->lesson->number) != packed.end())
         {
             EXPECT_NE(icon->IconTr(), nullptr) << "lesson " << icon->lesson->number << " shows its picture";
         }

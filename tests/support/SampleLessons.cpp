@@ -32,7 +32,8 @@ std::vector<int> SampleLessonNumbers()
     if (!std::regex_search(config, list, std::regex(R"re("lessons"\s*:\s*\[([^\]]*)\])re"))) return numbers;
     const std::string entries = list[1];
     const std::regex number(R"(\d+)");
-    for (auto it = std::sregex_iterator(entries.begin(), entries.end(), number); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(entries.begin(), entries.end(), number); it != std::sregex_iterator();
+         ++it)
         numbers.push_back(std::stoi(it->str()));
     return numbers;
 }
@@ -48,7 +49,8 @@ std::vector<int> PreloadedSampleLessonNumbers()
         if (entry.path().extension() != ".json") continue;
         const std::string document = ReadAll(entry.path());
         // The lesson's own number is the document's first.
-        if (std::smatch found; std::regex_search(document, found, number) && std::regex_search(document, notPreloaded))
+        if (std::smatch found;
+            std::regex_search(document, found, number) && std::regex_search(document, notPreloaded))
             fromServerOnly.push_back(std::stoi(found[1]));
     }
     for (const int lesson : SampleLessonNumbers())

@@ -38,8 +38,9 @@ std::string Characters(std::size_t count)
 }
 
 const BoundsCase cases[] = {
-    {"animated_story", R"({"data": {"images": [], "frames": []}})", "/data/frames", "{}", frameEntries,
-     "/data/title", shortText},
+    {"animated_story", R"({"data": {"images": [], "frames": []}})", "/data/frames",
+     R"({"start": {"viewport": {"size": {"width": 16, "height": 9}}}, "end": {"viewport": {"size": {"width": 16, "height": 9}}}})",
+     frameEntries, "/data/title", shortText},
     {"animation", R"({"data": {"title": "Web"}})", "/tags", R"("x")", otherEntries, "/data/title", shortText},
     {"audio", R"({"data": {"title": "Web"}})", "/data/hints", R"("h")", itemEntries, "/data/hints/0",
      storyText},
