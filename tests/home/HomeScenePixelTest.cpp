@@ -158,10 +158,16 @@ TEST_F(HomeScenePixelTest, LevelOneOfflineFromThePreloadedLessons)
     ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
     shot.Steps(30);
     ASSERT_FALSE(home.IconCtrls().empty());
-    // Lessons that come from the server only have no picture packed with the app.
+    // The icons in view, of lessons packed with the app (one from the server only has no
+    // picture offline; one further down is loaded when it scrolls into view).
     const std::vector<int> packed = ::test::PreloadedSampleLessonNumbers();
-    for (const auto& icon : home.IconCtrls())
+    int first = 0;
+    int last = -1;
+    home.GetVisibleIconsIdxs(first, last);
+    ASSERT_LE(first, last);
+    for (int i = first; i <= last && i < static_cast<int>(home.IconCtrls().size()); ++i)
     {
+        const auto& icon = home.IconCtrls()[static_cast<std::size_t>(i)];
         if (icon && icon->lesson &&
             std::find(packed.begin(), packed.end(), icon->lesson->number) != packed.end())
         {
