@@ -96,22 +96,12 @@ ItemAnim* TaskChooseAnswersScript::AnimAt(int idx) const
 void TaskChooseAnswersScript::InitOnAwake()
 {
     TaskScript::InitOnAwake();
-    // A behaviour adds the screen to a new object before it puts that object under the task's
-    // object: the creation step then waits for the first frame, when the task is there to bind.
-    const engine::Object* parent = GetObject().Parent();
-    if (!parent || !parent->GetComponent<::pelluvia::CurrentTask>())
-    {
-        isCreationPending = true;
-        return;
-    }
-    CreateScreen();
+    if (!DeferCreationUntilUnderTask()) CreateScreen();
 }
 
 void TaskChooseAnswersScript::Start()
 {
-    if (!isCreationPending) return;
-    isCreationPending = false;
-    CreateScreen();
+    if (TakePendingCreation()) CreateScreen();
 }
 
 void TaskChooseAnswersScript::CreateScreen()

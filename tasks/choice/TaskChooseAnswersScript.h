@@ -171,7 +171,6 @@ private:
     // The creation step: binds the task, takes its answers and asks for the screen areas.
     void CreateScreen();
     void FollowLink();
-    bool isCreationPending = false;
     // The items whose lines answerText lists, in its order.
     std::vector<int> answerLines;
 };

@@ -62,19 +62,12 @@ int RandomIndex(int count)
 void TaskClassifyScript::InitOnAwake()
 {
     TaskScript::InitOnAwake();
-    if (!ChoiceSupport::TaskIsThere(GetObject()))
-    {
-        isCreationPending = true;
-        return;
-    }
-    CreateScreen();
+    if (!DeferCreationUntilUnderTask()) CreateScreen();
 }
 
 void TaskClassifyScript::Start()
 {
-    if (!isCreationPending) return;
-    isCreationPending = false;
-    CreateScreen();
+    if (TakePendingCreation()) CreateScreen();
 }
 
 const itemGroup::Items* TaskClassifyScript::FirstItem() const

@@ -117,7 +117,6 @@ private:
     // The first item of the first group that has items (the mode and the fallback colour).
     const itemGroup::Items* FirstItem() const;
 
-    bool isCreationPending = false;
     engine::Object* workArea = nullptr;
     Task::Area workAreaData;
     std::vector<engine::Object*> oGridCellAreas;

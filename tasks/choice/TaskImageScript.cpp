@@ -23,19 +23,12 @@ namespace pelluvia
 void TaskImageScript::InitOnAwake()
 {
     TaskScript::InitOnAwake();
-    if (!ChoiceSupport::TaskIsThere(GetObject()))
-    {
-        isCreationPending = true;
-        return;
-    }
-    CreateScreen();
+    if (!DeferCreationUntilUnderTask()) CreateScreen();
 }
 
 void TaskImageScript::Start()
 {
-    if (!isCreationPending) return;
-    isCreationPending = false;
-    CreateScreen();
+    if (TakePendingCreation()) CreateScreen();
 }
 
 void TaskImageScript::CreateScreen()

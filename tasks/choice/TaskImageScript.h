@@ -49,7 +49,6 @@ private:
     void CreateScreen();
     void LoadSpineSkeletons();
     engine::Routine ViewCountdown();
-    bool isCreationPending = false;
     engine::RoutineHandle countdown;
 };
 

@@ -69,19 +69,12 @@ void TaskMatchStickersScript::InitOnAwake()
 {
     TaskScript::InitOnAwake();
     stickShiftY = -3.0f * PelluviaController::padding;
-    if (!ChoiceSupport::TaskIsThere(GetObject()))
-    {
-        isCreationPending = true;
-        return;
-    }
-    CreateScreen();
+    if (!DeferCreationUntilUnderTask()) CreateScreen();
 }
 
 void TaskMatchStickersScript::Start()
 {
-    if (!isCreationPending) return;
-    isCreationPending = false;
-    CreateScreen();
+    if (TakePendingCreation()) CreateScreen();
 }
 
 void TaskMatchStickersScript::CreateScreen()

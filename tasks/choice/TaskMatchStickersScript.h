@@ -79,7 +79,6 @@ private:
     engine::Routine StarsEffect(engine::Vec3 pos);
     StickerPhScript* TargetUnder(engine::Vec3 at, const ItemAnim& dragged) const;
 
-    bool isCreationPending = false;
     bool isPuzzleView = false;
     bool isImagesView = false;
     bool isStatusDone = false;

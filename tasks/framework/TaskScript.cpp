@@ -1521,6 +1521,20 @@ void TaskScript::ShowHelper(bool isHint)
     StopShowHintWithDelay();
 }
 
+bool TaskScript::DeferCreationUntilUnderTask()
+{
+    const engine::Object* parent = GetObject().Parent();
+    isCreationPending = !parent || !parent->GetComponent<::pelluvia::CurrentTask>();
+    return isCreationPending;
+}
+
+bool TaskScript::TakePendingCreation()
+{
+    const bool pending = isCreationPending;
+    isCreationPending = false;
+    return pending;
+}
+
 bool TaskScript::AnimHelper()
 {
     if (currStatus == TaskResult::Status::Done || isCorrectAllAnswers || AskScene().devPanelShown)

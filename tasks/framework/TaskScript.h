@@ -335,12 +335,21 @@ public:
     engine::Vec3 posDrag{0.0f};
 
 protected:
+    // A behaviour adds the screen to a new object before it hangs that object under the task's
+    // object. From InitOnAwake: true when the task is not there to bind yet, and the screen's
+    // build is then pending until its first frame.
+    bool DeferCreationUntilUnderTask();
+    // From Start: true once, when the build was deferred; the screen builds now.
+    bool TakePendingCreation();
+
     ScreenType screenType = ScreenType::task;
     bool pause_ = false;
     bool loaded = false;
     TaskResult* result = nullptr;
 
 private:
+    bool isCreationPending = false;
+
     engine::Routine CheckForTaskSet();
     engine::Routine RunTaskSafeIe(bool isNavigationEnable);
     engine::Routine ForwardTimerIe(float seconds);

@@ -19,20 +19,12 @@ namespace pelluvia
 void LetterTaskScreen::InitOnAwake()
 {
     TaskScript::InitOnAwake();
-    const engine::Object* parent = GetObject().Parent();
-    if (!parent || !parent->GetComponent<::pelluvia::CurrentTask>())
-    {
-        isCreationPending = true;
-        return;
-    }
-    CreateScreen();
+    if (!DeferCreationUntilUnderTask()) CreateScreen();
 }
 
 void LetterTaskScreen::Start()
 {
-    if (!isCreationPending) return;
-    isCreationPending = false;
-    CreateScreen();
+    if (TakePendingCreation()) CreateScreen();
 }
 
 bool LetterTaskScreen::IsPlayable() const

@@ -45,7 +45,6 @@ protected:
     void PayDiamonds(int score, engine::Vec3 from);
 
 private:
-    bool isCreationPending = false;
 };
 
 } // namespace pelluvia

@@ -18,22 +18,12 @@ namespace pelluvia
 void WordsTaskScript::InitOnAwake()
 {
     TaskScript::InitOnAwake();
-    // A behaviour adds the screen to a new object before it hangs that object under the task's:
-    // the binding then waits for the first frame.
-    const engine::Object* parent = GetObject().Parent();
-    if (!parent || !parent->GetComponent<::pelluvia::CurrentTask>())
-    {
-        isCreationPending = true;
-        return;
-    }
-    CreateScreen();
+    if (!DeferCreationUntilUnderTask()) CreateScreen();
 }
 
 void WordsTaskScript::Start()
 {
-    if (!isCreationPending) return;
-    isCreationPending = false;
-    CreateScreen();
+    if (TakePendingCreation()) CreateScreen();
 }
 
 void WordsTaskScript::CreateScreen()

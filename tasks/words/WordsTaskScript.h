@@ -65,8 +65,6 @@ protected:
 
 private:
     void CreateScreen();
-
-    bool isCreationPending = false;
 };
 
 } // namespace pelluvia
