@@ -10,6 +10,7 @@
 #include "platform/DesktopActivity.h"
 #include "platform/NotificationScheduler.h"
 #include "platform/PlatformSettings.h"
+#include "platform/PushClient.h"
 #include "platform/ShareSheet.h"
 #include "platform/SoftKeyboard.h"
 #include "platform/SystemBrowser.h"
@@ -177,6 +178,11 @@ void PlatformAPIs::GoToAppUpdate()
 {
     Dbg::Log("Leaving the app to go to App Store");
     SystemBrowser::Open(CoreSettings::devApp ? betaPageUrl : storePageUrl);
+}
+
+bool PlatformAPIs::isPushNotificationsPermissionGiven()
+{
+    return PushClient::Permission() == PushPermission::Authorized;
 }
 
 bool PlatformAPIs::isOutputVolumeTooLow()

@@ -159,7 +159,8 @@ public:
     static float GetCurrentTimePosAndRelease();
 
     // ---- fixed answers ----
-    static bool isPushNotificationsPermissionGiven() { return true; }
+    // The push client's permission is Authorized.
+    static bool isPushNotificationsPermissionGiven();
     static bool isOggAudioFormatSupported() { return false; }
     static bool SuggestGoingToSettings(std::string_view title, std::string_view message) { return false; }
     static void SetupAudioSession() {}

@@ -47,6 +47,8 @@ void AudioSoundControl::Awake()
         {&magicMallet, "magicMallet"},
         {&toggling, "toggling"},
         {&taskReady, "taskReady"},
+        {&pshshshSound, "pshshsh_sound_2"},
+        {&beep8c, "beep8c"},
     };
     for (const auto& [field, name] : library)
         if (!*field) *field = LoadPackedClip("Sounds/" + std::string(name));

@@ -49,6 +49,10 @@ public:
     engine::AudioClip* magicMallet = nullptr;
     engine::AudioClip* toggling = nullptr;
     engine::AudioClip* taskReady = nullptr;
+    // The sea battle's shot and its countdown beep, packed as "Sounds/pshshsh_sound_2" and
+    // "Sounds/beep8c".
+    engine::AudioClip* pshshshSound = nullptr;
+    engine::AudioClip* beep8c = nullptr;
 
     ClipSlots notes = ClipSlots(8);
     ClipSlots bells = ClipSlots(3);

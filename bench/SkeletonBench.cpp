@@ -105,7 +105,9 @@ std::shared_ptr<engine::Texture> Page()
 // 50 characters of 40 bones and 30 meshes, each on its own time in a looping animation, spread
 // over a 1280 x 720 screen, animated and drawn each frame: on Mesa's software renderer, or
 // with `headless` built to the last vertex but handed to no device (the runtime's own share).
-void CharactersAnimatedAndDrawn(benchmark::State& state, bool headless)
+// `scale` sizes the characters: at 0.5 the same vertices cover a quarter of the pixels, which
+// tells the pixel filling's share of the frame.
+void CharactersAnimatedAndDrawn(benchmark::State& state, bool headless, float scale = 1.0f)
 {
     engine::FakeClock clock;
     engine::World world(clock);
@@ -124,7 +126,7 @@ void CharactersAnimatedAndDrawn(benchmark::State& state, bool headless)
     cam.AddComponent<engine::Camera>().orthographicSize = bench::screenHeight / 2.0f;
     const auto atlas = engine::Atlas::Read(AtlasText(30), {Page()});
     const auto data =
-        engine::SkeletonJson::Read(engine::JsonUtil::Dump(CharacterDocument(40, 30, 1, 9)), atlas, 1.0f);
+        engine::SkeletonJson::Read(engine::JsonUtil::Dump(CharacterDocument(40, 30, 1, 9)), atlas, scale);
     if (!data)
     {
         state.SkipWithError("the character was refused");
@@ -151,8 +153,13 @@ void SkeletonCharactersAnimatedAndBuiltHeadless(benchmark::State& state)
 {
     CharactersAnimatedAndDrawn(state, true);
 }
+void SkeletonCharactersHalfSizeAnimatedAndDrawnGl(benchmark::State& state)
+{
+    CharactersAnimatedAndDrawn(state, false, 0.5f);
+}
 BENCHMARK(SkeletonCharactersAnimatedAndDrawnGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SkeletonCharactersAnimatedAndBuiltHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(SkeletonCharactersHalfSizeAnimatedAndDrawnGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Reading a skeleton document of about 100 KB and its atlas text into skeleton data.
 void SkeletonDocumentAndAtlasRead(benchmark::State& state)

@@ -1,7 +1,7 @@
 #include "content/TaskChooseAnswersBehaviour.h"
 
 #include "app/ColorUtils.h"
-#include "content/tasks/TaskChatScript.h"
+#include "content/tasks/TaskChatTypes.h"
 #include "content/tasks/TaskChooseAnswers.h"
 #include "content/tasks/TaskJson.h"
 
@@ -28,7 +28,7 @@ TaskBehaviour::ScreenChoice TaskChooseAnswersBehaviour::ScreenFor(const TaskChoo
         return screen("MusicScene");
     case View::Chat:
         return ScreenChoice::WithScreen("TaskChatScript", "TaskChooseAnswers",
-                                        static_cast<int>(TaskChatScript::ChatType::ChooseAnswer));
+                                        static_cast<int>(TaskChatTypes::ChatType::ChooseAnswer));
     case View::Carousel:
         return screen("TaskChooseAnswersCarouselScript");
     case View::Drop:

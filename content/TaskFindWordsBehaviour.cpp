@@ -1,7 +1,7 @@
 #include "content/TaskFindWordsBehaviour.h"
 
 #include "content/tasks/TaskFindWords.h"
-#include "content/tasks/TaskChatScript.h"
+#include "content/tasks/TaskChatTypes.h"
 
 namespace pelluvia
 {
@@ -14,7 +14,7 @@ TaskBehaviour::ScreenChoice TaskFindWordsBehaviour::ScreenFor(const TaskFindWord
         return ScreenChoice::WithScreen("TaskRevealTextScript", "TaskRevealText");
     case TaskFindWords::View::Chat:
         return ScreenChoice::WithScreen("TaskChatScript", "TaskFindWords_Chat",
-                                        static_cast<int>(TaskChatScript::ChatType::FindWords));
+                                        static_cast<int>(TaskChatTypes::ChatType::FindWords));
     case TaskFindWords::View::FindWords:
     case TaskFindWords::View::FindWordsAngled:
         break;

@@ -1,7 +1,7 @@
 #include "content/TaskInputTextBehaviour.h"
 
 #include "content/tasks/TaskInputText.h"
-#include "content/tasks/TaskChatScript.h"
+#include "content/tasks/TaskChatTypes.h"
 
 namespace pelluvia
 {
@@ -10,7 +10,7 @@ TaskBehaviour::ScreenChoice TaskInputTextBehaviour::ScreenFor(const TaskInputTex
 {
     if (t.viewStr.find("chat") != std::string::npos)
         return ScreenChoice::WithScreen("TaskChatScript", "TaskChat",
-                                        static_cast<int>(TaskChatScript::ChatType::InputText));
+                                        static_cast<int>(TaskChatTypes::ChatType::InputText));
     return ScreenChoice::FromTemplate("Prefabs/Tasks/InputText/TaskInputText", "TaskInputText");
 }
 

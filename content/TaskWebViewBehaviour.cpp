@@ -2,12 +2,16 @@
 
 #include "app/AppRoot.h"
 #include "app/Dbg.h"
+#include "app/Depths.h"
+#include "app/PelluviaController.h"
 #include "app/PlatformAPIs.h"
 #include "content/Lesson.h"
 #include "content/tasks/Task.h"
+#include "platform/WebView.h"
 #include "settings/Localization.h"
 #include "storage/Storage.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/net/Url.h"
@@ -20,17 +24,6 @@ namespace pelluvia
 {
 
 engine::Signal<std::string_view> TaskWebViewBehaviour::webViewDisabled;
-
-TaskWebViewBehaviour::WebViewFactory& TaskWebViewBehaviour::Factory()
-{
-    static WebViewFactory factory;
-    return factory;
-}
-
-void TaskWebViewBehaviour::SetWebViewFactory(WebViewFactory factory)
-{
-    Factory() = std::move(factory);
-}
 
 void TaskWebViewBehaviour::Start()
 {
@@ -64,20 +57,21 @@ std::optional<std::string> TaskWebViewBehaviour::PageLink(std::string_view fragm
     return engine::FileUrlFromPath(*packed) + std::string(fragment);
 }
 
-std::string TaskWebViewBehaviour::BridgeScript(std::string_view scheme)
+std::string TaskWebViewBehaviour::BridgeScript()
 {
+    // The web view runs it once the page has loaded, so it installs at once when the load event
+    // has passed and waits for it otherwise.
     return "if (!window.PelluviaBridge) {"
-           " window.addEventListener('load', function () {"
+           " var install = function () {"
+           " if (window.PelluviaBridge) { return; }"
            " if (typeof insideWebView === 'function') { insideWebView(true); }"
-           " window.PelluviaBridge = { call: function (msg) {"
-           " var frame = document.createElement('IFRAME');"
-           " frame.setAttribute('src', '" +
-           std::string(scheme) +
-           "' + msg);"
-           " document.documentElement.appendChild(frame);"
-           " frame.parentNode.removeChild(frame); } };"
+           " window.PelluviaBridge = { call: function (msg) { " +
+           WebView::BridgeCall("msg") +
+           "; } };"
            " window.PelluviaBridge.call('LOADED');"
-           " });"
+           " };"
+           " if (document.readyState === 'complete') { install(); }"
+           " else { window.addEventListener('load', install); }"
            " }";
 }
 
@@ -89,39 +83,65 @@ void TaskWebViewBehaviour::ShowWebView()
     if (!lesson || !task) return;
     const std::optional<std::string> fragment = PageFragment(*lesson, *task);
     const std::optional<std::string> link = fragment ? PageLink(*fragment) : std::nullopt;
-    if (!webViewObj && Factory())
+    if (!webViewObj && WebView::IsAvailable())
     {
         engine::Object& host = GetWorld().CreateObject("WebView");
+        // Over the lesson's background, under its bar and the dialogs over it.
+        host.SetLocalPosition({0.0f, 0.0f, Depths::naviBarPosZ + PelluviaController::padding});
         webViewObj = &host;
-        webView = Factory()(host);
-        if (webView)
+        webView = WebView::AddTo(host);
+        const std::optional<std::string> error =
+            webView ? webView->Init(
+                          [handle = engine::Handle<TaskWebViewBehaviour>(this)](const std::string& message)
+                          {
+                              if (TaskWebViewBehaviour* self = handle.Get()) self->OnPageMessage(message);
+                          },
+                          false, true)
+                    : std::optional<std::string>("the web view could not be added");
+        if (error)
         {
-            webView->Init(
-                [handle = engine::Handle<TaskWebViewBehaviour>(this)](const std::string& message)
-                {
-                    if (TaskWebViewBehaviour* self = handle.Get()) self->OnPageMessage(message);
-                });
-            webView->SetVisibility(true);
+            engine::Log::Error("Error webView.Init: " + *error);
+            GetWorld().Destroy(host);
+            webViewObj = nullptr;
+            webView = nullptr;
         }
-        host.SetActive(false);
+        else
+        {
+            webView->SetVisible(true);
+            host.SetActive(false);
+        }
     }
     if (!webView || !link)
     {
         Dbg::Log("Default action for ShowWebView, Application.platform: " + PlatformAPIs::PlatformName());
+        if (!webView) Dbg::Log("No web view: " + WebView::UnavailableReason());
+        if (!link) Dbg::Log("No web client page for this task");
         // Nothing could be shown; the error screen ends the lesson player's wait.
         if (!taskObj) ShowErrorScreen();
         return;
     }
     webViewObj.Get()->SetActive(true);
     Dbg::Log("Loading this URL into webview: " + *link);
-    webView->LoadURL(*link);
-    webView->EvaluateJS(BridgeScript(webView->MessageScheme()));
+    if (const std::optional<std::string> error = webView->LoadURL(*link))
+        engine::Log::Error("Error webView.LoadURL(" + *link + ")" + *error);
+    else
+        webView->EvaluateJS(BridgeScript());
 }
 
 void TaskWebViewBehaviour::OnPageMessage(const std::string& message)
 {
-    Dbg::Log("CallFromJS[" + message + "]");
-    if (message == "LOADED") AppRoot::HideLoadingIndicator();
+    // The page's text is logged escaped: it is data, and may hold anything.
+    Dbg::Log("CallFromJS[" + engine::PercentEncode(message) + "]");
+    if (message == "LOADED")
+    {
+        pageLoaded = true;
+        AppRoot::HideLoadingIndicator();
+    }
+    else if (message == "done" && pageLoaded && !pageFinished_)
+    {
+        pageFinished_ = true;
+        pageFinished.Raise(*this);
+    }
 }
 
 void TaskWebViewBehaviour::ShowWebViewDisabled()

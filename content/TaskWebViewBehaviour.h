@@ -1,6 +1,5 @@
 #pragma once
 
-#include "content/IWebView.h"
 #include "content/TaskBehaviour.h"
 
 #include "engine/core/Handle.h"
@@ -21,6 +20,7 @@ namespace pelluvia
 
 class Lesson;
 class Task;
+class WebView;
 
 // The behaviour of the task types shown as a page of the app's web client ("animation",
 // "audio", "colorize_phrase", "draw_image"). When the engine starts it, it opens the page of
@@ -34,9 +34,6 @@ class Task;
 class TaskWebViewBehaviour : public TaskBehaviour
 {
 public:
-    // Adds the platform's web view to the host object; nullptr when it cannot.
-    using WebViewFactory = std::function<IWebView*(engine::Object& host)>;
-
     void Start() override;
     void CleanUp(bool isReplaying) override;
 
@@ -45,6 +42,8 @@ public:
     void ShowWebViewDisabled();
     // Raised with the translated notice; the layer with the message boxes shows it.
     static engine::Signal<std::string_view> webViewDisabled;
+    // Raised when the page says the child finished it ("done").
+    static inline engine::Signal<TaskWebViewBehaviour&> pageFinished;
 
     // "#/" + language + "/level" + level + "/lessons/" + number + "/tasks/" + id; nullopt for a
     // language code that is not plain letters and dashes.
@@ -52,20 +51,22 @@ public:
     // The web client's base address followed by "/" and the fragment: the configured host,
     // else the packed copy of the web client; nullopt when there is neither.
     static std::optional<std::string> PageLink(std::string_view fragment);
-    // Installs the page-to-app bridge once the page has loaded, messaging through scheme.
-    static std::string BridgeScript(std::string_view scheme);
+    // Installs the page-to-app bridge (window.PelluviaBridge.call) once the page has loaded.
+    static std::string BridgeScript();
     // Resource path of the web client packed with the app.
     static constexpr std::string_view packedWebClientPath = "WebClient/index.html";
 
-    // Set by a platform that has a web view; reset by tests.
-    static void SetWebViewFactory(WebViewFactory factory);
+    // The page's messages (public for the lesson player's tests and the automatic test).
+    void OnPageMessage(const std::string& message);
+    bool IsPageLoaded() const { return pageLoaded; }
+    bool IsPageFinished() const { return pageFinished_; }
 
     engine::Handle<engine::Object> webViewObj;
-    IWebView* webView = nullptr;
+    WebView* webView = nullptr;
 
 private:
-    void OnPageMessage(const std::string& message);
-    static WebViewFactory& Factory();
+    bool pageLoaded = false;
+    bool pageFinished_ = false;
 };
 
 } // namespace pelluvia

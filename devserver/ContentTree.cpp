@@ -64,6 +64,13 @@ std::optional<ContentTree::File> ContentTree::Find(std::string_view requestPath)
     const std::string path = MapDevPath(requestPath);
     const auto file = engine::FileSystem::ResolveInside(root, std::string_view(path).substr(1));
     if (!file) return std::nullopt;
+    // A folder of the web client answers with its page, as a web server does.
+    std::error_code error;
+    if (std::filesystem::is_directory(*file, error))
+    {
+        const std::filesystem::path index = *file / "index.html";
+        if (engine::FileSystem::IsFile(index)) return File{index, LastModified(path, index), {}};
+    }
     if (!engine::FileSystem::IsFile(*file)) return FindInFolderArchives(*file);
     return File{*file, LastModified(path, *file), {}};
 }

@@ -1,7 +1,12 @@
 #include "devserver/DevServer.h"
 
+#include "devserver/AuthStore.h"
 #include "devserver/BackendRecorder.h"
 #include "devserver/ContentTree.h"
+#include "devserver/PortFront.h"
+#include "devserver/RtHub.h"
+
+#include "platform/AuthWire.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
@@ -10,6 +15,7 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <map>
 
 namespace pelluvia
@@ -21,18 +27,28 @@ namespace
 std::string ContentType(const std::string& extension)
 {
     static const std::map<std::string, std::string, std::less<>> types = {
-        {".json", "application/json"}, {".zip", "application/zip"},
-        {".png", "image/png"},         {".jpg", "image/jpeg"},
-        {".svg", "image/svg+xml"},     {".ogg", "audio/ogg"},
-        {".mp3", "audio/mpeg"},        {".tsv", "text/tab-separated-values; charset=utf-8"}};
+        {".json", "application/json"},
+        {".zip", "application/zip"},
+        {".png", "image/png"},
+        {".jpg", "image/jpeg"},
+        {".svg", "image/svg+xml"},
+        {".ogg", "audio/ogg"},
+        {".mp3", "audio/mpeg"},
+        {".tsv", "text/tab-separated-values; charset=utf-8"},
+        {".html", "text/html; charset=utf-8"},
+        {".css", "text/css; charset=utf-8"},
+        {".js", "text/javascript; charset=utf-8"}};
     const auto found = types.find(extension);
     return found != types.end() ? found->second : "application/octet-stream";
 }
 
 } // namespace
 
-DevServer::DevServer(const ContentTree& contentTree, BackendRecorder& backendRecorder)
-    : tree(contentTree), recorder(backendRecorder)
+DevServer::DevServer(const ContentTree& contentTree, BackendRecorder& backendRecorder, AuthStore* authStore,
+                     ChatStore* chatStore)
+    : tree(contentTree), recorder(backendRecorder), auth(authStore),
+      hub(authStore && chatStore ? std::make_unique<RtHub>(*chatStore, *authStore) : nullptr),
+      front(std::make_unique<PortFront>(hub.get()))
 {
 }
 
@@ -48,7 +64,7 @@ bool DevServer::IsLoopback(const std::string& address)
     return (ntohl(parsed.s_addr) >> 24) == 127;
 }
 
-void DevServer::Routes(httplib::Server& server) const
+void DevServer::Routes(httplib::Server& http)
 {
     auto serveFile = [this](const httplib::Request& request, httplib::Response& response)
     {
@@ -60,6 +76,18 @@ void DevServer::Routes(httplib::Server& server) const
             response.set_content("Not Found", "text/plain");
             return;
         }
+        // A folder's page is addressed with the folder's "/", so the page's relative links
+        // resolve inside it.
+        if (file->entry.empty() && file->path.filename() == "index.html" && !request.path.ends_with('/') &&
+            !request.path.ends_with("/index.html"))
+        {
+            const std::size_t query = request.target.find('?');
+            response.set_redirect(
+                request.path + "/" +
+                    (query == std::string::npos ? std::string() : request.target.substr(query)),
+                301);
+            return;
+        }
         response.set_header("Last-Modified", engine::FormatHttpDate(file->lastModified));
         response.set_content(
             std::string(bytes->begin(), bytes->end()),
@@ -67,20 +95,56 @@ void DevServer::Routes(httplib::Server& server) const
                             .extension()
                             .string()));
     };
-    server.Get(".*", serveFile);
+    http.Get(".*", serveFile);
 
-    server.Post(".*",
-                [this](const httplib::Request& request, httplib::Response& response)
+    if (auth)
+    {
+        http.Post(std::string(AuthWire::pathPrefix) + "([a-z]+)",
+                    [this](const httplib::Request& request, httplib::Response& response)
+                    {
+                        const std::string bearer = request.get_header_value("Authorization");
+                        constexpr std::string_view scheme = "Bearer ";
+                        const std::string_view header = bearer;
+                        const std::string_view token = header.substr(0, scheme.size()) == scheme
+                                                           ? header.substr(scheme.size())
+                                                           : std::string_view();
+                        const auto [status, body] =
+                            auth->Handle(request.matches[1].str(), request.body, token);
+                        response.status = status;
+                        response.set_content(body, "application/json");
+                    });
+    }
+
+    // Form fields and multipart parts: text parts as they are, file parts by name and size.
+    auto formFields = [](const httplib::Request& request)
+    {
+        std::multimap<std::string, std::string> fields(request.params.begin(), request.params.end());
+        for (const auto& [name, part] : request.files)
+            fields.emplace(name, part.filename.empty() ? part.content
+                                                       : part.filename + " (" +
+                                                             std::to_string(part.content.size()) + " bytes)");
+        return fields;
+    };
+    http.Post("/push/send",
+                [this, formFields](const httplib::Request& request, httplib::Response& response)
                 {
-                    std::multimap<std::string, std::string> fields(request.params.begin(),
-                                                                   request.params.end());
-                    // Multipart parts: text parts as they are, file parts by name and size.
-                    for (const auto& [name, part] : request.files)
-                        fields.emplace(name, part.filename.empty()
-                                                 ? part.content
-                                                 : part.filename + " (" +
-                                                       std::to_string(part.content.size()) + " bytes)");
-                    const BackendRecorder::Reply reply = recorder.Handle(request.path, fields);
+                    recorder.Handle(request.path, formFields(request));
+                    const PushQueue::Reply reply = pushQueue.Send(formFields(request));
+                    response.status = reply.status;
+                    response.set_content(reply.body, "application/json");
+                });
+    http.Post("/push/poll",
+                [this, formFields](const httplib::Request& request, httplib::Response& response)
+                {
+                    const PushQueue::Reply reply = pushQueue.Poll(formFields(request));
+                    response.status = reply.status;
+                    response.set_content(reply.body, "application/json");
+                });
+
+    http.Post(".*",
+                [this, formFields](const httplib::Request& request, httplib::Response& response)
+                {
+                    const BackendRecorder::Reply reply = recorder.Handle(request.path, formFields(request));
                     response.status = reply.status;
                     response.set_content(reply.body, "application/json");
                 });
@@ -89,40 +153,36 @@ void DevServer::Routes(httplib::Server& server) const
 bool DevServer::Start(const std::vector<std::string>& addresses, int port)
 {
     Stop();
-    boundPort = port;
-    for (const std::string& address : addresses)
+    server = std::make_unique<httplib::Server>();
+    Routes(*server);
+    const int backPort = server->bind_to_any_port("127.0.0.1");
+    if (backPort <= 0)
     {
-        if (!IsLoopback(address))
-        {
-            engine::Log::Error("DevServer: refusing " + address + ": loopback addresses only.");
-            continue;
-        }
-        auto server = std::make_unique<httplib::Server>();
-        Routes(*server);
-        const bool bound = boundPort == 0 ? (boundPort = server->bind_to_any_port(address.c_str())) > 0
-                                          : server->bind_to_port(address.c_str(), boundPort);
-        if (!bound)
-        {
-            engine::Log::Warning("DevServer: cannot listen on " + address + ":" + std::to_string(port) + ".");
-            if (servers.empty()) boundPort = port;
-            continue;
-        }
-        engine::Log::Info("DevServer: serving http://" + address + ":" + std::to_string(boundPort) + "/");
-        httplib::Server* listener = server.get();
-        servers.push_back(std::move(server));
-        threads.emplace_back([listener] { listener->listen_after_bind(); });
+        engine::Log::Error("DevServer: cannot listen on a private loopback port.");
+        server.reset();
+        return false;
     }
-    return !servers.empty();
+    httplib::Server* listener = server.get();
+    thread = std::thread([listener] { listener->listen_after_bind(); });
+    // A stop before the listener runs would be lost, and the join would wait for ever.
+    for (int waited = 0; !listener->is_running() && waited < 2000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (front->Start(addresses, port, backPort)) return true;
+    Stop();
+    return false;
 }
 
 void DevServer::Stop()
 {
-    for (auto& server : servers)
-        server->stop();
-    for (auto& thread : threads)
-        thread.join();
-    threads.clear();
-    servers.clear();
+    front->Stop();
+    if (server) server->stop();
+    if (thread.joinable()) thread.join();
+    server.reset();
+}
+
+int DevServer::Port() const
+{
+    return front->Port();
 }
 
 } // namespace pelluvia

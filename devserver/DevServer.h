@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devserver/PushQueue.h"
+
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,17 +15,26 @@ class Server;
 namespace pelluvia
 {
 
+class AuthStore;
 class BackendRecorder;
+class ChatStore;
 class ContentTree;
+class PortFront;
+class RtHub;
 
 // The local development server: GET and HEAD of the content tree's files with
 // Content-Length and Last-Modified ("?file_ts=" and other queries ignored, 404 for anything
-// not built), and back-end form POSTs handed to the recorder. One listener per address, each
-// on its own thread; the tree and the recorder must outlive the server.
+// not built), back-end form POSTs handed to the recorder, and the push endpoints "/push/send"
+// and "/push/poll" (PushQueue; polls are not recorded). With the sign-in and chat stores it also
+// serves the sign-in service (AuthWire, POSTs under "/auth/v1/") and the real-time database
+// (RtWire, a WebSocket), on the same port. The port's front (PortFront) takes the WebSocket
+// upgrades and passes HTTP to one HTTP server on a private loopback port. The tree, the
+// recorder and the stores must outlive the server.
 class DevServer final
 {
 public:
-    DevServer(const ContentTree& tree, BackendRecorder& recorder);
+    DevServer(const ContentTree& tree, BackendRecorder& recorder, AuthStore* auth = nullptr,
+              ChatStore* chat = nullptr);
     ~DevServer();
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;
@@ -33,15 +44,21 @@ public:
     // that cannot be bound is logged and skipped; false when none could.
     bool Start(const std::vector<std::string>& addresses, int port);
     void Stop();
-    int Port() const { return boundPort; }
+    int Port() const;
 
     static bool IsLoopback(const std::string& address);
 
 private:
-    void Routes(httplib::Server& server) const;
+    void Routes(httplib::Server& http);
 
     const ContentTree& tree;
     BackendRecorder& recorder;
+    AuthStore* auth;
+    std::unique_ptr<RtHub> hub;
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    std::unique_ptr<PortFront> front;
+    PushQueue pushQueue;
     std::vector<std::unique_ptr<httplib::Server>> servers;
     std::vector<std::thread> threads;
     int boundPort = 0;

@@ -1,8 +1,12 @@
 // pelluvia-devserver: serves the sample content at the content server's paths on port 3000
 // of 127.0.0.1 and 127.0.1.1 (the address Debian gives the host name, which the app's local
-// server setting uses), and records back-end POSTs.
+// server setting uses), records back-end POSTs, and serves the sign-in service and the chat's
+// real-time database (kept in the same SQLite file) on the same port.
 //   pelluvia-devserver [--content DIR] [--db FILE] [--port N]
+//   pelluvia-devserver [--db FILE] --verify-email ADDRESS
+#include "devserver/AuthStore.h"
 #include "devserver/BackendRecorder.h"
+#include "devserver/ChatStore.h"
 #include "devserver/ContentTree.h"
 #include "devserver/DevServer.h"
 
@@ -30,10 +34,12 @@ void OnSignal(int)
 void PrintUsage(std::ostream& out)
 {
     out << "Usage: pelluvia-devserver [options]\n"
-           "Serves the sample content on 127.0.0.1 and 127.0.1.1 and records back-end POSTs.\n"
+           "Serves the sample content on 127.0.0.1 and 127.0.1.1, records back-end POSTs and\n"
+           "serves the sign-in service and the chat store.\n"
            "  --content DIR   server tree to serve (default: the built sample content)\n"
-           "  --db FILE       SQLite file of recorded POSTs (default: devserver.sqlite)\n"
+           "  --db FILE       SQLite file of recorded POSTs, accounts and chat (default: devserver.sqlite)\n"
            "  --port N        port to listen on (default: 3000)\n"
+           "  --verify-email ADDRESS  mark the account's e-mail verified in --db, then exit\n"
            "  --help          show this text and exit\n";
 }
 
@@ -53,6 +59,7 @@ int main(int argc, char** argv)
     std::string content = PELLUVIA_CONTENT_DIR;
     std::string database = "devserver.sqlite";
     int port = 3000;
+    std::string verifyEmail;
     for (int i = 1; i < argc; ++i)
     {
         const std::string_view option = argv[i];
@@ -61,7 +68,7 @@ int main(int argc, char** argv)
             PrintUsage(std::cout);
             return 0;
         }
-        if (option != "--content" && option != "--db" && option != "--port")
+        if (option != "--content" && option != "--db" && option != "--port" && option != "--verify-email")
         {
             std::cerr << "pelluvia-devserver: unknown option " << option << "\n";
             PrintUsage(std::cerr);
@@ -77,6 +84,8 @@ int main(int argc, char** argv)
             content = value;
         else if (option == "--db")
             database = value;
+        else if (option == "--verify-email")
+            verifyEmail = value;
         else if (!ParsePort(value, port))
         {
             std::cerr << "pelluvia-devserver: --port needs a number from 1 to 65535\n";
@@ -84,11 +93,27 @@ int main(int argc, char** argv)
         }
     }
     engine::Log::SetEchoToStderr(true);
+    if (!verifyEmail.empty())
+    {
+        // The development server sends no mail: this stands for following the e-mail's link.
+        pelluvia::AuthStore accounts;
+        if (!accounts.Open(database)) return 1;
+        if (!accounts.VerifyEmailAddress(verifyEmail))
+        {
+            std::cerr << "pelluvia-devserver: no account has the e-mail " << verifyEmail << "\n";
+            return 1;
+        }
+        std::cout << "Verified " << verifyEmail << "\n";
+        return 0;
+    }
 
     pelluvia::ContentTree tree;
     pelluvia::BackendRecorder recorder;
-    if (!tree.Load(content) || !recorder.Open(database)) return 1;
-    pelluvia::DevServer server(tree, recorder);
+    pelluvia::AuthStore auth;
+    pelluvia::ChatStore chat;
+    if (!tree.Load(content) || !recorder.Open(database) || !auth.Open(database) || !chat.Open(database))
+        return 1;
+    pelluvia::DevServer server(tree, recorder, &auth, &chat);
     if (!server.Start({"127.0.0.1", "127.0.1.1"}, port)) return 1;
 
     std::signal(SIGINT, OnSignal);

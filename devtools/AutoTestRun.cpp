@@ -3,14 +3,18 @@
 #include "app/PelluviaController.h"
 #include "content/CurrentTask.h"
 #include "content/Lesson.h"
+#include "content/TaskBehaviour.h"
 #include "content/TaskResult.h"
+#include "content/TaskWebViewBehaviour.h"
 #include "content/tasks/Task.h"
 #include "devtools/AutoTest.h"
+#include "home/DifficultySelector.h"
 #include "home/HomeHand.h"
 #include "home/HomeRequests.h"
 #include "home/HomeScene.h"
 #include "home/LessonIconController.h"
 #include "home/LessonsGroup.h"
+#include "platform/WebView.h"
 #include "player/LessonNavigation.h"
 #include "player/LessonScene.h"
 #include "settings/Localization.h"
@@ -18,6 +22,8 @@
 #include "storage/TextureUtils.h"
 #include "tasks/framework/TaskErrorScript.h"
 #include "tasks/framework/TaskScript.h"
+#include "ui/ButtonS_UI.h"
+#include "tasks/toolkit/PrivacyScene.h"
 #include "ui/DialogM.h"
 
 #include "engine/core/Log.h"
@@ -138,6 +144,15 @@ void AutoTestRun::Start()
         { mayTry = mayTry && phase == Phase::openLesson && lessonNumber == currentLesson; });
     HomeHand::autoTestRetriesAsked.Subscribe(*this,
                                              [this](bool& retries) { retries = retries || !finished; });
+    // A page the child finished is a task done, also the lesson's last, after which the result
+    // screen comes at once.
+    TaskWebViewBehaviour::pageFinished.Subscribe(*this,
+                                                 [this](TaskWebViewBehaviour&)
+                                                 {
+                                                     if (currentRecord != none)
+                                                         lastStatus =
+                                                             static_cast<int>(TaskResult::Status::Done);
+                                                 });
     AutoTest::taskTimedOut.Subscribe(*this,
                                      [this](int, int, std::string_view, bool)
                                      {
@@ -176,6 +191,9 @@ void AutoTestRun::Update()
     case Phase::leaveLesson:
         StepLeaveLesson();
         break;
+    case Phase::privacyPage:
+        StepPrivacyPage();
+        break;
     case Phase::done:
         break;
     }
@@ -186,7 +204,29 @@ void AutoTestRun::StepWaitHome()
     const HomeScene* home = HomeScene::InstanceOrNull();
     if (!home || HomeScene::IsHidden() || home->IconCtrls().empty() ||
         PelluviaController::IsLoadingIndicatorActive())
+    {
+        // A fresh start opens the first-run wizard over the home screen.
+        // At most once per tapRepeat, so that a turned wheel stands still before the next ask.
+        if (Now() - lastTap >= tapRepeat)
+        {
+            bool answered = false;
+            wizardAnswerRequested.Raise(wizardAge, wizardLanguage, answered);
+            lastTap = Now();
+        }
         return;
+    }
+    // After the wizard the level bar explains the level the age gave: OK, as a child would.
+    if (DifficultySelector::IsInstance())
+        if (DifficultySelector* selector = DifficultySelector::Instance(); selector->IsShowBubble())
+        {
+            if (Now() - lastTap >= tapRepeat)
+                if (ButtonS_UI* ok = selector->ConfirmButton())
+                {
+                    ok->Click();
+                    lastTap = Now();
+                }
+            return;
+        }
     if (options.languages.empty()) options.languages = Localization::GetAvailableLangShortCodes();
     Settings::SetAccelerateTest(true);
     Settings::SetRestartAutotest(false);
@@ -292,6 +332,68 @@ void AutoTestRun::EndLanguage()
             ReachableNotPlayed(Lesson::catalogue.lessons, language, options.lessons, records);
         !missed.empty())
         notPlayed.emplace_back(language, std::move(missed));
+    privacyRecord = none;
+    privacyPlayed = false;
+    Enter(Phase::privacyPage);
+}
+
+void AutoTestRun::StepPrivacyPage()
+{
+    // The name the page is given to save; the run puts the stored one back afterwards.
+    static constexpr const char* marker = "Autotest";
+    if (privacyRecord == none)
+    {
+        TaskRecord record;
+        record.language = Settings::Language();
+        record.type = "privacy";
+        records.push_back(std::move(record));
+        privacyRecord = records.size() - 1;
+        if (!WebView::IsAvailable())
+        {
+            EndPrivacyPage(Outcome::noScreen, WebView::UnavailableReason());
+            return;
+        }
+        privacyShownAt = GetWorld().GetTime().unscaledTime;
+        savedRealname = Settings::GetString("realname", "");
+        Settings::SetString("realname", "");
+        PrivacyScene* scene = PrivacyScene::Instance();
+        if (scene) scene->ShowWebView("privacy");
+        if (!scene || !scene->GetWebView())
+            EndPrivacyPage(Outcome::failed, "the page was not shown in the app");
+        return;
+    }
+    PrivacyScene* scene = PrivacyScene::IsInstance() ? PrivacyScene::Instance() : nullptr;
+    WebView* view = scene ? scene->GetWebView() : nullptr;
+    if (Settings::GetString("realname", "") == marker)
+    {
+        EndPrivacyPage(Outcome::passed, "");
+        return;
+    }
+    // The page loads in real time, however fast the test runs the world's clock.
+    const double shownFor = GetWorld().GetTime().unscaledTime - privacyShownAt;
+    if (shownFor > privacyPageWait)
+    {
+        EndPrivacyPage(Outcome::failed, "the page did not save the details");
+        return;
+    }
+    // The page's script runs once it has loaded; the button sends the details and closes it.
+    if (view && !privacyPlayed && shownFor > webPagePlayDelay)
+    {
+        privacyPlayed = true;
+        engine::Log::Info("autotest: saving a name on the privacy page");
+        view->EvaluateJS(std::string("document.getElementById('realname').value = '") + marker +
+                         "'; document.getElementById('close').click();");
+    }
+}
+
+void AutoTestRun::EndPrivacyPage(Outcome outcome, std::string reason)
+{
+    TaskRecord& record = records[privacyRecord];
+    record.outcome = outcome;
+    record.reason = std::move(reason);
+    if (outcome == Outcome::failed) TakeScreenshot(privacyRecord);
+    if (PrivacyScene::IsInstance()) GetWorld().Destroy(PrivacyScene::Instance()->GetObject());
+    if (outcome != Outcome::noScreen) Settings::SetString("realname", savedRealname);
     ++languageIdx;
     Enter(Phase::switchLanguage);
 }
@@ -316,10 +418,17 @@ void AutoTestRun::TapLessonIcon(Lesson& lesson)
         return;
     }
     const int onGrid = group ? group->number : lesson.number;
-    home->ScrollToLessonIconByLessId(onGrid, false);
     const int iconIndex = home->GetIconIdxByLess(onGrid);
     if (iconIndex < 0) return;
     lastTap = Now();
+    // The animated scroll-to measures the view anew and loads the icons around it; an icon not
+    // in view or not built yet takes no tap, so the next try taps it.
+    const LessonIconController* icon = home->IconCtrls()[static_cast<std::size_t>(iconIndex)].Get();
+    if (!home->AnimHelperIsIconVisible(iconIndex) || !icon || !icon->ButtonScrt())
+    {
+        home->ScrollToLessonIconByLessId(onGrid, true);
+        return;
+    }
     hand->AnimHelperShow(iconIndex);
 }
 
@@ -395,9 +504,15 @@ void AutoTestRun::StepInLesson()
             taskObject ? taskObject->GetComponentInChildren<CurrentTask>(true) : nullptr;
         if (task && shown && shown->task == task && task->type != "error" &&
             taskObject->GetComponentInChildren<TaskErrorScript>(true))
-            record.outcome = Outcome::noScreen;
+        {
+            if (TaskBehaviour::HasClass(TaskBehaviour::ClassNameForType(task->type)))
+                record.outcome = Outcome::noScreen;
+            else
+                record.errorScreenIsItsOwn = true;
+        }
         if (const TaskScript* screen = scene->CurrentScript(); screen && screen->currentTask == task)
             lastStatus = static_cast<int>(screen->currStatus);
+        PlayWebPage(taskObject);
     }
     if (Now() - lastProgress > AutoTest::TaskTimeLimit() + stuckMargin)
     {
@@ -406,6 +521,20 @@ void AutoTestRun::StepInLesson()
         if (LessonNavigation::IsInstance()) LessonNavigation::Instance().GoHome();
         Enter(Phase::leaveLesson);
     }
+}
+
+void AutoTestRun::PlayWebPage(const engine::Object* taskObject)
+{
+    TaskWebViewBehaviour* page = taskObject ? taskObject->GetComponent<TaskWebViewBehaviour>() : nullptr;
+    if (!page) return;
+    // A loaded page is played by its own play-through.
+    if (page->IsPageFinished() || !page->IsPageLoaded() || !page->webView ||
+        webPagePlayed == page->GetInstanceID())
+        return;
+    if (Now() - lastProgress < webPagePlayDelay) return;
+    webPagePlayed = page->GetInstanceID();
+    engine::Log::Info("autotest: playing the web page");
+    page->webView->EvaluateJS("if (window.pelluviaAutoPlay) { window.pelluviaAutoPlay(); }");
 }
 
 void AutoTestRun::AnswerDialog()
@@ -451,7 +580,8 @@ void AutoTestRun::CloseCurrentTask(std::string_view reasonIfNotDone)
 {
     if (currentRecord == none) return;
     TaskRecord& record = records[currentRecord];
-    if (record.outcome == Outcome::passed && lastStatus != static_cast<int>(TaskResult::Status::Done))
+    if (record.outcome == Outcome::passed && !record.errorScreenIsItsOwn &&
+        lastStatus != static_cast<int>(TaskResult::Status::Done))
     {
         const std::string status = TaskResult::StatusName(static_cast<TaskResult::Status>(lastStatus));
         record.outcome = Outcome::failed;
@@ -523,7 +653,10 @@ std::string AutoTestRun::ReportText() const
     {
         ++counts[static_cast<int>(record.outcome)];
         text += "autotest " + record.language + " lesson " + std::to_string(record.lesson);
-        if (record.taskId != 0) text += " task " + std::to_string(record.taskId) + " " + record.type;
+        if (record.taskId != 0)
+            text += " task " + std::to_string(record.taskId) + " " + record.type;
+        else if (!record.type.empty())
+            text += " " + record.type;
         text += ": " + std::string(OutcomeText(record.outcome));
         if (!record.reason.empty()) text += " (" + record.reason + ")";
         if (!record.screenshot.empty()) text += " screenshot " + record.screenshot;

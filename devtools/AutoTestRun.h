@@ -3,6 +3,7 @@
 #include "app/PelluviaBehaviour.h"
 
 #include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -25,7 +26,8 @@ class Lesson;
 // the result screen. While it runs, the hand's own turns may point only at the lesson played
 // now, and the end of a language is the run's to decide. It records each task as passed (Done when left),
 // failed (with the reason and a screenshot of the moment) or "no screen yet" (the task type has no screen:
-// its task showed the error screen), then prints the report, writes it to a file and asks the world to quit.
+// its task showed the error screen). At the end of each language it shows the privacy page in the app
+// and saves a name through it. Then it prints the report, writes it to a file and asks the world to quit.
 // Failed() says whether a task of a type that has a screen failed or a reachable lesson went unplayed.
 //
 // Times are seconds of the world's frame time. One component, added by the shell's start for
@@ -63,6 +65,9 @@ public:
         Outcome outcome = Outcome::passed;
         std::string reason;
         std::string screenshot;
+        // The task's type has no behaviour at all (the final screen): the error screen is its own
+        // screen and the player passes through it, so it passes without ending Done.
+        bool errorScreenIsItsOwn = false;
     };
 
     // The longest wait for a catalogue, a lesson to open, or the lesson scene to move on
@@ -81,6 +86,14 @@ public:
                                                std::string_view language, const std::vector<int>& only,
                                                const std::vector<TaskRecord>& played);
 
+    // The first-run wizard's answer of the run: a child of this age in this language.
+    static constexpr std::string_view wizardAge = "6";
+    static constexpr std::string_view wizardLanguage = "en";
+    // Raised while the start-up waits behind a screen other than home (at most once per
+    // tapRepeat): the shell answers the first-run wizard's open step with the age and the
+    // language and sets `answered`.
+    static inline engine::Signal<std::string_view /*age*/, std::string_view /*language*/, bool& /*answered*/>
+        wizardAnswerRequested;
     // Parses "101,102" (empty or malformed items refused: false).
     static bool ParseLessons(std::string_view text, std::vector<int>& lessons);
     // Parses "en,ru".
@@ -109,6 +122,7 @@ private:
         openLesson,
         inLesson,
         leaveLesson,
+        privacyPage,
         done,
     };
 
@@ -123,11 +137,17 @@ private:
     // Notes the reachable lessons of the language that no task was played of, and moves on to
     // the next language.
     void EndLanguage();
+    // Shows the privacy page in the app, fills in a name and saves it through the page's own
+    // button: passed when the name came back through the page's bridge.
+    void StepPrivacyPage();
+    void EndPrivacyPage(Outcome outcome, std::string reason);
     void Finish();
     void TapLessonIcon(Lesson& lesson);
     // Closes the record of the task being watched with what its screen showed last.
     void CloseCurrentTask(std::string_view reasonIfNotDone);
     void AnswerDialog();
+    // Plays a loaded web-page task through its page.
+    void PlayWebPage(const engine::Object* taskObject);
     void RecordLesson(Outcome outcome, std::string reason);
     void TakeScreenshot(std::size_t recordIndex);
     engine::Routine ScreenshotIe(std::size_t recordIndex, std::filesystem::path file);
@@ -147,6 +167,18 @@ private:
     double dialogSince = -1.0;
     std::string dialogReason;
     int lastStatus = 0;
+    // The web-page task behaviour whose page was asked to play itself (its instance id).
+    int webPagePlayed = 0;
+    // Frame-time seconds a loaded page is shown before it is played.
+    static constexpr double webPagePlayDelay = 1.0;
+    // The privacy page's record of this language (npos before it is shown), whether it was
+    // played, and the stored name it replaces for the run.
+    std::size_t privacyRecord = static_cast<std::size_t>(-1);
+    bool privacyPlayed = false;
+    std::string savedRealname;
+    // Real seconds since start-up when the privacy page was shown, and the longest wait for it.
+    double privacyShownAt = 0.0;
+    static constexpr float privacyPageWait = 20.0f;
     bool timedOut = false;
     bool finished = false;
     std::vector<TaskRecord> records;

@@ -319,6 +319,12 @@ void EngagementFlow::OnSystemSceneEnd(std::string_view sceneName, bool isHelping
     }
     else if (sceneName == "notify")
     {
+        // A child who chose never to be reminded is not asked for push permission either.
+        if (param == "NEVER")
+        {
+            ReminderScheduler::ScheduleNotification();
+            return;
+        }
         bool asked = false;
         pushPermissionAskedQuery.Raise(asked);
         if (!asked || PlatformAPIs::isPushNotificationsPermissionGiven())

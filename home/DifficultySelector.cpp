@@ -508,7 +508,6 @@ void DifficultySelector::OnPrevNextBtn(int id)
 
 void DifficultySelector::OnConfirmBtn(int id)
 {
-    if (!allowDestroy) return;
     if (id == 1)
     {
         HilightLevel(selectedLevel);

@@ -16,6 +16,9 @@ class HomeRequests final
 public:
     HomeRequests() = delete;
 
+    // Clear the engine's cache of downloaded bundles (a forced update of a lesson); a
+    // subscriber sets the flag to false when the clearing failed.
+    static inline engine::Signal<bool&> bundleCacheClearRequested;
     // Start the catalogue refresh of the current language (missingOldJson, force, jumpTs).
     static inline engine::Signal<bool, bool, std::uint64_t> catalogueRefreshWanted;
     // Forget where to resume (stored last lesson and task, pending jumps): a lesson is about

@@ -965,7 +965,8 @@ bool HomeScene::InitLessonsAndIcons(std::string_view json, bool forceLessonRefre
         AppRoot::HideLoadingIndicator();
         return true;
     }
-    if (Settings::DeveloperMode()) developerConsoleRequested.Raise();
+    // The automatic test runs unattended: no console window stops it.
+    if (Settings::DeveloperMode() && !Settings::AutoTest()) developerConsoleRequested.Raise();
     AppRoot::HideLoadingIndicator();
     return false;
 }
@@ -1714,7 +1715,9 @@ engine::Routine HomeScene::ScrollToLessonIconByLessIdIe(int lessonNum, bool isAn
     if (idx < 0) co_return;
     UpdateOrRestoreScrollerPosition(iconCtrls[static_cast<std::size_t>(idx)]->GetObject().LocalPosition().y,
                                     isAnimated, false, true);
-    if (isAnimated) IconsLazyLoaderUpdate(14, false);
+    // A jump moves the grid without a scrolling frame: the loader finds the icons now in view and
+    // loads them (else an icon far down never gets its button).
+    IconsLazyLoaderUpdate(14, false, true);
 }
 
 void HomeScene::IconsLazyLoaderInit()
@@ -1722,12 +1725,12 @@ void HomeScene::IconsLazyLoaderInit()
     lazyLoader.Init(Features::GetInt("iconsLazyLoaderDelay", 1), RealNow());
 }
 
-void HomeScene::IconsLazyLoaderUpdate(int minAmount, bool force)
+void HomeScene::IconsLazyLoaderUpdate(int minAmount, bool force, bool viewMoved)
 {
     if (iconCtrls.empty() || PelluviaController::disableIconLazyLoad()) return;
     GridSlots slots(*this);
     const int direction = scroller ? scroller->lastDirection : 0;
-    lazyLoader.Update(slots, minAmount, force, scrolling, direction, unloadIcons, RealNow());
+    lazyLoader.Update(slots, minAmount, force, scrolling || viewMoved, direction, unloadIcons, RealNow());
 }
 
 void HomeScene::GetVisibleIconsIdxs(int& startIdx, int& endIdx) const

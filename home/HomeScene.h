@@ -201,7 +201,8 @@ public:
     void ScrollToLessonIconByLessId(int lessonNum, bool isAnimated);
     engine::Routine ScrollToLessonIconByLessIdIe(int lessonNum, bool isAnimated);
     void IconsLazyLoaderInit();
-    void IconsLazyLoaderUpdate(int minAmount, bool force);
+    // viewMoved: the grid moved without a scrolling frame (a jump), so the view is measured anew.
+    void IconsLazyLoaderUpdate(int minAmount, bool force, bool viewMoved = false);
     void GetVisibleIconsIdxs(int& startIdx, int& endIdx) const;
 
     // ---- read by the hand, the selector and tests ----

@@ -755,6 +755,9 @@ void LessonIconController::OnClickIcon(bool isDownloadClick, bool willBeShowingC
     // follows downloads it anew.
     if (button && button->isLongPress)
     {
+        bool cacheCleared = true;
+        HomeRequests::bundleCacheClearRequested.Raise(cacheCleared);
+        if (!cacheCleared) Dbg::LogWarning("Was unable to clean cache.");
         HomeRequests::catalogueRefreshWanted.Raise(false, true, 0);
         if (lesson)
         {

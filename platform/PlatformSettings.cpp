@@ -1,5 +1,6 @@
 #include "platform/PlatformSettings.h"
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/JsonUtil.h"
@@ -168,6 +169,7 @@ bool PlatformSettings::Load(const std::filesystem::path& file)
     activity = JsonUtil::GetBool(*root, "activity", activity);
     keyboardPlugin = JsonUtil::GetBool(*root, "keyboardPlugin", keyboardPlugin);
     keyboardHeight = JsonUtil::GetInt(*root, "keyboardHeight", keyboardHeight);
+    pushPermission = JsonUtil::GetString(*root, "pushPermission", pushPermission);
     return true;
 }
 
@@ -212,16 +214,12 @@ std::optional<std::int64_t> PlatformSettings::TotalMemory() const
 
 std::string_view PlatformSettings::Name(SystemLanguage language)
 {
-    for (const auto& [value, name] : names)
-        if (value == language) return name;
-    return "Unknown";
+    return engine::EnumNames::NameOf(names, language).value_or("Unknown");
 }
 
 SystemLanguage PlatformSettings::FromName(std::string_view name)
 {
-    for (const auto& [value, text] : names)
-        if (text == name) return value;
-    return SystemLanguage::Unknown;
+    return engine::EnumNames::ValueOf(names, name).value_or(SystemLanguage::Unknown);
 }
 
 SystemLanguage PlatformSettings::FromIsoCode(std::string_view code)

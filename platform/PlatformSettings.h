@@ -20,7 +20,8 @@ namespace pelluvia
 //   {"sdkLevel": 30, "versionCode": "51", "country": "US", "systemLanguage": "English",
 //    "memory": {"availMem": 1073741824, "totalMem": 4294967296},
 //    "externalFilesDirs": [{"path": "/media/card", "removable": true, "emulated": false}],
-//    "musicVolume": 0.8, "activity": true, "keyboardPlugin": true, "keyboardHeight": 320}
+//    "musicVolume": 0.8, "activity": true, "keyboardPlugin": true, "keyboardHeight": 320,
+//    "pushPermission": "authorized"}
 //
 // A file that is not valid JSON is ignored with a warning (all defaults). Tests set the fields
 // directly after ResetForTests. Main thread only.
@@ -65,6 +66,9 @@ public:
     bool keyboardPlugin = true;
     // Screen pixels of the soft keyboard while it is open.
     int keyboardHeight = 320;
+    // The user's answer to the push permission prompt: "authorized", "denied",
+    // "not_determined", or "fail" for a prompt that fails.
+    std::string pushPermission = "authorized";
 
     // ---- answers derived from the facts ----
     std::string Country() const;

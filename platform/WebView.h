@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 
 #include <functional>
 #include <memory>
@@ -22,31 +23,56 @@ class WebView;
 struct WebViewState
 {
     // Adds a web view component to the object, or returns nullptr when the platform has none.
-    // Empty: the desktop build, which has no embedded browser.
+    // Empty: no embedded browser (a build without WPE WebKit, or one that could not start it).
     std::function<WebView*(engine::Object&)> factory;
+    // Why there is no factory, for the log of the callers' fallbacks.
+    std::string unavailableReason = "no web view on this platform";
 };
 
 // An embedded browser over the app's screen. The page posts text messages through its script
-// bridge (the message handler), and the app runs script in the page (EvaluateJS). Operations
-// that fail return the error's text; none means success. Margins are screen pixels. Owned by
-// its object; the handler ends with it. Main thread only.
+// bridge (window.webkit.messageHandlers.pelluvia.postMessage, or the bridge object that
+// BridgeCall names), and the app runs script in the page (EvaluateJS). Operations that fail
+// return the error's text; none means success. Margins are screen pixels from the window's
+// edges; without margins the view covers the whole screen. Owned by its object; the handler ends
+// with it. Main thread only: messages reach the handler from the component's Update.
+//
+// The page stays within the place the app loaded: a navigation to another scheme, host or port
+// (or, for a file, outside the loaded file's folder) is refused and, for http(s) addresses,
+// raised as externalLinkRequested, which the app opens in the system browser behind the
+// parental gate.
 class WebView : public engine::Component
 {
 public:
     using MessageHandler = std::function<void(const std::string& message)>;
 
-    // A web view on object, nullptr when this platform has none (the desktop).
+    // A web view on object, nullptr when this platform has none.
     static WebView* AddTo(engine::Object& object);
     static void SetFactory(std::function<WebView*(engine::Object&)> factory)
     {
         state.factory = std::move(factory);
     }
+    static bool IsAvailable() { return static_cast<bool>(state.factory); }
+    static void SetUnavailableReason(std::string reason) { state.unavailableReason = std::move(reason); }
+    static const std::string& UnavailableReason() { return state.unavailableReason; }
     static void ResetForTests() { state = WebViewState(); }
+
+    // An address outside the loaded place that the page tried to open.
+    static inline engine::Signal<const std::string&> externalLinkRequested;
+
+    // "scheme://host[:port]" of an http(s) address, lower case; empty for anything else.
+    static std::string OriginOf(std::string_view url);
+    // True when url stays within the place of loaded: the same http(s) origin, or for a
+    // "file://" page a file in the loaded file's folder (or below it), or "about:blank".
+    static bool IsWithin(std::string_view loaded, std::string_view url);
+    // The script expression a page (or the app's bridge) uses to post msg to the app.
+    static std::string BridgeCall(std::string_view msg);
 
     virtual std::optional<std::string> Init(MessageHandler onMessage, bool transparent, bool zoom) = 0;
     virtual void SetMargins(int left, int top, int right, int bottom) = 0;
     virtual void SetVisible(bool visible) = 0;
     virtual std::optional<std::string> LoadURL(std::string_view url) = 0;
+    // Runs script in the page once the page being loaded has finished loading (at once when it
+    // has); errors of the script itself are logged, not returned.
     virtual std::optional<std::string> EvaluateJS(std::string_view script) = 0;
 
 private:

@@ -9,6 +9,7 @@
 #include "audio/AudioControlBase.h"
 #include "audio/AudioSoundControl.h"
 #include "audio/StreamingAudioSourceInterop.h"
+#include "content/DownloadLessonAssetsController.h"
 #include "content/Lesson.h"
 #include "content/LessonResult.h"
 #include "content/tasks/BackgroundImage.h"
@@ -735,6 +736,8 @@ void DisplayLessonScreen::InitResultScreen(float lessonProgress)
             }
         }
     lesson->currentTaskIdx = resultScreenTaskIdx;
+    // The result screen is the lesson's own reward: no sequence stages a reward over it.
+    TransitionScreen::SetRewardWasShown(*this);
     if (lesson->title.empty())
         Dbg::LogDevWarning("No Lesson title text!", "not exist title", "DisplayLesson", true);
 
@@ -1058,7 +1061,8 @@ engine::Routine DisplayLessonScreen::StarAnimHelper()
     const LessonScreenEvents::Player player = AskPlayer();
     const std::shared_ptr<Lesson> next =
         lesson ? Lesson::GetNextAvailableLesson(lesson->index, false) : nullptr;
-    if (!next || (!player.fwdButtonEnabled && !next->WasDownloaded()))
+    // A disabled forward button waits only for a next lesson that is on its way.
+    if (!next || (!player.fwdButtonEnabled && !DownloadLessonAssetsController::IsDownloading(*next)))
     {
         LessonScreenEvents::pointAtHomeRequested.Raise(1.0f);
         co_return;

@@ -25,6 +25,8 @@
 #include "tasks/framework/TaskScript.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/media/VideoScreen.h"
+#include "tasks/stories/TaskAnimatedStoryScript.h"
+#include "tasks/stories/TaskMapScript.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/DialogM.h"
 
@@ -970,6 +972,14 @@ engine::Routine LessonNavigation::SetPartraitIe()
         co_await engine::NextFrame();
     if (INaviBar* bar = Bar()) bar->InitObjs();
     SetPartraitCo = {};
+}
+
+void LessonNavigation::ShowTaskSettings()
+{
+    LessonScene* scene = Scene();
+    TaskScript* screen = scene && scene->ShowingTask() ? scene->CurrentScript() : nullptr;
+    auto* story = dynamic_cast<TaskAnimatedStoryScript*>(screen);
+    if (story && !dynamic_cast<TaskMapScript*>(screen)) story->SettingsDialog();
 }
 
 } // namespace pelluvia

@@ -91,8 +91,8 @@ public:
     void AnimHelperToFwdStop();
     void ShowTextHint();
     void ShowHintsPanel();
-    // Opens the running animated story's settings dialog; the story screens offer none.
-    void ShowTaskSettings() {}
+    // Opens the running animated story's settings dialog (a plain story only).
+    void ShowTaskSettings();
     // Old style's pause menu; the new style has none (its panel stands in for the query).
     void ShowPauseMenu(bool show);
     bool IsPauseMenuShown() const;

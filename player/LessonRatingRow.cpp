@@ -164,10 +164,8 @@ void LessonRatingRow::Update()
         tapTime += dt;
         if (tapTime > longPress)
         {
-            const float x = PointerX();
-            RatingValue((prevDelta + (x - left)) / size.x);
-            prevDelta = dt * (prevPos.x - left);
-            prevPos = {x, GetObject().Position().y, GetObject().Position().z};
+            // The finger's place along the row is the value.
+            RatingValue((PointerX() - left) / size.x);
         }
     }
     if (InputS::GetMouseButtonUp(0)) hitToRating = false;

@@ -18,8 +18,9 @@ namespace pelluvia
 {
 
 // One row of rating stars of the lesson rating dialog: a tap sets the value in fifths (by where
-// it lands along the row), holding and sliding for more than 0.2 s sets it continuously, and a
-// star fills partly for a fractional value. The value is 0 to 1. Sizes are scene units: the row
+// it lands along the row), holding and sliding for more than 0.2 s sets it continuously (the
+// finger's place along the row, afresh for each press), and a star fills partly for a
+// fractional value. The value is 0 to 1. Sizes are scene units: the row
 // is size wide and high, its touch area a box of (size.x + 2 p, size.y, 2) about its origin;
 // at least two stars are spread over the width. The row owns its star objects. Main thread only.
 class LessonRatingRow final : public PelluviaController
@@ -53,9 +54,8 @@ private:
     int itemsNum = 5;
     std::vector<engine::Handle<engine::ClippedSprite>> stars;
     std::function<void(float)> onChangeRatingValue;
-    float prevDelta = 0.0f;
+    // Seconds the current press has been held.
     float tapTime = 0.0f;
-    engine::Vec3 prevPos{0.0f};
     bool hitToRating = false;
 };
 

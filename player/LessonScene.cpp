@@ -949,7 +949,10 @@ void LessonScene::SaveTaskScoreToTotal(Task& task)
 void LessonScene::BeforeLeavingLesson()
 {
     if (isSystemLesson || !lesson) return;
+    // Neither the next start nor a pending link comes back into this lesson.
     Settings::SetLastLessonId(0);
+    Settings::SetLastTaskId(0);
+    LessonPlayerEvents::jumpTargetChanged.Raise(LessonPlayerEvents::JumpTarget{});
     LessonResult* result = LessonResult::currentLessonResult.get();
     Scores* scores = LanguageScores();
     if (lesson->currentTaskIdx != -1 || !result || !scores) return;

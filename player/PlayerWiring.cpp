@@ -3,6 +3,7 @@
 #include "app/PelluviaController.h"
 #include "content/Lesson.h"
 #include "content/LessonResult.h"
+#include "content/TaskWebViewBehaviour.h"
 #include "player/DisplayLessonScreen.h"
 #include "player/DonePanel.h"
 #include "player/EncouragementVoice.h"
@@ -18,6 +19,8 @@
 #include "player/RewardSequenceEvents.h"
 #include "player/TransitionScreen.h"
 #include "tasks/choice/ShopScene.h"
+#include "tasks/media/MediaBaseScene.h"
+#include "tasks/media/VideoScene.h"
 #include "tasks/framework/BibleHintPanel.h"
 #include "tasks/framework/TaskScript.h"
 #include "tasks/choice/TaskChooseAnswersScript.h"
@@ -62,6 +65,17 @@ void PlayerWiring::Connect(const engine::Instance& owner)
                                                                      taskIdx, true, false,
                                                                      TransitionMode::ForceOverlay, true);
                                                          });
+    // A web page the child finished leads on to the lesson's next task.
+    TaskWebViewBehaviour::pageFinished.Subscribe(
+        owner,
+        [](TaskWebViewBehaviour&)
+        {
+            const LessonScene* scene = PelluviaController::_LessonScene.Get();
+            if (!scene || !scene->lesson || !LessonNavigation::IsInstance()) return;
+            LessonNavigation& navigation = LessonNavigation::Instance();
+            navigation.GoToTask(navigation.GetNextRelevantTask(scene->lesson->currentTaskIdx + 1), true,
+                                false, TransitionMode::Norm, true);
+        });
     RewardSequenceEvents::starsFlyRequested.Subscribe(owner, [](TaskScript& screen, engine::Object* parent)
                                                       { screen.EffectStarsFly(parent); });
     // The music menu's back button inside a task group opens the task visited before it.
@@ -79,6 +93,49 @@ void PlayerWiring::Connect(const engine::Instance& owner)
                 LessonNavigation::Instance().GoToTask(previousIdx, true, false, TransitionMode::ForceOverlay,
                                                       false);
         });
+    // The media scenes' back button opens the task visited before, without a transition.
+    MediaBaseScene::goBackRequested.Subscribe(
+        owner,
+        []
+        {
+            LessonScene* scene = PelluviaController::_LessonScene.Get();
+            if (!scene || !scene->lesson || !LessonNavigation::IsInstance()) return;
+            const int previousIdx = scene->lesson->GetTaskIdxByTaskId(scene->TasksStackPop());
+            if (previousIdx < 0)
+                LessonNavigation::Instance().GoHome();
+            else
+                LessonNavigation::Instance().GoToTask(previousIdx, true, false, TransitionMode::None, true);
+        });
+    // A video of the video list shows with the bar in its video mode; the bar's taps go to the
+    // scene instead of the lesson navigation until the video closes.
+    VideoScene::naviBarVideoModeRequested.Subscribe(owner,
+                                                    [](VideoScene& videoScene)
+                                                    {
+                                                        INaviBar* bar =
+                                                            PelluviaController::_NavigationBar.Get();
+                                                        if (!bar) return;
+                                                        bar->SetVisible(true);
+                                                        bar->SetMode(NaviMode::Video);
+                                                        const engine::Handle<VideoScene> listener =
+                                                            &videoScene;
+                                                        bar->SubscribeOnNaviButtons(
+                                                            videoScene,
+                                                            [listener](ButtonTypes type)
+                                                            {
+                                                                if (VideoScene* alive = listener.Get())
+                                                                    alive->OnClickNaviBtns(type);
+                                                            },
+                                                            true);
+                                                    });
+    VideoScene::naviBarReleased.Subscribe(owner,
+                                          []
+                                          {
+                                              if (INaviBar* bar = PelluviaController::_NavigationBar.Get())
+                                              {
+                                                  bar->UnsubscribeOnNaviButtons();
+                                                  bar->SetTaskMode();
+                                              }
+                                          });
     // The Bible panel hears which bar button ended its showing; the bar keeps its own actions.
     BibleHintPanel::naviButtonsSubscribeRequested.Subscribe(
         owner,

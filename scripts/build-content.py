@@ -6,12 +6,15 @@ Output:
   content-build/last-modified.json   server path -> epoch seconds, sent as Last-Modified
   resources/Preloaded/               the content packed with the app for a first start offline
 
-Needs python3-pil, espeak-ng, vorbis-tools (oggenc) and ffmpeg, and the pictures of openclipart-png.
+Needs python3-pil, espeak-ng, vorbis-tools (oggenc) and ffmpeg, and the pictures of openclipart-png;
+python3-cairo (scripts/install-art-deps.sh) draws the mini-game level's pictures.
 The output is deterministic (fixed timestamps, sorted archive entries), so a rebuild of
 unchanged sources changes no committed file.
 """
 
+import array
 import copy
+import hashlib
 import io
 import json
 import os
@@ -25,6 +28,7 @@ import zipfile
 from PIL import Image
 
 import coloring_pages
+import minigame_bundle
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "sample-content")
@@ -92,6 +96,20 @@ picture_cache = {}
 region_cache = {}
 # pictures.json names a colouring page drawn by scripts/coloring_pages.py as "drawn:<page>".
 DRAWN = "drawn:"
+# ... and a file of a rigged character (scripts/make-skeletons.py) as "skeleton:<character>/<file>".
+SKELETON = "skeleton:"
+
+
+def skeleton_file(name, source_name):
+    """A character's page, atlas or document, unscaled: the atlas names its page as the lesson does."""
+    character, file_name = source_name[len(SKELETON):].split("/", 1)
+    with open(os.path.join(ROOT, "resources", "Spine", character, file_name), "rb") as f:
+        data = f.read()
+    if file_name.endswith("_atlas.txt"):
+        page = character + "_skeleton.png"
+        lines = data.decode("utf-8").split("\n")
+        data = "\n".join(page if line.strip() == "skeleton.png" else line for line in lines).encode("utf-8")
+    return data
 
 
 def region_files(name):
@@ -107,6 +125,12 @@ def picture(name, side):
     """PNG bytes of a catalogue picture, cropped to its drawing and fitted into side x side."""
     key = (name, side)
     source_name = PICTURES["pictures"][name]
+    if source_name.startswith(SKELETON):
+        # The atlas gives pixel places on its page: every resolution gets the same files.
+        key = (name, 0)
+        if key not in picture_cache:
+            picture_cache[key] = skeleton_file(name, source_name)
+        return picture_cache[key]
     if source_name.startswith(DRAWN):
         # Colouring pages keep their size and exact colours at every resolution.
         key = (name, 0)
@@ -148,6 +172,54 @@ def speech(text, voice):
             with open(ogg, "rb") as f:
                 speech_cache[key] = f.read()
     return speech_cache[key]
+
+
+timed_speech_cache = {}
+
+
+def trim_silence(data, rate):
+    """16-bit mono samples without the silence espeak-ng puts around a word, less a short margin."""
+    samples = array.array("h", data)
+    loud = [i for i, v in enumerate(samples) if abs(v) > 400]
+    if not loud:
+        return data
+    margin = int(0.05 * rate)
+    return samples[max(0, loud[0] - margin):loud[-1] + margin].tobytes()
+
+
+def timed_speech(text, voice):
+    """OGG Vorbis bytes of espeak-ng reading the text word by word, with each word's times.
+
+    Every word is spoken on its own and the recordings are joined, so the times are exact:
+    a list of {"word", "start_time", "end_time"} in seconds."""
+    key = (text, voice)
+    if key not in timed_speech_cache:
+        stamps = []
+        frames = []
+        params = None
+        position = 0.0
+        with tempfile.TemporaryDirectory() as folder:
+            for i, word in enumerate(text.split()):
+                wav = os.path.join(folder, "w%d.wav" % i)
+                subprocess.run(["espeak-ng", "-v", voice, "-s", "140", "-w", wav, word], check=True)
+                with wave.open(wav) as w:
+                    params = params or w.getparams()
+                    data = trim_silence(w.readframes(w.getnframes()), w.getframerate())
+                    seconds = len(data) / 2 / w.getframerate()
+                frames.append(data)
+                bare = word.strip(".,;:!?\"'()«»—")
+                stamps.append({"word": bare, "start_time": round(position, 3), "end_time": round(position + seconds, 3)})
+                position += seconds
+            joined = os.path.join(folder, "all.wav")
+            with wave.open(joined, "wb") as out:
+                out.setparams(params)
+                for data in frames:
+                    out.writeframes(data)
+            ogg = os.path.join(folder, "all.ogg")
+            subprocess.run(["oggenc", "-Q", "-s", "1", "-q", "1", "--resample", "22050", "-o", ogg, joined], check=True)
+            with open(ogg, "rb") as f:
+                timed_speech_cache[key] = (f.read(), stamps)
+    return timed_speech_cache[key]
 
 
 video_cache = {}
@@ -199,6 +271,11 @@ def video(pictures, text, voice):
 # ---- lesson documents ----
 
 
+# Mini-game bundles by game name, and their text tables packed with the app by resource name.
+bundle_cache = {}
+mini_game_texts = {}
+
+
 class LessonBuild:
     """One lesson in one language: its document and the files its archives hold."""
 
@@ -211,6 +288,13 @@ class LessonBuild:
         self.audios = {}
         self.videos = {}
         self.document = self.build()
+
+    @staticmethod
+    def localize_plain(source, lang):
+        """The source in one language, without building its media."""
+        build = LessonBuild.__new__(LessonBuild)
+        build.lang = lang
+        return build.localize(copy.deepcopy(source))
 
     def localize(self, value, parent_key=""):
         if isinstance(value, dict):
@@ -259,6 +343,27 @@ class LessonBuild:
             data = task.get("data", {})
             if isinstance(data.get("audio"), str):
                 data["audio"] = {"voiceover": {"ogg": self.voice(data["audio"])}}
+            if task.pop("bundle", False):
+                self.add_bundle(task)
+            # A text read aloud word by word: its voice-over and the words' timestamps.
+            if isinstance(data.get("timed_audio"), str):
+                recording, stamps = timed_speech(data.pop("timed_audio"), self.lang["voice"])
+                name = "%s-%d-%d.ogg" % (self.lang["short"], self.number, len(self.audios) + 1)
+                self.audios[name] = recording
+                data["audio"] = {"voiceover": {"ogg": name}}
+                data["vo_timestamps"] = stamps
+            # A media scene's items: an answer's "sound" is spoken into its track and its
+            # "video" made into its clip, each named after the answer id (the item's key).
+            for answer in data.get("answers", []):
+                if isinstance(answer.get("sound"), str):
+                    name = "%s-track%d.ogg" % (self.lang["short"], answer["id"])
+                    self.audios[name] = speech(answer.pop("sound"), self.lang["voice"])
+                    answer["voiceover_ogg"] = name
+                if "video" in answer:
+                    made = answer.pop("video")
+                    name = "/lessons/videos/%d/clip%d-%s.mp4" % (n, answer["id"], self.lang["short"])
+                    self.videos[name] = video(made["pictures"], made["narration"], self.lang["voice"])
+                    answer["video_url"] = name
             if "video" in task:
                 made = task.pop("video")
                 name = "/lessons/videos/%d/%s-%d.mp4" % (n, self.lang["short"], task["id"])
@@ -286,6 +391,22 @@ class LessonBuild:
             },
         }
         return doc
+
+    def add_bundle(self, task):
+        """A mini-game task's level bundle, made once per game: served as "/minigames/" + platform
+        prefix + "_" + name for the desktop ("linux") and its fallback ("win"), each named by a
+        "binary" file entry with the bundle's SHA-256."""
+        name = task["additional_data"]["game_name"]
+        if name not in bundle_cache:
+            bundle_cache[name] = minigame_bundle.bundle(name)
+            for prefix in ("linux", "win"):
+                write("/minigames/%s_%s" % (prefix, name.lower()), bundle_cache[name])
+            mini_game_texts[name.lower() + "_texts.tsv"] = minigame_bundle.texts()
+        digest = hashlib.sha256(bundle_cache[name]).hexdigest()
+        files = task.setdefault("data", {}).setdefault("files", [])
+        for prefix in ("linux", "win"):
+            path = "/minigames/%s_%s" % (prefix, name.lower())
+            files.append({"type": "binary", "key": prefix, "binary_file_url": path, "sha256": digest})
 
     def images_archive(self, resolution):
         """Entries of the image archive of one resolution; vector files go with every one."""
@@ -490,6 +611,35 @@ def build_texts():
     return texts
 
 
+# The task types shown as pages of the web client.
+WEB_PAGE_TYPES = ("animation", "audio", "colorize_phrase", "draw_image")
+
+
+def build_webclient(sources):
+    """The sample web client under /webclient: its pages from sample-content/webclient and
+    tasks.js, the title and text of every web-page task by "<language>/<lesson>/<task id>"."""
+    folder = os.path.join(SOURCE, "webclient")
+    for base, _, names in sorted(os.walk(folder)):
+        for name in sorted(names):
+            full = os.path.join(base, name)
+            with open(full, "rb") as f:
+                write("/webclient/" + os.path.relpath(full, folder).replace(os.sep, "/"), f.read())
+    tasks = {}
+    for source in sources:
+        for lang in LANGS:
+            lesson = LessonBuild.localize_plain(source, lang)
+            for task in lesson["tasks"]:
+                if task["type"] not in WEB_PAGE_TYPES:
+                    continue
+                data = task.get("data", {})
+                text = data.get("text", data.get("audio", ""))
+                tasks["%s/%d/%d" % (lang["short"], source["number"], task["id"])] = {
+                    "type": task["type"], "title": data.get("title", ""), "text": text if isinstance(text, str) else ""}
+    body = json.dumps(dict(sorted(tasks.items())), ensure_ascii=False, indent=1, sort_keys=True)
+    write("/webclient/tasks.js", "// Made by scripts/build-content.py from the sample lessons.\n"
+          "window.PELLUVIA_TASKS = " + body + ";\n")
+
+
 def main():
     for tool in ("espeak-ng", "oggenc", "ffmpeg"):
         if not shutil.which(tool):
@@ -521,6 +671,7 @@ def main():
     for name, text in texts.items():
         write("/media/app_files/" + name, text)
 
+    build_webclient(sources)
     icons = build_icons(sources)
     flags = build_flags()
 
@@ -540,6 +691,8 @@ def main():
     put("languages_data.json", dump(languages))
     put("languages_flags.zip", flags)
     for name, text in texts.items():
+        put(name, text)
+    for name, text in sorted(mini_game_texts.items()):
         put(name, text)
 
     with open(os.path.join(OUT, "last-modified.json"), "w", encoding="utf-8") as f:

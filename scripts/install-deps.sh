@@ -4,15 +4,17 @@
 set -eu
 
 DEFAULT_PACKAGES="
-cmake g++ make pkg-config clang-format mold ccache
+cmake g++ make ninja-build pkg-config clang-format mold ccache
 nlohmann-json3-dev libzip-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
 libpcre2-dev libicu-dev libglm-dev librsvg2-dev libxml2-dev libcairo2-dev
-libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libboost-dev
 libsdl2-dev libimgui-dev libgl-dev libegl1 libgl1-mesa-dri xvfb xauth libfreetype-dev libharfbuzz-dev fonts-dejavu-core
 fonts-noto-core fonts-wqy-microhei fonts-quicksand
 libpng-dev libjpeg-dev libvorbis-dev libmpg123-dev
+libwpewebkit-1.1-dev libwpebackend-fdo-1.0-dev libwayland-dev libxkbcommon-dev
 libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
 curl unzip iproute2
+libnotify-dev
 "
 PACKAGES="${PEL_PACKAGES:-$DEFAULT_PACKAGES}"
 

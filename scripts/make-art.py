@@ -24,23 +24,27 @@ from art.textures import TEXTURES  # noqa: E402
 
 def _with_more_pictures():
     """Adds the pictures of every scripts/art/more_*.py module: its TEXTURES list, and its
-    COLLECTION_SPRITES map of collection name to the sprites it adds there."""
+    COLLECTION_SPRITES map of collection name to the sprites it adds there, and its
+    FOLDER_PICTURES map of resource folder to the pictures written there."""
     textures = list(TEXTURES)
+    folders = []
     collections = [(name, note, list(pictures)) for name, note, pictures in COLLECTIONS]
     for path in sorted((HERE / "art").glob("more_*.py")):
         module = importlib.import_module("art." + path.stem)
         textures += getattr(module, "TEXTURES", [])
         for name, pictures in getattr(module, "COLLECTION_SPRITES", {}).items():
             next(c for c in collections if c[0] == name)[2].extend(pictures)
-    return textures, collections
+        for folder, pictures in getattr(module, "FOLDER_PICTURES", {}).items():
+            folders += [(folder, picture) for picture in pictures]
+    return textures, collections, folders
 
 
 def main():
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else HERE.parent / "resources"
     rows = []
-    textures, collections = _with_more_pictures()
-    for picture in textures:
-        path = "Textures/%s.png" % picture.name
+    textures, collections, folders = _with_more_pictures()
+    for folder, picture in [("Textures", t) for t in textures] + folders:
+        path = "%s/%s.png" % (folder, picture.name)
         png.write(picture.render(), out / path)
         rows.append((path, "%d x %d" % (picture.width, picture.height), _look(picture)))
     for name, note, pictures in collections:

@@ -3,6 +3,7 @@
 #include "app/Dbg.h"
 #include "app/PlatformAPIs.h"
 #include "content/Lesson.h"
+#include "games/minigame/MCtrl.h"
 #include "player/LessonNavigation.h"
 #include "player/LessonScene.h"
 #include "scores/AchievementsHandler.h"
@@ -69,6 +70,8 @@ void BackKey::DoBack()
 {
     using T = BackController::SceneType;
     if (PelluviaController::IsLoadingIndicatorActive()) return;
+    // The mini-game has its own exit menu: the back key waits until its root is gone.
+    if (Korvel2d::MCtrl::state.miniGameObj.Get()) return;
     BackController::isBackPrevent = true;
     if (DialogM::isShown())
     {

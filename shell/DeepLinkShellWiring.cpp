@@ -3,6 +3,7 @@
 #include "devtools/ClearContent.h"
 #include "devtools/ConsoleScene.h"
 #include "engagement/DeepLinkCtrl.h"
+#include "engagement/UserInfoScript.h"
 #include "shell/LangSelectionScene.h"
 #include "shell/Main.h"
 
@@ -19,9 +20,9 @@ void DeepLinkShellWiring::Connect(const engine::Instance& owner)
             {
                 progress.startedWithHome = main->didMainStartCompletedWithHome;
                 progress.catalogueRefreshRunning = main->TryToUpdateLessonsJsonCo.IsRunning();
-                // The language screen is the only wizard step this app has: the user-info and
-                // avatar steps open nothing, so without it no age is coming.
-                progress.ageAwaited = main->isShowingWizard && LangSelectionScene::Instance() != nullptr;
+                // An age is coming while a wizard step is open.
+                progress.ageAwaited = main->isShowingWizard && (LangSelectionScene::Instance() != nullptr ||
+                                                                UserInfoScript::InstanceOrNull() != nullptr);
             }
         });
     DeepLinkCtrl::catalogueRefreshAsked.Subscribe(

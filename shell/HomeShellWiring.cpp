@@ -1,6 +1,7 @@
 #include "shell/HomeShellWiring.h"
 
 #include "app/PelluviaController.h"
+#include "devtools/Console.h"
 #include "home/HomeRequests.h"
 #include "home/LessonIconController.h"
 #include "home/HomeScene.h"
@@ -43,6 +44,7 @@ void HomeShellWiring::Connect(const engine::Instance& owner)
                                                            main->TryToUpdateLessonsJson(missingOldJson, force,
                                                                                         jumpTs, nullptr);
                                                    });
+    HomeScene::developerConsoleRequested.Subscribe(owner, [] { Console::ShowConsole(false, false); });
     HomeRequests::lastLessonIdReset.Subscribe(owner,
                                               []
                                               {

@@ -4,6 +4,7 @@
 #include "app/BackController.h"
 #include "app/ColorUtils.h"
 #include "app/PlatformAPIs.h"
+#include "engagement/UserInfoScript.h"
 #include "home/HomeScene.h"
 #include "settings/LangFlagsEvents.h"
 #include "settings/Localization.h"
@@ -407,7 +408,10 @@ engine::Routine LangSelectionScene::ReturnToPreviousSceneIe(float delay)
         PelluviaController::LoadAvatars();
         co_return;
     }
-    if (engine::Object* previous = prevSceneObj.Get()) previous->SetActive(true);
+    engine::Object* previous = prevSceneObj.Get();
+    if (!previous) co_return;
+    previous->SetActive(true);
+    if (UserInfoScript* userInfo = previous->GetComponent<UserInfoScript>()) userInfo->InitObjects();
 }
 
 } // namespace pelluvia

@@ -7,7 +7,9 @@
 #include "player/LessonNavigation.h"
 #include "audio/AudioControlBase.h"
 #include "devtools/DevPanel.h"
+#include "engagement/AvatarsScene.h"
 #include "engagement/DeepLinkCtrl.h"
+#include "engagement/UserInfoScript.h"
 #include "home/HomeScene.h"
 #include "player/LessonScene.h"
 #include "player/TransitionScreen.h"
@@ -29,6 +31,8 @@
 #include "ui/SimpleTimer.h"
 #include "app/Dbg.h"
 #include "app/PlatformAPIs.h"
+#include "platform/AuthService.h"
+#include "platform/RtDatabase.h"
 #include "app/UsageCounters.h"
 #include "content/Lesson.h"
 #include "settings/Features.h"
@@ -36,6 +40,7 @@
 #include "shell/AnalyticsEvents.h"
 #include "shell/BackKey.h"
 #include "shell/CatalogueRefresh.h"
+#include "shell/ChatRouting.h"
 #include "shell/InstallReport.h"
 #include "shell/LoadingProgress.h"
 #include "shell/StarsFlyEffect.h"
@@ -410,8 +415,9 @@ void Main::LoadTextStory(std::string_view nameScene, std::string_view titleStr, 
 
 void Main::LoadAccount()
 {
-    // Without the first-run wizard's user-info screen the screen below stays as it is.
-    Dbg::LogWarning("LoadAccount: no user-info screen to open.");
+    HomeScene::HideScene(true);
+    CleanScene();
+    if (UserInfoScript* userInfo = UserInfoScript::Instance()) userInfo->InitScene();
 }
 
 void Main::LoadLangScene()
@@ -423,12 +429,31 @@ void Main::LoadLangScene()
 
 void Main::LoadAvatars()
 {
-    Dbg::LogWarning("LoadAvatars: no avatar screen to open.");
+    HomeScene::HideScene(true);
+    CleanScene();
+    SetFlavorFrame(-1.0f);
+    if (AvatarsScene* avatars = AvatarsScene::Instance()) avatars->InitScene();
 }
 
 void Main::LoadChatList()
 {
-    Dbg::LogWarning("LoadChatList: no chat room list to open.");
+    ChatRouting::LoadChatList(*this);
+}
+
+void Main::CheckFirebase()
+{
+    if (!RtDatabase::DefaultInstance() || !AuthService::DefaultInstance())
+    {
+        Dbg::LogWarning("Could not resolve all Firebase dependencies: Unavailable");
+        return;
+    }
+    PelluviaController::firebaseReady = true;
+    StartRoutine(TryInitChat());
+}
+
+engine::Routine Main::TryInitChat()
+{
+    return ChatRouting::TryInitChat(*this);
 }
 
 void Main::LoadShareScene()

@@ -205,6 +205,12 @@ public:
     void CleanScene();
     // The first-run wizard's screens closed.
     void OnAccountSceneDone();
+    // Developer builds, start-up stage 3: the cloud services are ready when a real-time database
+    // client and a sign-in service are installed; then firebaseReady is set and the chat
+    // starts (TryInitChat). Otherwise a warning, and no chat in this run.
+    void CheckFirebase();
+    // The chat start-up (ChatRouting::TryInitChat).
+    engine::Routine TryInitChat();
     // The deep-link handler, attached at start-up.
     static inline engine::Handle<DeepLinkCtrl> deepLinkCtrl;
 

@@ -81,9 +81,9 @@ void PelluviaStartup::Init()
 
     C::avatarStr = Settings::Avatar();
     AvatarsScene::InitAvartarsList();
-    if (C::avatarStr.empty() && !AvatarsScene::avatarList.empty())
+    if (C::avatarStr.empty() && !AvatarsScene::avatarList().empty())
     {
-        C::avatarStr = AvatarsScene::avatarList.front();
+        C::avatarStr = AvatarsScene::avatarList().front();
         Settings::SetAvatar(C::avatarStr);
     }
     Scores::InitTotalScores(false, true);

@@ -1,5 +1,7 @@
 #include "shell/SettingsScene.h"
 
+#include "social/ReportDialog.h"
+
 #include "app/AppConfig.h"
 #include "app/AppRoot.h"
 #include "app/BackController.h"
@@ -336,12 +338,12 @@ void SettingsScene::OnClickDonateBtn()
 void SettingsScene::OnClickReportBug()
 {
     if (InputDialog::isInstance()) return;
-    InputDialog* dialog = InputDialog::Instance();
+    ReportDialog* dialog = ReportDialog::Instance();
     if (!dialog) return;
-    dialog->CreateObj(nullptr,
-                      {0.9f * PelluviaController::ScreenWidth, 0.7f * PelluviaController::ScreenHeight},
-                      {0.0f, 0.0f, inputDialogPosZ}, Localization::Translate("DescribeBug"),
-                      Localization::Translate("Send"), "", false, 30.0f, 0);
+    dialog->CreateObj(nullptr, 0.9f * PelluviaController::ScreenWidth,
+                      0.7f * PelluviaController::ScreenHeight, 0.0f, 0.0f, inputDialogPosZ,
+                      Localization::Translate("DescribeBug"), Localization::Translate("Send"), "",
+                      "BugReport");
 }
 
 void SettingsScene::OnClickClean()

@@ -2,10 +2,14 @@
 #include "shell/ShellWiring.h"
 
 #include "app/AppRoot.h"
+#include "app/Depths.h"
 #include "app/PelluviaController.h"
 #include "app/PlatformAPIs.h"
 #include "devtools/ClearContent.h"
 #include "devtools/ConsoleScene.h"
+#include "platform/SystemBrowser.h"
+#include "platform/WebView.h"
+#include "settings/Localization.h"
 #include "devtools/DevPanel.h"
 #include "engagement/Captcha.h"
 #include "engagement/DeepLinkCtrl.h"
@@ -26,12 +30,27 @@
 #include "shell/PelluviaStartup.h"
 #include "settings/Settings.h"
 #include "tasks/choice/ShopScene.h"
+#include "tasks/media/MediaBaseScene.h"
 #include "tasks/media/TextScene.h"
 #include "tasks/stories/SystemScene.h"
 #include "ui/GenericScene.h"
 
 namespace pelluvia
 {
+namespace
+{
+
+// The parental gate at depth z over the whole screen; nullptr when it cannot be made.
+Captcha* OpenParentalGate(float z, std::string_view header, std::string_view note)
+{
+    const float w = PelluviaController::ScreenWidth;
+    const float h = PelluviaController::ScreenHeight;
+    return Captcha::CreateCaptcha("", PelluviaController::objectsTrf.Get(), {0.0f, 0.0f, z},
+                                  {0.0f, -1.1f * h, z}, {0.9f * w, 0.8f * h}, header, note, "OK",
+                                  "123456789.0<");
+}
+
+} // namespace
 
 void ShellWiring::Connect(const engine::Instance& owner)
 {
@@ -117,6 +136,9 @@ void ShellWiring::Connect(const engine::Instance& owner)
     NaviRequests::musicPlaybackSwitched.Subscribe(
         owner,
         [](bool isSwOn, bool fromLesson) { PelluviaStartup::SwitchMusicPlayback(isSwOn, fromLesson); });
+    MediaBaseScene::musicSwitchRequested.Subscribe(
+        owner,
+        [](bool isSwOn, bool fromLesson) { PelluviaStartup::SwitchMusicPlayback(isSwOn, fromLesson); });
     ShopScene::musicSwitchRequested.Subscribe(owner, [](bool isSwOn, bool fromLesson)
                                               { PelluviaStartup::SwitchMusicPlayback(isSwOn, fromLesson); });
     SystemScene::leaveAsked.Subscribe(owner,
@@ -158,15 +180,26 @@ void ShellWiring::Connect(const engine::Instance& owner)
         [](InfoScene& scene, InfoScene::GateTarget target, const std::string& name, const std::string& header,
            const std::string& note)
         {
-            const float w = PelluviaController::ScreenWidth;
-            const float h = PelluviaController::ScreenHeight;
-            const float z = PelluviaController::naviBarPosZ - PelluviaController::padding;
-            Captcha* gate = Captcha::CreateCaptcha("", PelluviaController::objectsTrf.Get(), {0.0f, 0.0f, z},
-                                                   {0.0f, -1.1f * h, z}, {0.9f * w, 0.8f * h}, header, note,
-                                                   "OK", "123456789.0<");
+            Captcha* gate =
+                OpenParentalGate(PelluviaController::naviBarPosZ - PelluviaController::padding, header, note);
             if (gate)
                 gate->SubscribeToOkButtonClick(scene, [&scene, target, name](bool passed)
                                                { scene.OnGateResult(passed, target, name); });
+        });
+    // A web page's link outside the app's content host opens in the system browser, only behind
+    // a passed parental gate.
+    WebView::externalLinkRequested.Subscribe(
+        owner,
+        [](const std::string& url)
+        {
+            // Over the page and every screen under it.
+            Captcha* gate = OpenParentalGate(Depths::dialogPosZ, "", Localization::Translate("ParentalGate"));
+            if (gate)
+                gate->SubscribeToOkButtonClick(*gate,
+                                               [url](bool passed)
+                                               {
+                                                   if (passed) SystemBrowser::Open(url);
+                                               });
         });
     HomeScene::donateOrGiftRequested.Subscribe(owner, [](bool isDonate)
                                                { TvkDonateOrGift::ShowDonateOrGiftScreen(isDonate); });

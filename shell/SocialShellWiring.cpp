@@ -3,6 +3,9 @@
 #include "devtools/BackendTestScene.h"
 #include "social/Account.h"
 #include "social/Feedback.h"
+#include "social/ReportDialog.h"
+#include "engine/text/Utf.h"
+#include "player/RewardSequenceEvents.h"
 
 #include <string>
 #include <utility>
@@ -33,6 +36,18 @@ void SocialShellWiring::Connect(const engine::Instance& owner)
                 Feedback::Current().Send(std::move(success), std::move(error));
                 break;
             }
+        });
+    RewardSequenceEvents::reportDialogRequested.Subscribe(
+        owner,
+        [](const RewardSequenceEvents::ReportRequest& request)
+        {
+            ReportDialog* dialog = ReportDialog::Instance();
+            if (!dialog) return;
+            dialog->CreateObj(nullptr, request.size.x, request.size.y, request.position.x, request.position.y,
+                              request.position.z, request.title, request.okCaption, request.cancelCaption,
+                              request.reportType);
+            if (!request.placeholder.empty())
+                dialog->SetInputDummyText(engine::Utf::ToUtf16(request.placeholder));
         });
     BackendTestScene::accountIdAsked.Subscribe(owner, [](int& id) { id = Account::Current().backendId; });
     BackendTestScene::feedbackTextSet.Subscribe(owner, [](std::string_view text)

@@ -5,6 +5,7 @@
 #include "app/ColorUtils.h"
 #include "app/CoroutineUtils.h"
 #include "app/Dbg.h"
+#include "app/DeveloperBuild.h"
 #include "app/DeviceInfo.h"
 #include "app/NeverSleep.h"
 #include "app/PlatformAPIs.h"
@@ -175,6 +176,7 @@ engine::Routine StartupSequence::Run()
     stage = 3;
     PelluviaController::InitFont();
     LogStage("fonts");
+    if constexpr (kDeveloperBuild) root.CheckFirebase();
     if (!root.isHostReachable) DialogM::Show("info", "", Localization::Translate("NoInternet"), {"OK"}, true);
     Storage::GetFailTexture();
     LogStage("no-connection dialog and fail texture");

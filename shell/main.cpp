@@ -4,8 +4,10 @@
 #include "devtools/AutoTestRun.h"
 #include "platform/DeepLinkEvents.h"
 #include "settings/Settings.h"
+#include "platform/WpeWebView.h"
 #include "shell/AppTemplates.h"
 #include "shell/AppWiring.h"
+#include "shell/CloudServicesSetup.h"
 #include "shell/Main.h"
 #include "shell/StartupSequence.h"
 #include "storage/Storage.h"
@@ -58,6 +60,8 @@ void PrintHelp()
               "  --lessons LIST      with --autotest: the lesson numbers to play (101,102; default all)\n"
               "  --languages LIST    with --autotest: the languages to play them in (en,ru; default all)\n"
               "  --autotest-output DIR  default build/test-output/autotest\n"
+              "  --chat              developer builds: switch the chat on (stored, as the developer\n"
+              "                      setting \"EnableChat\" does); it runs on the local server's store\n"
               "  --help              show this text");
 }
 
@@ -119,6 +123,7 @@ int main(int argc, char** argv)
     bool headless = false;
     std::string screenshot;
     bool autoTest = false;
+    bool chatOn = false;
     pelluvia::AutoTestRun::Options autoTestOptions;
     autoTestOptions.screenshotFolder = "build/test-output/autotest";
     for (int i = 1; i < argc; ++i)
@@ -185,6 +190,11 @@ int main(int argc, char** argv)
             screenshot = argv[++i];
             continue;
         }
+        if (arg == "--chat")
+        {
+            chatOn = true;
+            continue;
+        }
         if (arg == "--autotest")
         {
             autoTest = true;
@@ -226,6 +236,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "--autotest: this is a release build without the automatic test\n");
         return 2;
     }
+    if (chatOn && !pelluvia::kDeveloperBuild)
+    {
+        std::fprintf(stderr, "--chat: this is a release build without the developer settings\n");
+        return 2;
+    }
+    if (chatOn) pelluvia::Settings::SetFlag(pelluvia::Settings::EnableChat, true);
     // The automatic run steps frames of 1/60 s as fast as they compute, on a clock moved by
     // each frame: every wait of the app is in frame time, the network in real time.
     engine::SystemClock systemClock;
@@ -243,6 +259,8 @@ int main(int argc, char** argv)
     auto& renderer = world.AddSystem<engine::Renderer>(
         world, MakeBackend(headless, !screenshot.empty() || autoTest, width, height));
 
+    // The embedded web view, when WPE WebKit can start here (else its callers' fallbacks, logged).
+    pelluvia::WpeWebView::Install();
     pelluvia::AppTemplates::Register(world.GetOrAddSystem<engine::Templates>());
     pelluvia::AppCamera::Create(world, height);
 
@@ -250,6 +268,7 @@ int main(int argc, char** argv)
     engine::Object& root = world.CreateObject("Main");
     pelluvia::PelluviaController::mainScript = &root.AddComponent<pelluvia::Main>();
     pelluvia::AppWiring::Connect(root);
+    pelluvia::CloudServicesSetup::Start(world);
     root.AddComponent<pelluvia::StartupSequence>();
     engine::Handle<pelluvia::AutoTestRun> autoTestRun;
     if (autoTest)
@@ -291,6 +310,7 @@ int main(int argc, char** argv)
         const pelluvia::AutoTestRun* run = autoTestRun.Get();
         if (!run || !run->Finished() || run->Failed()) status = 1;
     }
+    pelluvia::CloudServicesSetup::Stop();
     world.Quit();
     engine::Log::Info("Stopped after " + std::to_string(world.GetTime().frameCount) + " frames");
     return status;

@@ -2,7 +2,12 @@
 
 #include "app/Dbg.h"
 #include "app/DeviceInfo.h"
+#include "app/ExtensionMethods.h"
+#include "settings/Features.h"
 #include "settings/Settings.h"
+
+#include "engine/io/Hash.h"
+#include "engine/net/HttpForm.h"
 
 #include <sys/utsname.h>
 
@@ -31,6 +36,15 @@ std::string Quoted(std::string_view text)
     return "“" + std::string(text) + "”";
 }
 
+// A token reply for the log: the token itself replaced.
+std::string WithoutToken(const std::string& reply)
+{
+    auto parsed = engine::JsonUtil::Parse(reply);
+    if (!parsed || !parsed->is_object() || !parsed->contains("token")) return reply;
+    (*parsed)["token"] = "(hidden)";
+    return engine::JsonUtil::Dump(*parsed);
+}
+
 } // namespace
 
 Account& Account::Current()
@@ -47,6 +61,32 @@ void Account::ResetForTests()
 std::string Account::SessionKey() const
 {
     return Settings::SessionKey().value_or("");
+}
+
+Account::Role Account::role() const
+{
+    const std::string stored = Settings::PlayerRole();
+    if (stored == RoleName(Role::Teacher)) return Role::Teacher;
+    if (stored == RoleName(Role::Parent)) return Role::Parent;
+    return Role::Child;
+}
+
+void Account::SetRole(Role value)
+{
+    Settings::SetPlayerRole(RoleName(value));
+}
+
+std::string_view Account::RoleName(Role value)
+{
+    switch (value)
+    {
+    case Role::Parent:
+        return "parent";
+    case Role::Teacher:
+        return "teacher";
+    default:
+        return "child";
+    }
 }
 
 bool Account::IsSessionInvalid(int errorCode)
@@ -154,6 +194,7 @@ void Account::LogIn(Backend::VoidCallback successCallback, Backend::ErrorCallbac
             Settings::SetSessionKey(key);
             if (const engine::Json* account = engine::JsonUtil::GetObject(*parsed, "account"))
                 UpdateFromJson(*account);
+            RefreshEmailToken(true);
             if (successCallback) successCallback();
         });
 }
@@ -271,6 +312,224 @@ void Account::RunWithSession(std::string_view caller, RetryFailure retryFailure,
                           Report(errorCallback, first ? code : logInCode, reported);
                       });
             });
+}
+
+void Account::RefreshEmailToken(bool forceRefresh)
+{
+    if (Features::HasFlag("disableEmailToken")) return;
+    if (!forceRefresh && Settings::BackendEmailToken() && Settings::BackendEmailReceived() == 0) return;
+    if (refreshEmailTokenInProgress) return;
+    refreshEmailTokenInProgress = true;
+    auto succeeded = [this]
+    {
+        refreshEmailTokenInProgress = false;
+        Settings::SetBackendEmailReceived(0);
+        Dbg::Log("Got email token ok");
+    };
+    CreateNewToken(succeeded,
+                   [this, succeeded](int code, std::string message)
+                   {
+                       Dbg::Log("Failed to email get token");
+                       if (!IsSessionInvalid(code) && message != "Session invalid")
+                           return EndTokenRefresh("Unexpected error, no network?", code, message);
+                       Settings::SetSessionKey(std::nullopt);
+                       // The log-in's own token refresh is skipped: this one is still running.
+                       LogIn(
+                           [this, succeeded]
+                           {
+                               CreateNewToken(succeeded,
+                                              [this](int againCode, std::string againMessage) {
+                                                  EndTokenRefresh("Failed to get email token after refresh",
+                                                                  againCode, againMessage);
+                                              });
+                           },
+                           [this](int logInCode, std::string logInMessage) {
+                               EndTokenRefresh("Session key was invalid, failed to log in again", logInCode,
+                                               logInMessage);
+                           });
+                   });
+}
+
+void Account::EndTokenRefresh(std::string_view context, int code, const std::string& message)
+{
+    refreshEmailTokenInProgress = false;
+    Dbg::Log(std::string(context) + ": " + message + ": " + std::to_string(code), Dbg::Red, false);
+}
+
+void Account::CreateNewToken(Backend::VoidCallback successCallback, Backend::ErrorCallback errorCallback)
+{
+    const std::string key = SessionKey();
+    if (key.empty()) return Report(errorCallback, noSessionCode, "");
+    Dbg::Log("Requesting a new email token.", Dbg::Green, false);
+    Backend::SendPostRequest(
+        createNewToken,
+        std::map<std::string, std::string>{{"session_key", key},
+                                           {"token_length", std::to_string(emailTokenLength)}},
+        [successCallback = std::move(successCallback),
+         errorCallback = std::move(errorCallback)](std::optional<std::string> reply)
+        {
+            std::optional<engine::Json> node;
+            std::string message;
+            // The reply holds the token: it is read here and never logged.
+            int code =
+                ParseJsonAndReportError(reply ? std::optional<std::string>(WithoutToken(*reply)) : reply,
+                                        node, message, "CreateNewToken");
+            std::optional<engine::Json> full = reply ? engine::JsonUtil::Parse(*reply) : std::nullopt;
+            const engine::Json* token = code == 0 && full ? engine::JsonUtil::Find(*full, "token") : nullptr;
+            if (code == 0 && (!token || !token->is_string()))
+            {
+                code = badReplyCode;
+                message = "JSON doesn't have appropriate fields";
+            }
+            if (code != 0) return Report(errorCallback, code, std::move(message));
+            Settings::SetBackendEmailToken(token->get<std::string>());
+            Dbg::Log("Email token stored.", Dbg::Green, false);
+            if (successCallback) successCallback();
+        });
+}
+
+void Account::CheckEmailReceived(Backend::BoolCallback respCallback)
+{
+    if (Features::HasFlag("disableEmailToken") || !Settings::BackendEmailToken() ||
+        Settings::BackendEmailReceived() >= 1 || checkEmailReceivedInProgress)
+        return;
+    checkEmailReceivedInProgress = true;
+    CheckTokenEmailed(
+        [this, respCallback](bool emailed)
+        {
+            checkEmailReceivedInProgress = false;
+            Dbg::Log("Email received = " + ExtensionMethods::TrueFalse(emailed));
+            if (respCallback) respCallback(emailed);
+        },
+        [this, respCallback](int, std::string)
+        {
+            checkEmailReceivedInProgress = false;
+            Dbg::Log("Failed to get token");
+            if (respCallback) respCallback(false);
+        });
+}
+
+void Account::CheckTokenEmailed(Backend::BoolCallback respCallback, Backend::ErrorCallback errorCallback)
+{
+    Backend::SendPostRequest(
+        checkTokenEmailed,
+        std::map<std::string, std::string>{{"session_key", SessionKey()},
+                                           {"token", Settings::BackendEmailToken().value_or("")}},
+        [respCallback = std::move(respCallback),
+         errorCallback = std::move(errorCallback)](std::optional<std::string> reply)
+        {
+            std::optional<engine::Json> node;
+            std::string message;
+            int code = ParseJsonAndReportError(reply, node, message, "CheckTokenEmailed");
+            const engine::Json* emailed = code == 0 ? engine::JsonUtil::Find(*node, "emailed") : nullptr;
+            if (code == 0 && (!emailed || !emailed->is_boolean()))
+            {
+                code = badReplyCode;
+                message = "JSON doesn't have appropriate fields";
+            }
+            if (code != 0) return Report(errorCallback, code, std::move(message));
+            const bool received = emailed->get<bool>();
+            if (received) Settings::SetBackendEmailReceived(Settings::BackendEmailReceived() + 1);
+            Dbg::Log("Emailed token rxd = " + ExtensionMethods::TrueFalse(received), Dbg::Green, false);
+            if (respCallback) respCallback(received);
+        });
+}
+
+void Account::SendAttachment(std::span<const std::uint8_t> bytes, std::string_view fileName)
+{
+    const std::string key = SessionKey();
+    if (key.empty())
+    {
+        Dbg::LogWarning("Cannot send attachment because session key is NULL.");
+        return;
+    }
+    engine::HttpForm form;
+    form.AddField("uid", engine::Hash::NewGuid());
+    form.AddField("session_key", key);
+    form.AddFile("attachment", std::string(fileName), "image/png", bytes);
+    Backend::SendPostRequest(
+        attachmentSendUrl, form,
+        [](std::optional<std::string> reply)
+        {
+            if (!reply) return Dbg::LogWarning("It seems that sending attachment failed, got NULL response.");
+            std::string reason;
+            const auto parsed = engine::JsonUtil::Parse(*reply, &reason);
+            if (!parsed) return Dbg::LogWarning("Exception while parsing JSON: " + Quoted(reason) + ".");
+            const std::string message = engine::JsonUtil::GetString(*parsed, "error_message");
+            if (!message.empty())
+                Dbg::LogWarning("Got error while sending attachment: " + Quoted(message) + ".");
+        });
+}
+
+void Account::SendAutoTestReport(const AutoTestData& data, std::string_view screenShotFileName,
+                                 Backend::BoolCallback callback)
+{
+    const std::string key = SessionKey();
+    const auto start = data.find("test_start_time");
+    const auto number = data.find("test_no");
+    const bool complete = start != data.end() && start->second && number != data.end() && number->second &&
+                          std::holds_alternative<std::int64_t>(*number->second);
+    if (key.empty() || !complete)
+    {
+        Dbg::LogWarning(key.empty() ? "Cannot send AutoTestReport because session key is NULL."
+                                    : "Cannot send AutoTestReport without its test_start_time and test_no.");
+        if (callback) callback(false);
+        return;
+    }
+    auto text = [](const ReportValue& value) -> std::string
+    {
+        if (const auto* s = std::get_if<std::string>(&value)) return *s;
+        if (const auto* i = std::get_if<std::int64_t>(&value)) return std::to_string(*i);
+        if (const auto* d = std::get_if<double>(&value)) return engine::JsonUtil::Dump(engine::Json(*d));
+        if (const auto* b = std::get_if<bool>(&value)) return ExtensionMethods::TrueFalse(*b);
+        const auto& bytes = std::get<std::vector<std::uint8_t>>(value);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::int64_t testNo = std::get<std::int64_t>(*number->second);
+    engine::HttpForm form;
+    // The key goes in the form, not in the path as the old address had it: it never travels
+    // in a URL.
+    form.AddField("session_key", key);
+    for (const auto& [name, value] : data)
+    {
+        if (!value) continue;
+        const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&*value);
+        if (bytes && !screenShotFileName.empty())
+            form.AddFile(name, std::string(screenShotFileName), "image/png", *bytes);
+        else
+            form.AddField(name, text(*value));
+    }
+    const std::string path =
+        std::string(autoTestReportUrl) + text(*start->second) + "_" + std::to_string(testNo);
+    Backend::SendPostRequest(
+        path, form,
+        [callback = std::move(callback), testNo](std::optional<std::string> reply)
+        {
+            auto finish = [&callback](bool accepted)
+            {
+                if (callback) callback(accepted);
+            };
+            if (!reply)
+            {
+                Dbg::LogWarning("It seems that sending failed, got NULL response.");
+                return finish(false);
+            }
+            std::string reason;
+            const auto parsed = engine::JsonUtil::Parse(*reply, &reason);
+            if (!parsed)
+            {
+                Dbg::LogWarning("Exception while parsing JSON: " + Quoted(reason) + ".");
+                return finish(false);
+            }
+            const std::string message = engine::JsonUtil::GetString(*parsed, "error_message");
+            if (!message.empty())
+                Dbg::LogWarning("Got error while sending AutoTestReport: " + Quoted(message) + ".");
+            const bool success = engine::JsonUtil::GetBool(*parsed, "success");
+            if (success)
+                Dbg::Log("Autotest report sent successfully! testNum = " + std::to_string(testNo), Dbg::Green,
+                         false);
+            finish(success);
+        });
 }
 
 } // namespace pelluvia

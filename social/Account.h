@@ -4,18 +4,24 @@
 
 #include "engine/io/JsonUtil.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace pelluvia
 {
 
 // The device's light account on the back end's REST interface: a session started anonymously
-// from the device's description, and an account record (name, age, e-mail, gender) created by
-// the first synchronisation and updated by later ones. The session key and the account id live
+// from the device's description, an account record (name, age, e-mail, gender) created by
+// the first synchronisation and updated by later ones, a short e-mail token that the
+// paper-lesson request puts into the e-mail it prepares (so that the back end can tell when it
+// arrived), and uploads of pictures and automatic-test reports. The session key and the account id live
 // in the preferences (Settings::SessionKey, Settings::BackendAccountId), so a session survives
 // restarts. Every request is a form POST through Backend::SendPostRequest; for each call exactly
 // one of its two callbacks runs once, on the main thread, in a later frame (a call refused
@@ -24,7 +30,7 @@ namespace pelluvia
 //
 // The session key is a secret: it travels only as the form field "session_key" of a POST, never
 // in a URL, and is never written to the log (the session start's reply is logged without it).
-// Main thread only.
+// The e-mail token is never logged either. Main thread only.
 class Account final
 {
 public:
@@ -34,11 +40,28 @@ public:
         Male = 1,
         Female = 2,
     };
+    enum class Role
+    {
+        Child = 0,
+        Parent = 1,
+        Teacher = 2,
+    };
+    // One value of an automatic-test report: text, integer, float, boolean or bytes.
+    using ReportValue = std::variant<std::string, std::int64_t, double, bool, std::vector<std::uint8_t>>;
+    // A report's entries by field name; an absent value is not sent.
+    using AutoTestData = std::map<std::string, std::optional<ReportValue>>;
 
     static constexpr std::string_view sessionStartUrl = "/api/session/start";
     static constexpr std::string_view sessionEndUrl = "/api/session/end";
     static constexpr std::string_view accountCreateUrl = "/api/account/create";
     static constexpr std::string_view accountUpdateUrl = "/api/account/update";
+    static constexpr std::string_view attachmentSendUrl = "/api/result/attachment/save";
+    static constexpr std::string_view createNewToken = "/api/tokens/new";
+    static constexpr std::string_view checkTokenEmailed = "/api/tokens/check_emailed";
+    // The automatic-test reports go under this path, then "<test_start_time>_<test_no>".
+    static constexpr std::string_view autoTestReportUrl = "/api/sessions/autotest/";
+    // Characters of a new e-mail token.
+    static constexpr int emailTokenLength = 7;
 
     // Client error codes (the others are the server's own "error_code").
     static constexpr int noReplyCode = 90;         // no reply, or an empty one
@@ -56,6 +79,13 @@ public:
 
     // The stored session key; "" while there is no session.
     std::string SessionKey() const;
+    // Always "default".
+    static std::string_view Identifier() { return "default"; }
+    // The stored role (Settings::PlayerRole, by its name "child", "parent" or "teacher"; any
+    // other name is a child), and setting it stores its name.
+    Role role() const;
+    void SetRole(Role value);
+    static std::string_view RoleName(Role value);
     // Codes that mean the stored session is not valid any more: 10, 11 and 38.
     static bool IsSessionInvalid(int errorCode);
 
@@ -64,7 +94,8 @@ public:
 
     // Starts a new back-end session from the device's description. Any stored key is deleted
     // when the reply arrives; success means a new key is stored. Errors: 90 (no reply), 91 (not
-    // JSON, or no "session_key" in it) or the server's code of 1 or more with its message.
+    // JSON, or no "session_key" in it) or the server's code of 1 or more with its message. A new
+    // session also asks for a new e-mail token (RefreshEmailToken(true)).
     void LogIn(Backend::VoidCallback successCallback, Backend::ErrorCallback errorCallback);
     // Ends the stored session; success deletes the key. Every failure, also a call without a
     // stored key, is code -1 with a message.
@@ -75,6 +106,32 @@ public:
     // The synchronisation request itself: "/api/account/create" while no account id is stored,
     // else "/api/account/update"; success stores the reply's account id.
     void DoSynchronize(Backend::VoidCallback successCallback, Backend::ErrorCallback errorCallback);
+
+    // Gets a new e-mail token when due: skipped while the server flag "disableEmailToken" is on,
+    // while a refresh runs, and (unless forced) while a token is stored whose e-mail has not been
+    // confirmed. Success stores the token and sets the confirmed count to 0; an invalid session
+    // (codes 10, 11, 38 or the message "Session invalid") logs in once more and asks again once.
+    void RefreshEmailToken(bool forceRefresh);
+    // The token request itself: without a stored session key its error callback gets (38, "")
+    // at once; success stores the reply's "token" (Settings::BackendEmailToken).
+    void CreateNewToken(Backend::VoidCallback successCallback, Backend::ErrorCallback errorCallback);
+    // Asks whether the token's e-mail arrived, when due (the flag off, a token stored, not yet
+    // confirmed, no check running; else no callback at all): the callback gets "emailed", and
+    // false on any error; a true answer counts one confirmation.
+    void CheckEmailReceived(Backend::BoolCallback respCallback);
+    // The check request itself: "emailed" must be a boolean (else 91).
+    void CheckTokenEmailed(Backend::BoolCallback respCallback, Backend::ErrorCallback errorCallback);
+    // Uploads a PNG picture to the account (no result to the caller; a missing session key or a
+    // failed upload is only logged).
+    void SendAttachment(std::span<const std::uint8_t> bytes, std::string_view fileName);
+    // Uploads one automatic-test report: every present entry is one form field (bytes as the
+    // PNG file `screenShotFileName` when that is not empty), posted to autoTestReportUrl +
+    // the entries "test_start_time" and "test_no" joined by "_". The callback (may be empty)
+    // gets whether the server accepted it; false at once without a session key or either entry.
+    void SendAutoTestReport(const AutoTestData& data, std::string_view screenShotFileName,
+                            Backend::BoolCallback callback);
+    // Does nothing (the account record is made by the first synchronisation).
+    void CreateBackendAccount() {}
 
     // What RunWithSession reports when the log-in after an invalid session fails.
     enum class RetryFailure
@@ -113,6 +170,11 @@ public:
     std::string name;
     int age = -1;
     std::string email;
+    bool refreshEmailTokenInProgress = false;
+    bool checkEmailReceivedInProgress = false;
+
+private:
+    void EndTokenRefresh(std::string_view context, int code, const std::string& message);
 };
 
 } // namespace pelluvia

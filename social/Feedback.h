@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/LessonFeedback.h"
 #include "storage/Backend.h"
 
 #include <string>
@@ -21,6 +22,11 @@ public:
     static Feedback& Current();
     static void ResetForTests();
 
+    // Stores the four values and sends them (Send) with callbacks that only log: "Feedback
+    // sent!" on success, the warning "Some error occurred while sending feeback! :" + message on
+    // failure.
+    void SendFeedback(std::string_view feedbackText, int lessonId, int taskId, std::string_view ratingJson);
+
     // Sends the stored feedback with the session rule above. Errors: those of the log-in, 90
     // (no reply), 91 (not JSON), 99 (the server's code -1) or the server's code of 1 or more
     // with its message.
@@ -28,6 +34,8 @@ public:
     // The request itself, with the stored session key.
     void DoSend(Backend::VoidCallback successCallback, Backend::ErrorCallback errorCallback);
 
+    // Where the feedback is posted.
+    std::string feedbackUrl{LessonFeedback::feedbackUrl};
     // The feedback or report text; sent when not empty.
     std::string text;
     // A JSON text of ratings; empty for a plain text.

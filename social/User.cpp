@@ -14,4 +14,9 @@ std::string User::GetIdentifier() const
     return "default";
 }
 
+bool User::IsLessonDone(const Lesson&) const
+{
+    return false;
+}
+
 } // namespace pelluvia

@@ -5,8 +5,10 @@
 namespace pelluvia
 {
 
-// Stand-in: the single local user of the app, for later work; its identifier names the user's
-// results folder.
+class Lesson;
+
+// The single local user of the app; its identifier names the user's results folder
+// ("/results/" + identifier + "/" + language).
 class User final
 {
 public:
@@ -14,6 +16,8 @@ public:
     static User& GetCurrent();
     // Always "default".
     std::string GetIdentifier() const;
+    // Always false: the results store, not the user, knows which lessons are done.
+    bool IsLessonDone(const Lesson& lesson) const;
 };
 
 } // namespace pelluvia

@@ -3,6 +3,7 @@
 #include "app/AppConfig.h"
 #include "app/Dbg.h"
 #include "app/ExtensionMethods.h"
+#include "app/ProductSite.h"
 #include "storage/Backend.h"
 #include "storage/DebugY7.h"
 #include "platform/TimeUtils.h"
@@ -49,7 +50,7 @@ struct AsyncRead
 
 // The sample lessons ship with the desktop build, all their media included.
 const std::vector<Storage::PreloadedLesson> builtInPreloadedLessons = {
-    {101, true}, {102, true}, {103, true}, {104, true}, {110, true}, {120, true}, {130, true}, {140, true}, {150, true}};
+    {101, true}, {102, true}, {103, true}, {104, true}, {110, true}, {120, true}, {130, true}, {140, true}, {150, true}, {160, true}, {161, true}, {190, true}, {195, true}};
 
 // Everything Storage keeps between calls but the thread-safe free-space stand-in.
 struct StorageState
@@ -218,9 +219,30 @@ std::string Storage::ApiVersionUrlString()
     return IsDevServer() ? "dev" : "v" + std::to_string(apiVersion);
 }
 
+namespace
+{
+
+// The developer server's web client folder, empty when the app runs against another server.
+std::string DevServerWebclient()
+{
+    const bool local =
+        static_cast<Settings::ApiServerEnum>(Settings::ApiServer()) == Settings::ApiServerEnum::Local;
+    if (!Storage::IsServerChosenForThisRun() && !local) return {};
+    return Storage::ApiProto() + "://" + Storage::ApiHost() + "/webclient";
+}
+
+} // namespace
+
 std::string Storage::WebclientHost()
 {
+    if (std::string dev = DevServerWebclient(); !dev.empty()) return dev;
     return "http://" + ServerHosts::webclient;
+}
+
+std::string Storage::WebSiteBase()
+{
+    if (std::string dev = DevServerWebclient(); !dev.empty()) return dev;
+    return std::string(ProductSite::baseUrl);
 }
 
 std::string Storage::GetLanguagesJsonPath()

@@ -79,8 +79,12 @@ public:
     static bool IsDevServer();
     // "dev" on a development server, else "v6".
     static std::string ApiVersionUrlString();
-    // "http://" + the web client's host.
+    // "http://" + the web client's host; on the developer server (a server chosen for this run,
+    // or the local one) its "/webclient" folder, so pages come from the same machine.
     static std::string WebclientHost();
+    // The product's web site for pages opened in the app (the privacy page): ProductSite's
+    // address, or the developer server's "/webclient" folder as for WebclientHost.
+    static std::string WebSiteBase();
 
     // Server paths (each begins with "/").
     // Folder of the languages document ("/api/v6/", "/api/v6/tvk/", "/api/v6/quillora/").

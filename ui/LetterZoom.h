@@ -38,6 +38,8 @@ public:
     // of fixed size 50, drawn above the scene), then hides it in any case.
     static void CreateGObj(engine::Object* parentTrf);
     static void DestroyInstance();
+    // The bubble's size (scene units), zero before the first CreateGObj.
+    static engine::Vec2 size() { return state.size; }
     static std::u16string text();
     static void SetText(std::u16string_view value);
     // World position; (0, 0, 0) without a bubble.

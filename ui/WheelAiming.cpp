@@ -425,7 +425,6 @@ engine::Object* WheelAiming::CreatePoint(int index, int item, float aspect)
     if (text)
     {
         text->Object().SetLocalPosition({0.0f, 0.0f, -0.2f});
-        if (_tiltAngle != 0) text->Object().SetLocalEulerAngles({0.0f, 0.0f, static_cast<float>(_tiltAngle)});
         text->SetColor(defaultTextColor);
         text->SetTextContainerSize({frameX - std::min(0.1f * frameX, 2.0f * p),
                                     frameY * 4.0f / (static_cast<float>(_pointCount) + 1.0f)});

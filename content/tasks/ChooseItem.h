@@ -2,8 +2,14 @@
 
 #include "engine/core/Math.h"
 
+#include <memory>
 #include <string>
 #include <utility>
+
+namespace engine
+{
+class Texture;
+}
 
 namespace pelluvia
 {
@@ -26,6 +32,8 @@ struct ChooseItem
     std::string tag;
     std::string imagePath;
     std::u16string imageText;
+    // A loaded picture shown instead of (or above) the text; null for a text item.
+    std::shared_ptr<engine::Texture> picture;
 };
 
 } // namespace pelluvia

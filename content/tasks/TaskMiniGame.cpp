@@ -14,6 +14,12 @@ bool TaskMiniGame::UpdateFromJson(const engine::Json& node)
         miniGameNameStr = engine::JsonUtil::GetString(TaskJson::At(node, "additional_data"), "game_name");
         Dbg::Log("TaskMiniGame game name: " + miniGameNameStr);
     }
+    if (TaskJson::Present(node, "data"))
+        if (const engine::Json* files = engine::JsonUtil::GetArray(TaskJson::At(node, "data"), "files"))
+            for (const engine::Json& entry : *files)
+                if (engine::JsonUtil::GetString(entry, "type") == "binary")
+                    bundleHashes.try_emplace(engine::JsonUtil::GetString(entry, "key"),
+                                             engine::JsonUtil::GetString(entry, "sha256"));
     return true;
 }
 

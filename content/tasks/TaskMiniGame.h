@@ -7,7 +7,8 @@
 namespace pelluvia
 {
 
-// The model of "mini_game" tasks: the dummy file tables plus the mini-game's name.
+// The model of "mini_game" tasks: the dummy file tables plus the mini-game's name and the
+// hashes of its bundles.
 class TaskMiniGame final : public TaskDummy
 {
 public:
@@ -15,6 +16,10 @@ public:
     bool UpdateFromJson(const engine::Json& node) override;
 
     std::string miniGameNameStr;
+    // Per platform prefix: the SHA-256 (64 lower-case hex digits) that the bundle of the
+    // "binary" file of that key must have ("sha256" of the entry); a bundle without one is
+    // not played.
+    FileTable bundleHashes;
 };
 
 } // namespace pelluvia

@@ -24,6 +24,14 @@ public:
 
     // The world-aligned box around the shape, in world units.
     virtual engine::Bounds Bounds() const = 0;
+    // For triggers: whether the shape meets `box` (world units), asked only once the two
+    // bounds overlap. Shapes that fill their bounds answer true; sparse ones (a tile grid)
+    // look closer.
+    virtual bool OverlapsBounds(const engine::Bounds& box) const
+    {
+        (void)box;
+        return true;
+    }
 
     // The shape alone, whatever its enabled flag, activity or layer: where `ray` first enters
     // it within maxDistance (world units). A ray starting inside a box or sphere does not hit

@@ -50,6 +50,8 @@ TriggerTracker::Overlapping(const std::vector<Candidate>& candidates) const
             const bool overlap =
                 space == Space::World3D ? a.bounds.Overlaps(b.bounds) : a.bounds.OverlapsXY(b.bounds);
             if (!overlap) continue;
+            if (a.overlaps && !a.overlaps(b.bounds)) continue;
+            if (b.overlaps && !b.overlaps(a.bounds)) continue;
             std::size_t first = std::min(order[i], order[j]);
             std::size_t second = std::max(order[i], order[j]);
             if (!candidates[first].isTrigger) std::swap(first, second);

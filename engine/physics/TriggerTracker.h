@@ -4,6 +4,7 @@
 #include "engine/physics/Bounds.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace engine
@@ -43,6 +44,9 @@ public:
         Component* collider = nullptr;
         engine::Bounds bounds;
         bool isTrigger = false;
+        // A sparse shape's closer test against the other side's bounds; empty for shapes
+        // that fill their bounds.
+        std::function<bool(const engine::Bounds&)> overlaps;
     };
 
     explicit TriggerTracker(Space overlapSpace) : space(overlapSpace) {}
@@ -93,7 +97,12 @@ void TriggerTracker::StepColliders(const std::vector<ColliderT*>& colliders)
     std::vector<Candidate> candidates;
     for (ColliderT* collider : colliders)
         if (collider->IsActiveAndEnabled())
-            candidates.push_back({collider, collider->Bounds(), collider->isTrigger});
+        {
+            Candidate candidate{collider, collider->Bounds(), collider->isTrigger, {}};
+            if constexpr (requires(const ColliderT& c, const engine::Bounds& b) { c.OverlapsBounds(b); })
+                candidate.overlaps = [collider](const engine::Bounds& b) { return collider->OverlapsBounds(b); };
+            candidates.push_back(std::move(candidate));
+        }
     Step(candidates);
 }
 

@@ -181,9 +181,12 @@ struct FfmpegVideoSource::Decoder
         return std::max<std::int64_t>(0, std::llround(seconds * av_q2d(frameRate)));
     }
 
-    std::unique_ptr<VideoFrame> Convert(const AVFrame& frame, std::int64_t index)
+    // `buffer`: a picture buffer to reuse (any size; empty for a new one).
+    std::unique_ptr<VideoFrame> Convert(const AVFrame& frame, std::int64_t index,
+                                        std::vector<std::uint8_t> buffer)
     {
         auto out = std::make_unique<VideoFrame>();
+        out->rgba = std::move(buffer);
         out->index = index;
         out->width = frame.width;
         out->height = frame.height;
@@ -291,12 +294,20 @@ std::unique_ptr<VideoFrame> FfmpegVideoSource::TakeFrame(std::int64_t index)
         std::lock_guard lock(mutex);
         while (!frames.empty() && frames.front()->index <= index)
         {
+            // A frame passed over keeps its buffer for the next one instead of freeing it here.
+            if (taken && spares.size() < maxSpares) spares.push_back(std::move(taken->rgba));
             taken = std::move(frames.front());
             frames.pop_front();
         }
     }
     if (taken) wake.notify_all();
     return taken;
+}
+
+void FfmpegVideoSource::Recycle(std::vector<std::uint8_t> pixels)
+{
+    std::lock_guard lock(mutex);
+    if (spares.size() < maxSpares) spares.push_back(std::move(pixels));
 }
 
 std::int64_t FfmpegVideoSource::NextFrameIndex() const
@@ -401,7 +412,17 @@ void FfmpegVideoSource::Run()
             const std::int64_t index = decoder.IndexOf(*decoder.video.frame);
             decoder.lastIndex = index;
             if (index < decoder.skipBefore) continue;
-            std::unique_ptr<VideoFrame> picture = decoder.Convert(*decoder.video.frame, index);
+            std::vector<std::uint8_t> buffer;
+            {
+                std::lock_guard lock(mutex);
+                if (!spares.empty())
+                {
+                    buffer = std::move(spares.back());
+                    spares.pop_back();
+                }
+            }
+            std::unique_ptr<VideoFrame> picture =
+                decoder.Convert(*decoder.video.frame, index, std::move(buffer));
             if (!picture) return Fail("cannot convert the pictures");
             std::lock_guard lock(mutex);
             if (seekTo < 0) frames.push_back(std::move(picture));

@@ -34,10 +34,14 @@ public:
     const VideoInfo& Info() const override { return info; }
     std::string Error() const override;
     std::unique_ptr<VideoFrame> TakeFrame(std::int64_t index) override;
+    void Recycle(std::vector<std::uint8_t> pixels) override;
     std::int64_t NextFrameIndex() const override;
     bool AtEnd() const override;
     void Seek(std::int64_t index) override;
     std::shared_ptr<AudioSampleBuffer> Audio() const override { return ready ? audio : nullptr; }
+
+    // Picture buffers kept for reuse.
+    static constexpr std::size_t maxSpares = 4;
 
     // Whether the location names a protocol this source opens.
     static bool IsAllowedLocation(const std::string& location);
@@ -58,6 +62,8 @@ private:
     std::condition_variable wake;
     std::string error;
     std::deque<std::unique_ptr<VideoFrame>> frames;
+    // Picture buffers handed back, reused by the next frames (at most maxSpares).
+    std::vector<std::vector<std::uint8_t>> spares;
     std::int64_t seekTo = -1; // a seek the worker has not started yet
     bool decodedAll = false;  // the worker reached the end of the pictures since the last seek
     std::thread worker;

@@ -171,6 +171,8 @@ void VideoPlayer::Show(VideoFrame& frame)
         texture->Resize(frame.width, frame.height);
     texture->SwapRawData(frame.rgba);
     texture->Apply();
+    // The texture's previous pixels serve a later frame.
+    source->Recycle(std::move(frame.rgba));
     shown = frame.index;
     if (sendFrameReadyEvents) frameReady.Raise(shown);
 }

@@ -54,6 +54,9 @@ public:
     // The newest ready frame whose index is at most `index`, dropping it and every older one;
     // null when the next ready frame lies later or none is ready yet.
     virtual std::unique_ptr<VideoFrame> TakeFrame(std::int64_t index) = 0;
+    // Hands a picture buffer back for a later frame, so playing does not allocate and free a
+    // picture's memory every frame; a back end may drop it.
+    virtual void Recycle(std::vector<std::uint8_t> pixels) { pixels.clear(); }
     // Index of the next ready frame, -1 when none is ready.
     virtual std::int64_t NextFrameIndex() const = 0;
     // Decoding has passed the last frame of the file and every frame was taken.

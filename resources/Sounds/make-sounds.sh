@@ -32,6 +32,8 @@ effect bubbleApear 0.15 sine 400-1600
 effect magicMallet 0.5 pluck A5
 effect toggling 0.08 square 700
 effect taskReady 0.5 pluck C6
+effect pshshsh_sound_2 0.6 brownnoise highpass 600 fade 0 0.6 0.5
+effect beep8c 0.12 sine 1046
 
 i=0
 for note in C5 D5 E5 F5 G5 A5 B5 C6; do

@@ -3,7 +3,7 @@
 #include "content/TaskMatchResult.h"
 #include "content/tasks/Task.h"
 #include "content/tasks/TaskMatch.h"
-#include "tasks/choice/StickerScript.h"
+#include "tasks/choice/StickerPhScript.h"
 #include "tasks/framework/TaskScript.h"
 
 #include "engine/core/Handle.h"

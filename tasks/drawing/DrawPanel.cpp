@@ -1,6 +1,7 @@
 #include "tasks/drawing/DrawPanel.h"
 
 #include "app/ColorUtils.h"
+#include "tasks/drawing/ColorPicker.h"
 #include "settings/Features.h"
 #include "settings/Settings.h"
 #include "tasks/toolkit/ToolkitSprites.h"
@@ -291,6 +292,33 @@ void DrawPanel::SelectPaint(int index)
     if (panelMode == PanelMode::basic || panelMode == PanelMode::drawingOnly) TintTool(toolName, true);
 }
 
+void DrawPanel::ShowColorChoose(engine::Object& paint)
+{
+    if (ColorPicker::IsShown() || ColorPicker::Instance()) return;
+    GetWorld().GetOrAddSystem<engine::TweenManager>().Scale(paint, 1.0f, 0.2f);
+    ShowMenu(false);
+    const engine::Vec3 at = paint.Position();
+    colorChooseInitPos = at;
+    const auto* sprite = paint.GetComponent<engine::SlicedSprite>();
+    ColorPicker::Show(&GetObject(), at.x, at.y, sprite ? sprite->GetColor() : selectedColor);
+    const engine::Handle<DrawPanel> self(this);
+    ColorPicker::SubscribeToColorSelect(
+        [self]
+        {
+            DrawPanel* panel = self.Get();
+            if (!panel || panel->selectedPaintNum < 0 ||
+                panel->selectedPaintNum >= static_cast<int>(panel->paintBtns.size()))
+                return;
+            panel->selectedColor = ColorPicker::SelectedColor();
+            if (engine::Object* chosen =
+                    panel->paintBtns[static_cast<std::size_t>(panel->selectedPaintNum)].Get())
+                if (auto* face = chosen->GetComponent<engine::SlicedSprite>())
+                    face->SetColor(panel->selectedColor);
+            if (panel->panelMode == PanelMode::basic || panel->panelMode == PanelMode::drawingOnly)
+                panel->TintTool(panel->toolName, true);
+        });
+}
+
 engine::Object* DrawPanel::HitObject() const
 {
     const engine::Camera* camera = PelluviaController::mainCamera.Get();
@@ -344,6 +372,7 @@ void DrawPanel::Update()
     {
         engine::Object* hit = HitObject();
         pressed = engine::Handle(hit);
+        pressTime = GetWorld().GetTime().time;
         dragged = false;
         if (hit)
         {
@@ -395,7 +424,16 @@ void DrawPanel::OnClick(engine::Object& button)
     for (std::size_t i = 0; i < paintBtns.size(); ++i)
         if (paintBtns[i].Get() == &button)
         {
-            SelectPaint(static_cast<int>(i));
+            const int index = static_cast<int>(i);
+            const double now = GetWorld().GetTime().time;
+            const bool twice = index == lastClickedPaint && now - lastPaintClickTime <= doubleClickTime;
+            const bool held = now - pressTime >= longPressTime;
+            lastClickedPaint = index;
+            lastPaintClickTime = now;
+            if (index == selectedPaintNum && !isMagicColor && (twice || held))
+                ShowColorChoose(button);
+            else
+                SelectPaint(index);
             return;
         }
     if (name == "paint_magic")

@@ -61,6 +61,9 @@ public:
     static bool IsBrightColor(const engine::Color& color) { return color.r + color.g + color.b > 2.91f; }
 
     void SelectTool(std::string_view name);
+    // Opens the colour picker under the panel at the paint's place with its colour; when it
+    // closes with a colour, the selected paint takes it. Nothing while the picker is open.
+    void ShowColorChoose(engine::Object& paint);
     // Selects paint `index` of the strip as a tap on it would; -1 selects the magic paint.
     void SelectPaint(int index);
 
@@ -75,6 +78,9 @@ public:
     // ---- layout and strip ----
     // Height of one tool in the menu.
     static constexpr float menuStep = 64.0f;
+    // Seconds between two clicks that make a double click, and of a press that is a long one.
+    static constexpr double doubleClickTime = 0.5;
+    static constexpr double longPressTime = 1.3;
 
     float paintStep = 80.0f;
     float menuWidth = 100.0f;
@@ -86,6 +92,7 @@ public:
     PanelMode panelMode = PanelMode::basic;
     bool isInit = false;
     float paintsWidth = 0.0f;
+    engine::Vec3 colorChooseInitPos{0.0f};
     int menuUsed = 0;
     float menuUseTimer = 0.0f;
     float paintsVelocity = 0.0f;
@@ -105,6 +112,11 @@ private:
     bool menuShown = false;
     bool hitToPaints = false;
     engine::Vec2 firstPressPos{0.0f};
+    // Engine time of the last press, and of the last click on a paint with its index: a second
+    // click soon after, or a long press, on the selected paint opens the colour picker.
+    double pressTime = 0.0;
+    double lastPaintClickTime = -1.0;
+    int lastClickedPaint = -1;
     engine::Vec2 prevMousePos{0.0f};
     float diffBetweenMouseAndPaints = 0.0f;
     bool dragged = false;

@@ -1,11 +1,18 @@
 #include "tasks/drawing/TaskColorizeImageScript.h"
 
+#include "app/AchievementsIds.h"
+#include "app/AppRoot.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
+#include "app/PlatformAPIs.h"
 #include "audio/AudioSoundControl.h"
+#include "content/Lesson.h"
 #include "content/LessonResult.h"
 #include "content/TaskColorizeImageResult.h"
 #include "content/tasks/TaskColorizeImage.h"
+#include "scores/AchievementsHandler.h"
+#include "scores/DiamondScorePanel.h"
+#include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "storage/Storage.h"
 #include "tasks/drawing/DrawPanel.h"
@@ -14,7 +21,9 @@
 #include "tasks/drawing/mobilePainter.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/toolkit/ShareReward.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/DialogM.h"
 #include "ui/InputS.h"
 
 #include "engine/core/Camera.h"
@@ -27,6 +36,7 @@
 #include "engine/physics/TriangleMesh.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
+#include "engine/text/Utf.h"
 #include "engine/resources/Templates.h"
 #include "engine/tween/TweenManager.h"
 
@@ -505,6 +515,7 @@ bool TaskColorizeImageScript::IsPictureHit() const
 
 void TaskColorizeImageScript::Update()
 {
+    if (isShowPicSharingPrivacyDialog && IsLoaded() && !IsPaused()) ShowPrivacyDialog();
     if (!rasterMode || PreviewMode() || !task) return;
     if (InputS::GetMouseButtonDown(0) && IsPictureHit())
     {
@@ -652,11 +663,133 @@ void TaskColorizeImageScript::RunTask(bool isNavigationEnable)
     TaskScript::RunTask(isNavigationEnable);
 }
 
-void TaskColorizeImageScript::ShowShareDialogForPicture(bool /*isAfterGoFwd*/)
+// ---- sharing ----
+
+std::vector<std::uint8_t> TaskColorizeImageScript::SelectedPicturePng() const
 {
     const std::size_t i = static_cast<std::size_t>(selectedSlide);
-    if (i >= texsPaint.size() || !texsPaint[i]) return;
-    DoSharePic(shareType::OS_Specific_Sharing, engine::ImageCodec::EncodePng(*texsPaint[i]));
+    if (i >= texsPaint.size() || !texsPaint[i]) return {};
+    return engine::ImageCodec::EncodePng(*texsPaint[i]);
+}
+
+void TaskColorizeImageScript::ShowShareDialogForPicture(bool isAfterGoFwd)
+{
+    isAfterShareGoForward = isAfterGoFwd;
+    if (DiamondScorePanel* diamonds = DiamondScorePanel::Instance()) diamonds->GetObject().SetActive(false);
+    shareDialogCo.Stop();
+    shareDialogCo = StartRoutine(ShowShareDialogIe());
+}
+
+engine::Routine TaskColorizeImageScript::ShowShareDialogIe()
+{
+    co_await engine::NextFrame();
+    picSharingPrivacyDialogDestination = shareType::Unknown;
+    didRejectPrivacy = false;
+    const std::size_t i = static_cast<std::size_t>(selectedSlide);
+    std::shared_ptr<engine::Texture> copy;
+    if (i < texsPaint.size() && texsPaint[i]) copy = texsPaint[i]->Converted(engine::TextureFormat::RGB24);
+    sharingDialogRequested.Raise(*this, std::move(copy));
+    shareDialogCo = {};
+}
+
+void TaskColorizeImageScript::OnSharePic()
+{
+    captchaSuccesSharePic = true;
+    captchaDone = false;
+    parentalGateRequested.Raise(*this);
+}
+
+void TaskColorizeImageScript::OnSendPic()
+{
+    captchaSuccesSharePic = false;
+    if (captchaDone)
+    {
+        DoSharePic(shareType::BackendOnly, SelectedPicturePng());
+        return;
+    }
+    parentalGateRequested.Raise(*this);
+}
+
+void TaskColorizeImageScript::OnParentalGatePassed()
+{
+    if (captchaSuccesSharePic)
+    {
+        picSharingPrivacyDialogDestination = shareType::OS_Specific_Sharing;
+        DoSharePic(shareType::OS_Specific_Sharing, SelectedPicturePng());
+        return;
+    }
+    if (PictureSharingAllowed())
+    {
+        DoSharePic(shareType::BackendOnly, SelectedPicturePng());
+        return;
+    }
+    isShowPicSharingPrivacyDialog = true;
+    picSharingPrivacyDialogDestination = shareType::Email;
+    captchaDone = true;
+}
+
+void TaskColorizeImageScript::OnParentalGateClosed()
+{
+    if (!captchaSuccesSharePic) sharingDialogHideRequested.Raise(false);
+}
+
+void TaskColorizeImageScript::ShowPrivacyDialog()
+{
+    isShowPicSharingPrivacyDialog = false;
+    DialogM::Show("info", Localization::Translate("PicSharePrivacyTitle"),
+                  Localization::Translate("PicSharePrivacyText"), {Localization::Translate("Read"), "Ok"},
+                  true);
+    const engine::Handle<TaskColorizeImageScript> self(this);
+    DialogM::SubscribeToButtonClick(DialogM::ButtonHandler(
+        [self](int button)
+        {
+            TaskColorizeImageScript* screen = self.Get();
+            if (!screen) return;
+            if (button == 1)
+                screen->OnPrivacyAnswered(true);
+            else
+                privacyPageRequested.Raise(*screen);
+        }));
+}
+
+void TaskColorizeImageScript::OnPrivacyAnswered(bool accepted)
+{
+    if (!accepted)
+    {
+        didRejectPrivacy = true;
+        OnSharePicSendEvent(picSharingPrivacyDialogDestination, true, true);
+        return;
+    }
+    SetPictureSharingAllowed(true);
+    OnSendPic();
+}
+
+bool TaskColorizeImageScript::PictureSharingAllowed()
+{
+    // Each child profile answers for itself: the note is kept beside the profile's results.
+    return Storage::ReadBytes(Storage::GetResultsFolder("") + "picture-sharing-allowed").has_value();
+}
+
+void TaskColorizeImageScript::SetPictureSharingAllowed(bool value)
+{
+    const std::string path = Storage::GetResultsFolder("") + "picture-sharing-allowed";
+    if (value)
+        Storage::WriteBytes(path, std::vector<std::uint8_t>{'1'});
+    else
+        Storage::DeleteFile(path);
+}
+
+std::string TaskColorizeImageScript::ShareText(shareType kind, std::u16string_view pictureText,
+                                               std::u16string_view lessonTitle)
+{
+    std::string text;
+    if (!pictureText.empty()) text = "<< " + engine::Utf::ToUtf8(pictureText) + " >>\n\n";
+    text +=
+        Localization::Translate("ThisIsFromLesson") + "  << " + engine::Utf::ToUtf8(lessonTitle) + " >>\n\n";
+    if (kind != shareType::Email)
+        text += Localization::Translate("TryThisInApp") + "\n" + Localization::Translate("AppName") + " " +
+                std::string(Settings::Language() == "ru" ? appDownloadLinkRu : appDownloadLink);
+    return text;
 }
 
 void TaskColorizeImageScript::DoSharePic(shareType kind, const std::vector<std::uint8_t>& pngBytes)
@@ -664,9 +797,72 @@ void TaskColorizeImageScript::DoSharePic(shareType kind, const std::vector<std::
     if (pngBytes.empty()) return;
     Storage::WriteBytes("/PrintScreen.png", pngBytes);
     Dbg::Log("Saved screen to " + Storage::GetAbsolutePath("/PrintScreen.png"));
-    // This desktop has no share sheet and no picture upload: the file is where a parent finds it.
-    Dbg::Log("Sharing (kind " + std::to_string(static_cast<int>(kind)) +
-             ") is not available on this platform");
+    const engine::Handle<TaskColorizeImageScript> self(this);
+    if (kind == shareType::BackendOnly)
+    {
+        // Only a picture that reached the back end earns its reward.
+        pictureUploadRequested.Raise(pngBytes,
+                                     [self](bool sent)
+                                     {
+                                         TaskColorizeImageScript* screen = self.Get();
+                                         if (!screen) return;
+                                         if (sent)
+                                             screen->OnSharePicEnd();
+                                         else
+                                             sharingDialogHideRequested.Raise(false);
+                                     });
+        OnSharePicSendEvent(kind, false, false);
+        return;
+    }
+    if (kind == shareType::Email) pictureUploadRequested.Raise(pngBytes, [](bool) {});
+    const std::size_t i = static_cast<std::size_t>(selectedSlide);
+    const std::u16string pictureText = i < textsRaster.size() ? textsRaster[i] : std::u16string();
+    const auto lesson = task ? task->lesson.lock() : nullptr;
+    const std::string text = ShareText(kind, pictureText, lesson ? lesson->title : std::u16string());
+    const std::string subject =
+        Localization::Translate(kind == shareType::Email ? "sendPictureSubjText" : "sharePictureSubjText");
+    if (PlatformAPIs* bridge = PlatformAPIs::instance.Get(); bridge && shareEndSubscription < 0)
+        shareEndSubscription = bridge->SubscribeToShareFileEnd(
+            [self]
+            {
+                if (TaskColorizeImageScript* screen = self.Get()) screen->OnSharePicEnd();
+            });
+    PlatformAPIs::ShareFile(text, subject, Storage::GetAbsolutePath("/PrintScreen.png"),
+                            kind == shareType::Email ? contestEmail : "",
+                            PlatformAPIs::ShareFileType::Picture);
+    OnSharePicSendEvent(kind, false, false);
+    if (AchievementsHandler* achievements = PelluviaController::achievementHandler.Get())
+        achievements->UnlockAchievement(AchievementsIds::Painter, false);
+}
+
+void TaskColorizeImageScript::OnSharePicEnd()
+{
+    sharingDialogHideRequested.Raise(true);
+    if (shareEndSubscription >= 0)
+        if (PlatformAPIs* bridge = PlatformAPIs::instance.Get())
+            bridge->UnSubscribeToShareFileEnd(shareEndSubscription);
+    shareEndSubscription = -1;
+    ShareReward::Give(*this);
+}
+
+void TaskColorizeImageScript::OnShareCancel()
+{
+    Dbg::Log("OnShareCancel");
+    if (!didRejectPrivacy) OnSharePicSendEvent(picSharingPrivacyDialogDestination, true, false);
+    if (isAfterShareGoForward) TaskScreenEvents::goForwardRequested.Raise(false);
+}
+
+void TaskColorizeImageScript::OnSharePicSendEvent(shareType kind, bool cancelled, bool dueToPrivacy)
+{
+    const bool email = kind == shareType::Email;
+    AppRoot::SendEvent("shareShown",
+                       {{"request", std::string(email ? "sendPictureToContest" : "sharePicture")},
+                        {"response", std::string(!cancelled     ? "willShare"
+                                                 : dueToPrivacy ? "rejectPrivacy"
+                                                                : "cancel")},
+                        {"destination", std::string(email ? "contest_email" : "unknown")},
+                        {"timesShown", 0},
+                        {"timesShared", 0}});
 }
 
 void TaskColorizeImageScript::OnDoneButtonClick(bool isDone)

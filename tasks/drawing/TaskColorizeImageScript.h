@@ -4,14 +4,17 @@
 #include "tasks/framework/TaskScript.h"
 
 #include "engine/core/Handle.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineHandle.h"
 #include "engine/render/Color32.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -106,8 +109,59 @@ public:
     // Base64 colours (red, green, blue, alpha) joined by ",".
     static std::string ColorsToString(const std::vector<engine::Color32>& colors);
     static std::vector<engine::Color32> ColorsFromString(std::string_view text);
-    // Shares the selected picture as a PNG through "/PrintScreen.png" in the data folder.
+    // Shares the picture `pngBytes` through "/PrintScreen.png" in the data folder: the system's
+    // share sheet (OS_Specific_Sharing, Email), or an upload to the back end only (BackendOnly,
+    // whose reward waits for the upload's success). Nothing without bytes.
     void DoSharePic(shareType kind, const std::vector<std::uint8_t>& pngBytes);
+
+    // ---- sharing ----
+    // The sharing dialog, the parental gate, the privacy page and the upload belong to the
+    // layers above: the task asks for them through these events, and whoever shows them reports
+    // back through the On... operations below. With no subscriber nothing is shown or sent.
+    //
+    // The sharing dialog is to show this picture (an RGB copy of the selected canvas).
+    static inline engine::Signal<TaskColorizeImageScript&, std::shared_ptr<engine::Texture>>
+        sharingDialogRequested;
+    // The sharing dialog is to play its envelope and hide (a share ended), or just hide.
+    static inline engine::Signal<bool> sharingDialogHideRequested;
+    // The parental gate is to be shown before a share or a send.
+    static inline engine::Signal<TaskColorizeImageScript&> parentalGateRequested;
+    // The privacy page "privacy" is to be shown; its answer comes through OnPrivacyAnswered.
+    static inline engine::Signal<TaskColorizeImageScript&> privacyPageRequested;
+    // The picture is to be uploaded to the back end as "screenshot.png" with the account's session
+    // key; the uploader calls `done` with whether it was sent (never when there is no session).
+    using UploadDone = std::function<void(bool sent)>;
+    static inline engine::Signal<const std::vector<std::uint8_t>&, const UploadDone&> pictureUploadRequested;
+
+    // Points shared pictures to the app (one link for Russian, one for all other languages) and
+    // receives contest pictures; the share texts name them.
+    static constexpr std::string_view appDownloadLink = "https://pelluvia.example/get";
+    static constexpr std::string_view appDownloadLinkRu = "https://pelluvia.example/ru/get";
+    static constexpr std::string_view contestEmail = "contest@pelluvia.example";
+
+    void OnSharePic();
+    void OnSendPic();
+    void OnShareCancel();
+    void OnParentalGatePassed();
+    // The gate was closed without an answer.
+    void OnParentalGateClosed();
+    void OnPrivacyAnswered(bool accepted);
+    // A share or send ended well: the dialog hides and the picture earns
+    // "score_to_share_coloring" diamonds (every completed share again).
+    void OnSharePicEnd();
+    // Whether the current user profile accepted the picture-sharing privacy note.
+    static bool PictureSharingAllowed();
+    static void SetPictureSharingAllowed(bool value);
+    // The share text of a picture with `pictureText` (may be empty) from `lessonTitle`.
+    static std::string ShareText(shareType kind, std::u16string_view pictureText,
+                                 std::u16string_view lessonTitle);
+
+    bool captchaSuccesSharePic = true;
+    bool captchaDone = false;
+    bool isShowPicSharingPrivacyDialog = false;
+    shareType picSharingPrivacyDialogDestination = shareType::Unknown;
+    bool didRejectPrivacy = false;
+    bool isAfterShareGoForward = false;
 
     // ---- region masks ----
     std::vector<std::uint8_t> GetColorMask(const engine::Texture& texture,
@@ -169,6 +223,10 @@ private:
     engine::Routine AutoTestEndIe();
     std::shared_ptr<engine::Texture> BlankCanvas() const;
     bool IsPictureHit() const;
+    std::vector<std::uint8_t> SelectedPicturePng() const;
+    void ShowPrivacyDialog();
+    void OnSharePicSendEvent(shareType kind, bool cancelled, bool dueToPrivacy);
+    engine::Routine ShowShareDialogIe();
 
     TaskColorizeImage* task = nullptr;
     engine::Handle<mobilePainter> painter;
@@ -183,6 +241,9 @@ private:
     engine::RoutineHandle voiceWatcher;
     engine::RoutineHandle autoTestWait;
     engine::RoutineHandle viewedCountdown;
+    engine::RoutineHandle shareDialogCo;
+    // The platform's share-end subscription while a system share is open, else -1.
+    int shareEndSubscription = -1;
 };
 
 } // namespace pelluvia

@@ -1,5 +1,6 @@
 #include "tasks/framework/BestResult.h"
 
+#include "ui/ButtonS.h"
 #include "ui/IPelText.h"
 #include "ui/PelSprite.h"
 #include "ui/UTextCreate.h"
@@ -35,6 +36,13 @@ BestResult* BestResult::Init(std::string_view counterText, std::string_view best
     widget.back = background;
     widget.onClick = std::move(OnClick);
     background->SetColor(engine::Color{0, 0, 0, 0});
+    // The widget answers a tap as a button does: it shrinks under the finger.
+    root.AddComponent<ButtonS>().SubscribeOnButtonClick(widget, ButtonS::NameHandler(
+                                                                    [&widget](const std::string&)
+                                                                    {
+                                                                        if (widget.onClick)
+                                                                            widget.onClick(widget._flags);
+                                                                    }));
 
     engine::Object& counterHolder = world.CreateObject("CounterTrfm", &root);
     widget.counterTr = &counterHolder;
@@ -205,11 +213,6 @@ engine::Routine BestResult::IncreaseCounterIe(int from, int to, float duration)
         co_await engine::NextFrame();
     }
     incCo = {};
-}
-
-void BestResult::OnMouseUpAsButtonS()
-{
-    if (onClick) onClick(_flags);
 }
 
 } // namespace pelluvia

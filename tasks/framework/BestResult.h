@@ -57,8 +57,6 @@ public:
     // Counts the number from `from` to `to` in `duration` seconds (rounding up), replacing a
     // running count.
     void IncreaseCounter(int from, int to, float duration);
-    // A tap on the widget.
-    void OnMouseUpAsButtonS() override;
 
     engine::Object* CounterHolder() const { return counterTr.Get(); }
     engine::Object* BestResultHolder() const { return brTr.Get(); }

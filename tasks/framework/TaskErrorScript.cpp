@@ -44,7 +44,8 @@ void TaskErrorScript::Start()
         if (error && Settings::DeveloperMode() && !error->description.empty())
             description->SetText(std::u16string_view(error->description));
         const float z = description->Object().LocalPosition().z;
-        const float titleHeight = title ? title->TextContainerSize().y : 0.0f;
+        // The title's lines as drawn, not its screen-sized box: the description follows them.
+        const float titleHeight = title ? title->PreferredHeight() : 0.0f;
         description->Object().SetLocalPosition({p - w / 2, h / 2 - 4.5f * p - titleHeight, z});
     }
     HideLoadingIndicator(false);

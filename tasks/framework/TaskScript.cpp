@@ -1945,8 +1945,8 @@ engine::Routine TaskScript::CoLoadTaskAreas(TaskAreas callback)
     bool anyPicture = false;
     for (const Task::Area& area : *areas)
     {
-        paths.push_back(area.areaImagePath.empty() ? std::string()
-                                                   : currentTask->RasterPath(area.areaImagePath));
+        // Already the lesson's raster path: the task document's reader made it so.
+        paths.push_back(area.areaImagePath);
         anyPicture |= !area.areaImagePath.empty();
     }
     if (!anyPicture)

@@ -18,7 +18,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/SpriteCollection.h"
 #include "engine/tween/TweenManager.h"
+
+#include <memory>
+#include <string>
 
 namespace pelluvia
 {
@@ -36,12 +40,14 @@ engine::TweenManager& Tweens(engine::World& world)
     return world.GetOrAddSystem<engine::TweenManager>();
 }
 
+// An upper-centre aligned text of `box` whose point `pivot` (0..1 across and up the box) lies on
+// the holder's origin.
 IPelText* AddLabel(engine::Object& parent, std::string name, std::u16string_view text, engine::Vec2 box,
-                   const engine::Color& color)
+                   const engine::Color& color, engine::Vec2 pivot)
 {
     engine::Object& holder = parent.GetWorld().CreateObject(std::move(name), &parent);
     IPelText* label = UTextCreate::CreateUiTextGO(&holder, "tMesh", false);
-    if (label) label->Init(box, 20.0f, 48.0f, color, text, 7, {0.5f, 1.0f});
+    if (label) label->Init(box, 20.0f, 48.0f, color, text, 7, pivot);
     return label;
 }
 
@@ -73,23 +79,34 @@ void TaskInputTextScript::CreateInputTextView()
     title.SetLocalPosition({-0.13f * W, 0.0f, -1.0f});
     const engine::Color titleColor =
         IsClear(task->headerTextColor) ? engine::Color{0.16f, 0.12f, 0.1f, 1.0f} : task->headerTextColor;
-    AddLabel(title, "Title", task->title, {0.66f * W, 0.9f * headerHeight}, titleColor);
+    // The title's box is centred in its area, so it stays inside the header band.
+    AddLabel(title, "Title", task->title, {0.66f * W, 0.9f * headerHeight}, titleColor, {0.5f, 0.5f});
 
     bgInkArea = &world.CreateObject("inkpotArea", &GetObject());
     const float inkSide = 0.14f * H;
     inkpotAreaPosDef = {0.37f * W, H / 2.0f - answerAreaHeight - headerHeight / 2.0f, -5.0f};
     bgInkArea->SetLocalPosition(inkpotAreaPosDef);
-    auto& inkSprite = bgInkArea->AddComponent<engine::SlicedSprite>();
+    // The picture lies in front of its area, and so in front of the field's scroll masks.
+    engine::Object& inkpot = world.CreateObject("inkpot", bgInkArea);
+    inkpot.SetLocalPosition({0.0f, 0.0f, -5.0f});
+    auto& inkSprite = inkpot.AddComponent<engine::SlicedSprite>();
     inkSprite.anchor = engine::Anchor::MiddleCenter;
     inkSprite.dimensions = {inkSide, inkSide};
-    if (auto picture = ToolkitSprites::UnitSprite(world, "Icon1Collection", "inkpot_05"))
+    // The inkpot's frames, by name, so that its animation can step through them.
+    auto frames = std::make_shared<engine::SpriteCollection>("Icon1Collection");
+    for (int k = 1; k <= 5; ++k)
+        if (auto picture =
+                ToolkitSprites::UnitSprite(world, "Icon1Collection", "inkpot_0" + std::to_string(k)))
+            frames->Add(std::move(picture));
+    inkSprite.collection = std::move(frames);
+    sctInkpot = &inkpot.AddComponent<animInkpot>();
+    sctInkpot->animStart();
+    if (const auto& picture = inkSprite.GetSprite())
     {
         const engine::Vec2 size = picture->Size();
         inkSprite.border = ToolkitSprites::BorderFraction(*picture);
-        inkSprite.SetSprite(std::move(picture));
         if (size.y > 0.0f) inkSprite.dimensions = {inkSide * size.x / size.y, inkSide};
     }
-    sctInkpot = &bgInkArea->AddComponent<animInkpot>();
 
     // The field under the header.
     const float fieldTop = headerAreaYPosDef - headerHeight / 2.0f;
@@ -107,7 +124,7 @@ void TaskInputTextScript::CreateInputTextView()
             IsClear(task->inputTextColor) ? engine::Color{0.1f, 0.1f, 0.2f, 1.0f} : task->inputTextColor,
             IsClear(task->inputBgColor) ? engine::Color{1.0f, 1.0f, 1.0f, 0.85f} : task->inputBgColor,
             {0.0f, 0.0f, 0.0f, 0.0f});
-        const engine::Vec3 ink = bgInkArea->Position();
+        const engine::Vec3 ink = inkpot.Position();
         pelInputText->SetCursorIdlePos({ink.x, ink.y + inkSide / 2.0f, ink.z});
     }
 
@@ -115,7 +132,8 @@ void TaskInputTextScript::CreateInputTextView()
     footerAreaYposDef = fieldTop - windowScrollAreaHeightDefault;
     oFooterArea = &world.CreateObject("footerArea", &GetObject());
     oFooterArea->SetLocalPosition({0.0f, footerAreaYposDef - 0.05f * H, -50.0f});
-    AddLabel(*oFooterArea, "HintText", HintText(), {0.95f * W, 0.1f * H}, {0.1f, 0.1f, 0.1f, 1.0f});
+    AddLabel(*oFooterArea, "HintText", HintText(), {0.95f * W, 0.1f * H}, {0.1f, 0.1f, 0.1f, 1.0f},
+             {0.5f, 1.0f});
 }
 
 void TaskInputTextScript::LoadResult()
@@ -185,7 +203,7 @@ void TaskInputTextScript::OnKeybStatus(float pos, bool isClose)
     tweens.LocalMove(*bgInkArea,
                      raise ? engine::Vec3{inkpotAreaPosDef.x, inkpotAreaPosDef.y, 5.0f} : inkpotAreaPosDef,
                      0.3f);
-    if (auto* ink = bgInkArea->GetComponent<engine::SlicedSprite>())
+    if (auto* ink = sctInkpot->GetObject().GetComponent<engine::SlicedSprite>())
     {
         engine::Color color = ink->color;
         color.a = raise ? 0.6f : 1.0f;

@@ -8,6 +8,8 @@
 #include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/letters/LetterTiles.h"
+#include "tasks/toolkit/StickerPlaceholderScript.h"
+#include "tasks/toolkit/StickerScript.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/ClickSounds.h"
 #include "ui/IPelText.h"
@@ -19,7 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/text/Utf.h"
 
 #include <algorithm>
 
@@ -30,11 +32,6 @@ namespace
 {
 
 constexpr float stickerZ = -3.5f;
-
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
-}
 
 engine::Vec2 BoxOf(const engine::Object* area)
 {
@@ -117,6 +114,9 @@ void TaskMatchLettersScript::SetAreas(std::vector<Task::Area>& areas)
         const float y = rowsTop - p - r * (static_cast<float>(i) + 0.5f);
         engine::Object& placeholder = LetterTiles::Create(placeholders, "Placeholder", u"", {m, m}, look);
         placeholder.SetLocalPosition({m / 2.0f - size.x / 2.0f + 3.0f * p, y, 0.0f});
+        auto& record = placeholder.AddComponent<StickerPlaceholderScript>();
+        record.stickerId = item.id;
+        record.stickerName = engine::Utf::ToUtf8(item.part2Text);
         engine::Object& label = world.CreateObject("Text", &placeholders);
         label.SetLocalPosition({m / 1.95f, y, -1.0f});
         if (IPelText* text = UTextCreate::CreateUiTextGO(&label, "tMesh", false))
@@ -130,7 +130,7 @@ void TaskMatchLettersScript::SetAreas(std::vector<Task::Area>& areas)
             sprite.dimensions = {size.x - 6.0f * p, 0.25f * p};
             sprite.SetColor({0.8f, 0.72f, 0.62f, 1.0f});
         }
-        rows.push_back({item.id, &placeholder, nullptr});
+        rows.push_back({item.id, &placeholder});
     }
     const float margin = 0.02f * PelluviaController::ScreenHeight;
     stickerHeight = stripHeight - 2.0f * margin;
@@ -179,7 +179,15 @@ void TaskMatchLettersScript::TexturesLoaded(std::vector<std::shared_ptr<engine::
         anim.defaultScale = 1.0f;
         anim.idMark = -1;
         sticker.SetLocalPosition(anim.startPosition);
-        stickerBlanks.push_back(&blank);
+        auto& script = sticker.AddComponent<StickerScript>();
+        script.origX = x;
+        script.origY = stripY;
+        script.origZ = stickerZ;
+        script.origW = stickerHeight;
+        script.origH = stickerHeight;
+        script.stickerId = item.id;
+        script.stickerName = engine::Utf::ToUtf8(item.part2Text);
+        script.blankObj = &blank;
         stickers.push_back(&sticker);
     }
     LoadResult();
@@ -196,33 +204,38 @@ engine::Object* TaskMatchLettersScript::Sticker(int id) const
 
 // ---- placing ----
 
-void TaskMatchLettersScript::PlaceTo(Row& row, engine::Object& sticker)
+engine::Object* TaskMatchLettersScript::Held(const Row& row)
 {
-    if (row.held && row.held != &sticker) ResetPosition(*row.held);
-    for (Row& other : rows)
-        if (other.held == &sticker) other.held = nullptr;
-    row.held = &sticker;
-    const float side = LetterTiles::FaceSize(*row.placeholder).x;
-    const engine::Vec3 at = row.placeholder->Position();
-    sticker.SetLocalScale(engine::Vec3(side / stickerHeight));
-    sticker.SetPosition({at.x, at.y, at.z - 2.0f});
-    ShowBlank(sticker, true);
+    const auto* record = row.placeholder->GetComponent<StickerPlaceholderScript>();
+    StickerScript* held = record ? record->stickerSticked.Get() : nullptr;
+    return held ? &held->GetObject() : nullptr;
 }
 
-void TaskMatchLettersScript::ResetPosition(engine::Object& sticker)
+void TaskMatchLettersScript::LetGo(const StickerScript& sticker)
 {
-    for (Row& row : rows)
-        if (row.held == &sticker) row.held = nullptr;
-    ItemAnim& anim = *sticker.GetComponent<ItemAnim>();
-    sticker.SetLocalScale(engine::Vec3(1.0f));
-    Tweens(GetWorld()).LocalMove(sticker, anim.startPosition, 0.3f);
-    ShowBlank(sticker, false);
+    for (const Row& row : rows)
+        if (auto* record = row.placeholder->GetComponent<StickerPlaceholderScript>();
+            record && record->stickerSticked.Get() == &sticker)
+            record->stickerSticked = nullptr;
 }
 
-void TaskMatchLettersScript::ShowBlank(const engine::Object& sticker, bool shown)
+void TaskMatchLettersScript::PlaceTo(Row& row, StickerScript& sticker)
 {
-    for (std::size_t i = 0; i < stickers.size(); ++i)
-        if (stickers[i] == &sticker) stickerBlanks[i]->SetActive(shown);
+    if (engine::Object* other = Held(row); other && other != &sticker.GetObject())
+        SendHome(*other->GetComponent<StickerScript>());
+    LetGo(sticker);
+    sticker.returning = false;
+    sticker.PlaceTo(*row.placeholder);
+    if (engine::Object* blank = sticker.blankObj.Get()) blank->SetActive(true);
+}
+
+void TaskMatchLettersScript::SendHome(StickerScript& sticker)
+{
+    LetGo(sticker);
+    sticker.returning = false;
+    sticker.ResetPosition();
+    sticker.ResetSize();
+    if (engine::Object* blank = sticker.blankObj.Get()) blank->SetActive(false);
 }
 
 // ---- pointer ----
@@ -234,10 +247,11 @@ void TaskMatchLettersScript::Update()
     if (InputS::GetMouseButtonDown(0) && !dragObj) Press();
     if (InputS::GetMouseButtonUp(0))
         Release();
-    else if (dragObj)
+    else if (dragObj && dragScript)
     {
         const engine::Vec3 pointer = PointerInScene();
-        dragObj->SetPosition({pointer.x, pointer.y, workArea->Position().z + stickerZ - 3.0f});
+        const float stripZ = dragObj->Parent() ? dragObj->Parent()->Position().z : 0.0f;
+        dragObj->SetPosition({pointer.x, pointer.y, stripZ + dragScript->origZ - 3.0f});
     }
 }
 
@@ -247,25 +261,28 @@ void TaskMatchLettersScript::Press()
     const engine::Vec3 pointer = PointerInScene();
     for (engine::Object* sticker : stickers)
         if (LetterTiles::Contains(*sticker, pointer)) hit = sticker;
-    if (!hit) return;
+    auto* script = hit ? hit->GetComponent<StickerScript>() : nullptr;
+    if (!script) return;
     ClickSounds::Play(ClickSound::ButtonClickDown);
     dragObj = hit;
-    hit->SetLocalScale(engine::Vec3(1.0f));
-    ShowBlank(*hit, true);
+    dragScript = script;
+    script->returning = false;
+    script->ResetSize();
+    const engine::Vec3 at = hit->LocalPosition();
+    hit->SetLocalPosition({at.x, at.y, script->origZ - 2.0f});
+    if (engine::Object* blank = script->blankObj.Get()) blank->SetActive(true);
     pickedFromRow = false;
-    for (Row& row : rows)
-        if (row.held == hit)
-        {
-            row.held = nullptr;
-            pickedFromRow = true;
-        }
+    for (const Row& row : rows)
+        if (Held(row) == hit) pickedFromRow = true;
+    LetGo(*script);
 }
 
 void TaskMatchLettersScript::Release()
 {
-    if (!dragObj) return;
-    engine::Object& sticker = *dragObj;
+    if (!dragObj || !dragScript) return;
+    StickerScript& sticker = *dragScript;
     dragObj = nullptr;
+    dragScript = nullptr;
     const engine::Vec3 pointer = PointerInScene();
     for (Row& row : rows)
     {
@@ -276,7 +293,8 @@ void TaskMatchLettersScript::Release()
         CheckAllCorrect(false);
         return;
     }
-    ResetPosition(sticker);
+    // Back in flight; its blank hides once it is home.
+    sticker.returning = true;
     ClickSounds::Play(ClickSound::Drag);
     // A sticker taken off its placeholder counts no more.
     if (pickedFromRow) CheckAllCorrect(false);
@@ -284,17 +302,20 @@ void TaskMatchLettersScript::Release()
 
 void TaskMatchLettersScript::OnInterruptHelper()
 {
-    if (!dragObj) return;
-    engine::Object& sticker = *dragObj;
+    if (!dragObj || !dragScript) return;
+    StickerScript& sticker = *dragScript;
     dragObj = nullptr;
-    ResetPosition(sticker);
+    dragScript = nullptr;
+    SendHome(sticker);
 }
 
 bool TaskMatchLettersScript::CheckAllCorrect(bool isLoad)
 {
     int right = 0;
     for (const Row& row : rows)
-        if (row.held && row.held->GetComponent<ItemAnim>()->itemId == row.stickerId) ++right;
+        if (const engine::Object* held = Held(row);
+            held && held->GetComponent<ItemAnim>()->itemId == row.stickerId)
+            ++right;
     const bool all = right == static_cast<int>(rows.size());
     SetSelectedAnswCount(right);
     NotifyOnNewAnswerGiven(all, isLoad);
@@ -309,7 +330,9 @@ bool TaskMatchLettersScript::AnimHelper()
     HandHelper* hand = HandHelper::Instance();
     for (const Row& row : rows)
     {
-        if (row.held && row.held->GetComponent<ItemAnim>()->itemId == row.stickerId) continue;
+        if (const engine::Object* held = Held(row);
+            held && held->GetComponent<ItemAnim>()->itemId == row.stickerId)
+            continue;
         engine::Object* sticker = Sticker(row.stickerId);
         if (!sticker) continue;
         if (!hand) return true;
@@ -335,7 +358,7 @@ void TaskMatchLettersScript::LoadResult()
         engine::Object* sticker = Sticker(pair.part2Id);
         if (!sticker) continue;
         for (Row& row : rows)
-            if (row.stickerId == pair.part1Id) PlaceTo(row, *sticker);
+            if (row.stickerId == pair.part1Id) PlaceTo(row, *sticker->GetComponent<StickerScript>());
     }
     CheckAllCorrect(true);
 }
@@ -350,7 +373,8 @@ void TaskMatchLettersScript::SaveResult()
     }
     auto saved = std::make_unique<TaskMatchResult>(task->taskId);
     for (const Row& row : rows)
-        if (row.held) saved->AddMatch(row.stickerId, u"", row.held->GetComponent<ItemAnim>()->itemId, u"");
+        if (const engine::Object* held = Held(row))
+            saved->AddMatch(row.stickerId, u"", held->GetComponent<ItemAnim>()->itemId, u"");
     SaveCurrentResult(std::move(saved));
 }
 

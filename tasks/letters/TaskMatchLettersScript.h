@@ -14,23 +14,24 @@ class Texture;
 namespace pelluvia
 {
 
+class StickerScript;
 class TaskMatch;
 
 // The match-letters screen: each row shows a text (typically a letter) with an empty
 // placeholder beside it, and a strip below holds one picture sticker per row, in the order of
 // the pairs' second parts; the child drags every sticker onto the placeholder of its row. A
 // sticker dropped on a full placeholder sends the one there back; one dropped elsewhere flies
-// back. Done when every placeholder holds its own sticker. The stored result holds the pairs
-// placed. Sizes are scene units.
+// back. Done when every placeholder holds its own sticker. The stickers and placeholders are
+// the toolkit's StickerScript and StickerPlaceholderScript, which keep what sticks where. The
+// stored result holds the pairs placed. Sizes are scene units.
 class TaskMatchLettersScript final : public LetterTaskScreen
 {
 public:
-    // One row: the placeholder of pair `stickerId` and the sticker it holds.
+    // One row: the placeholder (with its StickerPlaceholderScript) of pair `stickerId`.
     struct Row
     {
         int stickerId = 0;
         engine::Object* placeholder = nullptr;
-        engine::Object* held = nullptr;
     };
 
     void Update() override;
@@ -41,11 +42,14 @@ public:
     bool CheckAllCorrect(bool isLoad);
     // The sticker of pair `id`, or null.
     engine::Object* Sticker(int id) const;
+    // The sticker stuck on the row's placeholder, or null.
+    static engine::Object* Held(const Row& row);
 
     TaskMatch* task = nullptr;
     std::vector<Row> rows;
     std::vector<engine::Object*> stickers;
     engine::Object* dragObj = nullptr;
+    StickerScript* dragScript = nullptr;
 
 protected:
     void CreateScreen() override;
@@ -54,15 +58,15 @@ private:
     void SetAreas(std::vector<Task::Area>& areas);
     void TexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures);
     void LoadResult();
-    void PlaceTo(Row& row, engine::Object& sticker);
-    void ResetPosition(engine::Object& sticker);
-    void ShowBlank(const engine::Object& sticker, bool shown);
+    void PlaceTo(Row& row, StickerScript& sticker);
+    // Every placeholder holding the sticker lets it go.
+    void LetGo(const StickerScript& sticker);
+    // Home at once, at home size, its blank hidden.
+    void SendHome(StickerScript& sticker);
     void Press();
     void Release();
 
     engine::Object* workArea = nullptr;
-    // The word left in the strip by each sticker, in the order of `stickers`.
-    std::vector<engine::Object*> stickerBlanks;
     float stickerHeight = 0.0f;
     // The sticker held now was taken off a placeholder.
     bool pickedFromRow = false;

@@ -1,10 +1,13 @@
 #include "tasks/media/MediaWiring.h"
 
 #include "content/TaskScreens.h"
+#include "tasks/media/MediaBaseScene.h"
+#include "tasks/media/MusicScene.h"
 #include "tasks/media/TaskBubbleScript.h"
 #include "tasks/media/TaskSlideshowScript.h"
 #include "tasks/media/TaskTextScript.h"
 #include "tasks/media/TaskVideoScript.h"
+#include "tasks/media/VideoScene.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -19,6 +22,7 @@ void MediaWiring::Connect(const engine::Instance&)
     {
         engine::Templates& templates = world->GetOrAddSystem<engine::Templates>();
         templates.Register("Prefabs/Tasks/Slideshow/TaskSlideshow", &TaskSlideshowScript::BuildTemplate);
+        templates.Register("Prefabs/Common/MusicIconUI", &MediaBaseScene::BuildIconTemplate);
         templates.Register("Prefabs/Tasks/Bubble/TaskBubble",
                            [](engine::World& w, engine::Object* parent) -> engine::Object&
                            {
@@ -30,6 +34,12 @@ void MediaWiring::Connect(const engine::Instance&)
     TaskScreens::Register("TaskTextScript",
                           [](engine::Object& target, int) -> engine::Component&
                           { return target.AddComponent<TaskTextScript>(); });
+    TaskScreens::Register("MusicScene",
+                          [](engine::Object& target, int) -> engine::Component&
+                          { return target.AddComponent<MusicScene>(); });
+    TaskScreens::Register("VideoScene",
+                          [](engine::Object& target, int) -> engine::Component&
+                          { return target.AddComponent<VideoScene>(); });
     TaskScreens::Register("TaskVideoScript",
                           [](engine::Object& target, int) -> engine::Component&
                           { return target.AddComponent<TaskVideoScript>(); });

@@ -2,8 +2,6 @@
 
 #include "tasks/framework/TaskScript.h"
 
-#include <memory>
-
 namespace pelluvia
 {
 
@@ -17,11 +15,6 @@ class TaskBubbleScript final : public TaskScript
 public:
     void Start() override;
     void SaveResult() override;
-
-private:
-    // The task's picture above the navigation bar and its text in a speech bubble over it,
-    // for tasks whose areas carry neither.
-    void ShowPictureAndBubble(const std::shared_ptr<engine::Texture>& texture);
 };
 
 } // namespace pelluvia

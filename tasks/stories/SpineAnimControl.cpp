@@ -4,9 +4,22 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "audio/AudioControlBase.h"
+#include "app/CommonUtils.h"
+#include "app/PelluviaController.h"
+#include "content/Lesson.h"
+#include "content/tasks/Task.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "settings/Localization.h"
+#include "storage/Storage.h"
+#include "tasks/framework/CrystalScrt.h"
 #include "tasks/stories/SpineTask.h"
+#include "ui/IPelText.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace pelluvia
 {
@@ -149,6 +162,7 @@ std::string SpineAnimControl::GetAnimsFromSkeleton(int inx) const
 
 void SpineAnimControl::StopAnim(std::string_view animName)
 {
+    StopSpineAudio(animName);
     const auto it = settedAnims.find(animName);
     if (it == settedAnims.end()) return;
     const int track = it->second;
@@ -166,6 +180,7 @@ engine::Routine SpineAnimControl::ClearLater(int track)
 
 void SpineAnimControl::StopAnimIm(std::string_view animName)
 {
+    StopSpineAudio(animName);
     const auto it = settedAnims.find(animName);
     if (it == settedAnims.end()) return;
     if (engine::SkeletonAnimation* animation = Engine()) animation->GetState()->ClearTrack(it->second);
@@ -192,9 +207,24 @@ void SpineAnimControl::InitEvents()
     if (!animation || !animation->IsValid()) return;
     engine::AnimationState& state = *animation->GetState();
     state.onStart.Subscribe(*this, [this](engine::TrackEntry& e) { started.Raise(e); });
-    state.onComplete.Subscribe(*this, [this](engine::TrackEntry& e) { completed.Raise(e); });
+    state.onStart.Subscribe(*this,
+                            [this](engine::TrackEntry&)
+                            {
+                                fillRoutine.Stop();
+                                fillRoutine = StartRoutine(FillTextBoxes());
+                            });
+    state.onComplete.Subscribe(*this,
+                               [this](engine::TrackEntry& e)
+                               {
+                                   StopSpineAudio(e.GetAnimation().name);
+                                   completed.Raise(e);
+                               });
     state.onEvent.Subscribe(*this,
-                            [this](engine::TrackEntry& e, const engine::Event& ev) { fired.Raise(e, ev); });
+                            [this](engine::TrackEntry& e, const engine::Event& ev)
+                            {
+                                HandleAnimationStateEvent(e, ev);
+                                fired.Raise(e, ev);
+                            });
 }
 
 void SpineAnimControl::InitFollowers()
@@ -364,6 +394,283 @@ engine::Routine SpineAnimControl::AnimBind(int trackIndex, std::string anim_name
     StopAllAnim();
     int bound = track;
     SetAnimation(bound, anim_name, false);
+}
+
+// ---- tap areas and animation groups ----
+
+std::string SpineAnimControl::NormaliseAreaName(std::string_view boundBoxName)
+{
+    std::string name(boundBoxName);
+    for (std::size_t at = name.find("almaz"); at != std::string::npos; at = name.find("almaz", at))
+        name.replace(at, 5, "area");
+    static constexpr std::string_view box = "[BoundingBox]";
+    for (std::size_t at = name.find(box); at != std::string::npos; at = name.find(box, at))
+        name.erase(at, box.size());
+    return name;
+}
+
+int SpineAnimControl::FindGroup(std::string_view boundBoxName) const
+{
+    const std::string name = NormaliseAreaName(boundBoxName);
+    for (int g = static_cast<int>(animGroupSkeleton.size()) - 1; g >= 0; --g)
+        if (animGroupSkeleton[static_cast<std::size_t>(g)]->b_box_name == name) return g;
+    return -1;
+}
+
+void SpineAnimControl::PlayNext(std::string_view boundBoxName, bool, bool force, bool, int trackIndexForce,
+                                float timeScaleForce)
+{
+    StartRoutine(ePlayNext(std::string(boundBoxName), force, trackIndexForce, timeScaleForce));
+}
+
+engine::Routine SpineAnimControl::ePlayNext(std::string boundBoxName, bool force, int trackIndexForce,
+                                            float timeScaleForce)
+{
+    const int g = FindGroup(boundBoxName);
+    if (g < 0)
+    {
+        engine::Log::Info("!!! No animation for boundBoxName = " + NormaliseAreaName(boundBoxName));
+        co_return;
+    }
+    int track = trackIndexForce >= 0 ? trackIndexForce : g;
+    engine::SkeletonAnimation* animation = Engine();
+    if (!animation) co_return;
+    if (const auto current = animation->GetState()->GetCurrent(track);
+        current && current->AnimationLast() != 0.0f && !force)
+        co_return;
+    animGroup& group = *animGroupSkeleton[static_cast<std::size_t>(g)];
+    const std::string name = CurrentAnimName(group);
+    if (name.empty()) co_return;
+    const auto binding = std::find_if(animBindings.begin(), animBindings.end(),
+                                      [&](const animBinding& b) { return b.anim_caller == name; });
+    if (binding != animBindings.end())
+    {
+        StartRoutine(AnimBind(g, binding->anim_called, binding->called_delay));
+        co_await engine::WaitSeconds(binding->caller_delay + 0.05f);
+        if (CheckAnimExist(name)) SetAnimation(track, name, false);
+    }
+    else if (CheckAnimExist(name))
+    {
+        StopAllAnim();
+        SetAnimation(track, name, false);
+    }
+    animation = Engine();
+    const auto entry = animation ? animation->GetState()->GetCurrent(track) : nullptr;
+    if (!entry) co_return;
+    const float length = entry->animationEnd;
+    engine::Object* box = GetTextBoxTrf();
+    IPelText* text = box ? box->GetComponentInChildren<IPelText>() : nullptr;
+    if (!group.bboxText.empty())
+    {
+        co_await engine::WaitSeconds(timeScaleForce > 0.0f ? length / timeScaleForce : length);
+        if (text) text->SetText(std::u16string_view(group.bboxText));
+    }
+    else if (text)
+        text->SetText(std::u16string_view());
+    SetTimeScale(timeScaleForce);
+    if (group.inxAnim < static_cast<int>(group.anim_names.size())) ++group.inxAnim;
+}
+
+std::string SpineAnimControl::CurrentAnimName(animGroup& group)
+{
+    if (group.inxAnim >= static_cast<int>(group.anim_names.size())) group.inxAnim = 0;
+    const std::string name =
+        group.anim_names.empty() ? std::string() : group.anim_names[static_cast<std::size_t>(group.inxAnim)];
+    if (name.empty()) engine::Log::Warning("anim_name is empty!");
+    return name;
+}
+
+void SpineAnimControl::SetAnimationToEnd(std::string_view boundBoxName)
+{
+    const int g = FindGroup(boundBoxName);
+    if (g < 0)
+    {
+        engine::Log::Warning("No animation for boundBoxName = " + NormaliseAreaName(boundBoxName));
+        return;
+    }
+    animGroup& group = *animGroupSkeleton[static_cast<std::size_t>(g)];
+    const std::string name = CurrentAnimName(group);
+    if (name.empty()) return;
+    engine::SkeletonAnimation* animation = Engine();
+    if (!animation || !CheckAnimExist(name))
+    {
+        Dbg::LogDevWarning("animation " + name + " not exist!!", "animation not exist", GetObject().Name(),
+                           true);
+        return;
+    }
+    StopAllAnim();
+    int track = g;
+    SetAnimation(track, name, false);
+    // The next frame advances a thousand frame times and shows the last pose.
+    animation->timeScale = 1000.0f;
+    animation->Advance(0.0f);
+    folderText = group.bboxText;
+}
+
+bool SpineAnimControl::isBoundBoxTextExist(std::string_view boundBoxName) const
+{
+    const std::string name = NormaliseAreaName(boundBoxName);
+    return std::any_of(animGroupSkeleton.begin(), animGroupSkeleton.end(),
+                       [&](const animGroup* g) { return g->b_box_name == name && !g->bboxText.empty(); });
+}
+
+engine::Object* SpineAnimControl::GetTextBoxTrf() const
+{
+    for (const std::string_view name : {"text_box", "folder_box"})
+        for (const auto& child : GetObject().Children())
+            if (child->Name() == name) return child.get();
+    return nullptr;
+}
+
+void SpineAnimControl::SetTextToFolder(const std::u16string& text)
+{
+    if (text.empty()) return;
+    for (const auto& child : GetObject().Children())
+        if (child->Name() == "folder")
+        {
+            if (IPelText* field = child->GetComponentInChildren<IPelText>())
+                field->SetText(std::u16string_view(text));
+            return;
+        }
+}
+
+engine::Routine SpineAnimControl::FillTextBoxes()
+{
+    co_await engine::NextFrame();
+    for (int frames = 0; frames < 300; ++frames)
+    {
+        const bool ready = !followers.empty() &&
+                           std::all_of(followers.begin(), followers.end(),
+                                       [](const auto& f) { return f.Get() && f.Get()->CurrentCollider(); });
+        if (ready) break;
+        co_await engine::NextFrame();
+    }
+    co_await engine::NextFrame();
+    AddAllFields();
+    isAnimationLoadFinished = true;
+}
+
+void SpineAnimControl::AddAllFields()
+{
+    if (followers.empty()) return;
+    for (const auto& handle : followers)
+    {
+        engine::BoundingBoxFollower* follower = handle.Get();
+        if (!follower || !follower->CurrentCollider()) continue;
+        const std::string& areaSlot = follower->slotName;
+        if (areaSlot.find("folder") == std::string::npos && areaSlot.find("text_box") == std::string::npos)
+            continue;
+        if (textFieldFilled) break;
+        if (engine::Object* field = follower->GetObject().FindChild("oTextF"))
+        {
+            field->SetLocalPosition({follower->GetObject().LocalPosition().x, 0.0f, 0.0f});
+            if (IPelText* text = field->GetComponentInChildren<IPelText>())
+            {
+                text->FontSize(50, 15);
+                text->SetText(std::u16string_view(folderText));
+            }
+            folderText.clear();
+            textFieldFilled = true;
+        }
+    }
+    if (folderText.empty()) return;
+    if (engine::Object* box = GetTextBoxTrf())
+    {
+        if (IPelText* text = box->GetComponentInChildren<IPelText>())
+            text->SetText(std::u16string_view(folderText));
+        else
+            engine::Log::Warning("folder_box is null!!!");
+    }
+}
+
+// ---- event sounds and texts ----
+
+void SpineAnimControl::HandleAnimationStateEvent(engine::TrackEntry& trackEntry, const engine::Event& e)
+{
+    if (!isAnimationLoadFinished || !e.data) return;
+    const engine::EventData& definition = *e.data;
+    if (definition.audioPath.empty())
+    {
+        if (definition.stringValue.empty() || followers.empty() || definition.name.empty()) return;
+        for (const auto& handle : followers)
+        {
+            engine::BoundingBoxFollower* follower = handle.Get();
+            if (!follower || definition.name.find(follower->slotName) == std::string::npos) continue;
+            if (IPelText* text = follower->GetObject().GetComponentInChildren<IPelText>())
+                text->SetText(definition.intValue == 1 ? Localization::Translate(definition.stringValue)
+                                                       : std::string());
+            return;
+        }
+        return;
+    }
+    const std::string animName = trackEntry.GetAnimation().name;
+    const auto known = audios.find(definition.audioPath);
+    if (known == audios.end())
+    {
+        // Fetched when it first fires; only the lesson's audio folder is asked.
+        const Task* current = Task::CurrentTask();
+        const auto lesson = current ? current->lesson.lock() : nullptr;
+        const std::string file = std::filesystem::path(definition.audioPath).stem().string() + "." +
+                                 CommonUtils::GetAudioFormatExtension();
+        if (file.find("..") != std::string::npos) return;
+        const std::string path = (lesson ? lesson->audiosPath : std::string()) + file;
+        const engine::Handle<SpineAnimControl> self(this);
+        const std::string audioPath = definition.audioPath;
+        const float volume = definition.volume;
+        Storage::GetAudioSource(path,
+                                [self, audioPath, animName, volume](std::unique_ptr<engine::AudioClip> clip)
+                                {
+                                    SpineAnimControl* control = self.Get();
+                                    if (!control || !clip) return;
+                                    std::shared_ptr<engine::AudioClip> shared = std::move(clip);
+                                    control->audios.emplace(audioPath, shared);
+                                    // A skeleton muted meanwhile keeps the sound for later.
+                                    if (!control->muteSpineAudio)
+                                        control->PlayEventSound(shared, animName, volume);
+                                });
+        return;
+    }
+    if (muteSpineAudio) return;
+    PlayEventSound(known->second, animName, definition.volume);
+}
+
+void SpineAnimControl::PlayEventSound(const std::shared_ptr<engine::AudioClip>& clip,
+                                      const std::string& animName, float volume)
+{
+    if (!clip) return;
+    // One source per sound: a second firing plays the same source again.
+    auto same = std::find_if(playingSounds.begin(), playingSounds.end(),
+                             [&](const PlayingSound& p)
+                             { return p.source.Get() && p.source.Get()->Clip() == clip.get(); });
+    engine::AudioSource* source = same != playingSounds.end() ? same->source.Get() : nullptr;
+    if (!source)
+    {
+        source = &GetObject().AddComponent<engine::AudioSource>();
+        source->SetClip(clip.get());
+        source->SetOutputGroup(engine::AudioGroup::Voiceover);
+        playingSounds.push_back({source, animName});
+    }
+    const AudioControlBase* voice = PelluviaController::voiceOverAudio.Get();
+    source->SetVolume(volume);
+    source->SetMute(voice && voice->isMuteAll());
+    source->Stop();
+    source->Play();
+}
+
+void SpineAnimControl::StopSpineAudio(std::string_view animName)
+{
+    for (PlayingSound& sound : playingSounds)
+        if (sound.animName == animName)
+            if (engine::AudioSource* source = sound.source.Get()) source->Stop();
+}
+
+void SpineAnimControl::DestroyAllAudioSrsOncePlay()
+{
+    StopAllRoutines();
+    for (PlayingSound& sound : playingSounds)
+        if (engine::AudioSource* source = sound.source.Get()) GetWorld().Destroy(*source);
+    playingSounds.clear();
+    audios.clear();
 }
 
 } // namespace pelluvia

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/RoutineHandle.h"
 #include "engine/core/Signal.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/BoundingBoxFollower.h"
@@ -17,6 +18,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine
+{
+class AudioClip;
+class AudioSource;
+} // namespace engine
 
 namespace pelluvia
 {
@@ -94,6 +101,36 @@ public:
     // and y kept), so the area of a slot drawn later lies nearer and is hit first.
     void LateUpdate() override;
 
+    // ---- tap areas and animation groups ----
+    // Plays the next animation of the group bound to the tap area `boundBoxName` ("almaz"
+    // reads as "area", "[BoundingBox]" is dropped) on track trackIndexForce (the group's index
+    // when negative), unless that track is busy and force is false; the group's text goes to
+    // the text box when the animation ends, then the time scale becomes timeScaleForce. bLoop
+    // and isSingleSkeleton are not used.
+    void PlayNext(std::string_view boundBoxName, bool bLoop, bool force, bool isSingleSkeleton,
+                  int trackIndexForce, float timeScaleForce);
+    // Shows the last pose of the group's current animation at once.
+    void SetAnimationToEnd(std::string_view boundBoxName);
+    bool isBoundBoxTextExist(std::string_view boundBoxName) const;
+    // The direct child "text_box", else "folder_box", else null.
+    engine::Object* GetTextBoxTrf() const;
+    void SetTextToFolder(const std::u16string& text);
+    // Index of the last group bound to the (normalised) area name, -1 when none.
+    int FindGroup(std::string_view boundBoxName) const;
+    static std::string NormaliseAreaName(std::string_view boundBoxName);
+
+    // ---- event sounds and texts ----
+    // Pre-loaded event sounds (the event's audio path as written) are not played while set.
+    bool muteSpineAudio = false;
+    // Event sounds fetched for this skeleton, by audio path; filled by the loader or on demand.
+    std::map<std::string, std::shared_ptr<engine::AudioClip>, std::less<>> audios;
+    // Stops every event sound the animation started.
+    void StopSpineAudio(std::string_view animName);
+    // Stops the controller's routines and forgets every event sound.
+    void DestroyAllAudioSrsOncePlay();
+    // Sources made for event sounds (one per sound, kept to play again).
+    std::size_t EventSoundSources() const { return playingSounds.size(); }
+
     // ---- timed sequences ----
     void PlaySequenceEx(int trackIndex, std::vector<std::string> anim_names, animFrame::cCrystal dCrystal);
 
@@ -107,6 +144,9 @@ private:
     engine::SkeletonAnimation* Engine() const;
     void SetTimeScale(float value);
     void WarnMissing(std::string_view name) const;
+    // The group's current animation name, its index wrapped to the first past the end; empty,
+    // with a warning, when the group has none.
+    static std::string CurrentAnimName(animGroup& group);
     engine::Routine ClearLater(int track);
     engine::Routine ReverseSequence(int trackIndex, std::vector<std::string> anim_names);
     engine::Routine ePlaySequence(int trackIndex, std::vector<std::string> anim_names,
@@ -115,6 +155,23 @@ private:
     // Waits until `seconds` of unpaused frame time have passed.
     engine::Routine WaitUnpaused(float seconds);
 
+    engine::Routine ePlayNext(std::string boundBoxName, bool force, int trackIndexForce,
+                              float timeScaleForce);
+    void HandleAnimationStateEvent(engine::TrackEntry& trackEntry, const engine::Event& e);
+    void PlayEventSound(const std::shared_ptr<engine::AudioClip>& clip, const std::string& animName,
+                        float volume);
+    engine::Routine FillTextBoxes();
+    void AddAllFields();
+
+    struct PlayingSound
+    {
+        engine::Handle<engine::AudioSource> source;
+        std::string animName;
+    };
+    std::vector<PlayingSound> playingSounds;
+    engine::RoutineHandle fillRoutine;
+    std::u16string folderText;
+    bool textFieldFilled = false;
     bool _pause = false;
     // The drawing order the tap areas were last sorted for.
     std::uint64_t sortedDrawOrder = 0;

@@ -6,6 +6,7 @@
 #include "tasks/stories/SystemSceneCharacters.h"
 #include "tasks/stories/TEventManager.h"
 #include "tasks/stories/TaskAnimatedStoryScript.h"
+#include "tasks/stories/TaskMapScript.h"
 
 #include "engine/core/Object.h"
 
@@ -26,6 +27,9 @@ void StoriesWiring::Connect(const engine::Instance& owner)
     TaskScreens::Register("TaskAnimatedStoryScript",
                           [](engine::Object& target, int) -> engine::Component&
                           { return target.AddComponent<TaskAnimatedStoryScript>(); });
+    TaskScreens::Register("TaskMapScript",
+                          [](engine::Object& target, int) -> engine::Component&
+                          { return target.AddComponent<TaskMapScript>(); });
 }
 
 } // namespace pelluvia

@@ -1,20 +1,49 @@
 #include "tasks/stories/TaskAnimatedStoryScript.h"
 
+#include "app/AppConfig.h"
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
+#include "app/NeverSleep.h"
 #include "app/PelluviaController.h"
+#include "audio/AudioControlBase.h"
+#include "audio/AudioSoundControl.h"
+#include "audio/StreamingAudioSourceInterop.h"
 #include "content/TaskAnimatedStoryResult.h"
 #include "content/tasks/TaskAnimatedStory.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
 #include "storage/Storage.h"
+#include "tasks/framework/CrystalScrt.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/stories/AnimStoryProgress.h"
+#include "tasks/stories/CountdownControl.h"
+#include "tasks/stories/SpineAnimControl.h"
+#include "tasks/stories/SpineTask.h"
+#include "tasks/stories/Visibility.h"
+#include "tasks/stories/VoiceOverDummy.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/DialogM.h"
 #include "ui/IPelText.h"
+#include "ui/InputS.h"
 #include "ui/UTextCreate.h"
 
+#include "engine/core/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/font/TextSettings.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/Texture.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace pelluvia
@@ -28,44 +57,247 @@ const std::string* FirstTag(const storyFrame& frame)
     return frame.frTags.empty() || frame.frTags.front().empty() ? nullptr : &frame.frTags.front();
 }
 
+bool Listed(const std::vector<int>& list, int value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// Voice-over start of the narration frame idx belongs to: walks back over frames whose second
+// (or third) tag names frame idx's first tag.
+float GetStartAudioTime(const std::vector<storyFrame>& frames, int idx)
+{
+    const std::string* tag = FirstTag(frames[static_cast<std::size_t>(idx)]);
+    if (!tag) return -1.0f;
+    float start = -1.0f;
+    for (int j = idx - 1; j >= 0; --j)
+    {
+        const auto& tags = frames[static_cast<std::size_t>(j)].frTags;
+        const bool carries = (tags.size() >= 2 && tags[1] == *tag) || (tags.size() >= 3 && tags[2] == *tag);
+        if (!carries) break;
+        start = frames[static_cast<std::size_t>(j)].start_timestamp;
+    }
+    return start;
+}
+
+float GetEndAudioTime(const std::vector<storyFrame>& frames, int idx)
+{
+    const std::string* tag = FirstTag(frames[static_cast<std::size_t>(idx)]);
+    if (!tag) return -1.0f;
+    float end = -1.0f;
+    for (std::size_t j = static_cast<std::size_t>(idx) + 1; j < frames.size(); ++j)
+    {
+        const auto& tags = frames[j].frTags;
+        if (tags.size() < 2 || tags[1] != *tag) break;
+        end = frames[j].end_timestamp;
+    }
+    return end;
+}
+
+bool IsPunct(char16_t c)
+{
+    static constexpr std::u16string_view marks = u".,;:!?\u2026\u2014\u2013)]\u00bb\"\n";
+    return marks.find(c) != std::u16string_view::npos;
+}
+
+bool IsSpace(char16_t c)
+{
+    return c == u' ' || c == u'\u00a0' || c == u'\t' || c == u'\n';
+}
+
+std::u16string Lower(std::u16string s)
+{
+    for (char16_t& c : s)
+    {
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+        else if (c >= u'\u0410' && c <= u'\u042f')
+            c = static_cast<char16_t>(c + 32);
+        else if (c == u'\u0401')
+            c = u'\u0451';
+    }
+    return s;
+}
+
+bool IsWordChar(char16_t c)
+{
+    return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+           c >= 0x00c0;
+}
+
+// w occurs in word as a whole word.
+bool HoldsWord(const std::u16string& word, const std::u16string& w)
+{
+    if (w.empty()) return false;
+    for (std::size_t at = word.find(w); at != std::u16string::npos; at = word.find(w, at + 1))
+    {
+        const bool left = at == 0 || !IsWordChar(word[at - 1]);
+        const bool right = at + w.size() >= word.size() || !IsWordChar(word[at + w.size()]);
+        if (left && right) return true;
+    }
+    return false;
+}
+
 } // namespace
 
-std::vector<storyFrame> TaskAnimatedStoryScript::CreateMegaFrames(const std::vector<storyFrame>& frames)
+std::vector<storyFrame> TaskAnimatedStoryScript::CreateMegaFrames(std::vector<storyFrame>& frames,
+                                                                  const std::vector<int>& framesWithClickAnim)
 {
     std::vector<storyFrame> mega;
-    for (std::size_t i = 0; i < frames.size(); ++i)
+    const int count = static_cast<int>(frames.size());
+    const std::string* groupTag = nullptr;
+    for (int i = 0; i < count; ++i)
     {
-        const storyFrame& frame = frames[i];
+        storyFrame& frame = frames[static_cast<std::size_t>(i)];
+        const bool last = i == count - 1;
         const std::string* tag = FirstTag(frame);
-        const bool joins =
-            !mega.empty() && tag && FirstTag(frames[i - 1]) && *FirstTag(frames[i - 1]) == *tag;
-        if (!joins)
+        if (!tag)
         {
+            if (!last && Listed(framesWithClickAnim, i)) frame.pauseAtEnd = true;
             mega.push_back(frame);
-            mega.back().startFrIdx = static_cast<int>(i);
-            mega.back().macroStartAudioTime = frame.start_timestamp;
+            mega.back().startFrIdx = mega.back().endFrIdx = i;
+            groupTag = nullptr;
+            continue;
         }
-        else if (!frame.phraseText.empty())
+        const storyFrame* next = last ? nullptr : &frames[static_cast<std::size_t>(i + 1)];
+        const bool groupEnds = last || !FirstTag(*next) || *FirstTag(*next) != *tag;
+        if (!groupTag || *groupTag != *tag)
         {
-            std::u16string& text = mega.back().phraseText;
-            if (!text.empty()) text += u' ';
-            text += frame.phraseText;
+            groupTag = tag;
+            mega.push_back(frame);
+            mega.back().startFrIdx = i;
+            mega.back().endFrIdx = i;
+            mega.back().macroStartAudioTime = GetStartAudioTime(frames, i);
         }
-        storyFrame& last = mega.back();
-        last.endFrIdx = static_cast<int>(i);
-        last.end_size = frame.end_size;
-        last.end_position = frame.end_position;
-        last.end_timestamp = frame.end_timestamp;
-        last.macroEndAudioTime = frame.end_timestamp;
-        last.pauseAtEnd = frame.pauseAtEnd;
+        else
+        {
+            storyFrame& m = mega.back();
+            if (groupEnds)
+            {
+                m.end_size = frame.end_size;
+                m.end_position = frame.end_position;
+                m.end_timestamp = frame.end_timestamp;
+            }
+            m.phraseText += u" ";
+            m.phraseText += frame.phraseText;
+        }
+        storyFrame& m = mega.back();
+        if (groupEnds)
+        {
+            m.endFrIdx = i;
+            if (!last && Listed(framesWithClickAnim, i)) frame.pauseAtEnd = true;
+        }
+        else
+            frame.pauseAtEnd = false;
+        m.pauseAtEnd = frame.pauseAtEnd;
+        if (groupEnds) m.macroEndAudioTime = GetEndAudioTime(frames, i);
     }
     return mega;
+}
+
+std::vector<std::u16string> TaskAnimatedStoryScript::SplitSubtitle(const std::u16string& text)
+{
+    std::vector<std::u16string> pieces;
+    for (int pass = 0, a = 35; pass < 4; ++pass, a -= 5)
+    {
+        pieces.clear();
+        std::u16string rest = text;
+        const int target = 2 * a;
+        const int ws = 2 * a - static_cast<int>(0.2 * a);
+        const int we = 2 * a + static_cast<int>(0.5 * a);
+        bool retry = false;
+        while (static_cast<int>(rest.size()) > target)
+        {
+            const int e = std::min(we, static_cast<int>(rest.size()) - 1);
+            const int mid = ws + (e - ws) / 2;
+            int split = -1;
+            for (int d = 0; ws + d <= e || mid - d >= ws; ++d)
+            {
+                if (mid - d >= ws && mid - d < e && IsPunct(rest[static_cast<std::size_t>(mid - d)]))
+                {
+                    split = mid - d;
+                    break;
+                }
+                if (d > 0 && mid + d < e && IsPunct(rest[static_cast<std::size_t>(mid + d)]))
+                {
+                    split = mid + d;
+                    break;
+                }
+                if (mid - d < ws && mid + d >= e) break;
+            }
+            if (split < 0)
+            {
+                const std::size_t space = rest.find(u' ', static_cast<std::size_t>(target));
+                split = space == std::u16string::npos ? -1 : static_cast<int>(space);
+            }
+            if (split < 0) break;
+            std::u16string piece =
+                split < 1 ? std::u16string() : rest.substr(0, static_cast<std::size_t>(split));
+            if (split == static_cast<int>(rest.size()) - 1)
+                rest.clear();
+            else
+            {
+                std::u16string after = rest.substr(static_cast<std::size_t>(split) + 1);
+                if (after.size() < 12 || piece.empty())
+                {
+                    piece = rest;
+                    rest.clear();
+                }
+                else
+                {
+                    rest = std::move(after);
+                    if (static_cast<float>(rest.size()) < 0.95f * static_cast<float>(a)) retry = true;
+                }
+            }
+            if (!piece.empty()) pieces.push_back(std::move(piece));
+        }
+        if (!rest.empty()) pieces.push_back(rest);
+        if (!retry) break;
+    }
+    return pieces;
+}
+
+CrystalScrt* TaskAnimatedStoryScript::PauseCrystal() const
+{
+    return pauseCrystalScrt.Get();
+}
+
+AnimStoryProgress* TaskAnimatedStoryScript::Progress() const
+{
+    return animStoryProgress.Get();
+}
+
+VoiceOverDummy* TaskAnimatedStoryScript::Timeline() const
+{
+    return voiceOverDummy.Get();
+}
+
+void TaskAnimatedStoryScript::InitOnAwake()
+{
+    TaskScript::InitOnAwake();
+    voiceOverDummy = &GetObject().AddComponent<VoiceOverDummy>();
 }
 
 void TaskAnimatedStoryScript::Start()
 {
     if (!InitCurrentTask()) return;
-    task = dynamic_cast<TaskAnimatedStory*>(CurrentTask());
+    ListenToClicks();
+    if (AppConfig::isClickableBgInAnimStory)
+    {
+        engine::Object& bg = GetWorld().CreateObject("img_bg", &GetObject());
+        bg.AddComponent<engine::BoxCollider2D>().size = {PelluviaController::ScreenWidth,
+                                                         PelluviaController::ScreenHeight};
+    }
+    OnStart(dynamic_cast<TaskAnimatedStory*>(CurrentTask()));
+}
+
+void TaskAnimatedStoryScript::ListenToClicks()
+{
+    Visibility::OnClickVisibility.Subscribe(*this, [this](int idx) { OnClickVisibility(idx); });
+}
+
+void TaskAnimatedStoryScript::OnStart(TaskAnimatedStory* model)
+{
+    task = model;
     if (!task) return;
     LoadTaskAreas([this](std::vector<Task::Area>&, engine::BoxCollider*) { SetAreas(); });
 }
@@ -75,11 +307,34 @@ void TaskAnimatedStoryScript::SetAreas()
     const float w = PelluviaController::ScreenWidth;
     const float h = PelluviaController::ScreenHeight;
     const float p = PelluviaController::padding;
-    // The header area carries the task's title; the subtitle runs in a strip along the bottom,
-    // where no bar covers it, on a white rounded strip.
-    headerSize = {w - 4.0f * p, 6.0f * p};
-    headerCentre = {0.0f, -h / 2 + 4.0f * p};
+    // The header area carries the task's title; the subtitle runs on a white strip along the
+    // bottom, above the timeline bar.
+    headerSize = {w - 4.0f * p, 5.0f * p};
+    headerCentre = {0.0f, -h / 2 + 0.11f * h + 3.0f * p};
+    InitObjs();
+}
+
+void TaskAnimatedStoryScript::InitObjs()
+{
     endPlay = false;
+    hideTimelineByTimeout = Settings::HasFlag("hideTimelineByTimeout");
+    if (task->isProgressArea)
+    {
+        AnimStoryProgress* bar = AnimStoryProgress::CreateInstance(GetObject(), !AppConfig::isSubtitleBtn);
+        animStoryProgress = bar;
+        bar->isDimondsShow = true;
+        bar->isStarShow = true;
+        bar->OnProgress = [this](float pct, int idx, bool isDrag) { SeekByProgressPct(pct, idx, isDrag); };
+        // The bar tells its state at once; only the child's taps count as caption clicks.
+        subscribingCaption = true;
+        bar->SubscribeOnOnCCBtnUnderline(
+            [this](bool value)
+            {
+                EnableSubTitles(value);
+                if (!subscribingCaption) OnCaptionToggled();
+            });
+        subscribingCaption = false;
+    }
     std::vector<std::string> paths;
     for (const storyImage& image : task->storyImages)
         paths.push_back(image.storySpine ? std::string() : image.imagePath);
@@ -102,18 +357,59 @@ void TaskAnimatedStoryScript::TexturesLoaded(std::vector<std::shared_ptr<engine:
     taskBgImageObj = &canvas;
     const engine::Vec2 bg = task->bg_size;
     images.clear();
+    lstSpines.clear();
     for (std::size_t i = 0; i < task->storyImages.size(); ++i)
     {
-        const storyImage& image = task->storyImages[i];
+        storyImage& image = task->storyImages[i];
         const std::shared_ptr<engine::Texture> texture =
             i < textures.size() && textures[i] ? textures[i] : Storage::OnePixel(true);
         engine::Object* quad = TaskUtils::CreateSpriteQuad(texture, {image.size.x, image.size.y});
-        if (!quad) continue;
+        if (!quad)
+        {
+            images.emplace_back();
+            continue;
+        }
         quad->SetName("img_" + std::to_string(i));
         quad->SetParent(&canvas, false);
         quad->SetLocalPosition({image.position.x + image.size.x / 2 - bg.x / 2,
                                 bg.y / 2 - (image.position.y + image.size.y / 2), -image.position.z / 2});
-        images.push_back(quad);
+        auto& box = quad->AddComponent<engine::BoxCollider2D>();
+        box.size = {image.size.x, image.size.y};
+        box.SetEnabled(false);
+        images.emplace_back(quad);
+        if (image.storySpine)
+        {
+            image.storySpine->idImage = static_cast<int>(i);
+            lstSpines.push_back(*image.storySpine);
+        }
+        if (!image.textContent.empty())
+        {
+            if (texture->Width() <= 1)
+                if (auto* drawable = quad->GetComponent<engine::Drawable>()) drawable->SetEnabled(false);
+            if (!image.textInput && (image.data.empty() || image.data.find('*') != std::string::npos))
+            {
+                box.SetEnabled(image.isClickable);
+                if (image.isVisible)
+                    if (IPelText* text = UTextCreate::CreateUiTextGO(quad, "TextField", false))
+                    {
+                        text->SetColor(ColorUtils::HexToColor(image.textColorHex, "story text"));
+                        text->SetAlignment(static_cast<int>(engine::TextAlignment::MiddleCenter));
+                        text->Object().SetLocalPosition({0.0f, 0.0f, -1.0f});
+                        text->FontSize(45, 5);
+                        text->SetTextContainerSize({image.size.x, image.size.y});
+                        text->SetText(std::u16string_view(image.textContent));
+                    }
+            }
+        }
+        if (!image.objVisibilites.empty())
+            quad->AddComponent<Visibility>().storyItemIdx = static_cast<int>(i);
+        if (image.bboxSpineId == -1 && image.isClickable)
+        {
+            if (!quad->GetComponent<Visibility>())
+                quad->AddComponent<Visibility>().storyItemIdx = static_cast<int>(i);
+            box.SetEnabled(true);
+            isCamClickable = true;
+        }
     }
     if (task->FramesData.empty())
     {
@@ -121,12 +417,147 @@ void TaskAnimatedStoryScript::TexturesLoaded(std::vector<std::shared_ptr<engine:
         Quit();
         return;
     }
+    if (lstSpines.empty())
+    {
+        PreSetTask();
+        return;
+    }
+    SpineTask& loader = GetObject().AddComponent<SpineTask>();
+    spineTask = &loader;
+    loader.taskStoryImages = task->storyImages;
+    const std::shared_ptr<engine::Texture>& lastTexture = textures.empty() ? nullptr : textures.back();
+    const engine::Vec2 lastSize = lastTexture && lastTexture->Width() > 1
+                                      ? engine::Vec2{static_cast<float>(lastTexture->Width()),
+                                                     static_cast<float>(lastTexture->Height())}
+                                      : engine::Vec2{1.0f, 1.0f};
+    const engine::Handle<TaskAnimatedStoryScript> self(this);
+    loader.LoadSpineSkeletons(
+        lstSpines, task->animGroups, task->animBindings, lastSize,
+        [self](std::vector<engine::Object*> objects, std::vector<SpineLoader::cSkeleton>)
+        {
+            if (TaskAnimatedStoryScript* screen = self.Get()) screen->SetSpineGO(std::move(objects));
+        });
+}
+
+void TaskAnimatedStoryScript::SetSpineGO(std::vector<engine::Object*> objects)
+{
+    if (objects.empty())
+    {
+        engine::Log::Error("Spine Skeleton is null");
+        Quit();
+        return;
+    }
+    engine::Object* canvas = taskBgImageObj.Get();
+    skeletonObjs.clear();
+    for (std::size_t i = 0; i < objects.size(); ++i)
+    {
+        engine::Object* skeleton = objects[i];
+        skeletonObjs.emplace_back(skeleton);
+        if (!skeleton || i >= lstSpines.size()) continue;
+        const int idImage = lstSpines[i].idImage;
+        engine::Object* picture = idImage >= 0 && idImage < static_cast<int>(images.size())
+                                      ? images[static_cast<std::size_t>(idImage)].Get()
+                                      : nullptr;
+        float depth = -10.0f;
+        if (picture)
+        {
+            // The skeleton stands in for the picture.
+            depth = 0.0f;
+            skeleton->SetParent(picture, false);
+            if (auto* drawable = picture->GetComponent<engine::Drawable>()) drawable->SetEnabled(false);
+        }
+        else if (canvas)
+            skeleton->SetParent(canvas, false);
+        const SpineAnimControl* control = skeleton->GetComponent<SpineAnimControl>();
+        const engine::Vec2 centre = control ? control->canvasCentre : engine::Vec2{0.0f};
+        skeleton->SetLocalPosition({-centre.x, -centre.y, depth});
+        const float scale = skeleton->LocalScale().x != 0.0f ? skeleton->LocalScale().x : 1.0f;
+        for (CrystalScrt* crystal : skeleton->GetComponentsInChildren<CrystalScrt>(true))
+        {
+            crystal->GetObject().SetLocalScale({1.0f / scale, 1.0f / scale, 1.0f / scale});
+            crystal->defaultScale = 1.0f / scale;
+            crystal->SetCrystalScore(crystalScore);
+            crystal->SubscribeOnCristalClick([this](int score, float x, int idx)
+                                             { OnClickScCrystal(score, x, idx); });
+        }
+    }
+    isSpines = true;
+    // Story objects that name a bounding box of a figure are tapped through that box.
+    for (std::size_t i = 0; i < task->storyImages.size(); ++i)
+    {
+        const storyImage& image = task->storyImages[i];
+        if (image.bboxName.empty()) continue;
+        for (std::size_t j = 0; j < task->storyImages.size(); ++j)
+        {
+            const storyImage& figure = task->storyImages[j];
+            if (!figure.storySpine || figure.storySpine->id != image.bboxSpineId) continue;
+            engine::Object* picture = j < images.size() ? images[j].Get() : nullptr;
+            engine::Object* skeleton =
+                picture && !picture->Children().empty() ? picture->Children().front().get() : nullptr;
+            engine::Object* area = skeleton ? skeleton->FindChild(image.bboxName) : nullptr;
+            if (!area)
+            {
+                Dbg::LogDevWarning(
+                    "No slot name found matching baunding box name, when creating bb they match in Spine!",
+                    "slotName != bb name", "SetSpineGO", true);
+                continue;
+            }
+            if (!area->GetComponent<Visibility>())
+                area->AddComponent<Visibility>().storyItemIdx = static_cast<int>(i);
+            if (engine::Object* own = i < images.size() ? images[i].Get() : nullptr)
+                if (auto* box = own->GetComponent<engine::BoxCollider2D>()) box->SetEnabled(false);
+        }
+    }
     PreSetTask();
+}
+
+std::vector<int> TaskAnimatedStoryScript::GetFramesWithClickAnim() const
+{
+    std::vector<int> frames;
+    for (int f = 0; f < static_cast<int>(task->FramesData.size()); ++f)
+        for (const auto& handle : skeletonObjs)
+        {
+            const engine::Object* skeleton = handle.Get();
+            const CrystalScrt* crystal =
+                skeleton ? skeleton->GetComponentInChildren<CrystalScrt>(true) : nullptr;
+            if (!crystal || !crystal->isClickAnim) continue;
+            engine::Vec3 lpos;
+            const float scale = GetBgImageScaleAndPos(lpos, f, false);
+            const engine::Vec3 at = crystal->GetObject().Position();
+            const engine::Vec2 seen{scale * at.x + lpos.x, scale * at.y + lpos.y};
+            if (std::hypot(seen.x, seen.y) < 0.8f * PelluviaController::ScreenWidth)
+            {
+                frames.push_back(f);
+                break;
+            }
+        }
+    return frames;
 }
 
 void TaskAnimatedStoryScript::PreSetTask()
 {
-    megaFramesData = CreateMegaFrames(task->FramesData);
+    isShowTextByTime = !task->voiceoverTsDatas.empty();
+    if (framesWithClickAmim.empty()) framesWithClickAmim = GetFramesWithClickAnim();
+    megaFramesData = CreateMegaFrames(task->FramesData, framesWithClickAmim);
+    megaFramesWithClickAmim.clear();
+    for (const int f : framesWithClickAmim)
+        if (const int m = GetMegaFrameIdxByFrIdx(f); m >= 0 && !Listed(megaFramesWithClickAmim, m))
+            megaFramesWithClickAmim.push_back(m);
+    pauseRegionsLst.clear();
+    for (std::size_t m = 0; m < megaFramesData.size(); ++m)
+        if (megaFramesData[m].pauseAtEnd) pauseRegionsLst.push_back(static_cast<int>(m));
+    if (isCamClickable)
+    {
+        isAnimClicableAndFramePaused = true;
+        task->isShowNaviPanelAlways = true;
+        if (AnimStoryProgress* bar = animStoryProgress.Get()) bar->Show(AnimStoryProgress::ShowMode::up);
+    }
+    if (AnimStoryProgress* bar = animStoryProgress.Get())
+        // The subtitle clears the timeline's track even when the bar is raised above the
+        // navigation bar.
+        headerCentre.y =
+            std::max(headerCentre.y, bar->RestingY(AnimStoryProgress::ShowMode::up) +
+                                         2.0f * PelluviaController::padding + headerSize.y / 2.0f);
     if (task->isHeaderArea)
     {
         if (engine::Object* strip =
@@ -135,6 +566,8 @@ void TaskAnimatedStoryScript::PreSetTask()
             strip->SetName("SubtitleStrip");
             strip->SetParent(&GetObject(), false);
             strip->SetLocalPosition({headerCentre.x, headerCentre.y, -4.0f});
+            bgHeaderArea = strip;
+            strip->SetActive(!hideHeaderText);
         }
         phrTextObj = UTextCreate::CreateUiTextGO(&GetObject(), "Subtitle", false);
         if (phrTextObj)
@@ -144,27 +577,62 @@ void TaskAnimatedStoryScript::PreSetTask()
             phrTextObj->SetAlignment(static_cast<int>(engine::TextAlignment::MiddleCenter));
             phrTextObj->SetColor(subtitleColor);
             phrTextObj->Object().SetLocalPosition({headerCentre.x, headerCentre.y, -5.0f});
+            phrTextObj->Object().SetActive(!hideHeaderText);
         }
     }
-    const storyFrame& first = task->FramesData.front();
-    ApplyViewport(first.start_size, first.start_position);
+    engine::Vec3 lpos;
+    const float scale = GetBgImageScaleAndPos(lpos, 0, true);
+    ApplyFraming(scale, lpos);
     CreateExObjs();
     SetTask();
+}
+
+float TaskAnimatedStoryScript::GetBgImageScaleAndPos(engine::Vec3& lpos, int idx, bool isStart) const
+{
+    const storyFrame& frame = task->FramesData[static_cast<std::size_t>(idx)];
+    const engine::Vec2 size = isStart ? frame.start_size : frame.end_size;
+    const engine::Vec2 at = isStart ? frame.start_position : frame.end_position;
+    const float scale = std::abs(
+        std::min(PelluviaController::ScreenHeight / size.y, PelluviaController::ScreenWidth / size.x));
+    // The sample and the model give the viewport's centre.
+    lpos = {-scale * (at.x - task->bg_size.x / 2), -scale * (task->bg_size.y / 2 - at.y), -5.0f};
+    return scale;
+}
+
+void TaskAnimatedStoryScript::ApplyFraming(float scale, engine::Vec3 lpos)
+{
+    engine::Object* canvas = taskBgImageObj.Get();
+    if (!canvas || !task || !(scale > 0.0f)) return;
+    canvas->SetLocalScale({scale, scale, 1.0f});
+    canvas->SetLocalPosition(
+        {task->bg_position.x + lpos.x, task->bg_position.y + lpos.y, canvas->LocalPosition().z});
+}
+
+int TaskAnimatedStoryScript::GetMegaFrameIdxByFrIdx(int frIdx) const
+{
+    for (std::size_t m = 0; m < megaFramesData.size(); ++m)
+        if (megaFramesData[m].startFrIdx <= frIdx && frIdx <= megaFramesData[m].endFrIdx)
+            return static_cast<int>(m);
+    return -1;
 }
 
 void TaskAnimatedStoryScript::RunTask(bool isNavigationEnable)
 {
     if (isTaskRun()) return;
     TaskScript::RunTask(isNavigationEnable);
+    if (task->gotoTaskId >= 0 || task->flow == Task::Flow::Preroll) isNavigationBarShowOnEnd = false;
     OnRunTask();
     StopMovingCamera();
-    MoveieCameraCoroutine = StartRoutine(Start_MovieCamera());
+    MoveieCameraCoroutine = StartRoutine(Start_MovieCamera(false, 0.0f));
     loaded = true;
+    timerEnable = true;
+    SaveLastTaskId();
 }
 
 void TaskAnimatedStoryScript::StopTask()
 {
     StopMovingCamera();
+    StopSpineAnimationCoList();
     TaskScript::StopTask();
 }
 
@@ -173,62 +641,327 @@ void TaskAnimatedStoryScript::StopMovingCamera()
     MoveieCameraCoroutine.Stop();
 }
 
-void TaskAnimatedStoryScript::ApplyViewport(engine::Vec2 size, engine::Vec2 position)
+void TaskAnimatedStoryScript::ShowSubtitle(const std::u16string& text)
 {
-    engine::Object* canvas = taskBgImageObj.Get();
-    if (!canvas || !task) return;
-    // Zero sizes are refused when the task is read; a degenerate one here keeps the last view.
-    if (size.x <= 0.0f || size.y <= 0.0f) return;
-    const float scale =
-        std::min(PelluviaController::ScreenWidth / size.x, PelluviaController::ScreenHeight / size.y);
-    const engine::Vec2 centre{position.x - task->bg_size.x / 2, task->bg_size.y / 2 - position.y};
-    canvas->SetLocalScale({scale, scale, 1.0f});
-    canvas->SetLocalPosition({task->bg_position.x - centre.x * scale, task->bg_position.y - centre.y * scale,
-                              canvas->LocalPosition().z});
-}
-
-void TaskAnimatedStoryScript::ShowSubtitle(int megaFrameIdx)
-{
-    curMegaFrameIdx = megaFrameIdx;
-    phrText = megaFramesData[static_cast<std::size_t>(megaFrameIdx)].phraseText;
+    phrText = text;
     if (phrTextObj) phrTextObj->SetText(std::u16string_view(phrText));
 }
 
-engine::Routine TaskAnimatedStoryScript::Start_MovieCamera()
+engine::Routine TaskAnimatedStoryScript::WaitTimeline(float until, bool first)
 {
-    float storyTime = 0.0f;
-    for (std::size_t m = 0; m < megaFramesData.size(); ++m)
+    VoiceOverDummy* timeline = voiceOverDummy.Get();
+    while (timeline && timeline->IsEnable() && (timeline->IsPlaying() || timeline->IsPausing()))
     {
-        ShowSubtitle(static_cast<int>(m));
-        const storyFrame& mega = megaFramesData[m];
-        for (int i = mega.startFrIdx; i <= mega.endFrIdx; ++i)
+        const float t = timeline->time();
+        if (t >= until || (t == 0.0f && !first)) break;
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Routine TaskAnimatedStoryScript::Start_MovieCamera(bool isRestart, float restartTime)
+{
+    watchDogTime = -1.0f;
+    endPlay = false;
+    const int count = static_cast<int>(task->FramesData.size());
+    const int s =
+        seekMegaFrameIdx >= 1 ? megaFramesData[static_cast<std::size_t>(seekMegaFrameIdx)].startFrIdx : 0;
+    engine::Vec3 lpos;
+    float scale = GetBgImageScaleAndPos(lpos, s, true);
+    ApplyFraming(scale, lpos);
+    co_await engine::WaitWhile([this] { return _PauseMoving; });
+    if (Settings::DeveloperMode() && Settings::CameraCountdown())
+        co_await CountdownIe();
+    else
+        co_await engine::NextFrame();
+
+    taskFrames_start_timestamp.assign(static_cast<std::size_t>(count), 0.0f);
+    isSpecialTransition.assign(static_cast<std::size_t>(count), false);
+    for (int j = 0; j < count; ++j)
+        taskFrames_start_timestamp[static_cast<std::size_t>(j)] =
+            task->FramesData[static_cast<std::size_t>(j)].start_timestamp;
+    for (int j = 1; j < count; ++j)
+    {
+        const float prevEnd = task->FramesData[static_cast<std::size_t>(j - 1)].end_timestamp;
+        if (task->isSpecialTransitionOnly)
+            isSpecialTransition[static_cast<std::size_t>(j)] = true;
+        else if (taskFrames_start_timestamp[static_cast<std::size_t>(j)] <= prevEnd + 0.15f &&
+                 taskFrames_start_timestamp[static_cast<std::size_t>(j)] > prevEnd)
         {
-            curFrameIdx = i;
-            const storyFrame& frame = task->FramesData[static_cast<std::size_t>(i)];
-            const float length = frame.end_timestamp - frame.start_timestamp;
-            // A frame may start before the story time reached (overlap) or after it (a still gap).
-            storyTime = std::max(storyTime, frame.start_timestamp);
-            while (length > 0.0f && storyTime < frame.end_timestamp)
-            {
-                const float k = std::clamp((storyTime - frame.start_timestamp) / length, 0.0f, 1.0f);
-                ApplyViewport(frame.start_size + (frame.end_size - frame.start_size) * k,
-                              frame.start_position + (frame.end_position - frame.start_position) * k);
-                co_await engine::NextFrame();
-                storyTime += GetWorld().GetTime().deltaTime;
-            }
-            ApplyViewport(frame.end_size, frame.end_position);
+            // A gap too short to pan across is cut instead.
+            taskFrames_start_timestamp[static_cast<std::size_t>(j)] = prevEnd + 0.3f;
+            isSpecialTransition[static_cast<std::size_t>(j)] = true;
         }
     }
+    const float first = taskFrames_start_timestamp.front();
+    const float duration = task->FramesData.back().end_timestamp - first + 0.1f;
+    VoiceOverDummy* timeline = voiceOverDummy.Get();
+    if (timeline)
+    {
+        timeline->RunTimeLine(true, duration + first);
+        timeline->SetTime(std::max(restartTime, 0.0f) + first);
+    }
+    if (isShowTextByTime)
+    {
+        ShowTextByTimeCo.Stop();
+        ShowTextByTimeCo = StartRoutine(ShowTextByVoTimeIe());
+    }
+    if (isSpines)
+        RunSpineAnimations(seekMegaFrameIdx >= 1 ? taskFrames_start_timestamp[static_cast<std::size_t>(s)]
+                                                 : 0.0f);
+    watchDogTime = 0.0f;
+    if (Settings::AutoTest() && Settings::AccelerateTest() && !PelluviaController::IsMovieMode && timeline)
+        timeline->SetTime(timeline->duration() - 1.0f);
+    if (AnimStoryProgress* bar = animStoryProgress.Get())
+    {
+        std::vector<float> starts;
+        for (const storyFrame& mega : megaFramesData)
+            starts.push_back(taskFrames_start_timestamp[static_cast<std::size_t>(mega.startFrIdx)] - first);
+        bar->InitCrystallCountAndPosition(starts, duration, megaFramesWithClickAmim);
+        if (!PelluviaController::IsMovieMode && (task->belongsToGroupId < 0 || !hideTimelineByTimeout))
+            bar->Show(isAnimClicableAndFramePaused ? AnimStoryProgress::ShowMode::up
+                                                   : AnimStoryProgress::ShowMode::def);
+    }
+
+    const int start =
+        seekMegaFrameIdx >= 0 ? megaFramesData[static_cast<std::size_t>(seekMegaFrameIdx)].startFrIdx : 0;
+    float diff = 0.0f;
+    for (int k = start; k < count; ++k)
+    {
+        const storyFrame& frame = task->FramesData[static_cast<std::size_t>(k)];
+        const float effStart = taskFrames_start_timestamp[static_cast<std::size_t>(k)];
+        curFrameIdx = k;
+        curMegaFrameIdx = GetMegaFrameIdxByFrIdx(k);
+        if (!isShowTextByTime) ShowSubtitle(frame.phraseText);
+        const float prevEnd = k == 0 ? 0.0f : task->FramesData[static_cast<std::size_t>(k - 1)].end_timestamp;
+        const float timeStep = std::max(0.0f, effStart - prevEnd - diff);
+        seekMegaFrameIdx = -1;
+
+        // Into the frame's start viewport: a cut, or a move over the gap before it.
+        engine::Vec3 toPos;
+        const float toScale = GetBgImageScaleAndPos(toPos, k, true);
+        engine::Object* canvas = taskBgImageObj.Get();
+        const engine::Vec3 fromPos = canvas ? canvas->LocalPosition() - task->bg_position : toPos;
+        const float fromScale = canvas ? canvas->LocalScale().x : toScale;
+        if (isSpecialTransition[static_cast<std::size_t>(k)] || timeStep <= 0.0f)
+            ApplyFraming(toScale, toPos);
+        else
+            while (timeline && timeline->IsEnable() && (timeline->IsPlaying() || timeline->IsPausing()))
+            {
+                const float t = timeline->time();
+                if (t >= effStart || (t == 0.0f && k != start)) break;
+                const float u = std::clamp((t - (effStart - timeStep)) / timeStep, 0.0f, 1.0f);
+                ApplyFraming(fromScale + (toScale - fromScale) * u, fromPos + (toPos - fromPos) * u);
+                co_await engine::NextFrame();
+            }
+        co_await WaitTimeline(effStart, k == start);
+        ApplyFraming(toScale, toPos);
+        diff = timeline ? timeline->time() - effStart : 0.03f;
+        co_await engine::WaitWhile([this] { return _PauseMoving; });
+
+        // Pan and zoom to the end viewport, timed by the timeline.
+        engine::Vec3 endPos;
+        const float endScale = GetBgImageScaleAndPos(endPos, k, false);
+        const float length = frame.end_timestamp - effStart;
+        while (timeline && timeline->IsEnable() && (timeline->IsPlaying() || timeline->IsPausing()))
+        {
+            const float t = timeline->time();
+            if (t >= frame.end_timestamp || (t == 0.0f && k != start)) break;
+            const float u = length > 0.0f ? std::clamp((t - effStart) / length, 0.0f, 1.0f) : 1.0f;
+            ApplyFraming(toScale + (endScale - toScale) * u, toPos + (endPos - toPos) * u);
+            co_await engine::NextFrame();
+        }
+        ApplyFraming(endScale, endPos);
+
+        const bool pauses = frame.pauseAtEnd || task->pauseAtFrameEnds;
+        if (pauses)
+        {
+            if (task->isAnimatedStory)
+            {
+                if (isCamClickable)
+                {
+                    SetVisibleAllCrystals(true);
+                    if (Settings::AutoTest()) AnimHelper();
+                }
+                else
+                    PauseCrystalShow();
+                StopAllSpineAudio();
+            }
+            DoPause(true, false);
+        }
+        else if (k == count - 1)
+            StopAllSpineAudio();
+        co_await engine::WaitWhile([this] { return _PauseMoving; });
+    }
     co_await EndOfStory();
+}
+
+engine::Routine TaskAnimatedStoryScript::CountdownIe()
+{
+    CountdownControl* countdown = CountdownControl::CreateObj("Countdown", &GetObject(), 5);
+    if (!countdown) co_return;
+    countdown->GetObject().SetLocalPosition({0.0f, 0.0f, -400.0f});
+    const engine::Handle<CountdownControl> held(countdown);
+    for (float t = 0.0f; t < countdownLength; t += countdownStep)
+    {
+        co_await engine::WaitSeconds(countdownStep);
+        if (CountdownControl* c = held.Get()) c->CoundownUpdate(countdownStep);
+    }
+    if (CountdownControl* c = held.Get()) TaskUtils::DestroyTrf(&c->GetObject());
+}
+
+void TaskAnimatedStoryScript::RestartCamera(int megaFrameIdx)
+{
+    if (megaFrameIdx < 0 || megaFrameIdx >= static_cast<int>(megaFramesData.size())) return;
+    lastMegaFrameIdx = megaFrameIdx;
+    startRestartTime = static_cast<float>(GetWorld().GetTime().RealtimeSinceStartup());
+    RestartCameraCo.Stop();
+    RestartCameraCo = StartRoutine(RestartCameraIe(megaFrameIdx));
+}
+
+engine::Routine TaskAnimatedStoryScript::RestartCameraIe(int megaFrameIdx)
+{
+    audioPausefrEndTime = -1.0f;
+    SetVisibleAllCrystals(false);
+    StopForwardNextTask();
+    StopAllPauses();
+    ShowTextByTimeCo.Stop();
+    StopSpineAnimationCoList();
+    if (VoiceOverDummy* timeline = voiceOverDummy.Get()) timeline->Stop();
+    StopMovingCamera();
+    seekMegaFrameIdx = megaFrameIdx;
+    const float first = taskFrames_start_timestamp.empty() ? 0.0f : taskFrames_start_timestamp.front();
+    const float a =
+        megaFrameIdx < 1 ? first : megaFramesData[static_cast<std::size_t>(megaFrameIdx)].start_timestamp;
+    if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get(); voice && voice->audioSource())
+    {
+        const float macro = megaFramesData[static_cast<std::size_t>(megaFrameIdx)].macroStartAudioTime;
+        voice->audioSource()->SetTime(megaFrameIdx > 0 && macro > -1.0f ? macro : a);
+    }
+    MoveieCameraCoroutine = StartRoutine(Start_MovieCamera(true, a - first));
+    co_await engine::NextFrame();
+}
+
+void TaskAnimatedStoryScript::SeekByProgressPct(float pct, int idx, bool isDrag)
+{
+    if (pct < 0.0f || pct > 100.0f) return;
+    VoiceOverDummy* timeline = voiceOverDummy.Get();
+    if (!timeline || !timeline->IsEnable() || std::isnan(timeline->duration()))
+    {
+        if (idx >= 0) isAutoPlayEnabled = true;
+        return;
+    }
+    const float first = taskFrames_start_timestamp.empty() ? 0.0f : taskFrames_start_timestamp.front();
+    const float length = task->FramesData.back().end_timestamp - first + 0.1f;
+    const int m = GetMegaFrameIndexByTime(std::clamp(pct / 100.0f, 0.0f, 1.0f) * length, isDrag);
+    if (m >= 0) RestartCamera(m);
+}
+
+int TaskAnimatedStoryScript::GetMegaFrameIndexByTime(float time, bool isDrag)
+{
+    if (RestartCameraCo.IsRunning()) return -1;
+    const float now = static_cast<float>(GetWorld().GetTime().RealtimeSinceStartup());
+    if (now - startTapTime < 0.2f) return -1;
+    startTapTime = now;
+    const float first = taskFrames_start_timestamp.empty() ? 0.0f : taskFrames_start_timestamp.front();
+    const float at = first + time;
+    for (std::size_t m = 0; m < megaFramesData.size(); ++m)
+    {
+        if (!(megaFramesData[m].start_timestamp <= at && at < megaFramesData[m].end_timestamp)) continue;
+        if (static_cast<int>(m) != lastMegaFrameIdx) return static_cast<int>(m);
+        if (!isDrag && now - startRestartTime > 0.8f) return static_cast<int>(m);
+        return -1;
+    }
+    return -1;
+}
+
+engine::Routine TaskAnimatedStoryScript::ShowTextByVoTimeIe()
+{
+    regionTextLast.clear();
+    while (true)
+    {
+        const AudioControlBase* voice = PelluviaController::voiceOverAudio.Get();
+        const StreamingAudioSourceInterop* source = voice ? voice->audioSource().get() : nullptr;
+        if (!source || !source->isPlaying()) co_return;
+        const float t = static_cast<float>(source->time());
+        if (t > 0.0f && t < static_cast<float>(source->duration())) SetTextByTime(t);
+        co_await engine::NextFrame();
+    }
+}
+
+void TaskAnimatedStoryScript::SetTextByTime(float t)
+{
+    for (std::size_t m = 0; m < megaFramesData.size(); ++m)
+        if (megaFramesData[m].start_timestamp <= t && t <= megaFramesData[m].end_timestamp)
+        {
+            if (static_cast<int>(m) != megaRegionIdxLast) megaRegionText = megaFramesData[m].phraseText;
+            megaRegionIdxLast = static_cast<int>(m);
+            break;
+        }
+    const std::u16string& text = megaRegionText;
+    if (text.empty()) return;
+    if (text != regionTextLast)
+    {
+        regionTextLast = text;
+        findParagIdx = 0;
+        rtexts = SplitSubtitle(text);
+    }
+    for (const Task::VoiceoverData& entry : task->voiceoverTsDatas)
+    {
+        if (!(entry.startTime <= t && t <= entry.endTime) || entry.endTime == lastWordEnd) continue;
+        lastWordEnd = entry.endTime;
+        std::u16string w = entry.word;
+        while (!w.empty() && IsSpace(w.front()))
+            w.erase(w.begin());
+        while (!w.empty() && IsSpace(w.back()))
+            w.pop_back();
+        std::replace(w.begin(), w.end(), u' ', u'\u00a0');
+        w = Lower(w);
+        for (std::size_t p = static_cast<std::size_t>(findParagIdx); p < rtexts.size(); ++p)
+        {
+            std::vector<std::u16string> words;
+            std::u16string current;
+            for (const char16_t c : Lower(rtexts[p]) + u' ')
+                if (IsSpace(c))
+                {
+                    if (!current.empty()) words.push_back(std::move(current));
+                    current.clear();
+                }
+                else
+                    current += c;
+            const auto hit = std::find_if(words.begin(), words.end(),
+                                          [&](const std::u16string& word) { return HoldsWord(word, w); });
+            if (hit == words.end()) continue;
+            findParagIdx = static_cast<int>(hit + 1 == words.end() ? p + 1 : p);
+            break;
+        }
+        break;
+    }
+    if (rtexts.empty()) return;
+    findParagIdx = std::min(findParagIdx, static_cast<int>(rtexts.size()) - 1);
+    const std::u16string& piece = rtexts[static_cast<std::size_t>(findParagIdx)];
+    if (!piece.empty() && piece != phrText) ShowSubtitle(piece);
 }
 
 engine::Routine TaskAnimatedStoryScript::EndOfStory()
 {
     endPlay = true;
+    const bool wasNotDone = currStatus < TaskResult::Status::Done;
+    if (currStatus <= TaskResult::Status::FullyViewed && task->points > 0) SetShowStarScoreOnExit(true);
     // A story that does not finish at its end is only viewed, unless it was viewed before.
     const bool setsDone = task->isSetDoneOnEndCamera || currStatus != TaskResult::Status::Opened;
     if (!setsDone) SetViewed();
+    DoPauseVoiceOverIfNeed(true);
     co_await engine::WaitSeconds(endDelay);
+    co_await engine::WaitWhile([this] { return _PauseMoving; });
+    if (isNavigationBarShowOnEnd)
+        if (AnimStoryProgress* bar = animStoryProgress.Get())
+        {
+            if (wasNotDone)
+                AddAdditionalPointsScore(
+                    megaFramesData.size() < 6 ? 10 : 2 * static_cast<int>(megaFramesData.size()), true);
+            bar->SetProgress(100.0f);
+        }
+    OnEndMovingCamera();
     RunAnimOnStart();
     if (setsDone && task->isAnimatedStory)
     {
@@ -247,14 +980,580 @@ void TaskAnimatedStoryScript::SaveResult()
         return;
     }
     if (PreviewMode() || !IsLoaded()) return;
+    if (TaskAdditionalScore() > 0 && !(task->flow == Task::Flow::Preroll && task->points == 0) &&
+        task->gotoTaskId == -1)
+        SetShowCrystallScoreOnExit(true);
     SaveCurrentResult(std::make_unique<TaskAnimatedStoryResult>(task->taskId));
 }
 
 bool TaskAnimatedStoryScript::AnimHelper()
 {
+    if (!task || !task->isAnimatedStory) return TaskScript::AnimHelper();
+    HandHelper* hand = HandHelper::Instance();
+    if (isHelperAnimForCrystal && hand)
+    {
+        isHelperAnimForCrystal = false;
+        const engine::Vec3 below{crystalPosition.x, crystalPosition.y - HandHelper::Size().y / 2.0f,
+                                 crystalPosition.z};
+        hand->AnimHelper(crystalPosition, below, below, "move1(0.5);clreal(0.5);move2(0.5);call(end);", false,
+                         [](std::string_view call)
+                         {
+                             if (call == "end")
+                                 if (HandHelper* h = HandHelper::Instance()) h->AnimHelperStop(false);
+                         });
+        return true;
+    }
     // The story plays by itself: the hand has nothing to show until it ends.
     if (!endPlay) return true;
     return TaskScript::AnimHelper();
+}
+
+// ---- pausing and stepping ----
+
+void TaskAnimatedStoryScript::SetPause(bool value)
+{
+    if (!value)
+    {
+        // The pull-down task panel keeps the story paused while it is out.
+        TaskScreenEvents::Scene scene;
+        TaskScreenEvents::sceneAsked.Raise(scene);
+        if (scene.naviPanelShown) return;
+    }
+    TaskScript::SetPause(value);
+    if (isTimelineNotAudio)
+    {
+        DoPauseVoiceOverIfNeed(value);
+        if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get())
+            voice->PauseAllAudioSrsOncePlay(value);
+    }
+    if (!isInternalPause) DoPause(value, true);
+    for (const auto& skeleton : skeletonObjs)
+        if (engine::Object* s = skeleton.Get())
+            for (CrystalScrt* crystal : s->GetComponentsInChildren<CrystalScrt>(true))
+                crystal->SetPause(value);
+}
+
+void TaskAnimatedStoryScript::DoPause(bool value, bool isExternalCall)
+{
+    for (const auto& skeleton : skeletonObjs)
+        if (engine::Object* s = skeleton.Get())
+            if (auto* control = s->GetComponent<SpineAnimControl>()) control->SetPause(value);
+    if (!isExternalCall) isInternalPause = value;
+    _PauseMoving = value;
+    if (VoiceOverDummy* timeline = voiceOverDummy.Get())
+    {
+        if (value)
+            timeline->PauseAudio();
+        else if (timeline->IsPausing())
+            timeline->UnPauseAudio();
+    }
+    if (isExternalCall || !isTimelineNotAudio) return;
+    if (!value)
+    {
+        DoPauseVoiceOverIfNeed(false);
+        return;
+    }
+    const int m = curMegaFrameIdx;
+    if (m >= 0 && curFrameIdx == megaFramesData[static_cast<std::size_t>(m)].endFrIdx &&
+        megaFramesData[static_cast<std::size_t>(m)].macroEndAudioTime >
+            megaFramesData[static_cast<std::size_t>(m)].end_timestamp)
+        audioPausefrEndTime = megaFramesData[static_cast<std::size_t>(m)].macroEndAudioTime;
+    else
+        DoPauseVoiceOverIfNeed(true);
+}
+
+void TaskAnimatedStoryScript::DoPauseVoiceOverIfNeed(bool value)
+{
+    if (!isTimelineNotAudio) return;
+    AudioControlBase* voice = PelluviaController::voiceOverAudio.Get();
+    if (!voice) return;
+    if (value && voice->IsPlaying())
+        voice->PauseAudio(0.0f, nullptr);
+    else if (!value && voice->IsPausing())
+        voice->UnPauseAudio();
+}
+
+void TaskAnimatedStoryScript::StopAllPauses()
+{
+    DoPause(false, false);
+    if (CrystalScrt* crystal = pauseCrystalScrt.Get()) TaskUtils::DestroyTrf(&crystal->GetObject());
+    pauseCrystalScrt = {};
+}
+
+bool TaskAnimatedStoryScript::NextSlide()
+{
+    const bool allowed =
+        task && (task->pauseAtFrameEnds || !pauseRegionsLst.empty() || isAnimClicableAndFramePaused);
+    if (!allowed || curMegaFrameIdx + 1 >= static_cast<int>(megaFramesData.size())) return false;
+    RestartCamera(curMegaFrameIdx + 1);
+    return true;
+}
+
+bool TaskAnimatedStoryScript::PrevSlide()
+{
+    const bool allowed =
+        task && (task->pauseAtFrameEnds || !pauseRegionsLst.empty() || isAnimClicableAndFramePaused);
+    if (!allowed || curMegaFrameIdx < 1) return false;
+    RestartCamera(curMegaFrameIdx - 1);
+    return true;
+}
+
+void TaskAnimatedStoryScript::SetProgress()
+{
+    AnimStoryProgress* bar = animStoryProgress.Get();
+    const VoiceOverDummy* timeline = voiceOverDummy.Get();
+    if (!bar || !timeline || !timeline->IsEnable() || timeline->time() <= 0.0f ||
+        std::isnan(timeline->duration()))
+        return;
+    const float first = taskFrames_start_timestamp.empty() ? 0.0f : taskFrames_start_timestamp.front();
+    const float length = timeline->duration() - first;
+    if (length > 0.0f) bar->SetProgress((timeline->time() - first) / (length / 100.0f));
+}
+
+void TaskAnimatedStoryScript::Update()
+{
+    if (IsPaused() || !IsLoaded() || !task) return;
+    UpdateHelper(true);
+    if (!_PauseMoving && !endPlay && watchDogTime > -1.0f) CheckWatchDog(GetWorld().GetTime().deltaTime);
+    if (isTimelineNotAudio && _PauseMoving && audioPausefrEndTime > -1.0f)
+        if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get(); voice && voice->IsPlaying())
+            if (voice->audioSource() && voice->audioSource()->time() >= audioPausefrEndTime)
+            {
+                voice->PauseAudio(0.0f, nullptr);
+                audioPausefrEndTime = -1.0f;
+            }
+    SetProgress();
+    if (!endPlay && !_PauseMoving) NeverSleep::SetNeverSleep();
+
+    if (InputS::GetMouseButtonDown(0))
+    {
+        const engine::Camera* camera = PelluviaController::mainCamera.Get();
+        bool storyTap = false;
+        bool skeletonArea = false;
+        engine::Object* hitObject = nullptr;
+        if (camera)
+        {
+            const engine::Vec3 pointer = InputS::mousePosition();
+            if (const auto* physics2d = GetWorld().GetSystem<engine::Physics2D>())
+            {
+                const engine::Vec3 world = camera->ScreenToWorldPoint(pointer);
+                if (const auto hit = physics2d->Raycast({world.x, world.y}, engine::Vec2(0.0f));
+                    hit && hit->object)
+                {
+                    hitObject = hit->object;
+                    const std::string& name = hitObject->Name();
+                    storyTap = name.find("AnimStoryProgress") == std::string::npos &&
+                               name.find("almaz") == std::string::npos;
+                    const engine::Object* parent = hitObject->Parent();
+                    if ((name.find("area") != std::string::npos ||
+                         (name.find("almaz") != std::string::npos && parent)) &&
+                        parent && parent->GetComponent<SpineAnimControl>())
+                        storyTap = skeletonArea = true;
+                }
+            }
+            if (const auto* physics = GetWorld().GetSystem<engine::Physics>())
+                if (const auto hit = physics->Raycast(camera->ScreenPointToRay({pointer.x, pointer.y}),
+                                                      PelluviaController::RayDistance);
+                    hit && hit->object && hit->object->Name().find("img") != std::string::npos)
+                    storyTap = true;
+        }
+        if (storyTap) OnStoryTap(skeletonArea, hitObject);
+    }
+
+    if (timerEnable && !endPlay && !isAnimClicableAndFramePaused)
+    {
+        targetTime -= GetWorld().GetTime().deltaTime;
+        AnimStoryProgress* bar = animStoryProgress.Get();
+        if (targetTime <= 0.0f)
+        {
+            if (hideTimelineByTimeout && bar) bar->Show(AnimStoryProgress::ShowMode::hidden);
+            timerEnable = false;
+        }
+        else if (targetTime <= naviBarHideTime)
+        {
+            if (!task->isShowNaviPanelAlways && NaviBarVisible())
+                TaskScreenEvents::naviBarVisibleRequested.Raise(false);
+            if (bar && !PelluviaController::IsMovieMode && bar->State() == AnimStoryProgress::ShowMode::up)
+                bar->Show(AnimStoryProgress::ShowMode::def);
+        }
+    }
+}
+
+void TaskAnimatedStoryScript::CheckWatchDog(float deltaTime)
+{
+    watchDogTime += deltaTime;
+    if (watchDogTime < watchDogDelay) return;
+    const AudioControlBase* voice = PelluviaController::voiceOverAudio.Get();
+    if (!voice)
+    {
+        // Without a voice-over player there is nothing to watch or to replace.
+        watchDogTime = -1.0f;
+        return;
+    }
+    const StreamingAudioSourceInterop* source = voice->audioSource().get();
+    // A stream still buffering is waited for: its download fails at the HTTP client's stall
+    // limit, and then it is replaced.
+    if (source && source->IsStream() && source->clip() &&
+        source->clip()->LoadState() == engine::AudioLoadState::Loading)
+        return;
+    watchDogTime = -1.0f;
+    if (!source)
+        Dbg::Log("voiceOverAudio audioSource null");
+    else
+    {
+        const double t = source->time();
+        const bool wrong = (source->isPlaying() && t <= 0.0) || t > source->duration() + 0.1;
+        if (!wrong) return;
+        Dbg::LogWarning("voiceOverAudio wrong time = " + std::to_string(t));
+    }
+    StopMovingCamera();
+    const VoiceOverDummy* timeline = voiceOverDummy.Get();
+    CreateSilence(timeline ? timeline->duration() : 0.0f);
+    RestartCamera(0);
+    Dbg::Log("WatchDog RestartCamera!", engine::Color{1.0f, 0.0f, 1.0f, 1.0f}, false);
+}
+
+void TaskAnimatedStoryScript::CreateSilence(float duration)
+{
+    AudioControlBase* voice = PelluviaController::voiceOverAudio.Get();
+    if (!voice) return;
+    if (const auto& old = voice->audioSource()) old->Destroy();
+    const float length = task && task->silenceDuration > 0.0f && task->silenceDuration >= duration
+                             ? task->silenceDuration
+                             : duration + 3.0f;
+    constexpr int frequency = 44100;
+    const std::vector<float> samples(static_cast<std::size_t>(std::max(0.0f, length) * frequency), 0.0f);
+    auto source = std::make_shared<StreamingAudioSourceInterop>(std::string(), voice->GetObject(), false);
+    source->SetClip(engine::AudioClip::FromSamples("PelSilence", samples, 1, frequency));
+    voice->SetAudioSource(source);
+    Dbg::Log("CreateSilence voiceover duration = " + std::to_string(source->duration()));
+}
+
+void TaskAnimatedStoryScript::SettingsDialog()
+{
+    if (DialogM::isShown()) return;
+    SetPause(true);
+    const std::vector<DialogM::CbDialogItem> items{
+        {"Subtitles", Localization::Translate("Subtitles"), !hideHeaderText},
+        {"Timeline", Localization::Translate("Timeline"), !hideTimelineByTimeout}};
+    const engine::Handle<TaskAnimatedStoryScript> self(this);
+    DialogM::CreateCheckBoxDialog(
+        &GetObject(), items,
+        [self](bool isCheck, const std::string& flag)
+        {
+            if (TaskAnimatedStoryScript* screen = self.Get())
+                screen->OnToggleAnimStoryCheckBox(isCheck, flag);
+        },
+        [self](const std::string&)
+        {
+            if (TaskAnimatedStoryScript* screen = self.Get()) screen->SetPause(false);
+        });
+}
+
+void TaskAnimatedStoryScript::OnToggleAnimStoryCheckBox(bool isCheck, const std::string& flag)
+{
+    if (flag == "Subtitles")
+    {
+        if (AnimStoryProgress* bar = animStoryProgress.Get()) bar->SetCCBtnBright(isCheck);
+    }
+    else if (flag == "Timeline")
+    {
+        hideTimelineByTimeout = !isCheck;
+        Settings::SetFlag("hideTimelineByTimeout", !isCheck);
+    }
+}
+
+void TaskAnimatedStoryScript::OnStoryTap(bool onSkeletonArea, engine::Object* hitObject)
+{
+    if (AnimStoryProgress* bar = animStoryProgress.Get())
+    {
+        if (PelluviaController::IsMovieMode)
+            TaskScreenEvents::naviBarVisibleRequested.Raise(true);
+        else
+        {
+            if (bar->State() != AnimStoryProgress::ShowMode::hidden)
+                TaskScreenEvents::naviBarVisibleRequested.Raise(true);
+            if (!isAnimClicableAndFramePaused)
+                bar->Show(NaviBarVisible() ? AnimStoryProgress::ShowMode::up
+                                           : AnimStoryProgress::ShowMode::def);
+        }
+    }
+    targetTime = afterTapTargetTime;
+    timerEnable = true;
+    if (onSkeletonArea && endPlay && hitObject)
+        if (auto* control = hitObject->Parent()->GetComponent<SpineAnimControl>())
+            control->PlayNext(hitObject->Name(), false, true, true, -1, 1.0f);
+}
+
+bool TaskAnimatedStoryScript::NaviBarVisible()
+{
+    TaskScreenEvents::Scene scene;
+    TaskScreenEvents::sceneAsked.Raise(scene);
+    return scene.naviBarVisible;
+}
+
+// ---- subtitles ----
+
+void TaskAnimatedStoryScript::EnableSubTitles(bool value)
+{
+    if (!task) return;
+    hideHeaderText = !value;
+    if (engine::Object* strip = bgHeaderArea.Get()) strip->SetActive(value);
+    if (phrTextObj) phrTextObj->Object().SetActive(value);
+}
+
+void TaskAnimatedStoryScript::OnCaptionToggled()
+{
+    if (task) ++task->ccBtnPushCount;
+    targetTime = afterTapTargetTime;
+    timerEnable = true;
+}
+
+void TaskAnimatedStoryScript::RaiseSubtitle(float dy)
+{
+    headerCentre.y += dy;
+    if (engine::Object* strip = bgHeaderArea.Get())
+        strip->SetLocalPosition({headerCentre.x, headerCentre.y, strip->LocalPosition().z});
+    if (phrTextObj)
+        phrTextObj->Object().SetLocalPosition(
+            {headerCentre.x, headerCentre.y, phrTextObj->Object().LocalPosition().z});
+}
+
+// ---- figures, taps and crystals ----
+
+void TaskAnimatedStoryScript::RunSpineAnimations(float time)
+{
+    SpineAnimationCoList.clear();
+    for (std::size_t i = 0; i < task->storyImages.size(); ++i)
+    {
+        storyImage& image = task->storyImages[i];
+        if (!image.storySpine || image.storySpine->animTS.empty()) continue;
+        const auto found = task->animationsIdMap.find(image.id);
+        if (image.id.empty() || found == task->animationsIdMap.end())
+        {
+            Dbg::LogWarning("Story image ID or animation ID is NULL.");
+            continue;
+        }
+        const int skeletonIdx = found->second;
+        engine::Object* skeleton = skeletonIdx >= 0 && skeletonIdx < static_cast<int>(skeletonObjs.size())
+                                       ? skeletonObjs[static_cast<std::size_t>(skeletonIdx)].Get()
+                                       : nullptr;
+        SpineAnimControl* control = skeleton ? skeleton->GetComponent<SpineAnimControl>() : nullptr;
+        if (!control) continue;
+        for (std::size_t e = 0; e < image.storySpine->animTS.size(); ++e)
+        {
+            control->muteSpineAudio = image.storySpine->animTS[e].endTS < time;
+            SpineAnimationCoList.push_back(StartRoutine(IeRunSpineAnimation(
+                engine::Handle<SpineAnimControl>(control), static_cast<int>(i), static_cast<int>(e))));
+        }
+    }
+}
+
+engine::Routine TaskAnimatedStoryScript::IeRunSpineAnimation(engine::Handle<SpineAnimControl> animControl,
+                                                             int imageIdx, int entryIdx)
+{
+    const auto entry = [this, imageIdx, entryIdx]() -> AnimTS&
+    {
+        return task->storyImages[static_cast<std::size_t>(imageIdx)]
+            .storySpine->animTS[static_cast<std::size_t>(entryIdx)];
+    };
+    const std::string type = entry().type;
+    const float playTime = type == "fit" ? entry().endTS - entry().startTS : 0.0f;
+    const bool loop = type == "loop";
+    VoiceOverDummy* timeline = voiceOverDummy.Get();
+    while (timeline && timeline->IsEnable() && timeline->time() < entry().startTS && !timeline->IsStop())
+        co_await engine::NextFrame();
+    const bool speak = entry().animName == "speak" && enableSpeakAnim;
+    if (SpineAnimControl* control = animControl.Get(); control && !entry().isNoTs && !speak)
+    {
+        control->PlayAnim(entry().trackIdx, entry().animName, loop, playTime, 0.0f);
+        entry().isPlayed = 1;
+    }
+    float shapeStart = -1.0f;
+    float shapeLength = 0.0f;
+    while (timeline && timeline->IsEnable() && !timeline->IsStop())
+    {
+        const float t = timeline->time();
+        if (t >= entry().endTS) break;
+        if (speak && t > shapeStart + shapeLength)
+            if (SpineAnimControl* control = animControl.Get())
+                if (const std::string shape = GetVoiceOverWordsAnim(t); !shape.empty())
+                {
+                    shapeLength = control->PlayAnim(entry().trackIdx, shape, false, 0.0f, 0.0f);
+                    shapeStart = t;
+                }
+        co_await engine::NextFrame();
+    }
+    entry().isPlayed = 2;
+    if (loop)
+        if (SpineAnimControl* control = animControl.Get()) control->StopAnim(entry().animName);
+}
+
+void TaskAnimatedStoryScript::StopAllSpineAudio()
+{
+    for (const storyImage& image : task->storyImages)
+    {
+        if (!image.storySpine) continue;
+        const auto found = task->animationsIdMap.find(image.id);
+        if (found == task->animationsIdMap.end() || found->second < 0 ||
+            found->second >= static_cast<int>(skeletonObjs.size()))
+            continue;
+        engine::Object* skeleton = skeletonObjs[static_cast<std::size_t>(found->second)].Get();
+        if (auto* control = skeleton ? skeleton->GetComponent<SpineAnimControl>() : nullptr)
+            for (const AnimTS& entry : image.storySpine->animTS)
+                control->StopSpineAudio(entry.animName);
+    }
+}
+
+void TaskAnimatedStoryScript::StopSpineAnimationCoList()
+{
+    for (engine::RoutineHandle& routine : SpineAnimationCoList)
+        routine.Stop();
+    SpineAnimationCoList.clear();
+    if (!task) return;
+    for (storyImage& image : task->storyImages)
+    {
+        if (!image.storySpine || image.storySpine->animTS.empty()) continue;
+        const auto found = task->animationsIdMap.find(image.id);
+        if (found == task->animationsIdMap.end() || found->second < 0 ||
+            found->second >= static_cast<int>(skeletonObjs.size()))
+            continue;
+        engine::Object* skeleton = skeletonObjs[static_cast<std::size_t>(found->second)].Get();
+        auto* control = skeleton ? skeleton->GetComponent<SpineAnimControl>() : nullptr;
+        if (!control) continue;
+        for (AnimTS& entry : image.storySpine->animTS)
+        {
+            entry.isPlayed = 0;
+            control->StopAnimIm(entry.animName);
+        }
+        control->InitAnimation();
+        control->InitEvents();
+    }
+}
+
+bool TaskAnimatedStoryScript::OnClickVisibility(int itemIdx)
+{
+    if (!task || itemIdx < 0 || itemIdx >= static_cast<int>(task->storyImages.size())) return false;
+    if (engine::Object* picture = itemIdx < static_cast<int>(images.size())
+                                      ? images[static_cast<std::size_t>(itemIdx)].Get()
+                                      : nullptr)
+    {
+        auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+        tweens.Complete(*picture);
+        const engine::Vec3 scale = picture->LocalScale();
+        tweens.Scale(*picture, scale * 1.25f, 0.15f).SetLoops(2, engine::LoopType::Yoyo);
+    }
+    const storyImage& image = task->storyImages[static_cast<std::size_t>(itemIdx)];
+    PlaySelectAnim(image, true);
+    for (const std::string& entry : image.dataArr)
+        if (entry.find("soundeffect") != std::string::npos)
+        {
+            if (AudioSoundControl* sound = PelluviaController::soundControl.Get())
+                sound->PlayRandomAudio(sound->notes, "xylophone_");
+            break;
+        }
+    return true;
+}
+
+void TaskAnimatedStoryScript::PlaySelectAnim(const storyImage& storyItem, bool selected)
+{
+    if (storyItem.animSpineId < 0 || storyItem.animName.empty()) return;
+    const std::string name = selected ? storyItem.animName : storyItem.animName + "_";
+    int track = 0;
+    SpineAnimControl* control = GetAnimControlObjBySpineId(storyItem.animSpineId, storyItem.animName, track);
+    if (!control || !control->CheckAnimExist(name)) return;
+    control->StopAnimIm(name);
+    control->PlayAnim(-1, name, false, 0.0f, 0.0f);
+}
+
+SpineAnimControl* TaskAnimatedStoryScript::GetAnimControlObjBySpineId(int spineId,
+                                                                      const std::string& animName, int& trIdx)
+{
+    trIdx = 0;
+    for (const storyImage& image : task->storyImages)
+    {
+        if (!image.storySpine || image.storySpine->id != spineId) continue;
+        const auto found = task->animationsIdMap.find(image.id);
+        if (found == task->animationsIdMap.end()) continue;
+        for (const AnimTS& entry : image.storySpine->animTS)
+            if (entry.animName == animName)
+            {
+                trIdx = entry.trackIdx;
+                break;
+            }
+        if (found->second < 0 || found->second >= static_cast<int>(skeletonObjs.size())) return nullptr;
+        engine::Object* skeleton = skeletonObjs[static_cast<std::size_t>(found->second)].Get();
+        return skeleton ? skeleton->GetComponent<SpineAnimControl>() : nullptr;
+    }
+    return nullptr;
+}
+
+void TaskAnimatedStoryScript::SetVisibleAllCrystals(bool value)
+{
+    const engine::Object* canvas = taskBgImageObj.Get();
+    const float zoom = canvas && canvas->LocalScale().x != 0.0f ? canvas->LocalScale().x : 1.0f;
+    for (const auto& skeleton : skeletonObjs)
+        if (engine::Object* s = skeleton.Get())
+            for (CrystalScrt* crystal : s->GetComponentsInChildren<CrystalScrt>(true))
+            {
+                crystal->SetVisible(value);
+                const float k = crystal->defaultScale / zoom;
+                crystal->GetObject().SetLocalScale({k, k, k});
+            }
+}
+
+void TaskAnimatedStoryScript::PauseCrystalShow()
+{
+    if (CrystalScrt* previous = pauseCrystalScrt.Get()) TaskUtils::DestroyTrf(&previous->GetObject());
+    CrystalScrt* crystal = TaskUtils::CreateCrystalObj(&GetObject(), true);
+    if (!crystal) return;
+    pauseCrystalScrt = crystal;
+    engine::Object& obj = crystal->GetObject();
+    obj.SetName("pausealmaz");
+    obj.SetLocalPosition({0.0f, 0.0f, -30.0f});
+    obj.SetLocalScale({2.0f, 2.0f, 2.0f});
+    crystal->blinking_delay = 10.0f;
+    crystal->blinking_time = 120.0f;
+    crystal->SetVisible(true);
+    crystal->isShowScoreOnClick = !task->pauseAtFrameEnds;
+    crystal->SetCrystalScore(crystalScore);
+    crystal->SubscribeOnCristalClick([this](int score, float x, int idx)
+                                     { OnClickScCrystal(score, x, idx); });
+    crystal->EffectBlink(crystal->blinking_delay, crystal->blinking_time, 0.0f);
+    DoPause(true, false);
+    if (Settings::AutoTest())
+    {
+        crystalPosition = obj.Position();
+        isHelperAnimForCrystal = true;
+        AnimHelper();
+    }
+}
+
+void TaskAnimatedStoryScript::OnClickScCrystal(int score, float, int)
+{
+    if (_PauseMoving) DoPause(false, false);
+    if (task->pauseAtFrameEnds || !pauseRegionsLst.empty()) taskAdditionalScoreStock += score;
+    AddTaskAdditionalScore(score);
+}
+
+void TaskAnimatedStoryScript::OnEndMovingCamera()
+{
+    if (!task->animFrames.empty() && task->crystal_show_onend)
+        if (SpineTask* loader = spineTask.Get())
+        {
+            bool shown = false;
+            for (const animFrame& frame : task->animFrames)
+                if (frame.skeleton_inx >= 0)
+                    shown = loader->ShowCrystal(frame.skeleton_inx, frame.oCrystal.name, -1.0f,
+                                                frame.oCrystal.blinking_time) != nullptr ||
+                            shown;
+            if (shown)
+                if (AudioSoundControl* sound = PelluviaController::soundControl.Get())
+                    sound->PlayNewAudioOnce(sound->successClip);
+            if (task->crystal_blinking_delay > 0.0f) loader->CrystalsBlink(task->crystal_blinking_delay);
+        }
+    if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get())
+        voice->DestroyAllAudioSrsOncePlay();
 }
 
 } // namespace pelluvia

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "content/tasks/prSpine.h"
 #include "content/tasks/storyFrame.h"
 #include "tasks/framework/TaskScript.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineHandle.h"
 
 #include <memory>
 #include <string>
@@ -20,70 +22,223 @@ class Texture;
 namespace pelluvia
 {
 
+class AnimStoryProgress;
+class CrystalScrt;
 class IPelText;
+class SpineAnimControl;
+class SpineTask;
 class TaskAnimatedStory;
+class VoiceOverDummy;
+class storyImage;
 
-// The screen of a plain animated story. A canvas ("BackGrdObj", bg_size story units, y down
-// from its top) carries one picture per story object ("img_" + index); a movie camera moves
-// and scales the canvas from each frame's start viewport to its end viewport over the frame's
-// story time (seconds of scaled time), frame after frame. Consecutive frames sharing their
-// first tag play as one mega frame, whose phrases make one subtitle in the header. After the
-// last frame a plain story is Done and the lesson may move on.
+// The screen of a plain animated story (and the base of the map task). A canvas
+// ("BackGrdObj", bg_size story units, y down from its top) carries one picture per story
+// object ("img_" + index), skeletal figures in place of the objects that have one, and text
+// boxes; a movie camera moves and scales the canvas from each frame's start viewport to its
+// end viewport, timed by a silent timeline (VoiceOverDummy, seconds of story time) that the
+// voice-over follows. Consecutive frames sharing their first tag play as one mega frame.
+// Figures run their timed animations; tapped objects pulse and play their select animation;
+// a frame end that pauses shows a crystal (10 diamonds) and waits for it; a timeline bar
+// (AnimStoryProgress) seeks between mega frames and switches subtitles. After the last frame a
+// plain story is Done and the lesson may move on.
 //
-// The task model is the lesson's; the canvas, pictures and subtitle lie under the screen's
-// object and end with it, as do the camera routine. A story without frames quits at load with
-// a warning. Main thread only.
+// The task model is the lesson's; everything the screen builds lies under its object and ends
+// with it, as do its routines. A story without frames quits at load with a warning, and one
+// whose figures cannot be built quits with an error. Main thread only.
 class TaskAnimatedStoryScript : public TaskScript
 {
 public:
-    // Mega frames of `frames`: consecutive frames with the same non-empty first tag merge into
-    // one (start of the first, end of the last, phrases joined by a space); startFrIdx and
-    // endFrIdx name the merged frames, macroStart/EndAudioTime their story times.
-    static std::vector<storyFrame> CreateMegaFrames(const std::vector<storyFrame>& frames);
+    // Mega frames of `frames`: consecutive frames with the same first tag merge into one
+    // (start of the first, end of the last, phrases joined by a space); startFrIdx and
+    // endFrIdx name the merged frames, macroStart/EndAudioTime the narration around them (-1
+    // none). A frame listed in framesWithClickAnim that ends its group (and is not the last
+    // frame) pauses; only a group's last frame keeps its pause flag.
+    static std::vector<storyFrame> CreateMegaFrames(std::vector<storyFrame>& frames,
+                                                    const std::vector<int>& framesWithClickAnim = {});
+    // Pieces of about 70 characters of a subtitle, cut at punctuation or spaces.
+    static std::vector<std::u16string> SplitSubtitle(const std::u16string& text);
     // Seconds the story waits after its last frame before it ends.
     static constexpr float endDelay = 1.0f;
-    // The subtitle's warm dark brown, legible on the light story canvas.
+    // The subtitle's warm dark brown, legible on the white strip.
     static constexpr engine::Color subtitleColor{0.29f, 0.2f, 0.13f, 1.0f};
+    // Diamonds of one crystal.
+    static constexpr int crystalScore = 10;
+    // Tap timeline: countdown at the start and after a tap, and the time left at which the
+    // navigation bar hides.
+    static constexpr float startTargetTime = 5.0f;
+    static constexpr float afterTapTargetTime = 3.5f;
+    static constexpr float naviBarHideTime = 1.0f;
 
+    void InitOnAwake() override;
     void Start() override;
+    void Update() override;
     void RunTask(bool isNavigationEnable = true) override;
     void StopTask() override;
     void SaveResult() override;
     bool AnimHelper() override;
+    void SetPause(bool value) override;
+    bool NextSlide() override;
+    bool PrevSlide() override;
+
+    // Restarts the camera at mega frame megaFrameIdx: everything running stops, the timeline
+    // moves to the mega frame's start.
+    void RestartCamera(int megaFrameIdx);
+    // The bar's seek callback: pct in percent (outside 0..100 ignored).
+    void SeekByProgressPct(float pct, int idx, bool isDrag);
+    // A crystal's tap: continues a paused story and adds the score to the diamonds.
+    void OnClickScCrystal(int score, float locXpos, int idx);
+    // The story's settings: pauses it and opens the "Subtitles" and "Timeline" check boxes
+    // (nothing while another dialog is shown); OK resumes it.
+    void SettingsDialog();
+    // "Subtitles" switches the caption button, "Timeline" stores "hideTimelineByTimeout".
+    void OnToggleAnimStoryCheckBox(bool isCheck, const std::string& flag);
+    // Gives the voice-over player a silent clip "PelSilence" (one channel, 44100 Hz) of the
+    // model's silence length when that covers `duration` seconds, else of duration + 3 s.
+    void CreateSilence(float duration);
+    // Seconds of unpaused play after which a camera start checks its voice-over.
+    static constexpr float watchDogDelay = 0.7f;
+    // Seconds the developer countdown before the camera lasts, and its step.
+    static constexpr float countdownLength = 5.0f;
+    static constexpr float countdownStep = 0.125f;
+    bool IsWatchDogArmed() const { return watchDogTime > -1.0f; }
 
     int CurFrameIdx() const { return curFrameIdx; }
     int CurMegaFrameIdx() const { return curMegaFrameIdx; }
     const std::u16string& PhrText() const { return phrText; }
     bool EndPlay() const { return endPlay; }
+    bool IsPausedMoving() const { return _PauseMoving; }
+    bool IsInternalPause() const { return isInternalPause; }
+    bool IsCamClickable() const { return isCamClickable; }
+    bool IsSubtitlesHidden() const { return hideHeaderText; }
     const std::vector<storyFrame>& MegaFrames() const { return megaFramesData; }
+    const std::vector<engine::Handle<engine::Object>>& SkeletonObjs() const { return skeletonObjs; }
+    const std::vector<engine::Handle<engine::Object>>& Images() const { return images; }
+    CrystalScrt* PauseCrystal() const;
+    AnimStoryProgress* Progress() const;
+    VoiceOverDummy* Timeline() const;
+    int AdditionalScoreStock() const { return taskAdditionalScoreStock; }
 
 protected:
     virtual void CreateExObjs() {}
     virtual void OnRunTask() {}
+    // A tapped story object (index into the model's objects); false for none.
+    virtual bool OnClickVisibility(int itemIdx);
+
+    // Hears every tapped story object (Visibility) for the screen's lifetime.
+    void ListenToClicks();
+    void OnStart(TaskAnimatedStory* model);
+    // Shows (true) or hides the subtitles.
+    void EnableSubTitles(bool value);
+    // Moves the subtitle strip up by dy scene units (to make room below it).
+    void RaiseSubtitle(float dy);
+    void DoPause(bool value, bool isExternalCall);
+    void DoPauseVoiceOverIfNeed(bool value);
+    void StopAllPauses();
+    // Plays the object's select animation (animName) or its deselect one (animName + "_").
+    void PlaySelectAnim(const storyImage& storyItem, bool selected);
+    SpineAnimControl* GetAnimControlObjBySpineId(int spineId, const std::string& animName, int& trIdx);
+    bool IsBackGrdImg() const { return isBackGrdImg; }
+    void SetIsBackGrdImg(bool value) { isBackGrdImg = value; }
+    TaskAnimatedStory* Model() const { return task; }
+
+    // The story paused itself or was paused from outside.
+    bool _PauseMoving = false;
+    bool endPlay = false;
 
 private:
     void SetAreas();
+    void InitObjs();
     void TexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures);
+    void SetSpineGO(std::vector<engine::Object*> objects);
     void PreSetTask();
-    // Shows the viewport (story units, centre position) through the canvas.
-    void ApplyViewport(engine::Vec2 size, engine::Vec2 position);
-    void ShowSubtitle(int megaFrameIdx);
+    std::vector<int> GetFramesWithClickAnim() const;
+    // The canvas scale and position that show the viewport of frame idx's start or end.
+    float GetBgImageScaleAndPos(engine::Vec3& lpos, int idx, bool isStart) const;
+    void ApplyFraming(float scale, engine::Vec3 lpos);
+    void ShowSubtitle(const std::u16string& text);
+    void SetTextByTime(float t);
+    int GetMegaFrameIdxByFrIdx(int frIdx) const;
+    int GetMegaFrameIndexByTime(float time, bool isDrag);
     void StopMovingCamera();
-    engine::Routine Start_MovieCamera();
+    engine::Routine Start_MovieCamera(bool isRestart, float restartTime);
+    engine::Routine RestartCameraIe(int megaFrameIdx);
     engine::Routine EndOfStory();
+    engine::Routine WaitTimeline(float until, bool first);
+    engine::Routine ShowTextByVoTimeIe();
+    // Skeleton timestamps.
+    void RunSpineAnimations(float time);
+    engine::Routine IeRunSpineAnimation(engine::Handle<SpineAnimControl> animControl, int imageIdx,
+                                        int entryIdx);
+    void StopAllSpineAudio();
+    void StopSpineAnimationCoList();
+    // Crystals.
+    void SetVisibleAllCrystals(bool value);
+    void PauseCrystalShow();
+    void OnEndMovingCamera();
+    void SetProgress();
+    void OnStoryTap(bool onSkeletonArea, engine::Object* hitObject);
+    // Replaces a voice-over that does not play by silence and starts the story again.
+    void CheckWatchDog(float deltaTime);
+    // The caption button was switched: counted ("ccClicks") and the tap countdown armed.
+    void OnCaptionToggled();
+    // The lesson's navigation bar is on screen.
+    static bool NaviBarVisible();
+    engine::Routine CountdownIe();
 
     TaskAnimatedStory* task = nullptr;
     engine::Handle<engine::Object> taskBgImageObj;
     std::vector<engine::Handle<engine::Object>> images;
     IPelText* phrTextObj = nullptr;
+    engine::Handle<engine::Object> bgHeaderArea;
     engine::Vec2 headerCentre{0.0f};
     engine::Vec2 headerSize{0.0f};
+    bool hideHeaderText = false;
+    bool hideTimelineByTimeout = false;
+    bool subscribingCaption = false;
+    engine::Handle<SpineTask> spineTask;
+    std::vector<prSpine> lstSpines;
+    std::vector<engine::Handle<engine::Object>> skeletonObjs;
+    bool isSpines = false;
+    engine::Handle<AnimStoryProgress> animStoryProgress;
+    bool isBackGrdImg = false;
+    engine::Handle<VoiceOverDummy> voiceOverDummy;
+    bool isTimelineNotAudio = true;
+    bool isShowTextByTime = false;
+    bool isCamClickable = false;
     std::vector<storyFrame> megaFramesData;
+    bool isNavigationBarShowOnEnd = true;
     engine::RoutineHandle MoveieCameraCoroutine;
     std::u16string phrText;
-    int curFrameIdx = -1;
+    std::vector<float> taskFrames_start_timestamp;
+    std::vector<bool> isSpecialTransition;
+    int seekMegaFrameIdx = -1;
+    float startRestartTime = -10.0f;
+    float startTapTime = -10.0f;
+    int lastMegaFrameIdx = -1;
+    engine::RoutineHandle RestartCameraCo;
     int curMegaFrameIdx = -1;
-    bool endPlay = false;
+    std::vector<int> megaFramesWithClickAmim;
+    std::vector<int> framesWithClickAmim;
+    int megaRegionIdxLast = -1;
+    std::u16string megaRegionText;
+    std::u16string regionTextLast;
+    std::vector<std::u16string> rtexts;
+    int findParagIdx = 0;
+    float lastWordEnd = -1.0f;
+    engine::RoutineHandle ShowTextByTimeCo;
+    bool isHelperAnimForCrystal = false;
+    engine::Vec3 crystalPosition{0.0f};
+    engine::Handle<CrystalScrt> pauseCrystalScrt;
+    bool isInternalPause = false;
+    int curFrameIdx = -1;
+    float audioPausefrEndTime = -1.0f;
+    std::vector<engine::RoutineHandle> SpineAnimationCoList;
+    float targetTime = startTargetTime;
+    bool timerEnable = false;
+    int taskAdditionalScoreStock = 0;
+    std::vector<int> pauseRegionsLst;
+    bool isAnimClicableAndFramePaused = false;
+    float watchDogTime = -1.0f;
 };
 
 } // namespace pelluvia

@@ -129,7 +129,7 @@ std::string PrivacyScene::PageAddress(std::string_view htmlPage)
     const std::string localPath = Storage::Directory() + page;
     std::error_code error;
     if (std::filesystem::is_regular_file(localPath, error)) return "file://" + localPath + query;
-    return std::string(ProductSite::baseUrl) + page + query;
+    return Storage::WebSiteBase() + page + query;
 }
 
 std::string PrivacyScene::AccountInfoJson()
@@ -153,28 +153,44 @@ void PrivacyScene::LoadCachedPage(std::string_view htmlPage)
         SystemBrowser::Open(address);
         return;
     }
-    engine::Log::Info("Loading this URL into webview: " + address);
-    if (const auto error = view->LoadURL(address))
-    {
-        engine::Log::Error("Error webView.LoadURL(" + address + ")" + *error);
-        DestroyWebView();
-        return;
-    }
-    // The account details go by script, so they never appear in an address or a log.
-    if (const auto error = view->EvaluateJS("setInfo(" + AccountInfoJson() + ");"))
-        engine::Log::Error("Error webView.EvaluateJS: " + *error);
+    if (!LoadAccountPage(*view, address)) DestroyWebView();
 }
 
-void PrivacyScene::ParseJavascript(const std::string& message)
+bool PrivacyScene::LoadAccountPage(WebView& view, const std::string& address)
+{
+    engine::Log::Info("Loading this URL into webview: " + address);
+    if (const auto error = view.LoadURL(address))
+    {
+        engine::Log::Error("Error webView.LoadURL(" + address + ")" + *error);
+        return false;
+    }
+    // The account details go by script, so they never appear in an address or a log.
+    if (const auto error = view.EvaluateJS("setInfo(" + AccountInfoJson() + ");"))
+        engine::Log::Error("Error webView.EvaluateJS: " + *error);
+    return true;
+}
+
+bool PrivacyScene::HandleAccountMessage(const std::string& message)
 {
     if (message.empty())
     {
         engine::Log::Info("Empty response in ParseJavascript()");
-        return;
+        return false;
     }
     if (message == "CloseWindow")
     {
         engine::Log::Info("CallFromJS[CloseWindow]");
+        return true;
+    }
+    engine::Log::Info("CallFromJS[account data]");
+    SaveAccountInfo(message);
+    return false;
+}
+
+void PrivacyScene::ParseJavascript(const std::string& message)
+{
+    if (HandleAccountMessage(message))
+    {
         if (WebView* view = GetWebView())
             if (const auto error = view->EvaluateJS("getInfo();"))
             {
@@ -182,14 +198,16 @@ void PrivacyScene::ParseJavascript(const std::string& message)
                 DestroyWebView();
             }
         PelluviaController::LoadHome(false);
-        return;
     }
-    engine::Log::Info("CallFromJS[account data]");
+}
+
+void PrivacyScene::SaveAccountInfo(std::string_view message)
+{
     std::size_t start = 0;
     while (start <= message.size())
     {
         const std::size_t end = std::min(message.find('&', start), message.size());
-        const std::string_view piece = std::string_view(message).substr(start, end - start);
+        const std::string_view piece = message.substr(start, end - start);
         start = end + 1;
         const std::size_t equals = piece.find('=');
         // A piece without a value means nothing.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/ButtonS_UI.h"
 #include "ui/GenericScene.h"
 
 #include "engine/core/Handle.h"
@@ -17,7 +18,6 @@ class Object;
 namespace pelluvia
 {
 
-class ButtonS_UI;
 class PrivacyScene;
 class WebView;
 
@@ -35,8 +35,8 @@ struct PrivacySceneState
 // JSON object of realname, email, age and country), never in its address, which carries only
 // the language. The page may send back only the account keys it owns (realname, email, age,
 // country; "email" also fills "email-results-to"); other keys are ignored. Values are never
-// logged. Where the platform has no web view (the desktop) the scene closes at once and the
-// page opens in the system browser without any personal data.
+// logged. Where there is no web view (WPE WebKit could not start) the scene closes at once and
+// the page opens in the system browser without any personal data.
 //
 // Scene units (PelluviaController: W, H, padding p); the scene lives under the Objects root.
 // One at a time (Instance). Main thread only.
@@ -66,6 +66,15 @@ public:
     // A message from the page: "" is ignored, "CloseWindow" asks the page for its data and goes
     // home, anything else is key=value pairs joined by "&" (values form-escaped).
     void ParseJavascript(const std::string& message);
+    // Handles what the privacy and account pages share of a message: "" is logged, account data
+    // is stored (SaveAccountInfo); true for "CloseWindow", which the caller handles.
+    static bool HandleAccountMessage(const std::string& message);
+    // Loads address into view (logged) and gives the page the stored details by its setInfo
+    // call; false, with the error logged, when the load failed.
+    static bool LoadAccountPage(WebView& view, const std::string& address);
+    // Stores the page-owned pairs of an account-data message (key=value joined by "&", values
+    // form-escaped); pieces without "=" and other keys are skipped. Also for the account page.
+    static void SaveAccountInfo(std::string_view message);
 
     WebView* GetWebView() const;
     ButtonS_UI* CancelButton() const { return cancelButtonScrt.Get(); }

@@ -4,11 +4,13 @@
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
+#include "app/TextUtils.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "storage/SpriteCollectionUtils.h"
 #include "storage/Storage.h"
 #include "storage/TextureUtils.h"
+#include "tasks/framework/CrystalScrt.h"
 #include "tasks/toolkit/AreaHelper.h"
 #include "tasks/toolkit/CircleSprite.h"
 #include "tasks/toolkit/CloudItem.h"
@@ -609,6 +611,27 @@ engine::Object* TaskUtils::CreateSpriteQuadRounded(std::shared_ptr<engine::Textu
                                                    float roundEdges)
 {
     return TaskUtilsQuads::CreateSpriteQuadRounded(std::move(texIn), size, texSpr, customShader, roundEdges);
+}
+
+CrystalScrt* TaskUtils::CreateCrystalObj(engine::Object* parent, bool isRandomColour)
+{
+    if (!parent) return nullptr;
+    const float side = 3.0f * PelluviaController::padding;
+    PelSprite* gem = PelSprite::CreateSpriteFromTexture(
+        "Crystal", parent, {side, side}, "Textures/diamond_100", true, true, engine::Vec4{0.0f}, 0.0f,
+        engine::Anchor::MiddleCenter, false);
+    if (!gem) return nullptr;
+    gem->GetObject().SetLocalPosition({0.0f, 0.0f, -0.1f});
+    if (isRandomColour)
+    {
+        static constexpr PelluviaColors tints[] = {PelluviaColors::Blue, PelluviaColors::Red,
+                                                   PelluviaColors::Green, PelluviaColors::Yellow};
+        std::uniform_int_distribution<int> pick(0, 3);
+        gem->SetColor(ColorUtils::pelluviaColors[tints[pick(rnd())]]);
+    }
+    auto& crystal = gem->GetObject().AddComponent<CrystalScrt>();
+    crystal.SetVisible(false);
+    return &crystal;
 }
 
 engine::Object* TaskUtils::CreateSpriteQuad(std::shared_ptr<engine::Texture> texIn, engine::Vec2 size,
@@ -1973,6 +1996,148 @@ TaskUtils::CreateImagesInArea(engine::Object& areaParent, engine::Vec2 areaParen
     }
     world.Destroy(*templateObj);
     return copies;
+}
+
+std::vector<TaskUtils::GridLetter> TaskUtils::LettersGridRows(std::u16string_view arLetter, int columCount)
+{
+    std::vector<GridLetter> cells;
+    if (columCount < 1) return cells;
+    int bracket = 0;
+    for (char16_t c : arLetter)
+    {
+        if (c == u'[')
+            bracket = 1;
+        else if (c == u']')
+            bracket = 2;
+        else
+            cells.push_back({c, bracket});
+    }
+    const auto cols = static_cast<std::size_t>(columCount);
+    for (std::size_t boundary = cols; boundary < cells.size(); boundary += cols)
+    {
+        if (cells[boundary].letter == u' ')
+        {
+            cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(boundary));
+            continue;
+        }
+        // The word running over the row end moves down: blanks before its space fill the row.
+        for (std::size_t k = 1; k <= cols; ++k)
+            if (cells[boundary - k].letter == u' ')
+            {
+                if (k >= 2)
+                    cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(boundary - k), k - 1,
+                                 GridLetter{0, cells[boundary - k].bracket});
+                break;
+            }
+    }
+    while (cells.empty() || cells.size() % cols != 0)
+        cells.push_back({0, cells.empty() ? 0 : cells.back().bracket});
+    return cells;
+}
+
+std::vector<engine::Object*>
+TaskUtils::CreateLettersGrid(const engine::Object& instantObj, std::string_view name_base, engine::Object& areaParent,
+                             engine::Vec2 areaParentRect, std::u16string_view arLetter, int columCount,
+                             engine::Vec2 gridOffset, engine::Vec2 gridPadding, float iconPosZ, float mScale,
+                             float ShiftYtop, engine::Vec2& gridSize, bool isParentAlignUP)
+{
+    std::vector<engine::Object*> cells;
+    const std::vector<GridLetter> letters = LettersGridRows(arLetter, columCount);
+    if (letters.empty()) return cells;
+    engine::World& world = areaParent.GetWorld();
+    const int rows = static_cast<int>(letters.size()) / columCount;
+    const auto* box = instantObj.GetComponent<engine::BoxCollider>();
+    const engine::Vec2 cell = box ? engine::Vec2{box->size.x, box->size.y} : engine::Vec2{100.0f, 100.0f};
+    const int gridCols = columCount + 1;
+    const int gridRows = rows + 1;
+    const float spanW = cell.x * static_cast<float>(gridCols) + gridOffset.x * static_cast<float>(gridCols - 1);
+    const float spanH = cell.y * static_cast<float>(gridRows) + gridOffset.y * static_cast<float>(gridRows - 1);
+    const float availW = areaParentRect.x - 2.0f * gridPadding.x;
+    const float availH = areaParentRect.y - 2.0f * gridPadding.y;
+    float s = std::min(availW / spanW, availH / spanH);
+    if (mScale > 0.0f) s = std::min(s, mScale);
+    s = std::max(s, 0.01f);
+    gridSize = {spanW * s, spanH * s};
+    const float lower = isParentAlignUP ? ShiftYtop / 2.0f + areaParentRect.y / 2.0f : ShiftYtop;
+    const engine::Color red = ColorUtils::HexToColor("EF4036");
+    const engine::Color blue = ColorUtils::HexToColor("00ADEF");
+    std::size_t next = 0;
+    for (int r = 0; r < gridRows; ++r)
+        for (int c = 0; c < gridCols; ++c)
+        {
+            const int index = r * gridCols + c;
+            engine::Object& copy = world.Instantiate(instantObj, &areaParent);
+            copy.SetActive(true);
+            if (!name_base.empty())
+            {
+                const std::string number = "00" + std::to_string(index);
+                copy.SetName(std::string(name_base) + "_" + number.substr(number.size() - 3));
+            }
+            copy.SetLocalScale(engine::Vec3(s));
+            const float x = -gridSize.x / 2.0f + (cell.x / 2.0f + static_cast<float>(c) * (cell.x + gridOffset.x)) * s;
+            const float y = gridSize.y / 2.0f - (cell.y / 2.0f + static_cast<float>(r) * (cell.y + gridOffset.y)) * s;
+            copy.SetLocalPosition({x, y - lower, iconPosZ});
+            auto* anim = copy.GetComponent<ItemAnim>();
+            if (!anim) anim = &copy.AddComponent<ItemAnim>();
+            anim->itemId = index;
+            anim->startPosition = copy.LocalPosition();
+            engine::Object* face = copy.FindChild("frLetter");
+            engine::Object* back = face ? face->FindChild("bgLetter") : nullptr;
+            PelSprite* bg = back ? back->GetComponent<PelSprite>() : nullptr;
+            const engine::Vec2 bgSize = bg ? bg->Size() : cell;
+            IPelText* text = UTextCreate::CreateUiTextGO(back ? back : &copy, "letterMesh", true);
+            if (text) text->Object().SetLocalEulerAngles(engine::Vec3(0.0f));
+            const auto init = [&](const engine::Color& color, std::u16string_view shown)
+            {
+                if (text) text->Init(0.9f * bgSize, 45.0f, color, shown, 4, {0.5f, 0.5f});
+            };
+            auto* collider = copy.GetComponent<engine::BoxCollider>();
+            bool isLabelOrBlank = false;
+            if (c == 0 || r == rows)
+            {
+                // Row numbers down the left, column numbers along the bottom, an empty corner.
+                isLabelOrBlank = true;
+                std::u16string label;
+                if (c == 0 && r < rows) label = engine::Utf::ToUtf16(std::to_string(r + 1));
+                if (r == rows && c > 0) label = engine::Utf::ToUtf16(std::to_string(c));
+                init(c == 0 ? red : blue, label);
+                if (bg) bg->SetColor({1.0f, 1.0f, 1.0f, 0.8f});
+            }
+            else
+            {
+                const GridLetter& letter = letters[next++];
+                anim->tag1 = std::to_string(r + 1);
+                anim->tag2 = std::to_string(c);
+                if (letter.letter == 0)
+                {
+                    isLabelOrBlank = true;
+                    init({0.0f, 0.0f, 0.0f, 0.0f}, u"");
+                    if (bg) bg->SetColor({0.5f, 0.5f, 0.5f, 1.0f});
+                }
+                else if (TextUtils::IsPunctuationMark(letter.letter))
+                {
+                    isLabelOrBlank = true;
+                    init({0.0f, 0.0f, 0.0f, 0.7f}, std::u16string(1, letter.letter));
+                    if (bg) bg->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+                    anim->text = std::u16string(1, letter.letter);
+                    anim->isPunctuation = true;
+                }
+                else
+                {
+                    init({0.0f, 0.0f, 0.0f, 0.0f}, std::u16string(1, letter.letter));
+                    anim->text = std::u16string(1, letter.letter);
+                    anim->selItem(letter.bracket == 1 ? 1 : 0);
+                }
+            }
+            if (isLabelOrBlank)
+            {
+                if (collider) collider->SetEnabled(false);
+                copy.SetEulerAngles({90.0f, 0.0f, 0.0f});
+                anim->selItem(-1);
+            }
+            cells.push_back(&copy);
+        }
+    return cells;
 }
 
 void TaskUtils::ResetForTests()

@@ -32,6 +32,7 @@ class TweenHandle;
 namespace pelluvia
 {
 
+class CrystalScrt;
 class CustomMaskShape;
 class PelItemBase;
 class PelSprite;
@@ -284,6 +285,10 @@ public:
                                                    engine::Object* texSpr = nullptr,
                                                    std::string_view customShader = {},
                                                    float roundEdges = 0.5f);
+    // A clickable crystal "Crystal" at local z -0.1 under parent: a gem of 3 padding units with a
+    // 2D and a 3D box area, tinted a random theme colour with isRandomColour (else blue),
+    // hidden until shown. Owned by the parent; null without one.
+    static CrystalScrt* CreateCrystalObj(engine::Object* parent, bool isRandomColour);
     // CreateSpriteQuadRounded with square corners.
     static engine::Object* CreateSpriteQuad(std::shared_ptr<engine::Texture> texIn, engine::Vec2 size,
                                             engine::Object* texSpr = nullptr,
@@ -534,6 +539,36 @@ public:
 
     // The short rounded bar "SwipeHandler" in the theme's DragHandle colour under pTrfm at lPos.
     static PelSprite* CreateSwipeHandlerObj(engine::Object* pTrfm, engine::Vec3 lPos);
+
+    // ---- the sea-battle letter grid ----
+
+    // One cell of the letter grid's letter rows: a character (0 for a blank filler cell) with
+    // the bracket state read before it (0 none yet, 1 after "[", 2 after "]").
+    struct GridLetter
+    {
+        char16_t letter = 0;
+        int bracket = 0;
+        friend bool operator==(const GridLetter&, const GridLetter&) = default;
+    };
+    // The letter rows of CreateLettersGrid, row-major, columCount a row: brackets are read as
+    // states, no row starts with a space, a word that would be split by a row end moves to the
+    // next row (one longer than a row is split), the last row is filled with blanks. Empty when
+    // columCount < 1.
+    static std::vector<GridLetter> LettersGridRows(std::u16string_view arLetter, int columCount);
+    // The sea-battle board under areaParent: the letter rows of LettersGridRows with a row number
+    // (red "EF4036") before each and a last row of column numbers 1..columCount (blue "00ADEF")
+    // after an empty corner, each cell a copy of instantObj (whose box collider gives the cell
+    // size and whose child "frLetter/bgLetter" gets the text "letterMesh") named name_base +
+    // "_" + its index in three digits, with an ItemAnim (itemId = index; letter cells tag1 =
+    // row, tag2 = column, selItem 0 hidden or 1 shown inside brackets; labels, blanks and
+    // punctuation selItem -1, turned to (90, 0, 0)). The grid is fitted into areaParentRect
+    // less 2 x gridPadding, cells spaced by gridOffset, scaled by mScale, at z iconPosZ, moved
+    // down by ShiftYtop. gridSize is the grid's size. instantObj stays the caller's.
+    static std::vector<engine::Object*>
+    CreateLettersGrid(const engine::Object& instantObj, std::string_view name_base, engine::Object& areaParent,
+                      engine::Vec2 areaParentRect, std::u16string_view arLetter, int columCount,
+                      engine::Vec2 gridOffset, engine::Vec2 gridPadding, float iconPosZ, float mScale,
+                      float ShiftYtop, engine::Vec2& gridSize, bool isParentAlignUP = true);
 
     static void ResetForTests();
 };

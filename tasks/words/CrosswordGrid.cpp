@@ -180,6 +180,7 @@ CrosswordGrid::Typed CrosswordGrid::Type(int word, int place, char16_t key)
     if (place < 0 || place >= length) return typed;
     const int at = w.cells[static_cast<std::size_t>(place)];
     const bool locked = Locked(at);
+    typed.locked = locked;
     std::vector<bool> wasRight(words.size());
     for (std::size_t other = 0; other < words.size(); ++other)
         wasRight[other] = WordCorrect(static_cast<int>(other));

@@ -61,6 +61,8 @@ public:
         int letterDiamonds = 0;
         int wordDiamonds = 0;
         bool erased = false;
+        // The key's cell belonged only to right words before the key: it changed nothing.
+        bool locked = false;
     };
 
     // Rows or columns far above any real lesson: such a grid is refused.

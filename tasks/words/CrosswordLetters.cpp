@@ -3,10 +3,13 @@
 #include "tasks/words/CrosswordGrid.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/IPelText.h"
+#include "ui/PelSprite.h"
 #include "ui/UTextCreate.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +71,11 @@ void CrosswordLetters::Paint(const CrosswordGrid& grid, int word, int selectedWo
         const int at = w.cells[k];
         engine::Object* letter = LetterObj(at);
         if (!letter) continue;
+        if (at == blinkCell)
+        {
+            blink.Kill();
+            blinkCell = -1;
+        }
         const CrosswordGrid::Cell& cell = grid.At(at);
         const std::u16string shown(1, cell.input ? cell.input : u' ');
         if (WordTiles::Text(*letter) != shown) WordTiles::SetText(*letter, shown);
@@ -75,8 +83,35 @@ void CrosswordLetters::Paint(const CrosswordGrid& grid, int word, int selectedWo
         engine::Color color = cell.right             ? colors.correct
                               : word == selectedWord ? colors.selected
                                                      : colors.tile;
-        if (word == selectedWord && static_cast<int>(k) == cursorPlace && !cell.right) color = colors.cursor;
         WordTiles::SetColor(*letter, color);
+        if (word != selectedWord || static_cast<int>(k) != cursorPlace || cell.right) continue;
+        if (auto* sprite = letter->GetComponent<PelSprite>())
+        {
+            blink = letter->GetWorld()
+                        .GetOrAddSystem<engine::TweenManager>()
+                        .To<engine::Color>(
+                            *sprite, [sprite] { return sprite->Color(); },
+                            [sprite](engine::Color c) { sprite->SetColor(c); }, colors.cursor, blinkSeconds)
+                        .SetEase(engine::Ease::InOutQuad)
+                        .SetLoops(blinkLoops, engine::LoopType::Yoyo);
+            blinkCell = at;
+        }
+    }
+}
+
+void CrosswordLetters::ClipTo(engine::Vec2 low, engine::Vec2 high)
+{
+    for (const engine::Handle<engine::Object>& handle : letters)
+    {
+        engine::Object* letter = handle.Get();
+        if (!letter) continue;
+        const engine::Vec3 at = letter->Position();
+        const engine::Vec3 scale = letter->LossyScale();
+        const float halfX = cellSize * tileShare * std::abs(scale.x) / 2.0f;
+        const float halfY = cellSize * tileShare * std::abs(scale.y) / 2.0f;
+        const bool inside = at.x - halfX >= low.x && at.x + halfX <= high.x && at.y - halfY >= low.y &&
+                            at.y + halfY <= high.y;
+        if (letter->ActiveSelf() != inside) letter->SetActive(inside);
     }
 }
 

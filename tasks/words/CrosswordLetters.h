@@ -2,6 +2,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/tween/TweenHandle.h"
 
 #include <vector>
 
@@ -18,8 +19,10 @@ class CrosswordGrid;
 // The letter objects of a crossword grid: one tile per letter cell, square, as large as the area
 // allows, centred in it, with the word numbers at the top corners (the down number on the right
 // of a cell where two words begin); a tile is named "ltr" until its letter is right, then "lt_".
-// Paint shows a word's typed letters and its state colours. Scene units; the tiles belong to
-// the grid object under the area.
+// Paint shows a word's typed letters and its state colours; the selected word's cursor tile
+// blinks between the selected and the cursor colour (0.3 s each way) until the word is painted
+// again. Scene units; the tiles belong to the grid object under the area, the blink tween to the
+// cursor tile's sprite.
 class CrosswordLetters final
 {
 public:
@@ -32,21 +35,35 @@ public:
         engine::Color cursor{0.0f, 1.0f, 1.0f, 1.0f};
     };
     static constexpr float tileShare = 0.92f;
+    static constexpr float blinkSeconds = 0.3f;
+    static constexpr int blinkLoops = 1000;
 
     // The grid "GridArea" under area, in areaSize (scene units); letters blank.
     void Build(engine::Object& area, engine::Vec2 areaSize, const CrosswordGrid& grid);
     // The word's tiles: the letter typed (a space for none), right tiles correct, the selected
-    // word's tiles selected and its cursor tile the cursor colour. -1 does nothing.
+    // word's tiles selected and its cursor tile blinking towards the cursor colour; a blink on
+    // one of the word's tiles stops first. -1 does nothing.
     void Paint(const CrosswordGrid& grid, int word, int selectedWord, int cursorPlace);
     // The cell under a world point, or -1 (a gap between tiles counts as none).
     int CellAt(engine::Vec3 world) const;
     engine::Object* LetterObj(int cell) const;
+    // The object holding the tiles (moved and scaled by the zoom), null before Build.
+    engine::Object* GridObject() const { return gridArea.Get(); }
+    // The distance between two tile centres in the grid object's units.
+    float CellSize() const { return cellSize; }
+    // Shows only the tiles lying wholly inside the world rectangle [low, high] (x and y), so a
+    // zoomed grid does not spill over the rest of the screen.
+    void ClipTo(engine::Vec2 low, engine::Vec2 high);
+    // The cell whose tile blinks, or -1.
+    int BlinkingCell() const { return blink.IsActive() ? blinkCell : -1; }
 
     Colors colors;
 
 private:
     engine::Handle<engine::Object> gridArea;
     std::vector<engine::Handle<engine::Object>> letters;
+    engine::TweenHandle blink;
+    int blinkCell = -1;
     float cellSize = 0.0f;
     int rows = 0;
     int cols = 0;

@@ -1,6 +1,7 @@
 #include "tasks/words/FindWordsLetterGrid.h"
 
 #include "tasks/words/WordTiles.h"
+#include "ui/LetterZoom.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -90,16 +91,37 @@ FindWordsLetterGrid::Stroke FindWordsLetterGrid::Track(engine::Vec3 world, bool 
     if (down)
     {
         Press(world);
+        if (!selection.empty()) CreateMarkWithLetterZoom(selection.back());
         return Stroke::Changed;
     }
     if (held && pressed)
     {
         const std::vector<int> before = selection;
         Drag(world);
-        if (selection != before) return Stroke::Changed;
+        if (selection != before)
+        {
+            if (!selection.empty()) CreateMarkWithLetterZoom(selection.back());
+            return Stroke::Changed;
+        }
+    }
+    if (up)
+    {
+        LetterZoom::Deactivate();
+        lastScelectedCell = -1;
     }
     if (up && pressed) return Stroke::Released;
     return Stroke::None;
+}
+
+void FindWordsLetterGrid::CreateMarkWithLetterZoom(int cell)
+{
+    const engine::Object* tile = Tile(cell);
+    if (!tile || cell == lastScelectedCell || letters[static_cast<std::size_t>(cell)] == u'*') return;
+    const engine::Vec3 at = tile->Position();
+    LetterZoom::Activate();
+    LetterZoom::SetPosition({at.x, at.y + cellSize / 3.0f + LetterZoom::size().y / 2.0f, at.z - 200.0f});
+    LetterZoom::SetText(std::u16string(1, letters[static_cast<std::size_t>(cell)]));
+    lastScelectedCell = cell;
 }
 
 void FindWordsLetterGrid::Press(engine::Vec3 world)

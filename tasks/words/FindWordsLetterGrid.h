@@ -18,7 +18,9 @@ namespace pelluvia
 // selection is the line from the pressed tile towards the tile under the finger, along the
 // nearest of the eight directions; in angled mode it is a path of horizontally or vertically
 // neighbouring tiles (going back over the last tile takes it off). The owner reads the selected
-// text on release and keeps or clears the selection. Search finds a word's tiles. Tile index =
+// text on release and keeps or clears the selection. While the finger selects, the
+// enlarged-letter bubble (LetterZoom, when the owner made one) stands over the far end of the
+// selection, and hides when the finger is lifted. Search finds a word's tiles. Tile index =
 // cols x row + col. Scene units; the tiles belong to the grid object.
 class FindWordsLetterGrid final
 {
@@ -53,7 +55,7 @@ public:
         Released,
     };
     // One frame of the finger at a world point: a press starts a selection, a held finger drags
-    // it, a release ends it.
+    // it, a release ends it (and hides the bubble).
     Stroke Track(engine::Vec3 world, bool down, bool held, bool up);
     void Press(engine::Vec3 world);
     void Drag(engine::Vec3 world);
@@ -78,6 +80,8 @@ public:
     void SetColor(int cell, const engine::Color& color);
 
 private:
+    // The bubble over the tile, with its letter; not again over the same tile, never over "*".
+    void CreateMarkWithLetterZoom(int cell);
     bool SearchFrom(int cell, std::u16string_view word, std::size_t k, std::vector<int>& path) const;
 
     engine::Object* gridObj = nullptr;
@@ -89,6 +93,7 @@ private:
     std::vector<engine::Object*> tiles;
     std::vector<int> selection;
     bool pressed = false;
+    int lastScelectedCell = -1;
 };
 
 } // namespace pelluvia

@@ -3,10 +3,12 @@
 #include "app/Dbg.h"
 #include "app/EngineExtension.h"
 #include "app/PelluviaController.h"
+#include "audio/AudioSoundControl.h"
 #include "content/LessonResult.h"
 #include "content/TaskCrosswordResult.h"
 #include "content/tasks/TaskCrossword.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/CustomParticles.h"
 #include "tasks/words/CrosswordKeys.h"
 #include "tasks/words/CrosswordLetters.h"
 #include "tasks/words/WordTiles.h"
@@ -18,6 +20,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/text/Utf.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,11 +28,20 @@
 namespace pelluvia
 {
 
+bool TaskCrosswordScript::Inside(const engine::Object* object, engine::Vec3 at)
+{
+    if (!object) return false;
+    const engine::Vec2 size = SizeOf(object);
+    const engine::Vec3 centre = object->Position();
+    return std::abs(at.x - centre.x) <= size.x / 2.0f && std::abs(at.y - centre.y) <= size.y / 2.0f;
+}
+
 bool TaskCrosswordScript::Bind(Task& model)
 {
     task = dynamic_cast<TaskCrossword*>(&model);
     if (!task) return false;
     isCustomKeyboard = static_cast<int>(task->keyboardType) != 0;
+    isZoomMode = task->isZoomMode;
     if (task->vcwData.empty()) Dbg::LogWarning("No vcwData found!");
     if (task->title.empty()) Dbg::LogWarning("No title text!");
     std::string error;
@@ -54,6 +66,11 @@ bool TaskCrosswordScript::Build(std::vector<Task::Area>& areas)
     }
     const engine::Vec2 workSize = SizeOf(work);
     letterObjs.Build(*work, workSize, grid);
+    if (const engine::Object* gridObj = letterObjs.GridObject())
+    {
+        wordsPosStart = gridObj->LocalPosition();
+        wordsScaleStart = gridObj->LocalScale();
+    }
     const CrosswordLetters::Colors& colors = letterObjs.colors;
 
     // The clue line and the find button above the keyboard.
@@ -62,6 +79,9 @@ bool TaskCrosswordScript::Build(std::vector<Task::Area>& areas)
     const float clueHeight = work2 ? std::min(8.0f * p, panelSize.y * 0.3f) : 6.0f * p;
     const float clueY =
         work2 ? panelSize.y / 2.0f - clueHeight / 2.0f : -workSize.y / 2.0f + clueHeight / 2.0f;
+    const engine::Vec3 workAt = work->Position();
+    viewLow = {workAt.x - workSize.x / 2.0f, workAt.y - workSize.y / 2.0f + (work2 ? 0.0f : clueHeight)};
+    viewHigh = {workAt.x + workSize.x / 2.0f, workAt.y + workSize.y / 2.0f};
     clueText = UTextCreate::CreateUiTextGO(panel, "DescriptionBubble", false);
     if (clueText)
     {
@@ -139,7 +159,85 @@ bool TaskCrosswordScript::TapCell(int cell)
     if (previous != word) Paint(previous);
     Paint(word);
     ShowClue(word);
+    ClickSounds::Play(ClickSound::ButtonClickUp);
+    SelectingNewWord();
     return true;
+}
+
+void TaskCrosswordScript::SelectingNewWord()
+{
+    SetZoomAnim();
+}
+
+void TaskCrosswordScript::SetZoomAnim()
+{
+    engine::Object* gridObj = letterObjs.GridObject();
+    const engine::Object* first = nullptr;
+    const engine::Object* last = nullptr;
+    if (selectedWord >= 0)
+    {
+        const CrosswordGrid::Word& w = grid.Words()[static_cast<std::size_t>(selectedWord)];
+        first = LetterObj(w.cells.front());
+        last = LetterObj(w.cells.back());
+    }
+    if (!gridObj || !first || !last || !work) return;
+    isAreasOnTop = true;
+    // With the on-screen keyboard the grid stays unless the task asks for the zoom.
+    if (isCustomKeyboard && !isZoomMode) return;
+    const float cell = letterObjs.CellSize();
+    const engine::Vec3 a = first->LocalPosition();
+    const engine::Vec3 b = last->LocalPosition();
+    const float extentH = std::abs(a.y - b.y) + cell;
+    const float extentW = std::abs(a.x - b.x) + cell;
+    const engine::Vec2 workSize = SizeOf(work);
+    const float s = extentH > extentW ? workSize.y * 0.95f / extentH : workSize.x * 0.95f / extentW;
+    const float t = std::min(s, maxZoom);
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    tweens.Kill(*gridObj);
+    const engine::Vec3 position = gridObj->LocalPosition();
+    tweens.LocalMove(*gridObj,
+                     {-t * (a.x + (extentW - cell) / 2.0f), -t * (a.y - (extentH - cell) / 2.0f), position.z},
+                     zoomSeconds);
+    tweens.Scale(*gridObj, engine::Vec3{t, t, gridObj->LocalScale().z}, zoomSeconds);
+}
+
+void TaskCrosswordScript::WordsScaleReset()
+{
+    isAreasOnTop = false;
+    if (engine::Object* gridObj = letterObjs.GridObject())
+    {
+        auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+        tweens.Kill(*gridObj);
+        tweens.LocalMove(*gridObj, wordsPosStart, zoomResetSeconds);
+        tweens.Scale(*gridObj, wordsScaleStart, zoomResetSeconds);
+    }
+    const int previous = selectedWord;
+    selectedWord = -1;
+    Paint(previous);
+    ShowClue(-1);
+}
+
+CustomParticles* TaskCrosswordScript::StarEmitter() const
+{
+    return pEmitter.Get();
+}
+
+engine::Routine TaskCrosswordScript::StarsEffect(engine::Vec3 at)
+{
+    if (!pEmitter) pEmitter = engine::Handle<CustomParticles>(CustomParticles::CreateInstance(&GetObject()));
+    CustomParticles* stars = pEmitter.Get();
+    if (stars)
+    {
+        stars->PresetFlyingStars();
+        // Nearer the camera than the letters, so the stars fly over the grid.
+        stars->GetObject().SetPosition({at.x, at.y, at.z - 50.0f});
+        stars->Play();
+    }
+    co_await engine::WaitSeconds(starsSeconds);
+    if (CustomParticles* running = pEmitter.Get()) running->Stop();
+    if (AudioSoundControl* sound = PelluviaController::soundControl.Get(); sound && sound->successClip)
+        sound->PlayNewAudioOnce(sound->successClip);
+    starsCo = {};
 }
 
 void TaskCrosswordScript::TypeKey(char16_t key)
@@ -153,11 +251,21 @@ void TaskCrosswordScript::TypeKey(char16_t key)
     cursorPlace = typed.place;
     if (typed.wrong) ClickSounds::Play(ClickSound::Failure);
     if (typed.right) ClickSounds::Play(ClickSound::XylophoneNote);
+    if (key == u'\b' && !typed.locked)
+        if (AudioSoundControl* sound = PelluviaController::soundControl.Get())
+            sound->PlayRandomAudio(sound->swipes, "swipe_");
     const engine::Object* letter = LetterObj(cellAt);
     const engine::Vec3 at = letter ? letter->Position() : GetObject().Position();
     const bool handPlays = HandHelper::isAnimation();
     if (typed.letterDiamonds > 0 && !handPlays) Diamonds(typed.letterDiamonds, at);
     if (typed.wordDiamonds > 0) Diamonds(typed.wordDiamonds, at);
+    const bool childCompleted = !typed.locked && std::find(typed.completed.begin(), typed.completed.end(),
+                                                           word) != typed.completed.end();
+    if (childCompleted)
+    {
+        starsCo.Stop();
+        starsCo = StartRoutine(StarsEffect(at));
+    }
     const CrosswordGrid::Cell& cell = grid.At(cellAt);
     Paint(cell.word);
     Paint(cell.word2);
@@ -168,11 +276,7 @@ void TaskCrosswordScript::TypeKey(char16_t key)
     if (selectedDone)
     {
         if (handPlays)
-        {
-            selectedWord = -1;
-            Paint(word);
-            ShowClue(-1);
-        }
+            WordsScaleReset();
         else
         {
             autoSelectCo.Stop();
@@ -190,6 +294,11 @@ engine::Routine TaskCrosswordScript::AutoSelectIe(int completed)
     isIgnoringInput = true;
     const int next = grid.NextWord(completed, task && task->followNsequenceNumber);
     co_await engine::WaitSeconds(0.5f);
+    if (!isCustomKeyboard || isZoomMode)
+    {
+        WordsScaleReset();
+        co_await engine::WaitSeconds(0.5f);
+    }
     const int previous = selectedWord;
     selectedWord = next;
     // The cursor starts on the word's first letter still to type.
@@ -204,6 +313,7 @@ engine::Routine TaskCrosswordScript::AutoSelectIe(int completed)
     Paint(previous);
     Paint(next);
     ShowClue(next);
+    if (next >= 0) SelectingNewWord();
     isIgnoringInput = false;
     autoSelectCo = {};
 }
@@ -245,8 +355,7 @@ void TaskCrosswordScript::CheckAllCorrect(bool loading)
     if (all)
     {
         Finish(loading);
-        selectedWord = -1;
-        ShowClue(-1);
+        WordsScaleReset();
     }
     else
         NotifyOnNewAnswerGiven(false, loading);
@@ -254,6 +363,7 @@ void TaskCrosswordScript::CheckAllCorrect(bool loading)
 
 void TaskCrosswordScript::OnFrame()
 {
+    letterObjs.ClipTo(viewLow, viewHigh);
     if (isIgnoringInput)
     {
         InputS::inputString();
@@ -265,14 +375,12 @@ void TaskCrosswordScript::OnFrame()
     {
         const engine::Vec3 at = PointerWorld();
         const int cell = letterObjs.CellAt(at);
-        if (cell >= 0 && LetterObj(cell)) TapCell(cell);
-        if (const engine::Object* find = findButton.Get())
-        {
-            const engine::Vec2 size = SizeOf(find);
-            const engine::Vec3 centre = find->Position();
-            if (std::abs(at.x - centre.x) <= size.x / 2.0f && std::abs(at.y - centre.y) <= size.y / 2.0f)
-                OnClickFindBtn();
-        }
+        if (Inside(findButton.Get(), at))
+            OnClickFindBtn();
+        else if (cell >= 0 && LetterObj(cell) && LetterObj(cell)->ActiveSelf())
+            TapCell(cell);
+        else if (isAreasOnTop && Inside(work, at))
+            WordsScaleReset();
     }
     if (engine::Object* find = findButton.Get())
         WordTiles::SetColor(*find, FindOffered() && selectedWord >= 0

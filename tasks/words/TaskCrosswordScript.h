@@ -13,6 +13,7 @@
 namespace pelluvia
 {
 
+class CustomParticles;
 class IPelText;
 class TaskCrossword;
 
@@ -27,6 +28,12 @@ class TaskCrossword;
 // cursor's letter for 5 diamonds (3 with the on-screen keyboard) and is offered only while the
 // language's diamonds can pay for it. A task whose words run outside the grid is refused.
 // Letter objects are named "ltr" until right, then "lt_". Sizes are scene units.
+// Zoom: with the system keyboard, or in the task's zoom mode, a newly selected word is scaled
+// (at most 2.5 times) to fill 95 % of the work area along its longer side and brought to the
+// area's centre in 0.3 s; a tap on the work area outside the letters, a completed word and the
+// end of the task bring the grid back in 0.4 s. Effects: a tap that selects clicks, backspace
+// swipes, a right letter rings a note, a wrong one the failure clip; a word completed by the
+// child (not by a locked cell) sends up stars at its cell and, 0.35 s later, the success clip.
 class TaskCrosswordScript final : public WordsTaskScript
 {
 public:
@@ -58,6 +65,16 @@ public:
     engine::Object* FindButton() const { return findButton.Get(); }
     engine::Object* KeyboardObject() const { return keyboardObj.Get(); }
     const std::u16string& ClueShown() const { return clueShown; }
+    // The cell whose tile blinks as the cursor, or -1.
+    int BlinkingCell() const { return letterObjs.BlinkingCell(); }
+    // The grid is zoomed on the selected word (or on its way there).
+    bool IsZoomed() const { return isAreasOnTop; }
+    // The star emitter of completed words, null until the first one.
+    CustomParticles* StarEmitter() const;
+    static constexpr float zoomSeconds = 0.3f;
+    static constexpr float zoomResetSeconds = 0.4f;
+    static constexpr float maxZoom = 2.5f;
+    static constexpr float starsSeconds = 0.35f;
 
 protected:
     bool Bind(Task& model) override;
@@ -73,6 +90,13 @@ private:
     void ShowClue(int word);
     void CheckAllCorrect(bool loading);
     engine::Routine AutoSelectIe(int completed);
+    // A new selection: the zoom on it when the keyboard or the task asks for one.
+    void SelectingNewWord();
+    // The world point lies on the object's rectangle (its collider size).
+    static bool Inside(const engine::Object* object, engine::Vec3 at);
+    void SetZoomAnim();
+    void WordsScaleReset();
+    engine::Routine StarsEffect(engine::Vec3 at);
     engine::Routine ShowWordsFirstLetters();
 
     TaskCrossword* task = nullptr;
@@ -91,6 +115,15 @@ private:
     engine::RoutineHandle autoSelectCo;
     engine::RoutineHandle firstLettersCo;
     bool firstLettersShown = false;
+    bool isZoomMode = false;
+    bool isAreasOnTop = false;
+    // The world rectangle the grid shows in (the work area without the clue line).
+    engine::Vec2 viewLow{0.0f};
+    engine::Vec2 viewHigh{0.0f};
+    engine::Vec3 wordsPosStart{0.0f};
+    engine::Vec3 wordsScaleStart{1.0f};
+    engine::Handle<CustomParticles> pEmitter;
+    engine::RoutineHandle starsCo;
 };
 
 } // namespace pelluvia

@@ -2,6 +2,7 @@
 
 #include "app/Dbg.h"
 #include "app/EngineExtension.h"
+#include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "content/LessonResult.h"
 #include "content/TaskFindWordsResult.h"
@@ -11,9 +12,13 @@
 #include "ui/ClickSounds.h"
 #include "ui/IPelText.h"
 #include "ui/InputS.h"
+#include "ui/LetterZoom.h"
+#include "ui/TextBox.h"
 #include "ui/UTextCreate.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
@@ -86,6 +91,8 @@ bool TaskFindWordsScript::Bind(Task& model)
 
 bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
 {
+    // The enlarged-letter bubble the grid shows over the far end of a selection.
+    LetterZoom::CreateGObj(&GetObject());
     if (const Task::Area* area = FindArea(areas, "work"))
     {
         letterItemColor = WordTiles::Or(area->itemsBgColor, letterItemColor);
@@ -144,25 +151,82 @@ bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
 
 std::u16string TaskFindWordsScript::DescriptionShown() const
 {
+    return Describe(-1, nullptr);
+}
+
+std::u16string TaskFindWordsScript::Describe(int wordIdx, std::vector<std::vector<int>>* boxes) const
+{
     std::u16string shown;
     for (std::size_t i = 0; i < pieces.size(); ++i)
     {
         shown += pieces[i];
         if (i >= blanks.size()) continue;
         const GridWord& word = gridWords[static_cast<std::size_t>(blanks[i])];
-        if (word.found || task->showWords)
+        const int length = static_cast<int>(word.word.size());
+        if (boxes && blanks[i] == wordIdx) boxes->emplace_back();
+        // A box per letter: the letters typed in, else a dash or the first letter when the
+        // task shows it; the whole word when the task shows the words.
+        for (int k = 0; k < length; ++k)
         {
-            shown += word.word;
-            continue;
-        }
-        // A box per letter still to find: a dash, the first letter when the task shows it.
-        for (std::size_t k = 0; k < word.word.size(); ++k)
-        {
-            shown.push_back(k == 0 && task->showFirstLetter ? word.word[k] : u'_');
-            if (k + 1 < word.word.size()) shown.push_back(u'\u200A');
+            if (boxes && blanks[i] == wordIdx) boxes->back().push_back(static_cast<int>(shown.size()));
+            const bool letter = task->showWords || k < word.typed || (k == 0 && task->showFirstLetter);
+            shown.push_back(letter ? word.word[static_cast<std::size_t>(k)] : u'_');
         }
     }
     return shown;
+}
+
+engine::Routine TaskFindWordsScript::RunTypeLettersEffect(int wordIdx)
+{
+    SetCorrectnessTimer();
+    isAnswerAnimationPlaying = true;
+    co_await engine::WaitSeconds(typeStepSeconds);
+    GridWord& word = gridWords[static_cast<std::size_t>(wordIdx)];
+    const int length = static_cast<int>(word.word.size());
+    for (int k = 0; k < length; ++k)
+    {
+        word.typed = k + 1;
+        std::vector<std::vector<int>> boxes;
+        const std::u16string shown = Describe(wordIdx, &boxes);
+        if (description)
+        {
+            description->SetText(shown);
+            for (const std::vector<int>& blank : boxes)
+                if (k < static_cast<int>(blank.size()))
+                {
+                    const int at = blank[static_cast<std::size_t>(k)];
+                    const TextBox bounds = description->GetPhraseBounds(at, at);
+                    if (!bounds.IsEmpty())
+                        StartRoutine(PopLetter(bounds.center, word.word[static_cast<std::size_t>(k)]));
+                }
+        }
+        co_await engine::WaitSeconds(2.0f * typeStepSeconds);
+    }
+    co_await engine::WaitSeconds(typeStepSeconds);
+    StopHintHelper();
+    isAnswerAnimationPlaying = false;
+    typeCo = {};
+}
+
+engine::Routine TaskFindWordsScript::PopLetter(engine::Vec3 at, char16_t letter)
+{
+    engine::Object* parent = description ? description->Object().Parent() : nullptr;
+    IPelText* pop = parent ? UTextCreate::CreateUiTextGO(parent, "letMesh", false) : nullptr;
+    if (!pop) co_return;
+    const engine::Handle<engine::Object> popObj(&pop->Object());
+    pop->SetTextContainerSize({description->GetFontSize() * 1.2f, description->GetFontSize() * 1.2f});
+    pop->FontSize(description->GetFontSize());
+    pop->SetAlignment(4);
+    pop->SetColor(ColorUtils::HexToColor("#448294FF"));
+    pop->SetText(std::u16string(1, letter));
+    // The letter's box in the description's parent.
+    pop->Object().SetLocalPosition({at.x, at.y, description->Object().LocalPosition().z - 1.0f});
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    tweens.Scale(pop->Object(), engine::Vec3(2.0f), typeStepSeconds);
+    co_await engine::WaitSeconds(typeStepSeconds);
+    if (engine::Object* obj = popObj.Get()) tweens.Scale(*obj, engine::Vec3(1.0f), typeStepSeconds);
+    co_await engine::WaitSeconds(typeStepSeconds);
+    if (engine::Object* obj = popObj.Get()) GetWorld().Destroy(*obj);
 }
 
 void TaskFindWordsScript::ShowDescription()
@@ -180,7 +244,23 @@ bool TaskFindWordsScript::Accept(const std::vector<int>& cells, const std::u16st
         foundOrder.push_back(cells);
         for (int cell : cells)
             RecolourCell(cell);
-        ShowDescription();
+        if (isLoadingResult)
+        {
+            word.typed = static_cast<int>(word.word.size());
+            ShowDescription();
+        }
+        else
+        {
+            // The typing of an earlier word ends at once.
+            if (typeCo.IsRunning())
+            {
+                typeCo.Stop();
+                for (GridWord& other : gridWords)
+                    if (other.found) other.typed = static_cast<int>(other.word.size());
+                ShowDescription();
+            }
+            typeCo = StartRoutine(RunTypeLettersEffect(static_cast<int>(&word - gridWords.data())));
+        }
         return true;
     }
     return false;

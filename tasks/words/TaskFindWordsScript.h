@@ -16,7 +16,10 @@ class TaskFindWords;
 // in "work2", the description whose bracketed words stand as letter boxes (a dash per letter,
 // the first letter or the whole word as the task asks). A drag that spells a missing word,
 // forwards or backwards, stays marked and fills every blank of that word; otherwise it is
-// cleared. A straight-view word that no direction spells from its position refuses the task.
+// cleared. While the child drags, the enlarged-letter bubble stands over the last letter reached.
+// A word found is typed into its boxes letter by letter (at once while a result is restored);
+// the answer counts when the typing starts and the hints wait until it ends.
+// A straight-view word that no direction spells from its position refuses the task.
 // The found selections are saved ("first,last" per word, or the path's start, turns and end
 // joined by "-" when angled, ";" between words) and restored.
 class TaskFindWordsScript final : public WordsTaskScript
@@ -27,7 +30,12 @@ public:
         std::u16string word;
         std::vector<int> cells;
         bool found = false;
+        // Letters typed into the word's boxes so far (all of them once typed in).
+        int typed = 0;
     };
+    // The typing of a found word: a letter every 0.28 s after 0.14 s, each popping to twice its
+    // size and back, 0.14 s more at the end.
+    static constexpr float typeStepSeconds = 0.14f;
 
     void SaveResult() override;
     // The letters hint: the first letters of the words not yet found light up for 5 s.
@@ -40,6 +48,8 @@ public:
     const std::vector<GridWord>& Words() const { return gridWords; }
     // The description as shown.
     std::u16string DescriptionShown() const;
+    // A found word's letters are still being typed into its boxes.
+    bool IsTyping() const { return typeCo.IsRunning(); }
     // A found word's cells in the stored form.
     std::string SelectionCode(const std::vector<int>& cells) const;
     // The cells of a stored selection; empty when it does not fit the grid.
@@ -56,6 +66,10 @@ private:
     bool Accept(const std::vector<int>& cells, const std::u16string& text);
     void CheckAllCorrect(bool loading);
     void ShowDescription();
+    // The description, and where each box of the word `word` stands in it (character indexes).
+    std::u16string Describe(int word, std::vector<std::vector<int>>* boxes) const;
+    engine::Routine RunTypeLettersEffect(int word);
+    engine::Routine PopLetter(engine::Vec3 at, char16_t letter);
     void RecolourCell(int cell);
     engine::Routine ShowWordsFirstLetters();
 
@@ -70,6 +84,7 @@ private:
     std::vector<int> shownSelection;
     IPelText* description = nullptr;
     engine::RoutineHandle showWordsCoroutine;
+    engine::RoutineHandle typeCo;
     bool firstLettersShown = false;
     engine::Color letterItemColor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Color letterSelectItemColor{0.0f, 148.0f / 255.0f, 191.0f / 255.0f, 1.0f};

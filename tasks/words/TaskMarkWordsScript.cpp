@@ -9,13 +9,18 @@
 #include "tasks/words/WordTiles.h"
 #include "ui/ClickSounds.h"
 #include "ui/InputS.h"
+#include "ui/TaskUtilsLetters.h"
+#include "ui/WheelAiming.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/text/Utf.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <random>
 
 namespace pelluvia
 {
@@ -93,7 +98,85 @@ bool TaskMarkWordsScript::Bind(Task& model)
         Dbg::LogWarning("TaskMarkWords: the verse has no words to mark, quiting");
         return false;
     }
+    countMode = ModeOf(task->mode, task->strikeOut);
     return true;
+}
+
+TaskMarkWordsScript::CountMode TaskMarkWordsScript::ModeOf(std::string_view mode, bool strikeOut)
+{
+    if (strikeOut || mode.empty() || mode == "no_count") return CountMode::no;
+    if (mode == "auto_count") return CountMode::automatic;
+    return CountMode::ask;
+}
+
+int TaskMarkWordsScript::AnswerGroups() const
+{
+    int groups = 0;
+    for (const Piece& p : pieces)
+        if (p.kind == 1) groups = std::max(groups, p.group + 1);
+    return groups;
+}
+
+WheelAiming* TaskMarkWordsScript::Wheel() const
+{
+    return wheel3d.Get();
+}
+
+void TaskMarkWordsScript::AddWheel(engine::Object& parent)
+{
+    const int n = AnswerGroups();
+    // Six numbers in a row, the answer count always among them.
+    int first = 0;
+    if (n > 0)
+    {
+        std::uniform_int_distribution<int> pick(std::max(0, n - 5), n - 1);
+        first = pick(TaskUtilsLetters::Rnd());
+    }
+    std::vector<std::u16string> points;
+    for (int k = 0; k < 6; ++k)
+        points.push_back(engine::Utf::ToUtf16(std::to_string(first + k)));
+    auto material = engine::Material::Create("Default");
+    if (material) material->color = {0.95f, 0.94f, 0.9f, 1.0f};
+    WheelAiming* wheel = WheelAiming::CreateNewInstance("WheelMesh", &parent, {100.0f, 50.0f, 100.0f},
+                                                        {0.0f, 0.0f, -90.0f}, true, false, material, true);
+    if (!wheel) return;
+    wheel3d = engine::Handle<WheelAiming>(wheel);
+    wheel->GetObject().SetLocalPosition({0.0f, 0.0f, -100.0f});
+    wheel->CreatePointsW(6, points, {0.0f, 0.0f, 0.0f, 0.99f}, 40.0f, false, {}, 1.0f, false);
+    // The drum turns its texts with its tilt; the numbers stand upright to be read.
+    for (engine::Object* point : wheel->Points())
+        if (engine::Object* text = point ? point->FindChild("Text") : nullptr)
+            text->SetLocalEulerAngles(engine::Vec3(0.0f));
+    wheel->SetWheelFrameSize(wheel->WheelFrameSize() * 1.04f);
+    // The wheel never starts on the answer.
+    if (wheel->strSelected() == engine::Utf::ToUtf16(std::to_string(n)))
+    {
+        std::uniform_int_distribution<int> turns(1, 5);
+        const int target = std::min(first + 5, n + turns(TaskUtilsLetters::Rnd()));
+        wheel->SetPoint(engine::Utf::ToUtf16(std::to_string(target == n ? first : target)));
+    }
+    strPointSelVlast = wheel->strSelected();
+}
+
+void TaskMarkWordsScript::OnWheelReleased()
+{
+    const WheelAiming* wheel = wheel3d.Get();
+    if (!wheel) return;
+    strPointSelV = wheel->strSelected();
+    if (strPointSelV.empty() || strPointSelV == strPointSelVlast) return;
+    strPointSelVlast = strPointSelV;
+    CheckAllCorrect(false);
+}
+
+bool TaskMarkWordsScript::WheelRight() const
+{
+    return !wheel3d || strPointSelV == engine::Utf::ToUtf16(std::to_string(AnswerGroups()));
+}
+
+void TaskMarkWordsScript::SetPause(bool value)
+{
+    WordsTaskScript::SetPause(value);
+    if (WheelAiming* wheel = wheel3d.Get()) wheel->SetPauseWheel(value);
 }
 
 bool TaskMarkWordsScript::Build(std::vector<Task::Area>& areas)
@@ -113,6 +196,13 @@ bool TaskMarkWordsScript::Build(std::vector<Task::Area>& areas)
     pieceObjs = WordFlow::Lay(*work, SizeOf(work) * 0.88f, items, textColor);
     if (pieceObjs.size() != pieces.size()) return false;
     BuildExtras(areas);
+    if (countMode == CountMode::ask)
+    {
+        if (work2)
+            AddWheel(*work2);
+        else
+            Dbg::LogWarning("TaskMarkWords: no work2 area for the wheel counter");
+    }
     return true;
 }
 
@@ -192,7 +282,7 @@ bool TaskMarkWordsScript::CheckAllCorrect(bool loading)
                 groupDone[static_cast<std::size_t>(p.group)] && p.marked;
         }
     SetSelectedAnswCount(static_cast<int>(std::count(groupDone.begin(), groupDone.end(), true)));
-    const bool all = AllRight();
+    const bool all = AllRight() && WheelRight();
     if (all)
         Finish(loading);
     else
@@ -202,6 +292,7 @@ bool TaskMarkWordsScript::CheckAllCorrect(bool loading)
 
 void TaskMarkWordsScript::OnFrame()
 {
+    if (InputS::GetMouseButtonUp(0)) OnWheelReleased();
     if (!InputS::GetMouseButtonDown(0)) return;
     const engine::Vec3 at = PointerWorld();
     const int piece = PieceAt(at);
@@ -222,6 +313,28 @@ bool TaskMarkWordsScript::HandStep()
             (pieces[static_cast<std::size_t>(i)].kind == 1) != pieces[static_cast<std::size_t>(i)].marked)
             target = i;
     const engine::Object* tile = PieceObj(target);
+    WheelAiming* wheel = wheel3d.Get();
+    if (!tile && wheel && !WheelRight() && !isWheelDone)
+    {
+        // The hand turns the wheel to the count; its press and release then check the answer.
+        if (hand)
+        {
+            const engine::Vec3 at = wheel->GetObject().Position();
+            const engine::Handle<WheelAiming> target3d(wheel);
+            hand->AnimHelper(at, at + engine::Vec3{0.0f, 50.0f, 0.0f}, engine::Vec3(0.0f),
+                             "move1(1.0);call(count);move2(0.5);move1(0.5);dor(0.1);upr(0.1);pause(1.0)",
+                             false,
+                             [this, target3d](const std::string& name)
+                             {
+                                 WheelAiming* turned = target3d.Get();
+                                 if (name != "count" || !turned) return;
+                                 strPointSelVlast = turned->strSelected();
+                                 turned->SetPoint(engine::Utf::ToUtf16(std::to_string(AnswerGroups())));
+                                 isWheelDone = true;
+                             });
+        }
+        return true;
+    }
     if (!tile)
     {
         if (hand) hand->AnimHelperStop(false);
@@ -290,6 +403,13 @@ void TaskMarkWordsScript::LoadResult()
         }
         ++k;
     }
+    if (stored->IsDone())
+        if (WheelAiming* wheel = wheel3d.Get())
+        {
+            wheel->SetPoint(engine::Utf::ToUtf16(std::to_string(AnswerGroups())));
+            strPointSelV = engine::Utf::ToUtf16(std::to_string(AnswerGroups()));
+            strPointSelVlast = strPointSelV;
+        }
     CheckAllCorrect(true);
 }
 

@@ -1,6 +1,7 @@
 #include "tasks/words/TaskMemorizeBaseScript.h"
 
 #include "app/Dbg.h"
+#include "app/FeatureSwitches.h"
 #include "app/PelluviaController.h"
 #include "content/LessonResult.h"
 #include "content/TaskMemorizeKeyVerseResult.h"
@@ -8,9 +9,11 @@
 #include "content/tasks/TaskMemorizeKeyVerse.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/MKVLetterScript.h"
+#include "ui/PelSprite.h"
 #include "ui/TextByLetters.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace pelluvia
@@ -25,6 +28,7 @@ bool TaskMemorizeBaseScript::Bind(Task& model)
         missingLetters = task->missingLetters;
         remainingLetters = task->remainingLetters;
         addRandomLetter = task->addRandomLetter;
+        showCounter = task->recordCounter && !FeatureSwitches::HasFlag("HideCounterMemorize");
     }
     else if (dynamic_cast<TaskKeyPhrase*>(&model))
         verse = model.title;
@@ -48,7 +52,16 @@ bool TaskMemorizeBaseScript::Build(std::vector<Task::Area>& areas)
         verseHighlightedColor = WordTiles::Or(area->selectedItemsBgColor, verseHighlightedColor);
         verseTextColor = WordTiles::Or(area->itemsFontColor, verseTextColor);
         verseHighlightedTextColor = WordTiles::Or(area->selectedItemsFontColor, verseHighlightedTextColor);
+        itemFontEffectColor = area->itemsFontEffectColor;
     }
+    float bubbleBottom = 0.0f;
+    if (const Task::Area* area = FindArea(areas, "bubble"))
+    {
+        const auto* bubble = static_cast<const engine::Object*>(area->oArea);
+        bubbleAreaHeight = SizeOf(bubble).y;
+        if (bubble) bubbleBottom = bubble->LocalPosition().y - bubbleAreaHeight / 2.0f;
+    }
+    ExtendAreaForCounter(bubbleBottom - (work->LocalPosition().y + SizeOf(work).y / 2.0f));
     if (const Task::Area* area = FindArea(areas, "work2"))
     {
         playAreaElementColor = WordTiles::Or(area->itemsBgColor, playAreaElementColor);
@@ -166,6 +179,18 @@ void TaskMemorizeBaseScript::MarkWordFound(int word, bool withDiamonds)
     }
 }
 
+void TaskMemorizeBaseScript::ExtendAreaForCounter(float diffAreas)
+{
+    if (!showCounter || !task || task->view != TaskMemorizeKeyVerse::View::Default) return;
+    const float need = counterRoom - diffAreas;
+    if (need <= 0.0f) return;
+    if (auto* sprite = work->GetComponent<PelSprite>())
+        sprite->SetSize({sprite->Size().x, sprite->Size().y - need});
+    if (auto* box = work->GetComponent<engine::BoxCollider>()) box->size.y -= need;
+    const engine::Vec3 at = work->LocalPosition();
+    work->SetLocalPosition({at.x, at.y - need / 2.0f, at.z});
+}
+
 void TaskMemorizeBaseScript::CheckAllWords(bool loading)
 {
     int found = 0;
@@ -212,6 +237,7 @@ void TaskMemorizeBaseScript::SaveResult()
     auto saved = std::make_unique<TaskMemorizeKeyVerseResult>(currentTask->taskId);
     saved->text = b->CreateResultStr();
     saved->additionalPoints = additionalPoints;
+    saved->currentBestResult = CurrentBestResult();
     SaveCurrentResult(std::move(saved));
 }
 

@@ -38,6 +38,9 @@ public:
     const std::u16string& Verse() const { return verse; }
     int AdditionalPoints() const { return additionalPoints; }
 
+    // Room kept above the work area for the counter (scene units).
+    static constexpr float counterRoom = 40.0f;
+
     engine::Color verseColor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Color verseBlankColor{1.0f, 1.0f, 1.0f, 0.33f};
     engine::Color verseHighlightedColor{1.0f, 0.9f, 0.5f, 1.0f};
@@ -57,6 +60,8 @@ protected:
     virtual std::vector<engine::Object*> SetColoredButtonArea(engine::Object& area, engine::Vec2 size) = 0;
     // After the verse cells exist and the stored answer is applied.
     virtual void OnCreateVerseLetters() {}
+    // The value saved as the task's best result of this run.
+    virtual int CurrentBestResult() const { return 0; }
 
     // Marks every cell of the word found (shown, verse colour), diamonds per letter when asked;
     // the task is done when every word is.
@@ -72,9 +77,19 @@ protected:
     std::u16string storedText;
     int additionalPoints = 0;
     std::vector<VerseWord> verseWords;
+    // The "bubble" area's height (scene units, 0 without one) and the work area's items font
+    // effect colour (transparent when unset).
+    float bubbleAreaHeight = 0.0f;
+    // The best-result counter of the coloured keyboard is shown (the task's record counter on,
+    // the "HideCounterMemorize" switch off).
+    bool showCounter = true;
+    engine::Color itemFontEffectColor{0.0f, 0.0f, 0.0f, 0.0f};
 
 private:
     void OnMarkLetter(engine::Object& cell);
+    // Keeps 40 units free between the title bubble and the work area for the counter (default
+    // view only): the work area loses the missing height and moves down by half of it.
+    void ExtendAreaForCounter(float diffAreas);
 
     engine::Handle<TextByLetters> board;
 };

@@ -1,15 +1,26 @@
 #include "tasks/words/TaskMemorizeKeyVerseScript.h"
 
+#include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
+#include "content/LessonResult.h"
+#include "content/tasks/TaskMemorizeKeyVerse.h"
+#include "settings/Localization.h"
+#include "tasks/framework/BestResult.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/words/WordTiles.h"
 #include "ui/CustomKeyboard.h"
 #include "ui/InputS.h"
+#include "ui/ItemAnim.h"
 #include "ui/MKVLetterScript.h"
+#include "ui/TaskUtilsLetters.h"
 #include "ui/TextByLetters.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <random>
 
 namespace pelluvia
 {
@@ -47,10 +58,104 @@ void TaskMemorizeKeyVerseScript::OnCreateVerseLetters()
 {
     if (TextByLetters* verseBoard = Board())
     {
-        verseBoard->SubscribeOnSetLetter(*this, [this](bool right)
-                                         { counter = right ? counter + 1 : std::max(0, counter - 1); });
+        verseBoard->SubscribeOnSetLetter(*this, [this](bool right) { OnSetLetterSuccess(right); });
         verseBoard->EnableCursor(true);
     }
+    if (showCounter) CreateCounter();
+}
+
+BestResult* TaskMemorizeKeyVerseScript::CounterWidget() const
+{
+    return bestResult.Get();
+}
+
+void TaskMemorizeKeyVerseScript::CreateCounter()
+{
+    if (bestResult) return;
+    const LessonResult* lessonResult = LessonResult::currentLessonResult.get();
+    bestResValue = lessonResult && currentTask ? lessonResult->GetTaskBestResult(currentTask->taskId) : 0;
+    std::string label = Localization::Translate("BestResult");
+    std::replace(label.begin(), label.end(), '_', ' ');
+    BestResult* widget =
+        BestResult::Init("0", label + ": " + std::to_string(bestResValue), BestResult::ShowBestResult);
+    if (!widget) return;
+    bestResult = engine::Handle<BestResult>(widget);
+    engine::Object& obj = widget->GetObject();
+    obj.SetParent(work ? work->Parent() : &GetObject(), false);
+    obj.SetLocalPosition({0.0f, 0.0f, -60.0f});
+    const engine::Vec3 at = obj.Position();
+    obj.SetPosition(
+        {at.x,
+         PelluviaController::ScreenHeight / 2.0f - bubbleAreaHeight - 3.0f * PelluviaController::padding,
+         at.z});
+    widget->SetBackColor(WordTiles::Or(
+        itemFontEffectColor, WordTiles::Or(verseColor, ColorUtils::pelluviaColors[PelluviaColors::Yellow])));
+    obj.SetLocalScale(engine::Vec3(brScale));
+    std::uniform_int_distribution<int> tilt(-2, 1);
+    obj.SetLocalEulerAngles({0.0f, 0.0f, static_cast<float>(tilt(TaskUtilsLetters::Rnd()))});
+    const engine::Color counterColor =
+        WordTiles::Or(verseTextColor, ColorUtils::pelluviaColors[PelluviaColors::Black]);
+    widget->SetCounterColor(counterColor);
+    widget->SetBestResultColor({counterColor.r, counterColor.g, counterColor.b, counterColor.a * 0.8f});
+}
+
+void TaskMemorizeKeyVerseScript::OnSetLetterSuccess(bool value)
+{
+    const engine::Object* key = selColorObj.Get();
+    const ItemAnim* item = key ? key->GetComponent<ItemAnim>() : nullptr;
+    const int gain = item ? item->itemScore + 1 : 0;
+    const int before = diamondsReward;
+    if (value)
+    {
+        if (gain >= 1) diamondsReward += gain;
+        StopHintHelper();
+    }
+    else if (diamondsReward >= 1)
+        --diamondsReward;
+    BestResult* widget = bestResult.Get();
+    if (!widget) return;
+    if (diamondsReward < 1)
+    {
+        StopCounterAnim();
+        widget->SetFlags(BestResult::ShowBestResult);
+        return;
+    }
+    widget->IncreaseCounter(before, diamondsReward, countSeconds);
+    StopCounterAnim();
+    incCo = StartRoutine(IncreaseCounter(showSeconds));
+}
+
+void TaskMemorizeKeyVerseScript::StopCounterAnim()
+{
+    if (!incCo.IsRunning()) return;
+    incCo.Stop();
+    if (BestResult* widget = bestResult.Get()) widget->GetObject().SetLocalScale(engine::Vec3(brScale));
+}
+
+engine::Routine TaskMemorizeKeyVerseScript::IncreaseCounter(float delay)
+{
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    if (BestResult* widget = bestResult.Get())
+    {
+        tweens.Scale(widget->GetObject(), engine::Vec3(1.0f), scaleSeconds);
+        widget->SetFlags(BestResult::CounterDefault | BestResult::ShowBestResult);
+    }
+    co_await engine::WaitSeconds(delay);
+    if (BestResult* widget = bestResult.Get())
+    {
+        tweens.Scale(widget->GetObject(), engine::Vec3(brScale), scaleSeconds);
+        if (!IsDone())
+            widget->SetFlags(BestResult::CounterDefault);
+        else if (diamondsReward > bestResValue)
+        {
+            widget->SetFlags(BestResult::CounterDefault);
+            widget->SetCounterText(Localization::Translate("newrecord") + "! " +
+                                   std::to_string(diamondsReward));
+        }
+        else
+            widget->SetFlags(BestResult::CounterDefault | BestResult::ShowBestResult);
+    }
+    incCo = {};
 }
 
 CustomKeyboard* TaskMemorizeKeyVerseScript::Keyboard() const
@@ -72,14 +177,22 @@ void TaskMemorizeKeyVerseScript::OnLetter(const std::u16string& letter, int inde
 {
     TextByLetters* verseBoard = Board();
     if (!verseBoard || IsDone()) return;
+    // The released key scores the letter by its colour (before the keyboard recolours it).
+    selColorObj = {};
+    if (const CustomKeyboard* keyboard = Keyboard())
+        for (engine::Object* key : keyboard->GetButtonsObjs())
+            if (const ItemAnim* item = key ? key->GetComponent<ItemAnim>() : nullptr;
+                item && item->itemId == index)
+                selColorObj = engine::Handle<engine::Object>(key);
     verseBoard->OnMouseUpButton(letter, index);
+    selColorObj = {};
     const int before = SelectedAnswCount();
     CheckAllWords(false);
     if (IsDone())
     {
-        additionalPoints = std::max(additionalPoints, counter);
+        additionalPoints = std::max(additionalPoints, diamondsReward);
         engine::Object* key = index >= 0 ? KeyFor(letter) : nullptr;
-        Diamonds(counter, key ? key->Position() : GetObject().Position());
+        Diamonds(diamondsReward, key ? key->Position() : GetObject().Position());
         SaveResult();
     }
     else if (SelectedAnswCount() != before)

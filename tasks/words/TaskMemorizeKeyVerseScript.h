@@ -5,17 +5,31 @@
 namespace pelluvia
 {
 
+class BestResult;
 class CustomKeyboard;
 
 // Key-verse memorising with the coloured keyboard: the hidden letters of the verse are typed in
 // reading order on round coloured keys of those letters (with decoys from the verse when the
-// task asks). A right letter adds one to the round counter, a wrong one takes one away (never
-// below zero); when the last letter is right the counter is paid out as diamonds.
+// task asks). A right letter adds the pressed key's colour score plus one (1 to 8) to the
+// counter, a wrong one takes one away (never below zero); when the last letter is right the
+// counter is paid out as diamonds and saved as the run's best result. Unless the task or the
+// "HideCounterMemorize" switch hides it, the round counter widget under the title shows the
+// stored best, counts each gain up (1 s), grows while it counts (1.7 s) and at the end shows
+// the new record or the best beside the total.
 class TaskMemorizeKeyVerseScript final : public TaskMemorizeBaseScript
 {
 public:
     CustomKeyboard* Keyboard() const;
-    int Counter() const { return counter; }
+    static constexpr float brScale = 0.65f;
+    static constexpr float countSeconds = 1.0f;
+    static constexpr float showSeconds = 1.7f;
+    static constexpr float scaleSeconds = 0.2f;
+
+    int Counter() const { return diamondsReward; }
+    // The counter widget, null when hidden.
+    BestResult* CounterWidget() const;
+    // The best stored for this task before this run.
+    int BestResValue() const { return bestResValue; }
     // The key showing that letter, or null.
     engine::Object* KeyFor(std::u16string_view letter) const;
 
@@ -25,12 +39,23 @@ protected:
     void OnCreateVerseLetters() override;
     void OnFrame() override;
     bool HandStep() override;
+    int CurrentBestResult() const override { return diamondsReward; }
 
 private:
     void OnLetter(const std::u16string& letter, int index);
+    void OnSetLetterSuccess(bool value);
+    void CreateCounter();
+    // The counter back at rest, a running count-up animation stopped.
+    void StopCounterAnim();
+    engine::Routine IncreaseCounter(float delay);
 
     engine::Handle<engine::Object> keyboardObj;
-    int counter = 0;
+    // The key just released, whose colour scores the letter; null for other typing.
+    engine::Handle<engine::Object> selColorObj;
+    int diamondsReward = 0;
+    engine::Handle<BestResult> bestResult;
+    int bestResValue = 0;
+    engine::RoutineHandle incCo;
 };
 
 } // namespace pelluvia

@@ -30,6 +30,8 @@ public:
     // The areas the screen was built in (null before the build).
     engine::Object* Work() const { return work; }
     engine::Object* Work2() const { return work2; }
+    // The pointer in scene units (z 0).
+    static engine::Vec3 PointerWorld();
 
 protected:
     // Takes the model from the current task; false ends the task (Quit).
@@ -45,8 +47,6 @@ protected:
     // Whether the hand may start (no animation of the screen runs).
     virtual bool IsIdle() const { return true; }
 
-    // The pointer in scene units (z 0).
-    static engine::Vec3 PointerWorld();
     // The answer stars are given and the done state is reported.
     void Finish(bool isResultLoading);
     // n diamonds fly from `at` (world) into the task's and the panel's count ("+n", or "-n").

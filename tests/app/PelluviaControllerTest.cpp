@@ -245,7 +245,7 @@ TEST_F(PelluviaControllerTest, FontsComeFromTheStoredNameUntilChosen)
 
 TEST_F(PelluviaControllerTest, InitBuildsTheAudioChannelsAndChecksTheProfile)
 {
-    AvatarsScene::avatarList = {"fox", "owl"};
+    AvatarsScene::avatarList() = {"fox", "owl"};
     PelluviaStartup::Init();
     ASSERT_TRUE(PelluviaController::soundControl);
     engine::Object& audio = PelluviaController::soundControl->GetObject();

@@ -277,6 +277,8 @@ TEST_F(AudioControlBaseTest, TheSoundControlBringsItsLibraryAndGroups)
     EXPECT_NE(Sound().successClip, nullptr);
     EXPECT_NE(Sound().lessonFinished, nullptr);
     EXPECT_NE(Sound().taskReady, nullptr);
+    EXPECT_NE(Sound().pshshshSound, nullptr);
+    EXPECT_NE(Sound().beep8c, nullptr);
     EXPECT_EQ(Sound().musicGroup, engine::AudioGroup::Music);
     EXPECT_EQ(Sound().voiceGroup, engine::AudioGroup::Voiceover);
     EXPECT_EQ(Sound().voiceGroup2, engine::AudioGroup::Voiceover2);

@@ -167,6 +167,8 @@ std::vector<LookUp> LookUpsIn(std::string_view source)
             const std::size_t open = at + call.name.size();
             if ((at > 0 && IsNamePart(source[at - 1])) || open >= source.size() || source[open] != '(')
                 continue;
+            // The mini-game looks its words up in its own text table, not in the app's.
+            if (source.substr(0, at).ends_with("LocalizationM::")) continue;
             for (std::string& key : KeysOfArgument(ArgumentOf(source, open, call.argument)))
                 found.push_back({std::move(key), call.isArray});
         }

@@ -4,8 +4,10 @@
 #include "content/tasks/PrintingObject.h"
 #include "content/TaskWebPageBehaviour.h"
 #include "content/TaskWebViewBehaviour.h"
+#include "platform/WebView.h"
 #include "storage/ServerHosts.h"
 #include "tests/support/FrameDriver.h"
+#include "tests/support/app/RecordingWebView.h"
 
 #include "engine/core/Object.h"
 #include "engine/resources/Templates.h"
@@ -16,22 +18,6 @@ namespace pelluvia::test
 {
 namespace
 {
-
-// Records what the behaviour asks of the web view and lets the test post page messages.
-class FakeWebView final : public engine::Component, public IWebView
-{
-public:
-    void Init(MessageCallback onMessage) override { callback = std::move(onMessage); }
-    void LoadURL(std::string_view url) override { loaded.emplace_back(url); }
-    void EvaluateJS(std::string_view script) override { scripts.emplace_back(script); }
-    void SetVisibility(bool value) override { visible = value; }
-    std::string MessageScheme() const override { return "pelluvia-app:"; }
-
-    MessageCallback callback;
-    std::vector<std::string> loaded;
-    std::vector<std::string> scripts;
-    bool visible = false;
-};
 
 class TaskWebViewBehaviourTest : public TaskTest
 {
@@ -51,12 +37,12 @@ protected:
         AppRoot::session.didStart = true;
     }
 
-    void UseFakeWebView()
+    void UseRecordingWebView()
     {
-        TaskWebViewBehaviour::SetWebViewFactory(
-            [this](engine::Object& host) -> IWebView*
+        WebView::SetFactory(
+            [this](engine::Object& host) -> WebView*
             {
-                view = &host.AddComponent<FakeWebView>();
+                view = &host.AddComponent<::test::RecordingWebView>();
                 return view;
             });
     }
@@ -73,7 +59,7 @@ protected:
 
     ::test::FrameDriver driver;
     std::unique_ptr<Task> task;
-    FakeWebView* view = nullptr;
+    ::test::RecordingWebView* view = nullptr;
 };
 
 TEST_F(TaskWebViewBehaviourTest, FragmentNamesLanguageLevelLessonAndTask)
@@ -99,13 +85,13 @@ TEST_F(TaskWebViewBehaviourTest, ThePageComesFromTheWebClientHostOnly)
 TEST_F(TaskWebViewBehaviourTest, ShowsThePageAndInstallsTheBridge)
 {
     ServerHosts::webclient = "web.test";
-    UseFakeWebView();
+    UseRecordingWebView();
     TaskBehaviour& behaviour = StartTask();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->loaded, std::vector<std::string>{"http://web.test/#/en/level1/lessons/12/tasks/4"});
     ASSERT_EQ(view->scripts.size(), 1u);
     EXPECT_NE(view->scripts[0].find("insideWebView(true)"), std::string::npos);
-    EXPECT_NE(view->scripts[0].find("'pelluvia-app:' + msg"), std::string::npos);
+    EXPECT_NE(view->scripts[0].find(WebView::BridgeCall("msg")), std::string::npos);
     EXPECT_NE(view->scripts[0].find("call('LOADED')"), std::string::npos);
     EXPECT_TRUE(view->visible);
     auto* web = dynamic_cast<TaskWebViewBehaviour*>(&behaviour);
@@ -115,8 +101,22 @@ TEST_F(TaskWebViewBehaviourTest, ShowsThePageAndInstallsTheBridge)
     EXPECT_TRUE(web->webViewObj.Get()->ActiveSelf());
     EXPECT_EQ(behaviour.taskObj.Get(), nullptr);
 
-    view->callback("LOADED");
+    EXPECT_FALSE(view->margins);
+    // Only "done" after "LOADED" says the page is finished; other messages only log.
+    int finished = 0;
+    engine::Object& listener = driver.world.CreateObject("Listener");
+    TaskWebViewBehaviour::pageFinished.Subscribe(listener,
+                                                 [&finished](TaskWebViewBehaviour&) { ++finished; });
+    view->onMessage("done");
+    EXPECT_EQ(finished, 0);
+    view->onMessage("LOADED");
     EXPECT_EQ(log.Containing("CallFromJS[LOADED]").size(), 1u);
+    EXPECT_TRUE(web->IsPageLoaded());
+    view->onMessage("result&stars=3");
+    view->onMessage("done");
+    view->onMessage("done");
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(web->IsPageFinished());
 
     // Leaving destroys the web view and reports nothing.
     behaviour.CleanUp(false);
@@ -138,7 +138,7 @@ TEST_F(TaskWebViewBehaviourTest, WithoutAWebViewTheErrorScreenEndsTheWait)
 TEST_F(TaskWebViewBehaviourTest, WithoutAPageTheErrorScreenIsShownToo)
 {
     ServerHosts::webclient.clear();
-    UseFakeWebView();
+    UseRecordingWebView();
     TaskBehaviour& behaviour = StartTask();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->loaded.empty());
@@ -149,7 +149,7 @@ TEST_F(TaskWebViewBehaviourTest, WithoutAPageTheErrorScreenIsShownToo)
 TEST_F(TaskWebViewBehaviourTest, NothingIsShownWithoutACurrentTask)
 {
     Task::SetCurrentTask(nullptr);
-    UseFakeWebView();
+    UseRecordingWebView();
     TaskBehaviour& behaviour = StartTask();
     EXPECT_EQ(view, nullptr);
     EXPECT_EQ(behaviour.taskObj.Get(), nullptr);

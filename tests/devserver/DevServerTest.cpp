@@ -2,8 +2,8 @@
 
 #include "devserver/BackendRecorder.h"
 #include "devserver/ContentTree.h"
+#include "tests/support/ScopedTempFolder.h"
 
-#include "engine/io/Hash.h"
 #include "engine/io/JsonUtil.h"
 #include "engine/io/ZipWriter.h"
 #include "engine/net/HttpDate.h"
@@ -30,7 +30,6 @@ class DevServerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("pelluvia-devserver-test-" + engine::Hash::NewGuid());
         Write("server/api/v6/lessons/en-us/level1.json", "{\"lessons\":[]}");
         Write("server/api/v6/lessons/en-us/level1.json.zip", "PK-zip");
         Write("server/lessons/json/en-us/lesson-101.json", "{\"tasks\":[]}");
@@ -47,12 +46,7 @@ protected:
         client = std::make_unique<httplib::Client>("127.0.0.1", server.Port());
     }
 
-    void TearDown() override
-    {
-        server.Stop();
-        std::error_code error;
-        fs::remove_all(root, error);
-    }
+    void TearDown() override { server.Stop(); }
 
     void Write(const std::string& relative, const std::string& text)
     {
@@ -71,7 +65,8 @@ protected:
         Write(relative, std::string(bytes->begin(), bytes->end()));
     }
 
-    fs::path root;
+    engine::ScopedTempFolder folder{"pelluvia-devserver-test"};
+    const fs::path& root = folder.Path();
     ContentTree tree;
     BackendRecorder recorder;
     DevServer server{tree, recorder};
@@ -146,6 +141,43 @@ TEST_F(DevServerTest, ServesASingleMediaFileOutOfTheArchivesOfItsFolder)
     }
 }
 
+// The web client's pages as a web server gives them: a folder by its page, under the folder's
+// own address so that the page's relative links resolve inside it.
+TEST_F(DevServerTest, ServesTheWebClientsPagesAndFolders)
+{
+    Write("server/webclient/index.html", "<p>tasks</p>");
+    Write("server/webclient/webclient.css", "body {}");
+    Write("server/webclient/privacy/index.html", "<p>privacy</p>");
+    struct Case
+    {
+        const char* path;
+        int status;
+        const char* body;
+        const char* contentType;
+        const char* location;
+    };
+    const Case cases[] = {
+        {"/webclient/", 200, "<p>tasks</p>", "text/html; charset=utf-8", ""},
+        {"/webclient/index.html", 200, "<p>tasks</p>", "text/html; charset=utf-8", ""},
+        {"/webclient/privacy/?lang=ru", 200, "<p>privacy</p>", "text/html; charset=utf-8", ""},
+        {"/webclient/webclient.css", 200, "body {}", "text/css; charset=utf-8", ""},
+        {"/webclient/privacy?lang=ru&age=7", 301, nullptr, nullptr, "/webclient/privacy/?lang=ru&age=7"},
+        {"/webclient", 301, nullptr, nullptr, "/webclient/"},
+        {"/webclient/../secret.txt", 404, nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        const auto response = client->Get(c.path);
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->status, c.status);
+        EXPECT_EQ(response->get_header_value("Location"), c.location);
+        if (!c.body) continue;
+        EXPECT_EQ(response->body, c.body);
+        EXPECT_EQ(response->get_header_value("Content-Type"), c.contentType);
+    }
+}
+
 TEST_F(DevServerTest, SendsTheBuildTimestampAsLastModified)
 {
     const auto response = client->Get("/lessons/images/raster/101/320/images.zip?file_ts=1735689600");
@@ -190,6 +222,51 @@ TEST(DevServerAddressTest, ListensOnLoopbackAddressesOnly)
     BackendRecorder recorder;
     DevServer server(tree, recorder);
     EXPECT_FALSE(server.Start({"0.0.0.0"}, 0));
+}
+
+// A push sent to every device reaches each polling device once; one sent to a device reaches
+// that device alone; a push without a body and a poll without a device are refused.
+TEST_F(DevServerTest, QueuesPushesForThePollingApps)
+{
+    auto post = [this](const std::string& path, const httplib::Params& fields)
+    {
+        const auto response = client->Post(path, fields);
+        EXPECT_TRUE(response);
+        const auto reply = response ? engine::JsonUtil::Parse(response->body) : std::nullopt;
+        EXPECT_TRUE(reply && reply->is_object());
+        return reply ? *reply : engine::Json::object();
+    };
+    auto bodies = [&](const std::string& player)
+    {
+        std::vector<std::string> found;
+        const engine::Json reply = post("/push/poll", {{"player_id", player}});
+        if (const engine::Json* pushes = engine::JsonUtil::GetArray(reply, "pushes"))
+            for (const engine::Json& push : *pushes)
+                found.push_back(engine::JsonUtil::GetString(push, "body"));
+        return found;
+    };
+
+    EXPECT_EQ(engine::JsonUtil::GetInt(post("/push/send", {{"title", "Pelluvia"}}), "error_code"), 91);
+    EXPECT_EQ(engine::JsonUtil::GetInt(post("/push/poll", {}), "error_code"), 91);
+
+    const engine::Json sent = post("/push/send", {{"body", "A new lesson!"}, {"url", "#/en/lesson/101"}});
+    EXPECT_EQ(engine::JsonUtil::GetInt(sent, "error_code", -1), 0);
+    EXPECT_FALSE(engine::JsonUtil::GetString(sent, "id").empty());
+    post("/push/send", {{"body", "Only for you"}, {"player_id", "device-b"}});
+
+    EXPECT_EQ(bodies("device-a"), std::vector<std::string>{"A new lesson!"});
+    EXPECT_EQ(bodies("device-b"), (std::vector<std::string>{"A new lesson!", "Only for you"}));
+    EXPECT_TRUE(bodies("device-a").empty());
+    EXPECT_TRUE(bodies("device-b").empty());
+
+    const engine::Json reply = post("/push/send", {{"body", "With a link"}, {"url", "#/en/lesson/102"}});
+    const engine::Json polled = post("/push/poll", {{"player_id", "device-a"}});
+    const engine::Json* pushes = engine::JsonUtil::GetArray(polled, "pushes");
+    ASSERT_TRUE(pushes && pushes->size() == 1u);
+    EXPECT_EQ(engine::JsonUtil::GetString((*pushes)[0], "id"), engine::JsonUtil::GetString(reply, "id"));
+    EXPECT_EQ((*pushes)[0]["data"]["url"], "#/en/lesson/102");
+    EXPECT_EQ(recorder.Count("/push/poll"), 0) << "polls are not recorded";
+    EXPECT_EQ(recorder.Count("/push/send"), 4);
 }
 
 } // namespace

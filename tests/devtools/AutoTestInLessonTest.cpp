@@ -85,6 +85,9 @@ TEST_F(AutoTestInLessonTest, AHandThatStoppedIsStartedAgainAfterFifteenSeconds)
     ASSERT_TRUE(HandHelper::isGameObject());
     HandHelper::isGameObject()->AnimHelperStop(true);
     EXPECT_TRUE(AutoTest::state.isInterupt) << "the stop counts as an interruption of the hand";
+    // The task's idle hint would bring a hand of its own (and could play the task to its end)
+    // before the watchdog's limit: hands stay off until just before it.
+    PelluviaController::IsDisableHandHelper = true;
 
     // The watchdog counts while no hand script runs and restarts one once it passes its limit.
     float peak = 0.0f;
@@ -92,6 +95,7 @@ TEST_F(AutoTestInLessonTest, AHandThatStoppedIsStartedAgainAfterFifteenSeconds)
         [&]
         {
             const float now = test.TimeFromStartOfAutoTest();
+            if (now > AutoTest::handWatchdogLimit - 1.0f) PelluviaController::IsDisableHandHelper = false;
             const bool restarted = peak > AutoTest::handWatchdogLimit - 0.5f && now < peak;
             peak = std::max(peak, now);
             return restarted;

@@ -4,8 +4,10 @@
 Serves the built sample content with pelluvia-devserver on a free loopback port, runs
 `pelluvia --autotest` headless on a fresh data folder under a private X server (for the
 failure screenshots) and passes the app's exit status on: 0 when every task of a type that
-has a screen passed. The app prints its report (one line per task, the types still without a
-screen, the totals) and writes it with the screenshots to the output folder.
+has a screen passed. The chat is on (`--chat`), on the development server's store, so the
+chat tasks play in the lesson's chat room. The app prints its report (one line per task, the
+types still without a screen, the totals) and writes it with the screenshots to the output
+folder.
 
 usage: run_autotest.py APP DEVSERVER OUTPUT_DIR [pelluvia options...]
 """
@@ -51,7 +53,7 @@ def main():
         if not wait_for(port, 10):
             print("run_autotest: the content server did not start on port %d" % port, file=sys.stderr)
             return 1
-        command = [app, "--autotest", "--headless", "--window", "640x360",
+        command = [app, "--autotest", "--chat", "--headless", "--window", "640x360",
                    "--server", "http://127.0.0.1:%d" % port,
                    "--data-dir", os.path.join(work, "data"), "--autotest-output", output] + extra
         if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):

@@ -183,6 +183,19 @@ TEST_F(DifficultySelectorTest, ConfirmingAnotherLevelStoresIt)
     EXPECT_EQ(selector.LevelLabel(0)->Color(), selector.GetTextColor(2, 0));
 }
 
+TEST_F(DifficultySelectorTest, AConfirmWhileTheBubbleOpensStoresTheLevelAndLeavesItOpen)
+{
+    pelluvia::Settings::SetLevelOfDifficulty(0);
+    DifficultySelector& selector = Make(4);
+    selector.ShowInfoBubble(2, false);
+    Seconds(0.05);
+    ASSERT_FALSE(selector.AllowDestroy());
+    selector.OnConfirmBtn(1);
+    EXPECT_EQ(pelluvia::Settings::LevelOfDifficulty(), 2) << "the child's choice is taken";
+    EXPECT_EQ(selector.LevelLabel(2)->Color(), selector.GetTextColor(2, 2));
+    EXPECT_NE(selector.InfoBubble(), nullptr) << "only the closing waits for the bubble to open";
+}
+
 TEST_F(DifficultySelectorTest, TheIntroductionHidesTheArrowsAndConfirmsWithOk)
 {
     pelluvia::Settings::SetLevelOfDifficulty(1);

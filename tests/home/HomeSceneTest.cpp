@@ -409,6 +409,25 @@ TEST_F(HomeSceneTest, OnlyIconsNearTheViewHoldPicturesAfterAScroll)
     EXPECT_TRUE(home.IconCtrls()[static_cast<std::size_t>(end)]->loadingStarted);
 }
 
+TEST_F(HomeSceneTest, AJumpToAFarIconLoadsTheIconsThen)
+{
+    // The automatic test jumps to the lesson it opens next: the icons there must get their
+    // buttons although no scrolling frame passed.
+    HomeScene& home = PlainGrid(120);
+    ASSERT_TRUE(RunUntil([&home] { return home.LazyLoader().Done(); }));
+    const int far = home.GetIconIdxByLess(home.IconCtrls()[110]->lesson->number);
+    ASSERT_FALSE(home.IconCtrls()[static_cast<std::size_t>(far)]->loadingStarted);
+    home.ScrollToLessonIconByLessId(home.IconCtrls()[110]->lesson->number, false);
+    driver->Steps(2);
+    EXPECT_TRUE(home.AnimHelperIsIconVisible(far));
+    ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
+    int start = 0;
+    int end = 0;
+    home.GetVisibleIconsIdxs(start, end);
+    for (int i = start; i <= end; ++i)
+        EXPECT_TRUE(home.IconCtrls()[static_cast<std::size_t>(i)]->loadingStarted) << "visible icon " << i;
+}
+
 TEST_F(HomeSceneTest, ALowMemoryNotificationUnloadsEveryFarPictureInOnePass)
 {
     pelluvia::Features::flags["disableUnloadIcons"] = "";
@@ -559,6 +578,31 @@ TEST_F(HomeSceneTest, AnEmptyCatalogueWhenForcedSaysSoInTheAppsLanguage)
     EXPECT_EQ(pelluvia::MessageBox::LastShown().hint, "No lessons here yet, please pick another language");
     EXPECT_EQ(pelluvia::MessageBox::LastShown().title, "");
     pelluvia::Localization::translations.reset();
+}
+
+TEST_F(HomeSceneTest, AnUnreadableCatalogueOpensTheConsoleForDevelopersOutsideTheAutomaticTest)
+{
+    WriteCatalogue(Catalogue({{"all", {1}, "", 0.0f}}, {{1, true, {}}}));
+    HomeScene& home = Home();
+    int consoles = 0;
+    HomeScene::developerConsoleRequested.Subscribe(home, [&consoles] { ++consoles; });
+    struct Case
+    {
+        bool developer;
+        bool autoTest;
+        int consoles;
+    };
+    for (const Case c : {Case{true, false, 1}, Case{true, true, 0}, Case{false, false, 0}})
+    {
+        SCOPED_TRACE(std::to_string(c.developer) + std::to_string(c.autoTest));
+        pelluvia::Settings::SetDeveloperMode(c.developer);
+        pelluvia::Settings::SetAutoTest(c.autoTest);
+        consoles = 0;
+        EXPECT_FALSE(home.InitLessonsAndIcons("{ not a catalogue", true, nullptr));
+        EXPECT_EQ(consoles, c.consoles);
+    }
+    pelluvia::Settings::SetDeveloperMode(false);
+    pelluvia::Settings::SetAutoTest(false);
 }
 
 // ---- update prompt ----

@@ -392,6 +392,29 @@ TEST_F(LessonIconTapTest, ALongPressForcesAnUpdate)
     EXPECT_EQ(saved->ToString(), "0.0.0");
 }
 
+TEST_F(LessonIconTapTest, ALongPressClearsTheBundleCacheAndWarnsWhenThatFails)
+{
+    auto lesson = Stub(45);
+    lesson->isSynthetic = true;
+    LessonIconController& icon = MakeIcon(lesson);
+    int clearings = 0;
+    pelluvia::HomeRequests::bundleCacheClearRequested.Subscribe(icon,
+                                                                [&clearings](bool& cleared)
+                                                                {
+                                                                    ++clearings;
+                                                                    cleared = false;
+                                                                });
+    icon.ButtonScrt()->isLongPress = true;
+    icon.OnClickIcon(false, false);
+    EXPECT_EQ(clearings, 1);
+    EXPECT_TRUE(log.Mentions("Was unable to clean cache."));
+    EXPECT_EQ(refreshes, std::vector<bool>{true}) << "the update goes on";
+
+    icon.ButtonScrt()->isLongPress = false;
+    icon.OnClickIcon(false, false);
+    EXPECT_EQ(clearings, 1) << "a plain tap leaves the cache alone";
+}
+
 TEST_F(LessonIconTapTest, WithoutALessonATapOnlyWarns)
 {
     LessonIconController& icon = MakeIcon(nullptr);

@@ -325,6 +325,7 @@ TEST_F(DisplayLessonScreenTest, ResultStarFillsWithTheRowAndLeaves)
     EXPECT_TRUE(screen->IsDone());
     EXPECT_TRUE(Called("naviMode(" + std::to_string(static_cast<int>(NaviMode::LResult)) + ")"));
     EXPECT_EQ(lesson->currentTaskIdx, DisplayLessonScreen::resultScreenTaskIdx);
+    EXPECT_TRUE(TransitionScreen::IsRewardWasShown(*screen)) << "no sequence stages a reward over the result";
     ResultStar* star = screen->ResultStarWidget();
     ASSERT_NE(star, nullptr);
     ASSERT_NE(screen->LightBoom(), nullptr);
@@ -379,6 +380,34 @@ TEST_F(DisplayLessonScreenTest, OldStyleStarFillsFromItsOwnRowThenPointsHome)
     EXPECT_NEAR(star->LocalScale().x, 1.0f - 0.25f * 0.2f, 0.02f);
     // No next lesson: the hand points home.
     EXPECT_TRUE(Called("pointHome"));
+}
+
+// The hand after the old style's star: home, unless the next lesson is ready or on its way.
+TEST_F(DisplayLessonScreenTest, ADisabledForwardButtonSendsTheHandHomeUnlessTheNextLessonDownloads)
+{
+    PelluviaController::IsNewNavi = false;
+    LessonScoreStars::starsWoScoresStyle = false;
+    struct Case
+    {
+        bool fwdEnabled;
+        bool nextDownloaded;
+        bool pointsHome;
+    };
+    for (const Case c : {Case{false, true, true}, Case{false, false, true}, Case{true, true, false}})
+    {
+        SCOPED_TRACE(std::to_string(c.fwdEnabled) + std::to_string(c.nextDownloaded));
+        MakeLesson({{3}}, "", true);
+        SetResult(0, true);
+        SetScores(12, 100, true, 3);
+        Lesson::GetLessonByNumber(13)->SetWasDownloaded(c.nextDownloaded);
+        player.fwdButtonEnabled = c.fwdEnabled;
+        calls.clear();
+        DisplayLessonScreen* screen = Open(true);
+        Run(0.5 + 0.36 + 1.0);
+        EXPECT_EQ(Called("pointHome"), c.pointsHome);
+        driver.world.DestroyImmediate(screen->GetObject());
+        driver.world.DestroyImmediate(scene->GetObject());
+    }
 }
 
 TEST_F(DisplayLessonScreenTest, EndLessonEventCountsTheFirstFinishOnly)

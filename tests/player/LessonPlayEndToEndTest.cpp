@@ -84,7 +84,7 @@ TEST_P(LessonPlayEndToEndTest, Lesson101PlaysToItsResultsAndKeepsThemAfterAResta
     ASSERT_TRUE(Scene()) << Problems();
     ASSERT_TRUE(Play([] { return Scene()->ShowingResult() && Settled(); }, 30.0f));
     EXPECT_GE(visited.size(), 5u) << "every relevant task was shown";
-    EXPECT_EQ(choiceScreens, 1) << "the choose-answers task opened its own screen";
+    EXPECT_EQ(choiceScreens, 2) << "the choose-answers tasks (default and sort) opened their own screens";
 
     const LessonResult* result = LessonResult::currentLessonResult.get();
     ASSERT_TRUE(result);

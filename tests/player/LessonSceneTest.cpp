@@ -82,6 +82,23 @@ TEST_F(LessonSceneTest, PlaysEveryTaskAndEndsOnTheResultScreenWithStarsInTheTota
     EXPECT_TRUE(std::filesystem::exists(root / "data" / "results"));
 }
 
+TEST_F(LessonSceneTest, LeavingTheLessonForgetsWhereToResumeAndAnyPendingLink)
+{
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2)}));
+    OpenOnInfo();
+    ForwardUntilRunning(0);
+    Settings::SetLastTaskId(1);
+    std::vector<LessonPlayerEvents::JumpTarget> targets;
+    LessonPlayerEvents::jumpTargetChanged.Subscribe(*wiring, [&](const LessonPlayerEvents::JumpTarget& target)
+                                                    { targets.push_back(target); });
+    scene->BeforeLeavingLesson();
+    EXPECT_EQ(Settings::LastLessonId(), 0);
+    EXPECT_EQ(Settings::LastTaskId(), 0);
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0].jumpToLessonNo, 0);
+    EXPECT_EQ(targets[0].jumpToTaskId, 0);
+}
+
 // The result screen's time on the lesson is the time now less this.
 TEST_F(LessonSceneTest, TheSceneTellsWhenTheLessonStarted)
 {

@@ -98,10 +98,26 @@ protected:
 
     // Lesson 12 with these tasks (choose-answers tasks with thumbnails), in play, its result
     // made anew, held by a new lesson scene.
-    void MakeLesson(const std::vector<FixtureTask>& tasks, std::string_view extraFields = "")
+    // With withNextLesson, lesson 13 (published, not downloaded) follows it in one section.
+    void MakeLesson(const std::vector<FixtureTask>& tasks, std::string_view extraFields = "",
+                    bool withNextLesson = false)
     {
         ASSERT_TRUE(Lesson::InitializeLessonsFromJson(
-            R"({"lessons": [{"number": 12, "url": "/lessons/json/12.json", "published": true}]})", true));
+            withNextLesson
+                ? R"({"lessons": [{"number": 12, "url": "/lessons/json/12.json", "published": true},)"
+                  R"( {"number": 13, "url": "/lessons/json/13.json", "published": true}]})"
+                : R"({"lessons": [{"number": 12, "url": "/lessons/json/12.json", "published": true}]})",
+            true));
+        if (withNextLesson)
+        {
+            Lesson::TagProp section;
+            section.name = "regular";
+            section.lessonIds = std::make_shared<std::vector<int>>(std::vector<int>{12, 13});
+            section.lessonIdxs = std::make_shared<std::vector<int>>(
+                std::vector<int>{Lesson::GetLessonByNumber(12)->index, Lesson::GetLessonByNumber(13)->index});
+            Lesson::catalogue.tagsProp = std::vector<Lesson::TagProp>{section};
+            Lesson::catalogue.currentTag = "regular";
+        }
         std::string json =
             R"({"ts": "1700000000", "title": "Creation", )" + std::string(extraFields) + R"("tasks": [)";
         for (std::size_t i = 0; i < tasks.size(); ++i)

@@ -4,6 +4,7 @@
 #include "app/BackController.h"
 #include "app/PelluviaController.h"
 #include "content/Lesson.h"
+#include "devtools/AutoTestRun.h"
 #include "engagement/DeepLinkCtrl.h"
 #include "home/HomeScene.h"
 #include "platform/DeepLinkEvents.h"
@@ -163,14 +164,24 @@ TEST_F(LaunchLinkTest, HomeAfterTheLinkedLessonShowsTheCatalogueAgain)
     EXPECT_NE(Lesson::GetLessonByNumber(101), nullptr);
 }
 
-// The first start of a fresh installation: no age is stored and the wizard has no screen that
-// asks for one, so the link is followed over the home screen instead of waiting for ever.
-TEST_F(LaunchLinkTest, OnAFirstStartWithoutAnAgeTheLinkIsFollowed)
+// The first start of a fresh installation: no age is stored, so the link waits while the wizard
+// asks for one, and is followed once the age is given.
+TEST_F(LaunchLinkTest, OnAFirstStartTheLinkWaitsForTheWizardsAge)
 {
     StartFromLink("https://web.pelluvia.org/#/en-us/level1/101");
     ASSERT_TRUE(main->isShowingWizard);
     ASSERT_LT(Settings::UserAge(), 1);
+    driver.Steps(120);
+    EXPECT_FALSE(DialogM::isShown() && DialogM::Shown().title == Localization::Translate("FollowTheLink"))
+        << "no link before the age";
 
+    ASSERT_TRUE(Play(
+        []
+        {
+            bool answered = false;
+            AutoTestRun::wizardAnswerRequested.Raise("6", "en", answered);
+            return Settings::UserAge() == 6;
+        }));
     Answer("FollowTheLink", 1);
     ASSERT_TRUE(Play([] { return OpenedLesson(101) && OpenedLesson(101)->ShowingLessonInfo(); }));
 }

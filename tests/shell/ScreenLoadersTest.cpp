@@ -97,7 +97,8 @@ TEST_F(ScreenLoadersTest, EachLoaderRecordsItsNameAndBackEntryThenBuilds)
         {"AboutScene", [] { PelluviaController::LoadAbout(); }, true, Type::About},
         {"AccountScene", [] { PelluviaController::LoadAccount(); }, true, Type::UserInfo},
         {"LangScene", [] { PelluviaController::LoadLangScene(); }, true, Type::Language},
-        {"AvatarsScene", [] { PelluviaController::LoadAvatars(); }, true, Type::Avatars},
+        // The avatar step itself leaves one user-info entry on the back list.
+        {"AvatarsScene", [] { PelluviaController::LoadAvatars(); }, true, Type::UserInfo},
         {"ChatList", [] { PelluviaController::LoadChatList(); }, true, Type::Chat},
         {"ShareScene", [] { PelluviaController::LoadShareScene(); }, true, Type::None},
         {"RateScene", [] { PelluviaController::LoadRateScene(); }, true, Type::None},

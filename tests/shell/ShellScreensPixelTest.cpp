@@ -1,8 +1,6 @@
 #include "app/PelluviaController.h"
 #include "content/tasks/TEventObjectSpine.h"
 #include "content/tasks/TaskAnimatedStory.h"
-#include "settings/Language.h"
-#include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "shell/InfoScene.h"
 #include "shell/LangSelectionScene.h"
@@ -19,8 +17,10 @@
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/ResetAppState.h"
 #include "tests/support/app/SampleAppTexts.h"
+#include "tests/support/app/ShotLanguages.h"
 #include "tests/support/app/TestScreen.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
+#include "tests/tasks/stories/SystemStoryFixture.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/IPelText.h"
 
@@ -56,13 +56,7 @@ protected:
         ::test::ResetAppState();
         engine::FileSystem::SetDataFolder(folder.Path());
         ASSERT_TRUE(Settings::OpenStore(folder / "prefs.sqlite"));
-        using Kind = Language::Availability;
-        Localization::InstallLanguages(
-            {Language("en-us", "en", "English", "en.png", Kind::Normal),
-             Language("de-de", "de", "Deutsch", "de.png", Kind::Normal),
-             Language("fr-fr", "fr", "Fran\u00e7ais", "fr.png", Kind::Normal),
-             Language("ru-ru", "ru", "\u0420\u0443\u0441\u0441\u043a\u0438\u0439", "ru.png", Kind::Normal)},
-            false);
+        ::test::InstallShotLanguages({"en", "de", "fr", "ru"});
         Settings::SetLanguage("en");
         // The screens show words, not keys. The all-languages table holds them; the load reports
         // false only because this data folder keeps no copy of the language's own file.
@@ -188,19 +182,7 @@ TEST_F(WelcomeScenePixelTest, TheWelcomeBackScene)
     ShellScreens::RegisterTemplates(driver.world.GetOrAddSystem<engine::Templates>());
 
     TaskAnimatedStory story;
-    story.taskId = 1;
-    story.lesson = lesson;
-    story.isShowHandHelper = false;
-    story.isBibleHintPanel = false;
-    Task::Area bubble;
-    bubble.areaType = Task::AreaType::Title;
-    bubble.name = "bubble";
-    bubble.rect = {0.0f, 0.0f, 100.0f, 10.0f};
-    Task::Area work;
-    work.areaType = Task::AreaType::Work;
-    work.name = "work";
-    work.rect = {0.0f, 0.0f, 100.0f, 80.0f};
-    story.areas = {bubble, work};
+    test::MakeSystemStory(story, lesson, 10.0f);
     const auto image = [](std::string id, float x, std::string path, std::string key, std::u16string text)
     {
         storyImage i;
@@ -229,8 +211,7 @@ TEST_F(WelcomeScenePixelTest, TheWelcomeBackScene)
         spine->referenceHeight = height;
         story.taskObjects.push_back(std::move(spine));
     }
-    taskObject->GetComponent<CurrentTask>()->task = &story;
-    Task::SetCurrentTask(&story);
+    test::PlayStory(story, *taskObject);
     engine::Object& obj = driver.world.CreateObject("WelcomeScene", taskObject);
     WelcomeScene& welcome = obj.AddComponent<WelcomeScene>();
     for (int i = 0; i < 150; ++i)

@@ -2,6 +2,7 @@
 
 #include "content/tasks/TaskAnimatedStory.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
+#include "tests/tasks/stories/SystemStoryFixture.h"
 #include "ui/ButtonS_UI.h"
 
 #include "engine/core/Object.h"
@@ -24,22 +25,9 @@ protected:
     void SetUp() override
     {
         FrameworkTest::SetUp();
-        story.taskId = 1;
-        story.lesson = lesson;
-        story.isShowHandHelper = false;
-        story.isBibleHintPanel = false;
-        Task::Area work;
-        work.areaType = Task::AreaType::Work;
-        work.name = "work";
-        work.rect = {0.0f, 0.0f, 100.0f, 80.0f};
-        story.areas = {work};
-        storyImage hint;
-        hint.id = "hint";
-        hint.key = "HINT";
-        hint.textContent = u"Tap the box";
-        story.storyImages = {hint};
-        taskObject->GetComponent<CurrentTask>()->task = &story;
-        Task::SetCurrentTask(&story);
+        MakeSystemStory(story, lesson);
+        story.storyImages = {StoryText("hint", "HINT", u"Tap the box")};
+        PlayStory(story, *taskObject);
         listener = &driver.world.CreateObject("Listener");
         SystemScene::replied.Subscribe(
             *listener,

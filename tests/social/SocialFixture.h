@@ -15,7 +15,8 @@ namespace test
 
 // StorageFixture with a back end on the loopback server: each POST path answers the replies
 // queued for it in turn (Queue), then its usual reply (a new session key, account id 5, a
-// session end, an accepted feedback). A fresh Account and Feedback for each test.
+// session end, a new e-mail token "tok-N", a token not yet e-mailed, an accepted feedback). A fresh Account
+// and Feedback for each test.
 class SocialFixture : public StorageFixture
 {
 protected:
@@ -111,12 +112,17 @@ private:
         if (path == pelluvia::Account::accountCreateUrl || path == pelluvia::Account::accountUpdateUrl)
             return {200, "{\"error_code\":0,\"error_message\":\"\",\"account\":{\"id\":5}}"};
         if (path == pelluvia::Account::sessionEndUrl) return {200, "{\"success\":true}"};
+        if (path == pelluvia::Account::createNewToken)
+            return {200, "{\"error_code\":0,\"token\":\"tok-" + std::to_string(++tokens) + "\"}"};
+        if (path == pelluvia::Account::checkTokenEmailed)
+            return {200, "{\"error_code\":0,\"emailed\":false}"};
         return {200, "{\"error_code\":0,\"error_message\":\"\"}"};
     }
 
     std::mutex mutex;
     std::map<std::string, std::deque<Reply>> queued;
     int sessions = 0;
+    int tokens = 0;
 };
 
 } // namespace test

@@ -100,6 +100,26 @@ TEST_F(FfmpegVideoSourceTest, PicturesAreRgbaWithTheirRowsBottomUp)
     EXPECT_EQ(pixel(10, 45)[3], 255);
 }
 
+TEST_F(FfmpegVideoSourceTest, BuffersHandedBackOfAnySizeMakeWholePicturesAgain)
+{
+    engine::FfmpegVideoSource source(Clip());
+    ASSERT_EQ(WaitReady(source), engine::VideoSource::State::Ready);
+    // Too small, too large and stale: each comes back as a whole, freshly written picture.
+    source.Recycle(std::vector<std::uint8_t>(16, 7));
+    source.Recycle(std::vector<std::uint8_t>(64u * 48u * 8u, 7));
+    source.Recycle(std::vector<std::uint8_t>(64u * 48u * 4u, 7));
+    for (std::int64_t i = 0; i < 20; ++i)
+    {
+        std::unique_ptr<engine::VideoFrame> frame = WaitFrame(source, i);
+        ASSERT_NE(frame, nullptr) << "frame " << i;
+        ASSERT_EQ(frame->rgba.size(), 64u * 48u * 4u) << "frame " << i;
+        // Opaque everywhere: no stale byte survives.
+        for (std::size_t a = 3; a < frame->rgba.size(); a += 4)
+            ASSERT_EQ(frame->rgba[a], 255) << "frame " << i << " byte " << a;
+        source.Recycle(std::move(frame->rgba));
+    }
+}
+
 TEST_F(FfmpegVideoSourceTest, DecodesTheWholeSoundTrackBesideThePictures)
 {
     engine::FfmpegVideoSource source(Clip());

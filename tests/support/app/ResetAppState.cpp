@@ -35,12 +35,23 @@
 #include "engagement/EngagementFlow.h"
 #include "engagement/PersonalizedMessage.h"
 #include "engagement/TvkDonateOrGift.h"
+#include "games/minigame/BtnHelper.h"
+#include "games/minigame/HealthHandler.h"
+#include "games/minigame/Inventory.h"
+#include "games/minigame/LocalizationM.h"
+#include "games/minigame/MCtrl.h"
+#include "games/minigame/MainController.h"
+#include "games/minigame/MobileJoystick.h"
+#include "games/minigame/ScoreHandler.h"
+#include "engagement/UserInfoScript.h"
 #include "home/CancelDownloadDialog.h"
 #include "home/DifficultySelector.h"
 #include "home/HomeHand.h"
 #include "home/HomeScene.h"
 #include "home/LessonIconController.h"
 #include "home/LessonsGroup.h"
+#include "platform/AuthService.h"
+#include "platform/RtDatabase.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/DeepLinkEvents.h"
 #include "platform/DesktopActivity.h"
@@ -63,8 +74,14 @@
 #include "shell/AnalyticsEvents.h"
 #include "shell/LangSelectionScene.h"
 #include "shell/Main.h"
+#include "social/FirebaseAuthUtils.h"
 #include "social/Account.h"
+#include "social/ChatList.h"
+#include "social/ChatView.h"
+#include "social/DBChat.h"
 #include "social/Feedback.h"
+#include "social/LoginDialog.h"
+#include "social/TaskChatScript.h"
 #include "shell/StarsFlyEffect.h"
 #include "storage/Alphabet.h"
 #include "storage/DownloadScript.h"
@@ -72,6 +89,7 @@
 #include "storage/ServerHosts.h"
 #include "storage/Storage.h"
 #include "storage/TexturePacker.h"
+#include "tasks/drawing/ColorPicker.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScript.h"
@@ -113,12 +131,21 @@ void ResetAppState()
     AutoTest::ResetForTests();
     LogConsoleLocal::ResetForTests();
     CrashReports::ResetForTests();
-    AvatarsScene::avatarList.clear();
     EngagementFlow::ResetForTests();
     Captcha::ResetForTests();
     Account::ResetForTests();
     Feedback::ResetForTests();
+    FirebaseAuthUtils::ResetForTests();
+    RtDatabase::SetDefaultInstance(nullptr);
+    AuthService::SetDefaultInstance(nullptr);
+    DBChat::ResetForTests();
+    ChatView::ResetForTests();
+    ChatList::ResetForTests();
+    LoginDialog::ResetForTests();
+    TaskChatScript::ResetForTests();
     TvkDonateOrGift::ResetForTests();
+    UserInfoScript::ResetForTests();
+    AvatarsScene::ResetForTests();
     PersonalizedMessage::ResetForTests();
     // home, player: the navigation style switches go back to the old style
     HomeScene::ResetForTests();
@@ -136,6 +163,15 @@ void ResetAppState()
     VideoScreen::ResetForTests();
     TextScene::ResetForTests();
     TaskColorizeImageScript::isDoneBar = false;
+    Korvel2d::MCtrl::ResetForTests();
+    Korvel2d::MainController::ResetForTests();
+    Korvel2d::LocalizationM::ResetForTests();
+    Korvel2d::HealthHandler::ResetForTests();
+    Korvel2d::ScoreHandler::ResetForTests();
+    Korvel2d::MobileJoystick::ResetForTests();
+    Korvel2d::BtnHelper::btnsList.clear();
+    Korvel2d::Inventory::currentObjScrt.Reset();
+    ColorPicker::ResetForTests();
     TaskScript::ResetForTests();
     HandHelper::ResetForTests();
     TaskScript::newDoneButtonStyle = false;
@@ -160,7 +196,6 @@ void ResetAppState()
     TaskUtilsLetters::ResetForTests();
     GenericScene::ResetForTests();
     // content
-    TaskWebViewBehaviour::SetWebViewFactory({});
     DownloadLessonAssetsController::ResetForTests();
     TaskScreens::ResetForTests();
     BibleRefCheck::ResetForTests();

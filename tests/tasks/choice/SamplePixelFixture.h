@@ -67,6 +67,8 @@ protected:
         // The scroll masks reach the unsafe screen's edges.
         PelluviaController::ScreenHeightUnSafe = PelluviaController::ScreenHeight;
         ColorUtils::UpdateColorTheme();
+        // The font's line spacing, as start-up sets it; two-line texts would overlap without it.
+        PelluviaController::InitFontPref();
         return true;
     }
 

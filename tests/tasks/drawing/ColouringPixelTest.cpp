@@ -1,8 +1,11 @@
 #include "content/tasks/TaskColorizeImage.h"
+#include "tasks/drawing/ColorPicker.h"
+#include "tasks/drawing/DrawMenu.h"
 #include "tasks/drawing/DrawPanel.h"
 #include "tasks/drawing/DrawingTemplates.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
 #include "tasks/drawing/mobilePainter.h"
+#include "tasks/drawing/testDrawMenu.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 
@@ -79,6 +82,44 @@ TEST_F(ColouringPixelTest, TheArkPaintedWithFillsWandAndBrush)
     EXPECT_TRUE(screen->pngsAlfa.front().isWasPaint);
     EXPECT_EQ(screen->currStatus, TaskResult::Status::Done);
     EXPECT_FALSE(shot.Save("drawing-colouring").empty());
+}
+
+// The colour picker opened from the selected paint of the colouring screen, with a colour of
+// its own.
+TEST_F(ColouringPixelTest, TheColourPickerOverTheColouringScreen)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    TaskColorizeImageScript* screen = OpenColouring(shot);
+    ASSERT_NE(screen, nullptr);
+    DrawPanel* panel = screen->Panel();
+    ASSERT_NE(panel, nullptr);
+    panel->SelectPaint(3);
+    engine::Object* paint = panel->paintBtns.at(3).Get();
+    ASSERT_NE(paint, nullptr);
+    panel->ShowColorChoose(*paint);
+    shot.Steps(40);
+    ASSERT_TRUE(ColorPicker::IsShown());
+    EXPECT_FALSE(shot.Save("drawing-colour-picker").empty());
+}
+
+// The older drawing menu at the bottom of the screen, placed by its harness, with the palette in.
+TEST_F(ColouringPixelTest, TheOlderDrawingMenuWithItsPalette)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    auto& templates = driver.world.GetOrAddSystem<engine::Templates>();
+    DrawingTemplates::Register(templates);
+    engine::Object* made = templates.Instantiate("Prefabs/Tasks/Common/DrawMenu");
+    ASSERT_NE(made, nullptr);
+    auto& harness = driver.world.CreateObject("Harness").AddComponent<testDrawMenu>();
+    shot.Steps(2);
+    ASSERT_TRUE(harness.InitDrawMenu());
+    shot.Steps(2);
+    EXPECT_FALSE(shot.Save("drawing-older-menu").empty());
+    made->GetComponent<DrawMenu>()->setPanelColors();
+    shot.Steps(120);
+    EXPECT_FALSE(shot.Save("drawing-older-menu-palette").empty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tasks/drawing/TaskColorizeImageScript.h"
 #include "tasks/drawing/mobilePainter.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
+#include "ui/DialogM.h"
 
 #include "engine/core/Object.h"
 #include "engine/resources/Templates.h"
@@ -143,6 +144,79 @@ TEST_F(ColouringScreenTest, ColoursOfTheResultReadBackFromTheirText)
     EXPECT_EQ(text, "AAAAAA==,pWQy/w==,AQIDBA==");
     EXPECT_EQ(TaskColorizeImageScript::ColorsFromString(text), colors);
     EXPECT_TRUE(TaskColorizeImageScript::ColorsFromString("").empty());
+}
+
+TEST_F(ColouringScreenTest, ASendAsksTheGateAndThePrivacyNoteOncePerProfileAndRewardsOnlyAnUploadedPicture)
+{
+    TaskColorizeImageScript& screen = Open();
+    ASSERT_TRUE(screen.PicturesReady());
+    engine::Object& listener = driver.world.CreateObject("Engagement");
+    int gates = 0;
+    std::vector<TaskColorizeImageScript::UploadDone> uploads;
+    TaskColorizeImageScript::parentalGateRequested.Subscribe(listener,
+                                                             [&](TaskColorizeImageScript&) { ++gates; });
+    TaskColorizeImageScript::pictureUploadRequested.Subscribe(
+        listener,
+        [&](const std::vector<std::uint8_t>& png, const TaskColorizeImageScript::UploadDone& done)
+        {
+            EXPECT_FALSE(png.empty());
+            uploads.push_back(done);
+        });
+
+    screen.OnSendPic();
+    EXPECT_EQ(gates, 1);
+    screen.OnParentalGatePassed();
+    EXPECT_TRUE(uploads.empty()) << "nothing is sent before the privacy note is accepted";
+    Run(0.1);
+    ASSERT_TRUE(DialogM::isShown()) << "the privacy note comes on the next frame";
+    DialogM::ButtonPressed(1);
+    Run(0.1);
+    EXPECT_TRUE(TaskColorizeImageScript::PictureSharingAllowed());
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_TRUE(Storage::FileExists("/PrintScreen.png"));
+    EXPECT_EQ(screen.TaskAdditionalScore(), 0) << "no reward before the upload succeeds";
+    uploads[0](false);
+    EXPECT_EQ(screen.TaskAdditionalScore(), 0) << "a failed upload earns nothing";
+    screen.OnSendPic();
+    ASSERT_EQ(uploads.size(), 2u) << "the gate passed once in this task: sent at once";
+    uploads[1](true);
+    EXPECT_EQ(screen.TaskAdditionalScore(), 50);
+
+    // Another child's profile answers the note for itself.
+    Storage::SetResultsUser("second-child");
+    EXPECT_FALSE(TaskColorizeImageScript::PictureSharingAllowed());
+    Storage::SetResultsUser("default");
+    EXPECT_TRUE(TaskColorizeImageScript::PictureSharingAllowed());
+}
+
+TEST_F(ColouringScreenTest, AShareGoesThroughTheGateToTheShareSheetAndEarnsOnItsEnd)
+{
+    TaskColorizeImageScript& screen = Open();
+    ASSERT_TRUE(screen.PicturesReady());
+    engine::Object& listener = driver.world.CreateObject("Engagement");
+    int dialogs = 0;
+    TaskColorizeImageScript::sharingDialogRequested.Subscribe(
+        listener,
+        [&](TaskColorizeImageScript&, std::shared_ptr<engine::Texture> picture)
+        {
+            ++dialogs;
+            EXPECT_NE(picture, nullptr);
+        });
+    screen.ShowShareDialogForPicture(false);
+    Run(0.1);
+    EXPECT_EQ(dialogs, 1);
+    screen.OnSharePic();
+    screen.OnParentalGatePassed();
+    EXPECT_TRUE(Storage::FileExists("/PrintScreen.png"));
+    EXPECT_EQ(screen.TaskAdditionalScore(), 0);
+    screen.OnSharePicEnd();
+    screen.OnSharePicEnd();
+    EXPECT_EQ(screen.TaskAdditionalScore(), 100) << "every completed share earns again";
+    const std::string text =
+        TaskColorizeImageScript::ShareText(TaskColorizeImageScript::shareType::Email, u"Ark", u"Noah");
+    EXPECT_EQ(text.find("<< Ark >>"), 0u);
+    EXPECT_EQ(text.find(std::string(TaskColorizeImageScript::appDownloadLink)), std::string::npos)
+        << "a contest picture carries no app link";
 }
 
 } // namespace

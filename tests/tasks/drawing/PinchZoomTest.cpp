@@ -1,6 +1,10 @@
 #include "tasks/drawing/PinchZoom.h"
+#include "tasks/drawing/PlaneResizer.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 
+#include "app/PelluviaController.h"
+
+#include "engine/core/Camera.h"
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
@@ -109,6 +113,26 @@ TEST_F(PinchZoomTest, ZoomInAndOutComeBackHome)
     EXPECT_FLOAT_EQ(zoom->zoom, 1.0f);
     EXPECT_NEAR(quad->LocalScale().x, 1.0f, 1e-4f);
     EXPECT_NEAR(quad->LocalPosition().x, home.x, 1e-3f);
+}
+
+TEST_F(PinchZoomTest, APlaneResizerTurnsItsPlaneLikeTheCameraAndTakesItsLargerSideOnEveryAxisOnce)
+{
+    ASSERT_NE(PelluviaController::mainCamera.Get(), nullptr);
+    PelluviaController::mainCamera->GetObject().SetEulerAngles({0.0f, 30.0f, 0.0f});
+    engine::Object& plane = driver.world.CreateObject("plane");
+    plane.SetLocalScale({2.0f, 3.0f, 1.0f});
+    auto& resizer = plane.AddComponent<PlaneResizer>();
+    driver.Step(frame);
+    EXPECT_TRUE(resizer.resized);
+    const engine::Vec3 scale = plane.LocalScale();
+    EXPECT_FLOAT_EQ(scale.x, 3.0f);
+    EXPECT_FLOAT_EQ(scale.y, 3.0f);
+    EXPECT_FLOAT_EQ(scale.z, 3.0f);
+    EXPECT_NEAR(plane.EulerAngles().y, 30.0f, 1e-3f);
+    // Once: a later change of scale stays.
+    plane.SetLocalScale({1.0f, 4.0f, 1.0f});
+    driver.Step(frame);
+    EXPECT_FLOAT_EQ(plane.LocalScale().x, 1.0f);
 }
 
 } // namespace

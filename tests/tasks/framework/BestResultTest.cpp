@@ -1,6 +1,7 @@
 #include "tasks/framework/BestResult.h"
 
 #include "tests/tasks/framework/FrameworkFixture.h"
+#include "ui/ButtonS.h"
 #include "ui/IPelText.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,24 @@ TEST_F(BestResultTest, CountingRoundsUpAndEndsOnTheTarget)
     widget->IncreaseCounter(3, 4, 1.0f);
     driver.Step(frame);
     EXPECT_EQ(widget->Counter()->Text(), u"4");
+}
+
+TEST_F(BestResultTest, ATapShrinksTheWidgetLikeAButtonAndReportsTheFlags)
+{
+    std::vector<int> taps;
+    BestResult* widget =
+        BestResult::Init("3", "", BestResult::CounterDefault, [&taps](int flags) { taps.push_back(flags); });
+    ASSERT_NE(widget, nullptr);
+    auto* button = widget->GetObject().GetComponent<ButtonS>();
+    ASSERT_NE(button, nullptr);
+    driver.Step(frame);
+    const float before = widget->GetObject().LocalScale().x;
+    button->OnMouseDownS();
+    Run(0.2);
+    EXPECT_NE(widget->GetObject().LocalScale().x, before) << "the press shows";
+    button->OnMouseUpAsButtonS();
+    button->OnMouseUpS();
+    EXPECT_EQ(taps, std::vector<int>{BestResult::CounterDefault});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "content/TaskScreens.h"
 #include "content/tasks/TaskError.h"
+#include "settings/Settings.h"
 #include "tasks/framework/FrameworkWiring.h"
 #include "tasks/framework/LevelRestart.h"
 #include "tasks/framework/TaskDummyScript.h"
@@ -40,6 +41,30 @@ TEST_F(SmallTaskScriptsTest, TheErrorScreenShowsItsTitleAndIsEndedByTheWatchdog)
     Run(1.0);
     ASSERT_TRUE(DialogM::isShown());
     EXPECT_EQ(DialogM::Shown().description, Localization::Translate("SomethingWrong"));
+    Task::SetCurrentTask(task);
+}
+
+TEST_F(SmallTaskScriptsTest, ForDevelopersTheErrorsDescriptionFollowsTheTitlesLines)
+{
+    Settings::SetDeveloperMode(true);
+    TaskError error;
+    error.title = u"Bad task";
+    error.description = u"The task's data could not be read.";
+    Task::SetCurrentTask(&error);
+    engine::Object& obj = driver.world.CreateObject("TaskError", taskObject);
+    obj.AddComponent<TaskErrorScript>();
+    driver.Step(frame);
+    IPelText* title = obj.FindChild("Title") ? obj.FindChild("Title")->GetComponent<IPelText>() : nullptr;
+    engine::Object* description = obj.FindChild("Description");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(title->Text(), u"Bad task");
+    EXPECT_EQ(description->GetComponent<IPelText>()->Text(), u"The task's data could not be read.");
+    const float h = PelluviaController::ScreenHeight;
+    const float p = PelluviaController::padding;
+    EXPECT_FLOAT_EQ(description->LocalPosition().y, h / 2 - 4.5f * p - title->PreferredHeight());
+    EXPECT_GT(description->LocalPosition().y, 0.0f) << "the description stays near the top of the screen";
+    Settings::SetDeveloperMode(false);
     Task::SetCurrentTask(task);
 }
 

@@ -94,7 +94,9 @@ TEST_F(TaskVoiceoverTest, AnAnswerVoiceoverFadesTheTaskVoiceoverInsteadOfPausing
     const auto source = Voice().audioSource();
     ASSERT_TRUE(source);
     if (const AudioSoundControl* sound = PelluviaController::soundControl.Get(); sound && sound->voiceGroup)
+    {
         EXPECT_EQ(source->outputGroup(), *sound->voiceGroup) << "the task voice-over goes to the voice group";
+    }
 
     probe.playVoiceover4Answer("answer.ogg");
     EXPECT_TRUE(probe.isAnswerVoiceoverPlaying);

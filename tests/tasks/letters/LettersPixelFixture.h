@@ -5,6 +5,7 @@
 #include "content/Lesson.h"
 #include "content/LessonInPlay.h"
 #include "content/LessonResult.h"
+#include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "storage/Alphabet.h"
 #include "tests/support/SourceDir.h"
@@ -39,7 +40,11 @@ protected:
     {
         const std::filesystem::path server = ::test::SourceDir() / "content-build" / "server";
         const std::string shortCode = language.substr(0, 2);
+        // The app language picks the alphabet, so it must be one the app accepts.
+        Localization::availableLangShortCodes = {"en", "ru"};
+        Localization::availableLangFullCodes = {"en-us", "ru-ru"};
         Settings::SetLanguage(shortCode);
+        ASSERT_EQ(Settings::Language(), shortCode);
         ASSERT_NO_FATAL_FAILURE(OpenSampleLesson(120, root / "data", lesson, language));
         // The alphabet with its pictures, as the lesson download leaves it.
         const std::string backend = shortCode == "ru" ? "ru" : "en";

@@ -14,6 +14,7 @@
 #include "ui/ItemAnim.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/SlicedSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,10 @@ TEST_P(LettersPixel, InputText)
     ASSERT_NO_FATAL_FAILURE(OpenSampleTask(GetParam().language, 10));
     auto& screen = StartIn<TaskInputTextScript>(shot);
     ASSERT_TRUE(screen.IsTaskSet());
+    const engine::Object* inkpot = screen.GetObject().FindChild("inkpotArea")->FindChild("inkpot");
+    const engine::Vec3 ink = inkpot->Position();
+    const float beside = inkpot->GetComponent<engine::SlicedSprite>()->dimensions.x;
+    EXPECT_NE(shot.At({ink.x, ink.y}), shot.At({ink.x + beside, ink.y})) << "the inkpot shows";
     EXPECT_FALSE(shot.Save(Name("input-text")).empty());
 }
 

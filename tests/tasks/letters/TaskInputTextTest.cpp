@@ -8,6 +8,7 @@
 #include "ui/TouchScreenKeyb.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/SlicedSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,23 @@ TEST_F(TaskInputTextTest, AStoredTextComesBackAndADoneOneCountsAtOnce)
     auto& screen = Start<Screen>();
     EXPECT_EQ(screen.pelInputText->allText1, u"He prayed to God");
     EXPECT_EQ(screen.SelectedAnswCount(), 1);
+}
+
+TEST_F(TaskInputTextTest, TheInkpotStartsFullAndEmptiesAsTheChildWrites)
+{
+    auto& screen = Start<Screen>();
+    engine::Object* area = screen.GetObject().FindChild("inkpotArea");
+    ASSERT_NE(area, nullptr);
+    engine::Object* inkpot = area->FindChild("inkpot");
+    ASSERT_NE(inkpot, nullptr);
+    const auto* sprite = inkpot->GetComponent<engine::SlicedSprite>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->SpriteName(), "inkpot_05");
+    // Every thirtieth character dips the pen once more.
+    Type(screen, std::string(30, 'a'));
+    EXPECT_EQ(sprite->SpriteName(), "inkpot_04");
+    Type(screen, std::string(30, 'b'));
+    EXPECT_EQ(sprite->SpriteName(), "inkpot_03");
 }
 
 TEST_F(TaskInputTextTest, TheIdleHintNeverFinishesTheTask)

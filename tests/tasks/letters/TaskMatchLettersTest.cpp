@@ -1,11 +1,13 @@
 #include "tasks/letters/TaskMatchLettersScript.h"
 
 #include "content/TaskMatchResult.h"
+#include "tasks/toolkit/StickerScript.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/ItemAnim.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +43,7 @@ protected:
 
     static int HeldId(const Screen& screen, int row)
     {
-        const engine::Object* held = screen.rows[static_cast<std::size_t>(row)].held;
+        const engine::Object* held = Screen::Held(screen.rows[static_cast<std::size_t>(row)]);
         return held ? held->GetComponent<ItemAnim>()->itemId : 0;
     }
 };
@@ -88,7 +90,8 @@ TEST_F(TaskMatchLettersTest, StickersStickToPlaceholdersAndTheTaskEndsWhenEachHo
         {
             const engine::Vec3 from = screen.Sticker(s.sticker)->Position();
             Drag(from, {620.0f, -350.0f, from.z});
-            Run(0.4);
+            // It flies home at 1000 units a second.
+            Run(1.2);
             const ItemAnim& anim = *screen.Sticker(s.sticker)->GetComponent<ItemAnim>();
             EXPECT_NEAR(screen.Sticker(s.sticker)->LocalPosition().x, anim.startPosition.x, 0.5f);
         }
@@ -98,6 +101,29 @@ TEST_F(TaskMatchLettersTest, StickersStickToPlaceholdersAndTheTaskEndsWhenEachHo
         EXPECT_EQ(screen.SelectedAnswCount(), s.right);
         EXPECT_EQ(IsDone(screen), s.right == 3);
     }
+}
+
+TEST_F(TaskMatchLettersTest, APlacedStickerTakesThePlaceholdersSizeAndGetsItsOwnBackAtHome)
+{
+    auto& screen = Start<Screen>();
+    engine::Object& ant = *screen.Sticker(1);
+    const engine::Object& place = *screen.rows[0].placeholder;
+    const auto width = [](const engine::Object& object)
+    { return object.GetComponent<engine::BoxCollider>()->size.x * object.LocalScale().x; };
+    const float home = width(ant);
+    Put(screen, 1, 0);
+    EXPECT_NEAR(width(ant), width(place), 0.01f);
+    EXPECT_NEAR(ant.Position().x, place.Position().x, 0.01f);
+    EXPECT_NEAR(ant.Position().y, place.Position().y, 0.01f);
+    EXPECT_LT(ant.Position().z, place.Position().z) << "in front of its placeholder";
+    const engine::Object* blank = ant.GetComponent<StickerScript>()->blankObj.Get();
+    ASSERT_NE(blank, nullptr);
+    EXPECT_TRUE(blank->ActiveSelf()) << "the strip shows the word left behind";
+    const engine::Vec3 from = ant.Position();
+    Drag(from, {620.0f, -350.0f, from.z});
+    Run(1.2);
+    EXPECT_NEAR(width(ant), home, 0.01f);
+    EXPECT_FALSE(blank->ActiveSelf()) << "home again";
 }
 
 TEST_F(TaskMatchLettersTest, ThePairsPlacedAreStoredAndComeBack)

@@ -1,9 +1,13 @@
+#include "tasks/media/MediaBaseScene.h"
+#include "tasks/media/MusicScene.h"
 #include "tasks/media/TaskBubbleScript.h"
 #include "tasks/media/TaskSlideshowScript.h"
 #include "tasks/media/TaskTextScript.h"
+#include "tasks/media/VideoScene.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 
 #include "engine/core/Object.h"
+#include "engine/resources/Templates.h"
 
 namespace pelluvia::test
 {
@@ -69,6 +73,27 @@ TEST_F(MediaSamplePixelTest, TheSlideshowAndItsSecondSlide)
     shot.Steps(45);
     shot.Save("media-slideshow-second");
     EXPECT_EQ(screen.CurrentIdx(), 1);
+}
+
+// The music scene and the video list of the built sample lesson 195 (English).
+TEST_F(MediaSamplePixelTest, TheMusicSceneAndTheVideoList)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleLesson(195, root / "data", lesson));
+    ASSERT_NO_FATAL_FAILURE(PlayTask(1));
+    driver.world.GetOrAddSystem<engine::Templates>().Register("Prefabs/Common/MusicIconUI",
+                                                              &MediaBaseScene::BuildIconTemplate);
+    engine::Object& music = driver.world.CreateObject("MusicScene", taskObject);
+    music.AddComponent<MusicScene>();
+    RunScreen<MusicScene>(shot, music);
+    EXPECT_FALSE(shot.Save("media-music-scene").empty());
+    driver.world.DestroyImmediate(music);
+    ASSERT_NO_FATAL_FAILURE(PlayTask(2));
+    engine::Object& films = driver.world.CreateObject("VideoScene", taskObject);
+    films.AddComponent<VideoScene>();
+    RunScreen<VideoScene>(shot, films);
+    EXPECT_FALSE(shot.Save("media-video-list").empty());
 }
 
 } // namespace

@@ -5,9 +5,15 @@
 #include "content/tasks/TaskBubble.h"
 #include "tasks/media/TaskBubbleScript.h"
 #include "tasks/media/TaskTextScript.h"
+#include "tests/support/SourceDir.h"
 #include "ui/IPelText.h"
+#include "ui/PelSprite.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace pelluvia::test
 {
@@ -101,6 +107,35 @@ TEST_F(TextAndBubbleTaskTest, ABubbleTaskWithoutTextOrPictureEndsNotDone)
         driver.world.DestroyImmediate(obj);
         LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
     }
+}
+
+TEST_F(TextAndBubbleTaskTest, TheBubblePictureOfTheWorkAreaIsLoadedAndFitsTheArea)
+{
+    UseTask(
+        R"({"id": 1, "type": "bubble", "points": 1, "data": {"bubble": {"text": "God gives a second chance!"},
+                "image": {"raster": "jonah.png"},
+                "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 62, "bg_image": "whale.png"}]}})");
+    ASSERT_EQ(task->areas.size(), 2u);
+    const std::string picture = task->areas[1].areaImagePath;
+    ASSERT_FALSE(picture.empty());
+    std::ifstream in(::test::SourceDir() / "resources/Textures/emojiIcon.png", std::ios::binary);
+    WriteData(picture, std::string(std::istreambuf_iterator<char>(in), {}));
+    WriteData(task->imagePath, "not a picture");
+    auto& screen = driver.world.CreateObject("TaskBubble", taskObject).AddComponent<TaskBubbleScript>();
+    Run(2.0);
+    ASSERT_TRUE(screen.IsTaskSet());
+    const engine::Object* shown = screen.GetObject().FindDeep("Area1_BgImage");
+    ASSERT_NE(shown, nullptr) << "the work area's picture is read from the lesson's raster folder once";
+    const auto* sprite = shown->GetComponent<PelSprite>();
+    ASSERT_NE(sprite, nullptr);
+    const engine::Object* area = screen.WorkArea();
+    ASSERT_NE(area, nullptr);
+    const auto* box = area->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    // The picture (128 x 128) is smaller than the area: shown at its own size, never enlarged.
+    EXPECT_FLOAT_EQ(sprite->Size().x, 128.0f);
+    EXPECT_FLOAT_EQ(sprite->Size().y, 128.0f);
+    EXPECT_LE(sprite->Size().y, box->size.y);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tasks/stories/SpineAnimControl.h"
 
+#include "content/tasks/animGroup.h"
+
 #include "engine/core/Object.h"
 #include "tasks/stories/SpineLoader.h"
 #include "tests/support/FrameDriver.h"
@@ -167,6 +169,66 @@ TEST(SpineAnimControlDepthTest, TapAreasLieInTheirSlotsDrawingOrder)
     // Six slots, two areas: place 4 gives -(0.01 x 1), place 5 -(0.01 x 2).
     EXPECT_FLOAT_EQ(yes->LocalPosition().z, -0.01f);
     EXPECT_FLOAT_EQ(no->LocalPosition().z, -0.02f);
+}
+
+// Taps on a tap area play its group's animations in turn and start again after the last; the
+// crystal slot of the area ("almaz" for "area") plays the same group, and of two groups on one
+// area the later one is used.
+TEST_F(SpineAnimControlTest, TapsPlayTheAreasGroupInTurn)
+{
+    animGroup earlier;
+    earlier.b_box_name = "area_body";
+    earlier.anim_names = {"0_idle"};
+    animGroup group;
+    group.b_box_name = "area_body";
+    group.anim_names = {"1_jump", "2_thumb", "4_ask"};
+    control->animGroupSkeleton = {&earlier, &group};
+    EXPECT_EQ(control->FindGroup("almaz_body[BoundingBox]"), 1);
+    EXPECT_EQ(control->FindGroup("area_legs"), -1);
+    std::vector<std::string> played;
+    for (const char* tapped : {"area_body", "almaz_body", "area_body", "area_body"})
+    {
+        control->PlayNext(tapped, false, true, true, 0, 1.0f);
+        Run(0.05);
+        played.push_back(Current(0)->GetAnimation().name);
+    }
+    EXPECT_EQ(played, (std::vector<std::string>{"1_jump", "2_thumb", "4_ask", "1_jump"}));
+    EXPECT_FLOAT_EQ(animation->timeScale, 1.0f) << "a tapped animation plays at time scale 1";
+    control->PlayNext("area_legs", false, true, true, 0, 1.0f);
+    EXPECT_EQ(group.inxAnim, 1) << "a tap on an area without a group changes nothing";
+}
+
+// Without force, a tap while the group's animation plays on its track is ignored.
+TEST_F(SpineAnimControlTest, ATapIsIgnoredWhileTheTrackIsBusyUnlessForced)
+{
+    animGroup group;
+    group.b_box_name = "area_body";
+    group.anim_names = {"1_jump", "2_thumb"};
+    control->animGroupSkeleton = {&group};
+    control->PlayNext("area_body", false, true, true, 0, 1.0f);
+    Run(0.2);
+    control->PlayNext("area_body", false, false, true, 0, 1.0f);
+    Run(0.05);
+    EXPECT_EQ(Current(0)->GetAnimation().name, "1_jump");
+    control->PlayNext("area_body", false, true, true, 0, 1.0f);
+    Run(0.05);
+    EXPECT_EQ(Current(0)->GetAnimation().name, "2_thumb");
+}
+
+// Jumping to the end shows the last pose at time scale 1000 until a play sets a normal one.
+TEST_F(SpineAnimControlTest, JumpingToTheEndLeavesTheFastScaleUntilTheNextPlay)
+{
+    animGroup group;
+    group.b_box_name = "area_body";
+    group.anim_names = {"1_jump"};
+    control->animGroupSkeleton = {&group};
+    control->SetAnimationToEnd("area_body");
+    EXPECT_FLOAT_EQ(animation->timeScale, 1000.0f);
+    Run(0.05);
+    EXPECT_GE(Current(0)->trackTime, 1.0f) << "the last pose shows";
+    EXPECT_EQ(group.inxAnim, 0) << "the group's index is not advanced";
+    control->PlayAnim(0, "0_idle", true, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(animation->timeScale, 1.0f);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "tasks/stories/SystemScene.h"
 #include "tests/support/SourceDir.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
+#include "tests/tasks/stories/SystemStoryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -67,15 +68,7 @@ TEST_P(SystemSceneCharactersTest, BuildsWhatItCanAndAlwaysStartsTheScene)
     WriteData(folder + "skeleton_json.json", json);
 
     TaskAnimatedStory story;
-    story.taskId = 1;
-    story.lesson = lesson;
-    story.isShowHandHelper = false;
-    story.isBibleHintPanel = false;
-    Task::Area work;
-    work.areaType = Task::AreaType::Work;
-    work.name = "work";
-    work.rect = {0.0f, 0.0f, 100.0f, 80.0f};
-    story.areas = {work};
+    MakeSystemStory(story, lesson);
     storyImage title;
     title.id = "title";
     story.storyImages = {title};
@@ -87,8 +80,7 @@ TEST_P(SystemSceneCharactersTest, BuildsWhatItCanAndAlwaysStartsTheScene)
     spine->jsonPath = folder + c.jsonName;
     spine->referenceHeight = 360;
     story.taskObjects.push_back(std::move(spine));
-    taskObject->GetComponent<CurrentTask>()->task = &story;
-    Task::SetCurrentTask(&story);
+    PlayStory(story, *taskObject);
     StoriesWiring::Connect(driver.world.CreateObject("wiring"));
 
     engine::LogCapture logged;

@@ -5,6 +5,7 @@
 #include "content/tasks/TEventObjectSpine.h"
 #include "content/tasks/TaskAnimatedStory.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
+#include "tests/tasks/stories/SystemStoryFixture.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"
@@ -64,8 +65,7 @@ protected:
         story.lesson = lesson;
         story.isShowHandHelper = false;
         story.isBibleHintPanel = false;
-        taskObject->GetComponent<CurrentTask>()->task = &story;
-        Task::SetCurrentTask(&story);
+        PlayStory(story, *taskObject);
     }
 
     void AddObject(const char* type)

@@ -1,4 +1,9 @@
 #include "tasks/stories/TaskAnimatedStoryScript.h"
+#include "tasks/stories/TaskMapScript.h"
+
+#include "tasks/framework/CrystalScrt.h"
+#include "tasks/stories/SpineAnimControl.h"
+#include "ui/TextByLetters.h"
 
 #include "tests/tasks/choice/SamplePixelFixture.h"
 
@@ -11,7 +16,21 @@ namespace pelluvia::test
 namespace
 {
 
-using TaskAnimatedStoryPixelTest = SampleTaskPixelTest;
+class TaskAnimatedStoryPixelTest : public SampleTaskPixelTest
+{
+protected:
+    // The screen on an object `name` under the task object, run as the lesson player does after
+    // `settleFrames` frames on the shot's clock.
+    template <class Screen>
+    Screen& StartAfter(::test::PixelShot& shot, const char* name, int settleFrames = 60)
+    {
+        engine::Object& obj = driver.world.CreateObject(name, taskObject);
+        auto& screen = obj.AddComponent<Screen>();
+        shot.Steps(settleFrames);
+        screen.RunTaskSafe();
+        return screen;
+    }
+};
 
 // The sample's Noah story on screen: its pictures on the canvas, the first subtitle in the
 // header, then the camera one frame further with the next subtitle.
@@ -19,12 +38,8 @@ TEST_F(TaskAnimatedStoryPixelTest, TheSampleStoryPlaysItsFramesWithSubtitles)
 {
     ::test::PixelShot shot(driver);
     if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
-    ASSERT_NO_FATAL_FAILURE(OpenSampleLesson(102, root / "data", lesson));
-    ASSERT_NO_FATAL_FAILURE(PlayTask(1));
-    engine::Object& obj = driver.world.CreateObject("TaskAnimatedStory", taskObject);
-    auto& screen = obj.AddComponent<TaskAnimatedStoryScript>();
-    shot.Steps(60);
-    screen.RunTaskSafe();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(1, 102));
+    auto& screen = StartAfter<TaskAnimatedStoryScript>(shot, "TaskAnimatedStory");
     shot.Steps(60);
     ASSERT_EQ(screen.CurFrameIdx(), 0);
     EXPECT_EQ(screen.PhrText(), u"God told Noah to build a big boat.");
@@ -33,6 +48,71 @@ TEST_F(TaskAnimatedStoryPixelTest, TheSampleStoryPlaysItsFramesWithSubtitles)
     ASSERT_EQ(screen.CurFrameIdx(), 1);
     EXPECT_EQ(screen.PhrText(), u"The animals came two by two.");
     EXPECT_FALSE(shot.Save("stories-story-second-frame").empty());
+}
+
+// The lost sheep: the shepherd and the sheep stand on the canvas as skeletal figures in place
+// of their pictures, the first two frames play as one mega frame, and its end waits on the
+// pause crystal.
+TEST_F(TaskAnimatedStoryPixelTest, TheSkeletonStoryShowsItsFiguresAndPausesOnACrystal)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(1, 190));
+    auto& screen = StartAfter<TaskAnimatedStoryScript>(shot, "TaskAnimatedStory", 90);
+    shot.Steps(60);
+    ASSERT_EQ(screen.SkeletonObjs().size(), 2u);
+    for (const auto& skeleton : screen.SkeletonObjs())
+    {
+        ASSERT_NE(skeleton.Get(), nullptr);
+        EXPECT_NE(skeleton.Get()->GetComponent<SpineAnimControl>(), nullptr);
+    }
+    EXPECT_EQ(screen.MegaFrames().size(), 3u);
+    EXPECT_EQ(screen.PhrText(), u"A shepherd had one hundred sheep.");
+    EXPECT_FALSE(shot.Save("stories-lost-sheep-start").empty());
+    shot.Steps(60 * 6);
+    EXPECT_TRUE(screen.IsPausedMoving());
+    ASSERT_NE(screen.PauseCrystal(), nullptr);
+    EXPECT_TRUE(screen.PauseCrystal()->isVisible());
+    EXPECT_FALSE(shot.Save("stories-lost-sheep-crystal").empty());
+}
+
+// The map of lesson 190: the sentence in its bubble pointing at the sheep, the word's cells
+// empty, and the round keys along the bottom.
+TEST_F(TaskAnimatedStoryPixelTest, TheMapShowsItsBubbleAndKeyboard)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(2, 190));
+    auto& screen = StartAfter<TaskMapScript>(shot, "TaskMap");
+    shot.Steps(60 * 3);
+    ASSERT_EQ(screen.TextsByLetters().size(), 1u);
+    ASSERT_NE(screen.Keyboard(), nullptr);
+    EXPECT_EQ(screen.NotInsertWordsCount(), 1);
+    EXPECT_FALSE(shot.Save("stories-map").empty());
+    // The keys fill the word in; the task is done.
+    for (const char16_t c : std::u16string(u"SHEEP"))
+    {
+        screen.OnMouseUpButton(std::u16string(1, c), -1);
+        shot.Steps(20);
+    }
+    shot.Steps(60);
+    EXPECT_FALSE(shot.Save("stories-map-typed").empty());
+    EXPECT_EQ(screen.NotInsertWordsCount(), 0);
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
+}
+
+// The same map in Russian: the Cyrillic sentence in its bubble and the Cyrillic keys.
+TEST_F(TaskAnimatedStoryPixelTest, TheRussianMapShowsItsBubbleAndKeyboard)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleLesson(190, root / "data", lesson, "ru-ru"));
+    ASSERT_NO_FATAL_FAILURE(PlayTask(2));
+    auto& screen = StartAfter<TaskMapScript>(shot, "TaskMap");
+    shot.Steps(60 * 3);
+    ASSERT_EQ(screen.TextsByLetters().size(), 1u);
+    EXPECT_EQ(screen.NotInsertWordsCount(), 1);
+    EXPECT_FALSE(shot.Save("stories-map-ru").empty());
 }
 
 } // namespace

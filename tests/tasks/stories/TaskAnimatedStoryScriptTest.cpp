@@ -1,7 +1,14 @@
 #include "tasks/stories/TaskAnimatedStoryScript.h"
 
+#include "audio/AudioControlBase.h"
+#include "audio/StreamingAudioSourceInterop.h"
 #include "content/CurrentTask.h"
 #include "content/tasks/TaskAnimatedStory.h"
+#include "settings/Settings.h"
+#include "tasks/framework/CrystalScrt.h"
+#include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/stories/AnimStoryProgress.h"
+#include "tasks/stories/VoiceOverDummy.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 
 #include "engine/core/Object.h"
@@ -33,9 +40,9 @@ storyFrame Frame(float start, float end, std::u16string phrase, std::vector<std:
 // Frames sharing their first tag merge; untagged neighbours and a changed tag do not.
 TEST(TaskAnimatedStoryMegaFramesTest, ConsecutiveFramesWithOneFirstTagMerge)
 {
-    const std::vector<storyFrame> frames{Frame(0, 1, u"a", {"x"}), Frame(1, 2, u"b", {"x", "y"}),
-                                         Frame(2, 3, u"c"),        Frame(3, 4, u"d"),
-                                         Frame(4, 5, u"e", {"y"}), Frame(5, 6, u"f", {"x"})};
+    std::vector<storyFrame> frames{Frame(0, 1, u"a", {"x"}), Frame(1, 2, u"b", {"x", "y"}),
+                                   Frame(2, 3, u"c"),        Frame(3, 4, u"d"),
+                                   Frame(4, 5, u"e", {"y"}), Frame(5, 6, u"f", {"x"})};
     const auto mega = TaskAnimatedStoryScript::CreateMegaFrames(frames);
     struct Expected
     {
@@ -51,10 +58,45 @@ TEST(TaskAnimatedStoryMegaFramesTest, ConsecutiveFramesWithOneFirstTagMerge)
         SCOPED_TRACE(i);
         EXPECT_EQ(mega[i].startFrIdx, expected[i].first);
         EXPECT_EQ(mega[i].endFrIdx, expected[i].last);
-        EXPECT_FLOAT_EQ(mega[i].macroStartAudioTime, expected[i].start);
+        EXPECT_FLOAT_EQ(mega[i].start_timestamp, expected[i].start);
+        EXPECT_FLOAT_EQ(mega[i].macroStartAudioTime, -1.0f) << "no frame carries another's narration";
         EXPECT_FLOAT_EQ(mega[i].end_timestamp, expected[i].end);
         EXPECT_EQ(mega[i].phraseText, expected[i].text);
     }
+}
+
+// A frame whose tag the second tags of the frames before it name starts its narration with
+// the first of them; a frame that ends its group in the click list pauses, and only a group's
+// last frame keeps its pause flag.
+TEST(TaskAnimatedStoryMegaFramesTest, NarrationTimesAndPausesFollowTheTags)
+{
+    std::vector<storyFrame> frames{Frame(0, 1, u"a", {"a", "c"}), Frame(1, 2, u"b", {"b", "c"}),
+                                   Frame(2, 3, u"c", {"c"}),      Frame(3, 4, u"d", {"d"}),
+                                   Frame(4, 5, u"e", {"d"}),      Frame(5, 6, u"f")};
+    frames[3].pauseAtEnd = true;
+    const auto mega = TaskAnimatedStoryScript::CreateMegaFrames(frames, {2, 4, 5});
+    ASSERT_EQ(mega.size(), 5u);
+    EXPECT_FLOAT_EQ(mega[2].macroStartAudioTime, 0.0f);
+    EXPECT_TRUE(mega[2].pauseAtEnd);
+    EXPECT_FALSE(frames[3].pauseAtEnd) << "a frame inside a group does not pause";
+    EXPECT_TRUE(mega[3].pauseAtEnd);
+    EXPECT_FALSE(mega[4].pauseAtEnd) << "the last frame never pauses for a crystal";
+}
+
+// Subtitles are cut into pieces of about 70 characters at punctuation, never leaving a tail
+// of fewer than 12 characters.
+TEST(TaskAnimatedStorySubtitlesTest, LongTextsAreCutAtPunctuation)
+{
+    EXPECT_EQ(TaskAnimatedStoryScript::SplitSubtitle(u"Noah built a big boat.").size(), 1u);
+    std::u16string text(120, u'a');
+    text[75] = u',';
+    const auto pieces = TaskAnimatedStoryScript::SplitSubtitle(text);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].size(), 75u);
+    EXPECT_EQ(pieces[1].size(), 44u);
+    std::u16string shortTail(80, u'b');
+    shortTail[72] = u'.';
+    EXPECT_EQ(TaskAnimatedStoryScript::SplitSubtitle(shortTail).size(), 1u) << "a 7-character tail stays";
 }
 
 class TaskAnimatedStoryScriptTest : public FrameworkTest
@@ -90,7 +132,7 @@ protected:
     TaskAnimatedStory story;
 };
 
-// The camera plays the frames in order, the subtitle follows the mega frames, and one second
+// The camera plays the frames in order, the subtitle follows the frames, and one second
 // after the last frame the story is Done.
 TEST_F(TaskAnimatedStoryScriptTest, FramesPlayInOrderWithTheirSubtitlesAndTheStoryEndsDone)
 {
@@ -106,9 +148,9 @@ TEST_F(TaskAnimatedStoryScriptTest, FramesPlayInOrderWithTheirSubtitlesAndTheSto
         int frame, mega;
         std::u16string text;
     };
-    const std::vector<Step> steps{{1.0, 0, 0, u"Noah builds a boat."},
-                                  {3.0, 1, 0, u"Noah builds a boat."},
-                                  {5.0, 2, 1, u"The animals come."}};
+    // Without voice-over word times each frame shows its own phrase.
+    const std::vector<Step> steps{
+        {1.0, 0, 0, u"Noah builds"}, {3.0, 1, 0, u"a boat."}, {5.0, 2, 1, u"The animals come."}};
     double now = 0.0;
     float lastScale = 0.0f;
     for (const Step& step : steps)
@@ -153,6 +195,163 @@ TEST_F(TaskAnimatedStoryScriptTest, AStoryWithoutFramesQuits)
     EXPECT_FALSE(screen.IsLoaded());
     EXPECT_TRUE(screen.MegaFrames().empty());
     EXPECT_FALSE(screen.EndPlay());
+}
+
+// A story that pauses at every frame end waits on its pause crystal: a pause from outside
+// does not end that wait, the crystal's tap does and is worth 10 diamonds, and its score is
+// not shown on the tap.
+TEST_F(TaskAnimatedStoryScriptTest, AFrameEndPausesOnACrystalThatOnlyItsTapEnds)
+{
+    story.pauseAtFrameEnds = true;
+    story.FramesData = {Frame(0, 1, u"Noah builds a boat."), Frame(1, 2, u"The animals come.")};
+    TaskAnimatedStoryScript& screen = Start();
+    Run(1.3);
+    ASSERT_TRUE(screen.IsPausedMoving());
+    EXPECT_TRUE(screen.IsInternalPause());
+    CrystalScrt* crystal = screen.PauseCrystal();
+    ASSERT_NE(crystal, nullptr);
+    EXPECT_EQ(crystal->GetObject().Name(), "pausealmaz");
+    EXPECT_FALSE(crystal->isShowScoreOnClick);
+    EXPECT_EQ(crystal->CrystalScore(), TaskAnimatedStoryScript::crystalScore);
+
+    screen.SetPause(true);
+    screen.SetPause(false);
+    Run(0.5);
+    EXPECT_TRUE(screen.IsPausedMoving()) << "the pause menu closing does not end the story's own pause";
+    EXPECT_EQ(screen.CurFrameIdx(), 0);
+
+    screen.OnClickScCrystal(crystal->CrystalScore(), 0.0f, 0);
+    EXPECT_FALSE(screen.IsPausedMoving());
+    EXPECT_EQ(screen.AdditionalScoreStock(), 10);
+    EXPECT_EQ(screen.TaskAdditionalScore(), 10);
+    Run(0.5);
+    EXPECT_EQ(screen.CurFrameIdx(), 1);
+}
+
+// Stepping between mega frames: refused without pausing frames or taps, allowed with them;
+// past the last mega frame it is refused.
+TEST_F(TaskAnimatedStoryScriptTest, SteppingNeedsAPausingStoryAndStopsAtItsEnds)
+{
+    story.FramesData = {Frame(0, 2, u"Noah builds a boat."), Frame(2, 4, u"The animals come.")};
+    {
+        TaskAnimatedStoryScript& plain = Start();
+        Run(0.5);
+        EXPECT_FALSE(plain.NextSlide());
+        EXPECT_FALSE(plain.PrevSlide());
+        driver.world.DestroyImmediate(plain.GetObject());
+        Run(0.1);
+    }
+    story.pauseAtFrameEnds = true;
+    TaskAnimatedStoryScript& screen = Start();
+    Run(0.5);
+    EXPECT_FALSE(screen.PrevSlide()) << "no mega frame before the first";
+    EXPECT_TRUE(screen.NextSlide());
+    Run(0.3);
+    EXPECT_EQ(screen.CurMegaFrameIdx(), 1);
+    EXPECT_NEAR(screen.Timeline()->time(), 2.3f, 0.1f);
+    EXPECT_FALSE(screen.NextSlide()) << "no mega frame after the last";
+}
+
+// A voice-over player without a source: 0.7 s after the camera starts the story is given
+// silence of the timeline's length plus 3 s and starts again from its beginning, once.
+TEST_F(TaskAnimatedStoryScriptTest, AVoiceOverThatDoesNotPlayIsReplacedBySilence)
+{
+    auto& voice = driver.world.CreateObject("VoiceOver").AddComponent<AudioControlBase>();
+    PelluviaController::voiceOverAudio = &voice;
+    story.FramesData = {Frame(0, 2, u"Noah builds a boat."), Frame(2, 4, u"The animals come.")};
+    TaskAnimatedStoryScript& screen = Start();
+    EXPECT_TRUE(screen.IsWatchDogArmed() || screen.Timeline()->time() < 0.1f);
+    Run(0.6);
+    EXPECT_EQ(voice.audioSource(), nullptr);
+    Run(0.3);
+    ASSERT_NE(voice.audioSource(), nullptr);
+    EXPECT_NEAR(voice.audioSource()->duration(), 4.1 + 3.0, 0.01);
+    EXPECT_EQ(log.Count(engine::LogLevel::Log, "voiceOverAudio audioSource null"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Log, "WatchDog RestartCamera!"), 1);
+    EXPECT_LT(screen.Timeline()->time(), 0.5f) << "the story starts again";
+    Run(1.0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Log, "WatchDog RestartCamera!"), 1) << "the silence plays on";
+    PelluviaController::voiceOverAudio = {};
+}
+
+// The settings' "Timeline" box is stored the other way round as "hideTimelineByTimeout".
+TEST_F(TaskAnimatedStoryScriptTest, TheTimelineCheckBoxStoresItsHidingFlag)
+{
+    story.FramesData = {Frame(0, 2, u"Noah builds a boat.")};
+    TaskAnimatedStoryScript& screen = Start();
+    screen.OnToggleAnimStoryCheckBox(false, "Timeline");
+    EXPECT_TRUE(Settings::HasFlag("hideTimelineByTimeout"));
+    screen.OnToggleAnimStoryCheckBox(true, "Timeline");
+    EXPECT_FALSE(Settings::HasFlag("hideTimelineByTimeout"));
+}
+
+// A timeline that hides itself: 4 s after the start (its countdown of 5 s down to 1 s) the
+// navigation bar is asked to hide, and at 5 s the timeline bar goes below the screen.
+TEST_F(TaskAnimatedStoryScriptTest, TheStartCountdownHidesTheNavigationBarThenTheTimeline)
+{
+    Settings::SetFlag("hideTimelineByTimeout", true);
+    story.FramesData = {Frame(0, 20, u"Noah builds a boat.")};
+    engine::Object& listener = driver.world.CreateObject("NaviBar");
+    std::vector<bool> asked;
+    bool visible = true;
+    TaskScreenEvents::sceneAsked.Subscribe(listener, [&](TaskScreenEvents::Scene& state)
+                                           { state.naviBarVisible = visible; });
+    TaskScreenEvents::naviBarVisibleRequested.Subscribe(listener,
+                                                        [&](bool value)
+                                                        {
+                                                            asked.push_back(value);
+                                                            visible = value;
+                                                        });
+    TaskAnimatedStoryScript& screen = Start();
+    ASSERT_NE(screen.Progress(), nullptr);
+    Run(3.8);
+    EXPECT_TRUE(asked.empty());
+    Run(0.4);
+    EXPECT_EQ(asked, std::vector<bool>{false});
+    EXPECT_NE(screen.Progress()->State(), AnimStoryProgress::ShowMode::hidden);
+    Run(1.0);
+    EXPECT_EQ(screen.Progress()->State(), AnimStoryProgress::ShowMode::hidden);
+    Settings::SetFlag("hideTimelineByTimeout", false);
+}
+
+// A resume while the pull-down task panel is out is ignored: the story stays paused.
+TEST_F(TaskAnimatedStoryScriptTest, AResumeWhileTheTaskPanelIsOutIsIgnored)
+{
+    story.FramesData = {Frame(0, 4, u"Noah builds a boat.")};
+    engine::Object& listener = driver.world.CreateObject("NaviPanel");
+    bool panelShown = true;
+    TaskScreenEvents::sceneAsked.Subscribe(listener, [&](TaskScreenEvents::Scene& state)
+                                           { state.naviPanelShown = panelShown; });
+    TaskAnimatedStoryScript& screen = Start();
+    Run(0.5);
+    screen.SetPause(true);
+    screen.SetPause(false);
+    EXPECT_TRUE(screen.IsPaused());
+    EXPECT_TRUE(screen.IsPausedMoving());
+    const float at = screen.Timeline()->time();
+    Run(0.5);
+    EXPECT_FLOAT_EQ(screen.Timeline()->time(), at);
+    panelShown = false;
+    screen.SetPause(false);
+    EXPECT_FALSE(screen.IsPausedMoving());
+    Run(0.5);
+    EXPECT_GT(screen.Timeline()->time(), at);
+}
+
+// "ccClicks" counts the caption button's switches, not the state the bar tells at the start;
+// a switch hides or shows the subtitle.
+TEST_F(TaskAnimatedStoryScriptTest, CaptionClicksCountOnlyTheSwitches)
+{
+    story.FramesData = {Frame(0, 4, u"Noah builds a boat.")};
+    TaskAnimatedStoryScript& screen = Start();
+    ASSERT_NE(screen.Progress(), nullptr);
+    EXPECT_EQ(story.ccBtnPushCount, 0);
+    screen.Progress()->SetCCBtnBright(false);
+    EXPECT_EQ(story.ccBtnPushCount, 1);
+    EXPECT_TRUE(screen.IsSubtitlesHidden());
+    screen.Progress()->SetCCBtnBright(true);
+    EXPECT_EQ(story.ccBtnPushCount, 2);
+    EXPECT_FALSE(screen.IsSubtitlesHidden());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/support/FrameDriver.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/app/RecordingWebView.h"
 #include "tests/support/app/ResetAppState.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/PelSprite.h"
@@ -25,34 +26,6 @@ namespace pelluvia
 {
 namespace
 {
-
-// A web view that records what the scene asks of it.
-class RecordingWebView final : public WebView
-{
-public:
-    std::optional<std::string> Init(MessageHandler handler, bool, bool) override
-    {
-        onMessage = std::move(handler);
-        return initError;
-    }
-    void SetMargins(int, int, int, int) override {}
-    void SetVisible(bool) override {}
-    std::optional<std::string> LoadURL(std::string_view url) override
-    {
-        loaded.emplace_back(url);
-        return std::nullopt;
-    }
-    std::optional<std::string> EvaluateJS(std::string_view script) override
-    {
-        scripts.emplace_back(script);
-        return std::nullopt;
-    }
-
-    MessageHandler onMessage;
-    std::optional<std::string> initError;
-    std::vector<std::string> loaded;
-    std::vector<std::string> scripts;
-};
 
 class PrivacySceneTest : public ::testing::Test
 {
@@ -85,7 +58,7 @@ protected:
         WebView::SetFactory(
             [this](engine::Object& object) -> WebView*
             {
-                view = &object.AddComponent<RecordingWebView>();
+                view = &object.AddComponent<::test::RecordingWebView>();
                 return view;
             });
     }
@@ -101,7 +74,7 @@ protected:
 
     const engine::ScopedTempFolder folder{"pelluvia-privacy"};
     ::test::FrameDriver driver;
-    RecordingWebView* view = nullptr;
+    ::test::RecordingWebView* view = nullptr;
 };
 
 TEST_F(PrivacySceneTest, TheAddressCarriesOnlyTheLanguage)

@@ -9,10 +9,15 @@
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/words/WordsFixture.h"
 
+#include "tasks/toolkit/CustomParticles.h"
+#include "tasks/toolkit/TaskUtils.h"
+
 #include "engine/core/Object.h"
+#include "engine/render/ParticleEmitter.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace pelluvia::test
@@ -44,6 +49,21 @@ protected:
         for (engine::Object* key : CrosswordKeys::Keys(*screen.KeyboardObject()))
             if (key && CrosswordKeys::KeyLetter(*key) == letter) return key;
         return nullptr;
+    }
+
+    // The world centre of a word's tiles and its length along its line, one tile included.
+    struct Extent
+    {
+        engine::Vec3 centre;
+        float length;
+    };
+    Extent WordExtent(const TaskCrosswordScript& screen, int word)
+    {
+        const int n = static_cast<int>(screen.Grid().Words()[static_cast<std::size_t>(word)].cells.size());
+        const engine::Vec3 a = CellOf(screen, word, 0);
+        const engine::Vec3 b = CellOf(screen, word, n - 1);
+        const float span = std::hypot(a.x - b.x, a.y - b.y);
+        return {(a + b) / 2.0f, span + span / static_cast<float>(n - 1)};
     }
 
     static void SetLanguageDiamonds(int diamonds)
@@ -206,6 +226,121 @@ TEST_F(CrosswordScreenTest, ARestoredWordShowsItsLettersAndAWordOutsideTheGridRe
     TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
     EXPECT_FALSE(screen.IsTaskSet());
     EXPECT_TRUE(log.Mentions("runs outside the grid"));
+}
+
+TEST_F(CrosswordScreenTest, TheZoomBringsTheSelectedWordToTheMiddleAndATapBesideTheLettersResetsIt)
+{
+    const struct Case
+    {
+        int taskId;
+        bool zoomMode;
+        bool zooms;
+    } cases[] = {{2, false, true}, {1, false, false}, {1, true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("task " + std::to_string(c.taskId) + (c.zoomMode ? " in zoom mode" : ""));
+        OpenWordTask(c.taskId);
+        dynamic_cast<TaskCrossword&>(*task).isZoomMode = c.zoomMode;
+        TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
+        const engine::Object& work = *screen.Work();
+        const engine::Vec2 workSize = TaskUtils::AreaSize(work);
+        const Extent before = WordExtent(screen, 0);
+        Tap(CellOf(screen, 0, 0));
+        Run(0.5);
+        EXPECT_TRUE(screen.IsZoomed());
+        const Extent zoomed = WordExtent(screen, 0);
+        if (c.zooms)
+        {
+            EXPECT_NEAR(zoomed.centre.x, work.Position().x, 0.5f);
+            EXPECT_NEAR(zoomed.centre.y, work.Position().y, 0.5f);
+            const float scale = zoomed.length / before.length;
+            // As large as the area allows along the word, at most 2.5 times.
+            EXPECT_LE(scale, TaskCrosswordScript::maxZoom + 1e-3f);
+            EXPECT_LE(zoomed.length, workSize.x * 0.95f + 0.5f);
+            if (scale < TaskCrosswordScript::maxZoom - 1e-3f)
+            {
+                EXPECT_NEAR(zoomed.length, workSize.x * 0.95f, 0.5f);
+            }
+            EXPECT_GT(scale, 1.0f);
+            // Tiles that the zoom pushed out of the work area are not shown.
+            for (int cell = 0; cell < static_cast<int>(screen.Grid().Cells().size()); ++cell)
+            {
+                const engine::Object* letter = screen.LetterObj(cell);
+                if (!letter || !letter->ActiveSelf()) continue;
+                EXPECT_LE(std::abs(letter->Position().x - work.Position().x), workSize.x / 2.0f);
+                EXPECT_LE(std::abs(letter->Position().y - work.Position().y), workSize.y / 2.0f);
+            }
+        }
+        else
+        {
+            EXPECT_NEAR(zoomed.centre.x, before.centre.x, 1e-3f) << "the on-screen keyboard keeps the grid";
+            EXPECT_NEAR(zoomed.length, before.length, 1e-3f);
+        }
+        // Beside the letters, inside the work area.
+        Tap(work.Position() + engine::Vec3{-workSize.x * 0.45f, -workSize.y * 0.2f, 0.0f});
+        Run(0.5);
+        EXPECT_FALSE(screen.IsZoomed());
+        EXPECT_EQ(screen.SelectedWord(), -1);
+        const Extent reset = WordExtent(screen, 0);
+        EXPECT_NEAR(reset.centre.x, before.centre.x, 1e-3f);
+        EXPECT_NEAR(reset.centre.y, before.centre.y, 1e-3f);
+        EXPECT_NEAR(reset.length, before.length, 1e-3f);
+        for (int cell = 0; cell < static_cast<int>(screen.Grid().Cells().size()); ++cell)
+            if (const engine::Object* letter = screen.LetterObj(cell))
+                EXPECT_TRUE(letter->ActiveSelf()) << "every tile shows again, cell " << cell;
+        Leave(screen);
+        LessonResult::CreateNewLessonResult(110, nullptr, nullptr, u"");
+    }
+}
+
+TEST_F(CrosswordScreenTest, TheCursorBlinksAndTheBlinkFollowsIt)
+{
+    TaskCrosswordScript& screen = Open(2);
+    const CrosswordGrid::Word& dove = screen.Grid().Words()[0];
+    const engine::Object& first = *screen.LetterObj(dove.cells[0]);
+    const engine::Object& second = *screen.LetterObj(dove.cells[1]);
+    Tap(CellOf(screen, 0, 0));
+    EXPECT_EQ(screen.BlinkingCell(), dove.cells[0]);
+    // The tile goes towards cyan and comes back to the selected colour.
+    Run(CrosswordLetters::blinkSeconds);
+    const engine::Color atCyan = WordTiles::Color(first);
+    Run(CrosswordLetters::blinkSeconds);
+    const engine::Color back = WordTiles::Color(first);
+    EXPECT_LT(atCyan.r, back.r - 0.2f);
+    EXPECT_GT(atCyan.g, back.g);
+    Type(u"D");
+    EXPECT_EQ(screen.BlinkingCell(), dove.cells[1]);
+    const engine::Color right = WordTiles::Color(first);
+    Run(CrosswordLetters::blinkSeconds);
+    EXPECT_EQ(WordTiles::Color(first), right) << "the old cursor tile is still";
+    const engine::Color secondBefore = WordTiles::Color(second);
+    Run(CrosswordLetters::blinkSeconds);
+    EXPECT_NE(WordTiles::Color(second), secondBefore) << "the new cursor tile blinks";
+    Type(u"OVE");
+    EXPECT_EQ(screen.BlinkingCell(), -1) << "a right word has no cursor";
+    Run(0.1);
+    for (int cell : dove.cells)
+        EXPECT_EQ(WordTiles::Color(*screen.LetterObj(cell)), right);
+}
+
+TEST_F(CrosswordScreenTest, AWordTheChildCompletesSendsUpStarsForAMoment)
+{
+    TaskCrosswordScript& screen = Open(2);
+    EXPECT_EQ(screen.StarEmitter(), nullptr);
+    Tap(CellOf(screen, 0, 0));
+    Type(u"DOV");
+    EXPECT_EQ(screen.StarEmitter(), nullptr) << "no stars before the word is right";
+    Type(u"E");
+    Run(0.1);
+    CustomParticles* stars = screen.StarEmitter();
+    ASSERT_NE(stars, nullptr);
+    ASSERT_NE(stars->Emitter(), nullptr);
+    EXPECT_TRUE(stars->Emitter()->IsEmitting());
+    EXPECT_LT(stars->GetObject().Position().z,
+              screen.LetterObj(screen.Grid().Words()[0].cells[3])->Position().z)
+        << "over the letters";
+    Run(TaskCrosswordScript::starsSeconds);
+    EXPECT_FALSE(stars->Emitter()->IsEmitting());
 }
 
 } // namespace

@@ -7,11 +7,16 @@
 #include "content/LessonResult.h"
 #include "content/TaskMarkWordsResult.h"
 #include "content/TaskMemorizeKeyVerseResult.h"
+#include "settings/Localization.h"
+#include "tasks/framework/BestResult.h"
+#include "ui/IPelText.h"
+#include "ui/ItemAnim.h"
 #include "content/tasks/TaskMarkWords.h"
 #include "tests/tasks/words/WordsFixture.h"
 #include "ui/CustomKeyboard.h"
 #include "ui/MKVLetterScript.h"
 #include "ui/TextByLetters.h"
+#include "ui/WheelAiming.h"
 
 #include "engine/core/Object.h"
 
@@ -109,6 +114,45 @@ TEST_F(MarkAndMemorizeTest, MarkingEveryAnswerAndNoOptionIsDoneInEveryCountMode)
     }
 }
 
+TEST_F(MarkAndMemorizeTest, InTheAskModeTheWheelMustShowTheCountOfAnswers)
+{
+    OpenWordTask(6);
+    dynamic_cast<TaskMarkWords*>(task)->mode = "ask";
+    TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+    ASSERT_EQ(screen.AnswerGroups(), 2);
+    WheelAiming* wheel = screen.Wheel();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_NE(wheel->strSelected(), u"2") << "the wheel never starts on the answer";
+    EXPECT_LT(wheel->stringIndex(u"2"), 6) << "the answer is one of the six numbers";
+    for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+        if (screen.Pieces()[static_cast<std::size_t>(i)].kind == 1) Tap(screen.PieceObj(i)->Position());
+    Run(0.5);
+    EXPECT_FALSE(IsDone(screen)) << "marking alone is not enough";
+    wheel->SetPoint(u"2");
+    Run(1.0);
+    // A release anywhere reads the wheel.
+    Tap(screen.Work()->Position() + engine::Vec3{-300.0f, 0.0f, 0.0f});
+    EXPECT_EQ(screen.WheelValue(), u"2");
+    EXPECT_TRUE(IsDone(screen));
+    Leave(screen);
+
+    // A strike-out task never gets a wheel, whatever its mode.
+    EXPECT_EQ(TaskMarkWordsScript::ModeOf("ask", true), TaskMarkWordsScript::CountMode::no);
+    EXPECT_EQ(TaskMarkWordsScript::ModeOf("anything", false), TaskMarkWordsScript::CountMode::ask);
+    EXPECT_EQ(TaskMarkWordsScript::ModeOf("", false), TaskMarkWordsScript::CountMode::no);
+}
+
+TEST_F(MarkAndMemorizeTest, TheHandMarksTheWordsAndTurnsTheWheel)
+{
+    OpenWordTask(6);
+    dynamic_cast<TaskMarkWords*>(task)->mode = "ask";
+    TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+    ASSERT_NE(screen.Wheel(), nullptr);
+    PlayByHand(screen);
+    EXPECT_TRUE(IsDone(screen));
+    EXPECT_EQ(screen.WheelValue(), u"2");
+}
+
 // Task 7: "Let us [love] one [another]."
 TEST_F(MarkAndMemorizeTest, EachPaintedAnswerEarnsTenDiamondsOnce)
 {
@@ -142,20 +186,79 @@ TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidO
     EXPECT_EQ(screen.Counter(), 0) << "never below zero";
     Tap(screen.Keyboard()->BackspaceButton()->Position());
     Run(0.7);
+    // Each right letter is worth its key's colour: 7 minus the palette index, plus one.
+    int expected = 0;
     for (char16_t letter : std::u16string(u"GODISLOVE"))
     {
         engine::Object* key = screen.KeyFor(std::u16string(1, letter));
         ASSERT_NE(key, nullptr) << static_cast<char>(letter);
+        const ItemAnim* item = key->GetComponent<ItemAnim>();
+        ASSERT_NE(item, nullptr);
+        EXPECT_GE(item->itemScore + 1, 1);
+        EXPECT_LE(item->itemScore + 1, 8);
+        expected += item->itemScore + 1;
         Tap(key->Position());
         Run(0.7); // the pressed key's animation
+        EXPECT_EQ(screen.Counter(), expected);
     }
     EXPECT_TRUE(IsDone(screen));
-    EXPECT_EQ(screen.Counter(), 9);
-    EXPECT_EQ(screen.TaskAdditionalScore(), 9);
+    EXPECT_EQ(screen.TaskAdditionalScore(), expected);
     Leave(screen);
     const auto* stored = dynamic_cast<const TaskMemorizeKeyVerseResult*>(LessonResult::GetTaskResult(task));
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->text.substr(0, 3), u"GOD") << "the letters as typed";
+    EXPECT_EQ(stored->currentBestResult, expected);
+    EXPECT_EQ(LessonResult::currentLessonResult->GetTaskBestResult(task->taskId), expected);
+}
+
+TEST_F(MarkAndMemorizeTest, TheCounterShowsTheBestUntilAGainAndANewRecordAtTheEnd)
+{
+    const struct Case
+    {
+        const char* what;
+        int storedBest;
+        bool newRecord;
+    } cases[] = {{"no best yet", 0, true}, {"a best out of reach", 1000, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenWordTask(8);
+        LessonResult::currentLessonResult->bestResults = {{task->taskId, c.storedBest}};
+        TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+        BestResult* counter = screen.CounterWidget();
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(screen.BestResValue(), c.storedBest);
+        EXPECT_EQ(counter->Flags(), BestResult::ShowBestResult) << "only the best before the first gain";
+        EXPECT_NEAR(counter->GetObject().LocalScale().x, TaskMemorizeKeyVerseScript::brScale, 1e-4f);
+        Tap(screen.KeyFor(u"G")->Position());
+        Run(0.3);
+        EXPECT_EQ(counter->Flags(), BestResult::CounterDefault | BestResult::ShowBestResult) << "counting";
+        EXPECT_NEAR(counter->GetObject().LocalScale().x, 1.0f, 1e-4f) << "grown while it counts";
+        Run(TaskMemorizeKeyVerseScript::showSeconds);
+        EXPECT_EQ(counter->Flags(), BestResult::CounterDefault) << "counter and diamond between gains";
+        EXPECT_NEAR(counter->GetObject().LocalScale().x, TaskMemorizeKeyVerseScript::brScale, 1e-4f);
+        for (char16_t letter : std::u16string(u"ODISLOVE"))
+        {
+            Tap(screen.KeyFor(std::u16string(1, letter))->Position());
+            Run(0.7);
+        }
+        ASSERT_TRUE(IsDone(screen));
+        Run(TaskMemorizeKeyVerseScript::showSeconds);
+        const std::string total = std::to_string(screen.Counter());
+        if (c.newRecord)
+        {
+            EXPECT_EQ(counter->Flags(), BestResult::CounterDefault);
+            EXPECT_EQ(counter->Counter()->Text(),
+                      engine::Utf::ToUtf16(Localization::Translate("newrecord") + "! " + total));
+        }
+        else
+        {
+            EXPECT_EQ(counter->Flags(), BestResult::CounterDefault | BestResult::ShowBestResult);
+            EXPECT_EQ(counter->Counter()->Text(), engine::Utf::ToUtf16(total));
+        }
+        Leave(screen);
+        LessonResult::CreateNewLessonResult(110, nullptr, nullptr, u"");
+    }
 }
 
 TEST(ArrowPathTest, TheSnakeRunsDownTheFirstColumnAndUpTheSecond)

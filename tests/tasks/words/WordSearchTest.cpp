@@ -5,6 +5,7 @@
 #include "content/TaskFindWordsResult.h"
 #include "content/tasks/TaskFindWords.h"
 #include "tasks/words/WordTiles.h"
+#include "ui/LetterZoom.h"
 #include "tests/tasks/words/WordsFixture.h"
 
 #include "engine/core/Object.h"
@@ -133,6 +134,7 @@ TEST_F(WordSearchTest, AWordTwiceInTheDescriptionFillsBothBlanksAndAMisplacedWor
     TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
     ASSERT_EQ(screen.Words().size(), 4u);
     Stroke(Path(screen, {0, 1, 2, 3}));
+    Run(2.0); // the typing of the word
     EXPECT_EQ(screen.DescriptionShown().substr(0, 4), u"NOAH");
     EXPECT_NE(screen.DescriptionShown().find(u"again NOAH"), std::u16string::npos);
     Leave(screen);
@@ -187,6 +189,70 @@ TEST_F(WordSearchTest, TheRevealedTextAllowsMistakesByLevelAndIsCheckedAgainOnRe
     // Bottom row first: the column's box, then ... the middle row lit.
     EXPECT_EQ(engine::Utf::ToUtf8(*stored->selections).substr(0, 7), "...x...");
     EXPECT_EQ(engine::Utf::ToUtf8(*stored->selections).substr(28, 7), "xxxxxxx");
+}
+
+TEST_F(WordSearchTest, TheLetterBubbleFollowsTheFarEndOfTheSelectionAndHidesOnRelease)
+{
+    OpenWordTask(3);
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    EXPECT_FALSE(LetterZoom::IsActive());
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    const auto bubbleOver = [&](int cell)
+    {
+        SCOPED_TRACE("over cell " + std::to_string(cell));
+        ASSERT_TRUE(LetterZoom::IsActive());
+        EXPECT_EQ(LetterZoom::text(), std::u16string(1, grid.Letters()[static_cast<std::size_t>(cell)]));
+        const engine::Vec3 tile = grid.Tile(cell)->Position();
+        EXPECT_NEAR(LetterZoom::Position().x, tile.x, 1e-3f);
+        EXPECT_GT(LetterZoom::Position().y - LetterZoom::size().y / 2.0f, tile.y) << "above the tile";
+        EXPECT_LT(LetterZoom::Position().z, tile.z) << "in front of the letters";
+    };
+    Press(grid.CellPosition(0));
+    bubbleOver(0);
+    PointAt(grid.CellPosition(2));
+    driver.Step(frame);
+    bubbleOver(2);
+    // Back towards the start: the line shortens and the bubble goes with its end.
+    PointAt(grid.CellPosition(1));
+    driver.Step(frame);
+    bubbleOver(1);
+    Release();
+    EXPECT_FALSE(LetterZoom::IsActive());
+}
+
+TEST_F(WordSearchTest, AFoundWordIsTypedIntoItsBoxesLetterByLetterAndCountsAtOnce)
+{
+    OpenWordTask(3);
+    auto* model = dynamic_cast<TaskFindWords*>(task);
+    ASSERT_NE(model, nullptr);
+    model->showFirstLetter = false;
+    model->showWords = false;
+    model->wordsDescription = u"[NOAH] and [ARK], [RAIN], [DOVE].";
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    const float step = TaskFindWordsScript::typeStepSeconds;
+    Stroke(Path(screen, {0, 1, 2, 3}));
+    EXPECT_TRUE(screen.IsTyping());
+    EXPECT_TRUE(screen.isAnswerAnimationPlaying);
+    EXPECT_EQ(screen.SelectedAnswCount(), 1) << "the answer counts when the typing starts";
+    EXPECT_EQ(screen.DescriptionShown().substr(0, 4), u"____");
+    // After the first pause and one letter step: N and O are in.
+    Run(step + 2.0f * step + step / 2.0f);
+    EXPECT_EQ(screen.DescriptionShown().substr(0, 4), u"NO__");
+    Run(7.0f * step); // the last two letters (2 steps each) and the closing pause
+    EXPECT_FALSE(screen.IsTyping());
+    EXPECT_FALSE(screen.isAnswerAnimationPlaying);
+    EXPECT_EQ(screen.DescriptionShown().substr(0, 8), u"NOAH and");
+    // A restored word stands typed in at once.
+    Leave(screen);
+    OpenWordTask(3);
+    model = dynamic_cast<TaskFindWords*>(task);
+    model->showFirstLetter = false;
+    model->showWords = false;
+    model->wordsDescription = u"[NOAH] and [ARK], [RAIN], [DOVE].";
+    StoreSelections(u"0,3");
+    TaskFindWordsScript& restored = Start<TaskFindWordsScript>();
+    EXPECT_FALSE(restored.IsTyping());
+    EXPECT_EQ(restored.DescriptionShown().substr(0, 8), u"NOAH and");
 }
 
 } // namespace

@@ -7,8 +7,12 @@
 #include "tasks/words/TaskMemorizeKeyVerseScript.h"
 #include "tasks/words/TaskRevealTextScript.h"
 
+#include "content/tasks/TaskMarkWords.h"
 #include "tests/support/app/PixelShot.h"
+#include "tests/support/app/SampleAppTexts.h"
 #include "tests/tasks/words/WordsFixture.h"
+
+#include "ui/TextByLetters.h"
 
 #include "engine/core/Object.h"
 
@@ -34,6 +38,7 @@ protected:
         PelluviaController::mainCamera = &shot.Camera();
         PelluviaController::ScreenHeightUnSafe = PelluviaController::ScreenHeight;
         ColorUtils::UpdateColorTheme();
+        ::test::LoadSampleAppTexts();
         return true;
     }
 
@@ -50,7 +55,8 @@ protected:
 
     // Each language: the task opened, the screen started, `play` run, the picture saved.
     template <class Screen>
-    void Shoot(int taskId, const std::string& name, const std::function<void(Screen&)>& play = {})
+    void Shoot(int taskId, const std::string& name, const std::function<void(Screen&)>& play = {},
+               const std::function<void()>& prepare = {})
     {
         for (const char* language : {"en", "ru"})
         {
@@ -58,6 +64,7 @@ protected:
             ::test::PixelShot shot(driver);
             if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
             ASSERT_NO_FATAL_FAILURE(OpenWordTask(taskId, language));
+            if (prepare) prepare();
             Screen& screen = StartIn<Screen>(shot);
             ASSERT_TRUE(screen.IsTaskSet());
             if (play) play(screen);
@@ -90,6 +97,17 @@ TEST_F(WordsPixelTest, CrosswordOnTheSystemKeyboard)
                                    Tap(screen.LetterObj(first.cells[0])->Position());
                                    Type(first.text);
                                    Run(1.0);
+                               });
+}
+
+TEST_F(WordsPixelTest, CrosswordZoomedOnTheSelectedWord)
+{
+    Shoot<TaskCrosswordScript>(2, "crossword-zoom",
+                               [this](TaskCrosswordScript& screen)
+                               {
+                                   const auto& first = screen.Grid().Words()[0];
+                                   Tap(screen.LetterObj(first.cells[0])->Position());
+                                   Type(std::u16string(1, first.text[0]));
                                });
 }
 
@@ -141,6 +159,19 @@ TEST_F(WordsPixelTest, MarkWords)
                                });
 }
 
+TEST_F(WordsPixelTest, MarkWordsCountedOnTheWheel)
+{
+    Shoot<TaskMarkWordsScript>(
+        6, "mark-wheel",
+        [this](TaskMarkWordsScript& screen)
+        {
+            for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+                if (screen.Pieces()[static_cast<std::size_t>(i)].kind == 1)
+                    Tap(screen.PieceObj(i)->Position());
+        },
+        [this] { dynamic_cast<TaskMarkWords*>(task)->mode = "ask"; });
+}
+
 TEST_F(WordsPixelTest, MarkWordsInColours)
 {
     Shoot<TaskMarkWordsColorizeScript>(
@@ -160,7 +191,18 @@ TEST_F(WordsPixelTest, MarkWordsInColours)
 
 TEST_F(WordsPixelTest, MemorisingOnTheColouredKeyboard)
 {
-    Shoot<TaskMemorizeKeyVerseScript>(8, "memorize", [this](TaskMemorizeKeyVerseScript&) { Run(2.0); });
+    // The first letter typed: the counter shows its gain under the title.
+    Shoot<TaskMemorizeKeyVerseScript>(8, "memorize",
+                                      [this](TaskMemorizeKeyVerseScript& screen)
+                                      {
+                                          Run(2.0);
+                                          const TextByLetters* board = screen.Board();
+                                          if (!board || board->missingLetters.empty()) return;
+                                          if (engine::Object* key =
+                                                  screen.KeyFor(std::u16string(1, board->missingLetters[0])))
+                                              Tap(key->Position());
+                                          Run(0.5);
+                                      });
 }
 
 TEST_F(WordsPixelTest, MemorisingByDirections)

@@ -1,0 +1,420 @@
+#include "devserver/AuthStore.h"
+
+#include "platform/AuthWire.h"
+
+#include "engine/core/Log.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cctype>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+constexpr int pbkdf2Iterations = 20000;
+constexpr int maxFailures = 5;
+constexpr std::int64_t failureWindowMs = 60000;
+
+constexpr std::string_view schema =
+    "CREATE TABLE IF NOT EXISTS auth_users (uid TEXT PRIMARY KEY, email TEXT UNIQUE, password TEXT, "
+    "display_name TEXT NOT NULL DEFAULT '', photo_url TEXT NOT NULL DEFAULT '', "
+    "email_verified INTEGER NOT NULL DEFAULT 0, anonymous INTEGER NOT NULL, "
+    "user_type INTEGER NOT NULL DEFAULT 0, created INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS auth_sessions (token_hash TEXT PRIMARY KEY, uid TEXT NOT NULL, "
+    "created INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS auth_verifications (token_hash TEXT PRIMARY KEY, uid TEXT NOT NULL, "
+    "created INTEGER NOT NULL);";
+constexpr std::string_view userColumns =
+    "SELECT uid, COALESCE(email, ''), COALESCE(password, ''), display_name, photo_url, email_verified, "
+    "anonymous, user_type FROM auth_users ";
+
+std::string Hex(const unsigned char* bytes, std::size_t size)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(size * 2);
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        text.push_back(digits[bytes[i] >> 4]);
+        text.push_back(digits[bytes[i] & 15]);
+    }
+    return text;
+}
+
+std::string RandomHex(std::size_t bytes)
+{
+    std::array<unsigned char, 64> buffer{};
+    bytes = std::min(bytes, buffer.size());
+    if (RAND_bytes(buffer.data(), static_cast<int>(bytes)) != 1) return {};
+    return Hex(buffer.data(), bytes);
+}
+
+std::string Sha256Hex(std::string_view text)
+{
+    std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
+    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest.data());
+    return Hex(digest.data(), digest.size());
+}
+
+std::string Pbkdf2Hex(std::string_view password, std::string_view salt)
+{
+    std::array<unsigned char, 32> key{};
+    PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                      reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                      pbkdf2Iterations, EVP_sha256(), static_cast<int>(key.size()), key.data());
+    return Hex(key.data(), key.size());
+}
+
+// "pbkdf2-sha256$<salt hex>$<key hex>"
+std::string HashPassword(std::string_view password)
+{
+    const std::string salt = RandomHex(16);
+    return "pbkdf2-sha256$" + salt + "$" + Pbkdf2Hex(password, salt);
+}
+
+bool PasswordMatches(std::string_view password, const std::string& stored)
+{
+    const std::size_t first = stored.find('$');
+    const std::size_t second = first == std::string::npos ? first : stored.find('$', first + 1);
+    if (second == std::string::npos) return false;
+    const std::string salt = stored.substr(first + 1, second - first - 1);
+    const std::string expected = stored.substr(second + 1);
+    const std::string actual = Pbkdf2Hex(password, salt);
+    return actual.size() == expected.size() &&
+           CRYPTO_memcmp(actual.data(), expected.data(), actual.size()) == 0;
+}
+
+std::string Lowered(std::string_view text)
+{
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lowered;
+}
+
+AuthStore::Outcome Failure(AuthErrorCode code, std::string message)
+{
+    AuthStore::Outcome outcome;
+    outcome.code = code;
+    outcome.message = std::move(message);
+    return outcome;
+}
+
+AuthStore::Outcome StoreFailure()
+{
+    return Failure(AuthErrorCode::Internal, "the account store failed");
+}
+
+std::int64_t SystemMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+AuthStore::AuthStore(NowMs nowMs) : now(nowMs ? std::move(nowMs) : NowMs(SystemMs))
+{
+}
+
+bool AuthStore::Open(const std::filesystem::path& file)
+{
+    std::lock_guard lock(mutex);
+    return db.Open(file, schema, "AuthStore");
+}
+
+std::optional<AuthStore::Row> AuthStore::UserByUid(const std::string& uid)
+{
+    auto rows = db.Query(std::string(userColumns) + "WHERE uid = ?", {uid});
+    if (!rows || rows->empty()) return std::nullopt;
+    const SqliteFile::Row& r = rows->front();
+    Row row;
+    row.user.uid = r[0].text;
+    row.user.email = r[1].text;
+    row.passwordHash = r[2].text;
+    row.user.displayName = r[3].text;
+    row.user.photoUrl = r[4].text;
+    row.user.emailVerified = r[5].integer != 0;
+    row.user.isAnonymous = r[6].integer != 0;
+    row.user.providerId = row.user.isAnonymous ? "anonymous" : "password";
+    row.userType = static_cast<int>(r[7].integer);
+    return row;
+}
+
+std::optional<AuthStore::Row> AuthStore::UserByEmail(const std::string& email)
+{
+    auto rows = db.Query("SELECT uid FROM auth_users WHERE email = ?", {email});
+    if (!rows || rows->empty()) return std::nullopt;
+    return UserByUid(rows->front()[0].text);
+}
+
+std::optional<AuthStore::Row> AuthStore::UserByToken(std::string_view token)
+{
+    if (token.empty()) return std::nullopt;
+    auto rows = db.Query("SELECT uid FROM auth_sessions WHERE token_hash = ?", {Sha256Hex(token)});
+    if (!rows || rows->empty()) return std::nullopt;
+    return UserByUid(rows->front()[0].text);
+}
+
+std::optional<AuthStore::Outcome> AuthStore::CheckNewCredentials(const std::string& email,
+                                                                 std::string_view password)
+{
+    if (!AuthWire::LooksLikeEmail(email))
+        return Failure(AuthErrorCode::InvalidEmail, "The email address is badly formatted.");
+    if (password.size() > AuthWire::maxPasswordBytes)
+        return Failure(AuthErrorCode::InvalidRequest, "The password is too long.");
+    if (password.size() < AuthWire::minPasswordLength)
+        return Failure(AuthErrorCode::WeakPassword, "The password must be 6 characters long or more.");
+    if (UserByEmail(email))
+        return Failure(AuthErrorCode::EmailAlreadyInUse,
+                       "The email address is already in use by another account.");
+    return std::nullopt;
+}
+
+AuthStore::Outcome AuthStore::StartSession(const AuthUser& user)
+{
+    Outcome outcome;
+    outcome.token = RandomHex(32);
+    if (outcome.token.empty() ||
+        !db.Run("INSERT INTO auth_sessions (token_hash, uid, created) VALUES (?, ?, ?)",
+                {Sha256Hex(outcome.token), user.uid, static_cast<long long>(now())}))
+        return StoreFailure();
+    outcome.user = user;
+    return outcome;
+}
+
+AuthStore::Outcome AuthStore::Reread(const std::string& uid)
+{
+    auto row = UserByUid(uid);
+    if (!row) return StoreFailure();
+    Outcome outcome;
+    outcome.user = row->user;
+    return outcome;
+}
+
+bool AuthStore::Throttled(const std::string& email)
+{
+    auto it = failures.find(email);
+    if (it == failures.end()) return false;
+    if (now() - it->second.firstMs >= failureWindowMs)
+    {
+        failures.erase(it);
+        return false;
+    }
+    return it->second.count >= maxFailures;
+}
+
+void AuthStore::NoteFailure(const std::string& email)
+{
+    Failures& entry = failures[email];
+    if (entry.count == 0) entry.firstMs = now();
+    ++entry.count;
+}
+
+AuthStore::Outcome AuthStore::SignInAnonymously()
+{
+    std::lock_guard lock(mutex);
+    AuthUser user;
+    user.uid = RandomHex(14);
+    user.isAnonymous = true;
+    user.providerId = "anonymous";
+    if (user.uid.empty() ||
+        !db.Run("INSERT INTO auth_users (uid, anonymous, user_type, created) VALUES (?, 1, 1, ?)",
+                {user.uid, static_cast<long long>(now())}))
+        return StoreFailure();
+    return StartSession(user);
+}
+
+AuthStore::Outcome AuthStore::SignIn(std::string_view emailText, std::string_view password)
+{
+    std::lock_guard lock(mutex);
+    const std::string email = Lowered(emailText);
+    if (!AuthWire::LooksLikeEmail(email))
+        return Failure(AuthErrorCode::InvalidEmail, "The email address is badly formatted.");
+    if (Throttled(email))
+        return Failure(AuthErrorCode::TooManyRequests, "Too many failed sign-ins; try again in a minute.");
+    auto row = UserByEmail(email);
+    if (!row || password.size() > AuthWire::maxPasswordBytes || !PasswordMatches(password, row->passwordHash))
+    {
+        NoteFailure(email);
+        return Failure(AuthErrorCode::WrongCredentials, "Wrong email or password.");
+    }
+    failures.erase(email);
+    return StartSession(row->user);
+}
+
+AuthStore::Outcome AuthStore::SignUp(std::string_view emailText, std::string_view password)
+{
+    std::lock_guard lock(mutex);
+    const std::string email = Lowered(emailText);
+    if (auto refused = CheckNewCredentials(email, password)) return *refused;
+    AuthUser user;
+    user.uid = RandomHex(14);
+    user.email = email;
+    user.providerId = "password";
+    if (user.uid.empty() ||
+        !db.Run("INSERT INTO auth_users (uid, email, password, anonymous, user_type, created) "
+                "VALUES (?, ?, ?, 0, 0, ?)",
+                {user.uid, email, HashPassword(password), static_cast<long long>(now())}))
+        return StoreFailure();
+    return StartSession(user);
+}
+
+AuthStore::Outcome AuthStore::Link(std::string_view token, std::string_view emailText,
+                                   std::string_view password)
+{
+    std::lock_guard lock(mutex);
+    auto row = UserByToken(token);
+    if (!row) return Failure(AuthErrorCode::NoCurrentUser, "Sign in first.");
+    if (!row->user.isAnonymous)
+        return Failure(AuthErrorCode::InvalidRequest, "This account already has an e-mail address.");
+    const std::string email = Lowered(emailText);
+    if (auto refused = CheckNewCredentials(email, password)) return *refused;
+    // The chat type follows: an anonymous user (1) becomes a default one (0).
+    if (!db.Run("UPDATE auth_users SET email = ?, password = ?, anonymous = 0, user_type = 0 "
+                "WHERE uid = ? AND anonymous = 1",
+                {email, HashPassword(password), row->user.uid}))
+        return StoreFailure();
+    return Reread(row->user.uid);
+}
+
+AuthStore::Outcome AuthStore::SendVerification(std::string_view token)
+{
+    std::lock_guard lock(mutex);
+    auto row = UserByToken(token);
+    if (!row) return Failure(AuthErrorCode::NoCurrentUser, "Sign in first.");
+    if (row->user.email.empty())
+        return Failure(AuthErrorCode::InvalidRequest, "This account has no e-mail address.");
+    // The development server sends no mail: the link's token is kept (hashed) so that a
+    // verification could be confirmed, and the log names only the user id.
+    const std::string linkToken = RandomHex(32);
+    if (linkToken.empty() ||
+        !db.Run("INSERT INTO auth_verifications (token_hash, uid, created) VALUES (?, ?, ?)",
+                {Sha256Hex(linkToken), row->user.uid, static_cast<long long>(now())}))
+        return StoreFailure();
+    engine::Log::Info("AuthStore: verification e-mail recorded for user " + row->user.uid);
+    return Reread(row->user.uid);
+}
+
+AuthStore::Outcome AuthStore::UpdateProfile(std::string_view token, std::string_view displayName,
+                                            std::string_view photoUrl)
+{
+    std::lock_guard lock(mutex);
+    auto row = UserByToken(token);
+    if (!row) return Failure(AuthErrorCode::NoCurrentUser, "Sign in first.");
+    if (displayName.size() > AuthWire::maxNameBytes || photoUrl.size() > AuthWire::maxPhotoUrlBytes)
+        return Failure(AuthErrorCode::InvalidRequest, "The name or the photo address is too long.");
+    if (!db.Run("UPDATE auth_users SET display_name = ?, photo_url = ? WHERE uid = ?",
+                {displayName, photoUrl, row->user.uid}))
+        return StoreFailure();
+    return Reread(row->user.uid);
+}
+
+AuthStore::Outcome AuthStore::CurrentUser(std::string_view token)
+{
+    std::lock_guard lock(mutex);
+    auto row = UserByToken(token);
+    if (!row) return Failure(AuthErrorCode::SessionExpired, "The sign-in is no longer valid.");
+    Outcome outcome;
+    outcome.user = row->user;
+    return outcome;
+}
+
+AuthStore::Outcome AuthStore::SignOut(std::string_view token)
+{
+    std::lock_guard lock(mutex);
+    if (token.empty()) return Failure(AuthErrorCode::NoCurrentUser, "Sign in first.");
+    if (!db.Run("DELETE FROM auth_sessions WHERE token_hash = ?", {Sha256Hex(token)})) return StoreFailure();
+    return {};
+}
+
+std::optional<RtIdentity> AuthStore::Identity(std::string_view token)
+{
+    std::lock_guard lock(mutex);
+    auto row = UserByToken(token);
+    if (!row) return std::nullopt;
+    RtIdentity who;
+    who.uid = row->user.uid;
+    who.isAnonymous = row->user.isAnonymous;
+    who.emailVerified = row->user.emailVerified;
+    who.userType = row->userType;
+    return who;
+}
+
+bool AuthStore::VerifyEmail(const std::string& uid)
+{
+    std::lock_guard lock(mutex);
+    return db.Run("UPDATE auth_users SET email_verified = 1 WHERE uid = ?", {uid}) &&
+           db.Run("DELETE FROM auth_verifications WHERE uid = ?", {uid});
+}
+
+bool AuthStore::VerifyEmailAddress(std::string_view email)
+{
+    std::optional<Row> row;
+    {
+        std::lock_guard lock(mutex);
+        row = UserByEmail(Lowered(email));
+    }
+    return row && VerifyEmail(row->user.uid);
+}
+
+bool AuthStore::SetUserType(const std::string& uid, int userType)
+{
+    std::lock_guard lock(mutex);
+    return db.Run("UPDATE auth_users SET user_type = ? WHERE uid = ?", {userType, uid});
+}
+
+std::pair<int, std::string> AuthStore::Handle(std::string_view operation, std::string_view body,
+                                              std::string_view token)
+{
+    using engine::JsonUtil;
+    std::optional<engine::Json> request = JsonUtil::Parse(body.empty() ? std::string_view("{}") : body);
+    Outcome outcome;
+    if (!request || !request->is_object() || body.size() > 16 * 1024)
+        outcome = Failure(AuthErrorCode::InvalidRequest, "The request is not a JSON object.");
+    else
+    {
+        const std::string email = JsonUtil::GetString(*request, "email");
+        const std::string password = JsonUtil::GetString(*request, "password");
+        if (operation == "anonymous")
+            outcome = SignInAnonymously();
+        else if (operation == "signin")
+            outcome = SignIn(email, password);
+        else if (operation == "signup")
+            outcome = SignUp(email, password);
+        else if (operation == "link")
+            outcome = Link(token, email, password);
+        else if (operation == "verify")
+            outcome = SendVerification(token);
+        else if (operation == "profile")
+            outcome = UpdateProfile(token, JsonUtil::GetString(*request, "displayName"),
+                                    JsonUtil::GetString(*request, "photoUrl"));
+        else if (operation == "user")
+            outcome = CurrentUser(token);
+        else if (operation == "signout")
+            outcome = SignOut(token);
+        else
+            outcome = Failure(AuthErrorCode::InvalidRequest, "Unknown operation.");
+    }
+    if (!outcome.Ok())
+    {
+        const engine::Json reply{{"error", AuthErrorName(outcome.code)}, {"message", outcome.message}};
+        return {AuthWire::HttpStatus(outcome.code), JsonUtil::Dump(reply)};
+    }
+    engine::Json reply = engine::Json::object();
+    if (outcome.user) reply["user"] = AuthWire::ToJson(*outcome.user);
+    if (!outcome.token.empty()) reply["token"] = outcome.token;
+    return {200, JsonUtil::Dump(reply)};
+}
+
+} // namespace pelluvia

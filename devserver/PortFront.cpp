@@ -1,0 +1,322 @@
+#include "devserver/PortFront.h"
+
+#include "devserver/RtHub.h"
+
+#include "platform/RtWire.h"
+
+#include "engine/core/Log.h"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <array>
+#include <chrono>
+#include <deque>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+constexpr std::size_t maxHeaderBytes = 16 * 1024;
+constexpr auto headerTimeout = std::chrono::seconds(30);
+// A client that falls this far behind is dropped rather than let the server's memory grow.
+constexpr std::size_t maxQueuedMessages = 20000;
+
+// One WebSocket connection of the real-time database.
+class SocketSession final : public std::enable_shared_from_this<SocketSession>, public RtHub::Peer
+{
+public:
+    SocketSession(tcp::socket socket, RtHub& realTimeHub) : ws(std::move(socket)), hub(realTimeHub) {}
+    ~SocketSession() override
+    {
+        if (attached) hub.Detach(*this);
+    }
+
+    void Start(std::string request)
+    {
+        head = std::move(request);
+        beast::get_lowest_layer(ws).expires_never();
+        ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        ws.read_message_max(RtWire::maxMessageBytes);
+        ws.async_accept(asio::buffer(head),
+                        [self = shared_from_this()](beast::error_code error)
+                        {
+                            if (error) return;
+                            self->attached = true;
+                            self->hub.Attach(*self);
+                            self->Read();
+                        });
+    }
+
+    void Send(std::string text) override
+    {
+        if (closing) return;
+        if (outbox.size() >= maxQueuedMessages)
+        {
+            engine::Log::Warning("PortFront: a real-time client fell behind; closing it.");
+            closing = true;
+            beast::error_code ignored;
+            beast::get_lowest_layer(ws).socket().close(ignored);
+            return;
+        }
+        outbox.push_back(std::move(text));
+        if (outbox.size() == 1) Write();
+    }
+
+private:
+    void Read()
+    {
+        ws.async_read(buffer,
+                      [self = shared_from_this()](beast::error_code error, std::size_t)
+                      {
+                          if (error)
+                          {
+                              // Closed or broken: the listeners end now, not when the last
+                              // queued write fails.
+                              if (self->attached) self->hub.Detach(*self);
+                              self->attached = false;
+                              self->closing = true;
+                              return;
+                          }
+                          const std::string text = beast::buffers_to_string(self->buffer.data());
+                          self->buffer.consume(self->buffer.size());
+                          self->hub.Handle(*self, text);
+                          self->Read();
+                      });
+    }
+
+    void Write()
+    {
+        ws.text(true);
+        ws.async_write(asio::buffer(outbox.front()),
+                       [self = shared_from_this()](beast::error_code error, std::size_t)
+                       {
+                           if (error)
+                           {
+                               self->outbox.clear();
+                               self->closing = true;
+                               return;
+                           }
+                           self->outbox.pop_front();
+                           if (!self->outbox.empty()) self->Write();
+                       });
+    }
+
+    websocket::stream<beast::tcp_stream> ws;
+    RtHub& hub;
+    std::string head;
+    beast::flat_buffer buffer;
+    std::deque<std::string> outbox;
+    bool attached = false;
+    bool closing = false;
+};
+
+// An HTTP connection passed through to the back server, both ways, until both sides end.
+class Splice final : public std::enable_shared_from_this<Splice>
+{
+public:
+    Splice(tcp::socket socket, std::string request)
+        : client(std::move(socket)), backend(client.get_executor()), head(std::move(request))
+    {
+    }
+
+    void Start(const tcp::endpoint& back)
+    {
+        backend.async_connect(back,
+                              [self = shared_from_this()](beast::error_code error)
+                              {
+                                  if (error) return;
+                                  asio::async_write(self->backend, asio::buffer(self->head),
+                                                    [self](beast::error_code writeError, std::size_t)
+                                                    {
+                                                        if (writeError) return;
+                                                        self->Pump(self->client, self->backend, self->up);
+                                                        self->Pump(self->backend, self->client, self->down);
+                                                    });
+                              });
+    }
+
+private:
+    using Chunk = std::array<char, 16 * 1024>;
+
+    void Pump(tcp::socket& from, tcp::socket& to, Chunk& chunk)
+    {
+        from.async_read_some(
+            asio::buffer(chunk),
+            [self = shared_from_this(), &from, &to, &chunk](beast::error_code error, std::size_t size)
+            {
+                if (error)
+                {
+                    beast::error_code ignored;
+                    to.shutdown(tcp::socket::shutdown_send, ignored);
+                    return;
+                }
+                asio::async_write(to, asio::buffer(chunk.data(), size),
+                                  [self, &from, &to, &chunk](beast::error_code writeError, std::size_t)
+                                  {
+                                      if (writeError)
+                                      {
+                                          beast::error_code ignored;
+                                          from.close(ignored);
+                                          return;
+                                      }
+                                      self->Pump(from, to, chunk);
+                                  });
+            });
+    }
+
+    tcp::socket client;
+    tcp::socket backend;
+    std::string head;
+    Chunk up{};
+    Chunk down{};
+};
+
+// A new connection until its first header is read.
+class Opening final : public std::enable_shared_from_this<Opening>
+{
+public:
+    Opening(tcp::socket accepted, RtHub* realTimeHub, tcp::endpoint backEndpoint)
+        : stream(std::move(accepted)), hub(realTimeHub), back(std::move(backEndpoint))
+    {
+    }
+
+    void Read()
+    {
+        // A connection that never finishes its first header is closed, not kept for ever.
+        stream.expires_after(headerTimeout);
+        stream.async_read_some(asio::buffer(chunk),
+                               [self = shared_from_this()](beast::error_code error, std::size_t size)
+                               {
+                                   if (error) return;
+                                   self->head.append(self->chunk.data(), size);
+                                   if (self->head.find("\r\n\r\n") != std::string::npos)
+                                       self->Dispatch();
+                                   else if (self->head.size() < maxHeaderBytes)
+                                       self->Read();
+                               });
+    }
+
+private:
+    void Dispatch()
+    {
+        const std::size_t end = head.find("\r\n\r\n") + 4;
+        http::request_parser<http::empty_body> parser;
+        beast::error_code error;
+        parser.put(asio::buffer(head.data(), end), error);
+        stream.expires_never();
+        tcp::socket socket = stream.release_socket();
+        if (hub && !error && parser.is_header_done() && websocket::is_upgrade(parser.get()) &&
+            std::string_view(parser.get().target().data(), parser.get().target().size()) ==
+                RtWire::socketPath)
+        {
+            std::make_shared<SocketSession>(std::move(socket), *hub)->Start(std::move(head));
+            return;
+        }
+        std::make_shared<Splice>(std::move(socket), std::move(head))->Start(back);
+    }
+
+    beast::tcp_stream stream;
+    RtHub* hub;
+    tcp::endpoint back;
+    std::string head;
+    std::array<char, 4096> chunk{};
+};
+
+} // namespace
+
+struct PortFront::Listening
+{
+    explicit Listening(asio::io_context& context) : acceptor(context) {}
+    tcp::acceptor acceptor;
+};
+
+namespace
+{
+
+void AcceptNext(tcp::acceptor& acceptor, RtHub* hub, const tcp::endpoint& back)
+{
+    acceptor.async_accept(
+        [&acceptor, hub, back](beast::error_code error, tcp::socket socket)
+        {
+            if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
+            if (!error) std::make_shared<Opening>(std::move(socket), hub, back)->Read();
+            AcceptNext(acceptor, hub, back);
+        });
+}
+
+} // namespace
+
+PortFront::PortFront(RtHub* realTimeHub) : hub(realTimeHub)
+{
+}
+
+PortFront::~PortFront()
+{
+    Stop();
+}
+
+bool PortFront::Start(const std::vector<std::string>& addresses, int port, int backPort)
+{
+    Stop();
+    io = std::make_unique<asio::io_context>(1);
+    boundPort = port;
+    const tcp::endpoint back(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(backPort));
+    for (const std::string& address : addresses)
+    {
+        beast::error_code error;
+        const auto ip = asio::ip::make_address(address, error);
+        if (error || !ip.is_v4() || (ip.to_v4().to_uint() >> 24) != 127)
+        {
+            engine::Log::Error("DevServer: refusing " + address + ": loopback addresses only.");
+            continue;
+        }
+        auto listening = std::make_unique<Listening>(*io);
+        tcp::acceptor& acceptor = listening->acceptor;
+        const tcp::endpoint endpoint(ip, static_cast<unsigned short>(boundPort));
+        acceptor.open(endpoint.protocol(), error);
+        if (!error) acceptor.set_option(asio::socket_base::reuse_address(true), error);
+        if (!error) acceptor.bind(endpoint, error);
+        if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+        if (error)
+        {
+            engine::Log::Warning("DevServer: cannot listen on " + address + ":" + std::to_string(port) +
+                                 ": " + error.message());
+            continue;
+        }
+        if (boundPort == 0) boundPort = acceptor.local_endpoint().port();
+        engine::Log::Info("DevServer: serving http://" + address + ":" + std::to_string(boundPort) + "/");
+        AcceptNext(acceptor, hub, back);
+        listeners.push_back(std::move(listening));
+    }
+    if (listeners.empty())
+    {
+        io.reset();
+        boundPort = port;
+        return false;
+    }
+    thread = std::thread([context = io.get()] { context->run(); });
+    return true;
+}
+
+void PortFront::Stop()
+{
+    if (!io) return;
+    io->stop();
+    if (thread.joinable()) thread.join();
+    listeners.clear();
+    // Destroying the context destroys the connections still waiting in it.
+    io.reset();
+}
+
+} // namespace pelluvia

@@ -1,0 +1,130 @@
+#include "devserver/SqliteFile.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+namespace pelluvia
+{
+
+SqliteFile::~SqliteFile()
+{
+    if (db) sqlite3_close(db);
+}
+
+bool SqliteFile::Open(const std::filesystem::path& file, std::string_view schema, std::string_view owner)
+{
+    name = std::string(owner);
+    if (db) sqlite3_close(db);
+    db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
+    {
+        LogError("cannot open " + file.string());
+        sqlite3_close(db);
+        db = nullptr;
+        return false;
+    }
+    // Several connections share the file (the recorder, the sign-in service, the chat store).
+    sqlite3_busy_timeout(db, 5000);
+    const std::string setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; " + std::string(schema);
+    if (sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    {
+        LogError("cannot set up the tables");
+        sqlite3_close(db);
+        db = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void SqliteFile::LogError(std::string_view what)
+{
+    engine::Log::Error(name + ": " + std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+sqlite3_stmt* SqliteFile::Prepare(std::string_view sql, const Row& parameters)
+{
+    if (!db) return nullptr;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK)
+    {
+        LogError("cannot prepare a statement");
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+    {
+        const Value& value = parameters[i];
+        const int index = static_cast<int>(i) + 1;
+        if (value.kind == Value::Kind::Integer)
+            sqlite3_bind_int64(statement, index, value.integer);
+        else if (value.kind == Value::Kind::Text)
+            sqlite3_bind_text(statement, index, value.text.data(), static_cast<int>(value.text.size()),
+                              SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_null(statement, index);
+    }
+    return statement;
+}
+
+bool SqliteFile::Run(std::string_view sql, const Row& parameters)
+{
+    sqlite3_stmt* statement = Prepare(sql, parameters);
+    if (!statement) return false;
+    const int status = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (status != SQLITE_DONE && status != SQLITE_ROW)
+    {
+        LogError("a statement failed");
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<SqliteFile::Row>> SqliteFile::Query(std::string_view sql, const Row& parameters)
+{
+    sqlite3_stmt* statement = Prepare(sql, parameters);
+    if (!statement) return std::nullopt;
+    std::vector<Row> rows;
+    int status = SQLITE_ROW;
+    while ((status = sqlite3_step(statement)) == SQLITE_ROW)
+    {
+        Row row;
+        const int columns = sqlite3_column_count(statement);
+        for (int c = 0; c < columns; ++c)
+        {
+            switch (sqlite3_column_type(statement, c))
+            {
+            case SQLITE_NULL:
+                row.emplace_back();
+                break;
+            case SQLITE_INTEGER:
+                row.emplace_back(static_cast<long long>(sqlite3_column_int64(statement, c)));
+                break;
+            default:
+            {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+                row.emplace_back(std::string_view(
+                    text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, c))));
+            }
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(statement);
+    if (status != SQLITE_DONE)
+    {
+        LogError("a query failed");
+        return std::nullopt;
+    }
+    return rows;
+}
+
+bool SqliteFile::InTransaction(const std::function<bool()>& work)
+{
+    if (!Run("BEGIN IMMEDIATE")) return false;
+    if (work() && Run("COMMIT")) return true;
+    Run("ROLLBACK");
+    return false;
+}
+
+} // namespace pelluvia

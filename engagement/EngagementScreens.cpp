@@ -1,0 +1,18 @@
+#include "engagement/EngagementScreens.h"
+
+#include "content/TaskScreens.h"
+#include "engagement/NotifyScene.h"
+
+#include "engine/core/Object.h"
+
+namespace pelluvia
+{
+
+void EngagementScreens::RegisterScreens()
+{
+    TaskScreens::Register("NotifyScene",
+                          [](engine::Object& target, int) -> engine::Component&
+                          { return target.AddComponent<NotifyScene>(); });
+}
+
+} // namespace pelluvia

@@ -1,0 +1,520 @@
+#include "engagement/UserInfoScript.h"
+
+#include "app/AppConfig.h"
+#include "app/AppRoot.h"
+#include "app/BackController.h"
+#include "app/ColorUtils.h"
+#include "app/Dbg.h"
+#include "home/DifficultySelector.h"
+#include "home/HomeScene.h"
+#include "settings/Features.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/SpriteWithMask.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "ui/ButtonS_UI.h"
+#include "ui/IPelText.h"
+#include "ui/InputS.h"
+#include "ui/PelSprite.h"
+#include "ui/PointButton.h"
+#include "ui/ToggleS.h"
+#include "ui/UTextCreate.h"
+#include "ui/WheelAiming.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Material.h"
+#include "engine/text/Culture.h"
+#include "engine/text/Utf.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelluvia
+{
+namespace
+{
+
+constexpr std::string_view languageConfirmedKey = "IsLanguageConfirmed";
+constexpr std::string_view cantReadFlag = "cant_read";
+constexpr std::string_view hideHeaderTextFlag = "hideHeaderText";
+constexpr float wheelY = -20.0f;
+constexpr float wheelZ = -10.0f;
+constexpr float panelWidth = 164.0f;
+constexpr float panelHeight = 200.0f;
+constexpr float iconSize = 80.0f;
+
+engine::Color Theme(PelluviaColors role)
+{
+    const auto found = ColorUtils::pelluviaColors.find(role);
+    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+engine::TweenManager& Tweens(engine::Object& object)
+{
+    return object.GetWorld().GetOrAddSystem<engine::TweenManager>();
+}
+
+engine::Vec3 NearZero()
+{
+    return PelluviaController::nearZeroVector;
+}
+
+} // namespace
+
+const std::vector<std::string>& UserInfoScript::AgeList()
+{
+    static const std::vector<std::string> ages = []
+    {
+        std::vector<std::string> list;
+        for (int age = 3; age <= 12; ++age)
+            list.push_back(std::to_string(age));
+        list.emplace_back("-");
+        for (int age = 13; age <= 49; ++age)
+            list.push_back(std::to_string(age));
+        list.emplace_back("50+");
+        list.emplace_back("-");
+        return list;
+    }();
+    return ages;
+}
+
+int UserInfoScript::AgeNumber(std::string_view ageText)
+{
+    std::string digits;
+    for (char c : ageText)
+        if (c != '+') digits += c;
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return engine::Culture::ParseInt(digits).value_or(0);
+}
+
+UserInfoScript* UserInfoScript::Instance()
+{
+    if (UserInfoScript* shown = classState.instance.Get()) return shown;
+    engine::Object* objects = PelluviaController::objectsTrf.Get();
+    if (!objects) return nullptr;
+    engine::Object& screen = objects->GetWorld().CreateObject("UserInfoScript", objects);
+    screen.SetLocalPosition({0.0f, 0.0f, -1.0f});
+    UserInfoScript& script = screen.AddComponent<UserInfoScript>();
+    classState.instance = script;
+    PelluviaController::UnloadHomeBackground();
+    TaskUtils::CreateSpriteInScreen(&screen, SpriteWithMask::LoadTexture("Textures/fon"), 4);
+    return &script;
+}
+
+WheelAiming* UserInfoScript::Wheel() const
+{
+    return wheel3d.Get();
+}
+
+ButtonS_UI* UserInfoScript::OkButton() const
+{
+    return buttonOk.Get();
+}
+
+ButtonS* UserInfoScript::LanguageButton() const
+{
+    const engine::Object* button = buttonLgObj.Get();
+    return button ? button->GetComponent<ButtonS>() : nullptr;
+}
+
+IPelText* UserInfoScript::HeaderText() const
+{
+    const engine::Object* header = headerObj.Get();
+    return header ? header->GetComponent<IPelText>() : nullptr;
+}
+
+ToggleS* UserInfoScript::CantReadToggle() const
+{
+    return cantReadToggle.Get();
+}
+
+IPelText* UserInfoScript::CantReadNote() const
+{
+    const engine::Object* note = cantReadNoteObj.Get();
+    return note ? note->GetComponent<IPelText>() : nullptr;
+}
+
+void UserInfoScript::InitScene()
+{
+    const float W = PelluviaController::ScreenWidth;
+    const float H = PelluviaController::ScreenHeight;
+    const float P = PelluviaController::padding;
+    PelluviaController::HideLoadingIndicator();
+    if (!HandHelper::IsInAutoTest())
+        if (HandHelper* hand = HandHelper::isGameObject()) hand->AnimHelperStop(false);
+    showDifficultySelectorIntro = Settings::UserAge() == 0;
+    languageAtOpening = Settings::Language();
+    cantReadTresholdAge = Features::GetInt("cantReadMaxAge", 5);
+
+    engine::Object& scene = GetWorld().CreateObject("UserInfoScene", &GetObject());
+    scene.SetLocalPosition({0.0f, 0.0f, -10.0f});
+    sceneBackgroundTrfm = scene;
+    if (IPelText* header = UTextCreate::CreateUiTextGO(&scene, "Title", true))
+    {
+        // Dark on the light background picture.
+        header->Init({std::floor(W - 4.0f * P), 100.0f}, 15.0f, 45.0f, Theme(PelluviaColors::TextDefault),
+                     u"", 4, {0.5f, 0.5f});
+        header->Object().SetLocalPosition({0.0f, H / 2.0f - 50.0f - P, -10.0f});
+        headerObj = header->Object();
+    }
+
+    const float buttonY = 5.0f * P - H / 2.0f;
+    if (ButtonS_UI* language = ButtonS_UI::CreateButtonS(&scene, {0.0f, buttonY, -P}, ButtonTypes::Flag,
+                                                         ButtonColors::Blue, "", 0.0f))
+    {
+        language->GetObject().SetName("ButtonLg");
+        const float half = language->Size().x / 2.0f;
+        const float x = PelluviaController::safeAspect < 0.56f ? P + half - W / 2.0f : -180.0f;
+        language->GetObject().SetLocalPosition({x, buttonY, -P});
+        buttonLgObj = language->GetObject();
+    }
+    const float okX = buttonLgObj ? -buttonLgObj->LocalPosition().x : 180.0f;
+    if (ButtonS_UI* ok = ButtonS_UI::CreateButtonS(&scene, {okX, buttonY, -P}, ButtonTypes::CheckMark,
+                                                   ButtonColors::Red, "", 0.0f))
+    {
+        ok->GetObject().SetName("ButtonOk");
+        buttonOk = *ok;
+    }
+
+    engine::Object& protect3d = GetWorld().CreateObject("ClickProtection3d", &GetObject());
+    protect3d.AddComponent<engine::BoxCollider>().size = {W, H, 0.0f};
+    engine::Object& protect2d = GetWorld().CreateObject("ClickProtection2d", &GetObject());
+    protect2d.AddComponent<engine::BoxCollider2D>().size = {W, H};
+
+    sAge = Settings::UserAgeString().empty() ? "-" : Settings::UserAgeString();
+    levelOfDifficultyCurrent = levelOfDifficultySelected = Settings::LevelOfDifficulty();
+    if (AppConfig::EnableAgeSelector && Settings::GetInt(languageConfirmedKey, 0) > 0)
+        SetAgeControl();
+    else
+        SetLanguagesControl();
+    _loaded = true;
+    BackController::isBackPrevent = false;
+}
+
+void UserInfoScript::SetLanguagesControl()
+{
+    viewMode = ViewMode::Language;
+    engine::Handle<UserInfoScript> self(*this);
+    GetObject().SetActive(false);
+    languageStepRequested.Raise(GetObject(),
+                                [self]
+                                {
+                                    if (UserInfoScript* screen = self.Get()) screen->RefreshCantReadNote();
+                                });
+}
+
+void UserInfoScript::InitObjects()
+{
+    if (!_loaded) return;
+    GetObject().SetActive(true);
+    SetButtonLgImage();
+    if (IPelText* header = HeaderText()) header->SetText(Localization::Translate("AgeQuestionText"));
+    if (!AppConfig::EnableAgeSelector)
+    {
+        wizardClosed.Raise();
+        Settings::SetUserAgeString("3");
+        PelluviaController::LoadHome(false);
+        GetWorld().Destroy(GetObject());
+        return;
+    }
+    if (!wheel3d) SetAgeControl();
+}
+
+void UserInfoScript::SetButtonLgImage()
+{
+    engine::Object* button = buttonLgObj.Get();
+    if (!button) return;
+    if (ButtonS* buttonS = button->GetComponent<ButtonS>()) buttonS->SetEnabled(true);
+    if (engine::Object* old = flagObj.Get()) GetWorld().DestroyImmediate(*old);
+    std::shared_ptr<engine::Texture> flag = TaskUtils::GetLangFlagTexture(Settings::Language());
+    if (!flag) return;
+    ButtonS_UI* ui = button->GetComponent<ButtonS_UI>();
+    const engine::Vec2 size = ui ? ui->Size() * 0.62f : engine::Vec2(40.0f);
+    if (PelSprite* sprite = PelSprite::CreateSpriteFromTexture("flag", button, size, std::move(flag)))
+    {
+        sprite->GetObject().SetLocalPosition({0.0f, 0.0f, -0.5f});
+        flagObj = sprite->GetObject();
+    }
+}
+
+void UserInfoScript::SetAgeControl()
+{
+    viewMode = ViewMode::Age;
+    if (ButtonS_UI* ok = buttonOk.Get())
+    {
+        ok->SetEnabled(true);
+        ok->ButtonType(ButtonTypes::Forward);
+        const float x = buttonLgObj ? -buttonLgObj->LocalPosition().x : 180.0f;
+        Tweens(ok->GetObject()).LocalMoveX(ok->GetObject(), x, 0.3f);
+    }
+    if (IPelText* header = HeaderText()) header->SetText(Localization::Translate("AgeQuestionText"));
+    sAgeLast = sAge;
+    SetWheel({ageWheelHeight, 80.0f, ageWheelHeight}, 18, 30.0f, AgeList());
+    if (WheelAiming* wheel = wheel3d.Get())
+    {
+        wheel->SetPoint(engine::Utf::ToUtf16(sAge));
+        wheel->GetObject().SetLocalPosition({0.0f, wheelY, wheelZ});
+    }
+    AnimHelper();
+    if (sAge == "-" && handShowCount == 0)
+    {
+        ShowHandHelperCo = StartRoutine(WheelHintIe());
+        if (ButtonS_UI* ok = buttonOk.Get()) ok->SetEnabled(false);
+    }
+    SetButtonLgImage();
+    if (!cantReadPanel) BuildCantReadPanel();
+}
+
+void UserInfoScript::SetWheel(engine::Vec3 size, int points, float fontSize,
+                              const std::vector<std::string>& texts)
+{
+    engine::Object* scene = sceneBackgroundTrfm.Get();
+    if (!scene) return;
+    auto material = engine::Material::Create("Default");
+    material->color = {0.96f, 0.91f, 0.8f, 1.0f};
+    WheelAiming* wheel = WheelAiming::CreateNewInstance("WheelMesh", scene, size, {0.0f, 0.0f, 90.0f}, true,
+                                                        true, material, false);
+    if (!wheel) return;
+    wheel->GetObject().SetLocalPosition({0.0f, -21.0f, -10.0f});
+    std::vector<std::u16string> labels;
+    labels.reserve(texts.size());
+    for (const std::string& text : texts)
+        labels.push_back(engine::Utf::ToUtf16(text));
+    wheel->CreatePointsW(points, labels, {0.0f, 0.0f, 0.0f, 0.7f}, fontSize, false, {}, 1.6f, true);
+    wheel->SetWheelFrameBorder({0.37f, 0.37f, 0.25f, 0.25f});
+    wheel->SetWheelFrameSize(wheel->WheelFrameSize() * 1.04f);
+    wheel3d = *wheel;
+}
+
+void UserInfoScript::BuildCantReadPanel()
+{
+    engine::Object* scene = sceneBackgroundTrfm.Get();
+    if (!scene) return;
+    const float P = PelluviaController::padding;
+    const engine::Vec3 wheelPos{0.0f, wheelY, wheelZ};
+    engine::Object* panel = TaskUtils::CreatePanel(
+        scene, {wheelPos.x, wheelPos.y + ageWheelHeight / 2.0f - 100.0f, wheelPos.z + 9.0f},
+        {panelWidth, panelHeight}, 0.45f, PelluviaColors::ShadeWhite);
+    if (!panel) return;
+    panel->SetName("CantReadPanel");
+    cantReadPanel = *panel;
+    cantReadHiddenPos = panel->LocalPosition();
+    const bool flagged = Settings::HasFlag(cantReadFlag);
+    bool hasIcon = false;
+    if (auto picture = SpriteWithMask::LoadTexture("Textures/rookie"))
+        if (PelSprite* icon =
+                PelSprite::CreateSpriteFromTexture("Rookie", panel, {iconSize, iconSize}, picture))
+        {
+            icon->GetObject().SetLocalPosition({0.0f, 100.0f - P, -1.0f});
+            icon->GetObject().SetLocalScale(NearZero());
+            cantReadIcon = icon->GetObject();
+            hasIcon = true;
+        }
+    float noteY = 0.0f;
+    float noteHeight = 40.0f;
+    if (IPelText* note = UTextCreate::CreateUiTextGO(panel, "Note", true))
+    {
+        note->Init({panelWidth - P, 40.0f}, 16.0f, 22.0f, Theme(PelluviaColors::TextDefault),
+                   engine::Utf::ToUtf16(Localization::Translate(flagged ? "CantReadNote" : "CanReadNote")), 4,
+                   {0.5f, 0.5f});
+        noteHeight = note->TextContainerSize().y;
+        noteY = 100.0f - (noteHeight + P) / 2.0f - (hasIcon ? 40.0f : 0.0f);
+        note->Object().SetLocalPosition({0.0f, noteY, -1.0f});
+        cantReadNoteObj = note->Object();
+    }
+    const ToggleS::States toggleState = flagged ? ToggleS::States::Off : ToggleS::States::On;
+    if (ToggleS* toggle = ToggleS::Create(panel, 0.0f, noteY - noteHeight / 2.0f - 18.0f - P, -0.1f, 65.0f,
+                                          36.0f, toggleState))
+    {
+        const engine::Color on =
+            Theme(PelluviaController::IsNewNavi ? PelluviaColors::Blue : PelluviaColors::Green);
+        toggle->DefineColors(Theme(PelluviaColors::ColdBrown), Theme(PelluviaColors::ColdBrown), on,
+                             engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
+        cantReadToggle = *toggle;
+        toggle->SubscribeOnToggling(
+            [this]
+            {
+                if (ToggleS* t = cantReadToggle.Get()) cantRead = t->State() == ToggleS::States::Off;
+                RefreshCantReadNote();
+            });
+    }
+    cantRead = flagged;
+    cantReadShownPos = cantReadHiddenPos +
+                       engine::Vec3(0.0f, noteHeight + 36.0f + 3.0f * P + (hasIcon ? 40.0f : 0.0f), 0.0f);
+    // A landscape screen has no room above the wheel under the header: the panel slides out to
+    // the wheel's right instead, level with it.
+    if (PelluviaController::ScreenWidth > PelluviaController::ScreenHeight)
+        cantReadShownPos = {cantReadHiddenPos.x + 80.0f * 1.04f + P + panelWidth / 2.0f, wheelPos.y,
+                            cantReadHiddenPos.z};
+    const int age = Settings::UserAge();
+    if (age >= 1 && age <= cantReadTresholdAge) ShowCantReadPanel(true);
+}
+
+void UserInfoScript::RefreshCantReadNote()
+{
+    if (IPelText* note = CantReadNote())
+        note->SetText(Localization::Translate(cantRead ? "CantReadNote" : "CanReadNote"));
+}
+
+void UserInfoScript::ShowCantReadPanel(bool show)
+{
+    engine::Object* panel = cantReadPanel.Get();
+    if (!panel || show == cantReadPanelIsShown) return;
+    cantReadPanelIsShown = show;
+    Tweens(*panel)
+        .LocalMove(*panel, show ? cantReadShownPos : cantReadHiddenPos, 0.3f)
+        .SetEase(show ? engine::Ease::OutSine : engine::Ease::InSine);
+    if (engine::Object* icon = cantReadIcon.Get())
+        Tweens(*icon).Scale(*icon, show ? engine::Vec3(1.0f) : NearZero(), show ? 0.3f : 0.2f);
+}
+
+void UserInfoScript::OnWheelSettled()
+{
+    if (viewMode != ViewMode::Age) return;
+    const WheelAiming* wheel = wheel3d.Get();
+    if (!wheel) return;
+    const int age = AgeNumber(engine::Utf::ToUtf8(wheel->strSelected()));
+    ShowCantReadPanel(age >= 1 && age <= cantReadTresholdAge);
+}
+
+void UserInfoScript::Update()
+{
+    if (!_loaded) return;
+    WheelAiming* wheel = wheel3d.Get();
+    if (viewMode == ViewMode::Age && wheel)
+    {
+        const std::string selected = engine::Utf::ToUtf8(wheel->strSelected());
+        for (PointButton* point : wheel->PointButtons())
+            if (point && point->IsUpCheckOnce() && !wheel->IsWheelDrag() &&
+                point->GetObject().Name().find("point_") != std::string::npos && selected != "-")
+            {
+                SaveData();
+                return;
+            }
+    }
+    if (ButtonS* language = LanguageButton(); language && language->IsUpCheckOnce())
+    {
+        SetLanguagesControl();
+        return;
+    }
+    if (ButtonS_UI* ok = buttonOk.Get(); ok && ok->IsUpCheckOnce())
+    {
+        SaveData();
+        return;
+    }
+    if (viewMode != ViewMode::Age || !wheel) return;
+    const std::string selected = engine::Utf::ToUtf8(wheel->strSelected());
+    if (!wheel->IsWheelDrag() && !wheel->isAnimating() && selected != sAgeLast)
+    {
+        sAge = selected;
+        levelOfDifficultySelected = Settings::GetLevelOfDifficultyFromAge(AgeNumber(sAge));
+        Settings::SetLevelOfDifficulty(levelOfDifficultySelected);
+        sAgeLast = sAge;
+        if (ButtonS_UI* ok = buttonOk.Get()) ok->SetEnabled(!sAge.empty() && sAge != "-");
+        OnWheelSettled();
+    }
+    if (ShowHandHelperCo.IsRunning() && ((InputS::GetMouseButtonUp(0) && selected != "-") ||
+                                         (InputS::GetMouseButton(0) && wheel->IsWheelDrag())))
+    {
+        StopRoutine(ShowHandHelperCo);
+        ++handShowCount;
+        if (HandHelper* hand = HandHelper::isGameObject()) hand->AnimHelperStop(false);
+    }
+}
+
+void UserInfoScript::SaveData()
+{
+    if (viewMode != ViewMode::Age) return;
+    viewMode = ViewMode::None;
+    if (const WheelAiming* wheel = wheel3d.Get()) sAge = engine::Utf::ToUtf8(wheel->strSelected());
+    ConfirmAge();
+}
+
+void UserInfoScript::ConfirmAge()
+{
+    Settings::SetUserAgeString(sAge);
+    Dbg::Log("Age = " + sAge);
+    const int age = AgeNumber(sAge);
+    ageConfirmed.Raise(sAge, age);
+    const bool cantReadNow = cantRead && age <= cantReadTresholdAge;
+    Settings::SetFlag(cantReadFlag, cantReadNow);
+    Settings::SetFlag(hideHeaderTextFlag, cantReadNow);
+    levelOfDifficultySelected = Settings::LevelOfDifficulty();
+    if (levelOfDifficultySelected != levelOfDifficultyCurrent)
+        if (HomeScene* home = HomeScene::InstanceOrNull()) home->RefreshIconsUponLevelChanged();
+    if (showDifficultySelectorIntro && DifficultySelector::IsInstance())
+        if (DifficultySelector* selector = DifficultySelector::Instance())
+            selector->ShowInfoBubble(levelOfDifficultySelected, true);
+    AnalyticsClient::Properties properties{{"age", sAge}};
+    if (cantReadNow) properties.emplace_back("cantRead", true);
+    AppRoot::SendEvent("WizardAge", std::move(properties));
+    wizardClosed.Raise();
+    PelluviaController::LoadHome(false);
+    GetWorld().Destroy(GetObject());
+}
+
+bool UserInfoScript::AnswerForAutoTest(std::string_view age, std::string_view language)
+{
+    if (!_loaded || viewMode != ViewMode::Age) return false;
+    WheelAiming* wheel = wheel3d.Get();
+    const auto& ages = AgeList();
+    if (!wheel || std::find(ages.begin(), ages.end(), age) == ages.end() || age == "-") return false;
+    if (!language.empty() && Settings::Language() != language && Localization::IsLanguageAcceptable(language))
+    {
+        Settings::switchToLanguage(language, true);
+        Settings::SetInt(languageConfirmedKey, 1);
+        if (HomeScene* home = HomeScene::InstanceOrNull()) home->RefreshScene(true, false);
+    }
+    if (ShowHandHelperCo.IsRunning()) StopRoutine(ShowHandHelperCo);
+    wheel->SetPoint(engine::Utf::ToUtf16(age));
+    sAge = sAgeLast = std::string(age);
+    levelOfDifficultySelected = Settings::GetLevelOfDifficultyFromAge(AgeNumber(sAge));
+    Settings::SetLevelOfDifficulty(levelOfDifficultySelected);
+    viewMode = ViewMode::None;
+    ConfirmAge();
+    return true;
+}
+
+void UserInfoScript::AnimHelper()
+{
+    if (!HandHelper::IsInAutoTest()) return;
+    animHelperCo = StartRoutine(AnimHelperIe());
+}
+
+engine::Routine UserInfoScript::AnimHelperIe()
+{
+    co_await engine::WaitSeconds(0.5f);
+    HandHelper* hand = HandHelper::Instance();
+    if (!hand) co_return;
+    const engine::Object* language = buttonLgObj.Get();
+    const ButtonS_UI* ok = buttonOk.Get();
+    if (viewMode != ViewMode::Age || !language || !ok)
+    {
+        hand->AnimHelperStop(false);
+        co_return;
+    }
+    hand->Show(language->Position(), engine::Vec3(0.0f));
+    const std::string script =
+        Settings::Language() != languageAtOpening ? "move2(1.5);clreal(0.5);" : "move1(1.5);clreal(0.5);";
+    hand->AnimHelper(ok->GetObject().Position(), language->Position(), engine::Vec3(0.0f), script, false);
+}
+
+engine::Routine UserInfoScript::WheelHintIe()
+{
+    if (WheelAiming* wheel = wheel3d.Get()) co_await wheel->ShowHandHelper();
+}
+
+void UserInfoScript::OnDestroy()
+{
+    if (classState.instance.Get() == this) classState.instance = {};
+}
+
+} // namespace pelluvia

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "games/SeaBattleBoard.h"
+#include "tasks/framework/TaskScript.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/RoutineHandle.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class AudioClip;
+class Object;
+} // namespace engine
+
+namespace pelluvia
+{
+
+class ButtonS_UI;
+class CircleTimerScript;
+class CustomParticles;
+class IPelText;
+class ItemAnim;
+class TaskMemorizeKeyVerse;
+class TaskMemorizeKeyVerseResult;
+class WheelAiming;
+
+// The sea battle of a key-verse task (view "sea_battle"): the verse's letters lie hidden on the
+// tiles of a sea grid in "work" with numbered rows and columns. The child picks a letter on the
+// letter wheel, aims at a tile (a tap, a drag of the aim, or the row and column wheels) and fires
+// with the red button in "work2"; the right letter on the right tile shows it and earns 5
+// diamonds, anything else splashes. The hint wheel lists every hidden letter with its place.
+// After the first hit a 21-second periscope countdown runs; each time it ends the opponent shows
+// a hidden tile without reward. The task is done when every letter is shown. The rules are
+// SeaBattleBoard's; this screen shows them.
+//
+// Sizes are scene units (H the screen height, s the wheel scale, p the padding unit). Main thread
+// only; the shots, the opponent's shot, the wheel waits, the fade and the zoom are routines of
+// the screen and end with it.
+class TaskSeaBattleScript final : public TaskScript
+{
+public:
+    // A countdown beep: its time text and whether it sounded since the last opponent shot.
+    struct BeepPr
+    {
+        std::string beepTime;
+        bool isBeep = false;
+    };
+
+    void InitOnAwake() override;
+    void Start() override;
+    void Update() override;
+    void RunAnimOnStart() override;
+    bool AnimHelper() override;
+    void SaveResult() override;
+    void SetPause(bool value) override;
+
+    // The done check: answer stars from the hidden count; at the end the countdown leaves, the
+    // labels fade and the letters zoom. True when no letter is hidden.
+    bool CheckAllCorrect(bool isLoad);
+    // Shows a tile: white face, black letter at 0.7 alpha, turned face up in 1 s.
+    void MarkLetterAsCorrect(int index);
+
+    // ---- read by tests ----
+    const SeaBattleBoard* Board() const { return board.get(); }
+    const std::vector<engine::Object*>& LettersGrid() const { return lettersGrid; }
+    const std::vector<SeaBattleBoard::LetterHelp>& HintEntries() const { return hints; }
+    WheelAiming* LetterWheel() const;
+    WheelAiming* HintWheel() const;
+    WheelAiming* RowWheel() const;
+    WheelAiming* ColumnWheel() const;
+    CircleTimerScript* Countdown() const;
+    engine::Object* FireButtonObject() const;
+    engine::Object* AimObject() const;
+    int AimedTile() const { return iLetterSel; }
+    bool IsBotFiring() const { return isBotFire; }
+    bool IsShotRunning() const { return fireAnimCo.IsRunning(); }
+    // Aims at a tile as a tap on it does (the wheels follow).
+    void AimAt(int tile);
+    // Fires the letter wheel's letter at the aimed tile, as the fire button does.
+    void Fire();
+    // The opponent's shot, as when the countdown shows "00:00".
+    void BotFire();
+
+private:
+    void CreateScreen();
+    void SetAreas(std::vector<Task::Area>& areas);
+    void CreateGrid(engine::Object& work);
+    void CreateFooterArea();
+    void LoadResult();
+    void SetAimOnNextLetter();
+    void SetNextPoint(std::u16string_view letter);
+    void OnPointer();
+    engine::Object* HitUnderPointer(bool fromAim) const;
+    engine::Object* TileOf(engine::Object* hit) const;
+    void PlaySound(engine::AudioClip* clip) const;
+    void FadeOutGridBackgraund();
+    std::u16string SelectedLetter() const;
+    engine::Routine SetPointOnWheelLetters();
+    engine::Routine fireAnim();
+    engine::Routine botFire();
+    engine::Routine FadeOutGridBackgraundIe();
+    engine::Routine LettersConsecutiveZoom();
+    engine::Routine AfterStartIe();
+
+    TaskMemorizeKeyVerse* task = nullptr;
+    std::unique_ptr<SeaBattleBoard> board;
+    std::vector<engine::Object*> lettersGrid;
+    int columnCount = 10;
+    std::u16string verseString;
+    std::u16string verseStringP;
+    int wordLengthMax = 0;
+    engine::Handle<WheelAiming> oWheelLetters;
+    engine::Handle<WheelAiming> oWheelCoorG;
+    engine::Handle<WheelAiming> oWheelCoorV;
+    engine::Handle<WheelAiming> oWheelHelp;
+    engine::Handle<engine::Object> trAim;
+    engine::Handle<ItemAnim> itemAnimSpt;
+    engine::Handle<ItemAnim> fireAnimScrt;
+    engine::Handle<ButtonS_UI> buttonFireScrt;
+    engine::Handle<engine::Object> trTimer;
+    engine::Handle<engine::Object> oWaterSplash;
+    engine::Handle<engine::Object> bubbleAreaTrf;
+    engine::Vec3 bubbleAreaPosDef{0.0f};
+    engine::Vec2 workAreaSize{0.0f};
+    engine::Handle<engine::Object> oWorkArea_;
+    engine::Handle<engine::Object> oFooterArea;
+    engine::Handle<CustomParticles> customParticles;
+    // The sound player's clips (it owns them); null plays nothing.
+    engine::AudioClip* fireSound = nullptr;
+    engine::AudioClip* beepSound = nullptr;
+    int iLetterSel = -1;
+    std::u16string strPointSelV;
+    std::u16string strPointSelG;
+    std::u16string strPointSelH;
+    std::u16string strPointSelVPrev;
+    std::u16string strPointSelGPrev;
+    std::u16string strPointSelHPrev;
+    std::u16string strLetterWheelSel;
+    engine::Handle<engine::Object> dragObj;
+    bool dragWheel = false;
+    bool dragWheelHelper = false;
+    bool isBotFire = false;
+    bool isShotStarting = false;
+    bool isFoundDone = false;
+    engine::RoutineHandle fireAnimCo;
+    engine::RoutineHandle botFireCo;
+    std::array<BeepPr, 5> beepsPr;
+    std::vector<SeaBattleBoard::LetterHelp> hints;
+    TaskMemorizeKeyVerseResult* storedResult = nullptr;
+};
+
+} // namespace pelluvia

@@ -1,0 +1,95 @@
+#include "games/minigame/HealthHandler.h"
+
+#include "games/minigame/AudioClips.h"
+#include "games/minigame/BtnHelper.h"
+#include "games/minigame/CharacterSettings.h"
+#include "games/minigame/MainController.h"
+#include "ui/IPelText.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/World.h"
+#include "engine/render/ClippedSprite.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+
+namespace pelluvia::Korvel2d
+{
+
+namespace
+{
+IPelText* TextOf(const engine::Handle<engine::Component>& handle)
+{
+    return dynamic_cast<IPelText*>(handle.Get());
+}
+} // namespace
+
+IPelText* HealthHandler::CreateCounterText(engine::Object& object)
+{
+    IPelText* text = UTextCreate::CreateUiTextGO(&object, "ScoreText", true);
+    if (!text) return nullptr;
+    text->Init({3.0f, 1.0f}, 1.0f, engine::Color(1.0f), u"", 5, {1.0f, 0.5f});
+    // White reads on the light sky only with a shadow.
+    text->SetShadow(HexToColor("#5B4636C0"), {0.06f, -0.06f});
+    if (auto* component = dynamic_cast<engine::Component*>(text))
+        component->GetObject().SetLocalPosition(counterTextPosition);
+    return text;
+}
+
+void HealthHandler::Awake()
+{
+    shared.heartUpSpr = GetObject().GetComponent<engine::ClippedSprite>();
+    shared.text = dynamic_cast<engine::Component*>(CreateCounterText(GetObject()));
+}
+
+void HealthHandler::Show()
+{
+    if (IPelText* text = TextOf(shared.text)) text->SetText(std::to_string(shared.points));
+}
+
+void HealthHandler::Init(int point)
+{
+    if (point < 0 || !TextOf(shared.text)) return;
+    shared.points = point;
+    Show();
+    if (engine::ClippedSprite* heart = shared.heartUpSpr.Get()) heart->clipRect = {0.0f, 0.0f, 1.0f, 1.0f};
+}
+
+void HealthHandler::AddPoints(int count)
+{
+    if (count < 0)
+        if (AudioClips* clips = state.audioClips.Get()) PlayOneShot(clips->clip_Ouch.Get());
+    shared.points += count;
+    if (shared.points >= 0)
+    {
+        Show();
+        if (engine::ClippedSprite* heart = shared.heartUpSpr.Get())
+            heart->clipRect.width = std::clamp(static_cast<float>(shared.points) * 0.01f, 0.0f, 1.0f);
+        return;
+    }
+    // Lost: the player glides back to its start, then the game ends.
+    CharacterSettings* player = state.playerChSet.Get();
+    if (!player)
+    {
+        if (MainController* controller = state.mainController.Get()) controller->ExitFromGame();
+        return;
+    }
+    engine::Object& o = player->GetObject();
+    const engine::Vec3 start = state.playerStartPos;
+    engine::Vec3 p = o.LocalPosition();
+    p.z = -4.0f;
+    o.SetLocalPosition(p);
+    const engine::Handle<engine::Object> playerHandle(&o);
+    o.GetWorld()
+        .GetOrAddSystem<engine::TweenManager>()
+        .LocalMove(o, {start.x, start.y, -4.0f}, 2.0f)
+        .OnComplete(
+            [playerHandle, start]
+            {
+                BtnHelper::btnsList.clear();
+                if (engine::Object* moved = playerHandle.Get()) moved->SetLocalPosition(start);
+                if (MainController* controller = state.mainController.Get()) controller->ExitFromGame();
+            });
+}
+
+} // namespace pelluvia::Korvel2d

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "games/minigame/MCtrl.h"
+
+namespace engine
+{
+class ClippedSprite;
+}
+
+namespace pelluvia
+{
+class IPelText;
+}
+
+namespace pelluvia::Korvel2d
+{
+
+// The health count and the HUD parts that show it.
+struct HealthHandlerShared
+{
+    int points = 100;
+    engine::Handle<engine::ClippedSprite> heartUpSpr;
+    engine::Handle<engine::Component> text; // the number's IPelText component
+};
+
+// The HUD's health counter with the heart's fill. Health below 0 ends the game: the player
+// glides back to its start in 2 s, then the game exits. The count is process-wide and kept
+// from run to run unless Init sets it.
+class HealthHandler final : public MCtrl
+{
+public:
+    using Shared = HealthHandlerShared;
+    static inline Shared shared;
+    static void ResetForTests() { shared = Shared(); }
+
+    static void Init(int point);
+    static void AddPoints(int count);
+
+    void Awake() override;
+
+    // Where the counters' number stands on its panel: right-aligned inside the panel that
+    // hangs below the panel's position, in front of its picture.
+    static constexpr engine::Vec3 counterTextPosition{1.6f, -1.0f, -0.5f};
+    // The counters' number: a text "ScoreText" on `object`, white, aligned middle right.
+    static IPelText* CreateCounterText(engine::Object& object);
+
+private:
+    static void Show();
+};
+
+} // namespace pelluvia::Korvel2d

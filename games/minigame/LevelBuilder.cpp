@@ -1,0 +1,354 @@
+#include "games/minigame/LevelBuilder.h"
+
+#include "games/minigame/AudioClips.h"
+#include "games/minigame/CharacterSettings.h"
+#include "games/minigame/FriendsCharacterController.h"
+#include "games/minigame/RaycastCharacterController.h"
+#include "games/minigame/SimpleCharacterInput.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/TileMapCollider.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteAnimator.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TileMapRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+namespace pelluvia::Korvel2d
+{
+
+using engine::Json;
+using engine::JsonUtil;
+
+namespace
+{
+
+constexpr std::array<std::string_view, 9> knownComponents = {"AudioClips",
+                                                             "BoxCollider",
+                                                             "CharacterSettings",
+                                                             "FriendsCharacterController",
+                                                             "RaycastCharacterController",
+                                                             "SimpleCharacterInput",
+                                                             "SpriteAnimator",
+                                                             "SpriteRenderer",
+                                                             "TileMap"};
+
+// Colliders reach far in depth, so probes at any depth of the level meet them.
+constexpr float colliderDepth = 100.0f;
+// Tile maps may be at most this many tiles each way.
+constexpr int maxTiles = 4096;
+
+float Num(const Json& j, std::string_view key, float fallback, float lo = -1.0e5f, float hi = 1.0e5f)
+{
+    const float v = JsonUtil::GetFloat(j, key, fallback);
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+}
+
+engine::Vec3 Vec(const Json& j, std::string_view key, engine::Vec3 fallback)
+{
+    const Json* a = JsonUtil::GetArray(j, key);
+    if (!a) return fallback;
+    engine::Vec3 v = fallback;
+    for (std::size_t i = 0; i < std::min<std::size_t>(3, a->size()); ++i)
+        if ((*a)[i].is_number())
+        {
+            const float f = (*a)[i].get<float>();
+            if (std::isfinite(f)) v[static_cast<int>(i)] = std::clamp(f, -1.0e5f, 1.0e5f);
+        }
+    return v;
+}
+
+int Layer(const Json& j, std::string_view key, int fallback)
+{
+    return std::clamp(JsonUtil::GetInt(j, key, fallback), 0, 31);
+}
+
+struct Context
+{
+    engine::World& world;
+    LevelAssets& assets;
+    // Resolved once the tree stands: settings' keys by object name.
+    std::vector<std::function<void(engine::Object& root)>> late;
+};
+
+std::shared_ptr<engine::Texture> TextureOf(const Context& c, const Json& j, std::string_view key)
+{
+    const auto it = c.assets.textures.find(JsonUtil::GetString(j, key));
+    return it == c.assets.textures.end() ? nullptr : it->second;
+}
+
+engine::AudioClip* SoundOf(const Context& c, const Json& j, std::string_view key)
+{
+    const auto it = c.assets.sounds.find(JsonUtil::GetString(j, key));
+    return it == c.assets.sounds.end() ? nullptr : it->second.get();
+}
+
+std::vector<RaycastCollider> Probes(const Json& j, std::string_view key)
+{
+    std::vector<RaycastCollider> probes;
+    const Json* list = JsonUtil::GetArray(j, key);
+    if (!list) return probes;
+    for (const Json& p : *list)
+    {
+        if (probes.size() >= 32) break;
+        RaycastCollider probe;
+        probe.offset = Vec(p, "offset", engine::Vec3(0.0f));
+        probe.distance = Num(p, "distance", 1.0f, 0.0f, 100.0f);
+        const std::string d = JsonUtil::GetString(p, "direction", "DOWN");
+        probe.direction = d == "UP"      ? RC_Direction::UP
+                          : d == "LEFT"  ? RC_Direction::LEFT
+                          : d == "RIGHT" ? RC_Direction::RIGHT
+                                         : RC_Direction::DOWN;
+        probes.push_back(probe);
+    }
+    return probes;
+}
+
+std::shared_ptr<engine::Sprite> SpriteFrom(const std::shared_ptr<engine::Texture>& texture, const Json& j)
+{
+    if (!texture) return nullptr;
+    const engine::Vec3 pivot = Vec(j, "pivot", {0.5f, 0.5f, 0.0f});
+    const engine::Vec3 border3 = Vec(j, "border", engine::Vec3(0.0f));
+    const float ppu = Num(j, "pixelsPerUnit", 1.0f / MCtrl::state.unitsPerTarget, 0.01f, 10000.0f);
+    const float w = static_cast<float>(texture->Width());
+    const float h = static_cast<float>(texture->Height());
+    const float b = border3.x;
+    return std::make_shared<engine::Sprite>(texture, engine::Rect{0.0f, 0.0f, w, h},
+                                            engine::Vec2(pivot.x, pivot.y), ppu, engine::Vec4(b));
+}
+
+void AddTileMap(Context& c, engine::Object& o, const Json& j)
+{
+    const int width = std::clamp(JsonUtil::GetInt(j, "width", 0), 0, maxTiles);
+    const int height = std::clamp(JsonUtil::GetInt(j, "height", 0), 0, maxTiles);
+    const int partition =
+        std::clamp(JsonUtil::GetInt(j, "partitionSize", LevelBuilder::tilePixelsDefault), 1, 1024);
+    const float cell = MCtrl::state.unitsPerTarget * static_cast<float>(partition);
+    const auto atlas = TextureOf(c, j, "atlas");
+    const Json* layers = JsonUtil::GetArray(j, "layers");
+    if (!layers || width == 0 || height == 0) return;
+    int index = 0;
+    for (const Json& layer : *layers)
+    {
+        const Json* tiles = JsonUtil::GetArray(layer, "tiles");
+        if (!tiles || tiles->size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+            continue;
+        engine::Object& child = c.world.CreateObject("Layer_" + std::to_string(index++), &o);
+        child.SetLayer(Layer(layer, "layer", 0));
+        child.SetLocalPosition({0.0f, 0.0f, Num(layer, "z", 0.0f)});
+        std::vector<int> cells;
+        std::vector<std::uint8_t> solid;
+        cells.reserve(tiles->size());
+        // Rows come top row first, as a level is drawn; the grid counts from the bottom.
+        for (int r = height - 1; r >= 0; --r)
+            for (int col = 0; col < width; ++col)
+            {
+                const Json& t = (*tiles)[static_cast<std::size_t>(r) * static_cast<std::size_t>(width) +
+                                         static_cast<std::size_t>(col)];
+                cells.push_back(t.is_number_integer() ? std::clamp(t.get<int>(), -1, 65535) : -1);
+            }
+        for (int v : cells)
+            solid.push_back(v >= 0 ? 1 : 0);
+        auto& renderer = child.AddComponent<engine::TileMapRenderer>();
+        renderer.atlas = atlas;
+        renderer.tilePixels = std::clamp(JsonUtil::GetInt(j, "tilePixels", partition), 1, 1024);
+        renderer.tileSize = {cell, cell};
+        renderer.SetTiles(width, height, cells);
+        if (JsonUtil::GetBool(layer, "collides", true))
+            child.AddComponent<engine::TileMapCollider>().SetCells(width, height, std::move(solid),
+                                                                   {cell, cell});
+    }
+}
+
+void AddComponent(Context& c, engine::Object& o, const Json& j)
+{
+    const std::string type = JsonUtil::GetString(j, "type");
+    if (type == "SpriteRenderer")
+    {
+        auto& sprite = o.AddComponent<engine::SpriteRenderer>();
+        sprite.SetSprite(SpriteFrom(TextureOf(c, j, "texture"), j));
+        if (JsonUtil::GetString(j, "drawMode") == "sliced") sprite.drawMode = engine::SpriteDrawMode::Sliced;
+        const engine::Vec3 size = Vec(j, "size", {1.0f, 1.0f, 0.0f});
+        sprite.size = {size.x, size.y};
+        const engine::Vec3 rgb = Vec(j, "color", {1.0f, 1.0f, 1.0f});
+        sprite.color = {rgb.x, rgb.y, rgb.z, Num(j, "alpha", 1.0f, 0.0f, 1.0f)};
+    }
+    else if (type == "SpriteAnimator")
+    {
+        auto& animator = o.AddComponent<engine::SpriteAnimator>();
+        animator.frameRate = Num(j, "frameRate", 8.0f, 0.0f, 120.0f);
+        if (const Json* frames = JsonUtil::GetArray(j, "frames"))
+            for (const Json& f : *frames)
+                if (f.is_string() && animator.frames.size() < 64)
+                {
+                    const auto it = c.assets.textures.find(f.get<std::string>());
+                    if (it != c.assets.textures.end()) animator.frames.push_back(SpriteFrom(it->second, j));
+                }
+    }
+    else if (type == "BoxCollider")
+    {
+        auto& box = o.AddComponent<engine::BoxCollider>();
+        const engine::Vec3 size = Vec(j, "size", {1.0f, 1.0f, 0.0f});
+        box.size = {std::abs(size.x), std::abs(size.y), colliderDepth};
+        const engine::Vec3 center = Vec(j, "center", engine::Vec3(0.0f));
+        box.center = {center.x, center.y, 0.0f};
+        box.isTrigger = JsonUtil::GetBool(j, "isTrigger");
+    }
+    else if (type == "TileMap")
+        AddTileMap(c, o, j);
+    else if (type == "CharacterSettings")
+    {
+        auto& s = o.AddComponent<CharacterSettings>();
+        s.Text = JsonUtil::GetString(j, "Text");
+        s.thanksText = JsonUtil::GetString(j, "thanksText");
+        s.isLocked = JsonUtil::GetBool(j, "isLocked");
+        s.isTopFeet = JsonUtil::GetBool(j, "isTopFeet");
+        s.isKey = JsonUtil::GetBool(j, "isKey");
+        s.isPickImmediatly = JsonUtil::GetBool(j, "isPickImmediatly");
+        s.helloAudioClip = SoundOf(c, j, "helloAudioClip");
+        s.thanksAudioClip = SoundOf(c, j, "thanksAudioClip");
+        s.newSpriteName = JsonUtil::GetString(j, "newSpriteName");
+        s.healthScore = std::clamp(JsonUtil::GetInt(j, "healthScore"), -1000, 1000);
+        s.point = std::clamp(JsonUtil::GetInt(j, "point"), -1000, 1000);
+        s.newMusicClip = SoundOf(c, j, "newMusicClip");
+        s.musicVolume = Num(j, "musicVolume", 1.0f, 0.0f, 1.0f);
+        if (const std::string key = JsonUtil::GetString(j, "key"); !key.empty())
+        {
+            const engine::Handle<CharacterSettings> settings(&s);
+            c.late.push_back(
+                [settings, key](engine::Object& root)
+                {
+                    if (CharacterSettings* target = settings.Get()) target->key = root.FindDeep(key);
+                });
+        }
+    }
+    else if (type == "FriendsCharacterController")
+    {
+        auto& f = o.AddComponent<FriendsCharacterController>();
+        f.sideColliders = Probes(j, "sideColliders");
+        f.backgroundLayer = Layer(j, "backgroundLayer", f.backgroundLayer);
+        f.noPassLayer = Layer(j, "noPassLayer", f.noPassLayer);
+        f.ignoreLayer = Layer(j, "ignoreLayer", f.ignoreLayer);
+        f.climbLayer = Layer(j, "climbLayer", f.climbLayer);
+        f.isGravity = JsonUtil::GetBool(j, "isGravity", true);
+        f.movement.isVertical = JsonUtil::GetBool(j, "isVertical");
+        f.movement.walkSpeed = Num(j, "walkSpeed", 3.0f, 0.0f, 100.0f);
+        c.late.push_back(
+            [handle = engine::Handle<FriendsCharacterController>(&f)](engine::Object&)
+            {
+                if (auto* ctrl = handle.Get()) ctrl->Created();
+            });
+    }
+    else if (type == "RaycastCharacterController")
+    {
+        auto& r = o.AddComponent<RaycastCharacterController>();
+        r.feetColliders = Probes(j, "feetColliders");
+        r.headColliders = Probes(j, "headColliders");
+        r.sideColliders = Probes(j, "sideColliders");
+        r.backgroundLayer = Layer(j, "backgroundLayer", r.backgroundLayer);
+        r.passThroughLayer = Layer(j, "passThroughLayer", r.passThroughLayer);
+        r.passWaterLayer = Layer(j, "passWaterLayer", r.passWaterLayer);
+        r.climableLayer = Layer(j, "climableLayer", r.climableLayer);
+        if (const Json* m = JsonUtil::GetObject(j, "movement"))
+        {
+            r.movement.walkSpeed = Num(*m, "walkSpeed", r.movement.walkSpeed, 0.0f, 100.0f);
+            r.movement.drag = Num(*m, "drag", r.movement.drag, 1.0f, 10.0f);
+        }
+        if (const Json* jd = JsonUtil::GetObject(j, "jump"))
+        {
+            r.jump.jumpVelocity = Num(*jd, "jumpVelocity", r.jump.jumpVelocity, 0.0f, 100.0f);
+            r.jump.canDoubleJump = JsonUtil::GetBool(*jd, "canDoubleJump", r.jump.canDoubleJump);
+        }
+        c.late.push_back(
+            [handle = engine::Handle<RaycastCharacterController>(&r)](engine::Object&)
+            {
+                if (auto* ctrl = handle.Get()) ctrl->Created();
+            });
+    }
+    else if (type == "SimpleCharacterInput")
+        o.AddComponent<SimpleCharacterInput>();
+    else if (type == "AudioClips")
+    {
+        auto& clips = o.AddComponent<AudioClips>();
+        clips.clip_Ouch = SoundOf(c, j, "clip_Ouch");
+        clips.clip_Select = SoundOf(c, j, "clip_Select");
+        clips.clip_Nyam = SoundOf(c, j, "clip_Nyam");
+        clips.clip_Bonus = SoundOf(c, j, "clip_Bonus");
+        clips.clip_Jump = SoundOf(c, j, "clip_Jump");
+        clips.clip_Water = SoundOf(c, j, "clip_Water");
+    }
+}
+
+void BuildNode(Context& c, const Json& node, engine::Object* parent, int depth, int& count)
+{
+    if (depth > 16 || ++count > 4096 || !node.is_object()) return;
+    engine::Object& o = c.world.CreateObject(JsonUtil::GetString(node, "name", "Object"), parent);
+    if (const std::string tag = JsonUtil::GetString(node, "tag"); !tag.empty()) o.SetTag(tag);
+    o.SetLayer(Layer(node, "layer", 0));
+    o.SetLocalPosition(Vec(node, "position", engine::Vec3(0.0f)));
+    o.SetLocalScale(Vec(node, "scale", engine::Vec3(1.0f)));
+    if (const Json* components = JsonUtil::GetArray(node, "components"))
+        for (const Json& component : *components)
+            AddComponent(c, o, component);
+    if (const Json* children = JsonUtil::GetArray(node, "children"))
+        for (const Json& child : *children)
+            BuildNode(c, child, &o, depth + 1, count);
+    if (!JsonUtil::GetBool(node, "active", true)) o.SetActive(false);
+}
+
+void CollectTypes(const Json& node, std::string& unknown)
+{
+    if (!unknown.empty() || !node.is_object()) return;
+    if (const Json* components = JsonUtil::GetArray(node, "components"))
+        for (const Json& component : *components)
+        {
+            const std::string type =
+                component.is_object() ? JsonUtil::GetString(component, "type") : std::string();
+            if (std::find(knownComponents.begin(), knownComponents.end(), type) == knownComponents.end())
+            {
+                unknown = type.empty() ? "(none)" : type;
+                return;
+            }
+        }
+    if (const Json* children = JsonUtil::GetArray(node, "children"))
+        for (const Json& child : *children)
+            CollectTypes(child, unknown);
+}
+
+} // namespace
+
+std::string LevelBuilder::FirstUnknownComponent(const Json& level)
+{
+    std::string unknown;
+    if (const Json* objects = JsonUtil::GetArray(level, "objects"))
+        for (const Json& node : *objects)
+            CollectTypes(node, unknown);
+    return unknown;
+}
+
+engine::Object& LevelBuilder::Build(engine::World& world, MiniGameBundle::Contents contents,
+                                    engine::Object* parent)
+{
+    engine::Object& root = world.CreateObject(contents.levelName, parent);
+    // Built inactive, so no component starts before the tree and its references stand.
+    root.SetActive(false);
+    auto& assets = root.AddComponent<LevelAssets>();
+    assets.textures = std::move(contents.textures);
+    assets.sounds = std::move(contents.sounds);
+    Context c{world, assets, {}};
+    int count = 0;
+    if (const Json* objects = JsonUtil::GetArray(contents.level, "objects"))
+        for (const Json& node : *objects)
+            BuildNode(c, node, &root, 0, count);
+    for (const auto& resolve : c.late)
+        resolve(root);
+    root.SetActive(true);
+    return root;
+}
+
+} // namespace pelluvia::Korvel2d

@@ -1,0 +1,384 @@
+#include "games/minigame/TaskMiniGameScript.h"
+
+#include "app/BackController.h"
+#include "app/ColorUtils.h"
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "audio/AudioControlBase.h"
+#include "content/LessonResult.h"
+#include "content/TaskMiniGameResult.h"
+#include "content/tasks/TaskMiniGame.h"
+#include "games/minigame/LoadGameController.h"
+#include "games/minigame/MCtrl.h"
+#include "games/minigame/MainController.h"
+#include "scores/StarScorePanel.h"
+#include "settings/Localization.h"
+#include "storage/DownloadScript.h"
+#include "storage/Storage.h"
+#include "tasks/framework/HandHelper.h"
+#include "ui/ButtonS_UI.h"
+#include "ui/GenericScene.h"
+#include "ui/IPelText.h"
+#include "ui/PelSprite.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/Instance.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
+#include "engine/text/Utf.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+constexpr std::string_view textColorHex = "0000A2";
+
+bool IsClearBlack(const engine::Color& c)
+{
+    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
+}
+
+engine::Vec2 AreaSize(const Task::Area& area)
+{
+    const auto* object = static_cast<engine::Object*>(area.oArea);
+    const auto* box = object ? object->GetComponent<engine::BoxCollider>() : nullptr;
+    return box ? engine::Vec2{box->size.x, box->size.y} : engine::Vec2{area.rect.width, area.rect.height};
+}
+
+// The automatic test's key stream: right held, jump pressed at a steady beat, for as long as
+// the routine's owner (the game controller) lives. The keys go up when it ends.
+engine::Routine AutoTestKeyStream(engine::World& world)
+{
+    engine::Input& input = world.GetInput();
+    input.InjectKey(engine::Key::RightArrow, true);
+    for (;;)
+    {
+        co_await engine::WaitSeconds(TaskMiniGameScript::autoTestJumpPeriod -
+                                     TaskMiniGameScript::autoTestJumpHold);
+        input.InjectKey(engine::Key::Space, true);
+        co_await engine::WaitSeconds(TaskMiniGameScript::autoTestJumpHold);
+        input.InjectKey(engine::Key::Space, false);
+    }
+}
+
+} // namespace
+
+TaskMiniGameScript::BundleEntry TaskMiniGameScript::FindBundle(const TaskMiniGame& model)
+{
+    for (const std::string& prefix :
+         {Korvel2d::LoadGameController::PlatformOSPrefix(), Korvel2d::LoadGameController::FallbackOSPrefix()})
+    {
+        std::string path = model.GetFileByKey(TaskDummy::FileTypes::bynary, prefix);
+        if (path.empty()) continue;
+        const auto hash = model.bundleHashes.find(prefix);
+        return {prefix, std::move(path), hash == model.bundleHashes.end() ? std::string() : hash->second};
+    }
+    return {};
+}
+
+void TaskMiniGameScript::Start()
+{
+    task = dynamic_cast<TaskMiniGame*>(InitCurrentTask());
+    if (!task) return;
+    if (StarScorePanel* stars = StarScorePanel::Instance())
+    {
+        stars->SetFullHiddenMode(true);
+        stars->HidePanel();
+    }
+    LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
+}
+
+void TaskMiniGameScript::OnEnable()
+{
+    TaskScript::OnEnable();
+    Korvel2d::LoadGameController::ProgressEvent.Subscribe(*this,
+                                                          [](float progress) { OnSetProgress(progress); });
+}
+
+void TaskMiniGameScript::OnDisable()
+{
+    Korvel2d::LoadGameController::ProgressEvent.UnsubscribeAll(*this);
+    TaskScript::OnDisable();
+}
+
+void TaskMiniGameScript::Update()
+{
+    if (IsLoaded() && !gameRunning) UpdateHelper();
+}
+
+void TaskMiniGameScript::SetAreas(std::vector<Task::Area>& areas)
+{
+    for (Task::Area& area : areas)
+    {
+        auto* object = static_cast<engine::Object*>(area.oArea);
+        if (object && area.name.find("bubble") != std::string::npos)
+            if (IPelText* text = object->GetComponentInChildren<IPelText>())
+                text->SetShadow(ColorUtils::HexToColor(textColorHex), {2.0f, 2.0f});
+        if (area.name == "work")
+        {
+            work = area;
+            hasWork = true;
+        }
+        else if (area.name == "work2")
+        {
+            work2 = area;
+            hasWork2 = true;
+        }
+    }
+    SetGameScreenObjs();
+    SetTask();
+}
+
+void TaskMiniGameScript::SetGameScreenObjs()
+{
+    const float p = PelluviaController::padding;
+    if (hasWork)
+        if (auto* area = static_cast<engine::Object*>(work.oArea))
+            if (IPelText* text = UTextCreate::CreateUiTextGO(area, "descripText", false))
+            {
+                engine::Color color = work.itemsFontColor;
+                if (IsClearBlack(color)) color = ColorUtils::HexToColor(textColorHex);
+                text->Init(AreaSize(work), p, 3.0f * p, color,
+                           engine::Utf::ToUtf16(task->GetFileByKey(TaskDummy::FileTypes::text, "game_text")));
+                text->SetAlignment(4);
+                text->SetPivot({0.5f, 0.5f});
+                if (auto* component = dynamic_cast<engine::Component*>(text))
+                    component->GetObject().SetLocalPosition({0.0f, 0.0f, -1.0f});
+                if (!work.itemsFontEffectType.empty() && work.itemsFontEffectType != "normal")
+                    text->SetShadow(work.itemsFontEffectColor, {2.0f, 2.0f});
+            }
+    if (!hasWork2) return;
+    auto* area2 = static_cast<engine::Object*>(work2.oArea);
+    if (!area2) return;
+    const float H = PelluviaController::ScreenHeight;
+    const engine::Vec2 size2 = AreaSize(work2);
+    const float buttonHeight = 0.07f * H;
+    const float buttonBottom = -size2.y / 2.0f + 2.0f * p;
+    ButtonS_UI* button = ButtonS_UI::CreateButtonS(
+        area2, {0.0f, buttonBottom + buttonHeight / 2.0f, -1.0f}, ButtonTypes::NoIcon,
+        {0.4f * H, buttonHeight}, ButtonColors::Blue, Localization::Translate("Старт"), 4.0f, 45);
+    if (button)
+    {
+        startBtn = &button->GetObject();
+        button->GetObject().SetName("startBtn");
+        button->DoPingPong(0.3f, 10);
+        button->SubscribeOnButtonClick(*this, ButtonS::IdHandler([this](int) { LoadGame(); }));
+    }
+    const std::string image = task->GetFileByKey(TaskDummy::FileTypes::image, "game_image");
+    if (image.empty()) return;
+    const float buttonTop = buttonBottom + buttonHeight;
+    const engine::Handle<TaskMiniGameScript> self(this);
+    Storage::GetTexture(
+        task->RasterPath(image),
+        [self, size2, buttonTop, p](std::shared_ptr<engine::Texture> texture)
+        {
+            TaskMiniGameScript* screen = self.Get();
+            auto* area = screen ? static_cast<engine::Object*>(screen->work2.oArea) : nullptr;
+            if (!area || !texture || texture->Height() <= 0) return;
+            const float height = size2.y / 2.0f - 3.0f * p - buttonTop;
+            if (height <= 0.0f) return;
+            const float width =
+                height * static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
+            if (PelSprite* sprite =
+                    PelSprite::CreateSpriteFromTexture("gameSpr", area, {width, height}, texture))
+                sprite->GetObject().SetLocalPosition({0.0f, size2.y / 2.0f - p - height / 2.0f, -1.0f});
+        });
+}
+
+void TaskMiniGameScript::RunTask(bool)
+{
+    if (isTaskRun()) return;
+    HideLoadingIndicator(false);
+    // Whether the level was finished belongs to this task: a level finished in an earlier
+    // task does not make this one's exit a success.
+    Korvel2d::MainController::shared.isFinished = false;
+    TaskScreenEvents::naviBarModeRequested.Raise(TaskScreenEvents::NaviBarMode::Task);
+    const TaskResult* stored = task ? LessonResult::GetTaskResult(task) : nullptr;
+    const bool restoredDone =
+        stored && stored->status() == TaskResult::Status::Done && !PelluviaController::IsMovieMode;
+    if (stored)
+    {
+        currStatus = stored->status();
+        if (currStatus == TaskResult::Status::FullyViewed || currStatus == TaskResult::Status::Done)
+            TaskScreenEvents::forwardTimerChanged.Raise(0.0f, false);
+        if (restoredDone)
+        {
+            RunAnimOnStart();
+            Korvel2d::MainController::shared.isFinished = true;
+            isAllCorrect = true;
+            SetSelectedAnswCount(1);
+            NotifyOnNewAnswerGiven(isAllCorrect, true);
+            isShowNaviPanelOnDone = false;
+        }
+    }
+    else
+        TaskScreenEvents::forwardTimerChanged.Raise(15.0f, false);
+    if (task && task->belongsToGroupId >= 0)
+        TaskScreenEvents::naviBarVisibleRequested.Raise(false);
+    else if (restoredDone)
+        TaskScreenEvents::naviBarVisibleRequested.Raise(true);
+    loaded = true;
+    SaveLastTaskId();
+    GetWorld().GetOrAddSystem<engine::Resources>().UnloadUnusedAssets();
+    BackController::isBackPrevent = false;
+}
+
+void TaskMiniGameScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no current task init, can't save result!");
+        return;
+    }
+    auto saved = std::make_unique<TaskMiniGameResult>(task->taskId);
+    saved->SetStatus(currStatus);
+    SaveCurrentResult(std::move(saved));
+}
+
+void TaskMiniGameScript::CheckAllCorrect(bool isLoad)
+{
+    SetSelectedAnswCount(1);
+    NotifyOnNewAnswerGiven(isAllCorrect, isLoad);
+}
+
+void TaskMiniGameScript::LoadGame()
+{
+    if (gameRunning) return;
+    gameRunning = true;
+    StartRoutine(LaodGameIe());
+}
+
+engine::Routine TaskMiniGameScript::LaodGameIe()
+{
+    if (AudioControlBase* music = PelluviaController::backgroundAudio.Get()) music->PauseAudio(0.0f, nullptr);
+    PelluviaController::ShowLoadingIndicator(false);
+    SetPause(true);
+    if (engine::Object* button = startBtn.Get()) button->SetActive(false);
+    co_await engine::NextFrame();
+
+    const std::string name = task ? task->miniGameNameStr : std::string();
+    const BundleEntry bundle = task ? FindBundle(*task) : BundleEntry{};
+    if (name.empty() || bundle.path.empty())
+    {
+        if (!name.empty())
+            Dbg::LogWarning("Don't get bundlePath by key = " +
+                            Korvel2d::LoadGameController::PlatformOSPrefix());
+        ExitFromMiniGame(false);
+        co_return;
+    }
+    const std::string url = Storage::GetUrlFromPath(bundle.path);
+    const engine::Handle<TaskMiniGameScript> self(this);
+    Korvel2d::MainController::LoadMiniGame(
+        true, false, name, url, false,
+        [self](bool isLoaded)
+        {
+            TaskMiniGameScript* screen = self.Get();
+            if (!screen) return;
+            if (isLoaded)
+            {
+                screen->SetLessonSceneActive(false);
+                if (HandHelper::IsInAutoTest())
+                    if (Korvel2d::MainController* controller = Korvel2d::MCtrl::state.mainController.Get())
+                    {
+                        screen->autoTestKeysDown = true;
+                        controller->StartRoutine(AutoTestKeyStream(controller->GetWorld()));
+                    }
+            }
+            else
+            {
+                screen->ExitFromMiniGame(false);
+                DownloadScript::DownloadFailedCheckNetworkMessage("not loading", true);
+            }
+            screen->HideLoadingIndicator(false);
+        },
+        bundle.sha256);
+    Korvel2d::MainController::SubscribeOnExit(
+        [self](bool finished)
+        {
+            if (TaskMiniGameScript* screen = self.Get()) screen->ExitFromMiniGame(finished);
+        });
+}
+
+void TaskMiniGameScript::ExitFromMiniGame(bool isSucsess)
+{
+    ReleaseAutoTestKeys();
+    if (engine::Object* root = Korvel2d::MCtrl::state.miniGameObj.Get()) GetWorld().Destroy(*root);
+    Korvel2d::MCtrl::state.miniGameObj = {};
+    if (AudioControlBase* music = PelluviaController::backgroundAudio.Get(); music && music->IsPausing())
+        music->UnPauseAudio();
+    SetLessonSceneActive(true);
+    if (engine::Object* button = startBtn.Get())
+    {
+        button->SetActive(true);
+        button->SetLocalScale(engine::Vec3(1.0f));
+    }
+    SetPause(false);
+    gameRunning = false;
+    isAllCorrect = isSucsess;
+    SetSelectedAnswCount(1);
+    NotifyOnNewAnswerGiven(isAllCorrect, false);
+    HideLoadingIndicator(false);
+}
+
+void TaskMiniGameScript::OnSetProgress(float progress)
+{
+    GenericScene::loadingProgressSet.Raise(
+        static_cast<int>(std::lround(std::clamp(progress, 0.0f, 1.0f) * 100.0f)));
+}
+
+bool TaskMiniGameScript::AnimHelper()
+{
+    if (!TaskScript::AnimHelper()) return false;
+    HandHelper* hand = HandHelper::Instance();
+    engine::Object* button = startBtn.Get();
+    if (!HandHelper::IsInAutoTest() || !hand || !button || gameRunning)
+    {
+        TaskScreenEvents::pointAtForwardRequested.Raise(0.0f, false);
+        return true;
+    }
+    const engine::Vec3 at = button->Position();
+    const engine::Handle<TaskMiniGameScript> self(this);
+    hand->AnimHelper(at, at, at, "move1(0.5);click(0.3);call(start)", true,
+                     [self](const std::string& command)
+                     {
+                         if (TaskMiniGameScript* screen = self.Get(); screen && command == "start")
+                             screen->LoadGame();
+                     });
+    return true;
+}
+
+ButtonS_UI* TaskMiniGameScript::StartButton() const
+{
+    engine::Object* button = startBtn.Get();
+    return button ? button->GetComponent<ButtonS_UI>() : nullptr;
+}
+
+void TaskMiniGameScript::SetLessonSceneActive(bool active)
+{
+    // The lesson scene's class lives above this layer; its object is reached through the
+    // instance the handle names.
+    if (auto* scene = dynamic_cast<engine::Component*>(
+            engine::Instance::Resolve(PelluviaController::_LessonScene.RawSlot())))
+        scene->GetObject().SetActive(active);
+}
+
+void TaskMiniGameScript::ReleaseAutoTestKeys()
+{
+    if (!autoTestKeysDown) return;
+    autoTestKeysDown = false;
+    engine::Input& input = GetWorld().GetInput();
+    input.InjectKey(engine::Key::RightArrow, false);
+    input.InjectKey(engine::Key::Space, false);
+}
+
+} // namespace pelluvia

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "content/tasks/Task.h"
+#include "tasks/framework/TaskScript.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Object;
+} // namespace engine
+
+namespace pelluvia
+{
+
+class ButtonS_UI;
+class TaskMiniGame;
+
+// The mini-game task screen ("mini_game"): the game's description in the work area and, in the
+// work2 area, an optional picture and a start button. The button loads the level bundle the task
+// names for this platform ("linux", else "win") through the mini-game controller, hides the
+// lesson screen while the game runs and turns the game's exit into the answer: a finished level
+// is all correct. The child may start the game as often as it likes; each exit reports anew. A
+// task without a game name or bundle, and a bundle that fails to download, to match its hash or
+// to read, end the game at once as not finished (the latter with the download-failed message).
+//
+// Under an automatic test the hand presses the start button and a scripted key stream (hold
+// right, jump at a steady beat) plays the level to its exit. Main thread only.
+class TaskMiniGameScript final : public TaskScript
+{
+public:
+    // Seconds between two jumps of the automatic test's key stream.
+    static constexpr float autoTestJumpPeriod = 0.45f;
+    // How long the automatic test's jump key stays down, seconds.
+    static constexpr float autoTestJumpHold = 0.25f;
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void RunTask(bool isNavigationEnable = true) override;
+    void SaveResult() override;
+    bool AnimHelper() override;
+
+    // Reports the last game's end as the answer; nothing in the app calls it.
+    void CheckAllCorrect(bool isLoad);
+    // The start button's action.
+    void LoadGame();
+    // The mini-game's exit subscriber.
+    void ExitFromMiniGame(bool isSucsess);
+    // The loading bar follows the download, progress 0..1.
+    static void OnSetProgress(float progress);
+
+    // The bundle path and the hash registered for this platform: "linux", else "win"; empty
+    // strings when the task has neither.
+    struct BundleEntry
+    {
+        std::string prefix;
+        std::string path;
+        std::string sha256;
+    };
+    static BundleEntry FindBundle(const TaskMiniGame& model);
+
+    bool IsAllCorrect() const { return isAllCorrect; }
+    ButtonS_UI* StartButton() const;
+    bool IsGameRunning() const { return gameRunning; }
+
+private:
+    void SetAreas(std::vector<Task::Area>& areas);
+    void SetGameScreenObjs();
+    engine::Routine LaodGameIe();
+    engine::Routine AutoTestKeys();
+    void SetLessonSceneActive(bool active);
+    void ReleaseAutoTestKeys();
+
+    TaskMiniGame* task = nullptr;
+    Task::Area work;
+    Task::Area work2;
+    bool hasWork = false;
+    bool hasWork2 = false;
+    engine::Handle<engine::Object> startBtn;
+    bool isAllCorrect = false;
+    bool gameRunning = false;
+    bool autoTestKeysDown = false;
+};
+
+} // namespace pelluvia

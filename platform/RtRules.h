@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/RtQuery.h"
+#include "platform/RtResult.h"
+#include "platform/RtTree.h"
+
+#include "engine/io/JsonUtil.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pelluvia
+{
+
+// Who asks, as the sign-in service knows them (never as the client says).
+struct RtIdentity
+{
+    std::string uid; // "" = not signed in
+    bool isAnonymous = false;
+    bool emailVerified = false;
+    int userType = 0; // the chat's user type the service keeps: 0 Default, 1 Anonymous, 2 Teacher, 3 Admin
+};
+
+// The chat's access rules, checked where the tree is kept (the development server, and the
+// in-process fake so that tests meet the same refusals). Nothing from the client is trusted:
+//   - users/<uid>: only that user writes it; "type" and "verified" are the service's (a write
+//     that sets another value is refused; a record written without them gets them); others
+//     read the record without its "groups";
+//   - groups/<roomId>: any signed-in user reads and creates rooms; a room's type, owner and
+//     hidden flag never change; a Public or Private room's texts change only by its owner;
+//     "members" changes only in the writer's own entry (joining, leaving), each write one
+//     transaction on the stored map, so a whole-map write can never drop another member;
+//   - groups_members/<uid>: only that user;
+//   - messages/<roomId>/...: a Public room's list is read by every signed-in user, its messages
+//     are sent as the writer ("from" is the writer's uid) and edited or deleted only by their
+//     sender; a Private or Task room's list under messages/<roomId>/<uid> belongs to that user
+//     alone, where the task's own lines are sent as "taskwizard";
+//   - records are checked for their keys, types and sizes (texts at most 1000 UTF-16 units,
+//     picture paths relative inside the content, a write at most maxWriteBytes);
+//   - nothing else may be written, and the root and the lists of all users cannot be read.
+class RtRules final
+{
+public:
+    RtRules() = delete;
+
+    static constexpr std::size_t maxWriteBytes = 64 * 1024;
+    static constexpr std::size_t maxRecordBytes = 16 * 1024;
+    static constexpr std::size_t maxTextUnits = 1000;
+    static constexpr std::size_t maxNameUnits = 100;
+    static constexpr std::size_t maxTitleUnits = 200;
+    static constexpr std::size_t maxPathBytes = 256;
+    static constexpr std::string_view taskWizard = "taskwizard";
+
+    // A read or listener at `path` (normalised).
+    static RtResult CheckRead(const RtTree& tree, const RtIdentity& who, const std::string& path);
+    // What `who` may see of a value read at `path`: another user's record without its groups.
+    static void FilterRead(const RtIdentity& who, const std::string& path, engine::Json& value);
+
+    // A write: a set of `value` at `path`, or an update of the map `value`'s relative paths
+    // below `path`; the value as the client sent it. On success `writes` holds the sets to
+    // apply in order (absolute paths, cleaned values, the server's own keys added).
+    static RtResult CheckWrite(const RtTree& tree, const RtIdentity& who, const std::string& path,
+                               const engine::Json& value, bool isUpdate,
+                               std::vector<std::pair<std::string, engine::Json>>& writes);
+
+    // True for "", or a relative path of the content of letters, digits and "_-./" without
+    // ".." or an empty segment.
+    static bool IsSafeContentPath(std::string_view path);
+};
+
+} // namespace pelluvia

@@ -1,0 +1,382 @@
+#include "platform/RtTree.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+bool IsValidUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        if (c < 0x80)
+            extra = 0;
+        else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
+            extra = 1;
+        else if ((c & 0xF0) == 0xE0)
+            extra = 2;
+        else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
+            extra = 3;
+        else
+            return false;
+        if (i + extra >= text.size() && extra > 0) return false;
+        for (std::size_t k = 1; k <= extra; ++k)
+        {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        }
+        i += extra + 1;
+    }
+    return true;
+}
+
+// A key that reads as a 32-bit decimal integer without leading zeros sorts as that number.
+std::optional<std::int32_t> IntegerKey(std::string_view key)
+{
+    if (key.empty() || key.size() > 11) return std::nullopt;
+    const std::size_t digits = key[0] == '-' ? 1 : 0;
+    if (digits == key.size()) return std::nullopt;
+    if (key[digits] == '0' && (key.size() > digits + 1 || digits == 1)) return std::nullopt;
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), value);
+    if (error != std::errc() || end != key.data() + key.size()) return std::nullopt;
+    return value;
+}
+
+int TypeRank(const engine::Json& value)
+{
+    if (value.is_null()) return 0;
+    if (value.is_boolean()) return value.get<bool>() ? 2 : 1;
+    if (value.is_number()) return 3;
+    if (value.is_string()) return 4;
+    return 5;
+}
+
+int CompareNumbers(const engine::Json& a, const engine::Json& b)
+{
+    if (a.is_number_integer() && b.is_number_integer())
+    {
+        // Integers stored unsigned are only those beyond int64, which Clean refuses.
+        const auto x = a.get<std::int64_t>();
+        const auto y = b.get<std::int64_t>();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const double x = a.get<double>();
+    const double y = b.get<double>();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+std::optional<engine::Json> CleanAt(const engine::Json& value, std::size_t depth, std::string* error)
+{
+    if (depth > RtTree::maxDepth)
+    {
+        if (error) *error = "the value is nested too deep";
+        return std::nullopt;
+    }
+    if (value.is_number_unsigned())
+    {
+        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        {
+            if (error) *error = "an integer is beyond 64 bits";
+            return std::nullopt;
+        }
+        return engine::Json(static_cast<std::int64_t>(value.get<std::uint64_t>()));
+    }
+    if (value.is_number_float() && !std::isfinite(value.get<double>()))
+    {
+        if (error) *error = "a number is not finite";
+        return std::nullopt;
+    }
+    if (value.is_string() && !IsValidUtf8(value.get_ref<const std::string&>()))
+    {
+        if (error) *error = "a text is not valid UTF-8";
+        return std::nullopt;
+    }
+    if (!value.is_structured()) return value;
+    engine::Json out = engine::Json::object();
+    auto addChild = [&](const std::string& key, const engine::Json& child) -> bool
+    {
+        if (!RtTree::IsValidKey(key) || key == ".info")
+        {
+            if (error) *error = "the key \"" + key.substr(0, 64) + "\" is not valid";
+            return false;
+        }
+        auto cleaned = CleanAt(child, depth + 1, error);
+        if (!cleaned) return false;
+        if (!cleaned->is_null()) out[key] = std::move(*cleaned);
+        return true;
+    };
+    if (value.is_array())
+    {
+        for (std::size_t i = 0; i < value.size(); ++i)
+        {
+            if (!addChild(std::to_string(i), value[i])) return std::nullopt;
+        }
+    }
+    else
+    {
+        for (auto it = value.begin(); it != value.end(); ++it)
+        {
+            if (!addChild(it.key(), it.value())) return std::nullopt;
+        }
+    }
+    if (out.empty()) return engine::Json();
+    return out;
+}
+
+} // namespace
+
+const engine::Json* RtTree::Find(std::string_view path) const
+{
+    const engine::Json* node = &root;
+    for (const std::string& key : Split(path))
+    {
+        if (!node->is_object()) return nullptr;
+        auto it = node->find(key);
+        if (it == node->end()) return nullptr;
+        node = &*it;
+    }
+    return node->is_object() && node->empty() ? nullptr : node;
+}
+
+engine::Json RtTree::Get(std::string_view path) const
+{
+    const engine::Json* node = Find(path);
+    return node ? *node : engine::Json();
+}
+
+RtSnapshot RtTree::Read(std::string_view path, const RtQuery& query) const
+{
+    const std::vector<std::string> keys = Split(path);
+    std::string key = keys.empty() ? std::string() : keys.back();
+    const engine::Json* node = Find(path);
+    if (!node) return RtSnapshot(std::move(key), engine::Json());
+    if (query.IsPlain()) return RtSnapshot(std::move(key), *node);
+    if (!node->is_object()) return RtSnapshot(std::move(key), engine::Json());
+    std::vector<std::string> window = Window(*node, query);
+    engine::Json value = engine::Json::object();
+    for (const std::string& child : window)
+        value[child] = node->at(child);
+    if (value.empty()) return RtSnapshot(std::move(key), engine::Json());
+    return RtSnapshot(std::move(key), std::move(value), std::move(window));
+}
+
+void RtTree::Set(std::string_view path, engine::Json value)
+{
+    const std::vector<std::string> keys = Split(path);
+    if (keys.empty())
+    {
+        root = value.is_object() ? std::move(value) : engine::Json::object();
+        return;
+    }
+    const bool removing = value.is_null() || (value.is_object() && value.empty());
+    // The chain of maps down to the parent, made when writing and missing.
+    std::vector<engine::Json*> chain{&root};
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i)
+    {
+        engine::Json& parent = *chain.back();
+        auto it = parent.find(keys[i]);
+        if (it == parent.end() || !it->is_object())
+        {
+            if (removing) return;
+            parent[keys[i]] = engine::Json::object();
+            it = parent.find(keys[i]);
+        }
+        chain.push_back(&*it);
+    }
+    engine::Json& parent = *chain.back();
+    if (!removing)
+    {
+        parent[keys.back()] = std::move(value);
+        return;
+    }
+    parent.erase(keys.back());
+    // Maps left empty disappear up the chain (the root stays a map).
+    for (std::size_t i = chain.size() - 1; i > 0 && chain[i]->empty(); --i)
+    {
+        chain[i - 1]->erase(keys[i - 1]);
+    }
+}
+
+void RtTree::Update(std::string_view path, const engine::Json& values)
+{
+    if (!values.is_object()) return;
+    for (auto it = values.begin(); it != values.end(); ++it)
+    {
+        auto child = Normalise(it.key());
+        if (!child) continue;
+        Set(Join(path, *child), it.value());
+    }
+}
+
+std::optional<std::string> RtTree::Normalise(std::string_view path)
+{
+    std::string out;
+    std::size_t depth = 0;
+    std::size_t start = 0;
+    while (start <= path.size())
+    {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view key = path.substr(start, end - start);
+        if (!key.empty())
+        {
+            if (!IsValidKey(key) || ++depth > maxDepth) return std::nullopt;
+            if (!out.empty()) out += '/';
+            out += key;
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+std::vector<std::string> RtTree::Split(std::string_view normalisedPath)
+{
+    std::vector<std::string> keys;
+    std::size_t start = 0;
+    while (start < normalisedPath.size())
+    {
+        std::size_t end = normalisedPath.find('/', start);
+        if (end == std::string_view::npos) end = normalisedPath.size();
+        if (end > start) keys.emplace_back(normalisedPath.substr(start, end - start));
+        start = end + 1;
+    }
+    return keys;
+}
+
+std::string RtTree::Join(std::string_view parent, std::string_view child)
+{
+    if (parent.empty()) return std::string(child);
+    if (child.empty()) return std::string(parent);
+    std::string out(parent);
+    out += '/';
+    out += child;
+    return out;
+}
+
+bool RtTree::IsAtOrBelow(std::string_view path, std::string_view ancestor)
+{
+    if (ancestor.empty()) return true;
+    if (path.size() < ancestor.size() || path.compare(0, ancestor.size(), ancestor) != 0) return false;
+    return path.size() == ancestor.size() || path[ancestor.size()] == '/';
+}
+
+bool RtTree::IsValidKey(std::string_view key)
+{
+    if (key == ".info") return true;
+    if (key.empty() || key.size() > maxKeyBytes) return false;
+    for (char ch : key)
+    {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F || ch == '.' || ch == '$' || ch == '#' || ch == '[' || ch == ']' ||
+            ch == '/')
+            return false;
+    }
+    return IsValidUtf8(key);
+}
+
+std::optional<engine::Json> RtTree::Clean(const engine::Json& value, std::string* error)
+{
+    return CleanAt(value, 0, error);
+}
+
+int RtTree::CompareKeys(std::string_view a, std::string_view b)
+{
+    const auto x = IntegerKey(a);
+    const auto y = IntegerKey(b);
+    if (x && y) return *x < *y ? -1 : (*x > *y ? 1 : 0);
+    if (x) return -1;
+    if (y) return 1;
+    const int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int RtTree::CompareValues(const engine::Json& a, const engine::Json& b)
+{
+    const int ra = TypeRank(a);
+    const int rb = TypeRank(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    if (ra == 3) return CompareNumbers(a, b);
+    if (ra == 4)
+    {
+        const int c = a.get_ref<const std::string&>().compare(b.get_ref<const std::string&>());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    return 0;
+}
+
+std::vector<std::string> RtTree::Window(const engine::Json& node, const RtQuery& query)
+{
+    struct Item
+    {
+        const std::string* key;
+        const engine::Json* sortValue;
+    };
+    static const engine::Json nullValue;
+    std::vector<Item> items;
+    if (!node.is_object()) return {};
+    items.reserve(node.size());
+    const std::vector<std::string> childPath = Split(query.orderChild);
+    for (auto it = node.begin(); it != node.end(); ++it)
+    {
+        const engine::Json* sortValue = &nullValue;
+        if (query.order == RtQuery::Order::Value)
+            sortValue = &it.value();
+        else if (query.order == RtQuery::Order::Child)
+        {
+            const engine::Json* at = &it.value();
+            for (const std::string& key : childPath)
+            {
+                if (!at->is_object() || !at->contains(key))
+                {
+                    at = &nullValue;
+                    break;
+                }
+                at = &at->at(key);
+            }
+            sortValue = at;
+        }
+        items.push_back(Item{&it.key(), sortValue});
+    }
+    const bool byKey = query.order == RtQuery::Order::Key;
+    auto compare = [&](const Item& a, const Item& b)
+    {
+        if (!byKey)
+        {
+            const int c = CompareValues(*a.sortValue, *b.sortValue);
+            if (c != 0) return c < 0;
+        }
+        return CompareKeys(*a.key, *b.key) < 0;
+    };
+    std::sort(items.begin(), items.end(), compare);
+    auto bound = [&](const Item& item, const engine::Json& limit)
+    {
+        if (byKey)
+            return CompareKeys(*item.key,
+                               limit.is_string() ? limit.get_ref<const std::string&>() : limit.dump());
+        return CompareValues(*item.sortValue, limit);
+    };
+    std::vector<std::string> keys;
+    keys.reserve(items.size());
+    for (const Item& item : items)
+    {
+        if (query.startAt && bound(item, *query.startAt) < 0) continue;
+        if (query.endAt && bound(item, *query.endAt) > 0) continue;
+        keys.push_back(*item.key);
+    }
+    if (query.limitToFirst > 0 && keys.size() > static_cast<std::size_t>(query.limitToFirst))
+        keys.resize(static_cast<std::size_t>(query.limitToFirst));
+    if (query.limitToLast > 0 && keys.size() > static_cast<std::size_t>(query.limitToLast))
+        keys.erase(keys.begin(), keys.end() - query.limitToLast);
+    return keys;
+}
+
+} // namespace pelluvia

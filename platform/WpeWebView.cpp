@@ -1,0 +1,633 @@
+#include "platform/WpeWebView.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/text/Utf.h"
+
+#if PELLUVIA_HAVE_WPE
+
+#include <wayland-server.h>
+#include <wpe/fdo.h>
+#include <wpe/unstable/fdo-shm.h>
+#include <wpe/webkit.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace pelluvia
+{
+namespace
+{
+
+// Longest page message taken; longer ones are dropped, so a page cannot make the app hold an
+// unbounded text.
+constexpr std::size_t maxMessageBytes = 64 * 1024;
+// GLib events handled per frame at most, so a busy page cannot hold the frame.
+constexpr int maxEventsPerFrame = 64;
+// The script message handler's name (window.webkit.messageHandlers.<name>).
+constexpr const char* handlerName = "pelluvia";
+
+// Whether WPE was started in this process, and why not.
+struct WpeProcessState
+{
+    bool tried = false;
+    bool ok = false;
+    std::string why;
+};
+
+WpeProcessState& ProcessState()
+{
+    static WpeProcessState state;
+    return state;
+}
+
+// The keys passed to the page as themselves (text arrives through the typed string).
+struct KeyMapping
+{
+    engine::Key key;
+    std::uint32_t keysym;
+};
+constexpr KeyMapping specialKeys[] = {
+    {engine::Key::LeftArrow, XKB_KEY_Left}, {engine::Key::RightArrow, XKB_KEY_Right},
+    {engine::Key::UpArrow, XKB_KEY_Up},     {engine::Key::DownArrow, XKB_KEY_Down},
+    {engine::Key::Tab, XKB_KEY_Tab},        {engine::Key::Delete, XKB_KEY_Delete},
+    {engine::Key::Home, XKB_KEY_Home},      {engine::Key::End, XKB_KEY_End},
+    {engine::Key::PageUp, XKB_KEY_Page_Up}, {engine::Key::PageDown, XKB_KEY_Page_Down},
+    {engine::Key::Escape, XKB_KEY_Escape},
+};
+
+} // namespace
+
+// Everything of WebKit's side. It lives as long as WebKit's view back end (deleted by the back
+// end's destroy notification), so a frame exported after the component is gone finds owner
+// cleared instead of freed memory.
+struct WpeWebView::Native
+{
+    WpeWebView* owner = nullptr;
+    wpe_view_backend_exportable_fdo* exportable = nullptr;
+    wpe_view_backend* backend = nullptr;
+    WebKitWebView* view = nullptr;
+    std::string loaded;
+    bool loading = false;
+    bool frameCompletePending = false;
+    std::vector<std::string> messages;
+    std::vector<std::string> externalLinks;
+    std::vector<std::string> scripts;
+    std::vector<std::string> errors;
+    // One converted row of pixels (R, G, B, A bytes).
+    std::vector<std::uint32_t> row;
+    // Pointer state last sent to the page.
+    int pointerX = -1, pointerY = -1;
+    std::uint32_t buttons = 0;
+    bool focused = false;
+
+    static void OnShmBuffer(void* data, wpe_fdo_shm_exported_buffer* buffer);
+    static void OnBackendDestroyed(gpointer data);
+    static void OnMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data);
+    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer data);
+    static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data);
+    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data);
+    static void OnProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data);
+    static void OnScriptDone(GObject* source, GAsyncResult* result, gpointer);
+
+    void CopyFrame(wl_shm_buffer* shm);
+};
+
+bool WpeWebView::Available(std::string& why)
+{
+    WpeProcessState& state = ProcessState();
+    if (!state.tried)
+    {
+        state.tried = true;
+        // The page's accessibility bridge would look for a session bus this app does not use.
+        g_setenv("NO_AT_BRIDGE", "1", FALSE);
+        if (!wpe_loader_init("libWPEBackend-fdo-1.0.so.1"))
+            state.why = "the WPE back end libWPEBackend-fdo-1.0.so.1 could not be loaded";
+        else if (!wpe_fdo_initialize_shm())
+            state.why = "the WPE back end's shared-memory export could not start";
+        else
+            state.ok = true;
+    }
+    why = state.why;
+    return state.ok;
+}
+
+void WpeWebView::Install()
+{
+    std::string why;
+    if (!Available(why))
+    {
+        engine::Log::Warning("No web view: " + why);
+        SetUnavailableReason(why);
+        SetFactory({});
+        return;
+    }
+    SetFactory([](engine::Object& object) -> WebView* { return &object.AddComponent<WpeWebView>(); });
+}
+
+WpeWebView::WpeWebView() = default;
+
+WpeWebView::~WpeWebView()
+{
+    // OnDestroy ran for a component destroyed through the world; a bare delete closes here.
+    if (native) OnDestroy();
+}
+
+int WpeWebView::PixelWidth() const
+{
+    const engine::World* world = engine::World::Current();
+    const int width = world ? world->GetScreen().width : 1;
+    return std::max(1, width - marginLeft - marginRight);
+}
+
+int WpeWebView::PixelHeight() const
+{
+    const engine::World* world = engine::World::Current();
+    const int height = world ? world->GetScreen().height : 1;
+    return std::max(1, height - marginTop - marginBottom);
+}
+
+std::optional<std::string> WpeWebView::Init(MessageHandler onMessage, bool transparent, bool zoom)
+{
+    if (native) return "the web view is initialised already";
+    std::string why;
+    if (!Available(why)) return why;
+    handler = std::move(onMessage);
+    const int width = PixelWidth();
+    const int height = PixelHeight();
+    texture = std::make_shared<engine::Texture>(width, height, engine::TextureFormat::RGBA32);
+    texture->name = "WebViewPage";
+    texture->filterMode = engine::FilterMode::Point;
+    texture->Fill(transparent ? engine::Color{1.0f, 1.0f, 1.0f, 0.0f}
+                              : engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+    texture->Apply();
+
+    auto owned = std::make_unique<Native>();
+    Native* n = owned.get();
+    n->owner = this;
+    static const wpe_view_backend_exportable_fdo_client client = {nullptr, nullptr, &Native::OnShmBuffer,
+                                                                  nullptr, nullptr};
+    n->exportable = wpe_view_backend_exportable_fdo_create(&client, n, static_cast<std::uint32_t>(width),
+                                                           static_cast<std::uint32_t>(height));
+    if (!n->exportable) return "the WPE view back end could not be made";
+    n->backend = wpe_view_backend_exportable_fdo_get_view_backend(n->exportable);
+    WebKitWebViewBackend* viewBackend =
+        webkit_web_view_backend_new(n->backend, &Native::OnBackendDestroyed, n);
+
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    g_signal_connect(content, "script-message-received::pelluvia", G_CALLBACK(&Native::OnMessage), n);
+    webkit_user_content_manager_register_script_message_handler(content, handlerName);
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+    webkit_settings_set_zoom_text_only(settings, FALSE);
+    n->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "backend", viewBackend,
+                                           "user-content-manager", content, "settings", settings, nullptr));
+    g_object_unref(settings);
+    g_object_unref(content);
+    // The view now owns the back end, and with it `n`.
+    native.reset(n);
+    owned.release();
+    if (!zoom) webkit_web_view_set_zoom_level(n->view, 1.0);
+    WebKitColor background{1.0, 1.0, 1.0, transparent ? 0.0 : 1.0};
+    webkit_web_view_set_background_color(n->view, &background);
+    g_signal_connect(n->view, "decide-policy", G_CALLBACK(&Native::OnDecidePolicy), n);
+    g_signal_connect(n->view, "load-changed", G_CALLBACK(&Native::OnLoadChanged), n);
+    g_signal_connect(n->view, "load-failed", G_CALLBACK(&Native::OnLoadFailed), n);
+    g_signal_connect(n->view, "web-process-terminated", G_CALLBACK(&Native::OnProcessTerminated), n);
+    wpe_view_backend_add_activity_state(n->backend,
+                                        wpe_view_activity_state_visible | wpe_view_activity_state_in_window);
+
+    engine::Object& pageObject = GetWorld().CreateObject("WebViewPage", &GetObject());
+    page = pageObject;
+    engine::SpriteRenderer& renderer = pageObject.AddComponent<engine::SpriteRenderer>();
+    renderer.SetSprite(engine::Sprite::Create(texture, {0.0f, 0.0f}, 1.0f));
+    renderer.drawMode = engine::SpriteDrawMode::Sliced;
+    pageRenderer = renderer;
+    PlacePage();
+    return std::nullopt;
+}
+
+void WpeWebView::SetMargins(int left, int top, int right, int bottom)
+{
+    marginLeft = std::max(0, left);
+    marginTop = std::max(0, top);
+    marginRight = std::max(0, right);
+    marginBottom = std::max(0, bottom);
+    Resize();
+    PlacePage();
+}
+
+void WpeWebView::SetVisible(bool value)
+{
+    visible = value;
+    if (engine::SpriteRenderer* renderer = pageRenderer.Get()) renderer->SetEnabled(value);
+    if (!native) return;
+    if (value)
+        wpe_view_backend_add_activity_state(native->backend, wpe_view_activity_state_visible);
+    else
+        wpe_view_backend_remove_activity_state(native->backend, wpe_view_activity_state_visible);
+}
+
+std::optional<std::string> WpeWebView::LoadURL(std::string_view url)
+{
+    if (!native) return "the web view is not initialised";
+    const std::string address(url);
+    native->loaded = address;
+    native->loading = true;
+    webkit_web_view_load_uri(native->view, address.c_str());
+    return std::nullopt;
+}
+
+std::optional<std::string> WpeWebView::EvaluateJS(std::string_view script)
+{
+    if (!native) return "the web view is not initialised";
+    if (native->loading)
+        native->scripts.emplace_back(script);
+    else
+        webkit_web_view_run_javascript(native->view, std::string(script).c_str(), nullptr,
+                                       &Native::OnScriptDone, nullptr);
+    return std::nullopt;
+}
+
+bool WpeWebView::IsLoading() const
+{
+    return native && native->loading;
+}
+
+void WpeWebView::Resize()
+{
+    if (!native || !texture) return;
+    const int width = PixelWidth();
+    const int height = PixelHeight();
+    if (width == texture->Width() && height == texture->Height()) return;
+    wpe_view_backend_dispatch_set_size(native->backend, static_cast<std::uint32_t>(width),
+                                       static_cast<std::uint32_t>(height));
+}
+
+void WpeWebView::PlacePage()
+{
+    engine::Object* pageObject = page.Get();
+    engine::SpriteRenderer* renderer = pageRenderer.Get();
+    const engine::World* world = engine::World::Current();
+    const engine::Camera* camera = world ? world->MainCamera() : nullptr;
+    if (!pageObject || !renderer || !camera) return;
+    const engine::Screen& screen = world->GetScreen();
+    // In the plane of the view's own object, the screen rectangle inside the margins.
+    const float distance = camera->WorldToScreenPoint(GetObject().Position()).z;
+    const engine::Vec3 low = camera->ScreenToWorldPoint(
+        {static_cast<float>(marginLeft), static_cast<float>(marginBottom), distance});
+    const engine::Vec3 high =
+        camera->ScreenToWorldPoint({static_cast<float>(screen.width - marginRight),
+                                    static_cast<float>(screen.height - marginTop), distance});
+    pageObject->SetPosition(low);
+    renderer->size = {high.x - low.x, high.y - low.y};
+    renderer->SetEnabled(visible);
+}
+
+void WpeWebView::Native::CopyFrame(wl_shm_buffer* shm)
+{
+    WpeWebView& self = *owner;
+    const int width = wl_shm_buffer_get_width(shm);
+    const int height = wl_shm_buffer_get_height(shm);
+    const int stride = wl_shm_buffer_get_stride(shm);
+    const std::uint32_t format = wl_shm_buffer_get_format(shm);
+    if (width < 1 || height < 1 || stride < width * 4 ||
+        (format != WL_SHM_FORMAT_ARGB8888 && format != WL_SHM_FORMAT_XRGB8888))
+        return;
+    engine::Texture& texture = *self.texture;
+    bool whole = false;
+    if (texture.Width() != width || texture.Height() != height)
+    {
+        texture.Resize(width, height);
+        whole = true;
+        // The sprite cuts the texture's old size; the new one is the whole texture again.
+        if (engine::SpriteRenderer* renderer = self.pageRenderer.Get())
+            renderer->SetSprite(engine::Sprite::Create(self.texture, {0.0f, 0.0f}, 1.0f));
+    }
+    wl_shm_buffer_begin_access(shm);
+    const auto* source = static_cast<const std::uint8_t*>(wl_shm_buffer_get_data(shm));
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    row.resize(static_cast<std::size_t>(width));
+    // XRGB leaves its alpha byte undefined.
+    const std::uint32_t opaque = format == WL_SHM_FORMAT_XRGB8888 ? 0xFF000000u : 0u;
+    std::span<std::uint8_t> target = texture.RawData();
+    int lowest = height, highest = -1;
+    for (int y = 0; y < height; ++y)
+    {
+        // Rows arrive top first, each pixel the little-endian word 0xAARRGGBB (B, G, R, A in
+        // memory); the texture keeps them bottom first in R, G, B, A (the word 0xAABBGGRR).
+        const std::uint8_t* in = source + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
+        for (int x = 0; x < width; ++x)
+        {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, in + static_cast<std::size_t>(x) * 4, 4);
+            row[static_cast<std::size_t>(x)] =
+                (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16) | opaque;
+        }
+        const int textureRow = height - 1 - y;
+        std::uint8_t* out = target.data() + static_cast<std::size_t>(textureRow) * rowBytes;
+        if (!whole && std::memcmp(out, row.data(), rowBytes) == 0) continue;
+        std::memcpy(out, row.data(), rowBytes);
+        lowest = std::min(lowest, textureRow);
+        highest = std::max(highest, textureRow);
+    }
+    wl_shm_buffer_end_access(shm);
+    if (highest >= lowest)
+    {
+        texture.MarkDirty({0, lowest, width, highest - lowest + 1});
+        texture.Apply();
+    }
+    ++self.framesReceived;
+}
+
+void WpeWebView::Native::OnShmBuffer(void* data, wpe_fdo_shm_exported_buffer* buffer)
+{
+    auto* n = static_cast<Native*>(data);
+    if (n->owner && n->owner->texture) n->CopyFrame(wpe_fdo_shm_exported_buffer_get_shm_buffer(buffer));
+    wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(n->exportable, buffer);
+    // The next frame is asked for from the app's next frame, so the page draws at most once per
+    // app frame.
+    n->frameCompletePending = true;
+}
+
+void WpeWebView::Native::OnBackendDestroyed(gpointer data)
+{
+    auto* n = static_cast<Native*>(data);
+    wpe_view_backend_exportable_fdo_destroy(n->exportable);
+    delete n;
+}
+
+void WpeWebView::Native::OnMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
+{
+    auto* n = static_cast<Native*>(data);
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    // Only text is a message; anything else the page posts is dropped.
+    if (!jsc_value_is_string(value)) return;
+    gchar* text = jsc_value_to_string(value);
+    std::string message(text ? text : "");
+    g_free(text);
+    if (message.size() > maxMessageBytes) return;
+    n->messages.push_back(std::move(message));
+}
+
+gboolean WpeWebView::Native::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                            WebKitPolicyDecisionType type, gpointer data)
+{
+    auto* n = static_cast<Native*>(data);
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+        type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+        return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const std::string address(uri ? uri : "");
+    // The app's own load, and pages within its place, open here; a new window never does.
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+        (address == n->loaded || WebView::IsWithin(n->loaded, address)))
+    {
+        webkit_policy_decision_use(decision);
+        return TRUE;
+    }
+    webkit_policy_decision_ignore(decision);
+    if (!OriginOf(address).empty()) n->externalLinks.push_back(address);
+    return TRUE;
+}
+
+void WpeWebView::Native::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
+{
+    auto* n = static_cast<Native*>(data);
+    if (event != WEBKIT_LOAD_FINISHED) return;
+    n->loading = false;
+    for (const std::string& script : std::exchange(n->scripts, {}))
+        webkit_web_view_run_javascript(view, script.c_str(), nullptr, &Native::OnScriptDone, nullptr);
+}
+
+gboolean WpeWebView::Native::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
+                                          gpointer data)
+{
+    auto* n = static_cast<Native*>(data);
+    // A refused navigation ends its load as cancelled; that is no failure.
+    if (!g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) &&
+        !g_error_matches(error, WEBKIT_POLICY_ERROR,
+                         WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
+        n->errors.push_back("The page " + std::string(uri ? uri : "") + " did not load: " + error->message);
+    return FALSE;
+}
+
+void WpeWebView::Native::OnProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                             gpointer data)
+{
+    auto* n = static_cast<Native*>(data);
+    n->loading = false;
+    n->scripts.clear();
+    n->errors.push_back(reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                            ? "The page's web process ran out of memory"
+                            : "The page's web process ended");
+}
+
+void WpeWebView::Native::OnScriptDone(GObject* source, GAsyncResult* result, gpointer)
+{
+    GError* error = nullptr;
+    WebKitJavascriptResult* value =
+        webkit_web_view_run_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    if (value) webkit_javascript_result_unref(value);
+    if (error)
+    {
+        engine::Log::Warning(std::string("Script in the page failed: ") + error->message);
+        g_error_free(error);
+    }
+}
+
+void WpeWebView::PumpWebKit()
+{
+    if (native->frameCompletePending)
+    {
+        native->frameCompletePending = false;
+        wpe_view_backend_exportable_fdo_dispatch_frame_complete(native->exportable);
+    }
+    for (int i = 0; i < maxEventsPerFrame && g_main_context_pending(nullptr); ++i)
+        g_main_context_iteration(nullptr, FALSE);
+}
+
+void WpeWebView::ForwardInput()
+{
+    if (!visible) return;
+    const engine::Input& input = GetWorld().GetInput();
+    const engine::Screen& screen = GetWorld().GetScreen();
+    const engine::Vec2 mouse = input.MousePosition();
+    const int x = static_cast<int>(mouse.x) - marginLeft;
+    const int y = screen.height - static_cast<int>(mouse.y) - marginTop;
+    const bool inside = x >= 0 && y >= 0 && x < PixelWidth() && y < PixelHeight();
+    // Event times in milliseconds of the world's clock.
+    const auto time = static_cast<std::uint32_t>(GetWorld().GetTime().RealtimeSinceStartup() * 1000.0);
+    if (inside && (x != native->pointerX || y != native->pointerY))
+    {
+        native->pointerX = x;
+        native->pointerY = y;
+        wpe_input_pointer_event motion{
+            wpe_input_pointer_event_type_motion, time, x, y, 0, 0, native->buttons};
+        wpe_view_backend_dispatch_pointer_event(native->backend, &motion);
+    }
+    // Engine buttons 0, 1, 2 are left, right, middle; WPE numbers them 1, 2, 3.
+    for (int button = 0; button < engine::Input::MouseButtons; ++button)
+    {
+        const bool down = input.GetMouseButtonDown(button);
+        const bool up = input.GetMouseButtonUp(button);
+        const std::uint32_t bit = wpe_input_pointer_modifier_button1 << button;
+        if (down && inside)
+        {
+            native->focused = true;
+            native->buttons |= bit;
+        }
+        else if (up && (native->buttons & bit))
+        {
+            native->buttons &= ~bit;
+        }
+        else
+        {
+            if (down) native->focused = false;
+            continue;
+        }
+        wpe_input_pointer_event event{wpe_input_pointer_event_type_button,
+                                      time,
+                                      std::clamp(x, 0, PixelWidth() - 1),
+                                      std::clamp(y, 0, PixelHeight() - 1),
+                                      static_cast<std::uint32_t>(button + 1),
+                                      down ? 1u : 0u,
+                                      native->buttons};
+        wpe_view_backend_dispatch_pointer_event(native->backend, &event);
+    }
+    const engine::Vec2 scroll = input.MouseScrollDelta();
+    if (inside && (scroll.x != 0.0f || scroll.y != 0.0f))
+    {
+        wpe_input_axis_2d_event wheel{};
+        wheel.base.type = static_cast<wpe_input_axis_event_type>(wpe_input_axis_event_type_mask_2d |
+                                                                 wpe_input_axis_event_type_motion_smooth);
+        wheel.base.time = time;
+        wheel.base.x = x;
+        wheel.base.y = y;
+        // One wheel step scrolls 40 pixels, away from the user moving the page down.
+        wheel.x_axis = static_cast<double>(scroll.x) * 40.0;
+        wheel.y_axis = static_cast<double>(-scroll.y) * 40.0;
+        wpe_view_backend_dispatch_axis_event(native->backend, &wheel.base);
+    }
+    if (!native->focused) return;
+    std::uint32_t modifiers = 0;
+    if (input.GetKey(engine::Key::LeftShift) || input.GetKey(engine::Key::RightShift))
+        modifiers |= wpe_input_keyboard_modifier_shift;
+    if (input.GetKey(engine::Key::LeftControl) || input.GetKey(engine::Key::RightControl))
+        modifiers |= wpe_input_keyboard_modifier_control;
+    if (input.GetKey(engine::Key::LeftAlt) || input.GetKey(engine::Key::RightAlt))
+        modifiers |= wpe_input_keyboard_modifier_alt;
+    auto press = [&](std::uint32_t keysym, bool pressed)
+    {
+        wpe_input_keyboard_event key{time, keysym, 0, pressed, modifiers};
+        wpe_view_backend_dispatch_keyboard_event(native->backend, &key);
+    };
+    for (const KeyMapping& mapping : specialKeys)
+    {
+        if (input.GetKeyDown(mapping.key)) press(mapping.keysym, true);
+        if (input.GetKeyUp(mapping.key)) press(mapping.keysym, false);
+    }
+    const std::u16string typed = engine::Utf::ToUtf16(input.InputString());
+    for (std::size_t i = 0; i < typed.size();)
+    {
+        const char32_t c = engine::Utf::NextCodePoint(typed, i);
+        const std::uint32_t keysym = c == U'\b'                 ? XKB_KEY_BackSpace
+                                     : c == U'\n' || c == U'\r' ? XKB_KEY_Return
+                                                                : xkb_utf32_to_keysym(c);
+        if (keysym == XKB_KEY_NoSymbol) continue;
+        press(keysym, true);
+        press(keysym, false);
+    }
+}
+
+void WpeWebView::Update()
+{
+    if (!native) return;
+    Resize();
+    ForwardInput();
+    PumpWebKit();
+    // Handled after WebKit's events, so a handler that closes the view never runs inside them.
+    for (const std::string& error : std::exchange(native->errors, {}))
+        engine::Log::Error(error);
+    for (const std::string& link : std::exchange(native->externalLinks, {}))
+    {
+        engine::Log::Info("The page asked to open an address outside the app: " + OriginOf(link));
+        externalLinkRequested.Raise(link);
+    }
+    if (!native) return;
+    std::vector<std::string> messages = std::exchange(native->messages, {});
+    const engine::Handle<WpeWebView> self(this);
+    for (const std::string& message : messages)
+    {
+        if (!self.Get() || !handler) break;
+        handler(message);
+    }
+}
+
+void WpeWebView::LateUpdate()
+{
+    PlacePage();
+}
+
+void WpeWebView::OnDisable()
+{
+    if (native && native->buttons)
+    {
+        native->buttons = 0;
+        native->focused = false;
+    }
+}
+
+void WpeWebView::OnDestroy()
+{
+    if (!native) return;
+    Native* n = native.release();
+    n->owner = nullptr;
+    g_signal_handlers_disconnect_by_data(n->view, n);
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(n->view);
+    g_signal_handlers_disconnect_by_data(content, n);
+    webkit_user_content_manager_unregister_script_message_handler(content, handlerName);
+    // Releasing the view releases its back end, which frees `n` (OnBackendDestroyed).
+    g_object_unref(n->view);
+    texture.reset();
+}
+
+} // namespace pelluvia
+
+#else
+
+namespace pelluvia
+{
+
+bool WpeWebView::Available(std::string& why)
+{
+    why = "this build has no WPE WebKit (libwpewebkit-1.1-dev was missing when it was configured)";
+    return false;
+}
+
+void WpeWebView::Install()
+{
+    std::string why;
+    Available(why);
+    engine::Log::Warning("No web view: " + why);
+    SetUnavailableReason(why);
+    SetFactory({});
+}
+
+} // namespace pelluvia
+
+#endif

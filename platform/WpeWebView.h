@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/WebView.h"
+
+#include "engine/core/Handle.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+class Object;
+class SpriteRenderer;
+class Texture;
+} // namespace engine
+
+namespace pelluvia
+{
+
+// The web view on WPE WebKit, rendering off screen: the FDO back end exports each page frame
+// as a shared-memory buffer, whose changed rows are copied into one engine texture (RGBA, rows
+// bottom-up, the view's size in screen pixels), drawn by a child object "WebViewPage" at the
+// view's margins in front of its parent's plane. The engine's pointer, wheel and key input over
+// the view goes to the page; the page's messages, navigation refusals and load failures are
+// handled in Update, on the main thread, after WebKit's events of the frame have run (WebKit's
+// GLib main context is driven from Update, never from a thread of its own).
+//
+// Available() starts WPE once per process; when it cannot (no back end, no shared-memory
+// export), it says why and no view is made. Owned by its object: destroying it closes the page.
+class WpeWebView final : public WebView
+{
+public:
+    // Starts WPE for this process once; false with the reason when it cannot.
+    static bool Available(std::string& why);
+    // Sets WebView's factory to this class when WPE starts, else records why not. Once at start.
+    static void Install();
+
+    WpeWebView();
+    ~WpeWebView() override;
+
+    std::optional<std::string> Init(MessageHandler onMessage, bool transparent, bool zoom) override;
+    void SetMargins(int left, int top, int right, int bottom) override;
+    void SetVisible(bool visible) override;
+    std::optional<std::string> LoadURL(std::string_view url) override;
+    std::optional<std::string> EvaluateJS(std::string_view script) override;
+
+    // The texture the page is drawn into; nullptr before Init.
+    const engine::Texture* PageTexture() const { return texture.get(); }
+    // Page frames copied so far.
+    int FramesReceived() const { return framesReceived; }
+    bool IsLoading() const;
+    // The view's size in pixels (the screen less the margins).
+    int PixelWidth() const;
+    int PixelHeight() const;
+
+    void Update() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    struct Native;
+
+private:
+    void PumpWebKit();
+    void ForwardInput();
+    void PlacePage();
+    void Resize();
+
+    std::unique_ptr<Native> native;
+    std::shared_ptr<engine::Texture> texture;
+    engine::Handle<engine::Object> page;
+    engine::Handle<engine::SpriteRenderer> pageRenderer;
+    MessageHandler handler;
+    int marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;
+    bool visible = true;
+    int framesReceived = 0;
+};
+
+} // namespace pelluvia

@@ -1,0 +1,101 @@
+#include "shell/EngagementShellWiring.h"
+
+#include "app/Dbg.h"
+#include "devtools/AutoTestRun.h"
+#include "engagement/AvatarsScene.h"
+#include "engagement/EngagementFlow.h"
+#include "engagement/OneSignalHelper.h"
+#include "engagement/PushDevServerLink.h"
+#include "engagement/UserInfoScript.h"
+#include "shell/LangSelectionScene.h"
+#include "shell/Main.h"
+#include "social/Account.h"
+
+#include "engine/core/Object.h"
+
+#include <string>
+
+namespace pelluvia
+{
+
+void EngagementShellWiring::Connect(const engine::Instance& owner)
+{
+    UserInfoScript::languageStepRequested.Subscribe(
+        owner,
+        [](engine::Object& screen, std::function<void()> onSwitch)
+        {
+            engine::Object* opened = LangSelectionScene::CreateSceneInstance(&screen);
+            if (LangSelectionScene* language = opened ? opened->GetComponent<LangSelectionScene>() : nullptr)
+                language->OnSwitchLanguage(std::move(onSwitch));
+        });
+    UserInfoScript::ageConfirmed.Subscribe(
+        owner,
+        [](std::string_view ageText, int age)
+        {
+            if (age > 0)
+            {
+                Account& account = Account::Current();
+                account.age = age;
+                const std::string shown(ageText);
+                account.Synchronize([shown] { Dbg::Log("age = " + shown + " successful save on backend!"); },
+                                    [](int code, const std::string& message)
+                                    {
+                                        Dbg::Log("Age don't save on beckend : errorCode = " +
+                                                 std::to_string(code) + "  errorMessage: " + message);
+                                    });
+            }
+            Main::UpdateUserProps(true);
+        });
+    UserInfoScript::wizardClosed.Subscribe(owner,
+                                           []
+                                           {
+                                               if (Main* main = Main::GetInstance())
+                                                   main->OnAccountSceneDone();
+                                           });
+    AvatarsScene::userPropsRefreshRequested.Subscribe(owner, [] { Main::UpdateUserProps(true); });
+    AvatarsScene::wizardClosed.Subscribe(owner,
+                                         []
+                                         {
+                                             if (Main* main = Main::GetInstance()) main->OnAccountSceneDone();
+                                         });
+    // The push helper lives on the root object; the development server's push road beside it.
+    Main::pushHelperInitRequested.Subscribe(
+        owner,
+        [](bool isAutoPrompt)
+        {
+            Main* main = Main::GetInstance();
+            if (!main) return;
+            engine::Object& root = main->GetObject();
+            OneSignalHelper* helper = root.GetComponent<OneSignalHelper>();
+            if (!helper) helper = &root.AddComponent<OneSignalHelper>();
+            if (!root.GetComponent<PushDevServerLink>()) root.AddComponent<PushDevServerLink>();
+            helper->StartRoutine(helper->InitPushNotifications(isAutoPrompt));
+        });
+    EngagementFlow::pushPermissionAskedQuery.Subscribe(
+        owner, [](bool& asked) { asked = OneSignalHelper::DidAskForPushNotificationPermission(); });
+    EngagementFlow::pushRegistrationRequested.Subscribe(
+        owner,
+        []
+        {
+            if (Main* main = Main::GetInstance())
+                if (auto* helper = main->GetObject().GetComponent<OneSignalHelper>())
+                    helper->RegisterForPushNotificationsNow();
+        });
+    AutoTestRun::wizardAnswerRequested.Subscribe(
+        owner,
+        [](std::string_view age, std::string_view language, bool& answered)
+        {
+            if (LangSelectionScene* screen = LangSelectionScene::Instance())
+            {
+                if (!screen->GetObject().ActiveInHierarchy()) return;
+                screen->OnClickFlag(std::string(language));
+                screen->OnOkBtnClick("OkButton");
+                answered = true;
+                return;
+            }
+            if (UserInfoScript* userInfo = UserInfoScript::InstanceOrNull())
+                answered = userInfo->AnswerForAutoTest(age, language);
+        });
+}
+
+} // namespace pelluvia

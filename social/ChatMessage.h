@@ -1,0 +1,146 @@
+#pragma once
+
+#include "app/PelluviaController.h"
+#include "social/ChatDates.h"
+#include "social/DBMessage.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine
+{
+class Object;
+class Texture;
+} // namespace engine
+
+namespace pelluvia
+{
+
+class ButtonS;
+class IPelText;
+class PelSprite;
+
+// One row of a chat room: a speech bubble with the text, a small date line and a tail (Text),
+// a picture or an emoji sticker (Image), or a centred date separator (Utility); in public
+// rooms incoming rows carry the sender's name and a round icon with the sender's initials. It
+// holds the message record, lays itself out from the text and fonts and reports its size
+// (Size) to the room, which stacks the rows. Own rows (Out) sit on the right in the theme's
+// yellow, others (In) on the left in a dark brown-grey.
+//
+// Scene units (padding = PelluviaController::padding). The row object "Message_" + id (or
+// "utility") carries the component and is destroyed by the room. Main thread only.
+class ChatMessage final : public PelluviaController
+{
+public:
+    enum class Type
+    {
+        Text = 0,
+        Image = 1,
+        Link = 2,
+        Choose = 3,
+        Utility = 4,
+    };
+    enum class Direction
+    {
+        Out = 0,
+        In = 1,
+    };
+    // What a row shows: a text, a picture, or a sprite that becomes the bubble (a sticker).
+    using Content = std::variant<std::u16string, std::shared_ptr<engine::Texture>, PelSprite*>;
+
+    static constexpr engine::Vec2 tailSize{30.0f, 15.0f};
+    static constexpr int messageFontSize = 20;
+    static constexpr int dateFontSize = 12;
+    static constexpr float minBubbleHeight = 45.0f;
+
+    // Builds a row under no parent (the room parents it). A null record gets an empty one of
+    // the current room. The callback gets the message id on a tap. Null for a null sprite or
+    // a null picture.
+    static ChatMessage* CreateMessage(Content obj, Direction dir, std::string_view id,
+                                      std::shared_ptr<DBMessage> dbm, float viewWidth,
+                                      std::u16string_view from,
+                                      std::function<void(const std::string&)> callback);
+    // A centred date separator, half the row wide and 25 high, without tail.
+    static ChatMessage* CreateUtilityBubble(std::u16string_view msg, float viewWidth);
+    // A round icon with the initials of `name` under the objects root.
+    static PelSprite* CreateAvatarIcon(std::u16string_view name, engine::Vec2 size);
+    // The initials: first letters of the first two parts when `name` splits (at any of the
+    // separators: space, '_' and '.' for a sender) into two or more, else its first two
+    // characters; upper-cased.
+    static std::u16string Initials(std::u16string_view name, std::u16string_view separators = u" _.");
+
+    const std::shared_ptr<DBMessage>& dbm() const { return _dbm; }
+    void SetDbm(std::shared_ptr<DBMessage> value);
+    // Local creation and edit times (server ticks less the server offset).
+    ChatDates::Local CreatedAt() const;
+    ChatDates::Local UpdatedAt() const;
+    // Stores the UTC ticks of `utcMilliseconds` plus the server offset.
+    void SetUpdatedAt(std::int64_t utcMilliseconds);
+
+    Type MessageType() const { return _type; }
+    const std::string& Id() const { return _id; }
+    void SetId(std::string value);
+    bool Output() const { return _direction == Direction::Out; }
+    engine::Vec2 Size() const { return _msgSize; }
+    // Moves the bubble by half the width change (its right edge stays) and resizes Text and
+    // Utility bubbles.
+    void SetSize(engine::Vec2 value);
+    bool Removable() const { return _removable; }
+    int Modified() const { return _dbm ? _dbm->edited : 0; }
+    std::u16string Caption() const;
+    // Text rows only, and only a different text: counts an edit, stamps the edit time and lays
+    // the row out again (its height may change).
+    void SetCaption(std::u16string_view value);
+    void SetFromTextColor(const engine::Color& color);
+    void SetMessageColor(const engine::Color& color);
+    engine::Vec3 bubblePos() const;
+    void EnableIcon(bool value);
+    void ShowTail(bool value);
+    bool Highlighted() const { return _highlighted; }
+    void SetHighlighted(bool value);
+
+    IPelText* TextObj() const;
+    IPelText* DateText() const;
+    IPelText* FromText() const;
+    PelSprite* Bubble() const { return bubble.Get(); }
+    PelSprite* Tail() const { return tail.Get(); }
+    PelSprite* Icon() const { return icon.Get(); }
+
+private:
+    void LayoutString(std::u16string_view text);
+    void LayoutPicture(const std::shared_ptr<engine::Texture>& picture);
+    void LayoutSprite(PelSprite& sprite);
+    void PlaceBubble(float width);
+    void AddSenderIcon();
+    void MakeHighlight(float height);
+    void BindButton(std::function<void(const std::string&)> callback);
+    static std::u16string DateLine(const DBMessage& message, const ChatDates::Local& updated);
+
+    std::shared_ptr<DBMessage> _dbm;
+    Type _type = Type::Text;
+    std::string _id;
+    Direction _direction = Direction::Out;
+    engine::Vec2 _msgSize{0.0f};
+    bool _removable = true;
+    std::u16string from;
+    float _viewWidth = 0.0f;
+    float messageMaxWidth = 0.0f;
+    engine::Handle<engine::Object> t;
+    engine::Handle<engine::Object> dt;
+    engine::Handle<engine::Object> ft;
+    engine::Color textColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Handle<PelSprite> bubble;
+    engine::Handle<PelSprite> highlight;
+    engine::Handle<PelSprite> icon;
+    engine::Handle<PelSprite> tail;
+    engine::Handle<ButtonS> bs;
+    bool _highlighted = false;
+};
+
+} // namespace pelluvia

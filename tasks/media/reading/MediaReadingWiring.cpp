@@ -1,0 +1,18 @@
+#include "tasks/media/reading/MediaReadingWiring.h"
+
+#include "content/TaskScreens.h"
+#include "tasks/media/reading/TaskTextReaderScript.h"
+
+#include "engine/core/Object.h"
+
+namespace pelluvia
+{
+
+void MediaReadingWiring::Connect(const engine::Instance&)
+{
+    TaskScreens::Register("TaskTextReaderScript",
+                          [](engine::Object& target, int) -> engine::Component&
+                          { return target.AddComponent<TaskTextReaderScript>(); });
+}
+
+} // namespace pelluvia

@@ -1,0 +1,540 @@
+#include "tasks/media/reading/TaskTextReaderScript.h"
+
+#include "app/AppConfig.h"
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "app/TextUtils.h"
+#include "audio/AudioControlBase.h"
+#include "audio/StreamingAudioSourceInterop.h"
+#include "content/LessonResult.h"
+#include "content/TaskFillBlanksResult.h"
+#include "content/tasks/TaskFillBlanks.h"
+#include "settings/Settings.h"
+#include "storage/Storage.h"
+#include "tasks/reading/TextViewer.h"
+#include "tasks/stories/SpineTask.h"
+#include "ui/ButtonS_UI.h"
+#include "ui/IPelText.h"
+#include "ui/PelSprite.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Texture.h"
+#include "engine/text/Culture.h"
+#include "engine/text/Regex.h"
+#include "engine/text/Utf.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+constexpr char16_t nbsp = u'\u00A0';
+
+bool IsClear(const engine::Color& c)
+{
+    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
+}
+
+engine::Color Opaque(engine::Color c)
+{
+    c.a = 1.0f;
+    return c;
+}
+
+// The integer a piece of a stored entry reads as; false when it is not one.
+bool ParseInt(std::u16string_view text, int& value)
+{
+    const std::string digits = engine::Utf::ToUtf8(TextUtils::Trim(text));
+    if (digits.empty()) return false;
+    std::size_t used = 0;
+    try
+    {
+        value = std::stoi(digits, &used);
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+    return used == digits.size();
+}
+
+} // namespace
+
+float TaskTextReaderScript::ContentWidth()
+{
+    return PelluviaController::ScreenWidth -
+           16.0f * PelluviaController::padding * std::pow(PelluviaController::safeAspect, 2.2f);
+}
+
+std::u16string TaskTextReaderScript::WordPattern(std::u16string_view word)
+{
+    std::u16string plain = TextUtils::Trim(word);
+    std::replace(plain.begin(), plain.end(), u' ', nbsp);
+    plain = engine::Culture::ToLower(plain);
+    // Content words may hold characters with a meaning in patterns ("(", "?", "."): they are
+    // matched as themselves.
+    static constexpr std::u16string_view special = u"\\^$.|?*+()[]{}-/#";
+    std::u16string pattern = u"(\\W|^)";
+    for (char16_t c : plain)
+    {
+        if (special.find(c) != std::u16string_view::npos) pattern += u'\\';
+        pattern += c;
+    }
+    pattern += u"(\\W|$)";
+    return pattern;
+}
+
+// ---- start ----
+
+void TaskTextReaderScript::Start()
+{
+    task = dynamic_cast<TaskFillBlanks*>(InitCurrentTask());
+    if (!task) return;
+    for (const Task::VoiceoverData& stamp : task->voiceoverTsDatas)
+        timeStamps.push_back({TextViewer::TypographTextProc(stamp.word), stamp.startTime, stamp.endTime});
+    task->hintsProp.clear();
+    task->isDoneButtonStarsAlwaysCorrect = true;
+    task->isShowCheckMarkButton = false;
+    task->SetAnswerStarsCount(0);
+    task->autoHandHintOffForLevel = 0;
+    hasVoiceover = !task->voiceoverAudioPath.empty();
+    LoadTaskAreas(
+        [this](std::vector<Task::Area>& areas, engine::BoxCollider*)
+        {
+            SetAreas(areas);
+            SetTask();
+        });
+}
+
+void TaskTextReaderScript::SetAreas(std::vector<Task::Area>& areas)
+{
+    for (const Task::Area& area : areas)
+    {
+        if (area.name != "work") continue;
+        if (!IsClear(area.fontColor)) fontColor = Opaque(area.fontColor);
+        bgColor = area.bgColor;
+        if (!IsClear(area.itemsBgColor)) markerColor = Opaque(area.itemsBgColor);
+        if (!IsClear(area.selectedItemsBgColor)) timestampsHighlightColor = Opaque(area.selectedItemsBgColor);
+    }
+    std::vector<std::string> paths;
+    for (const FbImage& image : task->fbImages)
+        paths.push_back(image.imagePath);
+    const engine::Handle<TaskTextReaderScript> self(this);
+    Storage::GetTextures(std::move(paths),
+                         [self](std::vector<std::shared_ptr<engine::Texture>> textures)
+                         {
+                             if (TaskTextReaderScript* screen = self.Get())
+                                 screen->OnPicturesLoaded(std::move(textures));
+                         });
+}
+
+void TaskTextReaderScript::OnPicturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures)
+{
+    const float width = ContentWidth();
+    for (std::size_t i = 0; i < textures.size() && i < task->fbImages.size(); ++i)
+    {
+        const std::shared_ptr<engine::Texture>& texture = textures[i];
+        if (!texture || texture->Width() <= 0 || texture->Height() <= 0) continue;
+        const float w = static_cast<float>(texture->Width());
+        const float h = static_cast<float>(texture->Height());
+        const float scale = w > width ? width / w : 1.0f;
+        PelSprite* sprite =
+            PelSprite::CreateSpriteFromTexture(engine::Utf::ToUtf8(task->fbImages[i].key), &GetObject(),
+                                               {w * scale, h * scale}, texture, false, true);
+        if (sprite) textViewerItems.push_back(&sprite->GetObject());
+    }
+    if (task->prSpines.empty())
+    {
+        CreateTextViewer();
+        return;
+    }
+    additionalData = "spine";
+    for (const prSpine& skeleton : task->prSpines)
+        additionalData += "\n" + engine::Utf::ToUtf8(skeleton.key) + ";" + skeleton.animationOnIdle + ";" +
+                          skeleton.animationOnTap;
+    SpineTask& loader = GetObject().AddComponent<SpineTask>();
+    const engine::Handle<TaskTextReaderScript> self(this);
+    loader.LoadSpineSkeletons(
+        task->prSpines, {}, {}, {1.0f, 1.0f},
+        [self](std::vector<engine::Object*> objects, std::vector<SpineLoader::cSkeleton>)
+        {
+            TaskTextReaderScript* screen = self.Get();
+            if (!screen) return;
+            for (std::size_t i = 0; i < objects.size(); ++i)
+            {
+                if (!objects[i]) continue;
+                // The viewer places a figure by its key.
+                if (i < screen->task->prSpines.size())
+                    objects[i]->SetName(engine::Utf::ToUtf8(screen->task->prSpines[i].key));
+                screen->textViewerItems.push_back(objects[i]);
+            }
+            screen->CreateTextViewer();
+        });
+}
+
+void TaskTextReaderScript::CreateTextViewer()
+{
+    const float W = PelluviaController::ScreenWidth;
+    const float H = PelluviaController::ScreenHeight;
+    const float p = PelluviaController::padding;
+    const float naviBar = PelluviaController::GetNaviBarHeight();
+    contentBottomExtend = hasVoiceover ? 5.0f * p + naviBar + 25.0f : 4.0f * p + naviBar;
+    std::uint32_t flags = TextViewer::ConvertToSuperscript | TextViewer::SelectVerses;
+    if (Settings::Language() != "zh") flags |= TextViewer::WithSpaces;
+    textViewer = TextViewer::Create(&GetObject(), {0.0f, 0.0f, 0.0f}, {W, H}, engine::Utf::ToUtf8(task->text),
+                                    ContentWidth(), &textViewerItems, {0.0f, contentBottomExtend}, flags,
+                                    task->fontSizeMultiplyer, bgColor, fontColor, true, additionalData);
+    if (!textViewer) return;
+    const float viewHeight = textViewer->ViewSize().y;
+    textViewer->SetSliderConstraints({naviBar - viewHeight + p, -p});
+    textViewer->SetMarkColor(markerColor);
+    CollectWords();
+
+    const TaskResult* stored = LessonResult::GetTaskResult(task);
+    const bool voiceAhead = hasVoiceover && (!stored || stored->status() != TaskResult::Status::Done);
+    if (voiceAhead)
+    {
+        SetSelectionEnabled(false);
+        SubscribeVoiceEnd();
+    }
+    else
+    {
+        ApplyStoredResult();
+    }
+    if (hasVoiceover)
+    {
+        ButtonS_UI* button =
+            ButtonS_UI::CreateButtonS(&GetObject(), {0.0f, contentBottomExtend - H / 2.0f - 50.0f, -100.0f},
+                                      voiceAhead ? ButtonTypes::Pause : ButtonTypes::Play, {50.0f, 50.0f},
+                                      ButtonColors::Red, "", 0.0f, 45);
+        if (button)
+        {
+            // The viewer draws as a sorting group of its own: the button stands above it.
+            auto& canvas = button->GetObject().AddComponent<engine::Canvas>();
+            canvas.overrideSorting = true;
+            canvas.sortingOrder = 1;
+            voBtn = *button;
+            button->SubscribeOnButtonClick(*this, ButtonS::IdHandler([this](int) { OnVOBtnClick(); }));
+        }
+    }
+}
+
+void TaskTextReaderScript::CollectWords()
+{
+    pWords.clear();
+    const std::vector<TextViewer::Paragraph>& paragraphs = textViewer->ParagraphsList();
+    for (std::size_t i = 0; i < paragraphs.size(); ++i)
+    {
+        const TextViewer::Paragraph& paragraph = paragraphs[i];
+        if (paragraph.type != TextViewer::ParagraphType::Text) continue;
+        const engine::Object* obj = paragraph.obj.Get();
+        const IPelText* text = obj ? obj->GetComponent<IPelText>() : nullptr;
+        if (!text) continue;
+        const std::u16string shown = text->Text();
+        for (std::size_t j = 0; j < paragraph.words.size(); ++j)
+        {
+            const TextViewer::ParagraphWord& word = paragraph.words[j];
+            const auto from = static_cast<std::size_t>(std::max(0, word.startIdx));
+            if (from >= shown.size()) continue;
+            // The paragraph's last word runs to its end: the viewer's word stops one character
+            // short of the text's end.
+            const std::size_t to = j + 1 == paragraph.words.size()
+                                       ? shown.size()
+                                       : std::min(shown.size(), static_cast<std::size_t>(word.endIdx) + 1);
+            pWords.push_back({static_cast<int>(i), engine::Culture::ToLower(shown.substr(from, to - from)),
+                              static_cast<int>(j)});
+        }
+    }
+}
+
+void TaskTextReaderScript::RunTask(bool isRunPlayVoiceover)
+{
+    isShowNaviPanelOnDone = false;
+    SetShowStarScoreOnExit(false);
+    forceHideDonePanelForOldNav = true;
+    TaskScript::RunTask(isRunPlayVoiceover);
+}
+
+// ---- per frame ----
+
+StreamingAudioSourceInterop* TaskTextReaderScript::VoiceSource() const
+{
+    const AudioControlBase* player = PelluviaController::voiceOverAudio.Get();
+    if (!player || !player->audioSource() || !player->audioSource()->IsValid()) return nullptr;
+    return player->audioSource().get();
+}
+
+void TaskTextReaderScript::Update()
+{
+    TaskScript::Update();
+    if (IsPaused() || !IsTaskSet() || !textViewer) return;
+    if (hasVoiceover)
+        if (StreamingAudioSourceInterop* source = VoiceSource()) UpdateVoiceover(*source);
+    const float bottom = textViewer->ContenSize().y - PelluviaController::ScreenHeight - contentBottomExtend;
+    if (currStatus != TaskResult::Status::Done && textViewer->ScrollPosition() >= bottom)
+        currStatus = TaskResult::Status::Done;
+    textViewer->UpdateTextViewer();
+}
+
+void TaskTextReaderScript::UpdateVoiceover(StreamingAudioSourceInterop& source)
+{
+    if (source.isPlaying())
+    {
+        if (!voIsPlaying)
+        {
+            voIsPlaying = true;
+            SetSelectionEnabled(false);
+        }
+        if (voIsPausing)
+        {
+            voIsPausing = false;
+            ClearAllSelections(false);
+        }
+        const double time = source.time();
+        if (std::isfinite(time)) HighlightTimestampWord(static_cast<float>(time) + 0.1f);
+        if (AppConfig::DisableFwdBtnUntilDoneSlideShow && !isBtnTimerSetted && source.duration() > 0.0)
+        {
+            isBtnTimerSetted = true;
+            TaskScreenEvents::forwardTimerChanged.Raise(std::floor(static_cast<float>(source.duration())),
+                                                        false);
+        }
+        return;
+    }
+    // Only the step from playing to paused or ended counts: a voice-over that has not started yet
+    // is neither, and a stopped source reads as ended.
+    if (!voIsPlaying) return;
+    voIsPlaying = false;
+    ClearAllSelections(false);
+    ApplyStoredResult();
+    if (source.isPausing())
+    {
+        // Reading to the end before the pause keeps the task done.
+        if (currStatus != TaskResult::Status::Done) currStatus = TaskResult::Status::FullyViewed;
+        voIsPausing = true;
+    }
+    else
+    {
+        currStatus = TaskResult::Status::Done;
+        hasVoiceover = false;
+    }
+    SetSelectionEnabled(true);
+}
+
+void TaskTextReaderScript::HighlightTimestampWord(float time)
+{
+    if (!textViewer) return;
+    std::vector<TextViewer::Paragraph>& paragraphs = textViewer->ParagraphsList();
+    const auto stamp =
+        std::find_if(timeStamps.begin(), timeStamps.end(),
+                     [&](const VOTimeStamp& s)
+                     { return s.startTime <= time && time <= s.endTime && s.endTime != ts.endTime; });
+    if (stamp != timeStamps.end())
+    {
+        if (stamp->word == ts.word) wIdx += 1;
+        ts = *stamp;
+        const engine::Regex pattern(WordPattern(ts.word));
+        const auto start = pWords.begin() + std::clamp(wIdx, 0, static_cast<int>(pWords.size()));
+        const auto found = std::find_if(start, pWords.end(),
+                                        [&](const ParagraphWords& w) { return pattern.IsMatch(w.word); });
+        if (found != pWords.end())
+        {
+            highlightStampPw = *found;
+            if (found->pIdx != prevPIdx)
+            {
+                highlightStamps.clear();
+                if (prevPIdx >= 0 && prevPIdx < static_cast<int>(paragraphs.size()))
+                    textViewer->ClearParapgraphSelection(paragraphs[static_cast<std::size_t>(prevPIdx)],
+                                                         true);
+                prevPIdx = found->pIdx;
+            }
+            wIdx = static_cast<int>(found - pWords.begin());
+            DrawTrail(found->pIdx, found->wIdx);
+            highlightStamps.push_back({GetWorld().GetTime().time, found->wIdx});
+            const TextViewer::Paragraph& paragraph = paragraphs[static_cast<std::size_t>(found->pIdx)];
+            const float viewHeight = textViewer->ViewSize().y;
+            const float contentHeight = textViewer->ContenSize().y;
+            if (contentHeight > 0.9f * viewHeight && found->wIdx < static_cast<int>(paragraph.words.size()))
+            {
+                const auto& boxes = paragraph.words[static_cast<std::size_t>(found->wIdx)].boundsList;
+                if (!boxes.empty())
+                {
+                    const float y = boxes.front().center.y;
+                    const float upper =
+                        std::max(0.0f, contentHeight - PelluviaController::ScreenHeight + viewHeight / 2.0f);
+                    textViewer->SetScrollPosition(std::clamp(-y, 0.0f, upper) - viewHeight / 2.0f);
+                }
+            }
+        }
+    }
+    const double now = GetWorld().GetTime().time;
+    const auto old =
+        std::remove_if(highlightStamps.begin(), highlightStamps.end(),
+                       [&](const HightLightStamp& s) { return now - s.time > timestampsHighlightDelay; });
+    if (old == highlightStamps.end()) return;
+    highlightStamps.erase(old, highlightStamps.end());
+    DrawTrail(highlightStampPw.pIdx, highlightStampPw.wIdx);
+}
+
+void TaskTextReaderScript::DrawTrail(int pIdx, int toWord)
+{
+    std::vector<TextViewer::Paragraph>& paragraphs = textViewer->ParagraphsList();
+    if (pIdx < 0 || pIdx >= static_cast<int>(paragraphs.size())) return;
+    const int from = highlightStamps.empty() ? toWord : highlightStamps.front().idx;
+    textViewer->SelectWords(paragraphs[static_cast<std::size_t>(pIdx)], from, toWord, true,
+                            timestampsHighlightColor);
+}
+
+void TaskTextReaderScript::ClearAllSelections(bool tmp)
+{
+    for (TextViewer::Paragraph& paragraph : textViewer->ParagraphsList())
+        textViewer->ClearParapgraphSelection(paragraph, tmp);
+}
+
+void TaskTextReaderScript::SetSelectionEnabled(bool selectable)
+{
+    const std::uint32_t flags = textViewer->Flags();
+    textViewer->SetFlags(selectable ? flags & ~TextViewer::DisableSelection
+                                    : flags | TextViewer::DisableSelection);
+}
+
+// ---- the play/pause button ----
+
+void TaskTextReaderScript::SetButtonPlays(bool playing)
+{
+    if (ButtonS_UI* button = voBtn.Get())
+        button->ButtonType(playing ? ButtonTypes::Pause : ButtonTypes::Play);
+}
+
+void TaskTextReaderScript::SubscribeVoiceEnd()
+{
+    const engine::Handle<TaskTextReaderScript> self(this);
+    if (AudioControlBase* player = PelluviaController::voiceOverAudio.Get())
+        player->SubscribeOnEndPlay(
+            [self](const std::string&)
+            {
+                if (TaskTextReaderScript* screen = self.Get()) screen->SetButtonPlays(false);
+            });
+}
+
+void TaskTextReaderScript::OnVOBtnClick()
+{
+    AudioControlBase* player = PelluviaController::voiceOverAudio.Get();
+    if (!player || !textViewer) return;
+    if (player->IsPlaying())
+    {
+        player->PauseAudio(0.0f, nullptr);
+        player->UnsubscribeOnEndPlay();
+        SetButtonPlays(false);
+        return;
+    }
+    SaveResult();
+    hasVoiceover = true;
+    wIdx = 0;
+    prevPIdx = 0;
+    ts = {};
+    highlightStamps.clear();
+    ClearAllSelections(false);
+    SetSelectionEnabled(false);
+    player->PlayAudio(false);
+    SubscribeVoiceEnd();
+    SetButtonPlays(true);
+}
+
+// ---- the result ----
+
+std::vector<std::u16string> TaskTextReaderScript::MarksOf(const TextViewer& viewer)
+{
+    std::vector<std::u16string> fills;
+    const std::vector<TextViewer::Paragraph>& paragraphs = viewer.ParagraphsList();
+    for (std::size_t i = 0; i < paragraphs.size(); ++i)
+    {
+        if (paragraphs[i].markSelections.empty()) continue;
+        std::string entry = std::to_string(i) + ":";
+        for (const TextViewer::Mark& mark : paragraphs[i].markSelections)
+            entry += "(" + std::to_string(mark.startIdx) + "-" + std::to_string(mark.endIdx) + ")";
+        fills.push_back(engine::Utf::ToUtf16(entry));
+    }
+    return fills;
+}
+
+void TaskTextReaderScript::SaveResult()
+{
+    if (PreviewMode() || !IsTaskSet() || !textViewer) return;
+    if (const AudioControlBase* player = PelluviaController::voiceOverAudio.Get();
+        player && player->IsPlaying())
+        return;
+    if (!task)
+    {
+        Dbg::LogWarning("no current task init, can't save result!");
+        return;
+    }
+    auto saved = std::make_unique<TaskFillBlanksResult>(task->taskId);
+    saved->scrollPos = textViewer->ScrollPosition();
+    saved->fills = MarksOf(*textViewer);
+    SaveCurrentResult(std::move(saved));
+}
+
+void TaskTextReaderScript::ApplyStoredResult()
+{
+    if (const auto* stored = dynamic_cast<const TaskFillBlanksResult*>(LessonResult::GetTaskResult(task)))
+        ApplyResult(*stored);
+}
+
+void TaskTextReaderScript::ApplyResult(const TaskFillBlanksResult& stored)
+{
+    if (!textViewer) return;
+    textViewer->SetScrollPosition(stored.scrollPos);
+    std::vector<TextViewer::Paragraph>& paragraphs = textViewer->ParagraphsList();
+    for (const std::u16string& entry : stored.fills)
+    {
+        const std::size_t colon = entry.find(u':');
+        int paragraph = -1;
+        if (colon == std::u16string::npos ||
+            !ParseInt(std::u16string_view(entry).substr(0, colon), paragraph) || paragraph < 0 ||
+            paragraph >= static_cast<int>(paragraphs.size()))
+            continue;
+        std::size_t open = entry.find(u'(', colon);
+        while (open != std::u16string::npos)
+        {
+            const std::size_t close = entry.find(u')', open);
+            if (close == std::u16string::npos) break;
+            const std::u16string_view piece = std::u16string_view(entry).substr(open + 1, close - open - 1);
+            const std::size_t dash = piece.find(u'-');
+            if (dash != std::u16string_view::npos && piece.find(u'-', dash + 1) == std::u16string_view::npos)
+            {
+                int first = 0;
+                int last = 0;
+                if (!ParseInt(piece.substr(0, dash), first)) first = 0;
+                if (!ParseInt(piece.substr(dash + 1), last)) last = 0;
+                textViewer->SelectWords(paragraphs[static_cast<std::size_t>(paragraph)], first, last, false,
+                                        markerColor);
+            }
+            open = entry.find(u'(', close);
+        }
+    }
+}
+
+// ---- the automatic test ----
+
+bool TaskTextReaderScript::AnimHelper()
+{
+    if (!textViewer) return false;
+    if (currStatus == TaskResult::Status::Done)
+    {
+        TaskScreenEvents::pointAtForwardRequested.Raise(
+            Settings::AutoTest() && Settings::AccelerateTest() ? 0.2f : 2.0f, false);
+        return true;
+    }
+    textViewer->SetScrollPosition(
+        std::max(0.0f, textViewer->ContenSize().y - PelluviaController::ScreenHeight - contentBottomExtend));
+    return true;
+}
+
+} // namespace pelluvia

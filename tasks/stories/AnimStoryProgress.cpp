@@ -1,0 +1,421 @@
+#include "tasks/stories/AnimStoryProgress.h"
+
+#include "app/ColorUtils.h"
+#include "app/PlatformAPIs.h"
+#include "audio/AudioControlBase.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
+#include "tasks/framework/CrystalScrt.h"
+#include "ui/IPelText.h"
+#include "ui/InputS.h"
+#include "ui/MessageBox.h"
+#include "ui/PelSprite.h"
+#include "ui/UTextCreate.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+
+namespace pelluvia
+{
+namespace
+{
+
+constexpr float moveSeconds = 0.2f;
+// Grey level of the star before it is reached.
+constexpr float brightItem = 0.6f;
+
+PelSprite* Quad(std::string name, engine::Object* parent, engine::Vec2 size, std::string_view texture,
+                float roundEdges)
+{
+    return PelSprite::CreateSpriteFromTexture(std::move(name), parent, size, texture, false, false,
+                                              engine::Vec4{0.0f}, roundEdges, engine::Anchor::MiddleCenter,
+                                              false);
+}
+
+} // namespace
+
+AnimStoryProgress* AnimStoryProgress::CreateInstance(engine::Object& parentTrf, bool disableCCBtn)
+{
+    engine::Object& object = parentTrf.GetWorld().CreateObject("AnimStoryProgressInst", &parentTrf);
+    auto& bar = object.AddComponent<AnimStoryProgress>();
+    bar.Build(disableCCBtn);
+    return &bar;
+}
+
+void AnimStoryProgress::Build(bool disableCCBtn)
+{
+    const float w = ScreenWidth;
+    const float h = ScreenHeight;
+    const float p = padding;
+    overlayHeight = 0.153f * h;
+    const float panelHeight = 0.11f * h;
+    engine::Object& root = GetObject();
+    if (PelSprite* panel = Quad("AnimStoryProgress", &root, {w + p, panelHeight}, "", 0.0f))
+        panel->SetColor({1.0f, 1.0f, 1.0f, 0.55f});
+
+    const float ccSide = disableCCBtn ? 0.0f : 0.075f * h;
+    ccBtnSide = ccSide;
+    trackHeight = std::max(6.0f, 0.014f * h);
+    const float area = 0.95f * w;
+    trackWidth = area - 3.0f * p - ccSide - 0.04f * h;
+    const float left = -area / 2.0f + p;
+
+    engine::Object& track = GetWorld().CreateObject("IndBorder", &root);
+    track.SetLocalPosition({left + trackWidth / 2.0f, 0.0f, -0.2f * p});
+    auto& press = track.AddComponent<engine::BoxCollider>();
+    press.size = {trackWidth, trackHeight * 4.0f, 0.0f};
+    indBorder = &track;
+    if (PelSprite* groove = Quad("IndBorderSprite", &track, {trackWidth, trackHeight}, "", 0.5f))
+    {
+        groove->SetColor({0.0f, 0.0f, 0.0f, 0.3f});
+        grooveSpr = groove;
+    }
+    if (PelSprite* fill = Quad("Indicator", &track, {trackHeight, trackHeight}, "", 0.5f))
+    {
+        fill->SetColor(ColorUtils::pelluviaColors[PelluviaColors::Yellow]);
+        sprIndicator = fill;
+    }
+    const float starSide = 0.05f * h;
+    if (PelSprite* star = Quad("StarTL", &track, {starSide, starSide}, "Textures/star", 0.0f))
+    {
+        star->GetObject().SetLocalPosition({trackWidth / 2.0f, 0.0f, -2.0f});
+        star->SetColor({brightItem, brightItem, brightItem, 0.95f});
+        star->GetObject().SetActive(isStarShow);
+        starTrf = star;
+    }
+
+    if (!disableCCBtn)
+    {
+        PelSprite* button = Quad("CCButton", &root, {ccSide, ccSide * 0.8f}, "", 0.3f);
+        if (button)
+        {
+            engine::Object& b = button->GetObject();
+            button->SetColor({0.25f, 0.25f, 0.3f, 0.9f});
+            b.SetLocalPosition({area / 2.0f - ccSide / 2.0f, 0.0f, -0.1f * p});
+            auto& collider = b.AddComponent<engine::BoxCollider>();
+            collider.size = {ccSide, ccSide, 0.0f};
+            if (IPelText* label = UTextCreate::CreateUiTextGO(&b, "CCText", false))
+            {
+                label->SetTextContainerSize({ccSide, ccSide * 0.6f});
+                label->FontSize(28, 10);
+                label->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+                label->SetText(std::string_view("CC"));
+                label->Object().SetLocalPosition({0.0f, 0.04f * ccSide, -0.2f});
+            }
+            if (PelSprite* underline =
+                    Quad("CCButtonUnderline", &b, {ccSide * 0.6f, ccSide * 0.07f}, "", 0.5f))
+            {
+                underline->SetColor(ColorUtils::pelluviaColors[PelluviaColors::Yellow]);
+                underline->GetObject().SetLocalPosition({0.0f, -0.28f * ccSide, -0.2f});
+                ccBtnUnderline = &underline->GetObject();
+            }
+            ccBtn = &b;
+        }
+    }
+    // The speaker button tells a child who cannot hear the story why.
+    if (PelSprite* speaker =
+            PelSprite::CreateSpriteFromCollection("buttonSpeaker", &track, {0.055f * h, 0.055f * h},
+                                                  "ButtonIconCollection", "soundOffIcon", true, false))
+    {
+        speaker->SetColor(ColorUtils::pelluviaColors[PelluviaColors::Red]);
+        speaker->GetObject().SetActive(false);
+        buttonSpeaker = &speaker->GetObject();
+    }
+    root.SetLocalPosition({0.0f, RestingY(ShowMode::hidden), -5.0f * p});
+    SetProgress(0.0f);
+    // The caption state of the last story carries over.
+    if (ccBtn.Get()) SetCCBtnBright(!Settings::HasFlag("hideHeaderText"));
+}
+
+float AnimStoryProgress::RestingY(ShowMode mode) const
+{
+    const float h = ScreenHeight;
+    const float v = 0.075f * h;
+    switch (mode)
+    {
+    case ShowMode::def:
+        return v - h * 0.5f;
+    case ShowMode::up:
+        return NaviBarHeight() + v - h * 0.5f;
+    case ShowMode::hidden:
+        return -h * 0.5f - 0.4f * v - padding - overlayHeight * 0.5f;
+    }
+    return 0.0f;
+}
+
+bool AnimStoryProgress::SpeakerNeeded()
+{
+    const AudioControlBase* voice = voiceOverAudio.Get();
+    return (voice && voice->isMuteAll()) || PlatformAPIs::isOutputVolumeTooLow() || isVolumeTooLowTest;
+}
+
+void AnimStoryProgress::Layout(bool withSpeaker)
+{
+    const float p = padding;
+    const float area = 0.95f * ScreenWidth;
+    trackWidth =
+        area - 3.0f * p - ccBtnSide - 0.04f * ScreenHeight - (withSpeaker ? speakerButtonWidth : 0.0f);
+    engine::Object* track = indBorder.Get();
+    if (!track) return;
+    track->SetLocalPosition({-area / 2.0f + p + trackWidth / 2.0f, 0.0f, -0.2f * p});
+    if (auto* press = track->GetComponent<engine::BoxCollider>())
+        press->size = {trackWidth, trackHeight * 4.0f, 0.0f};
+    if (PelSprite* groove = grooveSpr.Get()) groove->SetSize({trackWidth, trackHeight});
+    if (PelSprite* star = starTrf.Get()) star->GetObject().SetLocalPosition({trackWidth / 2.0f, 0.0f, -2.0f});
+    if (engine::Object* speaker = buttonSpeaker.Get())
+    {
+        speaker->SetLocalPosition(
+            {trackWidth / 2.0f + 0.5f * p + speakerButtonWidth / 2.0f, 0.0f, -0.83f * p});
+        speaker->SetActive(withSpeaker);
+    }
+    PlaceCrystals();
+    SetProgress(progress);
+}
+
+bool AnimStoryProgress::SpeakerShown() const
+{
+    const engine::Object* speaker = buttonSpeaker.Get();
+    return speaker && speaker->ActiveSelf();
+}
+
+void AnimStoryProgress::Show(ShowMode showM)
+{
+    state = showM;
+    const bool speaker = showM != ShowMode::hidden && SpeakerNeeded();
+    if (showM == ShowMode::def)
+    {
+        const AudioControlBase* voice = voiceOverAudio.Get();
+        isMuteAllPrev = voice && voice->isMuteAll();
+    }
+    Layout(speaker);
+    // Hidden, the button stays above the screen's bottom edge while the voice-over is muted.
+    if (engine::Object* button = buttonSpeaker.Get(); button && showM == ShowMode::hidden && SpeakerNeeded())
+    {
+        button->SetActive(true);
+        button->SetLocalPosition({button->LocalPosition().x, 1.8f * 0.075f * ScreenHeight, -0.83f * padding});
+    }
+    move.Kill();
+    move = GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMoveY(GetObject(), RestingY(showM),
+                                                                        moveSeconds);
+}
+
+void AnimStoryProgress::SetProgress(float iPercent)
+{
+    progress = std::clamp(iPercent, 0.0f, 100.0f);
+    const float filled = std::max(trackHeight, trackWidth * progress / 100.0f);
+    if (PelSprite* fill = sprIndicator.Get())
+    {
+        fill->SetSize({filled, trackHeight});
+        fill->GetObject().SetLocalPosition({-trackWidth / 2.0f + filled / 2.0f, 0.0f, -0.1f});
+    }
+    for (std::size_t i = 0; i < diamondScrts.size(); ++i)
+        if (CrystalScrt* crystal = diamondScrts[i].Get();
+            crystal && !crystal->isDone() && filled >= trackWidth / 100.0f * diamondPositionsPc[i])
+            crystal->SetVisibleDarkened(false);
+    if (!starLit && filled >= trackWidth - padding)
+    {
+        starLit = true;
+        if (PelSprite* star = starTrf.Get()) star->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    }
+}
+
+void AnimStoryProgress::InitCrystallCountAndPosition(const std::vector<float>& timestamps, float timeLength,
+                                                     const std::vector<int>& framesWithClickAmim)
+{
+    if (timestamps.empty() || timeLength <= 0.0f) return;
+    for (auto& crystal : diamondScrts)
+        if (CrystalScrt* shown = crystal.Get()) GetWorld().Destroy(shown->GetObject());
+    for (auto& tick : pausePointsSprs)
+        if (engine::Object* shown = tick.Get()) GetWorld().Destroy(*shown);
+    diamondScrts.clear();
+    pausePointsSprs.clear();
+    diamondPositionsPc.clear();
+    for (const float t : timestamps)
+        diamondPositionsPc.push_back(t / (timeLength / 100.0f));
+    engine::Object* track = indBorder.Get();
+    if (!track || !isDimondsShow) return;
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    for (std::size_t i = 0; i < diamondPositionsPc.size(); ++i)
+    {
+        if (PelSprite* tick = Quad("pointTst_" + std::to_string(diamondPositionsPc[i]), track,
+                                   {0.3f * trackHeight, trackHeight}, "", 0.0f))
+        {
+            tick->SetColor({0.4f, 0.4f, 0.4f, 1.0f});
+            pausePointsSprs.emplace_back(&tick->GetObject());
+        }
+        PelSprite* dot =
+            Quad("point_btn", track, {1.7f * trackHeight, 1.7f * trackHeight}, "Textures/point_btnA", 0.0f);
+        if (!dot) continue;
+        dot->SetColor({0.0f, 1.0f, 1.0f, 1.0f});
+        const engine::Handle<PelSprite> pulsing(dot);
+        tweens
+            .To<float>(
+                *dot, [pulsing] { return pulsing.Get() ? pulsing.Get()->Color().a : 1.0f; },
+                [pulsing](float a)
+                {
+                    if (PelSprite* s = pulsing.Get()) s->SetColor({0.0f, 1.0f, 1.0f, a});
+                },
+                0.6f, 0.3f)
+            .SetEase(engine::Ease::InOutQuad)
+            .SetLoops(-1, engine::LoopType::Yoyo);
+        auto& crystal = dot->GetObject().AddComponent<CrystalScrt>();
+        crystal.idx = static_cast<int>(i);
+        crystal.isDefEffectOnClick = false;
+        crystal.SetDisableParticleEffect(true);
+        const bool shown = std::find(framesWithClickAmim.begin(), framesWithClickAmim.end(),
+                                     static_cast<int>(i)) != framesWithClickAmim.end();
+        crystal.SetVisible(shown);
+        crystal.SubscribeOnCristalClick([this](int score, float x, int idx)
+                                        { OnCrystalClick(score, x, idx); });
+        diamondScrts.emplace_back(&crystal);
+    }
+    PlaceCrystals();
+}
+
+void AnimStoryProgress::PlaceCrystals()
+{
+    const float left = -trackWidth / 2.0f;
+    for (std::size_t i = 0; i < diamondPositionsPc.size(); ++i)
+    {
+        const float next = i + 1 < diamondPositionsPc.size() ? diamondPositionsPc[i + 1] : 100.0f;
+        const float middle = diamondPositionsPc[i] + (next - diamondPositionsPc[i]) / 2.0f;
+        if (i < diamondScrts.size())
+            if (CrystalScrt* crystal = diamondScrts[i].Get())
+                crystal->GetObject().SetLocalPosition({left + trackWidth * middle / 100.0f, 0.0f, -2.0f});
+        if (i < pausePointsSprs.size())
+            if (engine::Object* tick = pausePointsSprs[i].Get())
+                tick->SetLocalPosition({left + trackWidth * diamondPositionsPc[i] / 100.0f, 0.0f, -1.0f});
+    }
+}
+
+std::vector<bool> AnimStoryProgress::ShownDots() const
+{
+    std::vector<bool> shown;
+    for (const auto& crystal : diamondScrts)
+        shown.push_back(crystal.Get() && crystal.Get()->isVisible());
+    return shown;
+}
+
+void AnimStoryProgress::SetCrystalsPause(bool value)
+{
+    for (const auto& crystal : diamondScrts)
+        if (CrystalScrt* c = crystal.Get()) c->SetPause(value);
+}
+
+bool AnimStoryProgress::CCBtnBright() const
+{
+    const engine::Object* underline = ccBtnUnderline.Get();
+    return !ccBtn.Get() || !underline || underline->ActiveSelf();
+}
+
+void AnimStoryProgress::SetCCBtnBright(bool value)
+{
+    if (engine::Object* underline = ccBtnUnderline.Get()) underline->SetActive(value);
+    if (OnCCBtnUnderline) OnCCBtnUnderline(value);
+    if (Settings::HasFlag("hideHeaderText") != !value) Settings::SetFlag("hideHeaderText", !value);
+}
+
+void AnimStoryProgress::SubscribeOnOnCCBtnUnderline(std::function<void(bool)> callback)
+{
+    OnCCBtnUnderline = std::move(callback);
+    if (OnCCBtnUnderline) OnCCBtnUnderline(CCBtnBright());
+}
+
+float AnimStoryProgress::TrackPercentAt(engine::Vec3 worldPoint) const
+{
+    const engine::Object* track = indBorder.Get();
+    if (!track || trackWidth <= 0.0f) return progress;
+    const float x = track->InverseTransformPoint(worldPoint).x + trackWidth / 2.0f;
+    return x / (trackWidth / 100.0f);
+}
+
+void AnimStoryProgress::SetProgressByCrystal(int idx)
+{
+    if (idx < 0 || idx >= static_cast<int>(diamondScrts.size())) return;
+    if (const CrystalScrt* crystal = diamondScrts[static_cast<std::size_t>(idx)].Get())
+        OnCrystalClick(0, crystal->GetObject().LocalPosition().x, idx);
+}
+
+void AnimStoryProgress::OnCrystalClick(int, float locXpos, int idx)
+{
+    // Story dots bring no diamonds of their own: the place on the track is what they tell.
+    SetProgressPct((locXpos + trackWidth / 2.0f) / (trackWidth / 100.0f), idx, false);
+}
+
+void AnimStoryProgress::SetCrystalsDone()
+{
+    for (const auto& crystal : diamondScrts)
+        if (CrystalScrt* c = crystal.Get()) c->SetDone(0);
+}
+
+void AnimStoryProgress::DisableClickOnIndicator()
+{
+    if (engine::Object* track = indBorder.Get())
+        if (auto* press = track->GetComponent<engine::BoxCollider>()) press->SetEnabled(false);
+}
+
+void AnimStoryProgress::DestroyGO()
+{
+    GetWorld().Destroy(GetObject());
+}
+
+void AnimStoryProgress::SetProgressPct(float percent, int idx, bool isDrag)
+{
+    if (!OnProgress) return;
+    SetProgress(percent);
+    OnProgress(percent, idx, isDrag);
+}
+
+void AnimStoryProgress::Update()
+{
+    if (const AudioControlBase* voice = voiceOverAudio.Get(); isMuteAllPrev && !(voice && voice->isMuteAll()))
+    {
+        isMuteAllPrev = false;
+        Layout(false);
+    }
+    const engine::Camera* camera = mainCamera.Get();
+    const auto* physics = GetWorld().GetSystem<engine::Physics>();
+    if (InputS::GetMouseButtonDown(0))
+    {
+        isClickDown = false;
+        if (!camera || !physics) return;
+        const engine::Vec3 pointer = InputS::mousePosition();
+        const auto hit = physics->Raycast(camera->ScreenPointToRay({pointer.x, pointer.y}), RayDistance);
+        if (!hit || !hit->object) return;
+        if (hit->object == ccBtn.Get())
+        {
+            SetCCBtnBright(!CCBtnBright());
+            return;
+        }
+        if (hit->object == buttonSpeaker.Get())
+        {
+            MessageBox::Show(Localization::Translate("VolumeTooLow"), "", 0, "", false);
+            return;
+        }
+        if (hit->object != indBorder.Get()) return;
+        SetProgressPct(TrackPercentAt(hit->point), -1, false);
+        if (OnSeekModeSet) OnSeekModeSet(true);
+        lastPointerX = pointer.x;
+        isClickDown = true;
+    }
+    else if (InputS::GetMouseButtonUp(0))
+    {
+        isClickDown = false;
+        if (OnSeekModeSet) OnSeekModeSet(false);
+    }
+    else if (isClickDown && camera && InputS::GetMouseButton(0))
+    {
+        const engine::Vec3 pointer = InputS::mousePosition();
+        if (std::abs(pointer.x - lastPointerX) <= 0.1f) return;
+        lastPointerX = pointer.x;
+        SetProgressPct(TrackPercentAt(camera->ScreenToWorldPoint(pointer)), -1, true);
+    }
+}
+
+} // namespace pelluvia

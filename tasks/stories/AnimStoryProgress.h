@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/PelluviaController.h"
+
+#include "engine/core/Handle.h"
+#include "engine/tween/TweenHandle.h"
+
+#include <functional>
+#include <vector>
+
+namespace pelluvia
+{
+
+class CrystalScrt;
+class PelSprite;
+
+// The timeline bar along the bottom of an animated story: a track with a fill for how far
+// the story has got, a grey tick at the start of each part and a pulsing dot in the middle of
+// the parts that hold something to tap, a star at the track's end that lights when it is
+// reached, and a caption button that switches subtitles (stored as "hideHeaderText"). A
+// press or drag on the track asks the owner to seek (OnProgress, percent 0..100). The bar
+// rests shown, raised above the navigation bar or hidden below the screen, moving there in
+// 0.2 s. It knows nothing of what it measures. Scene units; lives under its owner's object.
+class AnimStoryProgress final : public PelluviaController
+{
+public:
+    enum class ShowMode
+    {
+        def = 0,
+        up = 1,
+        hidden = 2,
+    };
+
+    // An object "AnimStoryProgressInst" under parentTrf with the bar, hidden; disableCCBtn
+    // removes the caption button for good.
+    static AnimStoryProgress* CreateInstance(engine::Object& parentTrf, bool disableCCBtn);
+
+    // Percent, crystal index or -1, dragging.
+    std::function<void(float, int, bool)> OnProgress;
+    // true when a press on the track begins, false at every pointer release.
+    std::function<void(bool)> OnSeekModeSet;
+    bool isDimondsShow = true;
+    bool isStarShow = true;
+
+    ShowMode State() const { return state; }
+    void Show(ShowMode showM);
+    // The fill: min(iPercent, 100) percent of the track, never narrower than it is tall.
+    void SetProgress(float iPercent);
+    float Progress() const { return progress; }
+    // One part per timestamp (seconds) of a timeLength story: tick at its start, dot in its
+    // middle, the dot shown for the parts listed in framesWithClickAmim. An empty list
+    // changes nothing.
+    void InitCrystallCountAndPosition(const std::vector<float>& timestamps, float timeLength,
+                                      const std::vector<int>& framesWithClickAmim);
+    const std::vector<float>& DiamondPositionsPc() const { return diamondPositionsPc; }
+    // Dots visible now, by part.
+    std::vector<bool> ShownDots() const;
+    // true without a caption button.
+    bool CCBtnBright() const;
+    // Shows the underline, tells the subscriber and stores "hideHeaderText" = not value.
+    void SetCCBtnBright(bool value);
+    // Replaces the caption subscriber and calls it at once with CCBtnBright.
+    void SubscribeOnOnCCBtnUnderline(std::function<void(bool)> callback);
+    void SetCrystalsPause(bool value);
+    // Seeks to crystal idx's place on the track (not a drag); an index out of range is ignored.
+    void SetProgressByCrystal(int idx);
+    // Marks every crystal done (each reports its tap).
+    void SetCrystalsDone();
+    // Presses on the track no longer seek.
+    void DisableClickOnIndicator();
+    // Destroys the bar's object.
+    void DestroyGO();
+    bool StarLit() const { return starLit; }
+    // Local y of the bar in a mode.
+    float RestingY(ShowMode mode) const;
+    // Room the track gives up for the speaker button.
+    static constexpr float speakerButtonWidth = 50.0f;
+    // The speaker button, shown while the voice-over cannot be heard (muted, the device's
+    // volume too low, or the developer's test flag); a tap on it says why.
+    bool SpeakerShown() const;
+    float TrackWidth() const { return trackWidth; }
+
+    void Update() override;
+
+private:
+    void Build(bool disableCCBtn);
+    static bool SpeakerNeeded();
+    // The track, star, crystals and speaker button for the room left by the buttons.
+    void Layout(bool withSpeaker);
+    void PlaceCrystals();
+    float TrackPercentAt(engine::Vec3 worldPoint) const;
+    void SetProgressPct(float percent, int idx, bool isDrag);
+    // A crystal was tapped or marked done: seeks to its place.
+    void OnCrystalClick(int crystalScore, float locXpos, int idx);
+
+    ShowMode state = ShowMode::hidden;
+    float overlayHeight = 0.0f;
+    float trackWidth = 0.0f;
+    float trackHeight = 0.0f;
+    float progress = 0.0f;
+    bool starLit = false;
+    bool isClickDown = false;
+    float lastPointerX = 0.0f;
+    engine::Handle<engine::Object> indBorder;
+    engine::Handle<PelSprite> sprIndicator;
+    engine::Handle<PelSprite> starTrf;
+    engine::Handle<engine::Object> ccBtn;
+    engine::Handle<engine::Object> ccBtnUnderline;
+    engine::Handle<PelSprite> grooveSpr;
+    engine::Handle<engine::Object> buttonSpeaker;
+    float ccBtnSide = 0.0f;
+    bool isMuteAllPrev = false;
+    std::function<void(bool)> OnCCBtnUnderline;
+    std::vector<float> diamondPositionsPc;
+    std::vector<engine::Handle<CrystalScrt>> diamondScrts;
+    std::vector<engine::Handle<engine::Object>> pausePointsSprs;
+    engine::TweenHandle move;
+};
+
+} // namespace pelluvia

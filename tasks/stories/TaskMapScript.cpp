@@ -1,0 +1,446 @@
+#include "tasks/stories/TaskMapScript.h"
+
+#include "app/ColorUtils.h"
+#include "app/Dbg.h"
+#include "app/EngineExtension.h"
+#include "app/PelluviaController.h"
+#include "audio/AudioSoundControl.h"
+#include "content/LessonResult.h"
+#include "content/TaskAnimatedStoryResult.h"
+#include "content/tasks/TaskAnimatedStory.h"
+#include "tasks/framework/HandHelper.h"
+#include "ui/CustomKeyboard.h"
+#include "ui/InputS.h"
+#include "ui/MKVLetterScript.h"
+#include "ui/TextByLetters.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/text/Utf.h"
+
+#include <algorithm>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+bool Contains(std::string_view text, std::string_view part)
+{
+    return text.find(part) != std::string_view::npos;
+}
+
+// The sub-task id of an object's data: that of its first entry.
+std::string AnswerId(const storyImage& image)
+{
+    std::string type;
+    std::string id;
+    std::string group;
+    TaskAnimatedStory::GetSubTaskData(image.dataArr.empty() ? std::string_view() : image.dataArr.front(),
+                                      type, id, group);
+    return id;
+}
+
+} // namespace
+
+CustomKeyboard* TaskMapScript::Keyboard() const
+{
+    return customKeyboard.Get();
+}
+
+void TaskMapScript::Start()
+{
+    TaskAnimatedStory* model = dynamic_cast<TaskAnimatedStory*>(InitCurrentTask());
+    if (!model) return;
+    ListenToClicks();
+    SetIsBackGrdImg(true);
+    result = dynamic_cast<const TaskAnimatedStoryResult*>(LessonResult::GetTaskResult(model));
+    OnStart(model);
+    EnableSubTitles(true);
+}
+
+void TaskMapScript::CreateExObjs()
+{
+    TaskAnimatedStory* model = Model();
+    if (!model) return;
+    const auto& objects = Images();
+    const std::size_t count = std::min(objects.size(), model->storyImages.size());
+    for (std::size_t i = 0; i < count; ++i)
+        if (const engine::Object* object = objects[i].Get())
+            for (const std::string& entry : model->storyImages[i].dataArr)
+                if (Contains(entry, "tail_"))
+                    tailList[entry] = {object->LocalPosition().x, object->LocalPosition().y};
+
+    int textId = 0;
+    std::u16string keyboardLetters;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        engine::Object* object = objects[i].Get();
+        const storyImage& image = model->storyImages[i];
+        for (const std::string& entry : image.dataArr)
+        {
+            std::string type;
+            std::string id;
+            std::string group;
+            TaskAnimatedStory::GetSubTaskData(entry, type, id, group);
+            std::vector<int>& groupIds = textsByLetersGroups[group];
+            if (type == "answ" &&
+                std::find(answerGroup.begin(), answerGroup.end(), "answ") == answerGroup.end())
+                answerGroup.push_back("answ");
+            if (type != "insert" || !Contains(id, "ltrs") || !object) continue;
+            engine::Vec2 tail{0.0f};
+            if (const auto found = tailList.find("tail_" + id); found != tailList.end())
+                // The bubble's tail is drawn in the text object's own space.
+                tail = found->second - engine::Vec2{object->LocalPosition().x, object->LocalPosition().y};
+            if (TextByLetters* text = CreateTextByLettersObj(*object, image, textId, tail))
+            {
+                allTextsByLetters.emplace_back(text);
+                groupIds.push_back(textId);
+                keyboardLetters += EngineExtension::ToUpperS(image.textContent);
+                ++textId;
+            }
+        }
+    }
+    SelectNextText();
+
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const auto& entries = model->storyImages[i].dataArr;
+        const auto keyb = std::find_if(entries.begin(), entries.end(),
+                                       [](const std::string& e) { return Contains(e, "keyb_"); });
+        if (keyb == entries.end()) continue;
+        engine::Object* host = objects[i].Get();
+        if (Contains(*keyb, "_bottom"))
+        {
+            const engine::Camera* camera = PelluviaController::mainCamera.Get();
+            const bool narrow = camera && camera->Aspect() < 0.57f;
+            const engine::Vec2 size{PelluviaController::ScreenWidth * (narrow ? 0.95f : 0.9f),
+                                    PelluviaController::ScreenHeight * (narrow ? 0.13f : 0.10f)};
+            engine::Object& strip = GetWorld().CreateObject("keybObj", &GetObject());
+            strip.AddComponent<engine::BoxCollider2D>().size = size;
+            const float bottom = PelluviaController::NaviBarTopYPos();
+            strip.SetLocalPosition({0.0f, bottom + size.y / 2.0f, -PelluviaController::padding});
+            host = &strip;
+            // The subtitle stands above the keys.
+            const float subtitleBottom = -PelluviaController::ScreenHeight / 2.0f +
+                                         0.11f * PelluviaController::ScreenHeight +
+                                         0.5f * PelluviaController::padding;
+            const float keysTop = bottom + size.y + PelluviaController::padding;
+            if (keysTop > subtitleBottom) RaiseSubtitle(keysTop - subtitleBottom);
+        }
+        if (host) CreateButtonsByLettersObj(*host, *keyb, keyboardLetters);
+    }
+}
+
+TextByLetters* TaskMapScript::CreateTextByLettersObj(engine::Object& host, const storyImage& image,
+                                                     int textId, engine::Vec2 tail)
+{
+    TextByLetters::VColors colors;
+    colors.textPhCorrectHex = ColorUtils::HexToColor(image.textPhCorrectHex, "map text");
+    colors.textPhIncorrectHex = ColorUtils::HexToColor(image.textPhIncorrectHex, "map text");
+    const engine::Color highlight = ColorUtils::HexToColor(image.textPhHighlightHex, "map text");
+    colors.verseHighlightedColor = highlight == engine::Color{0.0f, 0.0f, 0.0f, 0.0f}
+                                       ? engine::Color{0.0f, 1.0f, 1.0f, 1.0f}
+                                       : highlight;
+    colors.verseTextColor = ColorUtils::HexToColor(image.textColorHex, "map text");
+    colors.verseHighlightedTextColor = highlight;
+    colors.bubbleColor = ColorUtils::HexToColor(image.textBubbleColorHex, "map text");
+    const auto* box = host.GetComponent<engine::BoxCollider2D>();
+    const engine::Vec2 size = box ? box->size : image.size;
+    TextByLetters* text = TextByLetters::CreateInstance(
+        &host, image.textContent, false, size, {0.0f, 0.0f}, 4, colors, {}, {}, TextByLetters::viewDefault,
+        [this](int idx, int id) { OnClickLetter(idx, id); }, {tail.x, tail.y, 0.0f});
+    if (!text) return nullptr;
+    text->id = textId;
+    text->InitLettersObjs({}, false, {3.0f, 3.0f}, 5.0f, true);
+    text->resultChars = LoadTextByLettersResult(textId);
+    text->PreProcessingLetterObjects();
+    text->SubscribeOnCheckAllCorrect(*this, [this](bool, bool isLoad, int) { CheckAllCorrect(isLoad); });
+    return text;
+}
+
+void TaskMapScript::CreateButtonsByLettersObj(engine::Object& host, const std::string& entry,
+                                              const std::u16string& letters)
+{
+    const float p = PelluviaController::padding;
+    CustomKeyboard* keyboard =
+        CustomKeyboard::CreateInstance(&host,
+                                       Contains(entry, "_circle") ? CustomKeyboard::KeybType::ColoredCircle
+                                                                  : CustomKeyboard::KeybType::WoodenSquare,
+                                       letters, true, engine::Vec2(0.0f), CustomKeyboard::BackSpcPos::Default,
+                                       true, {0.9f * p, 0.9f * p}, -1);
+    if (!keyboard) return;
+    customKeyboard = keyboard;
+    keyboard->SupscribeOnInputEvents(
+        *this, [] {}, [this] { OnMouseUpBackSpBtn(); },
+        [this](const std::u16string& text, int idx) { OnMouseUpButton(text, idx); });
+}
+
+void TaskMapScript::OnClickLetter(int, int id)
+{
+    selectedTextByLetter = id;
+    for (const auto& handle : allTextsByLetters)
+        if (TextByLetters* text = handle.Get(); text && text->id != id) text->EnableCursor(false);
+}
+
+void TaskMapScript::SelectNextText()
+{
+    for (const auto& handle : allTextsByLetters)
+        if (TextByLetters* text = handle.Get(); text && text->SelectNextLetter(-1))
+        {
+            OnClickLetter(0, text->id);
+            return;
+        }
+}
+
+void TaskMapScript::OnMouseUpBackSpBtn()
+{
+    if (selectedTextByLetter < 0 || selectedTextByLetter >= static_cast<int>(allTextsByLetters.size()))
+        return;
+    if (TextByLetters* text = allTextsByLetters[static_cast<std::size_t>(selectedTextByLetter)].Get())
+        text->OnMouseUpBackSpBtn();
+}
+
+void TaskMapScript::OnMouseUpButton(const std::u16string& btnText, int)
+{
+    if (btnText.empty()) return;
+    if (selectedTextByLetter < 0 || selectedTextByLetter >= static_cast<int>(allTextsByLetters.size()))
+        return;
+    if (TextByLetters* text = allTextsByLetters[static_cast<std::size_t>(selectedTextByLetter)].Get())
+        text->OnMouseUpButton(btnText, -1);
+}
+
+void TaskMapScript::OnRunTask()
+{
+    RunAnimOnStart();
+}
+
+void TaskMapScript::Update()
+{
+    if (IsPaused() || !Model()) return;
+    if (!isResultWasLoaded && (endPlay || _PauseMoving))
+    {
+        isResultWasLoaded = true;
+        LoadAnswersResult();
+    }
+    for (const auto& handle : allTextsByLetters)
+        if (TextByLetters* text = handle.Get()) text->UpdateThis();
+    if (CustomKeyboard* keyboard = customKeyboard.Get()) keyboard->UpdateThis(InputS::mousePosition());
+    UpdateHelper(true);
+}
+
+void TaskMapScript::LoadAnswersResult()
+{
+    TaskAnimatedStory* model = Model();
+    for (storyImage& image : model->storyImages)
+        image.isSelected = false;
+    if (result && result->selections && !result->selections->empty())
+    {
+        const std::string stored = engine::Utf::ToUtf8(*result->selections);
+        for (storyImage& image : model->storyImages)
+            if (!image.id.empty() && Contains(stored, image.id + ",") && image.animSpineId >= 0)
+            {
+                image.isSelected = true;
+                PlaySelectAnim(image, true);
+            }
+    }
+    if (!answerGroup.empty() || textsByLetersGroups.size() > 1) CheckAllCorrect(true);
+}
+
+std::u16string TaskMapScript::LoadTextByLettersResult(int idx) const
+{
+    if (!result || !result->textByLettersRes || idx < 0 ||
+        idx >= static_cast<int>(result->textByLettersRes->size()))
+        return {};
+    return (*result->textByLettersRes)[static_cast<std::size_t>(idx)];
+}
+
+bool TaskMapScript::OnClickVisibility(int itemIdx)
+{
+    TaskAnimatedStory* model = Model();
+    if (!model || itemIdx < 0 || itemIdx >= static_cast<int>(model->storyImages.size())) return false;
+    if (!OnClickVisibilityCo.IsRunning()) OnClickVisibilityCo = StartRoutine(OnClickVisibilityIe(itemIdx));
+    return true;
+}
+
+engine::Routine TaskMapScript::OnClickVisibilityIe(int itemIdx)
+{
+    TaskAnimatedStory* model = Model();
+    if ((endPlay || _PauseMoving) && !isAnswersCorrect)
+    {
+        storyImage& clicked = model->storyImages[static_cast<std::size_t>(itemIdx)];
+        if (clicked.data.empty() || !Contains(clicked.data, "answ"))
+            TaskAnimatedStoryScript::OnClickVisibility(itemIdx);
+        else
+        {
+            if (model->isSingleAnswer)
+            {
+                std::string type;
+                std::string id;
+                std::string group;
+                TaskAnimatedStory::GetSubTaskData(
+                    clicked.dataArr.empty() ? std::string_view() : clicked.dataArr.front(), type, id, group);
+                for (std::size_t i = 0; i < model->storyImages.size(); ++i)
+                {
+                    const storyImage& other = model->storyImages[i];
+                    if (static_cast<int>(i) != itemIdx && other.isSelected && Contains(other.data, type))
+                        PlaySelectAnim(other, false);
+                }
+            }
+            if (clicked.isSelected)
+                PlaySelectAnim(clicked, false);
+            else
+            {
+                PlaySelectAnim(clicked, true);
+                if (AudioSoundControl* sound = PelluviaController::soundControl.Get())
+                    sound->PlayRandomAudio(sound->notes, "xylophone_");
+            }
+            clicked.isSelected = !clicked.isSelected;
+            CheckAllCorrect(false);
+        }
+    }
+    co_await engine::WaitSeconds(clickGuard);
+}
+
+bool TaskMapScript::CheckAnswersCorrect()
+{
+    notAnswerSelectCount = 0;
+    selectionRes.clear();
+    bool correct = true;
+    if (!answerGroup.empty())
+        for (const storyImage& image : Model()->storyImages)
+        {
+            if (!Contains(image.data, "answ")) continue;
+            const bool right = AnswerId(image) == "c";
+            if (image.isSelected)
+            {
+                if (!Contains(selectionRes, image.id + ",")) selectionRes += image.id + ",";
+                correct = correct && right;
+            }
+            else
+            {
+                ++notAnswerSelectCount;
+                correct = correct && !right;
+            }
+        }
+    isAnswersCorrect = correct;
+    return correct;
+}
+
+bool TaskMapScript::CheckTextByLettersCorrect(bool isLoad)
+{
+    notInsertWordsCount = 0;
+    for (const auto& [group, ids] : textsByLetersGroups)
+    {
+        if (ids.empty() ||
+            std::find(groupDoneList.begin(), groupDoneList.end(), group) != groupDoneList.end())
+            continue;
+        const bool complete = std::all_of(ids.begin(), ids.end(),
+                                          [this](int id)
+                                          {
+                                              const TextByLetters* text =
+                                                  allTextsByLetters[static_cast<std::size_t>(id)].Get();
+                                              return text && text->isAllCorrectDef;
+                                          });
+        if (!complete) continue;
+        groupDoneList.push_back(group);
+        OnAnswersCorrect(isLoad);
+    }
+    bool all = true;
+    for (const auto& handle : allTextsByLetters)
+    {
+        const TextByLetters* text = handle.Get();
+        if (text && text->isAllCorrectDef)
+        {
+            if (!isLoad && text->id == selectedTextByLetter) SelectNextText();
+            continue;
+        }
+        ++notInsertWordsCount;
+        all = false;
+    }
+    return all;
+}
+
+bool TaskMapScript::CheckAllCorrect(bool isLoad)
+{
+    const bool answers = CheckAnswersCorrect();
+    if (answers && !answerGroup.empty()) OnAnswersCorrect(isLoad);
+    const bool texts = CheckTextByLettersCorrect(isLoad);
+    SetSelectedAnswCount(Model()->AnswerStarsCount() - notAnswerSelectCount - notInsertWordsCount);
+    NotifyOnNewAnswerGiven(answers && texts, isLoad);
+    return answers && texts;
+}
+
+void TaskMapScript::OnAnswersCorrect(bool isLoad)
+{
+    if (!isLoad) EffectStarsFly();
+    DoPause(false, false);
+}
+
+bool TaskMapScript::AnimHelper()
+{
+    if (!TaskAnimatedStoryScript::AnimHelper()) return false;
+    HandHelper* hand = HandHelper::Instance();
+    CustomKeyboard* keyboard = customKeyboard.Get();
+    const TextByLetters* text =
+        selectedTextByLetter >= 0 && selectedTextByLetter < static_cast<int>(allTextsByLetters.size())
+            ? allTextsByLetters[static_cast<std::size_t>(selectedTextByLetter)].Get()
+            : nullptr;
+    std::u16string expected;
+    if (text && text->currentLetterIndex >= 0 &&
+        text->currentLetterIndex < static_cast<int>(text->verseLettersObjs.size()))
+        if (const engine::Object* cell =
+                text->verseLettersObjs[static_cast<std::size_t>(text->currentLetterIndex)].Get())
+            if (const auto* letter = cell->GetComponent<MKVLetterScript>()) expected = letter->text;
+    engine::Object* key = nullptr;
+    if (keyboard && !expected.empty())
+    {
+        std::vector<engine::Object*> keys = keyboard->GetButtonsObjs();
+        if (!isOdd) std::reverse(keys.begin(), keys.end());
+        const auto found = std::find_if(keys.begin(), keys.end(),
+                                        [&](const engine::Object* k)
+                                        { return k && CustomKeyboard::KeyLetter(*k) == expected; });
+        if (found != keys.end()) key = *found;
+    }
+    isOdd = !isOdd;
+    if (!hand) return true;
+    if (!key)
+    {
+        hand->AnimHelperStop(false);
+        return true;
+    }
+    const std::vector<engine::Object*> keys = keyboard->GetButtonsObjs();
+    const engine::Object* first = keys.empty() ? nullptr : keys.front();
+    float keyHeight = 0.0f;
+    if (first)
+        if (const auto* box = first->GetComponent<engine::BoxCollider2D>())
+            keyHeight = box->size.y * first->LocalScale().y;
+    const engine::Vec3 at = key->Position();
+    hand->AnimHelper(at, engine::Vec3(0.0f), {at.x, at.y - 0.7f * keyHeight, at.z},
+                     "move1(1.0);down(0.5);upreal(0.5);move3(0.5);upfake(0.1);", true);
+    return true;
+}
+
+void TaskMapScript::SaveResult()
+{
+    TaskAnimatedStory* model = Model();
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!model)
+    {
+        Dbg::LogWarning("no current task init, can't save result!");
+        return;
+    }
+    auto saved = std::make_unique<TaskAnimatedStoryResult>(model->taskId);
+    saved->selections = engine::Utf::ToUtf16(selectionRes);
+    std::vector<std::u16string> texts;
+    for (const auto& handle : allTextsByLetters)
+        texts.push_back(handle.Get() ? handle.Get()->CreateResultStr() : std::u16string());
+    saved->textByLettersRes = std::move(texts);
+    SaveCurrentResult(std::move(saved));
+    result = dynamic_cast<const TaskAnimatedStoryResult*>(LessonResult::GetTaskResult(model));
+}
+
+} // namespace pelluvia

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "tasks/stories/TaskAnimatedStoryScript.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineHandle.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pelluvia
+{
+
+class CustomKeyboard;
+class TaskAnimatedStoryResult;
+class TextByLetters;
+
+// The screen of a map task: an animated story whose objects carry small sub-tasks in their
+// data entries. "answ_<id>" objects are answers the child selects by tapping (id "c" is a
+// right one); "insert_ltrs<n>_<group>" objects hold a text in a speech bubble (its tail at the
+// object whose entry is "tail_ltrs<n>") whose letters the child types on the keyboard a
+// "keyb_" object hosts ("_bottom": a strip at the bottom of the screen; "_circle": round keys).
+// The story plays as usual; while it is paused or once it has ended, taps and keys answer;
+// right answers (and each group of completed texts) make the stars fly and the story go on.
+// The task is done when every answer is right and every text complete. Leaving saves the
+// selected answers ("<id>," each) and every text's letters ("_" for an empty cell).
+//
+// Owns what it builds under its object, like the story; the task model is the lesson's.
+// Main thread only.
+class TaskMapScript final : public TaskAnimatedStoryScript
+{
+public:
+    // Seconds in which a second tap on the map is dropped.
+    static constexpr float clickGuard = 0.2f;
+
+    void Start() override;
+    void Update() override;
+    bool AnimHelper() override;
+    void SaveResult() override;
+
+    // Checks the answers and the texts, updates the answer count and the done state; true
+    // when both are right.
+    bool CheckAllCorrect(bool isLoad);
+
+    bool IsAnswersCorrect() const { return isAnswersCorrect; }
+    int NotAnswerSelectCount() const { return notAnswerSelectCount; }
+    int NotInsertWordsCount() const { return notInsertWordsCount; }
+    const std::string& SelectionRes() const { return selectionRes; }
+    const std::vector<engine::Handle<TextByLetters>>& TextsByLetters() const { return allTextsByLetters; }
+    int SelectedTextByLetter() const { return selectedTextByLetter; }
+    CustomKeyboard* Keyboard() const;
+    // A key of the keyboard was released (an empty text is ignored).
+    void OnMouseUpButton(const std::u16string& btnText, int btnIdx);
+    void OnMouseUpBackSpBtn();
+
+protected:
+    void CreateExObjs() override;
+    void OnRunTask() override;
+    bool OnClickVisibility(int itemIdx) override;
+
+private:
+    TextByLetters* CreateTextByLettersObj(engine::Object& host, const storyImage& image, int textId,
+                                          engine::Vec2 tail);
+    void CreateButtonsByLettersObj(engine::Object& host, const std::string& entry,
+                                   const std::u16string& letters);
+    void OnClickLetter(int idx, int id);
+    void SelectNextText();
+    void LoadAnswersResult();
+    std::u16string LoadTextByLettersResult(int idx) const;
+    bool CheckAnswersCorrect();
+    bool CheckTextByLettersCorrect(bool isLoad);
+    void OnAnswersCorrect(bool isLoad);
+    engine::Routine OnClickVisibilityIe(int itemIdx);
+
+    const TaskAnimatedStoryResult* result = nullptr;
+    std::vector<engine::Handle<TextByLetters>> allTextsByLetters;
+    std::map<std::string, std::vector<int>, std::less<>> textsByLetersGroups;
+    int selectedTextByLetter = -1;
+    std::map<std::string, engine::Vec2, std::less<>> tailList;
+    engine::Handle<CustomKeyboard> customKeyboard;
+    std::vector<std::string> answerGroup;
+    engine::RoutineHandle OnClickVisibilityCo;
+    std::vector<std::string> groupDoneList;
+    bool isAnswersCorrect = true;
+    int notAnswerSelectCount = 0;
+    int notInsertWordsCount = 0;
+    bool isResultWasLoaded = false;
+    bool isOdd = false;
+    std::string selectionRes;
+};
+
+} // namespace pelluvia

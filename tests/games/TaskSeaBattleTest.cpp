@@ -1,0 +1,245 @@
+#include "games/TaskSeaBattleScript.h"
+
+#include "content/TaskMemorizeKeyVerseResult.h"
+#include "tests/tasks/letters/LettersFixture.h"
+#include "ui/CircleTimerScript.h"
+#include "ui/WheelAiming.h"
+
+#include "engine/core/Object.h"
+#include "engine/text/Utf.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// "[J]onah prayed to God." as a sea battle; shots are fired by the screen's own aim and fire
+// operations, the letter chosen on its letter wheel.
+class TaskSeaBattleTest : public LettersTest
+{
+protected:
+    void SetUp() override
+    {
+        LettersTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseTask(R"({"id": 1, "type": "memorize_key_verse", "data": {
+            "title": "Find the letters", "view": "sea_battle", "verse": "[J]onah prayed to God.",
+            "areas": [{"name": "bubble", "height": 12}, {"name": "work", "height": 50},
+                      {"name": "work2", "height": 28}]}})"));
+    }
+
+    TaskSeaBattleScript& Open()
+    {
+        TaskSeaBattleScript& screen = Start<TaskSeaBattleScript>();
+        EXPECT_TRUE(screen.IsTaskSet());
+        return screen;
+    }
+
+    // Aims at `tile`, turns the letter wheel to `letter` and fires; waits for the shell to land.
+    static void Shoot(TaskSeaBattleScript& screen, int tile, char16_t letter)
+    {
+        screen.AimAt(tile);
+        screen.LetterWheel()->SetPoint(std::u16string(1, letter));
+        screen.Fire();
+    }
+
+    void ShootAndLand(TaskSeaBattleScript& screen, int tile, char16_t letter)
+    {
+        Shoot(screen, tile, letter);
+        Run(2.0);
+    }
+
+    // The hidden tiles in grid order.
+    static std::vector<int> Hidden(const TaskSeaBattleScript& screen)
+    {
+        std::vector<int> hidden;
+        for (int i = 0; i < static_cast<int>(screen.Board()->Tiles().size()); ++i)
+            if (screen.Board()->IsHidden(i)) hidden.push_back(i);
+        return hidden;
+    }
+
+    static char16_t LetterOf(const TaskSeaBattleScript& screen, int tile)
+    {
+        return screen.Board()->Tiles()[static_cast<std::size_t>(tile)].letter;
+    }
+};
+
+TEST_F(TaskSeaBattleTest, TheScreenShowsTheVerseGridAndItsWheels)
+{
+    TaskSeaBattleScript& screen = Open();
+    const SeaBattleBoard& board = *screen.Board();
+    EXPECT_EQ(screen.LettersGrid().size(), board.Tiles().size());
+    EXPECT_GE(board.ColumnCount(), 6) << "the longest word fits a row";
+    // J stands shown from the start; the other 15 letters are hidden and listed as hints.
+    EXPECT_EQ(board.HiddenCount(), 15);
+    EXPECT_EQ(screen.HintEntries().size(), 15u);
+    // The letter wheel starts on the first hint's letter; the aim on the first hidden tile.
+    EXPECT_EQ(screen.LetterWheel()->strSelected(), screen.HintWheel()->strSelected().substr(0, 1));
+    EXPECT_EQ(screen.AimedTile(), Hidden(screen).front());
+    // The countdown waits above the screen.
+    ASSERT_NE(screen.Countdown(), nullptr);
+    EXPECT_FALSE(screen.Countdown()->IsTimerRun());
+    EXPECT_GT(screen.Countdown()->GetObject().Position().y, 360.0f);
+}
+
+TEST_F(TaskSeaBattleTest, AimingTurnsTheRowAndColumnWheels)
+{
+    TaskSeaBattleScript& screen = Open();
+    const SeaBattleBoard& board = *screen.Board();
+    const int tile = board.Index(board.LetterRows(), 2);
+    screen.AimAt(tile);
+    Run(1.0);
+    EXPECT_EQ(screen.AimedTile(), tile);
+    EXPECT_EQ(screen.RowWheel()->strSelected(), engine::Utf::ToUtf16(std::to_string(board.LetterRows())));
+    EXPECT_EQ(screen.ColumnWheel()->strSelected(), u"2");
+    const engine::Vec3 aim = screen.AimObject()->Position();
+    const engine::Vec3 at = screen.LettersGrid()[static_cast<std::size_t>(tile)]->Position();
+    EXPECT_NEAR(aim.x, at.x, 1.0f);
+    EXPECT_NEAR(aim.y, at.y, 1.0f);
+}
+
+TEST_F(TaskSeaBattleTest, TheRightLetterOnTheRightTileIsAHit)
+{
+    TaskSeaBattleScript& screen = Open();
+    const int tile = Hidden(screen).front();
+    ShootAndLand(screen, tile, LetterOf(screen, tile));
+    EXPECT_FALSE(screen.Board()->IsHidden(tile));
+    EXPECT_EQ(screen.TaskAdditionalScore(), 5);
+    EXPECT_EQ(screen.Board()->HiddenCount(), 14);
+    EXPECT_EQ(screen.SelectedAnswCount(), task->AnswerStarsCount() - 14);
+    EXPECT_NE(screen.AimedTile(), tile) << "the aim moved on";
+    ASSERT_TRUE(screen.Countdown()->IsTimerRun()) << "the first hit starts the countdown";
+    EXPECT_LT(screen.Countdown()->GetObject().Position().y, 360.0f) << "and brings it down";
+}
+
+TEST_F(TaskSeaBattleTest, AWrongLetterOrAShownTileIsAMiss)
+{
+    TaskSeaBattleScript& screen = Open();
+    const int tile = Hidden(screen).front();
+    const char16_t wrong = LetterOf(screen, tile) == u'A' ? u'D' : u'A';
+    ShootAndLand(screen, tile, wrong);
+    EXPECT_TRUE(screen.Board()->IsHidden(tile));
+    ShootAndLand(screen, 1, u'J');
+    EXPECT_EQ(screen.Board()->HiddenCount(), 15);
+    EXPECT_EQ(screen.TaskAdditionalScore(), 0);
+    EXPECT_FALSE(screen.Countdown()->IsTimerRun());
+}
+
+TEST_F(TaskSeaBattleTest, AShotWhileTheLastStartsIsDropped)
+{
+    TaskSeaBattleScript& screen = Open();
+    const std::vector<int> hidden = Hidden(screen);
+    Shoot(screen, hidden[0], LetterOf(screen, hidden[0]));
+    Shoot(screen, hidden[1], LetterOf(screen, hidden[1]));
+    Run(2.0);
+    EXPECT_FALSE(screen.Board()->IsHidden(hidden[0]));
+    EXPECT_TRUE(screen.Board()->IsHidden(hidden[1]));
+}
+
+TEST_F(TaskSeaBattleTest, TheOpponentFiresOnlyAfterTheFirstHitAndThenEvery21Seconds)
+{
+    TaskSeaBattleScript& screen = Open();
+    Run(40.0);
+    EXPECT_EQ(screen.Board()->HiddenCount(), 15) << "no countdown, no opponent";
+    const int tile = Hidden(screen).front();
+    ShootAndLand(screen, tile, LetterOf(screen, tile));
+    ASSERT_EQ(screen.Board()->HiddenCount(), 14);
+    Run(15.0);
+    EXPECT_EQ(screen.Board()->HiddenCount(), 14);
+    Run(8.0);
+    EXPECT_EQ(screen.Board()->HiddenCount(), 13) << "the opponent showed one letter";
+    EXPECT_EQ(screen.TaskAdditionalScore(), 5) << "without reward";
+    Run(22.0);
+    EXPECT_EQ(screen.Board()->HiddenCount(), 12);
+}
+
+TEST_F(TaskSeaBattleTest, PausingStopsTheCountdownAndTheOpponent)
+{
+    TaskSeaBattleScript& screen = Open();
+    const int tile = Hidden(screen).front();
+    ShootAndLand(screen, tile, LetterOf(screen, tile));
+    screen.SetPause(true);
+    Run(30.0);
+    EXPECT_EQ(screen.Board()->HiddenCount(), 14);
+    screen.SetPause(false);
+    Run(25.0);
+    EXPECT_EQ(screen.Board()->HiddenCount(), 13);
+}
+
+TEST_F(TaskSeaBattleTest, AResultSavedAndReopenedShowsTheSameLettersAndHint)
+{
+    std::vector<int> shown;
+    std::u16string hint;
+    std::u16string text;
+    {
+        TaskSeaBattleScript& screen = Open();
+        for (int k = 0; k < 3; ++k)
+        {
+            const int tile = screen.AimedTile();
+            ShootAndLand(screen, tile, LetterOf(screen, tile));
+            shown.push_back(tile);
+        }
+        hint = screen.HintWheel()->strSelected();
+        text = screen.Board()->ResultText();
+        Leave(screen);
+    }
+    auto* stored = Stored<TaskMemorizeKeyVerseResult>();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->text, text);
+    EXPECT_EQ(stored->selected, hint);
+    EXPECT_EQ(std::count(text.begin(), text.end(), u'_'), static_cast<long>(text.size()) - 4)
+        << "J and the three hits";
+
+    TaskSeaBattleScript& reopened = Open();
+    for (int tile : shown)
+        EXPECT_FALSE(reopened.Board()->IsHidden(tile)) << tile;
+    EXPECT_EQ(reopened.Board()->HiddenCount(), 12);
+    EXPECT_EQ(reopened.HintWheel()->strSelected(), hint);
+    EXPECT_EQ(reopened.LetterWheel()->strSelected(), hint.substr(0, 1));
+}
+
+TEST_F(TaskSeaBattleTest, TheLastLetterFinishesTheTaskAndADoneTaskIgnoresShots)
+{
+    {
+        TaskSeaBattleScript& screen = Open();
+        for (int tile : Hidden(screen))
+            ShootAndLand(screen, tile, LetterOf(screen, tile));
+        EXPECT_EQ(screen.Board()->HiddenCount(), 0);
+        EXPECT_TRUE(IsDone(screen));
+        EXPECT_EQ(screen.TaskAdditionalScore(), 5 * 15);
+        Run(3.0);
+        EXPECT_FALSE(screen.AimObject()->ActiveSelf()) << "the aim leaves with the faded labels";
+        Leave(screen);
+    }
+    auto* stored = Stored<TaskMemorizeKeyVerseResult>();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->text.find(u'J'), 0u);
+
+    TaskSeaBattleScript& reopened = Open();
+    EXPECT_EQ(reopened.Board()->HiddenCount(), 0);
+    EXPECT_TRUE(IsDone(reopened));
+    const int diamonds = reopened.TaskAdditionalScore();
+    reopened.Fire();
+    Run(2.0);
+    EXPECT_FALSE(reopened.IsShotRunning());
+    EXPECT_EQ(reopened.TaskAdditionalScore(), diamonds);
+}
+
+TEST_F(TaskSeaBattleTest, AStoredTextShorterThanTheGridRestoresWhatItCovers)
+{
+    auto stored = std::make_unique<TaskMemorizeKeyVerseResult>(task->taskId);
+    stored->text = u"JO";
+    Store(std::move(stored));
+    TaskSeaBattleScript& screen = Open();
+    EXPECT_EQ(screen.Board()->HiddenCount(), 14);
+    EXPECT_FALSE(screen.Board()->IsHidden(2)) << "the O";
+}
+
+} // namespace
+} // namespace pelluvia::test

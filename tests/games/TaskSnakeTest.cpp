@@ -1,0 +1,254 @@
+#include "games/TaskSnakeScript.h"
+
+#include "content/TaskChooseAnswersResult.h"
+#include "scores/Scores.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "tests/tasks/letters/LettersFixture.h"
+#include "ui/IPelText.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+using Cell = SnakeBoard::Cell;
+using Direction = SnakeBoard::Direction;
+
+// A snake game over the words "Sea" and "Fish" on a 7 x 7 board; the child's swipes and keys
+// come through the engine's input.
+class TaskSnakeTest : public LettersTest
+{
+protected:
+    void SetUp() override
+    {
+        LettersTest::SetUp();
+        // The board places its letters and bombs at random: the same board every run.
+        TaskUtils::rnd().seed(7);
+        TaskUtils::state.random.seed(7);
+        Settings::SetLevelOfDifficulty(1);
+        ASSERT_NO_FATAL_FAILURE(UseTask(R"({"id": 1, "type": "choose_answers", "data": {
+            "title": "Help the snake", "view": "snake", "geometry_width": 7, "geometry_height": 7,
+            "alphabet": "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+            "areas": [{"name": "bubble", "height": 12}, {"name": "work", "height": 10},
+                      {"name": "work2", "height": 66}],
+            "answers": [{"id": 1, "is_correct": true, "text": " Sea "},
+                        {"id": 2, "is_correct": true, "text": "fish"}]}})"));
+    }
+
+    TaskSnakeScript& Open()
+    {
+        TaskSnakeScript& screen = Start<TaskSnakeScript>();
+        EXPECT_TRUE(screen.IsTaskSet());
+        return screen;
+    }
+
+    void Play(TaskSnakeScript& screen)
+    {
+        Tap(screen.StartButtonObject()->Position());
+        Run(0.5);
+        ASSERT_TRUE(screen.UserCanPlay());
+    }
+
+    // A stone with `letter` under the head, eaten in the next frame (random letters elsewhere
+    // never stand in the way).
+    void EatHere(TaskSnakeScript& screen, char16_t letter)
+    {
+        SnakeBoard& board = *screen.Board();
+        const std::vector<Cell> free = board.gridEmptyIdx;
+        board.gridEmptyIdx = {board.snake.headIdx};
+        board.canDoBomb = false;
+        board.UpdateGridContent(std::u16string(1, letter));
+        board.gridEmptyIdx = free;
+        driver.Step(frame);
+        ASSERT_EQ(board.snake.eatenLetters.front(), letter);
+        ASSERT_FALSE(board.CanEat());
+    }
+
+    // Runs until the head has made `steps` more steps (at most 10 s).
+    void Steps(TaskSnakeScript& screen, int steps)
+    {
+        const int until = screen.Board()->snake.lifeLength + steps;
+        for (int k = 0; k < 600 && screen.Board()->snake.lifeLength < until && screen.UserCanPlay(); ++k)
+            driver.Step(frame);
+    }
+
+    void Key(engine::Key key)
+    {
+        driver.world.GetInput().InjectKey(key, true);
+        driver.Step(frame);
+        driver.world.GetInput().InjectKey(key, false);
+        driver.Step(frame);
+    }
+};
+
+TEST_F(TaskSnakeTest, TheBoardWaitsForPlay)
+{
+    TaskSnakeScript& screen = Open();
+    const SnakeBoard& board = *screen.Board();
+    EXPECT_EQ(board.Columns(), 8) << "the wide area takes a row into the columns";
+    EXPECT_EQ(board.Rows(), 6);
+    EXPECT_EQ(board.Words(), (std::vector<std::u16string>{u"SEA", u"FISH"})) << "upper-cased and trimmed";
+    EXPECT_EQ(task->AnswerStarsCount(), 2);
+    EXPECT_EQ(board.snake.headIdx, (Cell{board.Columns() / 5, board.Rows() / 2}));
+    int shown = 0;
+    for (int x = 0; x < board.Columns(); ++x)
+        for (int y = 0; y < board.Rows(); ++y)
+            if (board.LetterAt({x, y}) != 0) ++shown;
+    EXPECT_EQ(shown, 5) << "the word's first letter and four random ones";
+    EXPECT_GE(board.GetNumberOfRequaredLetter(u'S'), 1);
+    EXPECT_FLOAT_EQ(screen.Delay(), 1.1f);
+    Run(5.0);
+    EXPECT_EQ(board.snake.lifeLength, 0) << "no step before Play";
+    EXPECT_FALSE(screen.UserCanPlay());
+}
+
+TEST_F(TaskSnakeTest, PlayStartsTheStepsAtTheDifficultysPace)
+{
+    Settings::SetLevelOfDifficulty(2);
+    TaskSnakeScript& screen = Open();
+    EXPECT_FLOAT_EQ(screen.Delay(), 1.0f);
+    ASSERT_NO_FATAL_FAILURE(Play(screen));
+    EXPECT_FALSE(screen.StartButtonObject()->ActiveSelf()) << "the button is gone for this visit";
+    const int before = screen.Board()->snake.lifeLength;
+    Run(3.05);
+    EXPECT_EQ(screen.Board()->snake.lifeLength - before, 3) << "one step a second";
+    EXPECT_NE(screen.WordLabel()->Text().find(u"SEA"), std::u16string::npos) << "the word to collect";
+}
+
+TEST_F(TaskSnakeTest, SwipesAndArrowKeysSteerButNeverReverse)
+{
+    TaskSnakeScript& screen = Open();
+    ASSERT_NO_FATAL_FAILURE(Play(screen));
+    Steps(screen, 1);
+    const engine::Vec3 head = screen.HeadObject()->Position();
+    // A swipe west would reverse: ignored.
+    Drag(head, head + engine::Vec3{-150.0f, 0.0f, 0.0f});
+    EXPECT_EQ(screen.Board()->snake.direction, Direction::E);
+    // A short swipe does nothing.
+    Drag(head, head + engine::Vec3{0.0f, 40.0f, 0.0f});
+    EXPECT_EQ(screen.Board()->snake.direction, Direction::E);
+    // A long swipe up turns north.
+    Drag(head, head + engine::Vec3{0.0f, 150.0f, 0.0f});
+    EXPECT_EQ(screen.Board()->snake.direction, Direction::N);
+    Steps(screen, 1);
+    EXPECT_EQ(screen.Board()->snake.prevDirection, Direction::N);
+    // An arrow key turns and steps at once.
+    const int steps = screen.Board()->snake.lifeLength;
+    Key(engine::Key::RightArrow);
+    driver.Step(frame);
+    EXPECT_EQ(screen.Board()->snake.prevDirection, Direction::E);
+    EXPECT_EQ(screen.Board()->snake.lifeLength, steps + 1);
+}
+
+TEST_F(TaskSnakeTest, EatenLettersEarnDiamondsAndGrowTheBody)
+{
+    TaskSnakeScript& screen = Open();
+    ASSERT_NO_FATAL_FAILURE(Play(screen));
+    for (char16_t letter : std::u16string(u"SEA"))
+        ASSERT_NO_FATAL_FAILURE(EatHere(screen, letter));
+    EXPECT_EQ(screen.DiamondsReward(), 1 + 1 + 4) << "the word's last letter earns its length + 1";
+    EXPECT_EQ(screen.Board()->currentWordIdx, 1);
+    EXPECT_EQ(screen.SelectedAnswCount(), 1);
+    EXPECT_NE(screen.WordLabel()->Text().find(u"FISH"), std::u16string::npos);
+    // The body grows by one a step after eating, however many letters were eaten.
+    Steps(screen, 1);
+    EXPECT_EQ(screen.SegmentCount(), 1);
+    ASSERT_NO_FATAL_FAILURE(EatHere(screen, u'F'));
+    Steps(screen, 1);
+    EXPECT_EQ(screen.SegmentCount(), 2);
+    EXPECT_EQ(screen.Board()->snake.bodyIdxs.size(), 2u);
+}
+
+TEST_F(TaskSnakeTest, TheEndGrantsTheDiamondsOnceAndFinishesTheTask)
+{
+    const int total = Scores::currLangScores->CurrentLangTotalAdditionalScore();
+    {
+        TaskSnakeScript& screen = Open();
+        ASSERT_NO_FATAL_FAILURE(Play(screen));
+        ASSERT_NO_FATAL_FAILURE(EatHere(screen, u'S'));
+        ASSERT_EQ(screen.DiamondsReward(), 1);
+        screen.StopPlay();
+        EXPECT_FALSE(screen.UserCanPlay());
+        Run(0.5);
+        EXPECT_EQ(Scores::currLangScores->CurrentLangTotalAdditionalScore(), total + 1);
+        EXPECT_FALSE(IsDone(screen)) << "the task finishes 1.5 s later";
+        Run(2.0);
+        EXPECT_TRUE(IsDone(screen));
+        Leave(screen);
+    }
+    auto* stored = Stored<TaskChooseAnswersResult>();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->currentBestResult, 1);
+    EXPECT_EQ(stored->status(), TaskResult::Status::Done);
+
+    // A replay of the done task shows its diamonds but grants nothing more.
+    TaskSnakeScript& again = Open();
+    ASSERT_NO_FATAL_FAILURE(Play(again));
+    ASSERT_NO_FATAL_FAILURE(EatHere(again, u'X'));
+    again.StopPlay();
+    Run(2.0);
+    EXPECT_EQ(again.DiamondsReward(), 1);
+    EXPECT_EQ(Scores::currLangScores->CurrentLangTotalAdditionalScore(), total + 1);
+}
+
+TEST_F(TaskSnakeTest, LeavingBeforeAWordSavesViewedWithTheDiamondsSoFar)
+{
+    const int total = Scores::currLangScores->CurrentLangTotalAdditionalScore();
+    {
+        TaskSnakeScript& screen = Open();
+        ASSERT_NO_FATAL_FAILURE(Play(screen));
+        for (char16_t letter : std::u16string(u"SE"))
+            ASSERT_NO_FATAL_FAILURE(EatHere(screen, letter));
+        ASSERT_EQ(screen.DiamondsReward(), 2);
+        Leave(screen);
+    }
+    auto* stored = Stored<TaskChooseAnswersResult>();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->status(), TaskResult::Status::FullyViewed);
+    EXPECT_EQ(stored->currentBestResult, 2);
+    EXPECT_EQ(Scores::currLangScores->CurrentLangTotalAdditionalScore(), total)
+        << "the diamonds reach the total only when the game ends";
+}
+
+TEST_F(TaskSnakeTest, ABiteEndsTheGame)
+{
+    TaskSnakeScript& screen = Open();
+    ASSERT_NO_FATAL_FAILURE(Play(screen));
+    // A letter on every cell of a small square: east, south, west, then north into the tail,
+    // which stays because a letter was just eaten.
+    ASSERT_EQ(screen.Board()->snake.headIdx, (Cell{1, 3}));
+    const float turns[][2] = {{0.0f, -1.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}};
+    ASSERT_NO_FATAL_FAILURE(EatHere(screen, u'A'));
+    Steps(screen, 1);
+    for (const auto& turn : turns)
+    {
+        ASSERT_NO_FATAL_FAILURE(EatHere(screen, u'B'));
+        ASSERT_TRUE(screen.UpdateDirection(turn[0], turn[1], true));
+        Steps(screen, 1);
+    }
+    EXPECT_EQ(screen.Board()->snake.headIdx, (Cell{1, 3}));
+    EXPECT_FALSE(screen.UserCanPlay());
+    EXPECT_TRUE(screen.IsEnded());
+}
+
+TEST_F(TaskSnakeTest, NoAnswersQuitsTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(UseTask(R"({"id": 1, "type": "choose_answers", "data": {
+        "title": "Help the snake", "view": "snake", "alphabet": "AB", "answers": []}})"));
+    TaskSnakeScript& screen = Start<TaskSnakeScript>();
+    EXPECT_EQ(screen.Board(), nullptr);
+    EXPECT_FALSE(screen.IsTaskSet());
+}
+
+} // namespace
+} // namespace pelluvia::test

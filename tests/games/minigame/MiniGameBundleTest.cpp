@@ -1,0 +1,270 @@
+#include "games/minigame/MiniGameBundle.h"
+
+#include "games/minigame/CharacterSettings.h"
+#include "games/minigame/LevelBuilder.h"
+#include "games/minigame/LoadGameController.h"
+#include "games/minigame/MCtrl.h"
+#include "games/minigame/MainController.h"
+#include "games/minigame/MiniGamePrefabs.h"
+
+#include "engine/core/World.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/Hash.h"
+#include "engine/io/ZipWriter.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TileMapRenderer.h"
+#include "engine/resources/Templates.h"
+
+#include "tests/support/FrameDriver.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SourceDir.h"
+#include "tests/support/app/ResetAppState.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using pelluvia::Korvel2d::MiniGameBundle;
+
+std::vector<std::uint8_t> Png()
+{
+    engine::Texture texture(2, 2);
+    return engine::ImageCodec::EncodePng(texture);
+}
+
+// A small bundle: the manifest, a level with one sprite object, the text table and a picture.
+// Entries can be replaced or added by name before it is zipped.
+struct BundleSpec
+{
+    std::string manifest = R"({"format": 1, "assets": ["level.json", "texts.tsv"]})";
+    std::string level = R"({"name": "mini", "textures": {"dot": "pictures/dot.png"},
+        "objects": [{"name": "AnimatedPlayer", "components": [{"type": "SpriteRenderer", "texture": "dot"}]}]})";
+    std::optional<std::string> texts = std::string("language_short_id\tru\ten\r\nСтарт\tСтарт\tStart\r\n");
+    std::map<std::string, std::string> extra;
+
+    std::vector<std::uint8_t> Zip() const
+    {
+        engine::ZipWriter zip;
+        zip.AddFile("manifest.json", manifest);
+        zip.AddFile("level.json", level);
+        if (texts) zip.AddFile("texts.tsv", *texts);
+        const auto png = Png();
+        zip.AddFile("pictures/dot.png", png);
+        for (const auto& [name, bytes] : extra)
+            zip.AddFile(name, bytes);
+        return *zip.Finish();
+    }
+};
+
+std::vector<std::uint8_t> SampleBundle()
+{
+    const auto path = test::SourceDir() / "content-build/server/minigames/linux_lost_sheep";
+    auto bytes = engine::FileSystem::ReadBytes(path);
+    EXPECT_TRUE(bytes) << path;
+    return bytes.value_or(std::vector<std::uint8_t>());
+}
+
+class MiniGameBundleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { test::ResetAppState(); }
+    void TearDown() override { test::ResetAppState(); }
+
+    test::FrameDriver driver;
+    engine::World& world = driver.world;
+};
+
+TEST_F(MiniGameBundleTest, ReadsAGoodBundleWithItsHash)
+{
+    const auto bytes = BundleSpec{}.Zip();
+    std::string error;
+    auto contents = MiniGameBundle::Read(bytes, engine::Hash::Sha256Hex(bytes), true, error);
+    ASSERT_TRUE(contents) << error;
+    EXPECT_EQ(contents->levelName, "mini");
+    ASSERT_TRUE(contents->texts);
+    EXPECT_NE(contents->texts->find("Start"), std::string::npos);
+    ASSERT_EQ(contents->textures.count("dot"), 1u);
+    EXPECT_EQ(contents->textures.at("dot")->Width(), 2);
+}
+
+// Every refusal names its reason and builds nothing.
+TEST_F(MiniGameBundleTest, RefusesDamagedOrUnsafeBundles)
+{
+    struct Case
+    {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+        std::string hash;
+        std::string reason;
+    };
+    std::vector<Case> cases;
+    const auto good = BundleSpec{}.Zip();
+    cases.push_back({"truncated", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2), "",
+                     "not a readable archive"});
+    cases.push_back({"wrong hash", good, std::string(64, '0'), "hash does not match"});
+    cases.push_back({"not a zip", std::vector<std::uint8_t>(100, 'x'), "", "not a readable archive"});
+    BundleSpec unknown;
+    unknown.level = R"({"name": "mini", "objects": [{"name": "x", "components": [{"type": "Script"}]}]})";
+    cases.push_back({"unknown component", unknown.Zip(), "", "unknown component \"Script\""});
+    BundleSpec outsideLevel;
+    outsideLevel.manifest = R"({"assets": ["../level.json"]})";
+    cases.push_back({"level outside", outsideLevel.Zip(), "", "outside the bundle"});
+    BundleSpec outsideTexts;
+    outsideTexts.manifest = R"({"assets": ["level.json", "/etc/passwd"]})";
+    cases.push_back({"texts outside", outsideTexts.Zip(), "", "outside the bundle"});
+    BundleSpec outsidePicture;
+    outsidePicture.level =
+        R"({"name": "mini", "textures": {"dot": "pictures/../../dot.png"}, "objects": []})";
+    cases.push_back({"picture outside", outsidePicture.Zip(), "", "outside the bundle"});
+    BundleSpec hostileEntry;
+    hostileEntry.extra["../evil.txt"] = "x";
+    cases.push_back({"hostile entry name", hostileEntry.Zip(), "", "unsafe entry"});
+    BundleSpec noTexts;
+    noTexts.texts.reset();
+    cases.push_back({"no text table", noTexts.Zip(), "", "no text table"});
+    BundleSpec noManifest;
+    noManifest.manifest = "[]";
+    cases.push_back({"no manifest", noManifest.Zip(), "", "no usable manifest"});
+    BundleSpec noName;
+    noName.level = R"({"objects": []})";
+    cases.push_back({"level without name", noName.Zip(), "", "no name"});
+    BundleSpec badPicture;
+    badPicture.extra["pictures/bad.png"] = "not a picture";
+    badPicture.level = R"({"name": "mini", "textures": {"bad": "pictures/bad.png"}, "objects": []})";
+    cases.push_back({"damaged picture", badPicture.Zip(), "", "missing or damaged"});
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(MiniGameBundle::Read(c.bytes, c.hash, true, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST_F(MiniGameBundleTest, ALocalBundleMayLackItsTextTable)
+{
+    BundleSpec spec;
+    spec.texts.reset();
+    const auto bytes = spec.Zip();
+    std::string error;
+    const auto contents = MiniGameBundle::Read(bytes, "", false, error);
+    ASSERT_TRUE(contents) << error;
+    EXPECT_FALSE(contents->texts);
+}
+
+TEST_F(MiniGameBundleTest, SafeNames)
+{
+    for (const char* good : {"level.json", "pictures/a.png", "a/b/c"})
+        EXPECT_TRUE(MiniGameBundle::IsSafeName(good)) << good;
+    for (const char* bad : {"", "/abs", "../up", "a/../b", "a//b", "./a", "a\\b", "c:x", "a/"})
+        EXPECT_FALSE(MiniGameBundle::IsSafeName(bad)) << bad;
+}
+
+// The committed sample level reads and builds: the objects the game looks up by name are there
+// and the tile map has its grid.
+TEST_F(MiniGameBundleTest, TheSampleLevelBuildsWithTheObjectsTheGameNeeds)
+{
+    world.GetOrAddSystem<engine::Physics>();
+    const auto bytes = SampleBundle();
+    std::string error;
+    auto contents = MiniGameBundle::Read(bytes, engine::Hash::Sha256Hex(bytes), true, error);
+    ASSERT_TRUE(contents) << error;
+    engine::Object& level = pelluvia::Korvel2d::LevelBuilder::Build(world, std::move(*contents), nullptr);
+    EXPECT_EQ(level.Name(), "lost_sheep");
+    for (const char* name :
+         {"TileMap_lost_sheep", "Friends", "AnimatedPlayer", "spr_Exit", "spr_angel_first_music"})
+        EXPECT_TRUE(level.FindDeep(name)) << name;
+    const auto* tiles =
+        level.FindDeep("TileMap_lost_sheep")->GetComponentInChildren<engine::TileMapRenderer>();
+    ASSERT_TRUE(tiles);
+    EXPECT_EQ(tiles->Width(), 64);
+    EXPECT_EQ(tiles->Height(), 18);
+    EXPECT_GE(tiles->TileAt(5, 0), 0);
+    EXPECT_EQ(tiles->TileAt(5, 10), -1);
+    EXPECT_TRUE(level.FindDeep("spr_Exit")->GetComponent<pelluvia::Korvel2d::CharacterSettings>());
+}
+
+// The controller's loader: a refused bundle reports false once and leaves no level behind.
+TEST_F(MiniGameBundleTest, ARefusedBundleReportsFailureAndLeavesNoLevel)
+{
+    world.GetOrAddSystem<engine::Templates>().Register(
+        "Prefabs/MainController",
+        [](engine::World& w, engine::Object* parent) -> engine::Object&
+        { return pelluvia::Korvel2d::MiniGamePrefabs::BuildMainController(w, parent); });
+    engine::LogCapture log;
+    auto& loaderObject = world.CreateObject("Loader");
+    auto& loader = loaderObject.AddComponent<pelluvia::Korvel2d::LoadGameController>();
+    const auto bytes = SampleBundle();
+    EXPECT_FALSE(loader.LoadFromBytes(bytes, "lost_sheep", false, std::string(64, 'a'), true));
+    EXPECT_FALSE(loader.gameLevelObj.Get());
+    EXPECT_FALSE(world.Find("lost_sheep"));
+    EXPECT_TRUE(log.Mentions("hash does not match"));
+}
+
+TEST_F(MiniGameBundleTest, AMissingLocalBundleOrTemplateReportsFailure)
+{
+    int calls = 0;
+    bool result = true;
+    // No "Prefabs/MainController" template in this world.
+    pelluvia::Korvel2d::MainController::LoadMiniGame(true, false, "lost_sheep", "", false,
+                                                     [&](bool loaded)
+                                                     {
+                                                         ++calls;
+                                                         result = loaded;
+                                                     });
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(result);
+
+    world.GetOrAddSystem<engine::Templates>().Register(
+        "Prefabs/MainController",
+        [](engine::World& w, engine::Object* parent) -> engine::Object&
+        { return pelluvia::Korvel2d::MiniGamePrefabs::BuildMainController(w, parent); });
+    calls = 0;
+    pelluvia::Korvel2d::MainController::LoadMiniGame(true, false, "no_such_game", "/no/such/folder", false,
+                                                     [&](bool loaded)
+                                                     {
+                                                         ++calls;
+                                                         result = loaded;
+                                                     });
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(result);
+}
+
+TEST_F(MiniGameBundleTest, TheSampleBundleLoadsFromAFolderAndFinishingReportsSuccess)
+{
+    // The whole sample level: read, checked and built into objects under the game's root.
+    world.GetOrAddSystem<engine::Physics>();
+    world.GetOrAddSystem<engine::Templates>().Register(
+        "Prefabs/MainController",
+        [](engine::World& w, engine::Object* parent) -> engine::Object&
+        { return pelluvia::Korvel2d::MiniGamePrefabs::BuildMainController(w, parent); });
+    const auto folder = test::SourceDir() / "content-build/server/minigames";
+    bool result = false;
+    pelluvia::Korvel2d::MainController::LoadMiniGame(true, false, "lost_sheep", folder.string(), false,
+                                                     [&](bool loaded) { result = loaded; });
+    EXPECT_TRUE(result);
+    engine::Object* root = pelluvia::Korvel2d::MCtrl::state.miniGameObj.Get();
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->FindDeep("AnimatedPlayer"));
+    driver.Steps(30);
+    EXPECT_TRUE(pelluvia::Korvel2d::MCtrl::state.playerChSet.Get());
+
+    // Leaving the game destroys the root and reports whether the level was finished.
+    std::vector<bool> exits;
+    pelluvia::Korvel2d::MainController::SubscribeOnExit([&](bool finished) { exits.push_back(finished); });
+    pelluvia::Korvel2d::MCtrl::state.mainController->FinishGame();
+    driver.Step();
+    EXPECT_FALSE(pelluvia::Korvel2d::MCtrl::state.miniGameObj.Get());
+    EXPECT_EQ(exits, std::vector<bool>{true});
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "games/minigame/LoadGameController.h"
+#include "games/minigame/MCtrl.h"
+#include "games/minigame/MainController.h"
+#include "games/minigame/MiniGamePrefabs.h"
+
+#include "engine/core/World.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/Hash.h"
+#include "engine/physics/Physics.h"
+#include "engine/resources/Templates.h"
+
+#include "tests/storage/StorageFixture.h"
+#include "tests/support/SourceDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using pelluvia::Korvel2d::LoadGameController;
+using pelluvia::Korvel2d::MainController;
+using pelluvia::Korvel2d::MCtrl;
+using test::TestServer;
+
+// The task's way in: the bundle downloaded from the content server, checked by its hash.
+class MiniGameDownloadTest : public test::StorageFixture
+{
+protected:
+    void SetUp() override
+    {
+        StorageFixture::SetUp();
+        engine::World& world = driver->world;
+        world.GetOrAddSystem<engine::Physics>();
+        world.GetOrAddSystem<engine::Templates>().Register(
+            "Prefabs/MainController",
+            [](engine::World& w, engine::Object* parent) -> engine::Object&
+            { return pelluvia::Korvel2d::MiniGamePrefabs::BuildMainController(w, parent); });
+        bundle = engine::FileSystem::ReadBytes(test::SourceDir() /
+                                               "content-build/server/minigames/linux_lost_sheep")
+                     .value_or(std::vector<std::uint8_t>());
+        ASSERT_FALSE(bundle.empty());
+        server->SetFile(path, bundle);
+    }
+
+    // Starts the game from the server; the calls of the load callback are counted.
+    void Load(const std::string& sha)
+    {
+        MainController::LoadMiniGame(
+            true, false, "lost_sheep", server->Url(path), false,
+            [this](bool loaded)
+            {
+                ++calls;
+                result = loaded;
+            },
+            sha);
+    }
+
+    const std::string path = "/minigames/linux_lost_sheep";
+    std::vector<std::uint8_t> bundle;
+    int calls = 0;
+    bool result = false;
+};
+
+TEST_F(MiniGameDownloadTest, ADownloadedBundleWithItsHashBuildsTheLevelAndReportsProgress)
+{
+    std::vector<float> progress;
+    LoadGameController::ProgressEvent.Subscribe(driver->world.CreateObject("listener"),
+                                                [&](float value) { progress.push_back(value); });
+    Load(engine::Hash::Sha256Hex(bundle));
+    ASSERT_TRUE(RunUntil([&] { return calls > 0; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(result);
+    engine::Object* root = MCtrl::state.miniGameObj.Get();
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->FindDeep("lost_sheep"));
+    EXPECT_TRUE(root->FindDeep("AnimatedPlayer"));
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), 0.0f);
+    EXPECT_EQ(progress.back(), 1.0f);
+}
+
+TEST_F(MiniGameDownloadTest, AFailedOrMismatchedDownloadReportsFalseOnceAndBuildsNoLevel)
+{
+    struct Case
+    {
+        const char* name;
+        TestServer::Fault fault;
+        bool wrongHash;
+    };
+    for (const Case& c : {Case{"missing", TestServer::Fault::NotFound, false},
+                          Case{"server error", TestServer::Fault::ServerError, false},
+                          Case{"cut off", TestServer::Fault::Truncate, false},
+                          Case{"wrong hash", TestServer::Fault::None, true}})
+    {
+        SCOPED_TRACE(c.name);
+        server->Script(path, c.fault);
+        calls = 0;
+        result = true;
+        Load(c.wrongHash ? std::string(64, 'f') : engine::Hash::Sha256Hex(bundle));
+        ASSERT_TRUE(RunUntil([&] { return calls > 0; }));
+        driver->Steps(5);
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(result);
+        engine::Object* root = MCtrl::state.miniGameObj.Get();
+        EXPECT_FALSE(root && root->FindDeep("lost_sheep"));
+        if (root) driver->world.DestroyImmediate(*root);
+    }
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+#include "platform/RtRules.h"
+
+#include <gtest/gtest.h>
+
+namespace pelluvia
+{
+namespace
+{
+
+using engine::Json;
+
+struct WriteCase
+{
+    const char* name;
+    const char* who; // "alice", "bob", "anon" or "" (signed out)
+    const char* path;
+    const char* value; // JSON text
+    bool isUpdate;
+    RtErrorCode expected;
+    const char* messagePart; // part of the refusal's message
+};
+
+class RtRulesTest : public ::testing::TestWithParam<WriteCase>
+{
+protected:
+    void SetUp() override
+    {
+        tree.Set("users/alice",
+                 Json::parse(R"({"name":"Alice","type":0,"verified":true,"groups":{"pub":0}})"));
+        tree.Set("users/bob", Json::parse(R"({"name":"Bob","type":0,"verified":false})"));
+        tree.Set("groups/pub",
+                 Json::parse(R"({"type":2,"title":"Noah","owner":"alice","members":{"alice":true},
+                                               "last_update":5})"));
+        tree.Set("groups/hid", Json::parse(R"({"type":2,"title":"Hidden","owner":"alice","hidden":true})"));
+        tree.Set("groups/priv", Json::parse(R"({"type":1,"title":{"en-us":"Mine"},"owner":"alice"})"));
+        tree.Set("groups/12", Json::parse(R"({"type":0,"title":{"en-us":"Lesson 12"}})"));
+        tree.Set("messages/pub/m1", Json::parse(R"({"type":0,"text":"hi","from":"alice","created_at":10,
+                                                    "updated_at":10,"is_viewed":false,"edited":0,"task_id":0})"));
+        tree.Set("messages/12/bob/en-us/t1", Json::parse(R"({"type":0,"text":"Hello","from":"taskwizard",
+                                                            "created_at":1})"));
+    }
+
+    static RtIdentity Who(std::string_view name)
+    {
+        RtIdentity who;
+        who.uid = std::string(name);
+        if (name == "alice") who.emailVerified = true;
+        if (name == "anon")
+        {
+            who.isAnonymous = true;
+            who.userType = 1;
+        }
+        return who;
+    }
+
+    RtTree tree;
+};
+
+TEST_P(RtRulesTest, AllowsOrRefusesTheWrite)
+{
+    const WriteCase& c = GetParam();
+    std::vector<std::pair<std::string, Json>> writes;
+    const RtResult result =
+        RtRules::CheckWrite(tree, Who(c.who), c.path, Json::parse(c.value), c.isUpdate, writes);
+    EXPECT_EQ(result.code, c.expected) << result.message;
+    if (c.expected == RtErrorCode::None)
+        EXPECT_FALSE(writes.empty());
+    else
+    {
+        EXPECT_FALSE(result.Ok());
+        EXPECT_NE(result.message.find(c.messagePart), std::string::npos) << result.message;
+        EXPECT_TRUE(writes.empty());
+    }
+}
+
+const std::string longText(1001, 'a');
+const std::string longWrite = R"({"name":")" + std::string(70000, 'x') + R"("})";
+const std::string okText(1000, 'a');
+const std::string longTextJson = R"({"type":0,"text":")" + longText + R"(","from":"bob","created_at":20})";
+const std::string okTextJson = R"({"type":0,"text":")" + okText + R"(","from":"bob","created_at":20})";
+
+const WriteCase writeCases[] = {
+    // Identity: the record, the sender and the server's own keys.
+    {"OwnUserRecord", "bob", "users/bob", R"({"name":"Bobby","icon_path":"Avatars/owl.png","reg_date":7})",
+     false, RtErrorCode::None, ""},
+    {"AnotherUsersRecord", "bob", "users/alice", R"({"name":"Mallory"})", true, RtErrorCode::PermissionDenied,
+     "another user's record"},
+    {"ForgedAdminType", "bob", "users/bob", R"({"type":3})", true, RtErrorCode::PermissionDenied,
+     "type is set by the server"},
+    {"ForgedVerifiedFlag", "bob", "users/bob", R"({"verified":true})", true, RtErrorCode::PermissionDenied,
+     "verified is set by the server"},
+    {"AnonymousKeepsItsType", "anon", "users/anon", R"({"name":"","type":1,"verified":false})", false,
+     RtErrorCode::None, ""},
+    {"SignedOut", "", "users/bob", R"({"name":"x"})", true, RtErrorCode::PermissionDenied, "sign in first"},
+    {"SenderForged", "bob", "messages/pub/m2", R"({"type":0,"text":"x","from":"alice","created_at":20})",
+     false, RtErrorCode::PermissionDenied, "from must be the signed-in user"},
+    {"WizardOutsideOwnTaskList", "bob", "messages/pub/m2",
+     R"({"type":0,"text":"x","from":"taskwizard","created_at":20})", false, RtErrorCode::PermissionDenied,
+     "from must be the signed-in user"},
+    {"WizardInOwnTaskList", "bob", "messages/12/bob/en-us/t2",
+     R"({"type":0,"text":"Well done","from":"taskwizard","created_at":2})", false, RtErrorCode::None, ""},
+    {"OwnMessageInPublicRoom", "bob", "",
+     R"({"messages/pub/m2":{"type":0,"text":"hello","from":"bob","created_at":20,"updated_at":20,
+         "is_viewed":false,"edited":0,"task_id":0},"groups/pub/members/bob":true,"groups/pub/last_update":20})",
+     true, RtErrorCode::None, ""},
+    // Edits and deletes.
+    {"AnothersMessageEdited", "bob", "messages/pub/m1", R"({"text":"changed","updated_at":30,"edited":1})",
+     true, RtErrorCode::PermissionDenied, "another user's message"},
+    {"AnothersMessageDeleted", "bob", "messages/pub", R"({"m1":null})", true, RtErrorCode::PermissionDenied,
+     "another user's message"},
+    {"AllOfPublicRoomRemoved", "bob", "messages/pub", "null", false, RtErrorCode::PermissionDenied,
+     "another user's message"},
+    {"OwnMessageEdited", "alice", "messages/pub/m1", R"({"text":"changed","updated_at":30,"edited":1})", true,
+     RtErrorCode::None, ""},
+    {"OwnMessageDeleted", "alice", "messages/pub", R"({"m1":null})", true, RtErrorCode::None, ""},
+    {"SenderChangedByEdit", "alice", "messages/pub/m1", R"({"from":"bob"})", true,
+     RtErrorCode::PermissionDenied, "from never changes"},
+    {"AnothersPrivateList", "bob", "messages/priv/alice/p1",
+     R"({"type":0,"text":"x","from":"bob","created_at":1})", false, RtErrorCode::PermissionDenied,
+     "another user's list"},
+    {"OwnTaskListCleared", "bob", "messages/12/bob/en-us", "null", false, RtErrorCode::None, ""},
+    // Membership.
+    {"MembershipOverwritten", "bob", "groups/pub", R"({"members":{"bob":true}})", true,
+     RtErrorCode::PermissionDenied, "only one's own membership"},
+    {"AnotherMemberAdded", "bob", "groups/pub/members/carol", "true", false, RtErrorCode::PermissionDenied,
+     "only one's own membership"},
+    {"StaleWholeMapWithOwnEntry", "bob", "groups/pub", R"({"members":{"alice":true,"bob":true}})", true,
+     RtErrorCode::None, ""},
+    {"OwnMembershipLeft", "alice", "groups/pub/members/alice", "null", false, RtErrorCode::None, ""},
+    {"RoomTypeChanged", "alice", "groups/pub/type", "1", false, RtErrorCode::PermissionDenied,
+     "never changes"},
+    {"RoomTitleByStranger", "bob", "groups/pub/title", R"("Mine now")", false, RtErrorCode::PermissionDenied,
+     "only by the room's owner"},
+    {"HiddenFlagCleared", "alice", "groups/hid/hidden", "false", false, RtErrorCode::PermissionDenied,
+     "hidden is set by the server"},
+    {"TaskRoomMadeFromLesson", "bob", "groups/13",
+     R"({"type":0,"title/en-us":"Lesson 13","description/en-us":"Noah"})", true, RtErrorCode::None, ""},
+    {"RoomOwnedByAnother", "bob", "groups/new", R"({"type":2,"title":"x","owner":"alice"})", false,
+     RtErrorCode::PermissionDenied, "owner must be the user"},
+    // Malformed and oversized.
+    {"TextOverLimit", "bob", "messages/pub/m3", longTextJson.c_str(), false, RtErrorCode::TooLarge,
+     "1001 characters, more than 1000"},
+    {"TextAtLimit", "bob", "messages/pub/m3", okTextJson.c_str(), false, RtErrorCode::None, ""},
+    {"WriteOverLimit", "bob", "users/bob", longWrite.c_str(), true, RtErrorCode::TooLarge, "more than 65536"},
+    {"UnknownMessageKey", "bob", "messages/pub/m4",
+     R"({"type":0,"text":"x","from":"bob","created_at":1,"admin":true})", false, RtErrorCode::InvalidData,
+     "has no key \"admin\""},
+    {"MessageWithoutSender", "bob", "messages/pub/m4", R"({"type":0,"text":"x","created_at":1})", false,
+     RtErrorCode::InvalidData, "needs \"from\""},
+    {"TextOfWrongType", "bob", "messages/pub/m4", R"({"type":0,"text":5,"from":"bob","created_at":1})", false,
+     RtErrorCode::InvalidData, "must be a text"},
+    {"MediaPathLeavesContent", "bob", "messages/12/bob/en-us/t3",
+     R"({"type":3,"text":"","from":"bob","created_at":1,"path_to_media":"../../etc/passwd"})", false,
+     RtErrorCode::InvalidData, "relative path inside the content"},
+    {"IconPathWithScheme", "bob", "users/bob/icon_path", R"("http://example.org/a.png")", false,
+     RtErrorCode::InvalidData, "relative path inside the content"},
+    {"BadKey", "bob", "users/bob", R"({"na.me":"x"})", true, RtErrorCode::InvalidData, "is not a valid path"},
+    {"OverlappingUpdate", "bob", "users/bob", R"({"groups":{"a":1},"groups/b":2})", true,
+     RtErrorCode::InvalidData, "overlap"},
+    {"MessagesOfMissingRoom", "bob", "messages/nowhere/m1",
+     R"({"type":0,"text":"x","from":"bob","created_at":1})", false, RtErrorCode::PermissionDenied,
+     "there is no room"},
+    {"WholeUserList", "bob", "users", R"({"bob":{"name":"x"}})", false, RtErrorCode::PermissionDenied,
+     "a whole list"},
+    {"UnknownRoot", "bob", "config/admin", "true", false, RtErrorCode::PermissionDenied,
+     "nothing may be written"},
+    {"InfoIsReadOnly", "bob", ".info/connected", "false", false, RtErrorCode::PermissionDenied, "read-only"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Writes, RtRulesTest, ::testing::ValuesIn(writeCases),
+                         [](const ::testing::TestParamInfo<WriteCase>& param) { return param.param.name; });
+
+TEST_F(RtRulesTest, ARecordWrittenWithoutServerKeysGetsThem)
+{
+    std::vector<std::pair<std::string, Json>> writes;
+    ASSERT_TRUE(
+        RtRules::CheckWrite(tree, Who("anon"), "users/anon", Json::parse(R"({"name":"Kid"})"), false, writes)
+            .Ok());
+    RtTree after = tree;
+    for (const auto& [path, value] : writes)
+        after.Set(path, value);
+    EXPECT_EQ(after.Get("users/anon/type"), 1);
+    EXPECT_EQ(after.Get("users/anon/verified"), false);
+}
+
+TEST_F(RtRulesTest, ReadsFollowOwnership)
+{
+    struct ReadCase
+    {
+        const char* who;
+        const char* path;
+        bool allowed;
+    };
+    const ReadCase cases[] = {
+        {"bob", "users/alice", true},
+        {"bob", "users/alice/groups", false},
+        {"bob", "users", false},
+        {"bob", "", false},
+        {"bob", "groups", true},
+        {"bob", "messages/pub", true},
+        {"bob", "messages/priv", false},
+        {"bob", "messages/priv/alice", false},
+        {"bob", "messages/12/bob/en-us", true},
+        {"bob", "groups_members/alice", false},
+        {"bob", "groups_members/bob/12", true},
+        {"", "groups/pub", false},
+    };
+    for (const ReadCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.who) + " reads " + c.path);
+        EXPECT_EQ(RtRules::CheckRead(tree, Who(c.who), c.path).Ok(), c.allowed);
+    }
+    Json alice = tree.Get("users/alice");
+    RtRules::FilterRead(Who("bob"), "users/alice", alice);
+    EXPECT_FALSE(alice.contains("groups"));
+    EXPECT_EQ(alice["name"], "Alice");
+}
+
+} // namespace
+} // namespace pelluvia

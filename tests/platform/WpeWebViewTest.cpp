@@ -1,0 +1,223 @@
+// The web view on WPE WebKit, headless under the pixel tests' Xvfb: pages drawn into the engine
+// texture and onto the screen, the app's input reaching the page, the page's messages reaching
+// the handler and scripts run in the page. Skipped where WPE cannot start or no display exists.
+#if PELLUVIA_HAVE_WPE
+
+#include "platform/WpeWebView.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/SourceDir.h"
+#include "tests/support/app/PageDrawnScript.h"
+#include "tests/support/app/PixelShot.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/net/Url.h"
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+constexpr int marginLeft = 100, marginTop = 50, marginRight = 100, marginBottom = 80;
+
+// Red in the page's top-left 100 x 100 pixels on green; a click turns the page blue and reports
+// where it landed; ping(n) answers "pong n+1"; an invisible link right of the red square opens
+// another host in a window of its own.
+constexpr const char* testPage = R"(<!DOCTYPE html>
+<html><body style="margin:0;background:#00c000">
+<div style="position:absolute;left:0;top:0;width:100px;height:100px;background:#ff0000"></div>
+<a href="https://203.0.113.8/" target="_blank"
+   style="position:absolute;left:200px;top:0;width:100px;height:100px;display:block"></a>
+<script>
+function post(m) { window.webkit.messageHandlers.pelluvia.postMessage(m); }
+function ping(n) { post('pong ' + (n + 1)); }
+document.addEventListener('click', function (e) {
+  document.body.style.background = '#0000ff';
+  post('click ' + e.clientX + ',' + e.clientY);
+});
+window.addEventListener('load', function () { post({not: 'text'}); post('ready'); });
+</script></body></html>)";
+
+class WpeWebViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        if (!WpeWebView::Available(why)) GTEST_SKIP() << "WPE WebKit cannot start here: " << why;
+        if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
+    }
+
+    // A web view over the world's screen within the margins, collecting the page's messages.
+    WpeWebView& MakeView(bool margins)
+    {
+        engine::Object& object = shot.World().CreateObject("WebView");
+        auto& view = object.AddComponent<WpeWebView>();
+        EXPECT_EQ(view.Init([this](const std::string& message) { messages.push_back(message); }, false, true),
+                  std::nullopt);
+        if (margins) view.SetMargins(marginLeft, marginTop, marginRight, marginBottom);
+        return view;
+    }
+
+    // Steps frames (real time passes for WebKit) until done, at most 20 s.
+    bool StepUntil(const std::function<bool()>& done)
+    {
+        return shot.Driver().StepUntil(done, 1.0 / 60.0, std::chrono::milliseconds(4),
+                                       std::chrono::seconds(20));
+    }
+
+    bool Received(const std::string& message) const
+    {
+        return std::find(messages.begin(), messages.end(), message) != messages.end();
+    }
+
+    // The texture's pixel at page pixel (x, y) from the page's top-left corner.
+    static engine::Color32 PagePixel(const WpeWebView& view, int x, int y)
+    {
+        const engine::Texture& texture = *view.PageTexture();
+        return texture.GetPixel32(x, texture.Height() - 1 - y);
+    }
+
+    // Clicks the app's pointer at page pixel (x, y) of a view placed at the test's margins.
+    void ClickPage(int x, int y)
+    {
+        const engine::Vec2 screen{static_cast<float>(marginLeft + x),
+                                  static_cast<float>(shot.World().GetScreen().height - marginTop - y)};
+        engine::Input& input = shot.World().GetInput();
+        input.InjectMouseMove(screen);
+        shot.Steps(1);
+        input.InjectMouseButton(0, true);
+        shot.Steps(1);
+        input.InjectMouseButton(0, false);
+        shot.Steps(1);
+    }
+
+    ::test::PixelShot shot;
+    std::vector<std::string> messages;
+};
+
+TEST_F(WpeWebViewTest, APageIsDrawnReceivesClicksAndScriptsAndTalksBack)
+{
+    const engine::ScopedTempFolder folder{"pelluvia-webview"};
+    std::ofstream(folder / "page.html") << testPage;
+    WpeWebView& view = MakeView(true);
+    EXPECT_EQ(view.PixelWidth(), ::test::PixelShot::designWidth - marginLeft - marginRight);
+    EXPECT_EQ(view.PixelHeight(), ::test::PixelShot::designHeight - marginTop - marginBottom);
+    const engine::Color32 red{255, 0, 0, 255}, green{0, 192, 0, 255}, blue{0, 0, 255, 255};
+    ASSERT_EQ(view.LoadURL(engine::FileUrlFromPath(folder / "page.html")), std::nullopt);
+    ASSERT_TRUE(StepUntil([&] { return Received("ready") && PagePixel(view, 10, 10) == red; }))
+        << "the page did not load and draw";
+
+    // The page in the engine texture, at the view's size.
+    EXPECT_EQ(view.PageTexture()->Width(), view.PixelWidth());
+    EXPECT_EQ(PagePixel(view, 99, 99), red);
+    EXPECT_EQ(PagePixel(view, 100, 100), green);
+    EXPECT_EQ(PagePixel(view, view.PixelWidth() - 1, view.PixelHeight() - 1), green);
+    // Only text is a message: the object the page posted never arrived.
+    for (const std::string& message : messages)
+        EXPECT_EQ(message.find("object"), std::string::npos) << message;
+
+    // On the screen within the margins: the page's corners, and the app outside them.
+    shot.Steps(2);
+    const int top = ::test::PixelShot::designHeight - marginTop - 1;
+    EXPECT_EQ(shot.Pixel(marginLeft, top), red);
+    EXPECT_EQ(shot.Pixel(marginLeft + 99, top - 99), red);
+    EXPECT_EQ(shot.Pixel(marginLeft + 100, top - 100), green);
+    EXPECT_EQ(shot.Pixel(::test::PixelShot::designWidth - marginRight - 1, marginBottom), green);
+    EXPECT_NE(shot.Pixel(marginLeft - 1, top), red);
+    EXPECT_NE(shot.Pixel(marginLeft + 200, marginBottom - 1), green);
+    shot.Save("web-page");
+
+    // The app's pointer reaches the page at the same place.
+    ClickPage(300, 200);
+    ASSERT_TRUE(StepUntil([&] { return Received("click 300,200") && PagePixel(view, 300, 200) == blue; }));
+    shot.Steps(2);
+    EXPECT_EQ(shot.Pixel(marginLeft + 300, top - 200), blue);
+    shot.Save("web-page-clicked");
+
+    // Script run in the page, answered through the handler.
+    ASSERT_EQ(view.EvaluateJS("ping(41);"), std::nullopt);
+    EXPECT_TRUE(StepUntil([&] { return Received("pong 42"); }));
+}
+
+TEST_F(WpeWebViewTest, APageStaysOnItsPlaceAndAsksTheAppForOtherAddresses)
+{
+    const engine::ScopedTempFolder folder{"pelluvia-webview"};
+    std::ofstream(folder / "page.html") << testPage;
+    std::vector<std::string> asked;
+    engine::Object& listener = shot.World().CreateObject("Listener");
+    WebView::externalLinkRequested.Subscribe(listener,
+                                             [&asked](const std::string& url) { asked.push_back(url); });
+    WpeWebView& view = MakeView(true);
+    ASSERT_EQ(view.LoadURL(engine::FileUrlFromPath(folder / "page.html")), std::nullopt);
+    ASSERT_TRUE(StepUntil([&] { return Received("ready"); }));
+
+    // An address on another host is refused and handed to the app; the page stays.
+    view.EvaluateJS("location.href = 'http://203.0.113.7/away';");
+    ASSERT_TRUE(StepUntil([&] { return !asked.empty(); }));
+    EXPECT_EQ(asked, std::vector<std::string>{"http://203.0.113.7/away"});
+    // A link the child taps that would open a window of its own.
+    ClickPage(250, 50);
+    ASSERT_TRUE(StepUntil([&] { return asked.size() == 2; }));
+    EXPECT_EQ(asked[1], "https://203.0.113.8/");
+    view.EvaluateJS("ping(1);");
+    EXPECT_TRUE(StepUntil([&] { return Received("pong 2"); })) << "the page went away";
+}
+
+// Each sample web client page as the child sees it, over the whole window.
+TEST_F(WpeWebViewTest, TheSampleWebClientPages)
+{
+    const std::filesystem::path client = ::test::SourceDir() / "content-build/server/webclient";
+    struct Case
+    {
+        const char* name;
+        std::string fragment;
+    };
+    const Case cases[] = {
+        {"web-animation", "index.html#/en/level1/lessons/180/tasks/1"},
+        {"web-audio", "index.html#/ru/level1/lessons/180/tasks/2"},
+        {"web-colorize-phrase", "index.html#/en/level1/lessons/180/tasks/3"},
+        {"web-draw-image", "index.html#/en/level1/lessons/180/tasks/4"},
+        {"web-privacy", "privacy/index.html?lang=ru"},
+    };
+    engine::Handle<engine::Object> previous;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        if (engine::Object* object = previous.Get()) shot.World().DestroyImmediate(*object);
+        WpeWebView& view = MakeView(false);
+        previous = view.GetObject();
+        const std::string url = engine::FileUrlFromPath(client / "index.html");
+        const std::string address = url.substr(0, url.size() - std::string("index.html").size()) + c.fragment;
+        ASSERT_EQ(view.LoadURL(address), std::nullopt);
+        // The page's warm cream, not the blank white of a page that did not draw. A still page
+        // sends a frame only when it changes.
+        const auto cream = [&view]
+        {
+            const engine::Color32 corner = PagePixel(view, 4, 4);
+            return corner.r > 240 && corner.b < 235;
+        };
+        view.EvaluateJS(::test::PageDrawnScript("'drawn'"));
+        EXPECT_TRUE(StepUntil([&] { return Received("drawn") && cream(); }));
+        const int frames = view.FramesReceived();
+        const auto since = std::chrono::steady_clock::now();
+        StepUntil([&] { return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(300); });
+        EXPECT_GE(view.FramesReceived(), frames);
+        shot.Save(c.name);
+    }
+}
+
+} // namespace
+} // namespace pelluvia::test
+
+#endif

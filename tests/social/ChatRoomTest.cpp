@@ -1,0 +1,287 @@
+#include "tests/support/FrameDriver.h"
+#include "tests/support/app/ResetAppState.h"
+
+#include "app/PelluviaController.h"
+#include "content/tasks/ChooseItem.h"
+#include "social/ChatRoom.h"
+#include "social/DBChat.h"
+#include "social/FirebaseAuthUtils.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace pelluvia
+{
+namespace
+{
+
+// 2026-03-04 12:00 UTC, in milliseconds since 1970.
+constexpr std::int64_t noon = 1772625600000;
+constexpr std::int64_t minute = 60 * 1000;
+constexpr std::int64_t day = 24 * 60 * minute;
+
+// A room screen on a 1280 x 720 screen (padding 9) with a signed-in chat user "me" and a
+// current room, on the fake clock.
+class ChatRoomTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::test::ResetAppState();
+        DBChat::ResetForTests();
+        ChatView::ResetForTests();
+        PelluviaController::ScreenWidth = 1280.0f;
+        PelluviaController::ScreenHeight = 720.0f;
+        PelluviaController::ScreenHeightUnSafe = 720.0f;
+        PelluviaController::padding = 9.0f;
+        DBChat::currentUser() = std::make_shared<DBUser>("me", "Me", "", DBUser::UserType::Default);
+        room = std::make_shared<DBChatRoom>("room1");
+        room->title = "Noah";
+        DBChat::currentRoom() = room;
+    }
+    void TearDown() override
+    {
+        DBChat::ResetForTests();
+        ChatView::ResetForTests();
+        ::test::ResetAppState();
+    }
+
+    ChatRoom& Open(ChatRoom::ChatRoomType type = ChatRoom::ChatRoomType::Private)
+    {
+        DBChat::currentUser()->groups.emplace(room->Id(), 0);
+        ChatRoom* chat = ChatView::Init<ChatRoom>(room->Id(), {0.0f, 0.0f}, nullptr, {0.0f, 0.0f, 0.0f},
+                                                  {1.0f, 1.0f, 1.0f, 1.0f});
+        EXPECT_NE(chat, nullptr);
+        chat->chatRoomType = type;
+        chat->ShowChat("", "Noah", nullptr);
+        return *chat;
+    }
+
+    static std::shared_ptr<DBMessage> Message(const std::string& id, const std::string& from,
+                                              std::int64_t utcMs, const std::string& text = "Hello")
+    {
+        auto m = std::make_shared<DBMessage>("room1", id);
+        m->from = from;
+        m->text = text;
+        m->created_at = FirebaseAuthUtils::TicksFromUnixMilliseconds(utcMs);
+        m->updated_at = m->created_at;
+        return m;
+    }
+
+    static int Separators(const ChatRoom& chat)
+    {
+        int count = 0;
+        for (int i = 0; i < chat.MessagesCount(); ++i)
+            if (chat.GetMessage(i)->MessageType() == ChatMessage::Type::Utility) ++count;
+        return count;
+    }
+
+    static float Y(const ChatMessage* row) { return row->GetObject().LocalPosition().y; }
+
+    ::test::FrameDriver driver;
+    std::shared_ptr<DBChatRoom> room;
+};
+
+TEST_F(ChatRoomTest, DaysGetSeparatorsAndTheYearCounts)
+{
+    ChatRoom& chat = Open();
+    chat.OnNewDBMessageHandler(Message("a", "me", noon));
+    ASSERT_EQ(chat.MessagesCount(), 2);
+    EXPECT_EQ(chat.GetMessage(0)->MessageType(), ChatMessage::Type::Utility);
+    EXPECT_GT(Y(chat.GetMessage(0)), Y(chat.GetMessage(1))) << "the separator stands above the first row";
+
+    chat.OnNewDBMessageHandler(Message("b", "other", noon + 5 * minute));
+    EXPECT_EQ(Separators(chat), 1) << "the same day shares the separator";
+    chat.OnNewDBMessageHandler(Message("c", "other", noon + day));
+    EXPECT_EQ(Separators(chat), 2) << "a new day gets one";
+    // The same day of the year, a year later: another day all the same.
+    chat.OnNewDBMessageHandler(Message("d", "other", noon + day + 365 * day));
+    EXPECT_EQ(Separators(chat), 3);
+
+    for (int i = 1; i < chat.MessagesCount(); ++i)
+        EXPECT_LT(Y(chat.GetMessage(i)), Y(chat.GetMessage(i - 1))) << "rows go downward, row " << i;
+}
+
+TEST_F(ChatRoomTest, TheFirstLiveMessageSetsThePagingBoundAndRepeatsAreIgnored)
+{
+    ChatRoom& chat = Open();
+    ASSERT_EQ(DBChat::onNewMessageEndAt(), DBChat::noBound);
+    const auto first = Message("a", "me", noon);
+    chat.OnNewDBMessageHandler(first);
+    EXPECT_EQ(DBChat::onNewMessageEndAt(), first->created_at);
+    chat.OnNewDBMessageHandler(Message("b", "me", noon + minute));
+    EXPECT_EQ(DBChat::onNewMessageEndAt(), first->created_at) << "only the first one marks the bound";
+    chat.OnNewDBMessageHandler(Message("a", "me", noon));
+    EXPECT_EQ(chat.MessagesCount(), 3) << "a message already shown is not added twice";
+    EXPECT_TRUE(chat.GetMessage(1)->Output());
+}
+
+TEST_F(ChatRoomTest, PublicRoomsShowTheSenderIconUnlessTheSameSenderWroteJustBefore)
+{
+    ChatRoom& chat = Open(ChatRoom::ChatRoomType::Public);
+    chat.AddMember("ann", u"Ann Lee");
+    chat.AddMember("bob", u"Bob");
+    struct Case
+    {
+        const char* id;
+        const char* from;
+        std::int64_t at;
+        bool icon;
+    };
+    const Case cases[] = {
+        {"1", "ann", noon, true},
+        {"2", "ann", noon + 10 * minute, false},    // same sender within 15 minutes
+        {"3", "ann", noon + 25 * minute + 1, true}, // more than 900 s later
+        {"4", "bob", noon + 26 * minute, true},     // another sender
+        {"5", "ghost", noon + 27 * minute, true},   // not a member
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        chat.OnNewDBMessageHandler(Message(c.id, c.from, c.at));
+        const ChatMessage* row = chat.GetMessage(std::string_view(c.id));
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->Icon(), nullptr);
+        EXPECT_EQ(row->Icon()->GetObject().LocalScale().x > 0.5f, c.icon);
+    }
+    EXPECT_EQ(chat.GetMessage(std::string_view("1"))->Icon()->Color(), ChatRoom::membersColors()[0]);
+    EXPECT_EQ(chat.GetMessage(std::string_view("4"))->Icon()->Color(), ChatRoom::membersColors()[1]);
+    const ChatMessage* ghost = chat.GetMessage(std::string_view("5"));
+    EXPECT_EQ(ghost->Icon()->Color(), ChatRoom::deletedUserColor);
+    ASSERT_NE(ghost->FromText(), nullptr);
+}
+
+TEST_F(ChatRoomTest, AnOlderPageKeepsTheRowsInViewWhereTheyAre)
+{
+    ChatRoom& chat = Open();
+    chat.OnNewDBMessageHandler(Message("new", "me", noon));
+    ScrollingHelper* scroller = chat.ChatScroller();
+    ASSERT_NE(scroller, nullptr);
+    const engine::Object* newest = &chat.GetMessage(std::string_view("new"))->GetObject();
+    const float before = newest->LocalPosition().y + scroller->Position().y;
+
+    chat.InsertOnTop(Message("old", "other", noon - 5 * minute));
+    ASSERT_EQ(chat.MessagesCount(), 3);
+    EXPECT_EQ(chat.GetMessage(1)->Id(), "old") << "under the top separator";
+    EXPECT_FLOAT_EQ(newest->LocalPosition().y + scroller->Position().y, before);
+
+    chat.InsertOnTop(Message("older", "other", noon - 2 * day));
+    EXPECT_EQ(Separators(chat), 2) << "a page message from another day gets its own separator";
+    EXPECT_EQ(chat.GetMessage(0)->MessageType(), ChatMessage::Type::Utility);
+    EXPECT_EQ(chat.GetMessage(1)->Id(), "older");
+    EXPECT_FLOAT_EQ(newest->LocalPosition().y + scroller->Position().y, before);
+    for (int i = 1; i < chat.MessagesCount(); ++i)
+        EXPECT_LT(Y(chat.GetMessage(i)), Y(chat.GetMessage(i - 1))) << "row " << i;
+}
+
+TEST_F(ChatRoomTest, EditsAndRemovalsMoveTheRowsBelow)
+{
+    ChatRoom& chat = Open();
+    chat.OnNewDBMessageHandler(Message("a", "me", noon, "Hi"));
+    chat.OnNewDBMessageHandler(Message("b", "other", noon + minute, "Below"));
+    const ChatMessage* below = chat.GetMessage(std::string_view("b"));
+    const float y0 = Y(below);
+    const float h0 = chat.GetMessage(std::string_view("a"))->Size().y;
+    const float content0 = chat.ContentHeight();
+
+    chat.EditMessage("a", u"A much longer text that needs several lines in its bubble, so the bubble grows "
+                          u"taller than before and the rows under it have to make room for it.");
+    const float h1 = chat.GetMessage(std::string_view("a"))->Size().y;
+    ASSERT_NE(h1, h0) << "the row was laid out again";
+    EXPECT_FLOAT_EQ(Y(below), y0 - (h1 - h0));
+    EXPECT_FLOAT_EQ(chat.ContentHeight(), content0 + (h1 - h0));
+    EXPECT_EQ(chat.GetMessage(std::string_view("a"))->Modified(), 1);
+
+    std::shared_ptr<DBMessage> removed;
+    chat.SubscribeOnRemoveMessage([&removed](std::shared_ptr<DBMessage> m) { removed = std::move(m); });
+    const float y1 = Y(below);
+    EXPECT_TRUE(chat.RemoveMessage("a", true));
+    EXPECT_FLOAT_EQ(Y(below), y1 + h1 + 0.5f * PelluviaController::padding);
+    ASSERT_NE(removed, nullptr);
+    EXPECT_EQ(removed->Id(), "a");
+    EXPECT_FALSE(chat.RemoveMessage("a", true)) << "a second removal finds nothing";
+    EXPECT_EQ(Separators(chat), 1) << "the day's separator stays";
+}
+
+TEST_F(ChatRoomTest, ThePopUpOffersEditToOwnRowsAndDeleteByRoomKind)
+{
+    struct Case
+    {
+        ChatRoom::ChatRoomType type;
+        const char* from;
+        std::vector<ButtonTypes> buttons;
+    };
+    const Case cases[] = {
+        {ChatRoom::ChatRoomType::Private, "me", {ButtonTypes::EditPen, ButtonTypes::Bin}},
+        {ChatRoom::ChatRoomType::Private, "other", {ButtonTypes::Bin}},
+        {ChatRoom::ChatRoomType::Public, "me", {ButtonTypes::EditPen, ButtonTypes::Bin}},
+        {ChatRoom::ChatRoomType::Public, "other", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.from) +
+                     (c.type == ChatRoom::ChatRoomType::Public ? " public" : " private"));
+        ChatRoom& chat = Open(c.type);
+        chat.OnNewDBMessageHandler(Message("m", c.from, noon));
+        driver.Steps(2);
+        chat.OnMessageClick("m");
+        std::vector<ButtonTypes> shown;
+        for (const auto& button : chat.PopupButtons())
+            if (button) shown.push_back(button->ButtonType());
+        EXPECT_EQ(shown, c.buttons);
+        chat.GetWorld().Destroy(chat.GetObject());
+        driver.Steps(1);
+    }
+}
+
+TEST_F(ChatRoomTest, ConfirmingABlankFieldSendsNothingAndLeavesEditMode)
+{
+    ChatRoom& chat = Open();
+    chat.OnNewDBMessageHandler(Message("m", "me", noon, "Hi"));
+    int sent = 0;
+    chat.SubscribeOnConfirmButton([&sent](std::string, std::u16string, ChatRoom::ConfirmMode) { ++sent; });
+    chat.OnMessageUtilsButton("m", ButtonTypes::EditPen);
+    EXPECT_EQ(chat.Mode(), ChatRoom::ConfirmMode::Edit);
+    EXPECT_EQ(chat.InputText()->Text(), u"Hi");
+    chat.InputText()->SetText(u"   ");
+    chat.OnConfirmTap("m");
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(chat.Mode(), ChatRoom::ConfirmMode::Send);
+    EXPECT_EQ(chat.GetMessage(std::string_view("m"))->Caption(), u"Hi");
+
+    chat.InputText()->SetText(u" Hello ");
+    chat.OnConfirmTap("");
+    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(chat.InputText()->Text(), u"") << "the field is emptied after sending";
+}
+
+TEST_F(ChatRoomTest, AnswerChoicesReplaceTheInputRow)
+{
+    ChatRoom& chat = Open();
+    std::vector<ChooseItem> items;
+    items.emplace_back(1, u"Noah", true, engine::Color(0.0f, 0.0f, 0.0f, 0.0f), "");
+    items.emplace_back(2, u"Jonah", false, engine::Color(0.2f, 0.4f, 0.6f, 1.0f), "");
+    int chosen = 0;
+    chat.AddChoose(items, false, [&chosen](int id) { chosen = id; });
+    ASSERT_EQ(chat.ChooseItems().size(), 2u);
+    EXPECT_FALSE(chat.InputText()->GetObject().ActiveSelf());
+    EXPECT_TRUE(chat.BottomPanelShown());
+    EXPECT_EQ(chat.ChooseItems()[1]->Color(), items[1].color);
+    const ButtonS* button = chat.ChooseItems()[1]->GetObject().GetComponent<ButtonS>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Id(), 2) << "a tap hands the item's id to the callback";
+    EXPECT_EQ(chosen, 0);
+
+    // A row tap opens no pop-up once choices were offered.
+    chat.OnNewDBMessageHandler(Message("m", "me", noon));
+    chat.OnMessageClick("m");
+    EXPECT_TRUE(chat.PopupButtons().empty());
+}
+
+} // namespace
+} // namespace pelluvia

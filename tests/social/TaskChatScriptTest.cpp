@@ -1,0 +1,281 @@
+#include "tests/content/ContentTest.h"
+#include "tests/social/FakeChatStore.h"
+#include "tests/support/app/TestScreen.h"
+#include "tests/support/SourceDir.h"
+#include "tests/tasks/framework/FrameworkFixture.h"
+
+#include "app/PelluviaController.h"
+#include "content/CurrentTask.h"
+#include "content/Lesson.h"
+#include "content/LessonInPlay.h"
+#include "content/LessonResult.h"
+#include "content/TaskChooseAnswersBehaviour.h"
+#include "content/tasks/TaskChooseAnswers.h"
+#include "platform/CloudServicesSystem.h"
+#include "settings/Settings.h"
+#include "social/ChatView.h"
+#include "social/DBChat.h"
+#include "social/TaskChatScript.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
+#include "engine/io/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace pelluvia
+{
+namespace
+{
+
+std::string SampleLesson()
+{
+    std::ifstream file(::test::SourceDir() / "content-build/server/lessons/json/en-us/lesson-170.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Sample lesson 170 in play with the chat on: a signed-in anonymous child "Kid" on an
+// in-process chat store, the lesson player faked, the fake clock.
+class TaskChatScriptTest : public test::ContentTest
+{
+protected:
+    void SetUp() override
+    {
+        ContentTest::SetUp();
+        DBChat::ResetForTests();
+        ChatView::ResetForTests();
+        TaskChatScript::ResetForTests();
+        PelluviaController::ScreenWidth = 1280.0f;
+        PelluviaController::ScreenHeight = 720.0f;
+        PelluviaController::ScreenHeightUnSafe = 720.0f;
+        PelluviaController::padding = 9.0f;
+
+        store.Install();
+        driver.world.GetOrAddSystem<CloudServicesSystem>();
+
+        const std::string text = SampleLesson();
+        ASSERT_FALSE(text.empty());
+        ASSERT_TRUE(Lesson::InitializeLessonsFromJson(
+            R"({"lessons": [{"number": 170, "url": "/lessons/json/170.json", "published": true}]})", true));
+        WriteData("/lessons/json/170.json", text);
+        lesson = Lesson::GetLessonByNumber(170);
+        ASSERT_TRUE(lesson->UpdateFromJson(text, Lesson::TaskParsing::FullTaskParsing));
+        LessonInPlay::Set(lesson);
+        LessonResult::CreateNewLessonResult(170, nullptr, nullptr, u"");
+        PelluviaController::oObjects = &driver.world.CreateObject("Objects");
+        PelluviaController::objectsTrf = PelluviaController::oObjects;
+        ::test::TestScreen::AddHeadlessCamera(driver.world, 9.0f);
+        scene = &driver.world.CreateObject("FakeLessonScene").AddComponent<test::FakeLessonScene>();
+        scene->Connect();
+    }
+
+    void TearDown() override
+    {
+        ChatView::ResetForTests();
+        TaskChatScript::ResetForTests();
+        ContentTest::TearDown();
+    }
+
+    // The screen of task `id` on a fresh task object.
+    TaskChatScript& Open(int id, TaskChatScript::ChatType type)
+    {
+        Task* task = lesson->GetTaskById(id);
+        EXPECT_NE(task, nullptr);
+        // The choose-answers behaviour makes the chat's answer items before the screen starts.
+        if (auto* choice = dynamic_cast<TaskChooseAnswers*>(task))
+            TaskChooseAnswersBehaviour::FillChatItems(*choice);
+        task->lesson = lesson;
+        task->isBibleHintPanel = false;
+        task->isShowHandHelper = false;
+        Task::SetCurrentTask(task);
+        engine::Object& taskObject = driver.world.CreateObject("Task", PelluviaController::oObjects.Get());
+        taskObject.AddComponent<CurrentTask>().task = task;
+        TaskChatScript& screen =
+            driver.world.CreateObject("TaskChat", &taskObject).AddComponent<TaskChatScript>();
+        screen.chatType = type;
+        current = &taskObject;
+        return screen;
+    }
+
+    void Close()
+    {
+        driver.world.Destroy(*current);
+        driver.Steps(3);
+    }
+
+    // The stored messages of the lesson's task room, oldest first, as (from, text).
+    std::vector<std::pair<std::string, std::string>> Stored() const
+    {
+        DBChatRoom room(DBChat::ChatRoomId(170));
+        room.type = DBChatRoom::ChatRoomType::Task;
+        return store.Messages(DBChat::PathToMessages(room));
+    }
+
+    void Run(double seconds) { driver.Steps(static_cast<int>(seconds * 60.0 + 0.5)); }
+
+    ::test::FakeChatStore store;
+    const std::string& uid = store.uid;
+    std::shared_ptr<Lesson> lesson;
+    test::FakeLessonScene* scene = nullptr;
+    engine::Object* current = nullptr;
+};
+
+const std::string wizard(DBChat::taskWizardId);
+
+TEST_F(TaskChatScriptTest, TheWizardAsksOneQuestionAfterAnotherAndTheLastAnswerCompletes)
+{
+    TaskChatScript& chat = Open(1, TaskChatScript::ChatType::InputText);
+    Run(1.0);
+    ASSERT_NE(chat.Room(), nullptr);
+    EXPECT_EQ(Stored(), (std::vector<std::pair<std::string, std::string>>{{wizard, "Tell me about the ark"},
+                                                                          {wizard, "Who built the ark?"}}));
+    EXPECT_EQ(chat.questionIdx, 1);
+
+    chat.OnChatConfirmButton("", u"Noah", ChatRoom::ConfirmMode::Send);
+    Run(0.5);
+    EXPECT_EQ(Stored().size(), 3u) << "the next question waits 0.8 s";
+    Run(0.5);
+    ASSERT_EQ(Stored().size(), 4u);
+    EXPECT_EQ(Stored()[2], std::make_pair(uid, std::string("Noah")));
+    EXPECT_EQ(Stored()[3], std::make_pair(wizard, std::string("Which bird came back with a leaf?")));
+    EXPECT_EQ(chat.SelectedAnswCount(), 1);
+    EXPECT_EQ(chat.currStatus, TaskResult::Status::FullyViewed);
+
+    chat.OnChatConfirmButton("", u"A", ChatRoom::ConfirmMode::Send);
+    Run(1.0);
+    EXPECT_EQ(chat.SelectedAnswCount(), 1) << "an answer of one letter is sent but does not count";
+    chat.OnChatConfirmButton("", u"The dove", ChatRoom::ConfirmMode::Send);
+    Run(1.0);
+    EXPECT_EQ(chat.SelectedAnswCount(), 2);
+    EXPECT_EQ(Stored().back(), std::make_pair(uid, std::string("The dove")));
+    // The bubbles follow the store through the live listener.
+    EXPECT_EQ(chat.Room()->GetMessage(chat.Room()->MessagesCount() - 1)->Caption(), u"The dove");
+}
+
+TEST_F(TaskChatScriptTest, ReopeningRecognisesAnswersAndAsksTheOpenQuestionAgain)
+{
+    {
+        TaskChatScript& chat = Open(1, TaskChatScript::ChatType::InputText);
+        Run(1.0);
+        chat.OnChatConfirmButton("", u"Noah", ChatRoom::ConfirmMode::Send);
+        Run(1.5);
+        ASSERT_EQ(Stored().size(), 4u);
+        chat.SaveResult();
+        Close();
+    }
+    // Leaving takes the unanswered last question away.
+    EXPECT_EQ(Stored().size(), 3u);
+    ASSERT_NE(LessonResult::GetTaskResult(lesson->GetTaskById(1)), nullptr) << "the result is stored";
+    EXPECT_EQ(DBChat::currentRoom(), nullptr);
+
+    TaskChatScript& chat = Open(1, TaskChatScript::ChatType::InputText);
+    Run(1.5);
+    EXPECT_EQ(chat.questionIdx, 2) << "question 1 was answered; question 2 was asked again";
+    const auto stored = Stored();
+    ASSERT_EQ(stored.size(), 4u);
+    EXPECT_EQ(stored[0], std::make_pair(wizard, std::string("Who built the ark?")));
+    EXPECT_EQ(stored[1], std::make_pair(uid, std::string("Noah")));
+    EXPECT_EQ(stored[2], std::make_pair(wizard, std::string("Tell me about the ark")));
+    EXPECT_EQ(stored[3], std::make_pair(wizard, std::string("Which bird came back with a leaf?")));
+    EXPECT_EQ(chat.SelectedAnswCount(), 1);
+}
+
+TEST_F(TaskChatScriptTest, TheChildEditsOnlyItsOwnMessages)
+{
+    TaskChatScript& chat = Open(1, TaskChatScript::ChatType::InputText);
+    Run(1.0);
+    ChatRoom* room = chat.Room();
+    ASSERT_NE(room, nullptr);
+    ASSERT_GE(room->MessagesCount(), 2);
+    const ChatMessage* question = room->GetMessage(room->MessagesCount() - 1);
+    ASSERT_FALSE(question->Output());
+    chat.OnChatConfirmButton(question->Id(), u"Rewritten", ChatRoom::ConfirmMode::Edit);
+    Run(0.5);
+    EXPECT_EQ(Stored().back().second, "Who built the ark?") << "the wizard's line is not the child's to edit";
+}
+
+TEST_F(TaskChatScriptTest, AWrongChoiceLeavesThePanelAndARightOneCompletes)
+{
+    TaskChatScript& chat = Open(2, TaskChatScript::ChatType::ChooseAnswer);
+    Run(1.0);
+    ASSERT_NE(chat.Room(), nullptr);
+    EXPECT_EQ(chat.Room()->ChooseItems().size(), 3u);
+    chat.OnChose(2);
+    Run(0.5);
+    EXPECT_EQ(chat.currStatus, TaskResult::Status::FullyViewed);
+    EXPECT_EQ(chat.Room()->ChooseItems().size(), 3u) << "the panel stays";
+    // The right answer tapped on the screen.
+    const PelSprite* right = chat.Room()->ChooseItems()[0];
+    const engine::Vec3 at = right->GetObject().Position();
+    engine::Input& input = driver.world.GetInput();
+    input.InjectMouseMove(::test::TestScreen::Pixel({at.x, at.y}));
+    input.InjectMouseButton(0, true);
+    driver.Step();
+    input.InjectMouseButton(0, false);
+    driver.Step();
+    Run(0.5);
+    EXPECT_EQ(chat.currStatus, TaskResult::Status::Done);
+    const auto stored = Stored();
+    ASSERT_GE(stored.size(), 5u);
+    EXPECT_EQ(stored[stored.size() - 2], std::make_pair(uid, std::string("A rainbow")));
+    EXPECT_EQ(stored.back().first, wizard);
+}
+
+TEST_F(TaskChatScriptTest, FindWordsAcceptsOnlyTheFirstOpenWordTracedEitherWay)
+{
+    TaskChatScript& chat = Open(3, TaskChatScript::ChatType::FindWords);
+    Run(1.0);
+    ASSERT_NE(chat.Room(), nullptr);
+    EXPECT_EQ(chat.Grid().Rows(), 4);
+    EXPECT_EQ(chat.Grid().Cols(), 5);
+    EXPECT_FALSE(chat.Room()->InputText()->GetObject().ActiveSelf()) << "the grid replaces typing";
+    EXPECT_EQ(Stored(), (std::vector<std::pair<std::string, std::string>>{{wizard, "Find the words"},
+                                                                          {wizard, "Who built the ark?"}}));
+    chat.OnGridSelection(u"ARK");
+    Run(0.5);
+    EXPECT_EQ(chat.questions.size(), 3u) << "another question's word is not taken yet";
+    EXPECT_EQ(chat.SelectedAnswCount(), 0);
+    chat.OnGridSelection(u"HAON");
+    Run(0.5);
+    EXPECT_EQ(chat.questions.size(), 2u) << "a word traced backwards counts";
+    EXPECT_EQ(chat.SelectedAnswCount(), 1);
+    const auto stored = Stored();
+    ASSERT_EQ(stored.size(), 4u);
+    EXPECT_EQ(stored[2], std::make_pair(uid, std::string("NOAH")));
+    EXPECT_EQ(stored[3], std::make_pair(wizard, std::string("What did he build?")));
+}
+
+TEST_F(TaskChatScriptTest, WithoutAChatUserTheTaskStillRuns)
+{
+    DBChat::ResetForTests();
+    Settings::SetFlag(Settings::EnableChat, false);
+    TaskChatScript& chat = Open(1, TaskChatScript::ChatType::InputText);
+    Run(0.5);
+    EXPECT_EQ(chat.Room(), nullptr);
+    EXPECT_TRUE(chat.messagesLoaded) << "hints and the lesson navigation still run";
+    EXPECT_TRUE(Stored().empty());
+}
+
+TEST(TaskChatScriptTextTest, WordQuestionsComeFromBracketedLines)
+{
+    const auto questions =
+        TaskChatScript::ParseWordQuestions(u"Who built the ark? [NOAH]\n[DOVE] brought a leaf\n"
+                                           u"no brackets here\n]odd[ line");
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0].question, u"Who built the ark?");
+    EXPECT_EQ(questions[0].answerWord, u"NOAH");
+    EXPECT_EQ(questions[1].question, u" brought a leaf");
+    EXPECT_EQ(questions[1].answerWord, u"DOVE");
+    EXPECT_EQ(TaskChatScript::WizardText(u"Find [the word]"), u"Find \nthe word");
+    EXPECT_EQ(TaskChatScript::CleanFromLink(u"{a}\n[b]"), u"ab");
+}
+
+} // namespace
+} // namespace pelluvia

@@ -1,0 +1,231 @@
+#include "tests/tasks/media/VideoTaskFixture.h"
+
+#include "audio/BackgrdMusicController.h"
+#include "audio/MusicIconController.h"
+#include "content/LessonResult.h"
+#include "content/TaskChooseAnswersResult.h"
+#include "content/tasks/TaskChooseAnswers.h"
+#include "tasks/media/MediaBaseScene.h"
+#include "tasks/media/MusicScene.h"
+#include "tasks/media/VideoScene.h"
+#include "ui/ButtonS.h"
+
+#include "engine/core/Object.h"
+#include "engine/text/Utf.h"
+#include "engine/resources/Templates.h"
+
+#include <string>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+class MediaSceneTest : public VideoTaskTest
+{
+protected:
+    void SetUp() override
+    {
+        VideoTaskTest::SetUp();
+        driver.world.GetOrAddSystem<engine::Templates>().Register("Prefabs/Common/MusicIconUI",
+                                                                  &MediaBaseScene::BuildIconTemplate);
+        BackgrdMusicController::DEFAULT_MUSIC_PATH = "/lessons/audios/0/default7.ogg";
+    }
+
+    void TearDown() override
+    {
+        BackgrdMusicController::DEFAULT_MUSIC_PATH.clear();
+        VideoTaskTest::TearDown();
+    }
+
+    // A choose_answers task of the scene `type` ("music_scene", "video_scene") worth `points`,
+    // with these answers (JSON objects without the braces' neighbours).
+    static std::string SceneTask(const std::string& type, int points, const std::string& answers)
+    {
+        return R"({"id": 1, "type": "choose_answers", "points": )" + std::to_string(points) +
+               R"(, "data": {"title": "Songs", "areas": [{"name": "bubble", "height": 12},
+               {"name": "work", "height": 66}], "answers": [)" +
+               answers + R"(]}, "additional_data": {"type": ")" + type + R"("}})";
+    }
+
+    static std::string Item(int id, const std::string& extra)
+    {
+        return R"({"id": )" + std::to_string(id) +
+               R"(, "image": {"raster": "dove.png"}, "short_text": "Song )" + std::to_string(id) +
+               R"(", "text": "Psalm")" + (extra.empty() ? "" : ", " + extra) + "}";
+    }
+
+    template <class Scene>
+    Scene& Open(const std::string& taskJson)
+    {
+        UseTask(taskJson);
+        engine::Object& obj = driver.world.CreateObject("MediaScene", taskObject);
+        auto& media = obj.AddComponent<Scene>();
+        Run(1.0);
+        return media;
+    }
+};
+
+TEST_F(MediaSceneTest, TheItemListPutsTheDefaultSoundFirstAndPrefersTheVideoUrl)
+{
+    const std::string answers =
+        Item(1, R"("voiceover_ogg": "a11.ogg")") + "," +
+        Item(2, R"("voiceover_ogg": "b22.ogg", "is_default_audio": true)") + "," +
+        Item(3, R"("voiceover_ogg": "c33.ogg", "video_url": "/lessons/videos/1/clip3.mp4")") + "," +
+        Item(4, "") + "," + Item(5, R"("is_default_audio": true)") + "," +
+        R"({"id": 6, "image": {"raster": "dove.png"}, "short_text": "", "text": "no title"})";
+    UseTask(SceneTask("music_scene", 0, answers));
+    // The music scene's default sound (set from the scene's data set).
+    auto* model = dynamic_cast<TaskChooseAnswers*>(task);
+    ASSERT_NE(model, nullptr);
+    model->answers[1].isDefaultAudio = true;
+    model->answers[4].isDefaultAudio = true;
+    auto& media = driver.world.CreateObject("MediaScene", taskObject).AddComponent<MusicScene>();
+    Run(1.0);
+    ASSERT_TRUE(media.IsTaskSet());
+    // The answer without an image text is left out; the first default one comes first, the
+    // second default one stays in place.
+    const std::vector<int> expectedIdx{1, 0, 2, 3, 4};
+    EXPECT_EQ(media.imgIdxs, expectedIdx);
+    ASSERT_EQ(media.mediaPaths.size(), 5u);
+    const std::string audios = lesson->audiosPath;
+    EXPECT_EQ(media.mediaPaths[0], audios + "b22.ogg");
+    EXPECT_EQ(media.mediaPaths[1], audios + "a11.ogg");
+    EXPECT_EQ(media.mediaPaths[2], "/lessons/videos/1/clip3.mp4");
+    EXPECT_EQ(media.mediaPaths[3], BackgrdMusicController::DEFAULT_MUSIC_PATH);
+    // A task worth 0 points opens every item.
+    for (int i = 0; i < media.iconsCount; ++i)
+    {
+        EXPECT_TRUE(media.isMediaOpens[static_cast<std::size_t>(i)]) << i;
+        ASSERT_NE(media.Icon(i), nullptr) << i;
+    }
+    // One column: each item 1.5 icon sizes below the one before.
+    const float y0 = media.Icon(0)->GetObject().LocalPosition().y;
+    const float y1 = media.Icon(1)->GetObject().LocalPosition().y;
+    EXPECT_NEAR(y0 - y1, 1.5f * media.iconSize, 1e-3f);
+}
+
+TEST_F(MediaSceneTest, TheOpenedItemsStringOpensOnlyWholeEntriesAndNeverRepeatsAKey)
+{
+    struct Case
+    {
+        const char* stored;
+        bool secondOpen;
+        bool thirdOpen;
+    };
+    const Case cases[] = {{"12;", false, false}, {"12;2;", true, false}, {"3;;12;", false, true}};
+    const std::string answers = Item(1, R"("voiceover_ogg": "track12.ogg")") + "," +
+                                Item(2, R"("voiceover_ogg": "track2.ogg")") + "," +
+                                Item(3, R"("voiceover_ogg": "track3.ogg")");
+    for (const Case& c : cases)
+    {
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        UseTask(SceneTask("music_scene", 5, answers));
+        auto stored = std::make_unique<TaskChooseAnswersResult>(task->taskId);
+        stored->answersStr = engine::Utf::ToUtf16(c.stored);
+        LessonResult::AddTaskResult(task, std::move(stored), true);
+        engine::Object& obj = driver.world.CreateObject("MediaScene", taskObject);
+        auto& media = obj.AddComponent<MusicScene>();
+        Run(1.0);
+        ASSERT_EQ(media.iconsCount, 3) << c.stored;
+        EXPECT_EQ(media.isMediaOpens[0], std::string(c.stored).find("12;") != std::string::npos) << c.stored;
+        EXPECT_EQ(media.isMediaOpens[1], c.secondOpen) << c.stored;
+        EXPECT_EQ(media.isMediaOpens[2], c.thirdOpen) << c.stored;
+        // Opening the last item appends its key once, however often the scene saves.
+        media.trackPlayIdx = 2;
+        media.ShowFirstHelpEffect(0.0f);
+        media.SaveResult();
+        media.SaveResult();
+        const auto* saved = dynamic_cast<const TaskChooseAnswersResult*>(LessonResult::GetTaskResult(task));
+        ASSERT_NE(saved, nullptr);
+        ASSERT_TRUE(saved->answersStr.has_value());
+        const std::string text = engine::Utf::ToUtf8(*saved->answersStr);
+        EXPECT_EQ(text, std::string(c.stored) + (c.thirdOpen ? "" : "3;")) << c.stored;
+        driver.world.DestroyImmediate(obj);
+    }
+}
+
+TEST_F(MediaSceneTest, ASaveNameKeepsNoSeparatorAndAtMostTwentyCharacters)
+{
+    struct Case
+    {
+        const char16_t* description;
+        const char* file;
+        const char* expected;
+    };
+    const Case cases[] = {{u"Praise the Lord", "/lessons/audios/5/a1.ogg", "Praise_the_Lord.ogg"},
+                          {u"../../etc/passwd", "/x/a.mp4", "etcpasswd.mp4"},
+                          {u"A very long title of a psalm song", "/x/a.ogg", "A_very_long_title_of.ogg"},
+                          {u"..", "/x/a.ogg", "media.ogg"},
+                          {u"", "/x/a.ogg", "media.ogg"}};
+    for (const Case& c : cases)
+    {
+        const std::string name = MediaBaseScene::SaveFileName(c.description, c.file);
+        EXPECT_EQ(name, c.expected) << c.file;
+        EXPECT_EQ(name.find('/'), std::string::npos);
+        EXPECT_EQ(name.find('\\'), std::string::npos);
+    }
+}
+
+TEST_F(MediaSceneTest, TheVideoListPlaysAnOpenedItemAndANavigationButtonClosesIt)
+{
+    const std::string answers = Item(1, R"("video_url": "/lessons/videos/1/clip1.mp4")") + "," +
+                                Item(2, R"("video_url": "/lessons/videos/1/clip2.mp4")");
+    int videoModes = 0;
+    int releases = 0;
+    VideoScene::naviBarVideoModeRequested.Subscribe(*taskObject,
+                                                    [&videoModes](VideoScene&) { ++videoModes; });
+    VideoScene::naviBarReleased.Subscribe(*taskObject, [&releases] { ++releases; });
+    int homes = 0;
+    TaskScreenEvents::goHomeRequested.Subscribe(*taskObject, [&homes] { ++homes; });
+    auto& media = Open<VideoScene>(SceneTask("video_scene", 0, answers));
+    ASSERT_TRUE(media.IsTaskSet());
+    ASSERT_NE(media.iconButtonScripts[1].Get(), nullptr);
+    media.iconButtonScripts[1]->SetMouseUpAsButton();
+    Run(0.5);
+    ASSERT_NE(media.videoCtl.Get(), nullptr);
+    EXPECT_EQ(media.trackPlayIdx, 1);
+    EXPECT_EQ(videoModes, 1);
+    ASSERT_FALSE(urls.empty());
+    EXPECT_NE(urls.back().find("clip2.mp4"), std::string::npos);
+    EXPECT_FALSE(media.naviArea->ActiveSelf());
+    // Info shows the information and keeps the video.
+    media.OnClickNaviBtns(ButtonTypes::Info);
+    Run(0.1);
+    EXPECT_NE(media.videoCtl.Get(), nullptr);
+    media.OnClickNaviBtns(ButtonTypes::Backward);
+    Run(0.1);
+    EXPECT_EQ(media.videoCtl.Get(), nullptr);
+    EXPECT_TRUE(media.naviArea->ActiveSelf());
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(homes, 0);
+    // The next play makes a new screen; Home closes it and leaves.
+    media.iconButtonScripts[0]->SetMouseUpAsButton();
+    Run(0.5);
+    ASSERT_NE(media.videoCtl.Get(), nullptr);
+    media.OnClickNaviBtns(ButtonTypes::Home);
+    Run(0.1);
+    EXPECT_EQ(media.videoCtl.Get(), nullptr);
+    EXPECT_EQ(homes, 1);
+}
+
+TEST_F(MediaSceneTest, AClosedItemAsksForItsPriceAndOpensOnlyWhenPaid)
+{
+    const std::string answers = Item(1, R"("video_url": "/lessons/videos/1/clip1.mp4")");
+    auto& media = Open<VideoScene>(SceneTask("video_scene", 7, answers));
+    ASSERT_EQ(media.iconsCount, 1);
+    EXPECT_FALSE(media.isMediaOpens[0]);
+    media.iconButtonScripts[0]->SetMouseUpAsButton();
+    Run(0.5);
+    // The offer shows; nothing plays before it is accepted.
+    EXPECT_EQ(media.videoCtl.Get(), nullptr);
+    EXPECT_FALSE(media.isMediaOpens[0]);
+    media.OnClickOkTaskMessageBox("PlayMusic");
+    Run(0.5);
+    EXPECT_TRUE(media.isMediaOpens[0]);
+    EXPECT_NE(media.videoCtl.Get(), nullptr);
+    EXPECT_EQ(media.TaskAdditionalScore(), -7);
+}
+
+} // namespace
+} // namespace pelluvia::test

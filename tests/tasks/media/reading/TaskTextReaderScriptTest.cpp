@@ -1,0 +1,327 @@
+#include "tests/tasks/media/VideoTaskFixture.h"
+
+#include "app/PelluviaController.h"
+#include "audio/AudioControlBase.h"
+#include "audio/AudioSoundControl.h"
+#include "audio/StreamingAudioSourceInterop.h"
+#include "content/LessonResult.h"
+#include "content/TaskFillBlanksResult.h"
+#include "storage/Storage.h"
+#include "tasks/media/reading/TaskTextReaderScript.h"
+#include "tasks/reading/TextViewer.h"
+#include "tests/support/SourceDir.h"
+#include "ui/ButtonS_UI.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Object.h"
+#include "engine/text/Regex.h"
+#include "engine/text/Utf.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// A reading task of `text` ("\n" between paragraphs) with the voice-over timestamps `stamps`
+// ("word", start, end), built and run as the lesson player does.
+class TaskTextReaderTest : public VideoTaskTest
+{
+protected:
+    struct Stamp
+    {
+        const char* word;
+        float start;
+        float end;
+    };
+
+    void TearDown() override
+    {
+        TextViewer::ResetShared();
+        VideoTaskTest::TearDown();
+    }
+
+    TaskTextReaderScript& Start(const std::string& text, const std::vector<Stamp>& stamps = {},
+                                bool withVoice = false)
+    {
+        engine::Json data = {{"text", text}};
+        engine::Json words = engine::Json::array();
+        for (const Stamp& s : stamps)
+            words.push_back({{"word", s.word}, {"start_time", s.start}, {"end_time", s.end}});
+        if (!stamps.empty()) data["vo_timestamps"] = words;
+        if (withVoice) data["audio"] = {{"voiceover", {{"ogg", "reader.ogg"}}}};
+        engine::Json taskJson = {{"id", 1},
+                                 {"type", "fill_blanks"},
+                                 {"points", 1},
+                                 {"additional_data", {{"view", "text_reader"}}},
+                                 {"data", data}};
+        UseTask(taskJson.dump());
+        engine::Object& obj = driver.world.CreateObject("TaskTextReader", taskObject);
+        screenObject = &obj;
+        auto& screen = obj.AddComponent<TaskTextReaderScript>();
+        Run(1.0);
+        screen.RunTaskSafe();
+        Run(0.5);
+        return screen;
+    }
+
+    // The voice-over player start-up builds, holding a 4 s recording for the task.
+    void AddVoice()
+    {
+        engine::Object& audio = driver.world.CreateObject("AudioControl");
+        PelluviaController::soundControl = audio.AddComponent<AudioSoundControl>();
+        auto& player = audio.AddComponent<AudioControlBase>();
+        player.audioKind = AudioControlBase::AudioKind::Voiceover;
+        PelluviaController::voiceOverAudio = player;
+        std::ifstream in(::test::FixturePath("audio", "stream-4s.ogg"), std::ios::binary);
+        const std::string tone((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        WriteData("/lessons/audios/12/reader.ogg", tone);
+        auto source = std::make_shared<StreamingAudioSourceInterop>("reader.ogg", player.GetObject(), false);
+        bool loaded = false;
+        Storage::GetAudioSource("/lessons/audios/12/reader.ogg",
+                                [&](std::unique_ptr<engine::AudioClip> clip)
+                                {
+                                    source->SetClip(std::move(clip));
+                                    loaded = true;
+                                });
+        ASSERT_TRUE(driver.StepUntil([&] { return loaded; }, frame, std::chrono::microseconds(500),
+                                     std::chrono::seconds(5)));
+        player.SetAudioSource(std::move(source));
+    }
+
+    static std::vector<TextViewer::Paragraph>& Paragraphs(TaskTextReaderScript& screen)
+    {
+        return screen.textViewer->ParagraphsList();
+    }
+
+    // "p:w" of every word in the temporary selection (the voice-over trail).
+    static std::string Lit(TaskTextReaderScript& screen)
+    {
+        std::string out;
+        const auto& paragraphs = Paragraphs(screen);
+        for (std::size_t i = 0; i < paragraphs.size(); ++i)
+            for (std::size_t w = 0; w < paragraphs[i].words.size(); ++w)
+                if (paragraphs[i].words[w].tmpSel)
+                    out += (out.empty() ? "" : " ") + std::to_string(i) + ":" + std::to_string(w);
+        return out;
+    }
+
+    static std::vector<bool> Selected(const TextViewer::Paragraph& paragraph)
+    {
+        std::vector<bool> out;
+        for (const auto& word : paragraph.words)
+            out.push_back(word.selected);
+        return out;
+    }
+
+    TaskResult::Status Saved(TaskTextReaderScript& screen)
+    {
+        screen.SaveResult();
+        const TaskResult* stored = LessonResult::GetTaskResult(task);
+        return stored ? stored->status() : TaskResult::Status::Opened;
+    }
+
+    engine::Object* screenObject = nullptr;
+};
+
+TEST_F(TaskTextReaderTest, TheSpokenWordIsLitWithATrailThatFollowsTheVoice)
+{
+    // Words: 0 "God" 1 "made" 2 "the" 3 "sea" 4 "and" 5 "the" 6 "land." | 0 "God" 1 "saw" 2 "it."
+    TaskTextReaderScript& screen =
+        Start("God made the sea and the land.\nGod saw it.", {{"God", 0.0f, 0.3f},
+                                                              {"made", 0.3f, 0.6f},
+                                                              {"the", 0.6f, 0.8f},
+                                                              {"sea", 0.8f, 1.1f},
+                                                              {"and", 1.1f, 1.3f},
+                                                              {"the", 1.3f, 1.5f},
+                                                              {"land", 1.5f, 2.0f},
+                                                              {"God", 2.0f, 2.3f},
+                                                              {"saw", 2.3f, 2.6f}});
+    ASSERT_NE(screen.textViewer, nullptr);
+    ASSERT_EQ(Paragraphs(screen).size(), 2u);
+    struct Step
+    {
+        float voiceTime;
+        // Engine seconds run before the step.
+        double wait;
+        const char* lit;
+    };
+    const Step steps[] = {
+        {0.1f, 0.0, "0:0"},
+        // Within 0.55 s the earlier words stay lit.
+        {0.4f, 0.2, "0:0 0:1"},
+        {0.7f, 0.2, "0:0 0:1 0:2"},
+        // Past 0.55 s the oldest word fades.
+        {0.9f, 0.3, "0:1 0:2 0:3"},
+        // "the" spoken again is looked for after the last lit word, not again at the first.
+        {1.4f, 0.6, "0:5"},
+        // "land" matches "land." with its full stop.
+        {1.6f, 0.1, "0:5 0:6"},
+        // The voice moves on: the last paragraph's trail goes at once.
+        {2.1f, 0.1, "1:0"},
+    };
+    for (const Step& step : steps)
+    {
+        if (step.wait > 0.0) Run(step.wait);
+        screen.HighlightTimestampWord(step.voiceTime);
+        EXPECT_EQ(Lit(screen), step.lit) << "at " << step.voiceTime;
+    }
+    // Silence: the trail fades to the last word alone.
+    Run(0.7);
+    screen.HighlightTimestampWord(2.2f);
+    EXPECT_EQ(Lit(screen), "1:0");
+}
+
+TEST_F(TaskTextReaderTest, AWordSpokenTwiceInARowIsLitAtItsSecondPlace)
+{
+    TaskTextReaderScript& screen =
+        Start("Holy, holy, holy Lord.", {{"holy", 0.0f, 0.3f}, {"holy", 0.3f, 0.6f}, {"holy", 0.6f, 0.9f}});
+    ASSERT_NE(screen.textViewer, nullptr);
+    const char* expected[] = {"0:0", "0:0 0:1", "0:0 0:1 0:2"};
+    for (int i = 0; i < 3; ++i)
+    {
+        screen.HighlightTimestampWord(0.15f + 0.3f * static_cast<float>(i));
+        EXPECT_EQ(Lit(screen), expected[i]) << i;
+        Run(0.1);
+    }
+}
+
+TEST_F(TaskTextReaderTest, TimestampWordsAreMatchedAsTextNeverAsPatterns)
+{
+    struct Case
+    {
+        const char* word;
+        const char* text;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"amen", "amen.", true},    {"amen", "(amen)", true},
+        {"amen", "amen", true},     {"amen", "amend", false},
+        {"a.b", "axb", false},      {"a.b", "a.b,", true},
+        {"(why?)", "(why?)", true}, {"c++", "c++", true},
+        {"[x]", "[x]", true},       {"good day", "good\u00A0day", true},
+        {"Lord", "lord", true},
+    };
+    for (const Case& c : cases)
+    {
+        const engine::Regex pattern(TaskTextReaderScript::WordPattern(engine::Utf::ToUtf16(c.word)));
+        ASSERT_TRUE(pattern.IsValid()) << c.word;
+        EXPECT_EQ(pattern.IsMatch(engine::Utf::ToUtf16(c.text)), c.matches) << c.word << " in " << c.text;
+    }
+}
+
+TEST_F(TaskTextReaderTest, MarksAreStoredPerParagraphAndComeBackWithTheScrollPosition)
+{
+    TaskTextReaderScript& screen = Start("In the beginning God created the heavens and the earth.\nAmen.");
+    ASSERT_NE(screen.textViewer, nullptr);
+    auto& paragraphs = Paragraphs(screen);
+    screen.textViewer->SelectWords(paragraphs[0], 0, 3);
+    screen.textViewer->SelectWords(paragraphs[0], 7, 7);
+    const std::vector<std::u16string> marks = TaskTextReaderScript::MarksOf(*screen.textViewer);
+    // One entry for the paragraph; the viewer may cut a run of words into several marks.
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_TRUE(engine::Regex(u"^0:(\\(\\d+-\\d+\\))+$").IsMatch(marks[0])) << engine::Utf::ToUtf8(marks[0]);
+    const std::vector<bool> marked = Selected(paragraphs[0]);
+    EXPECT_EQ(marked, (std::vector<bool>{true, true, true, true, false, false, false, true, false, false}));
+    for (TextViewer::Paragraph& paragraph : paragraphs)
+        screen.textViewer->ClearParapgraphSelection(paragraph);
+    TaskFillBlanksResult again(task->taskId);
+    again.fills = marks;
+    screen.ApplyResult(again);
+    EXPECT_EQ(Selected(paragraphs[0]), marked) << "the entries give the same marks back";
+
+    struct Case
+    {
+        std::vector<std::u16string> fills;
+        std::vector<bool> first;
+    };
+    const Case cases[] = {
+        {{u"0:(2-4)(9-9)"}, {false, false, true, true, true, false, false, false, false, true}},
+        // Entries that do not parse are skipped; so are pieces without exactly one "-".
+        {{u"x:(1-1)", u"7:(1-1)", u"0:(1-2-3)(5-5)"},
+         {false, false, false, false, false, true, false, false, false, false}},
+        {{u"0:(a-2)"}, {true, true, true, false, false, false, false, false, false, false}},
+    };
+    for (const Case& c : cases)
+    {
+        for (TextViewer::Paragraph& paragraph : paragraphs)
+            screen.textViewer->ClearParapgraphSelection(paragraph);
+        TaskFillBlanksResult stored(task->taskId);
+        stored.fills = c.fills;
+        screen.ApplyResult(stored);
+        EXPECT_EQ(Selected(paragraphs[0]), c.first) << engine::Utf::ToUtf8(c.fills[0]);
+    }
+}
+
+TEST_F(TaskTextReaderTest, ReadingToTheEndWithoutTheVoiceDoesTheTask)
+{
+    std::string longText;
+    for (int i = 0; i < 40; ++i)
+        longText += "Praise the Lord, all the earth, and sing to him a new song.\n";
+    TaskTextReaderScript& screen = Start(longText);
+    ASSERT_NE(screen.textViewer, nullptr);
+    Run(0.5);
+    EXPECT_NE(screen.currStatus, TaskResult::Status::Done) << "the top of a long text is not its end";
+    EXPECT_EQ(Saved(screen), TaskResult::Status::Opened);
+    screen.textViewer->SetScrollPos(screen.textViewer->ContenSize().y);
+    Run(0.2);
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
+    EXPECT_EQ(Saved(screen), TaskResult::Status::Done);
+    const auto* stored = dynamic_cast<const TaskFillBlanksResult*>(LessonResult::GetTaskResult(task));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_GT(stored->scrollPos, 0.0f);
+}
+
+TEST_F(TaskTextReaderTest, TheVoiceOverPausesToTheChildsMarksAndDoesTheTaskWhenHeardToItsEnd)
+{
+    AddVoice();
+    // A stored mark of the child's, shown whenever the voice-over is not playing.
+    auto saved = std::make_unique<TaskFillBlanksResult>(1);
+    saved->fills = {u"0:(1-1)"};
+    saved->SetStatus(TaskResult::Status::Opened);
+    LessonResult::AddTaskResult(task, std::move(saved), true);
+    // Long enough that its top is not its end: only the voice does the task.
+    std::string text = "God made the sea.";
+    for (int i = 0; i < 40; ++i)
+        text += "\nAnd the dry land, and all that lives on it.";
+    TaskTextReaderScript& screen =
+        Start(text, {{"God", 0.0f, 1.0f}, {"made", 1.0f, 2.0f}, {"the", 2.0f, 3.0f}}, true);
+    ASSERT_NE(screen.textViewer, nullptr);
+    AudioControlBase& voice = *PelluviaController::voiceOverAudio;
+    ASSERT_TRUE(voice.IsPlaying());
+    ASSERT_NE(screen.voBtn.Get(), nullptr);
+    EXPECT_EQ(screen.voBtn->ButtonType(), ButtonTypes::Pause);
+    EXPECT_TRUE(screen.textViewer->HasFlag(TextViewer::DisableSelection))
+        << "no marking while the voice reads";
+    EXPECT_FALSE(Paragraphs(screen)[0].words[1].selected) << "the child's marks are hidden while it reads";
+
+    screen.OnVOBtnClick();
+    // The button's icon turns over 0.2 s.
+    Run(0.4);
+    EXPECT_FALSE(voice.IsPlaying());
+    EXPECT_EQ(screen.voBtn->ButtonType(), ButtonTypes::Play);
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::FullyViewed);
+    EXPECT_FALSE(screen.textViewer->HasFlag(TextViewer::DisableSelection));
+    EXPECT_TRUE(Paragraphs(screen)[0].words[1].selected) << "the child's marks come back on a pause";
+
+    screen.OnVOBtnClick();
+    Run(0.1);
+    EXPECT_TRUE(voice.IsPlaying());
+    EXPECT_EQ(screen.wIdx, 0) << "the word search starts again from the first word";
+    EXPECT_FALSE(Paragraphs(screen)[0].words[1].selected);
+    ASSERT_TRUE(driver.StepUntil([&] { return !voice.IsPlaying(); }, frame, std::chrono::microseconds(500),
+                                 std::chrono::seconds(10)));
+    Run(0.4);
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
+    EXPECT_FALSE(screen.hasVoiceover);
+    EXPECT_EQ(screen.voBtn->ButtonType(), ButtonTypes::Play);
+    EXPECT_TRUE(Paragraphs(screen)[0].words[1].selected);
+}
+
+} // namespace
+} // namespace pelluvia::test

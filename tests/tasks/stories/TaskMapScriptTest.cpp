@@ -1,0 +1,179 @@
+#include "tasks/stories/TaskMapScript.h"
+
+#include "content/CurrentTask.h"
+#include "content/LessonResult.h"
+#include "content/TaskAnimatedStoryResult.h"
+#include "content/tasks/TaskAnimatedStory.h"
+#include "tasks/stories/Visibility.h"
+#include "tests/tasks/framework/FrameworkFixture.h"
+#include "ui/TextByLetters.h"
+
+#include "engine/core/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+storyImage Object(std::string id, std::string data, engine::Vec2 at)
+{
+    storyImage image;
+    image.id = std::move(id);
+    image.size = {200.0f, 200.0f};
+    image.position = {at.x, at.y, 1.0f};
+    image.data = data;
+    for (std::size_t from = 0; from <= data.size();)
+    {
+        const std::size_t end = std::min(data.find(';', from), data.size());
+        if (end > from) image.dataArr.push_back(data.substr(from, end - from));
+        from = end + 1;
+    }
+    return image;
+}
+
+// A map over a 1600 x 900 canvas whose one frame lasts a second.
+class TaskMapScriptTest : public FrameworkTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        map.taskId = 1;
+        map.lesson = lesson;
+        map.isShowHandHelper = false;
+        map.isBibleHintPanel = false;
+        map.isAnimatedStory = true;
+        map.view = TaskAnimatedStory::View::TaskMap;
+        map.isProgressArea = false;
+        map.isShowNaviPanelAlways = true;
+        map.bg_size = {1600.0f, 900.0f};
+        storyFrame only;
+        only.start_timestamp = 0.0f;
+        only.end_timestamp = 1.0f;
+        only.start_size = only.end_size = {1600.0f, 900.0f};
+        only.start_position = only.end_position = {800.0f, 450.0f};
+        only.phraseText = u"Where did Jonah go?";
+        map.FramesData = {only};
+        taskObject->GetComponent<CurrentTask>()->task = &map;
+        Task::SetCurrentTask(&map);
+    }
+
+    void Answers()
+    {
+        map.storyImages = {Object("10", "answ_c", {300, 450}), Object("11", "answ_w", {800, 450}),
+                           Object("12", "answ_w;soundeffect", {1300, 450})};
+        map.isSingleAnswer = false;
+    }
+
+    TaskMapScript& Start()
+    {
+        engine::Object& obj = driver.world.CreateObject("TaskMap", taskObject);
+        TaskMapScript& screen = obj.AddComponent<TaskMapScript>();
+        Run(0.1);
+        screen.RunTaskSafe(false);
+        return screen;
+    }
+
+    static void Tap(int idx) { Visibility::OnClickVisibility.Raise(idx); }
+
+    TaskAnimatedStory map;
+};
+
+// Taps while the story plays do nothing; once it has ended, the right answer alone is right,
+// a wrong one as well makes the answers wrong, and taking it back makes them right again.
+TEST_F(TaskMapScriptTest, AnswersAreCheckedOnlyOnceTheStoryStopsAndFollowEveryToggle)
+{
+    Answers();
+    TaskMapScript& screen = Start();
+    Tap(0);
+    Run(0.3);
+    EXPECT_FALSE(map.storyImages[0].isSelected) << "a tap during playback does nothing";
+    Run(2.5);
+    ASSERT_TRUE(screen.EndPlay());
+    EXPECT_FALSE(screen.IsAnswersCorrect()) << "the right answer is not chosen yet";
+    EXPECT_EQ(screen.NotAnswerSelectCount(), 3);
+
+    Tap(0);
+    Run(0.3);
+    EXPECT_TRUE(map.storyImages[0].isSelected);
+    EXPECT_TRUE(screen.IsAnswersCorrect());
+    EXPECT_EQ(screen.NotAnswerSelectCount(), 2);
+    EXPECT_EQ(screen.SelectionRes(), "10,");
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
+}
+
+// The answers stay open only while they are wrong: a wrong choice, then the right one.
+TEST_F(TaskMapScriptTest, AWrongChoiceKeepsTheMapOpenUntilItIsTakenBack)
+{
+    Answers();
+    TaskMapScript& screen = Start();
+    Run(2.8);
+    Tap(1);
+    Run(0.3);
+    EXPECT_FALSE(screen.IsAnswersCorrect());
+    EXPECT_EQ(screen.SelectionRes(), "11,");
+    Tap(0);
+    Run(0.3);
+    EXPECT_FALSE(screen.IsAnswersCorrect()) << "a wrong answer is still chosen";
+    Tap(1);
+    Run(0.3);
+    EXPECT_TRUE(screen.IsAnswersCorrect());
+    EXPECT_EQ(screen.SelectionRes(), "10,");
+    screen.SaveResult();
+    const auto* saved = dynamic_cast<const TaskAnimatedStoryResult*>(LessonResult::GetTaskResult(&map));
+    ASSERT_NE(saved, nullptr);
+    ASSERT_TRUE(saved->selections.has_value());
+    EXPECT_EQ(*saved->selections, u"10,");
+}
+
+// A second tap within 0.2 s of the first is dropped; an index outside the objects is refused.
+TEST_F(TaskMapScriptTest, ATapRightAfterAnotherIsDropped)
+{
+    Answers();
+    TaskMapScript& screen = Start();
+    Run(2.8);
+    Tap(1);
+    Run(0.05);
+    Tap(0);
+    Run(0.3);
+    EXPECT_TRUE(map.storyImages[1].isSelected);
+    EXPECT_FALSE(map.storyImages[0].isSelected);
+    Tap(7);
+    Tap(-1);
+    Run(0.3);
+    EXPECT_EQ(screen.SelectionRes(), "11,");
+}
+
+// A text to complete in a bubble: the keyboard's letters fill its cells; a complete text
+// leaves no word to insert and makes the task done.
+TEST_F(TaskMapScriptTest, TypedLettersCompleteTheTextInTheBubble)
+{
+    storyImage text = Object("20", "insert_ltrs1_2", {800, 300});
+    text.textContent = u"Go to (Nineveh)";
+    map.storyImages = {text, Object("21", "tail_ltrs1", {700, 600}), Object("22", "keyb_bottom", {800, 800})};
+    TaskMapScript& screen = Start();
+    ASSERT_EQ(screen.TextsByLetters().size(), 1u);
+    ASSERT_NE(screen.Keyboard(), nullptr);
+    EXPECT_EQ(screen.SelectedTextByLetter(), 0);
+    Run(2.8);
+    EXPECT_EQ(screen.NotInsertWordsCount(), 1);
+    for (const char16_t c : std::u16string(u"NINEVEH"))
+        screen.OnMouseUpButton(std::u16string(1, c), -1);
+    Run(0.5);
+    EXPECT_EQ(screen.NotInsertWordsCount(), 0);
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
+    screen.SaveResult();
+    const auto* saved = dynamic_cast<const TaskAnimatedStoryResult*>(LessonResult::GetTaskResult(&map));
+    ASSERT_NE(saved, nullptr);
+    ASSERT_TRUE(saved->textByLettersRes.has_value());
+    ASSERT_EQ(saved->textByLettersRes->size(), 1u);
+    EXPECT_NE(saved->textByLettersRes->front().find(u"NINEVEH"), std::u16string::npos);
+}
+
+} // namespace
+} // namespace pelluvia::test
