@@ -490,14 +490,14 @@ void Account::SendAutoTestReport(const AutoTestData& data, std::string_view scre
     // The key goes in the form, not in the path as the old address had it: it never travels
     // in a URL.
     form.AddField("session_key", key);
-    for (const auto& [name, value] : data)
+    for (const auto& [field, value] : data)
     {
         if (!value) continue;
         const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&*value);
         if (bytes && !screenShotFileName.empty())
-            form.AddFile(name, std::string(screenShotFileName), "image/png", *bytes);
+            form.AddFile(field, std::string(screenShotFileName), "image/png", *bytes);
         else
-            form.AddField(name, text(*value));
+            form.AddField(field, text(*value));
     }
     const std::string path =
         std::string(autoTestReportUrl) + text(*start->second) + "_" + std::to_string(testNo);

@@ -54,10 +54,10 @@ void BubbleText::Awake()
     }
 }
 
-void BubbleText::SetRenderersEnabled(bool enabled)
+void BubbleText::SetRenderersEnabled(bool on)
 {
     for (engine::Drawable* d : GetObject().GetComponentsInChildren<engine::Drawable>(true))
-        if (!dynamic_cast<IPelText*>(d)) d->SetEnabled(enabled);
+        if (!dynamic_cast<IPelText*>(d)) d->SetEnabled(on);
 }
 
 void BubbleText::ShowBubble(CharacterSettings* charSet, bool isPlayerPosX, const std::string& textKey,

@@ -61,7 +61,7 @@ private:
     engine::Vec2 SetDemensSlicedSprite(float x, float y);
     void ShowKeyPic();
     void ShowButtons(float sprHeight, const std::function<void(int)>& OnClickBtn, bool isYesNoBtn);
-    void SetRenderersEnabled(bool enabled);
+    void SetRenderersEnabled(bool on);
     engine::Routine hideAfterIe(float seconds);
     IPelText* Label() const;
 

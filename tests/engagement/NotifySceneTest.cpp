@@ -54,13 +54,14 @@ protected:
         story.storyImages = {StoryText("never", "NEVER", u"Never")};
         PlayStory(story, *taskObject);
         listener = &driver.world.CreateObject("Listener");
-        SystemScene::replied.Subscribe(
-            *listener,
-            [this](std::string_view scene, bool helping, std::string_view response, std::string_view param)
-            {
-                replies.push_back(std::string(scene) + ":" + (helping ? "1" : "0") + ":" +
-                                  std::string(response) + ":" + std::string(param));
-            });
+        SystemScene::replied.Subscribe(*listener,
+                                       [this](std::string_view sceneName, bool helping,
+                                              std::string_view response, std::string_view param)
+                                       {
+                                           replies.push_back(
+                                               std::string(sceneName) + ":" + (helping ? "1" : "0") + ":" +
+                                               std::string(response) + ":" + std::string(param));
+                                       });
         notify = &driver.world.CreateObject("NotifyScene", taskObject).AddComponent<NotifyScene>();
         Run(1.5);
     }
@@ -120,7 +121,9 @@ TEST_F(NotifySceneTest, TheConfirmedEntryDecidesWhatIsStoredAndReported)
         Open();
         TurnTo(c.index);
         if (c.index == NotifyScene::neverIndex)
+        {
             EXPECT_EQ(engine::Utf::ToUtf8(notify->confirmBtn->ButtonCaptionText()), notify->denytxt);
+        }
         notify->Confirm(9, 5);
         Run(0.5);
         EXPECT_EQ(Settings::UserNotifyMinute(), c.storedAfter);

@@ -127,7 +127,10 @@ TEST_F(FirebaseAuthUtilsTest, SignInOperationsEndInOneCallback)
         EXPECT_EQ(outcome.calls, 1);
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(outcome.user.has_value(), c.status == TaskStatus::RanToCompletion);
-        if (outcome.user) EXPECT_EQ(outcome.user->isAnonymous, c.anonymous);
+        if (outcome.user)
+        {
+            EXPECT_EQ(outcome.user->isAnonymous, c.anonymous);
+        }
         FirebaseAuthUtils::DOSignOut();
         Poll();
         EXPECT_FALSE(FirebaseAuthUtils::user());

@@ -158,7 +158,10 @@ TEST_F(MiniGameTextsTest, CameraFramingByAspect)
         pelluvia::Korvel2d::MainController::GetOrfoSize(c.aspect, c.portrait, size, shift, follow);
         EXPECT_FLOAT_EQ(size, c.size);
         EXPECT_FLOAT_EQ(shift, c.shift);
-        if (!std::isnan(c.aspect)) EXPECT_FLOAT_EQ(follow, 0.3f);
+        if (!std::isnan(c.aspect))
+        {
+            EXPECT_FLOAT_EQ(follow, 0.3f);
+        }
     }
 }
 

@@ -122,7 +122,10 @@ TEST(PainterCanvasTest, RegionFillsPaintEveryPixelOfTheRegionAndNothingFromRegio
         canvas.palette[3] = green;
         canvas.FillByA(c.region, red, c.wizard);
         EXPECT_EQ(s.Rows(), c.expected) << c.what;
-        if (c.region == 1) EXPECT_EQ(s.Alpha(0, 0), 255) << "a region fill makes its pixels opaque";
+        if (c.region == 1)
+        {
+            EXPECT_EQ(s.Alpha(0, 0), 255) << "a region fill makes its pixels opaque";
+        }
     }
 }
 

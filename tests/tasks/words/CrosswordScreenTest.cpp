@@ -222,10 +222,10 @@ TEST_F(CrosswordScreenTest, ARestoredWordShowsItsLettersAndAWordOutsideTheGridRe
     auto* model = dynamic_cast<TaskCrossword*>(task);
     ASSERT_NE(model, nullptr);
     model->hcwData[0].iRow = 9; // ARK below the five rows the down words span
-    engine::LogCapture log;
+    engine::LogCapture capture;
     TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
     EXPECT_FALSE(screen.IsTaskSet());
-    EXPECT_TRUE(log.Mentions("runs outside the grid"));
+    EXPECT_TRUE(capture.Mentions("runs outside the grid"));
 }
 
 TEST_F(CrosswordScreenTest, TheZoomBringsTheSelectedWordToTheMiddleAndATapBesideTheLettersResetsIt)
@@ -286,8 +286,12 @@ TEST_F(CrosswordScreenTest, TheZoomBringsTheSelectedWordToTheMiddleAndATapBeside
         EXPECT_NEAR(reset.centre.y, before.centre.y, 1e-3f);
         EXPECT_NEAR(reset.length, before.length, 1e-3f);
         for (int cell = 0; cell < static_cast<int>(screen.Grid().Cells().size()); ++cell)
+        {
             if (const engine::Object* letter = screen.LetterObj(cell))
+            {
                 EXPECT_TRUE(letter->ActiveSelf()) << "every tile shows again, cell " << cell;
+            }
+        }
         Leave(screen);
         LessonResult::CreateNewLessonResult(110, nullptr, nullptr, u"");
     }
