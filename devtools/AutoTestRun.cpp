@@ -468,7 +468,9 @@ void AutoTestRun::StepInLesson()
     LessonScene* scene = LessonScene::Get();
     if (!scene)
     {
+        // A lesson ends through its result screen: one that closed before it left tasks unplayed.
         CloseCurrentTask("the lesson closed");
+        RecordLesson(Outcome::failed, "went home before its result screen");
         NextLesson();
         return;
     }

@@ -29,6 +29,20 @@
 namespace pelluvia
 {
 
+engine::Routine PlayerWiring::GoOnFromPage(LessonNavigation& navigation, int taskId)
+{
+    // A quick page may finish while the change that opened it still runs, and a change asked
+    // for meanwhile would be dropped: the move waits for that change to end.
+    while (navigation.IsTaskChangeRunning())
+        co_await engine::NextFrame();
+    const LessonScene* scene = PelluviaController::_LessonScene.Get();
+    if (!scene || !scene->lesson) co_return;
+    const int taskIdx = scene->lesson->GetTaskIdxByTaskId(taskId);
+    // The child may have left the page meanwhile, by the bar or the pause menu.
+    if (taskIdx < 0 || taskIdx != scene->lesson->currentTaskIdx) co_return;
+    navigation.GoToTask(navigation.GetNextRelevantTask(taskIdx + 1), true, false, TransitionMode::Norm, true);
+}
+
 void PlayerWiring::Connect(const engine::Instance& owner)
 {
     LessonResult::resultMadeAnew.Subscribe(owner,
@@ -68,13 +82,11 @@ void PlayerWiring::Connect(const engine::Instance& owner)
     // A web page the child finished leads on to the lesson's next task.
     TaskWebViewBehaviour::pageFinished.Subscribe(
         owner,
-        [](TaskWebViewBehaviour&)
+        [](TaskWebViewBehaviour& page)
         {
-            const LessonScene* scene = PelluviaController::_LessonScene.Get();
-            if (!scene || !scene->lesson || !LessonNavigation::IsInstance()) return;
+            if (!LessonNavigation::IsInstance() || !page.CurrentTask()) return;
             LessonNavigation& navigation = LessonNavigation::Instance();
-            navigation.GoToTask(navigation.GetNextRelevantTask(scene->lesson->currentTaskIdx + 1), true,
-                                false, TransitionMode::Norm, true);
+            navigation.StartRoutine(GoOnFromPage(navigation, page.CurrentTask()->taskId));
         });
     RewardSequenceEvents::starsFlyRequested.Subscribe(owner, [](TaskScript& screen, engine::Object* parent)
                                                       { screen.EffectStarsFly(parent); });

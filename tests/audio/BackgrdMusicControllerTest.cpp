@@ -76,7 +76,10 @@ TEST_F(BackgrdMusicControllerTest, ModeAllPlaysTheListInOrderAndWraps)
     for (const std::string& next : {b, c, a})
     {
         SCOPED_TRACE(next);
-        StepSeconds(4.1);
+        // The 4 s track ends a little after 4 s of frames: its start waited for a decoder
+        // thread, which a loaded machine may hold back for some frames.
+        StepSeconds(3.9);
+        ASSERT_TRUE(FramesUntil([&] { return Controller().backgrdAudioPath == next; }));
         ASSERT_TRUE(Started());
         EXPECT_EQ(Controller().backgrdAudioPath, next);
         EXPECT_EQ(Settings::BackgroundAudioPath(), next);

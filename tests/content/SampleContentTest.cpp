@@ -49,8 +49,9 @@ const std::set<std::string> taskTypes = {
     "sort",           "texts_map",          "unjumble",        "video",      "write_first_letter"};
 // Types whose tasks show the error screen: they have a model but no behaviour of their own.
 const std::set<std::string> typesWithoutBehaviour = {"final_screen", "sea_battle"};
-// Types no sample lesson holds: their behaviour names a screen template the app does not have.
-const std::set<std::string> typesWithoutScreen = {"sort"};
+// Types no sample lesson holds: their behaviour names a screen template the app does not have, or
+// (the final screen) they have no behaviour and would only show a child the error screen.
+const std::set<std::string> typesWithoutScreen = {"final_screen", "sort"};
 
 using ::test::SourceDir;
 

@@ -9,8 +9,15 @@ chat tasks play in the lesson's chat room. The app prints its report (one line p
 types still without a screen, the totals) and writes it with the screenshots to the output
 folder.
 
-usage: run_autotest.py APP DEVSERVER OUTPUT_DIR [pelluvia options...]
+With --share K/N (before the app's options) the run plays only the K-th of N parts of the
+catalogue of the one language named by --languages, so that N runs side by side play it all.
+The parts follow the catalogue's order, hold a group with its members, and are balanced by the
+lessons' task counts.
+
+usage: run_autotest.py APP DEVSERVER OUTPUT_DIR [--share K/N] [pelluvia options...]
 """
+import glob
+import json
 import os
 import shutil
 import socket
@@ -37,12 +44,63 @@ def wait_for(port, seconds):
     return False
 
 
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content-build", "server")
+
+
+def catalogue_lessons(language):
+    """The published lessons of the language's catalogue as (numbers, task count) units in the
+    catalogue's order; a group and its members form one unit."""
+    units, members = [], set()
+    for path in sorted(glob.glob(os.path.join(CONTENT, "api", "v6", "lessons", language + "-*", "level*.json"))):
+        with open(path, encoding="utf-8") as text:
+            lessons = [l for l in json.load(text)["lessons"] if l.get("published")]
+        for lesson in lessons:
+            members.update(lesson.get("grouped_lessons") or [])
+        for lesson in lessons:
+            number = lesson["number"]
+            if number in members:
+                continue
+            numbers = [number] + list(lesson.get("grouped_lessons") or [])
+            units.append((numbers, sum(task_count(language, n) for n in numbers)))
+    return units
+
+
+def task_count(language, number):
+    pattern = os.path.join(CONTENT, "lessons", "json", language + "-*", "lesson-%d.json" % number)
+    for path in glob.glob(pattern):
+        with open(path, encoding="utf-8") as text:
+            return max(1, len(json.load(text).get("tasks", [])))
+    return 1
+
+
+def share_of(units, part, parts):
+    """The lesson numbers of part `part` (1-based) of `parts`, cut where the running task count
+    passes each part's even share."""
+    total = sum(weight for _, weight in units)
+    chosen, running = [], 0
+    for numbers, weight in units:
+        middle = running + weight / 2.0
+        running += weight
+        if (part - 1) * total / parts <= middle < part * total / parts:
+            chosen += numbers
+    return chosen
+
+
 def main():
     if len(sys.argv) < 4:
         print(__doc__, file=sys.stderr)
         return 2
     app, devserver, output = sys.argv[1], sys.argv[2], sys.argv[3]
     extra = sys.argv[4:]
+    if len(extra) >= 2 and extra[0] == "--share":
+        part, parts = (int(x) for x in extra[1].split("/"))
+        extra = extra[2:]
+        language = extra[extra.index("--languages") + 1]
+        lessons = share_of(catalogue_lessons(language), part, parts)
+        if not lessons:
+            print("run_autotest: part %d of %d of the %s catalogue is empty" % (part, parts, language))
+            return 1
+        extra += ["--lessons", ",".join(str(n) for n in lessons)]
     shutil.rmtree(output, ignore_errors=True)
     os.makedirs(output)
     work = tempfile.mkdtemp(prefix="pelluvia-autotest-")

@@ -561,7 +561,7 @@ TEST_F(ResultMailTest, SendsTheResultWithTheSessionAndNeverLogsTheAddress)
 }
 
 class ResultMailFailureTest : public ResultMailTest,
-                              public ::testing::WithParamInterface<std::pair<const char*, int>>
+                              public ::testing::WithParamInterface<std::pair<std::string, int>>
 {
 };
 

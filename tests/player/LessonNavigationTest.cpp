@@ -1,5 +1,9 @@
 #include "tests/player/PlayerFixture.h"
 
+#include "content/CurrentTask.h"
+#include "content/TaskWebViewBehaviour.h"
+#include "player/PlayerWiring.h"
+
 #include "content/TaskResult.h"
 #include "player/NaviRequests.h"
 #include "settings/Features.h"
@@ -330,6 +334,25 @@ TEST_F(LessonNavigationTest, RequestsWhileTheLoadingBarShowsAreIgnored)
     Frames(5);
     EXPECT_FALSE(Navigation()->IsTaskChangeRunning());
     EXPECT_EQ(CurrentIdx(), 0);
+}
+
+// A web page finished while the change that opened it still runs leads on once that change has
+// ended: a move asked for during a change is otherwise dropped, and the lesson would stand still.
+TEST_F(LessonNavigationTest, AWebPageFinishedDuringItsOwnChangeStillLeadsOn)
+{
+    PlayerWiring::Connect(*wiring);
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2), ProbeTask(3)}));
+    OpenOnInfo();
+    GoTo(0);
+    // The page's behaviour only names its task here; inactive, it shows no view.
+    engine::Object& pageObject = driver.world.CreateObject("Page");
+    pageObject.SetActive(false);
+    pageObject.AddComponent<CurrentTask>().task = lesson->GetTaskByIndex(1);
+    auto& page = pageObject.AddComponent<TaskWebViewBehaviour>();
+    Navigation()->GoToTask(1, true, false, TransitionMode::Norm, true);
+    ASSERT_FALSE(Idle());
+    TaskWebViewBehaviour::pageFinished.Raise(page);
+    EXPECT_TRUE(StepUntil([&] { return RunningAt(2); }));
 }
 
 } // namespace

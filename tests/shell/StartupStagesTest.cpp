@@ -203,7 +203,7 @@ TEST_F(StartupStagesTest, TheObsoleteListsMigrateOnceInAnOlderInstallation)
 // Whether the first screen is the wizard: it opens when it was never completed or no age is
 // stored.
 class FirstScreenTest : public StartupStagesTest,
-                        public ::testing::WithParamInterface<std::tuple<const char*, int, bool>>
+                        public ::testing::WithParamInterface<std::tuple<std::string, int, bool>>
 {
 };
 

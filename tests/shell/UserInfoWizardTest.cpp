@@ -118,7 +118,7 @@ TEST_F(UserInfoWizardTest, TheAutoTestsAnswerIsStoredAndTheWizardNeverReturns)
 
 // The age picks the level while the wheel turns, before any confirmation.
 class WizardAgeLevelTest : public UserInfoWizardTest,
-                           public ::testing::WithParamInterface<std::tuple<const char*, int>>
+                           public ::testing::WithParamInterface<std::tuple<std::string, int>>
 {
 };
 
