@@ -2,6 +2,7 @@
 
 #include "content/TaskScreens.h"
 #include "engagement/NotifyScene.h"
+#include "engagement/RateScreen.h"
 
 #include "engine/core/Object.h"
 
@@ -13,6 +14,9 @@ void EngagementScreens::RegisterScreens()
     TaskScreens::Register("NotifyScene",
                           [](engine::Object& target, int) -> engine::Component&
                           { return target.AddComponent<NotifyScene>(); });
+    TaskScreens::Register("RateScreen",
+                          [](engine::Object& target, int) -> engine::Component&
+                          { return target.AddComponent<RateScreen>(); });
 }
 
 } // namespace pelluvia
