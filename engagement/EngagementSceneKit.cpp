@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 
 #include <cmath>
 
@@ -80,6 +81,27 @@ SkeletonAnimation* EngagementSceneKit::Player(engine::Object* character)
     if (!character) return nullptr;
     if (auto* player = character->GetComponent<SkeletonAnimation>()) return player;
     return character->GetComponentInChildren<SkeletonAnimation>();
+}
+
+engine::SkeletonAnimation* EngagementSceneKit::EngineSkeleton(const SkeletonAnimation* player)
+{
+    return player ? player->GetObject().GetComponent<engine::SkeletonAnimation>() : nullptr;
+}
+
+void EngagementSceneKit::SetTrackTime(SkeletonAnimation* player, float seconds)
+{
+    engine::SkeletonAnimation* skeleton = EngineSkeleton(player);
+    engine::AnimationState* state = skeleton ? skeleton->GetState() : nullptr;
+    if (!state) return;
+    if (const auto entry = state->GetCurrent(0)) entry->trackTime = seconds;
+}
+
+void EngagementSceneKit::SetTimeScale(SkeletonAnimation* player, float timeScale)
+{
+    engine::SkeletonAnimation* skeleton = EngineSkeleton(player);
+    engine::AnimationState* state = skeleton ? skeleton->GetState() : nullptr;
+    if (!state) return;
+    if (const auto entry = state->GetCurrent(0)) entry->timeScale = timeScale;
 }
 
 } // namespace pelluvia

@@ -11,6 +11,7 @@
 namespace engine
 {
 class Object;
+class SkeletonAnimation;
 class Texture;
 } // namespace engine
 
@@ -49,6 +50,11 @@ public:
     static Captcha* ShowGate(engine::Object& parent, std::string_view okCaption);
     // The first skeleton player on or under the object, or null.
     static SkeletonAnimation* Player(engine::Object* character);
+    // The engine's skeleton component the player drives (on the player's object), or null.
+    static engine::SkeletonAnimation* EngineSkeleton(const SkeletonAnimation* player);
+    // Moves track 0 of the player to `seconds`, or changes its speed; nothing without one.
+    static void SetTrackTime(SkeletonAnimation* player, float seconds);
+    static void SetTimeScale(SkeletonAnimation* player, float timeScale);
 };
 
 } // namespace pelluvia

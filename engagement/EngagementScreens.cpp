@@ -3,6 +3,7 @@
 #include "content/TaskScreens.h"
 #include "engagement/NotifyScene.h"
 #include "engagement/RateScreen.h"
+#include "engagement/ShareScreen.h"
 
 #include "engine/core/Object.h"
 
@@ -17,6 +18,9 @@ void EngagementScreens::RegisterScreens()
     TaskScreens::Register("RateScreen",
                           [](engine::Object& target, int) -> engine::Component&
                           { return target.AddComponent<RateScreen>(); });
+    TaskScreens::Register("ShareScreen",
+                          [](engine::Object& target, int) -> engine::Component&
+                          { return target.AddComponent<ShareScreen>(); });
 }
 
 } // namespace pelluvia

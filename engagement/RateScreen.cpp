@@ -36,6 +36,8 @@ namespace
 using Kit = EngagementSceneKit;
 
 constexpr engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+// The packed star picture's own size.
+constexpr float starSize = 128.0f;
 
 float Random01()
 {
@@ -190,7 +192,7 @@ void RateScreen::PlaceLayout()
     const float w = 460.0f * s;
     const float h = 853.0f * s;
 
-    PelSprite* star = PelSprite::CreateSpriteFromTexture("StarFly", &GetObject(), engine::Vec2(0.0f),
+    PelSprite* star = PelSprite::CreateSpriteFromTexture("StarFly", &GetObject(), engine::Vec2(starSize),
                                                          "Textures/star", false, false, engine::Vec4(0.0f),
                                                          0.0f, engine::Anchor::MiddleCenter, true);
     if (star)
@@ -374,7 +376,7 @@ engine::Routine RateScreen::StarFly()
     const float W = PelluviaController::ScreenWidth;
     const float H = PelluviaController::ScreenHeight;
     if (auto* sprite = star->GetComponent<PelSprite>()) sprite->SetColor(white);
-    const float starWidth = 128.0f;
+    const float starWidth = starSize;
     const bool fromLeft = Random01() > 0.5f;
     const float startX = fromLeft ? -W / 2.0f - 2.0f * starWidth : W / 2.0f + 2.0f * starWidth;
     const float endX = -startX;
