@@ -147,7 +147,8 @@ public:
     // again after enough new activity, else only the new-language notification is checked.
     static void EngagementFlow_OnBackground(float delta);
 
-    // Subscribes the answers to the system scenes' replies and the home screen's responses.
+    // Subscribes the answers to the system scenes' replies and the home screen's responses, and
+    // the picture-sharing dialog to the screens that open it.
     static void Connect(const engine::Instance& owner);
 
     using PaperMode = EngagementPaperMode;
