@@ -15,6 +15,8 @@ struct EngagementPaperMode
 {
     bool showMagnet = false;
     int engagementMode = 0;
+    // Opened from the settings screen's paper button (slides 2 to 4).
+    bool byButtonMode = false;
     float totalProgress = 0.0f;
 };
 

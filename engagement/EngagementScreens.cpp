@@ -2,6 +2,7 @@
 
 #include "content/TaskScreens.h"
 #include "engagement/NotifyScene.h"
+#include "engagement/PaperScene.h"
 #include "engagement/RateScreen.h"
 #include "engagement/ShareScreen.h"
 
@@ -21,6 +22,9 @@ void EngagementScreens::RegisterScreens()
     TaskScreens::Register("ShareScreen",
                           [](engine::Object& target, int) -> engine::Component&
                           { return target.AddComponent<ShareScreen>(); });
+    TaskScreens::Register("PaperScene",
+                          [](engine::Object& target, int) -> engine::Component&
+                          { return target.AddComponent<PaperScene>(); });
 }
 
 } // namespace pelluvia
