@@ -1,6 +1,7 @@
 #include "engagement/EngagementScreens.h"
 
 #include "content/TaskScreens.h"
+#include "engagement/LabScene.h"
 #include "engagement/NotifyScene.h"
 #include "engagement/PaperScene.h"
 #include "engagement/RateScreen.h"
@@ -25,6 +26,9 @@ void EngagementScreens::RegisterScreens()
     TaskScreens::Register("PaperScene",
                           [](engine::Object& target, int) -> engine::Component&
                           { return target.AddComponent<PaperScene>(); });
+    TaskScreens::Register("LabScene",
+                          [](engine::Object& target, int) -> engine::Component&
+                          { return target.AddComponent<LabScene>(); });
 }
 
 } // namespace pelluvia
