@@ -333,7 +333,8 @@ class LessonBuild:
     def build(self):
         n = self.number
         doc = self.localize(copy.deepcopy(self.source))
-        for key in ("number", "version", "icon", "bible_refs", "grouped_lessons", "download_method", "preloaded"):
+        for key in ("number", "version", "icon", "bible_refs", "grouped_lessons", "download_method", "preloaded",
+                    "system"):
             doc.pop(key, None)
         doc = {"ts": str(TS), **doc}
         if "voiceover" in doc:
@@ -477,7 +478,7 @@ def build_lessons(lang, sources, preloaded_json):
             "icon": {"ts": TS, "raster": "%d.png" % n},
             # Difficulty tags count from 0, one per age band of the feature document: the
             # sample stories suit every band, so a child of any age sees them.
-            "tags": ["level-%d" % band for band in range(len(AGE_BANDS))],
+            "tags": ["level-%d" % band for band in range(len(AGE_BANDS))] + (["system"] if source.get("system") else []),
             "download_method": method,
         }
         if "grouped_lessons" in source:
