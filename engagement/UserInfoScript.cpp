@@ -143,6 +143,11 @@ IPelText* UserInfoScript::CantReadNote() const
     return note ? note->GetComponent<IPelText>() : nullptr;
 }
 
+ButtonS_UI* UserInfoScript::LanguageCloseButton() const
+{
+    return lngSelectionCancel.Get();
+}
+
 void UserInfoScript::InitScene()
 {
     const float W = PelluviaController::ScreenWidth;

@@ -114,7 +114,7 @@ public:
     bool isLoaded() const { return _loaded; }
     static constexpr float ageWheelHeight = 390.0f;
     WheelAiming* Wheel() const;
-    ButtonS_UI* LanguageCloseButton() const { return lngSelectionCancel.Get(); }
+    ButtonS_UI* LanguageCloseButton() const;
     ButtonS_UI* OkButton() const;
     ButtonS* LanguageButton() const;
     IPelText* HeaderText() const;
