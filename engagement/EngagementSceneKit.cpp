@@ -3,6 +3,7 @@
 #include "app/PelluviaController.h"
 #include "engagement/Captcha.h"
 #include "settings/Localization.h"
+#include "tasks/framework/HandHelper.h"
 #include "tasks/stories/SkeletonAnimation.h"
 #include "ui/PelSprite.h"
 
@@ -74,6 +75,12 @@ Captcha* EngagementSceneKit::ShowGate(engine::Object& parent, std::string_view o
     return Captcha::CreateCaptcha("Captcha", &parent, {0.0f, 0.0f, -200.0f}, {0.0f, -1.1f * H, -200.0f},
                                   {0.9f * W, 0.8f * H}, Localization::Translate("captcha_share_title"),
                                   Localization::Translate("captcha_share_note"), okCaption, "123456789.0<");
+}
+
+bool EngagementSceneKit::PointerIsDemo()
+{
+    return HandHelper::IsInstance() && !HandHelper::IsInAutoTest() &&
+           HandHelper::Instance()->IsScriptRunning();
 }
 
 SkeletonAnimation* EngagementSceneKit::Player(engine::Object* character)

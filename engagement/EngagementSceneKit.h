@@ -48,6 +48,9 @@ public:
     // from (0, -1.1 H, -200), 0.9 W x 0.8 H, with the share gate's texts and the keypad
     // "123456789.0<". Null without a world.
     static Captcha* ShowGate(engine::Object& parent, std::string_view okCaption);
+    // True while the hint hand plays its demo outside the automatic test: the pointer it moves
+    // and presses is the demo's, not the child's (a real touch interrupts the demo first).
+    static bool PointerIsDemo();
     // The first skeleton player on or under the object, or null.
     static SkeletonAnimation* Player(engine::Object* character);
     // The engine's skeleton component the player drives (on the player's object), or null.

@@ -764,7 +764,7 @@ void LabScene::Update()
             ShowHelper(false);
         }
     }
-    if (!InputS::GetMouseButtonDown(0))
+    if (!InputS::GetMouseButtonDown(0) || Kit::PointerIsDemo())
     {
         if (ButtonS_UI* cont = continueBtn.Get(); cont && cont->IsUpCheckOnce())
             ShowCaptcha();

@@ -278,7 +278,8 @@ void ShareScreen::LateUpdate()
     idle_time += dt;
     helper_time += dt;
     const engine::Vec3 pointer = PointerWorld();
-    if (InputS::GetMouseButtonDown(0) && !SendingIcon)
+    const bool childPointer = !Kit::PointerIsDemo();
+    if (childPointer && InputS::GetMouseButtonDown(0) && !SendingIcon)
         if (const engine::Camera* camera = PelluviaController::mainCamera.Get())
         {
             const engine::Vec3 screen = InputS::mousePosition();
@@ -292,7 +293,7 @@ void ShareScreen::LateUpdate()
                 StopIconMove();
             }
         }
-    if (InputS::GetMouseButton(0) && DraggedIcon)
+    if (childPointer && InputS::GetMouseButton(0) && DraggedIcon)
     {
         engine::Object* bubble = BubbleTrf.Get();
         if (!bubble) return;
@@ -305,7 +306,7 @@ void ShareScreen::LateUpdate()
             if (y >= IconInitPos.y - 10.0f) bubble->SetLocalPosition({local.x, y, local.z});
         }
     }
-    if (InputS::GetMouseButtonUp(0) && DraggedIcon)
+    if (childPointer && InputS::GetMouseButtonUp(0) && DraggedIcon)
     {
         StopIconMove();
         MoveIconCo = StartRoutine(MoveIcon(IconInitPos));

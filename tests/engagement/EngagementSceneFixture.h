@@ -5,6 +5,7 @@
 #include "content/tasks/TaskAnimatedStory.h"
 #include "settings/Features.h"
 #include "settings/Settings.h"
+#include "tasks/framework/HandHelper.h"
 #include "tasks/stories/StoriesWiring.h"
 #include "tasks/stories/SystemScene.h"
 #include "tests/support/SourceDir.h"
@@ -127,18 +128,24 @@ protected:
     }
     void PressAt(engine::Vec2 world)
     {
+        // A child's touch ends a running hint-hand demo first, as a real touch interrupts it.
+        if (HandHelper::IsInstance()) HandHelper::Instance()->AnimHelperStop(true);
         InputS::SetSimulationMode(true);
         InputS::SetMousePosition(world);
         InputS::SetMouseButtonDown(0, true);
         InputS::SetMouseButton(0, true);
     }
+    // The scene stopping the hand ends the simulation: the held pointer is injected again.
     void MoveTo(engine::Vec2 world)
     {
+        InputS::SetSimulationMode(true);
         InputS::SetMouseButtonDown(0, false);
+        InputS::SetMouseButton(0, true);
         InputS::SetMousePosition(world);
     }
     void Release()
     {
+        InputS::SetSimulationMode(true);
         InputS::SetMouseButtonDown(0, false);
         InputS::SetMouseButton(0, false);
         InputS::SetMouseButtonUp(0, true);
