@@ -275,7 +275,8 @@ void LabScene::InitScene()
         {
             const engine::Vec2 size = top->GetComponent<PelSprite>() ? top->GetComponent<PelSprite>()->Size()
                                                                      : engine::Vec2(W, 120.0f);
-            caption->Init({size.x, 60.0f}, 25.0f, 28.0f, InkText(), engine::Utf::ToUtf16(headerTxt));
+            caption->Init({size.x, 60.0f}, 25.0f, 28.0f, InkText(), engine::Utf::ToUtf16(headerTxt), 4,
+                          {0.5f, 0.5f});
             caption->Object().SetLocalPosition({0.0f, -0.46f * size.y + 30.0f, -0.05f});
         }
 
@@ -291,7 +292,7 @@ void LabScene::InitScene()
         IPelText* made = UTextCreate::CreateUiTextGO(&GetObject(), name, true);
         if (!made) return engine::Handle<engine::Object>();
         made->Init({size.x, std::max(size.y, 40.0f)}, 14.0f, 24.0f, InkText(), engine::Utf::ToUtf16(content),
-                   6);
+                   6, {0.5f, 0.5f});
         made->Object().SetLocalPosition(where);
         return engine::Handle<engine::Object>(made->Object());
     };

@@ -558,7 +558,7 @@ IPelText* PaperScene::CreateNote(engine::Object& parent, engine::Vec3 position, 
     IPelText* note = UTextCreate::CreateUiTextGO(&parent, "NoteText", true);
     if (!note) return nullptr;
     if (colour == engine::Color(0.0f, 0.0f, 0.0f, 0.0f)) colour = white;
-    note->Init(size, 25.0f, 35.0f, colour, U16(caption));
+    note->Init(size, 25.0f, 35.0f, colour, U16(caption), 4, {0.5f, 0.5f});
     note->Object().SetLocalPosition(position);
     return note;
 }
@@ -741,7 +741,8 @@ void PaperScene::Slide4SetState(bool state)
         {
             if (IPelText* heading = UTextCreate::CreateUiTextGO(panel, "noteHeadTxt", true))
             {
-                heading->Init({panelDim.x * 0.9f, 0.15f * H}, 20.0f, 33.0f, yellowColor, U16(head5Txt));
+                heading->Init({panelDim.x * 0.9f, 0.15f * H}, 20.0f, 33.0f, yellowColor, U16(head5Txt), 4,
+                              {0.5f, 0.5f});
                 heading->Object().SetLocalPosition({0.0f, panelDim.y * 0.5f - 0.072f * H, -1.0f});
                 header4Obj = heading->Object();
             }
@@ -766,8 +767,11 @@ void PaperScene::Slide4SetState(bool state)
             if (!note5 && panel)
                 if (IPelText* note = UTextCreate::CreateUiTextGO(panel, "NoteText", true))
                 {
-                    note->Init({panelDim.x * 0.83f, 0.52f * H}, 26.0f, white, U16(InstructionsText()), 3);
-                    note->SetLineSpacing(PelluviaController::defaultFontLineSpacing());
+                    note->Init({panelDim.x * 0.83f, 0.52f * H}, 26.0f, white, U16(InstructionsText()), 3,
+                               {0.5f, 0.5f});
+                    // Unset before start-up (0): the text's own spacing then stays.
+                    if (const float spacing = PelluviaController::defaultFontLineSpacing(); spacing > 0.0f)
+                        note->SetLineSpacing(spacing);
                     note->SetRichText(true);
                     note->Object().SetLocalPosition({0.0f, -0.02f * H, -1.0f});
                     note->Object().SetActive(false);
@@ -811,7 +815,7 @@ engine::Object* PaperScene::ScoreBoard(engine::Object& parent, engine::Vec3 posi
     const float top = size.y / 2.0f;
     if (IPelText* heading = UTextCreate::CreateUiTextGO(board, "scoreBoardLineHeader", true))
     {
-        heading->Init({0.9f * size.x, 2.0f * a}, 10.0f, 40.0f, white, U16(scoreTxt));
+        heading->Init({0.9f * size.x, 2.0f * a}, 10.0f, 40.0f, white, U16(scoreTxt), 4, {0.5f, 0.5f});
         heading->Object().SetLocalPosition({0.0f, top - a - d - 1.0f, 0.0f});
     }
     if (PelSprite* star = PelSprite::CreateSpriteFromCollection("starSprite", board, {128.0f, 128.0f},
@@ -829,7 +833,7 @@ engine::Object* PaperScene::ScoreBoard(engine::Object& parent, engine::Vec3 posi
     for (std::size_t i = 0; i < scoreBoardLines.size(); ++i)
         if (IPelText* line = UTextCreate::CreateUiTextGO(board, "scoreBoardLine" + std::to_string(i), true))
         {
-            line->Init({200.0f, 2.0f * a}, 40.0f, white, u"0", 3);
+            line->Init({200.0f, 2.0f * a}, 40.0f, white, u"0", 3, {0.5f, 0.5f});
             line->Object().SetLocalPosition(
                 {70.0f, top + a * (-2.0f * static_cast<float>(i) - 3.0f) - d, -1.0f});
             scoreBoardLines[i] = line->Object();

@@ -54,7 +54,7 @@ IPelText* Label(engine::Object& parent, engine::Vec2 box, engine::Vec3 at, const
 {
     IPelText* label = UTextCreate::CreateUiTextGO(&parent, "titleText", false);
     if (!label) return nullptr;
-    label->Init(box, 15.0f, 40.0f, {1.0f, 1.0f, 1.0f, 1.0f}, engine::Utf::ToUtf16(text));
+    label->Init(box, 15.0f, 40.0f, {1.0f, 1.0f, 1.0f, 1.0f}, engine::Utf::ToUtf16(text), 4, {0.5f, 0.5f});
     label->Object().SetLocalPosition(at);
     return label;
 }
@@ -149,8 +149,11 @@ void SharingDialog::Build(std::shared_ptr<engine::Texture> picture, bool shareFr
     {
         env->GetObject().SetLocalPosition({0.0f, p / 2.0f, -p / 10.0f});
         env->SetSize(engine::Vec2(h / 2.5f, h / 2.5f * 0.75f));
-        TaskUtils::CreateTK2DMask("oMaskTk2dBot", &env->GetObject(), {w, h / 2.0f},
-                                  {0.0f, -0.2f * env->Size().y, 0.1f}, 1.0f, 7);
+        // Below its line the mask hides the dropping picture; the front pocket, drawn before it,
+        // covers that part of the envelope, and nothing outside the envelope is masked.
+        TaskUtils::CreateTK2DMask("oMaskTk2dBot", &env->GetObject(),
+                                  {env->Size().x * 0.9f, env->Size().y * 0.3f},
+                                  {0.0f, -0.2f * env->Size().y, -0.75f}, 1.0f, 7);
         if (picture)
         {
             const float pw = static_cast<float>(picture->Width());

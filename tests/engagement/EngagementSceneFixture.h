@@ -15,6 +15,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/io/ZipArchive.h"
 
 #include <fstream>
 #include <iterator>
@@ -67,8 +68,24 @@ protected:
         FrameworkTest::TearDown();
     }
 
+    // A file under resources/, or "lesson:<number>/<name>": a picture of a built sample lesson
+    // (its 768 archive).
     static std::string ReadResource(std::string_view path)
     {
+        if (path.starts_with("lesson:"))
+        {
+            const std::string rest(path.substr(7));
+            const std::string number = rest.substr(0, rest.find('/'));
+            const std::string name = rest.substr(rest.find('/') + 1);
+            auto zip = engine::ZipArchive::OpenFile(::test::SourceDir() /
+                                                    "content-build/server/lessons/images/raster" / number /
+                                                    "768/images.zip");
+            if (!zip) return {};
+            const auto* entry = zip->FindEntry("lessons/images/raster/" + number + "/768/" + name);
+            if (!entry) return {};
+            const auto bytes = zip->ReadEntry(entry->index);
+            return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+        }
         std::ifstream file(::test::SourceDir() / "resources" / std::string(path), std::ios::binary);
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
@@ -109,7 +126,9 @@ protected:
             spine->texturePaths = {folder + "skeleton.png"};
             spine->dataPath = folder + "skeleton_atlas.txt";
             spine->jsonPath = folder + "skeleton_json.json";
-            spine->referenceHeight = 1024;
+            // The children are drawn small on their pages: the lessons give them a lower
+            // reference height, as the sample lessons do.
+            spine->referenceHeight = characters[i] == "girl" || characters[i] == "paper_kids" ? 300 : 1024;
             story.taskObjects.push_back(std::move(spine));
         }
         PlayStory(story, *taskObject);
