@@ -1,4 +1,5 @@
 #include "engagement/EngagementFlow.h"
+#include "engagement/SharingDialog.h"
 
 #include "engagement/ReminderScheduler.h"
 
@@ -429,6 +430,7 @@ void EngagementFlow::Connect(const engine::Instance& owner)
     HomeRequests::engagementResponded.Subscribe(
         owner, [](std::string_view type, std::string_view response, std::string_view param)
         { SendEngagementResponceEvent(type, response, param); });
+    SharingDialog::Connect(owner);
 }
 
 void EngagementFlow::ResetForTests()

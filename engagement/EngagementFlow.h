@@ -15,6 +15,8 @@ struct EngagementPaperMode
 {
     bool showMagnet = false;
     int engagementMode = 0;
+    // Opened from the settings screen's paper button (slides 2 to 4).
+    bool byButtonMode = false;
     float totalProgress = 0.0f;
 };
 
@@ -147,7 +149,8 @@ public:
     // again after enough new activity, else only the new-language notification is checked.
     static void EngagementFlow_OnBackground(float delta);
 
-    // Subscribes the answers to the system scenes' replies and the home screen's responses.
+    // Subscribes the answers to the system scenes' replies and the home screen's responses, and
+    // the picture-sharing dialog to the screens that open it.
     static void Connect(const engine::Instance& owner);
 
     using PaperMode = EngagementPaperMode;

@@ -7,6 +7,7 @@
 #include "app/Dbg.h"
 #include "home/DifficultySelector.h"
 #include "home/HomeScene.h"
+#include "settings/ABTesting.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
@@ -142,6 +143,11 @@ IPelText* UserInfoScript::CantReadNote() const
     return note ? note->GetComponent<IPelText>() : nullptr;
 }
 
+ButtonS_UI* UserInfoScript::LanguageCloseButton() const
+{
+    return lngSelectionCancel.Get();
+}
+
 void UserInfoScript::InitScene()
 {
     const float W = PelluviaController::ScreenWidth;
@@ -201,6 +207,11 @@ void UserInfoScript::InitScene()
 
 void UserInfoScript::SetLanguagesControl()
 {
+    if (!isNewLangScene)
+    {
+        SetWheelLanguagesControl();
+        return;
+    }
     viewMode = ViewMode::Language;
     engine::Handle<UserInfoScript> self(*this);
     GetObject().SetActive(false);
@@ -274,7 +285,8 @@ void UserInfoScript::SetAgeControl()
 }
 
 void UserInfoScript::SetWheel(engine::Vec3 size, int points, float fontSize,
-                              const std::vector<std::string>& texts)
+                              const std::vector<std::string>& texts, float zoomFactor,
+                              const std::vector<std::string>& pictures)
 {
     engine::Object* scene = sceneBackgroundTrfm.Get();
     if (!scene) return;
@@ -288,7 +300,8 @@ void UserInfoScript::SetWheel(engine::Vec3 size, int points, float fontSize,
     labels.reserve(texts.size());
     for (const std::string& text : texts)
         labels.push_back(engine::Utf::ToUtf16(text));
-    wheel->CreatePointsW(points, labels, {0.0f, 0.0f, 0.0f, 0.7f}, fontSize, false, {}, 1.6f, true);
+    wheel->CreatePointsW(points, labels, {0.0f, 0.0f, 0.0f, 0.7f}, fontSize, false, pictures, zoomFactor,
+                         true);
     wheel->SetWheelFrameBorder({0.37f, 0.37f, 0.25f, 0.25f});
     wheel->SetWheelFrameSize(wheel->WheelFrameSize() * 1.04f);
     wheel3d = *wheel;
@@ -400,8 +413,33 @@ void UserInfoScript::Update()
                 return;
             }
     }
+    if (viewMode == ViewMode::Language && wheel)
+    {
+        if (ButtonS_UI* close = lngSelectionCancel.Get(); close && close->IsUpCheckOnce())
+        {
+            CloseLanguageSelectionView();
+            return;
+        }
+        for (PointButton* point : wheel->PointButtons())
+            if (point && point->IsUpCheckOnce() && !wheel->IsWheelDrag() &&
+                point->GetObject().Name().find("point_") != std::string::npos)
+            {
+                SaveData();
+                return;
+            }
+        // The header speaks the language the wheel stands on.
+        const int index = wheel->SelectedItemIndex();
+        if (!wheel->IsWheelDrag() && !wheel->isAnimating() && index >= 0 &&
+            static_cast<std::size_t>(index) < languages.size() && languages[index] != languageShownInHeader)
+        {
+            languageShownInHeader = languages[static_cast<std::size_t>(index)];
+            if (IPelText* header = HeaderText())
+                header->SetText(Localization::Translate("Language", languageShownInHeader));
+        }
+    }
     if (ButtonS* language = LanguageButton(); language && language->IsUpCheckOnce())
     {
+        if (!isNewLangScene) ClearForLanguageButton();
         SetLanguagesControl();
         return;
     }
@@ -432,6 +470,11 @@ void UserInfoScript::Update()
 
 void UserInfoScript::SaveData()
 {
+    if (viewMode == ViewMode::Language)
+    {
+        SaveLanguage();
+        return;
+    }
     if (viewMode != ViewMode::Age) return;
     viewMode = ViewMode::None;
     if (const WheelAiming* wheel = wheel3d.Get()) sAge = engine::Utf::ToUtf8(wheel->strSelected());
@@ -483,6 +526,122 @@ bool UserInfoScript::AnswerForAutoTest(std::string_view age, std::string_view la
     return true;
 }
 
+void UserInfoScript::SetWheelLanguagesControl()
+{
+    const float W = PelluviaController::ScreenWidth;
+    const float H = PelluviaController::ScreenHeight;
+    const float P = PelluviaController::padding;
+    viewMode = ViewMode::Language;
+    if (engine::Object* panel = cantReadPanel.Get()) GetWorld().Destroy(*panel);
+    cantReadPanel = {};
+    if (WheelAiming* old = wheel3d.Get()) GetWorld().DestroyImmediate(old->GetObject());
+    wheel3d = {};
+    if (ButtonS_UI* ok = buttonOk.Get())
+    {
+        ok->ButtonType(ButtonTypes::CheckMark);
+        Tweens(ok->GetObject()).LocalMoveX(ok->GetObject(), 0.0f, 0.3f);
+    }
+    const std::vector<std::string> codes = Localization::GetAvailableLangShortCodes();
+    const std::vector<std::string> names = Localization::GetAvailableTranslatedLangNames();
+    const std::string current = Settings::Language();
+    const std::size_t count = std::min(codes.size(), names.size());
+    if (IPelText* header = HeaderText()) header->SetText(Localization::Translate("Language"));
+    languageShownInHeader = current;
+    const int points = count < 7 ? 8 : 12;
+    languages.clear();
+    languagesNames.clear();
+    if (count == 0) return;
+    // Fewer languages than points: the list repeats in order to fill the wheel.
+    const std::size_t repeats =
+        count < static_cast<std::size_t>(points) ? (static_cast<std::size_t>(points) + count - 1) / count : 1;
+    for (std::size_t r = 0; r < repeats; ++r)
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            languages.push_back(codes[i]);
+            languagesNames.push_back(names[i]);
+        }
+    const auto found = std::find(languages.begin(), languages.end(), current);
+    currentLanguageIdx = found == languages.end() ? -1 : static_cast<int>(found - languages.begin());
+    SetWheel({500.0f, 140.0f, 500.0f}, points, 26.0f, languagesNames, 0.9f, languages);
+    if (ButtonS_UI* ok = buttonOk.Get()) ok->SetEnabled(true);
+    if (WheelAiming* wheel = wheel3d.Get(); wheel && currentLanguageIdx >= 0)
+        wheel->SetToItemIdx(currentLanguageIdx);
+    if (engine::Object* scene = sceneBackgroundTrfm.Get(); scene && !lngSelectionCancel)
+        if (ButtonS_UI* close = ButtonS_UI::CreateButtonS(
+                scene, {W / 2.0f - 7.0f * P / 3.0f, H / 2.0f - 7.0f * P / 3.0f, -50.0f}, ButtonTypes::Close,
+                ButtonColors::Blue, "", 0.0f))
+        {
+            close->GetObject().SetName("LanguageClose");
+            lngSelectionCancel = *close;
+        }
+    if (ButtonS_UI* close = lngSelectionCancel.Get())
+    {
+        close->SetEnabled(false);
+        close->GetObject().SetLocalScale(PelluviaController::nearZeroVector);
+        engine::Handle<ButtonS_UI> held(*close);
+        Tweens(close->GetObject())
+            .Scale(close->GetObject(), engine::Vec3(1.0f), 0.3f)
+            .OnComplete(
+                [held]
+                {
+                    if (ButtonS_UI* button = held.Get()) button->SetEnabled(true);
+                });
+    }
+    AnimHelper();
+}
+
+void UserInfoScript::SaveLanguage()
+{
+    const WheelAiming* wheel = wheel3d.Get();
+    const int index = wheel ? wheel->SelectedItemIndex() : -1;
+    if (index >= 0 && static_cast<std::size_t>(index) < languages.size())
+    {
+        const std::string& code = languages[static_cast<std::size_t>(index)];
+        if (code != languageAtOpening && code != Settings::Language())
+        {
+            Settings::switchToLanguage(code, true);
+            cantReadTresholdAge = Features::GetInt("cantReadMaxAge", 5);
+            BackController::Clear();
+            BackController::Push(BackController::SceneType::UserInfo);
+            if (HomeScene* home = HomeScene::InstanceOrNull()) home->RefreshScene(true, false);
+            ABTesting::TrySetNavModeFromExp();
+        }
+    }
+    Settings::SetInt(languageConfirmedKey, 1);
+    CloseLanguageSelectionView();
+}
+
+void UserInfoScript::CloseLanguageSelectionView()
+{
+    if (!AppConfig::EnableAgeSelector)
+    {
+        wizardClosed.Raise();
+        Settings::SetUserAgeString("3");
+        PelluviaController::LoadHome(false);
+        GetWorld().Destroy(GetObject());
+        return;
+    }
+    if (WheelAiming* wheel = wheel3d.Get()) GetWorld().DestroyImmediate(wheel->GetObject());
+    wheel3d = {};
+    if (ButtonS_UI* ok = buttonOk.Get()) ok->SetEnabled(false);
+    if (ButtonS_UI* close = lngSelectionCancel.Get())
+    {
+        close->SetEnabled(false);
+        Tweens(close->GetObject()).Scale(close->GetObject(), PelluviaController::nearZeroVector, 0.3f);
+    }
+    SetAgeControl();
+}
+
+void UserInfoScript::ClearForLanguageButton()
+{
+    if (WheelAiming* wheel = wheel3d.Get()) GetWorld().DestroyImmediate(wheel->GetObject());
+    wheel3d = {};
+    if (engine::Object* panel = cantReadPanel.Get()) GetWorld().Destroy(*panel);
+    cantReadPanel = {};
+    if (engine::Object* flag = flagObj.Get()) flag->SetActive(false);
+    if (ButtonS* language = LanguageButton()) language->SetEnabled(false);
+}
+
 void UserInfoScript::AnimHelper()
 {
     if (!HandHelper::IsInAutoTest()) return;
@@ -494,6 +653,27 @@ engine::Routine UserInfoScript::AnimHelperIe()
     co_await engine::WaitSeconds(0.5f);
     HandHelper* hand = HandHelper::Instance();
     if (!hand) co_return;
+    if (viewMode == ViewMode::Language)
+    {
+        WheelAiming* wheel = wheel3d.Get();
+        if (!wheel)
+        {
+            hand->AnimHelperStop(false);
+            co_return;
+        }
+        const engine::Vec3 from = wheel->GetObject().Position();
+        const engine::Vec3 below = from - engine::Vec3(0.0f, 80.0f, 0.0f);
+        engine::Handle<WheelAiming> heldWheel(*wheel);
+        hand->Show(from, engine::Vec3(0.0f));
+        hand->AnimHelper(from, below, below,
+                         "move1(1.5);call(count);move2(1);move3(1);click(0.5);pause(1);click(0.1)", false,
+                         [heldWheel](std::string_view call)
+                         {
+                             if (call == "count")
+                                 if (WheelAiming* turning = heldWheel.Get()) turning->NextPoint();
+                         });
+        co_return;
+    }
     const engine::Object* language = buttonLgObj.Get();
     const ButtonS_UI* ok = buttonOk.Get();
     if (viewMode != ViewMode::Age || !language || !ok)

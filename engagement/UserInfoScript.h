@@ -82,7 +82,10 @@ public:
     // Back from the language screen: the age step.
     void InitObjects();
     void SetAgeControl();
+    // The language step: the language screen, or with isNewLangScene false the language wheel.
     void SetLanguagesControl();
+    // The wheel language step's end: back to the age step (or, without it, the wizard closes).
+    void CloseLanguageSelectionView();
     void SetButtonLgImage();
     void SaveData();
     // The automatic test's answer: the language (switched to when it differs) and the age, with
@@ -91,7 +94,14 @@ public:
     bool AnswerForAutoTest(std::string_view age, std::string_view language);
 
     // ---- state (tests and the shell) ----
+    // True: the language step is the separate language screen; false: a wheel of languages
+    // with their flags on this screen.
+    bool isNewLangScene = true;
     ViewMode viewMode = ViewMode::None;
+    // The wheel language step's languages (repeated to fill the wheel) and their own names.
+    std::vector<std::string> languages;
+    std::vector<std::string> languagesNames;
+    int currentLanguageIdx = -1;
     std::string sAge = "-";
     std::string sAgeLast;
     int levelOfDifficultyCurrent = 0;
@@ -104,6 +114,7 @@ public:
     bool isLoaded() const { return _loaded; }
     static constexpr float ageWheelHeight = 390.0f;
     WheelAiming* Wheel() const;
+    ButtonS_UI* LanguageCloseButton() const;
     ButtonS_UI* OkButton() const;
     ButtonS* LanguageButton() const;
     IPelText* HeaderText() const;
@@ -119,7 +130,12 @@ private:
 
     // The age step's end with sAge: stored, sent, home.
     void ConfirmAge();
-    void SetWheel(engine::Vec3 size, int points, float fontSize, const std::vector<std::string>& texts);
+    void SetWheel(engine::Vec3 size, int points, float fontSize, const std::vector<std::string>& texts,
+                  float zoomFactor = 1.6f, const std::vector<std::string>& pictures = {});
+    void SetWheelLanguagesControl();
+    void SaveLanguage();
+    // Leaves the wheel language step for the language button: no wheel, panel or flag.
+    void ClearForLanguageButton();
     void BuildCantReadPanel();
     void ShowCantReadPanel(bool show);
     void RefreshCantReadNote();
@@ -139,6 +155,8 @@ private:
     engine::Handle<engine::Object> cantReadIcon;
     engine::Handle<engine::Object> cantReadNoteObj;
     engine::Handle<ToggleS> cantReadToggle;
+    engine::Handle<ButtonS_UI> lngSelectionCancel;
+    std::string languageShownInHeader;
     engine::Vec3 cantReadHiddenPos{0.0f};
     engine::Vec3 cantReadShownPos{0.0f};
     std::string languageAtOpening;

@@ -98,6 +98,8 @@ region_cache = {}
 DRAWN = "drawn:"
 # ... and a file of a rigged character (scripts/make-skeletons.py) as "skeleton:<character>/<file>".
 SKELETON = "skeleton:"
+# ... and one of the sample's own pictures (scripts/sample-pictures.py) as "own:art/<file>".
+OWN = "own:"
 
 
 def skeleton_file(name, source_name):
@@ -138,10 +140,13 @@ def picture(name, side):
             picture_cache[key] = coloring_pages.page(source_name[len(DRAWN):])
         return picture_cache[key]
     if key not in picture_cache:
-        source = os.path.join(PICTURES["root"], PICTURES["pictures"][name])
+        own = source_name.startswith(OWN)
+        source = (os.path.join(ROOT, "sample-content", source_name[len(OWN):]) if own
+                  else os.path.join(PICTURES["root"], source_name))
         image = Image.open(source).convert("RGBA")
         box = image.getchannel("A").getbbox()
-        if box:
+        # The sample's own pictures are drawn on the canvas their scene lays out: never cropped.
+        if box and not own:
             image = image.crop(box)
         image.thumbnail((side, side), Image.LANCZOS)
         # A palette keeps the archives small; the alpha channel survives quantising.
@@ -333,7 +338,8 @@ class LessonBuild:
     def build(self):
         n = self.number
         doc = self.localize(copy.deepcopy(self.source))
-        for key in ("number", "version", "icon", "bible_refs", "grouped_lessons", "download_method", "preloaded"):
+        for key in ("number", "version", "icon", "bible_refs", "grouped_lessons", "download_method", "preloaded",
+                    "system"):
             doc.pop(key, None)
         doc = {"ts": str(TS), **doc}
         if "voiceover" in doc:
@@ -477,7 +483,7 @@ def build_lessons(lang, sources, preloaded_json):
             "icon": {"ts": TS, "raster": "%d.png" % n},
             # Difficulty tags count from 0, one per age band of the feature document: the
             # sample stories suit every band, so a child of any age sees them.
-            "tags": ["level-%d" % band for band in range(len(AGE_BANDS))],
+            "tags": ["level-%d" % band for band in range(len(AGE_BANDS))] + (["system"] if source.get("system") else []),
             "download_method": method,
         }
         if "grouped_lessons" in source:

@@ -5,6 +5,7 @@
 #include "engagement/AvatarsScene.h"
 #include "engagement/EngagementFlow.h"
 #include "engagement/OneSignalHelper.h"
+#include "engagement/PaperScene.h"
 #include "engagement/PushDevServerLink.h"
 #include "engagement/UserInfoScript.h"
 #include "shell/LangSelectionScene.h"
@@ -20,6 +21,8 @@ namespace pelluvia
 
 void EngagementShellWiring::Connect(const engine::Instance& owner)
 {
+    PaperScene::emailCheckAsked.Subscribe(owner, [](const std::function<void(bool)>& answered)
+                                          { Account::Current().CheckEmailReceived(answered); });
     UserInfoScript::languageStepRequested.Subscribe(
         owner,
         [](engine::Object& screen, std::function<void()> onSwitch)

@@ -1,5 +1,6 @@
 #include "shell/SettingsScene.h"
 
+#include "engagement/PaperScene.h"
 #include "social/ReportDialog.h"
 
 #include "app/AppConfig.h"
@@ -181,7 +182,12 @@ void SettingsScene::InitScene()
     if (AppConfig::EnablePaperCourseButton)
         if (ButtonS_UI* paper = CreateButtonWithLabel(
                 ButtonTypes::Paper, "Paper", lpos,
-                [this](const std::string&) { LeaveTo(&PelluviaController::LoadPaperScene); }, btnListColor))
+                [this](const std::string&)
+                {
+                    PaperScene::SetByButtonMode(true);
+                    LeaveTo(&PelluviaController::LoadPaperScene);
+                },
+                btnListColor))
             butPaper = paper;
     CreateButtonWithLabel(
         ButtonTypes::Bug, "ReportBug", lpos, [this](const std::string&) { OnClickReportBug(); },

@@ -50,7 +50,7 @@ struct AsyncRead
 
 // The sample lessons ship with the desktop build, all their media included.
 const std::vector<Storage::PreloadedLesson> builtInPreloadedLessons = {
-    {101, true}, {102, true}, {103, true}, {104, true}, {110, true}, {120, true}, {130, true}, {140, true}, {150, true}, {160, true}, {161, true}, {190, true}, {195, true}};
+    {101, true}, {102, true}, {103, true}, {104, true}, {110, true}, {120, true}, {130, true}, {140, true}, {150, true}, {160, true}, {161, true}, {190, true}, {195, true}, {900, true}, {901, true}, {902, true}, {903, true}};
 
 // Everything Storage keeps between calls but the thread-safe free-space stand-in.
 struct StorageState

@@ -483,4 +483,174 @@ def smiley():
     return rig
 
 
-CHARACTERS = [kid, box, girl, avatar, lirra, bodo, shepherd, sheep, smiley]
+def paper_kids():
+    """The paper invitation's children: 0_cool (thumbs up, a big smile) and 1_alert (hands
+    raised, an "o" mouth)."""
+    rig = person("paper_kids", d.WOOD, d.SUN, d.SKY, girl=False)
+    _breathe(rig, "0_cool", 1.6, mouth="mouth_big", arms={"R": 130}, loop_arms=-10)
+    _breathe(rig, "1_alert", 1.2, mouth="mouth_o", arms={"L": -60, "R": 60}, head=(6, 2), loop_arms=8)
+    return rig
+
+
+def _sheet(ctx, w, h):
+    d.rgba(ctx, d.WHITE)
+    d.rounded_rect(ctx, 2, 2, w - 4, h - 4, 6)
+    ctx.fill_preserve()
+    d.rgba(ctx, d.STONE)
+    ctx.set_line_width(3)
+    ctx.stroke()
+    d.rgba(ctx, d.SKY, 0.8)
+    for i in range(4):
+        ctx.rectangle(10, 14 + i * (h - 28) / 4, w - 20, 4)
+        ctx.fill()
+
+
+def _pencil(ctx, w, h):
+    d.rgba(ctx, d.SUN)
+    ctx.rectangle(0, h * 0.2, w, h * 0.8)
+    ctx.fill()
+    d.rgba(ctx, d.INK)
+    ctx.move_to(0, h * 0.2)
+    ctx.line_to(w / 2, 0)
+    ctx.line_to(w, h * 0.2)
+    ctx.close_path()
+    ctx.fill()
+
+
+def _mailbox(ctx, w, h):
+    d.rgba(ctx, d.CORAL)
+    d.rounded_rect(ctx, 4, h * 0.25, w - 8, h * 0.55, 14)
+    ctx.fill()
+    d.rgba(ctx, d.darker(d.CORAL, 0.3))
+    ctx.rectangle(w * 0.2, h * 0.4, w * 0.6, 8)
+    ctx.fill()
+    d.rgba(ctx, d.BARK)
+    ctx.rectangle(w / 2 - 6, h * 0.8, 12, h * 0.2)
+    ctx.fill()
+
+
+def paper_blank():
+    """The paper lesson's sheet: 0_fill (a pencil writes on it), 0_send (it flies into the
+    post box) and 0_get (it comes out of the box to the child)."""
+    rig = Rig("paper_blank", 260, 220)
+    rig.picture("sheet", 110, 140, _sheet)
+    rig.picture("pencil", 22, 90, _pencil)
+    rig.picture("mailbox", 120, 130, _mailbox)
+    rig.bone("root")
+    rig.bone("box", "root", x=70, y=0)
+    rig.bone("sheet", "root", x=-50, y=80)
+    rig.bone("pencil", "sheet", x=20, y=10)
+    rig.slot("box", "box", "mailbox")
+    rig.slot("sheet", "sheet", "sheet")
+    rig.slot("pencil", "pencil", "pencil")
+    rig.region("box", "mailbox", y=65)
+    rig.region("sheet", "sheet")
+    rig.region("pencil", "pencil", y=40, rotation=-30)
+    rig.animation("0_fill", bones={
+        "pencil": {"translate": [(0, -30, 30, EASE), (0.3, 30, 30, EASE), (0.6, -30, 0, EASE), (0.9, 30, 0, EASE),
+                                 (1.2, -30, -30, EASE), (1.5, 30, -30, EASE), (1.8, -30, 30)]},
+    })
+    rig.animation("0_send", bones={
+        "sheet": {"translate": [(0, 0, 0, EASE), (0.6, 60, 60, EASE), (1.2, 120, -30)],
+                  "scale": [(0, 1, 1, EASE), (1.2, 0.2, 0.2)], "rotate": [(0, 0, EASE), (1.2, -40)]},
+    }, slots={"pencil": {"attachment": [(0, None)]}})
+    rig.animation("0_get", bones={
+        "sheet": {"translate": [(0, 120, -30, EASE), (0.6, 60, 60, EASE), (1.2, 0, 0)],
+                  "scale": [(0, 0.2, 0.2, EASE), (1.2, 1, 1)], "rotate": [(0, -40, EASE), (1.2, 0)]},
+    }, slots={"pencil": {"attachment": [(0, None)]}})
+    return rig
+
+
+def _magnet_face(ctx, w, h):
+    d.rgba(ctx, d.CORAL)
+    ctx.set_line_width(w * 0.28)
+    ctx.arc(w / 2, h * 0.55, w * 0.34, math.pi, 2 * math.pi)
+    ctx.stroke()
+    d.rgba(ctx, d.SILVER)
+    ctx.rectangle(w * 0.02, h * 0.55, w * 0.28, h * 0.3)
+    ctx.rectangle(w * 0.7, h * 0.55, w * 0.28, h * 0.3)
+    ctx.fill()
+
+
+def magnet():
+    """The fridge magnet of the paper offer: 0_idle, a gentle bob and sway."""
+    rig = Rig("magnet", 80, 90)
+    rig.picture("magnet", 70, 70, _magnet_face)
+    rig.bone("root")
+    rig.bone("magnet", "root", y=40)
+    rig.slot("magnet", "magnet", "magnet")
+    rig.region("magnet", "magnet")
+    rig.animation("0_idle", bones={
+        "magnet": {"translate": [(0, 0, 0, EASE), (0.8, 0, 6, EASE), (1.6, 0, 0)],
+                   "rotate": [(0, -6, EASE), (0.8, 6, EASE), (1.6, -6)]},
+    })
+    return rig
+
+
+def _stage_body(ctx, w, h):
+    d.rgba(ctx, d.SKY)
+    d.rounded_rect(ctx, 4, 4, w - 8, h - 8, 16)
+    ctx.fill_preserve()
+    d.rgba(ctx, d.darker(d.SKY, 0.35))
+    ctx.set_line_width(5)
+    ctx.stroke()
+    d.rgba(ctx, d.ICE)
+    d.circle(ctx, w * 0.3, h * 0.5, w * 0.14)
+    ctx.fill()
+    d.circle(ctx, w * 0.7, h * 0.5, w * 0.14)
+    ctx.fill()
+
+
+def _lamp(ctx, w, h):
+    d.rgba(ctx, d.SUN)
+    d.circle(ctx, w / 2, h / 2, w * 0.42)
+    ctx.fill()
+
+
+def _puff(ctx, w, h):
+    d.rgba(ctx, d.SILVER, 0.8)
+    d.circle(ctx, w / 2, h / 2, w * 0.45)
+    ctx.fill()
+
+
+def lab_stage():
+    """A stage of the laboratory machine: forward (it switches on), forward_idle, backward,
+    backward_idle, connect, dummy (a refused shake), lamp_on, lamp_blink, lamp_off, box_shake
+    and smoke."""
+    rig = Rig("lab_stage", 180, 180)
+    rig.picture("body", 150, 110, _stage_body)
+    rig.picture("lamp", 40, 40, _lamp)
+    rig.picture("puff", 50, 50, _puff)
+    rig.bone("root")
+    rig.bone("body", "root", y=60)
+    rig.bone("lamp", "body", y=70)
+    rig.bone("puff", "body", x=50, y=70)
+    rig.slot("puff", "puff", None)
+    rig.slot("body", "body", "body")
+    rig.slot("lamp", "lamp", "lamp")
+    rig.region("body", "body")
+    rig.region("lamp", "lamp")
+    rig.region("puff", "puff")
+    rig.animation("backward_idle", bones={"body": {"scale": [(0, 1, 1), (1.0, 1, 1)]}})
+    rig.animation("forward", bones={
+        "body": {"rotate": [(0, 0, EASE), (0.3, 8, EASE), (0.6, -8, EASE), (1.0, 0)],
+                 "scale": [(0, 1, 1, EASE), (0.5, 1.1, 1.1, EASE), (1.0, 1, 1)]},
+    })
+    rig.animation("forward_idle", bones={"body": {"rotate": [(0, -3, EASE), (0.5, 3, EASE), (1.0, -3)]}})
+    rig.animation("backward", bones={"body": {"scale": [(0, 1, 1, EASE), (0.4, 0.9, 0.9, EASE), (0.8, 1, 1)]}})
+    rig.animation("connect", bones={"body": {"translate": [(0, 0, 0, EASE), (0.2, 0, 8, EASE), (0.5, 0, 0)]}})
+    rig.animation("dummy", bones={"body": {"rotate": [(0, 0, EASE), (0.1, 5, EASE), (0.2, -5, EASE), (0.4, 0)]}})
+    rig.animation("lamp_on", slots={"lamp": {"color": [(0, "ffffff40", EASE), (0.2, "ffffffff")]}})
+    rig.animation("lamp_off", slots={"lamp": {"color": [(0, "ffffffff", EASE), (0.2, "ffffff40")]}})
+    rig.animation("lamp_blink", slots={"lamp": {"color": [(0, "ffffffff", EASE), (0.3, "ffffff40", EASE),
+                                                          (0.6, "ffffffff")]}})
+    rig.animation("box_shake", bones={"body": {"translate": [(0, 0, 0), (0.05, 1, 0), (0.1, -1, 0), (0.15, 0, 0),
+                                                             (2.0, 0, 0)]}})
+    rig.animation("smoke", bones={"puff": {"translate": [(0, 0, 0, EASE), (1.5, 10, 60)],
+                                           "scale": [(0, 0.4, 0.4, EASE), (1.5, 1.4, 1.4)]}},
+                  slots={"puff": {"attachment": [(0, "puff")],
+                                  "color": [(0, "ffffffc0", EASE), (1.5, "ffffff00")]}})
+    return rig
+
+
+CHARACTERS = [kid, box, girl, avatar, lirra, bodo, shepherd, sheep, smiley, paper_kids, paper_blank, magnet, lab_stage]

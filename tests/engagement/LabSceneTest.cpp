@@ -1,0 +1,162 @@
+#include "engagement/LabScene.h"
+#include "platform/SystemBrowser.h"
+#include "tests/engagement/EngagementSceneFixture.h"
+#include "ui/ButtonS_UI.h"
+
+#include "engine/core/Object.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+TEST(LabSceneRulesTest, TheExplanationsTakeTurnsAndLongOnesSplitIntoTwoColumns)
+{
+    // Nothing stored: the random pick; a stored 3 (after the third) starts again at 0.
+    EXPECT_EQ(LabScene::ExplanationIndex(-1, 2), 2);
+    EXPECT_EQ(LabScene::ExplanationIndex(1, 2), 1);
+    EXPECT_EQ(LabScene::ExplanationIndex(3, 2), 0);
+    const std::string long151(151, 'a');
+    const std::string long150(150, 'a');
+    EXPECT_TRUE(LabScene::TwoColumns(long151, 0.7f));
+    EXPECT_FALSE(LabScene::TwoColumns(long150, 0.7f));
+    EXPECT_FALSE(LabScene::TwoColumns(long151, 0.68f));
+    const auto [first, second] = LabScene::SplitColumns("one two three four five");
+    EXPECT_EQ(first, "one two ");
+    EXPECT_EQ(second, "three four five ");
+}
+
+class LabSceneTest : public EngagementSceneTest
+{
+protected:
+    void TearDown() override
+    {
+        LabScene::SetDonationMode(true);
+        SystemBrowser::ResetForTests();
+        EngagementSceneTest::TearDown();
+    }
+    LabScene& OpenLab(int stages = 4)
+    {
+        std::vector<Text> texts = {{"TITLE", u"Laboratory", 0},
+                                   {"BUTTON_OK", u"Continue", 1},
+                                   {"BUTTON_DONATE", u"Want to", 2},
+                                   {"DONATE_INFO0", u"Why we ask", 3},
+                                   {"DONATE_INFO1", u"", 4},
+                                   {"DONATE_INFO2", u"", 5},
+                                   {"NOTE", u"-", 11}};
+        std::vector<Picture> pictures = {{"Textures/Stars/star_yellow_border.png", 6},
+                                         {"Textures/fon.png", 7},
+                                         {"Textures/Stars/star_yellow_border.png", 8},
+                                         {"Textures/Stars/star_yellow_border.png", 9},
+                                         {"Textures/Stars/star_yellow_border.png", 10},
+                                         {"Textures/bg-option.png", 12},
+                                         {"Textures/helper.png", 13}};
+        LabScene& lab = Open<LabScene>(pictures, texts, std::vector<std::string>(stages, "lab_stage"), 10.0f);
+        Run(0.5);
+        return lab;
+    }
+    // Runs until the intro has switched every stage on.
+    void AfterIntro(LabScene& lab)
+    {
+        for (int i = 0; i < 600 && lab._init; ++i)
+            Run(frame);
+        ASSERT_FALSE(lab._init);
+    }
+};
+
+TEST_F(LabSceneTest, TheIntroSwitchesEveryStageOnAndTheExplanationIndexIsStored)
+{
+    Settings::SetInt("donateExplainTxtIdx", 3);
+    LabScene& lab = OpenLab();
+    ASSERT_EQ(lab.helpDigits.size(), 4u);
+    EXPECT_TRUE(lab.background);
+    EXPECT_TRUE(lab.banner);
+    EXPECT_TRUE(lab.scientist);
+    EXPECT_EQ(lab.donateExplainTxt[1], "Why we ask") << "an empty explanation falls back to the one before";
+    EXPECT_EQ(Settings::GetInt("donateExplainTxtIdx", -1), 1);
+    AfterIntro(lab);
+    EXPECT_EQ(lab.StageAnimation(3), "forward_idle");
+    for (int stage = 0; stage < 3; ++stage)
+    {
+        SCOPED_TRACE(stage);
+        Run(1.5);
+        EXPECT_EQ(lab.StageAnimation(stage), "backward_idle");
+    }
+    lab.backBtn->Click();
+    Run(0.3);
+    EXPECT_EQ(replies, (std::vector<std::string>{"labScene:0:back:1"}));
+}
+
+TEST_F(LabSceneTest, AStageStartsOnlyAfterTheOneBeforeIt)
+{
+    LabScene& lab = OpenLab();
+    AfterIntro(lab);
+    Run(2.0);
+    // Stage 3 idles forward; tapping it switches it back.
+    lab.OnTap("stage3");
+    EXPECT_EQ(lab.StageAnimation(3), "backward");
+    Run(2.0);
+    EXPECT_EQ(lab.StageAnimation(3), "backward_idle");
+    // Stage 2 may not start while stage 1 is idle backwards: a refusing shake, then idle.
+    lab.OnTap("stage2");
+    EXPECT_EQ(lab.StageAnimation(2), "dummy");
+    Run(1.0);
+    EXPECT_EQ(lab.StageAnimation(2), "backward_idle");
+    // The icon box always starts; stage 1 follows once it idles forward.
+    lab.OnTap("icon_box");
+    EXPECT_EQ(lab.StageAnimation(0), "forward");
+    Run(1.5);
+    EXPECT_EQ(lab.StageAnimation(0), "forward_idle");
+    lab.OnTap("stage1");
+    EXPECT_EQ(lab.StageAnimation(0), "connect");
+    EXPECT_EQ(lab.StageAnimation(1), "forward");
+}
+
+TEST_F(LabSceneTest, TheGateLeadsToTheDonationPage)
+{
+    LabScene& lab = OpenLab();
+    AfterIntro(lab);
+    ASSERT_TRUE(lab.continueBtn);
+    lab.continueBtn->Click();
+    Run(0.2);
+    ASSERT_TRUE(lab.cap);
+    PassGate(lab.cap.Get());
+    Run(1.0);
+    EXPECT_TRUE(lab.zoomedIn);
+    EXPECT_EQ(lab.lastVoice, "DONATE_EXPLAIN");
+    // A tap on the machine zooms out again; No does the same.
+    lab.OnTap("Background");
+    Run(1.0);
+    EXPECT_FALSE(lab.zoomedIn);
+    lab.continueBtn->Click();
+    Run(0.2);
+    PassGate(lab.cap.Get());
+    Run(1.0);
+    lab.donateConfirmBtn->Click();
+    Run(0.3);
+    EXPECT_EQ(SystemBrowser::Opened(), (std::vector<std::string>{std::string(LabScene::donationPageUrl)}));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].rfind("labScene:0:donate:", 0), 0u);
+}
+
+TEST_F(LabSceneTest, WithoutDonationModeOnlyTheCloseButtonLeaves)
+{
+    LabScene::SetDonationMode(false);
+    LabScene& lab = OpenLab(1);
+    AfterIntro(lab);
+    ASSERT_TRUE(lab.continueBtn);
+    EXPECT_FALSE(lab.continueBtn->GetObject().ActiveSelf());
+    lab.backBtn->Click();
+    Run(0.3);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].rfind("labScene:0:back:", 0), 0u);
+    EXPECT_TRUE(SystemBrowser::Opened().empty());
+}
+
+} // namespace
+} // namespace pelluvia::test

@@ -1,0 +1,246 @@
+#include "app/PlatformAPIs.h"
+#include "engagement/EngagementFlow.h"
+#include "engagement/PaperScene.h"
+#include "settings/Localization.h"
+#include "tests/engagement/EngagementSceneFixture.h"
+#include "ui/ButtonS_UI.h"
+
+#include "engine/core/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+class PaperSceneTest : public EngagementSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        EngagementSceneTest::SetUp();
+        EngagementFlow::ResetForTests();
+        Settings::SetUserAgeString("7");
+        Settings::SetBackendEmailToken(std::nullopt);
+    }
+    PaperScene& OpenPaper(std::vector<Text> texts = {})
+    {
+        if (texts.empty())
+            texts = {{"HEAD1", u"All done", 0},   {"HEAD1B", u"Going well", 1},
+                     {"NOTE5", u"Young note", 2}, {"NOTE5B", u"Grown-up note", 3},
+                     {"MAILBODY", u"", 4},        {"YES", u"Yes", 5},
+                     {"LATER", u"Later", 6},      {"ACCEPT", u"Accept", 7}};
+        PaperScene& paper = Open<PaperScene>({}, texts, {}, 0.0f);
+        Run(1.0);
+        return paper;
+    }
+    std::vector<std::string> DotNames(const PaperScene& paper)
+    {
+        std::vector<std::string> names;
+        for (const auto& dot : paper.dot)
+            if (dot) names.push_back(dot->Name());
+        return names;
+    }
+    void ToLastSlide(PaperScene& paper)
+    {
+        while (paper.slideNum < 4)
+        {
+            const int before = paper.slideNum;
+            paper.SlideManage(paper.slideNum + 1);
+            Run(1.0);
+            ASSERT_NE(paper.slideNum, before);
+        }
+    }
+};
+
+TEST_F(PaperSceneTest, TheModesDecideTheSlidesAndTheReply)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> open;
+        int firstSlide;
+        std::vector<std::string> dots;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {"invitation",
+         [] {},
+         0,
+         {"Dot0", "Dot1", "Dot2", "Dot3", "Dot4"},
+         "paperInvite:0:back:paperscene_slide1"},
+        {"by button",
+         [] { PaperScene::SetByButtonMode(true); },
+         2,
+         {"Dot2", "Dot3", "Dot4"},
+         "paperInvite:0:back:paperscene_slide3"},
+        {"engagement",
+         [] { PaperScene::SetEngagementMode(true); },
+         0,
+         {},
+         "paperInvite:0:engagement:paperscene_slide1"},
+        {"magnet", [] { PaperScene::SetShowMagnet(true); }, 0, {}, "paperInvite:0:magnet:paperscene_magnet"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        replies.clear();
+        c.open();
+        PaperScene& paper = OpenPaper();
+        EXPECT_EQ(paper.slideNum, c.firstSlide);
+        EXPECT_EQ(DotNames(paper), c.dots);
+        ASSERT_TRUE(paper.backBtn);
+        paper.backBtn->Click();
+        Run(0.3);
+        EXPECT_EQ(replies, (std::vector<std::string>{c.reply}));
+        EXPECT_FALSE(PaperScene::EngagementMode() || PaperScene::ByButtonMode() || PaperScene::ShowMagnet())
+            << "closing clears the modes";
+        driver.world.DestroyImmediate(*sceneObject);
+    }
+}
+
+TEST_F(PaperSceneTest, EngagementModeGoesOnToTheMagnetPageAndItsCheckMarkCloses)
+{
+    PaperScene::SetEngagementMode(true);
+    PaperScene& paper = OpenPaper();
+    EXPECT_EQ(paper.SlideManage(1), 0);
+    Run(1.0);
+    EXPECT_EQ(paper.param, "paperscene_magnet");
+    ASSERT_TRUE(paper.acceptBtn);
+    paper.acceptBtn->Click();
+    Run(0.3);
+    EXPECT_EQ(replies, (std::vector<std::string>{"paperInvite:0:engagement:paperscene_magnet"}));
+}
+
+TEST_F(PaperSceneTest, TheTextsFollowProgressAndAge)
+{
+    struct Case
+    {
+        float progress;
+        std::string age;
+        std::string head1;
+        std::string note5;
+        std::string voice;
+    };
+    const Case cases[] = {{99.0f, "12", "All done", "Young note", "SLIDE1"},
+                          {98.9f, "13", "Going well", "Grown-up note", "SLIDE1B"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.age);
+        PaperScene::SetTotalProgress(c.progress);
+        Settings::SetUserAgeString(c.age);
+        PaperScene& paper = OpenPaper();
+        EXPECT_EQ(paper.head1Txt, c.head1);
+        EXPECT_EQ(paper.note5Txt, c.note5);
+        EXPECT_EQ(paper.lastVoice, c.voice);
+        driver.world.DestroyImmediate(*sceneObject);
+    }
+}
+
+TEST_F(PaperSceneTest, TheMailBodyCarriesTheTokenWhenThereIsOne)
+{
+    PaperScene& paper = OpenPaper();
+    const std::string young = Localization::Translate("IWantPaperLessonLess13") + "\n\n";
+    EXPECT_EQ(paper.MailBody(), young);
+    Settings::SetBackendEmailToken("tok123");
+    EXPECT_EQ(paper.MailBody(), young + "\n\nPelluvia\ntok123\n---------\n");
+    paper.mailBodyTxt = "Our own words";
+    EXPECT_EQ(paper.MailBody(), "Our own words\n\nPelluvia\ntok123\n---------\n");
+    paper.note5Txt = "Write to paper@pelluvia.example today";
+    EXPECT_NE(paper.InstructionsText().find("<b>"), std::string::npos);
+    EXPECT_NE(paper.InstructionsText().find("#ffd403>paper@pelluvia.example"), std::string::npos);
+    paper.note5Txt = "No address here";
+    EXPECT_EQ(paper.InstructionsText(), "No address here");
+}
+
+TEST_F(PaperSceneTest, OnlyTheYesPressAccepts)
+{
+    {
+        PaperScene& paper = OpenPaper();
+        ToLastSlide(paper);
+        ASSERT_TRUE(paper.yesBtn);
+        // Seeing the question is not accepting it.
+        Run(6.0);
+        ASSERT_TRUE(paper.backBtn->GetObject().ActiveSelf())
+            << "the close button returns after 5 idle seconds";
+        paper.backBtn->Click();
+        Run(0.3);
+        EXPECT_EQ(replies, (std::vector<std::string>{"paperInvite:0:back:paperscene_slide5"}));
+        driver.world.DestroyImmediate(*sceneObject);
+    }
+    replies.clear();
+    PaperScene& paper = OpenPaper();
+    ToLastSlide(paper);
+    paper.yesBtn->Click();
+    Run(0.1);
+    EXPECT_TRUE(paper.userWantAccept);
+    Run(6.0);
+    ASSERT_TRUE(paper.acceptBtn);
+    EXPECT_TRUE(paper.acceptBtn->GetObject().ActiveSelf());
+    EXPECT_FALSE(paper.yesBtn->GetObject().ActiveSelf());
+    paper.acceptBtn->Click();
+    Run(0.3);
+    EXPECT_EQ(replies, (std::vector<std::string>{"paperInvite:0:accepted:paperscene_slide5"}));
+}
+
+TEST_F(PaperSceneTest, LaterStoresTheReminder)
+{
+    PaperScene& paper = OpenPaper();
+    ToLastSlide(paper);
+    paper.laterBtn->Click();
+    Run(0.3);
+    EXPECT_EQ(Settings::GetInt("remindLaterPaperInvite", 0), 1);
+    EXPECT_EQ(replies, (std::vector<std::string>{"paperInvite:0:later:paperscene_slide5"}));
+}
+
+TEST_F(PaperSceneTest, TheForegroundCheckAsksTheBackEndAtMostSixTimes)
+{
+    int asked = 0;
+    bool answer = false;
+    PaperScene::emailCheckAsked.Subscribe(*listener,
+                                          [&](const std::function<void(bool)>& answered)
+                                          {
+                                              ++asked;
+                                              answered(answer);
+                                          });
+    PaperScene& paper = OpenPaper();
+    ToLastSlide(paper);
+    paper.yesBtn->Click();
+    Run(0.1);
+    // Without a token nothing can be matched: a message, no request.
+    paper.OnApplicationStateChange(false);
+    Run(1.0);
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(paper.noTokenShown);
+
+    Settings::SetBackendEmailToken("tok123");
+    paper.OnApplicationStateChange(false);
+    paper.OnApplicationStateChange(false);
+    Run(40.0);
+    EXPECT_EQ(asked, 6) << "one check at a time, six requests";
+    EXPECT_FALSE(paper.EmailCheckInProgress);
+
+    answer = true;
+    paper.OnApplicationStateChange(true);
+    EXPECT_EQ(asked, 6) << "going to the background asks nothing";
+    paper.OnApplicationStateChange(false);
+    Run(1.0);
+    EXPECT_EQ(asked, 7);
+    Run(7.0);
+    EXPECT_EQ(replies, (std::vector<std::string>{"paperInvite:0:requestReceived:paperscene_slide5"}));
+}
+
+TEST_F(PaperSceneTest, AChangeToAMissingSlideIsRefused)
+{
+    PaperScene::SetByButtonMode(true);
+    PaperScene& paper = OpenPaper();
+    EXPECT_EQ(paper.SlideManage(1), -1);
+    EXPECT_EQ(paper.SlideManage(5), -1);
+    EXPECT_EQ(paper.slideNum, 2);
+}
+
+} // namespace
+} // namespace pelluvia::test
