@@ -76,6 +76,7 @@ void BM_ChatRoomScrollingFrame(benchmark::State& state)
     }
     // Each sweep takes 20 s (1,200 frames); the next one starts when it ends.
     double sweepLeft = 0.0;
+    const double cpuStart = bench::ProcessCpuSeconds();
     for (auto _ : state)
     {
         if (sweepLeft <= 0.0)
@@ -89,8 +90,14 @@ void BM_ChatRoomScrollingFrame(benchmark::State& state)
         world.Step();
         renderer->Backend().Finish();
     }
+    state.counters["processCpuMs"] =
+        (bench::ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(state.iterations());
     state.counters["rows"] = chat->MessagesCount();
     state.counters["drawCalls"] = renderer->Stats().commands;
+    state.counters["drawn"] = renderer->Stats().drawn;
+    state.counters["culled"] = renderer->Stats().culled;
+    state.counters["vertices"] = renderer->Stats().vertices;
+    state.counters["pictures"] = renderer->Stats().pictures;
     world.Destroy(chat->GetObject());
     DBChat::ResetForTests();
 }

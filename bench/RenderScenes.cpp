@@ -108,6 +108,9 @@ void TimeDrawnFrames(benchmark::State& state, engine::FakeClock& clock, engine::
     }
     state.counters["processCpuMs"] =
         (ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["drawn"] = renderer.Stats().drawn;
+    state.counters["culled"] = renderer.Stats().culled;
+    state.counters["vertices"] = renderer.Stats().vertices;
 }
 
 void BuildWidgetScreen(engine::World& world)

@@ -15,6 +15,7 @@
 #include "settings/Localization.h"
 #include "social/DBChat.h"
 #include "storage/Storage.h"
+#include "tasks/framework/BibleHintPanel.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/words/WordTiles.h"
@@ -769,9 +770,27 @@ void TaskChatScript::OnScrollToEdges(bool isTop)
         false);
 }
 
-void TaskChatScript::OnKeyboardStatus(float, bool)
+void TaskChatScript::OnKeyboardStatus(float pos, bool hidden)
 {
-    // The chat's own frame follows the keyboard; this task type has no panel of its own to fit.
+    if (!BibleHintPanel::IsInstance()) return;
+    BibleHintPanel& panel = *BibleHintPanel::Instance();
+    panel.EnableResizeBtn(hidden);
+    if (hidden)
+    {
+        // An extended panel shrinks back on its own; a compact one was only fitted to the
+        // keyboard and keeps its state, so it gets its own size back.
+        if (panel.Extended())
+            panel.ResizePanel(BibleHintPanel::SizeState::Compact);
+        else if (panelSizeBeforeKeyboard)
+            panel.SetSize(*panelSizeBeforeKeyboard);
+        panelSizeBeforeKeyboard.reset();
+        return;
+    }
+    if (!panelSizeBeforeKeyboard && !panel.Extended()) panelSizeBeforeKeyboard = panel.Size();
+    const ChatRoom* view = chat.Get();
+    const float inputArea = view ? view->BottomAreaSize().y : 0.0f;
+    const float height = std::max(0.0f, PelluviaController::ScreenHeight / 2.0f - pos - inputArea);
+    panel.SetSize({panel.Size().x, height});
 }
 
 bool TaskChatScript::AnimHelper()

@@ -98,6 +98,9 @@ public:
     void OnChatConfirmButton(const std::string& messageId, const std::u16string& text,
                              ChatRoom::ConfirmMode mode);
     void OnChose(int id);
+    // pos: the keyboard's top edge (world y) when it opens. With the Bible hint panel on screen,
+    // the open keyboard locks its resize button and fits the panel between the top of the
+    // screen and the room's input area; the closed keyboard gives it back its compact size.
     void OnKeyboardStatus(float pos, bool hidden);
     // Find words: the child's traced text, checked against the first open word.
     void OnGridSelection(std::u16string_view text);
@@ -144,6 +147,8 @@ private:
     bool fetchedAllMessages = false;
     FindWordsLetterGrid findWordsLetterGrid;
     bool gridBuilt = false;
+    // The Bible panel's compact size while the keyboard has it fitted above the input area.
+    std::optional<engine::Vec2> panelSizeBeforeKeyboard;
     engine::Color gridCellColor{0.6f, 0.4f, 0.2f, 1.0f};
     engine::Color gridHighlightColor{1.0f, 0.85f, 0.2f, 1.0f};
     engine::Color gridMultiHighlightColor{1.0f, 1.0f, 0.24f, 1.0f};

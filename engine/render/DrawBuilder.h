@@ -58,9 +58,15 @@ public:
 
     // World units per pixel of the camera being drawn (vertically); 0 when unknown.
     float UnitsPerPixel() const { return unitsPerPixel; }
+    // What the camera being drawn can see, as a world-space box; empty when unknown. Renderers
+    // of many separate parts (a tile map) may leave out the parts wholly outside it.
+    const Aabb& ViewBox() const { return viewBox; }
+    // The transform Vertex applies.
+    const Mat4& LocalToWorld() const { return localToWorld; }
 
     // ---- for the renderer system ----
     void SetUnitsPerPixel(float value) { unitsPerPixel = value; }
+    void SetViewBox(const Aabb& box) { viewBox = box; }
     struct Mark
     {
         std::size_t vertices = 0;
@@ -84,6 +90,7 @@ private:
     DrawState state;
     bool mask = false;
     float unitsPerPixel = 0.0f;
+    Aabb viewBox;
 };
 
 } // namespace engine

@@ -101,6 +101,19 @@ bool BuildGuarded(const Drawable& drawable, DrawBuilder& out)
 {
     return DrawGuarded(drawable, [&] { drawable.Build(out); });
 }
+
+// The colour geometry built since `mark` leaves every pixel as it was: each vertex has alpha 0
+// and no command it may use blends premultiplied colour, whose colour adds even at alpha 0 (the
+// other modes have the shaders multiply colour by alpha). The command before the mark counts
+// too, since the first triangles may have joined it.
+bool Invisible(const DrawList& list, const DrawBuilder::Mark& mark)
+{
+    for (std::size_t i = mark.vertices; i < list.vertices.size(); ++i)
+        if (list.vertices[i].color.a != 0) return false;
+    for (std::size_t i = mark.commands > 0 ? mark.commands - 1 : 0; i < list.commands.size(); ++i)
+        if (list.commands[i].state.blend == BlendMode::Premultiplied) return false;
+    return true;
+}
 } // namespace
 
 Renderer::Renderer(World& w) : Renderer(w, nullptr)
@@ -301,6 +314,13 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
     DrawBuilder builder(list);
     builder.SetUnitsPerPixel(
         pass.viewport.height > 0 ? 2.0f * halfH / static_cast<float>(pass.viewport.height) : 0.0f);
+    // The view's box (x, y within the half sizes, z from the near to the far plane) in world space.
+    Aabb viewBox;
+    const Mat4 viewToWorld = glm::inverse(view);
+    for (int i = 0; i < 8; ++i)
+        viewBox.Encapsulate(Vec3(viewToWorld * Vec4(i & 1 ? halfW : -halfW, i & 2 ? halfH : -halfH,
+                                                    i & 4 ? camera.farClip : camera.nearClip, 1.0f)));
+    builder.SetViewBox(viewBox);
     const std::uint32_t cullingMask = camera.cullingMask;
     auto visibleLayer = [cullingMask](const Drawable& d)
     { return (cullingMask >> static_cast<unsigned>(d.GetObject().Layer())) & 1u; };
@@ -387,6 +407,14 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
                 continue;
             }
             if (list.vertices.size() == mark.vertices) continue;
+            if (!d.IsMask() && Invisible(list, mark))
+            {
+                // Fully transparent (a highlight that is off, a faded-out sprite): drawing it
+                // would only cost the rasterizer its pixels.
+                builder.Rollback(mark);
+                ++stats.culled;
+                continue;
+            }
             if (d.IsMask())
             {
                 drawOrder.push_back({Handle<Drawable>(s.item->drawable), cameraIndex, true});

@@ -4,6 +4,9 @@
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/DrawList.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine
 {
 
@@ -35,8 +38,26 @@ void TileMapRenderer::Build(DrawBuilder& out) const
     const float du = static_cast<float>(tilePixels) / static_cast<float>(atlas->Width());
     const float dv = static_cast<float>(tilePixels) / static_cast<float>(atlas->Height());
     const Color32 tint = Color32::From(color);
-    for (int r = 0; r < height; ++r)
-        for (int c = 0; c < width; ++c)
+    // Only the cells the camera may see: a big level has most of its tiles off screen.
+    int c0 = 0, c1 = width, r0 = 0, r1 = height;
+    const Aabb& view = out.ViewBox();
+    if (!view.empty && tileSize.x > 0.0f && tileSize.y > 0.0f)
+    {
+        Aabb local;
+        const Mat4 worldToLocal = glm::inverse(out.LocalToWorld());
+        for (int i = 0; i < 8; ++i)
+            local.Encapsulate(
+                Vec3(worldToLocal * Vec4(i & 1 ? view.max.x : view.min.x, i & 2 ? view.max.y : view.min.y,
+                                         i & 4 ? view.max.z : view.min.z, 1.0f)));
+        const auto cell = [](float at, float size, int count)
+        { return static_cast<int>(std::clamp(std::floor(at / size), -1.0f, static_cast<float>(count))); };
+        c0 = std::max(0, cell(local.min.x, tileSize.x, width));
+        c1 = std::min(width, cell(local.max.x, tileSize.x, width) + 1);
+        r0 = std::max(0, cell(local.min.y, tileSize.y, height));
+        r1 = std::min(height, cell(local.max.y, tileSize.y, height) + 1);
+    }
+    for (int r = r0; r < r1; ++r)
+        for (int c = c0; c < c1; ++c)
         {
             const int tile = cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(width) +
                                    static_cast<std::size_t>(c)];

@@ -12,7 +12,8 @@ namespace engine
 // Draws one tile layer: a grid of tiles cut from an atlas texture whose tiles are tilePixels
 // square, left to right and top to bottom. Cell (column, row) covers [column, column + 1) x
 // [row, row + 1) times tileSize in local units, row 0 at the bottom; a cell's value is its tile
-// index in the atlas, or -1 for none. All tiles of the layer go into one draw command.
+// index in the atlas, or -1 for none. All tiles of the layer go into one draw command; only the
+// cells inside the drawing camera's view box are built.
 class TileMapRenderer final : public Cloneable<TileMapRenderer, Drawable>
 {
 public:

@@ -9,6 +9,8 @@
 #include "games/minigame/MainMenu.h"
 #include "games/minigame/MobileJoystick.h"
 #include "games/minigame/ScoreHandler.h"
+#include "ui/IPelText.h"
+#include "ui/UTextCreate.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -34,6 +36,13 @@ void FollowCamera::Awake()
     if (!menu) return;
     bgdTrf = menu->FindChild("BackGrd");
     skyStarTrf = menu->FindChild("SkyStar");
+    debugText = UTextCreate::CreateUiTextGO(menu, "DebugText", true);
+    if (debugText)
+    {
+        debugText->Transf().SetLocalPosition({0.0f, 0.0f, -1.0f});
+        debugText->SetText(std::string_view());
+        debugText->SetVisible(false);
+    }
     if (engine::Object* inventory = menu->FindChild("Inventory"))
     {
         state.inventoryTrf = inventory;

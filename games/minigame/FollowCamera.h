@@ -11,6 +11,11 @@ class SpriteRenderer;
 class TileMapRenderer;
 } // namespace engine
 
+namespace pelluvia
+{
+class IPelText;
+}
+
 namespace pelluvia::Korvel2d
 {
 
@@ -36,6 +41,8 @@ public:
     engine::Handle<engine::Object> menuPanelTrf;
     engine::Handle<engine::Object> skyStarTrf;
     engine::Handle<engine::SpriteRenderer> inventorySpr;
+    // The hidden, empty diagnostic text "DebugText" under the HUD; null without a HUD.
+    IPelText* debugText = nullptr;
     int orientationLast = -1;
     engine::RoutineHandle InitCo;
     bool isInSvSheta = false;

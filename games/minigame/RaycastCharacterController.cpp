@@ -198,7 +198,7 @@ void RaycastCharacterController::MoveInXDirection(bool grounded)
     if ((f > 0.0f && velocity.x < 0.0f) || (f < 0.0f && velocity.x > 0.0f))
     {
         velocity.x = 0.0f;
-        if (isDebug) Dbg::Log("velocity.x = 0");
+        Dbg::Log("velocity.x = 0");
     }
 
     const double now = GetWorld().GetTime().RealtimeSinceStartup();
@@ -355,10 +355,15 @@ void RaycastCharacterController::MoveInYDirection(bool grounded)
             }
             else
                 velocity.y += ft * g * 1.8f;
-            if (myParent.Get() && !IsGrounded(groundedLookAhead))
+            if (myParent.Get())
             {
-                if (isDebug) Dbg::Log(yCyan(" ! --- myParent = NULL !"));
-                myParent = nullptr;
+                const bool isGrnd = IsGrounded(groundedLookAhead);
+                if (isDebug) Dbg::Log(std::string(" isGrnd = ") + (isGrnd ? "true" : "false"));
+                if (!isGrnd)
+                {
+                    if (isDebug) Dbg::Log(yCyan(" ! --- myParent = NULL !"));
+                    myParent = nullptr;
+                }
             }
         }
     }
@@ -435,9 +440,16 @@ void RaycastCharacterController::MoveInYDirection(bool grounded)
             }
             const CharacterSettings* parentSettings = parent ? parent->thisChSet.Get() : nullptr;
             const bool topFeet = parentSettings && parentSettings->isTopFeet;
+            const auto velocityY = [this] { return " velocity.y = " + std::to_string(velocity.y); };
             if ((grounded || topFeet) && !isWaterLayer && !isClimbingLayer && jumpCount == 0 &&
                 jumpButtonTimer <= 0.0f)
             {
+                if (isDebug)
+                    Dbg::Log(std::string("JUMP grounded = ") + (grounded ? "true" : "false") +
+                             " myParent = " +
+                             (parent ? std::string("true  isTopFeet = ") + (topFeet ? "true" : "false")
+                                     : std::string("false")) +
+                             velocityY());
                 myParent = nullptr;
                 velocity.y = jump.jumpVelocity * (accelWizard > 1.0f ? 2.0f * accelWizard : 1.0f);
                 jumpCount = 1;
@@ -446,12 +458,14 @@ void RaycastCharacterController::MoveInYDirection(bool grounded)
             }
             else if (jumpCount == 1 && jump.canDoubleJump && !isClimbingLayer)
             {
+                if (isDebug) Dbg::Log("canDoubleJump   !isClimbingLayer  --- jumpButtonDown " + velocityY());
                 myParent = nullptr;
                 jumpCount = 2;
                 velocity.y = jump.doubleJumpVelocity;
             }
             else if (jumpCount == 0 && isWaterLayer && jumpButtonTimer <= 0.0f)
             {
+                if (isDebug) Dbg::Log("isWaterLayer   --- jumpButtonDown " + velocityY());
                 myParent = nullptr;
                 jumpCount = 1;
                 velocity.y = 0.4f * jump.jumpVelocity;
@@ -461,6 +475,9 @@ void RaycastCharacterController::MoveInYDirection(bool grounded)
             else if (jumpCount == 0 && jumpButtonTimer <= 0.0f &&
                      ((grounded && isClimbingLayer) || (isClimbingGround && !isClimbingLayer)))
             {
+                if (isDebug)
+                    Dbg::Log("isClimbingLayer  grounded  --- jumpButtonDown " + velocityY() +
+                             " grounded = " + (grounded ? "true" : "false"));
                 myParent = nullptr;
                 velocity.y = 0.35f * jump.jumpVelocity * (accelWizard > 1.0f ? 1.4f * accelWizard : 1.0f);
                 jumpCount = 1;
@@ -471,6 +488,7 @@ void RaycastCharacterController::MoveInYDirection(bool grounded)
         }
         else if (input->jumpButtonHeld())
         {
+            if (isDebug) Dbg::Log(" ! --- jumpButtonHeld   velocity.y = " + std::to_string(velocity.y));
             const float dt = GetWorld().GetTime().unscaledDeltaTime;
             if (jumpHeldTimer < jump.jumpHeldTime && jumpCount == 1)
             {

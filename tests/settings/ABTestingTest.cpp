@@ -122,26 +122,55 @@ TEST_F(ABTestingTest, AForcedNewNavigationIgnoresTheExperiment)
     EXPECT_EQ(ABTesting::abExpExposure, "other_b");
 }
 
-TEST_F(ABTestingTest, TheAssignmentWaitsForTheSessionKey)
+TEST_F(ABTestingTest, TheAssignmentWaitsForTheExperimentsAndNeedsNoSessionKey)
 {
-    Experiments({{"exp", "ctrl.1,test.1"}});
     ABTesting::SetABtestingExperiments();
     EXPECT_TRUE(ABTesting::SetABtestingExperimentsCo.IsRunning());
     driver.Steps(100);
     EXPECT_TRUE(ABTesting::expirements.empty());
-    Settings::SetSessionKey("0f0f0f0f");
+    EXPECT_FALSE(Settings::SessionKey().has_value());
+    Experiments({{"exp", "ctrl.1,test.1"}});
     driver.Steps(2);
     EXPECT_FALSE(ABTesting::SetABtestingExperimentsCo.IsRunning());
-    EXPECT_EQ(ABTesting::abExpExposure, "exp_ctrl");
+    ASSERT_EQ(ABTesting::expirements.size(), 1u);
+    const int hash = *ABTesting::KeyHash(ABTesting::BucketId());
+    EXPECT_EQ(ABTesting::abExpExposure, hash % 2 == 0 ? "exp_ctrl" : "exp_test");
+}
+
+TEST_F(ABTestingTest, BucketingUsesItsOwnStoredRandomIdAndNeverTheSessionKey)
+{
+    const std::string id = ABTesting::BucketId();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_TRUE(ABTesting::KeyHash(id).has_value()) << "hexadecimal digits, as the bucket rule reads them";
+    EXPECT_EQ(ABTesting::BucketId(), id) << "made once and kept";
+    EXPECT_EQ(Settings::GetString(ABTesting::bucketIdKey, ""), id);
+
+    // Two session keys in different buckets of a two-group experiment change nothing.
+    Experiments({{"exp", "a.1,b.1"}});
+    for (const char* key : {"00", "01"})
+    {
+        SCOPED_TRACE(key);
+        Settings::SetSessionKey(key);
+        ABTesting::SetABtestingExperiments();
+        driver.Steps(2);
+        ASSERT_EQ(ABTesting::expirements.size(), 1u);
+        EXPECT_EQ(ABTesting::expirements[0].userBucketNum, *ABTesting::KeyHash(id) & 1);
+    }
+    EXPECT_EQ(ABTesting::BucketId(), id);
+
+    // A damaged stored id is replaced by a new one.
+    Settings::SetString(ABTesting::bucketIdKey, "not an id");
+    const std::string renewed = ABTesting::BucketId();
+    EXPECT_EQ(renewed.size(), 32u);
+    EXPECT_NE(renewed, id);
 }
 
 TEST_F(ABTestingTest, TheAssignmentGivesUpAfterThreeHundredFrames)
 {
-    Experiments({{"exp", "ctrl.1,test.1"}});
     ABTesting::SetABtestingExperiments();
     driver.Steps(300);
     EXPECT_FALSE(ABTesting::SetABtestingExperimentsCo.IsRunning());
-    Settings::SetSessionKey("0f0f0f0f");
+    Experiments({{"exp", "ctrl.1,test.1"}});
     driver.Steps(2);
     EXPECT_TRUE(ABTesting::expirements.empty());
     AppConfig::disableABtest = true;

@@ -16,6 +16,8 @@
 #include "social/ChatView.h"
 #include "social/DBChat.h"
 #include "social/TaskChatScript.h"
+#include "tasks/framework/BibleHintPanel.h"
+#include "ui/ButtonS.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
@@ -157,6 +159,48 @@ TEST_F(TaskChatScriptTest, TheWizardAsksOneQuestionAfterAnotherAndTheLastAnswerC
     EXPECT_EQ(Stored().back(), std::make_pair(uid, std::string("The dove")));
     // The bubbles follow the store through the live listener.
     EXPECT_EQ(chat.Room()->GetMessage(chat.Room()->MessagesCount() - 1)->Caption(), u"The dove");
+}
+
+TEST_F(TaskChatScriptTest, TheKeyboardFitsTheBiblePanelAboveTheInputAreaAndClosingItGivesTheSizeBack)
+{
+    TaskChatScript& chat = Open(1, TaskChatScript::ChatType::InputText);
+    Run(1.0);
+    ASSERT_NE(chat.Room(), nullptr);
+    chat.OnKeyboardStatus(-100.0f, false);
+    EXPECT_FALSE(BibleHintPanel::IsInstance()) << "without the panel the keyboard changes nothing of it";
+
+    BibleHintPanel& panel = *BibleHintPanel::Instance();
+    panel.CreateObj(current, 0.0f, 300.0f, engine::Color{1, 1, 1, 1}, BibleHintPanel::None, 100.0f);
+    const engine::Vec2 compact = panel.Size();
+    ASSERT_GT(compact.y, 0.0f);
+    const float inputArea = chat.Room()->BottomAreaSize().y;
+    ASSERT_GT(inputArea, 0.0f);
+    struct Case
+    {
+        float keyboardTop;
+        float height;
+    };
+    for (const Case c :
+         {Case{-100.0f, 360.0f + 100.0f - inputArea}, Case{0.0f, 360.0f - inputArea}, Case{400.0f, 0.0f}})
+    {
+        SCOPED_TRACE(c.keyboardTop);
+        chat.OnKeyboardStatus(c.keyboardTop, false);
+        EXPECT_FLOAT_EQ(panel.Size().x, compact.x) << "the width stays";
+        EXPECT_FLOAT_EQ(panel.Size().y, c.height);
+        ASSERT_NE(panel.ResizeButton(), nullptr);
+        EXPECT_FALSE(panel.ResizeButton()->Enabled());
+    }
+    chat.OnKeyboardStatus(-360.0f, true);
+    EXPECT_EQ(panel.Size(), compact) << "the closed keyboard gives the compact size back";
+    EXPECT_FALSE(panel.Extended());
+    EXPECT_TRUE(panel.ResizeButton()->Enabled());
+
+    panel.ResizePanel(BibleHintPanel::SizeState::Extend);
+    chat.OnKeyboardStatus(-100.0f, false);
+    EXPECT_FLOAT_EQ(panel.Size().y, 360.0f + 100.0f - inputArea);
+    chat.OnKeyboardStatus(-360.0f, true);
+    EXPECT_FALSE(panel.Extended()) << "an extended panel also goes to its compact size";
+    EXPECT_EQ(panel.Size(), compact);
 }
 
 TEST_F(TaskChatScriptTest, ReopeningRecognisesAnswersAndAsksTheOpenQuestionAgain)

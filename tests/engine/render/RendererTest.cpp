@@ -5,9 +5,11 @@
 #include "engine/render/CameraTarget.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/DepthMask.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TileMapRenderer.h"
 #include "tests/support/FrameDriver.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,58 @@ TEST_F(RendererTest, DisabledInactiveAndCulledLayersAreNotDrawn)
     driver.Step();
     EXPECT_EQ(Drawn(), (Names{"shown"}));
     EXPECT_EQ(renderer.Stats().culled, 1);
+}
+
+TEST_F(RendererTest, FullyTransparentRenderersAreNotDrawnUnlessTheirColourIsPremultiplied)
+{
+    AddCamera();
+    Quad("shown", {0, 0, 0});
+    Quad("transparent", {0, 0, 0}).GetComponent<engine::SpriteRenderer>()->color = {1, 1, 1, 0};
+    Quad("faint", {0, 0, 0}).GetComponent<engine::SpriteRenderer>()->color = {1, 1, 1, 0.01f};
+    auto& additive = *Quad("additive", {0, 0, 0}).GetComponent<engine::SpriteRenderer>();
+    additive.color = {1, 1, 1, 0};
+    additive.material = std::make_shared<engine::Material>();
+    additive.material->blend = engine::BlendMode::Additive;
+    // Premultiplied colour adds itself whatever its alpha: it must be drawn.
+    auto& premultiplied = *Quad("premultiplied", {0, 0, 0}).GetComponent<engine::SpriteRenderer>();
+    premultiplied.color = {1, 0, 0, 0};
+    premultiplied.material = std::make_shared<engine::Material>();
+    premultiplied.material->blend = engine::BlendMode::Premultiplied;
+    driver.Step();
+    EXPECT_EQ(Drawn(), (Names{"shown", "faint", "premultiplied"}));
+    EXPECT_EQ(renderer.Stats().culled, 2);
+
+    driver.world.Find("transparent")->GetComponent<engine::SpriteRenderer>()->color = {1, 1, 1, 1};
+    driver.Step();
+    EXPECT_EQ(Drawn(), (Names{"shown", "transparent", "faint", "premultiplied"}))
+        << "shown again once visible";
+}
+
+// The camera sees 1280 units across: of 100 cells of 10 units from x -1000, those it meets
+// are built (four vertices each; a cell touching the view's edge counts as met).
+TEST_F(RendererTest, ATileMapBuildsOnlyTheCellsInView)
+{
+    engine::Camera& camera = AddCamera();
+    Object& map = driver.world.CreateObject("map");
+    map.SetLocalPosition({-1000, -5, 0});
+    auto& tiles = map.AddComponent<engine::TileMapRenderer>();
+    tiles.atlas = engine::Texture::Solid(32, 32, {1, 1, 1, 1});
+    tiles.tileSize = {10, 10};
+    tiles.SetTiles(100, 1, std::vector<int>(100, 0));
+    struct Case
+    {
+        float cameraX;
+        float scale;
+        int vertices;
+    };
+    for (const Case c : {Case{0, 1, 64 * 4}, Case{-1000, 1, 65 * 4}, Case{-500, 2, 58 * 4}, Case{3000, 1, 0}})
+    {
+        SCOPED_TRACE(c.cameraX);
+        camera.GetObject().SetLocalPosition({c.cameraX, 0, -100});
+        map.SetLocalScale({c.scale, 1, 1});
+        driver.Step();
+        EXPECT_EQ(renderer.Stats().vertices, c.vertices);
+    }
 }
 
 TEST_F(RendererTest, MaskSkipsOnlyRenderersWhollyBehindItInsideItsRectangle)

@@ -6,6 +6,7 @@
 #include "games/minigame/MCtrl.h"
 #include "games/minigame/MainController.h"
 #include "games/minigame/MiniGamePrefabs.h"
+#include "ui/IPelText.h"
 
 #include "engine/core/World.h"
 #include "engine/io/FileSystem.h"
@@ -257,6 +258,13 @@ TEST_F(MiniGameBundleTest, TheSampleBundleLoadsFromAFolderAndFinishingReportsSuc
     EXPECT_TRUE(root->FindDeep("AnimatedPlayer"));
     driver.Steps(30);
     EXPECT_TRUE(pelluvia::Korvel2d::MCtrl::state.playerChSet.Get());
+    // The HUD carries its hidden, empty diagnostic text.
+    const engine::Object* debugText = root->FindDeep("DebugText");
+    ASSERT_TRUE(debugText);
+    EXPECT_EQ(debugText->Parent()->Name(), "GameMenu");
+    const auto* label = debugText->GetComponentInChildren<pelluvia::IPelText>(true);
+    ASSERT_TRUE(label);
+    EXPECT_FALSE(label->Visible());
 
     // Leaving the game destroys the root and reports whether the level was finished.
     std::vector<bool> exits;

@@ -9,6 +9,7 @@
 #include "engine/physics/TileMapCollider.h"
 
 #include "tests/support/FrameDriver.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/app/ResetAppState.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,30 @@ TEST_P(RaycastCharacterControllerTest, JumpsToTheSameHeightAndLandsAgain)
     EXPECT_NEAR(player.GetObject().Position().y, halfHeight, 0.05f);
     EXPECT_TRUE(player.IsGrounded(0.05f));
     EXPECT_EQ(player.jumpCount, 0);
+}
+
+TEST_P(RaycastCharacterControllerTest, TheDebugLogTellsTheJumpDecisions)
+{
+    RaycastCharacterController& player = AddPlayer({0.0f, halfHeight, 0.0f});
+    Run(0.2);
+    {
+        const engine::LogCapture quiet;
+        input->set_jumpButtonDown(true);
+        driver.Step(Frame());
+        input->set_jumpButtonDown(false);
+        EXPECT_TRUE(quiet.Containing("JUMP grounded = ").empty()) << "only with isDebug";
+    }
+    Run(1.5);
+    player.isDebug = true;
+    const engine::LogCapture log;
+    input->set_jumpButtonDown(true);
+    driver.Step(Frame());
+    input->set_jumpButtonDown(false);
+    input->set_jumpButtonHeld(true);
+    driver.Step(Frame());
+    input->set_jumpButtonHeld(false);
+    EXPECT_EQ(log.Containing("JUMP grounded = true myParent = false velocity.y = ").size(), 1u);
+    EXPECT_EQ(log.Containing(" ! --- jumpButtonHeld   velocity.y = ").size(), 1u);
 }
 
 TEST_P(RaycastCharacterControllerTest, NoJumpInTheAir)

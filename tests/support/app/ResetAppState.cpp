@@ -36,6 +36,7 @@
 #include "engagement/PersonalizedMessage.h"
 #include "engagement/TvkDonateOrGift.h"
 #include "games/minigame/BtnHelper.h"
+#include "games/minigame/DebugC.h"
 #include "games/minigame/HealthHandler.h"
 #include "games/minigame/Inventory.h"
 #include "games/minigame/LocalizationM.h"
@@ -164,6 +165,7 @@ void ResetAppState()
     TextScene::ResetForTests();
     TaskColorizeImageScript::isDoneBar = false;
     Korvel2d::MCtrl::ResetForTests();
+    Korvel2d::DebugC::ResetForTests();
     Korvel2d::MainController::ResetForTests();
     Korvel2d::LocalizationM::ResetForTests();
     Korvel2d::HealthHandler::ResetForTests();
