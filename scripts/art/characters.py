@@ -1,7 +1,7 @@
 """The app's skeletal characters, in its warm rounded look: the welcome-back kid and gift box,
 the girl of the rate and share scenes, the adventure avatar, the reward characters, the
 shepherd and sheep of the sample story, the smiley and the mood figure of the classify-choose
-task. Each is a
+task and the meadow sheep of the image task. Each is a
 rig (art/rig.py) written to resources/Spine/<name>/skeleton*; its animations carry the names
 the screens play. Lengths are pixels of the atlas page, y up, feet (or base) at y = 0."""
 
@@ -550,13 +550,22 @@ def mood():
             name: {"translate": [(0, 0, 0, EASE), (0.25, 0, 24, EASE), (0.5, 0, 0)],
                    "scale": [(0, 1, 1, EASE), (0.25, 1.25, 1.25, EASE), (0.8, 1.15, 1.15)]},
             "face": {"translate": [(0, 0, 0, EASE), (0.3, 0, 10, EASE), (0.6, 0, 0)]},
-        }, slots={"mouth": {"attachment": [(0, mouth)]}, name: {"color": [(0, "ffffffff")]}, **others})
+        }, slots={"mouth": {"attachment": [(0, "mouth_" + mouth)]}, name: {"color": [(0, "ffffffff")]}, **others})
         rig.animation(name + "_node", bones={
             name: {"scale": [(0, 1.15, 1.15, EASE), (0.6, 1.22, 1.22, EASE), (1.2, 1.15, 1.15)]},
             "face": {"rotate": [(0, 0, EASE), (0.6, 4, EASE), (1.2, 0)]},
-        }, slots={"mouth": {"attachment": [(0, mouth)]}, name: {"color": [(0, "ffffffff")]},
+        }, slots={"mouth": {"attachment": [(0, "mouth_" + mouth)]}, name: {"color": [(0, "ffffffff")]},
                   **{o: {"color": [(0, "ffffff70")]} for o, _, _, _, _ in answers if o != name}})
     return rig
 
 
-CHARACTERS = [kid, box, girl, avatar, lirra, bodo, shepherd, sheep, smiley, mood]
+def meadow():
+    """The sample image task's figure: the sheep drawn for a picture 2048 pixels high (the
+    image task's scale), three times as big and standing on the grass at the lower left."""
+    rig = sheep()
+    rig.name = "meadow"
+    rig.bones[0].update({"x": -880, "y": -430, "scaleX": 3, "scaleY": 3})
+    return rig
+
+
+CHARACTERS = [kid, box, girl, avatar, lirra, bodo, shepherd, sheep, smiley, mood, meadow]
