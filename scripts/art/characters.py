@@ -1,7 +1,7 @@
 """The app's skeletal characters, in its warm rounded look: the welcome-back kid and gift box,
 the girl of the rate and share scenes, the adventure avatar, the reward characters, the
 shepherd and sheep of the sample story, the smiley and the mood figure of the classify-choose
-task and the meadow sheep of the image task. Each is a
+task, the meadow sheep of the image task and the light of the traffic task. Each is a
 rig (art/rig.py) written to resources/Spine/<name>/skeleton*; its animations carry the names
 the screens play. Lengths are pixels of the atlas page, y up, feet (or base) at y = 0."""
 
@@ -568,4 +568,48 @@ def meadow():
     return rig
 
 
-CHARACTERS = [kid, box, girl, avatar, lirra, bodo, shepherd, sheep, smiley, mood, meadow]
+def _housing(ctx, w, h):
+    d.rounded_rect(ctx, 4, 4, w - 8, h - 8, w * 0.3)
+    _stroke_fill(ctx, d.INK, d.BARK, 5)
+
+
+def _lamp(colour):
+    def paint(ctx, w, h):
+        ctx.arc(w / 2, h / 2, w / 2 - 3, 0, 2 * math.pi)
+        _stroke_fill(ctx, colour, d.WHITE, 3)
+        d.rgba(ctx, d.WHITE, 0.55)
+        ellipse(ctx, w * 0.38, h * 0.34, w * 0.14, h * 0.09)
+        ctx.fill()
+    return paint
+
+
+def traffic():
+    """The traffic light of the unjumble traffic task, its middle at the origin: a red lamp over a
+    green one. Its first animation "0_red" (a wrong word) lights red with a shake, its second
+    "1_green" (every word right) lights green with a hop; the unlit lamp stays dim."""
+    rig = Rig("traffic", 130, 250)
+    rig.picture("housing", 110, 240, _housing)
+    rig.picture("lamp_red", 76, 76, _lamp(d.CORAL))
+    rig.picture("lamp_green", 76, 76, _lamp(d.LEAF))
+    rig.bone("root")
+    rig.bone("body", "root")
+    rig.bone("red", "body", y=50)
+    rig.bone("green", "body", y=-50)
+    rig.slot("housing", "body", "housing")
+    rig.slot("red", "red", "lamp_red")
+    rig.slot("green", "green", "lamp_green")
+    rig.region("housing", "housing")
+    rig.region("red", "lamp_red")
+    rig.region("green", "lamp_green")
+    rig.animation("0_red", bones={
+        "body": {"rotate": [(0, 0, EASE), (0.1, 6, EASE), (0.25, -6, EASE), (0.4, 3, EASE), (0.55, 0)]},
+        "red": {"scale": [(0, 1.15, 1.15, EASE), (0.3, 1, 1)]},
+    }, slots={"red": {"color": [(0, "ffffffff")]}, "green": {"color": [(0, "ffffff38")]}})
+    rig.animation("1_green", bones={
+        "body": {"translate": [(0, 0, 0, EASE), (0.2, 0, 18, EASE), (0.4, 0, 0)]},
+        "green": {"scale": [(0, 1, 1, EASE), (0.2, 1.25, 1.25, EASE), (0.6, 1.1, 1.1)]},
+    }, slots={"red": {"color": [(0, "ffffff38")]}, "green": {"color": [(0, "ffffffff")]}})
+    return rig
+
+
+CHARACTERS = [kid, box, girl, avatar, lirra, bodo, shepherd, sheep, smiley, mood, meadow, traffic]
