@@ -78,5 +78,36 @@ TEST_F(ChoiceSkeletonsPixelTest, TheImageTaskWithItsFigure)
     EXPECT_FALSE(shot.Save("choice-image-figure").empty());
 }
 
+TEST_F(ChoiceSkeletonsPixelTest, TheImageTasksPackedScenes)
+{
+    struct Scene
+    {
+        const char16_t* title;
+        std::size_t figures;
+        const char* name;
+    };
+    for (const Scene scene : {Scene{u"1 The boat", 3, "choice-image-scene-boat"},
+                              Scene{u"2 The sower", 5, "choice-image-scene-sower"},
+                              Scene{u"3 Children", 4, "choice-image-scene-children"}})
+    {
+        SCOPED_TRACE(scene.name);
+        ::test::PixelShot shot(driver);
+        if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+        OpenSampleTask(7, 101);
+        auto* image = dynamic_cast<TaskImage*>(task);
+        ASSERT_NE(image, nullptr);
+        image->Spines.clear();
+        image->title = scene.title;
+        auto& screen = Start<TaskImageScript>(shot, true);
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_EQ(screen.goAnims.size(), scene.figures);
+        for (const auto& figure : screen.goAnims)
+            EXPECT_NE(figure.Get(), nullptr);
+        EXPECT_FALSE(shot.Save(scene.name).empty());
+        driver.world.Destroy(screen.GetObject());
+        shot.Steps(2);
+    }
+}
+
 } // namespace
 } // namespace pelluvia::test
