@@ -1,7 +1,7 @@
 #include "player/RewardCharacter.h"
 
-#include "tasks/stories/SkeletonAnimation.h"
-#include "tasks/stories/SpineLoader.h"
+#include "tasks/toolkit/SkeletonAnimation.h"
+#include "tasks/toolkit/SpineLoader.h"
 #include "tasks/toolkit/TaskUtils.h"
 
 #include "engine/core/Object.h"

@@ -108,7 +108,8 @@ def skeleton_file(name, source_name):
     with open(os.path.join(ROOT, "resources", "Spine", character, file_name), "rb") as f:
         data = f.read()
     if file_name.endswith("_atlas.txt"):
-        page = character + "_skeleton.png"
+        # "x_atlas.txt" names its page "x_skeleton.png", as the lesson names the page picture.
+        page = (name[: -len("_atlas.txt")] if name.endswith("_atlas.txt") else character) + "_skeleton.png"
         lines = data.decode("utf-8").split("\n")
         data = "\n".join(page if line.strip() == "skeleton.png" else line for line in lines).encode("utf-8")
     return data
@@ -375,6 +376,13 @@ class LessonBuild:
                 name = "/lessons/videos/%d/%s-%d.mp4" % (n, self.lang["short"], task["id"])
                 self.videos[name] = video(made["pictures"], made["narration"], self.lang["voice"])
                 task["video_url"] = name
+            # An image task carries its skeletons' atlas text and document themselves: a name of
+            # pictures.json there stands for that file's text.
+            for entry in data.get("spines", []):
+                spine = entry.get("spine", {})
+                for key in ("data", "json"):
+                    if spine.get(key) in PICTURES["pictures"]:
+                        spine[key] = picture(spine[key], 0).decode("utf-8")
         self.collect(doc)
         raster = "/lessons/images/raster/%d/" % n
         doc["multimedia"] = {

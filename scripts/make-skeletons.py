@@ -2,7 +2,9 @@
 """Draws and rigs the app's skeletal characters (scripts/art/characters.py) into
 resources/Spine/<name>/: skeleton.png (the atlas page), skeleton_atlas.txt and
 skeleton_json.json, the three files a packed skeleton is loaded from by its resource path
-"Spine/<name>/skeleton". Every run gives the same bytes. Run by `make art`.
+"Spine/<name>/skeleton"; and the image task's packed scenes (scripts/art/scenes.py) into
+resources/SpineScenes/<Scene>/<name>.png, <name>_atlas.txt and <name>_json.json (resource path
+"SpineScenes/<Scene>/<name>"). Every run gives the same bytes. Run by `make art`.
 
 Usage: make-skeletons.py [resources folder]   (default: the repository's resources/)
 """
@@ -16,6 +18,7 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
 from art.characters import CHARACTERS  # noqa: E402
+from art.scenes import SCENES  # noqa: E402
 
 
 def main():
@@ -24,6 +27,13 @@ def main():
         rig = make()
         w, h = rig.write(out / "Spine" / rig.name)
         print("Spine/%s/skeleton: %d x %d page, %d bones, %d animations" % (rig.name, w, h, len(rig.bones), len(rig.animations)))
+    for scene, makers in SCENES.items():
+        folder = out / "SpineScenes" / scene
+        folder.mkdir(parents=True, exist_ok=True)
+        for make in makers:
+            rig = make()
+            w, h = rig.write(folder, rig.name)
+            print("SpineScenes/%s/%s: %d x %d page, %d animations" % (scene, rig.name, w, h, len(rig.animations)))
 
 
 if __name__ == "__main__":

@@ -8,7 +8,7 @@
 #include "player/LessonScene.h"
 #include "settings/Features.h"
 #include "settings/Settings.h"
-#include "tasks/stories/SkeletonAnimation.h"
+#include "tasks/toolkit/SkeletonAnimation.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/IPelText.h"
 #include "ui/InputS.h"

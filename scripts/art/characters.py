@@ -1,6 +1,7 @@
 """The app's skeletal characters, in its warm rounded look: the welcome-back kid and gift box,
 the girl of the rate and share scenes, the adventure avatar, the reward characters, the
-shepherd and sheep of the sample story and the smiley of the classify-choose task. Each is a
+shepherd and sheep of the sample story, the smiley and the mood figure of the classify-choose
+task, the meadow sheep of the image task and the light of the traffic task. Each is a
 rig (art/rig.py) written to resources/Spine/<name>/skeleton*; its animations carry the names
 the screens play. Lengths are pixels of the atlas page, y up, feet (or base) at y = 0."""
 
@@ -654,3 +655,132 @@ def lab_stage():
 
 
 CHARACTERS = [kid, box, girl, avatar, lirra, bodo, shepherd, sheep, smiley, paper_kids, paper_blank, magnet, lab_stage]
+def _card(colour, icon):
+    def paint(ctx, w, h):
+        d.rounded_rect(ctx, 3, 3, w - 6, h - 6, 14)
+        _stroke_fill(ctx, colour, d.WHITE, 4)
+        d.glyph(ctx, icon, w / 2, h / 2, w * 0.66)
+    return paint
+
+
+def _question_badge(ctx, w, h):
+    ctx.arc(w / 2, h / 2, w / 2 - 3, 0, 2 * math.pi)
+    _stroke_fill(ctx, d.SKY, d.WHITE, 3)
+    d.glyph(ctx, "question_mark", w / 2, h / 2, w * 0.62)
+
+
+def mood():
+    """The classify-choose figure: a face asking a question and three answer cards under it.
+    Its boxes are "question1_box" (the question badge by the face) and the answer boxes
+    "easy1_box", "hard1_box" and "cant1_box"; animations "idle", "question", one per answer
+    ("easy", "hard", "cant": the card jumps and the face answers) and the resting pose of each
+    answer ("easy_node", "hard_node", "cant_node")."""
+    answers = (("easy", d.LEAF, "sentiment_satisfied", "big", -84),
+               ("hard", d.ORANGE, "sentiment_dissatisfied", "sad", 0),
+               ("cant", d.STONE, "help_outline", "o", 84))
+    rig = Rig("mood", 270, 230)
+    rig.picture("face", 120, 120, _smiley_face)
+    rig.picture("badge", 54, 54, _question_badge)
+    for name, colour, icon, _, _ in answers:
+        rig.picture("card_" + name, 72, 72, _card(colour, icon))
+    for kind in ("smile", "big", "sad", "o"):
+        rig.picture("mouth_" + kind, 40, 24, _mouth(kind))
+    rig.bone("root")
+    rig.bone("face", "root", y=150)
+    rig.bone("badge", "face", x=74, y=34)
+    for name, _, _, _, x in answers:
+        rig.bone(name, "root", x=x, y=40)
+    rig.slot("face", "face", "face")
+    rig.slot("mouth", "face", "mouth_smile")
+    rig.slot("badge", "badge", "badge")
+    rig.region("face", "face")
+    for kind in ("smile", "big", "sad", "o"):
+        rig.region("mouth", "mouth_" + kind, y=-26)
+    rig.region("badge", "badge")
+    for name, _, _, _, _ in answers:
+        rig.slot(name, name, "card_" + name)
+        rig.region(name, "card_" + name)
+    rig.slot("question1_box", "badge", "question1_box")
+    rig.box("question1_box", "question1_box", [(-30, -30), (30, -30), (30, 30), (-30, 30)])
+    for name, _, _, _, _ in answers:
+        rig.slot(name + "1_box", name, name + "1_box")
+        rig.box(name + "1_box", name + "1_box", [(-38, -38), (38, -38), (38, 38), (-38, 38)])
+    rig.animation("idle", bones={
+        "face": {"translate": [(0, 0, 0, EASE), (0.6, 0, 5, EASE), (1.2, 0, 0)]},
+        "badge": {"rotate": [(0, 0, EASE), (0.6, 8, EASE), (1.2, 0)]},
+    })
+    rig.animation("question", bones={
+        "face": {"rotate": [(0, 0, EASE), (0.4, 9, EASE), (0.8, -9, EASE), (1.2, 0)]},
+        "badge": {"scale": [(0, 1, 1, EASE), (0.3, 1.3, 1.3, EASE), (0.6, 1, 1)]},
+        **{name: {"scale": [(0, 1, 1)]} for name, _, _, _, _ in answers},
+    }, slots={"mouth": {"attachment": [(0, "mouth_o")]},
+              **{name: {"color": [(0, "ffffffff")]} for name, _, _, _, _ in answers}})
+    for name, _, _, mouth, _ in answers:
+        others = {o: {"color": [(0, "ffffffff", EASE), (0.4, "ffffff70")]} for o, _, _, _, _ in answers if o != name}
+        rig.animation(name, bones={
+            name: {"translate": [(0, 0, 0, EASE), (0.25, 0, 24, EASE), (0.5, 0, 0)],
+                   "scale": [(0, 1, 1, EASE), (0.25, 1.25, 1.25, EASE), (0.8, 1.15, 1.15)]},
+            "face": {"translate": [(0, 0, 0, EASE), (0.3, 0, 10, EASE), (0.6, 0, 0)]},
+        }, slots={"mouth": {"attachment": [(0, "mouth_" + mouth)]}, name: {"color": [(0, "ffffffff")]}, **others})
+        rig.animation(name + "_node", bones={
+            name: {"scale": [(0, 1.15, 1.15, EASE), (0.6, 1.22, 1.22, EASE), (1.2, 1.15, 1.15)]},
+            "face": {"rotate": [(0, 0, EASE), (0.6, 4, EASE), (1.2, 0)]},
+        }, slots={"mouth": {"attachment": [(0, "mouth_" + mouth)]}, name: {"color": [(0, "ffffffff")]},
+                  **{o: {"color": [(0, "ffffff70")]} for o, _, _, _, _ in answers if o != name}})
+    return rig
+
+
+def meadow():
+    """The sample image task's figure: the sheep drawn for a picture 2048 pixels high (the
+    image task's scale), three times as big and standing on the grass at the lower left."""
+    rig = sheep()
+    rig.name = "meadow"
+    rig.bones[0].update({"x": -880, "y": -430, "scaleX": 3, "scaleY": 3})
+    return rig
+
+
+def _housing(ctx, w, h):
+    d.rounded_rect(ctx, 4, 4, w - 8, h - 8, w * 0.3)
+    _stroke_fill(ctx, d.INK, d.BARK, 5)
+
+
+def _lamp(colour):
+    def paint(ctx, w, h):
+        ctx.arc(w / 2, h / 2, w / 2 - 3, 0, 2 * math.pi)
+        _stroke_fill(ctx, colour, d.WHITE, 3)
+        d.rgba(ctx, d.WHITE, 0.55)
+        ellipse(ctx, w * 0.38, h * 0.34, w * 0.14, h * 0.09)
+        ctx.fill()
+    return paint
+
+
+def traffic():
+    """The traffic light of the unjumble traffic task, its middle at the origin: a red lamp over a
+    green one. Its first animation "0_red" (a wrong word) lights red with a shake, its second
+    "1_green" (every word right) lights green with a hop; the unlit lamp stays dim."""
+    rig = Rig("traffic", 130, 250)
+    rig.picture("housing", 110, 240, _housing)
+    rig.picture("lamp_red", 76, 76, _lamp(d.CORAL))
+    rig.picture("lamp_green", 76, 76, _lamp(d.LEAF))
+    rig.bone("root")
+    rig.bone("body", "root")
+    rig.bone("red", "body", y=50)
+    rig.bone("green", "body", y=-50)
+    rig.slot("housing", "body", "housing")
+    rig.slot("red", "red", "lamp_red")
+    rig.slot("green", "green", "lamp_green")
+    rig.region("housing", "housing")
+    rig.region("red", "lamp_red")
+    rig.region("green", "lamp_green")
+    rig.animation("0_red", bones={
+        "body": {"rotate": [(0, 0, EASE), (0.1, 6, EASE), (0.25, -6, EASE), (0.4, 3, EASE), (0.55, 0)]},
+        "red": {"scale": [(0, 1.15, 1.15, EASE), (0.3, 1, 1)]},
+    }, slots={"red": {"color": [(0, "ffffffff")]}, "green": {"color": [(0, "ffffff38")]}})
+    rig.animation("1_green", bones={
+        "body": {"translate": [(0, 0, 0, EASE), (0.2, 0, 18, EASE), (0.4, 0, 0)]},
+        "green": {"scale": [(0, 1, 1, EASE), (0.2, 1.25, 1.25, EASE), (0.6, 1.1, 1.1)]},
+    }, slots={"red": {"color": [(0, "ffffff38")]}, "green": {"color": [(0, "ffffffff")]}})
+    return rig
+
+
+CHARACTERS = [kid, box, girl, avatar, lirra, bodo, shepherd, sheep, smiley, mood, meadow, traffic]

@@ -141,8 +141,8 @@ class Rig:
         self.animations[name] = out
 
     # ---- writing ----
-    def write(self, folder):
-        """Writes folder/skeleton.png, folder/skeleton_atlas.txt and folder/skeleton_json.json."""
+    def write(self, folder, stem="skeleton"):
+        """Writes folder/<stem>.png, folder/<stem>_atlas.txt and folder/<stem>_json.json."""
         places, page_w, page_h = self._pack()
         surface = png.new_surface(page_w, page_h)
         ctx = cairo.Context(surface)
@@ -154,11 +154,11 @@ class Rig:
             paint(ctx, w, h)
             ctx.restore()
         surface.flush()
-        png.write(surface, folder / "skeleton.png")
-        atlas = ["skeleton.png", "size: %d,%d" % (page_w, page_h), "filter: Linear,Linear"]
+        png.write(surface, folder / (stem + ".png"))
+        atlas = [stem + ".png", "size: %d,%d" % (page_w, page_h), "filter: Linear,Linear"]
         for (name, w, h, _), (x, y) in zip(self.pictures, places):
             atlas += [name, "  xy: %d, %d" % (x, y), "  size: %d, %d" % (w, h)]
-        (folder / "skeleton_atlas.txt").write_text("\n".join(atlas) + "\n")
+        (folder / (stem + "_atlas.txt")).write_text("\n".join(atlas) + "\n")
         document = {
             "skeleton": {"width": self.width, "height": self.height},
             "bones": self.bones,
@@ -167,7 +167,7 @@ class Rig:
             "events": self.events,
             "animations": self.animations,
         }
-        (folder / "skeleton_json.json").write_text(json.dumps(document, separators=(",", ":")) + "\n")
+        (folder / (stem + "_json.json")).write_text(json.dumps(document, separators=(",", ":")) + "\n")
         return page_w, page_h
 
     def _pack(self):

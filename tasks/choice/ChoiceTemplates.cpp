@@ -4,10 +4,12 @@
 #include "tasks/choice/AwButtonAnim.h"
 #include "tasks/choice/TaskChooseAnswersOppositScript.h"
 #include "tasks/choice/TaskChooseAnswersPositionedButtonsScript.h"
+#include "tasks/choice/TaskClassifyChooseScript.h"
 #include "tasks/choice/TaskClassifyScript.h"
 #include "tasks/choice/TaskImageScript.h"
 #include "tasks/choice/TaskMatchStickersScript.h"
 #include "tasks/toolkit/CircleSprite.h"
+#include "tasks/toolkit/SpineLoader.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/ItemAnim.h"
 
@@ -137,6 +139,13 @@ void ChoiceTemplates::Register(engine::Templates& templates)
                            screen.AddComponent<TaskClassifyScript>();
                            return screen;
                        });
+    templates.Register(std::string(classifyChooseScreenPath),
+                       [](engine::World& world, engine::Object* parent) -> engine::Object&
+                       {
+                           engine::Object& screen = world.CreateObject("TaskClassifyChoose", parent);
+                           screen.AddComponent<TaskClassifyChooseScript>();
+                           return screen;
+                       });
     templates.Register(std::string(matchStickersScreenPath),
                        [](engine::World& world, engine::Object* parent) -> engine::Object&
                        {
@@ -148,6 +157,7 @@ void ChoiceTemplates::Register(engine::Templates& templates)
                        [](engine::World& world, engine::Object* parent) -> engine::Object&
                        {
                            engine::Object& screen = world.CreateObject("TaskImage", parent);
+                           screen.AddComponent<SpineLoader>();
                            screen.AddComponent<TaskImageScript>();
                            return screen;
                        });

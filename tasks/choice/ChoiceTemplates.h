@@ -38,6 +38,7 @@ public:
     static constexpr std::string_view positionedButtonsScreenPath =
         "Prefabs/Tasks/ChooseAnswers/TaskChooseAnswersPositionedButtons";
     static constexpr std::string_view classifyScreenPath = "Prefabs/Tasks/Classify/TaskClassify";
+    static constexpr std::string_view classifyChooseScreenPath = "Prefabs/Tasks/Classify/TaskClassifyChoose";
     static constexpr std::string_view matchStickersScreenPath = "Prefabs/Tasks/Match/TaskMatchStickers";
     static constexpr std::string_view imageScreenPath = "Prefabs/Tasks/Image/TaskImage";
     // The positioned-buttons screen with its two inactive button templates

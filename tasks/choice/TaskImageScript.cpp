@@ -3,19 +3,34 @@
 #include "tasks/choice/ChoiceSupport.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
+#include "audio/AudioControlBase.h"
+#include "audio/AudioSoundControl.h"
 #include "content/CurrentTask.h"
 #include "content/LessonResult.h"
 #include "content/TaskImageResult.h"
 #include "storage/Storage.h"
+#include "tasks/framework/CrystalScrt.h"
 #include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/toolkit/SpineAnimControl.h"
+#include "tasks/toolkit/SpineTask.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitTemplates.h"
+#include "ui/InputS.h"
 
+#include "engine/core/Camera.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/text/Utf.h"
+#include "engine/tween/TweenManager.h"
+
+#include <filesystem>
+#include <random>
 
 namespace pelluvia
 {
@@ -108,12 +123,194 @@ engine::Routine TaskImageScript::ViewCountdown()
     NotifyOnNewAnswerGiven(true, false);
 }
 
+std::vector<TaskImageScript::LocalSkeleton> TaskImageScript::LocalScene(std::u16string_view title)
+{
+    if (title.empty()) return {};
+    switch (title.front())
+    {
+    case u'1':
+        return {{"SpineScenes/Boat/boat", {"anim boat", "anim boat2"}},
+                {"SpineScenes/Boat/sea", {"animation"}},
+                {"SpineScenes/Boat/sower", {"anim sower"}}};
+    case u'2':
+        return {{"SpineScenes/Sower/sower", {"anim sower"}},
+                {"SpineScenes/Sower/stoun", {"anim stoun"}},
+                {"SpineScenes/Sower/thorns", {"anim thorns"}},
+                {"SpineScenes/Sower/bird", {"anim bird"}},
+                {"SpineScenes/Sower/wheat", {"anim wheat"}}};
+    case u'3':
+        return {{"SpineScenes/Children/child1", {"1 anim ch 1", "2 anim ch 1", "3 anim ch 1", "4 anim ch 1"}},
+                {"SpineScenes/Children/child2", {"1 anim ch 2", "2 anim ch 2", "3 anim ch 2"}},
+                {"SpineScenes/Children/child3", {"1 anim ch 3", "2 anim ch 3", "3 anim ch 3", "4 anim ch 3"}},
+                {"SpineScenes/Children/child4", {"anim1 ch 4", "anim2 ch 4"}}};
+    default:
+        return {};
+    }
+}
+
 void TaskImageScript::LoadSpineSkeletons()
 {
-    if (task && !task->Spines.empty())
-        Dbg::LogWarning("TaskImage: " + std::to_string(task->Spines.size()) +
-                        " skeletons not shown: no skeleton runtime in this build");
-    HideLoadingIndicator(false);
+    if (!task)
+    {
+        HideLoadingIndicator(false);
+        return;
+    }
+    // The task's own skeletons win over the packed scenes whenever it has some.
+    bLocal = task->Spines.empty();
+    if (bLocal)
+    {
+        std::vector<SpineLoader::cSkeleton> records;
+        const std::vector<LocalSkeleton> scene = LocalScene(sTitle);
+        if (scene.empty())
+        {
+            Dbg::LogWarning("skeletons == null   return");
+            HideLoadingIndicator(false);
+            return;
+        }
+        for (const LocalSkeleton& skeleton : scene)
+        {
+            SpineLoader::cSkeleton record;
+            record.anims_name = skeleton.animations;
+            if (SpineLoader::RecordFromResources(GetObject(), skeleton.path, mScaleForAnimation, record))
+                records.push_back(std::move(record));
+        }
+        BuildSkeletons(std::move(records));
+        return;
+    }
+    for (std::size_t i = 0; i < task->Spines.size(); ++i)
+        if (task->Spines[i].atlasPaths.empty())
+        {
+            Dbg::LogWarning("task.Spines[" + std::to_string(i) + "].atlasPaths = null   -> exit");
+            HideLoadingIndicator(false);
+            return;
+        }
+    auto records = std::make_shared<std::vector<SpineLoader::cSkeleton>>(task->Spines.size());
+    auto waiting = std::make_shared<std::size_t>(task->Spines.size());
+    const engine::Handle<TaskImageScript> self(this);
+    for (std::size_t i = 0; i < task->Spines.size(); ++i)
+    {
+        const SpineM& spine = task->Spines[i];
+        Storage::GetTextures(
+            spine.atlasPaths,
+            [self, records, waiting, i](std::vector<std::shared_ptr<engine::Texture>> textures)
+            {
+                TaskImageScript* screen = self.Get();
+                if (!screen || !screen->task || i >= screen->task->Spines.size()) return;
+                const SpineM& source = screen->task->Spines[i];
+                SpineLoader::cSkeleton& record = (*records)[i];
+                record.atlasTextures = std::move(textures);
+                for (const std::string& page : source.atlasPaths)
+                    record.names.push_back(std::filesystem::path(page).stem().string());
+                record.anims_name = source.animation_names;
+                record.AtlasMap = source.data;
+                record.jsonSpine = source.sjson;
+                record.scale = screen->mScaleForAnimation;
+                if (--*waiting == 0) screen->BuildSkeletons(std::move(*records));
+            });
+    }
+}
+
+void TaskImageScript::BuildSkeletons(std::vector<SpineLoader::cSkeleton> records)
+{
+    goAnims.assign(records.size(), {});
+    if (auto* loader = GetObject().GetComponent<SpineLoader>())
+    {
+        // Each figure's animations, in turn, answer a tap anywhere on it.
+        auto* groups = GetObject().GetComponent<SpineTask>();
+        if (!groups) groups = &GetObject().AddComponent<SpineTask>();
+        groups->animGroups.clear();
+        for (const SpineLoader::cSkeleton& record : records)
+        {
+            animGroup group;
+            group.skeleton_name = record.names.empty() ? std::string("skeleton") : record.names.front();
+            group.anim_names = record.anims_name;
+            groups->animGroups.push_back(std::move(group));
+        }
+        const std::vector<engine::Object*> built = loader->Build(records);
+        for (std::size_t i = 0; i < built.size() && i < goAnims.size(); ++i)
+        {
+            goAnims[i] = built[i];
+            // Over the picture, which lies at depth 0.
+            if (built[i]) built[i]->SetLocalPosition({0.0f, 0.0f, -10.0f});
+        }
+    }
+    else
+        Dbg::LogWarning("GetComponent<SpineLoader>() ==  NULL");
+    if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get()) voice->PlayAudio(false);
+    if (!PreviewMode()) HideLoadingIndicator(false);
+}
+
+void TaskImageScript::PlayNext(engine::Object& figure)
+{
+    auto* control = figure.GetComponent<SpineAnimControl>();
+    if (!control) return;
+    // A figure still playing keeps its animation; one whose animation ended takes the next.
+    const auto* animation = figure.GetComponent<engine::SkeletonAnimation>();
+    const auto current = animation && animation->IsValid() ? animation->GetState()->GetCurrent(0) : nullptr;
+    control->PlayNext("", false, current && current->IsComplete(), false, -1, 1.0f);
+}
+
+engine::Routine TaskImageScript::StartAnim(std::vector<engine::Handle<engine::Object>> gos)
+{
+    co_await engine::WaitSeconds(0.5f);
+    for (const auto& go : gos)
+        if (engine::Object* figure = go.Get()) PlayNext(*figure);
+    engine::Log::Info("END  StartAnim(goAnims)");
+}
+
+void TaskImageScript::Update()
+{
+    if (IsPaused() || !InputS::GetMouseButtonDown(0)) return;
+    const engine::Camera* camera = PelluviaController::mainCamera.Get();
+    const auto* physics2d = GetWorld().GetSystem<engine::Physics2D>();
+    if (!camera || !physics2d) return;
+    const engine::Vec3 point = camera->ScreenToWorldPoint(InputS::mousePosition());
+    const auto hit = physics2d->Raycast({point.x, point.y}, engine::Vec2(0.0f));
+    engine::Object* area = hit && hit->object ? hit->object->Parent() : nullptr;
+    if (!area) return;
+    for (const auto& go : goAnims)
+    {
+        engine::Object* figure = go.Get();
+        if (!figure || area->Name().find(figure->Name()) == std::string::npos) continue;
+        PlayNext(*figure);
+        if (engine::Object* crystal = area->FindChild("almaz")) StartRoutine(OnClickCrystal(crystal));
+    }
+}
+
+engine::Routine TaskImageScript::OnClickCrystal(engine::Handle<engine::Object> trCollider)
+{
+    if (!trCollider.Get()) co_return;
+    co_await engine::WaitSeconds(0.05f);
+    engine::Object* holder = trCollider.Get();
+    if (!holder) co_return;
+    engine::Handle<engine::ParticleEmitter> sparks(holder->GetComponentInChildren<engine::ParticleEmitter>());
+    if (engine::ParticleEmitter* emitter = sparks.Get()) emitter->rateOverTime = 50.0f;
+    engine::Object* crystalObject = holder->FindChild("Crystal");
+    if (!crystalObject) co_return;
+    if (auto* crystal = crystalObject->GetComponent<CrystalScrt>()) crystal->SetVisible(true);
+    const float SW = PelluviaController::ScreenWidth;
+    const float SH = PelluviaController::ScreenHeight;
+    const float side = std::uniform_int_distribution<int>(0, 9)(TaskUtils::rnd()) <= 4 ? 1.0f : -1.0f;
+    const float y =
+        std::uniform_real_distribution<float>(-(SH / 2.0f + 100.0f), SH / 2.0f + 100.0f)(TaskUtils::rnd());
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    tweens.Move(*crystalObject, {side * (SW / 2.0f + 50.0f), y, -400.0f}, 1.5f)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete(
+            [sparks]
+            {
+                if (engine::ParticleEmitter* emitter = sparks.Get()) emitter->rateOverTime = 5.0f;
+            });
+    tweens.LocalRotate(*crystalObject, {0.0f, 0.0f, side * 179.0f}, 2.0f, engine::RotateMode::Full)
+        .SetRelative();
+    ChoiceSupport::PlayOnce(&AudioSoundControl::successClip);
+    const engine::Handle<engine::Object> flown(crystalObject);
+    co_await engine::WaitSeconds(5.0f);
+    if (engine::Object* back = flown.Get())
+    {
+        back->SetLocalPosition({0.0f, 0.0f, -400.0f});
+        back->SetLocalEulerAngles(engine::Vec3(0.0f));
+    }
 }
 
 void TaskImageScript::SaveResult()

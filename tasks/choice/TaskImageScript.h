@@ -2,12 +2,17 @@
 
 #include "content/tasks/TaskImage.h"
 #include "tasks/framework/TaskScript.h"
+#include "tasks/toolkit/SpineLoader.h"
+
+#include "engine/core/Handle.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineHandle.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -19,12 +24,14 @@ class Texture;
 namespace pelluvia
 {
 
-// The image task: a picture as wide as the screen under a header strip with the task's title.
-// There is no right or wrong answer: when the forward button's 15-second countdown ends (paused
-// time not counted) the task is viewed and counts as finished; a stored viewed task has its
-// forward button free at once. The task's skeletal figures need a skeleton runtime this screen
-// does not have: it logs that and shows the picture alone. Sizes are scene units; everything
-// lives under the task object. Main thread only.
+// The image task: a picture as wide as the screen under a header strip with the task's title,
+// brought to life by skeletal figures over it: the task's own skeletons when it has them, else
+// the app's packed scene its title's first character names. A tap on a figure's area plays the
+// figure's next animation and flies the crystal hidden at it ("almaz") off the screen. There is
+// no right or wrong answer: when the forward button's 15-second countdown ends (paused time not
+// counted) the task is viewed and counts as finished; a stored viewed task has its forward
+// button free at once. Missing skeleton data is logged and leaves the picture alone. Sizes are
+// scene units; everything lives under the task object. Main thread only.
 class TaskImageScript final : public TaskScript
 {
 public:
@@ -33,7 +40,22 @@ public:
     void SaveResult() override;
     void OnDestroy() override;
 
+    void Update() override;
+
     void TaskFonImageLoaded(std::shared_ptr<engine::Texture> texture);
+    // After 0.5 s every given figure plays its next animation.
+    engine::Routine StartAnim(std::vector<engine::Handle<engine::Object>> gos);
+    // Flies the crystal under the tapped figure's "almaz" area off the screen and back.
+    engine::Routine OnClickCrystal(engine::Handle<engine::Object> trCollider);
+
+    // The packed scene of a title's first character: its skeletons' resource paths and the
+    // animations each plays in turn; empty for a title that names none.
+    struct LocalSkeleton
+    {
+        std::string path;
+        std::vector<std::string> animations;
+    };
+    static std::vector<LocalSkeleton> LocalScene(std::u16string_view title);
 
     engine::Object* PictureArea() const { return bgImageArea; }
     engine::Object* HeaderArea() const { return bgHeaderArea; }
@@ -42,12 +64,19 @@ public:
     engine::Object* bgImageArea = nullptr;
     engine::Object* bgHeaderArea = nullptr;
     engine::Rect rectHeaderArea{};
+    std::vector<engine::Handle<engine::Object>> goAnims;
+    // Skeletons from the app's packed scenes instead of the task's own; chosen when the
+    // picture arrives (the task's own whenever it has some).
+    bool bLocal = true;
     float mScaleForAnimation = 1.0f;
     static constexpr float viewSeconds = 15.0f;
 
 private:
     void CreateScreen();
     void LoadSpineSkeletons();
+    void BuildSkeletons(std::vector<SpineLoader::cSkeleton> records);
+    // Plays the figure's next animation unless it is still playing one.
+    static void PlayNext(engine::Object& figure);
     engine::Routine ViewCountdown();
     engine::RoutineHandle countdown;
 };

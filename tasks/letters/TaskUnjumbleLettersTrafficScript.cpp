@@ -5,9 +5,12 @@
 #include "app/PelluviaController.h"
 #include "content/LessonResult.h"
 #include "content/TaskUnjumbleResult.h"
+#include "content/tasks/TEventObjectSpine.h"
 #include "content/tasks/TaskUnjumble.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/letters/WordRowScript2.h"
+#include "tasks/toolkit/SpineAnimControl.h"
+#include "tasks/toolkit/SpineTask.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/CalcScaleIcon.h"
 #include "ui/InputS.h"
@@ -17,9 +20,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
-#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace pelluvia
 {
@@ -29,9 +32,8 @@ namespace
 
 constexpr float bandWidthPercent = 70.0f;
 constexpr float rowPosZ = -100.0f;
-constexpr engine::Color redOn{0.92f, 0.2f, 0.16f, 1.0f};
-constexpr engine::Color greenOn{0.2f, 0.78f, 0.3f, 1.0f};
-constexpr engine::Color lampOff{0.3f, 0.28f, 0.28f, 1.0f};
+// The background the skeletons' reference heights are measured against.
+constexpr float spineBackground = 1024.0f;
 
 bool IsAnagram(std::u16string a, std::u16string b)
 {
@@ -128,11 +130,85 @@ void TaskUnjumbleLettersTrafficScript::SetAreas(std::vector<Task::Area>& areas)
         return;
     }
     CreateUnjambleGroups(*work);
-    for (Group& group : groups)
-        PlayAnimSpine(group, std::all_of(group.arrangement.begin(), group.arrangement.end(),
-                                         [](const auto& a) { return !a.has_value(); }));
+    LoadSpine();
+}
+
+void TaskUnjumbleLettersTrafficScript::LoadSpine()
+{
+    lstSpines.clear();
+    for (const auto& object : task->taskObjects)
+    {
+        const auto* spine = dynamic_cast<const TEventObjectSpine*>(object.get());
+        if (!spine || spine->type != "spine") continue;
+        prSpine reference;
+        reference.jsonPath = spine->jsonPath;
+        reference.referenceHeight = spine->referenceHeight;
+        reference.texturePaths = spine->texturePaths;
+        reference.animationNames = spine->animationNames;
+        reference.dataPath = spine->dataPath;
+        const auto [end, error] =
+            std::from_chars(spine->id.data(), spine->id.data() + spine->id.size(), reference.id);
+        if (error != std::errc() || end != spine->id.data() + spine->id.size()) reference.id = 0;
+        lstSpines.push_back(std::move(reference));
+    }
+    if (lstSpines.empty())
+    {
+        Refuse("No taskObjects Spine, quitting");
+        return;
+    }
+    SpineTask& loader = GetObject().AddComponent<SpineTask>();
+    spineTask = &loader;
+    const engine::Handle<TaskUnjumbleLettersTrafficScript> self(this);
+    loader.LoadSpineSkeletons(
+        lstSpines, {}, {}, engine::Vec2(spineBackground),
+        [self](std::vector<engine::Object*> objects, std::vector<SpineLoader::cSkeleton>)
+        {
+            if (auto* screen = self.Get()) screen->SetSpineGO(std::move(objects));
+        });
+}
+
+void TaskUnjumbleLettersTrafficScript::SetSpineGO(std::vector<engine::Object*> objects)
+{
+    skeletonObjs = std::move(objects);
+    const bool all = !skeletonObjs.empty() && std::none_of(skeletonObjs.begin(), skeletonObjs.end(),
+                                                           [](engine::Object* o) { return !o; });
+    if (!all)
+    {
+        Refuse("TaskUnjumbleTraffic: the skeletons of the task could not be built");
+        return;
+    }
+    for (engine::Object* skeleton : skeletonObjs)
+    {
+        skeleton->SetParent(&GetObject(), false);
+        if (task->notScaleSpine) continue;
+        // Drawn for a 9:16 screen.
+        const float k = PelluviaController::safeAspect / 0.5625f;
+        const engine::Vec3 scale = skeleton->LocalScale();
+        skeleton->SetLocalScale({scale.x * k, scale.y * k, scale.z});
+    }
+    SetPositionSpine((100.0f - bandWidthPercent) * PelluviaController::ScreenWidth / 100.0f,
+                     spineScaleFactor);
+    for (std::size_t k = 0; k < groups.size(); ++k)
+        ShowGroup(static_cast<int>(k), std::all_of(groups[k].arrangement.begin(), groups[k].arrangement.end(),
+                                                   [](const auto& a) { return !a.has_value(); }));
     if (LessonResult::GetTaskResult(task)) CheckAllCorrect(true);
     SetTask();
+}
+
+void TaskUnjumbleLettersTrafficScript::SetPositionSpine(float stripWidth, float factor)
+{
+    const float W = PelluviaController::ScreenWidth;
+    for (std::size_t k = 0; k < skeletonObjs.size() && k < groups.size(); ++k)
+    {
+        engine::Object* skeleton = skeletonObjs[k];
+        const engine::Object* band = groups[k].band;
+        if (!skeleton || !band) continue;
+        const engine::Vec3 scale = skeleton->LocalScale();
+        skeleton->SetLocalScale({scale.x * factor, scale.y * factor, scale.z});
+        const engine::Vec3 at = band->LocalPosition();
+        skeleton->SetLocalPosition({stripWidth / 2.0f - W / 2.0f, at.y, at.z - 100.0f});
+        groups[k].light = skeleton;
+    }
 }
 
 void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work)
@@ -176,7 +252,6 @@ void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work
         group.band->SetLocalPosition({0.15f * W, y, -20.0f});
         group.band->AddComponent<engine::BoxCollider>().size = {bandWidth, bandHeight, 0.0f};
         AddSprite(*group.band, "circleR40", {bandWidth, bandHeight}, {1.0f, 1.0f, 1.0f, 0.35f});
-        CreateLight(group, y, bandHeight);
         if (group.words.empty()) continue;
         std::vector<engine::Vec2> centres(group.words.size());
         CalcScaleIcon::GetObjsScaleToFitArea(sizesOf(group, scale), spacing * scale,
@@ -196,31 +271,27 @@ void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work
     }
 }
 
-void TaskUnjumbleLettersTrafficScript::CreateLight(Group& group, float y, float height)
+void TaskUnjumbleLettersTrafficScript::ShowGroup(int k, bool green)
 {
-    const float W = PelluviaController::ScreenWidth;
-    const float side = std::min(0.4f * height, 0.12f * W);
-    engine::Object& light = GetWorld().CreateObject("TrafficLight", &GetObject());
-    light.SetLocalPosition({(100.0f - bandWidthPercent) * W / 200.0f - W / 2.0f, y, -30.0f});
-    AddSprite(light, "circleR40", {1.2f * side, 2.3f * side}, {0.18f, 0.17f, 0.2f, 1.0f});
-    engine::Object& red = GetWorld().CreateObject("red", &light);
-    red.SetLocalPosition({0.0f, 0.55f * side, -1.0f});
-    AddSprite(red, "128x128_circle", {0.9f * side, 0.9f * side}, lampOff);
-    engine::Object& green = GetWorld().CreateObject("green", &light);
-    green.SetLocalPosition({0.0f, -0.55f * side, -1.0f});
-    AddSprite(green, "128x128_circle", {0.9f * side, 0.9f * side}, lampOff);
-    group.light = &light;
+    if (k < 0 || static_cast<std::size_t>(k) >= groups.size()) return;
+    groups[static_cast<std::size_t>(k)].green = green;
+    PlayAnimSpine(k, green ? 1 : 0);
 }
 
-void TaskUnjumbleLettersTrafficScript::PlayAnimSpine(Group& group, bool green)
+void TaskUnjumbleLettersTrafficScript::PlayAnimSpine(int k, int animation)
 {
-    group.green = green;
-    if (!group.light) return;
-    if (engine::Object* red = group.light->FindChild("red"))
-        red->GetComponent<engine::SlicedSprite>()->SetColor(green ? lampOff : redOn);
-    if (engine::Object* lamp = group.light->FindChild("green"))
-        lamp->GetComponent<engine::SlicedSprite>()->SetColor(green ? greenOn : lampOff);
-    GetWorld().GetOrAddSystem<engine::TweenManager>().PunchScale(*group.light, engine::Vec3(0.15f), 0.3f);
+    if (task->animFrames.empty() || skeletonObjs.empty() || k < 0 ||
+        static_cast<std::size_t>(k) >= task->animFrames.size())
+        return;
+    const animFrame& frame = task->animFrames[static_cast<std::size_t>(k)];
+    if (frame.skeleton_inx < 0 || static_cast<std::size_t>(frame.skeleton_inx) >= skeletonObjs.size() ||
+        frame.anim_names.empty())
+        return;
+    engine::Object* skeleton = skeletonObjs[static_cast<std::size_t>(frame.skeleton_inx)];
+    auto* control = skeleton ? skeleton->GetComponent<SpineAnimControl>() : nullptr;
+    if (!control) return;
+    const std::string name = control->GetAnimsFromSkeleton(animation);
+    if (!name.empty()) control->PlayAnim(0, name, false, 0.0f, 0.0f);
 }
 
 // ---- pointer ----
@@ -254,12 +325,12 @@ void TaskUnjumbleLettersTrafficScript::Check(WordRowScript2& row)
         StopHintHelper();
         const bool complete = std::all_of(group.rows.begin(), group.rows.end(),
                                           [](const WordRowScript2* r) { return r->isCorrect; });
-        PlayAnimSpine(group, complete);
+        ShowGroup(row.inxWordGroup, complete);
         if (complete) PlaySuccess();
     }
     else
     {
-        PlayAnimSpine(group, false);
+        ShowGroup(row.inxWordGroup, false);
     }
     CheckAllCorrect(false);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "content/tasks/prSpine.h"
 #include "tasks/letters/LetterRowDrag.h"
 #include "tasks/letters/LetterTaskScreen.h"
 
+#include "engine/core/Handle.h"
 #include "engine/core/RoutineHandle.h"
 
 #include <optional>
@@ -17,20 +19,23 @@ class Object;
 namespace pelluvia
 {
 
+class SpineTask;
 class TaskUnjumble;
 class WordRowScript2;
 
 // The traffic view of an unjumble task: each line of the text is a word group in its own band
-// on the right 70 % of the screen, with a traffic light beside it in the free strip on the left.
-// Only the bracketed words are jumbled; the child sorts their letters as in the letters view.
-// After every drop the group's light answers: green with a success sound when every word of the
-// group is right, red otherwise. Done when no jumbled word is wrong. The stored result holds
-// every group's words as they stand. Sizes are scene units.
+// on the right 70 % of the screen, with a skeleton of the task (its traffic light) beside it in
+// the free strip on the left. Only the bracketed words are jumbled; the child sorts their
+// letters as in the letters view. After every drop the group's skeleton answers: its second
+// animation with a success sound when every word of the group is right, its first otherwise.
+// Done when no jumbled word is wrong. The stored result holds every group's words as they
+// stand. A task without skeletons, or whose skeletons cannot be built, is logged and quits.
+// Sizes are scene units.
 class TaskUnjumbleLettersTrafficScript final : public LetterTaskScreen
 {
 public:
     // One group: its words, the current arrangement of each (empty: shown solved), its rows and
-    // its light.
+    // its skeleton (null until the skeletons are built).
     struct Group
     {
         std::vector<std::u16string> words;
@@ -41,6 +46,9 @@ public:
         engine::Object* light = nullptr;
         bool green = false;
     };
+
+    // Strip of the skeletons: the screen's left 30 %; their scale there.
+    static constexpr float spineScaleFactor = 0.7f;
 
     void Update() override;
     bool AnimHelper() override;
@@ -54,6 +62,9 @@ public:
     std::vector<Group> groups;
     LetterRowDrag drag;
     float letterHeight = 0.0f;
+    engine::Handle<SpineTask> spineTask;
+    std::vector<engine::Object*> skeletonObjs;
+    std::vector<prSpine> lstSpines;
 
 protected:
     void CreateScreen() override;
@@ -62,9 +73,14 @@ private:
     void LoadResult();
     void SetAreas(std::vector<Task::Area>& areas);
     void CreateUnjambleGroups(engine::Object& work);
-    void CreateLight(Group& group, float y, float height);
-    // Shows the group's light: green (every word right) or red.
-    void PlayAnimSpine(Group& group, bool green);
+    void LoadSpine();
+    void SetSpineGO(std::vector<engine::Object*> objects);
+    void SetPositionSpine(float stripWidth, float factor);
+    // Skeleton animation number `animation` of the skeleton group k's animation frame names,
+    // once on track 0.
+    void PlayAnimSpine(int k, int animation);
+    // The group's answer: its second animation when every word is right, else its first.
+    void ShowGroup(int k, bool green);
     void Check(WordRowScript2& row);
     engine::Routine EffectWordCorrect();
 

@@ -1,7 +1,7 @@
 #include "tasks/stories/SystemSceneCharacters.h"
 
 #include "engine/core/Object.h"
-#include "tasks/stories/SpineTask.h"
+#include "tasks/toolkit/SpineTask.h"
 #include "tasks/stories/SystemScene.h"
 
 namespace pelluvia

@@ -1,6 +1,6 @@
 #include "tasks/stories/Visibility.h"
 
-#include "tasks/stories/SpineAnimControl.h"
+#include "tasks/toolkit/SpineAnimControl.h"
 #include "ui/IPelText.h"
 
 #include "engine/core/Log.h"

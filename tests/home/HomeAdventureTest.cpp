@@ -4,7 +4,7 @@
 #include "app/ColorUtils.h"
 #include "content/LessonResult.h"
 #include "home/AvatarWalk.h"
-#include "tasks/stories/SkeletonAnimation.h"
+#include "tasks/toolkit/SkeletonAnimation.h"
 #include "ui/ScrollingHelper.h"
 
 #include "engine/render/LineRenderer.h"

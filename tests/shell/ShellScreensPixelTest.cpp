@@ -8,7 +8,7 @@
 #include "shell/ShellScreens.h"
 #include "shell/WelcomeScene.h"
 #include "storage/Storage.h"
-#include "tasks/stories/SkeletonAnimation.h"
+#include "tasks/toolkit/SkeletonAnimation.h"
 #include "tasks/stories/StoriesWiring.h"
 #include "tasks/toolkit/PrivacyScene.h"
 #include "tasks/toolkit/TaskUtils.h"

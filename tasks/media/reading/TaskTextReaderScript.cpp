@@ -12,7 +12,7 @@
 #include "settings/Settings.h"
 #include "storage/Storage.h"
 #include "tasks/reading/TextViewer.h"
-#include "tasks/stories/SpineTask.h"
+#include "tasks/toolkit/SpineTask.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/IPelText.h"
 #include "ui/PelSprite.h"

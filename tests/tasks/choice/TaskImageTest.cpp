@@ -1,10 +1,21 @@
 #include "tasks/choice/TaskImageScript.h"
 
 #include "content/TaskImageResult.h"
+#include "tasks/framework/CrystalScrt.h"
+#include "tasks/toolkit/SpineLoader.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "tests/support/LogCapture.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
+
+#include "engine/core/Object.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/skeleton/BoundingBoxFollower.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace pelluvia::test
@@ -59,6 +70,160 @@ TEST_F(TaskImageTest, AViewedTaskRunsNoCountdown)
     Run(20.0);
     EXPECT_EQ(again.currStatus, TaskResult::Status::FullyViewed);
     EXPECT_FALSE(again.isCorrectAllAnswers);
+}
+
+std::string Resource(const std::string& path)
+{
+    std::ifstream file(::test::SourceDir() / "resources" / path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// An image task whose `spines` are given, on a screen that carries the skeleton loader as its
+// template does, with the child's pointer.
+class TaskImageSkeletonsTest : public ChoiceTaskTest
+{
+protected:
+    void SetUp() override
+    {
+        ChoiceTaskTest::SetUp();
+        driver.world.CreateObject("Input").AddComponent<InputS>();
+    }
+
+    void UseImage(const std::string& title, const engine::Json& spines, const std::string& picture = "")
+    {
+        engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
+        engine::Json json = {
+            {"id", 1}, {"type", "image"}, {"points", 1}, {"data", {{"title", title}, {"spines", spines}}}};
+        if (!picture.empty()) json["data"]["image"] = {{"raster", picture}};
+        document["tasks"] = engine::Json::array({json});
+        ASSERT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
+        ASSERT_NO_FATAL_FAILURE(PlayTask(1));
+        image = dynamic_cast<TaskImage*>(task);
+        ASSERT_NE(image, nullptr);
+        if (!picture.empty()) WriteData(image->imagePath, Resource("Spine/meadow/skeleton.png"));
+        for (const SpineM& spine : image->Spines)
+            WriteData(spine.atlasPaths.front(), Resource("Spine/sheep/skeleton.png"));
+    }
+
+    TaskImageScript& Start()
+    {
+        engine::Object& obj = driver.world.CreateObject("TaskImage", taskObject);
+        obj.AddComponent<SpineLoader>();
+        auto& screen = obj.AddComponent<TaskImageScript>();
+        Run(1.0);
+        screen.RunTaskSafe();
+        Run(0.5);
+        return screen;
+    }
+
+    // The sample sheep as the task's own skeleton: its atlas text and document in the task (its
+    // page goes to the data folder).
+    engine::Json Sheep()
+    {
+        std::string atlas = Resource("Spine/sheep/skeleton_atlas.txt");
+        atlas.replace(0, atlas.find('\n'), "sheep.png");
+        return engine::Json::array({{{"spine",
+                                      {{"name", "sheep"},
+                                       {"textures", {"sheep.png"}},
+                                       {"data", atlas},
+                                       {"json", Resource("Spine/sheep/skeleton_json.json")},
+                                       {"animation_names", {"idle", "jump"}}}}}});
+    }
+
+    void TapArea(const engine::Object& figure, const std::string& box)
+    {
+        const engine::Object* area = figure.FindChild(box);
+        const auto* follower = area ? area->GetComponent<engine::BoundingBoxFollower>() : nullptr;
+        const auto* collider = follower ? follower->CurrentCollider() : nullptr;
+        ASSERT_NE(collider, nullptr) << box;
+        const engine::Vec3 at = collider->Bounds().center;
+        driver.world.GetInput().InjectMouseMove({at.x + 640.0f, at.y + 360.0f});
+        driver.Step(frame);
+        driver.world.GetInput().InjectMouseButton(0, true);
+        driver.Step(frame);
+        driver.world.GetInput().InjectMouseButton(0, false);
+        driver.Step(frame);
+    }
+
+    TaskImage* image = nullptr;
+
+    static std::string Playing(const engine::Object& figure)
+    {
+        const auto* animation = figure.GetComponent<engine::SkeletonAnimation>();
+        const auto entry = animation ? animation->GetState()->GetCurrent(0) : nullptr;
+        return entry && entry->trackTime > 0.0f ? entry->GetAnimation().name : std::string();
+    }
+};
+
+TEST_F(TaskImageSkeletonsTest, ItsOwnSkeletonPlaysItsAnimationsInTurnOnTaps)
+{
+    ASSERT_NO_FATAL_FAILURE(UseImage("Look", Sheep()));
+    TaskImageScript& screen = Start();
+    ASSERT_FALSE(screen.bLocal) << "the task's own skeletons win";
+    ASSERT_EQ(screen.goAnims.size(), 1u);
+    engine::Object* sheep = screen.goAnims.front().Get();
+    ASSERT_NE(sheep, nullptr);
+    EXPECT_EQ(Playing(*sheep), "") << "frozen until tapped";
+    TapArea(*sheep, "area_sheep");
+    Run(0.2);
+    EXPECT_EQ(Playing(*sheep), "idle");
+    TapArea(*sheep, "area_sheep");
+    Run(0.2);
+    EXPECT_EQ(Playing(*sheep), "idle") << "a playing figure keeps its animation";
+    Run(3.0);
+    TapArea(*sheep, "area_sheep");
+    Run(0.2);
+    EXPECT_EQ(Playing(*sheep), "jump") << "an ended one takes the next";
+}
+
+TEST_F(TaskImageSkeletonsTest, ATapFliesTheCrystalHiddenAtTheFigureAndBringsItBack)
+{
+    ASSERT_NO_FATAL_FAILURE(UseImage("Look", Sheep()));
+    TaskImageScript& screen = Start();
+    engine::Object* sheep = screen.goAnims.front().Get();
+    ASSERT_NE(sheep, nullptr);
+    engine::Object& almaz = driver.world.CreateObject("almaz", sheep);
+    CrystalScrt* crystal = TaskUtils::CreateCrystalObj(&almaz, false);
+    ASSERT_NE(crystal, nullptr);
+    crystal->GetObject().SetLocalPosition({0.0f, 0.0f, -400.0f});
+    TapArea(*sheep, "area_sheep");
+    Run(1.7);
+    EXPECT_TRUE(crystal->isVisible());
+    EXPECT_NEAR(std::abs(crystal->GetObject().Position().x), 1280.0f / 2.0f + 50.0f, 1.0f)
+        << "off the screen";
+    Run(5.0);
+    EXPECT_EQ(crystal->GetObject().LocalPosition(), engine::Vec3(0.0f, 0.0f, -400.0f)) << "and back";
+}
+
+TEST_F(TaskImageSkeletonsTest, WithoutSkeletonsOfItsOwnTheTitleNamesThePackedScene)
+{
+    {
+        engine::LogCapture log;
+        ASSERT_NO_FATAL_FAILURE(UseImage("4 Look", engine::Json::array()));
+        TaskImageScript& screen = Start();
+        EXPECT_TRUE(screen.bLocal);
+        EXPECT_TRUE(screen.goAnims.empty());
+        EXPECT_TRUE(log.Mentions("skeletons == null   return"));
+        EXPECT_TRUE(screen.IsTaskSet()) << "the picture is still shown";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+    // A picture of 256 x 128 pixels: shown 1280 wide, it scales the scene by 128 / 2048 x 5.
+    ASSERT_NO_FATAL_FAILURE(UseImage("2 The sower", engine::Json::array(), "field.png"));
+    TaskImageScript& screen = Start();
+    Run(1.0);
+    ASSERT_NE(screen.PictureArea(), nullptr);
+    EXPECT_FLOAT_EQ(screen.mScaleForAnimation, 0.3125f);
+    ASSERT_EQ(screen.goAnims.size(), 5u);
+    engine::Object* bird = screen.goAnims[3].Get();
+    ASSERT_NE(bird, nullptr);
+    EXPECT_EQ(bird->Name(), "bird");
+    TapArea(*bird, "area_bird");
+    Run(0.2);
+    EXPECT_EQ(Playing(*bird), "anim bird");
+    EXPECT_EQ(TaskImageScript::LocalScene(u"2 The sower").size(), 5u);
+    EXPECT_EQ(TaskImageScript::LocalScene(u"3 Children").front().animations.size(), 4u);
+    EXPECT_TRUE(TaskImageScript::LocalScene(u"").empty());
 }
 
 } // namespace

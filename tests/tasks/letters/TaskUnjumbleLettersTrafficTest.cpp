@@ -6,11 +6,17 @@
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/ItemAnim.h"
 
+#include "content/tasks/TEventObjectSpine.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SourceDir.h"
+
 #include "engine/core/Object.h"
-#include "engine/render/SlicedSprite.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,11 +26,25 @@ namespace
 {
 
 // Two groups: "THE SUN IS HOT" with SUN given as "NUS" and HOT shuffled, then "GOD MADE IT"
-// with MADE jumbled as "EDAM"; the second group has no colours.
+// with MADE jumbled as "EDAM"; the second group has no colours. Each group has the app's traffic
+// light as its skeleton.
 constexpr const char* trafficTask = R"({"id": 1, "type": "unjumble", "points": 2,
     "data": {"title": "Sort the letters", "unjumble": "letters",
              "text": "THE [SUN|NUS] IS [HOT|OTH]\nGOD [MADE|EDAM] IT"},
-    "additional_data": {"type": "traffic", "word_groups": [{"words_color": ["#FFCC00FF"]}, {}]}})";
+    "objects": [
+      {"type": "spine", "id": "1", "spine": {"textures": ["traffic.png"], "data": "traffic_atlas.txt",
+                                            "json": "traffic.json", "reference_height": 2000, "animation_names": ["0_red"]}},
+      {"type": "spine", "id": "2", "spine": {"textures": ["traffic.png"], "data": "traffic_atlas.txt",
+                                            "json": "traffic.json", "reference_height": 2000, "animation_names": ["0_red"]}}],
+    "additional_data": {"type": "traffic", "word_groups": [{"words_color": ["#FFCC00FF"]}, {}],
+                        "spine": {"skeletons": [{"skeleton_inx": 0, "animation_names": ["0_red", "1_green"]},
+                                                {"skeleton_inx": 1, "animation_names": ["0_red", "1_green"]}]}}})";
+
+std::string Resource(const std::string& path)
+{
+    std::ifstream file(::test::SourceDir() / "resources" / path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 using Screen = TaskUnjumbleLettersTrafficScript;
 
@@ -35,11 +55,30 @@ protected:
     {
         LettersTest::SetUp();
         UseTask(trafficTask);
+        WriteLights();
     }
 
+    // The traffic light's page, atlas and document where the task's skeletons lie.
+    void WriteLights()
+    {
+        std::string atlas = Resource("Spine/traffic/skeleton_atlas.txt");
+        atlas.replace(0, atlas.find('\n'), "traffic.png");
+        for (const auto& object : task->taskObjects)
+            if (const auto* spine = dynamic_cast<const TEventObjectSpine*>(object.get()))
+            {
+                WriteData(spine->texturePaths.front(), Resource("Spine/traffic/skeleton.png"));
+                WriteData(spine->dataPath, atlas);
+                WriteData(spine->jsonPath, Resource("Spine/traffic/skeleton_json.json"));
+            }
+    }
+
+    // The group's light plays its second animation.
     static bool Green(const Screen::Group& group)
     {
-        return group.light->FindChild("green")->GetComponent<engine::SlicedSprite>()->color.g > 0.7f;
+        const auto* animation =
+            group.light ? group.light->GetComponent<engine::SkeletonAnimation>() : nullptr;
+        const auto entry = animation ? animation->GetState()->GetCurrent(0) : nullptr;
+        return entry && entry->GetAnimation().name == "1_green";
     }
 
     void Move(WordRowScript2& row, int from, int to)
@@ -111,6 +150,28 @@ TEST_F(TaskUnjumbleLettersTrafficTest, AStoredGroupComesBackAndOneThatDoesNotFit
     EXPECT_FALSE(Green(screen.groups[1]));
     EXPECT_EQ(screen.SelectedAnswCount(), 2);
     EXPECT_FALSE(IsDone(screen));
+}
+
+TEST_F(TaskUnjumbleLettersTrafficTest, ATaskWithoutSkeletonsOrWithBrokenOnesQuits)
+{
+    for (const bool broken : {false, true})
+    {
+        SCOPED_TRACE(broken ? "a broken document" : "no skeletons");
+        engine::Json document = engine::Json::parse(trafficTask);
+        if (!broken) document.erase("objects");
+        UseTask(document.dump());
+        WriteLights();
+        if (broken)
+            for (const auto& object : task->taskObjects)
+                if (const auto* spine = dynamic_cast<const TEventObjectSpine*>(object.get()))
+                    WriteData(spine->jsonPath, "{\"bones\": [");
+        engine::LogCapture log;
+        auto& screen = Start<Screen>();
+        EXPECT_FALSE(screen.IsTaskSet());
+        EXPECT_TRUE(log.Mentions(broken ? "could not be built" : "No taskObjects Spine, quitting"));
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
 }
 
 TEST_F(TaskUnjumbleLettersTrafficTest, TheHandSolvesTheTaskInAnAutomaticTest)

@@ -2,7 +2,7 @@
 #include "tasks/stories/TaskMapScript.h"
 
 #include "tasks/framework/CrystalScrt.h"
-#include "tasks/stories/SpineAnimControl.h"
+#include "tasks/toolkit/SpineAnimControl.h"
 #include "ui/TextByLetters.h"
 
 #include "tests/tasks/choice/SamplePixelFixture.h"

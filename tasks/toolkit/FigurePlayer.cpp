@@ -1,4 +1,4 @@
-#include "tasks/stories/FigurePlayer.h"
+#include "tasks/toolkit/FigurePlayer.h"
 
 #include "engine/core/Object.h"
 

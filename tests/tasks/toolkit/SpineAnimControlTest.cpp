@@ -1,9 +1,9 @@
-#include "tasks/stories/SpineAnimControl.h"
+#include "tasks/toolkit/SpineAnimControl.h"
 
 #include "content/tasks/animGroup.h"
 
 #include "engine/core/Object.h"
-#include "tasks/stories/SpineLoader.h"
+#include "tasks/toolkit/SpineLoader.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 

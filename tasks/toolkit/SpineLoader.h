@@ -64,6 +64,10 @@ public:
     // or the skeleton cannot be built. The completed record goes to `built` when given.
     static engine::Object* BuildFromResources(engine::Object& parent, std::string_view path, float scale,
                                               cSkeleton* built = nullptr);
+    // The record of a packed skeleton (files as for BuildFromResources), ready to build at
+    // `scale`, playing anims_name in turn; false, logged, when a file is missing.
+    static bool RecordFromResources(engine::Object& owner, std::string_view path, float scale,
+                                    cSkeleton& record);
 };
 
 } // namespace pelluvia

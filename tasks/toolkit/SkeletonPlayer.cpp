@@ -1,4 +1,4 @@
-#include "tasks/stories/SkeletonPlayer.h"
+#include "tasks/toolkit/SkeletonPlayer.h"
 
 #include "engine/core/Object.h"
 

@@ -1,4 +1,4 @@
-#include "tasks/stories/SpineAnimControl.h"
+#include "tasks/toolkit/SpineAnimControl.h"
 
 #include "app/Dbg.h"
 #include "engine/core/Log.h"
@@ -15,7 +15,7 @@
 #include "settings/Localization.h"
 #include "storage/Storage.h"
 #include "tasks/framework/CrystalScrt.h"
-#include "tasks/stories/SpineTask.h"
+#include "tasks/toolkit/SpineTask.h"
 #include "ui/IPelText.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "tasks/stories/SpineTask.h"
+#include "tasks/toolkit/SpineTask.h"
 
 #include "app/PelluviaController.h"
 #include "engine/core/Log.h"
@@ -9,7 +9,7 @@
 #include "engine/skeleton/BoundingBoxFollower.h"
 #include "storage/Storage.h"
 #include "tasks/framework/CrystalScrt.h"
-#include "tasks/stories/SkeletonAnimation.h"
+#include "tasks/toolkit/SkeletonAnimation.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/IPelText.h"
 #include "ui/UTextCreate.h"

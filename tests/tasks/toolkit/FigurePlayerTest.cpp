@@ -1,5 +1,5 @@
-#include "tasks/stories/FigurePlayer.h"
-#include "tasks/stories/SpineLoader.h"
+#include "tasks/toolkit/FigurePlayer.h"
+#include "tasks/toolkit/SpineLoader.h"
 
 #include "tasks/reading/TextViewer.h"
 #include "tests/tasks/framework/FrameworkFixture.h"

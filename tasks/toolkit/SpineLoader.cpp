@@ -1,4 +1,4 @@
-#include "tasks/stories/SpineLoader.h"
+#include "tasks/toolkit/SpineLoader.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -8,9 +8,9 @@
 #include "engine/skeleton/BoundingBoxFollower.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonJson.h"
-#include "tasks/stories/FigurePlayer.h"
-#include "tasks/stories/SkeletonPlayer.h"
-#include "tasks/stories/SpineAnimControl.h"
+#include "tasks/toolkit/FigurePlayer.h"
+#include "tasks/toolkit/SkeletonPlayer.h"
+#include "tasks/toolkit/SpineAnimControl.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -115,10 +115,10 @@ engine::Object* SpineLoader::BuildOne(cSkeleton& record)
     return &object;
 }
 
-engine::Object* SpineLoader::BuildFromResources(engine::Object& parent, std::string_view path, float scale,
-                                                cSkeleton* built)
+bool SpineLoader::RecordFromResources(engine::Object& owner, std::string_view path, float scale,
+                                      cSkeleton& record)
 {
-    const auto& resources = parent.GetWorld().GetOrAddSystem<engine::Resources>();
+    const auto& resources = owner.GetWorld().GetOrAddSystem<engine::Resources>();
     const auto page = resources.LoadBytes(path, {".png"});
     const auto atlas = resources.LoadText(std::string(path) + "_atlas");
     const auto json = resources.LoadText(std::string(path) + "_json");
@@ -126,18 +126,25 @@ engine::Object* SpineLoader::BuildFromResources(engine::Object& parent, std::str
     {
         engine::Log::Warning("Skeleton \"" + std::string(path) +
                              "\" not built: its packed files are missing");
-        return nullptr;
+        return false;
     }
     // The page is named by the path's last element, the skeleton by the folder before it.
     const std::filesystem::path where(path);
-    cSkeleton record;
     record.names = {where.filename().string()};
     record.name = where.parent_path().filename().string();
     record.atlasTextures = {Storage::GetTextureFromByte(*page, path)};
     record.AtlasMap = *atlas;
     record.jsonSpine = *json;
     record.scale = scale;
+    return true;
+}
+
+engine::Object* SpineLoader::BuildFromResources(engine::Object& parent, std::string_view path, float scale,
+                                                cSkeleton* built)
+{
+    cSkeleton record;
     record.anims_name = {"animation"};
+    if (!RecordFromResources(parent, path, scale, record)) return nullptr;
     auto* loader = parent.GetComponent<SpineLoader>();
     if (!loader) loader = &parent.AddComponent<SpineLoader>();
     engine::Object* object = loader->BuildOne(record);

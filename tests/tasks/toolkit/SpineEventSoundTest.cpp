@@ -1,5 +1,5 @@
-#include "tasks/stories/SpineAnimControl.h"
-#include "tasks/stories/SpineLoader.h"
+#include "tasks/toolkit/SpineAnimControl.h"
+#include "tasks/toolkit/SpineLoader.h"
 
 #include "tests/tasks/framework/FrameworkFixture.h"
 

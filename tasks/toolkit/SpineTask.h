@@ -8,7 +8,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/render/Aabb.h"
-#include "tasks/stories/SpineLoader.h"
+#include "tasks/toolkit/SpineLoader.h"
 
 #include <functional>
 #include <string>

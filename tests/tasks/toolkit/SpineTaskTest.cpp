@@ -1,9 +1,9 @@
-#include "tasks/stories/SpineTask.h"
+#include "tasks/toolkit/SpineTask.h"
 
 #include "app/PelluviaController.h"
 #include "engine/core/Object.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "tasks/stories/SkeletonAnimation.h"
+#include "tasks/toolkit/SkeletonAnimation.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 
 #include <gtest/gtest.h>

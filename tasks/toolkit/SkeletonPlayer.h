@@ -2,7 +2,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "tasks/stories/SkeletonAnimation.h"
+#include "tasks/toolkit/SkeletonAnimation.h"
 
 namespace pelluvia
 {

@@ -1,0 +1,695 @@
+#include "tasks/choice/TaskClassifyChooseScript.h"
+
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "content/LessonResult.h"
+#include "storage/SpriteCollectionUtils.h"
+#include "storage/Storage.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/toolkit/FigurePlayer.h"
+#include "tasks/toolkit/SpineAnimControl.h"
+#include "tasks/toolkit/SpineTask.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "tasks/toolkit/ToolkitTemplates.h"
+#include "ui/BubbleUI_Script.h"
+#include "ui/InputS.h"
+#include "ui/ItemAnim.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Texture.h"
+#include "engine/skeleton/BoundingBoxFollower.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/text/Utf.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+engine::Vec2 Box(const engine::Object& object)
+{
+    const auto* box = object.GetComponent<engine::BoxCollider>();
+    if (!box) box = object.GetComponentInChildren<engine::BoxCollider>();
+    return box ? engine::Vec2(box->size.x, box->size.y) : engine::Vec2(0.0f);
+}
+
+bool Contains(std::string_view text, std::string_view part)
+{
+    return text.find(part) != std::string_view::npos;
+}
+
+// What a missing file gives is narrower than 5 pixels.
+std::shared_ptr<engine::Texture> Usable(std::shared_ptr<engine::Texture> texture)
+{
+    return texture && texture->Width() >= 5 && texture->Height() > 0 ? std::move(texture) : nullptr;
+}
+
+} // namespace
+
+// ---- names ----
+
+int TaskClassifyChooseScript::FigureGroup(std::string_view name)
+{
+    const std::size_t bar = name.find('_');
+    if (bar == 0 || bar == std::string_view::npos) return -1;
+    int group = -1;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + bar, group);
+    return error == std::errc() && end == name.data() + bar ? group : -1;
+}
+
+std::string TaskClassifyChooseScript::RestingAnimation(std::string_view answer)
+{
+    const std::size_t at = answer.find("1_box");
+    return at == std::string_view::npos ? std::string() : std::string(answer.substr(0, at)) + "_node";
+}
+
+std::string TaskClassifyChooseScript::ShownAnswer(int group) const
+{
+    if (group < 0 || static_cast<std::size_t>(group) >= cAnswers.size()) return {};
+    const auto& answers = cAnswers[static_cast<std::size_t>(group)].textPartAnsw;
+    const auto last =
+        std::find_if(answers.rbegin(), answers.rend(), [](const std::string& a) { return !a.empty(); });
+    return last == answers.rend() ? std::string() : *last;
+}
+
+SpineAnimControl* TaskClassifyChooseScript::Figure(int group) const
+{
+    if (group < 0 || static_cast<std::size_t>(group) >= skeletonObjs.size()) return nullptr;
+    engine::Object* figure = skeletonObjs[static_cast<std::size_t>(group)].Get();
+    return figure ? figure->GetComponent<SpineAnimControl>() : nullptr;
+}
+
+// ---- creation ----
+
+void TaskClassifyChooseScript::InitOnAwake()
+{
+    TaskScript::InitOnAwake();
+    if (!DeferCreationUntilUnderTask()) CreateScreen();
+}
+
+void TaskClassifyChooseScript::Start()
+{
+    if (TakePendingCreation()) CreateScreen();
+}
+
+void TaskClassifyChooseScript::CreateScreen()
+{
+    task = dynamic_cast<TaskClassify*>(InitCurrentTask());
+    if (!task) return;
+    for (std::size_t at = sTitle.find(u"<br>"); at != std::u16string::npos; at = sTitle.find(u"<br>"))
+        sTitle.erase(at, 4);
+    if (!PreviewMode()) TaskScreenEvents::forwardTimerChanged.Raise(-1.0f, false);
+    const std::size_t groups = task->itemGroups.size();
+    if (groups == 0)
+    {
+        Dbg::LogWarning("No Item Groups !");
+        Quit();
+        return;
+    }
+    if (groups != 1 && groups % 2 == 1)
+    {
+        Dbg::LogWarning("The number of groups is not yet supported if they are odd!");
+        Quit();
+        return;
+    }
+    for (const itemGroup& group : task->itemGroups)
+    {
+        if (group.items.empty())
+        {
+            Dbg::LogWarning("No Items !");
+            Quit();
+            return;
+        }
+        CAnswer record;
+        record.textPartAnsw.assign(group.items.size(), std::string());
+        for (const itemGroup::Items& item : group.items)
+            record.textPartQuest.push_back(item.text);
+        cAnswers.push_back(std::move(record));
+    }
+    idle_flags.assign(groups, true);
+    selected_flags.assign(groups, false);
+    donePanelShowDelayDef = 2.5f;
+    LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
+}
+
+void TaskClassifyChooseScript::SetAreas(std::vector<Task::Area>& areasData)
+{
+    for (Task::Area& area : areasData)
+    {
+        if (area.name != "work" || !area.oArea) continue;
+        workAreaObj = static_cast<engine::Object*>(area.oArea);
+        const engine::Vec3 at = workAreaObj->LocalPosition();
+        workAreaObj->SetLocalPosition({at.x, at.y, -0.1f});
+        workAreaData = area;
+    }
+    if (!workAreaObj)
+    {
+        Dbg::LogWarning("The classify task has no work area!");
+        Quit();
+        return;
+    }
+    if (workAreaData.itemsGridRows == 0 && workAreaData.itemsGridCols == 0)
+        workAreaData.itemsGridRows = task->rows;
+    workAreaData.itemsGridCols = task->cols;
+    if (workAreaData.itemsGridRows * workAreaData.itemsGridCols != static_cast<int>(cAnswers.size()))
+    {
+        Dbg::LogWarning(
+            "The product of the number of rows by the number of grid columns does not correspond to "
+            "the number of groups!");
+        Quit();
+        return;
+    }
+    std::vector<std::string> paths;
+    std::vector<std::size_t> owners;
+    for (std::size_t g = 0; g < task->itemGroups.size(); ++g)
+        if (!task->itemGroups[g].imagePath.empty())
+        {
+            paths.push_back(task->itemGroups[g].imagePath);
+            owners.push_back(g);
+        }
+    const engine::Handle<TaskClassifyChooseScript> self(this);
+    Storage::GetTextures(std::move(paths),
+                         [self, owners](std::vector<std::shared_ptr<engine::Texture>> textures)
+                         {
+                             TaskClassifyChooseScript* screen = self.Get();
+                             if (!screen) return;
+                             std::vector<std::shared_ptr<engine::Texture>> byGroup(screen->cAnswers.size());
+                             for (std::size_t i = 0; i < owners.size() && i < textures.size(); ++i)
+                                 byGroup[owners[i]] = Usable(textures[i]);
+                             screen->LoadTextures(std::move(byGroup));
+                         });
+}
+
+void TaskClassifyChooseScript::LoadTextures(std::vector<std::shared_ptr<engine::Texture>> textures)
+{
+    imageTextures = std::move(textures);
+    LoadBackgrounds();
+}
+
+void TaskClassifyChooseScript::LoadBackgrounds()
+{
+    const bool everyGroup = std::all_of(task->itemGroups.begin(), task->itemGroups.end(),
+                                        [](const itemGroup& group) { return !group.imageBgPath.empty(); });
+    if (!everyGroup)
+    {
+        CreatePlaseholdersGrid(*workAreaObj);
+        return;
+    }
+    std::vector<std::string> paths;
+    for (const itemGroup& group : task->itemGroups)
+        paths.push_back(group.imageBgPath);
+    const engine::Handle<TaskClassifyChooseScript> self(this);
+    Storage::GetTextures(std::move(paths),
+                         [self](std::vector<std::shared_ptr<engine::Texture>> textures)
+                         {
+                             TaskClassifyChooseScript* screen = self.Get();
+                             if (!screen || !screen->workAreaObj) return;
+                             screen->imageBgTextures = std::move(textures);
+                             screen->CreatePlaseholdersGrid(*screen->workAreaObj);
+                         });
+}
+
+void TaskClassifyChooseScript::CreatePlaseholdersGrid(engine::Object& parentArea)
+{
+    engine::World& world = GetWorld();
+    engine::Object* cellTemplate = nullptr;
+    if (!imageBgTextures.empty())
+    {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < imageBgTextures.size(); ++i)
+            names.push_back("bgimage_" + std::to_string(i));
+        cellTemplate = SpriteCollectionUtils::CreateCollection(imageBgTextures, names, true, true);
+        if (!cellTemplate)
+        {
+            Dbg::LogWarning("Not create antlas from bgTextures!");
+            return;
+        }
+        SpriteCollectionUtils::SetCreatedCollection(GetObject(), "");
+    }
+    else
+    {
+        engine::Object& source = ToolkitTemplates::AnswerCell(world);
+        cellTemplate = &world.Instantiate(source, &GetObject());
+        TaskUtils::DestroyTrf(&source);
+    }
+    cellTemplate->SetParent(&GetObject(), false);
+    if (auto* sprite = cellTemplate->GetComponent<engine::SlicedSprite>())
+        sprite->border = engine::Vec4(0.45f);
+    if (engine::Object* highlight = cellTemplate->FindChild("highlightSprite"))
+        if (auto* sprite = highlight->GetComponent<engine::SlicedSprite>())
+            sprite->border = engine::Vec4(0.45f);
+    int rows = workAreaData.itemsGridRows;
+    int cols = workAreaData.itemsGridCols;
+    if (rows == 0 || cols == 0) rows = cols = 2;
+    const engine::Vec2 unit(PelluviaController::padding);
+    oGridCellAreas = TaskUtils::CreateAreasGrid(rows, cols, parentArea, unit, unit, false,
+                                                TaskChooseAnswers::ItemType::Rect, workAreaData.itemsBgColor,
+                                                cellTemplate);
+    if (!imageBgTextures.empty())
+        for (std::size_t i = 0; i < oGridCellAreas.size(); ++i)
+            if (auto* sprite = oGridCellAreas[i]->GetComponent<engine::SlicedSprite>())
+                sprite->SetSprite(static_cast<int>(i));
+    TaskUtils::DestroyTrf(cellTemplate);
+    LoadSpineObjs();
+}
+
+void TaskClassifyChooseScript::LoadSpineObjs()
+{
+    lstSpines.clear();
+    for (std::size_t g = 0; g < task->itemGroups.size(); ++g)
+    {
+        if (!task->itemGroups[g].storySpine) continue;
+        prSpine spine = *task->itemGroups[g].storySpine;
+        spine.idImage = static_cast<int>(g);
+        spine.AllInOne = bAllInOne;
+        lstSpines.push_back(std::move(spine));
+    }
+    if (lstSpines.empty())
+    {
+        Dbg::LogWarning("! No Spine objects !");
+        Quit();
+        return;
+    }
+    SpineTask& loader = GetObject().AddComponent<SpineTask>();
+    spineTask = &loader;
+    const auto& first = imageTextures.empty() ? nullptr : imageTextures.front();
+    const engine::Vec2 pictureSize =
+        first ? engine::Vec2(static_cast<float>(first->Width()), static_cast<float>(first->Height()))
+              : engine::Vec2(0.0f);
+    const engine::Handle<TaskClassifyChooseScript> self(this);
+    loader.LoadSpineSkeletons(
+        lstSpines, task->animGroups, task->animBindings, pictureSize,
+        [self](std::vector<engine::Object*> objects, std::vector<SpineLoader::cSkeleton> records)
+        {
+            if (TaskClassifyChooseScript* screen = self.Get())
+                screen->SetSpineGO(std::move(objects), std::move(records));
+        });
+}
+
+void TaskClassifyChooseScript::SetSpineGO(std::vector<engine::Object*> oSkeletons,
+                                          std::vector<SpineLoader::cSkeleton> skeletons)
+{
+    if (oSkeletons.empty() || !oSkeletons.front())
+    {
+        engine::Log::Error("Spine Skeleton is null");
+        for (engine::Object* built : oSkeletons)
+            TaskUtils::DestroyTrf(built);
+        Quit();
+        return;
+    }
+    skeletonObjs.clear();
+    if (!bAllInOne)
+    {
+        for (engine::Object* built : oSkeletons)
+            skeletonObjs.emplace_back(built);
+    }
+    else
+    {
+        // Every cell shows the first skeleton: the others would only stand about unseen.
+        for (std::size_t i = 1; i < oSkeletons.size(); ++i)
+            TaskUtils::DestroyTrf(oSkeletons[i]);
+        auto* builder = GetObject().GetComponent<SpineLoader>();
+        const float scale = std::abs(PelluviaController::safeAspect - 0.46f) * 0.67f + 0.9f;
+        for (std::size_t i = 0; i < oGridCellAreas.size(); ++i)
+        {
+            engine::Object* figure = oSkeletons.front();
+            if (i > 0)
+            {
+                SpineLoader::cSkeleton record = skeletons.front();
+                figure = builder ? builder->BuildOne(record) : nullptr;
+                if (auto* control = figure ? figure->GetComponent<SpineAnimControl>() : nullptr)
+                    control->InitAnimations({}, &GetObject());
+            }
+            skeletonObjs.emplace_back(figure);
+            if (!figure) continue;
+            figure->SetLocalScale({scale, scale, 1.0f});
+            figure->SetName(std::to_string(i) + "_" + figure->Name());
+            if (auto* control = figure->GetComponent<SpineAnimControl>()) control->SetFirstAnimToStart(true);
+        }
+    }
+    AddBubblePlaceholders();
+    classifyResult = dynamic_cast<TaskClassifyResult*>(LessonResult::GetTaskResult(task));
+    LoadResult();
+    SetTask();
+}
+
+void TaskClassifyChooseScript::AddBubblePlaceholders()
+{
+    if (oGridCellAreas.empty()) return;
+    const engine::Vec2 size = Box(*oGridCellAreas.front());
+    const float W = size.x;
+    const float H = size.y;
+    const float p = PelluviaController::padding;
+    const float cellHeight = H;
+    std::vector<BubbleUI_Script*> bubbles;
+    for (std::size_t n = 0; n < oGridCellAreas.size(); ++n)
+    {
+        engine::Object& cell = *oGridCellAreas[n];
+        if (n >= cAnswers.size())
+        {
+            if (n < skeletonObjs.size()) TaskUtils::DestroyTrf(skeletonObjs[n].Get());
+            continue;
+        }
+        const int i = static_cast<int>(n);
+        cell.SetTag("ltrspr");
+        const CAnswer& record = cAnswers[n];
+        engine::Object* bubble = TaskUtils::CreateBubble(
+            engine::Utf::ToUtf8(record.textPartQuest.front()), {W, 0.25f * H},
+            "BubblePlaceholder_" + std::to_string(i), &cell, -5.0f, false, 0.0f, 0.0f,
+            {p / 4.0f, 0.0f, p / 4.0f, p / 4.0f}, "Textures/white_bubble", {1.0f, 1.0f, 1.0f, 0.0f},
+            workAreaData.itemsFontColor, {0.0f, 0.0f, 0.0f, 0.0f}, true,
+            static_cast<int>(TaskUtils::Anchor::UpperCenter));
+        float bubbleHeight = 0.0f;
+        if (bubble)
+        {
+            bubbleHeight = Box(*bubble).y;
+            const engine::Vec3 at = bubble->LocalPosition();
+            bubble->SetLocalPosition({at.x, cellHeight / 2.0f - bubbleHeight / 2.0f, at.z});
+            if (auto* script = bubble->GetComponentInChildren<BubbleUI_Script>()) bubbles.push_back(script);
+        }
+        if (auto* anim = cell.GetComponent<ItemAnim>())
+        {
+            anim->text.clear();
+            for (const std::u16string& text : record.textPartQuest)
+                anim->text += text + u"|";
+        }
+        const std::shared_ptr<engine::Texture> texture =
+            n < imageTextures.size() ? imageTextures[n] : nullptr;
+        engine::Object* picture = nullptr;
+        float pictureHeight = 0.0f;
+        if (texture)
+        {
+            const float pw = static_cast<float>(texture->Width());
+            const float ph = static_cast<float>(texture->Height());
+            const float v = H / 2.0f * pw / ph;
+            const engine::Vec2 shown = W < v ? engine::Vec2(W, W * ph / pw) : engine::Vec2(v, H / 2.0f);
+            picture = TaskUtils::CreateSpriteQuadRounded(texture, shown, nullptr, {}, 0.15f);
+            if (picture) picture->AddComponent<engine::BoxCollider>().size = {shown.x, shown.y, 0.0f};
+            pictureHeight = picture ? shown.y : 0.0f;
+            imageTextures[n] = nullptr;
+        }
+        if (!picture) picture = &GetWorld().CreateObject("img_" + std::to_string(i));
+        picture->SetName("img_" + std::to_string(i));
+        picture->SetParent(&cell, false);
+        picture->SetLocalPosition({0.0f, cellHeight / 2.0f - bubbleHeight - pictureHeight / 2.0f, -30.0f});
+        images.push_back(picture);
+        engine::Object* figure = n < skeletonObjs.size() ? skeletonObjs[n].Get() : nullptr;
+        if (!figure || skeletonObjs.size() != oGridCellAreas.size()) continue;
+        figure->SetParent(&cell, false);
+        const engine::Vec3 scale = figure->LocalScale() * 0.4f;
+        figure->SetLocalScale({scale.x, scale.y, 1.0f});
+        const float free = cellHeight - bubbleHeight - pictureHeight;
+        // The figure's drawing, not its root (at its feet), sits in the middle of the space left.
+        engine::Vec2 centre(0.0f);
+        if (auto* animation = figure->GetComponent<engine::SkeletonAnimation>()) animation->Advance(0.0f);
+        if (const auto* player = figure->GetComponent<FigurePlayer>())
+            if (const engine::Aabb bounds = player->MeshBounds(); !bounds.empty)
+                centre = engine::Vec2(bounds.Center().x * scale.x, bounds.Center().y * scale.y);
+        figure->SetLocalPosition(
+            {-centre.x, cellHeight / 2.0f - bubbleHeight - pictureHeight - free / 2.0f - centre.y, -50.0f});
+    }
+    int smallest = std::numeric_limits<int>::max();
+    for (const BubbleUI_Script* bubble : bubbles)
+        smallest = std::min(smallest, bubble->GetFontSize());
+    for (BubbleUI_Script* bubble : bubbles)
+    {
+        bubble->ForceSetFontSize(smallest);
+        bubble->SetTextToCenter();
+    }
+    imageTextures.clear();
+}
+
+// ---- per frame ----
+
+void TaskClassifyChooseScript::Update()
+{
+    if (IsPaused() || !IsLoaded() || CurrStatusFromResult() == TaskResult::Status::Done) return;
+    UpdateHelper(true);
+    Idle();
+    if (!InputS::GetMouseButtonDown(0) || skeletonObjs.empty()) return;
+    const engine::Camera* camera = PelluviaController::mainCamera.Get();
+    if (const auto* physics = GetWorld().GetSystem<engine::Physics>(); physics && camera)
+    {
+        const auto hit = physics->Raycast(camera->ScreenPointToRay({posMouse.x, posMouse.y}));
+        if (hit && hit->object && hit->object->Name().starts_with("img")) OnPictureTap(*hit->object);
+    }
+    if (const auto* physics2d = GetWorld().GetSystem<engine::Physics2D>())
+        if (const auto hit = physics2d->Raycast({posDrag.x, posDrag.y}, engine::Vec2(0.0f));
+            hit && hit->object)
+            OnBoxTap(*hit->object);
+}
+
+void TaskClassifyChooseScript::Idle()
+{
+    idle_time += GetWorld().GetTime().deltaTime;
+    if (idle_time <= idleInterval || cAnswers.empty()) return;
+    const int count = static_cast<int>(cAnswers.size());
+    const int r = std::uniform_int_distribution<int>(0, count - 1)(TaskUtils::rnd());
+    // A single group has no other to take turns with.
+    if (r == prev_idx && count > 1) return;
+    if (SpineAnimControl* control = Figure(r))
+    {
+        if (idle_flags[static_cast<std::size_t>(r)])
+        {
+            const float seconds = std::uniform_real_distribution<float>(1.1f, 1.5f)(TaskUtils::rnd());
+            control->PlayAnim(0, "idle", false, seconds, 0.0f);
+        }
+        else if (const std::string rest = RestingAnimation(ShownAnswer(r)); !rest.empty())
+        {
+            const auto* animation = control->GetObject().GetComponent<engine::SkeletonAnimation>();
+            const auto current =
+                animation && animation->IsValid() ? animation->GetState()->GetCurrent(0) : nullptr;
+            if (!current || current->IsComplete())
+            {
+                control->StopAllAnim();
+                control->PlayAnim(0, rest, false, restingSeconds, 0.0f);
+            }
+        }
+    }
+    idle_time = 0.0f;
+    prev_idx = r;
+}
+
+void TaskClassifyChooseScript::HoldIdleOthers(int group)
+{
+    for (std::size_t g = 0; g < cAnswers.size(); ++g)
+    {
+        if (static_cast<int>(g) == group || selected_flags[g]) continue;
+        idle_flags[g] = true;
+        if (SpineAnimControl* control = Figure(static_cast<int>(g)))
+            control->PlayAnim(0, "idle", false, heldIdleSeconds, 0.0f);
+    }
+}
+
+void TaskClassifyChooseScript::SetAnswer(int group, const std::string& box)
+{
+    auto& answers = cAnswers[static_cast<std::size_t>(group)].textPartAnsw;
+    // A group of several items takes its answers in turn; a full one changes its last.
+    const auto empty = std::find(answers.begin(), answers.end(), std::string());
+    *(empty != answers.end() ? empty : answers.end() - 1) = box;
+}
+
+void TaskClassifyChooseScript::ClearAnswer(int group)
+{
+    auto& answers = cAnswers[static_cast<std::size_t>(group)].textPartAnsw;
+    std::fill(answers.begin(), answers.end(), std::string());
+}
+
+void TaskClassifyChooseScript::OnPictureTap(engine::Object& picture)
+{
+    engine::Object* cell = picture.Parent();
+    if (!cell) return;
+    std::vector<SpineAnimControl*> figures;
+    for (const auto& child : cell->Children())
+    {
+        if (!Contains(child->Name(), "_spine")) continue;
+        const int i = FigureGroup(child->Name());
+        if (i < 0 || static_cast<std::size_t>(i) >= cAnswers.size()) continue;
+        ClearAnswer(i);
+        CheckAllCorrect(false);
+        idle_flags[static_cast<std::size_t>(i)] = false;
+        selected_flags[static_cast<std::size_t>(i)] = false;
+        HoldIdleOthers(i);
+        if (auto* control = child->GetComponent<SpineAnimControl>()) figures.push_back(control);
+    }
+    for (SpineAnimControl* control : figures)
+        control->PlayNext("question1_box", false, true, true, 0, 1.5f);
+}
+
+void TaskClassifyChooseScript::OnBoxTap(engine::Object& box)
+{
+    engine::Object* figure = box.Parent();
+    if (!figure || !Contains(figure->Name(), "spine")) return;
+    const int i = FigureGroup(figure->Name());
+    auto* control = figure->GetComponent<SpineAnimControl>();
+    if (i < 0 || static_cast<std::size_t>(i) >= cAnswers.size() || !control) return;
+    const std::string b = box.Name();
+    if (b == "canvas") return;
+    control->PlayNext(b, false, true, true, 0, 1.5f);
+    if (control->isBoundBoxTextExist(b))
+        SetAnswer(i, b);
+    else if (Contains(b, "question"))
+        ClearAnswer(i);
+    idle_flags[static_cast<std::size_t>(i)] = false;
+    if (Contains(b, "hard") || Contains(b, "easy") || Contains(b, "cant"))
+        selected_flags[static_cast<std::size_t>(i)] = true;
+    else if (Contains(b, "question"))
+        selected_flags[static_cast<std::size_t>(i)] = false;
+    HoldIdleOthers(i);
+    StopHintHelper();
+    CheckAllCorrect(false);
+}
+
+// ---- completion ----
+
+bool TaskClassifyChooseScript::CheckAllCorrect(bool isLoad)
+{
+    int answered = 0;
+    bool all = true;
+    for (const CAnswer& record : cAnswers)
+        for (const std::string& answer : record.textPartAnsw)
+        {
+            if (answer.empty())
+                all = false;
+            else
+                ++answered;
+        }
+    if (!task || cAnswers.empty())
+    {
+        all = true;
+        answered = 0;
+    }
+    if (all) DoneEffect();
+    SetSelectedAnswCount(answered);
+    showDonePanelDelayedForOldNav = true;
+    NotifyOnNewAnswerGiven(all, isLoad);
+    return all;
+}
+
+void TaskClassifyChooseScript::DoneEffect()
+{
+    for (engine::Object* cell : oGridCellAreas)
+        if (auto* sprite = cell ? cell->GetComponent<engine::SlicedSprite>() : nullptr)
+            TaskUtils::DoFade(*sprite, 0.0f, 1.0f);
+}
+
+// ---- results ----
+
+void TaskClassifyChooseScript::SaveResult()
+{
+    if (PreviewMode() || !IsLoaded()) return;
+    if (!task)
+    {
+        Dbg::LogWarning("no current task init, can't save result!");
+        return;
+    }
+    if (cAnswers.empty()) return;
+    auto saved = std::make_unique<TaskClassifyResult>(task->taskId);
+    for (const CAnswer& record : cAnswers)
+    {
+        std::u16string entry;
+        for (const std::string& answer : record.textPartAnsw)
+            if (!answer.empty()) entry += engine::Utf::ToUtf16(answer) + u"|";
+        saved->answers.push_back(std::move(entry));
+    }
+    currStatus = isCorrectAllAnswers ? TaskResult::Status::Done : TaskResult::Status::FullyViewed;
+    SaveCurrentResult(std::move(saved));
+}
+
+void TaskClassifyChooseScript::LoadResult()
+{
+    if (!classifyResult || classifyResult->answers.size() != cAnswers.size()) return;
+    for (std::size_t g = 0; g < cAnswers.size(); ++g)
+    {
+        const std::string entry = engine::Utf::ToUtf8(classifyResult->answers[g]);
+        SpineAnimControl* control = Figure(static_cast<int>(g));
+        auto& answers = cAnswers[g].textPartAnsw;
+        std::size_t j = 0;
+        for (std::size_t start = 0; start <= entry.size() && j < answers.size();)
+        {
+            const std::size_t end = std::min(entry.find('|', start), entry.size());
+            const std::string part = entry.substr(start, end - start);
+            start = end + 1;
+            if (part.empty()) continue;
+            // Only a box the figure answers with can be an answer; anything else stays open.
+            if (!control || !control->isBoundBoxTextExist(part))
+            {
+                Dbg::LogWarning("A stored answer \"" + part + "\" is not an answer box of the figure");
+                continue;
+            }
+            answers[j++] = part;
+        }
+        if (const std::string shown = ShownAnswer(static_cast<int>(g)); !shown.empty() && control)
+            control->SetAnimationToEnd(shown);
+    }
+    currStatus = classifyResult->status();
+    CheckAllCorrect(true);
+}
+
+// ---- hand ----
+
+engine::Object* TaskClassifyChooseScript::HintBox(int group) const
+{
+    const SpineAnimControl* control = Figure(group);
+    if (!control) return nullptr;
+    for (const auto& child : control->GetObject().Children())
+        if (child->GetComponent<engine::BoundingBoxFollower>() && control->isBoundBoxTextExist(child->Name()))
+            return child.get();
+    return control->GetObject().FindChild("question1_box");
+}
+
+bool TaskClassifyChooseScript::AnimHelper()
+{
+    if (!TaskScript::AnimHelper()) return false;
+    int group = -1;
+    for (std::size_t g = 0; g < cAnswers.size() && group < 0; ++g)
+        for (const std::string& answer : cAnswers[g].textPartAnsw)
+            if (answer.empty())
+            {
+                group = static_cast<int>(g);
+                break;
+            }
+    HandHelper* hand = HandHelper::Instance();
+    if (group < 0)
+    {
+        if (hand) hand->AnimHelperStop(false);
+        return false;
+    }
+    engine::Object* box = HintBox(group);
+    if (!box || !hand) return false;
+    // The box's area, once its follower placed it; else the box object itself.
+    engine::Vec3 p = box->Position();
+    if (const auto* follower = box->GetComponent<engine::BoundingBoxFollower>())
+        if (const engine::PolygonCollider2D* area = follower->CurrentCollider())
+        {
+            const engine::Vec3 centre = area->Bounds().center;
+            p = {centre.x, centre.y, p.z};
+        }
+    const float h = Box(*oGridCellAreas[static_cast<std::size_t>(group)]).y;
+    hand->AnimHelper(p, {p.x, p.y - h / 2.0f, p.z}, engine::Vec3(0.0f),
+                     "move1(1.0);down(0.5);up(0.5);move2(1.0);", true);
+    return true;
+}
+
+void TaskClassifyChooseScript::OnDestroy()
+{
+    OnDestroyTask();
+}
+
+} // namespace pelluvia

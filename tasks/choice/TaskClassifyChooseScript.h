@@ -1,0 +1,117 @@
+#pragma once
+
+#include "content/TaskClassifyResult.h"
+#include "content/tasks/Task.h"
+#include "content/tasks/TaskClassify.h"
+#include "content/tasks/prSpine.h"
+#include "tasks/framework/TaskScript.h"
+#include "tasks/toolkit/SpineLoader.h"
+
+#include "engine/core/Handle.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+class Object;
+class Texture;
+} // namespace engine
+
+namespace pelluvia
+{
+
+class SpineAnimControl;
+class SpineTask;
+
+// The smileys view of a classify task: every group is one question in a grid cell of the work
+// area, its text at the top, the group's picture under it and an animated skeleton figure
+// under that. A tap on one of the figure's answer boxes plays that box's animation and makes
+// the box's name the group's answer; a tap on the figure's "question" box or on the picture
+// puts the figure back to its question. Done when every answer entry of every group is set
+// (a group of n items takes n answers, in turn); answers are saved per group and restored.
+// Figures not answered idle now and then. Sizes are scene units; cells, pictures and figures
+// live under the work area. A malformed task (no groups, an odd count other than 1, a group
+// without items, a grid that does not match, no skeletons) is logged and quits. Main thread.
+class TaskClassifyChooseScript final : public TaskScript
+{
+public:
+    // One group's question texts (entry 0 is shown) and its answers ("" = not answered).
+    struct CAnswer
+    {
+        std::vector<std::u16string> textPartQuest;
+        std::vector<std::string> textPartAnsw;
+    };
+
+    // Seconds between two idle animations, and the time an answer's resting pose lasts.
+    static constexpr float idleInterval = 1.2f;
+    static constexpr float restingSeconds = 1.5f;
+    // An idle pose held until something else plays.
+    static constexpr float heldIdleSeconds = 1000.0f;
+
+    void InitOnAwake() override;
+    void Start() override;
+    void Update() override;
+    bool AnimHelper() override;
+    void SaveResult() override;
+    void OnDestroy() override;
+
+    void SetAreas(std::vector<Task::Area>& areasData);
+    void LoadTextures(std::vector<std::shared_ptr<engine::Texture>> textures);
+    void CreatePlaseholdersGrid(engine::Object& parentArea);
+    void LoadSpineObjs();
+    void SetSpineGO(std::vector<engine::Object*> oSkeletons, std::vector<SpineLoader::cSkeleton> skeletons);
+    void AddBubblePlaceholders();
+    void LoadResult();
+    // Every answer entry set: the cells fade and the completion is reported. The answered
+    // count goes to the task.
+    bool CheckAllCorrect(bool isLoad);
+    void DoneEffect();
+
+    // The group a figure stands for by its whole name ("12_mood_spine" is 12), -1 when the name
+    // does not start with a number followed by "_".
+    static int FigureGroup(std::string_view name);
+    // The pose an answer rests in: "easy1_box" rests in "easy_node"; "" for a name without "1_box".
+    static std::string RestingAnimation(std::string_view answer);
+
+    // The group's answer shown by its figure: its last answer entry that is set, or "".
+    std::string ShownAnswer(int group) const;
+    SpineAnimControl* Figure(int group) const;
+    const std::vector<engine::Object*>& Cells() const { return oGridCellAreas; }
+    const std::vector<engine::Object*>& Images() const { return images; }
+
+    TaskClassify* task = nullptr;
+    std::vector<CAnswer> cAnswers;
+    std::vector<engine::Object*> images;
+    engine::Handle<SpineTask> spineTask;
+    TaskClassifyResult* classifyResult = nullptr;
+    std::vector<prSpine> lstSpines;
+    std::vector<std::shared_ptr<engine::Texture>> imageTextures;
+    std::vector<std::shared_ptr<engine::Texture>> imageBgTextures;
+    std::vector<engine::Handle<engine::Object>> skeletonObjs;
+    std::vector<bool> idle_flags;
+    std::vector<bool> selected_flags;
+    float idle_time = 0.0f;
+    int prev_idx = 0;
+    std::vector<engine::Object*> oGridCellAreas;
+    bool bAllInOne = true;
+    engine::Object* workAreaObj = nullptr;
+    Task::Area workAreaData;
+
+private:
+    void CreateScreen();
+    void LoadBackgrounds();
+    void Idle();
+    void OnPictureTap(engine::Object& picture);
+    void OnBoxTap(engine::Object& box);
+    // Every other group that is not selected holds its idle pose.
+    void HoldIdleOthers(int group);
+    void SetAnswer(int group, const std::string& box);
+    void ClearAnswer(int group);
+    // The figure's first answer box (a box with a text), else its "question1_box"; null without.
+    engine::Object* HintBox(int group) const;
+};
+
+} // namespace pelluvia

@@ -1,0 +1,320 @@
+#include "tasks/choice/TaskClassifyChooseScript.h"
+
+#include "content/LessonResult.h"
+#include "content/TaskClassifyResult.h"
+#include "tasks/toolkit/SpineAnimControl.h"
+#include "tests/support/LogCapture.h"
+#include "tests/tasks/choice/ChoiceViewFixture.h"
+
+#include "engine/core/Object.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/skeleton/BoundingBoxFollower.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+std::string Resource(const std::string& path)
+{
+    std::ifstream file(::test::SourceDir() / "resources" / path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The app's mood figure: a question badge and the answer cards "easy", "hard" and "cant".
+const std::string animationGroups = R"([
+    {"skeleton_name": "any", "animation_names": ["question"], "b_box_name": "question1_box"},
+    {"skeleton_name": "any", "animation_names": ["easy"], "b_box_name": "easy1_box", "en": {"b_box_text": "Easy"}},
+    {"skeleton_name": "any", "animation_names": ["hard"], "b_box_name": "hard1_box", "en": {"b_box_text": "Hard"}},
+    {"skeleton_name": "any", "animation_names": ["cant"], "b_box_name": "cant1_box", "en": {"b_box_text": "No idea"}}])";
+
+std::string Group(const std::string& items, bool picture = true, bool figure = true)
+{
+    std::string image;
+    if (picture || figure)
+    {
+        image = R"(, "image": {)";
+        if (picture) image += R"("raster": "q.png")";
+        if (figure)
+            image +=
+                std::string(picture ? ", " : "") +
+                R"("spine": {"textures": ["mood_spine.png"], "data": "mood_spine_atlas.txt", "json": "mood_spine.json",
+                                  "animation_names": ["idle"]})";
+        image += "}";
+    }
+    return R"({"items": [)" + items + "]" + image + "}";
+}
+
+std::string ChooseTask(const std::string& layout, const std::vector<std::string>& groups)
+{
+    std::string list;
+    for (const std::string& group : groups)
+        list += (list.empty() ? "" : ",") + group;
+    return R"({"id": 1, "type": "classify", "points": 2, "additional_data": {"spine": {"animation_onclick": )" +
+           animationGroups + R"(}}, "data": {"title": "How<br> was it?", "view": "smileys", "layout": ")" +
+           layout + R"(", "groups": [)" + list + "]}}";
+}
+
+const std::string oneItem = R"({"text": "Building the boat"})";
+
+class TaskClassifyChooseTest : public ChoiceTaskTest
+{
+protected:
+    void SetUp() override
+    {
+        ChoiceTaskTest::SetUp();
+        driver.world.CreateObject("Input").AddComponent<InputS>();
+    }
+
+    // The task given, its figure's files and question picture in the data folder.
+    void UseTask(const std::string& json)
+    {
+        engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
+        document["tasks"] = engine::Json::array({engine::Json::parse(json)});
+        ASSERT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
+        ASSERT_NO_FATAL_FAILURE(PlayTask(1));
+        classify = dynamic_cast<TaskClassify*>(task);
+        ASSERT_NE(classify, nullptr);
+        std::string atlas = Resource("Spine/mood/skeleton_atlas.txt");
+        atlas.replace(0, atlas.find('\n'), "mood_spine.png");
+        for (const itemGroup& group : classify->itemGroups)
+        {
+            if (!group.imagePath.empty()) WriteData(group.imagePath, Resource("Spine/sheep/skeleton.png"));
+            if (!group.storySpine) continue;
+            WriteData(group.storySpine->texturePaths.front(), Resource("Spine/mood/skeleton.png"));
+            WriteData(group.storySpine->dataPath, atlas);
+            WriteData(group.storySpine->jsonPath, Resource("Spine/mood/skeleton_json.json"));
+        }
+    }
+
+    TaskClassifyChooseScript& Start()
+    {
+        engine::Object& obj = driver.world.CreateObject("TaskClassifyChoose", taskObject);
+        auto& screen = obj.AddComponent<TaskClassifyChooseScript>();
+        Run(1.0);
+        screen.RunTaskSafe();
+        Run(1.0);
+        return screen;
+    }
+
+    void TapAt(engine::Vec3 world)
+    {
+        driver.world.GetInput().InjectMouseMove({world.x + 640.0f, world.y + 360.0f});
+        driver.Step(frame);
+        driver.world.GetInput().InjectMouseButton(0, true);
+        driver.Step(frame);
+        driver.world.GetInput().InjectMouseButton(0, false);
+        driver.Step(frame);
+    }
+
+    // The middle of a tap area of group g's figure, as its follower placed it.
+    engine::Vec3 AreaOf(const TaskClassifyChooseScript& screen, int g, const std::string& box)
+    {
+        const SpineAnimControl* figure = screen.Figure(g);
+        EXPECT_NE(figure, nullptr);
+        const engine::Object* area = figure ? figure->GetObject().FindChild(box) : nullptr;
+        const auto* follower = area ? area->GetComponent<engine::BoundingBoxFollower>() : nullptr;
+        const auto* collider = follower ? follower->CurrentCollider() : nullptr;
+        EXPECT_NE(collider, nullptr) << box;
+        return collider ? collider->Bounds().center : engine::Vec3(0.0f);
+    }
+
+    void Tap(const TaskClassifyChooseScript& screen, int g, const std::string& box)
+    {
+        TapAt(AreaOf(screen, g, box));
+        Run(0.5);
+    }
+
+    std::string Current(const TaskClassifyChooseScript& screen, int g, int track = 0) const
+    {
+        const SpineAnimControl* figure = screen.Figure(g);
+        const auto* animation =
+            figure ? figure->GetObject().GetComponent<engine::SkeletonAnimation>() : nullptr;
+        const auto entry = animation ? animation->GetState()->GetCurrent(track) : nullptr;
+        return entry ? entry->GetAnimation().name : std::string();
+    }
+
+    TaskClassify* classify = nullptr;
+};
+
+TEST_F(TaskClassifyChooseTest, NamesOfFiguresAndRestingPoses)
+{
+    EXPECT_EQ(TaskClassifyChooseScript::FigureGroup("0_mood_spine"), 0);
+    EXPECT_EQ(TaskClassifyChooseScript::FigureGroup("12_mood_spine"), 12) << "the whole number counts";
+    EXPECT_EQ(TaskClassifyChooseScript::FigureGroup("mood_spine"), -1);
+    EXPECT_EQ(TaskClassifyChooseScript::FigureGroup("_spine"), -1);
+    EXPECT_EQ(TaskClassifyChooseScript::FigureGroup("1a_spine"), -1);
+    EXPECT_EQ(TaskClassifyChooseScript::RestingAnimation("easy1_box"), "easy_node");
+    EXPECT_EQ(TaskClassifyChooseScript::RestingAnimation("cant1_box_left"), "cant_node");
+    EXPECT_EQ(TaskClassifyChooseScript::RestingAnimation("easy"), "");
+}
+
+struct RefusedCase
+{
+    const char* what;
+    std::string json;
+    const char* warning;
+};
+
+TEST_F(TaskClassifyChooseTest, AMalformedTaskIsRefusedWithItsReason)
+{
+    const RefusedCase cases[] = {
+        {"no groups", ChooseTask("2we", {}), "No Item Groups !"},
+        {"three groups", ChooseTask("3", {Group(oneItem), Group(oneItem), Group(oneItem)}),
+         "The number of groups is not yet supported if they are odd!"},
+        {"a group without items", ChooseTask("2we", {Group(oneItem), Group("")}), "No Items !"},
+        {"a grid of another size", ChooseTask("4", {Group(oneItem), Group(oneItem)}),
+         "The product of the number of rows by the number of grid columns"},
+        {"no figures", ChooseTask("2we", {Group(oneItem, true, false), Group(oneItem, true, false)}),
+         "! No Spine objects !"},
+    };
+    for (const RefusedCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture log;
+        ASSERT_NO_FATAL_FAILURE(UseTask(c.json));
+        TaskClassifyChooseScript& screen = Start();
+        EXPECT_TRUE(log.Mentions(c.warning));
+        EXPECT_FALSE(screen.IsTaskSet());
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskClassifyChooseTest, AnswerBoxesAnswerAndTheQuestionBoxTakesTheAnswerBack)
+{
+    ASSERT_NO_FATAL_FAILURE(UseTask(ChooseTask("2we", {Group(oneItem), Group(oneItem)})));
+    TaskClassifyChooseScript& screen = Start();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.Cells().size(), 2u);
+    ASSERT_NE(screen.Figure(0), nullptr);
+    ASSERT_NE(screen.Figure(1), nullptr);
+    EXPECT_EQ(screen.Figure(1)->GetObject().Name().rfind("1_", 0), 0u) << "figures carry their group";
+
+    Tap(screen, 0, "easy1_box");
+    EXPECT_EQ(screen.cAnswers[0].textPartAnsw[0], "easy1_box");
+    EXPECT_EQ(Current(screen, 0), "easy");
+    EXPECT_TRUE(screen.selected_flags[0]);
+    EXPECT_EQ(screen.SelectedAnswCount(), 1);
+    EXPECT_FALSE(screen.isCorrectAllAnswers);
+
+    Tap(screen, 0, "question1_box");
+    EXPECT_EQ(screen.cAnswers[0].textPartAnsw[0], "");
+    EXPECT_FALSE(screen.selected_flags[0]);
+    EXPECT_EQ(screen.SelectedAnswCount(), 0) << "the answer is taken back";
+    EXPECT_EQ(Current(screen, 0), "question");
+
+    Tap(screen, 1, "cant1_box");
+    EXPECT_FALSE(screen.isCorrectAllAnswers);
+    Tap(screen, 0, "hard1_box");
+    EXPECT_EQ(screen.SelectedAnswCount(), 2);
+    EXPECT_TRUE(screen.isCorrectAllAnswers);
+}
+
+TEST_F(TaskClassifyChooseTest, APictureTapPutsItsFigureBackToTheQuestion)
+{
+    ASSERT_NO_FATAL_FAILURE(UseTask(ChooseTask("2we", {Group(oneItem), Group(oneItem)})));
+    TaskClassifyChooseScript& screen = Start();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.Images().size(), 2u);
+    Tap(screen, 0, "hard1_box");
+    ASSERT_EQ(screen.cAnswers[0].textPartAnsw[0], "hard1_box");
+    TapAt(screen.Images()[0]->Position());
+    Run(0.5);
+    EXPECT_EQ(screen.cAnswers[0].textPartAnsw[0], "");
+    EXPECT_FALSE(screen.idle_flags[0]);
+    EXPECT_TRUE(screen.idle_flags[1]) << "the other figure holds its idle pose";
+    EXPECT_EQ(Current(screen, 0), "question");
+    EXPECT_EQ(Current(screen, 1), "idle");
+}
+
+TEST_F(TaskClassifyChooseTest, AGroupOfTwoItemsIsAnsweredWhenBothAre)
+{
+    const std::string two = oneItem + R"(, {"text": "Feeding the animals"})";
+    ASSERT_NO_FATAL_FAILURE(UseTask(ChooseTask("1", {Group(two)})));
+    TaskClassifyChooseScript& screen = Start();
+    ASSERT_TRUE(screen.IsTaskSet());
+    Tap(screen, 0, "easy1_box");
+    EXPECT_FALSE(screen.isCorrectAllAnswers);
+    Run(2.0);
+    Tap(screen, 0, "hard1_box");
+    EXPECT_EQ(screen.cAnswers[0].textPartAnsw, (std::vector<std::string>{"easy1_box", "hard1_box"}));
+    EXPECT_TRUE(screen.isCorrectAllAnswers);
+    EXPECT_EQ(screen.ShownAnswer(0), "hard1_box");
+}
+
+TEST_F(TaskClassifyChooseTest, ASingleGroupIdlesToo)
+{
+    ASSERT_NO_FATAL_FAILURE(UseTask(ChooseTask("1", {Group(oneItem)})));
+    TaskClassifyChooseScript& screen = Start();
+    ASSERT_TRUE(screen.IsTaskSet());
+    Run(3.0);
+    EXPECT_EQ(Current(screen, 0), "idle");
+}
+
+TEST_F(TaskClassifyChooseTest, AnAnsweredFigureRestsInItsAnswersPoseBetweenIdleTurns)
+{
+    ASSERT_NO_FATAL_FAILURE(UseTask(ChooseTask("2we", {Group(oneItem), Group(oneItem)})));
+    TaskClassifyChooseScript& screen = Start();
+    ASSERT_TRUE(screen.IsTaskSet());
+    Tap(screen, 0, "easy1_box");
+    bool rested = false;
+    for (int second = 0; second < 20 && !rested; ++second)
+    {
+        Run(1.0);
+        rested = Current(screen, 0) == "easy_node";
+    }
+    EXPECT_TRUE(rested);
+}
+
+TEST_F(TaskClassifyChooseTest, AnswersAreSavedAndShownAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(UseTask(ChooseTask("2we", {Group(oneItem), Group(oneItem)})));
+    {
+        TaskClassifyChooseScript& screen = Start();
+        ASSERT_TRUE(screen.IsTaskSet());
+        Tap(screen, 1, "hard1_box");
+        screen.SaveResult();
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+    auto* stored = dynamic_cast<TaskClassifyResult*>(LessonResult::GetTaskResult(task));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->answers, (std::vector<std::u16string>{u"", u"hard1_box|"}));
+
+    // A name the figure cannot answer with is not taken back in.
+    stored->answers = {u"nonsense|", u"hard1_box|"};
+    engine::LogCapture log;
+    TaskClassifyChooseScript& again = Start();
+    ASSERT_TRUE(again.IsTaskSet());
+    EXPECT_EQ(again.cAnswers[0].textPartAnsw[0], "");
+    EXPECT_EQ(again.cAnswers[1].textPartAnsw[0], "hard1_box");
+    EXPECT_TRUE(log.Mentions("nonsense"));
+    EXPECT_EQ(again.SelectedAnswCount(), 1);
+    // The end pose of its answer, on the track of the box's group ("hard" is the third).
+    EXPECT_EQ(Current(again, 1, 2), "hard") << "the answered figure shows its answer";
+}
+
+TEST_F(TaskClassifyChooseTest, TheHandTapsAnAnswerOfTheFirstOpenQuestion)
+{
+    ASSERT_NO_FATAL_FAILURE(UseTask(ChooseTask("2we", {Group(oneItem), Group(oneItem)})));
+    task->isShowHandHelper = true;
+    Settings::SetAutoTest(true);
+    TaskClassifyChooseScript& screen = Start();
+    ASSERT_TRUE(screen.IsTaskSet());
+    screen.StartAutoTestByHelper();
+    Run(20.0);
+    Settings::SetAutoTest(false);
+    EXPECT_TRUE(screen.isCorrectAllAnswers) << "the hand answers every question";
+    EXPECT_FALSE(screen.cAnswers[1].textPartAnsw[0].empty());
+}
+
+} // namespace
+} // namespace pelluvia::test
