@@ -126,7 +126,6 @@ void ResetAppState()
     DevPanel::ResetForTests();
     ConsoleScene::ResetForTests();
     ClearContent::ResetForTests();
-    DevFlagCheckBox::ResetForTests();
     DevProfiling::ResetForTests();
     AutoTest::ResetForTests();
     LogConsoleLocal::ResetForTests();
