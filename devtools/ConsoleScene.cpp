@@ -620,7 +620,7 @@ void ConsoleScene::OnActionButton(std::string_view name)
                     &ConsoleScene::ClearAssetsDialogCallback);
     else if (name == "ClearPrefs")
         ShowConfirm("alert", "Clear preferences", "Danger! This will clear all your preferences",
-                    {buttonNames[0], buttonNames[1], "Test Crash"}, &ConsoleScene::ClearPrefsDialogShown);
+                    {buttonNames[0], "Test Crash"}, &ConsoleScene::ClearPrefsDialogShown);
     else if (name == "ResetMigrateFlag")
         ShowConfirm("alert", "Reset migrate flag", "All lesson scores will be migrated from the results",
                     okCancel, &ConsoleScene::ResetMigrateFlag);
@@ -652,9 +652,15 @@ void ConsoleScene::OnSwitchServer(int btnIdx)
                 &ConsoleScene::SwitchServerDialogShown);
 }
 
+// The second buttons of four dialogs are the developers' test triggers: each raises or logs a
+// test problem, so that the log console and the server log upload can be checked, and none
+// changes stored data.
 void ConsoleScene::SendLogsDialogCallback(int btn)
 {
-    if (btn == 0) Logs::UploadLogFiles();
+    if (btn == 0)
+        Logs::UploadLogFiles();
+    else if (btn == 1)
+        StartRoutine(TestActualException());
 }
 
 void ConsoleScene::SendTestReportDialogCallback(int btn)
@@ -664,7 +670,10 @@ void ConsoleScene::SendTestReportDialogCallback(int btn)
 
 void ConsoleScene::ClearAssetsDialogCallback(int btn)
 {
-    if (btn == 0 || btn == 2) ClearAllAssetsAndDoCleanup(btn == 2);
+    if (btn == 0 || btn == 2)
+        ClearAllAssetsAndDoCleanup(btn == 2);
+    else if (btn == 1)
+        engine::Log::Error("Just a test error!!");
 }
 
 void ConsoleScene::ClearPrefsDialogShown(int btn)
@@ -676,8 +685,9 @@ void ConsoleScene::ClearPrefsDialogShown(int btn)
         Task::ClearTasksViews();
         ClearContent::SetHomeSceneNeedRefresh(true);
     }
-    else if (btn == 2)
-        StartRoutine(TestActualException());
+    else if (btn == 1)
+        engine::Log::Write(engine::LogLevel::Exception,
+                           "Test Crash: a test exception of the developer settings");
 }
 
 void ConsoleScene::ResetMigrateFlag(int btn)
@@ -687,6 +697,7 @@ void ConsoleScene::ResetMigrateFlag(int btn)
 
 void ConsoleScene::ResetToPreloadedDialogShown(int btn)
 {
+    if (btn == 1) engine::Log::Warning("Just a test warning!!");
     if (btn != 0) return;
     ClearContent::ClearAllAssets(false);
     UpdatePreferencesInfo();

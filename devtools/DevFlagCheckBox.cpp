@@ -40,7 +40,7 @@ CheckBoxWithLabel* DevFlagCheckBox::AddCheckBox(std::string name, std::string_vi
     box->SubscribeToToggleCheck(
         [handler = std::move(action)](bool isCheck)
         {
-            if (!state.quiet && handler) handler(isCheck);
+            if (handler) handler(isCheck);
         });
     if (checked) box->Check();
     return box;
@@ -60,16 +60,6 @@ void DevFlagCheckBox::OnToggleAutoTestCheckBox(bool isCheck)
         AutoTest::SwitchAutoTest(false);
     else if (!AutoTest::IsInstance())
         AutoTest::SwitchAutoTest(true);
-}
-
-void DevFlagCheckBox::SetCheckedQuietly(CheckBoxWithLabel& box, bool checked)
-{
-    state.quiet = true;
-    if (checked)
-        box.Check();
-    else
-        box.Uncheck();
-    state.quiet = false;
 }
 
 } // namespace pelluvia

@@ -16,14 +16,6 @@ namespace pelluvia
 
 class CheckBoxWithLabel;
 
-// The quiet switch of DevFlagCheckBox, as at start.
-struct DevFlagCheckBoxState
-{
-    // While set, the handlers of the boxes built here do not run (a box shown in step with
-    // its setting).
-    bool quiet = false;
-};
-
 // Labelled check boxes over the stored developer flags (integer preferences 1 or 0), shared by
 // the developer settings screen and the developer panel, and the two handlers the boxes share.
 // Sizes are scene units (PelluviaController::ScreenWidth, padding). Main thread only.
@@ -51,14 +43,6 @@ public:
     static void OnToggleSomeCheckBox(bool isCheck, std::string_view flag);
     // Starts the automatic test when checked and none runs; stops it whenever unchecked.
     static void OnToggleAutoTestCheckBox(bool isCheck);
-
-    // Shows the box checked or not without running its handlers.
-    static void SetCheckedQuietly(CheckBoxWithLabel& box, bool checked);
-
-    static void ResetForTests() { state = DevFlagCheckBoxState(); }
-
-private:
-    static inline DevFlagCheckBoxState state;
 };
 
 } // namespace pelluvia

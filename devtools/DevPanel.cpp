@@ -462,8 +462,14 @@ void DevPanel::Update()
     if (!slide || !panelSpr) return;
     if (const engine::Camera* camera = PelluviaController::mainCamera.Get())
         slide->DragController(camera->ScreenToWorldPoint(InputS::mousePosition()));
+    // In step with the test; the change runs the box's handler as a tap would.
     if (CheckBoxWithLabel* box = checkBoxAutoTest.Get(); box && box->IsCkecked() != Settings::AutoTest())
-        DevFlagCheckBox::SetCheckedQuietly(*box, Settings::AutoTest());
+    {
+        if (Settings::AutoTest())
+            box->Check();
+        else
+            box->Uncheck();
+    }
     if (isPause) return;
     for (const auto& handle : sunInputTexts)
         if (PelInputText* field = handle.Get(); field && field->IsSelected()) field->UpdateInputText();

@@ -44,8 +44,7 @@ std::string DevProfiling::GetRamMaxMinShortString(const PlatformAPIs::MemoryStat
     state.oldStats.usedRam = std::max(state.oldStats.usedRam, now.usedRam);
     if (now.freeRam < state.oldStats.freeRam || state.oldStats.freeRam < 1)
         state.oldStats.freeRam = now.freeRam;
-    // The first call already gives a text: a low-memory warning early in a run carries figures.
-    if (state.oldRamStr.empty() || foregroundTime - state.oldTime > renewSeconds)
+    if (foregroundTime - state.oldTime > renewSeconds)
     {
         state.oldRamStr = Summary(state.oldStats, state.oldGcRam, true);
         state.oldStats = PlatformAPIs::MemoryStats{0, -1, 0};

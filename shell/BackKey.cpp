@@ -70,8 +70,6 @@ void BackKey::DoBack()
 {
     using T = BackController::SceneType;
     if (PelluviaController::IsLoadingIndicatorActive()) return;
-    // The mini-game has its own exit menu: the back key waits until its root is gone.
-    if (Korvel2d::MCtrl::state.miniGameObj.Get()) return;
     BackController::isBackPrevent = true;
     if (DialogM::isShown())
     {
@@ -83,6 +81,8 @@ void BackKey::DoBack()
         InputDialog::Instance()->HideAndDestroy(0.3f);
         return;
     }
+    // The mini-game has its own exit menu: the back key waits until its root is gone.
+    if (Korvel2d::MCtrl::state.miniGameObj.Get()) return;
     if (AchievementsHandler* achievements = PelluviaController::achievementHandler.Get();
         achievements && achievements->IsShown())
     {

@@ -6,7 +6,6 @@
 #include "engagement/EngagementFlow.h"
 #include "engagement/OneSignalHelper.h"
 #include "engagement/PaperScene.h"
-#include "engagement/PushDevServerLink.h"
 #include "engagement/UserInfoScript.h"
 #include "shell/LangSelectionScene.h"
 #include "shell/Main.h"
@@ -61,19 +60,6 @@ void EngagementShellWiring::Connect(const engine::Instance& owner)
                                          {
                                              if (Main* main = Main::GetInstance()) main->OnAccountSceneDone();
                                          });
-    // The push helper lives on the root object; the development server's push road beside it.
-    Main::pushHelperInitRequested.Subscribe(
-        owner,
-        [](bool isAutoPrompt)
-        {
-            Main* main = Main::GetInstance();
-            if (!main) return;
-            engine::Object& root = main->GetObject();
-            OneSignalHelper* helper = root.GetComponent<OneSignalHelper>();
-            if (!helper) helper = &root.AddComponent<OneSignalHelper>();
-            if (!root.GetComponent<PushDevServerLink>()) root.AddComponent<PushDevServerLink>();
-            helper->StartRoutine(helper->InitPushNotifications(isAutoPrompt));
-        });
     EngagementFlow::pushPermissionAskedQuery.Subscribe(
         owner, [](bool& asked) { asked = OneSignalHelper::DidAskForPushNotificationPermission(); });
     EngagementFlow::pushRegistrationRequested.Subscribe(

@@ -129,9 +129,12 @@ void InstallReport::ReportAppInstall(Main& main)
                             {"bundleId", DeviceInfo::applicationIdentifier},
                             {"deviceUniqueId", DeviceInfo::DeviceUniqueIdentifier()},
                             {"isUpdate", std::string(main.isFreshAppUpdate ? "0" : "1")}});
+        // Stored as the request starts: the request is made once per installation, whatever
+        // its outcome.
+        main.StartRoutine(main.postInstallTrackingRequest(address, false));
         Settings::SetInt("app_installed_analytics_sent", 1);
     }
-    main.StartRoutine(main.postInstallTrackingRequest(address, false));
+    Settings::SetInt("app_installed_event_sent", 1);
 }
 
 engine::Routine InstallReport::postInstallTrackingRequest(std::string url, bool isTrackingEnabled)

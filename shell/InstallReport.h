@@ -12,8 +12,8 @@ namespace pelluvia
 class Main;
 
 // The install report: one analytics event "AppInstalled" per installation and one form POST
-// "/api/app_installed" to the back end, repeated at later starts until the back end has
-// accepted it ("app_installed_event_sent" is stored only then). The back end's host is the
+// "/api/app_installed" to the back end, made once whatever its outcome (no retry: the marks are
+// stored as the request starts). The back end's host is the
 // production one, or the staging one in a developer build; on a run against another server
 // (a server URL for this run, or a server choice other than production) the API host of the
 // moment. "https", except plain "http" for a loopback host (the development server). Main

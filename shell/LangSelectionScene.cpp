@@ -35,21 +35,11 @@ namespace
 
 constexpr std::string_view langNotifKey = "lang_notif";
 constexpr std::string_view languageConfirmedKey = "IsLanguageConfirmed";
-engine::Color ThemeColor(PelluviaColors role, engine::Color fallback)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : fallback;
-}
-
+// White texts on the full-screen background picture.
 engine::Color ThemeWhite()
 {
-    return ThemeColor(PelluviaColors::White, {1.0f, 1.0f, 1.0f, 1.0f});
-}
-
-// The light background picture takes the app's dark title colour.
-engine::Color TitleColor()
-{
-    return ThemeColor(PelluviaColors::TextHeader, {0.2f, 0.2f, 0.2f, 1.0f});
+    const auto found = ColorUtils::pelluviaColors.find(PelluviaColors::White);
+    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 } // namespace
@@ -84,11 +74,13 @@ engine::Object* LangSelectionScene::CreateSceneInstance(engine::Object* prevScen
     object.SetLocalPosition({0.0f, 0.0f, -200.0f});
     LangSelectionScene& scene = object.AddComponent<LangSelectionScene>();
     classState.instance = scene;
-    scene.titleColor = TitleColor();
+    scene.titleColor = ThemeWhite();
     const bool border = AppConfig::EnableHomeSceneBorder;
     scene.CreateBaseObj("SelectLangScene", PelluviaController::oObjects.Get(), {0.0f, 0.0f, -200.0f},
                         classState.areaSize, Localization::Translate("Language"), false, false, false,
                         !border, !border, {});
+    // The app's pictures are pale: the white texts stand on a shadow, as the icons' labels do.
+    if (IPelText* title = scene.TitleText()) title->SetShadow(PelluviaController::defaultBlackColor);
     scene.InitScene(classState.areaSize, false);
     scene.prevSceneObj = prevScene;
     return &object;
@@ -226,7 +218,8 @@ void LangSelectionScene::BuildCells(float visibleHeight)
             text->Object().SetLocalPosition({0.0f, 0.5f * (h - r * w) - 0.5f * h, -0.2f});
             text->SetTextContainerSize({1.25f * w, h - r * w});
             text->FontSize(20.0f, 15.0f);
-            text->SetColor(TitleColor());
+            text->SetColor(ThemeWhite());
+            text->SetShadow(PelluviaController::defaultBlackColor);
             text->SetText(transLangsNames[static_cast<std::size_t>(i)]);
         }
         cellObj.AddComponent<engine::BoxCollider>().size = {w, h, 0.0f};

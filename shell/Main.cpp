@@ -9,6 +9,7 @@
 #include "devtools/DevPanel.h"
 #include "engagement/AvatarsScene.h"
 #include "engagement/DeepLinkCtrl.h"
+#include "engagement/EngagementFlow.h"
 #include "engagement/UserInfoScript.h"
 #include "home/HomeScene.h"
 #include "player/LessonScene.h"
@@ -25,6 +26,8 @@
 #include "ui/ScrollingHandler.h"
 #include "ui/ScrollingHelper.h"
 #include "ui/ButtonS.h"
+#include "ui/ButtonS_UI.h"
+#include "ui/PelInputText.h"
 #include "ui/DialogM.h"
 #include "ui/InputDialog.h"
 #include "ui/MessageBox.h"
@@ -35,6 +38,7 @@
 #include "platform/RtDatabase.h"
 #include "app/UsageCounters.h"
 #include "content/Lesson.h"
+#include "settings/ABTesting.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "shell/AnalyticsEvents.h"
@@ -45,6 +49,9 @@
 #include "shell/LoadingProgress.h"
 #include "shell/StarsFlyEffect.h"
 #include "shell/StartupDocuments.h"
+#include "social/Account.h"
+#include "social/DBChat.h"
+#include "social/LoginDialog.h"
 #include "ui/PelSprite.h"
 
 #include "engine/core/Input.h"
@@ -201,8 +208,16 @@ void Main::ShowShareDialogue_ActionCallback(bool, std::string_view action, std::
 
 void Main::OnNotificationTap()
 {
-    // Only the flag is kept: start-up reads it.
     didGetNotificationTap = true;
+    // During start-up the flag is read by the first screen's welcome-back check instead.
+    if (didMainStartCompleted &&
+        static_cast<float>(TimeUtils::RealtimeSinceStartup()) - timeOfLastForegroundEvent < 3.0f)
+        ShowWelcomeIfNeeded(true, false);
+}
+
+bool Main::isNotificationTap() const
+{
+    return didGetNotificationTap || PlatformAPIs::localNotificationsCount() > 0;
 }
 
 // ---- screen loaders ----
@@ -788,6 +803,46 @@ void Main::Update()
     if (input.GetKeyDown(engine::Key::LeftArrow) && iNumEff >= 4) --iNumEff;
 }
 
+void Main::OnApplicationStateChange(bool isBgEvent, std::string_view eventName, std::string_view flavor,
+                                    float delta)
+{
+    if (isBgEvent)
+    {
+        EngagementFlow::EngagementFlow_OnBackground(delta);
+    }
+    else
+    {
+        session.totalTimeSpentInBackground += delta;
+        if (didMainStartCompleted || EngagementFlow::state.isFirstForeground) OnForegroundFlow(delta);
+    }
+    SendEvent(eventName, {{"flavor", std::string(flavor)},
+                          {"timeInMode", delta},
+                          {"scene", LastActiveScene()},
+                          {"startLessonID", session.lastActiveLesson},
+                          {"taskID", session.lastActiveTask},
+                          {"taskType", session.lastActiveTaskType},
+                          {"endLessonID", session.lastFinishedLesson}});
+}
+
+void Main::OnForegroundFlow(float delta)
+{
+    if (!EngagementFlow::state.isFirstForeground)
+    {
+        TryToUpdateLessonsJson(false, false, 0, nullptr);
+        ABTesting::TrySetNavModeFromExp();
+        ShowWelcomeIfNeeded(isNotificationTap(), false);
+        PlatformAPIs::SetupAudioSession();
+    }
+    Account::Current().RefreshEmailToken(false);
+    EngagementFlow::EngagementFlow_OnForeground(*this, delta);
+}
+
+void Main::OnApplicationQuit()
+{
+    if (Features::HasFlag("enableNewFont")) Settings::SetInt(DeveloperFlags::IsNewFont, 1);
+    SendEvent("appQuit", {});
+}
+
 void Main::DriveSplash()
 {
     // Without a splash there is no bar to drive (asking would create one).
@@ -825,13 +880,15 @@ constexpr std::string_view developerLinks[] = {"",
 
 bool DeveloperKeysAllowed()
 {
-    if (DevPanel::IsShown() || AppRoot::LastActiveScene() == "LessonsListScene" || InputDialog::isInstance())
+    if (DevPanel::IsShown() || AppRoot::LastActiveScene() == "LessonsListScene" ||
+        InputDialog::isInstance() || LoginDialog::IsInstance())
         return false;
     if (PelluviaController::_LessonScene)
     {
         const std::string& type = AppRoot::session.lastActiveTaskType;
         if (type == "crossword" || type == "input_text") return false;
     }
+    if (DBChat::currentRoom()) return false;
     const engine::Object* objects = PelluviaController::objectsTrf.Get();
     return !(objects && objects->FindChild("Chat"));
 }

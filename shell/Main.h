@@ -28,6 +28,7 @@ namespace pelluvia
 
 class DeepLinkCtrl;
 class Lesson;
+class OneSignalHelper;
 class PelSprite;
 class Task;
 
@@ -94,8 +95,8 @@ public:
                                                std::uint64_t jumpTs, BoolCallback callback);
     // Cancels one language's refresh, or all (and forgets every fetch minute) for "".
     void CancelUpdateLessonsJson(std::string_view language);
-    // The install report of start-up: the "AppInstalled" event and the back end's request,
-    // retried at later starts until the back end accepted it.
+    // The install report of start-up: the "AppInstalled" event and the back end's request, once
+    // per installation whatever the request's outcome.
     void ReportAppInstall();
     // The install report's form POST; stores "app_installed_event_sent" when the back end answers.
     engine::Routine postInstallTrackingRequest(std::string url, bool isTrackingEnabled);
@@ -153,12 +154,13 @@ public:
     void LoadLessonFromDeepLink(bool isSysLesson);
     // Forgets where to resume.
     void ResetLastLessonId();
-    // This start came from a tapped notification.
-    bool isNotificationTap() const { return didGetNotificationTap; }
+    // The app was opened from a notification: a tap was reported, or one of the app's
+    // notifications is on show.
+    bool isNotificationTap() const;
 
-    // Raised at the end of the start's preparation with Settings::DevApp(): the push helper
-    // starts its initialisation (not awaited).
-    static inline engine::Signal<bool> pushHelperInitRequested;
+    // The push helper, attached to the root object by the creation step; its initialisation
+    // starts at the end of the start's preparation (not awaited).
+    engine::Handle<OneSignalHelper> oneSignalHelper;
 
     // Switch to show the wizard even when it was completed; nothing in the app sets it.
     bool isWizardTest = false;
@@ -259,6 +261,12 @@ public:
     // key (ignored before the start has completed), and in developer mode the developer keys
     // and multi-finger holds.
     void Update() override;
+    // The app went to the background or came back: the engagement flows and the
+    // "appBackground" / "appForeground" event. delta: seconds spent in the previous state.
+    void OnApplicationStateChange(bool isBgEvent, std::string_view eventName, std::string_view flavor,
+                                  float delta) override;
+    // Before the process ends: the new font for the next start when the server asks, and "appQuit".
+    void OnApplicationQuit() override;
 
     // Developer hooks of the per-frame step: the log console shown (C, a 5-finger hold), the
     // test video screen toggled (V), the automatic test switched to the given state (T, a
@@ -287,6 +295,9 @@ public:
 
 private:
     void DriveSplash();
+    // The foreground flow: the catalogue, the navigation experiment, the welcome-back scene and
+    // the audio session (not on the first foreground), the e-mail token, then the reminders.
+    void OnForegroundFlow(float delta);
     void DeveloperKeys(const engine::Input& input);
     void DeveloperHolds(const engine::Input& input);
     void OpenTextPage(std::string_view nameScene, std::string_view titleStr, std::vector<std::string> lines);

@@ -89,8 +89,8 @@ bool StartupDocuments::FeaturesInit(Main& main, const std::optional<std::string>
     }
     else if (current && *current == *fetched)
     {
-        // The same document as the stored copy: applied again, not written again.
-        applied = Features::Init(*current);
+        // The same document as the stored copy: applied again, not written again, and not new.
+        Features::Init(*current);
     }
     else if ((applied = Features::Init(*fetched)))
     {

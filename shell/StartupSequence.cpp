@@ -15,6 +15,8 @@
 #include "devtools/Console.h"
 #include "devtools/DevPanel.h"
 #include "engagement/DeepLinkCtrl.h"
+#include "engagement/OneSignalHelper.h"
+#include "engagement/PushDevServerLink.h"
 #include "home/HomeScene.h"
 #include "scores/PlayGamesScript.h"
 #include "scores/Scores.h"
@@ -88,6 +90,9 @@ void StartupSequence::Awake()
 {
     main = GetObject().GetComponent<Main>();
     if (!main) return;
+    main->oneSignalHelper = GetObject().AddComponent<OneSignalHelper>();
+    // The development server's push road sits beside the helper.
+    GetObject().AddComponent<PushDevServerLink>();
     PelluviaController::isWebGl = false;
     PelluviaController::mainScript = main;
     AppRoot::session.scenesStack = {"init"};
@@ -382,29 +387,10 @@ void StartupSequence::FinalPreparation(Main& root)
         Storage::UnpackPreloaded();
         LogStage("preloaded lessons unpacked");
     }
-    ReadCatalogue();
-    LogStage("catalogue read");
     root.isShowingWizard = root.isWizardTest || !root.isWizardShown;
-    Main::pushHelperInitRequested.Raise(Settings::DevApp());
+    if (OneSignalHelper* helper = root.oneSignalHelper.Get())
+        helper->StartRoutine(helper->InitPushNotifications(Settings::DevApp()));
     PelluviaController::soonStr = Localization::Translate("soon");
-}
-
-void StartupSequence::ReadCatalogue()
-{
-    const std::string language = Settings::Language();
-    const int level = Settings::Level();
-    const auto catalogue = Storage::GetStringFromStorage(Storage::GetLessonsJsonPath(language, level));
-    if (!catalogue || !Lesson::InitializeLessonsFromJson(*catalogue, true))
-    {
-        Dbg::LogWarning("Start-up: no catalogue of level " + std::to_string(level) + " in " + language + ".");
-        return;
-    }
-    int downloaded = 0;
-    for (int i = 0; i < Lesson::Count(); ++i)
-        if (const auto lesson = Lesson::GetLessonByIndex(i); lesson && lesson->IsDownloaded()) ++downloaded;
-    Dbg::Log("Start-up: " + std::to_string(Lesson::Count()) + " lessons of level " + std::to_string(level) +
-                 " in " + language + ", " + std::to_string(downloaded) + " downloaded.",
-             Dbg::Green, false);
 }
 
 void StartupSequence::CompleteStart(Main& root)

@@ -98,8 +98,8 @@ IPelText* WelcomeScene::CountDownText() const
 void WelcomeScene::OnStart()
 {
     if (LessonScene* lesson = PelluviaController::_LessonScene.Get())
-        lesson->GetObject().AddComponent<engine::BoxCollider>().size = {
-            PelluviaController::ScreenWidth, PelluviaController::ScreenHeight, 0.0f};
+        lesson->GetObject().AddComponent<engine::BoxCollider2D>().size = {PelluviaController::ScreenWidth,
+                                                                          PelluviaController::ScreenHeight};
 }
 
 void WelcomeScene::SetBubbles(Task::Area& areaData, int index)
@@ -213,8 +213,9 @@ void WelcomeScene::InitScene()
     if (IPelText* title = MakeText("Title", H * 0.1f, H * 0.068f))
     {
         title->FontSize(50.0f, 30.0f);
-        // The app's dark title colour: the picture behind is pale.
-        title->SetColor(Theme(PelluviaColors::TextHeader));
+        title->SetColor(Theme(PelluviaColors::White));
+        // The app's pictures are pale: the white title stands on a shadow, as the icons' labels do.
+        title->SetShadow(PelluviaController::defaultBlackColor);
         title->SetText(titleTxt);
         titleObj = title->Object();
     }

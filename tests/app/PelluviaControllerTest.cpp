@@ -338,6 +338,8 @@ TEST_F(PelluviaControllerTest, AutoRotationAllowsTheThreeUsualOrientations)
 TEST_F(PelluviaControllerTest, LowMemoryIsADeveloperWarningOnScreen)
 {
     AppRoot::session.didStart = true;
+    // The memory summary exists once 1.9 s of foreground time have passed.
+    AppRoot::session.totalTimeSpentInForeground = 5.0f;
     PelluviaStartup::LogLowMemoryEvent("HomeScene");
     EXPECT_EQ(
         log.Count(engine::LogLevel::Log, "<show_on_screen>HomeScene: Low memory! Mem Used/Free App/GC: "), 1);

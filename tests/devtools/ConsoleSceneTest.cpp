@@ -213,21 +213,39 @@ TEST_F(ConsoleSceneTest, TheLanguagesOfANewServerAreFetchedOnlyWhenItsCatalogueR
     pelluvia::AppConfig::flavor = before;
 }
 
-TEST_F(ConsoleSceneTest, CancelInAnyConfirmationChangesNothingAndLogsNoProblem)
+// The second button of every confirmation changes no stored data; those of "SendLogs",
+// "ClearAssets", "ClearPrefs" and "ResetToPreloaded" are the test triggers and report their test
+// problem (the deliberate out-of-range access of "SendLogs" three frames later), the others
+// report nothing.
+TEST_F(ConsoleSceneTest, TheSecondButtonsChangeNothingAndOnlyTheTestTriggersReportAProblem)
 {
     Settings::SetDeveloperMode(true);
     Settings::SetApiServer(1);
     Storage::WriteString("/lessons/json/7.json", "{}");
     ConsoleScene& screen = Open();
-    log.Clear();
-    for (const char* action : {"SendLogs", "SendTestReport", "ClearAssets", "ClearPrefs", "ResetMigrateFlag",
-                               "ResetToPreloaded", "LoadFrom", "OnlineOffline"})
+    struct Row
     {
-        SCOPED_TRACE(action);
+        const char* action;
+        std::vector<std::string> problems;
+    };
+    const Row rows[] = {
+        {"SendLogs", {"Test exception: "}},
+        {"SendTestReport", {}},
+        {"ClearAssets", {"Just a test error!!"}},
+        {"ClearPrefs", {"Test Crash: a test exception of the developer settings"}},
+        {"ResetMigrateFlag", {}},
+        {"ResetToPreloaded", {"Just a test warning!!"}},
+        {"LoadFrom", {}},
+        {"OnlineOffline", {}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.action);
+        log.Clear();
         const bool web = Settings::LoadAllFromWeb();
         const bool offline = Settings::IsOffline();
         Settings::SetIsLvlBugMigrated(true);
-        Answer(screen, action, 1);
+        Answer(screen, row.action, 1);
         EXPECT_FALSE(DialogM::isShown());
         EXPECT_TRUE(Settings::DeveloperMode_noCache());
         EXPECT_EQ(Settings::ApiServer(), 1);
@@ -235,7 +253,10 @@ TEST_F(ConsoleSceneTest, CancelInAnyConfirmationChangesNothingAndLogsNoProblem)
         EXPECT_EQ(Settings::IsOffline(), offline);
         EXPECT_TRUE(Settings::IsLvlBugMigrated());
         EXPECT_TRUE(Storage::FileExists("/lessons/json/7.json"));
-        EXPECT_EQ(log.Problems(), std::vector<std::string>{});
+        const std::vector<std::string> problems = log.Problems();
+        ASSERT_EQ(problems.size(), row.problems.size());
+        for (std::size_t k = 0; k < problems.size(); ++k)
+            EXPECT_NE(problems[k].find(row.problems[k]), std::string::npos) << problems[k];
     }
 }
 
@@ -270,11 +291,12 @@ TEST_F(ConsoleSceneTest, TheDeliberateTestErrorIsLoggedAfterThreeFramesAndChange
 {
     Settings::SetDeveloperMode(true);
     ConsoleScene& screen = Open();
-    screen.OnActionButton("ClearPrefs");
-    DialogM::ButtonPressed(2);
+    screen.OnActionButton("SendLogs");
+    DialogM::ButtonPressed(1);
     EXPECT_EQ(log.Count(engine::LogLevel::Exception), 0);
     Frames(4);
     EXPECT_EQ(log.Count(engine::LogLevel::Exception, "Test exception"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Log, "Buttons = "), 0) << "nothing is read outside the list";
     EXPECT_TRUE(Settings::DeveloperMode_noCache());
 }
 

@@ -4,6 +4,7 @@
 #include "app/PelluviaController.h"
 #include "devtools/Console.h"
 #include "devtools/DevProfiling.h"
+#include "app/AppRoot.h"
 #include "devtools/LogConsoleLocal.h"
 #include "settings/Settings.h"
 
@@ -208,6 +209,8 @@ TEST_F(ConsoleWindowTest, TheMemoryPanelShowsDevProfilingsFigures)
     driver.Steps(2);
     EXPECT_FALSE(console->Window().MemPanelText().has_value());
     PelluviaController::ShowMemPanel = true;
+    // The memory summary exists once 1.9 s of foreground time have passed.
+    AppRoot::session.totalTimeSpentInForeground = 5.0f;
     driver.Steps(3);
     EXPECT_EQ(console->ramMaxMinShortString, DevProfiling::State().oldRamStr);
     EXPECT_TRUE(console->ramMaxMinShortString.starts_with("Mem Used/Free App/GC: "))

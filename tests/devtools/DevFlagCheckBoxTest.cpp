@@ -54,22 +54,6 @@ TEST_F(DevFlagCheckBoxTest, AStoredFlagIsShownCheckedAndRunsItsHandlerAtBuild)
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(DevFlagCheckBoxTest, ShowingTheStoredStateQuietlyRunsNoHandler)
-{
-    engine::Vec3 lpos{0.0f, 0.0f, 0.0f};
-    int calls = 0;
-    CheckBoxWithLabel* box =
-        DevFlagCheckBox::AddSomeCheckBox("AT_OneLesson option", objects, lpos, [&calls](bool) { ++calls; });
-    ASSERT_NE(box, nullptr);
-    DevFlagCheckBox::SetCheckedQuietly(*box, true);
-    EXPECT_TRUE(box->IsCkecked());
-    EXPECT_FALSE(Settings::HasFlag("AT_OneLesson option")) << "the flag is not written either";
-    DevFlagCheckBox::SetCheckedQuietly(*box, false);
-    EXPECT_EQ(calls, 0);
-    box->ToggleCheck();
-    EXPECT_EQ(calls, 1) << "a tap still runs the handlers";
-}
-
 TEST_F(DevFlagCheckBoxTest, TheDarkThemeFlagRefreshesTheColourThemeAtOnce)
 {
     using Colors = pelluvia::PelluviaController::PelluviaColors;

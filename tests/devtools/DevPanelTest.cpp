@@ -113,23 +113,29 @@ TEST_F(DevPanelTest, GoToSendsANumberAsALessonOfTheCurrentLevelAndAnythingElseAs
     }
 }
 
-TEST_F(DevPanelTest, TheAutoTestBoxFollowsTheTestWithoutSwitchingItAgain)
+// The auto-test box follows the stored switch and its change runs the handler as a tap would:
+// a switch turned on without a running test starts one, and a test switched off elsewhere is
+// switched off once more by the box (so its end time moves to that frame).
+TEST_F(DevPanelTest, TheAutoTestBoxFollowsTheTestAndItsChangeRunsTheHandler)
 {
+    if constexpr (!pelluvia::kDeveloperBuild) GTEST_SKIP() << "no panel in a release build";
     pelluvia::AppRoot& root = driver->world.CreateObject("Main").AddComponent<pelluvia::AppRoot>();
     PelluviaController::mainScript = root;
     DevPanel& panel = Built();
     ASSERT_NE(panel.CheckBoxAutoTest(), nullptr);
-    const std::size_t shown = objects->Children().size();
-    for (const bool running : {true, false})
-    {
-        SCOPED_TRACE(running);
-        Settings::SetAutoTest(running);
-        Frames();
-        EXPECT_EQ(panel.CheckBoxAutoTest()->IsCkecked(), running);
-        EXPECT_FALSE(pelluvia::AutoTest::IsInstance()) << "the box's handler did not run";
-        EXPECT_EQ(Settings::AutoTest(), running);
-        EXPECT_EQ(objects->Children().size(), shown) << "no second AUTO-TEST flying text";
-    }
+
+    Settings::SetAutoTest(true);
+    Frames();
+    EXPECT_TRUE(panel.CheckBoxAutoTest()->IsCkecked());
+    EXPECT_TRUE(pelluvia::AutoTest::IsInstance()) << "the checked box started the test";
+
+    pelluvia::AutoTest::SwitchAutoTest(false);
+    const float endedElsewhere = pelluvia::AutoTest::state.testEndTime;
+    pelluvia::AppRoot::session.totalTimeSpentInForeground += 5.0f;
+    Frames();
+    EXPECT_FALSE(panel.CheckBoxAutoTest()->IsCkecked());
+    EXPECT_FALSE(Settings::AutoTest());
+    EXPECT_GT(pelluvia::AutoTest::state.testEndTime, endedElsewhere) << "switched off once more";
 }
 
 TEST_F(DevPanelTest, TurningTheScreenRelaysTheSlideAndAPulledOutPanelSlidesIn)

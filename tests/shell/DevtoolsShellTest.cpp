@@ -6,6 +6,12 @@
 #include "devtools/DevPanel.h"
 #include "engagement/DeepLinkCtrl.h"
 #include "settings/Localization.h"
+#include "social/DBChat.h"
+#include "social/DBChatRoom.h"
+#include "ui/ButtonS_UI.h"
+#include "ui/PelInputText.h"
+#include "ui/PelSprite.h"
+#include "social/LoginDialog.h"
 #include "storage/Storage.h"
 #include "tasks/toolkit/DraggablePanel.h"
 
@@ -77,6 +83,30 @@ TEST_F(DevtoolsShellTest, TheDeveloperKeysPauseOnlyWhileThePanelIsPulledOut)
     ASSERT_TRUE(DevPanel::IsShown());
     PressKey(engine::Key::V);
     EXPECT_EQ(toggles, 1) << "panel pulled out";
+}
+
+// The developer keys stay quiet while the sign-in dialog takes the typing or a chat room is open.
+TEST_F(DevtoolsShellTest, TheDeveloperKeysPauseForTheSignInDialogAndAnOpenChatRoom)
+{
+    Settings::SetDeveloperMode(true);
+    ASSERT_TRUE(StartApp());
+    int toggles = 0;
+    engine::Object& listener = driver.world.CreateObject("Listener");
+    Main::testVideoToggleRequested.Subscribe(listener, [&toggles] { ++toggles; });
+
+    ASSERT_NE(LoginDialog::Instance(), nullptr);
+    PressKey(engine::Key::V);
+    EXPECT_EQ(toggles, 0) << "sign-in dialog";
+    LoginDialog::DestroyInstance();
+    driver.Steps(1);
+
+    DBChat::currentRoom() = std::make_shared<DBChatRoom>("room");
+    PressKey(engine::Key::V);
+    EXPECT_EQ(toggles, 0) << "chat room";
+    DBChat::currentRoom() = nullptr;
+
+    PressKey(engine::Key::V);
+    EXPECT_EQ(toggles, 1) << "neither";
 }
 
 // The panel's "GoTo" reaches the deep-link controller, and the clearing of downloaded content

@@ -1,4 +1,6 @@
 #include "shell/LangSelectionScene.h"
+#include "app/ColorUtils.h"
+#include "ui/IPelText.h"
 
 #include "app/BackController.h"
 #include "settings/LangFlagsEvents.h"
@@ -106,6 +108,16 @@ TEST_F(LangSelectionSceneTest, TheGridListsReleasedThenDevelopmentLanguagesWithT
     EXPECT_EQ(scene->currentLanguageIdx, 1);
     ASSERT_TRUE(scene->imageForSelect);
     EXPECT_EQ(scene->imageForSelect->GetObject().Parent()->Name(), "de");
+    // White texts on the full-screen background: the title and every name.
+    const engine::Color white = ColorUtils::pelluviaColors.at(PelluviaColors::White);
+    ASSERT_NE(scene->TitleText(), nullptr);
+    EXPECT_EQ(scene->TitleText()->Color(), white);
+    for (const auto& cell : scene->flagObjs)
+    {
+        const engine::Object* name = cell.Get() ? cell->FindChild("Text") : nullptr;
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->GetComponent<IPelText>()->Color(), white) << cell->Name();
+    }
 }
 
 // Choosing another released language switches at once, restarts the back list at the user-info

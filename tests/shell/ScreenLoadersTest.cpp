@@ -4,6 +4,7 @@
 #include "content/TaskBehaviour.h"
 #include "content/TaskScreens.h"
 #include "engagement/DeepLinkCtrl.h"
+#include "games/minigame/MCtrl.h"
 #include "content/Lesson.h"
 #include "home/HomeScene.h"
 #include "player/LessonNavigation.h"
@@ -282,6 +283,25 @@ TEST_F(ScreenLoadersTest, BackWithADialogOnlyClosesTheDialog)
     BackKey::DoBack();
     EXPECT_EQ(BackController::Entries(), before);
     EXPECT_EQ(Names(), (std::vector<std::string>{"SettingsScene"}));
+}
+
+// While the mini-game runs a press still closes a dialog over it and marks the press, but
+// never changes the screen.
+TEST_F(ScreenLoadersTest, WhileTheMiniGameRunsBackOnlyClosesDialogs)
+{
+    PelluviaController::LoadSettings(false);
+    engine::Object& game = driver.world.CreateObject("MiniGame");
+    Korvel2d::MCtrl::state.miniGameObj = &game;
+    ASSERT_TRUE(DialogM::Show("info", "", "text", {"OK"}, true));
+    BackController::isBackPrevent = false;
+    BackKey::DoBack();
+    EXPECT_FALSE(DialogM::isShown()) << "the dialog closes first";
+    EXPECT_TRUE(BackController::isBackPrevent);
+    BackKey::DoBack();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"SettingsScene"})) << "the game keeps the screen";
+    Korvel2d::MCtrl::state.miniGameObj = {};
+    BackKey::DoBack();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"HomeScene"}));
 }
 
 TEST_F(ScreenLoadersTest, BackIsIgnoredWhileTheLoadingBarShows)

@@ -105,13 +105,17 @@ TEST_F(StartupDocumentsTest, TheFeatureDocumentFetchAndItsFallbacks)
     }
 }
 
+// The same document is applied again but is not new: nothing is written and the result is false,
+// while the server still counts as reachable.
 TEST_F(StartupDocumentsTest, TheSameFeatureDocumentIsAppliedButNotWrittenAgain)
 {
     const std::string old = FeatureDocument(33);
     ASSERT_TRUE(Storage::WriteString(FeaturesPath(), old));
     const auto written = std::filesystem::file_time_type::clock::now() - std::chrono::hours(5);
     std::filesystem::last_write_time(DataFile(FeaturesPath()), written);
-    EXPECT_TRUE(main->FeaturesInit(old, old));
+    main->isHostReachable = false;
+    EXPECT_FALSE(main->FeaturesInit(old, old));
+    EXPECT_TRUE(main->isHostReachable);
     EXPECT_EQ(Features::welcomeback_reward, 33);
     EXPECT_EQ(std::filesystem::last_write_time(DataFile(FeaturesPath())), written);
 }
@@ -459,8 +463,9 @@ TEST_F(InstallReportTest, AFreshInstallIsReportedOnce)
 {
     main->isFreshAppInstall = true;
     main->ReportAppInstall();
-    EXPECT_EQ(Sent(), 0);
-    ASSERT_TRUE(RunUntil([&] { return Sent() == 1; }));
+    EXPECT_EQ(Sent(), 1);
+    ASSERT_TRUE(RunUntil(
+        [&] { return Posts().size() == 1 && log.Count(engine::LogLevel::Log, "returned Ok!") == 1; }));
     const auto events = Events("AppInstalled");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(Text(events[0].properties, "isUpdate"), "1");
@@ -482,23 +487,32 @@ TEST_F(InstallReportTest, AFreshInstallIsReportedOnce)
     EXPECT_EQ(Posts().size(), 1u);
 }
 
-TEST_F(InstallReportTest, AReportTheBackEndDidNotAcceptIsRetriedAtTheNextStart)
+// The report is made once per installation whatever its outcome: a request the back end did not
+// accept is not repeated at the next start, and neither is the event. A start after an update on
+// a device that never reported sends it once.
+TEST_F(InstallReportTest, AReportTheBackEndDidNotAcceptIsNotRetried)
 {
     main->isFreshAppUpdate = true;
     server->Script("/api/app_installed", Fault::ServerError);
     main->ReportAppInstall();
+    EXPECT_EQ(Sent(), 1);
+    EXPECT_EQ(Store().GetInt("app_installed_analytics_sent", 0), 1);
     ASSERT_TRUE(RunUntil(
         [&] { return Posts().size() == 1 && log.Count(engine::LogLevel::Log, "returned Error") == 1; }));
-    EXPECT_EQ(Sent(), 0);
-    EXPECT_EQ(Store().GetInt("app_installed_analytics_sent", 0), 1);
     EXPECT_EQ(Text(Events("AppInstalled")[0].properties, "isUpdate"), "0");
 
     server->ClearScripts();
     main->isFreshAppUpdate = false;
     main->ReportAppInstall();
-    ASSERT_TRUE(RunUntil([&] { return Sent() == 1; }));
-    EXPECT_EQ(Posts().size(), 2u);
+    driver.Steps(10);
+    EXPECT_EQ(Posts().size(), 1u);
     EXPECT_EQ(Events("AppInstalled").size(), 1u);
+
+    // A fresh install always runs the report, but the request was made already.
+    main->isFreshAppInstall = true;
+    main->ReportAppInstall();
+    driver.Steps(10);
+    EXPECT_EQ(Posts().size(), 1u);
 }
 
 TEST_F(InstallReportTest, ARunAgainstTheLocalServerReportsThereAndNotToProduction)
@@ -508,8 +522,7 @@ TEST_F(InstallReportTest, ARunAgainstTheLocalServerReportsThereAndNotToProductio
     Settings::SetApiServerForThisRun(Settings::ApiServerEnum::Local);
     main->isFreshAppInstall = true;
     main->ReportAppInstall();
-    ASSERT_TRUE(RunUntil([&] { return Sent() == 1; }));
-    EXPECT_EQ(Posts().size(), 1u);
+    ASSERT_TRUE(RunUntil([&] { return Posts().size() == 1; }));
 }
 
 struct ServerChoiceCase

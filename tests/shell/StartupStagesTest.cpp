@@ -3,6 +3,11 @@
 #include "app/BackController.h"
 #include "content/Lesson.h"
 #include "engagement/DeepLinkCtrl.h"
+#include "engagement/EngagementFlow.h"
+#include "app/DeveloperFlags.h"
+#include "settings/Features.h"
+#include "engagement/OneSignalHelper.h"
+#include "platform/PushClient.h"
 #include "home/HomeScene.h"
 #include "player/LessonScene.h"
 #include "platform/TimeUtils.h"
@@ -105,6 +110,59 @@ TEST_F(StartupStagesTest, AnUpdateReportsTheOldVersionAndRunsTheDeveloperReset)
 
 // The hand's idle waits follow the edition the app starts as: the first branded edition waits
 // 60 s and then 120 s, the others 7, 14, 28, 60 and 120 s.
+// The creation step attaches the push helper before the start runs; the start's preparation
+// sets the push client up through it.
+TEST_F(StartupStagesTest, TheCreationStepAttachesThePushHelperThatTheStartSetsUp)
+{
+    KnownUser();
+    start = main->GetObject().AddComponent<StartupSequence>();
+    ASSERT_NE(main->oneSignalHelper.Get(), nullptr);
+    EXPECT_EQ(main->oneSignalHelper.Get(), main->GetObject().GetComponent<OneSignalHelper>());
+    EXPECT_FALSE(PushClient::IsInitialized());
+    ASSERT_TRUE(RunUntil([&] { return start.Get() && start.Get()->IsDone(); }, 0.1));
+    EXPECT_TRUE(RunUntil([] { return PushClient::IsInitialized(); }, 0.1));
+}
+
+// The root component follows the app into the background and back: both are reported with the
+// screen and the time spent in the state before; the first return runs only the reminder part,
+// a later one also refreshes the catalogue. Quitting reports "appQuit" and, when the server asks,
+// keeps the new font for the next start.
+TEST_F(StartupStagesTest, BackgroundForegroundAndQuitRunTheFlowsAndAreReported)
+{
+    KnownUser();
+    ASSERT_TRUE(StartApp());
+    driver.Steps(20, 0.1);
+    main->OnApplicationPause(true);
+    const auto background = Events("appBackground");
+    ASSERT_EQ(background.size(), 1u);
+    EXPECT_EQ(Text(background[0].properties, "flavor"), "appPause");
+    EXPECT_EQ(Text(background[0].properties, "scene"), "HomeScene");
+    EXPECT_GT(Settings::TimePutToBackground(), 0);
+
+    driver.Steps(40, 0.1);
+    main->OnApplicationPause(false);
+    const auto foreground = Events("appForeground");
+    ASSERT_EQ(foreground.size(), 1u);
+    EXPECT_EQ(Keys(foreground[0].properties).at(1), "timeInMode");
+    EXPECT_GT(AppRoot::session.totalTimeSpentInBackground, 3.0f);
+    EXPECT_GT(Settings::TimeCameToForeground(), 0);
+    EXPECT_FALSE(EngagementFlow::state.isFirstForeground);
+
+    // Not the first return: the catalogue is refreshed.
+    ASSERT_TRUE(RunUntil([&] { return !main->TryToUpdateLessonsJsonCo.IsRunning(); }, 0.1));
+    driver.Steps(20, 0.1);
+    main->OnApplicationPause(true);
+    driver.Steps(20, 0.1);
+    main->OnApplicationPause(false);
+    EXPECT_TRUE(main->TryToUpdateLessonsJsonCo.IsRunning());
+    EXPECT_EQ(Events("appForeground").size(), 2u);
+
+    Features::flags["enableNewFont"] = "true";
+    main->OnApplicationQuit();
+    EXPECT_EQ(Events("appQuit").size(), 1u);
+    EXPECT_EQ(Settings::GetInt(DeveloperFlags::IsNewFont, 0), 1);
+}
+
 TEST_F(StartupStagesTest, TheFirstBrandedEditionStartsWithItsLongerHandWaits)
 {
     AppConfig::flavor = AppFlavor::Tovenka;
@@ -327,6 +385,26 @@ TEST_F(StartupStagesTest, TheWelcomeBackTimingTable)
             EXPECT_EQ(Settings::WelcomeShownTimeSecUtc(), now);
         }
     }
+}
+
+// A notification tapped within 3 s of coming back runs the welcome-back check as a tap; a later
+// tap only keeps the flag.
+TEST_F(StartupStagesTest, ANotificationTapSoonAfterComingBackAsksForTheWelcomeBackScene)
+{
+    KnownUser();
+    ASSERT_TRUE(StartApp());
+    const std::int64_t now = TimeUtils::EpochSeconds();
+    Settings::SetLastTimeRunningInForeground(now - 100);
+    Settings::SetWelcomeShownTimeSecUtc(now - 4000);
+    const auto asked = [&] { return log.Count(engine::LogLevel::Log, "because of <afterTap>"); };
+    const int before = asked();
+    main->timeOfLastForegroundEvent = static_cast<float>(TimeUtils::RealtimeSinceStartup()) - 10.0f;
+    main->OnNotificationTap();
+    EXPECT_TRUE(main->isNotificationTap());
+    EXPECT_EQ(asked(), before) << "10 s after coming back";
+    main->timeOfLastForegroundEvent = static_cast<float>(TimeUtils::RealtimeSinceStartup()) - 1.0f;
+    main->OnNotificationTap();
+    EXPECT_EQ(asked(), before + 1) << "1 s after coming back";
 }
 
 TEST_F(StartupStagesTest, TheWelcomeBackSceneNeverOpensBeforeTheStartCompleted)

@@ -4,8 +4,13 @@
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "tests/tasks/stories/SystemStoryFixture.h"
 #include "ui/ButtonS_UI.h"
+#include "ui/IPelText.h"
+#include "app/ColorUtils.h"
+#include "player/LessonScene.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
 
 #include <gtest/gtest.h>
 
@@ -35,15 +40,29 @@ protected:
                 replies.push_back(std::string(sceneName) + ":" + (helping ? "1" : "0") + ":" +
                                   std::string(response));
             });
+        lessonScene = &driver.world.CreateObject("LessonScene").AddComponent<LessonScene>();
+        PelluviaController::_LessonScene = lessonScene;
         welcome = &driver.world.CreateObject("WelcomeScene", taskObject).AddComponent<WelcomeScene>();
         Run(0.2);
     }
 
     TaskAnimatedStory story;
+    LessonScene* lessonScene = nullptr;
     engine::Object* listener = nullptr;
     WelcomeScene* welcome = nullptr;
     std::vector<std::string> replies;
 };
+
+// The screen-wide blocker on the lesson scene is a 2D box; the title is the theme's white.
+TEST_F(WelcomeSceneTest, TheSceneBlocksTapsBehindItAndTitlesInWhite)
+{
+    const auto* blocker = lessonScene->GetObject().GetComponent<engine::BoxCollider2D>();
+    ASSERT_NE(blocker, nullptr);
+    EXPECT_EQ(blocker->size, engine::Vec2(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight));
+    EXPECT_EQ(lessonScene->GetObject().GetComponent<engine::BoxCollider>(), nullptr);
+    ASSERT_NE(welcome->TitleText(), nullptr);
+    EXPECT_EQ(welcome->TitleText()->Color(), ColorUtils::pelluviaColors.at(PelluviaColors::White));
+}
 
 TEST_F(WelcomeSceneTest, WithoutATapTheCountDownEndsInATimeout)
 {

@@ -127,7 +127,6 @@ void ResetAppState()
     DevPanel::ResetForTests();
     ConsoleScene::ResetForTests();
     ClearContent::ResetForTests();
-    DevFlagCheckBox::ResetForTests();
     DevProfiling::ResetForTests();
     AutoTest::ResetForTests();
     LogConsoleLocal::ResetForTests();
