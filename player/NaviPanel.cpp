@@ -135,6 +135,20 @@ void NaviPanel::Connect(const engine::Instance& owner)
         {
             if (NaviPanel* panel = instance.Get()) panel->ClearHiddenPanelHandlers();
         });
+    TaskScreenEvents::naviPanelHiddenHandlerRequested.Subscribe(
+        owner,
+        [](TaskScript& screen)
+        {
+            NaviPanel* panel = instance.Get();
+            if (!panel) return;
+            const engine::Handle<TaskScript> target(screen);
+            panel->SubscribeOnHiddenPanelEvent(screen,
+                                               [target]
+                                               {
+                                                   if (TaskScript* shown = target.Get())
+                                                       shown->OnNaviPanelHidden();
+                                               });
+        });
     LessonPlayerEvents::thumbnailsStepRequested.Subscribe(owner,
                                                           [](int step)
                                                           {

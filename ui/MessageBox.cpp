@@ -235,6 +235,8 @@ void MessageBox::ShowInstance(std::string_view hintText, engine::Vec2 startPos, 
     // Diamond on the price mark, the last line's "#": a gem with the price to its right, as
     // big as the hint's letters; the gem sits above the object's origin, which goes below the
     // mark.
+    // The price's own font size, to place the gem under the mark.
+    float priceFontSize = 0.0f;
     if (price > 0)
     {
         engine::Object& diamond = GetWorld().CreateObject("diamondScoreObj", &GetObject());
@@ -255,6 +257,7 @@ void MessageBox::ShowInstance(std::string_view hintText, engine::Vec2 startPos, 
             number->FontSize(20.0f, 10.0f);
             number->SetColor(Theme(PelluviaColors::TextDefault));
             number->SetText(std::to_string(price));
+            priceFontSize = WidgetParts::FontSizeInUse(*number);
         }
         const float scale = WidgetParts::FontSizeInUse(*text) / gemSize * 1.2f;
         diamond.SetLocalScale(engine::Vec3(scale));
@@ -307,7 +310,7 @@ void MessageBox::ShowInstance(std::string_view hintText, engine::Vec2 startPos, 
         if (mark.IsEmpty())
             diamond->SetLocalPosition({0.0f, hintY - h + 0.5f * fontSize, -1.0f});
         else
-            diamond->SetLocalPosition({mark.center.x, mark.center.y - 0.7f * 20.0f, -1.0f});
+            diamond->SetLocalPosition({mark.center.x, mark.center.y - 0.7f * priceFontSize, -1.0f});
     }
 
     // OK button.

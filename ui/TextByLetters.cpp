@@ -112,7 +112,7 @@ TextByLetters* TextByLetters::CreateInstance(engine::Object* parentTrf, std::u16
     PelSprite* tail =
         withTail ? PelSprite::CreateSpriteFromCollection("areaTail", parentTrf, {1.0f, 1.0f},
                                                          "ButtonIconCollection", "bubbleTail", false, false,
-                                                         0.5f, 1.0f, engine::Anchor::LowerCenter, false)
+                                                         0.0f, 1.0f, engine::Anchor::LowerCenter, false)
                  : nullptr;
     board.tailSpr = tail;
     board.isScrollable = scrollable;
@@ -950,14 +950,10 @@ engine::Routine TextByLetters::AnimLettersToColor()
     for (int i = count - 1; i > 0; --i)
         std::swap(order[i], order[std::uniform_int_distribution<int>(0, i - 1)(random)]);
 
-    bool waitedForPause = false;
     for (int k = count - 1; k >= 0; --k)
     {
-        if (_pause && !waitedForPause)
-        {
-            waitedForPause = true;
-            co_await engine::NextFrame();
-        }
+        // A paused board holds each position for a frame, so the letters trickle out.
+        if (_pause) co_await engine::NextFrame();
         const int i = order[k];
         engine::Object* cellObject = CellObject(i);
         const MKVLetterScript* cell = Cell(i);

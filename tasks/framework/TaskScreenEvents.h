@@ -118,6 +118,9 @@ public:
     static inline engine::Signal<NaviBarMode> naviBarModeRequested;
     // Show the bar's panel over that many seconds.
     static inline engine::Signal<float> naviPanelShowRequested;
+    // The pull-down navigation panel, when it exists, is to tell this screen when it is hidden
+    // (TaskScript.OnNaviPanelHidden), replacing the screen it told before.
+    static inline engine::Signal<TaskScript&> naviPanelHiddenHandlerRequested;
     // The forward button's timer: seconds of countdown shown (-1 the timer without a
     // countdown, 0 finished) and whether the button pulses; raised by the screen's own
     // countdown (TaskScript), which keeps its end per screen.

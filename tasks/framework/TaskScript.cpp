@@ -32,6 +32,7 @@
 #include "tasks/toolkit/BackgroundImageScript.h"
 #include "tasks/toolkit/CustomParticles.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/BubbleUI_Script.h"
 #include "ui/CheckBoxWithLabel.h"
 #include "ui/DialogM.h"
 #include "ui/IPelText.h"
@@ -223,6 +224,7 @@ void TaskScript::SetTask()
         minAnswerCount = currentTask->minAnswerCount;
         TaskScreenEvents::doneButtonAnswersChanged.Raise(currentTask->AnswerStarsCount(), selectedAnswCount,
                                                          minAnswerCount, true);
+        TaskScreenEvents::naviPanelHiddenHandlerRequested.Raise(*this);
     }
     CreateAnswerItem();
 
@@ -2013,7 +2015,7 @@ void TaskScript::CreateTaskAreas(std::vector<Task::Area>& areasData,
             oHeaderArea = obj;
             if (sTitle.empty()) sTitle.assign(1, u' ');
             bubleAreaSize = layout.bubleAreaSize;
-            BuildTitleBubble(*obj, area, place);
+            BuildTitleBubble(*obj, area, color);
         }
         if (picture)
         {
@@ -2047,34 +2049,37 @@ void TaskScript::CreateTaskAreas(std::vector<Task::Area>& areasData,
                            "TaskScript.CreateTaskAreas", false);
 }
 
-void TaskScript::BuildTitleBubble(engine::Object& header, const Task::Area& area,
-                                  const TaskAreasLayout::Placement& place)
+void TaskScript::BuildTitleBubble(engine::Object& header, const Task::Area& area, const engine::Color& color)
 {
     const float p = PelluviaController::padding;
-    const bool round = area.bgShape == "round";
-    // The bubble body: the rounded sprite of the default collection, drawn nine-sliced.
-    PelSprite* bubble = PelSprite::CreateSpriteFromCollection(
-        "BubbleUI", &header, {place.width, place.height}, "ButtonIconCollection",
-        round ? "circleR40" : "button2", false, false, 0.5f, 0.5f);
-    if (!bubble) return;
-    bubble->GetObject().SetLocalPosition({0, 0, -10});
-    bubble->SetColor(area.bgColor);
-    IPelText* title = UTextCreate::CreateUiTextGO(&bubble->GetObject(), "Title", false);
-    if (!title) return;
-    title->SetTextContainerSize({place.width - 2 * p, place.height - 4.0f * p / 3.0f});
-    title->FontSize(45, 25);
-    engine::Color textColor = area.fontColor;
-    if (textColor.a == 0.0f)
+    const auto clear = [](const engine::Color& c) { return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0; };
+    engine::Color highlight = area.selectedItemsFontColor;
+    if (clear(highlight))
     {
-        // An area without a font colour shows the theme's text colour (white in stories).
-        const auto themed = ColorUtils::pelluviaColors.find(PelluviaColors::TextDefault);
-        textColor = themed != ColorUtils::pelluviaColors.end() ? themed->second
-                                                               : PelluviaController::defaultBlackColor;
-        if (currentTask && currentTask->isAnimatedStory && !IsSystemLesson())
-            textColor = engine::Color{1, 1, 1, 1};
+        const auto yellow = ColorUtils::pelluviaColors.find(PelluviaColors::Yellow);
+        if (yellow != ColorUtils::pelluviaColors.end()) highlight = yellow->second;
     }
-    title->SetColor(textColor);
-    title->SetText(std::u16string_view(sTitle));
+    engine::Color shadow{0, 0, 0, 0.15f};
+    std::string_view sprite =
+        area.bgShape == "round" ? "Textures/white_bubble" : "Textures/primitiv_9s_white";
+    engine::Color textColor = area.fontColor;
+    if (currentTask && currentTask->isAnimatedStory && !IsSystemLesson())
+    {
+        // A story's title stands over its pictures: white letters with a dark shadow.
+        if (clear(textColor)) textColor = engine::Color{1, 1, 1, 1};
+        shadow = PelluviaController::defaultBlackColor;
+        sprite = "Textures/primitiv_9s_white";
+    }
+    engine::Object* bubble =
+        TaskUtils::CreateBubble(engine::Utf::ToUtf8(sTitle), bubleAreaSize, "BubbleUI", &header, -10.0f,
+                                false, 0.0f, 0.0f, {p, p, p, p / 3.0f}, textColor, highlight, sprite, color,
+                                shadow, false, static_cast<int>(TaskUtils::Anchor::UpperCenter));
+    titleBubbleScript = bubble ? bubble->GetComponent<BubbleUI_Script>() : nullptr;
+}
+
+BubbleUI_Script* TaskScript::TitleBubble() const
+{
+    return titleBubbleScript.Get();
 }
 
 engine::Object* TaskScript::CreatePelSpriteArea(const std::string& areaName, const Task::Area& areaData,

@@ -29,6 +29,7 @@ class Texture;
 namespace pelluvia
 {
 
+class BubbleUI_Script;
 class CheckBoxWithLabel;
 class CustomParticles;
 class IPelText;
@@ -304,6 +305,8 @@ public:
     engine::Object* WorkArea2() const { return oWorkArea2; }
     float WorkAreaTopYpos() const { return workAreaTopYpos; }
     engine::Vec2 BubleAreaSize() const { return bubleAreaSize; }
+    // The speech bubble of the title area, or null.
+    BubbleUI_Script* TitleBubble() const;
     // Strip kept free above the areas for the answer stars (scene units).
     float AnswerAreaHeight() const { return answerAreaHeight; }
 
@@ -372,8 +375,7 @@ private:
     void CancelWaitingToSetHintsPanelDoneDelayed();
     void ShowReplayDialog();
     void GrantOneTimeDiamonds();
-    void BuildTitleBubble(engine::Object& header, const Task::Area& area,
-                          const TaskAreasLayout::Placement& place);
+    void BuildTitleBubble(engine::Object& header, const Task::Area& area, const engine::Color& color);
     void StoreUnloadedResult(std::unique_ptr<TaskResult> quitResult);
     static void AddToLanguageDiamonds(int value);
     // The task has a background picture that is still loading.
@@ -436,6 +438,7 @@ private:
     engine::Object* oWorkArea2 = nullptr;
     float workAreaTopYpos = 0.0f;
     engine::Vec2 bubleAreaSize{0.0f};
+    engine::Handle<BubbleUI_Script> titleBubbleScript;
     std::vector<engine::Handle<engine::Object>> diamondsObj;
     std::unique_ptr<engine::AudioClip> answerClip;
 

@@ -2,6 +2,7 @@
 
 #include "app/PelluviaController.h"
 #include "audio/AudioSoundControl.h"
+#include "content/tasks/Task.h"
 #include "app/ProgressIndicator.h"
 #include "scores/StarScorePanel.h"
 #include "tasks/framework/TaskScreenEvents.h"
@@ -232,8 +233,10 @@ engine::Routine AnswerItems::SetAnswerSelectedIe(int k, int minCount, bool isSta
         AnswerItemPoint& point = answerItemPoints[static_cast<std::size_t>(i)];
         if (i < k)
         {
-            // Answers light up one by one.
-            if (!point.selected) co_await engine::WaitSeconds(0.1f);
+            // Answers light up one by one while a task is being answered; a star already
+            // lit, or a task all correct (or none), shows at once.
+            const Task* task = Task::CurrentTask();
+            if (!point.selected && task && !task->isAllCorrect) co_await engine::WaitSeconds(0.1f);
             point.ItemState(isStarsAnswersCorrect ? AnswerItemPoint::State::Gold
                                                   : AnswerItemPoint::State::Gray);
             point.DisplayMode(AnswerItemPoint::Mode::Full);

@@ -4,6 +4,7 @@
 #include "player/LessonPlayerEvents.h"
 #include "player/RewardSequenceEvents.h"
 #include "player/ThumbnailsScrollingWidget.h"
+#include "tasks/framework/TaskScreenEvents.h"
 #include "tests/player/PlayerNaviFixture.h"
 #include "ui/PelItemBase.h"
 
@@ -113,6 +114,33 @@ TEST_F(NaviPanelTest, ThePlayersRequestsReachThePanel)
     RewardSequenceEvents::naviPanelDestroyRequested.Raise();
     EXPECT_FALSE(NaviPanel::IsInstance());
     EXPECT_FALSE(ask().exists);
+}
+
+// A task screen set in the new navigation hears from the pull-down panel when the child puts it
+// away: a done task brings its done panel back up then, an unfinished one does not.
+TEST_F(NaviPanelTest, PuttingThePanelAwayBringsBackTheDonePanelOfADoneTask)
+{
+    NaviPanel::Connect(*lessonScene);
+    LessonPlayerEvents::naviPanelBuildRequested.Raise(lessonScene->GetObject(), nullptr);
+    ASSERT_TRUE(NaviPanel::IsInstance());
+    TaskScript::newDoneButtonStyle = true;
+    int donePanels = 0;
+    TaskScreenEvents::donePanelShowRequested.Subscribe(
+        *requests, [&](TaskScript&, const TaskScreenEvents::DonePanelRequest&) { ++donePanels; });
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    const auto openAndClose = [this]
+    {
+        RewardSequenceEvents::naviPanelShowRequested.Raise(0.5f);
+        Run(1.0);
+        LessonPlayerEvents::naviPanelHideRequested.Raise(0.5f);
+        Run(1.0);
+    };
+    openAndClose();
+    EXPECT_EQ(donePanels, 0) << "the task is not done";
+    probe.currStatus = TaskResult::Status::Done;
+    openAndClose();
+    EXPECT_EQ(donePanels, 1);
 }
 
 TEST_F(NaviPanelTest, ASecondOpenOrCloseWhileItSlidesIsRefused)

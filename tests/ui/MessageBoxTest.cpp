@@ -44,6 +44,25 @@ TEST_F(MessageBoxTest, ThePriceLineBecomesADiamondMark)
     EXPECT_NE(box->GetObject().FindChild("diamondScoreObj"), nullptr);
 }
 
+// The diamond stands on the price mark, lowered by 0.7 of the price text's size: a long price
+// fits a smaller size and sits its gem higher.
+TEST_F(MessageBoxTest, TheDiamondSitsBelowTheMarkByThePricesSize)
+{
+    MessageBox* box = MessageBox::Show("Take a hint\n123456#d#", "", 0, "", false);
+    const engine::Object* diamond = box->GetObject().FindChild("diamondScoreObj");
+    ASSERT_NE(diamond, nullptr);
+    const engine::Object* numberObject = diamond->FindChild("Text");
+    ASSERT_NE(numberObject, nullptr);
+    IPelText* number = numberObject->GetComponent<IPelText>();
+    IPelText* hint = box->Hint();
+    ASSERT_TRUE(number && hint);
+    EXPECT_LT(number->GetFontSize(), 20.0f) << "six digits fit below the largest size";
+    const int last = static_cast<int>(hint->GetHyphenedText().size()) - 1;
+    const TextBox mark = hint->GetPhraseBounds(last, last);
+    ASSERT_FALSE(mark.IsEmpty());
+    EXPECT_NEAR(diamond->LocalPosition().y, mark.center.y - 0.7f * number->GetFontSize(), 0.01f);
+}
+
 TEST_F(MessageBoxTest, TheTextStartsBelowTheTopOrBelowTheTitle)
 {
     MessageBox* plain = MessageBox::Show("Hello", "", 0, "", false);

@@ -11,6 +11,7 @@
 #include "ui/ClickSounds.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/RoutineHandle.h"
 #include "engine/physics/BoxCollider.h"
 
 #include <gtest/gtest.h>
@@ -359,6 +360,26 @@ TEST_F(TextByLettersTest, OutsideTheDefaultViewTheOwnerMarksTheCells)
     board->PreProcessingLetterObjects();
     EXPECT_EQ(marked, std::vector<int>{0});
     EXPECT_FALSE(Cell(*board, 0).isMarked) << "the board leaves the marking to its owner";
+}
+
+TEST_F(TextByLettersTest, APausedOpeningHoldsEveryPositionForAFrame)
+{
+    // Six cells, none flying: running, the opening takes its waits and no time for the cells.
+    const auto framesToEnd = [this](bool paused)
+    {
+        TextByLetters& board = Make(u"ABCDEF");
+        board.SetPause(paused);
+        const engine::RoutineHandle opening = board.StartRoutine(board.AnimLettersToColor());
+        int frames = 0;
+        while (opening.IsRunning() && frames < 100)
+        {
+            driver.Step(0.02);
+            ++frames;
+        }
+        return frames;
+    };
+    const int running = framesToEnd(false);
+    EXPECT_EQ(framesToEnd(true), running + 6) << "one frame for each of the six positions";
 }
 
 } // namespace

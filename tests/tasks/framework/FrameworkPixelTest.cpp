@@ -81,7 +81,7 @@ TEST_F(FrameworkPixelTest, TheProbeTaskScreen)
         {at.x + HandHelper::Size().x / 2, at.y - HandHelper::Size().x / 2, PelluviaController::handPosZ},
         {0, 0, 0});
     shot.Steps(30);
-    engine::Object* title = probe.GetObject().FindDeep("Title");
+    engine::Object* title = probe.GetObject().FindDeep("titleText");
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->ActiveInHierarchy());
     EXPECT_NE(BibleHintPanel::Instance(), nullptr);

@@ -5,6 +5,7 @@
 #include "tasks/toolkit/AnswerItems.h"
 #include "tasks/toolkit/BackgroundImageScript.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
+#include "ui/BubbleUI_Script.h"
 #include "ui/DialogM.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,24 @@ TEST_F(TaskScriptLifecycleTest, SetThenRunInOneOrderFrameByFrame)
     EXPECT_GE(timer, taskMode);
     EXPECT_EQ(probe.RunCount(), 1);
     EXPECT_TRUE(probe.IsLoaded());
+}
+
+// The title area shows the task's question in the speech bubble of the widget kit: the question
+// as its title, a reference in square brackets as its sub-title.
+TEST_F(TaskScriptLifecycleTest, TheTitleAreaAsksInASpeechBubble)
+{
+    task->title = u"Who made the world? [Genesis 1:1]";
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    bool built = false;
+    probe.LoadTaskAreas([&](std::vector<Task::Area>&, engine::BoxCollider*) { built = true; });
+    Run(0.2);
+    ASSERT_TRUE(built);
+    BubbleUI_Script* bubble = probe.TitleBubble();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->GetObject().Parent(), probe.HeaderArea());
+    EXPECT_EQ(bubble->GetTitleText(), u"Who made the world? ");
+    EXPECT_EQ(bubble->SubTitleText(), u"Genesis 1:1");
 }
 
 TEST_F(TaskScriptLifecycleTest, ASecondRunChangesNothing)

@@ -1,6 +1,7 @@
 #include "tasks/toolkit/AnswerItems.h"
 
 #include "app/PelluviaController.h"
+#include "content/tasks/Task.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/ResultStarBase.h"
 #include "tasks/toolkit/SpriteWithMask.h"
@@ -97,6 +98,8 @@ TEST_F(AnswerItemsTest, TheMinimumCountMarksTheStarsThatCount)
 
 TEST_F(AnswerItemsTest, AnswersNotCorrectShowGreyStarsOneByOne)
 {
+    Task answering;
+    Task::SetCurrentTask(&answering);
     AnswerItems& row = Row(5);
     row.SetAnswerSelected(3, -1, false);
     // The first star waits a tenth of a second.
@@ -108,6 +111,25 @@ TEST_F(AnswerItemsTest, AnswersNotCorrectShowGreyStarsOneByOne)
     EXPECT_EQ(States(row),
               (std::vector<State>{State::Gray, State::Gray, State::Gray, State::Blank, State::Blank}));
     EXPECT_EQ(Modes(row), std::vector<Mode>(5, Mode::Full));
+    Task::SetCurrentTask(nullptr);
+}
+
+// Stars of a task that is all correct, or shown without a task (a thumbnail, the done button),
+// light up together.
+TEST_F(AnswerItemsTest, AnsweredStarsShowAtOnceWithoutATaskBeingAnswered)
+{
+    Task done;
+    done.isAllCorrect = true;
+    for (Task* current : {&done, static_cast<Task*>(nullptr)})
+    {
+        SCOPED_TRACE(current ? "all correct" : "no task");
+        Task::SetCurrentTask(current);
+        AnswerItems& row = Row(4);
+        row.SetAnswerSelected(3);
+        driver.Step();
+        EXPECT_EQ(States(row), (std::vector<State>{State::Gold, State::Gold, State::Gold, State::Blank}));
+    }
+    Task::SetCurrentTask(nullptr);
 }
 
 TEST_F(AnswerItemsTest, InvisibleRowsKeepTheirStarsHidden)
