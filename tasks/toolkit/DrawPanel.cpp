@@ -205,7 +205,9 @@ void DrawPanel::Init(PanelMode mode, std::string_view paintColors)
     {
         if (mode == PanelMode::markWords) toolName = "tool_marker";
         if (mode == PanelMode::markWordsStrikeOut) toolName = "tool_pencil";
-        if (engine::Object* button = Child("Mask/MenuButton")) button->SetActive(false);
+        // The button stays in view to show the tool, but takes no taps.
+        if (engine::Object* button = Child("Mask/MenuButton"))
+            if (auto* collider = button->GetComponent<engine::BoxCollider>()) collider->SetEnabled(false);
         menuUsed = 1;
     }
     else if (!Features::HasFlag("enableColoringUndo") && menu.Get())

@@ -1,10 +1,14 @@
 #include "tasks/words/TaskMarkWordsScript.h"
 
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "audio/AudioSoundControl.h"
 #include "content/LessonResult.h"
 #include "content/TaskMarkWordsResult.h"
 #include "content/tasks/TaskMarkWords.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/CustomParticles.h"
 #include "tasks/words/WordFlow.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/ClickSounds.h"
@@ -14,7 +18,11 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/resources/Templates.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
@@ -179,8 +187,142 @@ void TaskMarkWordsScript::SetPause(bool value)
     if (WheelAiming* wheel = wheel3d.Get()) wheel->SetPauseWheel(value);
 }
 
+DrawPanel* TaskMarkWordsScript::DrawMenu() const
+{
+    return sctDrawMenu.Get();
+}
+
+CustomParticles* TaskMarkWordsScript::Trail() const
+{
+    return pEmitter.Get();
+}
+
+void TaskMarkWordsScript::AddDrawMenuOfView()
+{
+    if (!task || !task->isDrawMenu) return;
+    AddDrawMenu(task->strikeOut ? DrawPanel::PanelMode::markWordsStrikeOut : DrawPanel::PanelMode::markWords,
+                particleTail);
+}
+
+void TaskMarkWordsScript::AddDrawMenu(DrawPanel::PanelMode mode, bool createParticles)
+{
+    const auto* templates = GetWorld().GetSystem<engine::Templates>();
+    const std::string path =
+        std::string("Prefabs/Tasks/Common/") + (PelluviaController::IsNewNavi ? "DrawPanelNew" : "DrawPanel");
+    engine::Object* panelObject =
+        templates && templates->Has(path) ? templates->Instantiate(path, &GetObject()) : nullptr;
+    DrawPanel* panel = panelObject ? panelObject->GetComponent<DrawPanel>() : nullptr;
+    if (!panel)
+    {
+        Dbg::LogWarning("No DrawPanel prefab!");
+        return;
+    }
+    panelObject->SetName("DrawMenu");
+    panel->Init(mode, "");
+    sctDrawMenu = engine::Handle<DrawPanel>(panel);
+    selColor = panel->selectedColor;
+    if (!createParticles) return;
+    CustomParticles* trail = CustomParticles::CreateInstance(&GetObject(), "Textures/Particle_spot");
+    if (!trail) return;
+    pEmitter = engine::Handle<CustomParticles>(trail);
+    trail->Stop();
+    trail->SetProperties(2.0f, 45, 10.0f, engine::Vec3{0.0f, -10.0f, 0.0f}, 15);
+    const bool strike = task && task->strikeOut;
+    if (engine::ParticleEmitter* emitter = trail->Emitter())
+    {
+        // A marker stroke: still, short-lived, large soft spots laid down only as the finger
+        // moves, the newest over the older ones.
+        emitter->rotationSpeed = 0.0f;
+        emitter->startRotation = {0.0f, 0.0f};
+        emitter->startSpeed = {0.0f, 0.0f};
+        emitter->startLifetime = {0.55f, 0.55f};
+        emitter->radius = 0.0f;
+        const float size = strike ? 8.0f : 52.0f;
+        emitter->startSize = {size, size};
+        emitter->duration = 1.0f;
+        emitter->velocity = engine::Vec3(0.0f);
+        emitter->oldestInFront = false;
+        emitter->rateOverTime = 0.0f;
+        emitter->rateOverDistance = 0.0f;
+        emitter->startColor = TrailColor();
+    }
+    trail->Play();
+}
+
+engine::Vec2 TaskMarkWordsScript::ExtendWorkAreaSizeToBottom(engine::Object& area)
+{
+    auto* collider = area.GetComponent<engine::BoxCollider>();
+    if (!collider)
+    {
+        collider = &area.AddComponent<engine::BoxCollider>();
+        if (const auto* sprite = area.GetComponent<engine::SlicedSprite>())
+            collider->size = {sprite->dimensions.x, sprite->dimensions.y, 1.0f};
+    }
+    const float H = PelluviaController::ScreenHeight;
+    const engine::Vec3 centre = area.Position();
+    const float height = collider->size.y;
+    if (centre.y - height / 2.0f >= -H / 4.0f) return SizeOf(&area);
+    const float top = centre.y + height / 2.0f;
+    const DrawPanel* menu = sctDrawMenu.Get();
+    const float bottom =
+        -H / 2.0f + PelluviaController::NaviBarHeight() + (menu ? menu->PanelHeight() : 90.0f);
+    const float grown = std::max(0.0f, top - bottom);
+    collider->size.y = grown;
+    if (auto* sprite = area.GetComponent<engine::SlicedSprite>()) sprite->dimensions.y = grown;
+    area.SetPosition({centre.x, top - grown / 2.0f, centre.z});
+    return SizeOf(&area);
+}
+
+engine::Color TaskMarkWordsScript::InkColor() const
+{
+    if (task && task->strikeOut) return textColor;
+    const DrawPanel* menu = sctDrawMenu.Get();
+    if (!menu || menu->isMagicColor) return markColor;
+    return {menu->selectedColor.r, menu->selectedColor.g, menu->selectedColor.b, 0.6f};
+}
+
+engine::Color TaskMarkWordsScript::TrailColor() const
+{
+    if (task && task->strikeOut)
+    {
+        engine::Color black = ColorUtils::pelluviaColors[PelluviaColors::Black];
+        black.a *= 0.9f;
+        return black;
+    }
+    const DrawPanel* menu = sctDrawMenu.Get();
+    engine::Color ink =
+        !menu || menu->isMagicColor
+            ? markColor
+            : engine::Color{menu->selectedColor.r, menu->selectedColor.g, menu->selectedColor.b, 0.65f};
+    // The spots overlap many times along a stroke; each is faint.
+    ink.a *= 0.2f;
+    return ink;
+}
+
+void TaskMarkWordsScript::StartScratching()
+{
+    if (AudioSoundControl* sound = PelluviaController::soundControl.Get(); sound && sound->scratchingClip)
+        sound->PlayAudio(sound->scratchingClip, true, AudioControlBase::AudioKind::Sound, -1.0f);
+}
+
+void TaskMarkWordsScript::StopScratching()
+{
+    if (AudioSoundControl* sound = PelluviaController::soundControl.Get(); sound && sound->scratchingClip)
+        sound->StopAudio();
+}
+
 bool TaskMarkWordsScript::Build(std::vector<Task::Area>& areas)
 {
+    AddDrawMenuOfView();
+    // The verse reaches down to the draw menu unless the wheel's area lies below it; the colour
+    // view has no use for a second area.
+    if (work2 && !SplitLetters())
+    {
+        if (ExtendWorkAreaSizeToBottom(*work2).y < 100.0f)
+            Dbg::LogWarning("Warning! WorkArea2 to small to place the wheel counter!");
+    }
+    else
+        ExtendWorkAreaSizeToBottom(*work);
     if (const Task::Area* area = FindArea(areas, "work"))
     {
         textColor = WordTiles::Or(area->itemsFontColor, textColor);
@@ -198,10 +340,13 @@ bool TaskMarkWordsScript::Build(std::vector<Task::Area>& areas)
     BuildExtras(areas);
     if (countMode == CountMode::ask)
     {
-        if (work2)
-            AddWheel(*work2);
-        else
-            Dbg::LogWarning("TaskMarkWords: no work2 area for the wheel counter");
+        // Without the wheel the count could never be given.
+        if (!work2)
+        {
+            Dbg::LogWarning("The Task is impassable!!! Add a second workspace for the counter!");
+            return false;
+        }
+        AddWheel(*work2);
     }
     return true;
 }
@@ -247,17 +392,18 @@ bool TaskMarkWordsScript::TapPiece(int piece)
     Piece& p = pieces[static_cast<std::size_t>(piece)];
     if (p.kind == 0) return false;
     p.marked = !p.marked;
-    p.ink = markColor;
+    p.ink = InkColor();
     if (task && task->strikeOut && p.marked && !PieceObj(piece)->FindChild("strike"))
     {
         engine::Object* tile = PieceObj(piece);
         const engine::Vec2 size = SizeOf(tile);
-        if (engine::Object* line = WordTiles::Tile(*tile, "strike", {size.x, size.y * 0.08f}, u"",
-                                                   engine::Color{0.85f, 0.2f, 0.2f, 1.0f}, textColor))
+        if (engine::Object* line =
+                WordTiles::Tile(*tile, "strike", {size.x, size.y * 0.08f}, u"", p.ink, textColor))
             line->SetLocalPosition({0.0f, 0.0f, -3.0f});
     }
     Paint(piece);
-    ClickSounds::Play(p.marked ? ClickSound::PenScratch : ClickSound::ButtonClickUp);
+    if (!p.marked) ClickSounds::Play(ClickSound::ButtonClickUp);
+    isClickOnObj = true;
     CheckAllCorrect(false);
     return true;
 }
@@ -292,16 +438,68 @@ bool TaskMarkWordsScript::CheckAllCorrect(bool loading)
 
 void TaskMarkWordsScript::OnFrame()
 {
-    if (InputS::GetMouseButtonUp(0)) OnWheelReleased();
-    if (!InputS::GetMouseButtonDown(0)) return;
     const engine::Vec3 at = PointerWorld();
-    const int piece = PieceAt(at);
-    if (piece >= 0 && pieces[static_cast<std::size_t>(piece)].kind != 0)
+    CustomParticles* trail = pEmitter.Get();
+    engine::ParticleEmitter* emitter = trail ? trail->Emitter() : nullptr;
+    if (particleTail && emitter)
     {
-        if (TapPiece(piece) && !isLoadingResult) SaveResult();
+        trail->GetObject().SetPosition({at.x, at.y, -100.0f});
+        emitter->startColor = TrailColor();
     }
-    else
-        OnPressElsewhere(at);
+    if (InputS::GetMouseButtonDown(0))
+    {
+        prevMousePos = at;
+        hiddenObj = PieceAt(at);
+        if (hiddenObj >= 0 && pieces[static_cast<std::size_t>(hiddenObj)].kind != 0)
+            TapPiece(hiddenObj);
+        else
+            OnPressElsewhere(at);
+        if (hiddenObj >= 0) StartScratching();
+    }
+    else if (InputS::GetMouseButton(0) && !markOnlyOnTap)
+    {
+        // A mostly sideways move starts a stroke; a hand demonstration draws no trail.
+        const engine::Vec3 move = at - prevMousePos;
+        if (particleTail && emitter && !HandHelper::isAnimation())
+        {
+            if (!isDrawing && std::abs(move.x) > 10.0f && std::abs(move.y) < 30.0f)
+            {
+                isDrawing = true;
+                StartScratching();
+            }
+            emitter->rateOverDistance =
+                isDrawing ? emmissionRate * (task && task->strikeOut ? 1.5f : 1.0f) : 0.0f;
+        }
+        const int piece = PieceAt(at);
+        if (piece >= 0 && piece != hiddenObj && pieces[static_cast<std::size_t>(piece)].kind != 0)
+        {
+            TapPiece(piece);
+            hiddenObj = piece;
+        }
+        prevMousePos = at;
+    }
+    if (!InputS::GetMouseButtonUp(0)) return;
+    OnWheelReleased();
+    EndStroke();
+}
+
+void TaskMarkWordsScript::Update()
+{
+    WordsTaskScript::Update();
+    // The stroke that completes the task still ends with the finger's release.
+    if (IsDone() && InputS::GetMouseButtonUp(0)) EndStroke();
+}
+
+void TaskMarkWordsScript::EndStroke()
+{
+    if (!isDrawing && hiddenObj < 0 && !isClickOnObj) return;
+    isDrawing = false;
+    if (CustomParticles* trail = pEmitter.Get())
+        if (engine::ParticleEmitter* emitter = trail->Emitter()) emitter->rateOverDistance = 0.0f;
+    StopScratching();
+    hiddenObj = -1;
+    if (isClickOnObj && !isLoadingResult) SaveResult();
+    isClickOnObj = false;
 }
 
 bool TaskMarkWordsScript::HandStep()
@@ -398,7 +596,7 @@ void TaskMarkWordsScript::LoadResult()
             p.marked = true;
             const engine::Color ink =
                 k < stored->selectsColors.size() ? FromHex(stored->selectsColors[k]) : markColor;
-            p.ink = ink.a > 0.0f ? ink : markColor;
+            p.ink = ink.a > 0.0f ? ink : InkColor();
             Paint(i);
         }
         ++k;

@@ -10,6 +10,7 @@
 #include "content/tasks/TaskMarkWords.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/SampleAppTexts.h"
+#include "tasks/toolkit/DrawPanel.h"
 #include "tests/tasks/words/WordsFixture.h"
 
 #include "ui/TextByLetters.h"
@@ -53,10 +54,11 @@ protected:
         return screen;
     }
 
-    // Each language: the task opened, the screen started, `play` run, the picture saved.
+    // Each language: the task opened, the screen started, `play` run, `settle` frames later
+    // the picture saved.
     template <class Screen>
     void Shoot(int taskId, const std::string& name, const std::function<void(Screen&)>& play = {},
-               const std::function<void()>& prepare = {})
+               const std::function<void()>& prepare = {}, int settle = 40)
     {
         for (const char* language : {"en", "ru"})
         {
@@ -68,9 +70,11 @@ protected:
             Screen& screen = StartIn<Screen>(shot);
             ASSERT_TRUE(screen.IsTaskSet());
             if (play) play(screen);
-            shot.Steps(40);
+            shot.Steps(settle);
             EXPECT_FALSE(shot.Save("words-" + name + "-" + language).empty());
             driver.world.Destroy(screen.GetObject());
+            // A shot may be taken with the finger still down.
+            driver.world.GetInput().InjectMouseButton(0, false);
             shot.Steps(2);
         }
     }
@@ -159,6 +163,32 @@ TEST_F(WordsPixelTest, MarkWords)
                                });
 }
 
+TEST_F(WordsPixelTest, MarkWordsWithAStrokeOfThePen)
+{
+    // A green paint chosen and a stroke held over the first answer: its mark and the ink trail.
+    Shoot<TaskMarkWordsScript>(
+        6, "mark-stroke",
+        [this](TaskMarkWordsScript& screen)
+        {
+            DrawPanel* menu = screen.DrawMenu();
+            if (!menu || menu->paintBtns.size() < 4) return;
+            Tap(menu->paintBtns[3]->Position());
+            for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+                if (screen.Pieces()[static_cast<std::size_t>(i)].kind == 1)
+                {
+                    const engine::Vec3 at = screen.PieceObj(i)->Position();
+                    Press(at - engine::Vec3{160.0f, 0.0f, 0.0f});
+                    for (float x = -140.0f; x <= 60.0f; x += 20.0f)
+                    {
+                        PointAt(at + engine::Vec3{x, 0.0f, 0.0f});
+                        driver.Step(frame);
+                    }
+                    break;
+                }
+        },
+        {}, 1);
+}
+
 TEST_F(WordsPixelTest, MarkWordsCountedOnTheWheel)
 {
     Shoot<TaskMarkWordsScript>(
@@ -178,7 +208,8 @@ TEST_F(WordsPixelTest, MarkWordsInColours)
         7, "mark-colour",
         [this](TaskMarkWordsColorizeScript& screen)
         {
-            Tap(screen.PaintObj(4)->Position());
+            if (DrawPanel* menu = screen.DrawMenu(); menu && menu->paintBtns.size() > 4)
+                Tap(menu->paintBtns[4]->Position());
             int painted = 0;
             for (int i = 0; i < static_cast<int>(screen.Pieces().size()) && painted < 3; ++i)
                 if (screen.Pieces()[static_cast<std::size_t>(i)].kind == 1)
