@@ -7,7 +7,9 @@
 #include "tasks/words/TaskMemorizeKeyVerseScript.h"
 #include "tasks/words/TaskRevealTextScript.h"
 
+#include "content/tasks/TaskFindWords.h"
 #include "content/tasks/TaskMarkWords.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/SampleAppTexts.h"
 #include "tasks/toolkit/DrawPanel.h"
@@ -147,6 +149,69 @@ TEST_F(WordsPixelTest, RevealText)
                                     // The middle row painted.
                                     Stroke({screen.Box(14)->Position(), screen.Box(20)->Position()});
                                 });
+}
+
+// "GOD IS LOVE" twice in box letters, 7 rows: longer than its view, so it scrolls.
+void SetLongText(Task* task, bool vertical)
+{
+    static const char* const font[] = {
+        "G###O###D##.I#S###L#..O###V#.#E###", "G#..O#.#D#.#I#S#..L#..O#.#V#.#E#..",
+        "G#.#O#.#D#.#I#S###L#..O#.#V#.#E###", "G#.#O#.#D#.#I#S..#L#..O#.#V#.#E#..",
+        "G###O###D##.I#S###L###O###V.#.E###"};
+    const std::string text = "GOD IS LOVE  GOD IS LOVE";
+    std::vector<std::string> lines(7, ".");
+    for (const char letter : text)
+    {
+        for (int r = 0; r < 5; ++r)
+        {
+            const std::string row = font[r];
+            std::string cells = letter == ' ' ? ".." : "";
+            if (letter != ' ')
+            {
+                const std::size_t at = row.find(letter) + 1;
+                const std::size_t end = row.find_first_not_of("#.", at);
+                cells = row.substr(at, end - at) + "..";
+            }
+            lines[static_cast<std::size_t>(r + 1)] += cells;
+        }
+        const std::size_t width = lines[1].size();
+        for (std::size_t r : {0u, 6u})
+            lines[r].resize(width, '.');
+    }
+    auto* model = dynamic_cast<TaskFindWords*>(task);
+    if (!model) return;
+    const int length = static_cast<int>(lines[1].size());
+    model->verticalScrolling = vertical;
+    model->fieldRowNum = vertical ? length : 7;
+    model->fieldColNum = vertical ? 7 : length;
+    model->matrix.assign(static_cast<std::size_t>(7 * length), false);
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < length; ++c)
+        {
+            // Upright in the vertical form: the text runs down, each letter turned.
+            const bool dot = lines[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] == '#';
+            const int box = vertical ? c * 7 + (6 - r) : r * length + c;
+            model->matrix[static_cast<std::size_t>(box)] = dot;
+        }
+}
+
+TEST_F(WordsPixelTest, RevealALongTextScrolledFromItsMinimap)
+{
+    for (const bool vertical : {false, true})
+        Shoot<TaskRevealTextScript>(
+            5, vertical ? "reveal-long-vertical" : "reveal-long",
+            [this](TaskRevealTextScript& screen)
+            {
+                // Half of the text painted, then the minimap touched at two thirds.
+                for (int box = 0; box < static_cast<int>(screen.Selections().size()) / 2; ++box)
+                    if (screen.IsDotted(box) && screen.Box(box)->ActiveInHierarchy())
+                        Tap(screen.Box(box)->Position());
+                const engine::Vec3 map = screen.Map()->Position();
+                const engine::Vec2 size = TaskUtils::AreaSize(*screen.Map());
+                Tap(screen.VerticalScrolling() ? map - engine::Vec3{0.0f, size.y / 6.0f, 0.0f}
+                                               : map + engine::Vec3{size.x / 6.0f, 0.0f, 0.0f});
+            },
+            [this, vertical] { SetLongText(task, vertical); });
 }
 
 TEST_F(WordsPixelTest, MarkWords)
