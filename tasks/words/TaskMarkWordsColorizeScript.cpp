@@ -95,22 +95,22 @@ void TaskMarkWordsColorizeScript::OnFrame()
 bool TaskMarkWordsColorizeScript::HandStep()
 {
     HandHelper* hand = HandHelper::Instance();
-    std::vector<engine::Vec3> path;
-    int group = -1;
-    for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
-    {
-        const Piece& p = pieces[static_cast<std::size_t>(i)];
-        if (p.kind != 1 || (group >= 0 && p.group != group)) continue;
-        if (group < 0 && GroupPainted(p.group)) continue;
-        group = p.group;
-        path.push_back(PieceObj(i)->Position());
-    }
-    if (path.empty())
+    const engine::Object* letter = nullptr;
+    for (int i = 0; i < static_cast<int>(pieces.size()) && !letter; ++i)
+        if (pieces[static_cast<std::size_t>(i)].kind == 1 && !pieces[static_cast<std::size_t>(i)].marked)
+            letter = PieceObj(i);
+    if (!letter)
     {
         if (hand) hand->AnimHelperStop(false);
         return true;
     }
-    if (hand) hand->AnimHelperPath(path, true, HandHelper::LessIfTest(0.3f));
+    // A short stroke from the letter's middle to its right half.
+    if (hand)
+    {
+        const engine::Vec3 at = letter->Position();
+        hand->AnimHelper(at, at + engine::Vec3{SizeOf(letter).x / 2.0f, 0.0f, 0.0f}, engine::Vec3(0.0f),
+                         "move1(1.0);down(0.2);move2(0.2);move1(0.2);up(0);clfake(0.1)", true);
+    }
     return true;
 }
 

@@ -40,10 +40,11 @@ std::vector<TaskMarkWordsScript::Piece> TaskMarkWordsScript::Split(std::u16strin
     std::u16string word;
     bool glueNext = false;
     int groups = 0;
+    int segment = 0;
     const auto flush = [&]
     {
         if (word.empty()) return;
-        pieces.push_back({word, 0, -1, glueNext, false, {}});
+        pieces.push_back({word, 0, -1, glueNext, false, {}, segment});
         word.clear();
         glueNext = true;
     };
@@ -54,11 +55,13 @@ std::vector<TaskMarkWordsScript::Piece> TaskMarkWordsScript::Split(std::u16strin
         {
             flush();
             glueNext = false;
+            if (c == u'\n') ++segment;
             continue;
         }
         if (c != u'[' && c != u'{')
         {
             word.push_back(c);
+            if (c == u'.') ++segment;
             continue;
         }
         const char16_t closing = c == u'[' ? u']' : u'}';
@@ -71,25 +74,26 @@ std::vector<TaskMarkWordsScript::Piece> TaskMarkWordsScript::Split(std::u16strin
         flush();
         const std::u16string inside(verse.substr(i + 1, close - i - 1));
         i = close;
+        segment += static_cast<int>(std::count(inside.begin(), inside.end(), u'\n'));
         // An empty answer marks nothing; the text after it stays.
         if (inside.find_first_not_of(u' ') == std::u16string::npos) continue;
-        const int kind = c == u'[' ? 1 : -1;
+        const int kind = c == u'[' || splitLetters ? 1 : -1;
         const int group = kind == 1 ? groups++ : -1;
-        if (splitLetters && kind == 1)
+        if (splitLetters)
         {
             for (std::size_t k = 0; k < inside.size(); ++k)
             {
-                if (inside[k] == u' ')
+                if (inside[k] == u' ' || inside[k] == u'\n')
                 {
                     glueNext = false;
                     continue;
                 }
-                pieces.push_back({std::u16string(1, inside[k]), kind, group, glueNext, false, {}});
+                pieces.push_back({std::u16string(1, inside[k]), kind, group, glueNext, false, {}, segment});
                 glueNext = true;
             }
         }
         else
-            pieces.push_back({inside, kind, group, glueNext, false, {}});
+            pieces.push_back({inside, kind, group, glueNext, false, {}, segment});
         glueNext = true;
     }
     flush();
@@ -107,6 +111,7 @@ bool TaskMarkWordsScript::Bind(Task& model)
         return false;
     }
     countMode = ModeOf(task->mode, task->strikeOut);
+    isSingleSelMode = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.kind == -1; });
     return true;
 }
 
@@ -363,14 +368,27 @@ void TaskMarkWordsScript::Paint(int piece)
     if (!tile) return;
     const Piece& p = pieces[static_cast<std::size_t>(piece)];
     if (p.kind == 0) return;
-    if (task && task->strikeOut)
+    // A strike-out task strikes the child's marks and highlights the crossed pieces; a marker
+    // task the other way round.
+    const bool strikeOut = task && task->strikeOut;
+    const bool struck = strikeOut ? p.marked : p.crossed;
+    const bool inked = strikeOut ? p.crossed : p.marked;
+    WordTiles::SetColor(*tile, inked ? (p.marked ? p.ink : markColor) : optionColor);
+    WordTiles::SetTextColor(*tile,
+                            struck ? engine::Color{textColor.r, textColor.g, textColor.b, 0.6f} : textColor);
+    engine::Object* line = tile->FindChild("strike");
+    if (struck && !line)
     {
-        WordTiles::SetColor(*tile, optionColor);
-        WordTiles::SetTextColor(*tile, p.marked ? engine::Color{0.85f, 0.2f, 0.2f, 0.6f} : textColor);
-        if (engine::Object* line = tile->FindChild("strike")) line->SetActive(p.marked);
-        return;
+        const engine::Vec2 size = SizeOf(tile);
+        line = WordTiles::Tile(*tile, "strike", {size.x, size.y * 0.08f}, u"", textColor, textColor);
+        if (line)
+        {
+            line->SetLocalPosition({0.0f, 0.0f, -3.0f});
+            // The line is no target of its own.
+            if (auto* collider = line->GetComponent<engine::BoxCollider>()) collider->SetEnabled(false);
+        }
     }
-    WordTiles::SetColor(*tile, p.marked ? p.ink : optionColor);
+    if (line) line->SetActive(struck);
 }
 
 int TaskMarkWordsScript::PieceAt(engine::Vec3 world) const
@@ -391,21 +409,82 @@ bool TaskMarkWordsScript::TapPiece(int piece)
     if (piece < 0 || piece >= static_cast<int>(pieces.size())) return false;
     Piece& p = pieces[static_cast<std::size_t>(piece)];
     if (p.kind == 0) return false;
-    p.marked = !p.marked;
-    p.ink = InkColor();
-    if (task && task->strikeOut && p.marked && !PieceObj(piece)->FindChild("strike"))
+    if (isSingleSelMode)
+        ToggleSingle(piece);
+    else
     {
-        engine::Object* tile = PieceObj(piece);
-        const engine::Vec2 size = SizeOf(tile);
-        if (engine::Object* line =
-                WordTiles::Tile(*tile, "strike", {size.x, size.y * 0.08f}, u"", p.ink, textColor))
-            line->SetLocalPosition({0.0f, 0.0f, -3.0f});
+        p.marked = !p.marked;
+        p.ink = InkColor();
     }
-    Paint(piece);
+    for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
+        if (pieces[static_cast<std::size_t>(i)].segment == p.segment) Paint(i);
     if (!p.marked) ClickSounds::Play(ClickSound::ButtonClickUp);
     isClickOnObj = true;
     CheckAllCorrect(false);
     return true;
+}
+
+int TaskMarkWordsScript::AnswersIn(int segment) const
+{
+    return static_cast<int>(std::count_if(pieces.begin(), pieces.end(),
+                                          [segment](const Piece& p)
+                                          { return p.kind == 1 && p.segment == segment; }));
+}
+
+int TaskMarkWordsScript::MarkedIn(int segment) const
+{
+    return static_cast<int>(std::count_if(pieces.begin(), pieces.end(),
+                                          [segment](const Piece& p)
+                                          { return p.kind != 0 && p.marked && p.segment == segment; }));
+}
+
+void TaskMarkWordsScript::ToggleSingle(int piece)
+{
+    Piece& p = pieces[static_cast<std::size_t>(piece)];
+    const int segment = p.segment;
+    const int answers = AnswersIn(segment);
+    const auto others = [&](auto&& change)
+    {
+        for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
+        {
+            Piece& q = pieces[static_cast<std::size_t>(i)];
+            if (i != piece && q.kind != 0 && q.segment == segment) change(q);
+        }
+    };
+    if (p.marked || (p.crossed && answers > 1))
+    {
+        const bool wasCrossed = p.crossed;
+        p.marked = false;
+        p.crossed = false;
+        // The choice is open again: what the rule crossed out comes back.
+        if (wasCrossed || MarkedIn(segment) < answers)
+            others(
+                [&](Piece& q)
+                {
+                    q.crossed = false;
+                    if (wasCrossed) q.marked = false;
+                });
+        return;
+    }
+    p.marked = true;
+    p.crossed = false;
+    p.ink = InkColor();
+    if (MarkedIn(segment) < answers) return;
+    others(
+        [&](Piece& q)
+        {
+            if (q.marked && answers > 1) return;
+            q.marked = false;
+            q.crossed = true;
+        });
+}
+
+void TaskMarkWordsScript::CrossCompletedSegments()
+{
+    for (Piece& q : pieces)
+        if (q.kind != 0 && !q.marked && MarkedIn(q.segment) > 0 &&
+            MarkedIn(q.segment) >= AnswersIn(q.segment))
+            q.crossed = true;
 }
 
 bool TaskMarkWordsScript::AllRight() const
@@ -538,9 +617,14 @@ bool TaskMarkWordsScript::HandStep()
         if (hand) hand->AnimHelperStop(false);
         return true;
     }
+    // A marker stroke across the middle half of the piece.
     if (hand)
-        hand->AnimHelper(tile->Position(), tile->Position(), engine::Vec3(0.0f), "move1(1.0);click(0.5);",
-                         true);
+    {
+        const engine::Vec2 size = SizeOf(tile);
+        const engine::Vec3 move1 = tile->Position() - engine::Vec3{size.x / 4.0f, 0.0f, 0.0f};
+        hand->AnimHelper(move1, move1 + engine::Vec3{size.x / 2.0f, 0.0f, 0.0f}, engine::Vec3(0.0f),
+                         "move1(1.0);down(0.2);move2(0.2);move1(0.2);up(0);clfake(0.1)", true);
+    }
     return true;
 }
 
@@ -600,6 +684,12 @@ void TaskMarkWordsScript::LoadResult()
             Paint(i);
         }
         ++k;
+    }
+    if (isSingleSelMode)
+    {
+        CrossCompletedSegments();
+        for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
+            Paint(i);
     }
     if (stored->IsDone())
         if (WheelAiming* wheel = wheel3d.Get())

@@ -35,8 +35,15 @@ public:
         // The answer group (pieces of one bracket share it), -1 for others.
         int group = -1;
         bool glue = false;
+        // Marked by the child.
         bool marked = false;
         engine::Color ink{0.0f, 0.0f, 0.0f, 0.0f};
+        // The sentence or line: line breaks (also inside brackets) and full stops outside
+        // brackets before the piece's end.
+        int segment = 0;
+        // Marked by the single-choice rule (crossed out in a marker task, highlighted in a
+        // strike-out task), not by the child.
+        bool crossed = false;
     };
 
     // `auto` is a keyword here, hence `automatic`.
@@ -53,12 +60,17 @@ public:
     void SetPause(bool value) override;
 
     // The verse split into pieces: plain words, answers and wrong options; an empty bracket
-    // keeps the text after it. With splitLetters the answers come one piece per letter.
+    // keeps the text after it. With splitLetters the answers come one piece per letter and
+    // braces enclose answers too.
     static std::vector<Piece> Split(std::u16string_view verse, bool splitLetters);
     const std::vector<Piece>& Pieces() const { return pieces; }
     engine::Object* PieceObj(int piece) const;
-    // A tap on a piece (marks or unmarks it); false when it is not markable.
+    // A tap on a piece (marks or unmarks it); false when it is not markable. A verse with wrong
+    // options is played in single choice per segment: once the child has marked as many pieces
+    // as the segment has answers, the others are crossed out; tapping a crossed-out piece of a
+    // one-answer segment makes it the choice and crosses out the former one.
     virtual bool TapPiece(int piece);
+    bool IsSingleSelMode() const { return isSingleSelMode; }
     bool CheckAllCorrect(bool loading);
     // The ink colour as RRGGBBAA.
     static std::string Hex(const engine::Color& color);
@@ -136,10 +148,18 @@ private:
     static void StopScratching();
 
     void AddWheel(engine::Object& parent);
+    // The single-choice rule for a tap on `piece`.
+    void ToggleSingle(int piece);
+    // Answers in a segment, and pieces the child marked there.
+    int AnswersIn(int segment) const;
+    int MarkedIn(int segment) const;
+    // Crosses out the unmarked pieces of every segment whose marks reached its answers.
+    void CrossCompletedSegments();
     // The wheel's value at a release; a new value is checked.
     void OnWheelReleased();
 
     CountMode countMode = CountMode::no;
+    bool isSingleSelMode = false;
     engine::Handle<WheelAiming> wheel3d;
     std::u16string strPointSelV = u"0";
     std::u16string strPointSelVlast;

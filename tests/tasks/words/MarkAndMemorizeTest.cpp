@@ -80,6 +80,18 @@ TEST(MarkWordsSplitTest, TheVerseSplitsIntoPlainWordsAnswersAndOptions)
     EXPECT_EQ(letters[1].text, u"b");
     EXPECT_TRUE(letters[1].glue);
     EXPECT_EQ(letters[0].group, letters[1].group);
+    // The colour view reads braces as brackets: every letter is to be painted.
+    const auto braced = TaskMarkWordsScript::Split(u"{ab} [c]", true);
+    ASSERT_EQ(braced.size(), 3u);
+    for (const auto& p : braced)
+        EXPECT_EQ(p.kind, 1);
+    EXPECT_NE(braced[0].group, braced[2].group);
+    // Segments: a full stop outside brackets or a line break, also one inside brackets.
+    const auto segments = TaskMarkWordsScript::Split(u"[a]. b [c\nd] e\n[f]", false);
+    std::vector<int> segmentOf;
+    for (const auto& p : segments)
+        segmentOf.push_back(p.segment);
+    EXPECT_EQ(segmentOf, (std::vector<int>{0, 1, 1, 2, 2, 3}));
 }
 
 // Task 6: "... created the [heavens] and the [earth], not the {cars}."
@@ -100,12 +112,20 @@ TEST_F(MarkAndMemorizeTest, MarkingEveryAnswerAndNoOptionIsDoneInEveryCountMode)
             if (text == u"cars") cars = i;
         }
         ASSERT_GE(heavens, 0);
+        ASSERT_TRUE(screen.IsSingleSelMode()) << "the verse has a wrong option";
         Tap(screen.PieceObj(heavens)->Position());
         Tap(screen.PieceObj(cars)->Position());
         EXPECT_EQ(screen.SelectedAnswCount(), 1) << "the first right answer counts at once";
-        Tap(screen.PieceObj(earth)->Position());
+        EXPECT_TRUE(screen.Pieces()[static_cast<std::size_t>(earth)].crossed)
+            << "two marks in a sentence of two answers cross out the rest";
         EXPECT_FALSE(IsDone(screen)) << "a wrong option is marked";
-        Tap(screen.PieceObj(cars)->Position());
+        // A tap on the crossed-out answer opens the sentence's choice again.
+        Tap(screen.PieceObj(earth)->Position());
+        EXPECT_FALSE(screen.Pieces()[static_cast<std::size_t>(heavens)].marked);
+        EXPECT_FALSE(screen.Pieces()[static_cast<std::size_t>(cars)].marked);
+        Tap(screen.PieceObj(heavens)->Position());
+        Tap(screen.PieceObj(earth)->Position());
+        EXPECT_TRUE(screen.Pieces()[static_cast<std::size_t>(cars)].crossed);
         EXPECT_TRUE(IsDone(screen));
         Leave(screen);
         const auto* stored = dynamic_cast<const TaskMarkWordsResult*>(LessonResult::GetTaskResult(task));
@@ -115,7 +135,59 @@ TEST_F(MarkAndMemorizeTest, MarkingEveryAnswerAndNoOptionIsDoneInEveryCountMode)
         TaskMarkWordsScript& again = Start<TaskMarkWordsScript>();
         EXPECT_TRUE(IsDone(again));
         EXPECT_TRUE(again.Pieces()[static_cast<std::size_t>(heavens)].marked);
+        EXPECT_TRUE(again.Pieces()[static_cast<std::size_t>(cars)].crossed) << "crossed out again";
         Leave(again);
+        LessonResult::CreateNewLessonResult(110, nullptr, nullptr, u"");
+    }
+}
+
+// One answer among wrong options per sentence: marking it crosses out the others; a crossed-out
+// option tapped becomes the choice and crosses out the former one.
+TEST_F(MarkAndMemorizeTest, InASentenceOfOneAnswerTheChoiceCrossesOutTheOthersAndCanBeSwapped)
+{
+    for (const bool strikeOut : {false, true})
+    {
+        SCOPED_TRACE(strikeOut ? "strike-out" : "marker");
+        OpenWordTask(6);
+        auto* model = dynamic_cast<TaskMarkWords*>(task);
+        model->verse = u"God made the {cars} and the [sky] and {phones}.\nHe made [me], not {robots}.";
+        model->strikeOut = strikeOut;
+        TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+        const auto find = [&](std::u16string_view text)
+        {
+            for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+                if (screen.Pieces()[static_cast<std::size_t>(i)].text == text) return i;
+            return -1;
+        };
+        const int cars = find(u"cars"), sky = find(u"sky"), phones = find(u"phones"), me = find(u"me"),
+                  robots = find(u"robots");
+        ASSERT_GE(robots, 0);
+        const auto piece = [&](int i) -> const TaskMarkWordsScript::Piece&
+        { return screen.Pieces()[static_cast<std::size_t>(i)]; };
+        EXPECT_EQ(piece(sky).segment, piece(cars).segment);
+        EXPECT_NE(piece(me).segment, piece(sky).segment) << "a line break starts a new segment";
+        Tap(screen.PieceObj(sky)->Position());
+        EXPECT_TRUE(piece(cars).crossed);
+        EXPECT_TRUE(piece(phones).crossed);
+        EXPECT_FALSE(piece(robots).crossed) << "the other sentence chooses on its own";
+        // The crossed pieces show the other look: struck through in a marker task.
+        const engine::Object* line = screen.PieceObj(cars)->FindChild("strike");
+        EXPECT_EQ(line && line->ActiveInHierarchy(), !strikeOut);
+        Tap(screen.PieceObj(phones)->Position());
+        EXPECT_TRUE(piece(phones).marked);
+        EXPECT_TRUE(piece(sky).crossed) << "the former choice is crossed out";
+        EXPECT_FALSE(piece(sky).marked);
+        EXPECT_TRUE(piece(cars).crossed);
+        Tap(screen.PieceObj(me)->Position());
+        EXPECT_FALSE(IsDone(screen)) << "a wrong option is the choice";
+        Tap(screen.PieceObj(sky)->Position());
+        EXPECT_TRUE(piece(phones).crossed);
+        EXPECT_TRUE(IsDone(screen));
+        Leave(screen);
+        const auto* stored = dynamic_cast<const TaskMarkWordsResult*>(LessonResult::GetTaskResult(task));
+        ASSERT_NE(stored, nullptr);
+        // Only the child's own marks are stored: sky and me.
+        EXPECT_EQ(stored->selects, (std::vector<bool>{false, true, false, true, false}));
         LessonResult::CreateNewLessonResult(110, nullptr, nullptr, u"");
     }
 }
