@@ -9,11 +9,9 @@ namespace pelluvia
 {
 
 // The object templates of the drawing screens: the colouring task's object (the screen and its
-// painter), the draw panel ("Prefabs/Tasks/Common/DrawPanelNew" and, for the old navigation,
-// "Prefabs/Tasks/Common/DrawPanel"), the dot of the dot-to-dot task
-// ("Prefabs/Tasks/ColorizeImage/DrawingDot"), the colour picker ("Prefabs/Common/ColorPicker") and
-// the older drawing menus ("Prefabs/Tasks/Common/DrawMenu" and "DrawMenuN"), with the names the
-// screens look up.
+// painter), the dot of the dot-to-dot task ("Prefabs/Tasks/ColorizeImage/DrawingDot") and the
+// older drawing menus ("Prefabs/Tasks/Common/DrawMenu" and "DrawMenuN"), with the names the
+// screens look up, and the toolkit's draw panel with its colour picker (DrawPanel::RegisterTemplates).
 class DrawingTemplates final
 {
 public:

@@ -15,7 +15,7 @@
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "storage/Storage.h"
-#include "tasks/drawing/DrawPanel.h"
+#include "tasks/toolkit/DrawPanel.h"
 #include "tasks/drawing/DrawingSlides.h"
 #include "tasks/drawing/PinchZoom.h"
 #include "tasks/drawing/mobilePainter.h"

@@ -2,6 +2,8 @@
 
 #include "ui/WidgetParts.h"
 
+#include "engine/core/Object.h"
+#include "engine/render/SlicedSprite.h"
 #include "engine/render/Sprite.h"
 
 namespace pelluvia
@@ -25,6 +27,21 @@ engine::Vec4 ToolkitSprites::BorderFraction(const engine::Sprite& sprite)
     const engine::Vec4 border = sprite.Border();
     if (rect.width <= 0.0f || rect.height <= 0.0f) return engine::Vec4(0.0f);
     return {border.x / rect.width, border.y / rect.height, border.z / rect.width, border.w / rect.height};
+}
+
+engine::SlicedSprite& ToolkitSprites::AddFace(engine::Object& object, std::string_view collection,
+                                              std::string_view spriteName, engine::Vec2 size,
+                                              const engine::Color& color)
+{
+    auto& sprite = object.AddComponent<engine::SlicedSprite>();
+    if (auto picture = UnitSprite(object.GetWorld(), collection, spriteName))
+    {
+        sprite.border = BorderFraction(*picture);
+        sprite.SetSprite(std::move(picture));
+    }
+    sprite.dimensions = size;
+    sprite.SetColor(color);
+    return sprite;
 }
 
 } // namespace pelluvia

@@ -7,6 +7,8 @@
 
 namespace engine
 {
+class Object;
+class SlicedSprite;
 class Sprite;
 class World;
 } // namespace engine
@@ -27,6 +29,12 @@ public:
     // The sprite's slicing border (left, bottom, right, top) as a fraction of its size, which
     // engine::SlicedSprite takes.
     static engine::Vec4 BorderFraction(const engine::Sprite& sprite);
+    // Adds to `object` a sliced sprite of that collection sprite (sliced by its own border),
+    // `size` scene units, tinted `color`, centred on the object; a missing sprite leaves the
+    // sliced sprite without picture. The object owns the sprite.
+    static engine::SlicedSprite& AddFace(engine::Object& object, std::string_view collection,
+                                         std::string_view spriteName, engine::Vec2 size,
+                                         const engine::Color& color);
 };
 
 } // namespace pelluvia

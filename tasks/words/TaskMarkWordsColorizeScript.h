@@ -8,26 +8,26 @@ namespace pelluvia
 {
 
 // The colour view of the mark-words task: the answers stand as outlined, empty letters, and the
-// child paints them letter by letter (a tap or a stroke) with the paint chosen in "work2". An
-// answer whose letters are all painted earns 10 diamonds once; the task is done when every
-// letter of every answer is painted.
+// child paints them letter by letter (a tap or a stroke) with the paint chosen in the draw menu,
+// or with the magic paint in rainbow colours that keep turning while the finger rests on a
+// letter. An answer whose letters are all painted earns 10 diamonds once; the task is done when
+// every letter of every answer is painted.
 class TaskMarkWordsColorizeScript final : public TaskMarkWordsScript
 {
 public:
     static constexpr int diamondsPerAnswer = 10;
 
     bool TapPiece(int piece) override;
-    // Chooses the paint of that index.
-    void ChoosePaint(int index);
-    int PaintIndex() const { return paintIndex; }
-    engine::Object* PaintObj(int index) const;
-    static engine::Color PaintColor(int index);
-    static constexpr int paintCount = 6;
+    // Rainbow steps of the magic paint, hue per painted letter.
+    static constexpr float rainbowStep = 0.01f;
+    // The colour the magic paint used last, zero before the first stroke.
+    const engine::Color& LastColor() const { return startFromColor; }
 
 protected:
     bool SplitLetters() const override { return true; }
     void BuildExtras(std::vector<Task::Area>& areas) override;
-    void OnPressElsewhere(engine::Vec3 world) override;
+    void AddDrawMenuOfView() override;
+    engine::Color InkColor() const override;
     void OnFrame() override;
     bool HandStep() override;
     void LoadResult() override;
@@ -36,9 +36,8 @@ private:
     void ShowLetter(int piece);
     bool GroupPainted(int group) const;
 
-    std::vector<engine::Object*> paints;
     std::vector<bool> groupPaid;
-    int paintIndex = 0;
+    engine::Color startFromColor{0.0f, 0.0f, 0.0f, 0.0f};
     bool stroke = false;
 };
 

@@ -1,10 +1,14 @@
 #include "tasks/words/TaskMarkWordsScript.h"
 
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "audio/AudioSoundControl.h"
 #include "content/LessonResult.h"
 #include "content/TaskMarkWordsResult.h"
 #include "content/tasks/TaskMarkWords.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/CustomParticles.h"
 #include "tasks/words/WordFlow.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/ClickSounds.h"
@@ -14,7 +18,11 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/resources/Templates.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
@@ -32,10 +40,11 @@ std::vector<TaskMarkWordsScript::Piece> TaskMarkWordsScript::Split(std::u16strin
     std::u16string word;
     bool glueNext = false;
     int groups = 0;
+    int segment = 0;
     const auto flush = [&]
     {
         if (word.empty()) return;
-        pieces.push_back({word, 0, -1, glueNext, false, {}});
+        pieces.push_back({word, 0, -1, glueNext, false, {}, segment});
         word.clear();
         glueNext = true;
     };
@@ -46,11 +55,13 @@ std::vector<TaskMarkWordsScript::Piece> TaskMarkWordsScript::Split(std::u16strin
         {
             flush();
             glueNext = false;
+            if (c == u'\n') ++segment;
             continue;
         }
         if (c != u'[' && c != u'{')
         {
             word.push_back(c);
+            if (c == u'.') ++segment;
             continue;
         }
         const char16_t closing = c == u'[' ? u']' : u'}';
@@ -63,25 +74,26 @@ std::vector<TaskMarkWordsScript::Piece> TaskMarkWordsScript::Split(std::u16strin
         flush();
         const std::u16string inside(verse.substr(i + 1, close - i - 1));
         i = close;
+        segment += static_cast<int>(std::count(inside.begin(), inside.end(), u'\n'));
         // An empty answer marks nothing; the text after it stays.
         if (inside.find_first_not_of(u' ') == std::u16string::npos) continue;
-        const int kind = c == u'[' ? 1 : -1;
+        const int kind = c == u'[' || splitLetters ? 1 : -1;
         const int group = kind == 1 ? groups++ : -1;
-        if (splitLetters && kind == 1)
+        if (splitLetters)
         {
             for (std::size_t k = 0; k < inside.size(); ++k)
             {
-                if (inside[k] == u' ')
+                if (inside[k] == u' ' || inside[k] == u'\n')
                 {
                     glueNext = false;
                     continue;
                 }
-                pieces.push_back({std::u16string(1, inside[k]), kind, group, glueNext, false, {}});
+                pieces.push_back({std::u16string(1, inside[k]), kind, group, glueNext, false, {}, segment});
                 glueNext = true;
             }
         }
         else
-            pieces.push_back({inside, kind, group, glueNext, false, {}});
+            pieces.push_back({inside, kind, group, glueNext, false, {}, segment});
         glueNext = true;
     }
     flush();
@@ -99,6 +111,7 @@ bool TaskMarkWordsScript::Bind(Task& model)
         return false;
     }
     countMode = ModeOf(task->mode, task->strikeOut);
+    isSingleSelMode = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.kind == -1; });
     return true;
 }
 
@@ -179,8 +192,142 @@ void TaskMarkWordsScript::SetPause(bool value)
     if (WheelAiming* wheel = wheel3d.Get()) wheel->SetPauseWheel(value);
 }
 
+DrawPanel* TaskMarkWordsScript::DrawMenu() const
+{
+    return sctDrawMenu.Get();
+}
+
+CustomParticles* TaskMarkWordsScript::Trail() const
+{
+    return pEmitter.Get();
+}
+
+void TaskMarkWordsScript::AddDrawMenuOfView()
+{
+    if (!task || !task->isDrawMenu) return;
+    AddDrawMenu(task->strikeOut ? DrawPanel::PanelMode::markWordsStrikeOut : DrawPanel::PanelMode::markWords,
+                particleTail);
+}
+
+void TaskMarkWordsScript::AddDrawMenu(DrawPanel::PanelMode mode, bool createParticles)
+{
+    const auto* templates = GetWorld().GetSystem<engine::Templates>();
+    const std::string path =
+        std::string("Prefabs/Tasks/Common/") + (PelluviaController::IsNewNavi ? "DrawPanelNew" : "DrawPanel");
+    engine::Object* panelObject =
+        templates && templates->Has(path) ? templates->Instantiate(path, &GetObject()) : nullptr;
+    DrawPanel* panel = panelObject ? panelObject->GetComponent<DrawPanel>() : nullptr;
+    if (!panel)
+    {
+        Dbg::LogWarning("No DrawPanel prefab!");
+        return;
+    }
+    panelObject->SetName("DrawMenu");
+    panel->Init(mode, "");
+    sctDrawMenu = engine::Handle<DrawPanel>(panel);
+    selColor = panel->selectedColor;
+    if (!createParticles) return;
+    CustomParticles* trail = CustomParticles::CreateInstance(&GetObject(), "Textures/Particle_spot");
+    if (!trail) return;
+    pEmitter = engine::Handle<CustomParticles>(trail);
+    trail->Stop();
+    trail->SetProperties(2.0f, 45, 10.0f, engine::Vec3{0.0f, -10.0f, 0.0f}, 15);
+    const bool strike = task && task->strikeOut;
+    if (engine::ParticleEmitter* emitter = trail->Emitter())
+    {
+        // A marker stroke: still, short-lived, large soft spots laid down only as the finger
+        // moves, the newest over the older ones.
+        emitter->rotationSpeed = 0.0f;
+        emitter->startRotation = {0.0f, 0.0f};
+        emitter->startSpeed = {0.0f, 0.0f};
+        emitter->startLifetime = {0.55f, 0.55f};
+        emitter->radius = 0.0f;
+        const float size = strike ? 8.0f : 52.0f;
+        emitter->startSize = {size, size};
+        emitter->duration = 1.0f;
+        emitter->velocity = engine::Vec3(0.0f);
+        emitter->oldestInFront = false;
+        emitter->rateOverTime = 0.0f;
+        emitter->rateOverDistance = 0.0f;
+        emitter->startColor = TrailColor();
+    }
+    trail->Play();
+}
+
+engine::Vec2 TaskMarkWordsScript::ExtendWorkAreaSizeToBottom(engine::Object& area)
+{
+    auto* collider = area.GetComponent<engine::BoxCollider>();
+    if (!collider)
+    {
+        collider = &area.AddComponent<engine::BoxCollider>();
+        if (const auto* sprite = area.GetComponent<engine::SlicedSprite>())
+            collider->size = {sprite->dimensions.x, sprite->dimensions.y, 1.0f};
+    }
+    const float H = PelluviaController::ScreenHeight;
+    const engine::Vec3 centre = area.Position();
+    const float height = collider->size.y;
+    if (centre.y - height / 2.0f >= -H / 4.0f) return SizeOf(&area);
+    const float top = centre.y + height / 2.0f;
+    const DrawPanel* menu = sctDrawMenu.Get();
+    const float bottom =
+        -H / 2.0f + PelluviaController::NaviBarHeight() + (menu ? menu->PanelHeight() : 90.0f);
+    const float grown = std::max(0.0f, top - bottom);
+    collider->size.y = grown;
+    if (auto* sprite = area.GetComponent<engine::SlicedSprite>()) sprite->dimensions.y = grown;
+    area.SetPosition({centre.x, top - grown / 2.0f, centre.z});
+    return SizeOf(&area);
+}
+
+engine::Color TaskMarkWordsScript::InkColor() const
+{
+    if (task && task->strikeOut) return textColor;
+    const DrawPanel* menu = sctDrawMenu.Get();
+    if (!menu || menu->isMagicColor) return markColor;
+    return {menu->selectedColor.r, menu->selectedColor.g, menu->selectedColor.b, 0.6f};
+}
+
+engine::Color TaskMarkWordsScript::TrailColor() const
+{
+    if (task && task->strikeOut)
+    {
+        engine::Color black = ColorUtils::pelluviaColors[PelluviaColors::Black];
+        black.a *= 0.9f;
+        return black;
+    }
+    const DrawPanel* menu = sctDrawMenu.Get();
+    engine::Color ink =
+        !menu || menu->isMagicColor
+            ? markColor
+            : engine::Color{menu->selectedColor.r, menu->selectedColor.g, menu->selectedColor.b, 0.65f};
+    // The spots overlap many times along a stroke; each is faint.
+    ink.a *= 0.2f;
+    return ink;
+}
+
+void TaskMarkWordsScript::StartScratching()
+{
+    if (AudioSoundControl* sound = PelluviaController::soundControl.Get(); sound && sound->scratchingClip)
+        sound->PlayAudio(sound->scratchingClip, true, AudioControlBase::AudioKind::Sound, -1.0f);
+}
+
+void TaskMarkWordsScript::StopScratching()
+{
+    if (AudioSoundControl* sound = PelluviaController::soundControl.Get(); sound && sound->scratchingClip)
+        sound->StopAudio();
+}
+
 bool TaskMarkWordsScript::Build(std::vector<Task::Area>& areas)
 {
+    AddDrawMenuOfView();
+    // The verse reaches down to the draw menu unless the wheel's area lies below it; the colour
+    // view has no use for a second area.
+    if (work2 && !SplitLetters())
+    {
+        if (ExtendWorkAreaSizeToBottom(*work2).y < 100.0f)
+            Dbg::LogWarning("Warning! WorkArea2 to small to place the wheel counter!");
+    }
+    else
+        ExtendWorkAreaSizeToBottom(*work);
     if (const Task::Area* area = FindArea(areas, "work"))
     {
         textColor = WordTiles::Or(area->itemsFontColor, textColor);
@@ -198,10 +345,13 @@ bool TaskMarkWordsScript::Build(std::vector<Task::Area>& areas)
     BuildExtras(areas);
     if (countMode == CountMode::ask)
     {
-        if (work2)
-            AddWheel(*work2);
-        else
-            Dbg::LogWarning("TaskMarkWords: no work2 area for the wheel counter");
+        // Without the wheel the count could never be given.
+        if (!work2)
+        {
+            Dbg::LogWarning("The Task is impassable!!! Add a second workspace for the counter!");
+            return false;
+        }
+        AddWheel(*work2);
     }
     return true;
 }
@@ -218,14 +368,27 @@ void TaskMarkWordsScript::Paint(int piece)
     if (!tile) return;
     const Piece& p = pieces[static_cast<std::size_t>(piece)];
     if (p.kind == 0) return;
-    if (task && task->strikeOut)
+    // A strike-out task strikes the child's marks and highlights the crossed pieces; a marker
+    // task the other way round.
+    const bool strikeOut = task && task->strikeOut;
+    const bool struck = strikeOut ? p.marked : p.crossed;
+    const bool inked = strikeOut ? p.crossed : p.marked;
+    WordTiles::SetColor(*tile, inked ? (p.marked ? p.ink : markColor) : optionColor);
+    WordTiles::SetTextColor(*tile,
+                            struck ? engine::Color{textColor.r, textColor.g, textColor.b, 0.6f} : textColor);
+    engine::Object* line = tile->FindChild("strike");
+    if (struck && !line)
     {
-        WordTiles::SetColor(*tile, optionColor);
-        WordTiles::SetTextColor(*tile, p.marked ? engine::Color{0.85f, 0.2f, 0.2f, 0.6f} : textColor);
-        if (engine::Object* line = tile->FindChild("strike")) line->SetActive(p.marked);
-        return;
+        const engine::Vec2 size = SizeOf(tile);
+        line = WordTiles::Tile(*tile, "strike", {size.x, size.y * 0.08f}, u"", textColor, textColor);
+        if (line)
+        {
+            line->SetLocalPosition({0.0f, 0.0f, -3.0f});
+            // The line is no target of its own.
+            if (auto* collider = line->GetComponent<engine::BoxCollider>()) collider->SetEnabled(false);
+        }
     }
-    WordTiles::SetColor(*tile, p.marked ? p.ink : optionColor);
+    if (line) line->SetActive(struck);
 }
 
 int TaskMarkWordsScript::PieceAt(engine::Vec3 world) const
@@ -246,20 +409,82 @@ bool TaskMarkWordsScript::TapPiece(int piece)
     if (piece < 0 || piece >= static_cast<int>(pieces.size())) return false;
     Piece& p = pieces[static_cast<std::size_t>(piece)];
     if (p.kind == 0) return false;
-    p.marked = !p.marked;
-    p.ink = markColor;
-    if (task && task->strikeOut && p.marked && !PieceObj(piece)->FindChild("strike"))
+    if (isSingleSelMode)
+        ToggleSingle(piece);
+    else
     {
-        engine::Object* tile = PieceObj(piece);
-        const engine::Vec2 size = SizeOf(tile);
-        if (engine::Object* line = WordTiles::Tile(*tile, "strike", {size.x, size.y * 0.08f}, u"",
-                                                   engine::Color{0.85f, 0.2f, 0.2f, 1.0f}, textColor))
-            line->SetLocalPosition({0.0f, 0.0f, -3.0f});
+        p.marked = !p.marked;
+        p.ink = InkColor();
     }
-    Paint(piece);
-    ClickSounds::Play(p.marked ? ClickSound::PenScratch : ClickSound::ButtonClickUp);
+    for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
+        if (pieces[static_cast<std::size_t>(i)].segment == p.segment) Paint(i);
+    if (!p.marked) ClickSounds::Play(ClickSound::ButtonClickUp);
+    isClickOnObj = true;
     CheckAllCorrect(false);
     return true;
+}
+
+int TaskMarkWordsScript::AnswersIn(int segment) const
+{
+    return static_cast<int>(std::count_if(pieces.begin(), pieces.end(),
+                                          [segment](const Piece& p)
+                                          { return p.kind == 1 && p.segment == segment; }));
+}
+
+int TaskMarkWordsScript::MarkedIn(int segment) const
+{
+    return static_cast<int>(std::count_if(pieces.begin(), pieces.end(),
+                                          [segment](const Piece& p)
+                                          { return p.kind != 0 && p.marked && p.segment == segment; }));
+}
+
+void TaskMarkWordsScript::ToggleSingle(int piece)
+{
+    Piece& p = pieces[static_cast<std::size_t>(piece)];
+    const int segment = p.segment;
+    const int answers = AnswersIn(segment);
+    const auto others = [&](auto&& change)
+    {
+        for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
+        {
+            Piece& q = pieces[static_cast<std::size_t>(i)];
+            if (i != piece && q.kind != 0 && q.segment == segment) change(q);
+        }
+    };
+    if (p.marked || (p.crossed && answers > 1))
+    {
+        const bool wasCrossed = p.crossed;
+        p.marked = false;
+        p.crossed = false;
+        // The choice is open again: what the rule crossed out comes back.
+        if (wasCrossed || MarkedIn(segment) < answers)
+            others(
+                [&](Piece& q)
+                {
+                    q.crossed = false;
+                    if (wasCrossed) q.marked = false;
+                });
+        return;
+    }
+    p.marked = true;
+    p.crossed = false;
+    p.ink = InkColor();
+    if (MarkedIn(segment) < answers) return;
+    others(
+        [&](Piece& q)
+        {
+            if (q.marked && answers > 1) return;
+            q.marked = false;
+            q.crossed = true;
+        });
+}
+
+void TaskMarkWordsScript::CrossCompletedSegments()
+{
+    for (Piece& q : pieces)
+        if (q.kind != 0 && !q.marked && MarkedIn(q.segment) > 0 &&
+            MarkedIn(q.segment) >= AnswersIn(q.segment))
+            q.crossed = true;
 }
 
 bool TaskMarkWordsScript::AllRight() const
@@ -292,16 +517,68 @@ bool TaskMarkWordsScript::CheckAllCorrect(bool loading)
 
 void TaskMarkWordsScript::OnFrame()
 {
-    if (InputS::GetMouseButtonUp(0)) OnWheelReleased();
-    if (!InputS::GetMouseButtonDown(0)) return;
     const engine::Vec3 at = PointerWorld();
-    const int piece = PieceAt(at);
-    if (piece >= 0 && pieces[static_cast<std::size_t>(piece)].kind != 0)
+    CustomParticles* trail = pEmitter.Get();
+    engine::ParticleEmitter* emitter = trail ? trail->Emitter() : nullptr;
+    if (particleTail && emitter)
     {
-        if (TapPiece(piece) && !isLoadingResult) SaveResult();
+        trail->GetObject().SetPosition({at.x, at.y, -100.0f});
+        emitter->startColor = TrailColor();
     }
-    else
-        OnPressElsewhere(at);
+    if (InputS::GetMouseButtonDown(0))
+    {
+        prevMousePos = at;
+        hiddenObj = PieceAt(at);
+        if (hiddenObj >= 0 && pieces[static_cast<std::size_t>(hiddenObj)].kind != 0)
+            TapPiece(hiddenObj);
+        else
+            OnPressElsewhere(at);
+        if (hiddenObj >= 0) StartScratching();
+    }
+    else if (InputS::GetMouseButton(0) && !markOnlyOnTap)
+    {
+        // A mostly sideways move starts a stroke; a hand demonstration draws no trail.
+        const engine::Vec3 move = at - prevMousePos;
+        if (particleTail && emitter && !HandHelper::isAnimation())
+        {
+            if (!isDrawing && std::abs(move.x) > 10.0f && std::abs(move.y) < 30.0f)
+            {
+                isDrawing = true;
+                StartScratching();
+            }
+            emitter->rateOverDistance =
+                isDrawing ? emmissionRate * (task && task->strikeOut ? 1.5f : 1.0f) : 0.0f;
+        }
+        const int piece = PieceAt(at);
+        if (piece >= 0 && piece != hiddenObj && pieces[static_cast<std::size_t>(piece)].kind != 0)
+        {
+            TapPiece(piece);
+            hiddenObj = piece;
+        }
+        prevMousePos = at;
+    }
+    if (!InputS::GetMouseButtonUp(0)) return;
+    OnWheelReleased();
+    EndStroke();
+}
+
+void TaskMarkWordsScript::Update()
+{
+    WordsTaskScript::Update();
+    // The stroke that completes the task still ends with the finger's release.
+    if (IsDone() && InputS::GetMouseButtonUp(0)) EndStroke();
+}
+
+void TaskMarkWordsScript::EndStroke()
+{
+    if (!isDrawing && hiddenObj < 0 && !isClickOnObj) return;
+    isDrawing = false;
+    if (CustomParticles* trail = pEmitter.Get())
+        if (engine::ParticleEmitter* emitter = trail->Emitter()) emitter->rateOverDistance = 0.0f;
+    StopScratching();
+    hiddenObj = -1;
+    if (isClickOnObj && !isLoadingResult) SaveResult();
+    isClickOnObj = false;
 }
 
 bool TaskMarkWordsScript::HandStep()
@@ -340,9 +617,14 @@ bool TaskMarkWordsScript::HandStep()
         if (hand) hand->AnimHelperStop(false);
         return true;
     }
+    // A marker stroke across the middle half of the piece.
     if (hand)
-        hand->AnimHelper(tile->Position(), tile->Position(), engine::Vec3(0.0f), "move1(1.0);click(0.5);",
-                         true);
+    {
+        const engine::Vec2 size = SizeOf(tile);
+        const engine::Vec3 move1 = tile->Position() - engine::Vec3{size.x / 4.0f, 0.0f, 0.0f};
+        hand->AnimHelper(move1, move1 + engine::Vec3{size.x / 2.0f, 0.0f, 0.0f}, engine::Vec3(0.0f),
+                         "move1(1.0);down(0.2);move2(0.2);move1(0.2);up(0);clfake(0.1)", true);
+    }
     return true;
 }
 
@@ -398,10 +680,16 @@ void TaskMarkWordsScript::LoadResult()
             p.marked = true;
             const engine::Color ink =
                 k < stored->selectsColors.size() ? FromHex(stored->selectsColors[k]) : markColor;
-            p.ink = ink.a > 0.0f ? ink : markColor;
+            p.ink = ink.a > 0.0f ? ink : InkColor();
             Paint(i);
         }
         ++k;
+    }
+    if (isSingleSelMode)
+    {
+        CrossCompletedSegments();
+        for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
+            Paint(i);
     }
     if (stored->IsDone())
         if (WheelAiming* wheel = wheel3d.Get())

@@ -1,18 +1,24 @@
 #include "tasks/words/TaskRevealTextScript.h"
 
+#include "app/AppConstants.h"
 #include "app/Dbg.h"
+#include "app/PelluviaController.h"
 #include "content/LessonResult.h"
 #include "content/TaskFindWordsResult.h"
 #include "content/tasks/TaskFindWords.h"
 #include "settings/Settings.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/ToolkitSprites.h"
 #include "tasks/words/FindWordsLetterGrid.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/ClickSounds.h"
 #include "ui/InputS.h"
+#include "ui/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
@@ -53,6 +59,12 @@ engine::Object* TaskRevealTextScript::Box(int box) const
     return boxes[static_cast<std::size_t>(box)];
 }
 
+engine::Object* TaskRevealTextScript::MapBox(int box) const
+{
+    if (box < 0 || box >= static_cast<int>(mapBoxes.size())) return nullptr;
+    return mapBoxes[static_cast<std::size_t>(box)];
+}
+
 bool TaskRevealTextScript::Build(std::vector<Task::Area>& areas)
 {
     if (const Task::Area* area = FindArea(areas, "work"))
@@ -60,17 +72,65 @@ bool TaskRevealTextScript::Build(std::vector<Task::Area>& areas)
         boxColor = WordTiles::Or(area->itemsBgColor, boxColor);
         litColor = WordTiles::Or(area->selectedItemsBgColor, litColor);
         dotColor = WordTiles::Or(area->itemsFontColor, dotColor);
+        minimapColor = WordTiles::Or(area->itemsFontEffectColor, litColor);
     }
-    // The grid takes both work areas when there are two: the minimap is not drawn.
+    else
+        minimapColor = litColor;
+    vertical = task->verticalScrolling;
+    gridSize = {static_cast<float>(cols) * cellSize, static_cast<float>(rows) * cellSize};
+    const float pad = std::max(PelluviaController::padding, 4.0f);
+    const engine::Vec2 workCentre{work->Position().x, work->Position().y};
     const engine::Vec2 workSize = SizeOf(work);
-    float top = work->Position().y + workSize.y / 2.0f;
-    float bottom = work->Position().y - workSize.y / 2.0f;
-    if (work2) bottom = std::min(bottom, work2->Position().y - SizeOf(work2).y / 2.0f);
-    const engine::Vec2 size{workSize.x * 0.95f, (top - bottom) * 0.95f};
-    cellSize = std::min(size.x / static_cast<float>(cols), size.y / static_cast<float>(rows));
-    gridObj = &GetWorld().CreateObject("RevealGrid", work);
-    engine::Vec3 centre = work->InverseTransformPoint({work->Position().x, (top + bottom) / 2.0f, 0.0f});
-    gridObj->SetLocalPosition({centre.x, centre.y, -1.0f});
+
+    // The minimap: the whole "work" area when the grid has "work2", else a strip along the
+    // grid's top (or its left edge with vertical scrolling) that leaves the grid most room.
+    mapScale = 0.9f * std::min({workSize.x / gridSize.x, workSize.y / gridSize.y, 1.0f});
+    if (!work2)
+        mapScale = std::min(mapScale, 0.15f * (vertical ? workSize.x / gridSize.x : workSize.y / gridSize.y));
+    mapSize = gridSize * mapScale;
+    engine::Vec2 mapCentre = workCentre;
+    if (work2)
+    {
+        viewCentre = {work2->Position().x, work2->Position().y};
+        viewSize = SizeOf(work2);
+    }
+    else if (vertical)
+    {
+        const float left = workCentre.x - workSize.x / 2.0f;
+        const float top = workCentre.y + workSize.y / 2.0f;
+        mapCentre = {left + pad + mapSize.x / 2.0f, top - pad - mapSize.y / 2.0f};
+        const float viewLeft = left + 2.0f * pad + mapSize.x;
+        viewSize = {workCentre.x + workSize.x / 2.0f - viewLeft, workSize.y};
+        viewCentre = {viewLeft + viewSize.x / 2.0f, workCentre.y};
+    }
+    else
+    {
+        const float top = workCentre.y + workSize.y / 2.0f;
+        mapCentre = {workCentre.x, top - pad - mapSize.y / 2.0f};
+        const float viewTop = top - 2.0f * pad - mapSize.y;
+        viewSize = {workSize.x, viewTop - (workCentre.y - workSize.y / 2.0f)};
+        viewCentre = {workCentre.x, viewTop - viewSize.y / 2.0f};
+    }
+    // The whole region the solved text may take once the minimap is gone.
+    {
+        engine::Vec2 low = workCentre - workSize / 2.0f, high = workCentre + workSize / 2.0f;
+        low = glm::min(low, viewCentre - viewSize / 2.0f);
+        high = glm::max(high, viewCentre + viewSize / 2.0f);
+        regionCentre = (low + high) / 2.0f;
+        regionSize = high - low;
+    }
+    scale = vertical ? std::min(1.0f, viewSize.x / (cellSize * static_cast<float>(cols + 2)))
+                     : std::min(1.0f, viewSize.y / (cellSize * static_cast<float>(rows + 1)));
+
+    // A minimap of its own area stays a thumbnail: never more than half the grid's size.
+    if (work2)
+    {
+        mapScale = std::min(mapScale, 0.5f * scale);
+        mapSize = gridSize * mapScale;
+    }
+    gridObj = &GetWorld().CreateObject("Grid", work2 ? work2 : work);
+    gridObj->SetLocalPosition({0.0f, 0.0f, -1.0f});
+    gridObj->SetLocalScale({scale, scale, 1.0f});
     lit.assign(static_cast<std::size_t>(rows * cols), false);
     boxes.assign(lit.size(), nullptr);
     for (int box = 0; box < rows * cols; ++box)
@@ -78,13 +138,159 @@ bool TaskRevealTextScript::Build(std::vector<Task::Area>& areas)
         engine::Object* tile = WordTiles::Tile(
             *gridObj,
             "gridLetter_" + std::to_string(box % cols) + ":" + std::to_string(rows - 1 - box / cols),
-            {cellSize * 0.9f, cellSize * 0.9f}, IsDotted(box) ? u"\u2022" : u"", boxColor, dotColor, 60.0f);
+            {boxSide, boxSide}, IsDotted(box) ? u"\u2022" : u"", boxColor, dotColor, 60.0f);
         if (!tile) continue;
         const float x = (static_cast<float>(box % cols) - static_cast<float>(cols - 1) / 2.0f) * cellSize;
         const float y = (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(box / cols)) * cellSize;
         tile->SetLocalPosition({x, y, -1.0f});
         boxes[static_cast<std::size_t>(box)] = tile;
     }
+    const float z = gridObj->Position().z;
+    if (vertical)
+        gridObj->SetPosition({viewCentre.x, GridCentreFor(0.0f), z});
+    else
+        gridObj->SetPosition({GridCentreFor(0.0f), viewCentre.y, z});
+    CreateMinimap(*work, work2 != nullptr);
+    if (map)
+    {
+        const engine::Vec3 at = map->Position();
+        map->SetPosition({mapCentre.x, mapCentre.y, at.z});
+    }
+    CreateMask();
+    FollowScroll();
+    return true;
+}
+
+void TaskRevealTextScript::CreateMinimap(engine::Object& area, bool posToCenter)
+{
+    map = &GetWorld().CreateObject("map", &area);
+    map->SetLocalPosition({0.0f, 0.0f, posToCenter ? -1.0f : -2.0f});
+    map->AddComponent<engine::BoxCollider>().size = {mapSize.x, mapSize.y, 1.0f};
+    const float mapCell = cellSize * mapScale;
+    mapBoxes.assign(lit.size(), nullptr);
+    for (int box = 0; box < rows * cols; ++box)
+    {
+        engine::Object* tile = WordTiles::Tile(
+            *map, "mapLetter_" + std::to_string(box % cols) + ":" + std::to_string(rows - 1 - box / cols),
+            {boxSide * mapScale, boxSide * mapScale}, u"", boxColor, dotColor);
+        if (!tile) continue;
+        // Only the minimap's own collider takes touches.
+        if (auto* collider = tile->GetComponent<engine::BoxCollider>()) collider->SetEnabled(false);
+        const float x = (static_cast<float>(box % cols) - static_cast<float>(cols - 1) / 2.0f) * mapCell;
+        const float y = (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(box / cols)) * mapCell;
+        tile->SetLocalPosition({x, y, 1.0f});
+        mapBoxes[static_cast<std::size_t>(box)] = tile;
+    }
+}
+
+void TaskRevealTextScript::CreateMask()
+{
+    if (!map) return;
+    const float pad = std::max(PelluviaController::padding, 4.0f);
+    const float shown = std::min(1.0f, ViewLength() / std::max(GridLength(), 1.0f));
+    const engine::Vec2 size = vertical ? engine::Vec2{mapSize.x + 2.0f * pad, mapSize.y * shown + 2.0f * pad}
+                                       : engine::Vec2{mapSize.x * shown + 2.0f * pad, mapSize.y + 2.0f * pad};
+    mask = &GetWorld().CreateObject("mask", map);
+    mask->SetLocalPosition({0.0f, 0.0f, -1.0f});
+    engine::Object& border = GetWorld().CreateObject("border", mask);
+    const engine::Color tint{minimapColor.r * 0.6f, minimapColor.g * 0.6f, minimapColor.b * 0.6f, 1.0f};
+    // An open frame of four rounded bars, so the boxes under it stay in view.
+    const float line = std::max(pad * 0.5f, 3.0f);
+    const struct
+    {
+        engine::Vec2 at, size;
+    } edges[] = {{{0.0f, (size.y - line) / 2.0f}, {size.x, line}},
+                 {{0.0f, -(size.y - line) / 2.0f}, {size.x, line}},
+                 {{-(size.x - line) / 2.0f, 0.0f}, {line, size.y}},
+                 {{(size.x - line) / 2.0f, 0.0f}, {line, size.y}}};
+    for (const auto& edge : edges)
+    {
+        engine::Object& bar = GetWorld().CreateObject("edge", &border);
+        bar.SetLocalPosition({edge.at.x, edge.at.y, 0.0f});
+        ToolkitSprites::AddFace(bar, "ButtonIconCollection", "circleR40", edge.size, tint);
+    }
+}
+
+float TaskRevealTextScript::ViewLength() const
+{
+    return vertical ? viewSize.y : viewSize.x;
+}
+
+float TaskRevealTextScript::GridLength() const
+{
+    return (vertical ? gridSize.y : gridSize.x) * scale;
+}
+
+float TaskRevealTextScript::MaxScroll() const
+{
+    return std::max(0.0f, GridLength() - ViewLength());
+}
+
+float TaskRevealTextScript::GridCentreFor(float offset) const
+{
+    const float length = GridLength(), view = ViewLength();
+    if (length <= view) return vertical ? viewCentre.y : viewCentre.x;
+    if (vertical) return viewCentre.y + view / 2.0f - length / 2.0f + offset;
+    return viewCentre.x - view / 2.0f + length / 2.0f - offset;
+}
+
+float TaskRevealTextScript::ScrollOffset() const
+{
+    if (!gridObj || MaxScroll() <= 0.0f) return 0.0f;
+    const engine::Vec3 at = gridObj->Position();
+    return vertical ? at.y - GridCentreFor(0.0f) : GridCentreFor(0.0f) - at.x;
+}
+
+void TaskRevealTextScript::ScrollTo(float offset, float seconds)
+{
+    if (!gridObj) return;
+    const float target = GridCentreFor(std::clamp(offset, 0.0f, MaxScroll()));
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    tweens.Kill(*gridObj);
+    const engine::Vec3 at = gridObj->Position();
+    if (seconds <= 0.0f)
+        gridObj->SetPosition(vertical ? engine::Vec3{at.x, target, at.z} : engine::Vec3{target, at.y, at.z});
+    else if (vertical)
+        tweens.MoveY(*gridObj, target, seconds);
+    else
+        tweens.MoveX(*gridObj, target, seconds);
+}
+
+void TaskRevealTextScript::FollowScroll()
+{
+    const float length = std::max(GridLength(), 1.0f);
+    const float offset = ScrollOffset();
+    if (mask)
+    {
+        const float mapLength = vertical ? mapSize.y : mapSize.x;
+        const float shown = std::min(1.0f, ViewLength() / length);
+        const float from = offset / length * mapLength + shown * mapLength / 2.0f;
+        const engine::Vec3 at = mask->LocalPosition();
+        mask->SetLocalPosition(vertical ? engine::Vec3{at.x, mapLength / 2.0f - from, at.z}
+                                        : engine::Vec3{from - mapLength / 2.0f, at.y, at.z});
+    }
+    if (MaxScroll() <= 0.0f) return;
+    // Boxes scrolled out of the view are hidden, so that none covers the title or the minimap.
+    const float half = cellSize * scale / 2.0f;
+    for (engine::Object* tile : boxes)
+    {
+        if (!tile) continue;
+        const engine::Vec3 at = tile->Position();
+        const float along = vertical ? at.y - viewCentre.y : at.x - viewCentre.x;
+        tile->SetActive(std::abs(along) <= ViewLength() / 2.0f - half * 0.2f);
+    }
+}
+
+bool TaskRevealTextScript::TouchMap(engine::Vec3 world)
+{
+    if (!map || finishedTask) return false;
+    const engine::Vec3 centre = map->Position();
+    if (std::abs(world.x - centre.x) > mapSize.x / 2.0f || std::abs(world.y - centre.y) > mapSize.y / 2.0f)
+        return false;
+    // The touched point of the minimap comes to the middle of the view.
+    const float along =
+        vertical ? centre.y + mapSize.y / 2.0f - world.y : world.x - (centre.x - mapSize.x / 2.0f);
+    ScrollTo(along / mapScale * scale - ViewLength() / 2.0f, 0.3f);
     return true;
 }
 
@@ -102,6 +308,7 @@ void TaskRevealTextScript::Light(int box, bool value)
 {
     lit[static_cast<std::size_t>(box)] = value;
     if (engine::Object* tile = Box(box)) WordTiles::SetColor(*tile, value ? litColor : boxColor);
+    if (engine::Object* twin = MapBox(box)) WordTiles::SetColor(*twin, value ? litColor : boxColor);
 }
 
 void TaskRevealTextScript::DarkenMistakes()
@@ -137,50 +344,126 @@ bool TaskRevealTextScript::CheckAllCorrect(bool loading)
 
 void TaskRevealTextScript::Solved()
 {
+    if (finishedTask) return;
+    finishedTask = true;
     stroke = false;
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    if (map) tweens.Scale(*map, AppConstants::nearZeroVector, 0.3f);
     for (int box = 0; box < rows * cols; ++box)
     {
         engine::Object* tile = Box(box);
         if (!tile) continue;
+        tile->SetActive(true);
         if (IsDotted(box))
         {
             WordTiles::SetText(*tile, u"");
             WordTiles::SetColor(*tile, litColor);
+            continue;
         }
-        else
-            WordTiles::SetColor(*tile, engine::Color{boxColor.r, boxColor.g, boxColor.b, 0.0f});
+        lit[static_cast<std::size_t>(box)] = false;
+        if (auto* sprite = tile->GetComponent<PelSprite>())
+        {
+            sprite->SetColor(boxColor);
+            tweens.To<float>(
+                *sprite, [sprite] { return sprite->Color().a; },
+                [sprite](float alpha)
+                {
+                    engine::Color color = sprite->Color();
+                    color.a = alpha;
+                    sprite->SetColor(color);
+                },
+                0.0f, 2.0f);
+        }
+        if (auto* collider = tile->GetComponent<engine::BoxCollider>()) collider->SetEnabled(false);
     }
+    if (!gridObj) return;
+    // The whole text in the task's region, the minimap's place included.
+    const float zoom = std::min({regionSize.x / (cellSize * static_cast<float>(cols + 2)),
+                                 regionSize.y / (cellSize * static_cast<float>(rows + 2)), 1.0f});
+    tweens.Kill(*gridObj);
+    tweens.Scale(*gridObj, engine::Vec3{zoom, zoom, 1.0f}, 1.0f);
+    tweens.Move(*gridObj, {regionCentre.x, regionCentre.y, gridObj->Position().z}, 1.0f);
+}
+
+bool TaskRevealTextScript::HandleStroke(engine::Vec3 to)
+{
+    std::vector<engine::Vec3> samples{to};
+    if (hasPrevious)
+    {
+        // A quick swipe lights every box on its line, also those between two frames.
+        const engine::Vec3 back = previousMousePosition - to;
+        const float length = std::hypot(back.x, back.y);
+        const float step = std::max(0.3f * cellSize * scale, 1.0f);
+        for (float t = step; t <= length; t += step)
+            samples.push_back(to + back * (t / length));
+    }
+    previousMousePosition = to;
+    hasPrevious = true;
+    for (const engine::Vec3& at : samples)
+    {
+        const int box = BoxAt(at);
+        if (box < 0 || lit[static_cast<std::size_t>(box)]) continue;
+        Light(box, true);
+        ClickSounds::Play(ClickSound::ButtonClickDown);
+        if (CheckAllCorrect(false)) return true;
+    }
+    return false;
 }
 
 void TaskRevealTextScript::OnFrame()
 {
-    if (InputS::GetMouseButtonDown(0)) stroke = BoxAt(PointerWorld()) >= 0;
-    if (stroke && InputS::GetMouseButton(0))
+    FollowScroll();
+    const engine::Vec3 at = PointerWorld();
+    if (InputS::GetMouseButtonDown(0))
     {
-        const int box = BoxAt(PointerWorld());
-        if (box >= 0 && !lit[static_cast<std::size_t>(box)])
+        stroke = false;
+        dragging = false;
+        hasPrevious = false;
+    }
+    if (InputS::GetMouseButton(0))
+    {
+        if (!stroke && TouchMap(at))
         {
-            Light(box, true);
-            if (!IsDotted(box)) ClickSounds::Play(ClickSound::PenScratch);
-            if (CheckAllCorrect(false))
+            dragging = true;
+            return;
+        }
+        const bool inView = std::abs(at.x - viewCentre.x) <= viewSize.x / 2.0f &&
+                            std::abs(at.y - viewCentre.y) <= viewSize.y / 2.0f;
+        if (!dragging && (stroke || inView))
+        {
+            stroke = true;
+            if (HandleStroke(at))
             {
                 SaveResult();
                 return;
             }
         }
     }
-    if (stroke && InputS::GetMouseButtonUp(0))
-    {
-        stroke = false;
-        DarkenMistakes();
-        // Checked again: the last dotted box may have lit with too many mistakes.
-        if (CheckAllCorrect(false)) SaveResult();
-    }
+    if (!InputS::GetMouseButtonUp(0)) return;
+    const bool wasStroke = stroke;
+    stroke = false;
+    dragging = false;
+    hasPrevious = false;
+    if (!wasStroke) return;
+    DarkenMistakes();
+    // Checked again: the last dotted box may have lit with too many mistakes.
+    if (CheckAllCorrect(false)) SaveResult();
 }
 
 bool TaskRevealTextScript::HandStep()
 {
     HandHelper* hand = HandHelper::Instance();
+    // The first dotted box still dark is scrolled a quarter into the view.
+    for (int box = 0; box < rows * cols && gridObj && MaxScroll() > 0.0f; ++box)
+        if (IsDotted(box) && !lit[static_cast<std::size_t>(box)] && Box(box))
+        {
+            const engine::Vec3 local = Box(box)->LocalPosition();
+            const float fromStart =
+                (vertical ? gridSize.y / 2.0f - local.y : local.x + gridSize.x / 2.0f) * scale;
+            ScrollTo(fromStart - ViewLength() * 0.25f, 0.0f);
+            FollowScroll();
+            break;
+        }
     // One stroke over the dotted boxes still dark, row by row, each run drawn left to right.
     std::vector<engine::Vec3> path;
     for (int box = 0; box < rows * cols; ++box)

@@ -10,12 +10,16 @@ namespace pelluvia
 
 class TaskFindWords;
 
-// The reveal-text screen: a grid of square boxes in "work", the task's pattern marking some with
-// a dot. The child paints over the grid; every box touched lights up. Undotted lit boxes are
-// mistakes and go dark when the finger lifts. The task is solved when every dotted box is lit
-// with no more than 3 - level undotted boxes lit (checked on each newly lit box and again on
-// release); the undotted boxes then fade and the hidden text stands. The boxes are saved as "x"
-// (lit) or "." per box, bottom row first.
+// The reveal-text screen: a grid of square boxes ("work2", else "work"), the task's pattern
+// marking some with a dot. The child paints over the grid; every box touched lights up, also
+// those a quick swipe skips between two frames. Undotted lit boxes are mistakes and go dark when
+// the finger lifts. The task is solved when every dotted box is lit with no more than 3 - level
+// undotted boxes lit (checked on each newly lit box and again on release); the undotted boxes
+// then fade, the minimap goes and the grid zooms out so the hidden text stands whole. A grid
+// longer than its view scrolls (sideways, or up and down with the task's vertical scrolling): a
+// minimap (in "work", above the grid or at its left) mirrors every box, frames the part in view,
+// and a touch on it slides the grid there. The boxes are saved as "x" (lit) or "." per box,
+// bottom row first. Sizes are scene units.
 class TaskRevealTextScript final : public WordsTaskScript
 {
 public:
@@ -30,6 +34,21 @@ public:
     // The check after a change; true when solved.
     bool CheckAllCorrect(bool loading);
 
+    // A box sprite's side; a cell is 5 more.
+    static constexpr float boxSide = 80.0f;
+    // The object that holds the boxes ("Grid"), the minimap ("map"), its twin of `box`
+    // ("mapLetter_") and the frame of the part in view ("mask").
+    engine::Object* Grid() const { return gridObj; }
+    engine::Object* Map() const { return map; }
+    engine::Object* MapBox(int box) const;
+    engine::Object* MapFrame() const { return mask; }
+    bool VerticalScrolling() const { return vertical; }
+    // How far the grid is scrolled from its start, and the most it can be, in scene units.
+    float ScrollOffset() const;
+    float MaxScroll() const;
+    // The grid's scale while playing.
+    float GridScale() const { return scale; }
+
 protected:
     bool Bind(Task& model) override;
     bool Build(std::vector<Task::Area>& areas) override;
@@ -42,16 +61,50 @@ private:
     void Light(int box, bool value);
     void DarkenMistakes();
     void Solved();
+    void CreateMinimap(engine::Object& area, bool posToCenter);
+    void CreateMask();
+    // Lights every box on the segment from the previous pointer position to `to`; true when the
+    // task got solved.
+    bool HandleStroke(engine::Vec3 to);
+    // True when the point lies on the minimap; the grid then slides to show that part.
+    bool TouchMap(engine::Vec3 world);
+    // Scrolls to `offset` (clamped), at once or in `seconds`.
+    void ScrollTo(float offset, float seconds);
+    // The grid's centre along the scroll axis for an offset.
+    float GridCentreFor(float offset) const;
+    // The view's length along the scroll axis and the grid's, scaled.
+    float ViewLength() const;
+    float GridLength() const;
+    void FollowScroll();
 
     TaskFindWords* task = nullptr;
     int rows = 0;
     int cols = 0;
     int allowedMistakesNumber = 0;
-    float cellSize = 0.0f;
+    float cellSize = boxSide + 5.0f;
+    bool vertical = false;
+    float scale = 1.0f;
+    float mapScale = 1.0f;
+    engine::Vec2 gridSize{0.0f};
+    engine::Vec2 mapSize{0.0f};
+    // The grid's view (world centre and size), and the whole screen region of the task.
+    engine::Vec2 viewCentre{0.0f};
+    engine::Vec2 viewSize{0.0f};
+    engine::Vec2 regionCentre{0.0f};
+    engine::Vec2 regionSize{0.0f};
     std::vector<bool> lit;
     std::vector<engine::Object*> boxes;
+    std::vector<engine::Object*> mapBoxes;
     engine::Object* gridObj = nullptr;
+    engine::Object* map = nullptr;
+    engine::Object* mask = nullptr;
     bool stroke = false;
+    // A touch on the minimap is held: no stroke until the finger lifts.
+    bool dragging = false;
+    bool finishedTask = false;
+    bool hasPrevious = false;
+    engine::Vec3 previousMousePosition{0.0f};
+    engine::Color minimapColor{0.0f, 0.0f, 0.0f, 0.0f};
     engine::Color boxColor{0.9f, 0.86f, 0.8f, 1.0f};
     engine::Color dotColor{0.55f, 0.45f, 0.4f, 1.0f};
     engine::Color litColor{0.98f, 0.7f, 0.25f, 1.0f};

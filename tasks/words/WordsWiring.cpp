@@ -1,6 +1,7 @@
 #include "tasks/words/WordsWiring.h"
 
 #include "content/TaskScreens.h"
+#include "tasks/toolkit/DrawPanel.h"
 #include "tasks/words/TaskCrosswordScript.h"
 #include "tasks/words/TaskFindWordsScript.h"
 #include "tasks/words/TaskMarkWordsColorizeScript.h"
@@ -55,6 +56,8 @@ void WordsWiring::Connect(const engine::Instance&)
     if (engine::World* world = engine::World::Current())
     {
         engine::Templates& templates = world->GetOrAddSystem<engine::Templates>();
+        // The mark-words screens choose their ink in the draw panel.
+        DrawPanel::RegisterTemplates(templates);
         RegisterTemplate<TaskCrosswordScript>(templates, "Prefabs/Tasks/Crossword/TaskCrossword",
                                               "TaskCrossword");
         RegisterTemplate<TaskMarkWordsScript>(templates, "Prefabs/Tasks/MarkWords/TaskMarkWords",

@@ -90,7 +90,7 @@
 #include "storage/ServerHosts.h"
 #include "storage/Storage.h"
 #include "storage/TexturePacker.h"
-#include "tasks/drawing/ColorPicker.h"
+#include "tasks/toolkit/ColorPicker.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScript.h"

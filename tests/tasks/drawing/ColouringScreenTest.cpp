@@ -1,7 +1,7 @@
 #include "content/TaskColorizeImageResult.h"
 #include "settings/Features.h"
 #include "storage/Storage.h"
-#include "tasks/drawing/DrawPanel.h"
+#include "tasks/toolkit/DrawPanel.h"
 #include "tasks/drawing/DrawingTemplates.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
 #include "tasks/drawing/mobilePainter.h"

@@ -8,7 +8,10 @@
 #include "content/TaskMarkWordsResult.h"
 #include "content/TaskMemorizeKeyVerseResult.h"
 #include "settings/Localization.h"
+#include "app/ColorUtils.h"
 #include "tasks/framework/BestResult.h"
+#include "tasks/toolkit/CustomParticles.h"
+#include "tasks/toolkit/DrawPanel.h"
 #include "ui/IPelText.h"
 #include "ui/ItemAnim.h"
 #include "content/tasks/TaskMarkWords.h"
@@ -19,9 +22,12 @@
 #include "ui/WheelAiming.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/ParticleEmitter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 #include <string>
@@ -74,6 +80,18 @@ TEST(MarkWordsSplitTest, TheVerseSplitsIntoPlainWordsAnswersAndOptions)
     EXPECT_EQ(letters[1].text, u"b");
     EXPECT_TRUE(letters[1].glue);
     EXPECT_EQ(letters[0].group, letters[1].group);
+    // The colour view reads braces as brackets: every letter is to be painted.
+    const auto braced = TaskMarkWordsScript::Split(u"{ab} [c]", true);
+    ASSERT_EQ(braced.size(), 3u);
+    for (const auto& p : braced)
+        EXPECT_EQ(p.kind, 1);
+    EXPECT_NE(braced[0].group, braced[2].group);
+    // Segments: a full stop outside brackets or a line break, also one inside brackets.
+    const auto segments = TaskMarkWordsScript::Split(u"[a]. b [c\nd] e\n[f]", false);
+    std::vector<int> segmentOf;
+    for (const auto& p : segments)
+        segmentOf.push_back(p.segment);
+    EXPECT_EQ(segmentOf, (std::vector<int>{0, 1, 1, 2, 2, 3}));
 }
 
 // Task 6: "... created the [heavens] and the [earth], not the {cars}."
@@ -94,12 +112,20 @@ TEST_F(MarkAndMemorizeTest, MarkingEveryAnswerAndNoOptionIsDoneInEveryCountMode)
             if (text == u"cars") cars = i;
         }
         ASSERT_GE(heavens, 0);
+        ASSERT_TRUE(screen.IsSingleSelMode()) << "the verse has a wrong option";
         Tap(screen.PieceObj(heavens)->Position());
         Tap(screen.PieceObj(cars)->Position());
         EXPECT_EQ(screen.SelectedAnswCount(), 1) << "the first right answer counts at once";
-        Tap(screen.PieceObj(earth)->Position());
+        EXPECT_TRUE(screen.Pieces()[static_cast<std::size_t>(earth)].crossed)
+            << "two marks in a sentence of two answers cross out the rest";
         EXPECT_FALSE(IsDone(screen)) << "a wrong option is marked";
-        Tap(screen.PieceObj(cars)->Position());
+        // A tap on the crossed-out answer opens the sentence's choice again.
+        Tap(screen.PieceObj(earth)->Position());
+        EXPECT_FALSE(screen.Pieces()[static_cast<std::size_t>(heavens)].marked);
+        EXPECT_FALSE(screen.Pieces()[static_cast<std::size_t>(cars)].marked);
+        Tap(screen.PieceObj(heavens)->Position());
+        Tap(screen.PieceObj(earth)->Position());
+        EXPECT_TRUE(screen.Pieces()[static_cast<std::size_t>(cars)].crossed);
         EXPECT_TRUE(IsDone(screen));
         Leave(screen);
         const auto* stored = dynamic_cast<const TaskMarkWordsResult*>(LessonResult::GetTaskResult(task));
@@ -109,7 +135,59 @@ TEST_F(MarkAndMemorizeTest, MarkingEveryAnswerAndNoOptionIsDoneInEveryCountMode)
         TaskMarkWordsScript& again = Start<TaskMarkWordsScript>();
         EXPECT_TRUE(IsDone(again));
         EXPECT_TRUE(again.Pieces()[static_cast<std::size_t>(heavens)].marked);
+        EXPECT_TRUE(again.Pieces()[static_cast<std::size_t>(cars)].crossed) << "crossed out again";
         Leave(again);
+        LessonResult::CreateNewLessonResult(110, nullptr, nullptr, u"");
+    }
+}
+
+// One answer among wrong options per sentence: marking it crosses out the others; a crossed-out
+// option tapped becomes the choice and crosses out the former one.
+TEST_F(MarkAndMemorizeTest, InASentenceOfOneAnswerTheChoiceCrossesOutTheOthersAndCanBeSwapped)
+{
+    for (const bool strikeOut : {false, true})
+    {
+        SCOPED_TRACE(strikeOut ? "strike-out" : "marker");
+        OpenWordTask(6);
+        auto* model = dynamic_cast<TaskMarkWords*>(task);
+        model->verse = u"God made the {cars} and the [sky] and {phones}.\nHe made [me], not {robots}.";
+        model->strikeOut = strikeOut;
+        TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+        const auto find = [&](std::u16string_view text)
+        {
+            for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+                if (screen.Pieces()[static_cast<std::size_t>(i)].text == text) return i;
+            return -1;
+        };
+        const int cars = find(u"cars"), sky = find(u"sky"), phones = find(u"phones"), me = find(u"me"),
+                  robots = find(u"robots");
+        ASSERT_GE(robots, 0);
+        const auto piece = [&](int i) -> const TaskMarkWordsScript::Piece&
+        { return screen.Pieces()[static_cast<std::size_t>(i)]; };
+        EXPECT_EQ(piece(sky).segment, piece(cars).segment);
+        EXPECT_NE(piece(me).segment, piece(sky).segment) << "a line break starts a new segment";
+        Tap(screen.PieceObj(sky)->Position());
+        EXPECT_TRUE(piece(cars).crossed);
+        EXPECT_TRUE(piece(phones).crossed);
+        EXPECT_FALSE(piece(robots).crossed) << "the other sentence chooses on its own";
+        // The crossed pieces show the other look: struck through in a marker task.
+        const engine::Object* line = screen.PieceObj(cars)->FindChild("strike");
+        EXPECT_EQ(line && line->ActiveInHierarchy(), !strikeOut);
+        Tap(screen.PieceObj(phones)->Position());
+        EXPECT_TRUE(piece(phones).marked);
+        EXPECT_TRUE(piece(sky).crossed) << "the former choice is crossed out";
+        EXPECT_FALSE(piece(sky).marked);
+        EXPECT_TRUE(piece(cars).crossed);
+        Tap(screen.PieceObj(me)->Position());
+        EXPECT_FALSE(IsDone(screen)) << "a wrong option is the choice";
+        Tap(screen.PieceObj(sky)->Position());
+        EXPECT_TRUE(piece(phones).crossed);
+        EXPECT_TRUE(IsDone(screen));
+        Leave(screen);
+        const auto* stored = dynamic_cast<const TaskMarkWordsResult*>(LessonResult::GetTaskResult(task));
+        ASSERT_NE(stored, nullptr);
+        // Only the child's own marks are stored: sky and me.
+        EXPECT_EQ(stored->selects, (std::vector<bool>{false, true, false, true, false}));
         LessonResult::CreateNewLessonResult(110, nullptr, nullptr, u"");
     }
 }
@@ -158,8 +236,12 @@ TEST_F(MarkAndMemorizeTest, EachPaintedAnswerEarnsTenDiamondsOnce)
 {
     OpenWordTask(7);
     TaskMarkWordsColorizeScript& screen = Start<TaskMarkWordsColorizeScript>();
-    Tap(screen.PaintObj(3)->Position());
-    EXPECT_EQ(screen.PaintIndex(), 3);
+    DrawPanel* menu = screen.DrawMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_GE(menu->paintBtns.size(), 4u);
+    EXPECT_TRUE(menu->isMagicColor) << "the magic paint is chosen first";
+    Tap(menu->paintBtns[3]->Position());
+    EXPECT_EQ(menu->selectedPaintNum, 3);
     std::vector<int> love;
     for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
         if (screen.Pieces()[static_cast<std::size_t>(i)].group == 0) love.push_back(i);
@@ -167,12 +249,91 @@ TEST_F(MarkAndMemorizeTest, EachPaintedAnswerEarnsTenDiamondsOnce)
     for (int i : love)
         Tap(screen.PieceObj(i)->Position());
     EXPECT_EQ(screen.TaskAdditionalScore(), 10);
-    Tap(screen.PaintObj(1)->Position());
+    EXPECT_EQ(screen.Pieces()[static_cast<std::size_t>(love[1])].ink, menu->PaintColors()[3]);
+    Tap(menu->paintBtns[1]->Position());
     Tap(screen.PieceObj(love[0])->Position());
     EXPECT_EQ(screen.TaskAdditionalScore(), 10) << "repainting pays nothing more";
-    EXPECT_EQ(screen.Pieces()[static_cast<std::size_t>(love[0])].ink,
-              TaskMarkWordsColorizeScript::PaintColor(1));
+    EXPECT_EQ(screen.Pieces()[static_cast<std::size_t>(love[0])].ink, menu->PaintColors()[1]);
     EXPECT_FALSE(IsDone(screen));
+}
+
+TEST_F(MarkAndMemorizeTest, TheMagicPaintTurnsItsHueWhileTheFingerRestsOnALetter)
+{
+    OpenWordTask(7);
+    TaskMarkWordsColorizeScript& screen = Start<TaskMarkWordsColorizeScript>();
+    ASSERT_NE(screen.DrawMenu(), nullptr);
+    ASSERT_TRUE(screen.DrawMenu()->isMagicColor);
+    int first = -1;
+    for (int i = 0; i < static_cast<int>(screen.Pieces().size()) && first < 0; ++i)
+        if (screen.Pieces()[static_cast<std::size_t>(i)].kind == 1) first = i;
+    ASSERT_GE(first, 0);
+    Press(screen.PieceObj(first)->Position());
+    const engine::Color once = screen.Pieces()[static_cast<std::size_t>(first)].ink;
+    EXPECT_TRUE(screen.Pieces()[static_cast<std::size_t>(first)].marked);
+    for (int k = 0; k < 5; ++k)
+        driver.Step(frame);
+    const engine::Color later = screen.Pieces()[static_cast<std::size_t>(first)].ink;
+    Release();
+    EXPECT_NE(once, later) << "the hue keeps turning";
+    const engine::Vec3 a = ColorUtils::ToHsv(once), b = ColorUtils::ToHsv(later);
+    EXPECT_NEAR(b.y, 1.0f, 1e-3f) << "rainbow colours are fully saturated";
+    EXPECT_NEAR(std::fmod(b.x - a.x + 1.0f, 1.0f), 6 * TaskMarkWordsColorizeScript::rainbowStep, 0.02f);
+    EXPECT_EQ(screen.LastColor(), later);
+}
+
+// Task 6: "... created the [heavens] and the [earth], not the {cars}."
+TEST_F(MarkAndMemorizeTest, AStrokeMarksEveryPieceItCrossesInTheChosenInkAndLeavesATrail)
+{
+    OpenWordTask(6);
+    TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+    DrawPanel* menu = screen.DrawMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(screen.Trail(), nullptr);
+    int heavens = -1, earth = -1;
+    for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+    {
+        if (screen.Pieces()[static_cast<std::size_t>(i)].text == u"heavens") heavens = i;
+        if (screen.Pieces()[static_cast<std::size_t>(i)].text == u"earth") earth = i;
+    }
+    ASSERT_GE(earth, 0);
+    // The magic paint marks in the highlight colour.
+    Tap(screen.PieceObj(heavens)->Position());
+    const engine::Color highlight = screen.Pieces()[static_cast<std::size_t>(heavens)].ink;
+    EXPECT_FLOAT_EQ(highlight.a, 1.0f);
+    Tap(screen.PieceObj(heavens)->Position());
+    EXPECT_FALSE(screen.Pieces()[static_cast<std::size_t>(heavens)].marked);
+
+    Tap(menu->paintBtns[2]->Position());
+    ASSERT_FALSE(menu->isMagicColor);
+    // Sideways strokes in steps of 20 units through each answer on its line.
+    int emitted = 0;
+    for (int piece : {heavens, earth})
+    {
+        const engine::Vec3 at = screen.PieceObj(piece)->Position();
+        Press(at - engine::Vec3{120.0f, 0.0f, 0.0f});
+        EXPECT_FALSE(screen.IsDrawing()) << "a press alone draws no trail";
+        for (float x = -100.0f; x <= 100.0f; x += 20.0f)
+        {
+            PointAt(at + engine::Vec3{x, 0.0f, 0.0f});
+            driver.Step(frame);
+            emitted = std::max(emitted, screen.Trail()->Emitter()->ParticleCount());
+        }
+        EXPECT_TRUE(screen.IsDrawing());
+        Release();
+        EXPECT_FALSE(screen.IsDrawing());
+        EXPECT_FLOAT_EQ(screen.Trail()->Emitter()->rateOverDistance, 0.0f);
+    }
+    EXPECT_GT(emitted, 0) << "the trail follows the finger";
+    for (int piece : {heavens, earth})
+    {
+        const TaskMarkWordsScript::Piece& p = screen.Pieces()[static_cast<std::size_t>(piece)];
+        EXPECT_TRUE(p.marked);
+        const engine::Color paint = menu->PaintColors()[2];
+        EXPECT_EQ(p.ink, (engine::Color{paint.r, paint.g, paint.b, 0.6f})) << "the paint at alpha 0.6";
+    }
+    EXPECT_TRUE(IsDone(screen));
+    Run(1.0);
+    EXPECT_EQ(screen.Trail()->Emitter()->ParticleCount(), 0) << "the trail fades";
 }
 
 // Task 8: "God is love." typed on the coloured keys.

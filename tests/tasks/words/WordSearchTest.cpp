@@ -8,6 +8,9 @@
 #include "ui/LetterZoom.h"
 #include "tests/tasks/words/WordsFixture.h"
 
+#include "app/PelluviaController.h"
+#include "settings/Settings.h"
+
 #include "engine/core/Object.h"
 #include "engine/text/Utf.h"
 
@@ -30,6 +33,19 @@ protected:
         for (int cell : cells)
             path.push_back(screen.LetterGrid().CellPosition(cell));
         return path;
+    }
+
+    // Task 5 turned into a long text of 5 rows x 40 columns: the middle row dotted.
+    void LongPattern(bool vertical)
+    {
+        auto* model = dynamic_cast<TaskFindWords*>(task);
+        ASSERT_NE(model, nullptr);
+        model->verticalScrolling = vertical;
+        model->fieldRowNum = vertical ? 40 : 5;
+        model->fieldColNum = vertical ? 5 : 40;
+        model->matrix.assign(200, false);
+        for (int k = 0; k < 40; ++k)
+            model->matrix[static_cast<std::size_t>(vertical ? k * 5 + 2 : 80 + k)] = true;
     }
 
     void StoreSelections(const std::u16string& selections)
@@ -189,6 +205,85 @@ TEST_F(WordSearchTest, TheRevealedTextAllowsMistakesByLevelAndIsCheckedAgainOnRe
     // Bottom row first: the column's box, then ... the middle row lit.
     EXPECT_EQ(engine::Utf::ToUtf8(*stored->selections).substr(0, 7), "...x...");
     EXPECT_EQ(engine::Utf::ToUtf8(*stored->selections).substr(28, 7), "xxxxxxx");
+}
+
+TEST_F(WordSearchTest, ALongTextScrollsFromItsMinimapWhichMirrorsTheBoxesAndFramesTheView)
+{
+    for (const bool vertical : {false, true})
+    {
+        SCOPED_TRACE(vertical ? "vertical" : "sideways");
+        OpenWordTask(5);
+        ASSERT_NO_FATAL_FAILURE(LongPattern(vertical));
+        TaskRevealTextScript& screen = Start<TaskRevealTextScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_NE(screen.Map(), nullptr);
+        ASSERT_NE(screen.MapFrame(), nullptr);
+        ASSERT_GT(screen.MaxScroll(), 0.0f) << "the text is longer than its view";
+        EXPECT_NEAR(screen.ScrollOffset(), 0.0f, 1e-3f) << "it starts at its beginning";
+        const engine::Vec3 map = screen.Map()->Position();
+        const engine::Vec3 frameAtStart = screen.MapFrame()->Position();
+        // The far end of the minimap: the grid slides to its end in 0.3 s, the frame with it.
+        const engine::Object* lastTwin = screen.MapBox(vertical ? 39 * 5 + 2 : 80 + 39);
+        ASSERT_NE(lastTwin, nullptr);
+        Tap(lastTwin->Position());
+        Run(0.5);
+        EXPECT_NEAR(screen.ScrollOffset(), screen.MaxScroll(), 1.0f);
+        const engine::Vec3 frameAtEnd = screen.MapFrame()->Position();
+        if (vertical)
+            EXPECT_LT(frameAtEnd.y, frameAtStart.y);
+        else
+            EXPECT_GT(frameAtEnd.x, frameAtStart.x);
+        // The middle of the minimap shows the middle of the text.
+        Tap(map);
+        Run(0.5);
+        EXPECT_NEAR(screen.ScrollOffset(), screen.MaxScroll() / 2.0f, screen.MaxScroll() * 0.05f);
+        EXPECT_FALSE(screen.IsLit(vertical ? 20 * 5 + 2 : 80 + 20))
+            << "a touch on the minimap paints nothing";
+        // A box painted in view lights its twin in the minimap.
+        int shown = -1;
+        for (int box = 0; box < 200 && shown < 0; ++box)
+            if (screen.IsDotted(box) && screen.Box(box)->ActiveInHierarchy()) shown = box;
+        ASSERT_GE(shown, 0);
+        Press(screen.Box(shown)->Position());
+        EXPECT_TRUE(screen.IsLit(shown));
+        Release();
+        EXPECT_EQ(WordTiles::Color(*screen.MapBox(shown)), WordTiles::Color(*screen.Box(shown)));
+        Leave(screen);
+    }
+}
+
+TEST_F(WordSearchTest, AQuickSwipeLightsEveryBoxOnItsLineAndTheSolvedTextZoomsOutWhole)
+{
+    Settings::SetLevelOfDifficulty(3);
+    OpenWordTask(5);
+    ASSERT_NO_FATAL_FAILURE(LongPattern(false));
+    TaskRevealTextScript& screen = Start<TaskRevealTextScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    // Five boxes apart in one frame.
+    Press(screen.Box(80)->Position());
+    PointAt(screen.Box(85)->Position());
+    driver.Step(frame);
+    for (int box = 80; box <= 85; ++box)
+        EXPECT_TRUE(screen.IsLit(box)) << box;
+    EXPECT_FALSE(screen.IsLit(60)) << "the row above stays dark";
+    Release();
+    // The rest of the row, scrolled into view piece by piece from the minimap.
+    for (int box = 86; box < 120; ++box)
+    {
+        Tap(screen.MapBox(box)->Position());
+        Run(0.4);
+        Tap(screen.Box(box)->Position());
+    }
+    EXPECT_TRUE(IsDone(screen));
+    // The fade takes 2 s, the zoom 1 s.
+    Run(2.2);
+    EXPECT_LT(screen.Map()->LocalScale().x, 0.01f) << "the minimap is gone";
+    EXPECT_FALSE(screen.IsLit(60));
+    EXPECT_LT(WordTiles::Color(*screen.Box(60)).a, 0.05f) << "the undotted boxes faded away";
+    const float width = 40.0f * (TaskRevealTextScript::boxSide + 5.0f) * screen.Grid()->LocalScale().x;
+    EXPECT_LE(width, PelluviaController::ScreenWidth) << "the whole text stands on the screen";
+    EXPECT_LT(screen.Grid()->LocalScale().x, screen.GridScale());
+    Leave(screen);
 }
 
 TEST_F(WordSearchTest, TheLetterBubbleFollowsTheFarEndOfTheSelectionAndHidesOnRelease)

@@ -7,9 +7,12 @@
 #include "tasks/words/TaskMemorizeKeyVerseScript.h"
 #include "tasks/words/TaskRevealTextScript.h"
 
+#include "content/tasks/TaskFindWords.h"
 #include "content/tasks/TaskMarkWords.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/SampleAppTexts.h"
+#include "tasks/toolkit/DrawPanel.h"
 #include "tests/tasks/words/WordsFixture.h"
 
 #include "ui/TextByLetters.h"
@@ -53,10 +56,11 @@ protected:
         return screen;
     }
 
-    // Each language: the task opened, the screen started, `play` run, the picture saved.
+    // Each language: the task opened, the screen started, `play` run, `settle` frames later
+    // the picture saved.
     template <class Screen>
     void Shoot(int taskId, const std::string& name, const std::function<void(Screen&)>& play = {},
-               const std::function<void()>& prepare = {})
+               const std::function<void()>& prepare = {}, int settle = 40)
     {
         for (const char* language : {"en", "ru"})
         {
@@ -68,9 +72,11 @@ protected:
             Screen& screen = StartIn<Screen>(shot);
             ASSERT_TRUE(screen.IsTaskSet());
             if (play) play(screen);
-            shot.Steps(40);
+            shot.Steps(settle);
             EXPECT_FALSE(shot.Save("words-" + name + "-" + language).empty());
             driver.world.Destroy(screen.GetObject());
+            // A shot may be taken with the finger still down.
+            driver.world.GetInput().InjectMouseButton(0, false);
             shot.Steps(2);
         }
     }
@@ -145,6 +151,69 @@ TEST_F(WordsPixelTest, RevealText)
                                 });
 }
 
+// "GOD IS LOVE" twice in box letters, 7 rows: longer than its view, so it scrolls.
+void SetLongText(Task* task, bool vertical)
+{
+    static const char* const font[] = {
+        "G###O###D##.I#S###L#..O###V#.#E###", "G#..O#.#D#.#I#S#..L#..O#.#V#.#E#..",
+        "G#.#O#.#D#.#I#S###L#..O#.#V#.#E###", "G#.#O#.#D#.#I#S..#L#..O#.#V#.#E#..",
+        "G###O###D##.I#S###L###O###V.#.E###"};
+    const std::string text = "GOD IS LOVE  GOD IS LOVE";
+    std::vector<std::string> lines(7, ".");
+    for (const char letter : text)
+    {
+        for (int r = 0; r < 5; ++r)
+        {
+            const std::string row = font[r];
+            std::string cells = letter == ' ' ? ".." : "";
+            if (letter != ' ')
+            {
+                const std::size_t at = row.find(letter) + 1;
+                const std::size_t end = row.find_first_not_of("#.", at);
+                cells = row.substr(at, end - at) + "..";
+            }
+            lines[static_cast<std::size_t>(r + 1)] += cells;
+        }
+        const std::size_t width = lines[1].size();
+        for (std::size_t r : {0u, 6u})
+            lines[r].resize(width, '.');
+    }
+    auto* model = dynamic_cast<TaskFindWords*>(task);
+    if (!model) return;
+    const int length = static_cast<int>(lines[1].size());
+    model->verticalScrolling = vertical;
+    model->fieldRowNum = vertical ? length : 7;
+    model->fieldColNum = vertical ? 7 : length;
+    model->matrix.assign(static_cast<std::size_t>(7 * length), false);
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < length; ++c)
+        {
+            // Upright in the vertical form: the text runs down, each letter turned.
+            const bool dot = lines[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] == '#';
+            const int box = vertical ? c * 7 + (6 - r) : r * length + c;
+            model->matrix[static_cast<std::size_t>(box)] = dot;
+        }
+}
+
+TEST_F(WordsPixelTest, RevealALongTextScrolledFromItsMinimap)
+{
+    for (const bool vertical : {false, true})
+        Shoot<TaskRevealTextScript>(
+            5, vertical ? "reveal-long-vertical" : "reveal-long",
+            [this](TaskRevealTextScript& screen)
+            {
+                // Half of the text painted, then the minimap touched at two thirds.
+                for (int box = 0; box < static_cast<int>(screen.Selections().size()) / 2; ++box)
+                    if (screen.IsDotted(box) && screen.Box(box)->ActiveInHierarchy())
+                        Tap(screen.Box(box)->Position());
+                const engine::Vec3 map = screen.Map()->Position();
+                const engine::Vec2 size = TaskUtils::AreaSize(*screen.Map());
+                Tap(screen.VerticalScrolling() ? map - engine::Vec3{0.0f, size.y / 6.0f, 0.0f}
+                                               : map + engine::Vec3{size.x / 6.0f, 0.0f, 0.0f});
+            },
+            [this, vertical] { SetLongText(task, vertical); });
+}
+
 TEST_F(WordsPixelTest, MarkWords)
 {
     Shoot<TaskMarkWordsScript>(6, "mark",
@@ -157,6 +226,32 @@ TEST_F(WordsPixelTest, MarkWords)
                                            break;
                                        }
                                });
+}
+
+TEST_F(WordsPixelTest, MarkWordsWithAStrokeOfThePen)
+{
+    // A green paint chosen and a stroke held over the first answer: its mark and the ink trail.
+    Shoot<TaskMarkWordsScript>(
+        6, "mark-stroke",
+        [this](TaskMarkWordsScript& screen)
+        {
+            DrawPanel* menu = screen.DrawMenu();
+            if (!menu || menu->paintBtns.size() < 4) return;
+            Tap(menu->paintBtns[3]->Position());
+            for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+                if (screen.Pieces()[static_cast<std::size_t>(i)].kind == 1)
+                {
+                    const engine::Vec3 at = screen.PieceObj(i)->Position();
+                    Press(at - engine::Vec3{160.0f, 0.0f, 0.0f});
+                    for (float x = -140.0f; x <= 60.0f; x += 20.0f)
+                    {
+                        PointAt(at + engine::Vec3{x, 0.0f, 0.0f});
+                        driver.Step(frame);
+                    }
+                    break;
+                }
+        },
+        {}, 1);
 }
 
 TEST_F(WordsPixelTest, MarkWordsCountedOnTheWheel)
@@ -178,7 +273,8 @@ TEST_F(WordsPixelTest, MarkWordsInColours)
         7, "mark-colour",
         [this](TaskMarkWordsColorizeScript& screen)
         {
-            Tap(screen.PaintObj(4)->Position());
+            if (DrawPanel* menu = screen.DrawMenu(); menu && menu->paintBtns.size() > 4)
+                Tap(menu->paintBtns[4]->Position());
             int painted = 0;
             for (int i = 0; i < static_cast<int>(screen.Pieces().size()) && painted < 3; ++i)
                 if (screen.Pieces()[static_cast<std::size_t>(i)].kind == 1)

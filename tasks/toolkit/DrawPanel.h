@@ -14,16 +14,18 @@ namespace engine
 {
 class Object;
 class SlicedSprite;
+class Templates;
+class World;
 } // namespace engine
 
 namespace pelluvia
 {
 
-// The bottom tool bar of the drawing screens: a horizontally scrolling strip of paints, the
+// The bottom tool bar of the drawing and word-marking screens: a horizontally scrolling strip of paints, the
 // magic (rainbow) paint, and a pop-up tool menu with pencil, brush, fill bucket, colour pick,
 // zoom and undo. It paints nothing itself: its owner reads drawMode, brushSize, selectedColor
 // and isMagicColor every frame and clears the one-shot requests zoomPressed and undoPressed
-// after acting on them. The object tree comes from DrawingTemplates (names as below); Init lays
+// after acting on them. The object tree comes from BuildTemplate (names as below); Init lays
 // it out once. Sizes are scene units. Presses are taken from the pointer (InputS) and a ray of
 // the main camera; a click is a press and a release on the same button.
 class DrawPanel final : public PelluviaController
@@ -43,6 +45,13 @@ public:
         "#1970FF;#19CEFF;#19FFAF;#19FF34;#A0FF19;#FFEA19;#FF9919;#FF3119;#FF195B;#FF28C5;#A328FF;#4528FF;#"
         "FFFFFF;"
         "161616";
+
+    // The panel's object tree (names as below) with this component, under `parent`.
+    static engine::Object& BuildTemplate(engine::World& world, engine::Object* parent);
+    // Registers the panel ("Prefabs/Tasks/Common/DrawPanelNew" and, for the old navigation,
+    // "Prefabs/Tasks/Common/DrawPanel") and the colour picker it opens
+    // ("Prefabs/Common/ColorPicker"); registering again replaces the same builders.
+    static void RegisterTemplates(engine::Templates& templates);
 
     // Lays the panel out and fills the strip from paintColors (";"-separated hex colours; empty
     // gives defPaintColors). Called once by the owner right after creating the panel.

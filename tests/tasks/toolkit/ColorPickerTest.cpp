@@ -1,7 +1,7 @@
 #include "app/ColorUtils.h"
 #include "settings/Settings.h"
-#include "tasks/drawing/ColorPicker.h"
-#include "tasks/drawing/DrawingTemplates.h"
+#include "tasks/toolkit/ColorPicker.h"
+#include "tasks/toolkit/DrawPanel.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/PelSprite.h"
 
@@ -28,7 +28,7 @@ protected:
     {
         FrameworkTest::SetUp();
         driver.world.CreateObject("Input").AddComponent<InputS>();
-        DrawingTemplates::Register(driver.world.GetOrAddSystem<engine::Templates>());
+        DrawPanel::RegisterTemplates(driver.world.GetOrAddSystem<engine::Templates>());
         parent = &driver.world.CreateObject("DrawPanel");
         // The picker opens 500 in front of its parent: in front of this fixture's camera at -500.
         parent->SetLocalPosition({0.0f, 0.0f, 400.0f});

@@ -1,4 +1,4 @@
-#include "tasks/drawing/ColorPicker.h"
+#include "tasks/toolkit/ColorPicker.h"
 
 #include "app/ColorUtils.h"
 #include "settings/Settings.h"
