@@ -213,9 +213,9 @@ TEST_F(ScreenLoadersTest, ALessonWithoutANumberGoesHome)
 
 TEST_F(ScreenLoadersTest, ASystemSceneThatIsNotDownloadedGoesHomeWithAWarning)
 {
-    PelluviaController::LoadRateScene();
-    EXPECT_TRUE(main->isRateAppQuestion);
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Scene RateScene doesn't exist in en language"), 1);
+    // The sample catalogue has no notify lesson.
+    PelluviaController::LoadNotifyScene();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Scene NotifyScene doesn't exist in en language"), 1);
     EXPECT_EQ(Names(), (std::vector<std::string>{"HomeScene"}));
     EXPECT_FALSE(HomeScene::IsHidden());
 }
