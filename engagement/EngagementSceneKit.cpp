@@ -4,7 +4,7 @@
 #include "engagement/Captcha.h"
 #include "settings/Localization.h"
 #include "tasks/framework/HandHelper.h"
-#include "tasks/stories/SkeletonAnimation.h"
+#include "tasks/toolkit/SkeletonAnimation.h"
 #include "ui/PelSprite.h"
 
 #include "engine/core/Camera.h"

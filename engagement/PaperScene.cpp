@@ -16,7 +16,7 @@
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
-#include "tasks/stories/SkeletonAnimation.h"
+#include "tasks/toolkit/SkeletonAnimation.h"
 #include "tasks/toolkit/CustomParticles.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/BubbleUI_Script.h"

@@ -10,7 +10,7 @@
 #include "engagement/EngagementSceneKit.h"
 #include "player/RewardSequenceEvents.h"
 #include "settings/Features.h"
-#include "tasks/stories/SkeletonAnimation.h"
+#include "tasks/toolkit/SkeletonAnimation.h"
 #include "ui/BubbleUI_Script.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/InputDialog.h"

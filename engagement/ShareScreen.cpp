@@ -11,7 +11,7 @@
 #include "engagement/EngagementSceneKit.h"
 #include "settings/Localization.h"
 #include "tasks/framework/HandHelper.h"
-#include "tasks/stories/SkeletonAnimation.h"
+#include "tasks/toolkit/SkeletonAnimation.h"
 #include "ui/BubbleUI_Script.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/InputS.h"

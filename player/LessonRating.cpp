@@ -11,7 +11,7 @@
 #include "platform/AnalyticsClient.h"
 #include "player/DisplayLessonScreen.h"
 #include "player/LessonFeedback.h"
-#include "player/LessonRatingRow.h"
+#include "player/Rating.h"
 #include "player/LessonScene.h"
 #include "player/LessonScreenEvents.h"
 #include "settings/Features.h"
@@ -175,7 +175,7 @@ bool LessonRating::ReportTextAccepted(std::u16string_view text)
 void LessonRating::DestroyRows()
 {
     for (const auto& row : r)
-        if (LessonRatingRow* made = row.Get()) GetWorld().Destroy(made->GetObject());
+        if (Rating* made = row.Get()) GetWorld().Destroy(made->GetObject());
     r.clear();
 }
 
@@ -188,8 +188,7 @@ void LessonRating::OnRateButton(int)
     for (std::string& aspect : ratings)
     {
         aspect = engine::Utf::ToUtf8(TextUtils::Trim(engine::Utf::ToUtf16(aspect)));
-        LessonRatingRow* row =
-            LessonRatingRow::Create(&GetObject(), {270.0f, 49.0f}, Theme(PelluviaColors::Brown), 5);
+        Rating* row = Rating::Create(&GetObject(), {270.0f, 49.0f}, Theme(PelluviaColors::Brown), 5);
         if (!row) continue;
         row->RatingValue(LessonResult::GetRating(LessonResult::GetRatingType(aspect)).value);
         r.emplace_back(*row);
@@ -230,7 +229,7 @@ void LessonRating::OnRateDialogBtn(int id)
         std::vector<std::string> aspects;
         for (std::size_t i = 0; i < r.size(); ++i)
         {
-            const LessonRatingRow* row = r[i].Get();
+            const Rating* row = r[i].Get();
             const float v = row ? row->RatingValue() : 0.0f;
             const std::string& aspect = i < ratings.size() ? ratings[i] : std::string();
             values.push_back(v);

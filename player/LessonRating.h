@@ -17,7 +17,7 @@ namespace pelluvia
 {
 
 class DisplayLessonScreen;
-class LessonRatingRow;
+class Rating;
 
 // The rating, feedback and bonus-task menu of the lesson information and result screens: a
 // component on the screen's object (DisplayLessonScreen), added when the heart button is tapped
@@ -38,7 +38,7 @@ public:
     static LessonRating& For(DisplayLessonScreen& screen);
 
     // ---- state (the screen's fields of the rating) ----
-    std::vector<engine::Handle<LessonRatingRow>> r;
+    std::vector<engine::Handle<Rating>> r;
     std::vector<std::string> ratings;
     bool feedbackBtnWasPressed = false;
     engine::Handle<engine::Object> bonusButtons;

@@ -1,4 +1,4 @@
-#include "player/LessonRatingRow.h"
+#include "player/Rating.h"
 
 #include "ui/InputS.h"
 #include "ui/PelSprite.h"
@@ -31,18 +31,17 @@ const engine::Color emptyColour{1.0f, 1.0f, 1.0f, 1.0f};
 
 } // namespace
 
-LessonRatingRow* LessonRatingRow::Create(engine::Object* parent, engine::Vec2 size,
-                                         engine::Color borderColour, int itemsNum)
+Rating* Rating::Create(engine::Object* parent, engine::Vec2 size, engine::Color borderColour, int itemsNum)
 {
     engine::World* world = parent ? &parent->GetWorld() : engine::World::Current();
     if (!world) return nullptr;
     engine::Object& object = world->CreateObject("Rating", parent);
-    LessonRatingRow& row = object.AddComponent<LessonRatingRow>();
+    Rating& row = object.AddComponent<Rating>();
     row.CreateRatingObject(size, borderColour, itemsNum);
     return &row;
 }
 
-void LessonRatingRow::CreateRatingObject(engine::Vec2 rowSize, engine::Color borderColour, int starCount)
+void Rating::CreateRatingObject(engine::Vec2 rowSize, engine::Color borderColour, int starCount)
 {
     const float p = PelluviaController::padding;
     engine::Object& row = GetObject();
@@ -95,7 +94,7 @@ void LessonRatingRow::CreateRatingObject(engine::Vec2 rowSize, engine::Color bor
     }
 }
 
-void LessonRatingRow::RatingValue(float value)
+void Rating::RatingValue(float value)
 {
     rating = std::clamp(value, 0.0f, 1.0f);
     const float x = rating * static_cast<float>(itemsNum);
@@ -112,7 +111,7 @@ void LessonRatingRow::RatingValue(float value)
     if (onChangeRatingValue) onChangeRatingValue(rating);
 }
 
-std::vector<float> LessonRatingRow::Fills() const
+std::vector<float> Rating::Fills() const
 {
     std::vector<float> fills;
     for (const auto& handle : stars)
@@ -120,7 +119,7 @@ std::vector<float> LessonRatingRow::Fills() const
     return fills;
 }
 
-float LessonRatingRow::PointerX() const
+float Rating::PointerX() const
 {
     const engine::Camera* camera = PelluviaController::mainCamera.Get();
     if (!camera) return 0.0f;
@@ -128,7 +127,7 @@ float LessonRatingRow::PointerX() const
     return camera->ScreenPointToRay({pointer.x, pointer.y}).origin.x;
 }
 
-void LessonRatingRow::Update()
+void Rating::Update()
 {
     const float left = GetObject().Position().x - size.x / 2.0f;
     if (InputS::GetMouseButtonDown(0))

@@ -23,13 +23,13 @@ namespace pelluvia
 // fractional value. The value is 0 to 1. Sizes are scene units: the row
 // is size wide and high, its touch area a box of (size.x + 2 p, size.y, 2) about its origin;
 // at least two stars are spread over the width. The row owns its star objects. Main thread only.
-class LessonRatingRow final : public PelluviaController
+class Rating final : public PelluviaController
 {
 public:
     // A new object "Rating" with the row under parent at local zero; a clear borderColour keeps
     // the stars' own border colour.
-    static LessonRatingRow* Create(engine::Object* parent, engine::Vec2 size, engine::Color borderColour,
-                                   int itemsNum = 5);
+    static Rating* Create(engine::Object* parent, engine::Vec2 size, engine::Color borderColour,
+                          int itemsNum = 5);
 
     // The value, clamped to 0..1; setting it fills the stars and then tells the change callback.
     float RatingValue() const { return rating; }

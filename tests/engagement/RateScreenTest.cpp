@@ -2,7 +2,7 @@
 #include "engagement/EngagementSceneKit.h"
 #include "engagement/RateScreen.h"
 #include "player/RewardSequenceEvents.h"
-#include "tasks/stories/SkeletonAnimation.h"
+#include "tasks/toolkit/SkeletonAnimation.h"
 #include "tests/engagement/EngagementSceneFixture.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/InputDialog.h"

@@ -2,7 +2,7 @@
 #include "content/LessonResult.h"
 #include "engagement/Captcha.h"
 #include "engagement/ShareScreen.h"
-#include "tasks/stories/SkeletonAnimation.h"
+#include "tasks/toolkit/SkeletonAnimation.h"
 #include "tests/engagement/EngagementSceneFixture.h"
 #include "ui/ButtonS_UI.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/ColorUtils.h"
 #include "player/DisplayLessonScreen.h"
-#include "player/LessonRatingRow.h"
+#include "player/Rating.h"
 #include "settings/Features.h"
 #include "tests/player/LessonScreensFixture.h"
 #include "tests/support/app/PixelShot.h"

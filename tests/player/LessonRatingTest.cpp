@@ -5,7 +5,7 @@
 #include "platform/AnalyticsClient.h"
 #include "player/DisplayLessonScreen.h"
 #include "player/LessonFeedback.h"
-#include "player/LessonRatingRow.h"
+#include "player/Rating.h"
 #include "settings/Features.h"
 #include "settings/Settings.h"
 #include "storage/ServerHosts.h"
@@ -359,7 +359,7 @@ TEST(LessonRatingRulesTest, BonusButtonsStayBetween120And220Units)
 
 // ---- the row of stars ----
 
-TEST(LessonRatingRowTest, TheStarsFillByTheValue)
+TEST(RatingTest, TheStarsFillByTheValue)
 {
     struct Case
     {
@@ -373,7 +373,7 @@ TEST(LessonRatingRowTest, TheStarsFillByTheValue)
     };
     ::test::FrameDriver driver;
     engine::Object& parent = driver.world.CreateObject("Parent");
-    LessonRatingRow* row = LessonRatingRow::Create(&parent, {270.0f, 49.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, 5);
+    Rating* row = Rating::Create(&parent, {270.0f, 49.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, 5);
     ASSERT_NE(row, nullptr);
     float told = -1.0f;
     row->OnChangeRatingValue([&](float v) { told = v; });

@@ -1,4 +1,4 @@
-#include "player/LessonRatingRow.h"
+#include "player/Rating.h"
 
 #include "tests/ui/PointerFixture.h"
 
@@ -13,7 +13,7 @@ namespace
 {
 
 // A row of five stars 270 wide at the screen centre, touched through the real pointer.
-class LessonRatingRowTouchTest : public PointerFixture
+class RatingTouchTest : public PointerFixture
 {
 protected:
     void SetUp() override
@@ -21,19 +21,19 @@ protected:
         PointerFixture::SetUp();
         driver.world.GetOrAddSystem<engine::Physics>();
         engine::Object& parent = driver.world.CreateObject("Parent");
-        row = LessonRatingRow::Create(&parent, {270.0f, 49.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, 5);
+        row = Rating::Create(&parent, {270.0f, 49.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, 5);
         ASSERT_NE(row, nullptr);
         driver.Step(frame);
     }
     // The world x at a fraction of the row's width from its left edge.
     static float At(float fraction) { return -135.0f + 270.0f * fraction; }
 
-    LessonRatingRow* row = nullptr;
+    Rating* row = nullptr;
 };
 
 // A short tap sets whole fifths by where it lands; the margin left of the first star changes
 // nothing.
-TEST_F(LessonRatingRowTouchTest, ATapSetsAWholeFifth)
+TEST_F(RatingTouchTest, ATapSetsAWholeFifth)
 {
     struct Case
     {
@@ -52,7 +52,7 @@ TEST_F(LessonRatingRowTouchTest, ATapSetsAWholeFifth)
 
 // Held longer than 0.2 s, the value is the finger's place over the width, afresh in every
 // gesture: nothing of an earlier drag carries into the next one.
-TEST_F(LessonRatingRowTouchTest, AHeldPressFollowsTheFingerAndEachGestureStartsAfresh)
+TEST_F(RatingTouchTest, AHeldPressFollowsTheFingerAndEachGestureStartsAfresh)
 {
     Press({At(0.5f), 0.0f});
     Wait(0.3);
