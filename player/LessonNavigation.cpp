@@ -418,13 +418,7 @@ void LessonNavigation::GoToTask(int inxTask, bool isSaveResult, bool isThmbnailE
 engine::Routine LessonNavigation::GoToTaskCo(int inxTask, bool isSaveResult, bool isThmbnailEffect,
                                              TransitionMode transMode, bool isShowNaviPanelOnDone)
 {
-    if (VideoScreen::IsInstance() && PelluviaController::landscape)
-    {
-        if (SetPartraitCo.IsRunning()) StopRoutine(SetPartraitCo);
-        SetPartraitCo = StartRoutine(SetPartraitIe());
-        while (SetPartraitCo.IsRunning())
-            co_await engine::NextFrame();
-    }
+    co_await ReturnToPortrait();
     LessonScene* scene = Scene();
     if (!scene || !lesson) co_return;
 
@@ -762,13 +756,7 @@ void LessonNavigation::GoHome()
 engine::Routine LessonNavigation::GoHomeIe()
 {
     goHomeRunning = true;
-    if (VideoScreen::IsInstance() && PelluviaController::landscape)
-    {
-        if (SetPartraitCo.IsRunning()) StopRoutine(SetPartraitCo);
-        SetPartraitCo = StartRoutine(SetPartraitIe());
-        while (SetPartraitCo.IsRunning())
-            co_await engine::NextFrame();
-    }
+    co_await ReturnToPortrait();
     MuteAllAudio(false);
     if (Task* running = RunningTask()) running->historyStr = "GoHome";
     if (LessonScene* scene = Scene())
@@ -961,6 +949,15 @@ void LessonNavigation::MuteAllAudio(bool value)
          {static_cast<AudioControlBase*>(PelluviaController::soundControl.Get()),
           PelluviaController::voiceOverAudio.Get(), PelluviaController::backgroundAudio.Get()})
         if (channel) channel->MuteAll(value);
+}
+
+engine::Routine LessonNavigation::ReturnToPortrait()
+{
+    if (!VideoScreen::IsInstance() || !PelluviaController::landscape) co_return;
+    if (SetPartraitCo.IsRunning()) StopRoutine(SetPartraitCo);
+    SetPartraitCo = StartRoutine(SetPartraitIe());
+    while (SetPartraitCo.IsRunning())
+        co_await engine::NextFrame();
 }
 
 engine::Routine LessonNavigation::SetPartraitIe()

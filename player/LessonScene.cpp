@@ -22,6 +22,7 @@
 #include "player/LessonScoreStars.h"
 #include "player/LessonScreenEvents.h"
 #include "player/NaviBar.h"
+#include "player/PauseMenuScript.h"
 #include "player/RewardSequenceEvents.h"
 #include "scores/DiamondScorePanel.h"
 #include "scores/ScorePanel.h"
@@ -372,7 +373,8 @@ void LessonScene::OnLessonJson(const std::optional<std::string>& json)
         return;
     }
     Dbg::LogWarning("Damaged lesson JSON!!");
-    GoHomeWithMessage("damaged json");
+    HideLoadingIndicator();
+    PelluviaController::LoadHome(false);
 }
 
 void LessonScene::GoHomeWithMessage(const std::string& subhint)
@@ -463,6 +465,14 @@ void LessonScene::DoStartLesson()
         if (const std::string mrId = lesson->GetMRIdString(); !mrId.empty())
             properties.emplace_back("mrLessonID", mrId);
         AppRoot::SendEvent("startLesson", std::move(properties));
+    }
+    if (PauseMenuScript* menu = PelluviaController::pauseMenuScript.Get())
+    {
+        // The menu's key-verse and Bible-story readings belong to the lesson left before.
+        for (AudioControlBase* voice : {PelluviaController::voiceOverAudio4KeyVerse.Get(),
+                                        PelluviaController::voiceOverAudio4BibleStory.Get()})
+            if (voice) voice->StopAudio();
+        menu->SetEnabled(false);
     }
     PlayLessonBackgrdMusic(lesson->backgroundMusicName);
     ShowLessonInfo(TransitionMode::Norm);
@@ -559,7 +569,9 @@ void LessonScene::StopShowingScreen()
 engine::Routine LessonScene::DoShow(bool isResult, TransitionMode transitionMode)
 {
     if (PelluviaController::IsNewNavi) ShowLoadingIndicator();
+    if (LessonNavigation* navigation = Navigation()) co_await navigation->ReturnToPortrait();
     if (!lesson) co_return;
+    LessonPlayerEvents::effectsStopRequested.Raise();
     const int taskIdx = lesson->currentTaskIdx;
     LessonPlayerEvents::transitionStarsDestroyRequested.Raise();
 

@@ -1,10 +1,17 @@
 #include "tests/player/PlayerFixture.h"
 
 #include "app/BackController.h"
+#include "audio/AudioControlBase.h"
+#include "audio/StreamingAudioSourceInterop.h"
 #include "content/TaskResult.h"
 #include "player/LessonScreenEvents.h"
 #include "platform/AnalyticsClient.h"
+#include "player/PauseMenuScript.h"
 #include "ui/MessageBox.h"
+
+#include "engine/audio/AudioClip.h"
+
+#include <cmath>
 
 namespace pelluvia::test
 {
@@ -288,6 +295,49 @@ TEST_F(LessonSceneTest, DestroyingTheSceneSavesTheRunningTaskAndClearsTheHandles
     EXPECT_EQ(Total(), before + 2);
     ASSERT_TRUE(LessonResult::ReadFromLocalByLesson(12));
     EXPECT_EQ(StatusOf(1), "Done");
+}
+
+// A pause menu left from before the start: its key-verse and Bible-story readings stop and the
+// menu is switched off while the information screen opens.
+TEST_F(LessonSceneTest, StartingTheLessonStopsAPauseMenusReadingsAndDisablesIt)
+{
+    UseLesson(Tasks({ProbeTask(1)}));
+    engine::Object& audio = driver.world.CreateObject("AudioControl");
+    std::vector<float> samples(5 * 44100);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 0.25f * static_cast<float>(std::sin(static_cast<double>(i) * 0.05));
+    const auto clip = engine::AudioClip::FromSamples("tone", samples, 1, 44100);
+    for (auto* channel :
+         {&PelluviaController::voiceOverAudio4KeyVerse, &PelluviaController::voiceOverAudio4BibleStory})
+    {
+        auto& player = audio.AddComponent<AudioControlBase>();
+        auto source = std::make_shared<StreamingAudioSourceInterop>("", audio, true);
+        source->SetClip(clip.get());
+        player.SetAudioSource(source);
+        player.PlayAudio(false);
+        ASSERT_TRUE(player.IsPlaying());
+        *channel = player;
+    }
+    PauseMenuScript& menu = driver.world.CreateObject("PauseMenu").AddComponent<PauseMenuScript>();
+    PelluviaController::pauseMenuScript = menu;
+    OpenOnInfo();
+    EXPECT_FALSE(PelluviaController::voiceOverAudio4KeyVerse.Get()->IsPlaying());
+    EXPECT_FALSE(PelluviaController::voiceOverAudio4BibleStory.Get()->IsPlaying());
+    EXPECT_FALSE(menu.Enabled());
+}
+
+// Switching to a lesson screen stops the flying stars first, whoever asked for the screen.
+TEST_F(LessonSceneTest, ShowingALessonScreenStopsRunningEffects)
+{
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2)}));
+    int stops = 0;
+    LessonPlayerEvents::effectsStopRequested.Subscribe(*wiring, [&] { ++stops; });
+    OpenOnInfo();
+    ForwardUntilRunning(0);
+    stops = 0;
+    scene->ShowResult(TransitionMode::Norm);
+    ASSERT_TRUE(StepUntil([&] { return scene->ShowingResult(); }));
+    EXPECT_GE(stops, 1);
 }
 
 } // namespace
