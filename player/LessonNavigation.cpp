@@ -558,8 +558,16 @@ bool LessonNavigation::StartRewardSequence(ShowDoneMode mode, TaskScript* taskSc
     LessonPlayerEvents::rewardSequenceAsked.Raise(mode, taskScript, endTaskIdx, 0.0f, sequence);
     if (!sequence.Valid()) return false;
     rewardSequenceSet = true;
-    ShowRewardAndDonePanelCo = StartRoutine(std::move(sequence));
+    ShowRewardAndDonePanelCo = StartRoutine(RunRewardSequence(std::move(sequence)));
     return true;
+}
+
+engine::Routine LessonNavigation::RunRewardSequence(engine::Routine sequence)
+{
+    co_await std::move(sequence);
+    // A finished sequence no longer holds back the done button or the old style's forward.
+    ShowRewardAndDonePanelCo = {};
+    rewardSequenceSet = false;
 }
 
 // ---- done check, replays, leaving ----

@@ -125,6 +125,7 @@ private:
     engine::Routine SetPartraitIe();
     // Starts the reward sequence into ShowRewardAndDonePanelCo; false without an overlay.
     bool StartRewardSequence(ShowDoneMode mode, TaskScript* taskScript, int endTaskIdx);
+    engine::Routine RunRewardSequence(engine::Routine sequence);
     void ConnectRequests();
     bool IsRelevant(const Task& task) const;
     Task* TaskAt(int idx) const;
