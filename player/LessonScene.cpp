@@ -15,6 +15,7 @@
 #include "content/LessonResult.h"
 #include "content/TaskBehaviour.h"
 #include "content/TaskResult.h"
+#include "content/tasks/BackgroundImage.h"
 #include "content/tasks/Task.h"
 #include "player/INaviBar.h"
 #include "player/LessonNavigation.h"
@@ -37,6 +38,7 @@
 #include "tasks/framework/HintsPanelView.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/framework/TaskScript.h"
+#include "tasks/toolkit/BackgroundImageScript.h"
 #include "tasks/toolkit/SpriteWithMask.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/DialogM.h"
@@ -105,6 +107,8 @@ std::string Head(const std::string& text)
 } // namespace
 
 // ---- creation and destruction ----
+
+LessonScene::~LessonScene() = default;
 
 LessonScene* LessonScene::Get()
 {
@@ -265,8 +269,7 @@ void LessonScene::ConnectRequests()
             const int taskIdx = pendingTaskIdx;
             pendingTaskIdx = -1;
             LessonPlayerEvents::transitionOverlayActivateRequested.Raise();
-            doLoadingTaskCo = StartRoutine(
-                DoLoadingTask(taskIdx, false, isShowReward ? 1.0f : 0.0f, pendingShowNaviPanelOnDone));
+            doLoadingTaskCo = StartRoutine(DoLoadingTask(taskIdx, false, isShowReward ? 1.0f : 0.0f, true));
         });
 }
 
@@ -687,11 +690,20 @@ engine::Routine LessonScene::DoStartTask(int taskIdx, TransitionMode transMode, 
         doStartTaskCo = {};
         co_return;
     }
+    if (transMode != TransitionMode::None && !BackgroundImageScript::isGameObject())
+    {
+        // The overlay slides over the lesson's shared picture while the next task builds.
+        sharedBackground = std::make_unique<BackgroundImage>();
+        sharedBackground->bgPath =
+            lesson->sharedBgImagePath.empty() ? lesson->imagePath : lesson->sharedBgImagePath;
+        sharedBackground->fit = "best";
+        BackgroundImageScript::Instance().InitWithTask(sharedBackground.get(), {0.0f, 0.0f, 0.0f}, nullptr,
+                                                       left.Get() != nullptr);
+    }
     if (transMode != TransitionMode::None && !isSystemLesson)
     {
         // The overlay's effect continues the loading when its first part has ended.
         pendingTaskIdx = taskIdx;
-        pendingShowNaviPanelOnDone = isShowNaviPanelOnDone;
         LessonPlayerEvents::transitionEffectRequested.Raise(left.Get(), transMode);
         doStartTaskCo = {};
         co_return;

@@ -24,6 +24,7 @@ class Object;
 namespace pelluvia
 {
 
+class BackgroundImage;
 class DownloadScript;
 class Lesson;
 class Task;
@@ -55,6 +56,7 @@ public:
     // Leaves the running task and destroys the scene and its navigation; nothing without one.
     static void DestroyInstance(bool cleanFlags);
     static LessonScene* Get();
+    ~LessonScene() override;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -180,7 +182,8 @@ private:
     bool requestsConnected = false;
     // Old style: the transition's first part ended; the loading continues with this task.
     int pendingTaskIdx = -1;
-    bool pendingShowNaviPanelOnDone = true;
+    // The record behind the shared background the old style's transitions show.
+    std::unique_ptr<BackgroundImage> sharedBackground;
 };
 
 } // namespace pelluvia

@@ -7,6 +7,7 @@
 #include "player/LessonScreenEvents.h"
 #include "platform/AnalyticsClient.h"
 #include "player/PauseMenuScript.h"
+#include "tasks/toolkit/BackgroundImageScript.h"
 #include "ui/MessageBox.h"
 
 #include "engine/audio/AudioClip.h"
@@ -338,6 +339,32 @@ TEST_F(LessonSceneTest, ShowingALessonScreenStopsRunningEffects)
     scene->ShowResult(TransitionMode::Norm);
     ASSERT_TRUE(StepUntil([&] { return scene->ShowingResult(); }));
     EXPECT_GE(stops, 1);
+}
+
+// In the old style a task change with an overlay first lays the lesson's shared picture behind
+// it, once; the next task then loads when the overlay's first part has ended.
+TEST_F(LessonSceneTest, TheOldStylesTransitionLaysTheSharedBackgroundFirst)
+{
+    PelluviaController::IsNewNavi = false;
+    int effects = 0;
+    LessonPlayerEvents::transitionEffectRequested.Subscribe(*wiring,
+                                                            [&](TaskScript*, TransitionMode)
+                                                            {
+                                                                ++effects;
+                                                                LessonPlayerEvents::transitionPartEnded.Raise(
+                                                                    false);
+                                                            });
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2)}));
+    OpenOnInfo();
+    lesson->sharedBgImagePath = "/lessons/images/12/shared.png";
+    ASSERT_FALSE(BackgroundImageScript::isGameObject());
+    Navigation()->GoToTask(0, true, false, TransitionMode::Norm, true);
+    // Without an overlay to end the effect, the task is built but not run.
+    ASSERT_TRUE(StepUntil([&] { return CurrentIdx() == 0 && Probe(); })) << State();
+    EXPECT_EQ(effects, 1);
+    ASSERT_TRUE(BackgroundImageScript::isGameObject());
+    EXPECT_EQ(BackgroundImageScript::Instance().imagePath, "/lessons/images/12/shared.png");
+    EXPECT_EQ(BackgroundImageScript::Instance().fit, "best");
 }
 
 } // namespace
