@@ -15,7 +15,6 @@
 #include "content/LessonResult.h"
 #include "content/TaskBehaviour.h"
 #include "content/TaskResult.h"
-#include "content/tasks/BackgroundImage.h"
 #include "content/tasks/Task.h"
 #include "player/INaviBar.h"
 #include "player/LessonNavigation.h"
@@ -107,8 +106,6 @@ std::string Head(const std::string& text)
 } // namespace
 
 // ---- creation and destruction ----
-
-LessonScene::~LessonScene() = default;
 
 LessonScene* LessonScene::Get()
 {

@@ -2,6 +2,7 @@
 
 #include "app/PelluviaBehaviour.h"
 #include "app/TransitionMode.h"
+#include "content/tasks/BackgroundImage.h"
 #include "player/LessonPlayerEvents.h"
 
 #include "engine/core/Handle.h"
@@ -24,7 +25,6 @@ class Object;
 namespace pelluvia
 {
 
-class BackgroundImage;
 class DownloadScript;
 class Lesson;
 class Task;
@@ -56,7 +56,6 @@ public:
     // Leaves the running task and destroys the scene and its navigation; nothing without one.
     static void DestroyInstance(bool cleanFlags);
     static LessonScene* Get();
-    ~LessonScene() override;
 
     void OnEnable() override;
     void OnDisable() override;
