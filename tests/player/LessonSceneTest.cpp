@@ -237,7 +237,7 @@ TEST_F(LessonSceneTest, StoppingAStartInAnyStateReturnsToIdle)
     }
 }
 
-TEST_F(LessonSceneTest, AnEmptyOrDamagedDocumentGoesHomeWithTheMessage)
+TEST_F(LessonSceneTest, AnEmptyOrDamagedDocumentGoesHome)
 {
     for (const std::string& text : {std::string(""), std::string("{ not json")})
     {
