@@ -35,6 +35,8 @@ public:
     static inline engine::Signal<bool&> freshInstallAsked;
     // The first run's hand display timed out: the first-run state ends.
     static inline engine::Signal<> freshInstallEnded;
+    // Log the low-memory warning of a screen (its name) with the memory figures and send it.
+    static inline engine::Signal<std::string_view> lowMemoryLogRequested;
 };
 
 } // namespace pelluvia

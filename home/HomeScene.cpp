@@ -6,7 +6,9 @@
 #include "app/Dbg.h"
 #include "app/PlatformAPIs.h"
 #include "audio/AudioControlBase.h"
+#include "audio/AudioSoundControl.h"
 #include "audio/BackgrdMusicController.h"
+#include "audio/StreamingAudioSourceInterop.h"
 #include "content/Lesson.h"
 #include "home/AvatarWalk.h"
 #include "home/DifficultySelector.h"
@@ -569,6 +571,7 @@ void HomeScene::RefreshScene(bool isHidden, bool force)
     if (text.empty() || !InitLessonsAndIcons(text, rebuild, nullptr) ||
         PelluviaController::shouldTryToUpdateLevel1json)
         HomeRequests::catalogueRefreshWanted.Raise(true, false, 0);
+    if (!PelluviaController::unloadUnusedAssetsNewMode()) UnloadUnusedAssets();
 
     ShowOfflineMark();
     if (state.isCurrenStateHidden && !isHidden) HideScene(false);
@@ -626,9 +629,7 @@ void HomeScene::HideSceneInternal(bool value)
     object.SetLocalPosition({p.x, p.y, 0.0f});
     if (hand) hand->ResetIdle();
     ForEachScorePanel([](ScorePanel& panel) { panel.SetVisibilityMode(ScorePanel::ALWAYS_VISIBLE); });
-    // A threshold of 0 (the default) would ask every child with a known age.
-    const int threshold = Features::GetInt("googleLoginThresholdAge", 0);
-    if (threshold > 0 && Settings::UserAge() > threshold &&
+    if (Settings::UserAge() > Features::GetInt("googleLoginThresholdAge", 0) &&
         Settings::GetInt("UserHasAskedAboutGoogleSignIn", 0) == 0)
         PlayGamesScript::GoogleSignInQuestion();
     PauseScorePanelButtons(false);
@@ -641,6 +642,10 @@ void HomeScene::HideSceneInternal(bool value)
     PelluviaController::LoadHomeBackground();
     state.isCurrenStateHidden = false;
 
+    if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get(); voice && voice->audioSource())
+        if (const AudioSoundControl* sound = PelluviaController::soundControl.Get();
+            sound && sound->voiceGroup)
+            voice->audioSource()->SetOutputGroup(*sound->voiceGroup);
     if (CircleTimerScript* ring = musicCircleTimer.Get()) ring->UpdateProgress(-1.0f, false);
     const std::string musicPath = Settings::BackgroundAudioPath();
     if (BackgrdMusicController* music = PelluviaController::backgrdMusicController.Get())
@@ -653,8 +658,6 @@ void HomeScene::HideSceneInternal(bool value)
     isShowMusicProgress = !musicPath.empty();
     if (!isShowMusicProgress)
         if (CircleTimerScript* ring = musicCircleTimer.Get()) ring->UpdateProgress(-1.0f, false);
-    // The mandatory prompt comes back on every return home while the app is too old.
-    if (Settings::isMustUpdate() && !state.showUpdateMessage) TestForAppUpdate("");
 }
 
 // ==== difficulty selector ====
@@ -848,8 +851,14 @@ void HomeScene::ReactToLowMemory(bool shown)
 {
     unloadIcons = true;
     IconsLazyLoaderUpdate(0, true);
-    if (shown)
-        Dbg::SendEventOnWarning("Low memory warning", "lowMemory", "lowMemory", "", 0, 0, "HOMESCENE", false);
+    if (shown) HomeRequests::lowMemoryLogRequested.Raise("HOMESCENE");
+    UnloadUnusedAssets();
+}
+
+void HomeScene::UnloadUnusedAssets()
+{
+    if (engine::Resources* resources = GetWorld().GetSystem<engine::Resources>())
+        resources->UnloadUnusedAssets();
 }
 
 // ==== chat badge ====
@@ -1451,6 +1460,7 @@ void HomeScene::RefreshIconsUponLevelChanged()
     StoreScrollerPosition(currentPositionMark - 4.0f);
     RecreateIcons(false);
     UpdateOrRestoreScrollerPosition(0.0f, false, true, false);
+    UnloadUnusedAssets();
 }
 
 void HomeScene::OnClickBtnFindLesson()
@@ -1579,8 +1589,8 @@ void HomeScene::TestForAppUpdate_Sync(std::string_view message)
     const bool mandatory = Settings::isMustUpdate();
     const bool optional = Settings::isMayUpdate();
     if (!mandatory && !optional) return;
-    // The optional standard prompt shows once a run; the mandatory one whenever asked.
-    if (!mandatory && state.updateMessageWasShown && message.empty()) return;
+    // The standard prompt shows once a run; one with its own message whenever asked.
+    if (state.updateMessageWasShown && message.empty()) return;
     state.isMustUpdate = mandatory;
     std::vector<std::string> buttons;
     if (mandatory)

@@ -258,6 +258,7 @@ private:
     void UpdateShopButton();
     bool IsShopAvailable() const;
     void ReactToLowMemory(bool shown);
+    void UnloadUnusedAssets();
     // The icon placed, or nullptr when none could be made.
     LessonIconController* CreateAnIcon(engine::Object& parent, const std::shared_ptr<Lesson>& lesson,
                                        int visualIdx, bool isNewGroup, const std::string& currentTag,

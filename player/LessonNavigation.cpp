@@ -418,13 +418,7 @@ void LessonNavigation::GoToTask(int inxTask, bool isSaveResult, bool isThmbnailE
 engine::Routine LessonNavigation::GoToTaskCo(int inxTask, bool isSaveResult, bool isThmbnailEffect,
                                              TransitionMode transMode, bool isShowNaviPanelOnDone)
 {
-    if (VideoScreen::IsInstance() && PelluviaController::landscape)
-    {
-        if (SetPartraitCo.IsRunning()) StopRoutine(SetPartraitCo);
-        SetPartraitCo = StartRoutine(SetPartraitIe());
-        while (SetPartraitCo.IsRunning())
-            co_await engine::NextFrame();
-    }
+    co_await ReturnToPortrait();
     LessonScene* scene = Scene();
     if (!scene || !lesson) co_return;
 
@@ -564,8 +558,16 @@ bool LessonNavigation::StartRewardSequence(ShowDoneMode mode, TaskScript* taskSc
     LessonPlayerEvents::rewardSequenceAsked.Raise(mode, taskScript, endTaskIdx, 0.0f, sequence);
     if (!sequence.Valid()) return false;
     rewardSequenceSet = true;
-    ShowRewardAndDonePanelCo = StartRoutine(std::move(sequence));
+    ShowRewardAndDonePanelCo = StartRoutine(RunRewardSequence(std::move(sequence)));
     return true;
+}
+
+engine::Routine LessonNavigation::RunRewardSequence(engine::Routine sequence)
+{
+    co_await std::move(sequence);
+    // A finished sequence no longer holds back the done button or the old style's forward.
+    ShowRewardAndDonePanelCo = {};
+    rewardSequenceSet = false;
 }
 
 // ---- done check, replays, leaving ----
@@ -762,13 +764,7 @@ void LessonNavigation::GoHome()
 engine::Routine LessonNavigation::GoHomeIe()
 {
     goHomeRunning = true;
-    if (VideoScreen::IsInstance() && PelluviaController::landscape)
-    {
-        if (SetPartraitCo.IsRunning()) StopRoutine(SetPartraitCo);
-        SetPartraitCo = StartRoutine(SetPartraitIe());
-        while (SetPartraitCo.IsRunning())
-            co_await engine::NextFrame();
-    }
+    co_await ReturnToPortrait();
     MuteAllAudio(false);
     if (Task* running = RunningTask()) running->historyStr = "GoHome";
     if (LessonScene* scene = Scene())
@@ -961,6 +957,15 @@ void LessonNavigation::MuteAllAudio(bool value)
          {static_cast<AudioControlBase*>(PelluviaController::soundControl.Get()),
           PelluviaController::voiceOverAudio.Get(), PelluviaController::backgroundAudio.Get()})
         if (channel) channel->MuteAll(value);
+}
+
+engine::Routine LessonNavigation::ReturnToPortrait()
+{
+    if (!VideoScreen::IsInstance() || !PelluviaController::landscape) co_return;
+    if (SetPartraitCo.IsRunning()) StopRoutine(SetPartraitCo);
+    SetPartraitCo = StartRoutine(SetPartraitIe());
+    while (SetPartraitCo.IsRunning())
+        co_await engine::NextFrame();
 }
 
 engine::Routine LessonNavigation::SetPartraitIe()

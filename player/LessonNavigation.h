@@ -111,6 +111,10 @@ public:
     int iTaskCurrentIdxLast = 0;
     std::string sDialogName;
 
+    // While a video screen holds the screen in landscape: restarts the portrait routine and
+    // returns when it has ended (at most 1000 frames). Otherwise ends at once.
+    engine::Routine ReturnToPortrait();
+
 private:
     engine::Routine GoToTaskCo(int inxTask, bool isSaveResult, bool isThmbnailEffect,
                                TransitionMode transMode, bool isShowNaviPanelOnDone);
@@ -121,6 +125,7 @@ private:
     engine::Routine SetPartraitIe();
     // Starts the reward sequence into ShowRewardAndDonePanelCo; false without an overlay.
     bool StartRewardSequence(ShowDoneMode mode, TaskScript* taskScript, int endTaskIdx);
+    engine::Routine RunRewardSequence(engine::Routine sequence);
     void ConnectRequests();
     bool IsRelevant(const Task& task) const;
     Task* TaskAt(int idx) const;

@@ -22,6 +22,7 @@
 #include "player/LessonScoreStars.h"
 #include "player/LessonScreenEvents.h"
 #include "player/NaviBar.h"
+#include "player/PauseMenuScript.h"
 #include "player/RewardSequenceEvents.h"
 #include "scores/DiamondScorePanel.h"
 #include "scores/ScorePanel.h"
@@ -36,6 +37,7 @@
 #include "tasks/framework/HintsPanelView.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/framework/TaskScript.h"
+#include "tasks/toolkit/BackgroundImageScript.h"
 #include "tasks/toolkit/SpriteWithMask.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/DialogM.h"
@@ -264,8 +266,7 @@ void LessonScene::ConnectRequests()
             const int taskIdx = pendingTaskIdx;
             pendingTaskIdx = -1;
             LessonPlayerEvents::transitionOverlayActivateRequested.Raise();
-            doLoadingTaskCo = StartRoutine(
-                DoLoadingTask(taskIdx, false, isShowReward ? 1.0f : 0.0f, pendingShowNaviPanelOnDone));
+            doLoadingTaskCo = StartRoutine(DoLoadingTask(taskIdx, false, isShowReward ? 1.0f : 0.0f, true));
         });
 }
 
@@ -372,7 +373,8 @@ void LessonScene::OnLessonJson(const std::optional<std::string>& json)
         return;
     }
     Dbg::LogWarning("Damaged lesson JSON!!");
-    GoHomeWithMessage("damaged json");
+    HideLoadingIndicator();
+    PelluviaController::LoadHome(false);
 }
 
 void LessonScene::GoHomeWithMessage(const std::string& subhint)
@@ -463,6 +465,14 @@ void LessonScene::DoStartLesson()
         if (const std::string mrId = lesson->GetMRIdString(); !mrId.empty())
             properties.emplace_back("mrLessonID", mrId);
         AppRoot::SendEvent("startLesson", std::move(properties));
+    }
+    if (PauseMenuScript* menu = PelluviaController::pauseMenuScript.Get())
+    {
+        // The menu's key-verse and Bible-story readings belong to the lesson left before.
+        for (AudioControlBase* voice : {PelluviaController::voiceOverAudio4KeyVerse.Get(),
+                                        PelluviaController::voiceOverAudio4BibleStory.Get()})
+            if (voice) voice->StopAudio();
+        menu->SetEnabled(false);
     }
     PlayLessonBackgrdMusic(lesson->backgroundMusicName);
     ShowLessonInfo(TransitionMode::Norm);
@@ -559,7 +569,9 @@ void LessonScene::StopShowingScreen()
 engine::Routine LessonScene::DoShow(bool isResult, TransitionMode transitionMode)
 {
     if (PelluviaController::IsNewNavi) ShowLoadingIndicator();
+    if (LessonNavigation* navigation = Navigation()) co_await navigation->ReturnToPortrait();
     if (!lesson) co_return;
+    LessonPlayerEvents::effectsStopRequested.Raise();
     const int taskIdx = lesson->currentTaskIdx;
     LessonPlayerEvents::transitionStarsDestroyRequested.Raise();
 
@@ -675,11 +687,20 @@ engine::Routine LessonScene::DoStartTask(int taskIdx, TransitionMode transMode, 
         doStartTaskCo = {};
         co_return;
     }
+    if (transMode != TransitionMode::None && !BackgroundImageScript::isGameObject())
+    {
+        // The overlay slides over the lesson's shared picture while the next task builds.
+        sharedBackground = std::make_unique<BackgroundImage>();
+        sharedBackground->bgPath =
+            lesson->sharedBgImagePath.empty() ? lesson->imagePath : lesson->sharedBgImagePath;
+        sharedBackground->fit = "best";
+        BackgroundImageScript::Instance().InitWithTask(sharedBackground.get(), {0.0f, 0.0f, 0.0f}, nullptr,
+                                                       left.Get() != nullptr);
+    }
     if (transMode != TransitionMode::None && !isSystemLesson)
     {
         // The overlay's effect continues the loading when its first part has ended.
         pendingTaskIdx = taskIdx;
-        pendingShowNaviPanelOnDone = isShowNaviPanelOnDone;
         LessonPlayerEvents::transitionEffectRequested.Raise(left.Get(), transMode);
         doStartTaskCo = {};
         co_return;

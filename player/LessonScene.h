@@ -2,6 +2,7 @@
 
 #include "app/PelluviaBehaviour.h"
 #include "app/TransitionMode.h"
+#include "content/tasks/BackgroundImage.h"
 #include "player/LessonPlayerEvents.h"
 
 #include "engine/core/Handle.h"
@@ -180,7 +181,8 @@ private:
     bool requestsConnected = false;
     // Old style: the transition's first part ended; the loading continues with this task.
     int pendingTaskIdx = -1;
-    bool pendingShowNaviPanelOnDone = true;
+    // The record behind the shared background the old style's transitions show.
+    std::unique_ptr<BackgroundImage> sharedBackground;
 };
 
 } // namespace pelluvia

@@ -9,6 +9,7 @@
 #include "player/LessonScene.h"
 #include "settings/Localization.h"
 #include "shell/Main.h"
+#include "shell/PelluviaStartup.h"
 #include "tasks/media/TextScene.h"
 
 #include <vector>
@@ -63,6 +64,8 @@ void HomeShellWiring::Connect(const engine::Instance& owner)
                                                   if (Main* main = Main::GetInstance())
                                                       fresh = main->isFreshAppInstall;
                                               });
+    HomeRequests::lowMemoryLogRequested.Subscribe(owner, [](std::string_view scene)
+                                                  { PelluviaStartup::LogLowMemoryEvent(scene); });
     HomeRequests::freshInstallEnded.Subscribe(owner,
                                               []
                                               {

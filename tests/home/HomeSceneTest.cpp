@@ -4,6 +4,10 @@
 #include "app/AppConfig.h"
 #include "app/AppRoot.h"
 #include "app/ColorUtils.h"
+#include "audio/AudioControlBase.h"
+#include "audio/AudioSoundControl.h"
+#include "audio/StreamingAudioSourceInterop.h"
+#include "home/HomeRequests.h"
 #include "home/TagBackgroundTimestamps.h"
 #include "player/LessonScene.h"
 #include "scores/ScorePanel.h"
@@ -298,13 +302,32 @@ TEST_F(HomeSceneTest, TheDonateAndGiftButtonsAskForTheirScreenOnly)
     EXPECT_EQ(asked, (std::vector<bool>{true, false}));
 }
 
-TEST_F(HomeSceneTest, TheSignInQuestionWaitsForAPositiveAgeThreshold)
+// The sign-in question comes when the child is older than the server's threshold (0 unless
+// the server says otherwise), until it has been answered.
+TEST_F(HomeSceneTest, TheSignInQuestionAsksAChildOlderThanTheThreshold)
 {
-    pelluvia::Settings::SetUserAgeString("9");
     WriteCatalogue(Catalogue({{"all", {1}, "", 0.0f}}, {{1, true, {}}}));
-    Home();
-    EXPECT_EQ(pelluvia::Settings::GetInt("UserHasAskedAboutGoogleSignIn", 0), 0);
-    EXPECT_FALSE(pelluvia::DialogM::isShown()) << "no question with the default threshold 0";
+    struct Row
+    {
+        const char* age;
+        int threshold;
+        int answered;
+        bool asked;
+    };
+    const Row rows[] = {{"9", -1, 0, true}, {"9", 9, 0, false}, {"10", 9, 0, true}, {"9", -1, 1, false}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string("age ") + row.age + ", threshold " + std::to_string(row.threshold) +
+                     ", answered " + std::to_string(row.answered));
+        pelluvia::Settings::SetUserAgeString(row.age);
+        pelluvia::Features::numbers.erase("googleLoginThresholdAge");
+        if (row.threshold >= 0) pelluvia::Features::numbers["googleLoginThresholdAge"] = row.threshold;
+        pelluvia::Settings::SetInt("UserHasAskedAboutGoogleSignIn", row.answered);
+        pelluvia::DialogM::Destroy();
+        HomeScene::HideScene(true);
+        HomeScene::HideScene(false);
+        EXPECT_EQ(pelluvia::DialogM::isShown(), row.asked);
+    }
 }
 
 // ---- scrolling ----
@@ -444,6 +467,42 @@ TEST_F(HomeSceneTest, ALowMemoryNotificationUnloadsEveryFarPictureInOnePass)
     for (int i = 0; i < static_cast<int>(home.IconCtrls().size()); ++i)
         EXPECT_EQ(home.IconCtrls()[static_cast<std::size_t>(i)]->loadingStarted, i <= end + 7)
             << "icon " << i;
+}
+
+// Coming home routes a voice-over left by another screen back to the voice mixer group.
+TEST_F(HomeSceneTest, ShowingTheScreenRoutesTheVoiceOverToTheVoiceGroup)
+{
+    namespace C = pelluvia;
+    HomeScene& home = PlainGrid(4);
+    (void)home;
+    engine::Object& audio = driver->world.CreateObject("AudioControl");
+    C::AudioSoundControl& sound = audio.AddComponent<C::AudioSoundControl>();
+    C::PelluviaController::soundControl = sound;
+    ASSERT_TRUE(sound.voiceGroup);
+    C::AudioControlBase& voice = audio.AddComponent<C::AudioControlBase>();
+    auto source = std::make_shared<C::StreamingAudioSourceInterop>("", audio, true);
+    source->SetOutputGroup(engine::AudioGroup::Music);
+    voice.SetAudioSource(source);
+    C::PelluviaController::voiceOverAudio = voice;
+    HomeScene::HideScene(true);
+    HomeScene::HideScene(false);
+    EXPECT_EQ(source->outputGroup(), *sound.voiceGroup);
+}
+
+// The low-memory warning names the home screen, and only while it is shown.
+TEST_F(HomeSceneTest, ALowMemoryNotificationIsLoggedOnlyWhileTheScreenShows)
+{
+    HomeScene& home = PlainGrid(4);
+    std::vector<std::string> logged;
+    pelluvia::HomeRequests::lowMemoryLogRequested.Subscribe(*pelluvia::PelluviaController::mainScript,
+                                                            [&logged](std::string_view scene)
+                                                            { logged.emplace_back(scene); });
+    home.OnLowMemory();
+    EXPECT_EQ(logged, std::vector<std::string>{"HOMESCENE"});
+    HomeScene::HideScene(true);
+    home.OnLowMemory();
+    EXPECT_EQ(logged.size(), 1u) << "hidden: the pictures go, no warning";
+    EXPECT_TRUE(home.UnloadIcons());
 }
 
 TEST_F(HomeSceneTest, APickInTheLessonsListScrollsToItsIconAndFramesIt)
@@ -672,7 +731,9 @@ TEST_F(HomeUpdatePromptTest, TheOptionalPromptShowsOncePerRunUnlessALessonAsks)
     EXPECT_TRUE(HomeScene::state.showUpdateMessage);
 }
 
-TEST_F(HomeUpdatePromptTest, TheMandatoryPromptComesBackOnEveryReturnHome)
+// The mandatory prompt has only the update button; like the optional one, the standard prompt
+// shows once a run, and a return home does not ask again by itself.
+TEST_F(HomeUpdatePromptTest, TheMandatoryPromptOffersOnlyTheUpdateOncePerRun)
 {
     pelluvia::Features::mustUpdateVersionString = "99.0.0";
     HomeScene::TestForAppUpdate("");
@@ -680,15 +741,22 @@ TEST_F(HomeUpdatePromptTest, TheMandatoryPromptComesBackOnEveryReturnHome)
     ASSERT_TRUE(HomeScene::state.showUpdateMessage);
     EXPECT_EQ(pelluvia::DialogM::Buttons().size(), 1u) << "no way around it";
     Press(0);
+    EXPECT_EQ(Prop(LastUpdateShown(), "mustUpdate"), "true");
     EXPECT_EQ(Prop(LastUpdateShown(), "goingToUpdate"), "true");
     EXPECT_FALSE(HomeScene::state.showUpdateMessage);
 
     HomeScene::HideScene(true);
     driver->Steps(2);
-    EXPECT_FALSE(HomeScene::state.showUpdateMessage) << "not over another screen";
     HomeScene::HideScene(false);
     driver->Steps(2);
+    EXPECT_FALSE(HomeScene::state.showUpdateMessage) << "a return home asks nothing";
+    HomeScene::TestForAppUpdate("");
+    driver->Steps(2);
+    EXPECT_FALSE(HomeScene::state.showUpdateMessage) << "the standard prompt once per run";
+    HomeScene::TestForAppUpdate("This lesson needs a newer app");
+    driver->Steps(2);
     EXPECT_TRUE(HomeScene::state.showUpdateMessage);
+    EXPECT_EQ(pelluvia::DialogM::Buttons().size(), 1u);
 }
 
 TEST_F(HomeUpdatePromptTest, NoPromptWithoutANewerVersionOrWithTheCheckOff)

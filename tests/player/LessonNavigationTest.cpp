@@ -15,6 +15,11 @@ namespace
 
 using Status = TaskResult::Status;
 
+engine::Routine ShortSequence()
+{
+    co_await engine::WaitSeconds(0.2f);
+}
+
 class LessonNavigationTest : public PlayerTest
 {
 protected:
@@ -170,6 +175,31 @@ TEST_F(LessonNavigationTest, ForwardGoesOnToTheNextRelevantTaskAndPastTheLastToT
     EXPECT_TRUE(scene->ShowingResult());
     EXPECT_EQ(Rewards(), std::vector<std::string>({"reward(1,3)", "reward(1,4)"}))
         << "a plain forward runs the default reward sequence towards the target";
+}
+
+// The done button's sequence, once it has run its course, lets the next press start another.
+TEST_F(LessonNavigationTest, AFinishedRewardSequenceNoLongerBlocksTheNext)
+{
+    int sequences = 0;
+    LessonPlayerEvents::rewardSequenceAsked.Subscribe(
+        *wiring,
+        [&](ShowDoneMode, TaskScript*, int, float, engine::Routine& routine)
+        {
+            ++sequences;
+            routine = ShortSequence();
+        });
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2)}));
+    OpenOnInfo();
+    Forward();
+    ASSERT_TRUE(RunningAt(0));
+    sequences = 0;
+    Navigation()->CheckDone(false, *Probe());
+    EXPECT_EQ(sequences, 1);
+    EXPECT_TRUE(Navigation()->IsRewardSequenceSet());
+    Frames(60);
+    EXPECT_FALSE(Navigation()->IsRewardSequenceSet());
+    Navigation()->CheckDone(false, *Probe());
+    EXPECT_EQ(sequences, 2);
 }
 
 TEST_F(LessonNavigationTest, BackFromTheFirstTaskOpensTheInformationScreenAndFromTheResultsTheLastTask)

@@ -1,10 +1,18 @@
 #include "tests/player/PlayerFixture.h"
 
 #include "app/BackController.h"
+#include "audio/AudioControlBase.h"
+#include "audio/StreamingAudioSourceInterop.h"
 #include "content/TaskResult.h"
 #include "player/LessonScreenEvents.h"
 #include "platform/AnalyticsClient.h"
+#include "player/PauseMenuScript.h"
+#include "tasks/toolkit/BackgroundImageScript.h"
 #include "ui/MessageBox.h"
+
+#include "engine/audio/AudioClip.h"
+
+#include <cmath>
 
 namespace pelluvia::test
 {
@@ -229,7 +237,7 @@ TEST_F(LessonSceneTest, StoppingAStartInAnyStateReturnsToIdle)
     }
 }
 
-TEST_F(LessonSceneTest, AnEmptyOrDamagedDocumentGoesHomeWithTheMessage)
+TEST_F(LessonSceneTest, AnEmptyOrDamagedDocumentGoesHome)
 {
     for (const std::string& text : {std::string(""), std::string("{ not json")})
     {
@@ -288,6 +296,75 @@ TEST_F(LessonSceneTest, DestroyingTheSceneSavesTheRunningTaskAndClearsTheHandles
     EXPECT_EQ(Total(), before + 2);
     ASSERT_TRUE(LessonResult::ReadFromLocalByLesson(12));
     EXPECT_EQ(StatusOf(1), "Done");
+}
+
+// A pause menu left from before the start: its key-verse and Bible-story readings stop and the
+// menu is switched off while the information screen opens.
+TEST_F(LessonSceneTest, StartingTheLessonStopsAPauseMenusReadingsAndDisablesIt)
+{
+    UseLesson(Tasks({ProbeTask(1)}));
+    engine::Object& audio = driver.world.CreateObject("AudioControl");
+    std::vector<float> samples(5 * 44100);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 0.25f * static_cast<float>(std::sin(static_cast<double>(i) * 0.05));
+    const auto clip = engine::AudioClip::FromSamples("tone", samples, 1, 44100);
+    for (auto* channel :
+         {&PelluviaController::voiceOverAudio4KeyVerse, &PelluviaController::voiceOverAudio4BibleStory})
+    {
+        auto& player = audio.AddComponent<AudioControlBase>();
+        auto source = std::make_shared<StreamingAudioSourceInterop>("", audio, true);
+        source->SetClip(clip.get());
+        player.SetAudioSource(source);
+        player.PlayAudio(false);
+        ASSERT_TRUE(player.IsPlaying());
+        *channel = player;
+    }
+    PauseMenuScript& menu = driver.world.CreateObject("PauseMenu").AddComponent<PauseMenuScript>();
+    PelluviaController::pauseMenuScript = menu;
+    OpenOnInfo();
+    EXPECT_FALSE(PelluviaController::voiceOverAudio4KeyVerse.Get()->IsPlaying());
+    EXPECT_FALSE(PelluviaController::voiceOverAudio4BibleStory.Get()->IsPlaying());
+    EXPECT_FALSE(menu.Enabled());
+}
+
+// Switching to a lesson screen stops the flying stars first, whoever asked for the screen.
+TEST_F(LessonSceneTest, ShowingALessonScreenStopsRunningEffects)
+{
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2)}));
+    int stops = 0;
+    LessonPlayerEvents::effectsStopRequested.Subscribe(*wiring, [&] { ++stops; });
+    OpenOnInfo();
+    ForwardUntilRunning(0);
+    stops = 0;
+    scene->ShowResult(TransitionMode::Norm);
+    ASSERT_TRUE(StepUntil([&] { return scene->ShowingResult(); }));
+    EXPECT_GE(stops, 1);
+}
+
+// In the old style a task change with an overlay first lays the lesson's shared picture behind
+// it, once; the next task then loads when the overlay's first part has ended.
+TEST_F(LessonSceneTest, TheOldStylesTransitionLaysTheSharedBackgroundFirst)
+{
+    PelluviaController::IsNewNavi = false;
+    int effects = 0;
+    LessonPlayerEvents::transitionEffectRequested.Subscribe(*wiring,
+                                                            [&](TaskScript*, TransitionMode)
+                                                            {
+                                                                ++effects;
+                                                                LessonPlayerEvents::transitionPartEnded.Raise(
+                                                                    false);
+                                                            });
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2)}));
+    OpenOnInfo();
+    lesson->sharedBgImagePath = "/lessons/images/12/shared.png";
+    ASSERT_FALSE(BackgroundImageScript::isGameObject());
+    Navigation()->GoToTask(0, true, false, TransitionMode::Norm, true);
+    // Without an overlay to end the effect, the task is built but not run.
+    ASSERT_TRUE(StepUntil([&] { return CurrentIdx() == 0 && Probe(); })) << State();
+    EXPECT_EQ(effects, 1);
+    ASSERT_TRUE(BackgroundImageScript::isGameObject());
+    EXPECT_EQ(BackgroundImageScript::Instance().imagePath, "/lessons/images/12/shared.png");
+    EXPECT_EQ(BackgroundImageScript::Instance().fit, "best");
 }
 
 } // namespace

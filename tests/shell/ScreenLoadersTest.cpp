@@ -249,6 +249,8 @@ TEST_F(ScreenLoadersTest, BackPressesWalkTheBackList)
          false},
         {"how to play, about, back twice", {howToPlay, about}, 2, {"HomeScene"}, {Type::Home}, true},
     };
+    // The games sign-in question, answered before, does not stand between the key and the list.
+    Settings::SetInt("UserHasAskedAboutGoogleSignIn", 1);
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.what);
