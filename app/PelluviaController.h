@@ -101,8 +101,10 @@ struct PelluviaControllerState
     // Chosen by InitFont (else read from the store by CurrentFont).
     std::string currentFont;
     std::string fontPrefabName;
-    float defaultLineSpacing = 0.0f;
-    float customLineSpacing = 0.0f;
+    // The default font's spacings until InitFontPref runs: a spacing of 0 would draw every line
+    // of a text on one baseline.
+    float defaultLineSpacing = 1.0f;
+    float customLineSpacing = 0.95f;
     std::string defaultFontName;
 
     // ---- group 5: modes and flags ----

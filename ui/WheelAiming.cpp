@@ -172,6 +172,9 @@ void WheelAiming::Init(std::string colliderName, engine::Vec3 wheelSize, engine:
         engine::Anchor::MiddleCenter, false);
     if (frame)
     {
+        // The frame's filled corners hide the square ends of the drum; in the screen's own colour
+        // they melt into the screen instead of showing as white squares.
+        if (const engine::Camera* camera = world.MainCamera()) frame->SetColor(camera->backgroundColor);
         trWheelFrame = &frame->GetObject();
         frame->GetObject().SetLocalPosition({0.0f, -1.0f, -wheelSize.z * 0.5f - p});
     }

@@ -16,6 +16,8 @@
 #include "ui/IPelText.h"
 #include "ui/InputS.h"
 #include "ui/ItemAnim.h"
+#include "ui/PelSprite.h"
+#include "ui/ScrollingHelper.h"
 #include "ui/UTextCreate.h"
 
 #include "engine/core/Camera.h"
@@ -23,6 +25,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
@@ -147,6 +151,8 @@ void TaskClassifyScript::SetAreas(std::vector<Task::Area>& areasData)
         answerTextColor = workAreaData.itemsFontColor;
         answerBgColor = workAreaData.itemsBgColor;
         answerPlaceholderColor = workAreaData.itemsFontEffectColor;
+        answerBgShadowColor = workAreaData.selectedItemsBgColor;
+        cardAlignment = workAreaData.itemsAlignment;
         itemsFontColor = workAreaData.itemsFontColor;
         itemsFontEffectColor = workAreaData.itemsFontEffectColor;
         const engine::Vec2 size = workAreaData.itemsSize;
@@ -297,8 +303,36 @@ void TaskClassifyScript::CreatePlaceholdersGrid()
             quad->SetLocalPosition({0.0f, height / 2.0f - size.y / 2.0f, 1.0f});
         }
     }
+    if (task->IsScrollMode() && (cols == 1 || oGridCellAreas.size() == 2)) CreateStrips(cols);
     TaskUtils::DestroyTrf(&cellTemplate);
     AddItemsToPlaceholders();
+}
+
+void TaskClassifyScript::CreateStrips(int cols)
+{
+    const float p = PelluviaController::padding;
+    for (engine::Object* cell : oGridCellAreas)
+    {
+        const engine::Vec2 size = Box(*cell);
+        const int row = cardAlignment / 3;
+        float y = row == 0   ? itemSize.y / 2.0f - size.y / 2.0f
+                  : row == 2 ? size.y / 2.0f - itemSize.y / 2.0f
+                             : 0.0f;
+        y += task->answerOffset.y * workAreaData.rect.height / 100.0f;
+        engine::Object& strip = GetWorld().CreateObject("ScrollItems", cell);
+        strip.SetLocalPosition({0.0f, y, -1.0f});
+        auto& helper = strip.AddComponent<ScrollingHelper>();
+        // Side by side in two columns the strips run downwards; alone in a row they run across
+        // the whole screen.
+        if (cols == 2)
+            helper.SetScrollController(DirectionMode::Vertical, size, true, false);
+        else
+            helper.SetScrollController(DirectionMode::Horizontal,
+                                       {PelluviaController::ScreenWidth, itemSize.y + 4.0f * p}, false,
+                                       false);
+        helper.SetDoCheckIsScrollArea(false);
+        scrollHelpers.push_back(&helper);
+    }
 }
 
 engine::Color TaskClassifyScript::PlaceholderColor(int i) const
@@ -333,11 +367,32 @@ void TaskClassifyScript::AddItemsToPlaceholders()
         cell.SetName(std::to_string(i) + "_placeholder");
         if (auto* sprite = cell.GetComponent<engine::SlicedSprite>()) sprite->color = PlaceholderColor(i);
         if (isAdditionalBoxColider) AddDropZone(i);
-        if (isImageMode)
-            cell.AddComponent<CellHelper>().SetCellSize(Box(cell));
+        answerGroups[n].contentSize = engine::Vec2(0.0f);
+        answerGroups[n].currentCountItemsInGroup = 0;
+        engine::Object* itemsParent = &cell;
+        if (task->IsScrollMode() && n < scrollHelpers.size())
+        {
+            itemsParent = scrollHelpers[n]->ContentObject();
+            engine::Color faint = answerBgColor;
+            faint.a *= 0.3f;
+            if (itemsParent)
+                if (engine::Object* placeholder = CreateTextCard(
+                        itemsParent, engine::Vec2(0.0f), itemSize, u"",
+                        answerGroups[n].groupBgImage ? u"" : std::u16string_view(answerGroups[n].groupName),
+                        IsClear(answerPlaceholderColor) ? faint : answerPlaceholderColor))
+                    placeholder->SetName("cardPlaceholder");
+        }
+        if (isImageMode || task->IsScrollMode())
+        {
+            if (itemsParent) itemsParent->AddComponent<CellHelper>().SetCellSize(Box(cell));
+        }
         else
+        {
             CreatePlaceholderBubble(i);
-        if (!answerGroups[n].groupName.empty()) smallestName = std::min(smallestName, CreateGroupName(i));
+        }
+        // Text strips name their group on their cards.
+        if ((!task->IsScrollMode() || isImageMode) && !answerGroups[n].groupName.empty())
+            smallestName = std::min(smallestName, CreateGroupName(i));
         if (ItemAnim* anim = cell.GetComponent<ItemAnim>()) anim->idMark = i;
     }
     if (smallestName <= 999)
@@ -448,6 +503,8 @@ void TaskClassifyScript::QuestHolderCreate()
     if (IsClear(bubbleColor))
         if (const itemGroup::Items* first = FirstItem())
             bubbleColor = ColorUtils::GetColorFromRGBAstr(first->colorBg);
+    // Without any colour in the task the question still stands on a bubble.
+    if (IsClear(bubbleColor)) bubbleColor = {1.0f, 1.0f, 1.0f, 1.0f};
     const float SH = PelluviaController::ScreenHeight;
     const float SW = PelluviaController::ScreenWidth;
     const float p = PelluviaController::padding;
@@ -612,6 +669,10 @@ engine::Routine TaskClassifyScript::ShowNewQuestion(float delay)
 void TaskClassifyScript::Update()
 {
     if (IsPaused() || !IsLoaded()) return;
+    // A touch anywhere scrolls the strips, so they rest while the card is held.
+    if (task->IsScrollMode() && !dragObj)
+        for (ScrollingHelper* strip : scrollHelpers)
+            strip->UpdateScrolling();
     if (CurrStatusFromResult() == TaskResult::Status::Done) return;
     UpdateHelper(dragObj == nullptr);
     const engine::Camera* camera = PelluviaController::mainCamera.Get();
@@ -703,7 +764,7 @@ void TaskClassifyScript::Drop()
     }
     answerGroups[g].answerDoneIdxs[k] = k;
     PlaceInGroup(g, k);
-    if (sprObj && !isImageMode)
+    if (sprObj && (!isImageMode || !scrollHelpers.empty()))
     {
         engine::Object* picture = sprObj;
         sprObj = nullptr;
@@ -735,6 +796,16 @@ void TaskClassifyScript::PlaceInGroup(int g, int k)
 {
     if (static_cast<std::size_t>(g) >= oGridCellAreas.size()) return;
     engine::Object& cell = *oGridCellAreas[g];
+    if (isImageMode && !scrollHelpers.empty())
+    {
+        AddSpriteToScroller(g, k, true);
+        return;
+    }
+    if (!isImageMode && task->IsScrollMode())
+    {
+        AddCardToScroller(g, k);
+        return;
+    }
     if (isImageMode)
     {
         engine::Object* picture = sprObj && answGroupIdx == g && answItemIdx == k ? sprObj : nullptr;
@@ -765,6 +836,140 @@ void TaskClassifyScript::RelayAnswers(int g)
     if (!bubble) return;
     if (minFontSizeAnswer != -1) bubble->ForceSetFontSize(minFontSizeAnswer);
     bubble->BubbleAnswersUpdate(GetAnswTexts(g), Box(cell) * 0.9f);
+}
+
+// ---- strips and cards ----
+
+void TaskClassifyScript::AddCardToScroller(int answersGroupIdx, int answerIdx)
+{
+    if (answersGroupIdx < 0 || static_cast<std::size_t>(answersGroupIdx) >= scrollHelpers.size()) return;
+    ScrollingHelper& strip = *scrollHelpers[answersGroupIdx];
+    engine::Object* content = strip.ContentObject();
+    if (!content) return;
+    TaskUtils::DestroyTrf(content->FindChild("cardPlaceholder"));
+    CAnswer& group = answerGroups[answersGroupIdx];
+    const float step = itemSize.x + PelluviaController::padding;
+    const int c = group.currentCountItemsInGroup;
+    CreateTextCard(content, {step * static_cast<float>(c), 0.0f}, itemSize, group.texts[answerIdx],
+                   group.groupName, group.bgColors[answerIdx]);
+    ++group.currentCountItemsInGroup;
+    strip.UpdateContentSize({PelluviaController::ScreenWidth + step * static_cast<float>(c), itemSize.y});
+    const float target = -step * static_cast<float>(c);
+    // A quarter second for each card's width the strip moves.
+    strip.AnimToPos({target, 0.0f}, 0.25f * std::abs(target - strip.Position().x) / step, true);
+}
+
+void TaskClassifyScript::AddSpriteToScroller(int answersGroupIdx, int answerIdx, bool createShadow)
+{
+    if (answersGroupIdx < 0 || static_cast<std::size_t>(answersGroupIdx) >= scrollHelpers.size()) return;
+    ScrollingHelper& strip = *scrollHelpers[answersGroupIdx];
+    engine::Object* content = strip.ContentObject();
+    if (!content) return;
+    TaskUtils::DestroyTrf(content->FindChild("cardPlaceholder"));
+    CAnswer& group = answerGroups[answersGroupIdx];
+    const auto& texture = group.imageTextures[answerIdx];
+    const float p = PelluviaController::padding;
+    const float h = itemSize.y;
+    const float w = texture && texture->Height() > 0
+                        ? h * static_cast<float>(texture->Width()) / static_cast<float>(texture->Height())
+                        : h;
+    const bool first = group.currentCountItemsInGroup == 0;
+    const float x = first ? 0.0f : group.contentSize.x + w / 2.0f;
+    const float advance = first ? w / 2.0f + p : w + p;
+    if (engine::Object* quad = TaskUtils::CreateSpriteQuad(texture, {w, h}))
+    {
+        quad->SetParent(content, false);
+        quad->SetLocalPosition({x, 0.0f, -1.0f});
+    }
+    if (createShadow)
+        if (engine::Object* shadow = TaskUtils::CreateSpriteQuad(texture, {w, h}))
+        {
+            shadow->SetName("shadow");
+            shadow->SetParent(content, false);
+            shadow->SetLocalPosition({x + 5.0f, -8.0f, -0.5f});
+            for (engine::MeshRenderer* renderer : shadow->GetComponentsInChildren<engine::MeshRenderer>(true))
+                if (renderer->material) renderer->material->color = {0.0f, 0.0f, 0.0f, 0.3f};
+        }
+    group.contentSize = {group.contentSize.x + advance, std::max(group.contentSize.y, h)};
+    ++group.currentCountItemsInGroup;
+    strip.UpdateContentSize(
+        {group.contentSize.x + PelluviaController::ScreenWidth / 2.0f, group.contentSize.y});
+    strip.AnimToPos({-x, 0.0f}, 0.3f, true);
+}
+
+engine::Color TaskClassifyScript::CardTextColor() const
+{
+    return IsClear(answerTextColor) ? engine::Color(0.0f, 0.0f, 0.0f, 1.0f) : answerTextColor;
+}
+
+engine::Object* TaskClassifyScript::CreateTextCard(engine::Object* pTrfm, engine::Vec2 lPos,
+                                                   engine::Vec2 size, std::u16string_view caption,
+                                                   std::u16string_view title, engine::Color cardColor) const
+{
+    engine::Object* card = TaskUtils::CreatePanel(pTrfm, {lPos.x, lPos.y, 0.0f}, size, 0.25f);
+    if (!card) return nullptr;
+    card->SetName("card");
+    engine::World& world = GetWorld();
+    if (auto* box = card->GetComponent<engine::BoxCollider>()) world.DestroyImmediate(*box);
+    if (IsClear(cardColor)) cardColor = answerBgColor;
+    if (IsClear(cardColor)) cardColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (cardColor.a > 0.95f)
+        if (engine::Object* shadow = TaskUtils::CreatePanel(card, {5.0f, -8.0f, 0.1f}, size, 0.25f))
+        {
+            shadow->SetName("shadow");
+            if (auto* box = shadow->GetComponent<engine::BoxCollider>()) world.DestroyImmediate(*box);
+            if (auto* sprite = shadow->GetComponent<PelSprite>())
+                sprite->SetColor(IsClear(answerBgShadowColor) ? engine::Color(0.0f, 0.0f, 0.0f, 0.25f)
+                                                              : answerBgShadowColor);
+        }
+    if (auto* sprite = card->GetComponent<PelSprite>()) sprite->SetColor(cardColor);
+    const engine::Color textColor = CardTextColor();
+    if (caption.empty())
+        if (engine::Object* icon = TaskUtils::CreateCustomPanel(
+                card, {0.0f, 0.0f, -0.1f}, engine::Vec2(0.55f * size.y), "plusIcon", 1.0f))
+        {
+            icon->SetName("icon");
+            if (auto* box = icon->GetComponent<engine::BoxCollider>()) world.DestroyImmediate(*box);
+            if (auto* sprite = icon->GetComponent<PelSprite>())
+                sprite->SetColor({textColor.r, textColor.g, textColor.b, textColor.a * 0.3f});
+        }
+    if (IPelText* text = UTextCreate::CreateUiTextGO(card, "CaptionText", true))
+    {
+        text->SetTextContainerSize({0.95f * size.x, size.y * (title.empty() ? 0.95f : 0.7f)});
+        text->SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
+        text->FontSize(50.0f, 20.0f);
+        text->SetColor(textColor);
+        text->SetText(caption);
+        if (auto* component = dynamic_cast<engine::Component*>(text))
+            component->GetObject().SetLocalPosition({0.0f, 0.0f, -0.1f});
+    }
+    if (!title.empty())
+        if (IPelText* text = UTextCreate::CreateUiTextGO(card, "TitleText", true))
+        {
+            text->SetTextContainerSize({0.95f * size.x, 0.18f * size.y});
+            text->SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleLeft));
+            text->FontSize(28.0f, 12.0f);
+            text->SetColor(textColor);
+            text->SetText(title);
+            if (auto* component = dynamic_cast<engine::Component*>(text))
+                component->GetObject().SetLocalPosition({0.0f, 0.38f * size.y, -0.1f});
+        }
+    return card;
+}
+
+void TaskClassifyScript::SetCardCaption(engine::Object& card, std::u16string_view caption) const
+{
+    const engine::Color textColor = CardTextColor();
+    if (engine::Object* icon = card.FindChild("icon"))
+        if (auto* sprite = icon->GetComponent<PelSprite>())
+            sprite->SetColor(caption.empty()
+                                 ? engine::Color(textColor.r, textColor.g, textColor.b, textColor.a * 0.3f)
+                                 : engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
+    if (engine::Object* text = card.FindChild("CaptionText"))
+        if (auto* label = text->GetComponent<IPelText>()) label->SetText(caption);
+    if (engine::Object* text = card.FindChild("TitleText"))
+        if (auto* label = text->GetComponent<IPelText>())
+            label->SetColor(caption.empty() ? engine::Color(0.0f, 0.0f, 0.0f, 0.0f) : textColor);
 }
 
 std::vector<std::u16string> TaskClassifyScript::GetAnswTexts(int g) const
@@ -883,7 +1088,7 @@ void TaskClassifyScript::SetItemToAllPlaceholders()
 {
     for (const int g : validAnswerGroupIdxs)
     {
-        if (!isImageMode)
+        if (!isImageMode && !task->IsScrollMode())
         {
             if (static_cast<std::size_t>(g) < oGridCellAreas.size()) RelayAnswers(g);
             continue;

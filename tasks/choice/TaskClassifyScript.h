@@ -24,15 +24,18 @@ namespace pelluvia
 {
 
 class ItemAnim;
+class ScrollingHelper;
 
 // The classify screen: one placeholder per group of the task (a grid cell in the work area,
 // with the group's name and picture) and one question card at a time, which the child drags
 // onto the placeholder of its group. A placed text joins its group's speech bubble as a small
 // answer bubble; a placed picture is stacked in its cell. The task is done when every item is
 // placed; the placed items are saved per group and restored. The text or picture mode and the
-// card's fallback colour come from the first item of the first group that has items. Strips
-// (the "h_scroll" and "v_scroll" documents) are laid as grids. Sizes are scene units; the cells
-// and the card live under the work area. Main thread only.
+// card's fallback colour come from the first item of the first group that has items. With
+// "h_scroll" or "v_scroll" each cell of a one-column grid (or of a two-cell grid) holds a
+// scrolling strip instead: placed texts become cards in it, placed pictures a row of pictures,
+// and the strip scrolls to the newest. Sizes are scene units; the cells and the card live under
+// the work area. Main thread only.
 class TaskClassifyScript final : public TaskScript
 {
 public:
@@ -46,6 +49,10 @@ public:
         std::u16string groupName;
         std::string groupBgImagePath;
         std::shared_ptr<engine::Texture> groupBgImage;
+        // Width and height of the pictures laid into the group's strip so far.
+        engine::Vec2 contentSize{0.0f};
+        // Cards or pictures in the group's strip.
+        int currentCountItemsInGroup = 0;
         bool isEmptyGroup = false;
     };
 
@@ -67,6 +74,21 @@ public:
 
     engine::Object* Card() const { return trQuestArea; }
     const std::vector<engine::Object*>& Cells() const { return oGridCellAreas; }
+    // One strip per cell in a strip mode (none for a layout that takes no strips).
+    const std::vector<ScrollingHelper*>& ScrollHelpers() const { return scrollHelpers; }
+
+    // A rounded card "card" of `size` under pTrfm at lPos: the caption in the middle (a faint plus
+    // when empty), the title along its top when not empty, a shadow when the card is opaque. A
+    // clear colour takes the work area's item colour, else white.
+    engine::Object* CreateTextCard(engine::Object* pTrfm, engine::Vec2 lPos, engine::Vec2 size,
+                                   std::u16string_view caption, std::u16string_view title,
+                                   engine::Color cardColor) const;
+    // Replaces the card's caption; an empty one shows the plus and hides the title.
+    void SetCardCaption(engine::Object& card, std::u16string_view caption) const;
+    // Item k of group g as a card (text) or a picture (image mode) at the end of the group's
+    // strip, which scrolls to it.
+    void AddCardToScroller(int answersGroupIdx, int answerIdx);
+    void AddSpriteToScroller(int answersGroupIdx, int answerIdx, bool createShadow);
     bool IsAsking() const { return ShowNewQuestionCo.IsRunning(); }
 
     TaskClassify* task = nullptr;
@@ -90,11 +112,16 @@ public:
     engine::Color answerTextColor{0.0f, 0.0f, 0.0f, 0.0f};
     engine::Color answerBgColor{0.0f, 0.0f, 0.0f, 0.0f};
     engine::Color answerPlaceholderColor{0.0f, 0.0f, 0.0f, 0.0f};
+    engine::Color answerBgShadowColor{0.0f, 0.0f, 0.0f, 0.0f};
+    // Where the strips stand in their cells (a TaskUtils::Anchor: lower, middle or upper row).
+    int cardAlignment = 0;
     engine::Color itemsFontColor{0.0f, 0.0f, 0.0f, 0.0f};
     engine::Color itemsFontEffectColor{0.0f, 0.0f, 0.0f, 0.0f};
 
 private:
     void CreateScreen();
+    void CreateStrips(int cols);
+    engine::Color CardTextColor() const;
     void LoadTextures();
     void Build();
     void CreatePlaceholdersGrid();
@@ -120,6 +147,7 @@ private:
     engine::Object* workArea = nullptr;
     Task::Area workAreaData;
     std::vector<engine::Object*> oGridCellAreas;
+    std::vector<ScrollingHelper*> scrollHelpers;
     engine::Object* trQuestArea = nullptr;
     engine::Rect rectQuestArea{};
     engine::Object* sprObj = nullptr;

@@ -1,17 +1,18 @@
 #include "tasks/letters/CodeLock.h"
 
 #include "app/ColorUtils.h"
-#include "tasks/letters/LetterTiles.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/IPelText.h"
-#include "ui/InputS.h"
-#include "ui/UTextCreate.h"
+#include "ui/ItemAnim.h"
+#include "ui/PointButton.h"
+#include "ui/WheelAiming.h"
 
-#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Material.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/resources/Resources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,121 +42,178 @@ engine::SlicedSprite& AddSprite(engine::Object& object, std::string_view collect
     return sprite;
 }
 
-// Labels: the item before the window, the window's, the one after.
-constexpr int labelsPerWheel = 3;
+// The drum material of the app's resources; a plain one when the resource is missing.
+std::shared_ptr<engine::Material> DefaultWheelMaterial(engine::World& world)
+{
+    const auto text = world.GetOrAddSystem<engine::Resources>().LoadText("Materials/LineMeter3");
+    if (auto material = text ? engine::Material::Parse(*text) : nullptr) return material;
+    auto material = engine::Material::Create("Default");
+    material->color = {0.96f, 0.93f, 0.86f, 1.0f};
+    return material;
+}
+
+IPelText* PointText(const engine::Object& point)
+{
+    engine::Object* child = point.FindChild("Text");
+    return child ? child->GetComponent<IPelText>() : nullptr;
+}
 
 } // namespace
 
 CodeLock* CodeLock::Create(engine::Object& parent, engine::Vec3 localPosition,
                            const std::vector<std::vector<ItemPoint>>& itemPoints, engine::Vec2 size,
-                           const engine::Color& textColor, const engine::Color& frameColor, bool verticalMode)
+                           const engine::Color& textColor, const engine::Color& frameColor, bool verticalMode,
+                           bool isLight, std::shared_ptr<engine::Material> wheelMat)
 {
     if (itemPoints.size() < minWheels) return nullptr;
     engine::Object& object = parent.GetWorld().CreateObject("CodeLockObject", &parent);
     object.SetLocalPosition(localPosition);
     CodeLock& lock = object.AddComponent<CodeLock>();
-    lock.verticalMode_ = verticalMode;
+    lock._verticalMode = verticalMode;
     const float p = PelluviaController::padding;
-    lock.size_ =
+    lock._size =
         size.x * size.x + size.y * size.y < 1e-6f
             ? engine::Vec2{PelluviaController::ScreenWidth - p, PelluviaController::ScreenWidth / 2.0f - p}
             : size;
-    lock.Build(itemPoints, textColor, frameColor);
+    lock.CreateObj(itemPoints, std::move(wheelMat), isLight, textColor, frameColor);
     return &lock;
 }
 
-void CodeLock::Build(const std::vector<std::vector<ItemPoint>>& itemPoints, const engine::Color& textColor,
-                     const engine::Color& frameColor)
+CodeLock* CodeLock::Create(engine::Object& parent, engine::Vec3 localPosition, int wheelPointsCount,
+                           int lockItemsCount, engine::Vec2 size)
 {
+    std::vector<ItemPoint> wheel;
+    for (int i = 0; i < wheelPointsCount; ++i)
+        wheel.push_back({u".", i});
+    const std::vector<std::vector<ItemPoint>> itemPoints(
+        static_cast<std::size_t>(std::max(0, lockItemsCount)), wheel);
+    return Create(parent, localPosition, itemPoints, size, {}, {}, false, true, nullptr);
+}
+
+void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
+                         std::shared_ptr<engine::Material> wheelMat, bool withLight,
+                         const engine::Color& textColor, const engine::Color& frameColor)
+{
+    if (itemPoints.empty()) return;
     engine::World& world = GetWorld();
     const float p = PelluviaController::padding;
     const engine::Color text =
         IsClear(textColor) ? ColorUtils::pelluviaColors[PelluviaColors::TextDefault] : textColor;
     const engine::Color frame =
         IsClear(frameColor) ? ColorUtils::pelluviaColors[PelluviaColors::White] : frameColor;
-    const std::size_t n = std::min<std::size_t>(itemPoints.size(), maxWheels);
-    const float along = verticalMode_ ? size_.y : size_.x;
-    const float across = verticalMode_ ? size_.x : size_.y;
+    _itemsCount = std::clamp(static_cast<int>(itemPoints.size()), minWheels, maxWheels);
+    _itemPointsCount = static_cast<int>(itemPoints.front().size());
+    const int n = std::min(_itemsCount, static_cast<int>(itemPoints.size()));
+    const float along = _verticalMode ? _size.y : _size.x;
+    const float across = _verticalMode ? _size.x : _size.y;
     const float g = along / static_cast<float>(n) / 2.0f - p / 9.0f;
     const float step = 2.0f * g + 2.5f * p / 9.0f;
-    // The frame, its shadow and the dark ground the wheels turn in.
-    engine::Object& shadow = world.CreateObject("frameShadow", &GetObject());
-    shadow.SetLocalPosition({1.05f * p, -1.3f * p, 1.0f});
-    AddSprite(shadow, "FrameCollection", "codelockFrame", {size_.x + 2.8f * p, size_.y + 4.0f * p},
+
+    // The dark ground the drums turn in. Drawing follows depth order by object centre, so the
+    // ground stands just behind the drums' centres rather than in front of them.
+    engine::Object& ground = world.CreateObject("Background", &GetObject());
+    ground.SetLocalPosition({0.0f, 0.0f, 0.1f});
+    AddSprite(ground, "ButtonIconCollection", "square16x16", {_size.x + 2.0f, _size.y + 2.0f},
+              IsClear(frameColor) ? ColorUtils::pelluviaColors[PelluviaColors::Black]
+                                  : engine::Color{0.5f * frame.r, 0.5f * frame.g, 0.5f * frame.b, 1.0f});
+    if (!wheelMat) wheelMat = DefaultWheelMaterial(world);
+
+    for (int j = 0; j < n; ++j)
+    {
+        const float offset = g + static_cast<float>(j) * step;
+        WheelAiming* picker = WheelAiming::CreateNewInstance(
+            "CodeLockItem" + std::to_string(j), &GetObject(), {across, g, across},
+            {0.0f, 0.0f, _verticalMode ? 0.0f : 90.0f}, withLight && j == 0, false, wheelMat, false);
+        if (!picker) continue;
+        picker->GetObject().SetLocalPosition(_verticalMode
+                                                 ? engine::Vec3{0.0f, _size.y / 2.0f - offset, 0.0f}
+                                                 : engine::Vec3{offset - _size.x / 2.0f, 0.0f, 0.0f});
+        picker->SetIsFadeEffect(true);
+        LockWheel wheel;
+        wheel.items = itemPoints[static_cast<std::size_t>(j)];
+        std::vector<std::u16string> texts;
+        for (const ItemPoint& item : wheel.items)
+            texts.push_back(item.text);
+        picker->CreatePointsW(static_cast<int>(texts.size()), texts, text, 30.0f, false, {}, 1.0f, false);
+        // The lock draws one frame round all its wheels.
+        if (engine::Object* wheelFrame = picker->GetObject().FindChild("wheelFrame"))
+            wheelFrame->SetActive(false);
+        const bool singleCharacters =
+            std::all_of(wheel.items.begin(), wheel.items.end(),
+                        [](const ItemPoint& item) { return item.text.size() <= 1; });
+        const std::vector<engine::Object*> points = picker->Points();
+        for (std::size_t k = 0; k < points.size() && k < wheel.items.size(); ++k)
+        {
+            engine::Object& point = *points[k];
+            // The items are read, not pressed, and carry no pictures.
+            if (auto* button = point.GetComponent<PointButton>()) world.DestroyImmediate(*button);
+            if (auto* box = point.GetComponent<engine::BoxCollider2D>()) world.DestroyImmediate(*box);
+            if (engine::Object* image = point.FindChild("Image")) world.DestroyImmediate(*image);
+            auto& anim = point.AddComponent<ItemAnim>();
+            anim.itemColor = text;
+            anim.itemId = wheel.items[k].id;
+            anim.text = wheel.items[k].text;
+            anim.tag1 = std::to_string(j) + "_" + std::to_string(k);
+            IPelText* label = PointText(point);
+            if (!label) continue;
+            if (_verticalMode)
+                label->SetTextContainerSize(
+                    engine::Vec2{4.0f * across / (static_cast<float>(wheel.items.size()) + 1.0f), 2.0f * g});
+            else if (!singleCharacters && j == 0)
+                label->SetAlignment(5);
+            else if (!singleCharacters && j == n - 1)
+                label->SetAlignment(3);
+            label->SetColor(text);
+            label->FontSize(60.0f, 18.0f);
+            wheel.texts.push_back(label);
+        }
+        wheel.picker = engine::Handle<WheelAiming>(picker);
+        wheels.push_back(std::move(wheel));
+    }
+
+    // The frame round the wheels, and its shadow beside it.
+    const engine::Vec2 frameSize{_size.x + 2.8f * p, _size.y + 4.0f * p};
+    engine::Object& shadow = world.CreateObject("codelockFrameShadow", &GetObject());
+    shadow.SetLocalPosition({1.05f * p, -1.3f * p, 0.0f});
+    AddSprite(shadow, "FrameCollection", "codelockFrame", frameSize,
               {0.1f * frame.r, 0.1f * frame.g, 0.1f * frame.b, 0.52f});
     engine::Object& frameObj = world.CreateObject("codelockFrame", &GetObject());
-    frameObj.SetLocalPosition({0.3f * p, -0.3f * p, 0.5f});
-    AddSprite(frameObj, "FrameCollection", "codelockFrame", {size_.x + 2.8f * p, size_.y + 4.0f * p}, frame);
-    engine::Object& ground = world.CreateObject("Background", &GetObject());
-    ground.SetLocalPosition({0.0f, 0.0f, -0.1f});
-    AddSprite(ground, "ButtonIconCollection", "square16x16", {size_.x + 2.0f, size_.y + 2.0f},
-              {0.5f * frame.r, 0.5f * frame.g, 0.5f * frame.b, 1.0f});
-    for (std::size_t j = 0; j < n; ++j)
-    {
-        Wheel wheel;
-        wheel.items = itemPoints[j];
-        engine::Object& object = world.CreateObject("CodeLockItem" + std::to_string(j), &GetObject());
-        const float offset = g + static_cast<float>(j) * step;
-        object.SetLocalPosition(verticalMode_ ? engine::Vec3{0.0f, size_.y / 2.0f - offset, -0.5f}
-                                              : engine::Vec3{offset - size_.x / 2.0f, 0.0f, -0.5f});
-        const engine::Vec2 wheelSize =
-            verticalMode_ ? engine::Vec2{across, 2.0f * g} : engine::Vec2{2.0f * g, across};
-        object.AddComponent<engine::BoxCollider>().size = {wheelSize.x, wheelSize.y, 0.0f};
-        // The drum: a light face with a brighter window band across its middle.
-        AddSprite(object, "ButtonIconCollection", "square16x16", wheelSize, {0.96f, 0.93f, 0.86f, 1.0f});
-        engine::Object& window = world.CreateObject("window", &object);
-        window.SetLocalPosition({0.0f, 0.0f, -0.2f});
-        AddSprite(window, "ButtonIconCollection", "square16x16",
-                  verticalMode_ ? engine::Vec2{wheelSize.x / 3.0f, wheelSize.y}
-                                : engine::Vec2{wheelSize.x, wheelSize.y / 3.0f},
-                  {1.0f, 1.0f, 1.0f, 1.0f});
-        for (int k = 0; k < labelsPerWheel; ++k)
-        {
-            engine::Object& holder = world.CreateObject("item" + std::to_string(k), &object);
-            const float shift =
-                static_cast<float>(1 - k) * (verticalMode_ ? wheelSize.x : wheelSize.y) / 3.0f;
-            holder.SetLocalPosition(verticalMode_ ? engine::Vec3{-shift, 0.0f, -0.5f}
-                                                  : engine::Vec3{0.0f, shift, -0.5f});
-            IPelText* label = UTextCreate::CreateUiTextGO(&holder, "tMesh", false);
-            if (!label) continue;
-            const engine::Vec2 box = verticalMode_ ? engine::Vec2{wheelSize.x / 3.2f, wheelSize.y * 0.9f}
-                                                   : engine::Vec2{wheelSize.x * 0.9f, wheelSize.y / 3.2f};
-            engine::Color color = text;
-            if (k != 1) color.a *= 0.35f;
-            label->Init(box, 18.0f, 60.0f, color, u"", 4, {0.5f, 0.5f});
-            wheel.labels.push_back(label);
-        }
-        wheel.object = &object;
-        wheels.push_back(std::move(wheel));
-        Show(wheels.back());
-    }
+    frameObj.SetLocalPosition({0.3f * p, -0.3f * p, -across / 2.0f});
+    AddSprite(frameObj, "FrameCollection", "codelockFrame", frameSize, frame);
+    SubscribeOnSelection(onSelection);
 }
 
-void CodeLock::Show(Wheel& wheel)
+void CodeLock::SetEqualItemSizes(bool value)
 {
-    const int n = static_cast<int>(wheel.items.size());
-    for (std::size_t k = 0; k < wheel.labels.size(); ++k)
-    {
-        if (n == 0)
-        {
-            wheel.labels[k]->SetText(u"");
-            continue;
-        }
-        const int index = ((wheel.selected + static_cast<int>(k) - 1) % n + n) % n;
-        wheel.labels[k]->SetText(wheel.items[static_cast<std::size_t>(index)].text);
-    }
+    _equalItemSizes = value;
+    if (value) SetEqualItemSizes();
 }
 
 void CodeLock::SetEqualItemSizes()
 {
     float smallest = 100.0f;
-    for (const Wheel& wheel : wheels)
-        for (IPelText* label : wheel.labels)
+    for (const LockWheel& wheel : wheels)
+        for (IPelText* label : wheel.texts)
             if (!label->Text().empty()) smallest = std::min(smallest, label->FontSizeUsedForBestFit());
     smallest = std::floor(smallest);
-    for (const Wheel& wheel : wheels)
-        for (IPelText* label : wheel.labels)
+    for (const LockWheel& wheel : wheels)
+        for (IPelText* label : wheel.texts)
             label->FontSize(smallest);
+}
+
+void CodeLock::SubscribeOnSelection(std::function<void(int)> callback)
+{
+    onSelection = std::move(callback);
+    for (std::size_t j = 0; j < wheels.size(); ++j)
+        if (WheelAiming* picker = wheels[j].picker.Get())
+        {
+            const int wheelIndex = static_cast<int>(j);
+            picker->SubscribeOnSelectItem(*this,
+                                          [this, wheelIndex](int)
+                                          {
+                                              if (onSelection) onSelection(wheelIndex);
+                                          });
+        }
 }
 
 std::u16string CodeLock::Selection() const
@@ -164,7 +222,7 @@ std::u16string CodeLock::Selection() const
     for (std::size_t j = 0; j < wheels.size(); ++j)
     {
         if (j > 0) joined += selectionConnector;
-        if (const auto text = GetItemSelectedText(static_cast<int>(j))) joined += *text;
+        if (const auto selected = GetItemSelectedText(static_cast<int>(j))) joined += *selected;
     }
     std::erase(joined, u'\n');
     return joined;
@@ -172,115 +230,62 @@ std::u16string CodeLock::Selection() const
 
 std::optional<std::u16string> CodeLock::GetItemSelectedText(int itemNum) const
 {
-    if (itemNum < 0 || static_cast<std::size_t>(itemNum) >= wheels.size()) return std::nullopt;
-    const Wheel& wheel = wheels[static_cast<std::size_t>(itemNum)];
-    if (wheel.items.empty()) return std::u16string();
-    return wheel.items[static_cast<std::size_t>(wheel.selected)].text;
+    const WheelAiming* picker = Wheel(itemNum);
+    if (!picker) return std::nullopt;
+    return picker->strSelected();
 }
 
-void CodeLock::SelectItemPointByText(int itemNum, std::u16string_view text)
+WheelAiming* CodeLock::Wheel(int itemNum) const
 {
-    if (itemNum < 0 || static_cast<std::size_t>(itemNum) >= wheels.size()) return;
-    Wheel& wheel = wheels[static_cast<std::size_t>(itemNum)];
-    for (std::size_t i = 0; i < wheel.items.size(); ++i)
-        if (wheel.items[i].text == text)
-        {
-            Turn(itemNum, static_cast<int>(i) - wheel.selected);
-            return;
-        }
-}
-
-void CodeLock::SelectItemPointById(int itemNum, int id)
-{
-    if (itemNum < 0 || static_cast<std::size_t>(itemNum) >= wheels.size()) return;
-    Wheel& wheel = wheels[static_cast<std::size_t>(itemNum)];
-    for (std::size_t i = 0; i < wheel.items.size(); ++i)
-        if (wheel.items[i].id == id)
-        {
-            // Turned from code: a fixed wheel is set too.
-            const bool wasEnabled = wheel.enabled;
-            wheel.enabled = true;
-            Turn(itemNum, static_cast<int>(i) - wheel.selected);
-            wheel.enabled = wasEnabled;
-            return;
-        }
-}
-
-void CodeLock::EnableItem(int itemNum, bool enable)
-{
-    if (itemNum < 0 || static_cast<std::size_t>(itemNum) >= wheels.size()) return;
-    Wheel& wheel = wheels[static_cast<std::size_t>(itemNum)];
-    wheel.enabled = enable;
-    if (engine::Object* window = wheel.object->FindChild("window"))
-        window->GetComponent<engine::SlicedSprite>()->SetColor(
-            enable ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f} : engine::Color{0.85f, 0.85f, 0.85f, 1.0f});
-}
-
-void CodeLock::Turn(int itemNum, int steps)
-{
-    if (itemNum < 0 || static_cast<std::size_t>(itemNum) >= wheels.size()) return;
-    Wheel& wheel = wheels[static_cast<std::size_t>(itemNum)];
-    const int n = static_cast<int>(wheel.items.size());
-    if (n == 0 || steps == 0 || !wheel.enabled) return;
-    wheel.selected = ((wheel.selected + steps) % n + n) % n;
-    Show(wheel);
-    if (onSelection) onSelection(itemNum);
+    if (itemNum < 0 || static_cast<std::size_t>(itemNum) >= wheels.size()) return nullptr;
+    return wheels[static_cast<std::size_t>(itemNum)].picker.Get();
 }
 
 engine::Object* CodeLock::WheelObject(int itemNum) const
 {
-    if (itemNum < 0 || static_cast<std::size_t>(itemNum) >= wheels.size()) return nullptr;
-    return wheels[static_cast<std::size_t>(itemNum)].object;
+    const WheelAiming* picker = Wheel(itemNum);
+    if (!picker) return nullptr;
+    return picker->GetObject().FindDeep("CodeLockItem" + std::to_string(itemNum));
 }
 
-int CodeLock::WheelUnderPointer(engine::Vec3 pointer) const
+void CodeLock::SelectIndex(int itemNum, int index)
 {
-    for (std::size_t j = 0; j < wheels.size(); ++j)
-        if (LetterTiles::Contains(*wheels[j].object, pointer)) return static_cast<int>(j);
-    return -1;
+    if (WheelAiming* picker = Wheel(itemNum)) picker->SetToItemIdx(index);
 }
 
-void CodeLock::Update()
+void CodeLock::SelectItemPointByText(int itemNum, std::u16string_view pointText)
 {
-    const engine::Camera* camera = PelluviaController::mainCamera.Get();
-    if (!camera) return;
-    const engine::Vec3 pointer = camera->ScreenToWorldPoint(InputS::mousePosition());
-    // Along the wheel's turning direction: up the screen in a row, to the right in a column.
-    const float along = verticalMode_ ? pointer.x : pointer.y;
-    if (InputS::GetMouseButtonDown(0))
-    {
-        heldWheel = WheelUnderPointer(pointer);
-        heldStart = along;
-        heldSteps = 0;
-        heldMoved = false;
-        return;
-    }
-    if (heldWheel < 0) return;
-    const Wheel& wheel = wheels[static_cast<std::size_t>(heldWheel)];
-    const auto* box = wheel.object->GetComponent<engine::BoxCollider>();
-    const float itemSize =
-        (verticalMode_ ? box->size.x : box->size.y) / 3.0f * std::abs(wheel.object->LossyScale().y);
-    if (InputS::GetMouseButtonUp(0))
-    {
-        // A tap turns by one towards the half it hit.
-        if (!heldMoved)
-        {
-            const engine::Vec3 centre = wheel.object->Position();
-            const float offset = verticalMode_ ? pointer.x - centre.x : pointer.y - centre.y;
-            Turn(heldWheel, offset > 0.0f ? (verticalMode_ ? 1 : -1) : (verticalMode_ ? -1 : 1));
-        }
-        heldWheel = -1;
-        return;
-    }
-    if (itemSize <= 0.0f) return;
-    // Dragging up shows the items below; each item size moved is one item.
-    const int steps = static_cast<int>(std::trunc((along - heldStart) / itemSize));
-    if (steps != heldSteps)
-    {
-        heldMoved = true;
-        Turn(heldWheel, (verticalMode_ ? -1 : 1) * (steps - heldSteps));
-        heldSteps = steps;
-    }
+    if (!Wheel(itemNum)) return;
+    const auto& items = wheels[static_cast<std::size_t>(itemNum)].items;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].text == pointText) return SelectIndex(itemNum, static_cast<int>(i));
+}
+
+void CodeLock::SelectItemPointByTag(int itemNum, std::string_view pointTag)
+{
+    if (!Wheel(itemNum)) return;
+    const auto& items = wheels[static_cast<std::size_t>(itemNum)].items;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (std::to_string(itemNum) + "_" + std::to_string(i) == pointTag)
+            return SelectIndex(itemNum, static_cast<int>(i));
+}
+
+void CodeLock::SelectItemPointById(int itemNum, int id)
+{
+    if (!Wheel(itemNum)) return;
+    const auto& items = wheels[static_cast<std::size_t>(itemNum)].items;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].id == id) return SelectIndex(itemNum, static_cast<int>(i));
+}
+
+void CodeLock::SelectItemPointByNum(int itemNum, int pointNum)
+{
+    if (pointNum >= 0 && pointNum < _itemPointsCount) SelectIndex(itemNum, pointNum);
+}
+
+void CodeLock::EnableItem(int itemNum, bool enable)
+{
+    if (WheelAiming* picker = Wheel(itemNum)) picker->SetPauseWheel(!enable);
 }
 
 } // namespace pelluvia

@@ -2,15 +2,18 @@
 
 #include "app/PelluviaController.h"
 
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace engine
 {
+class Material;
 class Object;
 } // namespace engine
 
@@ -18,12 +21,13 @@ namespace pelluvia
 {
 
 class IPelText;
+class WheelAiming;
 
-// A combination lock of two to six wheels side by side (or stacked, in the vertical mode), each
-// with a ring of text items; the item in each wheel's window is its selection, and the
-// selection string joins them. A wheel turns by one item per item-height the finger drags
-// along it, or by one for a tap on either half; a disabled wheel never turns. The lock reads
-// the pointer through InputS. Sizes are scene units; the lock lives on its own object.
+// A combination lock of two to six wheels side by side (or stacked, in the vertical mode): one
+// drum picker (WheelAiming) per wheel, each with a ring of text items; the item at the front of
+// each drum is its selection, and the selection string joins them. A row of wheels turns up and
+// down, a column sideways; the drums take the pointer themselves (InputS) and snap to an item
+// when released. Sizes are scene units; the lock lives on its own object and owns its wheels.
 class CodeLock final : public PelluviaController
 {
 public:
@@ -38,66 +42,73 @@ public:
 
     // A lock object "CodeLockObject" under parent at `localPosition` with one wheel per item list
     // (lists beyond the sixth are left out); a zero size means ScreenWidth - padding by
-    // ScreenWidth / 2 - padding; zero colours take the theme's text and white. Null with fewer
-    // than two lists.
+    // ScreenWidth / 2 - padding; a zero text colour takes the theme's default text, a zero frame
+    // colour white. The first wheel carries the light when isLight; a null material takes
+    // "Materials/LineMeter3". Null with fewer than two lists.
     static CodeLock* Create(engine::Object& parent, engine::Vec3 localPosition,
                             const std::vector<std::vector<ItemPoint>>& itemPoints, engine::Vec2 size,
                             const engine::Color& textColor, const engine::Color& frameColor,
-                            bool verticalMode);
-
-    void Update() override;
+                            bool verticalMode, bool isLight = true,
+                            std::shared_ptr<engine::Material> wheelMat = nullptr);
+    // A horizontal lock of lockItemsCount wheels of wheelPointsCount items "." with ids 0, 1, 2 ...
+    static CodeLock* Create(engine::Object& parent, engine::Vec3 localPosition, int wheelPointsCount,
+                            int lockItemsCount, engine::Vec2 size);
 
     // The wheels' selected texts joined with the connector, line feeds removed.
     std::u16string Selection() const;
     // The wheel's selected text; nullopt for a wheel that does not exist.
     std::optional<std::u16string> GetItemSelectedText(int itemNum) const;
-    void SelectItemPointByText(int itemNum, std::u16string_view text);
+    // Turn the wheel to the first item whose text, tag ("wheel_item") or id matches; nothing when
+    // the wheel or the item does not exist. A disabled wheel is turned too.
+    void SelectItemPointByText(int itemNum, std::u16string_view pointText);
+    void SelectItemPointByTag(int itemNum, std::string_view pointTag);
     void SelectItemPointById(int itemNum, int id);
+    // To item pointNum of the wheel when it is below the first wheel's item count.
+    void SelectItemPointByNum(int itemNum, int pointNum);
+    // Pauses (false) or resumes (true) the wheel's drum.
     void EnableItem(int itemNum, bool enable);
-    // Turns the wheel by `steps` items (negative: back); the selection callback follows.
-    void Turn(int itemNum, int steps);
-    // Called with the wheel index whenever a wheel shows another item.
-    void SubscribeOnSelection(std::function<void(int)> callback) { onSelection = std::move(callback); }
-    // The wheel's object (its collider is the area the finger turns it in).
+    // Called with the wheel index whenever a wheel brings another item to the front; replaces any
+    // earlier callback.
+    void SubscribeOnSelection(std::function<void(int)> callback);
+    // The wheel's drum object, named "CodeLockItem" + index (its collider is where the finger
+    // turns it), or null.
     engine::Object* WheelObject(int itemNum) const;
+    WheelAiming* Wheel(int itemNum) const;
     int ItemsCount() const { return static_cast<int>(wheels.size()); }
-    engine::Vec2 Size() const { return size_; }
-    bool VerticalMode() const { return verticalMode_; }
-    // The item nearest the window shows (ids and texts), front first.
+    engine::Vec2 Size() const { return _size; }
+    bool VerticalMode() const { return _verticalMode; }
+    // The wheel's items (ids and texts) in ring order.
     const std::vector<ItemPoint>& Items(int itemNum) const
     {
         return wheels[static_cast<std::size_t>(itemNum)].items;
     }
-    int SelectedIndex(int itemNum) const { return wheels[static_cast<std::size_t>(itemNum)].selected; }
+    bool EqualItemSizes() const { return _equalItemSizes; }
+    void SetEqualItemSizes(bool value);
     // Fixes every item text to the smallest font size any of them needs.
     void SetEqualItemSizes();
 
     std::u16string selectionConnector;
 
 private:
-    struct Wheel
+    struct LockWheel
     {
         std::vector<ItemPoint> items;
-        int selected = 0;
-        bool enabled = true;
-        engine::Object* object = nullptr;
-        // Labels for the items before, at and after the window.
-        std::vector<IPelText*> labels;
+        engine::Handle<WheelAiming> picker;
+        std::vector<IPelText*> texts;
     };
 
-    void Build(const std::vector<std::vector<ItemPoint>>& itemPoints, const engine::Color& textColor,
-               const engine::Color& frameColor);
-    void Show(Wheel& wheel);
-    int WheelUnderPointer(engine::Vec3 pointer) const;
+    void CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
+                   std::shared_ptr<engine::Material> wheelMat, bool withLight, const engine::Color& textColor,
+                   const engine::Color& frameColor);
+    void SelectIndex(int itemNum, int index);
 
-    std::vector<Wheel> wheels;
-    engine::Vec2 size_{0.0f};
-    bool verticalMode_ = false;
+    int _itemsCount = 2;
+    int _itemPointsCount = 2;
+    std::vector<LockWheel> wheels;
+    engine::Vec2 _size{0.0f};
+    bool _verticalMode = false;
+    bool _equalItemSizes = false;
     std::function<void(int)> onSelection;
-    int heldWheel = -1;
-    float heldStart = 0.0f;
-    int heldSteps = 0;
-    bool heldMoved = false;
 };
 
 } // namespace pelluvia

@@ -9,8 +9,11 @@
 #include "settings/Settings.h"
 #include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
+#include "app/TextUtils.h"
+#include "tasks/letters/AnswerItem.h"
 #include "tasks/letters/LetterTiles.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/CalcScaleIcon.h"
 #include "ui/ClickSounds.h"
 #include "ui/IPelText.h"
@@ -21,6 +24,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Culture.h"
 #include "engine/text/Utf.h"
@@ -47,6 +53,25 @@ std::u16string Normalised(std::u16string_view text)
     std::u16string out(text);
     std::replace(out.begin(), out.end(), nbsp, u' ');
     return engine::Culture::ToUpper(out);
+}
+
+// The word tiles' look; their text colour is the items' text colour.
+LetterTiles::Look ItemLook()
+{
+    LetterTiles::Look look;
+    look.collection = "ButtonIconCollection";
+    look.sprite = "circleR40";
+    look.face = {1.0f, 0.98f, 0.92f, 1.0f};
+    look.text = {0.68f, 0.24f, 0.12f, 1.0f};
+    return look;
+}
+
+constexpr engine::Color faintFace{0.5f, 0.5f, 0.5f, 0.25f};
+constexpr engine::Color faintText{1.0f, 1.0f, 1.0f, 0.25f};
+
+bool IsClear(const engine::Color& c)
+{
+    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
 }
 
 engine::Vec2 BoxOf(const engine::Object* area)
@@ -149,7 +174,11 @@ void TaskFillBlanksScript::SetAreas(std::vector<Task::Area>& areas)
 {
     for (Task::Area& area : areas)
     {
-        if (area.name == "work") itemsArea = static_cast<engine::Object*>(area.oArea);
+        if (area.name == "work")
+        {
+            itemsArea = static_cast<engine::Object*>(area.oArea);
+            if (!IsClear(area.itemsBgColor)) iconSilhouettesColor = area.itemsBgColor;
+        }
         if (area.name == "work2") textArea = static_cast<engine::Object*>(area.oArea);
     }
     if (!textArea) std::swap(textArea, itemsArea);
@@ -274,11 +303,7 @@ void TaskFillBlanksScript::BuildItems(engine::Object& area,
     if (n == 0) return;
     const bool pictures = std::any_of(textures.begin(), textures.end(),
                                       [](const auto& t) { return t && t->Width() > 1 && t->Height() > 1; });
-    LetterTiles::Look look;
-    look.collection = "ButtonIconCollection";
-    look.sprite = "circleR40";
-    look.face = {1.0f, 0.98f, 0.92f, 1.0f};
-    look.text = {0.68f, 0.24f, 0.12f, 1.0f};
+    const LetterTiles::Look look = ItemLook();
     std::vector<engine::Vec2> sizes;
     for (int i = 0; i < n; ++i)
     {
@@ -307,6 +332,56 @@ void TaskFillBlanksScript::BuildItems(engine::Object& area,
         oIcons[k]->SetLocalScale(engine::Vec3(scale));
         oIcons[k]->SetLocalPosition(anim.startPosition);
     }
+    itemTextures = textures;
+    silhouetteTextures.assign(oIcons.size(), nullptr);
+    for (std::size_t k = 0; k < oIcons.size(); ++k)
+    {
+        const auto& texture = textures[k];
+        if (pictures && texture) silhouetteTextures[k] = TaskUtils::GenerateSilhouette(*texture);
+        CreateSilhouette(static_cast<int>(k), texture, pictures);
+    }
+}
+
+void TaskFillBlanksScript::CreateSilhouette(int item, const std::shared_ptr<engine::Texture>& texture,
+                                            bool picture)
+{
+    const float p = PelluviaController::padding;
+    engine::Object& icon = *oIcons[static_cast<std::size_t>(item)];
+    engine::Object& area = *icon.Parent();
+    const std::u16string& word = itemWords[static_cast<std::size_t>(item)];
+    const std::string name = "silhouette_" + std::to_string(item);
+    engine::Object& silhouette =
+        picture ? LetterTiles::CreatePicture(area, name, word, texture, {14.0f * p, 14.0f * p})
+                : LetterTiles::CreateWord(area, name, word, 5.0f * p, 40.0f, p, ItemLook());
+    // It never catches the pointer: a press goes to the item above it.
+    if (auto* box = silhouette.GetComponent<engine::BoxCollider>()) GetWorld().DestroyImmediate(*box);
+    const ItemAnim& anim = *icon.GetComponent<ItemAnim>();
+    silhouette.SetLocalScale(icon.LocalScale());
+    silhouette.SetLocalPosition({anim.startPosition.x, anim.startPosition.y, anim.startPosition.z + 2.0f});
+    silhouette.AddComponent<AnswerItem>().SetTarget(&icon);
+    iconSilhouettes.push_back(&silhouette);
+}
+
+void TaskFillBlanksScript::UpdateSilhouette(int item, int count)
+{
+    if (item < 0 || static_cast<std::size_t>(item) >= iconSilhouettes.size()) return;
+    engine::Object& silhouette = *iconSilhouettes[static_cast<std::size_t>(item)];
+    auto* shading = silhouette.GetComponent<AnswerItem>();
+    if (!shading) return;
+    const ItemAnim* anim = oIcons[static_cast<std::size_t>(item)]->GetComponent<ItemAnim>();
+    if (anim && anim->isMarked)
+    {
+        // While copies are left a full picture lies under the one taken; the last one taken
+        // uncovers the pale silhouette.
+        const auto& shown = count < 1 ? silhouetteTextures[static_cast<std::size_t>(item)]
+                                      : itemTextures[static_cast<std::size_t>(item)];
+        for (engine::MeshRenderer* renderer : silhouette.GetComponentsInChildren<engine::MeshRenderer>(true))
+            if (renderer->material) renderer->material->mainTexture = shown;
+        shading->SetBaseColor(count < 1 ? iconSilhouettesColor : engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+        return;
+    }
+    shading->SetBaseColor(count > 0 ? ItemLook().face : faintFace);
+    shading->SetTextBaseColor(count > 0 ? ItemLook().text : faintText);
 }
 
 int TaskFillBlanksScript::ItemOf(std::u16string_view word) const
@@ -318,11 +393,54 @@ int TaskFillBlanksScript::ItemOf(std::u16string_view word) const
 
 // ---- blanks and items ----
 
+void TaskFillBlanksScript::CreateDots(Blank& blank)
+{
+    blank.isDotsReady = true;
+    IPelText* label = LetterTiles::Text(*blank.box);
+    if (!label) return;
+    const float p = PelluviaController::padding;
+    // Widths of the revealed letters (d) and of the hidden ones (b), as the label sets them.
+    label->SetRichText(false);
+    label->SetText(blank.revealed);
+    const float d = blank.revealed.empty() ? 0.0f : label->PreferredWidth();
+    label->SetText(blank.correctText);
+    const float b = std::max(0.0f, label->PreferredWidth() - d);
+    const int n = static_cast<int>(blank.correctText.size() - blank.revealed.size());
+    if (n < 1) return;
+    const float margin = d + b + 0.3f * p < 50.0f ? p : 2.0f * p;
+    const float w = std::max(0.0f, b - margin);
+    const float step = n >= 2 ? w / static_cast<float>(n - 1) : 0.0f;
+    const float height = LetterTiles::FaceSize(*blank.box).y;
+    engine::Object& dots = GetWorld().CreateObject("dots", blank.box);
+    dots.SetLocalPosition({0.0f, 0.0f, -1.1f});
+    for (int j = 0; j < n; ++j)
+    {
+        engine::Object& dot = GetWorld().CreateObject("dot", &dots);
+        dot.SetLocalPosition(
+            {n == 1 ? d / 2.0f : d / 2.0f + step * static_cast<float>(j) - w / 2.0f, 0.0f, 0.0f});
+        auto& sprite = dot.AddComponent<engine::SlicedSprite>();
+        if (auto picture = ToolkitSprites::UnitSprite(GetWorld(), "ButtonIconCollection", "circleR40"))
+        {
+            sprite.border = ToolkitSprites::BorderFraction(*picture);
+            sprite.SetSprite(std::move(picture));
+        }
+        sprite.dimensions = engine::Vec2(0.16f * height);
+        sprite.anchor = engine::Anchor::MiddleCenter;
+        const char16_t letter = blank.correctText[blank.revealed.size() + static_cast<std::size_t>(j)];
+        sprite.SetColor(TextUtils::IsSpaceMark(letter) || letter == nbsp
+                            ? engine::Color{0.0f, 0.0f, 0.0f, 0.0f}
+                            : revealedColor);
+    }
+}
+
 void TaskFillBlanksScript::ShowBlank(Blank& blank)
 {
     if (!blank.box) return;
     IPelText* label = LetterTiles::Text(*blank.box);
     if (!label) return;
+    const bool empty = !blank.isDone && blank.currentText.empty();
+    if (empty && taskMode == TaskMode::onlyRightAnswers && !blank.isDotsReady) CreateDots(blank);
+    if (engine::Object* dots = blank.box->FindChild("dots")) dots->SetActive(empty);
     if (blank.isDone)
     {
         label->SetText(blank.correctText);
@@ -374,6 +492,10 @@ void TaskFillBlanksScript::RefreshItems()
         // A word no blank wants stays on offer until it is put in one.
         const bool wanted = HowManyItemsLeft(item) > 0 || (!anyBlank && !placed);
         if (oIcons[i] != dragObj) oIcons[i]->SetActive(wanted);
+        // What is left at the item's place once the one in hand is taken away.
+        const int left =
+            (anyBlank ? HowManyItemsLeft(item) : (placed ? 0 : 1)) - (oIcons[i] == dragObj ? 1 : 0);
+        UpdateSilhouette(item, left);
     }
 }
 
@@ -470,6 +592,12 @@ void TaskFillBlanksScript::Press()
             }
     }
     if (!dragObj) return;
+    if (const auto* anim = dragObj->GetComponent<ItemAnim>())
+        if (static_cast<std::size_t>(anim->itemId) < iconSilhouettes.size())
+            if (auto* shading =
+                    iconSilhouettes[static_cast<std::size_t>(anim->itemId)]->GetComponent<AnswerItem>())
+                shading->SetEnable(true);
+    RefreshItems();
     ClickSounds::Play(ClickSound::ButtonClickDown);
     if (auto* anim = dragObj->GetComponent<ItemAnim>()) anim->ScaleObjDefaultTo(1.15f, 3);
     const engine::Vec3 pointer = PointerInScene();
@@ -490,6 +618,10 @@ void TaskFillBlanksScript::Release()
             target = static_cast<int>(b);
     // A drop on a blank that holds another word pushes that one out.
     if (target >= 0) blanks[static_cast<std::size_t>(target)].idIcon = -1;
+    if (target >= 0 && static_cast<std::size_t>(anim.itemId) < iconSilhouettes.size())
+        if (auto* shading =
+                iconSilhouettes[static_cast<std::size_t>(anim.itemId)]->GetComponent<AnswerItem>())
+            shading->SetEnable(false);
     GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMove(item, anim.startPosition, 0.25f);
     ClickSounds::Play(ClickSound::ButtonClickUp);
     if (target >= 0)

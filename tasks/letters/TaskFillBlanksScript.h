@@ -22,7 +22,9 @@ class TaskFillBlanks;
 // blank: a right word fills it, rings a bell and pays the blank's diamonds; a wrong one stays in
 // the blank (allowing wrong answers, which costs the blank its diamonds) or is thrown back (only
 // right answers, which costs one). Done when every blank holds its word; a text without blanks
-// is done once shown. The stored result holds each blank's text and its diamonds left.
+// is done once shown. The stored result holds each blank's text and its diamonds left. When
+// only right answers count, an empty blank shows one dot per hidden letter. Each item lies on a
+// silhouette of itself: a full copy while more of it are wanted, a faint one when none is.
 // Sizes are scene units.
 class TaskFillBlanksScript final : public LetterTaskScreen
 {
@@ -45,6 +47,8 @@ public:
         int idIcon = -1;
         int score = 0;
         bool isDone = false;
+        // Its letter dots have been laid out (once, while it is first shown empty).
+        bool isDotsReady = false;
         engine::Object* box = nullptr;
     };
 
@@ -74,6 +78,9 @@ public:
     // The items' words, in display order, and their objects.
     std::vector<std::u16string> itemWords;
     std::vector<engine::Object*> oIcons;
+    // One per item, behind it at its place.
+    std::vector<engine::Object*> iconSilhouettes;
+    engine::Color iconSilhouettesColor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Object* dragObj = nullptr;
     int scoreForRightAnswer = 3;
 
@@ -87,6 +94,11 @@ private:
     void BuildItems(engine::Object& area, const std::vector<std::shared_ptr<engine::Texture>>& textures);
     void LoadResult();
     void ShowBlank(Blank& blank);
+    // One dot per hidden letter, spread over the hidden part of the blank (a space has none).
+    void CreateDots(Blank& blank);
+    void CreateSilhouette(int item, const std::shared_ptr<engine::Texture>& texture, bool picture);
+    // The silhouette as a full copy while `count` copies are left at the place, else faint.
+    void UpdateSilhouette(int item, int count);
     void RefreshItems();
     // Blanks that still want the item's word, less the blanks holding it.
     int HowManyItemsLeft(int item) const;
@@ -97,6 +109,9 @@ private:
     engine::Object* textArea = nullptr;
     engine::Object* itemsArea = nullptr;
     std::vector<std::string> itemImages;
+    // Per item: its picture and that picture's silhouette (none for word tiles).
+    std::vector<std::shared_ptr<engine::Texture>> itemTextures;
+    std::vector<std::shared_ptr<engine::Texture>> silhouetteTextures;
     float textScale = 1.0f;
     bool readReported = false;
 };

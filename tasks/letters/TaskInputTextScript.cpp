@@ -112,8 +112,9 @@ void TaskInputTextScript::CreateInputTextView()
     const float fieldTop = headerAreaYPosDef - headerHeight / 2.0f;
     pelInputText =
         PelInputText::CreateNewObj("PelInputText", &GetObject(), {W, windowScrollAreaHeightDefault},
-                                   {0.0f, fieldTop - windowScrollAreaHeightDefault / 2.0f, -1.0f}, 6, true,
-                                   40.0f, PelInputText::Multiline);
+                                   {0.0f, fieldTop - windowScrollAreaHeightDefault / 2.0f, -1.0f},
+                                   // Upper left: texts count their alignment rows from the top.
+                                   0, true, 40.0f, PelInputText::Multiline);
     if (pelInputText)
     {
         pelInputText->SubscribeOnAnimNextEvent(*this, [this] { sctInkpot->animNext(); });

@@ -10,7 +10,6 @@
 #include "content/tasks/TaskUnjumble.h"
 #include "tasks/framework/BestResult.h"
 #include "tasks/framework/HandHelper.h"
-#include "tasks/letters/LetterTiles.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/IPelText.h"
 #include "ui/InputS.h"
@@ -214,7 +213,7 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
         return false;
     }
     codeLock->selectionConnector = connector;
-    codeLock->SetEqualItemSizes();
+    codeLock->SetEqualItemSizes(true);
     codeLock->SubscribeOnSelection([this](int) { codeLockSelection = Cleaned(codeLock->Selection()); });
     codeLockSelection = Cleaned(codeLock->Selection());
     task->SetAnswerStarsCount(static_cast<int>(allAnswers.size()));
@@ -354,10 +353,9 @@ void TaskUnjumbleCodelockScript::Update()
     if (IsPaused() || !IsLoaded() || !codeLock) return;
     if (CurrStatusFromResult() == TaskResult::Status::Done) return;
     UpdateHelper(!hitToTarget);
-    const engine::Vec3 pointer = PointerInScene();
     if (InputS::GetMouseButtonDown(0))
-        for (int k = 0; k < codeLock->ItemsCount(); ++k)
-            if (LetterTiles::Contains(*codeLock->WheelObject(k), pointer)) hitToTarget = true;
+        if (const engine::Object* hit = HitUnderPointer())
+            hitToTarget = hitToTarget || hit->Name().find("CodeLockItem") != std::string::npos;
     if (InputS::GetMouseButtonUp(0) && hitToTarget)
     {
         hitToTarget = false;

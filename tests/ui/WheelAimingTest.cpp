@@ -5,6 +5,10 @@
 
 #include "app/PelluviaController.h"
 #include "ui/IPelText.h"
+#include "ui/PelSprite.h"
+
+#include "engine/core/Camera.h"
+#include "engine/render/Material.h"
 
 #include "engine/core/Object.h"
 
@@ -127,6 +131,24 @@ TEST_F(WheelAimingTest, ADrumOfSixPointsStartsTurnedByHalfAStep)
     EXPECT_EQ(wheel.shiftAngleBase, 30);
     EXPECT_EQ(wheel.iAngle, 60);
     EXPECT_EQ(wheel.strSelected(), u"itemA") << "point 0 faces the child";
+}
+
+TEST_F(WheelAimingTest, TheFrameTakesTheScreensColourSoItsCornersDoNotShow)
+{
+    engine::Object& cameraObject = driver.world.CreateObject("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.backgroundColor = {0.99f, 0.98f, 0.95f, 1.0f};
+    WheelAiming* wheel =
+        WheelAiming::CreateNewInstance("wheelAge", nullptr, {200.0f, 150.0f, 200.0f}, engine::Vec3(0.0f),
+                                       false, false, engine::Material::Create("Default"), true);
+    ASSERT_NE(wheel, nullptr);
+    const PelSprite* frame = wheel->GetObject().FindChild("wheelFrame")->GetComponent<PelSprite>();
+    ASSERT_NE(frame, nullptr);
+    const engine::Color shown = frame->Color();
+    EXPECT_NEAR(shown.r, 0.99f, 1e-3f);
+    EXPECT_NEAR(shown.g, 0.98f, 1e-3f);
+    EXPECT_NEAR(shown.b, 0.95f, 1e-3f);
 }
 
 TEST_F(WheelAimingTest, ReleasesSnapToTheNearestPoint)

@@ -6,6 +6,9 @@
 #include "tasks/choice/TaskMatchStickersScript.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 #include "ui/ItemAnim.h"
+#include "ui/ScrollingHelper.h"
+#include "content/tasks/TaskClassify.h"
+#include "tasks/framework/TaskAreasLayout.h"
 
 #include "engine/core/Object.h"
 
@@ -86,6 +89,41 @@ TEST_F(ChoiceMoreScreensPixelTest, TheClassifyGroupsAndCard)
     EXPECT_FALSE(shot.Save("choice-classify").empty());
 }
 
+TEST_F(ChoiceMoreScreensPixelTest, TheClassifyStripsWithCardsPlaced)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    OpenSampleTask(4, 130);
+    // The sample's groups one above the other, each in a strip across the screen.
+    auto* classify = dynamic_cast<TaskClassify*>(task);
+    ASSERT_NE(classify, nullptr);
+    classify->isHScroll = true;
+    classify->rows = 2;
+    classify->cols = 1;
+    classify->questionAlignment = engine::Anchor::LowerCenter;
+    // Cards that fit the default work area's two rows.
+    task->areas = TaskAreasLayout::WithDefaults(*task, PelluviaController::safeAspect);
+    for (Task::Area& area : task->areas)
+        if (area.name == "work") area.itemsSize = {17.0f, 11.0f};
+    auto& screen = Start<TaskClassifyScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.ScrollHelpers().size(), 2u);
+    // Three items placed as the drops place them, all but the one on the card.
+    int placed = 0;
+    for (int g = 0; g < 2; ++g)
+        for (int k = 0; k < 2; ++k)
+            if (placed < 3 && !(g == screen.answGroupIdx && k == screen.answItemIdx))
+            {
+                screen.answerGroups[g].answerDoneIdxs[k] = k;
+                screen.AddCardToScroller(g, k);
+                shot.Steps(40);
+                ++placed;
+            }
+    for (ScrollingHelper* strip : screen.ScrollHelpers())
+        EXPECT_EQ(strip->ContentObject()->FindChild("cardPlaceholder"), nullptr);
+    EXPECT_FALSE(shot.Save("choice-classify-strips").empty());
+}
+
 TEST_F(ChoiceMoreScreensPixelTest, TheMatchViews)
 {
     struct Case
@@ -94,7 +132,8 @@ TEST_F(ChoiceMoreScreensPixelTest, TheMatchViews)
         int id;
         const char* name;
     };
-    for (const Case c : {Case{130, 5, "choice-match-stickers"}, {130, 6, "choice-match-puzzle"},
+    for (const Case c : {Case{130, 5, "choice-match-stickers"},
+                         {130, 6, "choice-match-puzzle"},
                          {102, 2, "choice-match-images"}})
     {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include "tasks/choice/AwButtonAnim.h"
 #include "tasks/choice/ChoiceTemplates.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/IPelText.h"
 #include "ui/ItemAnim.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,20 @@ protected:
         Run(1.0);
     }
 };
+
+TEST_F(PositionedButtonsTest, ATwoWordAnswerStandsOnTwoSeparateLines)
+{
+    // Built before any start-up chose a font, as a screen of a test scene is.
+    TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
+    ASSERT_FALSE(screen.answerObjects.empty());
+    IPelText* text = screen.answerObjects[0]->FindDeep("Text")->GetComponent<IPelText>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text(), u"The\nboat");
+    EXPECT_GT(text->LineSpacing(), 0.0f);
+    const float twoLines = text->PreferredHeight();
+    text->SetText(u"The");
+    EXPECT_GT(twoLines, 1.6f * text->PreferredHeight()) << "the second line stands below the first";
+}
 
 TEST_F(PositionedButtonsTest, ButtonsRestAtTheirEdgesAtTheirHeightsAndSkipAnswersWithoutOne)
 {

@@ -1,7 +1,11 @@
 #include "tasks/choice/TaskClassifyScript.h"
 
 #include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/IPelText.h"
 #include "ui/ItemAnim.h"
+#include "ui/ScrollingHelper.h"
+
+#include "engine/core/Object.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +22,11 @@ std::string ClassifyTask(bool firstEmpty = false)
 {
     const std::string sky = R"({"title": "Sky", "items": [{"text": "Sun"}, {"text": "Moon"}]})";
     const std::string earth = R"({"title": "Earth", "items": [{"text": "Tree"}, {"text": "House"}]})";
-    const std::string groups = firstEmpty ? R"({"title": "Nothing", "items": []},)" + sky + "," + earth : sky + "," + earth;
+    const std::string groups =
+        firstEmpty ? R"({"title": "Nothing", "items": []},)" + sky + "," + earth : sky + "," + earth;
     return R"({"id": 1, "type": "classify", "points": 4, "data": {"title": "Sky or earth?", "layout": ")" +
-           std::string(firstEmpty ? "3" : "2we") + R"(", "show_in_order": true, "groups": [)" + groups + "]}}";
+           std::string(firstEmpty ? "3" : "2we") + R"(", "show_in_order": true, "groups": [)" + groups +
+           "]}}";
 }
 
 class TaskClassifyTest : public ChoiceTaskTest
@@ -146,6 +152,71 @@ TEST_F(TaskClassifyTest, AnEmptyFirstGroupTakesNoCardAndLeavesTheTextMode)
     EXPECT_EQ(screen.validAnswerGroupIdxs, (std::vector<int>{1, 2}));
     ASSERT_NE(screen.Card(), nullptr);
     EXPECT_NE(screen.answGroupIdx, 0);
+}
+
+// Sky (Sun, Moon, Stars) above Earth (Tree, House), each in a strip across the screen.
+std::string StripTask()
+{
+    return R"({"id": 1, "type": "classify", "points": 5, "data": {"title": "Sky or earth?", "layout": "2ns",
+        "h_scroll": true, "show_in_order": true, "groups": [
+        {"title": "Sky", "items": [{"text": "Sun"}, {"text": "Moon"}, {"text": "Stars"}]},
+        {"title": "Earth", "items": [{"text": "Tree"}, {"text": "House"}]}]}})";
+}
+
+std::vector<std::u16string> Captions(const engine::Object& content)
+{
+    std::vector<std::u16string> captions;
+    for (const auto& card : content.Children())
+        if (card->Name() == "card")
+            captions.push_back(card->FindChild("CaptionText")->GetComponent<IPelText>()->Text());
+    return captions;
+}
+
+TEST_F(TaskClassifyTest, InAStripModePlacedTextsBecomeCardsInTheirGroupsStrip)
+{
+    TaskClassifyScript& screen = StartClassify(StripTask());
+    ASSERT_EQ(screen.ScrollHelpers().size(), 2u);
+    engine::Object& sky = *screen.ScrollHelpers()[0]->ContentObject();
+    ASSERT_NE(sky.FindChild("cardPlaceholder"), nullptr) << "an empty strip shows where cards go";
+    EXPECT_EQ(screen.Cells()[0]->FindChild("GroupName"), nullptr) << "the cards carry the group's name";
+    EXPECT_TRUE(screen.ScrollHelpers()[0]->IsHorizontal());
+    for (int placed = 0; placed < 3 && screen.Card(); ++placed)
+        DragCardTo(screen, *screen.Cells()[screen.answGroupIdx]);
+    EXPECT_EQ(sky.FindChild("cardPlaceholder"), nullptr);
+    const std::vector<std::u16string> skyCards = Captions(sky);
+    ASSERT_FALSE(skyCards.empty());
+    EXPECT_EQ(skyCards.front(), u"Sun");
+    const float step = screen.itemSize.x + PelluviaController::padding;
+    std::vector<float> xs;
+    for (const auto& card : sky.Children())
+        if (card->Name() == "card") xs.push_back(card->LocalPosition().x);
+    for (std::size_t c = 0; c < xs.size(); ++c)
+        EXPECT_FLOAT_EQ(xs[c], step * static_cast<float>(c)) << "each card one card's width further on";
+    EXPECT_EQ(screen.answerGroups[0].currentCountItemsInGroup, static_cast<int>(skyCards.size()));
+
+    screen.SaveResult();
+    const std::vector<std::u16string> stored =
+        dynamic_cast<TaskClassifyResult*>(LessonResult::GetTaskResult(task))->answers;
+    driver.world.Destroy(screen.GetObject());
+    driver.Step(frame);
+    TaskClassifyScript& again = Restart();
+    ASSERT_EQ(again.ScrollHelpers().size(), 2u);
+    EXPECT_EQ(Captions(*again.ScrollHelpers()[0]->ContentObject()), skyCards);
+    EXPECT_EQ(dynamic_cast<TaskClassifyResult*>(LessonResult::GetTaskResult(task))->answers, stored);
+}
+
+TEST_F(TaskClassifyTest, AStripKeepsEachPlacedItemsPositionWhenRestored)
+{
+    StartClassify(StripTask());
+    auto stored = std::make_unique<TaskClassifyResult>(task->taskId);
+    stored->lesson = lesson;
+    stored->answers = {u"0||2|", u"||"};
+    LessonResult::AddTaskResult(task, std::move(stored), true);
+    TaskClassifyScript& again = Restart();
+    EXPECT_EQ(again.answerGroups[0].answerDoneIdxs, (std::vector<int>{0, -1, 2}));
+    EXPECT_EQ(Captions(*again.ScrollHelpers()[0]->ContentObject()),
+              (std::vector<std::u16string>{u"Sun", u"Stars"}));
+    EXPECT_NE(again.ScrollHelpers()[1]->ContentObject()->FindChild("cardPlaceholder"), nullptr);
 }
 
 TEST_F(TaskClassifyTest, TheHandSolvesTheTask)

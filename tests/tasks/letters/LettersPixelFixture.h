@@ -33,6 +33,7 @@ protected:
     void TearDown() override
     {
         Alphabet::ResetForTests();
+        Localization::ResetForTests();
         SampleTaskPixelTest::TearDown();
     }
 
@@ -45,6 +46,8 @@ protected:
         Localization::availableLangFullCodes = {"en-us", "ru-ru"};
         Settings::SetLanguage(shortCode);
         ASSERT_EQ(Settings::Language(), shortCode);
+        // The app's own texts, as start-up loads its built-in copies.
+        Localization::SafeInit(language, "");
         ASSERT_NO_FATAL_FAILURE(OpenSampleLesson(120, root / "data", lesson, language));
         // The alphabet with its pictures, as the lesson download leaves it.
         const std::string backend = shortCode == "ru" ? "ru" : "en";

@@ -1,3 +1,5 @@
+#include "content/tasks/TaskFillBlanks.h"
+#include "settings/Settings.h"
 #include "tasks/letters/LetterTiles.h"
 #include "tasks/letters/TaskFillBlanksScript.h"
 #include "tasks/letters/TaskFirstLetterScript.h"
@@ -11,7 +13,12 @@
 
 #include "tests/support/app/PixelShot.h"
 #include "tests/tasks/letters/LettersPixelFixture.h"
+#include "settings/Localization.h"
+#include "ui/IPelText.h"
+#include "ui/PelInputText.h"
 #include "ui/ItemAnim.h"
+
+#include "engine/text/Utf.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/SlicedSprite.h"
@@ -104,6 +111,26 @@ TEST_P(LettersPixel, FillBlanksWithOneBlankFilled)
     EXPECT_FALSE(shot.Save(Name("fill-blanks")).empty());
 }
 
+TEST_P(LettersPixel, FillBlanksWithLetterDotsAndASilhouette)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(GetParam().language, 6));
+    // Only right answers count at this level: the empty blank shows its letter dots.
+    Settings::SetLevelOfDifficulty(1);
+    dynamic_cast<TaskFillBlanks*>(task)->onlyRightAnswersLevelUpTo = 3;
+    auto& screen = StartIn<TaskFillBlanksScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.taskMode, TaskFillBlanksScript::TaskMode::onlyRightAnswers);
+    for (std::size_t i = 0; i < screen.itemWords.size(); ++i)
+        if (TaskFillBlanksScript::SameWord(screen.itemWords[i], screen.blanks[0].correctText))
+            screen.DropOnBlank(static_cast<int>(i), 0);
+    shot.Steps(40);
+    ASSERT_NE(screen.blanks[1].box->FindChild("dots"), nullptr);
+    EXPECT_TRUE(screen.blanks[1].box->FindChild("dots")->ActiveSelf());
+    EXPECT_FALSE(shot.Save(Name("fill-blanks-dots")).empty());
+}
+
 TEST_P(LettersPixel, FirstLetterWithOneTilePlaced)
 {
     ::test::PixelShot shot(driver);
@@ -139,6 +166,13 @@ TEST_P(LettersPixel, InputText)
     const engine::Vec3 ink = inkpot->Position();
     const float beside = inkpot->GetComponent<engine::SlicedSprite>()->dimensions.x;
     EXPECT_NE(shot.At({ink.x, ink.y}), shot.At({ink.x + beside, ink.y})) << "the inkpot shows";
+    ASSERT_NE(screen.pelInputText, nullptr);
+    const engine::Object* placeholder = screen.pelInputText->GetObject().FindDeep("prefTextMesh");
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->GetComponent<IPelText>()->Text(),
+              engine::Utf::ToUtf16(Localization::Translate("InputDummyText")));
+    EXPECT_NE(Localization::Translate("InputDummyText"), "InputDummyText")
+        << "the placeholder is the app's text";
     EXPECT_FALSE(shot.Save(Name("input-text")).empty());
 }
 

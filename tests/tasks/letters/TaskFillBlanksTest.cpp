@@ -4,9 +4,12 @@
 #include "content/tasks/TaskFillBlanks.h"
 #include "settings/Settings.h"
 #include "tests/tasks/letters/LettersFixture.h"
+#include "tasks/letters/AnswerItem.h"
 #include "ui/ItemAnim.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +157,82 @@ TEST_F(TaskFillBlanksTest, AStoredFillComesBackAndAWrongOneOnlyWhereWrongIsAllow
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
+}
+
+TEST_F(TaskFillBlanksTest, OnlyRightAnswersShowADotPerHiddenLetterUntilTheBlankIsFilled)
+{
+    const auto dotsOf = [](const Screen::Blank& blank) { return blank.box->FindChild("dots"); };
+    {
+        auto& screen = Start<Screen>();
+        EXPECT_EQ(dotsOf(screen.blanks[0]), nullptr) << "where wrong answers are allowed there are no dots";
+        Leave(screen);
+    }
+    Settings::SetLevelOfDifficulty(1);
+    dynamic_cast<TaskFillBlanks*>(task)->onlyRightAnswersLevelUpTo = 3;
+    LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+    task->lesson = lesson;
+    auto& screen = Start<Screen>();
+    ASSERT_NE(dotsOf(screen.blanks[0]), nullptr);
+    EXPECT_EQ(dotsOf(screen.blanks[0])->Children().size(), 4u) << "l, o, v, e";
+    EXPECT_EQ(dotsOf(screen.blanks[1])->Children().size(), 2u) << "the revealed pr has none";
+    std::vector<float> xs;
+    for (const auto& dot : dotsOf(screen.blanks[0])->Children())
+        xs.push_back(dot->LocalPosition().x);
+    for (std::size_t j = 1; j < xs.size(); ++j)
+        EXPECT_NEAR(xs[j] - xs[j - 1], xs[1] - xs[0], 1e-3f) << "spread evenly";
+    EXPECT_NEAR(xs.front() + xs.back(), 0.0f, 1e-3f) << "centred on a blank with nothing revealed";
+    const auto& pray = dotsOf(screen.blanks[1])->Children();
+    EXPECT_GT(pray.front()->LocalPosition().x + pray.back()->LocalPosition().x, 0.0f)
+        << "over the hidden letters, right of the revealed ones";
+    DragItem(screen, u"love", 0);
+    EXPECT_FALSE(dotsOf(screen.blanks[0])->ActiveSelf());
+    EXPECT_TRUE(dotsOf(screen.blanks[1])->ActiveSelf());
+}
+
+TEST_F(TaskFillBlanksTest, ASpaceInABlankHasNoDot)
+{
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "Jesus is the [Son of] God.",
+        "images": [{"word": "Son of"}], "only_right_answers_up_to_level": 5}})");
+    Settings::SetLevelOfDifficulty(1);
+    auto& screen = Start<Screen>();
+    ASSERT_EQ(screen.blanks.size(), 1u);
+    const auto& dots = screen.blanks[0].box->FindChild("dots")->Children();
+    ASSERT_EQ(dots.size(), 6u);
+    for (std::size_t j = 0; j < dots.size(); ++j)
+        EXPECT_EQ(dots[j]->GetComponent<engine::SlicedSprite>()->GetColor().a == 0.0f, j == 3) << j;
+}
+
+TEST_F(TaskFillBlanksTest, EachItemLiesOnASilhouetteThatFadesWhenNoMoreAreWanted)
+{
+    auto& screen = Start<Screen>();
+    ASSERT_EQ(screen.iconSilhouettes.size(), screen.oIcons.size());
+    engine::Object& love = Item(screen, u"love");
+    const int index = love.GetComponent<ItemAnim>()->itemId;
+    engine::Object& silhouette = *screen.iconSilhouettes[static_cast<std::size_t>(index)];
+    EXPECT_EQ(silhouette.Name(), "silhouette_" + std::to_string(index));
+    EXPECT_EQ(silhouette.GetComponent<engine::BoxCollider>(), nullptr) << "it never catches the pointer";
+    EXPECT_NEAR(silhouette.Position().x, love.Position().x, 1e-3f);
+    EXPECT_NEAR(silhouette.LocalPosition().z, love.LocalPosition().z + 2.0f, 1e-3f) << "just behind it";
+    const auto faceAlpha = [&silhouette]
+    { return silhouette.FindChild("faceSpr")->GetComponent<engine::SlicedSprite>()->GetColor().a; };
+    EXPECT_FLOAT_EQ(faceAlpha(), 1.0f) << "a full copy lies under the item while it is wanted";
+    DragItem(screen, u"love", 0);
+    EXPECT_FALSE(love.ActiveSelf());
+    EXPECT_FLOAT_EQ(faceAlpha(), 0.25f) << "the last one taken uncovers the faint silhouette";
+}
+
+TEST(AnswerItemShading, TheSilhouetteDarkensUnderItsItemAndBrightensAway)
+{
+    const engine::Vec2 size{100.0f, 50.0f};
+    const struct Case
+    {
+        engine::Vec2 offset;
+        float brightness;
+    } cases[] = {
+        {{0.0f, 0.0f}, 0.54f}, {{43.5f, 0.0f}, 0.77f}, {{87.0f, 0.0f}, 1.0f}, {{0.0f, 200.0f}, 1.0f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(AnswerItem::Brightness(c.offset, size), c.brightness, 0.01f)
+            << c.offset.x << "," << c.offset.y;
 }
 
 TEST_F(TaskFillBlanksTest, ATextWithoutBlanksIsDoneOnceShown)

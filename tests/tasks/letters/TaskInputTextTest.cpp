@@ -4,7 +4,9 @@
 #include "platform/DesktopActivity.h"
 #include "platform/SoftKeyboard.h"
 #include "tests/tasks/letters/LettersFixture.h"
+#include "ui/IPelText.h"
 #include "ui/PelInputText.h"
+#include "ui/TextBox.h"
 #include "ui/TouchScreenKeyb.h"
 
 #include "engine/core/Object.h"
@@ -56,6 +58,19 @@ protected:
         Run(0.2);
     }
 };
+
+TEST_F(TaskInputTextTest, TheWritingStartsAtTheTopOfTheField)
+{
+    auto& screen = Start<Screen>();
+    ASSERT_NE(screen.pelInputText, nullptr);
+    engine::Object* textObject = screen.pelInputText->GetObject().FindDeep("prefTextMesh");
+    ASSERT_NE(textObject, nullptr);
+    IPelText* text = textObject->GetComponent<IPelText>();
+    ASSERT_FALSE(text->Text().empty()) << "the placeholder shows";
+    const TextBox first = text->GetPhraseBounds(0, 0);
+    // The box hangs from the text's origin; its first line stands in the upper half.
+    EXPECT_GT(first.center.y - textObject->LocalPosition().y, -0.5f * text->TextContainerSize().y);
+}
 
 TEST_F(TaskInputTextTest, MoreThanTenCharactersFinishOnceTheKeyboardCloses)
 {

@@ -48,16 +48,17 @@ protected:
         UseTask(LockTask());
     }
 
-    // Taps the lower half of the wheel until it shows the text.
+    // Swipes the drum up by about one item until it shows the text.
     void TurnTo(Screen& screen, int wheel, std::u16string_view text)
     {
         engine::Object& object = *screen.codeLock->WheelObject(wheel);
-        const float half = object.GetComponent<engine::BoxCollider>()->size.y / 2.0f;
-        for (int taps = 0; taps < 5 && screen.codeLock->GetItemSelectedText(wheel) != std::u16string(text);
-             ++taps)
+        const float reach = 0.35f * screen.codeLock->Size().y;
+        for (int swipes = 0;
+             swipes < 6 && screen.codeLock->GetItemSelectedText(wheel) != std::u16string(text); ++swipes)
         {
             const engine::Vec3 at = object.Position();
-            Tap({at.x, at.y - 0.6f * half, at.z});
+            Drag({at.x, at.y - reach, at.z}, {at.x, at.y + reach, at.z});
+            Run(0.5);
         }
         ASSERT_EQ(screen.codeLock->GetItemSelectedText(wheel), std::u16string(text));
     }
@@ -69,6 +70,31 @@ protected:
         Run(2.5);
     }
 };
+
+TEST_F(TaskUnjumbleCodelockTest, TheLockKeepsToSixDrumsAndJoinsTheirFrontItems)
+{
+    engine::Object& parent = driver.world.CreateObject("LockParent");
+    std::vector<std::vector<CodeLock::ItemPoint>> lists;
+    for (int j = 0; j < 7; ++j)
+        lists.push_back({{u"God", 0}, {u"is\nlove", 1}, {u"a", 2}});
+    CodeLock* lock = CodeLock::Create(parent, engine::Vec3(0.0f), lists, {900.0f, 200.0f}, {}, {}, false);
+    ASSERT_NE(lock, nullptr);
+    ASSERT_EQ(lock->ItemsCount(), 6) << "lists beyond the sixth are left out";
+    EXPECT_FALSE(lock->GetItemSelectedText(7).has_value());
+    EXPECT_EQ(lock->WheelObject(2)->Name(), "CodeLockItem2");
+    for (int j = 0; j < 6; ++j)
+        lock->SelectItemPointById(j, j == 1 ? 1 : 0);
+    Run(0.5);
+    lock->SelectItemPointById(0, 99);
+    Run(0.5);
+    EXPECT_EQ(lock->GetItemSelectedText(0), u"God") << "an unknown id leaves the wheel where it is";
+    lock->selectionConnector = u" ";
+    EXPECT_EQ(lock->Selection(), u"God islove God God God God");
+    lock->selectionConnector.clear();
+    EXPECT_EQ(lock->Selection(), u"GodisloveGodGodGodGod");
+    EXPECT_EQ(CodeLock::Create(parent, engine::Vec3(0.0f), {lists[0]}, {900.0f, 200.0f}, {}, {}, false),
+              nullptr);
+}
 
 TEST_F(TaskUnjumbleCodelockTest, OneWheelPerBlockWithEveryLinesBlockAndTheDecoyNeverCounts)
 {
