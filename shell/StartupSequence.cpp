@@ -387,10 +387,31 @@ void StartupSequence::FinalPreparation(Main& root)
         Storage::UnpackPreloaded();
         LogStage("preloaded lessons unpacked");
     }
+    // The first screen may reopen the last lesson at once: the catalogue is read here.
+    ReadCatalogue();
+    LogStage("catalogue read");
     root.isShowingWizard = root.isWizardTest || !root.isWizardShown;
     if (OneSignalHelper* helper = root.oneSignalHelper.Get())
         helper->StartRoutine(helper->InitPushNotifications(Settings::DevApp()));
     PelluviaController::soonStr = Localization::Translate("soon");
+}
+
+void StartupSequence::ReadCatalogue()
+{
+    const std::string language = Settings::Language();
+    const int level = Settings::Level();
+    const auto catalogue = Storage::GetStringFromStorage(Storage::GetLessonsJsonPath(language, level));
+    if (!catalogue || !Lesson::InitializeLessonsFromJson(*catalogue, true))
+    {
+        Dbg::LogWarning("Start-up: no catalogue of level " + std::to_string(level) + " in " + language + ".");
+        return;
+    }
+    int downloaded = 0;
+    for (int i = 0; i < Lesson::Count(); ++i)
+        if (const auto lesson = Lesson::GetLessonByIndex(i); lesson && lesson->IsDownloaded()) ++downloaded;
+    Dbg::Log("Start-up: " + std::to_string(Lesson::Count()) + " lessons of level " + std::to_string(level) +
+                 " in " + language + ", " + std::to_string(downloaded) + " downloaded.",
+             Dbg::Green, false);
 }
 
 void StartupSequence::CompleteStart(Main& root)

@@ -44,6 +44,7 @@ private:
     static void RunVersionMigrations(const Main& main);
     static void MarkDataFolder(const Main& main);
     void FinalPreparation(Main& main);
+    static void ReadCatalogue();
     void CompleteStart(Main& main);
     static void OpenFirstScreen(Main& main);
     // Seconds since the process started, on the real clock.
