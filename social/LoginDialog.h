@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/PelluviaController.h"
+#include "ui/ButtonS_UI.h"
+#include "ui/PelInputText.h"
+#include "ui/PelSprite.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -17,10 +20,7 @@ class Object;
 namespace pelluvia
 {
 
-class ButtonS_UI;
 class IPelText;
-class PelInputText;
-class PelSprite;
 
 // The one dialog through which a chat user registers, logs in or sets a display name: a panel
 // sliding in from the left over a dimming overlay, with a title, one to three labelled fields,
