@@ -131,6 +131,11 @@ double AutoTestRun::Now() const
 
 void AutoTestRun::Enter(Phase next)
 {
+    // The run's road in the log, so that a run that stands still shows where.
+    static constexpr const char* names[] = {"wait home", "switch language", "wait catalogue", "open lesson",
+                                            "in lesson", "leave lesson",    "privacy page",   "done"};
+    engine::Log::Info(std::string("autotest: ") + names[static_cast<int>(next)] +
+                      (next == Phase::openLesson ? " " + std::to_string(currentLesson) : std::string()));
     phase = next;
     phaseStart = Now();
 }

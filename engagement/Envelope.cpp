@@ -97,9 +97,9 @@ Envelope& Envelope::FinishAnimation()
     return *this;
 }
 
-void Envelope::OnEnd(const engine::Instance& owner, std::function<void()> callback)
+void Envelope::OnEnd(const engine::Instance& subscriber, std::function<void()> callback)
 {
-    OnAnimEnd.Subscribe(owner, [callback = std::move(callback)] { callback(); });
+    OnAnimEnd.Subscribe(subscriber, [callback = std::move(callback)] { callback(); });
 }
 
 void Envelope::OnDestroy()

@@ -45,7 +45,7 @@ public:
     void StopAnimation() { isAnim = false; }
     Envelope& FinishAnimation();
     // The callback joins OnAnimEnd.
-    void OnEnd(const engine::Instance& owner, std::function<void()> callback);
+    void OnEnd(const engine::Instance& subscriber, std::function<void()> callback);
     bool IsAnim() const { return isAnim; }
     engine::Object* Picture() const { return imageForShareTrf.Get(); }
 

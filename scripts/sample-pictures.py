@@ -2,8 +2,8 @@
 """Draws the sample catalogue's own pictures that no clip-art file gives, into
 sample-content/art/: the phone of the rate and share lessons and the hand that holds it, each
 drawn on the canvas the scenes lay it out on (the hand's canvas is centred 160 right and 189
-below the phone's centre), so build-content.py packs them uncropped. Every run gives the same
-bytes.
+below the phone's centre), and the laboratory's banner, a board wide enough for its caption; so
+build-content.py packs them uncropped. Every run gives the same bytes.
 
 Usage: sample-pictures.py
 """
@@ -24,6 +24,7 @@ from art import png  # noqa: E402
 OUT = HERE.parent / "sample-content" / "art"
 PHONE_W, PHONE_H = 460, 853
 HAND_W, HAND_H = 1047, 1077
+BANNER_W, BANNER_H = 560, 150
 
 
 def phone(ctx, w, h):
@@ -84,9 +85,23 @@ def hand(ctx, w, h):
     shape(thumb)
 
 
+def banner(ctx, w, h):
+    """A rounded wooden board with a light panel, on which the scene writes its caption."""
+    d.rounded_rect(ctx, 6, 6, w - 12, h - 12, 36)
+    d.rgba(ctx, d.WOOD)
+    ctx.fill_preserve()
+    d.rgba(ctx, d.darker(d.WOOD, 0.3))
+    ctx.set_line_width(8)
+    ctx.stroke()
+    d.rounded_rect(ctx, 26, 24, w - 52, h - 48, 24)
+    d.rgba(ctx, d.CREAM)
+    ctx.fill()
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
-    for name, w, h, paint in (("phone", PHONE_W, PHONE_H, phone), ("phone_hand", HAND_W, HAND_H, hand)):
+    for name, w, h, paint in (("phone", PHONE_W, PHONE_H, phone), ("phone_hand", HAND_W, HAND_H, hand),
+                              ("lab_banner", BANNER_W, BANNER_H, banner)):
         surface = png.new_surface(w, h)
         paint(cairo.Context(surface), w, h)
         surface.flush()

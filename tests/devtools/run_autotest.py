@@ -12,7 +12,7 @@ folder.
 With --share K/N (before the app's options) the run plays only the K-th of N parts of the
 catalogue of the one language named by --languages, so that N runs side by side play it all.
 The parts follow the catalogue's order, hold a group with its members, and are balanced by the
-lessons' task counts.
+lessons' task counts (long tasks count for more).
 
 usage: run_autotest.py APP DEVSERVER OUTPUT_DIR [--share K/N] [pelluvia options...]
 """
@@ -48,12 +48,14 @@ CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 
 
 def catalogue_lessons(language):
-    """The published lessons of the language's catalogue as (numbers, task count) units in the
-    catalogue's order; a group and its members form one unit."""
+    """The published lessons of the language's catalogue, system lessons aside, as (numbers, task
+    count) units in the catalogue's order; a group and its members form one unit."""
     units, members = [], set()
     for path in sorted(glob.glob(os.path.join(CONTENT, "api", "v6", "lessons", language + "-*", "level*.json"))):
         with open(path, encoding="utf-8") as text:
-            lessons = [l for l in json.load(text)["lessons"] if l.get("published")]
+            # System lessons hold the app's own scenes: no child opens them from home.
+            lessons = [l for l in json.load(text)["lessons"]
+                       if l.get("published") and "system" not in (l.get("tags") or [])]
         for lesson in lessons:
             members.update(lesson.get("grouped_lessons") or [])
         for lesson in lessons:
@@ -65,11 +67,17 @@ def catalogue_lessons(language):
     return units
 
 
+# Tasks that play for a while (films, stories, games, pages) count for three.
+LONG_TYPES = {"video", "animated_story", "mini_game", "map", "animation", "audio", "colorize_phrase",
+              "draw_image", "slideshow"}
+
+
 def task_count(language, number):
     pattern = os.path.join(CONTENT, "lessons", "json", language + "-*", "lesson-%d.json" % number)
     for path in glob.glob(pattern):
         with open(path, encoding="utf-8") as text:
-            return max(1, len(json.load(text).get("tasks", [])))
+            tasks = json.load(text).get("tasks", [])
+        return max(1, sum(3 if task.get("type") in LONG_TYPES else 1 for task in tasks))
     return 1
 
 

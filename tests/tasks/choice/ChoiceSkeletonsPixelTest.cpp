@@ -86,24 +86,24 @@ TEST_F(ChoiceSkeletonsPixelTest, TheImageTasksPackedScenes)
         std::size_t figures;
         const char* name;
     };
-    for (const Scene scene : {Scene{u"1 The boat", 3, "choice-image-scene-boat"},
-                              Scene{u"2 The sower", 5, "choice-image-scene-sower"},
-                              Scene{u"3 Children", 4, "choice-image-scene-children"}})
+    for (const Scene packed : {Scene{u"1 The boat", 3, "choice-image-scene-boat"},
+                               Scene{u"2 The sower", 5, "choice-image-scene-sower"},
+                               Scene{u"3 Children", 4, "choice-image-scene-children"}})
     {
-        SCOPED_TRACE(scene.name);
+        SCOPED_TRACE(packed.name);
         ::test::PixelShot shot(driver);
         if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
         OpenSampleTask(7, 101);
         auto* image = dynamic_cast<TaskImage*>(task);
         ASSERT_NE(image, nullptr);
         image->Spines.clear();
-        image->title = scene.title;
+        image->title = packed.title;
         auto& screen = Start<TaskImageScript>(shot, true);
         ASSERT_TRUE(screen.IsTaskSet());
-        ASSERT_EQ(screen.goAnims.size(), scene.figures);
+        ASSERT_EQ(screen.goAnims.size(), packed.figures);
         for (const auto& figure : screen.goAnims)
             EXPECT_NE(figure.Get(), nullptr);
-        EXPECT_FALSE(shot.Save(scene.name).empty());
+        EXPECT_FALSE(shot.Save(packed.name).empty());
         driver.world.Destroy(screen.GetObject());
         shot.Steps(2);
     }

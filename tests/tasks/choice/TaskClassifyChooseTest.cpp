@@ -178,10 +178,10 @@ TEST_F(TaskClassifyChooseTest, AMalformedTaskIsRefusedWithItsReason)
     for (const RefusedCase& c : cases)
     {
         SCOPED_TRACE(c.what);
-        engine::LogCapture log;
+        engine::LogCapture capture;
         ASSERT_NO_FATAL_FAILURE(UseTask(c.json));
         TaskClassifyChooseScript& screen = Start();
-        EXPECT_TRUE(log.Mentions(c.warning));
+        EXPECT_TRUE(capture.Mentions(c.warning));
         EXPECT_FALSE(screen.IsTaskSet());
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
@@ -291,12 +291,12 @@ TEST_F(TaskClassifyChooseTest, AnswersAreSavedAndShownAgain)
 
     // A name the figure cannot answer with is not taken back in.
     stored->answers = {u"nonsense|", u"hard1_box|"};
-    engine::LogCapture log;
+    engine::LogCapture capture;
     TaskClassifyChooseScript& again = Start();
     ASSERT_TRUE(again.IsTaskSet());
     EXPECT_EQ(again.cAnswers[0].textPartAnsw[0], "");
     EXPECT_EQ(again.cAnswers[1].textPartAnsw[0], "hard1_box");
-    EXPECT_TRUE(log.Mentions("nonsense"));
+    EXPECT_TRUE(capture.Mentions("nonsense"));
     EXPECT_EQ(again.SelectedAnswCount(), 1);
     // The end pose of its answer, on the track of the box's group ("hard" is the third).
     EXPECT_EQ(Current(again, 1, 2), "hard") << "the answered figure shows its answer";

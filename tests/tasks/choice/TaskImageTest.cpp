@@ -198,12 +198,12 @@ TEST_F(TaskImageSkeletonsTest, ATapFliesTheCrystalHiddenAtTheFigureAndBringsItBa
 TEST_F(TaskImageSkeletonsTest, WithoutSkeletonsOfItsOwnTheTitleNamesThePackedScene)
 {
     {
-        engine::LogCapture log;
+        engine::LogCapture capture;
         ASSERT_NO_FATAL_FAILURE(UseImage("4 Look", engine::Json::array()));
         TaskImageScript& screen = Start();
         EXPECT_TRUE(screen.bLocal);
         EXPECT_TRUE(screen.goAnims.empty());
-        EXPECT_TRUE(log.Mentions("skeletons == null   return"));
+        EXPECT_TRUE(capture.Mentions("skeletons == null   return"));
         EXPECT_TRUE(screen.IsTaskSet()) << "the picture is still shown";
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);

@@ -165,10 +165,10 @@ TEST_F(TaskUnjumbleLettersTrafficTest, ATaskWithoutSkeletonsOrWithBrokenOnesQuit
             for (const auto& object : task->taskObjects)
                 if (const auto* spine = dynamic_cast<const TEventObjectSpine*>(object.get()))
                     WriteData(spine->jsonPath, "{\"bones\": [");
-        engine::LogCapture log;
+        engine::LogCapture capture;
         auto& screen = Start<Screen>();
         EXPECT_FALSE(screen.IsTaskSet());
-        EXPECT_TRUE(log.Mentions(broken ? "could not be built" : "No taskObjects Spine, quitting"));
+        EXPECT_TRUE(capture.Mentions(broken ? "could not be built" : "No taskObjects Spine, quitting"));
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
     }
