@@ -563,33 +563,41 @@ IPelText* PaperScene::CreateNote(engine::Object& parent, engine::Vec3 position, 
     return note;
 }
 
-void PaperScene::Slide2SetState(bool state)
+void PaperScene::EnsureSlideTexts(engine::Object& page, engine::Handle<engine::Object>& header,
+                                  const std::string& headerText, engine::Handle<engine::Object>& note,
+                                  const std::string& noteText)
 {
     const float W = PelluviaController::ScreenWidth;
     const float H = PelluviaController::ScreenHeight;
-    engine::Object& page = *slide[2];
+    // The third and fourth slides both place their note by whether the third has a header.
     const bool noHeader = head3Txt.empty();
+    if (!header)
+        if (engine::Object* made = CreateHeader(page, {0.0f, 0.417f * H, -1.0f}, headerText))
+        {
+            if (IPelText* title = made->GetComponentInChildren<IPelText>(true))
+            {
+                title->SetAlignment(1);
+                title->FontSize(65.0f);
+            }
+            header = *made;
+        }
+    if (note) return;
     const engine::Vec3 noteAt =
         noHeader ? engine::Vec3(0.0f, 0.365f * H, -1.0f) : engine::Vec3(0.0f, 0.313f * H, -1.0f);
     const engine::Vec2 noteBox =
         noHeader ? engine::Vec2(0.9f * W, 0.208f * H) : engine::Vec2(0.9f * W, 0.104f * H);
+    if (IPelText* made = CreateNote(page, noteAt, noteBox, noteText, noHeader ? white : yellowColor))
+        note = made->Object();
+}
+
+void PaperScene::Slide2SetState(bool state)
+{
+    engine::Object& page = *slide[2];
     if (state)
     {
         param = "paperscene_slide3";
         idleTime = 0.0f;
-        if (!header2Obj)
-            if (engine::Object* header = CreateHeader(page, {0.0f, 0.417f * H, -1.0f}, head3Txt))
-            {
-                if (IPelText* title = header->GetComponentInChildren<IPelText>(true))
-                {
-                    title->SetAlignment(1);
-                    title->FontSize(65.0f);
-                }
-                header2Obj = *header;
-            }
-        if (!note3)
-            if (IPelText* note = CreateNote(page, noteAt, noteBox, note3Txt, noHeader ? white : yellowColor))
-                note3 = note->Object();
+        EnsureSlideTexts(page, header2Obj, head3Txt, note3, note3Txt);
         if (engine::Object* get = getBlankSpine.Get())
         {
             get->SetActive(true);
@@ -605,31 +613,12 @@ void PaperScene::Slide2SetState(bool state)
 
 void PaperScene::Slide3SetState(bool state)
 {
-    const float W = PelluviaController::ScreenWidth;
-    const float H = PelluviaController::ScreenHeight;
     engine::Object& page = *slide[3];
-    const bool noHeader = head3Txt.empty();
-    const engine::Vec3 noteAt =
-        noHeader ? engine::Vec3(0.0f, 0.365f * H, -1.0f) : engine::Vec3(0.0f, 0.313f * H, -1.0f);
-    const engine::Vec2 noteBox =
-        noHeader ? engine::Vec2(0.9f * W, 0.208f * H) : engine::Vec2(0.9f * W, 0.104f * H);
     if (state)
     {
         param = "paperscene_slide4";
         idleTime = 0.0f;
-        if (!header3Obj)
-            if (engine::Object* header = CreateHeader(page, {0.0f, 0.417f * H, -1.0f}, head4Txt))
-            {
-                if (IPelText* title = header->GetComponentInChildren<IPelText>(true))
-                {
-                    title->SetAlignment(1);
-                    title->FontSize(65.0f);
-                }
-                header3Obj = *header;
-            }
-        if (!note4)
-            if (IPelText* note = CreateNote(page, noteAt, noteBox, note4Txt, noHeader ? white : yellowColor))
-                note4 = note->Object();
+        EnsureSlideTexts(page, header3Obj, head4Txt, note4, note4Txt);
         if (fillBlankSpine) fillBlankSpine->SetActive(true);
         if (slide3Co) slide3Co.Stop();
         slide3Co = StartRoutine(Slide3Spines());

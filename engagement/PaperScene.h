@@ -127,6 +127,10 @@ private:
     void Slide0SetState(bool state);
     void SlideMagnetState(bool state);
     void Slide1SetState(bool state);
+    // The header and note of a later slide, made on its first showing.
+    void EnsureSlideTexts(engine::Object& page, engine::Handle<engine::Object>& header,
+                          const std::string& headerText, engine::Handle<engine::Object>& note,
+                          const std::string& noteText);
     void Slide2SetState(bool state);
     void Slide3SetState(bool state);
     void Slide4SetState(bool state);

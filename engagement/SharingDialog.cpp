@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pelluvia
 {
@@ -307,6 +308,55 @@ void SharingDialog::OnDestroy()
     PelluviaController::OnDestroy();
 }
 
+namespace
+{
+
+// The dialog's three answers go to the screen that opened it, for as long as that screen lives;
+// an earlier opening's routes to the same screen are replaced.
+template <class Screen>
+void RouteAnswers(Screen& screen, void (Screen::*onShare)(), void (Screen::*onSend)(),
+                  void (Screen::*onCancel)())
+{
+    const engine::Handle<Screen> held(screen);
+    const std::pair<engine::Signal<>*, void (Screen::*)()> routes[] = {
+        {&SharingDialog::OnShareFile, onShare},
+        {&SharingDialog::OnSendFile, onSend},
+        {&SharingDialog::OnShareCancel, onCancel}};
+    for (const auto& [event, answer] : routes)
+    {
+        event->UnsubscribeAll(screen.GetObject());
+        event->Subscribe(screen.GetObject(),
+                         [held, answer]
+                         {
+                             if (held) (held.Get()->*answer)();
+                         });
+    }
+}
+
+// The gate in front of a screen's shares, answered on that screen while it lives.
+template <class Screen>
+void GateFor(Screen& screen, void (Screen::*onPassed)(), void (Screen::*onClosed)())
+{
+    const engine::Handle<Screen> held(screen);
+    ShowGate(
+        [held, onPassed, onClosed](bool passed)
+        {
+            if (held) (held.Get()->*(passed ? onPassed : onClosed))();
+        });
+}
+
+// A share that ended slides the dialog out as its Part says; any other hide request closes it.
+void HideOrEndShare(bool shareEnded)
+{
+    SharingDialog* dialog = SharingDialog::instance.Get();
+    if (shareEnded && dialog)
+        dialog->OnShareEnd();
+    else
+        SharingDialog::Hide();
+}
+
+} // namespace
+
 void SharingDialog::Connect(const engine::Instance& owner)
 {
     // The colouring task: its picture, its answers and the gate in front of its shares.
@@ -314,98 +364,31 @@ void SharingDialog::Connect(const engine::Instance& owner)
         owner,
         [](TaskColorizeImageScript& screen, std::shared_ptr<engine::Texture> picture)
         {
-            engine::Handle<TaskColorizeImageScript> held(screen);
-            for (engine::Signal<>* event : {&OnShareFile, &OnSendFile, &OnShareCancel})
-                event->UnsubscribeAll(screen.GetObject());
-            OnShareFile.Subscribe(screen.GetObject(),
-                                  [held]
-                                  {
-                                      if (held) held->OnSharePic();
-                                  });
-            OnSendFile.Subscribe(screen.GetObject(),
-                                 [held]
-                                 {
-                                     if (held) held->OnSendPic();
-                                 });
-            OnShareCancel.Subscribe(screen.GetObject(),
-                                    [held]
-                                    {
-                                        if (held) held->OnShareCancel();
-                                    });
+            RouteAnswers(screen, &TaskColorizeImageScript::OnSharePic, &TaskColorizeImageScript::OnSendPic,
+                         &TaskColorizeImageScript::OnShareCancel);
             Show(std::move(picture), false);
         });
-    TaskColorizeImageScript::sharingDialogHideRequested.Subscribe(owner,
-                                                                  [](bool shareEnded)
-                                                                  {
-                                                                      SharingDialog* dialog = instance.Get();
-                                                                      if (shareEnded && dialog)
-                                                                          dialog->OnShareEnd();
-                                                                      else
-                                                                          Hide();
-                                                                  });
-    TaskColorizeImageScript::parentalGateRequested.Subscribe(owner,
-                                                             [](TaskColorizeImageScript& screen)
-                                                             {
-                                                                 engine::Handle<TaskColorizeImageScript> held(
-                                                                     screen);
-                                                                 ShowGate(
-                                                                     [held](bool passed)
-                                                                     {
-                                                                         if (!held) return;
-                                                                         if (passed)
-                                                                             held->OnParentalGatePassed();
-                                                                         else
-                                                                             held->OnParentalGateClosed();
-                                                                     });
-                                                             });
+    TaskColorizeImageScript::sharingDialogHideRequested.Subscribe(owner, HideOrEndShare);
+    TaskColorizeImageScript::parentalGateRequested.Subscribe(
+        owner,
+        [](TaskColorizeImageScript& screen)
+        {
+            GateFor(screen, &TaskColorizeImageScript::OnParentalGatePassed,
+                    &TaskColorizeImageScript::OnParentalGateClosed);
+        });
     // The media scenes: the same in shop mode.
     MediaBaseScene::sharingDialogRequested.Subscribe(
         owner,
         [](MediaBaseScene& scene, std::shared_ptr<engine::Texture> picture)
         {
-            engine::Handle<MediaBaseScene> held(scene);
-            for (engine::Signal<>* event : {&OnShareFile, &OnSendFile, &OnShareCancel})
-                event->UnsubscribeAll(scene.GetObject());
-            OnShareFile.Subscribe(scene.GetObject(),
-                                  [held]
-                                  {
-                                      if (held) held->OnSharePressed();
-                                  });
-            OnSendFile.Subscribe(scene.GetObject(),
-                                 [held]
-                                 {
-                                     if (held) held->OnSavePressed();
-                                 });
-            OnShareCancel.Subscribe(scene.GetObject(),
-                                    [held]
-                                    {
-                                        if (held) held->OnShareCancelled();
-                                    });
+            RouteAnswers(scene, &MediaBaseScene::OnSharePressed, &MediaBaseScene::OnSavePressed,
+                         &MediaBaseScene::OnShareCancelled);
             Show(std::move(picture), true);
         });
-    MediaBaseScene::sharingDialogHideRequested.Subscribe(owner,
-                                                         [](bool shareEnded)
-                                                         {
-                                                             SharingDialog* dialog = instance.Get();
-                                                             if (shareEnded && dialog)
-                                                                 dialog->OnShareEnd();
-                                                             else
-                                                                 Hide();
-                                                         });
-    MediaBaseScene::parentalGateRequested.Subscribe(owner,
-                                                    [](MediaBaseScene& scene)
-                                                    {
-                                                        engine::Handle<MediaBaseScene> held(scene);
-                                                        ShowGate(
-                                                            [held](bool passed)
-                                                            {
-                                                                if (!held) return;
-                                                                if (passed)
-                                                                    held->OnParentalGatePassed();
-                                                                else
-                                                                    held->OnParentalGateBackedOut();
-                                                            });
-                                                    });
+    MediaBaseScene::sharingDialogHideRequested.Subscribe(owner, HideOrEndShare);
+    MediaBaseScene::parentalGateRequested.Subscribe(
+        owner, [](MediaBaseScene& scene)
+        { GateFor(scene, &MediaBaseScene::OnParentalGatePassed, &MediaBaseScene::OnParentalGateBackedOut); });
 }
 
 } // namespace pelluvia

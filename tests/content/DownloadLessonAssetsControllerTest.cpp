@@ -370,7 +370,9 @@ const std::vector<Scenario>& Scenarios()
              };
              for (int round = 0; round < 2; ++round)
              {
-                 // The document waits, so the job runs through every ask of the round.
+                 // The document waits (the last round's release must not end this stall), so the
+                 // job runs through every ask of the round.
+                 f.server->Rearm();
                  f.server->Script(spec.JsonPath() + ".zip", Fault::Stall);
                  f.Start(lesson);
                  for (int frame = 0; frame < 30; ++frame)

@@ -198,6 +198,12 @@ void TestServer::Release()
     changed.notify_all();
 }
 
+void TestServer::Rearm()
+{
+    const std::lock_guard lock(mutex);
+    released = false;
+}
+
 bool TestServer::WaitForRelease()
 {
     return Wait(longestWait);

@@ -95,8 +95,10 @@ public:
     void ClearScripts();
     // The Last-Modified value sent with `path`.
     void SetLastModified(std::string_view path, std::string_view httpDate);
-    // Ends every stall, and every wait of a route handler.
+    // Ends every stall, and every wait of a route handler; stalls stay ended until Rearm().
     void Release();
+    // Stalls after this wait again (for a test that releases one stall and then scripts the next).
+    void Rearm();
     // For route handlers: waits until Release() or the server stops, at most 5 s; true when
     // released.
     bool WaitForRelease();
