@@ -284,9 +284,11 @@ void TaskFillBlanksScript::BuildText(engine::Object& area)
     const bool anyLineEnd = std::find(lineEnds.begin(), lineEnds.end(), true) != lineEnds.end();
     std::vector<engine::Vec2> centres(sizes.size());
     const engine::Vec2 area2 = BoxOf(&area);
+    // Words stand a space apart (about a third of the line height), or a verse reads as one word.
     textScale = CalcScaleIcon::GetObjsScaleToFitArea(
-        sizes, {0.8f * p, 0.8f * p}, engine::Rect{0.0f, 0.0f, area2.x, area2.y}, centres, engine::Vec2(p),
-        1.4f, CalcScaleIcon::Anchor::MiddleCenter, anyLineEnd ? &lineEnds : nullptr);
+        sizes, {std::max(0.8f * p, 0.3f * height), 0.8f * p}, engine::Rect{0.0f, 0.0f, area2.x, area2.y},
+        centres, engine::Vec2(p), 1.4f, CalcScaleIcon::Anchor::MiddleCenter,
+        anyLineEnd ? &lineEnds : nullptr);
     for (std::size_t k = 0; k < objects.size(); ++k)
     {
         objects[k]->SetLocalScale(engine::Vec3(textScale));
