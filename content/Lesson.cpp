@@ -1095,6 +1095,22 @@ bool Lesson::UpdateFromJson(std::string_view lessonJson, TaskParsing taskParsing
     return LessonDocumentReader::Read(*this, lessonJson, taskParsing);
 }
 
+bool Lesson::ReadSystemLessonText(const std::string& text, bool forceRead)
+{
+    const std::size_t digest = std::hash<std::string>{}(text);
+    if (!forceRead && readSystemTextDigest == digest)
+    {
+        for (const auto& [scene, entry] : declaredSystemScenes)
+            RegisterSystemScene(scene, entry);
+        return true;
+    }
+    declaredSystemScenes.clear();
+    readSystemTextDigest.reset();
+    if (!UpdateFromJson(text, TaskParsing::FullTaskParsing)) return false;
+    readSystemTextDigest = digest;
+    return true;
+}
+
 bool Lesson::UpdateFromLocalStorage()
 {
     const std::string text = GetLocalLessonJson(*this);
@@ -1389,6 +1405,10 @@ int Lesson::TaskCount() const
 
 void Lesson::RegisterSystemScene(SystemLesson scene, std::string entry)
 {
+    const auto declared = std::make_pair(scene, entry);
+    if (std::find(declaredSystemScenes.begin(), declaredSystemScenes.end(), declared) ==
+        declaredSystemScenes.end())
+        declaredSystemScenes.push_back(declared);
     if (catalogue.systemTaskDic.count(scene) > 0) return;
     catalogue.systemTaskDic[scene] = std::move(entry);
     if (auto self = weak_from_this().lock()) catalogue.systemScene2LessonsMap[scene] = std::move(self);

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine
@@ -499,6 +500,12 @@ public:
     static Catalogue catalogue;
     static constexpr std::string_view lessonsSizesFileName = "/lessonsSizes.byte";
 
+    // Reads a system lesson's document text with its tasks, which registers its scenes. The text
+    // last read, given again without forceRead, only registers the scenes it declared: the
+    // background refresh asks for every downloaded system lesson many times, and parsing each
+    // document again would cost a full read every time. False when the text cannot be read.
+    bool ReadSystemLessonText(const std::string& text, bool forceRead);
+
     // Restores the catalogue state to its start (tests).
     static void ResetForTests();
 
@@ -522,8 +529,14 @@ private:
                                                          std::string_view iconRasterPath128,
                                                          int catalogueLevel, bool loadAllFromWeb);
 
-    // Registers the scene for this lesson unless one is registered.
+    // Registers the scene for this lesson unless one is registered, and keeps it among the
+    // scenes the document declares.
     void RegisterSystemScene(SystemLesson scene, std::string entry);
+
+    // The scenes the document last read in full declared, in reading order, and a digest of
+    // that text (none until a read succeeds).
+    std::vector<std::pair<SystemLesson, std::string>> declaredSystemScenes;
+    std::optional<std::size_t> readSystemTextDigest;
 
     // The "type" of every task of the accepted text, read at every depth.
     std::vector<std::string> taskTypes;

@@ -105,7 +105,7 @@ void SystemLessons::OnSystemLessonDownloadFinished(int lessonNumber, std::string
     if (!lesson || lesson->language != Settings::Language() || !isSuccess) return;
     const std::string text = GetLocalLessonJson(*lesson);
     if (text.empty()) return;
-    if (!lesson->UpdateFromJson(text, Lesson::TaskParsing::FullTaskParsing))
+    if (!lesson->ReadSystemLessonText(text, isUpdate))
     {
         Dbg::LogWarning("System lesson " + std::to_string(lessonNumber) + "_" + lessonLanguage +
                         " cannot be read.");

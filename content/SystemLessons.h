@@ -40,7 +40,8 @@ public:
     // once either way). False when nothing was done.
     static bool LoadSystemLessonsFromJson(bool doDownload);
     // A system-lesson download ended (also called for lessons already on disk): reads the
-    // document with its tasks, which registers its scenes, and loads the scene data.
+    // document with its tasks, which registers its scenes, and loads the scene data. A document
+    // already read is not parsed again unless isUpdate; its scenes are registered again.
     static void OnSystemLessonDownloadFinished(int lessonNumber, std::string lessonLanguage, bool isSuccess,
                                                bool isUpdate);
     // Loads the encouragement data or the default music when the lesson holds that scene.

@@ -3,6 +3,7 @@
 #include "audio/AudioWiring.h"
 #include "audio/BackgrdMusicController.h"
 #include "content/SystemLessons.h"
+#include "content/tasks/Task.h"
 #include "player/PlayerWiring.h"
 #include "scores/LessonResultScores.h"
 #include "scores/Scores.h"
@@ -118,6 +119,30 @@ TEST_F(SystemLessonsTest, ASceneIsReadyOnlyOnceItsLessonIsDownloadedAndRead)
     EXPECT_TRUE(SystemLessons::LoadSystemLessonsFromJson(false));
     EXPECT_TRUE(SystemLessons::IsSystemSceneReady(Scene::EncourageScene));
     EXPECT_TRUE(server->Requests().empty());
+}
+
+TEST_F(SystemLessonsTest, ARefreshReadsADocumentAgainOnlyWhenItsTextChanged)
+{
+    const auto encourage = System(53, -1, "encourage_scene");
+    DownloadAll({encourage});
+    ASSERT_TRUE(encourage->tasks && !encourage->tasks->empty());
+    // A mark on the model read: a parse makes a new model without it.
+    encourage->tasks->front()->viewStr = "marked";
+
+    // Each refresh clears the scene table; the same text registers its scenes without a parse.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(SystemLessons::LoadSystemLessonsFromJson(false));
+    EXPECT_TRUE(SystemLessons::IsSystemSceneReady(Scene::EncourageScene));
+    EXPECT_EQ(Lesson::catalogue.systemTaskDic[Scene::EncourageScene], "53/1");
+    EXPECT_EQ(encourage->tasks->front()->viewStr, "marked");
+
+    // A changed document is read again.
+    const std::string text = SystemLessons::GetLocalLessonJson(*encourage);
+    ASSERT_FALSE(text.empty());
+    encourage->jsonString = text + "\n";
+    EXPECT_TRUE(SystemLessons::LoadSystemLessonsFromJson(false));
+    EXPECT_TRUE(SystemLessons::IsSystemSceneReady(Scene::EncourageScene));
+    EXPECT_NE(encourage->tasks->front()->viewStr, "marked");
 }
 
 TEST_F(SystemLessonsTest, AFailedDownloadLeavesTheSceneUnregistered)
