@@ -8,6 +8,7 @@
 #include "content/LessonResult.h"
 #include "storage/Storage.h"
 #include "tasks/choice/JigsawPieces.h"
+#include "tasks/toolkit/CustomMaskShape.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/CustomParticles.h"
 #include "tasks/toolkit/TaskUtils.h"
@@ -54,6 +55,29 @@ float Aspect(const std::shared_ptr<engine::Texture>& texture)
                : 1.0f;
 }
 
+// Every socket of a piece a little longer along its edge, so that the tab of its neighbour
+// slips in without a seam.
+void StretchSockets(engine::Object& piece)
+{
+    for (CustomMaskShape* mask : piece.GetComponentsInChildren<CustomMaskShape>(true))
+    {
+        engine::Object& socket = mask->GetObject();
+        engine::Vec3 scale = socket.LocalScale();
+        (mask->isVertical ? scale.y : scale.x) *= 1.08f;
+        socket.SetLocalScale(scale);
+    }
+}
+
+// Every text of the list at the smallest size that any of them fitted with.
+void SetSmallestFontSize(const std::vector<IPelText*>& texts)
+{
+    int smallest = 1000;
+    for (const IPelText* text : texts)
+        smallest = std::min(smallest, static_cast<int>(text->GetFontSize()));
+    for (IPelText* text : texts)
+        text->FontSize(static_cast<float>(smallest));
+}
+
 // The text that tells a pair's sticker: its second-part text, or, for a pair without one, its id
 // (so that pictures alone can be matched and the task finished).
 std::u16string MatchName(const MatchItem& item)
@@ -95,10 +119,7 @@ void TaskMatchStickersScript::CreateScreen()
 
 engine::Vec2 TaskMatchStickersScript::CalculateGridDim(float areaHeight, float areaWidth) const
 {
-    int n = 0;
-    for (const MatchItem& item : task->matchItems)
-        n += item.part1Text.empty() ? 0 : 1;
-    n = std::max(n, 1);
+    const int n = std::max(task->AnswerStarsCount(), 1);
     const int columns = areaWidth / (areaHeight / static_cast<float>(n)) > 5.0f ? 2 : 1;
     return {static_cast<float>((n + columns - 1) / columns), static_cast<float>(columns)};
 }
@@ -264,9 +285,8 @@ void TaskMatchStickersScript::CreatePuzzlePlaceholders()
     preloadedPoints.clear();
     const std::vector<engine::Object*> pieces =
         JigsawPieces::CreatePuzzles(std::vector<std::shared_ptr<engine::Texture>>(columns * rows, frame),
-                                    puzzleSize, columns, rows, preloadedPoints, nullptr);
+                                    puzzleSize, columns, rows, puzzleCount, preloadedPoints, nullptr);
     puzzleCount = columns * rows;
-    puzzleColumns = columns;
     for (std::size_t i = 0; i < pieces.size(); ++i)
     {
         engine::Object* piece = pieces[i];
@@ -276,6 +296,7 @@ void TaskMatchStickersScript::CreatePuzzlePlaceholders()
         const engine::Vec2 at = i < positions.size() ? positions[i] : engine::Vec2(0.0f);
         piece->SetLocalPosition({at.x, at.y, -2.0f * static_cast<float>(i) - 2.0f});
         piece->SetLocalScale(engine::Vec3(0.98f * scale));
+        StretchSockets(*piece);
         // Extra cells of the grid stay empty frame pieces that take no sticker.
         if (i >= task->matchItems.size()) continue;
         auto& record = piece->AddComponent<StickerPhScript>();
@@ -321,36 +342,40 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
     const engine::Vec2 area = Box(*work2);
     std::vector<engine::Object*> pictures(n, nullptr);
     engine::Vec2 size = puzzleSize;
-    if (isPuzzleView)
+    const float h = 20.0f * p;
+    if (!isPuzzleView) size = {h * (n > 0 ? Aspect(textures[order[0]]) : 1.0f), h};
+    // The puzzle lays out as many pieces as its frame has.
+    const int laid = std::max(isPuzzleView ? puzzleCount : n, 1);
+    const engine::Vec2 grid = TaskUtils::GetOptimalColRowCount(area, size, laid, false, true);
+    const int columns = std::max(1, static_cast<int>(grid.x));
+    const int rows = std::max(1, static_cast<int>(grid.y));
+    std::vector<engine::Vec2> positions;
+    const float scale = TaskUtils::SetGridFitInArea(
+        std::vector<engine::Vec2>(laid, size), work2, laid, columns, rows, positions, {3.0f * p, 3.0f * p},
+        isPuzzleView ? engine::Vec2(5.0f * p, 6.0f * p) : engine::Vec2(3.0f * p, 3.0f * p), 4, false,
+        !isPuzzleView, nullptr);
+    if (!isPuzzleView)
+    {
+        // Drawn at their fitted size, so that a sticker rests at home at scale 1.
+        for (int j = 0; j < n; ++j)
+            pictures[j] = TaskUtils::CreateSpriteQuad(textures[j], engine::Vec2(h * Aspect(textures[j]), h) * scale);
+    }
+    else
     {
         // Loose piece j has the shape of frame piece j and the picture of item j.
         std::vector<std::shared_ptr<engine::Texture>> itemTextures(textures.begin(), textures.begin() + n);
-        itemTextures.resize(puzzleCount);
+        itemTextures.resize(static_cast<std::size_t>(columns * rows));
         std::vector<std::string> codes = preloadedPoints;
-        const int rows = puzzleColumns > 0 ? puzzleCount / puzzleColumns : 1;
         const std::vector<engine::Object*> pieces =
-            JigsawPieces::CreatePuzzles(itemTextures, puzzleSize, puzzleColumns, rows, codes, nullptr);
+            JigsawPieces::CreatePuzzles(itemTextures, puzzleSize, columns, rows, puzzleCount, codes, nullptr);
         for (std::size_t j = 0; j < pieces.size(); ++j)
             if (static_cast<int>(j) < n)
                 pictures[j] = pieces[j];
             else
                 TaskUtils::DestroyTrf(pieces[j]);
     }
-    else
-    {
-        const float h = 20.0f * p;
-        for (int j = 0; j < n; ++j)
-            pictures[j] = TaskUtils::CreateSpriteQuad(textures[j], {h * Aspect(textures[j]), h});
-        size = {h * (n > 0 ? Aspect(textures[order[0]]) : 1.0f), h};
-    }
-    const engine::Vec2 grid = TaskUtils::GetOptimalColRowCount(area, size, std::max(n, 1), false, true);
-    std::vector<engine::Vec2> positions;
-    const float scale = TaskUtils::SetGridFitInArea(
-        std::vector<engine::Vec2>(std::max(n, 1), size), work2, std::max(n, 1),
-        std::max(1, static_cast<int>(grid.x)), std::max(1, static_cast<int>(grid.y)), positions,
-        {3.0f * p, 3.0f * p},
-        isPuzzleView ? engine::Vec2(5.0f * p, 6.0f * p) : engine::Vec2(3.0f * p, 3.0f * p), 4, false,
-        !isPuzzleView, nullptr);
+    std::vector<IPelText*> stickerTexts;
+    std::vector<IPelText*> blankTexts;
     for (int g = 0; g < n; ++g)
     {
         engine::Object* sticker = pictures[order[g]];
@@ -361,12 +386,12 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
         const engine::Vec2 at =
             static_cast<std::size_t>(g) < positions.size() ? positions[g] : engine::Vec2(0.0f);
         sticker->SetLocalPosition({at.x, at.y, isPuzzleView ? -2.0f * static_cast<float>(g + 1) : -5.0f});
-        sticker->SetLocalScale(engine::Vec3(scale));
+        sticker->SetLocalScale(engine::Vec3(isPuzzleView ? scale : 1.0f));
         sticker->SetTag("item");
         if (!sticker->GetComponent<engine::BoxCollider>())
         {
             const engine::Vec2 own =
-                isPuzzleView ? puzzleSize : engine::Vec2(20.0f * p * Aspect(textures[order[g]]), 20.0f * p);
+                isPuzzleView ? puzzleSize : engine::Vec2(h * Aspect(textures[order[g]]), h) * scale;
             sticker->AddComponent<engine::BoxCollider>().size = {own.x, own.y, 1.0f};
         }
         auto& anim = sticker->AddComponent<ItemAnim>();
@@ -383,14 +408,17 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
                 text->SetTextContainerSize(puzzleSize * 0.7f);
                 text->FontSize(40.0f, 4.0f);
                 text->SetText(std::u16string_view(item.part2Text));
+                stickerTexts.push_back(text);
             }
+        if (isPuzzleView) StretchSockets(*sticker);
         stickersObj.push_back(sticker);
         // The blank marks the home place while the sticker is away.
         engine::Object& blank = world.CreateObject("MatchBlank", work2);
         blank.SetLocalPosition(anim.startPosition + engine::Vec3(0.0f, 0.0f, 4.0f));
         auto& sprite = blank.AddComponent<engine::SlicedSprite>();
-        sprite.dimensions = Box(*sticker) * scale;
-        sprite.SetColor({1.0f, 1.0f, 1.0f, 0.5f});
+        sprite.dimensions = Box(*sticker) * sticker->LocalScale().x;
+        // Only the blank's word shows at the sticker's home.
+        sprite.SetEnabled(false);
         if (!isPuzzleView)
             if (IPelText* text = UTextCreate::CreateUiTextGO(&blank, "Text", true))
             {
@@ -398,10 +426,13 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
                 text->SetTextContainerSize(sprite.dimensions * 0.95f);
                 text->FontSize(40.0f, 4.0f);
                 text->SetText(std::u16string_view(item.part2Text));
+                blankTexts.push_back(text);
             }
         blank.SetActive(false);
         stickerBlank.push_back(&blank);
     }
+    SetSmallestFontSize(stickerTexts);
+    SetSmallestFontSize(blankTexts);
     LoadResult();
     const engine::Vec3 at = GetObject().LocalPosition();
     GetObject().SetLocalPosition({at.x, at.y, -10.0f});

@@ -56,6 +56,8 @@ public:
 
     const std::vector<engine::Object*>& Stickers() const { return stickersObj; }
     const std::vector<StickerPhScript*>& Placeholders() const { return phScripts; }
+    // The blank at each sticker's home, same index as Stickers().
+    const std::vector<engine::Object*>& Blanks() const { return stickerBlank; }
     bool IsPuzzleView() const { return isPuzzleView; }
 
     TaskMatch* task = nullptr;
@@ -64,7 +66,6 @@ public:
     float placeholderWidth = 0.0f;
     engine::Vec2 puzzleSize{100.0f, 70.0f};
     int puzzleCount = 0;
-    int puzzleColumns = 0;
     std::vector<std::string> preloadedPoints;
     float stickShiftY = 0.0f;
 
