@@ -261,8 +261,15 @@ TEST_F(TaskClassifyTest, AWideGroupPictureIsCroppedToItsCellWhenAsked)
     EXPECT_LT(shown.Width(), 400);
 }
 
-TEST_F(TaskClassifyTest, TheAnswerBubblesStartLargeAndShrinkTogetherAsAnswersComeIn)
+TEST_F(TaskClassifyTest, TheAnswerBubblesStartFromEmptyPlacesAndShrinkAsAnswersComeIn)
 {
+    int shortStart = 0;
+    {
+        TaskClassifyScript& screen = StartClassify(ClassifyTask());
+        shortStart = screen.minFontSizeAnswer;
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
     std::string json = ClassifyTask();
     for (const char* word : {"Sun", "Moon"})
     {
@@ -273,6 +280,7 @@ TEST_F(TaskClassifyTest, TheAnswerBubblesStartLargeAndShrinkTogetherAsAnswersCom
     TaskClassifyScript& screen = StartClassify(json);
     ASSERT_TRUE(screen.IsTaskSet());
     const int start = screen.minFontSizeAnswer;
+    EXPECT_EQ(start, shortStart) << "nothing is placed yet, whatever the answers' lengths";
     for (int placed = 0; placed < 4 && screen.Card(); ++placed)
         DragCardTo(screen, *screen.Cells()[screen.answGroupIdx]);
     EXPECT_TRUE(screen.isCorrectAllAnswers);
