@@ -40,7 +40,7 @@ engine::Vec2 JigsawPieces::EdgeOffset(Dir dir, engine::Vec2 size)
 }
 
 std::string JigsawPieces::EdgeCode(int index, int colCount, int rowCount, std::map<std::string, bool>& edges,
-                                  const std::function<int()>& draw)
+                                   const std::function<int()>& draw)
 {
     const int column = index % colCount;
     const int row = index / colCount;

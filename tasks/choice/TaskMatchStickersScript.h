@@ -74,6 +74,11 @@ private:
     void CreateImagesPlaceholders(const std::vector<std::shared_ptr<engine::Texture>>* textures);
     void CreatePuzzlePlaceholders();
     void LoadStickers();
+    // The stickers of the stickers and images views, sticker g showing the picture of item
+    // order[g], laid into the sticker area at scale 1; empty when the pictures cannot be packed.
+    std::vector<engine::Object*>
+    CreateFlatStickers(const std::vector<std::shared_ptr<engine::Texture>>& textures,
+                       const std::vector<int>& order);
     void CreateStickers(const std::vector<std::shared_ptr<engine::Texture>>& textures);
     void SendHome(ItemAnim& sticker, bool toDefaultScale);
     void ShowBlank(int itemId, bool show);

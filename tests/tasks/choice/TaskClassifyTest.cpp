@@ -275,7 +275,8 @@ TEST_F(TaskClassifyTest, TheAnswerBubblesStartFromEmptyPlacesAndShrinkAsAnswersC
     {
         const std::string from = std::string(R"({"text": ")") + word + "\"}";
         json.replace(json.find(from), from.size(),
-                     std::string(R"({"text": ")") + word + " that shines over the hills and the sea at every hour\"}");
+                     std::string(R"({"text": ")") + word +
+                         " that shines over the hills and the sea at every hour\"}");
     }
     TaskClassifyScript& screen = StartClassify(json);
     ASSERT_TRUE(screen.IsTaskSet());

@@ -7,10 +7,13 @@
 #include "ui/IPelText.h"
 #include "ui/ItemAnim.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace pelluvia::test
@@ -312,7 +315,8 @@ TEST_F(TaskMatchStickersTest, GivenEdgeCodesGiveTheSameShapesWhateverTheSecondGr
     const engine::Vec2 size{100.0f, 70.0f};
     std::vector<std::string> codes;
     engine::LogCapture capture;
-    const std::vector<engine::Object*> pieces = JigsawPieces::CreatePuzzles({}, size, 3, 2, 6, codes, nullptr);
+    const std::vector<engine::Object*> pieces =
+        JigsawPieces::CreatePuzzles({}, size, 3, 2, 6, codes, nullptr);
     ASSERT_EQ(codes.size(), 6u);
     for (std::size_t i = 0; i < pieces.size(); ++i)
         EXPECT_EQ(ShapeOf(*pieces[i]), codes[i]) << i;
@@ -368,6 +372,26 @@ TEST_F(TaskMatchStickersTest, ThePlaceholderGridCountsThePlaceholdersOfTheView)
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
+}
+
+TEST_F(TaskMatchStickersTest, FlatStickersLieInTheRowsTheirPicturesSuggestAndRestAtScaleOne)
+{
+    TaskMatchStickersScript& screen = StartMatch("stickers");
+    ASSERT_EQ(screen.Stickers().size(), 3u);
+    const engine::Object& area = *screen.Stickers().front()->Parent();
+    const auto* box = area.GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    // All three show the same square picture.
+    const float guess = std::sqrt(3.0f / ((box->size.x / 1.0f) / (box->size.y / 1.0f)));
+    std::vector<float> rows;
+    for (const engine::Object* sticker : screen.Stickers())
+    {
+        EXPECT_FLOAT_EQ(sticker->LocalScale().x, 1.0f);
+        const float y = sticker->GetComponent<ItemAnim>()->startPosition.y;
+        if (std::none_of(rows.begin(), rows.end(), [y](float r) { return std::abs(r - y) < 0.5f; }))
+            rows.push_back(y);
+    }
+    EXPECT_EQ(static_cast<int>(rows.size()), std::max(1, static_cast<int>(std::nearbyint(guess))));
 }
 
 TEST(JigsawEdges, NeighboursAlwaysFitAndBordersAreStraight)
