@@ -9,6 +9,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -387,6 +388,11 @@ TEST_F(TaskMatchStickersTest, FlatStickersLieInTheRowsTheirPicturesSuggestAndRes
     for (const engine::Object* sticker : screen.Stickers())
     {
         EXPECT_FLOAT_EQ(sticker->LocalScale().x, 1.0f);
+        // Its picture is its own item's, from the packed collection of all sticker pictures.
+        const auto* picture = sticker->GetComponent<engine::SlicedSprite>();
+        ASSERT_TRUE(picture && picture->GetSprite());
+        EXPECT_EQ(picture->GetSprite()->name, sticker->Name());
+        EXPECT_EQ(sticker->Name(), "sticker-" + std::to_string(sticker->GetComponent<ItemAnim>()->idMark));
         const float y = sticker->GetComponent<ItemAnim>()->startPosition.y;
         if (std::none_of(rows.begin(), rows.end(), [y](float r) { return std::abs(r - y) < 0.5f; }))
             rows.push_back(y);
