@@ -33,7 +33,7 @@ bool AtX(float x, float target)
 
 bool IsRight(const ItemAnim& anim)
 {
-    return anim.tag1 == "right";
+    return anim.text == u"right";
 }
 
 } // namespace
@@ -126,7 +126,7 @@ bool AnswerButtonsInput::UpdateAnswers(engine::Vec3 mouse, engine::Vec3 drag)
                                 otherButton->Uncheck();
                     button->ToggleCheck();
                     if (button->IsChecked())
-                        ClickUpItemEffect(anim->itemId);
+                        ClickUpItemEffect(anim->idMark);
                     else
                         screen->CheckAllCorrect(false);
                 }
@@ -204,9 +204,10 @@ bool AnswerButtonsInput::UpdateAnswers(engine::Vec3 mouse, engine::Vec3 drag)
 void AnswerButtonsInput::ClickUpItemEffect(int selectIdx)
 {
     TaskChooseAnswersPositionedButtonsScript* screen = taskScript.Get();
-    if (screen && selectIdx >= 0 && static_cast<std::size_t>(selectIdx) < screen->answers.size() &&
-        !screen->answers[selectIdx].imageSoundPath.empty())
-        screen->playVoiceover4Answer(screen->answers[selectIdx].imageSoundPath);
+    const TaskChooseAnswers* model = screen ? screen->task : nullptr;
+    if (model && selectIdx >= 0 && static_cast<std::size_t>(selectIdx) < model->answers.size() &&
+        !model->answers[selectIdx].imageSoundPath.empty())
+        screen->playVoiceover4Answer(model->answers[selectIdx].imageSoundPath);
     isAnswerGiven = true;
 }
 
@@ -252,16 +253,16 @@ bool AnswerButtonsInput::AnimHelper(int targetAnswerIdx)
     const auto isCorrect = [&correct](const AwButtonAnim& button)
     {
         const ItemAnim* anim = button.Anim();
-        return anim && std::find(correct.begin(), correct.end(), anim->idMark) != correct.end();
+        return anim && std::find(correct.begin(), correct.end(), anim->itemId) != correct.end();
     };
-    AwButtonAnim* target = nullptr;
-    if (targetAnswerIdx >= 0 && static_cast<std::size_t>(targetAnswerIdx) < buttons.size())
-        target = buttons[targetAnswerIdx];
-    for (std::size_t i = 0; !target && i < buttons.size(); ++i)
-        if (isCorrect(*buttons[i]) && !buttons[i]->IsChecked()) target = buttons[i];
-    if (!target && !screen->choiceSingle)
-        for (std::size_t i = 0; !target && i < buttons.size(); ++i)
-            if (!isCorrect(*buttons[i]) && buttons[i]->IsChecked()) target = buttons[i];
+    int index = targetAnswerIdx;
+    for (std::size_t i = 0; index < 0 && targetAnswerIdx < 0 && i < buttons.size(); ++i)
+        if (isCorrect(*buttons[i]) && !buttons[i]->IsChecked()) index = static_cast<int>(i);
+    // Nothing left to check: the hand shows unchecking a wrong one.
+    for (std::size_t i = 0; index < 0 && !screen->choiceSingle && i < buttons.size(); ++i)
+        if (!isCorrect(*buttons[i]) && buttons[i]->IsChecked()) index = static_cast<int>(i);
+    AwButtonAnim* target =
+        index >= 0 && static_cast<std::size_t>(index) < buttons.size() ? buttons[index] : nullptr;
     if (!target)
     {
         if (HandHelper* hand = HandHelper::Instance()) hand->AnimHelperStop(false);

@@ -39,8 +39,6 @@ public:
     // The width of the knob part and of the whole background as laid out (scene units).
     float buttonWidth = 0.0f;
     float buttonBkgWidth = 0.0f;
-    // The answer's position in the model's answer array.
-    int answerIndex = -1;
     bool isChecked = false;
     bool isEnabled = false;
     bool isShown = false;

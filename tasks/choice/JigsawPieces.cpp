@@ -8,8 +8,10 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <random>
 
 namespace pelluvia
 {
@@ -37,43 +39,45 @@ engine::Vec2 JigsawPieces::EdgeOffset(Dir dir, engine::Vec2 size)
     return {0.0f, -size.y / 2.0f};
 }
 
+std::string JigsawPieces::EdgeCode(int index, int colCount, int rowCount, std::map<std::string, bool>& edges,
+                                   const std::function<int()>& draw)
+{
+    const int column = index % colCount;
+    const int row = index / colCount;
+    std::string code;
+    for (int d = 0; d < 4; ++d)
+    {
+        int neighbour = -1;
+        if (d == 0 && column > 0) neighbour = index - 1;
+        if (d == 1 && column + 1 < colCount) neighbour = index + 1;
+        if (d == 2 && row > 0) neighbour = column + colCount * (row - 1);
+        if (d == 3 && row + 1 < rowCount) neighbour = column + colCount * (row + 1);
+        if (neighbour < 0)
+        {
+            code += '-';
+            continue;
+        }
+        const std::string key = d == 0 || d == 2 ? std::to_string(index) + "," + std::to_string(neighbour)
+                                                 : std::to_string(neighbour) + "," + std::to_string(index);
+        bool lip = false;
+        if (const auto seen = edges.find(key); seen != edges.end())
+            lip = !seen->second;
+        else
+            edges[key] = lip = draw() < 501;
+        Dbg::Log(std::string("dir = ") + dirNames[d] + "  lip = " + (lip ? "True" : "False"),
+                 {1.0f, 1.0f, 1.0f, 1.0f}, false);
+        code += lip ? '1' : '0';
+    }
+    return code;
+}
+
 std::vector<std::string> JigsawPieces::MakeEdgeCodes(int colCount, int rowCount,
                                                      const std::function<int()>& draw)
 {
     std::vector<std::string> codes;
     std::map<std::string, bool> edges;
-    const int count = colCount * rowCount;
-    for (int index = 0; index < count; ++index)
-    {
-        const int column = index % colCount;
-        const int row = index / colCount;
-        std::string code;
-        for (int d = 0; d < 4; ++d)
-        {
-            int neighbour = -1;
-            if (d == 0 && column > 0) neighbour = index - 1;
-            if (d == 1 && column + 1 < colCount) neighbour = index + 1;
-            if (d == 2 && row > 0) neighbour = column + colCount * (row - 1);
-            if (d == 3 && row + 1 < rowCount) neighbour = column + colCount * (row + 1);
-            if (neighbour < 0)
-            {
-                code += '-';
-                continue;
-            }
-            const std::string key = d == 0 || d == 2
-                                        ? std::to_string(index) + "," + std::to_string(neighbour)
-                                        : std::to_string(neighbour) + "," + std::to_string(index);
-            bool lip = false;
-            if (const auto seen = edges.find(key); seen != edges.end())
-                lip = !seen->second;
-            else
-                edges[key] = lip = draw() < 501;
-            Dbg::Log(std::string("dir = ") + dirNames[d] + "  lip = " + (lip ? "True" : "False"),
-                     {1.0f, 1.0f, 1.0f, 1.0f}, false);
-            code += lip ? '1' : '0';
-        }
-        codes.push_back(std::move(code));
-    }
+    for (int index = 0; index < colCount * rowCount; ++index)
+        codes.push_back(EdgeCode(index, colCount, rowCount, edges, draw));
     return codes;
 }
 
@@ -92,23 +96,23 @@ void JigsawPieces::CreateALip(engine::Object& piece, engine::Vec2 lpos, engine::
     const float depth = PelluviaController::padding * 0.09f;
     CustomMaskShape* mask = TaskUtils::CreateQuadRoundedMask(lipSize, 0.9f, depth);
     if (!mask) return;
+    mask->isVertical = isVert;
     engine::Object& object = mask->GetObject();
-    object.SetName(isVert ? "socketVertical" : "socket");
+    object.SetName("socket");
     object.SetParent(&piece, false);
     object.SetLocalPosition({lpos.x, lpos.y, depth / 2.0f});
 }
 
 std::vector<engine::Object*>
 JigsawPieces::CreatePuzzles(const std::vector<std::shared_ptr<engine::Texture>>& textures,
-                            engine::Vec2 puzzleSize, int colCount, int rowCount,
+                            engine::Vec2 puzzleSize, int colCount, int rowCount, int puzzleCount,
                             std::vector<std::string>& codes, engine::Object* parent)
 {
     const int count = std::max(0, colCount * rowCount);
-    const bool given = static_cast<int>(codes.size()) == count;
-    std::vector<std::string> shapes =
-        given ? codes
-              : MakeEdgeCodes(colCount, rowCount,
-                              [] { return std::uniform_int_distribution<int>(0, 999)(TaskUtils::rnd()); });
+    const bool given = !codes.empty() && static_cast<int>(codes.size()) == puzzleCount;
+    const auto draw = [] { return std::uniform_int_distribution<int>(0, 999)(TaskUtils::rnd()); };
+    std::map<std::string, bool> edges;
+    std::vector<std::string> drawn;
     std::vector<engine::Object*> pieces(count, nullptr);
     const engine::Vec2 lipSize{0.3f * puzzleSize.x, 0.3f * puzzleSize.x};
     for (int index = 0; index < count; ++index)
@@ -117,13 +121,17 @@ JigsawPieces::CreatePuzzles(const std::vector<std::shared_ptr<engine::Texture>>&
                  {0.0f, 1.0f, 0.0f, 1.0f}, false);
         const auto texture = static_cast<std::size_t>(index) < textures.size() ? textures[index] : nullptr;
         engine::Object* piece = TaskUtils::CreateSpriteQuad(texture, puzzleSize);
+        std::string code;
+        if (!given)
+            drawn.push_back(code = EdgeCode(index, std::max(1, colCount), rowCount, edges, draw));
+        else if (static_cast<std::size_t>(index) < codes.size())
+            code = codes[index];
         if (!piece) continue;
         piece->SetName("puzzleTexture_" + std::to_string(index));
         if (parent) piece->SetParent(parent, false);
         piece->SetLocalPosition({0.0f, 0.0f, -2.0f * static_cast<float>(index)});
         if (!piece->GetComponent<engine::BoxCollider>())
             piece->AddComponent<engine::BoxCollider>().size = {puzzleSize.x, puzzleSize.y, 1.0f};
-        const std::string& code = shapes[index];
         for (int d = 0; d < 4 && d < static_cast<int>(code.size()); ++d)
         {
             if (code[d] == '-') continue;
@@ -135,7 +143,7 @@ JigsawPieces::CreatePuzzles(const std::vector<std::shared_ptr<engine::Texture>>&
         }
         pieces[index] = piece;
     }
-    codes = given ? std::vector<std::string>(count) : shapes;
+    codes = given ? std::vector<std::string>(count) : std::move(drawn);
     return pieces;
 }
 

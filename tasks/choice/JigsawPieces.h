@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,17 @@ public:
 
     // colCount x rowCount pieces "puzzleTexture_i" of puzzleSize (picture i each, at least that
     // many textures; missing ones show white) under parent at (0, 0, -2i), with a box collider.
-    // With codes of exactly that count the pieces take those shapes and codes comes back with
-    // empty entries; otherwise new shapes are drawn and their codes returned in codes.
+    // With codes of exactly puzzleCount entries (the task's current piece count) piece i takes
+    // the shape of code i, whatever this grid's shape, and codes comes back with empty entries;
+    // otherwise new shapes are drawn and their codes returned in codes.
     static std::vector<engine::Object*>
     CreatePuzzles(const std::vector<std::shared_ptr<engine::Texture>>& textures, engine::Vec2 puzzleSize,
-                  int colCount, int rowCount, std::vector<std::string>& codes, engine::Object* parent);
+                  int colCount, int rowCount, int puzzleCount, std::vector<std::string>& codes,
+                  engine::Object* parent);
+    // The code of piece index of a fresh grid, drawing the sides not in edges yet and
+    // remembering them there (keys "higher,lower"); logs each side.
+    static std::string EdgeCode(int index, int colCount, int rowCount, std::map<std::string, bool>& edges,
+                                const std::function<int()>& draw);
     // A tab showing the piece's picture at lpos, just behind the piece.
     static void CreateLip(std::shared_ptr<engine::Texture> texture, engine::Object& piece, engine::Vec2 lpos,
                           engine::Vec2 lipSize);

@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/text/Utf.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -139,8 +140,7 @@ void TaskChooseAnswersPositionedButtonsScript::SetButtonPositions()
         if (text)
         {
             c = preferred + u < text->TextContainerSize().x ? preferred + u : text->TextContainerSize().x;
-            // A little slack, so that the measured line does not wrap.
-            text->SetTextContainerSize({c + u, text->TextContainerSize().y});
+            text->SetTextContainerSize({c, text->TextContainerSize().y});
         }
         if (engine::Object* radio = button.FindChild("Radio"))
         {
@@ -163,13 +163,11 @@ void TaskChooseAnswersPositionedButtonsScript::SetButtonPositions()
         AwButtonAnim* aw = button.GetComponent<AwButtonAnim>();
         if (!anim || !aw) continue;
         anim->isPreventSelect = true;
-        anim->itemId = static_cast<int>(i);
-        anim->idMark = answer.id;
-        anim->text = answer.text;
-        anim->tag1 = answer.buttonPosition;
         const auto at = std::find_if(task->answers.begin(), task->answers.end(),
                                      [&answer](const Answer& model) { return model.id == answer.id; });
-        aw->answerIndex = at == task->answers.end() ? -1 : static_cast<int>(at - task->answers.begin());
+        anim->idMark = at == task->answers.end() ? -1 : static_cast<int>(at - task->answers.begin());
+        anim->itemId = answer.id;
+        anim->text = engine::Utf::ToUtf16(answer.buttonPosition);
 
         float y = H / 2.0f - H * answer.buttonOffset / 100.0f;
         const float e = h / 2.0f;
@@ -312,7 +310,7 @@ void TaskChooseAnswersPositionedButtonsScript::SaveResult()
         const AwButtonAnim* button = object ? object->GetComponent<AwButtonAnim>() : nullptr;
         const ItemAnim* anim = object ? object->GetComponent<ItemAnim>() : nullptr;
         if (!button || !anim || !button->IsEnabled()) continue;
-        ids.push_back(button->IsChecked() ? anim->idMark : -anim->idMark);
+        ids.push_back(button->IsChecked() ? anim->itemId : -anim->itemId);
     }
     auto saved = std::make_unique<TaskChooseAnswersResult>(task->taskId);
     if (!ids.empty()) saved->answerIds = std::move(ids);

@@ -234,7 +234,10 @@ void TaskClassifyChooseScript::CreatePlaseholdersGrid(engine::Object& parentArea
         std::vector<std::string> names;
         for (std::size_t i = 0; i < imageBgTextures.size(); ++i)
             names.push_back("bgimage_" + std::to_string(i));
-        cellTemplate = SpriteCollectionUtils::CreateCollection(imageBgTextures, names, true, true);
+        engine::Object* collection =
+            SpriteCollectionUtils::CreateCollection(imageBgTextures, names, true, true);
+        // The collection's sprite object is the cell template.
+        cellTemplate = collection ? collection->FindChild("sprite") : nullptr;
         if (!cellTemplate)
         {
             Dbg::LogWarning("Not create antlas from bgTextures!");

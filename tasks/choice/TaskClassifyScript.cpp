@@ -8,7 +8,9 @@
 #include "content/CurrentTask.h"
 #include "content/LessonResult.h"
 #include "storage/Storage.h"
+#include "storage/TextureUtils.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitTemplates.h"
 #include "ui/BubbleUI_Script.h"
@@ -91,6 +93,8 @@ void TaskClassifyScript::CreateScreen()
     itemSize = engine::Vec2(22.5f, 18.34f) * PelluviaController::padding;
     for (std::size_t at = sTitle.find(u"<br>"); at != std::u16string::npos; at = sTitle.find(u"<br>"))
         sTitle.erase(at, 4);
+    // The forward button shows its ring from the start, without a countdown.
+    if (!PreviewMode()) TaskScreenEvents::forwardTimerChanged.Raise(-1.0f, false);
     if (task->itemGroups.empty())
     {
         Dbg::LogWarning("No Item Groups !");
@@ -295,7 +299,12 @@ void TaskClassifyScript::CreatePlaceholdersGrid()
         float width = static_cast<float>(picture->Width()) * size.y / static_cast<float>(picture->Height());
         const float height = size.y;
         std::shared_ptr<engine::Texture> shown = picture;
-        if (task->cropCellBgImage && cols >= 2 && width > size.x) width = size.x;
+        if (task->cropCellBgImage && cols >= 2 && width > size.x)
+        {
+            // The middle of a wide picture, so that it is not squeezed into the cell.
+            if (auto cropped = TextureUtils::CropTexture(*picture, size)) shown = std::move(cropped);
+            width = size.x;
+        }
         if (engine::Object* quad = TaskUtils::CreateSpriteQuad(shown, {width, height}))
         {
             quad->SetName("backgroundImage");
@@ -400,7 +409,7 @@ void TaskClassifyScript::AddItemsToPlaceholders()
             if (engine::Object* name = cell->FindChild("GroupName"))
                 if (IPelText* text = name->GetComponent<IPelText>())
                     text->FontSize(static_cast<float>(smallestName));
-    if (!isImageMode) minFontSizeAnswer = classifyResult ? 50 : GetMinFontSize();
+    if (!isImageMode && !task->IsScrollMode()) minFontSizeAnswer = classifyResult ? 50 : GetMinFontSize();
 }
 
 void TaskClassifyScript::AddDropZone(int i)
@@ -487,9 +496,8 @@ int TaskClassifyScript::GetMinFontSize()
     engine::Object* bubbleObject = cell.FindChild("BubblePlaceholder_" + std::to_string(answLengthMaxIdx));
     auto* bubble = bubbleObject ? bubbleObject->GetComponentInChildren<BubbleUI_Script>() : nullptr;
     if (!bubble) return -1;
-    // Measured with every text of the longest group in place.
-    const std::vector<std::u16string>& texts = answerGroups[answLengthMaxIdx].texts;
-    bubble->BubbleAnswersUpdate(texts, Box(cell) * 0.9f);
+    // Measured with what the group holds now; the bubbles shrink as answers come in.
+    bubble->BubbleAnswersUpdate(GetAnswTexts(answLengthMaxIdx), Box(cell) * 0.9f);
     const int size = bubble->GetFontSize();
     GetWorld().DestroyImmediate(*bubbleObject);
     CreatePlaceholderBubble(answLengthMaxIdx);

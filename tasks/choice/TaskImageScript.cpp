@@ -119,8 +119,6 @@ engine::Routine TaskImageScript::ViewCountdown()
         if (!IsPaused()) left -= GetWorld().GetTime().deltaTime;
     }
     SetViewed();
-    // Looking at the picture is the whole task: it counts as finished.
-    NotifyOnNewAnswerGiven(true, false);
 }
 
 std::vector<TaskImageScript::LocalSkeleton> TaskImageScript::LocalScene(std::u16string_view title)

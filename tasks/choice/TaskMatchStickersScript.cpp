@@ -6,8 +6,10 @@
 #include "audio/AudioSoundControl.h"
 #include "content/CurrentTask.h"
 #include "content/LessonResult.h"
+#include "storage/SpriteCollectionUtils.h"
 #include "storage/Storage.h"
 #include "tasks/choice/JigsawPieces.h"
+#include "tasks/toolkit/CustomMaskShape.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/CustomParticles.h"
 #include "tasks/toolkit/TaskUtils.h"
@@ -54,6 +56,29 @@ float Aspect(const std::shared_ptr<engine::Texture>& texture)
                : 1.0f;
 }
 
+// Every socket of a piece a little longer along its edge, so that the tab of its neighbour
+// slips in without a seam.
+void StretchSockets(engine::Object& piece)
+{
+    for (CustomMaskShape* mask : piece.GetComponentsInChildren<CustomMaskShape>(true))
+    {
+        engine::Object& socket = mask->GetObject();
+        engine::Vec3 scale = socket.LocalScale();
+        (mask->isVertical ? scale.y : scale.x) *= 1.08f;
+        socket.SetLocalScale(scale);
+    }
+}
+
+// Every text of the list at the smallest size that any of them fitted with.
+void SetSmallestFontSize(const std::vector<IPelText*>& texts)
+{
+    int smallest = 1000;
+    for (const IPelText* text : texts)
+        smallest = std::min(smallest, static_cast<int>(text->GetFontSize()));
+    for (IPelText* text : texts)
+        text->FontSize(static_cast<float>(smallest));
+}
+
 // The text that tells a pair's sticker: its second-part text, or, for a pair without one, its id
 // (so that pictures alone can be matched and the task finished).
 std::u16string MatchName(const MatchItem& item)
@@ -95,10 +120,7 @@ void TaskMatchStickersScript::CreateScreen()
 
 engine::Vec2 TaskMatchStickersScript::CalculateGridDim(float areaHeight, float areaWidth) const
 {
-    int n = 0;
-    for (const MatchItem& item : task->matchItems)
-        n += item.part1Text.empty() ? 0 : 1;
-    n = std::max(n, 1);
+    const int n = std::max(task->AnswerStarsCount(), 1);
     const int columns = areaWidth / (areaHeight / static_cast<float>(n)) > 5.0f ? 2 : 1;
     return {static_cast<float>((n + columns - 1) / columns), static_cast<float>(columns)};
 }
@@ -264,9 +286,8 @@ void TaskMatchStickersScript::CreatePuzzlePlaceholders()
     preloadedPoints.clear();
     const std::vector<engine::Object*> pieces =
         JigsawPieces::CreatePuzzles(std::vector<std::shared_ptr<engine::Texture>>(columns * rows, frame),
-                                    puzzleSize, columns, rows, preloadedPoints, nullptr);
+                                    puzzleSize, columns, rows, puzzleCount, preloadedPoints, nullptr);
     puzzleCount = columns * rows;
-    puzzleColumns = columns;
     for (std::size_t i = 0; i < pieces.size(); ++i)
     {
         engine::Object* piece = pieces[i];
@@ -276,6 +297,7 @@ void TaskMatchStickersScript::CreatePuzzlePlaceholders()
         const engine::Vec2 at = i < positions.size() ? positions[i] : engine::Vec2(0.0f);
         piece->SetLocalPosition({at.x, at.y, -2.0f * static_cast<float>(i) - 2.0f});
         piece->SetLocalScale(engine::Vec3(0.98f * scale));
+        StretchSockets(*piece);
         // Extra cells of the grid stay empty frame pieces that take no sticker.
         if (i >= task->matchItems.size()) continue;
         auto& record = piece->AddComponent<StickerPhScript>();
@@ -319,57 +341,56 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
     const int n = static_cast<int>(std::min(textures.size(), task->matchItems.size()));
     const std::vector<int> order = TaskUtils::RandomInt(n);
     const engine::Vec2 area = Box(*work2);
-    std::vector<engine::Object*> pictures(n, nullptr);
-    engine::Vec2 size = puzzleSize;
+    // The stickers in their shuffled order: sticker g stands for item order[g].
+    std::vector<engine::Object*> stickers(n, nullptr);
     if (isPuzzleView)
     {
+        // The puzzle lays out as many pieces as its frame has.
+        const int laid = std::max(puzzleCount, 1);
+        const engine::Vec2 grid = TaskUtils::GetOptimalColRowCount(area, puzzleSize, laid, false, true);
+        const int columns = std::max(1, static_cast<int>(grid.x));
+        const int rows = std::max(1, static_cast<int>(grid.y));
+        std::vector<engine::Vec2> positions;
+        const float scale = TaskUtils::SetGridFitInArea(std::vector<engine::Vec2>(laid, puzzleSize), work2,
+                                                        laid, columns, rows, positions, {3.0f * p, 3.0f * p},
+                                                        {5.0f * p, 6.0f * p}, 4, false, false, nullptr);
         // Loose piece j has the shape of frame piece j and the picture of item j.
         std::vector<std::shared_ptr<engine::Texture>> itemTextures(textures.begin(), textures.begin() + n);
-        itemTextures.resize(puzzleCount);
+        itemTextures.resize(static_cast<std::size_t>(columns * rows));
         std::vector<std::string> codes = preloadedPoints;
-        const int rows = puzzleColumns > 0 ? puzzleCount / puzzleColumns : 1;
         const std::vector<engine::Object*> pieces =
-            JigsawPieces::CreatePuzzles(itemTextures, puzzleSize, puzzleColumns, rows, codes, nullptr);
-        for (std::size_t j = 0; j < pieces.size(); ++j)
-            if (static_cast<int>(j) < n)
-                pictures[j] = pieces[j];
-            else
-                TaskUtils::DestroyTrf(pieces[j]);
+            JigsawPieces::CreatePuzzles(itemTextures, puzzleSize, columns, rows, puzzleCount, codes, nullptr);
+        for (int g = 0; g < n && static_cast<std::size_t>(order[g]) < pieces.size(); ++g)
+            if (engine::Object* piece = pieces[order[g]])
+            {
+                piece->SetParent(work2, false);
+                const engine::Vec2 at =
+                    static_cast<std::size_t>(g) < positions.size() ? positions[g] : engine::Vec2(0.0f);
+                piece->SetLocalPosition({at.x, at.y, -2.0f * static_cast<float>(g + 1)});
+                piece->SetLocalScale(engine::Vec3(scale));
+                stickers[g] = piece;
+            }
+        for (std::size_t j = static_cast<std::size_t>(n); j < pieces.size(); ++j)
+            TaskUtils::DestroyTrf(pieces[j]);
     }
     else
     {
-        const float h = 20.0f * p;
-        for (int j = 0; j < n; ++j)
-            pictures[j] = TaskUtils::CreateSpriteQuad(textures[j], {h * Aspect(textures[j]), h});
-        size = {h * (n > 0 ? Aspect(textures[order[0]]) : 1.0f), h};
+        stickers = CreateFlatStickers(textures, order);
+        stickers.resize(n, nullptr);
     }
-    const engine::Vec2 grid = TaskUtils::GetOptimalColRowCount(area, size, std::max(n, 1), false, true);
-    std::vector<engine::Vec2> positions;
-    const float scale = TaskUtils::SetGridFitInArea(
-        std::vector<engine::Vec2>(std::max(n, 1), size), work2, std::max(n, 1),
-        std::max(1, static_cast<int>(grid.x)), std::max(1, static_cast<int>(grid.y)), positions,
-        {3.0f * p, 3.0f * p},
-        isPuzzleView ? engine::Vec2(5.0f * p, 6.0f * p) : engine::Vec2(3.0f * p, 3.0f * p), 4, false,
-        !isPuzzleView, nullptr);
+    std::vector<IPelText*> stickerTexts;
+    std::vector<IPelText*> blankTexts;
     for (int g = 0; g < n; ++g)
     {
-        engine::Object* sticker = pictures[order[g]];
+        engine::Object* sticker = stickers[g];
         if (!sticker) continue;
         const MatchItem& item = task->matchItems[order[g]];
         sticker->SetName("sticker-" + std::to_string(item.id));
-        sticker->SetParent(work2, false);
-        const engine::Vec2 at =
-            static_cast<std::size_t>(g) < positions.size() ? positions[g] : engine::Vec2(0.0f);
-        sticker->SetLocalPosition({at.x, at.y, isPuzzleView ? -2.0f * static_cast<float>(g + 1) : -5.0f});
-        sticker->SetLocalScale(engine::Vec3(scale));
         sticker->SetTag("item");
         if (!sticker->GetComponent<engine::BoxCollider>())
-        {
-            const engine::Vec2 own =
-                isPuzzleView ? puzzleSize : engine::Vec2(20.0f * p * Aspect(textures[order[g]]), 20.0f * p);
-            sticker->AddComponent<engine::BoxCollider>().size = {own.x, own.y, 1.0f};
-        }
-        auto& anim = sticker->AddComponent<ItemAnim>();
+            sticker->AddComponent<engine::BoxCollider>().size = {puzzleSize.x, puzzleSize.y, 1.0f};
+        ItemAnim* made = sticker->GetComponent<ItemAnim>();
+        ItemAnim& anim = made ? *made : sticker->AddComponent<ItemAnim>();
         anim.itemId = g;
         anim.idMark = item.id;
         anim.text = MatchName(item);
@@ -383,14 +404,17 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
                 text->SetTextContainerSize(puzzleSize * 0.7f);
                 text->FontSize(40.0f, 4.0f);
                 text->SetText(std::u16string_view(item.part2Text));
+                stickerTexts.push_back(text);
             }
+        if (isPuzzleView) StretchSockets(*sticker);
         stickersObj.push_back(sticker);
         // The blank marks the home place while the sticker is away.
         engine::Object& blank = world.CreateObject("MatchBlank", work2);
         blank.SetLocalPosition(anim.startPosition + engine::Vec3(0.0f, 0.0f, 4.0f));
         auto& sprite = blank.AddComponent<engine::SlicedSprite>();
-        sprite.dimensions = Box(*sticker) * scale;
-        sprite.SetColor({1.0f, 1.0f, 1.0f, 0.5f});
+        sprite.dimensions = Box(*sticker) * sticker->LocalScale().x;
+        // Only the blank's word shows at the sticker's home.
+        sprite.SetEnabled(false);
         if (!isPuzzleView)
             if (IPelText* text = UTextCreate::CreateUiTextGO(&blank, "Text", true))
             {
@@ -398,14 +422,69 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
                 text->SetTextContainerSize(sprite.dimensions * 0.95f);
                 text->FontSize(40.0f, 4.0f);
                 text->SetText(std::u16string_view(item.part2Text));
+                blankTexts.push_back(text);
             }
         blank.SetActive(false);
         stickerBlank.push_back(&blank);
     }
+    SetSmallestFontSize(stickerTexts);
+    SetSmallestFontSize(blankTexts);
     LoadResult();
     const engine::Vec3 at = GetObject().LocalPosition();
     GetObject().SetLocalPosition({at.x, at.y, -10.0f});
     SetTask();
+}
+
+std::vector<engine::Object*>
+TaskMatchStickersScript::CreateFlatStickers(const std::vector<std::shared_ptr<engine::Texture>>& textures,
+                                            const std::vector<int>& order)
+{
+    const int n = static_cast<int>(order.size());
+    if (n == 0) return {};
+    std::vector<std::shared_ptr<engine::Texture>> pictures;
+    std::vector<std::string> names;
+    for (const int j : order)
+    {
+        // A missing picture still gives its sticker a place.
+        pictures.push_back(textures[j] ? textures[j] : TaskUtils::CreateTexture2x2({1.0f, 1.0f, 1.0f, 0.0f}));
+        names.push_back("sticker-" + std::to_string(task->matchItems[j].id));
+    }
+    // As many rows as the first picture's proportions suggest for the area.
+    const engine::Vec2 area = Box(*work2);
+    const float tw = static_cast<float>(pictures.front()->Width());
+    const float th = static_cast<float>(pictures.front()->Height());
+    int rows = 0;
+    if (area.x > 0.0f && area.y > 0.0f && tw > 0.0f && th > 0.0f)
+        rows = static_cast<int>(
+            std::nearbyint(std::sqrt(static_cast<float>(n) / ((area.x / tw) / (area.y / th)))));
+    // Sliced, so that the grid sizes each sticker by its sprite and it rests at scale 1.
+    engine::Object* collection = SpriteCollectionUtils::CreateCollection(pictures, names, true, true);
+    engine::Object* source = collection ? collection->FindChild("sprite") : nullptr;
+    auto* sprite = source ? source->GetComponent<engine::SlicedSprite>() : nullptr;
+    if (!sprite || !sprite->GetSprite())
+    {
+        Dbg::LogWarning("The stickers' pictures could not be packed.");
+        TaskUtils::DestroyTrf(collection);
+        return {};
+    }
+    // The template at the first picture's own size.
+    sprite->dimensions = sprite->GetSprite()->Size() * sprite->GetSprite()->PixelsPerUnit();
+    source->AddComponent<ItemAnim>();
+    source->SetTag("item");
+    SpriteCollectionUtils::SetCreatedCollection(*work2, "");
+    std::vector<engine::Object*> made = TaskUtils::CreatePrefabsInArea(
+        *source, &names, *work2, n, 0, rows, {3.0f, 3.0f}, -5.0f, false, engine::Vec3(0.0f),
+        static_cast<int>(TaskUtils::Anchor::MiddleCenter), false, true);
+    TaskUtils::DestroyTrf(collection);
+    // Each picture keeps its own proportions inside the place it was given.
+    for (engine::Object* sticker : made)
+        if (auto* shown = sticker->GetComponent<engine::SlicedSprite>(); shown && shown->GetSprite())
+        {
+            const engine::Vec2 own = shown->GetSprite()->Size() * shown->GetSprite()->PixelsPerUnit();
+            if (own.x > 0.0f && own.y > 0.0f)
+                shown->dimensions = own * std::min(shown->dimensions.x / own.x, shown->dimensions.y / own.y);
+        }
+    return made;
 }
 
 // ---- play ----

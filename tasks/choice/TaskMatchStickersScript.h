@@ -56,6 +56,8 @@ public:
 
     const std::vector<engine::Object*>& Stickers() const { return stickersObj; }
     const std::vector<StickerPhScript*>& Placeholders() const { return phScripts; }
+    // The blank at each sticker's home, same index as Stickers().
+    const std::vector<engine::Object*>& Blanks() const { return stickerBlank; }
     bool IsPuzzleView() const { return isPuzzleView; }
 
     TaskMatch* task = nullptr;
@@ -64,7 +66,6 @@ public:
     float placeholderWidth = 0.0f;
     engine::Vec2 puzzleSize{100.0f, 70.0f};
     int puzzleCount = 0;
-    int puzzleColumns = 0;
     std::vector<std::string> preloadedPoints;
     float stickShiftY = 0.0f;
 
@@ -73,6 +74,11 @@ private:
     void CreateImagesPlaceholders(const std::vector<std::shared_ptr<engine::Texture>>* textures);
     void CreatePuzzlePlaceholders();
     void LoadStickers();
+    // The stickers of the stickers and images views, sticker g showing the picture of item
+    // order[g], laid into the sticker area at scale 1; empty when the pictures cannot be packed.
+    std::vector<engine::Object*>
+    CreateFlatStickers(const std::vector<std::shared_ptr<engine::Texture>>& textures,
+                       const std::vector<int>& order);
     void CreateStickers(const std::vector<std::shared_ptr<engine::Texture>>& textures);
     void SendHome(ItemAnim& sticker, bool toDefaultScale);
     void ShowBlank(int itemId, bool show);

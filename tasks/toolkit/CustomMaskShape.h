@@ -26,6 +26,8 @@ public:
     engine::Vec2 size{100.0f, 100.0f};
     float depth = 6.0f;
     bool createBoxCollider = false;
+    // Set by the caller for a mask on a left or right edge (it is stretched along y).
+    bool isVertical = false;
 
     // Gives the renderer a depth-mask material; a renderer without mesh gets a rounded
     // rectangle from (0, 0) to size. The mesh is moved depth units forward; with

@@ -6,6 +6,8 @@
 #include "ui/IPelText.h"
 #include "ui/ItemAnim.h"
 
+#include "engine/physics/BoxCollider.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,7 +89,9 @@ TEST_F(PositionedButtonsTest, ButtonsRestAtTheirEdgesAtTheirHeightsAndSkipAnswer
     {
         engine::Object& button = *screen.answerObjects[i];
         const bool right = i == 1 || i == 3;
-        EXPECT_EQ(Anim(button).idMark, screen.answers[i].id);
+        EXPECT_EQ(Anim(button).itemId, screen.answers[i].id);
+        EXPECT_EQ(Anim(button).idMark, static_cast<int>(i)) << "its place in the document's answers";
+        EXPECT_EQ(Anim(button).text, right ? u"right" : u"left");
         EXPECT_NEAR(button.LocalPosition().x, Anim(button).startPosition.x, 0.5f) << i;
         EXPECT_EQ(button.LocalPosition().x > 0.0f, right) << i;
         EXPECT_GT(std::abs(button.LocalPosition().x), W / 2.0f - 2.0f * Aw(button).buttonWidth) << i;
@@ -101,6 +105,18 @@ TEST_F(PositionedButtonsTest, ButtonsRestAtTheirEdgesAtTheirHeightsAndSkipAnswer
     EXPECT_GT(screen.answerObjects[0]->LocalPosition().y, screen.answerObjects[1]->LocalPosition().y);
     EXPECT_GT(screen.answerObjects[1]->LocalPosition().y, screen.answerObjects[3]->LocalPosition().y);
     EXPECT_GT(screen.answerObjects[3]->LocalPosition().y, screen.answerObjects[2]->LocalPosition().y);
+}
+
+TEST_F(PositionedButtonsTest, AButtonIsItsKnobAndItsTextsWidthWide)
+{
+    TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
+    const float u = PelluviaController::padding;
+    for (engine::Object* button : screen.answerObjects)
+    {
+        const float a = Knob(*button).GetComponent<engine::BoxCollider>()->size.y + 10.0f;
+        const float c = button->FindChild("Text")->GetComponent<IPelText>()->TextContainerSize().x;
+        EXPECT_FLOAT_EQ(button->GetComponent<engine::BoxCollider>()->size.x, a + c + 2.0f * u);
+    }
 }
 
 TEST_F(PositionedButtonsTest, AKnobTapSlidesTheButtonOutAndFurtherTapsCheckAndUncheck)
@@ -192,6 +208,15 @@ TEST_F(PositionedButtonsTest, APressDuringTheStartStillEndsTheStartAnimation)
     // No peek moved the other buttons.
     EXPECT_NEAR(screen.answerObjects[1]->LocalPosition().x, Anim(*screen.answerObjects[1]).startPosition.x,
                 0.5f);
+}
+
+TEST_F(PositionedButtonsTest, TheHandDeclinesATargetBeyondTheButtons)
+{
+    TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
+    AnswerButtonsInput* input = screen.answerButtonsScript.Get();
+    ASSERT_NE(input, nullptr);
+    EXPECT_FALSE(input->AnimHelper(4)) << "four buttons: 4 names none of them";
+    EXPECT_TRUE(input->AnimHelper(-1)) << "a right answer is still to check";
 }
 
 TEST_F(PositionedButtonsTest, TheHandSolvesTheTask)

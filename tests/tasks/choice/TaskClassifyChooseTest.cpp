@@ -8,6 +8,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Sprite.h"
 #include "engine/skeleton/BoundingBoxFollower.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
@@ -300,6 +302,26 @@ TEST_F(TaskClassifyChooseTest, AnswersAreSavedAndShownAgain)
     EXPECT_EQ(again.SelectedAnswCount(), 1);
     // The end pose of its answer, on the track of the box's group ("hard" is the third).
     EXPECT_EQ(Current(again, 1, 2), "hard") << "the answered figure shows its answer";
+}
+
+TEST_F(TaskClassifyChooseTest, EveryCellShowsItsOwnBackgroundWhenEveryGroupHasOne)
+{
+    std::string first = Group(oneItem);
+    std::string second = Group(oneItem);
+    for (std::string* group : {&first, &second})
+        group->replace(group->find(R"("raster": "q.png")"), std::string(R"("raster": "q.png")").size(),
+                       R"("raster": "q.png", "bg_raster": "/pictures/bg.png")");
+    ASSERT_NO_FATAL_FAILURE(UseTask(ChooseTask("2we", {first, second})));
+    WriteData("/pictures/bg.png", Resource("Spine/sheep/skeleton.png"));
+    TaskClassifyChooseScript& screen = Start();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.Cells().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        const auto* sprite = screen.Cells()[i]->GetComponent<engine::SlicedSprite>();
+        ASSERT_TRUE(sprite && sprite->GetSprite()) << i;
+        EXPECT_EQ(sprite->GetSprite()->name, "bgimage_" + std::to_string(i));
+    }
 }
 
 TEST_F(TaskClassifyChooseTest, TheHandTapsAnAnswerOfTheFirstOpenQuestion)

@@ -6,6 +6,11 @@
 #include "ui/ScrollingHelper.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +222,70 @@ TEST_F(TaskClassifyTest, AStripKeepsEachPlacedItemsPositionWhenRestored)
     EXPECT_EQ(Captions(*again.ScrollHelpers()[0]->ContentObject()),
               (std::vector<std::u16string>{u"Sun", u"Stars"}));
     EXPECT_NE(again.ScrollHelpers()[1]->ContentObject()->FindChild("cardPlaceholder"), nullptr);
+}
+
+TEST_F(TaskClassifyTest, TheForwardRingShowsFromTheStartWithoutACountdown)
+{
+    StartClassify(ClassifyTask());
+    EXPECT_TRUE(scene->Has("forwardTimer(-1,0)"));
+}
+
+// Sky's picture is four times as wide as it is high; the cells of "2we" stand upright.
+TEST_F(TaskClassifyTest, AWideGroupPictureIsCroppedToItsCellWhenAsked)
+{
+    std::string json = ClassifyTask();
+    json.replace(json.find(R"({"title": "Sky")"), std::string(R"({"title": "Sky")").size(),
+                 R"({"title": "Sky", "image": {"raster": "wide.png"})");
+    json.replace(json.find(R"("type": "classify")"), std::string(R"("type": "classify")").size(),
+                 R"("type": "classify", "additional_data": {"crop_group_background_image": true})");
+    engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
+    document["tasks"] = engine::Json::array({engine::Json::parse(json)});
+    ASSERT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
+    const auto* model = dynamic_cast<const TaskClassify*>(lesson->tasks->front().get());
+    ASSERT_NE(model, nullptr);
+    const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(engine::Texture(400, 100));
+    WriteData(model->itemGroups[0].imagePath, std::string(png.begin(), png.end()));
+    PlayTask(1);
+    TaskClassifyScript& screen = Restart();
+    ASSERT_EQ(screen.Cells().size(), 2u);
+    const engine::Object* picture = screen.Cells()[0]->FindChild("backgroundImage");
+    ASSERT_NE(picture, nullptr);
+    const auto* cellBox = screen.Cells()[0]->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(cellBox, nullptr);
+    const auto* renderer = picture->GetComponentInChildren<engine::MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->material && renderer->material->mainTexture);
+    const engine::Texture& shown = *renderer->material->mainTexture;
+    // The picture keeps its proportions: a block of the cell's shape, not all of it squeezed.
+    EXPECT_NEAR(static_cast<float>(shown.Width()) / static_cast<float>(shown.Height()),
+                cellBox->size.x / cellBox->size.y, 0.05f);
+    EXPECT_LT(shown.Width(), 400);
+}
+
+TEST_F(TaskClassifyTest, TheAnswerBubblesStartFromEmptyPlacesAndShrinkAsAnswersComeIn)
+{
+    int shortStart = 0;
+    {
+        TaskClassifyScript& screen = StartClassify(ClassifyTask());
+        shortStart = screen.minFontSizeAnswer;
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+    std::string json = ClassifyTask();
+    for (const char* word : {"Sun", "Moon"})
+    {
+        const std::string from = std::string(R"({"text": ")") + word + "\"}";
+        json.replace(json.find(from), from.size(),
+                     std::string(R"({"text": ")") + word +
+                         " that shines over the hills and the sea at every hour\"}");
+    }
+    TaskClassifyScript& screen = StartClassify(json);
+    ASSERT_TRUE(screen.IsTaskSet());
+    const int start = screen.minFontSizeAnswer;
+    EXPECT_EQ(start, shortStart) << "nothing is placed yet, whatever the answers' lengths";
+    for (int placed = 0; placed < 4 && screen.Card(); ++placed)
+        DragCardTo(screen, *screen.Cells()[screen.answGroupIdx]);
+    EXPECT_TRUE(screen.isCorrectAllAnswers);
+    EXPECT_LT(screen.minFontSizeAnswer, start) << "long answers need a smaller size than empty places";
 }
 
 TEST_F(TaskClassifyTest, TheHandSolvesTheTask)

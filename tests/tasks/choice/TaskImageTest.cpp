@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(TaskImageTest, TheCountdownEndFinishesTheTaskAndPausedTimeDoesNotCount)
+TEST_F(TaskImageTest, TheCountdownEndMarksTheTaskViewedAndPausedTimeDoesNotCount)
 {
     TaskImageScript& screen = StartImage();
     ASSERT_TRUE(screen.IsTaskSet());
@@ -49,11 +49,27 @@ TEST_F(TaskImageTest, TheCountdownEndFinishesTheTaskAndPausedTimeDoesNotCount)
     Run(10.0);
     screen.SetPause(true);
     Run(10.0);
-    EXPECT_FALSE(screen.isCorrectAllAnswers) << "10 s shown, 10 s paused";
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Opened) << "10 s shown, 10 s paused";
     screen.SetPause(false);
     Run(6.0);
-    EXPECT_TRUE(screen.isCorrectAllAnswers);
-    EXPECT_NE(screen.currStatus, TaskResult::Status::Opened);
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::FullyViewed);
+    EXPECT_FALSE(screen.isCorrectAllAnswers) << "there is nothing to answer";
+}
+
+TEST_F(TaskImageTest, ADoneTaskStaysDoneAfterItsCountdown)
+{
+    StartImage();
+    auto stored = std::make_unique<TaskImageResult>(task->taskId);
+    stored->lesson = lesson;
+    stored->SetStatus(TaskResult::Status::Done);
+    LessonResult::AddTaskResult(task, std::move(stored), true);
+    engine::Object& obj = driver.world.CreateObject("TaskImage", taskObject);
+    auto& again = obj.AddComponent<TaskImageScript>();
+    Run(1.0);
+    again.RunTaskSafe();
+    EXPECT_TRUE(scene->Has("forwardTimer(15,0)"));
+    Run(20.0);
+    EXPECT_EQ(again.currStatus, TaskResult::Status::Done);
 }
 
 TEST_F(TaskImageTest, AViewedTaskRunsNoCountdown)

@@ -1,11 +1,20 @@
 #include "tasks/choice/TaskMatchStickersScript.h"
 
 #include "tasks/choice/JigsawPieces.h"
+#include "tasks/toolkit/CustomMaskShape.h"
+#include "tests/support/LogCapture.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/IPelText.h"
 #include "ui/ItemAnim.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Sprite.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace pelluvia::test
@@ -238,6 +247,157 @@ TEST_F(TaskMatchStickersTest, PicturePairsWithoutWordsMatchByTheirIds)
         Drag(*sticker, place->GetObject());
     }
     EXPECT_TRUE(screen.isCorrectAllAnswers);
+}
+
+TEST_F(TaskMatchStickersTest, PuzzleSocketsAreLongerAlongTheirEdges)
+{
+    TaskMatchStickersScript& screen = StartMatch("puzzle");
+    ASSERT_TRUE(screen.IsTaskSet());
+    std::vector<const engine::Object*> pieces(screen.Stickers().begin(), screen.Stickers().end());
+    for (const StickerPhScript* place : screen.Placeholders())
+        pieces.push_back(&place->GetObject());
+    int sockets = 0;
+    for (const engine::Object* piece : pieces)
+        for (const CustomMaskShape* mask : piece->GetComponentsInChildren<CustomMaskShape>(true))
+        {
+            ++sockets;
+            const engine::Object& socket = mask->GetObject();
+            const engine::Vec3 at = socket.LocalPosition();
+            // A socket on the left or right edge lies off the centre in x.
+            EXPECT_EQ(mask->isVertical, std::abs(at.x) > std::abs(at.y));
+            const engine::Vec3 scale = socket.LocalScale();
+            EXPECT_FLOAT_EQ(mask->isVertical ? scale.y : scale.x, 1.08f);
+            EXPECT_FLOAT_EQ(mask->isVertical ? scale.x : scale.y, 1.0f);
+        }
+    EXPECT_GT(sockets, 0);
+}
+
+TEST_F(TaskMatchStickersTest, StickerWordsShareOneSizeAndBlanksShowOnlyTheirWord)
+{
+    for (const char* view : {"puzzle", "stickers"})
+    {
+        SCOPED_TRACE(view);
+        TaskMatchStickersScript& screen = StartMatch(view);
+        ASSERT_TRUE(screen.IsTaskSet());
+        const bool puzzle = std::string(view) == "puzzle";
+        std::vector<float> sizes;
+        for (std::size_t i = 0; i < screen.Stickers().size(); ++i)
+        {
+            const engine::Object* holder = puzzle ? screen.Stickers()[i] : screen.Blanks()[i];
+            const engine::Object* word = holder->FindChild("Text");
+            ASSERT_NE(word, nullptr);
+            sizes.push_back(word->GetComponent<IPelText>()->GetFontSize());
+            EXPECT_FALSE(screen.Blanks()[i]->GetComponent<engine::SlicedSprite>()->Enabled())
+                << "a blank draws no picture of its own";
+        }
+        EXPECT_EQ(std::count(sizes.begin(), sizes.end(), sizes.front()), static_cast<long>(sizes.size()))
+            << "the longest word sets the size of all";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// A piece's shape read back from its tabs ("lip") and sockets (depth masks), West East North South.
+std::string ShapeOf(const engine::Object& piece)
+{
+    std::string shape = "----";
+    for (const auto& child : piece.Children())
+    {
+        const engine::Vec3 at = child->LocalPosition();
+        const int side = std::abs(at.x) > std::abs(at.y) ? (at.x < 0.0f ? 0 : 1) : (at.y > 0.0f ? 2 : 3);
+        if (child->Name() == "lip") shape[side] = '1';
+        if (child->GetComponent<CustomMaskShape>()) shape[side] = '0';
+    }
+    return shape;
+}
+
+TEST_F(TaskMatchStickersTest, GivenEdgeCodesGiveTheSameShapesWhateverTheSecondGrid)
+{
+    const engine::Vec2 size{100.0f, 70.0f};
+    std::vector<std::string> codes;
+    engine::LogCapture capture;
+    const std::vector<engine::Object*> pieces =
+        JigsawPieces::CreatePuzzles({}, size, 3, 2, 6, codes, nullptr);
+    ASSERT_EQ(codes.size(), 6u);
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        EXPECT_EQ(ShapeOf(*pieces[i]), codes[i]) << i;
+    // Each piece's number, then its four sides.
+    const std::vector<std::string> lines = capture.Containing(" = ");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("puzzleIdx = 0"), std::string::npos);
+    EXPECT_NE(lines[1].find("dir = East"), std::string::npos);
+    EXPECT_NE(lines[2].find("dir = South"), std::string::npos);
+
+    std::vector<std::string> given = codes;
+    const std::vector<engine::Object*> loose = JigsawPieces::CreatePuzzles({}, size, 3, 3, 6, given, nullptr);
+    ASSERT_EQ(loose.size(), 9u);
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        EXPECT_EQ(ShapeOf(*loose[i]), codes[i]) << i;
+    EXPECT_EQ(given, std::vector<std::string>(9));
+
+    std::vector<std::string> stale = codes;
+    JigsawPieces::CreatePuzzles({}, size, 3, 2, 4, stale, nullptr);
+    ASSERT_EQ(stale.size(), 6u);
+    for (const std::string& code : stale)
+        EXPECT_EQ(code.size(), 4u) << "codes of another count are drawn anew";
+}
+
+TEST_F(TaskMatchStickersTest, ARefusedStickerComesHomeAtItsHomeSize)
+{
+    for (const char* view : {"stickers", "puzzle"})
+    {
+        SCOPED_TRACE(view);
+        TaskMatchStickersScript& screen = StartMatch(view);
+        ASSERT_TRUE(screen.IsTaskSet());
+        engine::Object& sticker = *screen.Stickers().front();
+        const engine::Vec3 home = sticker.LocalPosition();
+        const float size = sticker.LossyScale().x;
+        // Let go where it was picked up: nothing lies behind it there.
+        Drag(sticker, sticker);
+        Run(1.0);
+        EXPECT_NEAR(sticker.LocalPosition().x, home.x, 0.01f);
+        EXPECT_NEAR(sticker.LossyScale().x, size, 1e-4f);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskMatchStickersTest, ThePlaceholderGridCountsThePlaceholdersOfTheView)
+{
+    // The images view counts every pair, the stickers view only those with a prompt.
+    for (const auto& [view, rows] : {std::pair{"images", 3.0f}, {"stickers", 2.0f}})
+    {
+        SCOPED_TRACE(view);
+        TaskMatchStickersScript& screen = StartMatch(view, true);
+        EXPECT_EQ(screen.CalculateGridDim(100.0f, 100.0f), engine::Vec2(rows, 1.0f));
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskMatchStickersTest, FlatStickersLieInTheRowsTheirPicturesSuggestAndRestAtScaleOne)
+{
+    TaskMatchStickersScript& screen = StartMatch("stickers");
+    ASSERT_EQ(screen.Stickers().size(), 3u);
+    const engine::Object& area = *screen.Stickers().front()->Parent();
+    const auto* box = area.GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    // All three show the same square picture.
+    const float guess = std::sqrt(3.0f / ((box->size.x / 1.0f) / (box->size.y / 1.0f)));
+    std::vector<float> rows;
+    for (const engine::Object* sticker : screen.Stickers())
+    {
+        EXPECT_FLOAT_EQ(sticker->LocalScale().x, 1.0f);
+        // Its picture is its own item's, from the packed collection of all sticker pictures.
+        const auto* picture = sticker->GetComponent<engine::SlicedSprite>();
+        ASSERT_TRUE(picture && picture->GetSprite());
+        EXPECT_EQ(picture->GetSprite()->name, sticker->Name());
+        EXPECT_EQ(sticker->Name(), "sticker-" + std::to_string(sticker->GetComponent<ItemAnim>()->idMark));
+        const float y = sticker->GetComponent<ItemAnim>()->startPosition.y;
+        if (std::none_of(rows.begin(), rows.end(), [y](float r) { return std::abs(r - y) < 0.5f; }))
+            rows.push_back(y);
+    }
+    EXPECT_EQ(static_cast<int>(rows.size()), std::max(1, static_cast<int>(std::nearbyint(guess))));
 }
 
 TEST(JigsawEdges, NeighboursAlwaysFitAndBordersAreStraight)
