@@ -47,9 +47,6 @@ namespace
 {
 
 constexpr char16_t nbsp = u'\u00A0';
-constexpr engine::Color textColor{0.16f, 0.12f, 0.1f, 1.0f};
-constexpr engine::Color blankColor{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr engine::Color revealedColor{0.55f, 0.36f, 0.2f, 1.0f};
 constexpr engine::Color filledColor{1.0f, 0.93f, 0.7f, 1.0f};
 constexpr float itemPosZ = -20.0f;
 constexpr float dragPosZ = -60.0f;
@@ -156,6 +153,7 @@ void TaskFillBlanksScript::CreateScreen()
 {
     task = dynamic_cast<TaskFillBlanks*>(InitCurrentTask());
     if (!task) return;
+    if (task->text.empty()) Dbg::LogWarning("No task text!");
     Parsed parsed = ParseText(task->text);
     stretches = std::move(parsed.stretches);
     blanks = std::move(parsed.blanks);
@@ -183,6 +181,7 @@ void TaskFillBlanksScript::CreateScreen()
         {
             itemWords.push_back(std::move(word));
             itemImages.push_back(image.imagePath);
+            itemVoiceOvers.push_back(image.voiceOverPath);
         }
     }
     for (const Blank& blank : blanks)
@@ -190,33 +189,47 @@ void TaskFillBlanksScript::CreateScreen()
         {
             itemWords.push_back(blank.correctText);
             itemImages.emplace_back();
+            itemVoiceOvers.emplace_back();
         }
     // Shown in a random order.
     if (itemWords.size() > 1)
     {
         std::vector<std::u16string> words;
         std::vector<std::string> images;
+        std::vector<std::string> voiceOvers;
         for (int k : TaskUtils::RandomInt(static_cast<int>(itemWords.size())))
         {
             words.push_back(itemWords[static_cast<std::size_t>(k)]);
             images.push_back(itemImages[static_cast<std::size_t>(k)]);
+            voiceOvers.push_back(itemVoiceOvers[static_cast<std::size_t>(k)]);
         }
         itemWords = std::move(words);
         itemImages = std::move(images);
+        itemVoiceOvers = std::move(voiceOvers);
     }
     LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
 }
 
 void TaskFillBlanksScript::SetAreas(std::vector<Task::Area>& areas)
 {
+    // By default "work" holds the items and "work2" the text; a main "work" swaps them.
+    bool mainWork = false;
     for (Task::Area& area : areas)
     {
+        auto* object = static_cast<engine::Object*>(area.oArea);
         if (area.name == "work")
         {
-            itemsArea = static_cast<engine::Object*>(area.oArea);
             if (!IsClear(area.itemsBgColor)) iconSilhouettesColor = area.itemsBgColor;
+            (area.isMain ? textArea : itemsArea) = object;
+            mainWork = mainWork || area.isMain;
         }
-        if (area.name == "work2") textArea = static_cast<engine::Object*>(area.oArea);
+        else if (area.name == "work2")
+        {
+            if (!IsClear(area.fontColor)) taskTextColor = area.fontColor;
+            if (!IsClear(area.itemsBgColor)) blankTextureColor = area.itemsBgColor;
+            if (!IsClear(area.itemsFontColor)) blankTextColor = area.itemsFontColor;
+            (area.isMain || !mainWork ? textArea : itemsArea) = object;
+        }
     }
     if (!textArea) std::swap(textArea, itemsArea);
     if (!textArea)
@@ -294,8 +307,8 @@ void TaskFillBlanksScript::BuildText(engine::Object& area)
         if (piece.blank >= 0)
         {
             Blank& blank = blanks[static_cast<std::size_t>(piece.blank)];
-            look.face = blankColor;
-            look.text = textColor;
+            look.face = blankTextureColor;
+            look.text = taskTextColor;
             object = &LetterTiles::CreateWord(area, "HideBox", blank.correctText, height, 40.0f, p, look);
             object->SetTag("hidetext");
             blank.box = object;
@@ -305,7 +318,7 @@ void TaskFillBlanksScript::BuildText(engine::Object& area)
             object = &area.GetWorld().CreateObject("word", &area);
             if (IPelText* label = UTextCreate::CreateUiTextGO(object, "tMesh", false))
             {
-                label->Init({100.0f * height, height}, 40.0f, textColor, piece.text, 4, {0.5f, 0.5f});
+                label->Init({100.0f * height, height}, 40.0f, taskTextColor, piece.text, 4, {0.5f, 0.5f});
                 const float width = label->PreferredWidth();
                 label->SetTextContainerSize({width + 1.0f, height});
                 object->AddComponent<ItemAnim>().text = piece.text;
@@ -349,11 +362,11 @@ void TaskFillBlanksScript::BuildItems(engine::Object& area,
         // A missing picture, or one under 5 pixels wide, makes a word tile.
         const bool picture = texture && texture->Width() >= 5 && texture->Height() > 0;
         engine::Object& item = picture ? LetterTiles::CreatePicture(area, "Item_" + std::to_string(i),
-                                                                     itemWords[static_cast<std::size_t>(i)],
-                                                                     texture, {14.0f * p, 14.0f * p})
-                                        : LetterTiles::CreateWord(area, "Item_" + std::to_string(i),
-                                                                  itemWords[static_cast<std::size_t>(i)],
-                                                                  5.0f * p, 40.0f, p, look);
+                                                                    itemWords[static_cast<std::size_t>(i)],
+                                                                    texture, {14.0f * p, 14.0f * p})
+                                       : LetterTiles::CreateWord(area, "Item_" + std::to_string(i),
+                                                                 itemWords[static_cast<std::size_t>(i)],
+                                                                 5.0f * p, 40.0f, p, look);
         item.SetTag("item");
         ItemAnim& anim = *item.GetComponent<ItemAnim>();
         anim.itemId = i;
@@ -470,7 +483,7 @@ void TaskFillBlanksScript::CreateDots(Blank& blank)
         const char16_t letter = blank.correctText[blank.revealed.size() + static_cast<std::size_t>(j)];
         sprite.SetColor(TextUtils::IsSpaceMark(letter) || letter == nbsp
                             ? engine::Color{0.0f, 0.0f, 0.0f, 0.0f}
-                            : revealedColor);
+                            : blankTextColor);
     }
 }
 
@@ -486,7 +499,7 @@ void TaskFillBlanksScript::PlaceDiamond(Blank& blank, bool firstTime)
     {
         sign = &GetWorld().CreateObject("diamond", blank.box);
         auto& sprite = sign->AddComponent<engine::SpriteRenderer>();
-        sprite.SetColor(textColor);
+        sprite.SetColor(taskTextColor);
         ShowDiamondScore(blank);
         // A fifth of the box high and more: 0.32 of its height.
         const float height = sprite.GetSprite() ? sprite.GetSprite()->Size().y : 0.0f;
@@ -526,16 +539,16 @@ void TaskFillBlanksScript::ShowBlank(Blank& blank)
     if (blank.isDone)
     {
         label->SetText(blank.correctText);
-        label->SetColor(textColor);
-        LetterTiles::Paint(*blank.box, {1.0f, 1.0f, 1.0f, 0.0f}, textColor);
+        label->SetColor(taskTextColor);
+        LetterTiles::Paint(*blank.box, {1.0f, 1.0f, 1.0f, 0.0f}, taskTextColor);
         blank.box->GetComponent<engine::BoxCollider>()->SetEnabled(false);
         return;
     }
     if (!blank.currentText.empty())
     {
         label->SetText(blank.currentText);
-        label->SetColor(textColor);
-        LetterTiles::Paint(*blank.box, filledColor, textColor);
+        label->SetColor(taskTextColor);
+        LetterTiles::Paint(*blank.box, filledColor, taskTextColor);
         return;
     }
     // The revealed letters show; the hidden ones keep their room, transparent.
@@ -543,10 +556,10 @@ void TaskFillBlanksScript::ShowBlank(Blank& blank)
     const std::string open(UTextCreate::ColorOpenTag());
     const std::string close(UTextCreate::ColorCloseTag());
     label->SetRichText(true);
-    label->SetColor(revealedColor);
+    label->SetColor(blankTextColor);
     label->SetText(blank.revealed + engine::Utf::ToUtf16(open + "#00ff0000>") + hidden +
                    engine::Utf::ToUtf16(close));
-    LetterTiles::Paint(*blank.box, blankColor, revealedColor);
+    LetterTiles::Paint(*blank.box, blankTextureColor, blankTextColor);
 }
 
 int TaskFillBlanksScript::HowManyItemsLeft(int item) const
@@ -571,11 +584,12 @@ void TaskFillBlanksScript::CreateCounters()
         const int item = static_cast<int>(i);
         const engine::Object& icon = *oIcons[i];
         const auto* collider = icon.GetComponent<engine::BoxCollider>();
-        const engine::Vec2 half = collider ? engine::Vec2(collider->size.x, collider->size.y) / 2.0f
-                                           : engine::Vec2(0.0f);
+        const engine::Vec2 half =
+            collider ? engine::Vec2(collider->size.x, collider->size.y) / 2.0f : engine::Vec2(0.0f);
         engine::Object& label = GetWorld().CreateObject("Counter_" + std::to_string(i), itemsArea);
         label.SetLocalPosition(icon.LocalPosition() + engine::Vec3{half.x * iconsScale.x - counterInset,
-                                                                   counterInset - half.y * iconsScale.y, -3.0f});
+                                                                   counterInset - half.y * iconsScale.y,
+                                                                   -3.0f});
         ToolkitSprites::AddFace(label, "ButtonIconCollection", "circleR40", engine::Vec2(counterSize),
                                 counterColor);
         bool anyBlank = false;
@@ -621,7 +635,9 @@ int TaskFillBlanksScript::IncrementCounter(int item, int change)
     {
         tweens.Kill(label);
         // It already is at full scale: the first step only waits.
-        tweens.Sequence(label).Append(tweens.Scale(label, 1.0f, 0.5f)).Append(tweens.Scale(label, 0.0f, 0.3f));
+        tweens.Sequence(label)
+            .Append(tweens.Scale(label, 1.0f, 0.5f))
+            .Append(tweens.Scale(label, 0.0f, 0.3f));
     }
     return now;
 }
@@ -693,6 +709,9 @@ void TaskFillBlanksScript::DropOnBlank(int item, int blankIndex)
     {
         PlayBell();
         PayDiamonds(blank.score, at);
+        // The entry's own recording of its word.
+        if (const std::string& voice = itemVoiceOvers[static_cast<std::size_t>(item)]; !voice.empty())
+            playVoiceover4Answer(voice);
         blank.score = 0;
         blank.isDone = true;
         blank.idIcon = item;
@@ -718,7 +737,8 @@ void TaskFillBlanksScript::DropOnBlank(int item, int blankIndex)
     if (!right && blank.score < 1 && blank.box)
         if (engine::Object* sign = blank.box->FindChild("diamond"))
             if (auto* sprite = sign->GetComponent<engine::SpriteRenderer>())
-                GetWorld().GetOrAddSystem<engine::TweenManager>().Tint(*sprite, {1.0f, 1.0f, 1.0f, 0.0f}, 0.5f);
+                GetWorld().GetOrAddSystem<engine::TweenManager>().Tint(*sprite, {1.0f, 1.0f, 1.0f, 0.0f},
+                                                                       0.5f);
     ShowBlank(blank);
     RefreshItems();
     CheckAllCorrect(false);
@@ -808,7 +828,8 @@ void TaskFillBlanksScript::ShowHelpBubble(const ItemAnim& anim)
 {
     if (BubbleUI_Script* old = helpBubble.Get()) GetWorld().Destroy(old->GetObject());
     const float p = PelluviaController::padding;
-    const float width = std::min(0.4f * PelluviaController::ScreenWidth, 22.0f * static_cast<float>(anim.text.size()));
+    const float width =
+        std::min(0.4f * PelluviaController::ScreenWidth, 22.0f * static_cast<float>(anim.text.size()));
     BubbleUI_Script* bubble = BubbleUI_Script::Create(
         anim.text, {width, 45.0f}, "HelpBubble", anim.GetObject().Parent(), 0.0f, false, 0.0f, 0.0f,
         engine::Vec4(p / 2.0f), BubbleUI_Script::bubbleTexture, {1.0f, 1.0f, 1.0f, 1.0f},
@@ -822,7 +843,8 @@ void TaskFillBlanksScript::ShowHelpBubble(const ItemAnim& anim)
     if (excess > 0.0f) x -= x > 0.0f ? excess : -excess;
     const auto* box = anim.GetObject().GetComponent<engine::BoxCollider>();
     const float up = box ? box->size.y / 2.0f * anim.GetObject().LocalScale().y : 0.0f;
-    bubble->GetObject().SetLocalPosition({x, anim.startPosition.y + up + 2.0f * p, anim.startPosition.z - 100.0f});
+    bubble->GetObject().SetLocalPosition(
+        {x, anim.startPosition.y + up + 2.0f * p, anim.startPosition.z - 100.0f});
 }
 
 void TaskFillBlanksScript::Release()
@@ -834,7 +856,8 @@ void TaskFillBlanksScript::Release()
         bubble->DoFade(0.0f, 0.3f,
                        [fading]
                        {
-                           if (BubbleUI_Script* gone = fading.Get()) gone->GetWorld().Destroy(gone->GetObject());
+                           if (BubbleUI_Script* gone = fading.Get())
+                               gone->GetWorld().Destroy(gone->GetObject());
                        });
     }
     if (!dragObj) return;
@@ -875,6 +898,8 @@ void TaskFillBlanksScript::Release()
 void TaskFillBlanksScript::OnInterruptHelper()
 {
     if (!dragObj) return;
+    // The child's finger on the carried item takes the drag over.
+    if (HitUnderPointer() == dragObj) return;
     engine::Object& item = *dragObj;
     dragObj = nullptr;
     ItemAnim& anim = *item.GetComponent<ItemAnim>();
@@ -924,7 +949,8 @@ bool TaskFillBlanksScript::AnimHelper()
     }
     const engine::Vec3 move1 = source->Position();
     hand->AnimHelper(move1, target->box->Position(), move1,
-                     "move1(0.5);down(0.5);move2(0.5); upreal(0.1);pause(0.3); move1(0.5);upfake(0.1);", true);
+                     "move1(0.5);down(0.5);move2(0.5); upreal(0.1);pause(0.3); move1(0.5);upfake(0.1);",
+                     true);
     return true;
 }
 

@@ -93,6 +93,11 @@ public:
     // One per item, behind it at its place.
     std::vector<engine::Object*> iconSilhouettes;
     engine::Color iconSilhouettesColor{1.0f, 1.0f, 1.0f, 1.0f};
+    // The text's colour, the blank boxes' and that of revealed letters and letter dots (the
+    // text area's colours when it sets them).
+    engine::Color taskTextColor{0.16f, 0.12f, 0.1f, 1.0f};
+    engine::Color blankTextureColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color blankTextColor{0.55f, 0.36f, 0.2f, 1.0f};
     engine::Object* dragObj = nullptr;
     int scoreForRightAnswer = 3;
     // The items' count labels, by item index; a label shows only above counterTreshold.
@@ -135,6 +140,8 @@ private:
     engine::Object* textArea = nullptr;
     engine::Object* itemsArea = nullptr;
     std::vector<std::string> itemImages;
+    // Per item: its entry's answer recording (empty for none).
+    std::vector<std::string> itemVoiceOvers;
     // Per item: its picture and that picture's silhouette (none for word tiles).
     std::vector<std::shared_ptr<engine::Texture>> itemTextures;
     std::vector<std::shared_ptr<engine::Texture>> silhouetteTextures;

@@ -137,9 +137,10 @@ void TaskUnjumbleCodelockScript::CreateCounter(const engine::Color& frame, const
     const auto* box = workArea->GetComponent<engine::BoxCollider>();
     const float top = workArea->Position().y + (box ? box->size.y / 2.0f : 0.0f);
     const BubbleUI_Script* bubble = TitleBubble();
-    const IPelText* title = !bubble                                                   ? nullptr
-                            : bubble->SubTitleTextMesh() && !bubble->SubTitleText().empty() ? bubble->SubTitleTextMesh()
-                                                                                          : bubble->TitleTextMesh();
+    const IPelText* title = !bubble ? nullptr
+                            : bubble->SubTitleTextMesh() && !bubble->SubTitleText().empty()
+                                ? bubble->SubTitleTextMesh()
+                                : bubble->TitleTextMesh();
     const float gap = title ? title->Object().Position().y - title->TextContainerSize().y / 2.0f - top : 0.0f;
     const auto* counterBox = widget.GetComponentInChildren<engine::BoxCollider>();
     if (title && counterBox && counterBox->size.y * brScale > gap)

@@ -112,8 +112,8 @@ TEST(TestPaintBrashNearest, TheNearestPointIsTheProjectionClampedToTheSegment)
         engine::Vec2 point;
         engine::Vec2 nearest;
     } cases[] = {
-        {{5.0f, 3.0f}, {5.0f, 0.0f}},   // beside the segment: straight below
-        {{-4.0f, 2.0f}, {0.0f, 0.0f}},  // before its start
+        {{5.0f, 3.0f}, {5.0f, 0.0f}},    // beside the segment: straight below
+        {{-4.0f, 2.0f}, {0.0f, 0.0f}},   // before its start
         {{14.0f, -1.0f}, {10.0f, 0.0f}}, // past its end
     };
     for (const auto& c : cases)
@@ -171,8 +171,9 @@ TEST_F(TestPaintBrashTest, AStrokeShowsOnThePictureAndSparesItsLineArt)
         for (int x = 0; x < 200; ++x)
         {
             const float r = std::sqrt(static_cast<float>((x - 100) * (x - 100) + (y - 100) * (y - 100)));
-            texture->SetPixel(x, y, std::abs(r - 70.0f) < 4.0f ? engine::Color{0.1f, 0.1f, 0.1f, 1.0f}
-                                                               : engine::Color{0.96f, 0.94f, 0.88f, 0.9f});
+            texture->SetPixel(x, y,
+                              std::abs(r - 70.0f) < 4.0f ? engine::Color{0.1f, 0.1f, 0.1f, 1.0f}
+                                                         : engine::Color{0.96f, 0.94f, 0.88f, 0.9f});
         }
     texture->Apply();
     shot.Steps(2);

@@ -437,6 +437,79 @@ TEST_F(TaskFillBlanksTest, AnItemLandsInTheBlankItOverlapsAndGrowsWhileCarried)
     EXPECT_TRUE(screen.blanks[0].isDone);
 }
 
+TEST_F(TaskFillBlanksTest, TheAreasGiveTheTextItsPlaceAndColours)
+{
+    const struct
+    {
+        const char* name;
+        const char* workMain;
+        const char* itemsIn;
+    } cases[] = {{"by default the items go to work", "", "workArea"},
+                 {"a main work takes the text", R"(, "main": true)", "workArea2"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseTask(
+            std::string(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love].",
+            "images": [{"word": "love"}], "areas": [{"name": "bubble", "height": 14},
+            {"name": "work", "height": 30)") +
+            c.workMain + R"(}, {"name": "work", "height": 40, "font_color": "#204060FF",
+            "items_bg_color": "#FFEECCFF", "items_font_color": "#802010FF"}]}})");
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<Screen>();
+        ASSERT_EQ(screen.oIcons.size(), 1u);
+        EXPECT_EQ(screen.oIcons[0]->Parent()->Name(), c.itemsIn);
+        EXPECT_NEAR(screen.taskTextColor.b, 0x60 / 255.0f, 1e-3f);
+        EXPECT_NEAR(screen.blankTextColor.r, 0x80 / 255.0f, 1e-3f);
+        const auto* face = screen.blanks[0].box->FindChild("faceSpr")->GetComponent<engine::SlicedSprite>();
+        EXPECT_NEAR(face->GetColor().b, 0xCC / 255.0f, 1e-3f) << "the blank box in the area's colour";
+        Leave(screen);
+    }
+}
+
+TEST_F(TaskFillBlanksTest, AFingerOnTheCarriedItemTakesOverFromTheHand)
+{
+    auto& screen = Start<Screen>();
+    engine::Object& love = Item(screen, u"love");
+    const engine::Vec3 from = love.Position();
+    Press(from);
+    ASSERT_EQ(screen.dragObj, &love);
+    screen.OnInterruptHelper();
+    EXPECT_EQ(screen.dragObj, &love) << "the finger is on it: the drag goes on";
+    // The hand carries it away from under the finger.
+    love.SetPosition({from.x - 300.0f, from.y - 200.0f, from.z});
+    screen.OnInterruptHelper();
+    EXPECT_EQ(screen.dragObj, nullptr) << "elsewhere the item goes back";
+    Run(0.4);
+    EXPECT_NEAR(love.LocalPosition().x, love.GetComponent<ItemAnim>()->startPosition.x, 1e-3f);
+    Release();
+}
+
+TEST_F(TaskFillBlanksTest, ARightWordPlaysItsEntrysRecording)
+{
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love], not [hate].",
+        "images": [{"word": "love", "vo_ogg": "love.ogg"}, {"word": "hate"}]}})");
+    auto& screen = Start<Screen>();
+    const auto drop = [&screen](std::u16string_view word, int blank)
+    {
+        for (std::size_t i = 0; i < screen.itemWords.size(); ++i)
+            if (screen.itemWords[i] == word) screen.DropOnBlank(static_cast<int>(i), blank);
+    };
+    drop(u"hate", 1);
+    EXPECT_FALSE(screen.isAnswerVoiceoverPlaying) << "an entry without a recording";
+    drop(u"love", 0);
+    EXPECT_TRUE(screen.isAnswerVoiceoverPlaying);
+}
+
+TEST_F(TaskFillBlanksTest, AnEmptyTextIsReported)
+{
+    dynamic_cast<TaskFillBlanks*>(task)->text.clear();
+    engine::LogCapture capture;
+    auto& screen = Start<Screen>();
+    EXPECT_TRUE(capture.Mentions("No task text!"));
+    EXPECT_TRUE(screen.blanks.empty());
+}
+
 TEST(AnswerItemShading, TheSilhouetteDarkensUnderItsItemAndBrightensAway)
 {
     const engine::Vec2 size{100.0f, 50.0f};
