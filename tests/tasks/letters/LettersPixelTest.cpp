@@ -96,6 +96,25 @@ TEST_P(LettersPixel, CodeLock)
     EXPECT_FALSE(shot.Save(Name("codelock")).empty());
 }
 
+TEST_P(LettersPixel, CodeLockWithTwoAnswersFound)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(GetParam().language, 5));
+    auto& screen = StartIn<TaskUnjumbleCodelockScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    for (std::size_t answer = 0; answer < 2; ++answer)
+    {
+        for (int k = 0; k < screen.codeLock->ItemsCount(); ++k)
+            screen.codeLock->SelectItemPointByText(k, screen.answerBlocks[static_cast<std::size_t>(k)][answer]);
+        shot.Steps(40);
+        screen.CheckSelection();
+        shot.Steps(180);
+    }
+    EXPECT_EQ(screen.SelectedAnswCount(), 2);
+    EXPECT_FALSE(shot.Save(Name("codelock-answers")).empty());
+}
+
 TEST_P(LettersPixel, FillBlanksWithOneBlankFilled)
 {
     ::test::PixelShot shot(driver);
