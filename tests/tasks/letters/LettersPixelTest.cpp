@@ -106,7 +106,8 @@ TEST_P(LettersPixel, CodeLockWithTwoAnswersFound)
     for (std::size_t answer = 0; answer < 2; ++answer)
     {
         for (int k = 0; k < screen.codeLock->ItemsCount(); ++k)
-            screen.codeLock->SelectItemPointByText(k, screen.answerBlocks[static_cast<std::size_t>(k)][answer]);
+            screen.codeLock->SelectItemPointByText(k,
+                                                   screen.answerBlocks[static_cast<std::size_t>(k)][answer]);
         shot.Steps(40);
         screen.CheckSelection();
         shot.Steps(180);
