@@ -287,6 +287,8 @@ std::vector<engine::Object*> WheelAiming::CreatePointsW(int pointCount,
     _imageNames = imagesNames;
     _itemsCount = static_cast<int>(pointsString.size());
     _items.clear();
+    // Which item each point shows, so a text can be replaced where it stands.
+    itemsIdxes.assign(static_cast<std::size_t>(std::max(0, pointCount)), -1);
     sprites.clear();
     float aspect = 0.0f;
     if (!imagesNames.empty() && imagesNames.size() == pointsString.size())
@@ -400,7 +402,7 @@ void WheelAiming::InitPoints(float aspect)
         IPelText* caption = UTextCreate::CreateUiTextGO(point, "IPelText", true);
         labels.push_back(caption);
         oPoints.emplace_back(point);
-        if (!_items.empty()) itemsIdxes[i] = item;
+        if (i < static_cast<int>(itemsIdxes.size())) itemsIdxes[i] = item;
     }
     for (int i = 0; i < static_cast<int>(oPoints.size()); ++i)
     {
@@ -689,6 +691,7 @@ void WheelAiming::ShowItemOnPoint(int point, int item)
         return;
     }
     if (IPelText* text = PointText(*pointObject)) text->SetText(_pointsString[item]);
+    if (point < static_cast<int>(itemsIdxes.size())) itemsIdxes[point] = item;
     if (!sprites.empty())
     {
         engine::Object* image = pointObject->FindChild("Image");
@@ -842,6 +845,21 @@ void WheelAiming::SetPauseWheel(bool value)
 {
     isPaused = value;
     if (value) RefreshItems();
+}
+
+void WheelAiming::SetPointsString(const std::vector<std::u16string>& texts)
+{
+    if (!_items.empty() || texts.size() != _pointsString.size()) return;
+    _pointsString = texts;
+    for (int i = 0; i < static_cast<int>(oPoints.size()) && i < static_cast<int>(itemsIdxes.size()); ++i)
+    {
+        engine::Object* point = oPoints[i].Get();
+        const int item = itemsIdxes[i];
+        IPelText* text = point ? PointText(*point) : nullptr;
+        if (!text || item < 0 || item >= _itemsCount) continue;
+        text->SetText(texts[item]);
+        if (IsFrontPoint(i)) _strSelected = texts[item];
+    }
 }
 
 int WheelAiming::SelectedItemIndex() const

@@ -73,6 +73,9 @@ public:
     // ---- moves and reads ----
     void NextPoint();
     void SetPoint(std::u16string_view strPointTarget);
+    // New texts for the ring's items, one per item in item order (a list of another length, or a
+    // ring of objects, changes nothing): the points showing them and the selected text follow.
+    void SetPointsString(const std::vector<std::u16string>& texts);
     void SetToItemIdx(int itemIdx);
     void AnimToItemIdx(int itemIdx);
     std::u16string GetNextPoint(int iCount) const;

@@ -137,23 +137,27 @@ void testPaintBrash::PaintLine(engine::Texture& texture, engine::Vec2 from, engi
     const engine::RectInt block{x0, y0, x1 - x0, y1 - y0};
     sqrRad2 = (rad + 1.0f) * (rad + 1.0f);
     pixels = texture.GetPixels(block);
-    const engine::Vec2 segment = to - from;
-    const float length = std::sqrt(segment.x * segment.x + segment.y * segment.y);
-    const engine::Vec2 d = length > 0.0f ? segment / length : engine::Vec2(0.0f);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
         {
             const engine::Vec2 c{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            // The segment's point nearest to the texel centre.
-            const engine::Vec2 rel = c - from;
-            const float t = length > 0.0f ? std::clamp(rel.x * d.x + rel.y * d.y, 0.0f, length) : 0.0f;
-            const engine::Vec2 nearest = from + d * t;
+            const engine::Vec2 nearest = NearestPointStrict(from, to, c);
             const float dx = c.x - nearest.x;
             const float dy = c.y - nearest.y;
             engine::Color& texel = pixels[static_cast<std::size_t>((y - y0) * block.width + (x - x0))];
             if (dx * dx + dy * dy <= sqrRad2 && texel.a != 1.0f) texel = col;
         }
     texture.SetPixels(block, pixels);
+}
+
+engine::Vec2 testPaintBrash::NearestPointStrict(engine::Vec2 from, engine::Vec2 to, engine::Vec2 point)
+{
+    const engine::Vec2 segment = to - from;
+    const float length = std::sqrt(segment.x * segment.x + segment.y * segment.y);
+    if (length <= 0.0f) return from;
+    const engine::Vec2 d = segment / length;
+    const engine::Vec2 rel = point - from;
+    return from + d * std::clamp(rel.x * d.x + rel.y * d.y, 0.0f, length);
 }
 
 } // namespace pelluvia

@@ -43,6 +43,9 @@ public:
     // units, y up) takes col, unless its alpha is exactly 1. The block is clipped to the texture.
     void PaintLine(engine::Texture& texture, engine::Vec2 from, engine::Vec2 to, float rad,
                    const engine::Color& col);
+    // The point of the segment from..to nearest to `point` (its projection clamped to the
+    // segment); `from` for a segment of no length.
+    static engine::Vec2 NearestPointStrict(engine::Vec2 from, engine::Vec2 to, engine::Vec2 point);
 
     ColorUtils::DrawMode drawMode = ColorUtils::DrawMode::None;
     engine::Color selColor{1.0f, 0.0f, 0.0f, 1.0f};

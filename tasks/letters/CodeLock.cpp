@@ -183,6 +183,36 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
     SubscribeOnSelection(onSelection);
 }
 
+void CodeLock::SetItemTexts(int itemNum, const std::vector<std::u16string>& texts)
+{
+    std::vector<ItemPoint> itemPoints;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        itemPoints.push_back({texts[i], static_cast<int>(i)});
+    SetItemTexts(itemNum, itemPoints);
+}
+
+void CodeLock::SetItemTexts(int itemNum, const std::vector<ItemPoint>& itemPoints)
+{
+    WheelAiming* picker = Wheel(itemNum);
+    if (!picker) return;
+    LockWheel& wheel = wheels[static_cast<std::size_t>(itemNum)];
+    if (itemPoints.size() < wheel.items.size()) return;
+    std::vector<std::u16string> texts;
+    for (std::size_t k = 0; k < wheel.items.size(); ++k)
+    {
+        wheel.items[k] = itemPoints[k];
+        texts.push_back(itemPoints[k].text);
+    }
+    picker->SetPointsString(texts);
+    const std::vector<engine::Object*> points = picker->Points();
+    for (std::size_t k = 0; k < points.size() && k < wheel.items.size(); ++k)
+        if (auto* anim = points[k]->GetComponent<ItemAnim>())
+        {
+            anim->text = wheel.items[k].text;
+            anim->itemId = wheel.items[k].id;
+        }
+}
+
 void CodeLock::SetEqualItemSizes(bool value)
 {
     _equalItemSizes = value;

@@ -54,6 +54,11 @@ public:
     static CodeLock* Create(engine::Object& parent, engine::Vec3 localPosition, int wheelPointsCount,
                             int lockItemsCount, engine::Vec2 size);
 
+    // New texts for the wheel's items, with ids 0, 1, 2 ...
+    void SetItemTexts(int itemNum, const std::vector<std::u16string>& texts);
+    // New texts and ids for the wheel's items, in ring order; nothing for a wheel that does not
+    // exist or a list shorter than the wheel (items beyond the wheel's are left out).
+    void SetItemTexts(int itemNum, const std::vector<ItemPoint>& itemPoints);
     // The wheels' selected texts joined with the connector, line feeds removed.
     std::u16string Selection() const;
     // The wheel's selected text; nullopt for a wheel that does not exist.

@@ -14,6 +14,7 @@
 #include "tasks/letters/LetterTiles.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
+#include "ui/BubbleUI_Script.h"
 #include "ui/CalcScaleIcon.h"
 #include "ui/ClickSounds.h"
 #include "ui/IPelText.h"
@@ -27,12 +28,17 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Culture.h"
 #include "engine/text/Utf.h"
+#include "engine/tween/SequenceHandle.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace pelluvia
 {
@@ -41,12 +47,13 @@ namespace
 {
 
 constexpr char16_t nbsp = u'\u00A0';
-constexpr engine::Color textColor{0.16f, 0.12f, 0.1f, 1.0f};
-constexpr engine::Color blankColor{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr engine::Color revealedColor{0.55f, 0.36f, 0.2f, 1.0f};
 constexpr engine::Color filledColor{1.0f, 0.93f, 0.7f, 1.0f};
 constexpr float itemPosZ = -20.0f;
 constexpr float dragPosZ = -60.0f;
+// Side of an item's count label, scene units; it sits 12 units inside the item's lower right.
+constexpr float counterSize = 26.0f;
+constexpr float counterInset = 12.0f;
+constexpr engine::Color counterColor{0.82f, 0.27f, 0.16f, 1.0f};
 
 std::u16string Normalised(std::u16string_view text)
 {
@@ -72,6 +79,24 @@ constexpr engine::Color faintText{1.0f, 1.0f, 1.0f, 0.25f};
 bool IsClear(const engine::Color& c)
 {
     return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
+}
+
+// The object's box collider in the scene's x and y, its scale applied; empty without one.
+engine::Rect SceneRect(const engine::Object& object)
+{
+    const auto* box = object.GetComponent<engine::BoxCollider>();
+    if (!box) return {};
+    const engine::Vec3 at = object.Position();
+    const engine::Vec3 scale = object.LossyScale();
+    const float w = box->size.x * std::abs(scale.x);
+    const float h = box->size.y * std::abs(scale.y);
+    return {at.x - w / 2.0f, at.y - h / 2.0f, w, h};
+}
+
+bool Overlaps(const engine::Rect& a, const engine::Rect& b)
+{
+    return a.width > 0.0f && b.width > 0.0f && a.x < b.x + b.width && b.x < a.x + a.width &&
+           a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 engine::Vec2 BoxOf(const engine::Object* area)
@@ -128,58 +153,83 @@ void TaskFillBlanksScript::CreateScreen()
 {
     task = dynamic_cast<TaskFillBlanks*>(InitCurrentTask());
     if (!task) return;
+    if (task->text.empty()) Dbg::LogWarning("No task text!");
     Parsed parsed = ParseText(task->text);
     stretches = std::move(parsed.stretches);
     blanks = std::move(parsed.blanks);
     // Every blank is one answer star.
     task->SetAnswerStarsCount(static_cast<int>(blanks.size()));
+    if (blanks.empty())
+        Dbg::LogDevWarning("Bracket pairs count  is null, the Task not init!", "No paired brackets",
+                           std::to_string(task->taskId), true);
     const int level = Settings::LevelOfDifficulty();
     if ((task->onlyRightAnswersLevelUpTo >= 0 && level <= task->onlyRightAnswersLevelUpTo) ||
         Settings::IsUniversalLevel())
         taskMode = TaskMode::onlyRightAnswers;
     scoreForRightAnswer = Features::GetInt("fillblanksScore", 3);
+    counterTreshold = Features::GetInt("fillblanksCounterTreshold", 1);
     for (Blank& blank : blanks)
         blank.score = scoreForRightAnswer;
     // One item per distinct word: the picture words first, then any blank word they lack, so
     // every blank can be filled.
     for (const FbImage& image : task->fbImages)
-        if (!image.word.empty() && ItemOf(image.word) < 0)
+    {
+        // An item's word is compared with the blanks', which have no soft hyphens.
+        std::u16string word = image.word;
+        std::erase(word, u'\u00AD');
+        if (!word.empty() && ItemOf(word) < 0)
         {
-            itemWords.push_back(image.word);
+            itemWords.push_back(std::move(word));
             itemImages.push_back(image.imagePath);
+            itemVoiceOvers.push_back(image.voiceOverPath);
         }
+    }
     for (const Blank& blank : blanks)
         if (ItemOf(blank.correctText) < 0)
         {
             itemWords.push_back(blank.correctText);
             itemImages.emplace_back();
+            itemVoiceOvers.emplace_back();
         }
     // Shown in a random order.
     if (itemWords.size() > 1)
     {
         std::vector<std::u16string> words;
         std::vector<std::string> images;
+        std::vector<std::string> voiceOvers;
         for (int k : TaskUtils::RandomInt(static_cast<int>(itemWords.size())))
         {
             words.push_back(itemWords[static_cast<std::size_t>(k)]);
             images.push_back(itemImages[static_cast<std::size_t>(k)]);
+            voiceOvers.push_back(itemVoiceOvers[static_cast<std::size_t>(k)]);
         }
         itemWords = std::move(words);
         itemImages = std::move(images);
+        itemVoiceOvers = std::move(voiceOvers);
     }
     LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
 }
 
 void TaskFillBlanksScript::SetAreas(std::vector<Task::Area>& areas)
 {
+    // By default "work" holds the items and "work2" the text; a main "work" swaps them.
+    bool mainWork = false;
     for (Task::Area& area : areas)
     {
+        auto* object = static_cast<engine::Object*>(area.oArea);
         if (area.name == "work")
         {
-            itemsArea = static_cast<engine::Object*>(area.oArea);
             if (!IsClear(area.itemsBgColor)) iconSilhouettesColor = area.itemsBgColor;
+            (area.isMain ? textArea : itemsArea) = object;
+            mainWork = mainWork || area.isMain;
         }
-        if (area.name == "work2") textArea = static_cast<engine::Object*>(area.oArea);
+        else if (area.name == "work2")
+        {
+            if (!IsClear(area.fontColor)) taskTextColor = area.fontColor;
+            if (!IsClear(area.itemsBgColor)) blankTextureColor = area.itemsBgColor;
+            if (!IsClear(area.itemsFontColor)) blankTextColor = area.itemsFontColor;
+            (area.isMain || !mainWork ? textArea : itemsArea) = object;
+        }
     }
     if (!textArea) std::swap(textArea, itemsArea);
     if (!textArea)
@@ -205,6 +255,7 @@ void TaskFillBlanksScript::Build(std::vector<std::shared_ptr<engine::Texture>> t
     for (Blank& blank : blanks)
         ShowBlank(blank);
     RefreshItems();
+    CreateCounters();
     SetTask();
 }
 
@@ -256,8 +307,8 @@ void TaskFillBlanksScript::BuildText(engine::Object& area)
         if (piece.blank >= 0)
         {
             Blank& blank = blanks[static_cast<std::size_t>(piece.blank)];
-            look.face = blankColor;
-            look.text = textColor;
+            look.face = blankTextureColor;
+            look.text = taskTextColor;
             object = &LetterTiles::CreateWord(area, "HideBox", blank.correctText, height, 40.0f, p, look);
             object->SetTag("hidetext");
             blank.box = object;
@@ -267,7 +318,7 @@ void TaskFillBlanksScript::BuildText(engine::Object& area)
             object = &area.GetWorld().CreateObject("word", &area);
             if (IPelText* label = UTextCreate::CreateUiTextGO(object, "tMesh", false))
             {
-                label->Init({100.0f * height, height}, 40.0f, textColor, piece.text, 4, {0.5f, 0.5f});
+                label->Init({100.0f * height, height}, 40.0f, taskTextColor, piece.text, 4, {0.5f, 0.5f});
                 const float width = label->PreferredWidth();
                 label->SetTextContainerSize({width + 1.0f, height});
                 object->AddComponent<ItemAnim>().text = piece.text;
@@ -303,23 +354,23 @@ void TaskFillBlanksScript::BuildItems(engine::Object& area,
     const engine::Vec2 box = BoxOf(&area);
     const int n = static_cast<int>(itemWords.size());
     if (n == 0) return;
-    const bool pictures = std::any_of(textures.begin(), textures.end(),
-                                      [](const auto& t) { return t && t->Width() > 1 && t->Height() > 1; });
     const LetterTiles::Look look = ItemLook();
     std::vector<engine::Vec2> sizes;
     for (int i = 0; i < n; ++i)
     {
         const auto& texture = textures[static_cast<std::size_t>(i)];
-        engine::Object& item = pictures ? LetterTiles::CreatePicture(area, "Item_" + std::to_string(i),
-                                                                     itemWords[static_cast<std::size_t>(i)],
-                                                                     texture, {14.0f * p, 14.0f * p})
-                                        : LetterTiles::CreateWord(area, "Item_" + std::to_string(i),
-                                                                  itemWords[static_cast<std::size_t>(i)],
-                                                                  5.0f * p, 40.0f, p, look);
+        // A missing picture, or one under 5 pixels wide, makes a word tile.
+        const bool picture = texture && texture->Width() >= 5 && texture->Height() > 0;
+        engine::Object& item = picture ? LetterTiles::CreatePicture(area, "Item_" + std::to_string(i),
+                                                                    itemWords[static_cast<std::size_t>(i)],
+                                                                    texture, {14.0f * p, 14.0f * p})
+                                       : LetterTiles::CreateWord(area, "Item_" + std::to_string(i),
+                                                                 itemWords[static_cast<std::size_t>(i)],
+                                                                 5.0f * p, 40.0f, p, look);
         item.SetTag("item");
         ItemAnim& anim = *item.GetComponent<ItemAnim>();
         anim.itemId = i;
-        anim.isMarked = pictures && texture;
+        anim.isMarked = picture;
         sizes.push_back(LetterTiles::FaceSize(item));
         oIcons.push_back(&item);
     }
@@ -334,13 +385,15 @@ void TaskFillBlanksScript::BuildItems(engine::Object& area,
         oIcons[k]->SetLocalScale(engine::Vec3(scale));
         oIcons[k]->SetLocalPosition(anim.startPosition);
     }
+    iconsScale = engine::Vec3(scale);
     itemTextures = textures;
     silhouetteTextures.assign(oIcons.size(), nullptr);
     for (std::size_t k = 0; k < oIcons.size(); ++k)
     {
         const auto& texture = textures[k];
-        if (pictures && texture) silhouetteTextures[k] = TaskUtils::GenerateSilhouette(*texture);
-        CreateSilhouette(static_cast<int>(k), texture, pictures);
+        const bool picture = oIcons[k]->GetComponent<ItemAnim>()->isMarked;
+        if (picture) silhouetteTextures[k] = TaskUtils::GenerateSilhouette(*texture);
+        CreateSilhouette(static_cast<int>(k), texture, picture);
     }
 }
 
@@ -397,7 +450,6 @@ int TaskFillBlanksScript::ItemOf(std::u16string_view word) const
 
 void TaskFillBlanksScript::CreateDots(Blank& blank)
 {
-    blank.isDotsReady = true;
     IPelText* label = LetterTiles::Text(*blank.box);
     if (!label) return;
     const float p = PelluviaController::padding;
@@ -431,8 +483,40 @@ void TaskFillBlanksScript::CreateDots(Blank& blank)
         const char16_t letter = blank.correctText[blank.revealed.size() + static_cast<std::size_t>(j)];
         sprite.SetColor(TextUtils::IsSpaceMark(letter) || letter == nbsp
                             ? engine::Color{0.0f, 0.0f, 0.0f, 0.0f}
-                            : revealedColor);
+                            : blankTextColor);
     }
+}
+
+void TaskFillBlanksScript::PlaceDiamond(Blank& blank, bool firstTime)
+{
+    const float p = PelluviaController::padding;
+    // The box covers the revealed and hidden letters (B) and 0.3 padding, 1.15 times B's height.
+    const engine::Vec2 box = LetterTiles::FaceSize(*blank.box);
+    const float letters = box.x - 0.3f * p;
+    const float lettersHeight = box.y / 1.15f;
+    engine::Object* sign = blank.box->FindChild("diamond");
+    if (firstTime && !sign)
+    {
+        sign = &GetWorld().CreateObject("diamond", blank.box);
+        auto& sprite = sign->AddComponent<engine::SpriteRenderer>();
+        sprite.SetColor(taskTextColor);
+        ShowDiamondScore(blank);
+        // A fifth of the box high and more: 0.32 of its height.
+        const float height = sprite.GetSprite() ? sprite.GetSprite()->Size().y : 0.0f;
+        if (height > 0.0f) sign->SetLocalScale(engine::Vec3(0.32f * box.y / height));
+    }
+    if (!sign) return;
+    sign->SetLocalPosition({letters / 2.0f - 1.1f * p, -0.21f * lettersHeight, -0.2f});
+}
+
+void TaskFillBlanksScript::ShowDiamondScore(const Blank& blank)
+{
+    engine::Object* sign = blank.box ? blank.box->FindChild("diamond") : nullptr;
+    auto* sprite = sign ? sign->GetComponent<engine::SpriteRenderer>() : nullptr;
+    if (!sprite || blank.score < 1 || blank.score > 3) return;
+    if (auto picture = ToolkitSprites::UnitSprite(sign->GetWorld(), "FrameCollection",
+                                                  "diamonds_x" + std::to_string(blank.score)))
+        sprite->SetSprite(std::move(picture));
 }
 
 void TaskFillBlanksScript::ShowBlank(Blank& blank)
@@ -441,21 +525,30 @@ void TaskFillBlanksScript::ShowBlank(Blank& blank)
     IPelText* label = LetterTiles::Text(*blank.box);
     if (!label) return;
     const bool empty = !blank.isDone && blank.currentText.empty();
-    if (empty && taskMode == TaskMode::onlyRightAnswers && !blank.isDotsReady) CreateDots(blank);
+    if (!blank.isDone)
+    {
+        const bool firstTime = !blank.isDotsReady;
+        if (empty && taskMode == TaskMode::onlyRightAnswers && firstTime) CreateDots(blank);
+        if (Features::HasFlag("showFillblanksDiamondsX3") && blank.score >= 1 && blank.score <= 3)
+            PlaceDiamond(blank, firstTime);
+        blank.isDotsReady = true;
+    }
     if (engine::Object* dots = blank.box->FindChild("dots")) dots->SetActive(empty);
+    // A done blank pays no more: its sign goes with its box.
+    if (engine::Object* sign = blank.box->FindChild("diamond")) sign->SetActive(!blank.isDone);
     if (blank.isDone)
     {
         label->SetText(blank.correctText);
-        label->SetColor(textColor);
-        LetterTiles::Paint(*blank.box, {1.0f, 1.0f, 1.0f, 0.0f}, textColor);
+        label->SetColor(taskTextColor);
+        LetterTiles::Paint(*blank.box, {1.0f, 1.0f, 1.0f, 0.0f}, taskTextColor);
         blank.box->GetComponent<engine::BoxCollider>()->SetEnabled(false);
         return;
     }
     if (!blank.currentText.empty())
     {
         label->SetText(blank.currentText);
-        label->SetColor(textColor);
-        LetterTiles::Paint(*blank.box, filledColor, textColor);
+        label->SetColor(taskTextColor);
+        LetterTiles::Paint(*blank.box, filledColor, taskTextColor);
         return;
     }
     // The revealed letters show; the hidden ones keep their room, transparent.
@@ -463,20 +556,111 @@ void TaskFillBlanksScript::ShowBlank(Blank& blank)
     const std::string open(UTextCreate::ColorOpenTag());
     const std::string close(UTextCreate::ColorCloseTag());
     label->SetRichText(true);
-    label->SetColor(revealedColor);
+    label->SetColor(blankTextColor);
     label->SetText(blank.revealed + engine::Utf::ToUtf16(open + "#00ff0000>") + hidden +
                    engine::Utf::ToUtf16(close));
-    LetterTiles::Paint(*blank.box, blankColor, revealedColor);
+    LetterTiles::Paint(*blank.box, blankTextureColor, blankTextColor);
 }
 
 int TaskFillBlanksScript::HowManyItemsLeft(int item) const
 {
-    int wanted = 0;
+    if (item < 0 || static_cast<std::size_t>(item) >= itemWords.size()) return 0;
+    const std::u16string& word = itemWords[static_cast<std::size_t>(item)];
+    int left = 0;
     for (const Blank& blank : blanks)
-        if (!blank.isDone && blank.idIcon != item &&
-            SameWord(blank.correctText, itemWords[static_cast<std::size_t>(item)]))
-            ++wanted;
-    return wanted;
+    {
+        if (SameWord(blank.correctText, word)) ++left;
+        if (!blank.currentText.empty() && SameWord(blank.currentText, word)) --left;
+    }
+    return left;
+}
+
+void TaskFillBlanksScript::CreateCounters()
+{
+    counters.clear();
+    if (!itemsArea) return;
+    for (std::size_t i = 0; i < oIcons.size(); ++i)
+    {
+        const int item = static_cast<int>(i);
+        const engine::Object& icon = *oIcons[i];
+        const auto* collider = icon.GetComponent<engine::BoxCollider>();
+        const engine::Vec2 half =
+            collider ? engine::Vec2(collider->size.x, collider->size.y) / 2.0f : engine::Vec2(0.0f);
+        engine::Object& label = GetWorld().CreateObject("Counter_" + std::to_string(i), itemsArea);
+        label.SetLocalPosition(icon.LocalPosition() + engine::Vec3{half.x * iconsScale.x - counterInset,
+                                                                   counterInset - half.y * iconsScale.y,
+                                                                   -3.0f});
+        ToolkitSprites::AddFace(label, "ButtonIconCollection", "circleR40", engine::Vec2(counterSize),
+                                counterColor);
+        bool anyBlank = false;
+        bool placed = false;
+        for (const Blank& blank : blanks)
+        {
+            anyBlank = anyBlank || SameWord(blank.correctText, itemWords[i]);
+            placed = placed || blank.idIcon == item;
+        }
+        // A word that fits no blank and lies in none is one on offer.
+        const int shown = !anyBlank && !placed ? 1 : std::max(0, HowManyItemsLeft(item));
+        IPelText* text = UTextCreate::CreateUiTextGO(&label, "Text", false);
+        if (text)
+        {
+            text->Init(engine::Vec2(0.8f * counterSize), 8.0f, 0.7f * counterSize, {1.0f, 1.0f, 1.0f, 1.0f},
+                       engine::Utf::ToUtf16(std::to_string(shown)), 4, {0.5f, 0.5f});
+            text->Object().SetLocalPosition({0.0f, 0.0f, -0.5f});
+        }
+        counters.push_back(text);
+        label.SetLocalScale(engine::Vec3(shown > counterTreshold ? 1.0f : 0.0f));
+    }
+}
+
+int TaskFillBlanksScript::IncrementCounter(int item, int change)
+{
+    if (counters.empty() || item < 0 || static_cast<std::size_t>(item) >= counters.size() ||
+        !counters[static_cast<std::size_t>(item)])
+        return 1;
+    IPelText& text = *counters[static_cast<std::size_t>(item)];
+    const std::string shown = engine::Utf::ToUtf8(text.Text());
+    int old = 0;
+    if (std::from_chars(shown.data(), shown.data() + shown.size(), old).ec != std::errc()) old = 0;
+    const int now = old + change;
+    text.SetText(std::to_string(now));
+    engine::Object& label = *text.Object().Parent();
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    if (old == counterTreshold && now > counterTreshold)
+    {
+        tweens.Kill(label);
+        tweens.Scale(label, 1.0f, 0.35f).SetEase(engine::Ease::OutElastic);
+    }
+    else if (old > counterTreshold && now == counterTreshold)
+    {
+        tweens.Kill(label);
+        // It already is at full scale: the first step only waits.
+        tweens.Sequence(label)
+            .Append(tweens.Scale(label, 1.0f, 0.5f))
+            .Append(tweens.Scale(label, 0.0f, 0.3f));
+    }
+    return now;
+}
+
+void TaskFillBlanksScript::ReturnItemToStartPos(ItemAnim& anim)
+{
+    engine::Object& item = anim.GetObject();
+    const engine::Handle<TaskFillBlanksScript> self(this);
+    const engine::Handle<ItemAnim> held(&anim);
+    GetWorld()
+        .GetOrAddSystem<engine::TweenManager>()
+        .LocalMove(item, anim.startPosition, 0.3f)
+        .SetEase(engine::Ease::OutSine)
+        .OnComplete(
+            [self, held]
+            {
+                TaskFillBlanksScript* screen = self.Get();
+                ItemAnim* back = held.Get();
+                if (!screen || !back) return;
+                back->GetObject().SetLocalPosition(back->startPosition);
+                back->ScaleObjToDefault(0);
+                screen->IncrementCounter(back->itemId, 1);
+            });
 }
 
 void TaskFillBlanksScript::RefreshItems()
@@ -510,10 +694,24 @@ void TaskFillBlanksScript::DropOnBlank(int item, int blankIndex)
     if (blank.isDone) return;
     const std::u16string& word = itemWords[static_cast<std::size_t>(item)];
     const engine::Vec3 at = blank.box ? blank.box->Position() : engine::Vec3(0.0f);
-    if (SameWord(word, blank.correctText))
+    const int prevIcon = blank.idIcon;
+    ItemAnim& anim = *oIcons[static_cast<std::size_t>(item)]->GetComponent<ItemAnim>();
+    const bool right = SameWord(word, blank.correctText);
+    if (right || taskMode == TaskMode::allowWrongAnswers)
+    {
+        // Shown again at its place at once when more of it are wanted (the refresh below).
+        anim.GetObject().SetLocalPosition(anim.startPosition);
+        anim.ScaleObjToDefault(0);
+        // The word it pushes out of the blank goes back to its place.
+        if (prevIcon >= 0 && prevIcon != item) IncrementCounter(prevIcon, 1);
+    }
+    if (right)
     {
         PlayBell();
         PayDiamonds(blank.score, at);
+        // The entry's own recording of its word.
+        if (const std::string& voice = itemVoiceOvers[static_cast<std::size_t>(item)]; !voice.empty())
+            playVoiceover4Answer(voice);
         blank.score = 0;
         blank.isDone = true;
         blank.idIcon = item;
@@ -525,6 +723,8 @@ void TaskFillBlanksScript::DropOnBlank(int item, int blankIndex)
         blank.score = std::max(0, blank.score - 1);
         GetWorld().GetOrAddSystem<engine::TweenManager>().ShakePosition(GetObject(), 0.5f,
                                                                         engine::Vec3(10.0f), 16, 90.0f);
+        ReturnItemToStartPos(anim);
+        ShowDiamondScore(blank);
     }
     else
     {
@@ -533,6 +733,12 @@ void TaskFillBlanksScript::DropOnBlank(int item, int blankIndex)
         blank.idIcon = item;
         blank.currentText = word;
     }
+    // A blank that pays nothing more lets its sign fade out.
+    if (!right && blank.score < 1 && blank.box)
+        if (engine::Object* sign = blank.box->FindChild("diamond"))
+            if (auto* sprite = sign->GetComponent<engine::SpriteRenderer>())
+                GetWorld().GetOrAddSystem<engine::TweenManager>().Tint(*sprite, {1.0f, 1.0f, 1.0f, 0.0f},
+                                                                       0.5f);
     ShowBlank(blank);
     RefreshItems();
     CheckAllCorrect(false);
@@ -576,9 +782,14 @@ void TaskFillBlanksScript::Press()
 {
     engine::Object* hit = HitUnderPointer();
     if (!hit) return;
-    if (hit->CompareTag("item") && hit->GetComponent<ItemAnim>())
+    if (auto* picked = hit->CompareTag("item") ? hit->GetComponent<ItemAnim>() : nullptr)
     {
+        // Only an item resting at its place is taken, one fewer left there; one still gliding
+        // back is not.
+        const engine::Vec3 d = hit->LocalPosition() - picked->startPosition;
+        if (d.x * d.x + d.y * d.y + d.z * d.z > 1e-4f) return;
         dragObj = hit;
+        IncrementCounter(picked->itemId, -1);
     }
     else if (hit->CompareTag("hidetext") && taskMode == TaskMode::allowWrongAnswers)
     {
@@ -601,45 +812,99 @@ void TaskFillBlanksScript::Press()
                 shading->SetEnable(true);
     RefreshItems();
     ClickSounds::Play(ClickSound::ButtonClickDown);
-    if (auto* anim = dragObj->GetComponent<ItemAnim>()) anim->ScaleObjDefaultTo(1.15f, 3);
+    if (auto* anim = dragObj->GetComponent<ItemAnim>())
+    {
+        // A wide item shrinks while carried, so the text stays in view; others grow.
+        const auto* box = dragObj->GetComponent<engine::BoxCollider>();
+        const float width = box ? box->size.x * dragObj->LocalScale().x : 0.0f;
+        anim->ScaleObjDefaultTo(width >= PelluviaController::ScreenWidth / 3.5f ? 0.8f : 1.3f, 3);
+        if (anim->isMarked) ShowHelpBubble(*anim);
+    }
     const engine::Vec3 pointer = PointerInScene();
     dragObj->SetPosition({pointer.x, pointer.y, dragPosZ});
 }
 
+void TaskFillBlanksScript::ShowHelpBubble(const ItemAnim& anim)
+{
+    if (BubbleUI_Script* old = helpBubble.Get()) GetWorld().Destroy(old->GetObject());
+    const float p = PelluviaController::padding;
+    const float width =
+        std::min(0.4f * PelluviaController::ScreenWidth, 22.0f * static_cast<float>(anim.text.size()));
+    BubbleUI_Script* bubble = BubbleUI_Script::Create(
+        anim.text, {width, 45.0f}, "HelpBubble", anim.GetObject().Parent(), 0.0f, false, 0.0f, 0.0f,
+        engine::Vec4(p / 2.0f), BubbleUI_Script::bubbleTexture, {1.0f, 1.0f, 1.0f, 1.0f},
+        {0.3f, 0.3f, 0.3f, 1.0f}, BubbleUI_Script::transparent, false, BubbleUI_Script::upperCenterAnchor);
+    if (!bubble) return;
+    helpBubble = engine::Handle<BubbleUI_Script>(bubble);
+    IPelText* title = bubble->TitleTextMesh();
+    const float half = title ? title->PreferredWidth() / 2.0f : 0.0f;
+    float x = anim.startPosition.x;
+    const float excess = std::abs(x) + half + 2.5f * p - PelluviaController::ScreenWidth / 2.0f;
+    if (excess > 0.0f) x -= x > 0.0f ? excess : -excess;
+    const auto* box = anim.GetObject().GetComponent<engine::BoxCollider>();
+    const float up = box ? box->size.y / 2.0f * anim.GetObject().LocalScale().y : 0.0f;
+    bubble->GetObject().SetLocalPosition(
+        {x, anim.startPosition.y + up + 2.0f * p, anim.startPosition.z - 100.0f});
+}
+
 void TaskFillBlanksScript::Release()
 {
+    if (BubbleUI_Script* bubble = helpBubble.Get())
+    {
+        helpBubble = {};
+        const engine::Handle<BubbleUI_Script> fading(bubble);
+        bubble->DoFade(0.0f, 0.3f,
+                       [fading]
+                       {
+                           if (BubbleUI_Script* gone = fading.Get())
+                               gone->GetWorld().Destroy(gone->GetObject());
+                       });
+    }
     if (!dragObj) return;
     engine::Object& item = *dragObj;
     dragObj = nullptr;
     ItemAnim& anim = *item.GetComponent<ItemAnim>();
     anim.ScaleObjToDefault(3);
-    const engine::Vec3 pointer = PointerInScene();
+    // Of the open blanks the item overlaps, the nearest; an earlier one at equal distance.
     int target = -1;
+    float nearest = 1000.0f;
+    const engine::Rect carried = SceneRect(item);
     for (std::size_t b = 0; b < blanks.size(); ++b)
-        if (blanks[b].box && !blanks[b].isDone && LetterTiles::Contains(*blanks[b].box, pointer))
+    {
+        if (!blanks[b].box || blanks[b].isDone || !Overlaps(carried, SceneRect(*blanks[b].box))) continue;
+        const engine::Vec3 d = blanks[b].box->Position() - item.Position();
+        const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        if (distance < nearest)
+        {
+            nearest = distance;
             target = static_cast<int>(b);
-    // A drop on a blank that holds another word pushes that one out.
-    if (target >= 0) blanks[static_cast<std::size_t>(target)].idIcon = -1;
+        }
+    }
     if (target >= 0 && static_cast<std::size_t>(anim.itemId) < iconSilhouettes.size())
         if (auto* shading =
                 iconSilhouettes[static_cast<std::size_t>(anim.itemId)]->GetComponent<AnswerItem>())
             shading->SetEnable(false);
-    GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMove(item, anim.startPosition, 0.25f);
-    ClickSounds::Play(ClickSound::ButtonClickUp);
     if (target >= 0)
+    {
+        ClickSounds::Play(ClickSound::ButtonClickUp);
         DropOnBlank(anim.itemId, target);
-    else
-        RefreshItems();
+        return;
+    }
+    ReturnItemToStartPos(anim);
+    ClickSounds::Play(ClickSound::Drag);
+    RefreshItems();
 }
 
 void TaskFillBlanksScript::OnInterruptHelper()
 {
     if (!dragObj) return;
+    // The child's finger on the carried item takes the drag over.
+    if (HitUnderPointer() == dragObj) return;
     engine::Object& item = *dragObj;
     dragObj = nullptr;
     ItemAnim& anim = *item.GetComponent<ItemAnim>();
-    anim.ScaleObjToDefault(0);
-    item.SetLocalPosition(anim.startPosition);
+    anim.ScaleObjToDefault(3);
+    ReturnItemToStartPos(anim);
     RefreshItems();
 }
 
@@ -647,25 +912,46 @@ void TaskFillBlanksScript::OnInterruptHelper()
 
 bool TaskFillBlanksScript::AnimHelper()
 {
-    if (!TaskScript::AnimHelper()) return false;
+    if (!TaskScript::AnimHelper() || blanks.empty()) return false;
     HandHelper* hand = HandHelper::Instance();
+    // The first open blank and its word (none when every blank is done).
+    const Blank* target = nullptr;
     for (const Blank& blank : blanks)
+        if (!(blank.idIcon >= 0 && blank.isDone))
+        {
+            target = &blank;
+            break;
+        }
+    const std::u16string word = target ? target->correctText : std::u16string();
+    // The word at its place, else in a blank where it is wrong.
+    const engine::Object* source = nullptr;
+    if (target)
+        for (const engine::Object* icon : oIcons)
+            if (icon->ActiveSelf() && SameWord(icon->GetComponent<ItemAnim>()->text, word))
+            {
+                source = icon;
+                break;
+            }
+    if (target && !source)
+        for (const Blank& blank : blanks)
+            if (blank.idIcon >= 0 && blank.box && !blank.isDone &&
+                SameWord(itemWords[static_cast<std::size_t>(blank.idIcon)], word) &&
+                !SameWord(blank.currentText, blank.correctText))
+            {
+                source = blank.box;
+                break;
+            }
+    if (!hand) return true;
+    if (!source || !target->box)
     {
-        if (blank.isDone || !blank.box) continue;
-        const int item = ItemOf(blank.correctText);
-        if (item < 0) continue;
-        engine::Object& icon = *oIcons[static_cast<std::size_t>(item)];
-        if (!hand) return true;
-        const engine::Vec3 move1 = icon.Position();
-        const engine::Vec3 move2 = blank.box->Position();
-        const engine::Vec3 move3{move1.x, move1.y - HandHelper::Size().y / 2.0f, move1.z};
-        hand->AnimHelper(move1, move2, move3,
-                         "move1(1.0);down(0.5);move2(1.0);upreal(0.5);move1(1.0);upfake(0.5);move3(0.2)",
-                         true);
+        hand->AnimHelperStop(false);
         return true;
     }
-    if (hand) hand->AnimHelperStop(false);
-    return false;
+    const engine::Vec3 move1 = source->Position();
+    hand->AnimHelper(move1, target->box->Position(), move1,
+                     "move1(0.5);down(0.5);move2(0.5); upreal(0.1);pause(0.3); move1(0.5);upfake(0.1);",
+                     true);
+    return true;
 }
 
 // ---- result ----

@@ -2,6 +2,8 @@
 
 #include "tasks/letters/LetterTaskScreen.h"
 
+#include "engine/core/Handle.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,9 @@ class Texture;
 namespace pelluvia
 {
 
+class BubbleUI_Script;
+class IPelText;
+class ItemAnim;
 class TaskFillBlanks;
 
 // The fill-in-the-blanks screen: a text whose words in square brackets are blanks, and one answer
@@ -24,8 +29,10 @@ class TaskFillBlanks;
 // right answers, which costs one). Done when every blank holds its word; a text without blanks
 // is done once shown. The stored result holds each blank's text and its diamonds left. When
 // only right answers count, an empty blank shows one dot per hidden letter. Each item lies on a
-// silhouette of itself: a full copy while more of it are wanted, a faint one when none is.
-// Sizes are scene units.
+// silhouette of itself: a full copy while more of it are wanted, a faint one when none is, and
+// carries a count label ("Counter_" + index) shown while more than counterTreshold are wanted.
+// With the server flag "showFillblanksDiamondsX3" a blank paying 1 to 3 diamonds shows that many
+// at its lower right ("diamond"). Sizes are scene units.
 class TaskFillBlanksScript final : public LetterTaskScreen
 {
 public:
@@ -68,8 +75,13 @@ public:
     void SaveResult() override;
 
     bool CheckAllCorrect(bool isLoad);
-    // Drops the item on the blank as the child's release does.
+    // Drops the item on the blank as the child's release does (the item taken from its place).
     void DropOnBlank(int item, int blank);
+    // Blanks whose word is the item's, less the blanks showing it (ignoring case); may be negative.
+    int HowManyItemsLeft(int item) const;
+    // Adds `change` to the item's count label and returns the new number (1 without labels).
+    // The label grows when the number passes counterTreshold and hides when it comes back to it.
+    int IncrementCounter(int item, int change);
 
     TaskFillBlanks* task = nullptr;
     TaskMode taskMode = TaskMode::allowWrongAnswers;
@@ -81,8 +93,20 @@ public:
     // One per item, behind it at its place.
     std::vector<engine::Object*> iconSilhouettes;
     engine::Color iconSilhouettesColor{1.0f, 1.0f, 1.0f, 1.0f};
+    // The text's colour, the blank boxes' and that of revealed letters and letter dots (the
+    // text area's colours when it sets them).
+    engine::Color taskTextColor{0.16f, 0.12f, 0.1f, 1.0f};
+    engine::Color blankTextureColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color blankTextColor{0.55f, 0.36f, 0.2f, 1.0f};
     engine::Object* dragObj = nullptr;
     int scoreForRightAnswer = 3;
+    // The items' count labels, by item index; a label shows only above counterTreshold.
+    std::vector<IPelText*> counters;
+    int counterTreshold = 1;
+    // The items' common scale.
+    engine::Vec3 iconsScale{1.0f};
+    // The word over a carried picture ("HelpBubble"), from press to release.
+    engine::Handle<BubbleUI_Script> helpBubble;
 
 protected:
     void CreateScreen() override;
@@ -96,12 +120,19 @@ private:
     void ShowBlank(Blank& blank);
     // One dot per hidden letter, spread over the hidden part of the blank (a space has none).
     void CreateDots(Blank& blank);
+    // The diamond sign of a blank still paying 1 to 3: made the first time, placed every time.
+    void PlaceDiamond(Blank& blank, bool firstTime);
+    // The sign shows the blank's score ("diamonds_x" + score).
+    static void ShowDiamondScore(const Blank& blank);
+    void CreateCounters();
+    // Back to its place in 0.3 s, where its count goes up by one.
+    void ReturnItemToStartPos(ItemAnim& anim);
+    // The picture's word in a bubble over the item's place, pulled inwards at the screen's edge.
+    void ShowHelpBubble(const ItemAnim& anim);
     void CreateSilhouette(int item, const std::shared_ptr<engine::Texture>& texture, bool picture);
     // The silhouette as a full copy while `count` copies are left at the place, else faint.
     void UpdateSilhouette(int item, int count);
     void RefreshItems();
-    // Blanks that still want the item's word, less the blanks holding it.
-    int HowManyItemsLeft(int item) const;
     int ItemOf(std::u16string_view word) const;
     void Press();
     void Release();
@@ -109,6 +140,8 @@ private:
     engine::Object* textArea = nullptr;
     engine::Object* itemsArea = nullptr;
     std::vector<std::string> itemImages;
+    // Per item: its entry's answer recording (empty for none).
+    std::vector<std::string> itemVoiceOvers;
     // Per item: its picture and that picture's silhouette (none for word tiles).
     std::vector<std::shared_ptr<engine::Texture>> itemTextures;
     std::vector<std::shared_ptr<engine::Texture>> silhouetteTextures;

@@ -1,5 +1,6 @@
 #include "tasks/letters/TaskUnjumbleCodelockScript.h"
 
+#include "app/AppConstants.h"
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
@@ -11,6 +12,7 @@
 #include "tasks/framework/BestResult.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/BubbleUI_Script.h"
 #include "ui/IPelText.h"
 #include "ui/InputS.h"
 #include "ui/UTextCreate.h"
@@ -22,6 +24,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <random>
 #include <set>
 
 namespace pelluvia
@@ -114,20 +117,39 @@ void TaskUnjumbleCodelockScript::SetAreas(std::vector<Task::Area>& areas)
     const engine::Color frame =
         IsClear(work2->bgColor) ? ColorUtils::pelluviaColors[PelluviaColors::Brown] : work2->bgColor;
     if (!CreateUnjumble(*static_cast<engine::Object*>(work2->oArea), work2->itemsFontColor, frame)) return;
-    if (task->gameMode)
-    {
-        counter = BestResult::Init("0", "", BestResult::CounterDefault);
-        if (counter)
-        {
-            counter->SetBackColor(frame);
-            counter->GetObject().SetParent(workArea, false);
-            const auto* box = workArea->GetComponent<engine::BoxCollider>();
-            counter->GetObject().SetLocalPosition(
-                {0.35f * PelluviaController::ScreenWidth, box ? box->size.y / 2.0f : 0.0f, -10.0f});
-            counter->GetObject().SetLocalScale(engine::Vec3(0.65f));
-        }
-    }
+    if (task->gameMode) CreateCounter(frame, work2->itemsFontColor);
     SetTask();
+}
+
+void TaskUnjumbleCodelockScript::CreateCounter(const engine::Color& frame, const engine::Color& lockText)
+{
+    counter = BestResult::Init("0", "", BestResult::CounterDefault);
+    if (!counter) return;
+    counter->SetBackColor(frame);
+    const engine::Color text =
+        IsClear(lockText) ? ColorUtils::pelluviaColors[PelluviaColors::TextInverse] : lockText;
+    counter->SetCounterColor(text);
+    counter->SetBestResultColor({text.r, text.g, text.b, 0.8f * text.a});
+    engine::Object& widget = counter->GetObject();
+    widget.SetParent(workArea, false);
+    widget.SetLocalPosition({0.0f, 0.0f, -10.0f});
+    // Between the top of the work area and the title's lowest text.
+    const auto* box = workArea->GetComponent<engine::BoxCollider>();
+    const float top = workArea->Position().y + (box ? box->size.y / 2.0f : 0.0f);
+    const BubbleUI_Script* bubble = TitleBubble();
+    const IPelText* title = !bubble ? nullptr
+                            : bubble->SubTitleTextMesh() && !bubble->SubTitleText().empty()
+                                ? bubble->SubTitleTextMesh()
+                                : bubble->TitleTextMesh();
+    const float gap = title ? title->Object().Position().y - title->TextContainerSize().y / 2.0f - top : 0.0f;
+    const auto* counterBox = widget.GetComponentInChildren<engine::BoxCollider>();
+    if (title && counterBox && counterBox->size.y * brScale > gap)
+        Dbg::LogWarning("Warning: Not enough space for results counter!");
+    const engine::Vec3 at = widget.Position();
+    widget.SetPosition({at.x, top + gap / 2.0f, at.z});
+    widget.SetLocalScale(AppConstants::nearZeroVector);
+    const int tilt = std::uniform_int_distribution<int>(-2, 1)(TaskUtils::rnd());
+    widget.SetLocalEulerAngles({0.0f, 0.0f, static_cast<float>(tilt)});
 }
 
 void TaskUnjumbleCodelockScript::CreateAnswersTextContainer(engine::Object& area, const engine::Color& color,
@@ -217,6 +239,9 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
     codeLock->SubscribeOnSelection([this](int) { codeLockSelection = Cleaned(codeLock->Selection()); });
     codeLockSelection = Cleaned(codeLock->Selection());
     task->SetAnswerStarsCount(static_cast<int>(allAnswers.size()));
+    // A single answer stands in the middle row of its column.
+    if (allAnswers.size() == 1 && answersTextContainer)
+        answersTextContainer->SetAlignment(answersTextContainer->Alignment() - 3);
     if (keepAnswersOrder) givenAnswersList.assign(allAnswers.size(), u"");
     LoadResult();
     ShowAnswerText(u"", true);
@@ -258,8 +283,12 @@ void TaskUnjumbleCodelockScript::ShowAnswerText(const std::u16string& answer, bo
         for (std::size_t i = 0; i < givenAnswersList.size(); ++i)
         {
             const std::u16string& entry = givenAnswersList[i];
-            shown += engine::Utf::ToUtf16(std::to_string(i + 1)) + u": " + entry +
-                     (entry.empty() ? u"" : u";") + u"\n";
+            shown += engine::Utf::ToUtf16(std::to_string(i + 1)) + u": " + entry;
+            // The list closes with a full stop after its last answer.
+            if (i + 1 == givenAnswersList.size() && !entry.empty())
+                shown += u".";
+            else
+                shown += entry.empty() ? u"\n" : u";\n";
         }
     else if (!givenAnswersList.empty())
         shown = givenAnswersList.front();
@@ -329,6 +358,9 @@ engine::Routine TaskUnjumbleCodelockScript::AnimateOnGivenAnswer(std::u16string 
         const int before = diamondsReward;
         diamondsReward += bonusTable[k];
         counter->IncreaseCounter(before, diamondsReward, static_cast<float>(diamondsReward - before) * 0.25f);
+        engine::Object& widget = counter->GetObject();
+        if (widget.LocalScale().x < 0.1f)
+            Tweens(world).Scale(widget, brScale, 0.3f).SetEase(engine::Ease::OutBounce);
         // The bonus on the counter is the task's and the language's diamonds too.
         AddTaskAdditionalScore(diamondsReward - before);
     }

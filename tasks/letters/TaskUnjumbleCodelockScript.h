@@ -57,7 +57,10 @@ public:
     // Per wheel, per answer: its block.
     std::vector<std::vector<std::u16string>> answerBlocks;
     int diamondsReward = 0;
+    // Hidden (near zero) until the first bonus, then at brScale.
     BestResult* counter = nullptr;
+    float brScale = 0.65f;
+    IPelText* answersTextContainer = nullptr;
     bool animateAnswer = false;
 
 protected:
@@ -65,6 +68,8 @@ protected:
 
 private:
     void SetAreas(std::vector<Task::Area>& areas);
+    // The game-mode counter above the work area, hidden until the first bonus.
+    void CreateCounter(const engine::Color& frame, const engine::Color& lockText);
     void CreateAnswersTextContainer(engine::Object& area, const engine::Color& color, int alignment,
                                     float fontSize);
     bool CreateUnjumble(engine::Object& area, const engine::Color& textColor,
@@ -77,7 +82,6 @@ private:
     std::vector<std::u16string> allAnswers;
     std::u16string connector;
     bool keepAnswersOrder = false;
-    IPelText* answersTextContainer = nullptr;
     engine::Object* workArea = nullptr;
     int answersCountAtStart = 0;
     bool hitToTarget = false;

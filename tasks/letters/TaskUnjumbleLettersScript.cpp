@@ -127,7 +127,10 @@ void TaskUnjumbleLettersScript::CreateScreen()
     if (task->text.empty())
     {
         for (const std::string& entry : task->words)
+        {
+            if (entry.empty()) Dbg::LogWarning("word is empty!");
             lines.push_back(entry.empty() ? u"----" : engine::Utf::ToUtf16(entry));
+        }
         if (task->words.empty())
         {
             Dbg::LogWarning("task.words is null!");

@@ -295,7 +295,7 @@ void TaskUnjumbleWordsScript::Press()
     Tweens(GetWorld()).Scale(*hit, currentDefScale * 1.2f, 0.2f);
     if (improvingUX_moveUpSel)
         if (engine::Object* face = hit->FindChild("faceSpr"))
-            Tweens(GetWorld()).LocalMove(*face, {0.0f, 0.3f * LetterTiles::FaceSize(*hit).y, 0.0f}, 0.15f);
+            Tweens(GetWorld()).LocalMove(*face, {0.0f, 0.6f * LetterTiles::FaceSize(*hit).y, 0.0f}, 0.15f);
 }
 
 void TaskUnjumbleWordsScript::Hold()

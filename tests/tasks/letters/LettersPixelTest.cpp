@@ -1,4 +1,5 @@
 #include "content/tasks/TaskFillBlanks.h"
+#include "settings/Features.h"
 #include "settings/Settings.h"
 #include "tasks/letters/LetterTiles.h"
 #include "tasks/letters/TaskFillBlanksScript.h"
@@ -95,6 +96,26 @@ TEST_P(LettersPixel, CodeLock)
     EXPECT_FALSE(shot.Save(Name("codelock")).empty());
 }
 
+TEST_P(LettersPixel, CodeLockWithTwoAnswersFound)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(GetParam().language, 5));
+    auto& screen = StartIn<TaskUnjumbleCodelockScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    for (std::size_t answer = 0; answer < 2; ++answer)
+    {
+        for (int k = 0; k < screen.codeLock->ItemsCount(); ++k)
+            screen.codeLock->SelectItemPointByText(k,
+                                                   screen.answerBlocks[static_cast<std::size_t>(k)][answer]);
+        shot.Steps(40);
+        screen.CheckSelection();
+        shot.Steps(180);
+    }
+    EXPECT_EQ(screen.SelectedAnswCount(), 2);
+    EXPECT_FALSE(shot.Save(Name("codelock-answers")).empty());
+}
+
 TEST_P(LettersPixel, FillBlanksWithOneBlankFilled)
 {
     ::test::PixelShot shot(driver);
@@ -129,6 +150,30 @@ TEST_P(LettersPixel, FillBlanksWithLetterDotsAndASilhouette)
     ASSERT_NE(screen.blanks[1].box->FindChild("dots"), nullptr);
     EXPECT_TRUE(screen.blanks[1].box->FindChild("dots")->ActiveSelf());
     EXPECT_FALSE(shot.Save(Name("fill-blanks-dots")).empty());
+}
+
+TEST_P(LettersPixel, FillBlanksWithDiamondSignsAndCountLabels)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(GetParam().language, 6));
+    // Every label shows (a threshold of 0), and each blank its three diamonds.
+    Features::flags["showFillblanksDiamondsX3"] = "true";
+    Features::numbers["fillblanksCounterTreshold"] = 0;
+    auto& screen = StartIn<TaskFillBlanksScript>(shot);
+    Features::ResetForTests();
+    ASSERT_TRUE(screen.IsTaskSet());
+    shot.Steps(20);
+    ASSERT_FALSE(screen.blanks.empty());
+    const engine::Object* sign = screen.blanks[0].box->FindChild("diamond");
+    ASSERT_NE(sign, nullptr);
+    const engine::Vec3 at = sign->Position();
+    const engine::Vec3 box = screen.blanks[0].box->Position();
+    EXPECT_NE(shot.At({at.x, at.y}), shot.At({box.x, box.y})) << "the sign shows on the box";
+    ASSERT_FALSE(screen.counters.empty());
+    const engine::Vec3 label = screen.counters[0]->Object().Parent()->Position();
+    EXPECT_NE(shot.At({label.x, label.y}), shot.At({label.x + 20.0f, label.y + 20.0f})) << "the label shows";
+    EXPECT_FALSE(shot.Save(Name("fill-blanks-diamonds")).empty());
 }
 
 TEST_P(LettersPixel, FirstLetterWithOneTilePlaced)

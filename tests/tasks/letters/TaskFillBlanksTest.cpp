@@ -1,15 +1,24 @@
 #include "tasks/letters/TaskFillBlanksScript.h"
 
+#include "app/PelluviaController.h"
 #include "content/TaskFillBlanksResult.h"
 #include "content/tasks/TaskFillBlanks.h"
+#include "settings/Features.h"
 #include "settings/Settings.h"
+#include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "tasks/letters/AnswerItem.h"
+#include "ui/IPelText.h"
 #include "ui/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +70,13 @@ protected:
     void DragItem(Screen& screen, std::u16string_view word, int blank)
     {
         Drag(Item(screen, word).Position(), screen.blanks[static_cast<std::size_t>(blank)].box->Position());
-        Run(0.3);
+        Run(0.4);
+    }
+
+    void TearDown() override
+    {
+        Features::ResetForTests();
+        LettersTest::TearDown();
     }
 };
 
@@ -221,6 +236,280 @@ TEST_F(TaskFillBlanksTest, EachItemLiesOnASilhouetteThatFadesWhenNoMoreAreWanted
     EXPECT_FLOAT_EQ(faceAlpha(), 0.25f) << "the last one taken uncovers the faint silhouette";
 }
 
+TEST_F(TaskFillBlanksTest, WithTheServerFlagABlankShowsTheDiamondsItStillPays)
+{
+    const auto signOf = [](const Screen::Blank& blank) { return blank.box->FindChild("diamond"); };
+    const auto nameOf = [&signOf](const Screen::Blank& blank)
+    { return signOf(blank)->GetComponent<engine::SpriteRenderer>()->SpriteName(); };
+    {
+        auto& screen = Start<Screen>();
+        EXPECT_EQ(signOf(screen.blanks[0]), nullptr) << "no sign without the flag";
+        Leave(screen);
+    }
+    Features::flags["showFillblanksDiamondsX3"] = "true";
+    for (const bool onlyRight : {true, false})
+    {
+        SCOPED_TRACE(onlyRight);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        Settings::SetLevelOfDifficulty(1);
+        task->lesson = lesson;
+        dynamic_cast<TaskFillBlanks*>(task)->onlyRightAnswersLevelUpTo = onlyRight ? 3 : -1;
+        auto& screen = Start<Screen>();
+        const Screen::Blank& blank = screen.blanks[0];
+        engine::Object* sign = signOf(blank);
+        ASSERT_NE(sign, nullptr);
+        EXPECT_EQ(nameOf(blank), "diamonds_x3");
+        // 0.32 of the box's height, at its lower right.
+        const engine::Vec2 box =
+            blank.box->FindChild("faceSpr")->GetComponent<engine::SlicedSprite>()->dimensions;
+        const float p = PelluviaController::padding;
+        const auto& sprite = *sign->GetComponent<engine::SpriteRenderer>();
+        EXPECT_NEAR(sign->LocalScale().y * sprite.GetSprite()->Size().y, 0.32f * box.y, 1e-3f);
+        EXPECT_NEAR(sign->LocalPosition().x, (box.x - 0.3f * p) / 2.0f - 1.1f * p, 1e-3f);
+        EXPECT_NEAR(sign->LocalPosition().y, -0.21f * box.y / 1.15f, 1e-3f);
+        DragItem(screen, u"hope", 0);
+        if (onlyRight)
+        {
+            EXPECT_EQ(nameOf(blank), "diamonds_x2") << "a wrong drop costs one";
+            DragItem(screen, u"hope", 0);
+            EXPECT_EQ(nameOf(blank), "diamonds_x1");
+            EXPECT_FLOAT_EQ(sprite.GetColor().a, 1.0f);
+            DragItem(screen, u"hope", 0);
+        }
+        Run(0.6);
+        EXPECT_EQ(blank.score, 0);
+        EXPECT_FLOAT_EQ(sprite.GetColor().a, 0.0f) << "a blank that pays nothing more lets its sign fade";
+        DragItem(screen, u"love", 0);
+        EXPECT_TRUE(blank.isDone);
+        EXPECT_FALSE(sign->ActiveSelf()) << "a done blank shows no sign";
+        EXPECT_TRUE(signOf(screen.blanks[1])->ActiveSelf());
+        EXPECT_EQ(nameOf(screen.blanks[1]), "diamonds_x3");
+        Leave(screen);
+    }
+}
+
+TEST_F(TaskFillBlanksTest, EachItemCarriesACountLabelShownAboveTheThreshold)
+{
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t",
+        "text": "God is [love]. [Love] is kind. We [pray].", "images": [{"word": "hope"}]}})");
+    auto& screen = Start<Screen>();
+    ASSERT_EQ(screen.oIcons.size(), 3u);
+    ASSERT_EQ(screen.counters.size(), 3u);
+    const auto labelOf = [&](std::u16string_view word) -> engine::Object&
+    {
+        const int index = Item(screen, word).GetComponent<ItemAnim>()->itemId;
+        engine::Object* label = screen.oIcons[0]->Parent()->FindChild("Counter_" + std::to_string(index));
+        EXPECT_NE(label, nullptr);
+        return *label;
+    };
+    const auto shown = [&](std::u16string_view word)
+    {
+        const int index = Item(screen, word).GetComponent<ItemAnim>()->itemId;
+        return screen.counters[static_cast<std::size_t>(index)]->Text();
+    };
+    const struct
+    {
+        const char16_t* word;
+        const char16_t* text;
+        float scale;
+    } start[] = {{u"love", u"2", 1.0f}, {u"pray", u"1", 0.0f}, {u"hope", u"1", 0.0f}};
+    for (const auto& c : start)
+    {
+        SCOPED_TRACE(engine::Utf::ToUtf8(c.word));
+        EXPECT_EQ(shown(c.word), c.text);
+        EXPECT_FLOAT_EQ(labelOf(c.word).LocalScale().x, c.scale);
+    }
+    // 12 units inside the item's lower right corner, 3 in front.
+    engine::Object& love = Item(screen, u"love");
+    const engine::Vec3 size = love.GetComponent<engine::BoxCollider>()->size;
+    const engine::Vec3 at = labelOf(u"love").LocalPosition() - love.LocalPosition();
+    EXPECT_NEAR(at.x, size.x / 2.0f * screen.iconsScale.x - 12.0f, 1e-3f);
+    EXPECT_NEAR(at.y, 12.0f - size.y / 2.0f * screen.iconsScale.y, 1e-3f);
+    EXPECT_NEAR(at.z, -3.0f, 1e-3f);
+
+    // Taken from its place one fewer is left there; at the threshold the label hides after 0.5 s.
+    const engine::Vec3 from = love.Position();
+    Press(from);
+    EXPECT_EQ(shown(u"love"), u"1");
+    Run(0.3);
+    EXPECT_FLOAT_EQ(labelOf(u"love").LocalScale().x, 1.0f);
+    Run(0.6);
+    EXPECT_NEAR(labelOf(u"love").LocalScale().x, 0.0f, 1e-3f);
+    DragTo(love.Position(), {-600.0f, -330.0f, 0.0f});
+    // Dropped where no blank is, it glides back and its count comes back when it arrives.
+    Release();
+    EXPECT_EQ(shown(u"love"), u"1");
+    Run(0.4);
+    EXPECT_EQ(shown(u"love"), u"2");
+    EXPECT_NEAR(love.LocalPosition().x, love.GetComponent<ItemAnim>()->startPosition.x, 1e-3f);
+    Run(0.5);
+    EXPECT_NEAR(labelOf(u"love").LocalScale().x, 1.0f, 0.02f);
+
+    // A wrong word pushed out of its blank is one more on offer again.
+    DragItem(screen, u"hope", 0);
+    EXPECT_EQ(shown(u"hope"), u"0");
+    EXPECT_FALSE(Item(screen, u"hope").ActiveSelf());
+    DragItem(screen, u"love", 0);
+    EXPECT_EQ(shown(u"hope"), u"1");
+    EXPECT_TRUE(Item(screen, u"hope").ActiveSelf());
+    EXPECT_EQ(shown(u"love"), u"1");
+    EXPECT_EQ(screen.HowManyItemsLeft(Item(screen, u"love").GetComponent<ItemAnim>()->itemId), 1);
+    EXPECT_TRUE(Item(screen, u"love").ActiveSelf()) << "still wanted by the second blank";
+}
+
+TEST_F(TaskFillBlanksTest, OnlyRightAnswersSendAWrongWordBackWithItsCount)
+{
+    Features::numbers["fillblanksCounterTreshold"] = 0;
+    Settings::SetLevelOfDifficulty(1);
+    dynamic_cast<TaskFillBlanks*>(task)->onlyRightAnswersLevelUpTo = 3;
+    auto& screen = Start<Screen>();
+    ASSERT_EQ(screen.counterTreshold, 0);
+    const int hope = Item(screen, u"hope").GetComponent<ItemAnim>()->itemId;
+    engine::Object& label = *screen.counters[static_cast<std::size_t>(hope)]->Object().Parent();
+    EXPECT_FLOAT_EQ(label.LocalScale().x, 1.0f) << "above a threshold of 0";
+    DragItem(screen, u"hope", 0);
+    EXPECT_EQ(screen.counters[static_cast<std::size_t>(hope)]->Text(), u"1");
+    EXPECT_TRUE(screen.blanks[0].currentText.empty());
+    EXPECT_TRUE(Item(screen, u"hope").ActiveSelf());
+}
+
+TEST_F(TaskFillBlanksTest, EachEntryWithoutAUsablePictureBecomesAWordTile)
+{
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love] and [hope].",
+        "images": [{"word": "love"}, {"word": "hope"}, {"word": "joy"}]}})");
+    const auto png = [](int width)
+    {
+        engine::Texture picture(width, 8);
+        picture.Fill(engine::Color{0.8f, 0.3f, 0.2f, 1.0f});
+        const std::vector<std::uint8_t> bytes = engine::ImageCodec::EncodePng(picture);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    WriteData("/pictures/love.png", png(8));
+    WriteData("/pictures/hope.png", png(4));
+    auto& entries = dynamic_cast<TaskFillBlanks*>(task)->fbImages;
+    entries[0].imagePath = "/pictures/love.png";
+    entries[1].imagePath = "/pictures/hope.png";
+    auto& screen = Start<Screen>();
+    ASSERT_EQ(screen.oIcons.size(), 3u);
+    EXPECT_TRUE(Item(screen, u"love").GetComponent<ItemAnim>()->isMarked) << "a picture item";
+    EXPECT_FALSE(Item(screen, u"hope").GetComponent<ItemAnim>()->isMarked) << "4 pixels wide is no picture";
+    EXPECT_FALSE(Item(screen, u"joy").GetComponent<ItemAnim>()->isMarked) << "no picture at all";
+    // A carried picture shows its word in a bubble over its place until it is let go.
+    engine::Object& area = *Item(screen, u"love").Parent();
+    Press(Item(screen, u"love").Position());
+    const engine::Object* bubble = area.FindChild("HelpBubble");
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_GT(bubble->LocalPosition().y, Item(screen, u"love").GetComponent<ItemAnim>()->startPosition.y);
+    Release();
+    Run(0.5);
+    EXPECT_EQ(area.FindChild("HelpBubble"), nullptr);
+    Press(Item(screen, u"hope").Position());
+    EXPECT_EQ(area.FindChild("HelpBubble"), nullptr) << "a word tile needs none";
+    Release();
+}
+
+TEST_F(TaskFillBlanksTest, AnEntryWithSoftHyphensFitsItsBlank)
+{
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love].",
+        "images": [{"word": "lo\u00ADve"}]}})");
+    auto& screen = Start<Screen>();
+    ASSERT_EQ(screen.oIcons.size(), 1u) << "one item, not a second one for the blank";
+    DragItem(screen, u"love", 0);
+    EXPECT_TRUE(screen.blanks[0].isDone);
+}
+
+TEST_F(TaskFillBlanksTest, AnItemLandsInTheBlankItOverlapsAndGrowsWhileCarried)
+{
+    auto& screen = Start<Screen>();
+    engine::Object& love = Item(screen, u"love");
+    const float scale = love.GetComponent<ItemAnim>()->defaultScale;
+    const engine::Vec3 from = love.Position();
+    // Just left of the blank's box: the pointer is outside it, the carried item is not.
+    const engine::Object& box = *screen.blanks[0].box;
+    const float half = box.GetComponent<engine::BoxCollider>()->size.x * box.LossyScale().x / 2.0f;
+    const engine::Vec3 beside{box.Position().x - half - 4.0f, box.Position().y, 0.0f};
+    Press(from);
+    DragTo(from, beside);
+    Run(0.1);
+    EXPECT_NEAR(love.LocalScale().x, 1.3f * scale, 1e-3f);
+    Release();
+    Run(0.4);
+    EXPECT_TRUE(screen.blanks[0].isDone);
+}
+
+TEST_F(TaskFillBlanksTest, TheAreasGiveTheTextItsPlaceAndColours)
+{
+    const struct
+    {
+        const char* name;
+        const char* workMain;
+        const char* itemsIn;
+    } cases[] = {{"by default the items go to work", "", "workArea"},
+                 {"a main work takes the text", R"(, "main": true)", "workArea2"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseTask(
+            std::string(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love].",
+            "images": [{"word": "love"}], "areas": [{"name": "bubble", "height": 14},
+            {"name": "work", "height": 30)") +
+            c.workMain + R"(}, {"name": "work", "height": 40, "font_color": "#204060FF",
+            "items_bg_color": "#FFEECCFF", "items_font_color": "#802010FF"}]}})");
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<Screen>();
+        ASSERT_EQ(screen.oIcons.size(), 1u);
+        EXPECT_EQ(screen.oIcons[0]->Parent()->Name(), c.itemsIn);
+        EXPECT_NEAR(screen.taskTextColor.b, 0x60 / 255.0f, 1e-3f);
+        EXPECT_NEAR(screen.blankTextColor.r, 0x80 / 255.0f, 1e-3f);
+        const auto* face = screen.blanks[0].box->FindChild("faceSpr")->GetComponent<engine::SlicedSprite>();
+        EXPECT_NEAR(face->GetColor().b, 0xCC / 255.0f, 1e-3f) << "the blank box in the area's colour";
+        Leave(screen);
+    }
+}
+
+TEST_F(TaskFillBlanksTest, AFingerOnTheCarriedItemTakesOverFromTheHand)
+{
+    auto& screen = Start<Screen>();
+    engine::Object& love = Item(screen, u"love");
+    const engine::Vec3 from = love.Position();
+    Press(from);
+    ASSERT_EQ(screen.dragObj, &love);
+    screen.OnInterruptHelper();
+    EXPECT_EQ(screen.dragObj, &love) << "the finger is on it: the drag goes on";
+    // The hand carries it away from under the finger.
+    love.SetPosition({from.x - 300.0f, from.y - 200.0f, from.z});
+    screen.OnInterruptHelper();
+    EXPECT_EQ(screen.dragObj, nullptr) << "elsewhere the item goes back";
+    Run(0.4);
+    EXPECT_NEAR(love.LocalPosition().x, love.GetComponent<ItemAnim>()->startPosition.x, 1e-3f);
+    Release();
+}
+
+TEST_F(TaskFillBlanksTest, ARightWordPlaysItsEntrysRecording)
+{
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love], not [hate].",
+        "images": [{"word": "love", "vo_ogg": "love.ogg"}, {"word": "hate"}]}})");
+    auto& screen = Start<Screen>();
+    const auto drop = [&screen](std::u16string_view word, int blank)
+    {
+        for (std::size_t i = 0; i < screen.itemWords.size(); ++i)
+            if (screen.itemWords[i] == word) screen.DropOnBlank(static_cast<int>(i), blank);
+    };
+    drop(u"hate", 1);
+    EXPECT_FALSE(screen.isAnswerVoiceoverPlaying) << "an entry without a recording";
+    drop(u"love", 0);
+    EXPECT_TRUE(screen.isAnswerVoiceoverPlaying);
+}
+
+TEST_F(TaskFillBlanksTest, AnEmptyTextIsReported)
+{
+    dynamic_cast<TaskFillBlanks*>(task)->text.clear();
+    engine::LogCapture capture;
+    auto& screen = Start<Screen>();
+    EXPECT_TRUE(capture.Mentions("No task text!"));
+    EXPECT_TRUE(screen.blanks.empty());
+}
+
 TEST(AnswerItemShading, TheSilhouetteDarkensUnderItsItemAndBrightensAway)
 {
     const engine::Vec2 size{100.0f, 50.0f};
@@ -238,7 +527,9 @@ TEST(AnswerItemShading, TheSilhouetteDarkensUnderItsItemAndBrightensAway)
 TEST_F(TaskFillBlanksTest, ATextWithoutBlanksIsDoneOnceShown)
 {
     UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "Read", "text": "God made the world."}})");
+    engine::LogCapture capture;
     auto& screen = Start<Screen>();
+    EXPECT_FALSE(capture.Containing("Bracket pairs count  is null").empty()) << "the developer is told";
     Run(0.2);
     EXPECT_TRUE(IsDone(screen));
 }

@@ -8,6 +8,11 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 
+#include "tasks/framework/BestResult.h"
+#include "ui/IPelText.h"
+#include "ui/ItemAnim.h"
+#include "ui/WheelAiming.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -96,6 +101,38 @@ TEST_F(TaskUnjumbleCodelockTest, TheLockKeepsToSixDrumsAndJoinsTheirFrontItems)
               nullptr);
 }
 
+TEST_F(TaskUnjumbleCodelockTest, ItemTextsAreReplacedOnAWheelWhenTheListIsLongEnough)
+{
+    engine::Object& parent = driver.world.CreateObject("LockParent");
+    CodeLock* lock = CodeLock::Create(parent, engine::Vec3(0.0f), 3, 2, {900.0f, 200.0f});
+    ASSERT_NE(lock, nullptr);
+    Run(0.5);
+    EXPECT_EQ(lock->GetItemSelectedText(0), u".");
+    lock->SetItemTexts(0, std::vector<std::u16string>{u"God", u"is", u"love", u"more"});
+    EXPECT_EQ(lock->Items(0).size(), 3u) << "items beyond the wheel's are left out";
+    EXPECT_EQ(lock->Items(0)[2].text, u"love");
+    EXPECT_EQ(lock->Items(0)[2].id, 2);
+    const std::u16string front = *lock->GetItemSelectedText(0);
+    EXPECT_NE(front, u".") << "the item in front shows its new text";
+    lock->SelectItemPointByText(0, u"love");
+    Run(0.5);
+    EXPECT_EQ(lock->GetItemSelectedText(0), u"love");
+    lock->SetItemTexts(1, std::vector<CodeLock::ItemPoint>{{u"A", 10}, {u"B", 11}, {u"C", 12}});
+    lock->SelectItemPointById(1, 12);
+    Run(0.5);
+    EXPECT_EQ(lock->GetItemSelectedText(1), u"C");
+    EXPECT_EQ(lock->Selection(), u"loveC");
+    // Shown texts follow the ids' items on every point of the drum.
+    std::vector<std::u16string> shown;
+    for (const engine::Object* point : lock->Wheel(1)->Points())
+        if (const auto* anim = point->GetComponent<ItemAnim>()) shown.push_back(anim->text);
+    EXPECT_EQ(shown, (std::vector<std::u16string>{u"A", u"B", u"C"}));
+    lock->SetItemTexts(1, std::vector<std::u16string>{u"x", u"y"});
+    EXPECT_EQ(lock->Items(1)[0].text, u"A") << "a list shorter than the wheel changes nothing";
+    lock->SetItemTexts(7, std::vector<std::u16string>{u"x", u"y", u"z"});
+    EXPECT_EQ(lock->Selection(), u"loveC");
+}
+
 TEST_F(TaskUnjumbleCodelockTest, OneWheelPerBlockWithEveryLinesBlockAndTheDecoyNeverCounts)
 {
     auto& screen = Start<Screen>();
@@ -154,6 +191,63 @@ TEST_F(TaskUnjumbleCodelockTest, KeptOrderMinimumAndGameModeBonus)
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
+}
+
+TEST_F(TaskUnjumbleCodelockTest, TheAnswersListNumbersItsLinesAndEndsWithAFullStop)
+{
+    const struct
+    {
+        const char* name;
+        std::string extra;
+        std::u16string atStart;
+        std::u16string afterSecond;
+        std::u16string afterBoth;
+    } cases[] = {
+        {"kept order", R"(, "keep_answers_order": true)", u"1: \n2: \n", u"1: \n2: Jesus wept much.",
+         u"1: God is love;\n2: Jesus wept much."},
+        {"found order", "", u"", u"1: Jesus wept much.", u"1: Jesus wept much;\n2: God is love."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseTask(LockTask(c.extra));
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<Screen>();
+        ASSERT_NE(screen.answersTextContainer, nullptr);
+        EXPECT_EQ(screen.answersTextContainer->Text(), c.atStart);
+        Spell(screen, {u"Jesus", u"wept", u"much"});
+        EXPECT_EQ(screen.answersTextContainer->Text(), c.afterSecond);
+        Spell(screen, {u"God", u"is", u"love"});
+        EXPECT_EQ(screen.answersTextContainer->Text(), c.afterBoth);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+TEST_F(TaskUnjumbleCodelockTest, ASingleAnswerStandsInTheMiddleRowAndTheCounterGrowsAtTheFirstBonus)
+{
+    int severalAnswers = 0;
+    {
+        UseTask(LockTask());
+        auto& screen = Start<Screen>();
+        severalAnswers = screen.answersTextContainer->Alignment();
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+    UseTask(R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "codelock", "view": "words",
+        "game_mode": true, "text": "[God] [is] [love]\n{[Fish] [can] [swim]}\n{[Birds] [may] [fly]}"}})");
+    LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+    auto& screen = Start<Screen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    EXPECT_EQ(screen.answersTextContainer->Alignment(), severalAnswers - 3) << "one row lower";
+    ASSERT_NE(screen.counter, nullptr);
+    EXPECT_LT(screen.counter->GetObject().LocalScale().x, 0.01f) << "hidden until the first bonus";
+    const float tilt = screen.counter->GetObject().LocalEulerAngles().z;
+    EXPECT_TRUE(tilt <= 1.5f || tilt >= 357.5f) << tilt;
+    Spell(screen, {u"God", u"is", u"love"});
+    EXPECT_EQ(screen.answersTextContainer->Text(), u"God is love") << "a single answer has no number";
+    EXPECT_NEAR(screen.counter->GetObject().LocalScale().x, screen.brScale, 1e-3f);
+    EXPECT_EQ(screen.diamondsReward, 1);
 }
 
 TEST_F(TaskUnjumbleCodelockTest, StoredAnswersComeBackAndBadIndexesAreSkipped)

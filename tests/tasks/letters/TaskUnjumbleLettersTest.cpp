@@ -221,6 +221,18 @@ TEST_F(TaskUnjumbleLettersTest, AStoredArrangementComesBackAndAStaleOneIsDiscard
     }
 }
 
+TEST_F(TaskUnjumbleLettersTest, AnEmptyListedWordBecomesADashedRowAndIsReported)
+{
+    auto* model = dynamic_cast<TaskUnjumble*>(task);
+    ASSERT_NE(model, nullptr);
+    model->text.clear();
+    model->words = {"God", ""};
+    engine::LogCapture capture;
+    auto& screen = Start<TaskUnjumbleLettersScript>();
+    EXPECT_TRUE(capture.Mentions("word is empty!"));
+    EXPECT_EQ(screen.lines, (std::vector<std::u16string>{u"God", u"----"}));
+}
+
 TEST_F(TaskUnjumbleLettersTest, TheHandSolvesTheTaskInAnAutomaticTest)
 {
     auto& screen = Start<TaskUnjumbleLettersScript>();

@@ -8,6 +8,8 @@
 
 #include "engine/core/Object.h"
 
+#include "engine/render/SlicedSprite.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,6 +101,20 @@ TEST_F(TaskUnjumbleWordsTest, TheTilesStartMixedWithTheFixedOnesInPlace)
     EXPECT_TRUE(screen.TileAt(0)->GetComponent<WordScript>()->isMarkDef);
     EXPECT_EQ(screen.TileAt(0)->Name(), "lt_");
     EXPECT_FALSE(IsDone(screen));
+}
+
+TEST_F(TaskUnjumbleWordsTest, AHeldTileRisesByMoreThanHalfItsHeight)
+{
+    auto& screen = Start<TaskUnjumbleWordsScript>();
+    engine::Object& tile = *screen.TileAt(1);
+    const engine::Object& face = *tile.FindChild("faceSpr");
+    Press(tile.Position());
+    Run(0.3);
+    const float height = face.GetComponent<engine::SlicedSprite>()->dimensions.y;
+    EXPECT_NEAR(face.LocalPosition().y, 0.6f * height, 1e-3f);
+    Release();
+    Run(0.3);
+    EXPECT_NEAR(face.LocalPosition().y, 0.0f, 1e-3f);
 }
 
 TEST_F(TaskUnjumbleWordsTest, DraggingReordersWithinTheStretchAndTheRightVerseFinishes)
