@@ -1,5 +1,7 @@
 #include "app/CommonUtils.h"
 
+#include "app/PlatformAPIs.h"
+
 namespace pelluvia
 {
 
@@ -20,7 +22,8 @@ std::optional<std::string> CommonUtils::GetProjectDirectory()
 
 std::string CommonUtils::GetBoldFontPath()
 {
-    return "Fonts/NotoSans-Bold SDF";
+    // Platforms before SDK level 14 draw no distance-field fonts.
+    return PlatformAPIs::GetAndroidSDKLevel() < 14 ? "Fonts/NotoSans-Bold" : "Fonts/NotoSans-Bold SDF";
 }
 
 } // namespace pelluvia

@@ -17,6 +17,7 @@ public:
     static bool IsWebPlatform();
     // None outside the editor.
     static std::optional<std::string> GetProjectDirectory();
+    // The bold text font: its plain form below SDK level 14, else its distance-field form.
     static std::string GetBoldFontPath();
 };
 

@@ -125,7 +125,9 @@ void DevPanel::CreateObj(float panelHeight, const engine::Color& color)
     auto& collider = GetObject().AddComponent<engine::BoxCollider>();
     collider.size = {size.x, size.y, 0.0f};
     collider.center = {0.0f, 0.0f, 1.0f};
-    panelSpr = slide->CreateBaseObj(size, color, &GetObject(), 0.0f, "developPanelSpr", false, true, 4);
+    // The panel stays where it is (its own root object); it is not a child of itself.
+    panelSpr =
+        slide->CreateBaseObj(size, color, GetObject().Parent(), 0.0f, "developPanelSpr", false, true, 4);
     slide->SetSize(size);
     InitDragProper();
     slide->SetAnimProp(slideSeconds, engine::Ease::OutQuart);

@@ -1,6 +1,7 @@
 #include "shell/SettingsScene.h"
 
 #include "engagement/PaperScene.h"
+#include "engagement/TvkDonateOrGift.h"
 #include "social/ReportDialog.h"
 
 #include "app/AppConfig.h"
@@ -324,7 +325,8 @@ void SettingsScene::OnClickHomeBtn(int id)
         bLongClick = false;
         return;
     }
-    if (Settings::IfLangNotAcceptableSwitchToDefault()) HomeScene::RecreateInstance();
+    if (Settings::IfLangNotAcceptableSwitchToDefault())
+        if (HomeScene* home = HomeScene::InstanceOrNull()) home->RefreshScene(HomeScene::IsHidden(), false);
     PelluviaController::LoadHome(true);
     GetWorld().Destroy(GetObject());
 }
@@ -337,7 +339,7 @@ void SettingsScene::LeaveTo(void (*loader)())
 
 void SettingsScene::OnClickDonateBtn()
 {
-    PelluviaController::LoadLabScene();
+    TvkDonateOrGift::ShowDonateOrGiftScreen(true);
     GetWorld().Destroy(GetObject());
 }
 
@@ -394,7 +396,8 @@ void SettingsScene::LongClickOnMusic()
     Settings::SetDeveloperMode(developer);
     if (engine::Object* dev = buttonExSettings.Get()) dev->SetActive(developer);
     AppRoot::UpdateLocalizableTexts();
-    if (HomeScene::isGameObject()) HomeScene::RecreateInstance();
+    // A full refresh, the screen staying hidden or shown as it is.
+    if (HomeScene* home = HomeScene::InstanceOrNull()) home->RefreshScene(HomeScene::IsHidden(), true);
     if (developer)
     {
         if (DevPanel* panel = DevPanel::Instance()) panel->CreatePanel();

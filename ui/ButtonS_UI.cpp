@@ -550,7 +550,7 @@ void ButtonS_UI::ApplyRow(ButtonTypes value)
                                       : icon->size.y / Row(_currentType).iconScale;
     icon->size = engine::Vec2(base * row.iconScale);
     icon->flipX = row.flip;
-    icon->GetObject().SetLocalEulerAngles({0.0f, 0.0f, 90.0f * static_cast<float>(row.rotate)});
+    // The rotation stays: a rotate handler may hold the icon turned.
     _currentType = value;
 }
 

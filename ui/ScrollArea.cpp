@@ -235,8 +235,7 @@ ButtonS_UI* ScrollArea::CreateButtonWithLabel(ButtonTypes btnType, std::string_v
     ButtonS_UI* button = ButtonS_UI::CreateButtonS(parent, lpos, btnType, btnWithLabelSize, btnColor,
                                                    Localization::Translate(keyForLocalization), 0.0f, 45);
     if (!button) return nullptr;
-    // ButtonTypes has no names of its own; the object is named by the type's number.
-    button->GetObject().SetName("ButtonType" + std::to_string(static_cast<int>(btnType)));
+    button->GetObject().SetName(std::string(ButtonTypeName(btnType)));
     if (OnClick) button->SubscribeOnButtonClick(*this, ButtonS::NameHandler(std::move(OnClick)));
     if (IPelText* caption = button->ButtonTextObj())
     {

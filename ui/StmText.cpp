@@ -20,9 +20,9 @@ void StmText::SetText(std::string_view utf8)
 
 void StmText::DoColor(const engine::Color& hideColor, float duration, std::function<void()> callback)
 {
+    // Nothing is drawn, so the tween moves no colour: it only takes its time and calls back.
     doColorTw = GetWorld().GetOrAddSystem<engine::TweenManager>().To<engine::Color>(
-        *this, [this] { return Color(); }, [this](engine::Color value) { _color = value; }, hideColor,
-        duration);
+        *this, [this] { return Color(); }, [](engine::Color) {}, hideColor, duration);
     if (callback) doColorTw.OnComplete(std::move(callback));
 }
 

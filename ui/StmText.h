@@ -12,8 +12,7 @@ namespace pelluvia
 
 // The dormant second text back end, chosen by the factory only when UTextCreate::IsSTM() (never
 // in the app). It stores what it is given, lays nothing out and draws nothing: reads give fixed
-// values (text empty, sizes and spacing 1, alignment 4, overflow 1), the colour is transparent
-// black until a colour tween moves it.
+// values (text empty, sizes and spacing 1, alignment 4, overflow 1, colour transparent black).
 class StmText final : public engine::Cloneable<StmText, TextLinkBase>
 {
 public:
@@ -27,7 +26,7 @@ public:
     void SetText(std::string_view utf8) override;
     void SetUserText(std::u16string_view text) override { SetText(text); }
 
-    engine::Color Color() const override { return _color; }
+    engine::Color Color() const override { return {0.0f, 0.0f, 0.0f, 0.0f}; }
     void SetColor(const engine::Color&) override {}
     int Alignment() const override { return 4; }
     void SetAlignment(int) override {}
@@ -49,7 +48,7 @@ public:
     void SetVisible(bool) override {}
     void SetOutline(const engine::Color&) override {}
     void SetShadow(const engine::Color&, engine::Vec2 = engine::Vec2(0.0f)) override {}
-    // A tween of the stored colour (shown nowhere) over duration that calls callback at completion.
+    // A tween that changes nothing over duration and calls callback at completion.
     void DoColor(const engine::Color& hideColor, float duration,
                  std::function<void()> callback = {}) override;
     void DoColorKill() override { doColorTw.Kill(); }
@@ -112,7 +111,6 @@ private:
     char16_t charSoftHyphen = u'\u00AD';
     PelTextBase::TextFitMode fitMode = PelTextBase::TextFitMode::Default;
     engine::TweenHandle doColorTw;
-    engine::Color _color{0.0f, 0.0f, 0.0f, 0.0f};
     bool _enableAutoSizing = false;
     float _fontSize = _defUiFontSize;
     float _fontSizePrev = _defUiFontSize;

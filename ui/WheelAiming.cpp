@@ -3,6 +3,7 @@
 #include "app/ColorUtils.h"
 #include "ui/IPelText.h"
 #include "ui/InputS.h"
+#include "ui/PelItemBase.h"
 #include "ui/PelSprite.h"
 #include "ui/PointButton.h"
 #include "ui/UTextCreate.h"
@@ -54,6 +55,13 @@ engine::Color Theme(PelluviaColors role, engine::Color fallback)
 {
     const auto found = ColorUtils::pelluviaColors.find(role);
     return found != ColorUtils::pelluviaColors.end() ? found->second : fallback;
+}
+
+// A filler of the rim: its display item carries the tag "dummy".
+bool IsDummy(const engine::Object* item)
+{
+    const PelItemBase* display = item ? item->GetComponent<PelItemBase>() : nullptr;
+    return display && display->tag1 == "dummy";
 }
 
 IPelText* PointText(const engine::Object& point)
@@ -195,7 +203,8 @@ void WheelAiming::Init(std::string colliderName, engine::Vec3 wheelSize, engine:
     light.SetActive(isLight && wheelMat != nullptr);
     if (wheelMat)
     {
-        renderer.material = std::move(wheelMat);
+        // The drum's own copy: its texture repeat follows the point count.
+        renderer.material = wheelMat->Clone();
         SetAimSize({30.0f, 25.0f});
     }
     else
@@ -334,7 +343,7 @@ std::vector<engine::Object*> WheelAiming::CreatePointsObjW(int pointCount,
     lastItemNotDummy = -1;
     for (std::size_t i = 1; i < itemsObjs.size(); ++i)
     {
-        if (itemsObjs[i] && itemsObjs[i]->Tag() == "dummy")
+        if (IsDummy(itemsObjs[i]))
         {
             lastItemNotDummy = static_cast<int>(i) - 1;
             break;
@@ -369,6 +378,9 @@ void WheelAiming::InitPoints(float aspect)
         shiftAngleBase = angles.shiftAngleBase;
     }
     SetWheelRot();
+    if (engine::MeshRenderer* drumRenderer = wheelMeshRenderer.Get();
+        drumRenderer && drumRenderer->Enabled() && drumRenderer->material)
+        drumRenderer->material->mainTextureScale = {static_cast<float>(n / 2), 1.0f};
     const float c = angles.startAngle;
     engine::Vec3 centre = drum->Position();
     if (!_items.empty() && _items.front())
@@ -816,7 +828,7 @@ engine::Routine WheelAiming::getLetterSelected(bool isCheckDummy)
             selItemIdx = itemsIdxes[point];
             engine::Object* item =
                 selItemIdx >= 0 && selItemIdx < _itemsCount ? _items[selItemIdx].Get() : nullptr;
-            if (isCheckDummy && item && item->Tag() == "dummy") AnimToItemIdx(-1);
+            if (isCheckDummy && IsDummy(item)) AnimToItemIdx(-1);
         }
         else
         {

@@ -41,7 +41,9 @@ class WheelAiming final : public PelluviaController
 public:
     // Builds the wheel under parent: the tilt holder "WheelAdj" with the drum (named
     // colliderName, scaled to wheelSize), the frame "wheelFrame" with the aim marks "aim" and
-    // "aim1", and "Light". Without a material the drum is invisible. nullptr without a world.
+    // "aim1", and "Light". The drum draws with its own copy of wheelMat, whose texture repeats
+    // once per two points around; without a material the drum is invisible. nullptr without a
+    // world.
     static WheelAiming* CreateNewInstance(std::string colliderName, engine::Object* parent,
                                           engine::Vec3 wheelSize, engine::Vec3 rotateEulerAngles,
                                           bool isLight, bool isArrows,
@@ -57,8 +59,8 @@ public:
     CreatePointsW(int pointCount, const std::vector<std::u16string>& pointsString,
                   const engine::Color& lettersColor, float fontSize, bool inlStyleTextMesh,
                   const std::vector<std::string>& imagesNames, float pointZoomFactor, bool isClickablePoint);
-    // Display objects as items (tag "dummy" marks a filler of the rim); they move onto the
-    // points and belong to the wheel from now on.
+    // Display objects as items (a PelItemBase whose tag1 is "dummy" is a filler of the rim); they move onto
+    // the points and belong to the wheel from now on.
     std::vector<engine::Object*>
     CreatePointsObjW(int pointCount, const std::vector<engine::Object*>& itemsObjs, float pointZoomFactor,
                      bool isClickablePoint, std::string pointColliderName, bool flatMode, bool isFadeEffect);

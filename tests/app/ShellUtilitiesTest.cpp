@@ -4,6 +4,7 @@
 #include "app/ExtensionMethods.h"
 #include "app/PelId.h"
 #include "app/ShellUtil.h"
+#include "platform/PlatformSettings.h"
 #include "settings/Settings.h"
 #include "tests/app/AppTestFixture.h"
 
@@ -125,6 +126,19 @@ TEST_F(ShellUtilitiesTest, PlatformAnswers)
     EXPECT_FALSE(CommonUtils::GetProjectDirectory());
     EXPECT_FALSE(ShellUtil::Run("ls", "-l"));
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Tried to run ‘ls -l’"), 1);
+}
+
+TEST_F(ShellUtilitiesTest, TheBoldFontFollowsThePlatformsSdkLevel)
+{
+    const int kept = PlatformSettings::Instance().sdkLevel;
+    for (const auto& [level, path] :
+         {std::pair{13, "Fonts/NotoSans-Bold"}, std::pair{14, "Fonts/NotoSans-Bold SDF"}})
+    {
+        SCOPED_TRACE(level);
+        PlatformSettings::Instance().sdkLevel = level;
+        EXPECT_EQ(CommonUtils::GetBoldFontPath(), path);
+    }
+    PlatformSettings::Instance().sdkLevel = kept;
 }
 
 } // namespace

@@ -90,6 +90,14 @@ TEST_F(DevPanelTest, BuildingTwiceChangesNothingAndDisabledPanelsAreDestroyed)
     EXPECT_FALSE(DevPanel::IsInstance());
 }
 
+TEST_F(DevPanelTest, BuildingThePanelKeepsItARootObjectWithoutAnError)
+{
+    DevPanel& panel = Built();
+    ASSERT_TRUE(panel.IsBuilt());
+    EXPECT_EQ(panel.GetObject().Parent(), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
 TEST_F(DevPanelTest, GoToSendsANumberAsALessonOfTheCurrentLevelAndAnythingElseAsItIs)
 {
     DevPanel& panel = Built();

@@ -195,6 +195,29 @@ TEST_F(TestScenesTest, TheDownloadedVoicePlaysAndATapStopsIt)
     EXPECT_TRUE(scene.Source()->IsPlaying());
 }
 
+// The older stream test plays an MPEG file once part of it has arrived and logs its progress to
+// the end of the download; a file the server does not have is a download error.
+TEST_F(TestScenesTest, TheOlderStreamTestPlaysAnMpegFileAndReportsAMissingOne)
+{
+    std::filesystem::create_directories(folder / "server");
+    std::filesystem::copy_file(test::SourceDir() / "tests" / "fixtures" / "audio" / "tone-44100-stereo.mp3",
+                               folder / "server" / "song.mp3");
+    engine::Object& object = driver->world.CreateObject("Scene");
+    pelluvia::AudioTest& scene = object.AddComponent<pelluvia::AudioTest>();
+    // Its own first-frame download stays on this machine too.
+    scene.sourcePath = server->Host() + "/song.mp3";
+    scene.StartRoutine(scene.PlayStreamAudio(server->Host() + "/song.mp3"));
+    ASSERT_TRUE(RunUntil([&] { return !log.Containing("5 www progress=").empty(); }));
+    EXPECT_FALSE(log.Containing("0 www progress=").empty());
+    EXPECT_EQ(log.Containing("!!!! PlayNewMusic frequency = 44100  audioPath = ").size(), 1u);
+    ASSERT_NE(scene.StreamedClip(), nullptr);
+    EXPECT_TRUE(scene.StreamedClip()->IsComplete());
+    EXPECT_TRUE(log.Containing("DownloadError!!!").empty());
+
+    scene.StartRoutine(scene.PlayStreamAudio(server->Host() + "/missing.mp3"));
+    ASSERT_TRUE(RunUntil([&] { return !log.Containing("DownloadError!!!").empty(); }));
+}
+
 TEST_F(TestScenesTest, RegionPixelsAreMarkedPaintedAndToggled)
 {
     using pelluvia::RegionPaintTest;

@@ -1,10 +1,12 @@
 #include "shell/SettingsScene.h"
 
+#include "app/AppConfig.h"
 #include "app/AppRoot.h"
 #include "app/CoreSettings.h"
 #include "app/DeveloperBuild.h"
 #include "devtools/AutoTest.h"
 #include "devtools/DevPanel.h"
+#include "engagement/TvkDonateOrGift.h"
 #include "settings/Features.h"
 #include "shell/Main.h"
 #include "settings/Settings.h"
@@ -281,6 +283,22 @@ TEST_F(SettingsSceneTest, CheckingTheSeriesLabelBoxTwiceLeavesNoUpdateMark)
     EXPECT_FALSE(box->IsCkecked());
     EXPECT_FALSE(PelluviaController::NeedIconsLabelUpdate);
     EXPECT_FALSE(Settings::HasFlag("TeacherMode"));
+}
+
+// The labelled buttons are named after their type; in the first partner edition the donate
+// button opens the edition's donate splash and closes the page.
+TEST_F(SettingsSceneTest, TheLabelledButtonsAreNamedByTypeAndDonateOpensTheDonateSplash)
+{
+    AppConfig::flavor = AppFlavor::Tovenka;
+    Open(false);
+    handle = page;
+    for (const char* name : {"Notify", "Paper", "Bug", "Clean", "Donate"})
+        EXPECT_NE(page->FindDeep(name), nullptr) << name;
+    Tap(At("Donate"));
+    Wait(0.5);
+    ASSERT_NE(TvkDonateOrGift::Splash(), nullptr);
+    EXPECT_EQ(TvkDonateOrGift::Splash()->Name(), "DonateScreen");
+    EXPECT_FALSE(PageAlive());
 }
 
 } // namespace

@@ -263,25 +263,32 @@ TEST_F(ButtonS_UITest, TheCurrentTypeOnlyBringsTheIconBackToFullSize)
     EXPECT_TRUE(button->GetObject().FindChild("offLine")->ActiveSelf()) << "nothing else happens";
 }
 
-TEST_F(ButtonS_UITest, ATypeChangeTakesTheRowsRotationAndHidesTheOffLineMark)
+// A type change keeps the icon's rotation (only the factory turns it by its row), so an icon
+// that a rotate handler holds turned stays turned; it hides the off-line mark.
+TEST_F(ButtonS_UITest, ATypeChangeKeepsTheIconsRotationAndHidesTheOffLineMark)
 {
     const struct Case
     {
         const char* what;
         ButtonTypes from;
         ButtonTypes to;
+        float turnedTo; // set before the change; below 0: left as the factory made it
         float degrees;
     } cases[] = {
-        {"same sprite and flip, turned a quarter", ButtonTypes::Backward, ButtonTypes::Download, 90.0f},
-        {"and back", ButtonTypes::Download, ButtonTypes::Backward, 0.0f}};
+        {"same sprite and flip, to a turned row", ButtonTypes::Backward, ButtonTypes::Download, -1.0f, 0.0f},
+        {"from a turned row", ButtonTypes::Download, ButtonTypes::Backward, -1.0f, 90.0f},
+        {"held turned by a handler", ButtonTypes::Up, ButtonTypes::UpArrow, 180.0f, 180.0f}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         ButtonS_UI* button = Make(c.from);
+        engine::Object& icon = button->IconSprite()->GetObject();
+        if (c.turnedTo >= 0.0f) icon.SetLocalEulerAngles({0.0f, 0.0f, c.turnedTo});
         button->SetButtonOff(false);
         button->ButtonType(c.to);
-        EXPECT_EQ(button->ButtonType(), c.to) << "the same sprite changes at once";
-        EXPECT_NEAR(button->IconSprite()->GetObject().LocalEulerAngles().z, c.degrees, 1e-4f);
+        Wait(0.5);
+        EXPECT_EQ(button->ButtonType(), c.to);
+        EXPECT_NEAR(std::fmod(icon.LocalEulerAngles().z + 360.0f, 360.0f), c.degrees, 1e-3f);
         EXPECT_FALSE(button->GetObject().FindChild("offLine")->ActiveSelf());
     }
 }

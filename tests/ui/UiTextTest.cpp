@@ -573,30 +573,30 @@ TEST_F(UiTextTest, TheDormantBackEndStoresButShowsNothing)
     EXPECT_EQ(stm->AddBoxCollider(), nullptr);
 }
 
-TEST_F(UiTextTest, TheDormantBackEndsColourTweenMovesTheColourItReads)
+// The dormant back end's colour tween changes nothing (its colour reads transparent black
+// throughout) but still lasts its time and calls back; a killed one never calls back.
+TEST_F(UiTextTest, TheDormantBackEndsColourTweenOnlyTakesItsTime)
 {
     UTextCreate::SetSTM(true);
     auto* stm = dynamic_cast<pelluvia::StmText*>(UTextCreate::CreateUiTextGO(nullptr, "Dormant", false));
     ASSERT_NE(stm, nullptr);
-    EXPECT_EQ(stm->Color(), engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
+    const engine::Color clear{0.0f, 0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(stm->Color(), clear);
     int done = 0;
-    const engine::Color target{1.0f, 0.5f, 0.25f, 1.0f};
-    stm->DoColor(target, 0.2f, [&] { ++done; });
+    stm->DoColor({1.0f, 0.5f, 0.25f, 1.0f}, 0.2f, [&] { ++done; });
     driver.Steps(3);
-    EXPECT_GT(stm->Color().a, 0.0f);
-    EXPECT_LT(stm->Color().a, 1.0f);
+    EXPECT_EQ(stm->Color(), clear);
+    EXPECT_EQ(done, 0) << "not before its time";
     driver.Steps(20);
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(stm->Color(), target);
+    EXPECT_EQ(stm->Color(), clear);
 
-    // A killed tween leaves the colour where it stood.
-    stm->DoColor({0.0f, 0.0f, 0.0f, 0.0f}, 0.2f);
+    stm->DoColor({1.0f, 1.0f, 1.0f, 1.0f}, 0.2f, [&] { ++done; });
     driver.Steps(3);
     stm->DoColorKill();
-    const engine::Color stopped = stm->Color();
     driver.Steps(20);
-    EXPECT_EQ(stm->Color(), stopped);
-    EXPECT_GT(stopped.a, 0.0f);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(stm->Color(), clear);
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 
 #include "app/PelluviaController.h"
 #include "ui/IPelText.h"
+#include "ui/PelItemBase.h"
 #include "ui/PelSprite.h"
 
 #include "engine/core/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Object.h"
 
@@ -243,7 +245,10 @@ TEST_F(WheelAimingTest, ObjectItemsTaggedDummyTurnTheDrumOnToARealItem)
     for (int i = 0; i < 8; ++i)
     {
         engine::Object& item = driver.world.CreateObject("avatar" + std::to_string(i));
-        if (i >= 5) item.SetTag("dummy");
+        // The fillers are display items tagged as the callers tag them; the object's own tag
+        // does not count.
+        if (i >= 5) item.AddComponent<PelItemBase>().tag1 = "dummy";
+        if (i == 1) item.SetTag("dummy");
         items.push_back(&item);
     }
     WheelAiming* wheel = WheelAiming::CreateNewInstance("wheelAvatars", nullptr, {200.0f, 150.0f, 200.0f},
@@ -259,6 +264,28 @@ TEST_F(WheelAimingTest, ObjectItemsTaggedDummyTurnTheDrumOnToARealItem)
     driver.Steps(600);
     EXPECT_GE(wheel->SelectedItemIndex(), 0);
     EXPECT_LE(wheel->SelectedItemIndex(), 4) << "a real item, not a filler";
+}
+
+// A visible drum repeats its material's texture once per two points around, on a copy of
+// the material, so the caller's material (shared by other drums) keeps its own tiling.
+TEST_F(WheelAimingTest, AVisibleDrumRepeatsItsTextureOncePerTwoPoints)
+{
+    const auto shared = engine::Material::Create("Default");
+    for (const int points : {8, 7})
+    {
+        SCOPED_TRACE(points);
+        WheelAiming* wheel = WheelAiming::CreateNewInstance("wheelTex", nullptr, {200.0f, 150.0f, 200.0f},
+                                                            engine::Vec3(0.0f), false, false, shared, true);
+        ASSERT_NE(wheel, nullptr);
+        wheel->CreatePointsW(points, Items(points), {0.0f, 0.0f, 0.0f, 1.0f}, 40.0f, false, {}, 1.0f, false);
+        const auto* drum = wheel->GetObject().FindDeep("WheelMesh")->GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(drum, nullptr);
+        ASSERT_NE(drum->material, nullptr);
+        EXPECT_NE(drum->material, shared);
+        EXPECT_FLOAT_EQ(drum->material->mainTextureScale.x, static_cast<float>(points / 2));
+        EXPECT_FLOAT_EQ(drum->material->mainTextureScale.y, 1.0f);
+    }
+    EXPECT_FLOAT_EQ(shared->mainTextureScale.x, 1.0f);
 }
 
 } // namespace

@@ -58,6 +58,7 @@
 #include "platform/DesktopActivity.h"
 #include "platform/LogRedactor.h"
 #include "platform/PlatformSettings.h"
+#include "platform/PushClient.h"
 #include "platform/SystemBrowser.h"
 #include "platform/WebView.h"
 #include "player/AdditionalLessonPanel.h"
@@ -236,6 +237,7 @@ void ResetAppState()
     DeepLinkEvents::ResetForTests();
     DesktopActivity::ResetForTests();
     PlatformSettings::ResetForTests();
+    PushClient::ResetForTests();
     WebView::ResetForTests();
     LogRedactor::ResetForTests();
 }
