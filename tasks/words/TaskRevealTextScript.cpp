@@ -10,6 +10,7 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "tasks/words/FindWordsLetterGrid.h"
+#include "tasks/words/HiddenBoxDot.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/ClickSounds.h"
 #include "ui/InputS.h"
@@ -44,8 +45,39 @@ bool TaskRevealTextScript::Bind(Task& model)
         Dbg::LogWarning("TaskRevealText: the pattern has no dotted box, quiting");
         return false;
     }
-    allowedMistakesNumber = std::clamp(3 - Settings::LevelOfDifficulty(), 0, 3);
+    difficulty = Settings::LevelOfDifficulty();
+    allowedMistakesNumber = std::clamp(3 - difficulty, 0, 3);
     return true;
+}
+
+HiddenBoxController::AnimationType TaskRevealTextScript::DotAnimation() const
+{
+    using Type = HiddenBoxController::AnimationType;
+    if (!task || task->animation != Type::Random) return task ? task->animation : Type::Static;
+    // Random dots are for the hardest levels; the easier ones blink more calmly.
+    switch (difficulty)
+    {
+    case 0:
+        return Type::Static;
+    case 1:
+        return Type::Wave;
+    case 2:
+        return Type::Snake;
+    default:
+        return Type::Random;
+    }
+}
+
+void TaskRevealTextScript::StartTaskHintsEffect(float)
+{
+    for (engine::Object* tile : boxes)
+        if (auto* dot = tile ? tile->GetComponent<HiddenBoxDot>() : nullptr) dot->ResetTime();
+}
+
+HiddenBoxDot* TaskRevealTextScript::Dot(int box) const
+{
+    engine::Object* tile = Box(box);
+    return tile ? tile->GetComponent<HiddenBoxDot>() : nullptr;
 }
 
 bool TaskRevealTextScript::IsDotted(int box) const
@@ -67,15 +99,17 @@ engine::Object* TaskRevealTextScript::MapBox(int box) const
 
 bool TaskRevealTextScript::Build(std::vector<Task::Area>& areas)
 {
-    if (const Task::Area* area = FindArea(areas, "work"))
+    // The boxes take the colours of the grid's area, the minimap frame those of "work".
+    if (const Task::Area* area = FindArea(areas, work2 ? "work2" : "work"))
     {
         boxColor = WordTiles::Or(area->itemsBgColor, boxColor);
         litColor = WordTiles::Or(area->selectedItemsBgColor, litColor);
-        dotColor = WordTiles::Or(area->itemsFontColor, dotColor);
-        minimapColor = WordTiles::Or(area->itemsFontEffectColor, litColor);
+        dotColor = WordTiles::Or(area->itemsFontColor, litColor);
     }
     else
-        minimapColor = litColor;
+        dotColor = litColor;
+    const Task::Area* workArea = FindArea(areas, "work");
+    minimapColor = WordTiles::Or(workArea ? workArea->itemsFontEffectColor : engine::Color{0.0f}, litColor);
     vertical = task->verticalScrolling;
     gridSize = {static_cast<float>(cols) * cellSize, static_cast<float>(rows) * cellSize};
     const float pad = std::max(PelluviaController::padding, 4.0f);
@@ -138,8 +172,9 @@ bool TaskRevealTextScript::Build(std::vector<Task::Area>& areas)
         engine::Object* tile = WordTiles::Tile(
             *gridObj,
             "gridLetter_" + std::to_string(box % cols) + ":" + std::to_string(rows - 1 - box / cols),
-            {boxSide, boxSide}, IsDotted(box) ? u"\u2022" : u"", boxColor, dotColor, 60.0f);
+            {boxSide, boxSide}, u"", boxColor, dotColor, 60.0f);
         if (!tile) continue;
+        HiddenBoxDot::Add(*tile, IsDotted(box), DotAnimation(), box % cols, dotColor);
         const float x = (static_cast<float>(box % cols) - static_cast<float>(cols - 1) / 2.0f) * cellSize;
         const float y = (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(box / cols)) * cellSize;
         tile->SetLocalPosition({x, y, -1.0f});
@@ -307,8 +342,23 @@ int TaskRevealTextScript::BoxAt(engine::Vec3 world) const
 void TaskRevealTextScript::Light(int box, bool value)
 {
     lit[static_cast<std::size_t>(box)] = value;
-    if (engine::Object* tile = Box(box)) WordTiles::SetColor(*tile, value ? litColor : boxColor);
-    if (engine::Object* twin = MapBox(box)) WordTiles::SetColor(*twin, value ? litColor : boxColor);
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    for (engine::Object* tile : {Box(box), MapBox(box)})
+    {
+        auto* sprite = tile ? tile->GetComponent<PelSprite>() : nullptr;
+        if (!sprite) continue;
+        tweens.Kill(*sprite);
+        if (value)
+        {
+            sprite->SetColor(litColor);
+            continue;
+        }
+        // A box going dark lingers a moment, then fades.
+        tweens.To<engine::Color>(
+                  *sprite, [sprite] { return sprite->Color(); }, [sprite](engine::Color c) { sprite->SetColor(c); },
+                  boxColor, darkenSeconds)
+            .SetDelay(darkenDelay);
+    }
 }
 
 void TaskRevealTextScript::DarkenMistakes()
@@ -356,13 +406,13 @@ void TaskRevealTextScript::Solved()
         tile->SetActive(true);
         if (IsDotted(box))
         {
-            WordTiles::SetText(*tile, u"");
             WordTiles::SetColor(*tile, litColor);
             continue;
         }
         lit[static_cast<std::size_t>(box)] = false;
         if (auto* sprite = tile->GetComponent<PelSprite>())
         {
+            tweens.Kill(*sprite);
             sprite->SetColor(boxColor);
             tweens.To<float>(
                 *sprite, [sprite] { return sprite->Color().a; },

@@ -171,7 +171,7 @@ TEST_F(MarkAndMemorizeTest, InASentenceOfOneAnswerTheChoiceCrossesOutTheOthersAn
         EXPECT_TRUE(piece(phones).crossed);
         EXPECT_FALSE(piece(robots).crossed) << "the other sentence chooses on its own";
         // The crossed pieces show the other look: struck through in a marker task.
-        const engine::Object* line = screen.PieceObj(cars)->FindChild("strike");
+        const engine::Object* line = screen.InkMark(cars)->FindChild("strike-out");
         EXPECT_EQ(line && line->ActiveInHierarchy(), !strikeOut);
         Tap(screen.PieceObj(phones)->Position());
         EXPECT_TRUE(piece(phones).marked);

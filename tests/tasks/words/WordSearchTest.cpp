@@ -1,4 +1,5 @@
 #include "tasks/words/TaskFindWordsScript.h"
+#include "tasks/words/HiddenBoxDot.h"
 #include "tasks/words/TaskRevealTextScript.h"
 
 #include "content/LessonResult.h"
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -348,6 +351,103 @@ TEST_F(WordSearchTest, AFoundWordIsTypedIntoItsBoxesLetterByLetterAndCountsAtOnc
     TaskFindWordsScript& restored = Start<TaskFindWordsScript>();
     EXPECT_FALSE(restored.IsTyping());
     EXPECT_EQ(restored.DescriptionShown().substr(0, 8), u"NOAH and");
+}
+
+TEST(HiddenBoxDotTest, ADotShowsFullyAtFirstAndThenBlinksByItsAnimation)
+{
+    using Type = HiddenBoxDot::AnimationType;
+    const engine::Vec2 size{80.0f, 80.0f};
+    // The first 2 s every dot shows fully, whatever its animation.
+    for (const Type type : {Type::Static, Type::Wave, Type::Random, Type::Snake})
+        EXPECT_FLOAT_EQ(HiddenBoxDot::DotAlpha(type, 1.9f, 7.3, {160.0f, 80.0f}, size, 2, 0.0f, 0.02f), 1.0f);
+    EXPECT_FLOAT_EQ(HiddenBoxDot::DotAlpha(Type::Static, 9.0f, 7.3, {0.0f, 0.0f}, size, 0, 0.3f, 0.02f), 1.0f);
+    // The wave: sin(2 t + (x / w + y / h) x 0.5), clamped.
+    const struct
+    {
+        double t;
+        engine::Vec2 at;
+        float alpha;
+    } waves[] = {{0.25, {0.0f, 0.0f}, std::sin(0.5f)},
+                 {0.25, {80.0f, 80.0f}, std::sin(1.5f)},
+                 {2.0, {0.0f, 0.0f}, 0.0f}}; // sin(4) is below 0
+    for (const auto& w : waves)
+        EXPECT_NEAR(HiddenBoxDot::DotAlpha(Type::Wave, 3.0f, w.t, w.at, size, 0, 0.0f, 0.02f), w.alpha, 1e-4f);
+    // The noise stays within 0..1 and changes along the grid.
+    float low = 1.0f, high = 0.0f;
+    for (int k = 0; k < 200; ++k)
+    {
+        const float a = HiddenBoxDot::DotAlpha(Type::Random, 3.0f, 0.1 * k, {80.0f * static_cast<float>(k % 7), 0.0f},
+                                               size, 0, 0.0f, 0.02f);
+        low = std::min(low, a);
+        high = std::max(high, a);
+    }
+    EXPECT_GE(low, 0.0f);
+    EXPECT_LE(high, 1.0f);
+    EXPECT_LT(low, high);
+    // The snake: column 7 is lit while floor(t mod 5) is 2, eased by dt x (target - alpha) x 8.
+    EXPECT_NEAR(HiddenBoxDot::DotAlpha(Type::Snake, 3.0f, 12.5, {}, size, 7, 0.5f, 0.05f), 0.5f + 0.05f * 0.5f * 8.0f,
+                1e-5f);
+    EXPECT_NEAR(HiddenBoxDot::DotAlpha(Type::Snake, 3.0f, 13.5, {}, size, 7, 0.5f, 0.05f), 0.5f - 0.05f * 0.5f * 8.0f,
+                1e-5f);
+}
+
+// Task 5: a 7 x 7 cross of 13 dotted boxes.
+TEST_F(WordSearchTest, RandomDotsFollowTheLevelAndAnimatedDotsBlinkWhiteAfterTheirStart)
+{
+    using Type = HiddenBoxDot::AnimationType;
+    const struct
+    {
+        int level;
+        Type shown;
+    } levels[] = {{0, Type::Static}, {1, Type::Wave}, {2, Type::Snake}, {3, Type::Random}, {4, Type::Random}};
+    for (const auto& c : levels)
+    {
+        SCOPED_TRACE(c.level);
+        Settings::SetLevelOfDifficulty(c.level);
+        OpenWordTask(5);
+        dynamic_cast<TaskFindWords*>(task)->animation = Type::Random;
+        TaskRevealTextScript& screen = Start<TaskRevealTextScript>();
+        EXPECT_EQ(screen.DotAnimation(), c.shown);
+        ASSERT_NE(screen.Dot(3), nullptr);
+        EXPECT_EQ(screen.Dot(3)->Animation(), c.shown);
+        Leave(screen);
+    }
+    Settings::SetLevelOfDifficulty(0);
+    OpenWordTask(5);
+    dynamic_cast<TaskFindWords*>(task)->animation = Type::Wave;
+    TaskRevealTextScript& screen = Start<TaskRevealTextScript>();
+    // Only the boxes of the text carry a visible dot, half the box's size.
+    ASSERT_TRUE(screen.IsDotted(3));
+    ASSERT_FALSE(screen.IsDotted(0));
+    const engine::Object* dot = screen.Dot(3)->Mark();
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->Name(), "mark");
+    EXPECT_TRUE(dot->ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(dot->LocalScale().x, HiddenBoxDot::DotScale);
+    EXPECT_FALSE(screen.Dot(0)->Mark()->ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(screen.Dot(3)->DotColor().a, 1.0f);
+    // After 2 s the wave makes the dots blink, each in white.
+    float low = 1.0f, high = 0.0f;
+    Run(2.1);
+    for (int k = 0; k < 40; ++k)
+    {
+        driver.Step(0.05);
+        const engine::Color color = screen.Dot(3)->DotColor();
+        EXPECT_EQ((engine::Vec3{color.r, color.g, color.b}), engine::Vec3(1.0f));
+        low = std::min(low, color.a);
+        high = std::max(high, color.a);
+    }
+    EXPECT_LT(low, 0.1f);
+    EXPECT_GT(high, 0.9f);
+    // The hints effect shows every dot fully again for 2 s.
+    screen.StartTaskHintsEffect(0.0f);
+    EXPECT_FLOAT_EQ(screen.Dot(3)->Time(), 0.0f);
+    for (int k = 0; k < 20; ++k)
+    {
+        driver.Step(0.05);
+        EXPECT_FLOAT_EQ(screen.Dot(3)->DotColor().a, 1.0f);
+    }
+    Leave(screen);
 }
 
 } // namespace
