@@ -50,9 +50,9 @@ engine::Color TaskMarkWordsColorizeScript::InkColor() const
 
 engine::Color TaskMarkWordsColorizeScript::UnpaintedColor() const
 {
+    // A clear panel colour counts as unset: a letter filled with it would lose its outline too.
     const engine::Color& panel = verseTextBackgrounColor;
-    const bool allZero = panel.r == 0.0f && panel.g == 0.0f && panel.b == 0.0f && panel.a == 0.0f;
-    return allZero ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f} : panel;
+    return panel.a <= 0.0f ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f} : panel;
 }
 
 void TaskMarkWordsColorizeScript::ShowLetter(int piece)

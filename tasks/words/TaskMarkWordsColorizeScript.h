@@ -21,7 +21,7 @@ public:
     bool TapPiece(int piece) override;
     // Pays every newly painted answer (unless restoring) and reports the finished answers.
     bool CheckAllCorrect(bool loading) override;
-    // The fill of a letter not yet painted: the panel's colour, white when that is unset.
+    // The fill of a letter not yet painted: the panel's colour, white when that is unset or clear.
     engine::Color UnpaintedColor() const;
     // Rainbow steps of the magic paint, hue per painted letter.
     static constexpr float rainbowStep = 0.01f;

@@ -482,7 +482,8 @@ engine::Object* TaskMarkWordsScript::MakeInkMark(int piece, int index, int& char
     // Behind the word's text, in front of the panel.
     mark.SetLocalPosition({at.x, at.y, 0.5f});
     engine::Object& ink = GetWorld().CreateObject("inkMark", &mark);
-    ToolkitSprites::AddFace(ink, "FrameCollection", "inkMark", inkSize, hilightedVerseTextColor);
+    // The ink blob fills the middle 70 % of its picture.
+    ToolkitSprites::AddFace(ink, "FrameCollection", "inkMark", inkSize / 0.7f, hilightedVerseTextColor);
     // The stroke crosses the word in front of its letters.
     engine::Object& strike = GetWorld().CreateObject("strike-out", &mark);
     strike.SetLocalPosition({0.0f, 0.0f, -3.0f});
@@ -523,8 +524,13 @@ bool TaskMarkWordsScript::EnableWhiteBackground(engine::Object& mark, bool enabl
     }
     else
     {
+        // The marker's ink, also in a strike-out task: the highlight colour with the magic paint
+        // or without draw menu, else the chosen paint at alpha 0.6.
         inkShown = true;
-        color = InkColor();
+        const DrawPanel* menu = sctDrawMenu.Get();
+        color = !menu || menu->isMagicColor
+                    ? hilightedVerseTextColor
+                    : engine::Color{menu->selectedColor.r, menu->selectedColor.g, menu->selectedColor.b, 0.6f};
     }
     if (ink)
     {

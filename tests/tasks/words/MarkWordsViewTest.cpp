@@ -197,6 +197,10 @@ TEST_F(MarkWordsViewTest, APieceLooksAsTheWhiteBackgroundTableSays)
         look = LookOf(*screen.InkMark(cars));
         EXPECT_EQ(look.strike, !c.strikeOut) << "crossed out in a marker task";
         EXPECT_EQ(look.ink, c.strikeOut) << "highlighted in a strike-out task";
+        if (c.strikeOut)
+        {
+            EXPECT_EQ(look.color, highlight) << "in the marker's ink, not the text colour";
+        }
         const auto* record = screen.InkMark(cars)->GetComponent<WordMark>();
         ASSERT_NE(record, nullptr);
         EXPECT_TRUE(record->isMarked);
@@ -354,8 +358,8 @@ TEST_F(MarkWordsViewTest, PaintedAnswersPayWhenTheFingerLiftsAndTheStarsAreAlway
     for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
         if (screen.Pieces()[static_cast<std::size_t>(i)].group == 0) love.push_back(screen.PieceObj(i)->Position());
     ASSERT_EQ(love.size(), 4u);
-    // An unpainted letter is filled in the panel's colour: the default area's clear white.
-    EXPECT_EQ(screen.UnpaintedColor(), (engine::Color{1.0f, 1.0f, 1.0f, 0.0f}));
+    // An unpainted letter is filled white: the default area's panel colour is clear.
+    EXPECT_EQ(screen.UnpaintedColor(), (engine::Color{1.0f, 1.0f, 1.0f, 1.0f}));
     const engine::Object* first = screen.PieceObj(Find(screen, u"l"))->FindChild("letterT");
     EXPECT_EQ(first->GetComponent<IPelText>()->Color(), screen.UnpaintedColor());
     Press(love.front());
@@ -371,12 +375,12 @@ TEST_F(MarkWordsViewTest, PaintedAnswersPayWhenTheFingerLiftsAndTheStarsAreAlway
     EXPECT_EQ(screen.SelectedAnswCount(), 1);
     EXPECT_TRUE(task->isShowCheckMarkButton) << "the check mark comes with the first check";
     Leave(screen);
-    // A panel colour left all zero fills the letters white.
+    // A panel colour set by the area fills the letters.
     OpenWordTask(7);
-    WorkArea().bgColor = engine::Color{0.0f, 0.0f, 0.0f, 0.0f};
-    TaskMarkWordsColorizeScript& unset = Start<TaskMarkWordsColorizeScript>();
-    ASSERT_TRUE(unset.IsTaskSet());
-    EXPECT_EQ(unset.UnpaintedColor(), (engine::Color{1.0f, 1.0f, 1.0f, 1.0f}));
+    WorkArea().bgColor = engine::Color{0.9f, 0.95f, 1.0f, 1.0f};
+    TaskMarkWordsColorizeScript& tinted = Start<TaskMarkWordsColorizeScript>();
+    ASSERT_TRUE(tinted.IsTaskSet());
+    EXPECT_EQ(tinted.UnpaintedColor(), (engine::Color{0.9f, 0.95f, 1.0f, 1.0f}));
 }
 
 TEST_F(MarkWordsViewTest, AVerseWithoutTextOrAnswersIsRefusedWithItsMessage)
