@@ -9,6 +9,7 @@
 #include "ui/LetterZoom.h"
 #include "tests/tasks/words/WordsFixture.h"
 
+#include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "settings/Settings.h"
 
@@ -351,6 +352,32 @@ TEST_F(WordSearchTest, AFoundWordIsTypedIntoItsBoxesLetterByLetterAndCountsAtOnc
     TaskFindWordsScript& restored = Start<TaskFindWordsScript>();
     EXPECT_FALSE(restored.IsTyping());
     EXPECT_EQ(restored.DescriptionShown().substr(0, 8), u"NOAH and");
+}
+
+// Task 5 leaves its area colours unset.
+TEST_F(WordSearchTest, UnsetColoursGiveDarkBoxesLitOrangeAndAMistakeFadesBackAfterAMoment)
+{
+    Settings::SetLevelOfDifficulty(3);
+    OpenWordTask(5);
+    TaskRevealTextScript& screen = Start<TaskRevealTextScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const engine::Color dark = ColorUtils::HexToColor("#303030");
+    const engine::Color orange = ColorUtils::HexToColor("#FF4500");
+    const auto near = [](const engine::Color& a, const engine::Color& b)
+    { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.02f; };
+    EXPECT_TRUE(near(WordTiles::Color(*screen.Box(0)), dark));
+    ASSERT_NE(screen.Dot(3), nullptr);
+    EXPECT_TRUE(near(screen.Dot(3)->DotColor(), orange)) << "the dots take the lit colour";
+    Press(screen.Box(0)->Position());
+    EXPECT_TRUE(near(WordTiles::Color(*screen.Box(0)), orange));
+    EXPECT_TRUE(near(WordTiles::Color(*screen.MapBox(0)), orange));
+    Release();
+    EXPECT_FALSE(screen.IsLit(0)) << "a mistake goes dark when the finger lifts";
+    Run(0.6);
+    EXPECT_TRUE(near(WordTiles::Color(*screen.Box(0)), orange)) << "it lingers lit for 0.8 s";
+    Run(1.5);
+    EXPECT_TRUE(near(WordTiles::Color(*screen.Box(0)), dark)) << "then fades within a second";
+    EXPECT_TRUE(near(WordTiles::Color(*screen.MapBox(0)), dark));
 }
 
 TEST(HiddenBoxDotTest, ADotShowsFullyAtFirstAndThenBlinksByItsAnimation)
