@@ -8,6 +8,7 @@
 #include "content/tasks/TaskFindWords.h"
 #include "settings/Settings.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "tasks/words/FindWordsLetterGrid.h"
 #include "tasks/words/HiddenBoxDot.h"
@@ -500,47 +501,136 @@ void TaskRevealTextScript::OnFrame()
     if (CheckAllCorrect(false)) SaveResult();
 }
 
+std::vector<int> TaskRevealTextScript::GridOrder() const
+{
+    // Bottom row first, each row from the left.
+    std::vector<int> order;
+    for (int r = rows - 1; r >= 0; --r)
+        for (int c = 0; c < cols; ++c)
+            order.push_back(r * cols + c);
+    return order;
+}
+
+std::vector<int> TaskRevealTextScript::HandPath() const
+{
+    const std::vector<int> order = GridOrder();
+    const auto start = std::find_if(order.begin(), order.end(), [this](int box)
+                                    { return IsDotted(box) && !lit[static_cast<std::size_t>(box)]; });
+    if (start == order.end()) return {};
+    // Depth first over the dotted dark boxes of one group (eight neighbours, in the toolkit's
+    // direction order counted in grid columns and rows, rows upwards); at a dead end the path
+    // walks back over its own steps.
+    std::vector<bool> checked(lit.size(), false);
+    const auto mayCheck = [&](int c, int gridRow)
+    {
+        if (c < 0 || c >= cols || gridRow < 0 || gridRow >= rows) return false;
+        const int box = (rows - 1 - gridRow) * cols + c;
+        return IsDotted(box) && !lit[static_cast<std::size_t>(box)] && !checked[static_cast<std::size_t>(box)];
+    };
+    struct Entry
+    {
+        int c, gridRow, parent;
+    };
+    std::vector<Entry> entries{{*start % cols, rows - 1 - *start / cols, -1}};
+    std::vector<int> stack{0};
+    std::vector<int> path;
+    while (!stack.empty())
+    {
+        int at = stack.back();
+        stack.pop_back();
+        if (!mayCheck(entries[static_cast<std::size_t>(at)].c, entries[static_cast<std::size_t>(at)].gridRow))
+            continue;
+        const auto boxOf = [&](int entry)
+        {
+            const Entry& e = entries[static_cast<std::size_t>(entry)];
+            return (rows - 1 - e.gridRow) * cols + e.c;
+        };
+        path.push_back(boxOf(at));
+        checked[static_cast<std::size_t>(boxOf(at))] = true;
+        while (at >= 0)
+        {
+            const Entry e = entries[static_cast<std::size_t>(at)];
+            bool pushed = false;
+            for (const engine::Vec2& d : TaskUtils::directions)
+            {
+                const int c = e.c + static_cast<int>(d.x), gridRow = e.gridRow + static_cast<int>(d.y);
+                if (!mayCheck(c, gridRow)) continue;
+                entries.push_back({c, gridRow, at});
+                stack.push_back(static_cast<int>(entries.size()) - 1);
+                pushed = true;
+                break;
+            }
+            if (pushed) break;
+            at = e.parent;
+            if (at >= 0) path.push_back(boxOf(at));
+        }
+    }
+    return path;
+}
+
 bool TaskRevealTextScript::HandStep()
 {
     HandHelper* hand = HandHelper::Instance();
-    // The first dotted box still dark is scrolled a quarter into the view.
-    for (int box = 0; box < rows * cols && gridObj && MaxScroll() > 0.0f; ++box)
-        if (IsDotted(box) && !lit[static_cast<std::size_t>(box)] && Box(box))
+    // A lit mistake is tapped away first: the real release darkens it.
+    for (int box : GridOrder())
+        if (lit[static_cast<std::size_t>(box)] && !IsDotted(box) && Box(box))
         {
-            const engine::Vec3 local = Box(box)->LocalPosition();
-            const float fromStart =
-                (vertical ? gridSize.y / 2.0f - local.y : local.x + gridSize.x / 2.0f) * scale;
-            ScrollTo(fromStart - ViewLength() * 0.25f, 0.0f);
-            FollowScroll();
-            break;
+            ScrollToShow(box, 0.0f);
+            if (hand)
+            {
+                const engine::Vec3 at = Box(box)->Position();
+                hand->AnimHelper(at, at, engine::Vec3(0.0f), "move1(0.3);down(0.3);upreal(0.3);upfake(0.1);", true);
+            }
+            return false;
         }
-    // One stroke over the dotted boxes still dark, row by row, each run drawn left to right.
-    std::vector<engine::Vec3> path;
-    for (int box = 0; box < rows * cols; ++box)
-        if (IsDotted(box) && !lit[static_cast<std::size_t>(box)] && Box(box))
-        {
-            path.push_back(Box(box)->Position());
-            if (path.size() >= 12) break;
-        }
+    const std::vector<int> path = HandPath();
     if (path.empty())
     {
         if (hand) hand->AnimHelperStop(false);
-        return true;
+        return false;
     }
-    // Jumps between separated boxes would light the boxes between them: the hand lifts there.
-    const int first = BoxAt(path.front());
-    std::vector<engine::Vec3> run{path.front()};
-    int last = first;
-    for (std::size_t k = 1; k < path.size(); ++k)
+    // The path's lowest-left box comes into view; the positions are taken there and the grid
+    // slides there from where it was.
+    int shown = path.front();
+    for (int box : path)
     {
-        const int box = BoxAt(path[k]);
-        const bool neighbour = std::abs(box / cols - last / cols) + std::abs(box % cols - last % cols) == 1;
-        if (!neighbour) break;
-        run.push_back(path[k]);
-        last = box;
+        const engine::Vec3 at = Box(box)->LocalPosition(), best = Box(shown)->LocalPosition();
+        if (at.x < best.x || at.y < best.y) shown = box;
     }
-    if (hand) hand->AnimHelperPath(run, true, HandHelper::LessIfTest(0.25f));
+    const float before = ScrollOffset();
+    ScrollToShow(shown, 0.0f);
+    const float after = ScrollOffset();
+    std::vector<engine::Vec3> positions;
+    for (int box : path)
+        positions.push_back(Box(box)->Position());
+    ScrollTo(before, 0.0f);
+    ScrollTo(after, 0.1f);
+    FollowScroll();
+    if (!hand) return true;
+    const bool automatic = Settings::AutoTest();
+    hand->AnimHelperPath(positions, true, 0.1f,
+                         [automatic](std::vector<SimPoint>& points)
+                         {
+                             // Half-way the finger lifts once: the release clears any mistake.
+                             if (automatic) return;
+                             SimPoint up, down;
+                             up.moveDuraton = down.moveDuraton = 0.1f;
+                             up.afterActionDelay = down.afterActionDelay = 0.1f;
+                             up.action = PointAction::clickUp;
+                             down.action = PointAction::clickDown;
+                             const auto middle = points.begin() + static_cast<std::ptrdiff_t>(points.size() / 2);
+                             points.insert(middle, {up, down});
+                         });
     return true;
+}
+
+void TaskRevealTextScript::ScrollToShow(int box, float seconds)
+{
+    if (!gridObj || MaxScroll() <= 0.0f || !Box(box)) return;
+    const engine::Vec3 local = Box(box)->LocalPosition();
+    const float fromStart = (vertical ? gridSize.y / 2.0f - local.y : local.x + gridSize.x / 2.0f) * scale;
+    ScrollTo(fromStart - ViewLength() * 0.25f, seconds);
+    FollowScroll();
 }
 
 std::string TaskRevealTextScript::Selections() const

@@ -61,6 +61,9 @@ public:
     float MaxScroll() const;
     // The grid's scale while playing.
     float GridScale() const { return scale; }
+    // The boxes the hand drags over next: from the first dotted dark box (grid order) through
+    // its group of dotted dark neighbours, depth first, back over its steps at dead ends.
+    std::vector<int> HandPath() const;
 
 protected:
     bool Bind(Task& model) override;
@@ -89,6 +92,10 @@ private:
     float ViewLength() const;
     float GridLength() const;
     void FollowScroll();
+    // Box indexes bottom row first, each row from the left.
+    std::vector<int> GridOrder() const;
+    // Scrolls the box a quarter into the view.
+    void ScrollToShow(int box, float seconds);
 
     TaskFindWords* task = nullptr;
     int rows = 0;

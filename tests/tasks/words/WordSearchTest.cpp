@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -378,6 +379,29 @@ TEST_F(WordSearchTest, UnsetColoursGiveDarkBoxesLitOrangeAndAMistakeFadesBackAft
     Run(1.5);
     EXPECT_TRUE(near(WordTiles::Color(*screen.Box(0)), dark)) << "then fades within a second";
     EXPECT_TRUE(near(WordTiles::Color(*screen.MapBox(0)), dark));
+}
+
+// Task 5: a 7 x 7 cross of 13 dotted boxes (row 2 from the top and the middle column).
+TEST_F(WordSearchTest, TheHandWalksOneGroupOfDottedBoxesDepthFirstFromTheBottomRow)
+{
+    OpenWordTask(5);
+    TaskRevealTextScript& screen = Start<TaskRevealTextScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const std::vector<int> path = screen.HandPath();
+    ASSERT_GE(path.size(), 9u);
+    // From the bottom of the column up to the row, left to the edge and back.
+    EXPECT_EQ(std::vector<int>(path.begin(), path.begin() + 9), (std::vector<int>{45, 38, 31, 24, 17, 16, 15, 14, 15}));
+    std::set<int> covered(path.begin(), path.end());
+    for (int box = 0; box < 49; ++box)
+        EXPECT_EQ(covered.count(box) == 1, screen.IsDotted(box)) << box;
+    for (std::size_t k = 1; k < path.size(); ++k)
+    {
+        const int a = path[k - 1], b = path[k];
+        EXPECT_LE(std::max(std::abs(a / 7 - b / 7), std::abs(a % 7 - b % 7)), 1) << "one step at a time";
+    }
+    // A lit box leaves the path.
+    Tap(screen.Box(45)->Position());
+    EXPECT_EQ(screen.HandPath().front(), 38);
 }
 
 TEST(HiddenBoxDotTest, ADotShowsFullyAtFirstAndThenBlinksByItsAnimation)
