@@ -15,6 +15,8 @@
 #include "ui/IPelText.h"
 #include "ui/ItemAnim.h"
 #include "content/tasks/TaskMarkWords.h"
+#include "content/tasks/TaskMemorizeKeyVerse.h"
+#include "platform/AnalyticsClient.h"
 #include "tests/tasks/words/WordsFixture.h"
 #include "ui/CustomKeyboard.h"
 #include "ui/MKVLetterScript.h"
@@ -513,6 +515,35 @@ TEST_F(MarkAndMemorizeTest, TheGridAlwaysHoldsTheNextWordUntilTheVerseIsFound)
         EXPECT_TRUE(screen.WordFound(next));
     }
     EXPECT_TRUE(IsDone(screen));
+}
+
+// A word that no run of the grid can hold is reported before the grid is cleared for it.
+TEST_F(MarkAndMemorizeTest, AWordWithoutRoomIsReportedAndStillPlaced)
+{
+    OpenWordTask(10);
+    auto* model = dynamic_cast<TaskMemorizeKeyVerse*>(task);
+    ASSERT_NE(model, nullptr);
+    const std::u16string longWord(40, u'A');
+    model->verse = longWord + u" love";
+    TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    EXPECT_FALSE(screen.PlacedCells(0).empty()) << "placed all the same";
+    const AnalyticsClient::Event* sent = nullptr;
+    for (const auto& event : AnalyticsClient::Instance().Events())
+        if (event.name == "fillNewWordInGrid") sent = &event;
+    ASSERT_NE(sent, nullptr);
+    std::vector<std::string> keys;
+    int lengthMax = 0, words = 0;
+    for (const auto& [key, value] : sent->properties)
+    {
+        keys.push_back(key);
+        if (key == "wordLengthMax") lengthMax = std::get<int>(value);
+        if (key == "wordsCount") words = std::get<int>(value);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"tryCount", "letterRowCount", "letterColumCount", "wordLengthMax",
+                                              "wordsCount"}));
+    EXPECT_EQ(lengthMax, 40);
+    EXPECT_EQ(words, 2);
 }
 
 } // namespace
