@@ -418,7 +418,7 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     const float textY = panelY + panelHeight / 2.0f - 50.0f - textHeight / 2.0f;
     verse->SetLocalPosition({0.0f, textY - (top + bottom) / 2.0f, -1.0f});
     if (engine::Object* panel =
-            TaskUtils::CreatePanel(scrollContent, {0.0f, panelY, 0.0f}, {w * 0.95f, panelHeight}, 0.4f))
+            TaskUtils::CreatePanel(scrollContent, {0.0f, panelY, 0.0f}, {w * 0.95f, panelHeight}))
         if (auto* sprite = panel->GetComponent<PelSprite>()) sprite->SetColor(verseTextBackgrounColor);
 
     if (!SplitLetters())

@@ -100,6 +100,12 @@ engine::Object* TaskRevealTextScript::MapBox(int box) const
 
 bool TaskRevealTextScript::Build(std::vector<Task::Area>& areas)
 {
+    // The screen is laid out under its title.
+    if (!FindArea(areas, "bubble"))
+    {
+        Dbg::LogWarning("Missing title/work areas");
+        return false;
+    }
     // The boxes take the colours of the grid's area, the minimap frame those of "work".
     if (const Task::Area* area = FindArea(areas, work2 ? "work2" : "work"))
     {

@@ -5,6 +5,7 @@
 #include "content/LessonResult.h"
 #include "content/TaskFindWordsResult.h"
 #include "content/tasks/TaskFindWords.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/LetterZoom.h"
 #include "tests/tasks/words/WordsFixture.h"
@@ -402,6 +403,18 @@ TEST_F(WordSearchTest, TheHandWalksOneGroupOfDottedBoxesDepthFirstFromTheBottomR
     // A lit box leaves the path.
     Tap(screen.Box(45)->Position());
     EXPECT_EQ(screen.HandPath().front(), 38);
+}
+
+TEST_F(WordSearchTest, ARevealedTextWithoutATitleAreaIsNotBuilt)
+{
+    OpenWordTask(5);
+    task->areas = TaskAreasLayout::WithDefaults(*task, PelluviaController::safeAspect);
+    std::erase_if(task->areas, [](const Task::Area& area) { return area.name == "bubble"; });
+    ASSERT_FALSE(task->areas.empty());
+    log.Clear();
+    TaskRevealTextScript& screen = Start<TaskRevealTextScript>();
+    EXPECT_FALSE(screen.IsTaskSet());
+    EXPECT_TRUE(log.Mentions("Missing title/work areas"));
 }
 
 TEST(HiddenBoxDotTest, ADotShowsFullyAtFirstAndThenBlinksByItsAnimation)
