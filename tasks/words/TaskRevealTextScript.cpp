@@ -388,7 +388,7 @@ bool TaskRevealTextScript::CheckAllCorrect(bool loading)
         else
             ++mistakes;
     }
-    SetSelectedAnswCount(dots > 0 ? litDots * (currentTask ? currentTask->AnswerStarsCount() : 1) / dots : 0);
+    // No partial progress: only the solved text counts.
     if (litDots < dots || mistakes > allowedMistakesNumber)
     {
         NotifyOnNewAnswerGiven(false, loading);

@@ -187,9 +187,11 @@ TEST_F(WordSearchTest, TheRevealedTextAllowsMistakesByLevelAndIsCheckedAgainOnRe
     }
     Settings::SetLevelOfDifficulty(3);
     OpenWordTask(5);
+    task->SetAnswerStarsCount(3);
     TaskRevealTextScript& screen = Start<TaskRevealTextScript>();
     // The column, with one undotted box beside it lit too: a mistake at level 3.
     Stroke({screen.Box(3)->Position(), screen.Box(45)->Position()});
+    EXPECT_EQ(screen.SelectedAnswCount(), 0) << "a part of the text is no partial answer";
     Stroke({screen.Box(22)->Position(), screen.Box(23)->Position()});
     EXPECT_FALSE(screen.IsLit(23)) << "a mistake goes dark when the finger lifts";
     EXPECT_FALSE(IsDone(screen));
