@@ -93,8 +93,10 @@ TEST_F(WordSearchTest, ADragThatSpellsAWordForwardsOrBackwardsFindsIt)
     }
     EXPECT_EQ(screen.DescriptionShown().substr(0, 7), u"NOAH bu");
     EXPECT_FALSE(IsDone(screen));
+    log.Clear();
     Stroke(Path(screen, {35, 34, 33, 32}));
     EXPECT_TRUE(IsDone(screen));
+    EXPECT_EQ(log.Containing("CheckAllCorrect(): everything is correct, task is done.").size(), 1u);
     Leave(screen);
     const auto* stored = dynamic_cast<const TaskFindWordsResult*>(LessonResult::GetTaskResult(task));
     ASSERT_NE(stored, nullptr);
