@@ -103,7 +103,26 @@ std::vector<TaskMarkWordsScript::Piece> TaskMarkWordsScript::Split(std::u16strin
             }
         }
         else
-            pieces.push_back({inside, kind, group, glueNext, false, {}, segment});
+        {
+            // A piece per line; the first holds the group's state.
+            const int first = static_cast<int>(pieces.size());
+            std::size_t from = 0;
+            while (from <= inside.size())
+            {
+                const std::size_t feed = inside.find(u'\n', from);
+                std::u16string line = inside.substr(from, feed == std::u16string::npos ? feed : feed - from);
+                line.erase(0, line.find_first_not_of(u' '));
+                line.erase(line.find_last_not_of(u' ') + 1);
+                if (!line.empty())
+                {
+                    const bool isFirst = static_cast<int>(pieces.size()) == first;
+                    pieces.push_back({line, kind, group, isFirst && glueNext, false, {}, segment, false,
+                                      isFirst ? -1 : first});
+                }
+                if (feed == std::u16string::npos) break;
+                from = feed + 1;
+            }
+        }
         glueNext = true;
     }
     flush();
@@ -492,9 +511,19 @@ engine::Object* TaskMarkWordsScript::MakeInkMark(int piece, int index, int& char
     mark.AddComponent<engine::BoxCollider>().size = {inkSize.x, inkSize.y, 1.0f};
     auto& record = mark.AddComponent<WordMark>();
     record.bMark = true;
-    record.Text = ReplaceRichTags(p.text);
-    record.isCorrect = p.kind == 1;
-    record.segmentIdx = p.segment;
+    if (p.parent < 0)
+    {
+        record.Text = ReplaceRichTags(p.text);
+        record.isCorrect = p.kind == 1;
+        record.segmentIdx = p.segment;
+    }
+    else
+    {
+        const int first = markOf[static_cast<std::size_t>(p.parent)];
+        record.parentIdx = first;
+        if (auto* head = wordMarkObjs[static_cast<std::size_t>(first)]->GetComponent<WordMark>())
+            head->childIdxs.push_back(index);
+    }
     const std::size_t found = shown.find(p.text, static_cast<std::size_t>(charAt));
     record.firstCharacterIndex = found == std::u16string::npos ? charAt : static_cast<int>(found);
     const int end = record.firstCharacterIndex + static_cast<int>(p.text.size());
@@ -619,8 +648,29 @@ int TaskMarkWordsScript::PieceAt(engine::Vec3 world) const
     return -1;
 }
 
+int TaskMarkWordsScript::FirstPiece(int piece) const
+{
+    if (piece < 0 || piece >= static_cast<int>(pieces.size())) return piece;
+    const int parent = pieces[static_cast<std::size_t>(piece)].parent;
+    return parent >= 0 ? parent : piece;
+}
+
+void TaskMarkWordsScript::SyncContinuations()
+{
+    for (Piece& q : pieces)
+        if (q.parent >= 0)
+        {
+            const Piece& first = pieces[static_cast<std::size_t>(q.parent)];
+            q.marked = first.marked;
+            q.crossed = first.crossed;
+            q.ink = first.ink;
+        }
+}
+
 bool TaskMarkWordsScript::TapPiece(int piece)
 {
+    // A line of a group stands for the whole group.
+    piece = FirstPiece(piece);
     if (piece < 0 || piece >= static_cast<int>(pieces.size())) return false;
     Piece& p = pieces[static_cast<std::size_t>(piece)];
     if (p.kind == 0) return false;
@@ -631,6 +681,7 @@ bool TaskMarkWordsScript::TapPiece(int piece)
         p.marked = !p.marked;
         p.ink = InkColor();
     }
+    SyncContinuations();
     for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
         if (pieces[static_cast<std::size_t>(i)].segment == p.segment) Paint(i);
     if (!p.marked) ClickSounds::Play(ClickSound::ButtonClickUp);
@@ -642,14 +693,14 @@ int TaskMarkWordsScript::AnswersIn(int segment) const
 {
     return static_cast<int>(std::count_if(pieces.begin(), pieces.end(),
                                           [segment](const Piece& p)
-                                          { return p.kind == 1 && p.segment == segment; }));
+                                          { return p.kind == 1 && p.parent < 0 && p.segment == segment; }));
 }
 
 int TaskMarkWordsScript::MarkedIn(int segment) const
 {
     return static_cast<int>(std::count_if(pieces.begin(), pieces.end(),
                                           [segment](const Piece& p)
-                                          { return p.kind != 0 && p.marked && p.segment == segment; }));
+                                          { return p.kind != 0 && p.parent < 0 && p.marked && p.segment == segment; }));
 }
 
 void TaskMarkWordsScript::ToggleSingle(int piece)
@@ -662,7 +713,7 @@ void TaskMarkWordsScript::ToggleSingle(int piece)
         for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
         {
             Piece& q = pieces[static_cast<std::size_t>(i)];
-            if (i != piece && q.kind != 0 && q.segment == segment) change(q);
+            if (i != piece && q.kind != 0 && q.parent < 0 && q.segment == segment) change(q);
         }
     };
     if (p.marked || (p.crossed && answers > 1))
@@ -696,7 +747,7 @@ void TaskMarkWordsScript::ToggleSingle(int piece)
 void TaskMarkWordsScript::CrossCompletedSegments()
 {
     for (Piece& q : pieces)
-        if (q.kind != 0 && !q.marked && MarkedIn(q.segment) > 0 &&
+        if (q.kind != 0 && q.parent < 0 && !q.marked && MarkedIn(q.segment) > 0 &&
             MarkedIn(q.segment) >= AnswersIn(q.segment))
             q.crossed = true;
 }
@@ -742,7 +793,7 @@ void TaskMarkWordsScript::OnFrame()
     if (InputS::GetMouseButtonDown(0))
     {
         prevMousePos = at;
-        hiddenObj = PieceAt(at);
+        hiddenObj = FirstPiece(PieceAt(at));
         if (hiddenObj >= 0 && pieces[static_cast<std::size_t>(hiddenObj)].kind != 0)
             TapPiece(hiddenObj);
         else
@@ -763,7 +814,8 @@ void TaskMarkWordsScript::OnFrame()
             emitter->rateOverDistance =
                 isDrawing ? emmissionRate * (task && task->strikeOut ? 1.5f : 1.0f) : 0.0f;
         }
-        const int piece = PieceAt(at);
+        // The lines of one group count as one piece: moving between them toggles nothing.
+        const int piece = FirstPiece(PieceAt(at));
         if (piece >= 0 && piece != hiddenObj && pieces[static_cast<std::size_t>(piece)].kind != 0)
         {
             TapPiece(piece);
@@ -803,7 +855,7 @@ bool TaskMarkWordsScript::HandStep()
     HandHelper* hand = HandHelper::Instance();
     int target = -1;
     for (int i = 0; i < static_cast<int>(pieces.size()) && target < 0; ++i)
-        if (pieces[static_cast<std::size_t>(i)].kind != 0 &&
+        if (pieces[static_cast<std::size_t>(i)].kind != 0 && pieces[static_cast<std::size_t>(i)].parent < 0 &&
             (pieces[static_cast<std::size_t>(i)].kind == 1) != pieces[static_cast<std::size_t>(i)].marked)
             target = i;
     const engine::Object* tile = PieceObj(target);
@@ -902,9 +954,10 @@ void TaskMarkWordsScript::LoadResult()
     {
         Piece& p = pieces[static_cast<std::size_t>(i)];
         if (p.kind == 0) continue;
-        if (k < stored->selects.size() && stored->selects[k])
+        // A continuation piece's entry is skipped: it follows its first piece.
+        if (p.parent < 0 && k < stored->selects.size() && stored->selects[k])
         {
-            // Each piece is restored once, whatever its segment.
+            // Each group is restored once, whatever its segment.
             p.marked = true;
             const engine::Color ink =
                 k < stored->selectsColors.size() ? FromHex(stored->selectsColors[k]) : hilightedVerseTextColor;
@@ -913,12 +966,10 @@ void TaskMarkWordsScript::LoadResult()
         }
         ++k;
     }
-    if (isSingleSelMode)
-    {
-        CrossCompletedSegments();
-        for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
-            Paint(i);
-    }
+    if (isSingleSelMode) CrossCompletedSegments();
+    SyncContinuations();
+    for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
+        Paint(i);
     if (stored->IsDone())
         if (WheelAiming* wheel = wheel3d.Get())
         {

@@ -48,6 +48,9 @@ public:
         // Marked by the single-choice rule (crossed out in a marker task, highlighted in a
         // strike-out task), not by the child.
         bool crossed = false;
+        // A bracket group over line breaks has a piece per line: the later ones (continuation
+        // pieces) name the first, which holds the group's state; -1 on first pieces.
+        int parent = -1;
     };
 
     // `auto` is a keyword here, hence `automatic`.
@@ -194,6 +197,10 @@ private:
     void AddWheel(engine::Object& parent);
     // The single-choice rule for a tap on `piece`.
     void ToggleSingle(int piece);
+    // The group's first piece for a continuation piece, else the piece itself.
+    int FirstPiece(int piece) const;
+    // Continuation pieces take their first piece's state.
+    void SyncContinuations();
     // Answers in a segment, and pieces the child marked there.
     int AnswersIn(int segment) const;
     int MarkedIn(int segment) const;

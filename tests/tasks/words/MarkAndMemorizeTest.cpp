@@ -93,7 +93,15 @@ TEST(MarkWordsSplitTest, TheVerseSplitsIntoPlainWordsAnswersAndOptions)
     std::vector<int> segmentOf;
     for (const auto& p : segments)
         segmentOf.push_back(p.segment);
-    EXPECT_EQ(segmentOf, (std::vector<int>{0, 1, 1, 2, 2, 3}));
+    EXPECT_EQ(segmentOf, (std::vector<int>{0, 1, 1, 2, 2, 2, 3}));
+    // A group over a line break: a piece per line, the later ones naming the first.
+    const auto lines = TaskMarkWordsScript::Split(u"x [c \n d] e", false);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1].text, u"c");
+    EXPECT_EQ(lines[2].text, u"d");
+    EXPECT_EQ(lines[1].parent, -1);
+    EXPECT_EQ(lines[2].parent, 1);
+    EXPECT_EQ(lines[2].group, lines[1].group);
 }
 
 // Task 6: "... created the [heavens] and the [earth], not the {cars}."

@@ -435,5 +435,52 @@ TEST_F(MarkWordsViewTest, AShortStoredResultRestoresNothingInTheMarkerView)
     }
 }
 
+// A group over a line break has a mark per line; tapping either toggles both, and the group is
+// stored and restored as one answer.
+TEST_F(MarkWordsViewTest, AGroupOverALineBreakHasTwoMarksThatToggleTogether)
+{
+    OpenWordTask(6);
+    Model()->verse = u"God made [the heavens\nand the earth] and [me], not {cars}.";
+    TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const int first = Find(screen, u"the heavens"), second = Find(screen, u"and the earth");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    const auto* head = screen.InkMark(first)->GetComponent<WordMark>();
+    const auto* tail = screen.InkMark(second)->GetComponent<WordMark>();
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(tail, nullptr);
+    EXPECT_EQ(head->childIdxs, std::vector<int>{1});
+    EXPECT_EQ(tail->parentIdx, 0);
+    EXPECT_FALSE(tail->Text.has_value());
+    EXPECT_EQ(tail->segmentIdx, -1);
+    for (const int tapped : {second, first})
+    {
+        SCOPED_TRACE(tapped == first ? "first line" : "second line");
+        Tap(screen.PieceObj(tapped)->Position());
+        EXPECT_TRUE(screen.Pieces()[static_cast<std::size_t>(first)].marked);
+        EXPECT_TRUE(screen.Pieces()[static_cast<std::size_t>(second)].marked);
+        EXPECT_TRUE(LookOf(*screen.InkMark(second)).ink);
+        EXPECT_EQ(screen.SelectedAnswCount(), 1) << "one answer group";
+        Tap(screen.PieceObj(tapped)->Position());
+        EXPECT_FALSE(screen.Pieces()[static_cast<std::size_t>(first)].marked);
+        EXPECT_FALSE(screen.Pieces()[static_cast<std::size_t>(second)].marked);
+    }
+    // A stroke across both lines marks the group once.
+    Press(screen.PieceObj(first)->Position());
+    PointAt(screen.PieceObj(second)->Position());
+    driver.Step(frame);
+    Release();
+    EXPECT_TRUE(screen.Pieces()[static_cast<std::size_t>(second)].marked);
+    EXPECT_EQ(screen.SelectedAnswCount(), 1);
+    Tap(screen.PieceObj(Find(screen, u"me"))->Position());
+    EXPECT_TRUE(IsDone(screen));
+    Leave(screen);
+    TaskMarkWordsScript& again = Start<TaskMarkWordsScript>();
+    EXPECT_TRUE(again.Pieces()[static_cast<std::size_t>(second)].marked);
+    EXPECT_TRUE(again.Pieces()[static_cast<std::size_t>(Find(again, u"cars"))].crossed);
+    EXPECT_TRUE(IsDone(again)) << "the group restored as one answer";
+}
+
 } // namespace
 } // namespace pelluvia::test
