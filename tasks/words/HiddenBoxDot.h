@@ -38,8 +38,8 @@ public:
     // The alpha of a dot `dotTime` seconds into its animation at world time t (seconds), of a box
     // at local position at of sprite size `size` in column indexX; the snake eases `current`
     // towards its target over frame time dt. Clamped to 0..1.
-    static float DotAlpha(AnimationType animation, float dotTime, double t, engine::Vec2 at, engine::Vec2 size,
-                          int indexX, float current, float dt);
+    static float DotAlpha(AnimationType animation, float dotTime, double t, engine::Vec2 at,
+                          engine::Vec2 size, int indexX, float current, float dt);
 
     engine::Object* Mark() const { return mark.Get(); }
     AnimationType Animation() const { return animation; }

@@ -104,7 +104,9 @@ bool TaskMarkWordsColorizeScript::CheckAllCorrect(bool loading)
         if (groupPaid[static_cast<std::size_t>(p.group)] || !GroupPainted(p.group)) continue;
         // A restored answer is counted as paid without paying again.
         groupPaid[static_cast<std::size_t>(p.group)] = true;
-        if (!loading) Diamonds(diamondsPerAnswer, work ? work->Position() + engine::Vec3{0.0f, 0.0f, -10.0f} : engine::Vec3(0.0f));
+        if (!loading)
+            Diamonds(diamondsPerAnswer,
+                     work ? work->Position() + engine::Vec3{0.0f, 0.0f, -10.0f} : engine::Vec3(0.0f));
     }
     return TaskMarkWordsScript::CheckAllCorrect(loading);
 }

@@ -116,7 +116,14 @@ std::vector<TaskMarkWordsScript::Piece> TaskMarkWordsScript::Split(std::u16strin
                 if (!line.empty())
                 {
                     const bool isFirst = static_cast<int>(pieces.size()) == first;
-                    pieces.push_back({line, kind, group, isFirst && glueNext, false, {}, segment, false,
+                    pieces.push_back({line,
+                                      kind,
+                                      group,
+                                      isFirst && glueNext,
+                                      false,
+                                      {},
+                                      segment,
+                                      false,
                                       isFirst ? -1 : first});
                 }
                 if (feed == std::u16string::npos) break;
@@ -454,11 +461,13 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
         for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
             Paint(i);
     }
-    if (!sVerceNum.empty()) VerseLinkFormat(static_cast<float>(verseFontSize), panelHeight, textY - textHeight / 2.0f);
+    if (!sVerceNum.empty())
+        VerseLinkFormat(static_cast<float>(verseFontSize), panelHeight, textY - textHeight / 2.0f);
     if (Scrolls(scrollable, panelHeight, h))
     {
         auto& helper = scrollObj->AddComponent<ScrollingHelper>();
-        helper.SetScrollController(scrollContent, {w * 0.95f, panelHeight + 3.0f * PelluviaController::padding},
+        helper.SetScrollController(scrollContent,
+                                   {w * 0.95f, panelHeight + 3.0f * PelluviaController::padding},
                                    DirectionMode::Vertical, {w, h}, true, true);
         helper.DemonstrateScrolling();
         scroller = engine::Handle<ScrollingHelper>(&helper);
@@ -488,7 +497,8 @@ std::u16string TaskMarkWordsScript::ReplaceRichTags(std::u16string_view text)
     return plain;
 }
 
-engine::Object* TaskMarkWordsScript::MakeInkMark(int piece, int index, int& charAt, const std::u16string& shown)
+engine::Object* TaskMarkWordsScript::MakeInkMark(int piece, int index, int& charAt,
+                                                 const std::u16string& shown)
 {
     engine::Object* tile = PieceObj(piece);
     const Piece& p = pieces[static_cast<std::size_t>(piece)];
@@ -557,14 +567,15 @@ bool TaskMarkWordsScript::EnableWhiteBackground(engine::Object& mark, bool enabl
         // or without draw menu, else the chosen paint at alpha 0.6.
         inkShown = true;
         const DrawPanel* menu = sctDrawMenu.Get();
-        color = !menu || menu->isMagicColor
-                    ? hilightedVerseTextColor
-                    : engine::Color{menu->selectedColor.r, menu->selectedColor.g, menu->selectedColor.b, 0.6f};
+        color = !menu || menu->isMagicColor ? hilightedVerseTextColor
+                                            : engine::Color{menu->selectedColor.r, menu->selectedColor.g,
+                                                            menu->selectedColor.b, 0.6f};
     }
     if (ink)
     {
         ink->SetActive(inkShown);
-        if (auto* sprite = ink->GetComponent<engine::SlicedSprite>(); sprite && inkShown) sprite->SetColor(color);
+        if (auto* sprite = ink->GetComponent<engine::SlicedSprite>(); sprite && inkShown)
+            sprite->SetColor(color);
     }
     if (strike)
     {
@@ -699,8 +710,10 @@ int TaskMarkWordsScript::AnswersIn(int segment) const
 int TaskMarkWordsScript::MarkedIn(int segment) const
 {
     return static_cast<int>(std::count_if(pieces.begin(), pieces.end(),
-                                          [segment](const Piece& p)
-                                          { return p.kind != 0 && p.parent < 0 && p.marked && p.segment == segment; }));
+                                          [segment](const Piece& p) {
+                                              return p.kind != 0 && p.parent < 0 && p.marked &&
+                                                     p.segment == segment;
+                                          }));
 }
 
 void TaskMarkWordsScript::ToggleSingle(int piece)
@@ -959,8 +972,8 @@ void TaskMarkWordsScript::LoadResult()
         {
             // Each group is restored once, whatever its segment.
             p.marked = true;
-            const engine::Color ink =
-                k < stored->selectsColors.size() ? FromHex(stored->selectsColors[k]) : hilightedVerseTextColor;
+            const engine::Color ink = k < stored->selectsColors.size() ? FromHex(stored->selectsColors[k])
+                                                                       : hilightedVerseTextColor;
             p.ink = ink.a > 0.0f ? ink : InkColor();
             Paint(i);
         }

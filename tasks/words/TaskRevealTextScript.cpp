@@ -176,10 +176,10 @@ bool TaskRevealTextScript::Build(std::vector<Task::Area>& areas)
     boxes.assign(lit.size(), nullptr);
     for (int box = 0; box < rows * cols; ++box)
     {
-        engine::Object* tile = WordTiles::Tile(
-            *gridObj,
-            "gridLetter_" + std::to_string(box % cols) + ":" + std::to_string(rows - 1 - box / cols),
-            {boxSide, boxSide}, u"", boxColor, dotColor, 60.0f);
+        engine::Object* tile = WordTiles::Tile(*gridObj,
+                                               "gridLetter_" + std::to_string(box % cols) + ":" +
+                                                   std::to_string(rows - 1 - box / cols),
+                                               {boxSide, boxSide}, u"", boxColor, dotColor, 60.0f);
         if (!tile) continue;
         HiddenBoxDot::Add(*tile, IsDotted(box), DotAnimation(), box % cols, dotColor);
         const float x = (static_cast<float>(box % cols) - static_cast<float>(cols - 1) / 2.0f) * cellSize;
@@ -361,9 +361,10 @@ void TaskRevealTextScript::Light(int box, bool value)
             continue;
         }
         // A box going dark lingers a moment, then fades.
-        tweens.To<engine::Color>(
-                  *sprite, [sprite] { return sprite->Color(); }, [sprite](engine::Color c) { sprite->SetColor(c); },
-                  boxColor, darkenSeconds)
+        tweens
+            .To<engine::Color>(
+                *sprite, [sprite] { return sprite->Color(); },
+                [sprite](engine::Color c) { sprite->SetColor(c); }, boxColor, darkenSeconds)
             .SetDelay(darkenDelay);
     }
 }
@@ -520,8 +521,9 @@ std::vector<int> TaskRevealTextScript::GridOrder() const
 std::vector<int> TaskRevealTextScript::HandPath() const
 {
     const std::vector<int> order = GridOrder();
-    const auto start = std::find_if(order.begin(), order.end(), [this](int box)
-                                    { return IsDotted(box) && !lit[static_cast<std::size_t>(box)]; });
+    const auto start =
+        std::find_if(order.begin(), order.end(),
+                     [this](int box) { return IsDotted(box) && !lit[static_cast<std::size_t>(box)]; });
     if (start == order.end()) return {};
     // Depth first over the dotted dark boxes of one group (eight neighbours, in the toolkit's
     // direction order counted in grid columns and rows, rows upwards); at a dead end the path
@@ -531,7 +533,8 @@ std::vector<int> TaskRevealTextScript::HandPath() const
     {
         if (c < 0 || c >= cols || gridRow < 0 || gridRow >= rows) return false;
         const int box = (rows - 1 - gridRow) * cols + c;
-        return IsDotted(box) && !lit[static_cast<std::size_t>(box)] && !checked[static_cast<std::size_t>(box)];
+        return IsDotted(box) && !lit[static_cast<std::size_t>(box)] &&
+               !checked[static_cast<std::size_t>(box)];
     };
     struct Entry
     {
@@ -585,7 +588,8 @@ bool TaskRevealTextScript::HandStep()
             if (hand)
             {
                 const engine::Vec3 at = Box(box)->Position();
-                hand->AnimHelper(at, at, engine::Vec3(0.0f), "move1(0.3);down(0.3);upreal(0.3);upfake(0.1);", true);
+                hand->AnimHelper(at, at, engine::Vec3(0.0f), "move1(0.3);down(0.3);upreal(0.3);upfake(0.1);",
+                                 true);
             }
             return false;
         }
@@ -624,7 +628,8 @@ bool TaskRevealTextScript::HandStep()
                              up.afterActionDelay = down.afterActionDelay = 0.1f;
                              up.action = PointAction::clickUp;
                              down.action = PointAction::clickDown;
-                             const auto middle = points.begin() + static_cast<std::ptrdiff_t>(points.size() / 2);
+                             const auto middle =
+                                 points.begin() + static_cast<std::ptrdiff_t>(points.size() / 2);
                              points.insert(middle, {up, down});
                          });
     return true;

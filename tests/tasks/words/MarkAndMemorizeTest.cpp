@@ -548,8 +548,8 @@ TEST_F(MarkAndMemorizeTest, AWordWithoutRoomIsReportedAndStillPlaced)
         if (key == "wordLengthMax") lengthMax = std::get<int>(value);
         if (key == "wordsCount") words = std::get<int>(value);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"tryCount", "letterRowCount", "letterColumCount", "wordLengthMax",
-                                              "wordsCount"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"tryCount", "letterRowCount", "letterColumCount",
+                                              "wordLengthMax", "wordsCount"}));
     EXPECT_EQ(lengthMax, 40);
     EXPECT_EQ(words, 2);
 }

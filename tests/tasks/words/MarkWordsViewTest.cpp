@@ -67,7 +67,8 @@ protected:
     // The "work" area of the task's model (its default areas when it has none).
     Task::Area& WorkArea()
     {
-        if (task->areas.empty()) task->areas = TaskAreasLayout::WithDefaults(*task, PelluviaController::safeAspect);
+        if (task->areas.empty())
+            task->areas = TaskAreasLayout::WithDefaults(*task, PelluviaController::safeAspect);
         for (Task::Area& area : task->areas)
             if (area.name == "work") return area;
         ADD_FAILURE() << "no work area";
@@ -108,8 +109,9 @@ TEST_F(MarkWordsViewTest, EveryMarkablePieceHasAnInkMarkWithItsRecordInTextOrder
         EXPECT_TRUE(record->bMark);
         EXPECT_EQ(record->isCorrect, expected[k].correct);
         EXPECT_EQ(record->Text, expected[k].text);
-        EXPECT_EQ(shown.substr(static_cast<std::size_t>(record->firstCharacterIndex), expected[k].text.size()),
-                  expected[k].text);
+        EXPECT_EQ(
+            shown.substr(static_cast<std::size_t>(record->firstCharacterIndex), expected[k].text.size()),
+            expected[k].text);
         // The mark covers the character after the word.
         EXPECT_EQ(record->lastCharacterIndex,
                   record->firstCharacterIndex + static_cast<int>(expected[k].text.size()));
@@ -148,8 +150,8 @@ TEST_F(MarkWordsViewTest, APieceLooksAsTheWhiteBackgroundTableSays)
         SCOPED_TRACE(c.name);
         if (c.serverFlag)
         {
-            ASSERT_TRUE(Features::UpdateFromJson(std::string(R"({"data":{"flags":[")") + c.serverFlag +
-                                                 R"("]}})"));
+            ASSERT_TRUE(
+                Features::UpdateFromJson(std::string(R"({"data":{"flags":[")") + c.serverFlag + R"("]}})"));
         }
         OpenWordTask(6);
         Model()->verse = u"God made the [sky] and the [sea], not {cars}.\nHe made [me].";
@@ -217,8 +219,9 @@ TEST_F(MarkWordsViewTest, TheReferenceStandsBelowTheVerseInEitherView)
         SCOPED_TRACE(colours ? "colours" : "marker");
         OpenWordTask(colours ? 7 : 6);
         Model()->verseNum = u"<i>John 3:16</i>";
-        TaskMarkWordsScript& screen = colours ? static_cast<TaskMarkWordsScript&>(Start<TaskMarkWordsColorizeScript>())
-                                              : Start<TaskMarkWordsScript>();
+        TaskMarkWordsScript& screen =
+            colours ? static_cast<TaskMarkWordsScript&>(Start<TaskMarkWordsColorizeScript>())
+                    : Start<TaskMarkWordsScript>();
         ASSERT_TRUE(screen.IsTaskSet());
         const engine::Object* link = screen.VerseLink();
         ASSERT_NE(link, nullptr);
@@ -275,7 +278,8 @@ TEST_F(MarkWordsViewTest, AScrollableAreaScrollsTheVerseAndTheColourViewScrollsA
         const float before = screen.PieceObj(heavens)->Position().y;
         view.SetPosition(view.Position() + engine::Vec2{0.0f, 300.0f});
         Run(0.5);
-        EXPECT_NEAR(screen.PieceObj(heavens)->Position().y, before + 300.0f, 1.0f) << "the words move with it";
+        EXPECT_NEAR(screen.PieceObj(heavens)->Position().y, before + 300.0f, 1.0f)
+            << "the words move with it";
         Leave(screen);
     }
     OpenWordTask(7);
@@ -356,7 +360,8 @@ TEST_F(MarkWordsViewTest, PaintedAnswersPayWhenTheFingerLiftsAndTheStarsAreAlway
     EXPECT_TRUE(task->isDoneButtonStarsAlwaysCorrect);
     std::vector<engine::Vec3> love;
     for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
-        if (screen.Pieces()[static_cast<std::size_t>(i)].group == 0) love.push_back(screen.PieceObj(i)->Position());
+        if (screen.Pieces()[static_cast<std::size_t>(i)].group == 0)
+            love.push_back(screen.PieceObj(i)->Position());
     ASSERT_EQ(love.size(), 4u);
     // An unpainted letter is filled white: the default area's panel colour is clear.
     EXPECT_EQ(screen.UnpaintedColor(), (engine::Color{1.0f, 1.0f, 1.0f, 1.0f}));
@@ -422,14 +427,16 @@ TEST_F(MarkWordsViewTest, AShortStoredResultRestoresNothingInTheMarkerView)
         stored->selectsColors = {"FF0000FF", "00000000"};
         LessonResult::AddTaskResult(task, std::move(stored), true);
         log.Clear();
-        TaskMarkWordsScript& screen = colours ? static_cast<TaskMarkWordsScript&>(Start<TaskMarkWordsColorizeScript>())
-                                              : Start<TaskMarkWordsScript>();
+        TaskMarkWordsScript& screen =
+            colours ? static_cast<TaskMarkWordsScript&>(Start<TaskMarkWordsColorizeScript>())
+                    : Start<TaskMarkWordsScript>();
         ASSERT_TRUE(screen.IsTaskSet());
         int first = -1;
         for (int i = 0; i < static_cast<int>(screen.Pieces().size()) && first < 0; ++i)
             if (screen.Pieces()[static_cast<std::size_t>(i)].kind != 0) first = i;
         EXPECT_EQ(screen.Pieces()[static_cast<std::size_t>(first)].marked, colours);
-        EXPECT_EQ(log.Mentions("MarkWords: word #2 = cars  select=False is out of order in results"), !colours);
+        EXPECT_EQ(log.Mentions("MarkWords: word #2 = cars  select=False is out of order in results"),
+                  !colours);
         Leave(screen);
         LessonResult::CreateNewLessonResult(110, nullptr, nullptr, u"");
     }

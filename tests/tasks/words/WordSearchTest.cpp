@@ -395,7 +395,8 @@ TEST_F(WordSearchTest, TheHandWalksOneGroupOfDottedBoxesDepthFirstFromTheBottomR
     const std::vector<int> path = screen.HandPath();
     ASSERT_GE(path.size(), 9u);
     // From the bottom of the column up to the row, left to the edge and back.
-    EXPECT_EQ(std::vector<int>(path.begin(), path.begin() + 9), (std::vector<int>{45, 38, 31, 24, 17, 16, 15, 14, 15}));
+    EXPECT_EQ(std::vector<int>(path.begin(), path.begin() + 9),
+              (std::vector<int>{45, 38, 31, 24, 17, 16, 15, 14, 15}));
     std::set<int> covered(path.begin(), path.end());
     for (int box = 0; box < 49; ++box)
         EXPECT_EQ(covered.count(box) == 1, screen.IsDotted(box)) << box;
@@ -428,7 +429,8 @@ TEST(HiddenBoxDotTest, ADotShowsFullyAtFirstAndThenBlinksByItsAnimation)
     // The first 2 s every dot shows fully, whatever its animation.
     for (const Type type : {Type::Static, Type::Wave, Type::Random, Type::Snake})
         EXPECT_FLOAT_EQ(HiddenBoxDot::DotAlpha(type, 1.9f, 7.3, {160.0f, 80.0f}, size, 2, 0.0f, 0.02f), 1.0f);
-    EXPECT_FLOAT_EQ(HiddenBoxDot::DotAlpha(Type::Static, 9.0f, 7.3, {0.0f, 0.0f}, size, 0, 0.3f, 0.02f), 1.0f);
+    EXPECT_FLOAT_EQ(HiddenBoxDot::DotAlpha(Type::Static, 9.0f, 7.3, {0.0f, 0.0f}, size, 0, 0.3f, 0.02f),
+                    1.0f);
     // The wave: sin(2 t + (x / w + y / h) x 0.5), clamped.
     const struct
     {
@@ -439,13 +441,14 @@ TEST(HiddenBoxDotTest, ADotShowsFullyAtFirstAndThenBlinksByItsAnimation)
                  {0.25, {80.0f, 80.0f}, std::sin(1.5f)},
                  {2.0, {0.0f, 0.0f}, 0.0f}}; // sin(4) is below 0
     for (const auto& w : waves)
-        EXPECT_NEAR(HiddenBoxDot::DotAlpha(Type::Wave, 3.0f, w.t, w.at, size, 0, 0.0f, 0.02f), w.alpha, 1e-4f);
+        EXPECT_NEAR(HiddenBoxDot::DotAlpha(Type::Wave, 3.0f, w.t, w.at, size, 0, 0.0f, 0.02f), w.alpha,
+                    1e-4f);
     // The noise stays within 0..1 and changes along the grid.
     float low = 1.0f, high = 0.0f;
     for (int k = 0; k < 200; ++k)
     {
-        const float a = HiddenBoxDot::DotAlpha(Type::Random, 3.0f, 0.1 * k, {80.0f * static_cast<float>(k % 7), 0.0f},
-                                               size, 0, 0.0f, 0.02f);
+        const float a = HiddenBoxDot::DotAlpha(
+            Type::Random, 3.0f, 0.1 * k, {80.0f * static_cast<float>(k % 7), 0.0f}, size, 0, 0.0f, 0.02f);
         low = std::min(low, a);
         high = std::max(high, a);
     }
@@ -453,10 +456,10 @@ TEST(HiddenBoxDotTest, ADotShowsFullyAtFirstAndThenBlinksByItsAnimation)
     EXPECT_LE(high, 1.0f);
     EXPECT_LT(low, high);
     // The snake: column 7 is lit while floor(t mod 5) is 2, eased by dt x (target - alpha) x 8.
-    EXPECT_NEAR(HiddenBoxDot::DotAlpha(Type::Snake, 3.0f, 12.5, {}, size, 7, 0.5f, 0.05f), 0.5f + 0.05f * 0.5f * 8.0f,
-                1e-5f);
-    EXPECT_NEAR(HiddenBoxDot::DotAlpha(Type::Snake, 3.0f, 13.5, {}, size, 7, 0.5f, 0.05f), 0.5f - 0.05f * 0.5f * 8.0f,
-                1e-5f);
+    EXPECT_NEAR(HiddenBoxDot::DotAlpha(Type::Snake, 3.0f, 12.5, {}, size, 7, 0.5f, 0.05f),
+                0.5f + 0.05f * 0.5f * 8.0f, 1e-5f);
+    EXPECT_NEAR(HiddenBoxDot::DotAlpha(Type::Snake, 3.0f, 13.5, {}, size, 7, 0.5f, 0.05f),
+                0.5f - 0.05f * 0.5f * 8.0f, 1e-5f);
 }
 
 // Task 5: a 7 x 7 cross of 13 dotted boxes.

@@ -310,7 +310,8 @@ TEST_F(WordsPixelTest, MarkWordsOfALongVerseScrolledWithItsReference)
         [this](TaskMarkWordsScript& screen)
         {
             for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
-                if (screen.Pieces()[static_cast<std::size_t>(i)].kind == -1) Tap(screen.PieceObj(i)->Position());
+                if (screen.Pieces()[static_cast<std::size_t>(i)].kind == -1)
+                    Tap(screen.PieceObj(i)->Position());
             // After the demonstration scroll, half a view down.
             Run(1.0);
             if (ScrollingHelper* view = screen.Scroller())
@@ -323,7 +324,7 @@ TEST_F(WordsPixelTest, MarkWordsOfALongVerseScrolledWithItsReference)
             const bool ru = Cyrillic(model->verse);
             for (int k = 0; k < 4; ++k)
                 verse += ru ? u"И сказал Бог: да будет [свет]. И стал {мрак}.\n"
-                                                      : u"And God said, Let there be [light]: and there was {dark}.\n";
+                            : u"And God said, Let there be [light]: and there was {dark}.\n";
             model->verse = verse;
             model->verseNum = ru ? u"<i>Бытие 1:3</i>" : u"<i>Genesis 1:3</i>";
             if (task->areas.empty())
@@ -342,7 +343,8 @@ TEST_F(WordsPixelTest, MarkWordsStruckOut)
         [this](TaskMarkWordsScript& screen)
         {
             for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
-                if (screen.Pieces()[static_cast<std::size_t>(i)].kind == 1) Tap(screen.PieceObj(i)->Position());
+                if (screen.Pieces()[static_cast<std::size_t>(i)].kind == 1)
+                    Tap(screen.PieceObj(i)->Position());
         },
         [this] { dynamic_cast<TaskMarkWords*>(task)->strikeOut = true; });
 }
@@ -369,7 +371,7 @@ TEST_F(WordsPixelTest, MarkWordsInColoursOfATallVerse)
             const bool ru = Cyrillic(model->verse);
             for (int k = 0; k < 3; ++k)
                 verse += ru ? u"Будем [любить] друг [друга], потому что любовь от Бога. "
-                                                      : u"Let us [love] one [another], for love is of God. ";
+                            : u"Let us [love] one [another], for love is of God. ";
             model->verse = verse;
             model->verseNum = ru ? u"<i>1 Иоанна 4:7</i>" : u"<i>1 John 4:7</i>";
             if (task->areas.empty())
