@@ -1,5 +1,6 @@
 #include "tasks/words/TaskCrosswordScript.h"
 
+#include "app/AppRoot.h"
 #include "app/Dbg.h"
 #include "app/EngineExtension.h"
 #include "app/PelluviaController.h"
@@ -42,6 +43,7 @@ bool TaskCrosswordScript::Bind(Task& model)
     if (!task) return false;
     isCustomKeyboard = static_cast<int>(task->keyboardType) != 0;
     isZoomMode = task->isZoomMode;
+    AppRoot::SendEvent("TaskCrossword", {{"CustomKeyboard", isCustomKeyboard}});
     if (task->vcwData.empty()) Dbg::LogWarning("No vcwData found!");
     if (task->title.empty()) Dbg::LogWarning("No title text!");
     std::string error;

@@ -320,7 +320,10 @@ void TaskFindWordsScript::CheckAllCorrect(bool loading)
         std::count_if(gridWords.begin(), gridWords.end(), [](const GridWord& w) { return w.found; }));
     SetSelectedAnswCount(found);
     if (found == static_cast<int>(gridWords.size()))
+    {
+        if (!IsDone()) Dbg::Log("CheckAllCorrect(): everything is correct, task is done.");
         Finish(loading);
+    }
     else
         NotifyOnNewAnswerGiven(false, loading);
 }

@@ -1,11 +1,15 @@
 #include "tasks/words/TaskMarkWordsColorizeScript.h"
 
 #include "app/ColorUtils.h"
+#include "app/PelluviaController.h"
+#include "content/tasks/TaskMarkWords.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/ClickSounds.h"
 #include "ui/IPelText.h"
 #include "ui/InputS.h"
+#include "ui/ScrollingHelper.h"
+#include "ui/UTextCreate.h"
 
 #include "engine/core/Object.h"
 
@@ -14,6 +18,14 @@
 
 namespace pelluvia
 {
+
+bool TaskMarkWordsColorizeScript::Bind(Task& model)
+{
+    if (!TaskMarkWordsScript::Bind(model)) return false;
+    // The done button's stars count whatever was painted.
+    task->isDoneButtonStarsAlwaysCorrect = true;
+    return true;
+}
 
 void TaskMarkWordsColorizeScript::AddDrawMenuOfView()
 {
@@ -29,11 +41,18 @@ void TaskMarkWordsColorizeScript::BuildExtras(std::vector<Task::Area>&)
 engine::Color TaskMarkWordsColorizeScript::InkColor() const
 {
     const DrawPanel* menu = sctDrawMenu.Get();
-    if (!menu) return markColor;
+    if (!menu) return hilightedVerseTextColor;
     if (!menu->isMagicColor) return menu->selectedColor;
     // The first stroke of the screen starts anywhere on the colour wheel.
     if (startFromColor.a <= 0.0f) return ColorUtils::RandomColor({0.0f, 1.0f});
     return ColorUtils::RainbowColor(startFromColor, rainbowStep);
+}
+
+engine::Color TaskMarkWordsColorizeScript::UnpaintedColor() const
+{
+    // A clear panel colour counts as unset: a letter filled with it would lose its outline too.
+    const engine::Color& panel = verseTextBackgrounColor;
+    return panel.a <= 0.0f ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f} : panel;
 }
 
 void TaskMarkWordsColorizeScript::ShowLetter(int piece)
@@ -46,8 +65,8 @@ void TaskMarkWordsColorizeScript::ShowLetter(int piece)
     engine::Object* text = tile->FindChild("letterT");
     IPelText* label = text ? text->GetComponent<IPelText>() : nullptr;
     if (!label) return;
-    label->SetOutline(textColor);
-    label->SetColor(p.marked ? p.ink : engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+    label->SetOutline(verseTextColor);
+    label->SetColor(p.marked ? p.ink : UnpaintedColor());
 }
 
 bool TaskMarkWordsColorizeScript::GroupPainted(int group) const
@@ -64,32 +83,71 @@ bool TaskMarkWordsColorizeScript::TapPiece(int piece)
     if (p.kind != 1) return false;
     const engine::Color paint = InkColor();
     if (p.marked && p.ink == paint) return false;
-    p.marked = true;
+    // A letter painted in its unpainted colour would stay unpainted.
+    p.marked = paint != UnpaintedColor();
     p.ink = paint;
     startFromColor = paint;
-    isClickOnObj = true;
     ShowLetter(piece);
-    ClickSounds::Play(ClickSound::PenScratch);
-    if (static_cast<int>(groupPaid.size()) <= p.group)
-        groupPaid.resize(static_cast<std::size_t>(p.group) + 1, false);
-    if (!groupPaid[static_cast<std::size_t>(p.group)] && GroupPainted(p.group))
-    {
-        groupPaid[static_cast<std::size_t>(p.group)] = true;
-        if (const engine::Object* tile = PieceObj(piece)) Diamonds(diamondsPerAnswer, tile->Position());
-    }
-    CheckAllCorrect(false);
+    if (!isClickOnObj) StartScratching();
+    isClickOnObj = true;
     return true;
+}
+
+bool TaskMarkWordsColorizeScript::CheckAllCorrect(bool loading)
+{
+    if (task) task->isShowCheckMarkButton = true;
+    for (const Piece& p : pieces)
+    {
+        if (p.group < 0) continue;
+        if (static_cast<int>(groupPaid.size()) <= p.group)
+            groupPaid.resize(static_cast<std::size_t>(p.group) + 1, false);
+        if (groupPaid[static_cast<std::size_t>(p.group)] || !GroupPainted(p.group)) continue;
+        // A restored answer is counted as paid without paying again.
+        groupPaid[static_cast<std::size_t>(p.group)] = true;
+        if (!loading)
+            Diamonds(diamondsPerAnswer,
+                     work ? work->Position() + engine::Vec3{0.0f, 0.0f, -10.0f} : engine::Vec3(0.0f));
+    }
+    return TaskMarkWordsScript::CheckAllCorrect(loading);
 }
 
 void TaskMarkWordsColorizeScript::OnFrame()
 {
-    if (InputS::GetMouseButtonDown(0)) stroke = true;
+    const int letter = PieceAt(PointerWorld());
+    if (InputS::GetMouseButtonDown(0))
+    {
+        stroke = letter >= 0;
+        TapPiece(letter);
+    }
     // Every frame on a letter paints it: the magic paint keeps turning its hue.
-    if (stroke && InputS::GetMouseButton(0)) TapPiece(PieceAt(PointerWorld()));
+    else if (InputS::GetMouseButton(0) && !markOnlyOnTap)
+        TapPiece(letter);
     if (!InputS::GetMouseButtonUp(0)) return;
     stroke = false;
-    if (isClickOnObj && !isLoadingResult) SaveResult();
+    StopScratching();
+    if (!isClickOnObj) return;
+    CheckAllCorrect(false);
+    if (!isLoadingResult) SaveResult();
     isClickOnObj = false;
+}
+
+void TaskMarkWordsColorizeScript::VerseLinkFormat(float fontSize, float panelHeight, float)
+{
+    IPelText* link = UTextCreate::CreateUiTextGO(scrollContent, "VerseLink", false);
+    if (!link) return;
+    link->SetTextContainerSize({0.9f * SizeOf(work).x, 60.0f});
+    link->FontSize(std::max(fontSize - 5.0f, 12.0f));
+    link->SetColor({verseTextColor.r, verseTextColor.g, verseTextColor.b, 0.75f});
+    link->SetText(sVerceNum);
+    // At the panel's foot; the panel hangs from the top of the scrolled object.
+    link->Object().SetLocalPosition(
+        {0.0f, link->PreferredHeight() - panelHeight + PelluviaController::padding, -1.0f});
+    verseLink = &link->Object();
+}
+
+bool TaskMarkWordsColorizeScript::Scrolls(bool scrollable, float panelHeight, float viewHeight) const
+{
+    return scrollable || panelHeight > viewHeight;
 }
 
 bool TaskMarkWordsColorizeScript::HandStep()
@@ -104,13 +162,23 @@ bool TaskMarkWordsColorizeScript::HandStep()
         if (hand) hand->AnimHelperStop(false);
         return true;
     }
+    const engine::Vec3 at = letter->Position();
+    const float bottom = -PelluviaController::ScreenHeight / 2.0f;
+    if (at.y < bottom + 200.0f)
+    {
+        // The letter lies too low to be shown: the hand shows a scroll upwards and the verse
+        // jumps up a little.
+        if (hand)
+            hand->AnimHelper({0.0f, bottom + 300.0f, at.z}, {0.0f, bottom + 400.0f, at.z}, engine::Vec3(0.0f),
+                             "move1(1.0);down(0.2);move2(0.2);up(0);", true);
+        if (ScrollingHelper* helper = Scroller())
+            helper->SetPosition(helper->Position() + engine::Vec2{0.0f, 100.0f});
+        return true;
+    }
     // A short stroke from the letter's middle to its right half.
     if (hand)
-    {
-        const engine::Vec3 at = letter->Position();
         hand->AnimHelper(at, at + engine::Vec3{SizeOf(letter).x / 2.0f, 0.0f, 0.0f}, engine::Vec3(0.0f),
                          "move1(1.0);down(0.2);move2(0.2);move1(0.2);up(0);clfake(0.1)", true);
-    }
     return true;
 }
 
@@ -119,14 +187,6 @@ void TaskMarkWordsColorizeScript::LoadResult()
     TaskMarkWordsScript::LoadResult();
     for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
         ShowLetter(i);
-    groupPaid.clear();
-    for (const Piece& p : pieces)
-        if (p.group >= 0)
-        {
-            if (static_cast<int>(groupPaid.size()) <= p.group)
-                groupPaid.resize(static_cast<std::size_t>(p.group) + 1, false);
-            groupPaid[static_cast<std::size_t>(p.group)] = GroupPainted(p.group);
-        }
 }
 
 } // namespace pelluvia

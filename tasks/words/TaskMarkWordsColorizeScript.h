@@ -11,13 +11,18 @@ namespace pelluvia
 // child paints them letter by letter (a tap or a stroke) with the paint chosen in the draw menu,
 // or with the magic paint in rainbow colours that keep turning while the finger rests on a
 // letter. An answer whose letters are all painted earns 10 diamonds once; the task is done when
-// every letter of every answer is painted.
+// every letter of every answer is painted. A verse taller than its area scrolls; the reference
+// stands at the panel's foot.
 class TaskMarkWordsColorizeScript final : public TaskMarkWordsScript
 {
 public:
     static constexpr int diamondsPerAnswer = 10;
 
     bool TapPiece(int piece) override;
+    // Pays every newly painted answer (unless restoring) and reports the finished answers.
+    bool CheckAllCorrect(bool loading) override;
+    // The fill of a letter not yet painted: the panel's colour, white when that is unset or clear.
+    engine::Color UnpaintedColor() const;
     // Rainbow steps of the magic paint, hue per painted letter.
     static constexpr float rainbowStep = 0.01f;
     // The colour the magic paint used last, zero before the first stroke.
@@ -25,12 +30,17 @@ public:
 
 protected:
     bool SplitLetters() const override { return true; }
+    bool Bind(Task& model) override;
     void BuildExtras(std::vector<Task::Area>& areas) override;
     void AddDrawMenuOfView() override;
     engine::Color InkColor() const override;
     void OnFrame() override;
     bool HandStep() override;
     void LoadResult() override;
+    bool StrokeOn() const override { return stroke; }
+    void VerseLinkFormat(float fontSize, float panelHeight, float textBottom) override;
+    bool Scrolls(bool scrollable, float panelHeight, float viewHeight) const override;
+    bool PanelFromTop(bool) const override { return true; }
 
 private:
     void ShowLetter(int piece);

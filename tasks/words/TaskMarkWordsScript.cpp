@@ -9,11 +9,19 @@
 #include "content/tasks/TaskMarkWords.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/CustomParticles.h"
+#include "settings/Features.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "tasks/toolkit/ToolkitSprites.h"
 #include "tasks/words/WordFlow.h"
+#include "tasks/words/WordMark.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/ClickSounds.h"
+#include "ui/IPelText.h"
 #include "ui/InputS.h"
+#include "ui/PelSprite.h"
+#include "ui/ScrollingHelper.h"
 #include "ui/TaskUtilsLetters.h"
+#include "ui/UTextCreate.h"
 #include "ui/WheelAiming.h"
 
 #include "engine/core/Object.h"
@@ -21,7 +29,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Templates.h"
 #include "engine/text/Utf.h"
 
@@ -93,7 +103,33 @@ std::vector<TaskMarkWordsScript::Piece> TaskMarkWordsScript::Split(std::u16strin
             }
         }
         else
-            pieces.push_back({inside, kind, group, glueNext, false, {}, segment});
+        {
+            // A piece per line; the first holds the group's state.
+            const int first = static_cast<int>(pieces.size());
+            std::size_t from = 0;
+            while (from <= inside.size())
+            {
+                const std::size_t feed = inside.find(u'\n', from);
+                std::u16string line = inside.substr(from, feed == std::u16string::npos ? feed : feed - from);
+                line.erase(0, line.find_first_not_of(u' '));
+                line.erase(line.find_last_not_of(u' ') + 1);
+                if (!line.empty())
+                {
+                    const bool isFirst = static_cast<int>(pieces.size()) == first;
+                    pieces.push_back({line,
+                                      kind,
+                                      group,
+                                      isFirst && glueNext,
+                                      false,
+                                      {},
+                                      segment,
+                                      false,
+                                      isFirst ? -1 : first});
+                }
+                if (feed == std::u16string::npos) break;
+                from = feed + 1;
+            }
+        }
         glueNext = true;
     }
     flush();
@@ -104,14 +140,22 @@ bool TaskMarkWordsScript::Bind(Task& model)
 {
     task = dynamic_cast<TaskMarkWords*>(&model);
     if (!task) return false;
+    if (task->verse.empty())
+    {
+        Dbg::LogWarning("No verse text!");
+        return false;
+    }
     pieces = Split(task->verse, SplitLetters());
     if (std::none_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.kind == 1; }))
     {
-        Dbg::LogWarning("TaskMarkWords: the verse has no words to mark, quiting");
+        Dbg::LogWarning("Task has no answers!");
         return false;
     }
+    if (task->mode.empty() && !task->strikeOut && !SplitLetters()) Dbg::LogWarning("No mode text!");
     countMode = ModeOf(task->mode, task->strikeOut);
     isSingleSelMode = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.kind == -1; });
+    // One star per answer group.
+    task->SetAnswerStarsCount(AnswerGroups());
     return true;
 }
 
@@ -171,14 +215,15 @@ void TaskMarkWordsScript::AddWheel(engine::Object& parent)
     strPointSelVlast = wheel->strSelected();
 }
 
-void TaskMarkWordsScript::OnWheelReleased()
+bool TaskMarkWordsScript::OnWheelReleased()
 {
     const WheelAiming* wheel = wheel3d.Get();
-    if (!wheel) return;
+    if (!wheel) return false;
     strPointSelV = wheel->strSelected();
-    if (strPointSelV.empty() || strPointSelV == strPointSelVlast) return;
+    if (strPointSelV.empty() || strPointSelV == strPointSelVlast) return false;
     strPointSelVlast = strPointSelV;
     CheckAllCorrect(false);
+    return true;
 }
 
 bool TaskMarkWordsScript::WheelRight() const
@@ -280,9 +325,9 @@ engine::Vec2 TaskMarkWordsScript::ExtendWorkAreaSizeToBottom(engine::Object& are
 
 engine::Color TaskMarkWordsScript::InkColor() const
 {
-    if (task && task->strikeOut) return textColor;
+    if (task && task->strikeOut) return verseTextColor;
     const DrawPanel* menu = sctDrawMenu.Get();
-    if (!menu || menu->isMagicColor) return markColor;
+    if (!menu || menu->isMagicColor) return hilightedVerseTextColor;
     return {menu->selectedColor.r, menu->selectedColor.g, menu->selectedColor.b, 0.6f};
 }
 
@@ -297,7 +342,7 @@ engine::Color TaskMarkWordsScript::TrailColor() const
     const DrawPanel* menu = sctDrawMenu.Get();
     engine::Color ink =
         !menu || menu->isMagicColor
-            ? markColor
+            ? hilightedVerseTextColor
             : engine::Color{menu->selectedColor.r, menu->selectedColor.g, menu->selectedColor.b, 0.65f};
     // The spots overlap many times along a stroke; each is faint.
     ink.a *= 0.2f;
@@ -328,20 +373,15 @@ bool TaskMarkWordsScript::Build(std::vector<Task::Area>& areas)
     }
     else
         ExtendWorkAreaSizeToBottom(*work);
-    if (const Task::Area* area = FindArea(areas, "work"))
+    const Task::Area* area = FindArea(areas, "work");
+    if (area)
     {
-        textColor = WordTiles::Or(area->itemsFontColor, textColor);
-        markColor = WordTiles::Or(area->selectedItemsBgColor, markColor);
+        verseTextColor = WordTiles::Or(area->fontColor, ColorUtils::pelluviaColors[PelluviaColors::Black]);
+        verseTextBackgrounColor = area->bgColor;
+        hilightedVerseTextColor =
+            WordTiles::Or(area->selectedItemsBgColor, ColorUtils::pelluviaColors[PelluviaColors::Yellow]);
     }
-    if (engine::Object* panel = WordTiles::Tile(*work, "VersePanel", SizeOf(work) * 0.96f, u"",
-                                                engine::Color{1.0f, 1.0f, 1.0f, 0.85f}, textColor))
-        panel->SetLocalPosition({0.0f, 0.0f, -0.5f});
-    std::vector<WordFlow::Item> items;
-    for (const Piece& piece : pieces)
-        items.push_back(
-            {piece.text, piece.glue, piece.kind == 0 ? engine::Color{0.0f, 0.0f, 0.0f, 0.0f} : optionColor});
-    pieceObjs = WordFlow::Lay(*work, SizeOf(work) * 0.88f, items, textColor);
-    if (pieceObjs.size() != pieces.size()) return false;
+    if (!CreateVerseTextMeshAndMark(area)) return false;
     BuildExtras(areas);
     if (countMode == CountMode::ask)
     {
@@ -356,6 +396,231 @@ bool TaskMarkWordsScript::Build(std::vector<Task::Area>& areas)
     return true;
 }
 
+bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
+{
+    engine::World& world = GetWorld();
+    const engine::Vec2 size = SizeOf(work);
+    const float w = size.x, h = size.y;
+    sVerceNum = task->verseNum;
+    const float r = sVerceNum.empty() ? 0.0f : 60.0f;
+    // The panel takes the place of the area's own picture.
+    if (auto* sprite = work->GetComponent<PelSprite>())
+    {
+        if (auto* renderer = sprite->SprRenderer()) renderer->SetEnabled(false);
+        if (auto* renderer = sprite->QuadRenderer()) renderer->SetEnabled(false);
+    }
+    scrollObj = &world.CreateObject("scrollObj", work);
+    scrollObj->SetLocalPosition({0.0f, h / 2.0f, -0.5f});
+    // What scrolls: the panel, the verse and the reference.
+    scrollContent = &world.CreateObject("content", scrollObj);
+
+    const float given = area && area->itemsFontSize > 0.0f ? area->itemsFontSize : task->fontSizeFromHeight;
+    const bool scrollable = area && area->isScrollable;
+    const bool fixedFont = given > 0.0f && scrollable;
+    const float fixedSize = std::trunc(given * PelluviaController::ScreenHeight / 100.0f);
+    std::vector<WordFlow::Item> items;
+    for (const Piece& piece : pieces)
+        items.push_back({piece.text, piece.glue, engine::Color{0.0f, 0.0f, 0.0f, 0.0f}});
+    pieceObjs = WordFlow::Lay(*scrollContent, {w * 0.93f, h * 0.95f - r}, items, verseTextColor,
+                              fixedFont ? fixedSize : 40.0f, fixedFont ? fixedSize : 15.0f);
+    if (pieceObjs.size() != pieces.size() || pieceObjs.empty()) return false;
+    engine::Object* verse = pieceObjs.front()->Parent();
+    verse->SetName("Verse");
+    float top = -1e9f, bottom = 1e9f;
+    for (const engine::Object* tile : pieceObjs)
+    {
+        const float y = tile->LocalPosition().y, half = SizeOf(tile).y / 2.0f;
+        top = std::max(top, y + half);
+        bottom = std::min(bottom, y - half);
+    }
+    const float textHeight = top - bottom;
+    const engine::Object* letters = pieceObjs.front()->FindChild("letterT");
+    const IPelText* text = letters ? letters->GetComponent<IPelText>() : nullptr;
+    verseFontSize = text ? static_cast<int>(text->GetFontSize()) : 0;
+
+    // The panel under the text and its reference, hung from the area's top or centred in it.
+    const float panelHeight = r + textHeight + 100.0f;
+    const float panelY = PanelFromTop(fixedFont) ? -panelHeight / 2.0f : -h / 2.0f;
+    const float textY = panelY + panelHeight / 2.0f - 50.0f - textHeight / 2.0f;
+    verse->SetLocalPosition({0.0f, textY - (top + bottom) / 2.0f, -1.0f});
+    if (engine::Object* panel =
+            TaskUtils::CreatePanel(scrollContent, {0.0f, panelY, 0.0f}, {w * 0.95f, panelHeight}))
+        if (auto* sprite = panel->GetComponent<PelSprite>()) sprite->SetColor(verseTextBackgrounColor);
+
+    if (!SplitLetters())
+    {
+        const std::u16string shown = Shown(task->verse);
+        int charAt = 0;
+        markOf.assign(pieces.size(), -1);
+        for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
+        {
+            if (pieces[static_cast<std::size_t>(i)].kind == 0) continue;
+            markOf[static_cast<std::size_t>(i)] = static_cast<int>(wordMarkObjs.size());
+            wordMarkObjs.push_back(MakeInkMark(i, static_cast<int>(wordMarkObjs.size()), charAt, shown));
+        }
+        for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
+            Paint(i);
+    }
+    if (!sVerceNum.empty())
+        VerseLinkFormat(static_cast<float>(verseFontSize), panelHeight, textY - textHeight / 2.0f);
+    if (Scrolls(scrollable, panelHeight, h))
+    {
+        auto& helper = scrollObj->AddComponent<ScrollingHelper>();
+        helper.SetScrollController(scrollContent,
+                                   {w * 0.95f, panelHeight + 3.0f * PelluviaController::padding},
+                                   DirectionMode::Vertical, {w, h}, true, true);
+        helper.DemonstrateScrolling();
+        scroller = engine::Handle<ScrollingHelper>(&helper);
+    }
+    return true;
+}
+
+std::u16string TaskMarkWordsScript::Shown(std::u16string_view verse)
+{
+    std::u16string shown;
+    for (const char16_t c : verse)
+        if (c != u'[' && c != u']' && c != u'{' && c != u'}') shown.push_back(c);
+    return shown;
+}
+
+std::u16string TaskMarkWordsScript::ReplaceRichTags(std::u16string_view text)
+{
+    std::u16string plain;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const std::size_t close = text[i] == u'<' ? text.find(u'>', i + 1) : std::u16string_view::npos;
+        if (close == std::u16string_view::npos)
+            plain.push_back(text[i]);
+        else
+            i = close;
+    }
+    return plain;
+}
+
+engine::Object* TaskMarkWordsScript::MakeInkMark(int piece, int index, int& charAt,
+                                                 const std::u16string& shown)
+{
+    engine::Object* tile = PieceObj(piece);
+    const Piece& p = pieces[static_cast<std::size_t>(piece)];
+    engine::Object& mark = GetWorld().CreateObject("ink_" + std::to_string(index), tile->Parent());
+    // The glyphs' box: the tile keeps a margin round its text.
+    const engine::Vec2 tileSize = SizeOf(tile);
+    const engine::Vec2 glyphs{tileSize.x * 0.88f, tileSize.y / (0.95f * 1.35f)};
+    const engine::Vec2 inkSize{glyphs.x + 6.0f, glyphs.y * 1.3f};
+    const engine::Vec3 at = tile->LocalPosition();
+    // Behind the word's text, in front of the panel.
+    mark.SetLocalPosition({at.x, at.y, 0.5f});
+    engine::Object& ink = GetWorld().CreateObject("inkMark", &mark);
+    // The ink blob fills the middle 70 % of its picture.
+    ToolkitSprites::AddFace(ink, "FrameCollection", "inkMark", inkSize / 0.7f, hilightedVerseTextColor);
+    // The stroke crosses the word in front of its letters.
+    engine::Object& strike = GetWorld().CreateObject("strike-out", &mark);
+    strike.SetLocalPosition({0.0f, 0.0f, -3.0f});
+    ToolkitSprites::AddFace(strike, "ButtonIconCollection", "circleR40", {inkSize.x, glyphs.y * 0.12f},
+                            verseTextColor);
+    mark.AddComponent<engine::BoxCollider>().size = {inkSize.x, inkSize.y, 1.0f};
+    auto& record = mark.AddComponent<WordMark>();
+    record.bMark = true;
+    if (p.parent < 0)
+    {
+        record.Text = ReplaceRichTags(p.text);
+        record.isCorrect = p.kind == 1;
+        record.segmentIdx = p.segment;
+    }
+    else
+    {
+        const int first = markOf[static_cast<std::size_t>(p.parent)];
+        record.parentIdx = first;
+        if (auto* head = wordMarkObjs[static_cast<std::size_t>(first)]->GetComponent<WordMark>())
+            head->childIdxs.push_back(index);
+    }
+    const std::size_t found = shown.find(p.text, static_cast<std::size_t>(charAt));
+    record.firstCharacterIndex = found == std::u16string::npos ? charAt : static_cast<int>(found);
+    const int end = record.firstCharacterIndex + static_cast<int>(p.text.size());
+    record.lastCharacterIndex = end < static_cast<int>(shown.size()) ? end : end - 1;
+    charAt = end;
+    return &mark;
+}
+
+bool TaskMarkWordsScript::WhiteBackground() const
+{
+    return task && !task->highlightColorPresent && !Features::HasFlag("markWordsDisableWhite");
+}
+
+bool TaskMarkWordsScript::EnableWhiteBackground(engine::Object& mark, bool enableHighlight, bool strikeOut,
+                                                bool bMark)
+{
+    engine::Object* ink = mark.FindChild("inkMark");
+    engine::Object* strike = mark.FindChild("strike-out");
+    bool inkShown = false, strikeShown = false;
+    engine::Color color{1.0f, 1.0f, 1.0f, 0.75f};
+    if (!enableHighlight)
+        inkShown = WhiteBackground() && bMark;
+    else if (strikeOut)
+    {
+        strikeShown = true;
+        color = verseTextColor;
+    }
+    else
+    {
+        // The marker's ink, also in a strike-out task: the highlight colour with the magic paint
+        // or without draw menu, else the chosen paint at alpha 0.6.
+        inkShown = true;
+        const DrawPanel* menu = sctDrawMenu.Get();
+        color = !menu || menu->isMagicColor ? hilightedVerseTextColor
+                                            : engine::Color{menu->selectedColor.r, menu->selectedColor.g,
+                                                            menu->selectedColor.b, 0.6f};
+    }
+    if (ink)
+    {
+        ink->SetActive(inkShown);
+        if (auto* sprite = ink->GetComponent<engine::SlicedSprite>(); sprite && inkShown)
+            sprite->SetColor(color);
+    }
+    if (strike)
+    {
+        strike->SetActive(strikeShown);
+        if (auto* sprite = strike->GetComponent<engine::SlicedSprite>(); sprite && strikeShown)
+            sprite->SetColor(color);
+    }
+    return inkShown || strikeShown;
+}
+
+void TaskMarkWordsScript::VerseLinkFormat(float, float, float textBottom)
+{
+    IPelText* link = UTextCreate::CreateUiTextGO(scrollContent, "verseLink", false);
+    if (!link) return;
+    link->SetTextContainerSize({0.9f * SizeOf(work).x, 60.0f});
+    link->SetAlignment(5);
+    link->FontSize(30.0f, 15.0f);
+    link->SetColor(verseTextColor);
+    link->SetText(sVerceNum);
+    link->Object().SetLocalPosition({0.0f, textBottom - 30.0f, -1.0f});
+    verseLink = &link->Object();
+}
+
+bool TaskMarkWordsScript::Scrolls(bool scrollable, float, float) const
+{
+    return scrollable;
+}
+
+engine::Object* TaskMarkWordsScript::InkMark(int piece) const
+{
+    if (piece < 0 || piece >= static_cast<int>(markOf.size())) return nullptr;
+    const int mark = markOf[static_cast<std::size_t>(piece)];
+    return mark < 0 ? nullptr : wordMarkObjs[static_cast<std::size_t>(mark)];
+}
+
+engine::Object* TaskMarkWordsScript::VerseLink() const
+{
+    return verseLink;
+}
+
+ScrollingHelper* TaskMarkWordsScript::Scroller() const
+{
+    return scroller.Get();
+}
+
 engine::Object* TaskMarkWordsScript::PieceObj(int piece) const
 {
     if (piece < 0 || piece >= static_cast<int>(pieceObjs.size())) return nullptr;
@@ -364,31 +629,21 @@ engine::Object* TaskMarkWordsScript::PieceObj(int piece) const
 
 void TaskMarkWordsScript::Paint(int piece)
 {
-    engine::Object* tile = PieceObj(piece);
-    if (!tile) return;
+    engine::Object* mark = InkMark(piece);
+    if (!mark) return;
     const Piece& p = pieces[static_cast<std::size_t>(piece)];
-    if (p.kind == 0) return;
-    // A strike-out task strikes the child's marks and highlights the crossed pieces; a marker
-    // task the other way round.
+    // The child's marks take the task's own look, the single-choice rule's the other one: a
+    // marker task crosses them out, a strike-out task highlights them.
     const bool strikeOut = task && task->strikeOut;
-    const bool struck = strikeOut ? p.marked : p.crossed;
-    const bool inked = strikeOut ? p.crossed : p.marked;
-    WordTiles::SetColor(*tile, inked ? (p.marked ? p.ink : markColor) : optionColor);
-    WordTiles::SetTextColor(*tile,
-                            struck ? engine::Color{textColor.r, textColor.g, textColor.b, 0.6f} : textColor);
-    engine::Object* line = tile->FindChild("strike");
-    if (struck && !line)
+    EnableWhiteBackground(*mark, p.marked || p.crossed, p.marked ? strikeOut : !strikeOut, true);
+    if (p.marked && !strikeOut)
+        if (engine::Object* ink = mark->FindChild("inkMark"))
+            if (auto* sprite = ink->GetComponent<engine::SlicedSprite>()) sprite->SetColor(p.ink);
+    if (auto* record = mark->GetComponent<WordMark>())
     {
-        const engine::Vec2 size = SizeOf(tile);
-        line = WordTiles::Tile(*tile, "strike", {size.x, size.y * 0.08f}, u"", textColor, textColor);
-        if (line)
-        {
-            line->SetLocalPosition({0.0f, 0.0f, -3.0f});
-            // The line is no target of its own.
-            if (auto* collider = line->GetComponent<engine::BoxCollider>()) collider->SetEnabled(false);
-        }
+        record->isMarked = p.marked || p.crossed;
+        record->isAutoMarked = p.crossed;
     }
-    if (line) line->SetActive(struck);
 }
 
 int TaskMarkWordsScript::PieceAt(engine::Vec3 world) const
@@ -404,8 +659,29 @@ int TaskMarkWordsScript::PieceAt(engine::Vec3 world) const
     return -1;
 }
 
+int TaskMarkWordsScript::FirstPiece(int piece) const
+{
+    if (piece < 0 || piece >= static_cast<int>(pieces.size())) return piece;
+    const int parent = pieces[static_cast<std::size_t>(piece)].parent;
+    return parent >= 0 ? parent : piece;
+}
+
+void TaskMarkWordsScript::SyncContinuations()
+{
+    for (Piece& q : pieces)
+        if (q.parent >= 0)
+        {
+            const Piece& first = pieces[static_cast<std::size_t>(q.parent)];
+            q.marked = first.marked;
+            q.crossed = first.crossed;
+            q.ink = first.ink;
+        }
+}
+
 bool TaskMarkWordsScript::TapPiece(int piece)
 {
+    // A line of a group stands for the whole group.
+    piece = FirstPiece(piece);
     if (piece < 0 || piece >= static_cast<int>(pieces.size())) return false;
     Piece& p = pieces[static_cast<std::size_t>(piece)];
     if (p.kind == 0) return false;
@@ -416,11 +692,11 @@ bool TaskMarkWordsScript::TapPiece(int piece)
         p.marked = !p.marked;
         p.ink = InkColor();
     }
+    SyncContinuations();
     for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
         if (pieces[static_cast<std::size_t>(i)].segment == p.segment) Paint(i);
     if (!p.marked) ClickSounds::Play(ClickSound::ButtonClickUp);
     isClickOnObj = true;
-    CheckAllCorrect(false);
     return true;
 }
 
@@ -428,14 +704,16 @@ int TaskMarkWordsScript::AnswersIn(int segment) const
 {
     return static_cast<int>(std::count_if(pieces.begin(), pieces.end(),
                                           [segment](const Piece& p)
-                                          { return p.kind == 1 && p.segment == segment; }));
+                                          { return p.kind == 1 && p.parent < 0 && p.segment == segment; }));
 }
 
 int TaskMarkWordsScript::MarkedIn(int segment) const
 {
     return static_cast<int>(std::count_if(pieces.begin(), pieces.end(),
-                                          [segment](const Piece& p)
-                                          { return p.kind != 0 && p.marked && p.segment == segment; }));
+                                          [segment](const Piece& p) {
+                                              return p.kind != 0 && p.parent < 0 && p.marked &&
+                                                     p.segment == segment;
+                                          }));
 }
 
 void TaskMarkWordsScript::ToggleSingle(int piece)
@@ -448,7 +726,7 @@ void TaskMarkWordsScript::ToggleSingle(int piece)
         for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
         {
             Piece& q = pieces[static_cast<std::size_t>(i)];
-            if (i != piece && q.kind != 0 && q.segment == segment) change(q);
+            if (i != piece && q.kind != 0 && q.parent < 0 && q.segment == segment) change(q);
         }
     };
     if (p.marked || (p.crossed && answers > 1))
@@ -482,7 +760,7 @@ void TaskMarkWordsScript::ToggleSingle(int piece)
 void TaskMarkWordsScript::CrossCompletedSegments()
 {
     for (Piece& q : pieces)
-        if (q.kind != 0 && !q.marked && MarkedIn(q.segment) > 0 &&
+        if (q.kind != 0 && q.parent < 0 && !q.marked && MarkedIn(q.segment) > 0 &&
             MarkedIn(q.segment) >= AnswersIn(q.segment))
             q.crossed = true;
 }
@@ -528,7 +806,7 @@ void TaskMarkWordsScript::OnFrame()
     if (InputS::GetMouseButtonDown(0))
     {
         prevMousePos = at;
-        hiddenObj = PieceAt(at);
+        hiddenObj = FirstPiece(PieceAt(at));
         if (hiddenObj >= 0 && pieces[static_cast<std::size_t>(hiddenObj)].kind != 0)
             TapPiece(hiddenObj);
         else
@@ -541,7 +819,7 @@ void TaskMarkWordsScript::OnFrame()
         const engine::Vec3 move = at - prevMousePos;
         if (particleTail && emitter && !HandHelper::isAnimation())
         {
-            if (!isDrawing && std::abs(move.x) > 10.0f && std::abs(move.y) < 30.0f)
+            if (!isDrawing && !isScrolling && std::abs(move.x) > 10.0f && std::abs(move.y) < 30.0f)
             {
                 isDrawing = true;
                 StartScratching();
@@ -549,7 +827,8 @@ void TaskMarkWordsScript::OnFrame()
             emitter->rateOverDistance =
                 isDrawing ? emmissionRate * (task && task->strikeOut ? 1.5f : 1.0f) : 0.0f;
         }
-        const int piece = PieceAt(at);
+        // The lines of one group count as one piece: moving between them toggles nothing.
+        const int piece = FirstPiece(PieceAt(at));
         if (piece >= 0 && piece != hiddenObj && pieces[static_cast<std::size_t>(piece)].kind != 0)
         {
             TapPiece(piece);
@@ -558,12 +837,15 @@ void TaskMarkWordsScript::OnFrame()
         prevMousePos = at;
     }
     if (!InputS::GetMouseButtonUp(0)) return;
-    OnWheelReleased();
+    if (!OnWheelReleased() && isClickOnObj) CheckAllCorrect(false);
     EndStroke();
 }
 
 void TaskMarkWordsScript::Update()
 {
+    // The verse scrolls under the finger unless a stroke is on.
+    if (ScrollingHelper* helper = scroller.Get(); helper && !IsPaused() && IsLoaded() && !StrokeOn())
+        isScrolling = helper->UpdateScrolling();
     WordsTaskScript::Update();
     // The stroke that completes the task still ends with the finger's release.
     if (IsDone() && InputS::GetMouseButtonUp(0)) EndStroke();
@@ -586,7 +868,7 @@ bool TaskMarkWordsScript::HandStep()
     HandHelper* hand = HandHelper::Instance();
     int target = -1;
     for (int i = 0; i < static_cast<int>(pieces.size()) && target < 0; ++i)
-        if (pieces[static_cast<std::size_t>(i)].kind != 0 &&
+        if (pieces[static_cast<std::size_t>(i)].kind != 0 && pieces[static_cast<std::size_t>(i)].parent < 0 &&
             (pieces[static_cast<std::size_t>(i)].kind == 1) != pieces[static_cast<std::size_t>(i)].marked)
             target = i;
     const engine::Object* tile = PieceObj(target);
@@ -668,29 +950,39 @@ void TaskMarkWordsScript::SaveResult()
 void TaskMarkWordsScript::LoadResult()
 {
     const auto* stored = dynamic_cast<const TaskMarkWordsResult*>(LessonResult::GetTaskResult(task));
-    if (!stored) return;
+    if (!stored || stored->selects.empty()) return;
+    // A marker verse restores all its pieces or none: a shorter list belongs to another verse.
+    if (!SplitLetters() && stored->selects.size() < wordMarkObjs.size())
+    {
+        const std::size_t index = stored->selects.size();
+        const auto* record = wordMarkObjs[index] ? wordMarkObjs[index]->GetComponent<WordMark>() : nullptr;
+        Dbg::LogWarning("MarkWords: word #" + std::to_string(index) + " = " +
+                            engine::Utf::ToUtf8(record && record->Text ? *record->Text : std::u16string()) +
+                            "  select=False is out of order in results",
+                        ColorUtils::pelluviaColors[PelluviaColors::Yellow]);
+        return;
+    }
     std::size_t k = 0;
     for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
     {
         Piece& p = pieces[static_cast<std::size_t>(i)];
         if (p.kind == 0) continue;
-        if (k < stored->selects.size() && stored->selects[k])
+        // A continuation piece's entry is skipped: it follows its first piece.
+        if (p.parent < 0 && k < stored->selects.size() && stored->selects[k])
         {
-            // Each piece is restored once, whatever its segment.
+            // Each group is restored once, whatever its segment.
             p.marked = true;
-            const engine::Color ink =
-                k < stored->selectsColors.size() ? FromHex(stored->selectsColors[k]) : markColor;
+            const engine::Color ink = k < stored->selectsColors.size() ? FromHex(stored->selectsColors[k])
+                                                                       : hilightedVerseTextColor;
             p.ink = ink.a > 0.0f ? ink : InkColor();
             Paint(i);
         }
         ++k;
     }
-    if (isSingleSelMode)
-    {
-        CrossCompletedSegments();
-        for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
-            Paint(i);
-    }
+    if (isSingleSelMode) CrossCompletedSegments();
+    SyncContinuations();
+    for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
+        Paint(i);
     if (stored->IsDone())
         if (WheelAiming* wheel = wheel3d.Get())
         {

@@ -12,6 +12,7 @@ namespace pelluvia
 {
 
 class CustomParticles;
+class ScrollingHelper;
 class TaskMarkWords;
 class WheelAiming;
 
@@ -23,7 +24,10 @@ class WheelAiming;
 // around the answer count, must also stand on the count of answer groups. The marks are saved
 // per piece, with their ink colour, and restored. The draw menu (DrawPanel, unless the task
 // turns it off) along the bottom chooses the ink; a stroke over the verse marks every piece it
-// crosses and leaves a fading ink trail behind the finger.
+// crosses and leaves a fading ink trail behind the finger. Each markable piece has an ink mark
+// "ink_" + index behind its word, carrying its WordMark record; unmarked pieces rest on a faint
+// white mark unless the task highlights its options or the server turns that off. The verse's
+// reference stands below it, and a scrollable "work" area scrolls the verse up and down.
 class TaskMarkWordsScript : public WordsTaskScript
 {
 public:
@@ -44,6 +48,9 @@ public:
         // Marked by the single-choice rule (crossed out in a marker task, highlighted in a
         // strike-out task), not by the child.
         bool crossed = false;
+        // A bracket group over line breaks has a piece per line: the later ones (continuation
+        // pieces) name the first, which holds the group's state; -1 on first pieces.
+        int parent = -1;
     };
 
     // `auto` is a keyword here, hence `automatic`.
@@ -64,14 +71,28 @@ public:
     // braces enclose answers too.
     static std::vector<Piece> Split(std::u16string_view verse, bool splitLetters);
     const std::vector<Piece>& Pieces() const { return pieces; }
+    // The verse as shown: every bracket and brace removed.
+    static std::u16string Shown(std::u16string_view verse);
+    // The text without its rich-text tags (anything from "<" to the nearest ">").
+    static std::u16string ReplaceRichTags(std::u16string_view text);
     engine::Object* PieceObj(int piece) const;
-    // A tap on a piece (marks or unmarks it); false when it is not markable. A verse with wrong
+    // The ink mark of a markable piece, null for plain text.
+    engine::Object* InkMark(int piece) const;
+    // The unmarked pieces rest on a white mark: on unless the task has "highlight_options" or the
+    // server flag "markWordsDisableWhite" is set.
+    bool WhiteBackground() const;
+    // The reference line under the verse, null without a reference.
+    engine::Object* VerseLink() const;
+    // The scroll view of a scrolling verse, null otherwise.
+    ScrollingHelper* Scroller() const;
+    // A tap on a piece (marks or unmarks it; the answer is checked when the finger lifts); false
+    // when it is not markable. A verse with wrong
     // options is played in single choice per segment: once the child has marked as many pieces
     // as the segment has answers, the others are crossed out; tapping a crossed-out piece of a
     // one-answer segment makes it the choice and crosses out the former one.
     virtual bool TapPiece(int piece);
     bool IsSingleSelMode() const { return isSingleSelMode; }
-    bool CheckAllCorrect(bool loading);
+    virtual bool CheckAllCorrect(bool loading);
     // The ink colour as RRGGBBAA.
     static std::string Hex(const engine::Color& color);
     static engine::Color FromHex(std::string_view hex);
@@ -107,6 +128,21 @@ protected:
     virtual void BuildExtras(std::vector<Task::Area>&) {}
     // A press that was not on a piece (the colour screen's paints).
     virtual void OnPressElsewhere(engine::Vec3) {}
+    // A stroke is on: the verse does not scroll under it.
+    virtual bool StrokeOn() const { return isDrawing; }
+    // The verse's panel, text, marks, reference and scroll view in "work"; false when the verse
+    // cannot be laid out.
+    bool CreateVerseTextMeshAndMark(const Task::Area* area);
+    // The reference line of a verse laid out down to textBottom on a panel of that height.
+    virtual void VerseLinkFormat(float fontSize, float panelHeight, float textBottom);
+    // Whether the verse scrolls: in this view only an area marked scrollable.
+    virtual bool Scrolls(bool scrollable, float panelHeight, float viewHeight) const;
+    // Whether the panel hangs from the area's top rather than being centred in it.
+    virtual bool PanelFromTop(bool fixedFont) const { return fixedFont; }
+    // The look of one ink mark (see WhiteBackground); the colour is the highlight colour, the
+    // text colour for a strike-out or the chosen paint at alpha 0.6; returns whether the piece
+    // shows an ink sprite.
+    bool EnableWhiteBackground(engine::Object& mark, bool enableHighlight, bool strikeOut, bool bMark);
     // The draw menu (an object "DrawMenu" under this screen) in `mode` and, with
     // createParticles, the ink trail; a missing template logs "No DrawPanel prefab!" and leaves
     // the screen without menu.
@@ -126,13 +162,26 @@ protected:
     virtual bool AllRight() const;
     // The wheel shows the count (always true without a wheel).
     bool WheelRight() const;
+    // The pen's scratching loop while the finger marks or paints.
+    static void StartScratching();
+    static void StopScratching();
 
     TaskMarkWords* task = nullptr;
     std::vector<Piece> pieces;
     std::vector<engine::Object*> pieceObjs;
-    engine::Color markColor{1.0f, 0.88f, 0.3f, 1.0f};
-    engine::Color optionColor{0.92f, 0.9f, 0.97f, 1.0f};
-    engine::Color textColor{0.2f, 0.15f, 0.1f, 1.0f};
+    engine::Color hilightedVerseTextColor{1.0f, 0.88f, 0.3f, 1.0f};
+    engine::Color verseTextColor{0.2f, 0.15f, 0.1f, 1.0f};
+    // The panel under the verse; transparent unless the area sets one.
+    engine::Color verseTextBackgrounColor{0.0f, 0.0f, 0.0f, 0.0f};
+    std::u16string sVerceNum;
+    // The object at the top of "work" that holds the panel, the verse and the reference.
+    engine::Object* scrollObj = nullptr;
+    // Its child that scrolls.
+    engine::Object* scrollContent = nullptr;
+    engine::Handle<ScrollingHelper> scroller;
+    engine::Object* verseLink = nullptr;
+    // The verse's font size (text size units), truncated.
+    int verseFontSize = 0;
     engine::Handle<DrawPanel> sctDrawMenu;
     // The menu's colour when it was made.
     engine::Color selColor{0.0f, 0.0f, 0.0f, 0.0f};
@@ -142,23 +191,32 @@ protected:
 private:
     // The trail's colour this frame.
     engine::Color TrailColor() const;
-    void StartScratching();
     // The finger is up: the trail and the scratching stop and what was marked is saved.
     void EndStroke();
-    static void StopScratching();
 
     void AddWheel(engine::Object& parent);
     // The single-choice rule for a tap on `piece`.
     void ToggleSingle(int piece);
+    // The group's first piece for a continuation piece, else the piece itself.
+    int FirstPiece(int piece) const;
+    // Continuation pieces take their first piece's state.
+    void SyncContinuations();
     // Answers in a segment, and pieces the child marked there.
     int AnswersIn(int segment) const;
     int MarkedIn(int segment) const;
     // Crosses out the unmarked pieces of every segment whose marks reached its answers.
     void CrossCompletedSegments();
-    // The wheel's value at a release; a new value is checked.
-    void OnWheelReleased();
+    // The wheel's value at a release; a new value is checked (true then).
+    bool OnWheelReleased();
+
+    // The ink mark and its parent object (the verse text) for a piece.
+    engine::Object* MakeInkMark(int piece, int index, int& charAt, const std::u16string& shown);
 
     CountMode countMode = CountMode::no;
+    // Per piece the index of its ink mark in wordMarkObjs, -1 for plain text.
+    std::vector<int> markOf;
+    std::vector<engine::Object*> wordMarkObjs;
+    bool isScrolling = false;
     bool isSingleSelMode = false;
     engine::Handle<WheelAiming> wheel3d;
     std::u16string strPointSelV = u"0";

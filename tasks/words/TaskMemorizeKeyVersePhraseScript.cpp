@@ -1,5 +1,6 @@
 #include "tasks/words/TaskMemorizeKeyVersePhraseScript.h"
 
+#include "app/AppRoot.h"
 #include "app/Dbg.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/words/WordPalette.h"
@@ -154,6 +155,15 @@ void TaskMemorizeKeyVersePhraseScript::FillWords()
         std::vector<int> cells = FindPlacement(length, cols, rows, free, random);
         if (cells.empty())
         {
+            Dbg::LogDebug("Don't find path for fill word!!!");
+            std::size_t lengthMax = 0;
+            for (const VerseWord& word : VerseWords())
+                lengthMax = std::max(lengthMax, word.text.size());
+            AppRoot::SendEvent("fillNewWordInGrid", {{"tryCount", cols + rows + 1},
+                                                     {"letterRowCount", rows},
+                                                     {"letterColumCount", cols},
+                                                     {"wordLengthMax", static_cast<int>(lengthMax)},
+                                                     {"wordsCount", static_cast<int>(VerseWords().size())}});
             // The next word must be in the grid: clear it and write the word in.
             if (w != NextWord()) break;
             Dbg::LogWarning("TaskMemorizeKeyVersePhrase: no room for the next word, the grid is cleared");

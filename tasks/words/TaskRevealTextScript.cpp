@@ -8,8 +8,10 @@
 #include "content/tasks/TaskFindWords.h"
 #include "settings/Settings.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "tasks/words/FindWordsLetterGrid.h"
+#include "tasks/words/HiddenBoxDot.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/ClickSounds.h"
 #include "ui/InputS.h"
@@ -44,8 +46,39 @@ bool TaskRevealTextScript::Bind(Task& model)
         Dbg::LogWarning("TaskRevealText: the pattern has no dotted box, quiting");
         return false;
     }
-    allowedMistakesNumber = std::clamp(3 - Settings::LevelOfDifficulty(), 0, 3);
+    difficulty = Settings::LevelOfDifficulty();
+    allowedMistakesNumber = std::clamp(3 - difficulty, 0, 3);
     return true;
+}
+
+HiddenBoxController::AnimationType TaskRevealTextScript::DotAnimation() const
+{
+    using Type = HiddenBoxController::AnimationType;
+    if (!task || task->animation != Type::Random) return task ? task->animation : Type::Static;
+    // Random dots are for the hardest levels; the easier ones blink more calmly.
+    switch (difficulty)
+    {
+    case 0:
+        return Type::Static;
+    case 1:
+        return Type::Wave;
+    case 2:
+        return Type::Snake;
+    default:
+        return Type::Random;
+    }
+}
+
+void TaskRevealTextScript::StartTaskHintsEffect(float)
+{
+    for (engine::Object* tile : boxes)
+        if (auto* dot = tile ? tile->GetComponent<HiddenBoxDot>() : nullptr) dot->ResetTime();
+}
+
+HiddenBoxDot* TaskRevealTextScript::Dot(int box) const
+{
+    engine::Object* tile = Box(box);
+    return tile ? tile->GetComponent<HiddenBoxDot>() : nullptr;
 }
 
 bool TaskRevealTextScript::IsDotted(int box) const
@@ -67,15 +100,23 @@ engine::Object* TaskRevealTextScript::MapBox(int box) const
 
 bool TaskRevealTextScript::Build(std::vector<Task::Area>& areas)
 {
-    if (const Task::Area* area = FindArea(areas, "work"))
+    // The screen is laid out under its title.
+    if (!FindArea(areas, "bubble"))
+    {
+        Dbg::LogWarning("Missing title/work areas");
+        return false;
+    }
+    // The boxes take the colours of the grid's area, the minimap frame those of "work".
+    if (const Task::Area* area = FindArea(areas, work2 ? "work2" : "work"))
     {
         boxColor = WordTiles::Or(area->itemsBgColor, boxColor);
         litColor = WordTiles::Or(area->selectedItemsBgColor, litColor);
-        dotColor = WordTiles::Or(area->itemsFontColor, dotColor);
-        minimapColor = WordTiles::Or(area->itemsFontEffectColor, litColor);
+        dotColor = WordTiles::Or(area->itemsFontColor, litColor);
     }
     else
-        minimapColor = litColor;
+        dotColor = litColor;
+    const Task::Area* workArea = FindArea(areas, "work");
+    minimapColor = WordTiles::Or(workArea ? workArea->itemsFontEffectColor : engine::Color{0.0f}, litColor);
     vertical = task->verticalScrolling;
     gridSize = {static_cast<float>(cols) * cellSize, static_cast<float>(rows) * cellSize};
     const float pad = std::max(PelluviaController::padding, 4.0f);
@@ -135,11 +176,12 @@ bool TaskRevealTextScript::Build(std::vector<Task::Area>& areas)
     boxes.assign(lit.size(), nullptr);
     for (int box = 0; box < rows * cols; ++box)
     {
-        engine::Object* tile = WordTiles::Tile(
-            *gridObj,
-            "gridLetter_" + std::to_string(box % cols) + ":" + std::to_string(rows - 1 - box / cols),
-            {boxSide, boxSide}, IsDotted(box) ? u"\u2022" : u"", boxColor, dotColor, 60.0f);
+        engine::Object* tile = WordTiles::Tile(*gridObj,
+                                               "gridLetter_" + std::to_string(box % cols) + ":" +
+                                                   std::to_string(rows - 1 - box / cols),
+                                               {boxSide, boxSide}, u"", boxColor, dotColor, 60.0f);
         if (!tile) continue;
+        HiddenBoxDot::Add(*tile, IsDotted(box), DotAnimation(), box % cols, dotColor);
         const float x = (static_cast<float>(box % cols) - static_cast<float>(cols - 1) / 2.0f) * cellSize;
         const float y = (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(box / cols)) * cellSize;
         tile->SetLocalPosition({x, y, -1.0f});
@@ -307,8 +349,24 @@ int TaskRevealTextScript::BoxAt(engine::Vec3 world) const
 void TaskRevealTextScript::Light(int box, bool value)
 {
     lit[static_cast<std::size_t>(box)] = value;
-    if (engine::Object* tile = Box(box)) WordTiles::SetColor(*tile, value ? litColor : boxColor);
-    if (engine::Object* twin = MapBox(box)) WordTiles::SetColor(*twin, value ? litColor : boxColor);
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    for (engine::Object* tile : {Box(box), MapBox(box)})
+    {
+        auto* sprite = tile ? tile->GetComponent<PelSprite>() : nullptr;
+        if (!sprite) continue;
+        tweens.Kill(*sprite);
+        if (value)
+        {
+            sprite->SetColor(litColor);
+            continue;
+        }
+        // A box going dark lingers a moment, then fades.
+        tweens
+            .To<engine::Color>(
+                *sprite, [sprite] { return sprite->Color(); },
+                [sprite](engine::Color c) { sprite->SetColor(c); }, boxColor, darkenSeconds)
+            .SetDelay(darkenDelay);
+    }
 }
 
 void TaskRevealTextScript::DarkenMistakes()
@@ -331,7 +389,7 @@ bool TaskRevealTextScript::CheckAllCorrect(bool loading)
         else
             ++mistakes;
     }
-    SetSelectedAnswCount(dots > 0 ? litDots * (currentTask ? currentTask->AnswerStarsCount() : 1) / dots : 0);
+    // No partial progress: only the solved text counts.
     if (litDots < dots || mistakes > allowedMistakesNumber)
     {
         NotifyOnNewAnswerGiven(false, loading);
@@ -356,13 +414,13 @@ void TaskRevealTextScript::Solved()
         tile->SetActive(true);
         if (IsDotted(box))
         {
-            WordTiles::SetText(*tile, u"");
             WordTiles::SetColor(*tile, litColor);
             continue;
         }
         lit[static_cast<std::size_t>(box)] = false;
         if (auto* sprite = tile->GetComponent<PelSprite>())
         {
+            tweens.Kill(*sprite);
             sprite->SetColor(boxColor);
             tweens.To<float>(
                 *sprite, [sprite] { return sprite->Color().a; },
@@ -450,47 +508,140 @@ void TaskRevealTextScript::OnFrame()
     if (CheckAllCorrect(false)) SaveResult();
 }
 
+std::vector<int> TaskRevealTextScript::GridOrder() const
+{
+    // Bottom row first, each row from the left.
+    std::vector<int> order;
+    for (int r = rows - 1; r >= 0; --r)
+        for (int c = 0; c < cols; ++c)
+            order.push_back(r * cols + c);
+    return order;
+}
+
+std::vector<int> TaskRevealTextScript::HandPath() const
+{
+    const std::vector<int> order = GridOrder();
+    const auto start =
+        std::find_if(order.begin(), order.end(),
+                     [this](int box) { return IsDotted(box) && !lit[static_cast<std::size_t>(box)]; });
+    if (start == order.end()) return {};
+    // Depth first over the dotted dark boxes of one group (eight neighbours, in the toolkit's
+    // direction order counted in grid columns and rows, rows upwards); at a dead end the path
+    // walks back over its own steps.
+    std::vector<bool> checked(lit.size(), false);
+    const auto mayCheck = [&](int c, int gridRow)
+    {
+        if (c < 0 || c >= cols || gridRow < 0 || gridRow >= rows) return false;
+        const int box = (rows - 1 - gridRow) * cols + c;
+        return IsDotted(box) && !lit[static_cast<std::size_t>(box)] &&
+               !checked[static_cast<std::size_t>(box)];
+    };
+    struct Entry
+    {
+        int c, gridRow, parent;
+    };
+    std::vector<Entry> entries{{*start % cols, rows - 1 - *start / cols, -1}};
+    std::vector<int> stack{0};
+    std::vector<int> path;
+    while (!stack.empty())
+    {
+        int at = stack.back();
+        stack.pop_back();
+        if (!mayCheck(entries[static_cast<std::size_t>(at)].c, entries[static_cast<std::size_t>(at)].gridRow))
+            continue;
+        const auto boxOf = [&](int entry)
+        {
+            const Entry& e = entries[static_cast<std::size_t>(entry)];
+            return (rows - 1 - e.gridRow) * cols + e.c;
+        };
+        path.push_back(boxOf(at));
+        checked[static_cast<std::size_t>(boxOf(at))] = true;
+        while (at >= 0)
+        {
+            const Entry e = entries[static_cast<std::size_t>(at)];
+            bool pushed = false;
+            for (const engine::Vec2& d : TaskUtils::directions)
+            {
+                const int c = e.c + static_cast<int>(d.x), gridRow = e.gridRow + static_cast<int>(d.y);
+                if (!mayCheck(c, gridRow)) continue;
+                entries.push_back({c, gridRow, at});
+                stack.push_back(static_cast<int>(entries.size()) - 1);
+                pushed = true;
+                break;
+            }
+            if (pushed) break;
+            at = e.parent;
+            if (at >= 0) path.push_back(boxOf(at));
+        }
+    }
+    return path;
+}
+
 bool TaskRevealTextScript::HandStep()
 {
     HandHelper* hand = HandHelper::Instance();
-    // The first dotted box still dark is scrolled a quarter into the view.
-    for (int box = 0; box < rows * cols && gridObj && MaxScroll() > 0.0f; ++box)
-        if (IsDotted(box) && !lit[static_cast<std::size_t>(box)] && Box(box))
+    // A lit mistake is tapped away first: the real release darkens it.
+    for (int box : GridOrder())
+        if (lit[static_cast<std::size_t>(box)] && !IsDotted(box) && Box(box))
         {
-            const engine::Vec3 local = Box(box)->LocalPosition();
-            const float fromStart =
-                (vertical ? gridSize.y / 2.0f - local.y : local.x + gridSize.x / 2.0f) * scale;
-            ScrollTo(fromStart - ViewLength() * 0.25f, 0.0f);
-            FollowScroll();
-            break;
+            ScrollToShow(box, 0.0f);
+            if (hand)
+            {
+                const engine::Vec3 at = Box(box)->Position();
+                hand->AnimHelper(at, at, engine::Vec3(0.0f), "move1(0.3);down(0.3);upreal(0.3);upfake(0.1);",
+                                 true);
+            }
+            return false;
         }
-    // One stroke over the dotted boxes still dark, row by row, each run drawn left to right.
-    std::vector<engine::Vec3> path;
-    for (int box = 0; box < rows * cols; ++box)
-        if (IsDotted(box) && !lit[static_cast<std::size_t>(box)] && Box(box))
-        {
-            path.push_back(Box(box)->Position());
-            if (path.size() >= 12) break;
-        }
+    const std::vector<int> path = HandPath();
     if (path.empty())
     {
         if (hand) hand->AnimHelperStop(false);
-        return true;
+        return false;
     }
-    // Jumps between separated boxes would light the boxes between them: the hand lifts there.
-    const int first = BoxAt(path.front());
-    std::vector<engine::Vec3> run{path.front()};
-    int last = first;
-    for (std::size_t k = 1; k < path.size(); ++k)
+    // The path's lowest-left box comes into view; the positions are taken there and the grid
+    // slides there from where it was.
+    int shown = path.front();
+    for (int box : path)
     {
-        const int box = BoxAt(path[k]);
-        const bool neighbour = std::abs(box / cols - last / cols) + std::abs(box % cols - last % cols) == 1;
-        if (!neighbour) break;
-        run.push_back(path[k]);
-        last = box;
+        const engine::Vec3 at = Box(box)->LocalPosition(), best = Box(shown)->LocalPosition();
+        if (at.x < best.x || at.y < best.y) shown = box;
     }
-    if (hand) hand->AnimHelperPath(run, true, HandHelper::LessIfTest(0.25f));
+    const float before = ScrollOffset();
+    ScrollToShow(shown, 0.0f);
+    const float after = ScrollOffset();
+    std::vector<engine::Vec3> positions;
+    for (int box : path)
+        positions.push_back(Box(box)->Position());
+    ScrollTo(before, 0.0f);
+    ScrollTo(after, 0.1f);
+    FollowScroll();
+    if (!hand) return true;
+    const bool automatic = Settings::AutoTest();
+    hand->AnimHelperPath(positions, true, 0.1f,
+                         [automatic](std::vector<SimPoint>& points)
+                         {
+                             // Half-way the finger lifts once: the release clears any mistake.
+                             if (automatic) return;
+                             SimPoint up, down;
+                             up.moveDuraton = down.moveDuraton = 0.1f;
+                             up.afterActionDelay = down.afterActionDelay = 0.1f;
+                             up.action = PointAction::clickUp;
+                             down.action = PointAction::clickDown;
+                             const auto middle =
+                                 points.begin() + static_cast<std::ptrdiff_t>(points.size() / 2);
+                             points.insert(middle, {up, down});
+                         });
     return true;
+}
+
+void TaskRevealTextScript::ScrollToShow(int box, float seconds)
+{
+    if (!gridObj || MaxScroll() <= 0.0f || !Box(box)) return;
+    const engine::Vec3 local = Box(box)->LocalPosition();
+    const float fromStart = (vertical ? gridSize.y / 2.0f - local.y : local.x + gridSize.x / 2.0f) * scale;
+    ScrollTo(fromStart - ViewLength() * 0.25f, seconds);
+    FollowScroll();
 }
 
 std::string TaskRevealTextScript::Selections() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/tasks/HiddenBoxController.h"
 #include "tasks/words/WordsTaskScript.h"
 
 #include <string>
@@ -8,6 +9,7 @@
 namespace pelluvia
 {
 
+class HiddenBoxDot;
 class TaskFindWords;
 
 // The reveal-text screen: a grid of square boxes ("work2", else "work"), the task's pattern
@@ -18,12 +20,20 @@ class TaskFindWords;
 // then fade, the minimap goes and the grid zooms out so the hidden text stands whole. A grid
 // longer than its view scrolls (sideways, or up and down with the task's vertical scrolling): a
 // minimap (in "work", above the grid or at its left) mirrors every box, frames the part in view,
-// and a touch on it slides the grid there. The boxes are saved as "x" (lit) or "." per box,
-// bottom row first. Sizes are scene units.
+// and a touch on it slides the grid there. The dots blink (HiddenBoxDot) by the task's animation,
+// random blinking only from level 3 on. The boxes are saved as "x" (lit) or "." per box, bottom
+// row first. Sizes are scene units.
 class TaskRevealTextScript final : public WordsTaskScript
 {
 public:
     void SaveResult() override;
+    // Every dot shows fully again for its first seconds.
+    void StartTaskHintsEffect(float delay = 0.0f) override;
+    // The dots' animation: the task's, except that random dots are shown only from level 3 on
+    // (static at level 0, a wave at 1, the snake at 2).
+    HiddenBoxController::AnimationType DotAnimation() const;
+    // The dot of a box (null for a box out of range).
+    HiddenBoxDot* Dot(int box) const;
 
     int AllowedMistakes() const { return allowedMistakesNumber; }
     // Box index: row from the top x columns + column.
@@ -34,6 +44,9 @@ public:
     // The check after a change; true when solved.
     bool CheckAllCorrect(bool loading);
 
+    // A box going dark waits, then fades for these seconds.
+    static constexpr float darkenDelay = 0.8f;
+    static constexpr float darkenSeconds = 1.0f;
     // A box sprite's side; a cell is 5 more.
     static constexpr float boxSide = 80.0f;
     // The object that holds the boxes ("Grid"), the minimap ("map"), its twin of `box`
@@ -48,6 +61,9 @@ public:
     float MaxScroll() const;
     // The grid's scale while playing.
     float GridScale() const { return scale; }
+    // The boxes the hand drags over next: from the first dotted dark box (grid order) through
+    // its group of dotted dark neighbours, depth first, back over its steps at dead ends.
+    std::vector<int> HandPath() const;
 
 protected:
     bool Bind(Task& model) override;
@@ -76,11 +92,16 @@ private:
     float ViewLength() const;
     float GridLength() const;
     void FollowScroll();
+    // Box indexes bottom row first, each row from the left.
+    std::vector<int> GridOrder() const;
+    // Scrolls the box a quarter into the view.
+    void ScrollToShow(int box, float seconds);
 
     TaskFindWords* task = nullptr;
     int rows = 0;
     int cols = 0;
     int allowedMistakesNumber = 0;
+    int difficulty = 0;
     float cellSize = boxSide + 5.0f;
     bool vertical = false;
     float scale = 1.0f;
@@ -105,9 +126,10 @@ private:
     bool hasPrevious = false;
     engine::Vec3 previousMousePosition{0.0f};
     engine::Color minimapColor{0.0f, 0.0f, 0.0f, 0.0f};
-    engine::Color boxColor{0.9f, 0.86f, 0.8f, 1.0f};
-    engine::Color dotColor{0.55f, 0.45f, 0.4f, 1.0f};
-    engine::Color litColor{0.98f, 0.7f, 0.25f, 1.0f};
+    // "#303030" dark and "#FF4500" lit unless the area sets them; the dots take the lit colour.
+    engine::Color boxColor{0x30 / 255.0f, 0x30 / 255.0f, 0x30 / 255.0f, 1.0f};
+    engine::Color dotColor{1.0f, 0x45 / 255.0f, 0.0f, 1.0f};
+    engine::Color litColor{1.0f, 0x45 / 255.0f, 0.0f, 1.0f};
 };
 
 } // namespace pelluvia

@@ -14,7 +14,7 @@ namespace pelluvia
 
 std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 area,
                                            const std::vector<Item>& items, const engine::Color& fg,
-                                           float fontSize)
+                                           float fontSize, float minFontSize)
 {
     engine::World& world = parent.GetWorld();
     engine::Object& root = world.CreateObject("VerseText", &parent);
@@ -29,7 +29,7 @@ std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 
     std::vector<int> lineOf(items.size());
     std::vector<float> xOf(items.size());
     std::vector<float> lineWidths;
-    for (int pass = 0; pass < 10; ++pass, fontSize *= 0.85f)
+    for (int pass = 0; pass < 10; ++pass, fontSize = std::max(fontSize * 0.85f, minFontSize))
     {
         probe->SetTextContainerSize({area.x * 4.0f, area.y});
         probe->FontSize(fontSize);
@@ -66,7 +66,7 @@ std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 
             lineOf[i] = static_cast<int>(lineWidths.size()) - 1;
             lineWidths.back() = xOf[i] + widths[i];
         }
-        if (static_cast<float>(lineWidths.size()) * lineHeight <= area.y) break;
+        if (static_cast<float>(lineWidths.size()) * lineHeight <= area.y || fontSize <= minFontSize) break;
     }
     world.Destroy(probe->Object());
     std::vector<engine::Object*> tiles;

@@ -15,7 +15,9 @@ namespace pelluvia
 
 // Lays words out as running text in an area: one tile per item (its text in the middle), items
 // kept apart by a space unless glued to the one before, lines wrapped at the area's width and
-// centred, the font shrunk step by step until the lines fit the area's height. Scene units.
+// centred, the font shrunk step by step until the lines fit the area's height (never below the
+// least size: a text laid at one fixed size may run past the height). Scene units; font sizes in
+// text size units.
 class WordFlow final
 {
 public:
@@ -32,7 +34,7 @@ public:
     // The tiles, in item order, under a new object "VerseText" of parent.
     static std::vector<engine::Object*> Lay(engine::Object& parent, engine::Vec2 area,
                                             const std::vector<Item>& items, const engine::Color& fg,
-                                            float fontSize = 48.0f);
+                                            float fontSize = 48.0f, float minFontSize = 0.0f);
 };
 
 } // namespace pelluvia

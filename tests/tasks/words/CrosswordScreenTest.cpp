@@ -3,6 +3,7 @@
 #include "content/LessonResult.h"
 #include "content/TaskCrosswordResult.h"
 #include "content/tasks/TaskCrossword.h"
+#include "platform/AnalyticsClient.h"
 #include "scores/Scores.h"
 #include "tasks/words/CrosswordKeys.h"
 #include "tasks/words/WordTiles.h"
@@ -19,6 +20,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace pelluvia::test
 {
@@ -72,6 +74,26 @@ protected:
         Scores::currLangScores = &Scores::LangScores(Settings::Language());
     }
 };
+
+// Task 1 types on the on-screen keyboard, task 2 on the system one.
+TEST_F(CrosswordScreenTest, TheStartReportsWhichKeyboardTheCrosswordUses)
+{
+    for (const int taskId : {1, 2})
+    {
+        SCOPED_TRACE(taskId);
+        AnalyticsClient::Instance().ResetForTests();
+        OpenWordTask(taskId);
+        TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        std::vector<int> custom;
+        for (const auto& event : AnalyticsClient::Instance().Events())
+            if (event.name == "TaskCrossword")
+                for (const auto& [key, value] : event.properties)
+                    if (key == "CustomKeyboard") custom.push_back(std::get<int>(value));
+        EXPECT_EQ(custom, std::vector<int>{taskId == 1 ? 1 : 0});
+        Leave(screen);
+    }
+}
 
 TEST_F(CrosswordScreenTest, ATapSelectsAWordAndShowsItsClue)
 {

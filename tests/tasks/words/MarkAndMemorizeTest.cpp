@@ -15,6 +15,8 @@
 #include "ui/IPelText.h"
 #include "ui/ItemAnim.h"
 #include "content/tasks/TaskMarkWords.h"
+#include "content/tasks/TaskMemorizeKeyVerse.h"
+#include "platform/AnalyticsClient.h"
 #include "tests/tasks/words/WordsFixture.h"
 #include "ui/CustomKeyboard.h"
 #include "ui/MKVLetterScript.h"
@@ -91,7 +93,15 @@ TEST(MarkWordsSplitTest, TheVerseSplitsIntoPlainWordsAnswersAndOptions)
     std::vector<int> segmentOf;
     for (const auto& p : segments)
         segmentOf.push_back(p.segment);
-    EXPECT_EQ(segmentOf, (std::vector<int>{0, 1, 1, 2, 2, 3}));
+    EXPECT_EQ(segmentOf, (std::vector<int>{0, 1, 1, 2, 2, 2, 3}));
+    // A group over a line break: a piece per line, the later ones naming the first.
+    const auto lines = TaskMarkWordsScript::Split(u"x [c \n d] e", false);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1].text, u"c");
+    EXPECT_EQ(lines[2].text, u"d");
+    EXPECT_EQ(lines[1].parent, -1);
+    EXPECT_EQ(lines[2].parent, 1);
+    EXPECT_EQ(lines[2].group, lines[1].group);
 }
 
 // Task 6: "... created the [heavens] and the [earth], not the {cars}."
@@ -171,7 +181,7 @@ TEST_F(MarkAndMemorizeTest, InASentenceOfOneAnswerTheChoiceCrossesOutTheOthersAn
         EXPECT_TRUE(piece(phones).crossed);
         EXPECT_FALSE(piece(robots).crossed) << "the other sentence chooses on its own";
         // The crossed pieces show the other look: struck through in a marker task.
-        const engine::Object* line = screen.PieceObj(cars)->FindChild("strike");
+        const engine::Object* line = screen.InkMark(cars)->FindChild("strike-out");
         EXPECT_EQ(line && line->ActiveInHierarchy(), !strikeOut);
         Tap(screen.PieceObj(phones)->Position());
         EXPECT_TRUE(piece(phones).marked);
@@ -513,6 +523,35 @@ TEST_F(MarkAndMemorizeTest, TheGridAlwaysHoldsTheNextWordUntilTheVerseIsFound)
         EXPECT_TRUE(screen.WordFound(next));
     }
     EXPECT_TRUE(IsDone(screen));
+}
+
+// A word that no run of the grid can hold is reported before the grid is cleared for it.
+TEST_F(MarkAndMemorizeTest, AWordWithoutRoomIsReportedAndStillPlaced)
+{
+    OpenWordTask(10);
+    auto* model = dynamic_cast<TaskMemorizeKeyVerse*>(task);
+    ASSERT_NE(model, nullptr);
+    const std::u16string longWord(40, u'A');
+    model->verse = longWord + u" love";
+    TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    EXPECT_FALSE(screen.PlacedCells(0).empty()) << "placed all the same";
+    const AnalyticsClient::Event* sent = nullptr;
+    for (const auto& event : AnalyticsClient::Instance().Events())
+        if (event.name == "fillNewWordInGrid") sent = &event;
+    ASSERT_NE(sent, nullptr);
+    std::vector<std::string> keys;
+    int lengthMax = 0, words = 0;
+    for (const auto& [key, value] : sent->properties)
+    {
+        keys.push_back(key);
+        if (key == "wordLengthMax") lengthMax = std::get<int>(value);
+        if (key == "wordsCount") words = std::get<int>(value);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"tryCount", "letterRowCount", "letterColumCount",
+                                              "wordLengthMax", "wordsCount"}));
+    EXPECT_EQ(lengthMax, 40);
+    EXPECT_EQ(words, 2);
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 #include "tasks/words/TaskFindWordsScript.h"
+#include "tasks/words/HiddenBoxDot.h"
 #include "tasks/words/TaskRevealTextScript.h"
 
 #include "content/LessonResult.h"
 #include "content/TaskFindWordsResult.h"
 #include "content/tasks/TaskFindWords.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/LetterZoom.h"
 #include "tests/tasks/words/WordsFixture.h"
 
+#include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "settings/Settings.h"
 
@@ -16,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,8 +93,10 @@ TEST_F(WordSearchTest, ADragThatSpellsAWordForwardsOrBackwardsFindsIt)
     }
     EXPECT_EQ(screen.DescriptionShown().substr(0, 7), u"NOAH bu");
     EXPECT_FALSE(IsDone(screen));
+    log.Clear();
     Stroke(Path(screen, {35, 34, 33, 32}));
     EXPECT_TRUE(IsDone(screen));
+    EXPECT_EQ(log.Containing("CheckAllCorrect(): everything is correct, task is done.").size(), 1u);
     Leave(screen);
     const auto* stored = dynamic_cast<const TaskFindWordsResult*>(LessonResult::GetTaskResult(task));
     ASSERT_NE(stored, nullptr);
@@ -181,9 +189,11 @@ TEST_F(WordSearchTest, TheRevealedTextAllowsMistakesByLevelAndIsCheckedAgainOnRe
     }
     Settings::SetLevelOfDifficulty(3);
     OpenWordTask(5);
+    task->SetAnswerStarsCount(3);
     TaskRevealTextScript& screen = Start<TaskRevealTextScript>();
     // The column, with one undotted box beside it lit too: a mistake at level 3.
     Stroke({screen.Box(3)->Position(), screen.Box(45)->Position()});
+    EXPECT_EQ(screen.SelectedAnswCount(), 0) << "a part of the text is no partial answer";
     Stroke({screen.Box(22)->Position(), screen.Box(23)->Position()});
     EXPECT_FALSE(screen.IsLit(23)) << "a mistake goes dark when the finger lifts";
     EXPECT_FALSE(IsDone(screen));
@@ -348,6 +358,167 @@ TEST_F(WordSearchTest, AFoundWordIsTypedIntoItsBoxesLetterByLetterAndCountsAtOnc
     TaskFindWordsScript& restored = Start<TaskFindWordsScript>();
     EXPECT_FALSE(restored.IsTyping());
     EXPECT_EQ(restored.DescriptionShown().substr(0, 8), u"NOAH and");
+}
+
+// Task 5 leaves its area colours unset.
+TEST_F(WordSearchTest, UnsetColoursGiveDarkBoxesLitOrangeAndAMistakeFadesBackAfterAMoment)
+{
+    Settings::SetLevelOfDifficulty(3);
+    OpenWordTask(5);
+    TaskRevealTextScript& screen = Start<TaskRevealTextScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const engine::Color dark = ColorUtils::HexToColor("#303030");
+    const engine::Color orange = ColorUtils::HexToColor("#FF4500");
+    const auto near = [](const engine::Color& a, const engine::Color& b)
+    { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.02f; };
+    EXPECT_TRUE(near(WordTiles::Color(*screen.Box(0)), dark));
+    ASSERT_NE(screen.Dot(3), nullptr);
+    EXPECT_TRUE(near(screen.Dot(3)->DotColor(), orange)) << "the dots take the lit colour";
+    Press(screen.Box(0)->Position());
+    EXPECT_TRUE(near(WordTiles::Color(*screen.Box(0)), orange));
+    EXPECT_TRUE(near(WordTiles::Color(*screen.MapBox(0)), orange));
+    Release();
+    EXPECT_FALSE(screen.IsLit(0)) << "a mistake goes dark when the finger lifts";
+    Run(0.6);
+    EXPECT_TRUE(near(WordTiles::Color(*screen.Box(0)), orange)) << "it lingers lit for 0.8 s";
+    Run(1.5);
+    EXPECT_TRUE(near(WordTiles::Color(*screen.Box(0)), dark)) << "then fades within a second";
+    EXPECT_TRUE(near(WordTiles::Color(*screen.MapBox(0)), dark));
+}
+
+// Task 5: a 7 x 7 cross of 13 dotted boxes (row 2 from the top and the middle column).
+TEST_F(WordSearchTest, TheHandWalksOneGroupOfDottedBoxesDepthFirstFromTheBottomRow)
+{
+    OpenWordTask(5);
+    TaskRevealTextScript& screen = Start<TaskRevealTextScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const std::vector<int> path = screen.HandPath();
+    ASSERT_GE(path.size(), 9u);
+    // From the bottom of the column up to the row, left to the edge and back.
+    EXPECT_EQ(std::vector<int>(path.begin(), path.begin() + 9),
+              (std::vector<int>{45, 38, 31, 24, 17, 16, 15, 14, 15}));
+    std::set<int> covered(path.begin(), path.end());
+    for (int box = 0; box < 49; ++box)
+        EXPECT_EQ(covered.count(box) == 1, screen.IsDotted(box)) << box;
+    for (std::size_t k = 1; k < path.size(); ++k)
+    {
+        const int a = path[k - 1], b = path[k];
+        EXPECT_LE(std::max(std::abs(a / 7 - b / 7), std::abs(a % 7 - b % 7)), 1) << "one step at a time";
+    }
+    // A lit box leaves the path.
+    Tap(screen.Box(45)->Position());
+    EXPECT_EQ(screen.HandPath().front(), 38);
+}
+
+TEST_F(WordSearchTest, ARevealedTextWithoutATitleAreaIsNotBuilt)
+{
+    OpenWordTask(5);
+    task->areas = TaskAreasLayout::WithDefaults(*task, PelluviaController::safeAspect);
+    std::erase_if(task->areas, [](const Task::Area& area) { return area.name == "bubble"; });
+    ASSERT_FALSE(task->areas.empty());
+    log.Clear();
+    TaskRevealTextScript& screen = Start<TaskRevealTextScript>();
+    EXPECT_FALSE(screen.IsTaskSet());
+    EXPECT_TRUE(log.Mentions("Missing title/work areas"));
+}
+
+TEST(HiddenBoxDotTest, ADotShowsFullyAtFirstAndThenBlinksByItsAnimation)
+{
+    using Type = HiddenBoxDot::AnimationType;
+    const engine::Vec2 size{80.0f, 80.0f};
+    // The first 2 s every dot shows fully, whatever its animation.
+    for (const Type type : {Type::Static, Type::Wave, Type::Random, Type::Snake})
+        EXPECT_FLOAT_EQ(HiddenBoxDot::DotAlpha(type, 1.9f, 7.3, {160.0f, 80.0f}, size, 2, 0.0f, 0.02f), 1.0f);
+    EXPECT_FLOAT_EQ(HiddenBoxDot::DotAlpha(Type::Static, 9.0f, 7.3, {0.0f, 0.0f}, size, 0, 0.3f, 0.02f),
+                    1.0f);
+    // The wave: sin(2 t + (x / w + y / h) x 0.5), clamped.
+    const struct
+    {
+        double t;
+        engine::Vec2 at;
+        float alpha;
+    } waves[] = {{0.25, {0.0f, 0.0f}, std::sin(0.5f)},
+                 {0.25, {80.0f, 80.0f}, std::sin(1.5f)},
+                 {2.0, {0.0f, 0.0f}, 0.0f}}; // sin(4) is below 0
+    for (const auto& w : waves)
+        EXPECT_NEAR(HiddenBoxDot::DotAlpha(Type::Wave, 3.0f, w.t, w.at, size, 0, 0.0f, 0.02f), w.alpha,
+                    1e-4f);
+    // The noise stays within 0..1 and changes along the grid.
+    float low = 1.0f, high = 0.0f;
+    for (int k = 0; k < 200; ++k)
+    {
+        const float a = HiddenBoxDot::DotAlpha(
+            Type::Random, 3.0f, 0.1 * k, {80.0f * static_cast<float>(k % 7), 0.0f}, size, 0, 0.0f, 0.02f);
+        low = std::min(low, a);
+        high = std::max(high, a);
+    }
+    EXPECT_GE(low, 0.0f);
+    EXPECT_LE(high, 1.0f);
+    EXPECT_LT(low, high);
+    // The snake: column 7 is lit while floor(t mod 5) is 2, eased by dt x (target - alpha) x 8.
+    EXPECT_NEAR(HiddenBoxDot::DotAlpha(Type::Snake, 3.0f, 12.5, {}, size, 7, 0.5f, 0.05f),
+                0.5f + 0.05f * 0.5f * 8.0f, 1e-5f);
+    EXPECT_NEAR(HiddenBoxDot::DotAlpha(Type::Snake, 3.0f, 13.5, {}, size, 7, 0.5f, 0.05f),
+                0.5f - 0.05f * 0.5f * 8.0f, 1e-5f);
+}
+
+// Task 5: a 7 x 7 cross of 13 dotted boxes.
+TEST_F(WordSearchTest, RandomDotsFollowTheLevelAndAnimatedDotsBlinkWhiteAfterTheirStart)
+{
+    using Type = HiddenBoxDot::AnimationType;
+    const struct
+    {
+        int level;
+        Type shown;
+    } levels[] = {{0, Type::Static}, {1, Type::Wave}, {2, Type::Snake}, {3, Type::Random}, {4, Type::Random}};
+    for (const auto& c : levels)
+    {
+        SCOPED_TRACE(c.level);
+        Settings::SetLevelOfDifficulty(c.level);
+        OpenWordTask(5);
+        dynamic_cast<TaskFindWords*>(task)->animation = Type::Random;
+        TaskRevealTextScript& screen = Start<TaskRevealTextScript>();
+        EXPECT_EQ(screen.DotAnimation(), c.shown);
+        ASSERT_NE(screen.Dot(3), nullptr);
+        EXPECT_EQ(screen.Dot(3)->Animation(), c.shown);
+        Leave(screen);
+    }
+    Settings::SetLevelOfDifficulty(0);
+    OpenWordTask(5);
+    dynamic_cast<TaskFindWords*>(task)->animation = Type::Wave;
+    TaskRevealTextScript& screen = Start<TaskRevealTextScript>();
+    // Only the boxes of the text carry a visible dot, half the box's size.
+    ASSERT_TRUE(screen.IsDotted(3));
+    ASSERT_FALSE(screen.IsDotted(0));
+    const engine::Object* dot = screen.Dot(3)->Mark();
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->Name(), "mark");
+    EXPECT_TRUE(dot->ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(dot->LocalScale().x, HiddenBoxDot::DotScale);
+    EXPECT_FALSE(screen.Dot(0)->Mark()->ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(screen.Dot(3)->DotColor().a, 1.0f);
+    // After 2 s the wave makes the dots blink, each in white.
+    float low = 1.0f, high = 0.0f;
+    Run(2.1);
+    for (int k = 0; k < 40; ++k)
+    {
+        driver.Step(0.05);
+        const engine::Color color = screen.Dot(3)->DotColor();
+        EXPECT_EQ((engine::Vec3{color.r, color.g, color.b}), engine::Vec3(1.0f));
+        low = std::min(low, color.a);
+        high = std::max(high, color.a);
+    }
+    EXPECT_LT(low, 0.1f);
+    EXPECT_GT(high, 0.9f);
+    // The hints effect shows every dot fully again for 2 s.
+    screen.StartTaskHintsEffect(0.0f);
+    EXPECT_FLOAT_EQ(screen.Dot(3)->Time(), 0.0f);
+    for (int k = 0; k < 20; ++k)
+    {
+        driver.Step(0.05);
+        EXPECT_FLOAT_EQ(screen.Dot(3)->DotColor().a, 1.0f);
+    }
+    Leave(screen);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/SampleAppTexts.h"
 #include "tasks/toolkit/DrawPanel.h"
+#include "tasks/framework/TaskAreasLayout.h"
+#include "ui/ScrollingHelper.h"
 #include "tests/tasks/words/WordsFixture.h"
 
 #include "ui/TextByLetters.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -149,6 +152,14 @@ TEST_F(WordsPixelTest, RevealText)
                                     // The middle row painted.
                                     Stroke({screen.Box(14)->Position(), screen.Box(20)->Position()});
                                 });
+}
+
+// The dots of a wave mid-blink: some bright, some faded, in white.
+TEST_F(WordsPixelTest, RevealTextDotsBlinking)
+{
+    Shoot<TaskRevealTextScript>(
+        5, "reveal-wave", [this](TaskRevealTextScript&) { Run(2.7); },
+        [this] { dynamic_cast<TaskFindWords*>(task)->animation = HiddenBoxController::AnimationType::Wave; });
 }
 
 // "GOD IS LOVE" twice in box letters, 7 rows: longer than its view, so it scrolls.
@@ -282,6 +293,92 @@ TEST_F(WordsPixelTest, MarkWordsInColours)
                     Tap(screen.PieceObj(i)->Position());
                     ++painted;
                 }
+        });
+}
+// The sample verse of the task is Russian.
+bool Cyrillic(std::u16string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x400 && c < 0x500; });
+}
+
+// A long verse with its reference in a scrollable area, scrolled part way, with marks made: the
+// faint white marks of the words still to mark and the reference under the verse.
+TEST_F(WordsPixelTest, MarkWordsOfALongVerseScrolledWithItsReference)
+{
+    Shoot<TaskMarkWordsScript>(
+        6, "mark-scroll",
+        [this](TaskMarkWordsScript& screen)
+        {
+            for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+                if (screen.Pieces()[static_cast<std::size_t>(i)].kind == -1)
+                    Tap(screen.PieceObj(i)->Position());
+            // After the demonstration scroll, half a view down.
+            Run(1.0);
+            if (ScrollingHelper* view = screen.Scroller())
+                view->SetPosition(view->Position() + engine::Vec2{0.0f, view->ViewSize().y / 2.0f});
+        },
+        [this]
+        {
+            auto* model = dynamic_cast<TaskMarkWords*>(task);
+            std::u16string verse;
+            const bool ru = Cyrillic(model->verse);
+            for (int k = 0; k < 4; ++k)
+                verse += ru ? u"И сказал Бог: да будет [свет]. И стал {мрак}.\n"
+                            : u"And God said, Let there be [light]: and there was {dark}.\n";
+            model->verse = verse;
+            model->verseNum = ru ? u"<i>Бытие 1:3</i>" : u"<i>Genesis 1:3</i>";
+            if (task->areas.empty())
+                task->areas = TaskAreasLayout::WithDefaults(*task, PelluviaController::safeAspect);
+            for (Task::Area& area : task->areas)
+                if (area.name == "work") area.isScrollable = true;
+            task->fontSizeFromHeight = 7;
+        });
+}
+
+// A strike-out task: the child's strikes in the text colour, the words left over highlighted.
+TEST_F(WordsPixelTest, MarkWordsStruckOut)
+{
+    Shoot<TaskMarkWordsScript>(
+        6, "mark-strike",
+        [this](TaskMarkWordsScript& screen)
+        {
+            for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+                if (screen.Pieces()[static_cast<std::size_t>(i)].kind == 1)
+                    Tap(screen.PieceObj(i)->Position());
+        },
+        [this] { dynamic_cast<TaskMarkWords*>(task)->strikeOut = true; });
+}
+
+// The colour view of a verse taller than its area, with its reference at the panel's foot.
+TEST_F(WordsPixelTest, MarkWordsInColoursOfATallVerse)
+{
+    Shoot<TaskMarkWordsColorizeScript>(
+        7, "mark-colour-tall",
+        [this](TaskMarkWordsColorizeScript& screen)
+        {
+            int painted = 0;
+            for (int i = 0; i < static_cast<int>(screen.Pieces().size()) && painted < 4; ++i)
+                if (screen.Pieces()[static_cast<std::size_t>(i)].kind == 1)
+                {
+                    Tap(screen.PieceObj(i)->Position());
+                    ++painted;
+                }
+        },
+        [this]
+        {
+            auto* model = dynamic_cast<TaskMarkWords*>(task);
+            std::u16string verse;
+            const bool ru = Cyrillic(model->verse);
+            for (int k = 0; k < 3; ++k)
+                verse += ru ? u"Будем [любить] друг [друга], потому что любовь от Бога. "
+                            : u"Let us [love] one [another], for love is of God. ";
+            model->verse = verse;
+            model->verseNum = ru ? u"<i>1 Иоанна 4:7</i>" : u"<i>1 John 4:7</i>";
+            if (task->areas.empty())
+                task->areas = TaskAreasLayout::WithDefaults(*task, PelluviaController::safeAspect);
+            for (Task::Area& area : task->areas)
+                if (area.name == "work") area.isScrollable = true;
+            task->fontSizeFromHeight = 9;
         });
 }
 

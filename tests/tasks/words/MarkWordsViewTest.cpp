@@ -1,0 +1,493 @@
+#include "tasks/words/TaskMarkWordsColorizeScript.h"
+#include "tasks/words/TaskMarkWordsScript.h"
+#include "tasks/words/WordMark.h"
+
+#include "app/ColorUtils.h"
+#include "content/tasks/TaskMarkWords.h"
+#include "settings/Features.h"
+#include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
+#include "tasks/toolkit/DrawPanel.h"
+#include "content/LessonResult.h"
+#include "content/TaskMarkWordsResult.h"
+#include "tests/tasks/words/WordsFixture.h"
+#include "ui/IPelText.h"
+#include "ui/ScrollingHelper.h"
+
+#include "engine/core/Object.h"
+#include "engine/render/SlicedSprite.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+class MarkWordsViewTest : public WordsTest
+{
+protected:
+    void TearDown() override
+    {
+        Features::ResetForTests();
+        WordsTest::TearDown();
+    }
+
+    TaskMarkWords* Model() { return dynamic_cast<TaskMarkWords*>(task); }
+
+    static int Find(const TaskMarkWordsScript& screen, std::u16string_view text)
+    {
+        for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+            if (screen.Pieces()[static_cast<std::size_t>(i)].text == text) return i;
+        return -1;
+    }
+
+    // Which of the mark's two sprites shows, and in what colour.
+    struct Look
+    {
+        bool ink = false;
+        bool strike = false;
+        engine::Color color{0.0f};
+    };
+    static Look LookOf(const engine::Object& mark)
+    {
+        Look look;
+        const engine::Object* ink = mark.FindChild("inkMark");
+        const engine::Object* strike = mark.FindChild("strike-out");
+        look.ink = ink && ink->ActiveInHierarchy();
+        look.strike = strike && strike->ActiveInHierarchy();
+        const engine::Object* shown = look.strike ? strike : ink;
+        if (const auto* sprite = shown ? shown->GetComponent<engine::SlicedSprite>() : nullptr)
+            look.color = sprite->GetColor();
+        return look;
+    }
+
+    // The "work" area of the task's model (its default areas when it has none).
+    Task::Area& WorkArea()
+    {
+        if (task->areas.empty())
+            task->areas = TaskAreasLayout::WithDefaults(*task, PelluviaController::safeAspect);
+        for (Task::Area& area : task->areas)
+            if (area.name == "work") return area;
+        ADD_FAILURE() << "no work area";
+        return task->areas.front();
+    }
+
+    static std::u16string LongVerse(std::u16string_view answers)
+    {
+        std::u16string verse;
+        for (int k = 0; k < 60; ++k)
+            verse += u"and the Lord said to his people ";
+        return verse + std::u16string(answers);
+    }
+};
+
+// Task 6: "... created the [heavens] and the [earth], not the {cars}."
+TEST_F(MarkWordsViewTest, EveryMarkablePieceHasAnInkMarkWithItsRecordInTextOrder)
+{
+    OpenWordTask(6);
+    TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const std::u16string shown = TaskMarkWordsScript::Shown(Model()->verse);
+    EXPECT_EQ(shown.find_first_of(u"[]{}"), std::u16string::npos);
+    const struct
+    {
+        std::u16string text;
+        bool correct;
+    } expected[] = {{u"heavens", true}, {u"earth", true}, {u"cars", false}};
+    for (int k = 0; k < 3; ++k)
+    {
+        SCOPED_TRACE(k);
+        const int piece = Find(screen, expected[k].text);
+        const engine::Object* mark = screen.InkMark(piece);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->Name(), "ink_" + std::to_string(k));
+        const auto* record = mark->GetComponent<WordMark>();
+        ASSERT_NE(record, nullptr);
+        EXPECT_TRUE(record->bMark);
+        EXPECT_EQ(record->isCorrect, expected[k].correct);
+        EXPECT_EQ(record->Text, expected[k].text);
+        EXPECT_EQ(
+            shown.substr(static_cast<std::size_t>(record->firstCharacterIndex), expected[k].text.size()),
+            expected[k].text);
+        // The mark covers the character after the word.
+        EXPECT_EQ(record->lastCharacterIndex,
+                  record->firstCharacterIndex + static_cast<int>(expected[k].text.size()));
+        // Behind its word: same place, further from the camera than the word's tile.
+        const engine::Vec3 at = mark->Position(), word = screen.PieceObj(piece)->Position();
+        EXPECT_NEAR(at.x, word.x, 0.5f);
+        EXPECT_NEAR(at.y, word.y, 0.5f);
+        EXPECT_GT(at.z, word.z);
+    }
+    EXPECT_EQ(screen.InkMark(Find(screen, u"God")), nullptr) << "plain text has no mark";
+    EXPECT_EQ(TaskMarkWordsScript::ReplaceRichTags(u"<b>sky</b> and <i>sea"), u"sky and sea");
+}
+
+// The look of a piece through marking, by the table of the white background.
+TEST_F(MarkWordsViewTest, APieceLooksAsTheWhiteBackgroundTableSays)
+{
+    const engine::Color whiteInk{1.0f, 1.0f, 1.0f, 0.75f};
+    const struct Case
+    {
+        const char* name;
+        bool strikeOut;
+        bool highlightOptions;
+        const char* serverFlag;
+        bool drawMenu;
+        int paint; // -1 the magic paint
+    } cases[] = {
+        {"marker, magic paint", false, false, nullptr, true, -1},
+        {"marker, a paint", false, false, nullptr, true, 2},
+        {"marker, no draw menu", false, false, nullptr, false, -1},
+        {"highlighted options", false, true, nullptr, true, -1},
+        {"white turned off by the server", false, false, "markWordsDisableWhite", true, -1},
+        {"strike-out", true, false, nullptr, true, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.serverFlag)
+        {
+            ASSERT_TRUE(
+                Features::UpdateFromJson(std::string(R"({"data":{"flags":[")") + c.serverFlag + R"("]}})"));
+        }
+        OpenWordTask(6);
+        Model()->verse = u"God made the [sky] and the [sea], not {cars}.\nHe made [me].";
+        Model()->strikeOut = c.strikeOut;
+        Model()->highlightColorPresent = c.highlightOptions;
+        Model()->isDrawMenu = c.drawMenu;
+        TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        const bool white = !c.highlightOptions && !c.serverFlag;
+        EXPECT_EQ(screen.WhiteBackground(), white);
+        const int sky = Find(screen, u"sky"), cars = Find(screen, u"cars"), sea = Find(screen, u"sea");
+        Look look = LookOf(*screen.InkMark(sky));
+        EXPECT_EQ(look.ink, white) << "an unmarked piece rests on white, or on nothing";
+        EXPECT_FALSE(look.strike);
+        if (white)
+        {
+            EXPECT_EQ(look.color, whiteInk);
+        }
+
+        DrawPanel* menu = screen.DrawMenu();
+        ASSERT_EQ(menu != nullptr, c.drawMenu);
+        if (menu && c.paint >= 0) Tap(menu->paintBtns[static_cast<std::size_t>(c.paint)]->Position());
+        Tap(screen.PieceObj(sky)->Position());
+        look = LookOf(*screen.InkMark(sky));
+        const engine::Color highlight = ColorUtils::pelluviaColors[PelluviaColors::Yellow];
+        if (c.strikeOut)
+        {
+            EXPECT_TRUE(look.strike);
+            EXPECT_FALSE(look.ink);
+            EXPECT_EQ(look.color, ColorUtils::pelluviaColors[PelluviaColors::Black]) << "in the text colour";
+        }
+        else if (c.paint >= 0)
+        {
+            const engine::Color paint = menu->PaintColors()[static_cast<std::size_t>(c.paint)];
+            EXPECT_TRUE(look.ink);
+            EXPECT_EQ(look.color, (engine::Color{paint.r, paint.g, paint.b, 0.6f}));
+        }
+        else
+        {
+            EXPECT_TRUE(look.ink);
+            EXPECT_EQ(look.color, highlight);
+        }
+        // The sentence of two answers is complete: the option takes the other look.
+        Tap(screen.PieceObj(sea)->Position());
+        look = LookOf(*screen.InkMark(cars));
+        EXPECT_EQ(look.strike, !c.strikeOut) << "crossed out in a marker task";
+        EXPECT_EQ(look.ink, c.strikeOut) << "highlighted in a strike-out task";
+        if (c.strikeOut)
+        {
+            EXPECT_EQ(look.color, highlight) << "in the marker's ink, not the text colour";
+        }
+        const auto* record = screen.InkMark(cars)->GetComponent<WordMark>();
+        ASSERT_NE(record, nullptr);
+        EXPECT_TRUE(record->isMarked);
+        EXPECT_TRUE(record->isAutoMarked);
+        Leave(screen);
+        Features::ResetForTests();
+    }
+}
+
+TEST_F(MarkWordsViewTest, TheReferenceStandsBelowTheVerseInEitherView)
+{
+    for (const bool colours : {false, true})
+    {
+        SCOPED_TRACE(colours ? "colours" : "marker");
+        OpenWordTask(colours ? 7 : 6);
+        Model()->verseNum = u"<i>John 3:16</i>";
+        TaskMarkWordsScript& screen =
+            colours ? static_cast<TaskMarkWordsScript&>(Start<TaskMarkWordsColorizeScript>())
+                    : Start<TaskMarkWordsScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        const engine::Object* link = screen.VerseLink();
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->Name(), colours ? "VerseLink" : "verseLink");
+        IPelText* text = link->GetComponent<IPelText>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text->GetParsedText().find(u"John 3:16"), std::u16string::npos);
+        float lowest = 1e9f;
+        for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+            lowest = std::min(lowest, screen.PieceObj(i)->Position().y);
+        EXPECT_LT(link->Position().y, lowest) << "below the last line of the verse";
+        if (colours)
+        {
+            EXPECT_FLOAT_EQ(text->Color().a, 0.75f);
+            EXPECT_GE(text->GetFontSize(), 12.0f);
+        }
+        else
+        {
+            EXPECT_EQ(text->Alignment(), 5) << "middle right";
+            EXPECT_FLOAT_EQ(text->Color().a, 1.0f);
+        }
+        Leave(screen);
+    }
+    OpenWordTask(6);
+    TaskMarkWordsScript& plain = Start<TaskMarkWordsScript>();
+    EXPECT_EQ(plain.VerseLink(), nullptr) << "no reference, no line";
+}
+
+TEST_F(MarkWordsViewTest, AScrollableAreaScrollsTheVerseAndTheColourViewScrollsATallVerse)
+{
+    // A marker task scrolls only in an area marked scrollable, whatever the verse's length.
+    for (const bool scrollable : {false, true})
+    {
+        SCOPED_TRACE(scrollable ? "scrollable" : "fixed");
+        OpenWordTask(6);
+        Model()->verse = LongVerse(u"[heavens] and [earth].");
+        WorkArea().isScrollable = scrollable;
+        task->fontSizeFromHeight = 4;
+        TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_EQ(screen.Scroller() != nullptr, scrollable);
+        if (!scrollable)
+        {
+            Leave(screen);
+            continue;
+        }
+        ScrollingHelper& view = *screen.Scroller();
+        EXPECT_GT(view.ContentSize().y, view.ViewSize().y) << "the verse is taller than its view";
+        // At the fixed size of 4 % of the screen height the lines run past the area.
+        IPelText* first = screen.PieceObj(0)->FindChild("letterT")->GetComponent<IPelText>();
+        EXPECT_LE(first->GetFontSize(), std::trunc(4.0f * PelluviaController::ScreenHeight / 100.0f));
+        Run(2.0);
+        const int heavens = Find(screen, u"heavens");
+        const float before = screen.PieceObj(heavens)->Position().y;
+        view.SetPosition(view.Position() + engine::Vec2{0.0f, 300.0f});
+        Run(0.5);
+        EXPECT_NEAR(screen.PieceObj(heavens)->Position().y, before + 300.0f, 1.0f)
+            << "the words move with it";
+        Leave(screen);
+    }
+    OpenWordTask(7);
+    Model()->verse = LongVerse(u"[love] one [another].");
+    WorkArea().isScrollable = true;
+    task->fontSizeFromHeight = 4;
+    TaskMarkWordsColorizeScript& colours = Start<TaskMarkWordsColorizeScript>();
+    ASSERT_TRUE(colours.IsTaskSet());
+    EXPECT_NE(colours.Scroller(), nullptr);
+}
+
+// The colour view's hand: a letter too low to be shown makes the hand show a scroll upwards
+// while the verse jumps 100 units up; a letter in view is painted by a short stroke.
+TEST_F(MarkWordsViewTest, TheColourHandShowsAScrollForALetterBelowTheView)
+{
+    OpenWordTask(7);
+    Model()->verse = LongVerse(u"[love] one [another].");
+    WorkArea().isScrollable = true;
+    task->fontSizeFromHeight = 4;
+    TaskMarkWordsColorizeScript& screen = Start<TaskMarkWordsColorizeScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ScrollingHelper* view = screen.Scroller();
+    ASSERT_NE(view, nullptr);
+    Run(2.0);
+    task->isShowHandHelper = true;
+    int first = -1;
+    for (int i = 0; i < static_cast<int>(screen.Pieces().size()) && first < 0; ++i)
+        if (screen.Pieces()[static_cast<std::size_t>(i)].kind == 1) first = i;
+    ASSERT_GE(first, 0);
+    const float bottom = -PelluviaController::ScreenHeight / 2.0f;
+    ASSERT_LT(screen.PieceObj(first)->Position().y, bottom + 200.0f) << "the first letter lies low";
+    const float start = view->Position().y;
+    ASSERT_TRUE(screen.AnimHelper());
+    EXPECT_NEAR(view->Position().y, start + 100.0f, 0.5f);
+    HandHelper* hand = HandHelper::Instance();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_TRUE(hand->IsScriptRunning());
+    // Until the letter is high enough; then the hand strokes the letter itself.
+    int jumps = 1;
+    while (screen.PieceObj(first)->Position().y < bottom + 200.0f && jumps < 200)
+    {
+        ASSERT_TRUE(screen.AnimHelper());
+        ++jumps;
+    }
+    EXPECT_LT(jumps, 200);
+    const float settled = view->Position().y;
+    ASSERT_TRUE(screen.AnimHelper());
+    EXPECT_FLOAT_EQ(view->Position().y, settled) << "a letter in view does not scroll";
+}
+
+// Task 6: "... created the [heavens] and the [earth], not the {cars}."
+TEST_F(MarkWordsViewTest, AStrokeIsCheckedWhenTheFingerLiftsAndEachAnswerIsAStar)
+{
+    OpenWordTask(6);
+    TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    EXPECT_EQ(task->AnswerStarsCount(), 2) << "one star per answer group";
+    const engine::Vec3 heavens = screen.PieceObj(Find(screen, u"heavens"))->Position();
+    const engine::Vec3 earth = screen.PieceObj(Find(screen, u"earth"))->Position();
+    Press(heavens);
+    PointAt(earth);
+    driver.Step(frame);
+    EXPECT_TRUE(screen.Pieces()[static_cast<std::size_t>(Find(screen, u"earth"))].marked);
+    EXPECT_EQ(screen.SelectedAnswCount(), 0) << "nothing is checked while the finger is down";
+    EXPECT_FALSE(IsDone(screen));
+    Release();
+    EXPECT_TRUE(IsDone(screen));
+}
+
+// Task 7: "Let us [love] one [another]."
+TEST_F(MarkWordsViewTest, PaintedAnswersPayWhenTheFingerLiftsAndTheStarsAreAlwaysCorrect)
+{
+    OpenWordTask(7);
+    task->isShowCheckMarkButton = false;
+    TaskMarkWordsColorizeScript& screen = Start<TaskMarkWordsColorizeScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    EXPECT_EQ(task->AnswerStarsCount(), 2);
+    EXPECT_TRUE(task->isDoneButtonStarsAlwaysCorrect);
+    std::vector<engine::Vec3> love;
+    for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+        if (screen.Pieces()[static_cast<std::size_t>(i)].group == 0)
+            love.push_back(screen.PieceObj(i)->Position());
+    ASSERT_EQ(love.size(), 4u);
+    // An unpainted letter is filled white: the default area's panel colour is clear.
+    EXPECT_EQ(screen.UnpaintedColor(), (engine::Color{1.0f, 1.0f, 1.0f, 1.0f}));
+    const engine::Object* first = screen.PieceObj(Find(screen, u"l"))->FindChild("letterT");
+    EXPECT_EQ(first->GetComponent<IPelText>()->Color(), screen.UnpaintedColor());
+    Press(love.front());
+    for (const engine::Vec3& at : love)
+    {
+        PointAt(at);
+        driver.Step(frame);
+    }
+    EXPECT_EQ(screen.TaskAdditionalScore(), 0) << "paid when the finger lifts";
+    EXPECT_FALSE(task->isShowCheckMarkButton);
+    Release();
+    EXPECT_EQ(screen.TaskAdditionalScore(), 10);
+    EXPECT_EQ(screen.SelectedAnswCount(), 1);
+    EXPECT_TRUE(task->isShowCheckMarkButton) << "the check mark comes with the first check";
+    Leave(screen);
+    // A panel colour set by the area fills the letters.
+    OpenWordTask(7);
+    WorkArea().bgColor = engine::Color{0.9f, 0.95f, 1.0f, 1.0f};
+    TaskMarkWordsColorizeScript& tinted = Start<TaskMarkWordsColorizeScript>();
+    ASSERT_TRUE(tinted.IsTaskSet());
+    EXPECT_EQ(tinted.UnpaintedColor(), (engine::Color{0.9f, 0.95f, 1.0f, 1.0f}));
+}
+
+TEST_F(MarkWordsViewTest, AVerseWithoutTextOrAnswersIsRefusedWithItsMessage)
+{
+    const struct
+    {
+        std::u16string verse;
+        const char* message;
+    } cases[] = {{u"", "No verse text!"}, {u"God is love.", "Task has no answers!"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        log.Clear();
+        OpenWordTask(6);
+        Model()->verse = c.verse;
+        TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+        EXPECT_FALSE(screen.IsTaskSet());
+        EXPECT_TRUE(log.Mentions(c.message));
+    }
+    log.Clear();
+    OpenWordTask(6);
+    Model()->mode = "";
+    TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+    EXPECT_TRUE(screen.IsTaskSet()) << "an empty mode counts as no_count";
+    EXPECT_TRUE(log.Mentions("No mode text!"));
+}
+
+// A stored marker result shorter than the verse's pieces belongs to another verse: nothing of it
+// is restored. The colour view restores what a shorter list holds.
+TEST_F(MarkWordsViewTest, AShortStoredResultRestoresNothingInTheMarkerView)
+{
+    for (const bool colours : {false, true})
+    {
+        SCOPED_TRACE(colours ? "colours" : "marker");
+        OpenWordTask(colours ? 7 : 6);
+        auto stored = std::make_unique<TaskMarkWordsResult>(task->taskId);
+        stored->lesson = lesson;
+        stored->selects = {true, false};
+        stored->selectsColors = {"FF0000FF", "00000000"};
+        LessonResult::AddTaskResult(task, std::move(stored), true);
+        log.Clear();
+        TaskMarkWordsScript& screen =
+            colours ? static_cast<TaskMarkWordsScript&>(Start<TaskMarkWordsColorizeScript>())
+                    : Start<TaskMarkWordsScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        int first = -1;
+        for (int i = 0; i < static_cast<int>(screen.Pieces().size()) && first < 0; ++i)
+            if (screen.Pieces()[static_cast<std::size_t>(i)].kind != 0) first = i;
+        EXPECT_EQ(screen.Pieces()[static_cast<std::size_t>(first)].marked, colours);
+        EXPECT_EQ(log.Mentions("MarkWords: word #2 = cars  select=False is out of order in results"),
+                  !colours);
+        Leave(screen);
+        LessonResult::CreateNewLessonResult(110, nullptr, nullptr, u"");
+    }
+}
+
+// A group over a line break has a mark per line; tapping either toggles both, and the group is
+// stored and restored as one answer.
+TEST_F(MarkWordsViewTest, AGroupOverALineBreakHasTwoMarksThatToggleTogether)
+{
+    OpenWordTask(6);
+    Model()->verse = u"God made [the heavens\nand the earth] and [me], not {cars}.";
+    TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const int first = Find(screen, u"the heavens"), second = Find(screen, u"and the earth");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    const auto* head = screen.InkMark(first)->GetComponent<WordMark>();
+    const auto* tail = screen.InkMark(second)->GetComponent<WordMark>();
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(tail, nullptr);
+    EXPECT_EQ(head->childIdxs, std::vector<int>{1});
+    EXPECT_EQ(tail->parentIdx, 0);
+    EXPECT_FALSE(tail->Text.has_value());
+    EXPECT_EQ(tail->segmentIdx, -1);
+    for (const int tapped : {second, first})
+    {
+        SCOPED_TRACE(tapped == first ? "first line" : "second line");
+        Tap(screen.PieceObj(tapped)->Position());
+        EXPECT_TRUE(screen.Pieces()[static_cast<std::size_t>(first)].marked);
+        EXPECT_TRUE(screen.Pieces()[static_cast<std::size_t>(second)].marked);
+        EXPECT_TRUE(LookOf(*screen.InkMark(second)).ink);
+        EXPECT_EQ(screen.SelectedAnswCount(), 1) << "one answer group";
+        Tap(screen.PieceObj(tapped)->Position());
+        EXPECT_FALSE(screen.Pieces()[static_cast<std::size_t>(first)].marked);
+        EXPECT_FALSE(screen.Pieces()[static_cast<std::size_t>(second)].marked);
+    }
+    // A stroke across both lines marks the group once.
+    Press(screen.PieceObj(first)->Position());
+    PointAt(screen.PieceObj(second)->Position());
+    driver.Step(frame);
+    Release();
+    EXPECT_TRUE(screen.Pieces()[static_cast<std::size_t>(second)].marked);
+    EXPECT_EQ(screen.SelectedAnswCount(), 1);
+    Tap(screen.PieceObj(Find(screen, u"me"))->Position());
+    EXPECT_TRUE(IsDone(screen));
+    Leave(screen);
+    TaskMarkWordsScript& again = Start<TaskMarkWordsScript>();
+    EXPECT_TRUE(again.Pieces()[static_cast<std::size_t>(second)].marked);
+    EXPECT_TRUE(again.Pieces()[static_cast<std::size_t>(Find(again, u"cars"))].crossed);
+    EXPECT_TRUE(IsDone(again)) << "the group restored as one answer";
+}
+
+} // namespace
+} // namespace pelluvia::test
