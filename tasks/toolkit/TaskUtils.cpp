@@ -622,12 +622,13 @@ CrystalScrt* TaskUtils::CreateCrystalObj(engine::Object* parent, bool isRandomCo
         engine::Anchor::MiddleCenter, false);
     if (!gem) return nullptr;
     gem->GetObject().SetLocalPosition({0.0f, 0.0f, -0.1f});
+    // A random crystal takes a random score colour: its item records the palette index and the
+    // score. The picture stays the packed diamond, since the collection's palette diamonds are
+    // bare outlines and showing the crystal tints it white.
     if (isRandomColour)
     {
-        static constexpr PelluviaColors tints[] = {PelluviaColors::Blue, PelluviaColors::Red,
-                                                   PelluviaColors::Green, PelluviaColors::Yellow};
-        std::uniform_int_distribution<int> pick(0, 3);
-        gem->SetColor(ColorUtils::pelluviaColors[tints[pick(rnd())]]);
+        std::uniform_int_distribution<int> pick(0, 7);
+        gem->GetObject().AddComponent<ItemAnim>().SetColorScore_8(pick(rnd()), 1, true);
     }
     auto& crystal = gem->GetObject().AddComponent<CrystalScrt>();
     crystal.SetVisible(false);
