@@ -86,7 +86,11 @@ float StreamingAudioSourceInterop::volume() const
 
 void StreamingAudioSourceInterop::SetVolume(float value)
 {
-    if (engine::AudioSource* audio = Source()) audio->SetVolume(value);
+    engine::AudioSource* audio = Source();
+    if (!audio) return;
+    // A volume set by hand ends a running fade, which would otherwise write over it.
+    if (auto* tweens = audio->GetWorld().GetSystem<engine::TweenManager>()) tweens->Kill(*audio);
+    audio->SetVolume(value);
 }
 
 double StreamingAudioSourceInterop::time() const
