@@ -1611,7 +1611,9 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
         std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty(); });
     const bool vertical = isCheckMark || itemType == ItemType::Square;
     int minFont = 1000;
-    std::vector<engine::Object*> placeholders(parentObj.size(), nullptr);
+    // One slot per item: with an item order a cell may show an item whose index is past the
+    // last cell.
+    std::vector<engine::Object*> placeholders(std::max(parentObj.size(), textures.size()), nullptr);
     // Marks are read before any cell takes another item's, so a reordering never reads a
     // mark that was already moved.
     std::vector<int> marks(parentObj.size(), 0);
