@@ -3,12 +3,12 @@
 #include "app/Dbg.h"
 #include "storage/Storage.h"
 
-#include "engine/audio/AudioFadeCurve.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,7 +86,11 @@ float StreamingAudioSourceInterop::volume() const
 
 void StreamingAudioSourceInterop::SetVolume(float value)
 {
-    if (engine::AudioSource* audio = Source()) audio->SetVolume(value);
+    engine::AudioSource* audio = Source();
+    if (!audio) return;
+    // A volume set by hand ends a running fade, which would otherwise write over it.
+    if (auto* tweens = audio->GetWorld().GetSystem<engine::TweenManager>()) tweens->Kill(*audio);
+    audio->SetVolume(value);
 }
 
 double StreamingAudioSourceInterop::time() const
@@ -210,7 +214,16 @@ void StreamingAudioSourceInterop::DoFade(float endValue, float duration, std::fu
 {
     engine::AudioSource* audio = Source();
     if (!audio) return;
-    audio->FadeVolume(endValue, duration, std::move(callback), engine::AudioFadeCurve::InCirc);
+    // A tween on the frame clock, owned by the engine source: it dies with the sound, and a new
+    // fade replaces the one running (whose callback is dropped).
+    auto& tweens = audio->GetWorld().GetOrAddSystem<engine::TweenManager>();
+    tweens.Kill(*audio);
+    // The tween calls the getter and setter only while the source lives.
+    const engine::TweenHandle fade = tweens.To<float>(
+        *audio, [audio] { return audio->Volume(); }, [audio](float value) { audio->SetVolume(value); },
+        endValue, duration);
+    fade.SetEase(engine::Ease::InCirc);
+    if (callback) fade.OnComplete(std::move(callback));
 }
 
 void StreamingAudioSourceInterop::SetPosition3d(engine::Vec3 p)

@@ -100,8 +100,8 @@ public:
     // drops its listeners. Harmless when repeated.
     void Destroy();
 
-    // Moves the volume to endValue over `duration` seconds of audio on a circular ease-in,
-    // then calls `callback` (when given) on the main thread.
+    // Tweens the volume to endValue over `duration` s of the frame clock (circular ease-in; dies
+    // with the source; a new fade drops the old one and its callback), then calls `callback`.
     void DoFade(float endValue, float duration, std::function<void()> callback);
 
     // Inverse-distance roll-off over 500 units (minimum distance 1), fully 3D, no Doppler,

@@ -145,7 +145,8 @@ bool StarScorePanel::UpdateRow(const std::string& key, float posY, engine::Vec2 
     const float h = 2.0f * padding;
     const std::string picture =
         key == Scores::rewardKeyName ? std::string("Textures/starsForAchievements") : "Textures/Flags/" + key;
-    if (PelSprite* flag = PelSprite::CreateSpriteFromTexture("flag", &row, {h, h}, picture, false, false,
+    // A zero width takes the picture's own proportion: flags are wider than high.
+    if (PelSprite* flag = PelSprite::CreateSpriteFromTexture("flag", &row, {0.0f, h}, picture, false, false,
                                                              engine::Vec4{0.0f}, false,
                                                              engine::Anchor::MiddleCenter, false))
         flag->GetObject().SetLocalPosition({-2.0f * padding, 0.0f, 0.0f});

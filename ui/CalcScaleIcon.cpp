@@ -39,7 +39,7 @@ float CalcScaleIcon::CalculateObjsGridScaleAndPosition(int n, int cols, int rows
     if (rows == 0) rows = static_cast<int>(std::ceil(static_cast<float>(n) / static_cast<float>(cols)));
     float blockW = 0.0f;
     float blockH = 0.0f;
-    // The Parts' recursion (up to 194 steps of 0.98) as a loop.
+    // Shrinking by 0.98 until the block fits (at most 194 steps), as a loop.
     while (true)
     {
         blockW = 2 * pad.x + static_cast<float>(cols) * (s.x + q.x) - q.x;
@@ -129,7 +129,7 @@ float CalcScaleIcon::CalculateObjsScaleAndPosition(std::vector<engine::Vec2>& po
                                                    const std::vector<bool>* newLines)
 {
     const std::size_t n = sizes.size();
-    // The Parts' recursion (up to 96 steps of 0.96) as a loop.
+    // Shrinking by 0.96 until the lines fit (at most 96 steps), as a loop.
     while (true)
     {
         float curX = 0.0f;

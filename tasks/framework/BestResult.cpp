@@ -18,7 +18,7 @@ namespace
 {
 
 // The near-zero size or scale of hidden parts.
-const engine::Vec3 nearZero{1e-6f, 1e-6f, 1e-6f};
+constexpr engine::Vec3 nearZero = PelluviaController::nearZeroVector;
 
 } // namespace
 

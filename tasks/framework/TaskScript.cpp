@@ -563,12 +563,14 @@ void TaskScript::SetBgMusic()
     AudioControlBase* music = PelluviaController::backgroundAudio.Get();
     if (!currentTask || !music || !music->audioSource()) return;
     if (IsSystemLesson()) return;
+    StreamingAudioSourceInterop& source = *music->audioSource();
     if (!currentTask->isAllowBgMusic)
     {
-        if (music->IsPlaying()) music->PauseAudio(0.5f, nullptr);
+        if (music->IsPlaying()) source.DoFade(0.0f, 0.5f, nullptr);
+        return;
     }
-    else if (!music->IsPlaying())
-        music->PlayAudio(true);
+    source.SetVolume(0.0f);
+    source.DoFade(music->musicVolume_, 0.5f, nullptr);
 }
 
 CheckBoxWithLabel* TaskScript::CreateBgMusicCheckBox(bool isMusicScene)

@@ -622,12 +622,13 @@ CrystalScrt* TaskUtils::CreateCrystalObj(engine::Object* parent, bool isRandomCo
         engine::Anchor::MiddleCenter, false);
     if (!gem) return nullptr;
     gem->GetObject().SetLocalPosition({0.0f, 0.0f, -0.1f});
+    // A random crystal takes a random score colour: its item records the palette index and the
+    // score. The picture stays the packed diamond, since the collection's palette diamonds are
+    // bare outlines and showing the crystal tints it white.
     if (isRandomColour)
     {
-        static constexpr PelluviaColors tints[] = {PelluviaColors::Blue, PelluviaColors::Red,
-                                                   PelluviaColors::Green, PelluviaColors::Yellow};
-        std::uniform_int_distribution<int> pick(0, 3);
-        gem->SetColor(ColorUtils::pelluviaColors[tints[pick(rnd())]]);
+        std::uniform_int_distribution<int> pick(0, 7);
+        gem->GetObject().AddComponent<ItemAnim>().SetColorScore_8(pick(rnd()), 1, true);
     }
     auto& crystal = gem->GetObject().AddComponent<CrystalScrt>();
     crystal.SetVisible(false);
@@ -1610,7 +1611,9 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
         std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty(); });
     const bool vertical = isCheckMark || itemType == ItemType::Square;
     int minFont = 1000;
-    std::vector<engine::Object*> placeholders(parentObj.size(), nullptr);
+    // One slot per item: with an item order a cell may show an item whose index is past the
+    // last cell.
+    std::vector<engine::Object*> placeholders(std::max(parentObj.size(), textures.size()), nullptr);
     // Marks are read before any cell takes another item's, so a reordering never reads a
     // mark that was already moved.
     std::vector<int> marks(parentObj.size(), 0);

@@ -158,6 +158,21 @@ TEST_F(StreamingAudioSourceInteropTest, FadeReachesItsTargetThenCallsBackAndKeep
     EXPECT_TRUE(source->isPlaying());
 }
 
+TEST_F(StreamingAudioSourceInteropTest, AVolumeSetDuringAFadeEndsTheFadeWithoutItsCallback)
+{
+    const auto clip = Tone(5.0);
+    const auto source = NewSource(clip.get());
+    source->SetVolume(1.0f);
+    source->Play(-1.0, -1.0);
+    int called = 0;
+    source->DoFade(0.0f, 0.5f, [&called] { ++called; });
+    StepSeconds(0.2);
+    source->SetVolume(0.7f);
+    StepSeconds(0.6);
+    EXPECT_FLOAT_EQ(source->volume(), 0.7f);
+    EXPECT_EQ(called, 0);
+}
+
 TEST_F(StreamingAudioSourceInteropTest, DestroyAudioWhenFinishedWaitsForTheEndThenCallsBack)
 {
     const auto clip = Tone(1.0);

@@ -174,6 +174,22 @@ TEST_F(ScorePanelTest, TheStarsPanelHoldsTheRewardAndTheCurrentLanguageEvenAtZer
     EXPECT_FALSE(stars.IsShownScLgPanel()) << "auto-hidden 2.5 s after opening";
 }
 
+TEST_F(ScorePanelTest, ALanguageRowShowsItsFlagInTheFlagsOwnProportion)
+{
+    StarScorePanel& stars = Stars();
+    stars.SetScoreText(0, false);
+    engine::Object* row = stars.LangRow("en");
+    ASSERT_NE(row, nullptr);
+    engine::Object* flag = row->FindChild("flag");
+    ASSERT_NE(flag, nullptr);
+    const PelSprite* sprite = flag->GetComponent<PelSprite>();
+    ASSERT_NE(sprite, nullptr);
+    const float p = PelluviaController::padding;
+    // The packed flags are 192 by 128 pixels.
+    EXPECT_FLOAT_EQ(sprite->Size().y, 2.0f * p);
+    EXPECT_FLOAT_EQ(sprite->Size().x, 3.0f * p);
+}
+
 // The top bar of the new navigation style as the home screen shows it: both counters placed,
 // the bar at its shown place.
 class TopBarTest : public ScorePanelTest

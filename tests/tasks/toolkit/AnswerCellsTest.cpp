@@ -164,6 +164,24 @@ TEST_F(AnswerCellsTest, BubbleTextsEndAtTheSmallestFontAnyOfThemNeeded)
     EXPECT_FALSE(a->GetObject().GetComponent<engine::BoxCollider>()->Enabled());
 }
 
+TEST_F(AnswerCellsTest, ACellShowingAnItemPastTheLastCellIsEqualisedLikeTheOthers)
+{
+    std::vector<engine::Object*> cells = Cells(2, 200.0f, 60.0f);
+    const std::vector<int> order = {3, 0};
+    TaskUtils::CreateImageTextPlholder(
+        cells, {nullptr, nullptr, nullptr, nullptr},
+        {"Ark", "Dove", "Rain",
+         "And God remembered Noah and every living thing that was with him in the ark"},
+        nullptr, {0, 0, 0, 1}, 4.0f, &order);
+    const engine::Object* last = cells[0]->FindChild("BubblePlaceholder_3");
+    const engine::Object* first = cells[1]->FindChild("BubblePlaceholder_0");
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(last->GetComponent<engine::BoxCollider>()->Enabled());
+    EXPECT_EQ(last->GetComponent<BubbleUI_Script>()->GetFontSize(),
+              first->GetComponent<BubbleUI_Script>()->GetFontSize());
+}
+
 TEST_F(AnswerCellsTest, CheckMarkCellsGetACheckBoxRowOrACheckMarkOverAPanel)
 {
     std::vector<engine::Object*> rows = Cells(1, 200.0f, 100.0f);

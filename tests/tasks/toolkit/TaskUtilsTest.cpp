@@ -1,11 +1,13 @@
 #include "tasks/toolkit/TaskUtils.h"
 
+#include "tasks/framework/CrystalScrt.h"
 #include "tasks/toolkit/StructuralExtensions.h"
 
 #include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "tests/support/LogCapture.h"
 #include "tests/ui/ScreenWorldTest.h"
+#include "ui/ItemAnim.h"
 #include "ui/PelSprite.h"
 
 #include "engine/core/Object.h"
@@ -18,6 +20,7 @@
 
 #include <numeric>
 #include <set>
+#include <string>
 
 namespace pelluvia::test
 {
@@ -298,6 +301,32 @@ TEST_F(TaskUtilsSceneTest, PanelsGetABorderOnlyOnAnOpaqueColour)
     engine::Object* translucent =
         TaskUtils::CreatePanel(nullptr, {}, {200, 100}, 1, PelluviaColors::Green, 4);
     EXPECT_EQ(translucent->FindChild("border"), nullptr);
+}
+
+TEST_F(TaskUtilsSceneTest, ARandomCrystalTakesARandomScoreColour)
+{
+    engine::Object& parent = World().CreateObject("story");
+    std::set<int> seen;
+    for (int i = 0; i < 40; ++i)
+    {
+        CrystalScrt* crystal = TaskUtils::CreateCrystalObj(&parent, true);
+        ASSERT_NE(crystal, nullptr);
+        engine::Object& gem = crystal->GetObject();
+        EXPECT_EQ(gem.Name(), "Crystal");
+        EXPECT_EQ(gem.LocalPosition(), engine::Vec3(0, 0, -0.1f));
+        const ItemAnim* anim = gem.GetComponent<ItemAnim>();
+        ASSERT_NE(anim, nullptr);
+        ASSERT_GE(anim->idxColorDef, 0);
+        ASSERT_LE(anim->idxColorDef, 7);
+        EXPECT_EQ(anim->itemScore, 7 - anim->idxColorDef);
+        seen.insert(anim->idxColorDef);
+        World().DestroyImmediate(gem);
+    }
+    EXPECT_GT(seen.size(), 3u) << "the colour is drawn at random";
+
+    CrystalScrt* plain = TaskUtils::CreateCrystalObj(&parent, false);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetObject().GetComponent<ItemAnim>(), nullptr);
 }
 
 TEST_F(TaskUtilsSceneTest, HorizontalMasksReachTheScreenEdges)
