@@ -119,6 +119,9 @@ engine::Routine TaskImageScript::ViewCountdown()
         if (!IsPaused()) left -= GetWorld().GetTime().deltaTime;
     }
     SetViewed();
+    // Looking at the picture is the whole task. Viewed alone, it could never be Done, so no
+    // lesson holding it could ever be finished.
+    NotifyOnNewAnswerGiven(true, false);
 }
 
 std::vector<TaskImageScript::LocalSkeleton> TaskImageScript::LocalScene(std::u16string_view title)

@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(TaskImageTest, TheCountdownEndMarksTheTaskViewedAndPausedTimeDoesNotCount)
+TEST_F(TaskImageTest, TheCountdownEndFinishesTheTaskAndPausedTimeDoesNotCount)
 {
     TaskImageScript& screen = StartImage();
     ASSERT_TRUE(screen.IsTaskSet());
@@ -52,8 +52,8 @@ TEST_F(TaskImageTest, TheCountdownEndMarksTheTaskViewedAndPausedTimeDoesNotCount
     EXPECT_EQ(screen.currStatus, TaskResult::Status::Opened) << "10 s shown, 10 s paused";
     screen.SetPause(false);
     Run(6.0);
-    EXPECT_EQ(screen.currStatus, TaskResult::Status::FullyViewed);
-    EXPECT_FALSE(screen.isCorrectAllAnswers) << "there is nothing to answer";
+    EXPECT_TRUE(screen.isCorrectAllAnswers);
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
 }
 
 TEST_F(TaskImageTest, ADoneTaskStaysDoneAfterItsCountdown)
