@@ -610,8 +610,6 @@ void LessonIconController::TryToLoadAndRenderOptimalLessonIcon(const std::string
                                                    if (target->lesson)
                                                        target->lesson->SetNeedIconUpdate(false);
                                                }
-                                               else if (!target->iconTr.IsAlive())
-                                                   target->loadFailed = true;
                                                target->updating = false;
                                            });
         });
@@ -689,14 +687,14 @@ std::u16string LessonIconController::ShortenTitle(const std::u16string& title,
                                                   const std::function<float(const std::u16string&)>& height,
                                                   float maxHeight)
 {
-    // Each pass cuts one more character of the title itself (not of the ellipsis); at one
-    // character the loop ends whether or not it fits.
-    std::u16string kept = title;
+    // Each pass cuts the last two characters and appends the ellipsis (from the second pass on
+    // that is the ellipsis and one character); at one character before it the loop ends whether
+    // or not the text fits.
     std::u16string shown = title;
-    while (height(shown) > maxHeight && kept.size() > 1)
+    while (height(shown) > maxHeight && shown.size() > 2)
     {
-        kept.resize(kept.size() - 1);
-        shown = kept + u"\u2026";
+        shown.resize(shown.size() - 2);
+        shown += u'\u2026';
     }
     return shown;
 }
@@ -715,12 +713,6 @@ void LessonIconController::RemoveTexture()
     RemoveLessonName();
     engine::Object* quad = iconTr.Get();
     if (GetObject().IsBeingDestroyed() || updating) return;
-    // An icon whose loads gave no picture tries again when it is shown next, not every frame.
-    if (!quad && loadFailed)
-    {
-        loadFailed = false;
-        loadingStarted = false;
-    }
     if (!quad) return;
     loadingStarted = false;
     TaskUtils::RemoveTexture(*quad);

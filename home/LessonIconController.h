@@ -183,8 +183,9 @@ public:
     bool IsEnabled() const;
     bool IsStatusSetted() const { return isStatusSetted; }
     static std::string_view StatusSpriteName(TypeStatus typeStatus);
-    // The title cut, one character a pass, with an ellipsis until height(text) is at most
-    // maxHeight; never below one character of the title (plus the ellipsis).
+    // The title shortened until height(text) is at most maxHeight: each pass cuts its last two
+    // characters and appends an ellipsis; never below one character of the title (plus the
+    // ellipsis).
     static std::u16string ShortenTitle(const std::u16string& title,
                                        const std::function<float(const std::u16string&)>& height,
                                        float maxHeight);
@@ -253,8 +254,6 @@ private:
     engine::Handle<engine::Object> prefInsTrf;
     engine::Handle<engine::Object> lessonNameText;
     bool isStatusSetted = false;
-    // The last load ended without any picture; RemoveTexture lets the next showing load again.
-    bool loadFailed = false;
     engine::Vec3 statusTextDefScale{0.0f};
     engine::TweenHandle shakeTw;
     bool dialogAskState = true;

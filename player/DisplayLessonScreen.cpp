@@ -366,6 +366,7 @@ void DisplayLessonScreen::Init(bool resultSide)
     }
 
     HideLoadingIndicator(false);
+    MarkTaskSet();
     OnEndAnimOfStart();
     loaded = true;
     StopCheckForTaskSetCo();
@@ -1137,19 +1138,8 @@ bool DisplayLessonScreen::AnimHelper()
 
 void DisplayLessonScreen::OnLowMemory()
 {
-    Dbg::LogWarning("Low memory in LessonScene");
+    LessonScreenEvents::lowMemoryLogRequested.Raise("LessonScene");
     FreeUnusedAssets(GetWorld());
-}
-
-void DisplayLessonScreen::Start()
-{
-    // The screen has no task of its own, so the task base's waiting run (which waits for a set
-    // task) never runs it: it runs once on its first frame.
-    if (loaded && !selfStarted)
-    {
-        selfStarted = true;
-        RunTask(true);
-    }
 }
 
 void DisplayLessonScreen::Update()

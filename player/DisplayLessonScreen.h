@@ -116,7 +116,6 @@ public:
     void RunTask(bool isNavigationEnable = true) override;
     void RunAnimOnStart() override;
     bool AnimHelper() override;
-    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -173,7 +172,6 @@ private:
     int countStarsWithScore = 0;
     LessonResultMail::Outcome mailOutcome = LessonResultMail::Outcome::NotSent;
     bool mailDone = false;
-    bool selfStarted = false;
     engine::RoutineHandle effectsCo;
     engine::RoutineHandle starAnimHelperCo;
 };

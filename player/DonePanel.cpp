@@ -3,6 +3,7 @@
 #include "app/AppConfig.h"
 #include "app/ButtonColors.h"
 #include "app/ButtonTypes.h"
+#include "app/PlatformAPIs.h"
 #include "app/PelluviaController.h"
 #include "audio/AudioSoundControl.h"
 #include "content/EncourageData.h"
@@ -18,8 +19,10 @@
 #include "player/RewardTheme.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
+#include "settings/Settings.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/framework/TaskScript.h"
+#include "tasks/toolkit/SpineTask.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/PelInputText.h"
 #include "ui/ButtonS_UI.h"
@@ -47,6 +50,12 @@ namespace pelluvia
 
 namespace
 {
+
+// Text anchors count the upper row first.
+constexpr int middleCenterText = 4;
+constexpr int lowerCenterText = 7;
+// Side of the reward figure's box, scene units.
+constexpr float rewardSide = 250.0f;
 
 INaviBar* NaviBar()
 {
@@ -239,7 +248,7 @@ void DonePanel::CreatePrefSimple(engine::Vec2 size)
         else
             doneTextObj->SetTextContainerSize({0.9f * w, 80.0f});
         doneTextObj->FontSize(50.0f, 20.0f);
-        doneTextObj->SetAlignment(isNewStyle ? 4 : 1);
+        doneTextObj->SetAlignment(isNewStyle ? middleCenterText : lowerCenterText);
         doneTextObj->SetPivot(isNewStyle ? engine::Vec2{0.5f, 0.5f} : engine::Vec2{0.5f, 0.0f});
         // The new style's background hangs from its top edge: the text sits at the panel's centre.
         const float centreY = isNewStyle && background ? -0.5f * size.y : 0.0f;
@@ -267,34 +276,24 @@ void DonePanel::CreatePrefSimple(engine::Vec2 size)
             text->SetPivot({0.5f, 0.0f});
             text->SetTextContainerSize({colW, 50.0f});
             text->FontSize(30.0f, 15.0f);
-            text->SetAlignment(1);
+            text->SetAlignment(lowerCenterText);
             text->Object().SetLocalPosition({cx, 10.0f, -1.0f});
             text->SetText(Translated(key));
             return text;
         };
+        // Their clicks are taken by the per-frame input (Update), so they wait while it is off.
         replayButtonScript = ButtonS_UI::CreateButtonS(background, {x, -35.0f, -1.0f}, ButtonTypes::Replay,
                                                        {60.0f, 60.0f}, ButtonColors::Red, "", 0.0f, 45);
-        if (ButtonS_UI* replay = replayButtonScript.Get())
-            replay->SubscribeOnButtonClick(
-                *this, ButtonS::NameHandler([](const std::string&)
-                                            { NaviRequests::showReplayDialogRequested.Raise(-1); }));
         caption(x, "Replay");
         if (task->CurrentTask() && task->CurrentTask()->type == "colorize_image")
         {
-            // The desktop is no Android device: the other platforms' share icon.
-            shareButtonScript =
-                ButtonS_UI::CreateButtonS(background, {-x, -35.0f, -1.0f}, ButtonTypes::ShareiOS,
-                                          {60.0f, 60.0f}, ButtonColors::Red, "", 0.0f, 45);
+            const ButtonTypes shareType =
+                PlatformAPIs::PlatformName() == "android" ? ButtonTypes::ShareAndroid : ButtonTypes::ShareiOS;
+            shareButtonScript = ButtonS_UI::CreateButtonS(background, {-x, -35.0f, -1.0f}, shareType,
+                                                          {60.0f, 60.0f}, ButtonColors::Red, "", 0.0f, 45);
             IPelText* shareCaption = caption(-x, "Share");
             if (ButtonS_UI* share = shareButtonScript.Get())
             {
-                engine::Handle<TaskScript> handle(task);
-                share->SubscribeOnButtonClick(*this, ButtonS::NameHandler(
-                                                         [handle](const std::string&)
-                                                         {
-                                                             if (TaskScript* t = handle.Get())
-                                                                 t->ShowShareDialogForPicture(false);
-                                                         }));
                 DoPingPongShareButton(true);
                 if (Features::HasFlag("hideShareBtnOnDonePanel"))
                 {
@@ -327,8 +326,8 @@ void DonePanel::CreateStarObj()
             {
                 star->SetSize({100.0f, 100.0f});
                 const engine::Vec2 starSize = star->Size();
-                // Wide screens would push the star past the left edge: it keeps at least 0.3 of the
-                // panel's width from the centre.
+                // On a screen wider than 1.1 : 1 the offset turns negative and would push the star
+                // past the right edge: it keeps at least 0.3 of the panel's width left of the centre.
                 const float m = std::clamp(size.x * (1.1f - PelluviaController::safeAspect), 0.3f * size.x,
                                            0.5f * size.x);
                 star->GetObject().SetLocalPosition(
@@ -422,22 +421,28 @@ void DonePanel::CreateRewardObj(bool isGlad, const std::string& suffix, const st
     engine::Object* parent = background ? background : &GetObject();
     if (AppConfig::isAvatarsScene)
     {
-        // The avatars' skeletons have no runtime here: the avatar holder stays empty.
         engine::Object& holder = GetWorld().CreateObject("RewardObj", &GetObject());
         holder.SetLocalPosition({0.0f, 0.0f, 0.0f});
         rewardObj = holder;
-        (void)p;
+        const float scale =
+            0.14f * PelluviaController::ScreenHeight / std::max(1.0f, PelluviaController::ScreenHeightUnSafe);
+        const std::string path = "Avatars/" + Settings::Avatar() + "_spine/skeleton";
+        // Without the avatar's own skeleton the app's walker stands in, as tall as the reward
+        // figure it replaces (it is 218 skeleton units from feet to hair).
+        if (!SpineTask::CreateSkeletonObjFromLocal(path, holder, scale, 10.0f * p, ""))
+            SpineTask::CreateSkeletonObjFromLocal("Spine/avatar/skeleton", holder,
+                                                  0.85f * rewardSide / 218.0f, 10.0f * p, "");
     }
     else
     {
-        engine::Object* sprite =
-            RewardCharacter::Create(*parent, "DoneReward", name == "Lirra", suffix == "glad", 250.0f, false);
+        engine::Object* sprite = RewardCharacter::Create(*parent, "DoneReward", name == "Lirra",
+                                                         suffix == "glad", rewardSide, false);
         if (sprite)
         {
-            sprite->AddComponent<engine::BoxCollider2D>().size = {250.0f, 250.0f};
-            sprite->GetComponent<engine::BoxCollider2D>()->offset = {0.0f, 125.0f};
+            sprite->AddComponent<engine::BoxCollider2D>().size = {rewardSide, rewardSide};
+            sprite->GetComponent<engine::BoxCollider2D>()->offset = {0.0f, 0.5f * rewardSide};
             rewardObj = sprite;
-            hiddenY = -1.05f * 250.0f;
+            hiddenY = -1.05f * rewardSide;
             shownY = isGlad ? 0.0f : -0.13f;
         }
     }
@@ -549,6 +554,10 @@ void DonePanel::Update()
     if (const engine::Camera* camera = PelluviaController::mainCamera.Get())
         pointer = camera->ScreenToWorldPoint(pointer);
     DragController(pointer, nameForDrag, nameForDrag2);
+    if (ButtonS_UI* replay = replayButtonScript.Get(); replay && replay->IsUpCheckOnce())
+        NaviRequests::showReplayDialogRequested.Raise(-1);
+    else if (ButtonS_UI* share = shareButtonScript.Get(); share && share->IsUpCheckOnce())
+        if (TaskScript* task = taskScript.Get()) task->ShowShareDialogForPicture(false);
     if (disableInputNextFrame)
     {
         isEnabledInput = false;

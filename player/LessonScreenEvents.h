@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Signal.h"
 
+#include <string_view>
 #include <vector>
 
 namespace pelluvia
@@ -65,6 +66,9 @@ public:
     // The lesson scene is built anew (DestroyInstance(false), then CreateInstance), showing
     // the information screen again.
     static inline engine::Signal<> lessonRebuildRequested;
+    // The low-memory warning of a scene (the developer warning with the memory figures and the
+    // analytics warning event), sent by the app shell.
+    static inline engine::Signal<std::string_view> lowMemoryLogRequested;
 
     // ---- rating and bonus tasks ----
     // The heart button was tapped: the rating dialog opens.

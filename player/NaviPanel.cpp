@@ -53,11 +53,6 @@ engine::Color Theme(PelluviaColors role)
     return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f);
 }
 
-bool Sliding(DraggingHandler::StateOfShow state)
-{
-    return state == DraggingHandler::StateOfShow::Showing || state == DraggingHandler::StateOfShow::Hiding;
-}
-
 } // namespace
 
 NaviPanel* NaviPanel::Instance()
@@ -310,14 +305,12 @@ void NaviPanel::InitPanelObj(engine::Object* parent, TaskScript* screen, engine:
 
 void NaviPanel::ShowPanel(float duration)
 {
-    if (Sliding(state)) return;
     if (lesson) ThumbnailSetByTaskIdx(lesson->currentTaskIdx, true);
     DraggablePanel::ShowPanel(duration);
 }
 
 void NaviPanel::HidePanel(float duration)
 {
-    if (Sliding(state)) return;
     DraggablePanel::HidePanel(duration);
 }
 
@@ -421,10 +414,9 @@ void NaviPanel::SendLessonPanelEvent(std::string_view eventName, const Lesson* l
     const int idx = lesson ? lesson->currentTaskIdx : -1;
     std::string taskId = "0";
     std::string taskType;
-    // Each lesson screen carries its own label.
+    // The information screen (no task yet) is reported under the label "resultsScreen"; the
+    // result screen's index names no task, so it reports "0" and no type.
     if (idx < 0)
-        taskType = "lessonInfoScreen";
-    else if (idx == NaviRequests::resultScreenTaskIdx)
         taskType = "resultsScreen";
     else if (const Task* task = lesson->GetTaskByIndex(idx))
     {

@@ -39,8 +39,8 @@ class TaskScript;
 //
 // Sizes are scene units (H screen height, h bar height, p padding unit); durations seconds.
 // Single instance: Instance() creates "NaviPanelObj" at the origin; a second one destroys its
-// own object. A show or hide asked for while the panel slides is refused, so a panel always
-// finishes the slide it started. Main thread only; its routines end with it.
+// own object. A show or hide asked for while the panel slides turns it round at once. Main
+// thread only; its routines end with it.
 class NaviPanel final : public DraggablePanel
 {
 public:
@@ -107,7 +107,8 @@ public:
     static inline engine::Signal<bool&> stampEffectAsked;
 
     // Sends the analytics event `eventName` of a panel over the lesson: the lesson's number, the
-    // task in view (its id and type; the info and result screens by label) and `timeActive`,
+    // task in view (its id and type; "0" and "resultsScreen" on the information screen, "0"
+    // and no type where the index names no task, as on the result screen) and `timeActive`,
     // seconds since start-up. A null lesson reports lesson and task "0".
     static void SendLessonPanelEvent(std::string_view eventName, const Lesson* lesson, float timeActive);
 

@@ -24,6 +24,8 @@
 #include "tasks/framework/HintsPanelView.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/framework/TaskScript.h"
+#include "tasks/stories/AnimStoryProgress.h"
+#include "tasks/stories/TaskAnimatedStoryScript.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/ClickProtection2d.h"
@@ -96,6 +98,16 @@ void ReEnableBibleIcon()
     if (!screen) return;
     if (!screen->currentTask || !screen->currentTask->hidenBiblePanelIcon)
         BibleHintPanel::Instance()->EnableBibleIcon(true);
+}
+
+// The running animated story's progress bar, or null.
+AnimStoryProgress* StoryProgressBar()
+{
+    LessonScene* scene = Scene();
+    TaskScreen* screen = scene ? scene->GetCurrentTaskScript() : nullptr;
+    if (!screen || !screen->currentTask || !screen->currentTask->isAnimatedStory) return nullptr;
+    const auto* story = dynamic_cast<const TaskAnimatedStoryScript*>(screen);
+    return story ? story->Progress() : nullptr;
 }
 
 void ShowPlayIcon(const engine::Handle<ButtonS_UI>& button)
@@ -342,13 +354,14 @@ void PauseMenuScript::CloseOthers()
 
 void PauseMenuScript::MovePauseMenuToShow(bool value)
 {
-    // One slide at a time: a request during a slide would leave the body between its places.
-    if (isMoving) return;
     CloseOthers();
     isMenuShown = value;
     isMoving = true;
     engine::Object* area = bgBkgArea.Get();
     auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    // A request during a slide starts its own: the running slide stops where it is and its end
+    // step does not run.
+    if (area) tweens.Kill(*area);
     const engine::Handle<PauseMenuScript> self(this);
     if (value)
     {
@@ -356,6 +369,7 @@ void PauseMenuScript::MovePauseMenuToShow(bool value)
         SetEnabled(true);
         LessonResult::SaveTaskResultToLocal();
         taskIndexOnShowPauseMenu = lesson ? lesson->currentTaskIdx : -1;
+        if (AnimStoryProgress* bar = StoryProgressBar()) bar->Show(AnimStoryProgress::ShowMode::hidden);
         if (AudioControlBase* hint = PelluviaController::voiceOverAudio4BibleHint.Get();
             hint && hint->IsPlaying())
             hint->PauseAudio(0.0f, {});
@@ -380,18 +394,19 @@ void PauseMenuScript::MovePauseMenuToShow(bool value)
         return;
     }
 
+    if (AnimStoryProgress* bar = StoryProgressBar())
+    {
+        const bool sameTask = lesson && lesson->currentTaskIdx == taskIndexOnShowPauseMenu;
+        bar->Show(sameTask && !PelluviaController::IsMovieMode ? AnimStoryProgress::ShowMode::up
+                                                               : AnimStoryProgress::ShowMode::hidden);
+    }
     for (const auto& player :
          {PelluviaController::voiceOverAudio4KeyVerse, PelluviaController::voiceOverAudio4BibleStory})
         if (AudioControlBase* channel = player.Get()) channel->StopAudio();
     isPlayingGv = isPlayingBv = false;
-    // The body is put away only at the end of its slide, so that the slide shows.
     const auto hidden = [self]
     {
-        PauseMenuScript* menu = self.Get();
-        if (!menu) return;
-        menu->OnHideMenu();
-        menu->SetEnabled(false);
-        menu->GetObject().SetActive(false);
+        if (PauseMenuScript* menu = self.Get()) menu->OnHideMenu();
     };
     if (area)
         tweens
@@ -414,13 +429,14 @@ void PauseMenuScript::MovePauseMenuToShow(bool value)
         }
         AppRoot::SendEvent("pauseMenuHidden", std::move(properties));
     }
+    // The menu goes at once; its body finishes the slide out of sight.
+    SetEnabled(false);
+    GetObject().SetActive(false);
 }
 
 void PauseMenuScript::OnShowMenu()
 {
     CloseOthers();
-    // The slide has ended even without a bar, so that the menu can be closed again.
-    isMoving = false;
     INaviBar* bar = Bar();
     if (!bar) return;
     bar->SetPause(false);
@@ -431,6 +447,7 @@ void PauseMenuScript::OnShowMenu()
     if (keyVerse && !keyVerse->audioSource()) LoadVoiceOverGv(goldenVersePath);
     const AudioControlBase* story = PelluviaController::voiceOverAudio4BibleStory.Get();
     if (story && !story->audioSource()) LoadVoiceOverBv(bibleTextPath);
+    isMoving = false;
     loaded = true;
     timeLoaded = static_cast<float>(GetWorld().GetTime().RealtimeSinceStartup());
     if (ThumbnailsWidgetBase* strip = ThumbnailsWidgetBase::Current()) strip->RefreshAllStatus();
@@ -446,12 +463,12 @@ void PauseMenuScript::SendShownEvent()
 
 void PauseMenuScript::OnHideMenu()
 {
-    isMoving = false;
     INaviBar* bar = Bar();
     if (!bar) return;
     bar->SetPause(false);
     bar->EnablePlayButton();
     isHidden = true;
+    isMoving = false;
     SetPauseStar(false);
     LessonScene* scene = Scene();
     if (!scene) return;

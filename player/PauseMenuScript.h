@@ -33,8 +33,9 @@ class PauseMenuTextWindow;
 // button for its voice-over, above a scrolling strip of the lesson's task thumbnails. One menu
 // per lesson, under the lesson scene, held in PelluviaController::pauseMenuScript; the lesson
 // navigation opens and closes it (MovePauseMenuToShow). Slides take 0.5 s; a request while the
-// body slides is refused. The text windows are built on the first opening and kept for the
-// lesson. Sizes are scene units of the screen (W x H), p the padding unit; times are real
+// body slides starts its own slide in place of the running one; a closed menu goes at once and
+// its body slides out of sight. The text windows are built on the first opening and kept for
+// the lesson. Sizes are scene units of the screen (W x H), p the padding unit; times are real
 // seconds since start. Without a navigation bar the menu still slides but its ends do nothing.
 // Main thread only; the menu owns everything under its object.
 class PauseMenuScript final : public PelluviaController

@@ -7,6 +7,7 @@
 #include "home/HomeScene.h"
 #include "player/AdditionalLessonPanel.h"
 #include "player/LessonScene.h"
+#include "player/LessonScreenEvents.h"
 #include "settings/Localization.h"
 #include "shell/Main.h"
 #include "shell/PelluviaStartup.h"
@@ -66,6 +67,8 @@ void HomeShellWiring::Connect(const engine::Instance& owner)
                                               });
     HomeRequests::lowMemoryLogRequested.Subscribe(owner, [](std::string_view scene)
                                                   { PelluviaStartup::LogLowMemoryEvent(scene); });
+    LessonScreenEvents::lowMemoryLogRequested.Subscribe(owner, [](std::string_view scene)
+                                                        { PelluviaStartup::LogLowMemoryEvent(scene); });
     HomeRequests::freshInstallEnded.Subscribe(owner,
                                               []
                                               {

@@ -344,6 +344,9 @@ protected:
     bool DeferCreationUntilUnderTask();
     // From Start: true once, when the build was deferred; the screen builds now.
     bool TakePendingCreation();
+    // A screen without a task model (the lesson information and result screens) counts as set
+    // once it is built, so that RunTaskSafe runs it.
+    void MarkTaskSet() { isTaskSet = true; }
 
     ScreenType screenType = ScreenType::task;
     bool pause_ = false;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -184,22 +186,25 @@ TEST_F(LessonIconPicturesTest, AMissingPictureComesFromTheServer)
     EXPECT_EQ(server->Count(path), 1);
 }
 
-TEST_F(LessonIconPicturesTest, APictureThatFailedLoadsAgainAtItsNextShowing)
+// An icon whose loads never produced a picture keeps its started load: neither another showing
+// nor a release loads it again.
+TEST_F(LessonIconPicturesTest, APictureThatFailedIsNotLoadedAgain)
 {
     auto lesson = Stub(65);
     const std::string path = LessonIconController::GetIconPathForLesson(*lesson);
     LessonIconController& icon = MakeIcon(lesson);
     ASSERT_TRUE(Loaded(icon));
     EXPECT_EQ(icon.IconTr(), nullptr);
-    icon.TryToRenderLessonIcon();
-    EXPECT_FALSE(icon.updating) << "not every frame: the icon waits for its next showing";
+    EXPECT_TRUE(icon.loadingStarted);
+    const int asked = server->Count(path);
 
     server->SetFile(path, test::Png8x8());
-    // The lazy loader releases the icons that leave the rows near the view, then loads them again.
     icon.RemoveTexture();
+    EXPECT_TRUE(icon.loadingStarted) << "there is no picture to release";
     icon.TryToRenderLessonIcon();
-    ASSERT_TRUE(Loaded(icon));
-    EXPECT_NE(icon.IconTr(), nullptr);
+    EXPECT_FALSE(icon.updating);
+    EXPECT_EQ(icon.IconTr(), nullptr);
+    EXPECT_EQ(server->Count(path), asked);
 }
 
 TEST_F(LessonIconPicturesTest, ReleasingAPictureLetsItLoadAgainIntoTheSameQuad)
@@ -339,6 +344,19 @@ TEST_P(LessonIconTitleTest, TheShorteningIsBoundedAndKeepsOneCharacter)
     };
     EXPECT_EQ(LessonIconController::ShortenTitle(c.title, height, 20.0f), c.shown);
     EXPECT_LE(passes, static_cast<int>(c.title.size()) + 1);
+}
+
+// The first pass already cuts two characters: a text that fits once its ellipsis is narrower
+// than a letter still loses two; later passes cut the ellipsis and one letter.
+TEST(LessonIconTitleCutTest, EachPassCutsTwoCharactersBeforeTheEllipsis)
+{
+    const auto lettersOnly = [](const std::u16string& text)
+    {
+        return static_cast<float>(
+            std::count_if(text.begin(), text.end(), [](char16_t c) { return c != u'\u2026'; }));
+    };
+    EXPECT_EQ(LessonIconController::ShortenTitle(u"Abcdefgh", lettersOnly, 7.0f), u"Abcdef\u2026");
+    EXPECT_EQ(LessonIconController::ShortenTitle(u"Abcdefgh", lettersOnly, 5.0f), u"Abcde\u2026");
 }
 
 INSTANTIATE_TEST_SUITE_P(

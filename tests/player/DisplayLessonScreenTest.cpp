@@ -90,12 +90,19 @@ protected:
         player.naviBarExists = true;
     }
 
-    DisplayLessonScreen* Open(bool result)
+    // Builds the screen and runs it as the lesson scene does (RunTaskSafe).
+    DisplayLessonScreen* Open(bool result, bool run = true)
     {
         DisplayLessonScreen* screen =
             DisplayLessonScreen::CreateInstance(scene ? &scene->GetObject() : nullptr, result);
+        if (screen && run) screen->RunTaskSafe(true);
         driver.Step(frame);
         return screen;
+    }
+
+    int CallCount(const std::string& call) const
+    {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
 
     int DiamondTotal() const { return Scores::currLangScores->CurrentLangTotalAdditionalScore(); }
@@ -141,6 +148,35 @@ TEST_F(DisplayLessonScreenTest, InfoScreenShowsTitleStarsAndStartsItself)
     EXPECT_TRUE(Called("naviMode(" + std::to_string(static_cast<int>(NaviMode::LInfo)) + ")"));
     EXPECT_EQ(screen->RateButton(), nullptr);
     EXPECT_EQ(screen->NotePanel(), nullptr);
+}
+
+// The built screen counts as set, so the lesson scene's RunTaskSafe runs it at once, and only
+// then: until that call the bar keeps its mode.
+TEST_F(DisplayLessonScreenTest, TheScreenRunsWhenTheSceneRunsIt)
+{
+    MakeLesson({{3}, {2}});
+    DisplayLessonScreen* screen = Open(false, false);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->IsTaskSet());
+    driver.Steps(5, frame);
+    const std::string infoMode = "naviMode(" + std::to_string(static_cast<int>(NaviMode::LInfo)) + ")";
+    EXPECT_EQ(CallCount(infoMode), 0) << "nothing runs the screen before the scene does";
+    screen->RunTaskSafe(true);
+    driver.Steps(2, frame);
+    EXPECT_EQ(CallCount(infoMode), 1);
+}
+
+// Low memory on a lesson screen asks the app shell for the low-memory warning of "LessonScene".
+TEST_F(DisplayLessonScreenTest, LowMemoryIsReportedForTheLessonScene)
+{
+    MakeLesson({{3}});
+    DisplayLessonScreen* screen = Open(false);
+    ASSERT_NE(screen, nullptr);
+    std::vector<std::string> scenes;
+    LessonScreenEvents::lowMemoryLogRequested.Subscribe(*screen, [&](std::string_view name)
+                                                        { scenes.emplace_back(name); });
+    screen->OnLowMemory();
+    EXPECT_EQ(scenes, std::vector<std::string>{"LessonScene"});
 }
 
 // The reward sequence hands the star row back to the screen the scene shows, through the

@@ -4,6 +4,7 @@
 #include "player/NaviRequests.h"
 #include "player/ResultStar.h"
 #include "settings/Features.h"
+#include "tasks/toolkit/SkeletonAnimation.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/IPelText.h"
 #include "ui/InputDialog.h"
@@ -151,6 +152,68 @@ TEST_F(DonePanelTest, ReplayAndShareOnlyForADoneTaskInTheOldStyle)
         driver.world.Destroy(probe.GetObject());
         driver.Steps(2, frame);
     }
+}
+
+// The old style's texts stand on their lower edge (text anchors count the upper row first), and
+// the colouring task's share button is the platform's own.
+TEST_F(DonePanelTest, TheOldStylesTextsSitOnTheirLowerEdgeAndShareIsThePlatformsOwn)
+{
+    Style(false);
+    ProbeTaskScript& probe = StartProbe();
+    probe.currStatus = TaskResult::Status::Done;
+    task->type = "colorize_image";
+    DonePanel& panel = ShowFor(probe);
+    ASSERT_NE(panel.DoneTextObj(), nullptr);
+    EXPECT_EQ(panel.DoneTextObj()->Alignment(), 7);
+    int captions = 0;
+    for (IPelText* text : panel.Background()->GetComponentsInChildren<IPelText>(true))
+        if (text != panel.DoneTextObj() && text->Object().Name() == "phrTextObj")
+        {
+            ++captions;
+            EXPECT_EQ(text->Alignment(), 7);
+        }
+    EXPECT_EQ(captions, 2) << "the replay and share captions";
+    ASSERT_NE(panel.ShareButton(), nullptr);
+    EXPECT_EQ(panel.ShareButton()->ButtonType(), ButtonTypes::ShareAndroid);
+}
+
+// The replay and share buttons are read by the per-frame input: a click waits while it is off.
+TEST_F(DonePanelTest, ReplayWaitsWhileTheInputIsOff)
+{
+    Style(false);
+    std::vector<int> replayDialogs;
+    NaviRequests::showReplayDialogRequested.Subscribe(*runner,
+                                                      [&](int idx) { replayDialogs.push_back(idx); });
+    ProbeTaskScript& probe = StartProbe();
+    probe.currStatus = TaskResult::Status::Done;
+    DonePanel& panel = ShowFor(probe);
+    ASSERT_NE(panel.ReplayButton(), nullptr);
+    panel.EnabledInput(false);
+    Run(0.1);
+    Click(*panel.ReplayButton());
+    Run(0.3);
+    EXPECT_TRUE(replayDialogs.empty());
+    panel.EnabledInput(true);
+    Run(0.1);
+    EXPECT_EQ(replayDialogs, std::vector<int>{-1});
+}
+
+// With the avatars switched on the child's avatar (here the app's walker, as the avatar has no
+// skeleton of its own) stands in the holder "RewardObj" instead of the girl or boy.
+TEST_F(DonePanelTest, TheAvatarTakesTheRewardFiguresPlace)
+{
+    Style(true);
+    AppConfig::isAvatarsScene = true;
+    ProbeTaskScript& probe = StartProbe();
+    DonePanel& panel = ShowFor(probe, false, true);
+    AppConfig::isAvatarsScene = false;
+    ASSERT_NE(panel.RewardObj(), nullptr);
+    EXPECT_EQ(panel.RewardObj()->Name(), "RewardObj");
+    EXPECT_EQ(panel.RewardObj()->Parent(), &panel.GetObject());
+    EXPECT_FALSE(panel.RewardObj()->GetComponentsInChildren<SkeletonAnimation>(true).empty())
+        << "the holder carries a skeleton";
+    EXPECT_FLOAT_EQ(panel.ShownRewardPos().y, 0.0f);
+    EXPECT_FLOAT_EQ(panel.HiddenRewardPos().y, 0.0f);
 }
 
 TEST_F(DonePanelTest, TheRewardTextFallsBackToTheCongratulationOrOops)

@@ -66,7 +66,8 @@ TEST_P(LessonNaviStylesTest, TheBarsTapsLeadFromTheInformationScreenToATaskBackA
     EXPECT_EQ(Button(4)->ButtonType(), ButtonTypes::Forward);
 
     ASSERT_TRUE(TapAndPlay(0, [&] { return OnInfo(); })) << State() << Problems();
-    EXPECT_EQ(Button(1)->ButtonType(), ButtonTypes::Home);
+    // The information screen sets the bar's mode when it runs, once the transition has gone.
+    EXPECT_TRUE(Play([] { return Button(1)->ButtonType() == ButtonTypes::Home; }, 5.0f)) << State();
 
     ASSERT_TRUE(TapAndPlay(1, [] { return !Scene(); })) << State() << Problems();
     EXPECT_FALSE(PelluviaController::_NavigationBar.Get()) << "no bar outside a lesson";

@@ -47,6 +47,7 @@ TEST_F(LessonScreensPixelTest, InfoAndResultScreensOfTheSampleLesson)
 
     DisplayLessonScreen* info = DisplayLessonScreen::CreateInstance(&scene->GetObject(), false);
     ASSERT_NE(info, nullptr);
+    info->RunTaskSafe(true);
     shot.Steps(90);
     ASSERT_NE(info->GetLessonScoreStars(), nullptr);
     EXPECT_GT(info->GetLessonScoreStars()->scoreStarsCount(), 0);
@@ -61,6 +62,7 @@ TEST_F(LessonScreensPixelTest, InfoAndResultScreensOfTheSampleLesson)
     shot.Steps(2);
     DisplayLessonScreen* result = DisplayLessonScreen::CreateInstance(&scene->GetObject(), true);
     ASSERT_NE(result, nullptr);
+    result->RunTaskSafe(true);
     // While the star shows the two tasks' stars, before an unfinished lesson's star goes.
     shot.Steps(140);
     ASSERT_NE(result->ResultStarWidget(), nullptr);

@@ -13,6 +13,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
 
+#include "content/CurrentTask.h"
+#include "content/tasks/TaskAnimatedStory.h"
+#include "tasks/stories/AnimStoryProgress.h"
+#include "tasks/stories/TaskAnimatedStoryScript.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -163,7 +168,8 @@ TEST_F(PauseMenuScriptTest, OpeningAndClosingHandTheBarOverAndBack)
     const AnalyticsClient::Event& hidden = *EventsNamed("pauseMenuHidden")[0];
     EXPECT_TRUE(HasKey(hidden, "menuTimeOpen"));
     EXPECT_FALSE(HasKey(hidden, "verseAudioTime")) << "nothing was listened to";
-    EXPECT_TRUE(menu.GetObject().ActiveSelf()) << "it slides out before it is put away";
+    EXPECT_FALSE(menu.GetObject().ActiveSelf()) << "the menu goes at once";
+    EXPECT_FALSE(menu.isHidden) << "its body is still sliding out";
     Slide();
     EXPECT_TRUE(menu.isHidden);
     EXPECT_FALSE(menu.GetObject().ActiveSelf());
@@ -171,26 +177,31 @@ TEST_F(PauseMenuScriptTest, OpeningAndClosingHandTheBarOverAndBack)
     EXPECT_FALSE(AskScene().pauseMenuOpen);
 }
 
-// A request while the body slides is refused, whichever way it slides; after the slide the
-// next request is taken.
-TEST_F(PauseMenuScriptTest, ARequestWhileItSlidesIsRefused)
+// A request while the body slides is taken, whichever way it slides: it starts its own slide,
+// and the slide it replaces never reaches its end step.
+TEST_F(PauseMenuScriptTest, ARequestWhileItSlidesStartsItsOwnSlide)
 {
     PauseMenuScript& menu = Menu();
+    const float below = -PelluviaController::ScreenHeightUnSafe - PelluviaController::padding;
     PauseMenuScript::NavigationRequest(true, true, false);
     driver.Steps(5, frame);
     PauseMenuScript::NavigationRequest(false, false, false);
     Slide();
-    EXPECT_FALSE(menu.isHidden) << "the close during the opening slide was refused";
-    EXPECT_FLOAT_EQ(menu.bgBkgArea.Get()->LocalPosition().y, 0.0f);
+    EXPECT_TRUE(menu.isHidden) << "the close during the opening slide was taken";
+    EXPECT_FALSE(menu.GetObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(menu.bgBkgArea.Get()->LocalPosition().y, below);
+    EXPECT_TRUE(EventsNamed("pauseMenuShown").empty()) << "the opening slide never ended";
 
+    menu.MovePauseMenuToShow(true);
+    Slide();
     PauseMenuScript::NavigationRequest(false, false, false);
     driver.Steps(5, frame);
     menu.MovePauseMenuToShow(true);
     Slide();
-    EXPECT_TRUE(menu.isHidden) << "the open during the closing slide was refused";
-    EXPECT_FALSE(menu.GetObject().ActiveSelf());
-    EXPECT_EQ(EventsNamed("pauseMenuShown").size(), 1u);
-    EXPECT_EQ(EventsNamed("pauseMenuHidden").size(), 1u);
+    EXPECT_FALSE(menu.isHidden) << "the open during the closing slide was taken";
+    EXPECT_TRUE(menu.GetObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(menu.bgBkgArea.Get()->LocalPosition().y, 0.0f);
+    EXPECT_EQ(EventsNamed("pauseMenuShown").size(), 2u);
 }
 
 // Over a task, a menu that is already up is not slid in again, and the screenshot mode only
@@ -290,7 +301,56 @@ TEST_F(PauseMenuScriptTest, TheKeyVerseTakesOverFromAPlayingStory)
     EXPECT_EQ(Text(*EventsNamed("pauseMenuHidden")[0], "verseAudioTime"), "1.0");
 }
 
-// Each screen under the menu carries its own label in the shown event.
+// Over an animated story the menu hides the story's timeline while it is open and raises it again
+// when it closes on the same task; closed after the task changed, the timeline stays hidden.
+TEST_F(PauseMenuScriptTest, TheStorysTimelineHidesUnderTheMenu)
+{
+    TaskAnimatedStory story;
+    story.taskId = 1;
+    story.lesson = lesson;
+    story.isShowHandHelper = false;
+    story.isBibleHintPanel = false;
+    story.isAnimatedStory = true;
+    story.isProgressArea = true;
+    story.bg_size = {1600.0f, 900.0f};
+    storyFrame shot;
+    shot.start_timestamp = 0.0f;
+    shot.end_timestamp = 20.0f;
+    shot.start_size = shot.end_size = {1600.0f, 900.0f};
+    shot.start_position = shot.end_position = {800.0f, 450.0f};
+    shot.phraseText = u"Noah builds a boat.";
+    story.FramesData = {shot};
+    taskObject->GetComponent<CurrentTask>()->task = &story;
+    Task::SetCurrentTask(&story);
+    TaskAnimatedStoryScript& screen =
+        driver.world.CreateObject("TaskAnimatedStory", taskObject).AddComponent<TaskAnimatedStoryScript>();
+    driver.Steps(6, frame);
+    screen.RunTaskSafe(false);
+    driver.Steps(6, frame);
+    lesson->SetCurrentTaskScript(&screen);
+    AnimStoryProgress* timeline = screen.Progress();
+    ASSERT_NE(timeline, nullptr);
+    ASSERT_NE(timeline->State(), AnimStoryProgress::ShowMode::hidden);
+
+    PauseMenuScript& menu = Menu();
+    menu.MovePauseMenuToShow(true);
+    EXPECT_EQ(timeline->State(), AnimStoryProgress::ShowMode::hidden);
+    Slide();
+    menu.MovePauseMenuToShow(false);
+    EXPECT_EQ(timeline->State(), AnimStoryProgress::ShowMode::up);
+    Slide();
+
+    menu.MovePauseMenuToShow(true);
+    Slide();
+    lesson->currentTaskIdx = 1;
+    menu.MovePauseMenuToShow(false);
+    EXPECT_EQ(timeline->State(), AnimStoryProgress::ShowMode::hidden);
+    Slide();
+    lesson->SetCurrentTaskScript(nullptr);
+}
+
+// The shown event names the task under the menu; the information screen reports "0" under the
+// label "resultsScreen", and an index naming no task (the result screen's) "0" and no type.
 TEST_F(PauseMenuScriptTest, TheShownEventNamesTheScreenUnderTheMenu)
 {
     struct Case
@@ -302,8 +362,8 @@ TEST_F(PauseMenuScriptTest, TheShownEventNamesTheScreenUnderTheMenu)
     const Task* first = lesson->GetTaskByIndex(0);
     ASSERT_NE(first, nullptr);
     const Case cases[] = {
-        {-1, "0", "lessonInfoScreen"},
-        {NaviRequests::resultScreenTaskIdx, "0", "resultsScreen"},
+        {-1, "0", "resultsScreen"},
+        {NaviRequests::resultScreenTaskIdx, "0", ""},
         {0, std::to_string(first->taskId), first->type},
         {999, "0", ""},
     };

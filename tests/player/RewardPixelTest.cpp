@@ -1,6 +1,7 @@
 #include "tests/player/RewardPixelFixture.h"
 
 #include "player/ResultStar.h"
+#include "ui/ButtonS_UI.h"
 #include "tests/support/app/PixelShot.h"
 #include "player/LessonScoreStars.h"
 
@@ -35,6 +36,29 @@ TEST_F(RewardPixelTest, TheDonePanelWithTheResultStar)
     EXPECT_GT(gold.g, 120);
     EXPECT_LT(gold.b, 120);
     EXPECT_FALSE(shot.Save("player-done").empty());
+}
+
+// The task-done panel of the old style after a done colouring task: the points badge in the
+// middle, replay on the left and share on the right, each under its caption, and the
+// congratulation standing on the panel's lower part.
+TEST_F(RewardPixelTest, TheOldDonePanelOfADoneColouringTask)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot, false)) GTEST_SKIP() << shot.SkipReason();
+    ProbeTaskScript& probe = StartProbe();
+    Backdrop(probe);
+    probe.currStatus = TaskResult::Status::Done;
+    task->type = "colorize_image";
+    probe.ShowDonePanel(false, false, false, true);
+    DonePanel* panel = DonePanel::Instance();
+    ASSERT_NE(panel, nullptr);
+    shot.Steps(60);
+    ASSERT_TRUE(panel->IsPanelShown());
+    ASSERT_NE(panel->ReplayButton(), nullptr);
+    ASSERT_NE(panel->ShareButton(), nullptr);
+    EXPECT_LT(panel->ReplayButton()->GetObject().Position().x, 0.0f);
+    EXPECT_GT(panel->ShareButton()->GetObject().Position().x, 0.0f);
+    EXPECT_FALSE(shot.Save("player-old-done").empty());
 }
 
 // The transition overlay of the old style after a task with points: the reward character with
