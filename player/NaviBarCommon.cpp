@@ -42,6 +42,12 @@ void NaviBarCommon::ConnectCommonTaskScreens()
                                                             ring->SetCircleTimer(static_cast<int>(seconds),
                                                                                  pulse, ButtonTypes::NoIcon);
                                                     });
+    TaskScreenEvents::forwardTimerPauseRequested.Subscribe(*this,
+                                                           [this](bool paused)
+                                                           {
+                                                               if (CircleTimerScript* ring = timer.Get())
+                                                                   ring->SetTimPaused(paused);
+                                                           });
     TaskScreenEvents::hintButtonPulseRequested.Subscribe(*this,
                                                          [this](float strength, int loops)
                                                          {

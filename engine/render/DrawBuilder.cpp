@@ -1,11 +1,46 @@
 #include "engine/render/DrawBuilder.h"
 
+#include <algorithm>
+
 namespace engine
 {
 
 void DrawBuilder::SetState(const DrawState& value)
 {
     state = value;
+}
+
+std::uint32_t DrawBuilder::Vertices(std::span<const Vec2> points, std::span<const Vec2> uvs, Color32 color)
+{
+    const std::size_t first = list.vertices.size();
+    const std::size_t count = std::min(points.size(), uvs.size());
+    list.vertices.resize(first + count);
+    DrawVertex* out = list.vertices.data() + first;
+    const Vec3 m0(localToWorld[0]), m1(localToWorld[1]), m2(localToWorld[2]), m3(localToWorld[3]);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const Vec2 p = points[i];
+        // Summed as Vertex sums it, z = 0 included, so that both give the same bits.
+        out[i] = {(m0 * p.x + m1 * p.y) + (m2 * 0.0f + m3), uvs[i], uvs[i], color};
+    }
+    return static_cast<std::uint32_t>(first);
+}
+
+void DrawBuilder::Triangles(std::uint32_t first, std::span<const unsigned> corners)
+{
+    const std::size_t count = corners.size() - corners.size() % 3;
+    if (count == 0) return;
+    auto& commands = Commands();
+    const bool continues = !commands.empty() &&
+                           commands.back().firstIndex + commands.back().indexCount == list.indices.size() &&
+                           commands.back().state == state;
+    if (!continues) commands.push_back({state, static_cast<std::uint32_t>(list.indices.size()), 0});
+    const std::size_t at = list.indices.size();
+    list.indices.resize(at + count);
+    std::uint32_t* out = list.indices.data() + at;
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = first + corners[i];
+    commands.back().indexCount += static_cast<std::uint32_t>(count);
 }
 
 void DrawBuilder::Quad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], const Vec2 (&uv2)[4], Color32 color)

@@ -4,6 +4,7 @@
 #include "engine/render/DrawList.h"
 
 #include <cstdint>
+#include <span>
 
 namespace engine
 {
@@ -50,6 +51,13 @@ public:
         list.indices.push_back(c);
         commands.back().indexCount += 3;
     }
+    // Many vertices at once, as Vertex would add them one by one: local points (z = 0) with
+    // their uvs (uv2 = uv) and one colour. Returns the first one's index. For meshes, whose
+    // vertices come by the hundred.
+    std::uint32_t Vertices(std::span<const Vec2> points, std::span<const Vec2> uvs, Color32 color);
+    // The triangles (a, b, c) of `corners` (three indexes each, offsets from `first`) in the
+    // current state, as Triangle would add them one by one.
+    void Triangles(std::uint32_t first, std::span<const unsigned> corners);
     // Corners lower-left, upper-left, lower-right, upper-right (z = 0, local), as
     // triangles (0, 1, 2) and (3, 2, 1); uv and uv2 given per corner in the same order.
     void Quad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], const Vec2 (&uv2)[4], Color32 color);

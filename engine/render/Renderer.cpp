@@ -245,8 +245,8 @@ bool Renderer::SameAsShown() const
         const CameraFrame& now = frames[i];
         const CameraFrame& then = shown[i];
         if (!(now.pass == then.pass) || now.list.vertices != then.list.vertices ||
-            now.list.maskCommands != then.list.maskCommands || now.list.indices != then.builtIndices ||
-            now.list.commands != then.builtCommands)
+            now.list.maskCommands != then.list.maskCommands || now.list.indices != then.BuiltIndices() ||
+            now.list.commands != then.BuiltCommands())
             return false;
     }
     return true;
@@ -255,9 +255,15 @@ bool Renderer::SameAsShown() const
 void Renderer::Regroup(CameraFrame& frame)
 {
     DrawList& list = frame.list;
-    frame.builtIndices = list.indices;
-    frame.builtCommands = list.commands;
-    if (frame.regroup) batcher.Regroup(list, frame.items);
+    // A list of one command is drawn as built: its copy (hundreds of kilobytes for meshes)
+    // is spared.
+    frame.builtKept = frame.regroup && list.commands.size() >= 2;
+    if (frame.builtKept)
+    {
+        frame.builtIndices = list.indices;
+        frame.builtCommands = list.commands;
+        batcher.Regroup(list, frame.items);
+    }
     stats.commands += static_cast<int>(list.commands.size() + list.maskCommands.size());
 }
 

@@ -101,11 +101,21 @@ private:
         CameraPass pass;
         DrawList list;
         // What each renderer drew, for regrouping the list before it is drawn, and the list's
-        // indices and commands as built, which the next frame compares with its own.
+        // indices and commands as built, which the next frame compares with its own: kept
+        // apart only when regrouping may change the list (`builtKept`), else the list's own.
         std::vector<DrawBatcher::Item> items;
         bool regroup = false;
+        bool builtKept = false;
         std::vector<std::uint32_t> builtIndices;
         std::vector<DrawCommand> builtCommands;
+        const std::vector<std::uint32_t>& BuiltIndices() const
+        {
+            return builtKept ? builtIndices : list.indices;
+        }
+        const std::vector<DrawCommand>& BuiltCommands() const
+        {
+            return builtKept ? builtCommands : list.commands;
+        }
     };
 
     void Collect();

@@ -11,10 +11,12 @@ namespace engine
 namespace
 {
 
-float Cubic(float p0, float p1, float p2, float p3, float t)
+// The cubic from 0 over p1 and p2 to 1 at t (0..1); the terms of the end points 0 and 1 are
+// left out, not multiplied, as this runs some twenty times per key and frame.
+float Cubic(float p1, float p2, float t)
 {
     const float u = 1.0f - t;
-    return u * u * u * p0 + 3.0f * u * u * t * p1 + 3.0f * u * t * t * p2 + t * t * t * p3;
+    return 3.0f * u * u * t * p1 + 3.0f * u * t * t * p2 + t * t * t;
 }
 
 // The angle in (-180, 180] that turns `from` to `to` the short way.
@@ -72,7 +74,7 @@ float KeyFrame::Ease(float percent) const
     float lo = 0.0f, hi = 1.0f, t = percent;
     for (int i = 0; i < 24; ++i)
     {
-        const float x = Cubic(0.0f, cx1, cx2, 1.0f, t);
+        const float x = Cubic(cx1, cx2, t);
         if (std::abs(x - percent) < 1e-6f) break;
         if (x < percent)
             lo = t;
@@ -80,7 +82,7 @@ float KeyFrame::Ease(float percent) const
             hi = t;
         t = (lo + hi) / 2.0f;
     }
-    return Cubic(0.0f, cy1, cy2, 1.0f, t);
+    return Cubic(cy1, cy2, t);
 }
 
 void Animation::Apply(Skeleton& skeleton, float time, float alpha) const

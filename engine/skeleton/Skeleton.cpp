@@ -42,6 +42,7 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> skeletonData) : data(std:
 {
     bones.resize(data->bones.size());
     slots.resize(data->slots.size());
+    FindSetupAttachments();
     SetToSetupPose();
     UpdateWorldTransform();
 }
@@ -81,8 +82,7 @@ void Skeleton::SetSlotsToSetupPose()
     {
         const SlotData& s = data->slots[i];
         slots[i].color = s.color;
-        slots[i].attachment =
-            s.attachment.empty() ? nullptr : GetAttachment(static_cast<int>(i), s.attachment);
+        slots[i].attachment = setupAttachments[i];
     }
     bool setupOrder = drawOrder.size() == slots.size();
     for (std::size_t i = 0; setupOrder && i < drawOrder.size(); ++i)
@@ -92,6 +92,16 @@ void Skeleton::SetSlotsToSetupPose()
         std::vector<int> setup(slots.size());
         std::iota(setup.begin(), setup.end(), 0);
         SetDrawOrder(setup);
+    }
+}
+
+void Skeleton::FindSetupAttachments()
+{
+    setupAttachments.assign(slots.size(), nullptr);
+    for (std::size_t i = 0; i < slots.size(); ++i)
+    {
+        const std::string& name = data->slots[i].attachment;
+        if (!name.empty()) setupAttachments[i] = GetAttachment(static_cast<int>(i), name);
     }
 }
 
@@ -134,12 +144,13 @@ bool Skeleton::SetSkin(std::string_view skinName)
         if (!next) return false;
     }
     skin = next;
+    FindSetupAttachments();
     for (std::size_t i = 0; i < slots.size(); ++i)
     {
         const std::string& setup = data->slots[i].attachment;
         if (setup.empty()) continue;
         if (!slots[i].attachment || slots[i].attachment->name == setup)
-            slots[i].attachment = GetAttachment(static_cast<int>(i), setup);
+            slots[i].attachment = setupAttachments[i];
     }
     return true;
 }
@@ -185,16 +196,16 @@ void Skeleton::ComputeWorldVertices(int slot, const Attachment& attachment, std:
             out[i] = bone.LocalToWorld({v.positions[2 * i], v.positions[2 * i + 1]});
         return;
     }
-    std::size_t b = 0, p = 0;
+    // Raw pointers: this runs for every weight of every drawn mesh vertex each frame.
+    const int* weightBones = v.bones.data();
+    const float* weights = v.positions.data();
+    const Bone* pose = bones.data();
     for (Vec2& point : out)
     {
-        const int count = v.bones[b++];
+        const int count = *weightBones++;
         Vec2 sum{0.0f, 0.0f};
-        for (int k = 0; k < count; ++k, ++b, p += 3)
-        {
-            const Bone& weightBone = bones[static_cast<std::size_t>(v.bones[b])];
-            sum += weightBone.LocalToWorld({v.positions[p], v.positions[p + 1]}) * v.positions[p + 2];
-        }
+        for (int k = 0; k < count; ++k, weights += 3)
+            sum += pose[*weightBones++].LocalToWorld({weights[0], weights[1]}) * weights[2];
         point = sum;
     }
 }

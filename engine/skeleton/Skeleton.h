@@ -94,6 +94,10 @@ public:
 private:
     std::shared_ptr<const SkeletonData> data;
     const Skin* skin = nullptr;
+    // Per slot its setup attachment under the current skin (null for none), looked up by
+    // name once per skin rather than at every setup pose.
+    std::vector<const Attachment*> setupAttachments;
+    void FindSetupAttachments();
     std::vector<int> drawOrder;
     std::uint64_t drawOrderRevision = 0;
 };

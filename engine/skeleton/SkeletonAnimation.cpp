@@ -84,20 +84,13 @@ void SkeletonAnimation::Build(DrawBuilder& out) const
             drawState.blend = BlendMode::Additive;
         out.SetState(drawState);
         skeleton->ComputeWorldVertices(s, *a, scratch);
-        const std::uint32_t first = out.NextVertex();
         if (a->kind == AttachmentKind::Region)
         {
-            for (int i = 0; i < 4; ++i)
-                out.Vertex({scratch[static_cast<std::size_t>(i)], 0.0f}, a->cornerUvs[i], a->cornerUvs[i],
-                           color);
-            out.Triangle(first, first + 1, first + 2);
-            out.Triangle(first, first + 2, first + 3);
+            static constexpr unsigned quad[6] = {0, 1, 2, 0, 2, 3};
+            out.Triangles(out.Vertices(scratch, a->cornerUvs, color), quad);
             continue;
         }
-        for (std::size_t i = 0; i < scratch.size(); ++i)
-            out.Vertex({scratch[i], 0.0f}, a->uvs[i], a->uvs[i], color);
-        for (std::size_t t = 0; t + 2 < a->triangles.size(); t += 3)
-            out.Triangle(first + a->triangles[t], first + a->triangles[t + 1], first + a->triangles[t + 2]);
+        out.Triangles(out.Vertices(scratch, a->uvs, color), a->triangles);
     }
 }
 

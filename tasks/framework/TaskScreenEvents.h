@@ -125,6 +125,9 @@ public:
     // countdown, 0 finished) and whether the button pulses; raised by the screen's own
     // countdown (TaskScript), which keeps its end per screen.
     static inline engine::Signal<float, bool> forwardTimerChanged;
+    // The forward button's countdown stops (true) or goes on (false) where it stands; a
+    // screen that pauses itself without the lesson's pause raises it (TaskScript).
+    static inline engine::Signal<bool> forwardTimerPauseRequested;
     // Emphasis of the check mark (AppConfig.additionalAttentionToCheckMark).
     static inline engine::Signal<> checkMarkAttentionRequested;
     // The hint button's pulse: on (strength, loops) or off (0, 0).

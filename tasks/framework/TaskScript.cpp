@@ -477,27 +477,34 @@ void TaskScript::OnEndAnimOfStart()
     }
 }
 
-void TaskScript::StartForwardTimer(float seconds)
+void TaskScript::StartForwardTimer(float seconds, bool viewedAtEnd)
 {
     forwardTimerCo.Stop();
     forwardTimerExists = true;
     forwardTimerRunning = true;
+    forwardTimerPaused = false;
     TaskScreenEvents::forwardTimerChanged.Raise(seconds, false);
-    forwardTimerCo = StartRoutine(ForwardTimerIe(seconds));
+    forwardTimerCo = StartRoutine(ForwardTimerIe(seconds, viewedAtEnd));
 }
 
-engine::Routine TaskScript::ForwardTimerIe(float seconds)
+engine::Routine TaskScript::ForwardTimerIe(float seconds, bool viewedAtEnd)
 {
     float left = seconds;
     while (left > 0.0f)
     {
         co_await engine::NextFrame();
-        if (!pause_) left -= GetWorld().GetTime().deltaTime;
+        if (!pause_ && !forwardTimerPaused) left -= GetWorld().GetTime().deltaTime;
     }
     forwardTimerRunning = false;
     forwardTimerCo = {};
     TaskScreenEvents::forwardTimerChanged.Raise(0.0f, false);
-    SetViewed();
+    if (viewedAtEnd) SetViewed();
+}
+
+void TaskScript::SetForwardTimerPaused(bool value)
+{
+    forwardTimerPaused = value;
+    TaskScreenEvents::forwardTimerPauseRequested.Raise(value);
 }
 
 void TaskScript::FinishForwardTimer(bool withPulse)

@@ -338,6 +338,13 @@ public:
     engine::Vec3 posDrag{0.0f};
 
 protected:
+    // Starts the forward button's countdown of `seconds` (counted while the screen is not
+    // paused), which marks the task viewed at its end unless `viewedAtEnd` is false.
+    void StartForwardTimer(float seconds, bool viewedAtEnd = true);
+    // Stops (true) or restarts the forward button's countdown where it stands, the ring on the
+    // button with it, apart from the lesson's pause; a new countdown starts unpaused.
+    void SetForwardTimerPaused(bool value);
+
     // A behaviour adds the screen to a new object before it hangs that object under the task's
     // object. From InitOnAwake: true when the task is not there to bind yet, and the screen's
     // build is then pending until its first frame.
@@ -358,7 +365,7 @@ private:
 
     engine::Routine CheckForTaskSet();
     engine::Routine RunTaskSafeIe(bool isNavigationEnable);
-    engine::Routine ForwardTimerIe(float seconds);
+    engine::Routine ForwardTimerIe(float seconds, bool viewedAtEnd);
     engine::Routine CheckDoneWithDelayIe(bool isResultLoading, bool isClickBtn, bool isDoneAfterDelay);
     engine::Routine WaitingToSetDonePanel(bool value, float delay);
     engine::Routine ForwardIe(bool toResults);
@@ -372,7 +379,6 @@ private:
     engine::Routine EndAutoTestIe();
     engine::Routine FlyDiamondsIe(int maxDiamondsCount, engine::Vec3 locPos);
 
-    void StartForwardTimer(float seconds);
     void FinishForwardTimer(bool withPulse);
     void SetCorrectState(bool isAllAnswerFinish, bool isResultLoading);
     void CancelWaitingToSetHintsPanelDoneDelayed();
@@ -433,6 +439,7 @@ private:
     int itemSelectedCount = 0;
     int itemSelectedCountPrev = -1;
     bool forwardTimerRunning = false;
+    bool forwardTimerPaused = false;
     bool forwardTimerExists = false;
     bool isAreasLoading = false;
 

@@ -1,6 +1,8 @@
 #include "tasks/stories/AnimStoryProgress.h"
 
+#include "app/AppConfig.h"
 #include "app/ColorUtils.h"
+#include "app/Dbg.h"
 #include "app/PlatformAPIs.h"
 #include "audio/AudioControlBase.h"
 #include "settings/Localization.h"
@@ -62,7 +64,7 @@ void AnimStoryProgress::Build(bool disableCCBtn)
     const float ccSide = disableCCBtn ? 0.0f : 0.075f * h;
     ccBtnSide = ccSide;
     trackHeight = std::max(6.0f, 0.014f * h);
-    const float area = 0.95f * w;
+    const float area = AreaWidth();
     trackWidth = area - 3.0f * p - ccSide - 0.04f * h;
     const float left = -area / 2.0f + p;
 
@@ -133,6 +135,12 @@ void AnimStoryProgress::Build(bool disableCCBtn)
     if (ccBtn.Get()) SetCCBtnBright(!Settings::HasFlag("hideHeaderText"));
 }
 
+float AnimStoryProgress::AreaWidth() const
+{
+    const float widthCoef = isTimeStampPointerIcon ? AppConfig::animProgressWidthCoef : 1.0f;
+    return ScreenWidth * 0.95f * widthCoef * (landscape ? 0.95f : 1.0f);
+}
+
 float AnimStoryProgress::RestingY(ShowMode mode) const
 {
     const float h = ScreenHeight;
@@ -158,7 +166,7 @@ bool AnimStoryProgress::SpeakerNeeded()
 void AnimStoryProgress::Layout(bool withSpeaker)
 {
     const float p = padding;
-    const float area = 0.95f * ScreenWidth;
+    const float area = AreaWidth();
     trackWidth =
         area - 3.0f * p - ccBtnSide - 0.04f * ScreenHeight - (withSpeaker ? speakerButtonWidth : 0.0f);
     engine::Object* track = indBorder.Get();
@@ -174,7 +182,7 @@ void AnimStoryProgress::Layout(bool withSpeaker)
             {trackWidth / 2.0f + 0.5f * p + speakerButtonWidth / 2.0f, 0.0f, -0.83f * p});
         speaker->SetActive(withSpeaker);
     }
-    PlaceCrystals();
+    AddStarsAndDimonds({});
     SetProgress(progress);
 }
 
@@ -236,46 +244,112 @@ void AnimStoryProgress::InitCrystallCountAndPosition(const std::vector<float>& t
     diamondScrts.clear();
     pausePointsSprs.clear();
     diamondPositionsPc.clear();
-    for (const float t : timestamps)
-        diamondPositionsPc.push_back(t / (timeLength / 100.0f));
-    engine::Object* track = indBorder.Get();
-    if (!track || !isDimondsShow) return;
-    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
-    for (std::size_t i = 0; i < diamondPositionsPc.size(); ++i)
+    diamondCount = static_cast<int>(timestamps.size());
+    const float onePercent = timeLength / 100.0f;
+    for (std::size_t i = 0; i < timestamps.size(); ++i)
     {
-        if (PelSprite* tick = Quad("pointTst_" + std::to_string(diamondPositionsPc[i]), track,
-                                   {0.3f * trackHeight, trackHeight}, "", 0.0f))
-        {
-            tick->SetColor({0.4f, 0.4f, 0.4f, 1.0f});
-            pausePointsSprs.emplace_back(&tick->GetObject());
-        }
-        PelSprite* dot =
-            Quad("point_btn", track, {1.7f * trackHeight, 1.7f * trackHeight}, "Textures/point_btnA", 0.0f);
-        if (!dot) continue;
-        dot->SetColor({0.0f, 1.0f, 1.0f, 1.0f});
-        const engine::Handle<PelSprite> pulsing(dot);
-        tweens
-            .To<float>(
-                *dot, [pulsing] { return pulsing.Get() ? pulsing.Get()->Color().a : 1.0f; },
-                [pulsing](float a)
-                {
-                    if (PelSprite* s = pulsing.Get()) s->SetColor({0.0f, 1.0f, 1.0f, a});
-                },
-                0.6f, 0.3f)
-            .SetEase(engine::Ease::InOutQuad)
-            .SetLoops(-1, engine::LoopType::Yoyo);
-        auto& crystal = dot->GetObject().AddComponent<CrystalScrt>();
-        crystal.idx = static_cast<int>(i);
-        crystal.isDefEffectOnClick = false;
-        crystal.SetDisableParticleEffect(true);
-        const bool shown = std::find(framesWithClickAmim.begin(), framesWithClickAmim.end(),
-                                     static_cast<int>(i)) != framesWithClickAmim.end();
-        crystal.SetVisible(shown);
-        crystal.SubscribeOnCristalClick([this](int score, float x, int idx)
-                                        { OnCrystalClick(score, x, idx); });
-        diamondScrts.emplace_back(&crystal);
+        if (!isTimeStampPointerIcon)
+            diamondPositionsPc.push_back(timestamps[i] / onePercent);
+        else
+            diamondPositionsPc.push_back(i == 0 ? 0.0f : timestamps[i - 1] / onePercent);
     }
+    AddStarsAndDimonds(framesWithClickAmim);
+}
+
+void AnimStoryProgress::SetDiamondCustomTextures(std::vector<std::shared_ptr<engine::Texture>> textures)
+{
+    diamondCustomTextures = std::move(textures);
+    diamondCount = static_cast<int>(diamondCustomTextures.size());
+}
+
+std::vector<CrystalScrt*> AnimStoryProgress::Crystals() const
+{
+    std::vector<CrystalScrt*> crystals;
+    for (const auto& crystal : diamondScrts)
+        if (CrystalScrt* c = crystal.Get()) crystals.push_back(c);
+    return crystals;
+}
+
+void AnimStoryProgress::AddStarsAndDimonds(const std::vector<int>& framesWithClickAmim)
+{
+    engine::Object* track = indBorder.Get();
+    if (!track || diamondCount <= 0 || !isDimondsShow) return;
+    const auto count = static_cast<std::size_t>(diamondCount);
+    if (diamondPositionsPc.empty())
+        for (std::size_t i = 0; i < count; ++i)
+            diamondPositionsPc.push_back(100.0f / static_cast<float>(count + 1) *
+                                         static_cast<float>(isTimeStampPointerIcon ? i : i + 1));
+    if (diamondScrts.empty())
+        for (std::size_t i = 0; i < diamondPositionsPc.size(); ++i)
+        {
+            if (ThumbnailStyle())
+                AddThumbnail(*track, i);
+            else
+                AddStoryDot(*track, i, framesWithClickAmim);
+        }
     PlaceCrystals();
+}
+
+void AnimStoryProgress::AddThumbnail(engine::Object& track, std::size_t i)
+{
+    const float side = 3.0f * padding;
+    const auto texture = i < diamondCustomTextures.size() ? diamondCustomTextures[i] : nullptr;
+    PelSprite* square =
+        PelSprite::CreateSpriteFromTexture("pr_almaz", &track, {side, side}, texture, false, true, 0.0f);
+    if (!square) return;
+    // The backing picture "circleR40" is a 128-pixel disc: drawn at that scale it stays round.
+    const float backingSide = 1.07f * side;
+    if (PelSprite* backing = PelSprite::CreateSpriteFromCollection(
+            "bgrd", &square->GetObject(), {backingSide, backingSide}, "ButtonIconCollection", "circleR40",
+            false, false, 0.5f, backingSide / 128.0f, engine::Anchor::MiddleCenter))
+    {
+        // A soft disc, so that the thumbnail reads as a button on the light panel.
+        backing->SetColor({0.8f, 0.87f, 0.95f, 1.0f});
+        backing->GetObject().SetLocalPosition({0.0f, 0.0f, 0.05f * padding});
+    }
+    auto& crystal = square->GetObject().AddComponent<CrystalScrt>();
+    crystal.SetDisableParticleEffect(true);
+    crystal.isDefEffectOnClick = false;
+    crystal.SubscribeOnCristalClick([this](int score, float x, int idx) { OnCrystalClick(score, x, idx); });
+    crystal.idx = static_cast<int>(i);
+    crystal.SetVisibleDarkened(false);
+    diamondScrts.emplace_back(&crystal);
+}
+
+void AnimStoryProgress::AddStoryDot(engine::Object& track, std::size_t i,
+                                    const std::vector<int>& framesWithClickAmim)
+{
+    if (PelSprite* tick = Quad("pointTst_" + std::to_string(diamondPositionsPc[i]), &track,
+                               {0.3f * trackHeight, trackHeight}, "", 0.0f))
+    {
+        tick->SetColor({0.4f, 0.4f, 0.4f, 1.0f});
+        pausePointsSprs.emplace_back(&tick->GetObject());
+    }
+    PelSprite* dot =
+        Quad("point_btn", &track, {1.7f * trackHeight, 1.7f * trackHeight}, "Textures/point_btnA", 0.0f);
+    if (!dot) return;
+    dot->SetColor({0.0f, 1.0f, 1.0f, 1.0f});
+    const engine::Handle<PelSprite> pulsing(dot);
+    GetWorld()
+        .GetOrAddSystem<engine::TweenManager>()
+        .To<float>(
+            *dot, [pulsing] { return pulsing.Get() ? pulsing.Get()->Color().a : 1.0f; },
+            [pulsing](float a)
+            {
+                if (PelSprite* s = pulsing.Get()) s->SetColor({0.0f, 1.0f, 1.0f, a});
+            },
+            0.6f, 0.3f)
+        .SetEase(engine::Ease::InOutQuad)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+    auto& crystal = dot->GetObject().AddComponent<CrystalScrt>();
+    crystal.idx = static_cast<int>(i);
+    crystal.isDefEffectOnClick = false;
+    crystal.SetDisableParticleEffect(true);
+    const bool shown = std::find(framesWithClickAmim.begin(), framesWithClickAmim.end(),
+                                 static_cast<int>(i)) != framesWithClickAmim.end();
+    crystal.SetVisible(shown);
+    crystal.SubscribeOnCristalClick([this](int score, float x, int idx) { OnCrystalClick(score, x, idx); });
+    diamondScrts.emplace_back(&crystal);
 }
 
 void AnimStoryProgress::PlaceCrystals()
@@ -284,7 +358,9 @@ void AnimStoryProgress::PlaceCrystals()
     for (std::size_t i = 0; i < diamondPositionsPc.size(); ++i)
     {
         const float next = i + 1 < diamondPositionsPc.size() ? diamondPositionsPc[i + 1] : 100.0f;
-        const float middle = diamondPositionsPc[i] + (next - diamondPositionsPc[i]) / 2.0f;
+        // Thumbnails stand at their part's start, story dots in its middle.
+        const float middle = ThumbnailStyle() ? diamondPositionsPc[i]
+                                              : diamondPositionsPc[i] + (next - diamondPositionsPc[i]) / 2.0f;
         if (i < diamondScrts.size())
             if (CrystalScrt* crystal = diamondScrts[i].Get())
                 crystal->GetObject().SetLocalPosition({left + trackWidth * middle / 100.0f, 0.0f, -2.0f});
@@ -414,7 +490,11 @@ void AnimStoryProgress::Update()
         const engine::Vec3 pointer = InputS::mousePosition();
         if (std::abs(pointer.x - lastPointerX) <= 0.1f) return;
         lastPointerX = pointer.x;
-        SetProgressPct(TrackPercentAt(camera->ScreenToWorldPoint(pointer)), -1, true);
+        const float percent = TrackPercentAt(camera->ScreenToWorldPoint(pointer));
+        // The press's x on the track from its left end.
+        Dbg::Log("MouseButtonDown!!!  posX = " + std::to_string(percent * trackWidth / 100.0f), Dbg::Magenta,
+                 false);
+        SetProgressPct(percent, -1, true);
     }
 }
 

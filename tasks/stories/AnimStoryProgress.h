@@ -6,7 +6,13 @@
 #include "engine/tween/TweenHandle.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+namespace engine
+{
+class Texture;
+}
 
 namespace pelluvia
 {
@@ -16,7 +22,9 @@ class PelSprite;
 
 // The timeline bar along the bottom of an animated story: a track with a fill for how far
 // the story has got, a grey tick at the start of each part and a pulsing dot in the middle of
-// the parts that hold something to tap, a star at the track's end that lights when it is
+// the parts that hold something to tap (the story style), or, for slideshows, a slide
+// thumbnail on a round backing at the start of each part that seeks there when tapped (the
+// thumbnail style), a star at the track's end that lights when it is
 // reached, and a caption button that switches subtitles (stored as "hideHeaderText"). A
 // press or drag on the track asks the owner to seek (OnProgress, percent 0..100). The bar
 // rests shown, raised above the navigation bar or hidden below the screen, moving there in
@@ -41,6 +49,10 @@ public:
     std::function<void(bool)> OnSeekModeSet;
     bool isDimondsShow = true;
     bool isStarShow = true;
+    // Slideshow rules: the thumbnail style (with custom textures), the edition's width factor,
+    // parts placed at their starts, the first at 0 % and part i at timestamp i-1. Set before
+    // Show and InitCrystallCountAndPosition.
+    bool isTimeStampPointerIcon = false;
 
     ShowMode State() const { return state; }
     void Show(ShowMode showM);
@@ -53,6 +65,11 @@ public:
     void InitCrystallCountAndPosition(const std::vector<float>& timestamps, float timeLength,
                                       const std::vector<int>& framesWithClickAmim);
     const std::vector<float>& DiamondPositionsPc() const { return diamondPositionsPc; }
+    // The slide thumbnails, one part each (the part count becomes their number), drawn in the
+    // thumbnail style when isTimeStampPointerIcon is set; null entries draw white.
+    void SetDiamondCustomTextures(std::vector<std::shared_ptr<engine::Texture>> textures);
+    // The crystals built, in part order (thumbnail squares or story dots).
+    std::vector<CrystalScrt*> Crystals() const;
     // Dots visible now, by part.
     std::vector<bool> ShownDots() const;
     // true without a caption button.
@@ -87,6 +104,15 @@ private:
     static bool SpeakerNeeded();
     // The track, star, crystals and speaker button for the room left by the buttons.
     void Layout(bool withSpeaker);
+    // Star and crystals: default positions when none are set, the crystals built when none
+    // exist (story dots shown for the parts in framesWithClickAmim), then placed.
+    void AddStarsAndDimonds(const std::vector<int>& framesWithClickAmim);
+    void AddThumbnail(engine::Object& track, std::size_t i);
+    void AddStoryDot(engine::Object& track, std::size_t i, const std::vector<int>& framesWithClickAmim);
+    bool ThumbnailStyle() const { return isTimeStampPointerIcon && !diamondCustomTextures.empty(); }
+    // Width of the bar's area: 95 % of the screen, less in landscape and, for slideshows, by
+    // the edition's factor.
+    float AreaWidth() const;
     void PlaceCrystals();
     float TrackPercentAt(engine::Vec3 worldPoint) const;
     void SetProgressPct(float percent, int idx, bool isDrag);
@@ -111,7 +137,9 @@ private:
     float ccBtnSide = 0.0f;
     bool isMuteAllPrev = false;
     std::function<void(bool)> OnCCBtnUnderline;
+    int diamondCount = 3;
     std::vector<float> diamondPositionsPc;
+    std::vector<std::shared_ptr<engine::Texture>> diamondCustomTextures;
     std::vector<engine::Handle<CrystalScrt>> diamondScrts;
     std::vector<engine::Handle<engine::Object>> pausePointsSprs;
     engine::TweenHandle move;

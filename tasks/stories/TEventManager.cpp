@@ -1,5 +1,8 @@
 #include "tasks/stories/TEventManager.h"
 
+#include "app/PelluviaController.h"
+#include "audio/AudioSoundControl.h"
+#include "audio/StreamingAudioSourceInterop.h"
 #include "content/tasks/TEventHandlerContainer.h"
 #include "content/tasks/TEventObjectAudio.h"
 #include "content/tasks/Task.h"
@@ -38,15 +41,21 @@ void TEventManager::InvokeEvent(Task& task, std::string_view eventName)
         const auto* audio = dynamic_cast<const TEventObjectAudio*>(handler.tObject);
         if (!audio) continue;
         const std::string path = audio->audioPath;
-        // The clip is fetched and logged when its event fires; nothing plays it.
-        Storage::GetAudioSource(path,
-                                [path](std::unique_ptr<engine::AudioClip> clip)
-                                {
-                                    if (!clip) return;
-                                    engine::Log::Info(
-                                        "Within audio callback, trying to play audio clip at path \u201C" +
-                                        path + "\u201D.");
-                                });
+        const bool looped = handler.parameters == "looped";
+        Storage::GetAudioSource(
+            path,
+            [path, looped](std::unique_ptr<engine::AudioClip> clip)
+            {
+                if (!clip) return;
+                engine::Log::Info("Within audio callback, trying to play audio clip at path \u201C" + path +
+                                  "\u201D.");
+                AudioSoundControl* player = PelluviaController::soundControl.Get();
+                if (!player || !player->audioSource()) return;
+                // The source keeps the clip while it plays it; a later clip
+                // replaces it.
+                player->audioSource()->SetClip(std::move(clip));
+                player->PlayAudio(nullptr, looped, AudioControlBase::AudioKind::Sound, 0.8f);
+            });
     }
 }
 

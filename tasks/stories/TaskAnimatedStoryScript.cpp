@@ -1,6 +1,7 @@
 #include "tasks/stories/TaskAnimatedStoryScript.h"
 
 #include "app/AppConfig.h"
+#include "app/BackController.h"
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/NeverSleep.h"
@@ -616,17 +617,61 @@ int TaskAnimatedStoryScript::GetMegaFrameIdxByFrIdx(int frIdx) const
     return -1;
 }
 
-void TaskAnimatedStoryScript::RunTask(bool isNavigationEnable)
+void TaskAnimatedStoryScript::RunTask(bool)
 {
     if (isTaskRun()) return;
-    TaskScript::RunTask(isNavigationEnable);
+    // The story runs in place of the base's start: its navigation, stored state and forward
+    // countdown follow the story's own rules.
+    const bool naviAlways = task->isShowNaviPanelAlways;
+    if (!naviAlways) TaskScreenEvents::naviBarVisibleRequested.Raise(false);
+    TaskScreenEvents::naviBarModeRequested.Raise(TaskScreenEvents::NaviBarMode::Task);
+    bool storedDone = false;
+    if (result)
+    {
+        currStatus = result->status();
+        if (currStatus > TaskResult::Status::Opened && !AppConfig::DisableFwdBtnUntilDoneSlideShow)
+            TaskScreenEvents::forwardTimerChanged.Raise(0.0f, false);
+        storedDone = currStatus == TaskResult::Status::Done && !PelluviaController::IsMovieMode;
+        if (storedDone)
+        {
+            RunAnimOnStart();
+            TaskScreenEvents::forwardTimerChanged.Raise(0.0f, false);
+            if (task->isAnimatedStory)
+            {
+                isShowNaviPanelOnDone = false;
+                NotifyOnNewAnswerGiven(true, true);
+            }
+            if (isShowNaviPanelOnDone) ShowDonePanel(false, false, false, false);
+        }
+    }
+    if (task->belongsToGroupId >= 0 && !naviAlways)
+        TaskScreenEvents::naviBarVisibleRequested.Raise(false);
+    else if (storedDone)
+        TaskScreenEvents::naviBarVisibleRequested.Raise(true);
     if (task->gotoTaskId >= 0 || task->flow == Task::Flow::Preroll) isNavigationBarShowOnEnd = false;
     OnRunTask();
+    if (Settings::DeveloperMode() && currStatus <= TaskResult::Status::FullyViewed && task->isAnimatedStory)
+    {
+        TaskScreenEvents::forwardTimerChanged.Raise(0.0f, false);
+        SetShowStarScoreOnExit(true);
+        isCorrectAllAnswers = true;
+        SetViewed();
+    }
+    if (currStatus == TaskResult::Status::Opened && !task->FramesData.empty())
+    {
+        const float end = task->FramesData.back().end_timestamp;
+        const bool preOrPostroll = task->flow == Task::Flow::Preroll || task->flow == Task::Flow::Postroll;
+        if (AppConfig::DisableFwdBtnUntilDoneSlideShow)
+            StartForwardTimer(std::trunc(end), false);
+        else
+            StartForwardTimer(std::trunc(end / 4.0f), preOrPostroll);
+    }
     StopMovingCamera();
     MoveieCameraCoroutine = StartRoutine(Start_MovieCamera(false, 0.0f));
     loaded = true;
     timerEnable = true;
     SaveLastTaskId();
+    BackController::isBackPrevent = false;
 }
 
 void TaskAnimatedStoryScript::StopTask()
@@ -1026,7 +1071,11 @@ void TaskAnimatedStoryScript::SetPause(bool value)
         if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get())
             voice->PauseAllAudioSrsOncePlay(value);
     }
-    if (!isInternalPause) DoPause(value, true);
+    // The story's own pause stays; only the forward button's countdown follows the call.
+    if (!isInternalPause)
+        DoPause(value, true);
+    else
+        SetForwardTimerPaused(value);
     for (const auto& skeleton : skeletonObjs)
         if (engine::Object* s = skeleton.Get())
             for (CrystalScrt* crystal : s->GetComponentsInChildren<CrystalScrt>(true))
@@ -1040,6 +1089,7 @@ void TaskAnimatedStoryScript::DoPause(bool value, bool isExternalCall)
             if (auto* control = s->GetComponent<SpineAnimControl>()) control->SetPause(value);
     if (!isExternalCall) isInternalPause = value;
     _PauseMoving = value;
+    SetForwardTimerPaused(value);
     if (VoiceOverDummy* timeline = voiceOverDummy.Get())
     {
         if (value)

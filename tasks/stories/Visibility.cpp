@@ -9,6 +9,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
 
 namespace pelluvia
@@ -56,6 +58,13 @@ void Visibility::SetVisible(bool value)
 {
     engine::Object& obj = GetObject();
     ShowPicture(value);
+    // A sliced picture also fades out fully, so that it stays hidden when its renderer is
+    // switched back on by a blink.
+    const engine::Color sliced{1.0f, 1.0f, 1.0f, value ? 1.0f : 0.0f};
+    if (auto* sprite = obj.GetComponent<engine::SlicedSprite>()) sprite->SetColor(sliced);
+    if (auto* sprite = obj.GetComponent<engine::SpriteRenderer>();
+        sprite && sprite->drawMode == engine::SpriteDrawMode::Sliced)
+        sprite->SetColor(sliced);
     if (IPelText* text = TextAmongChildren(obj))
     {
         if (auto* drawable = text->Object().GetComponent<engine::Drawable>()) drawable->SetEnabled(value);

@@ -423,24 +423,48 @@ void SpineAnimControl::PlayNext(std::string_view boundBoxName, bool, bool force,
     StartRoutine(ePlayNext(std::string(boundBoxName), force, trackIndexForce, timeScaleForce));
 }
 
-engine::Routine SpineAnimControl::ePlayNext(std::string boundBoxName, bool force, int trackIndexForce,
-                                            float timeScaleForce)
+animGroup* SpineAnimControl::GroupForTap(std::string_view boundBoxName, bool force, int trackIndexForce,
+                                         int& track)
 {
     const int g = FindGroup(boundBoxName);
     if (g < 0)
     {
         engine::Log::Info("!!! No animation for boundBoxName = " + NormaliseAreaName(boundBoxName));
-        co_return;
+        return nullptr;
     }
-    int track = trackIndexForce >= 0 ? trackIndexForce : g;
-    engine::SkeletonAnimation* animation = Engine();
-    if (!animation) co_return;
+    track = trackIndexForce >= 0 ? trackIndexForce : g;
+    const engine::SkeletonAnimation* animation = Engine();
+    if (!animation) return nullptr;
     if (const auto current = animation->GetState()->GetCurrent(track);
         current && current->AnimationLast() != 0.0f && !force)
-        co_return;
-    animGroup& group = *animGroupSkeleton[static_cast<std::size_t>(g)];
+        return nullptr;
+    return animGroupSkeleton[static_cast<std::size_t>(g)];
+}
+
+engine::Routine SpineAnimControl::GroupTextThenTimeScale(animGroup& group, float length, float timeScaleForce)
+{
+    engine::Object* box = GetTextBoxTrf();
+    IPelText* text = box ? box->GetComponentInChildren<IPelText>() : nullptr;
+    if (!group.bboxText.empty())
+    {
+        co_await engine::WaitSeconds(timeScaleForce > 0.0f ? length / timeScaleForce : length);
+        if (text) text->SetText(std::u16string_view(group.bboxText));
+    }
+    else if (text)
+        text->SetText(std::u16string_view());
+    SetTimeScale(timeScaleForce);
+}
+
+engine::Routine SpineAnimControl::ePlayNext(std::string boundBoxName, bool force, int trackIndexForce,
+                                            float timeScaleForce)
+{
+    int track = 0;
+    animGroup* found = GroupForTap(boundBoxName, force, trackIndexForce, track);
+    if (!found) co_return;
+    animGroup& group = *found;
     const std::string name = CurrentAnimName(group);
     if (name.empty()) co_return;
+    const int g = FindGroup(boundBoxName);
     const auto binding = std::find_if(animBindings.begin(), animBindings.end(),
                                       [&](const animBinding& b) { return b.anim_caller == name; });
     if (binding != animBindings.end())
@@ -454,21 +478,41 @@ engine::Routine SpineAnimControl::ePlayNext(std::string boundBoxName, bool force
         StopAllAnim();
         SetAnimation(track, name, false);
     }
-    animation = Engine();
+    const engine::SkeletonAnimation* animation = Engine();
     const auto entry = animation ? animation->GetState()->GetCurrent(track) : nullptr;
     if (!entry) co_return;
-    const float length = entry->animationEnd;
-    engine::Object* box = GetTextBoxTrf();
-    IPelText* text = box ? box->GetComponentInChildren<IPelText>() : nullptr;
-    if (!group.bboxText.empty())
-    {
-        co_await engine::WaitSeconds(timeScaleForce > 0.0f ? length / timeScaleForce : length);
-        if (text) text->SetText(std::u16string_view(group.bboxText));
-    }
-    else if (text)
-        text->SetText(std::u16string_view());
-    SetTimeScale(timeScaleForce);
+    co_await GroupTextThenTimeScale(group, entry->animationEnd, timeScaleForce);
     if (group.inxAnim < static_cast<int>(group.anim_names.size())) ++group.inxAnim;
+}
+
+void SpineAnimControl::PlayNext2(std::string_view boundBoxName, bool, bool force, bool, int trackIndexForce,
+                                 float timeScaleForce)
+{
+    StartRoutine(ePlayNext2(std::string(boundBoxName), force, trackIndexForce, timeScaleForce));
+}
+
+engine::Routine SpineAnimControl::ePlayNext2(std::string boundBoxName, bool force, int trackIndexForce,
+                                             float timeScaleForce)
+{
+    int track = 0;
+    animGroup* found = GroupForTap(boundBoxName, force, trackIndexForce, track);
+    if (!found) co_return;
+    animGroup& group = *found;
+    if (group.inxAnim >= static_cast<int>(group.anim_names.size())) group.inxAnim = 0;
+    if (group.anim_names.empty())
+    {
+        engine::Log::Warning("anim_name is empty!");
+        co_return;
+    }
+    if (CheckAnimExist(group.anim_names.front()))
+    {
+        StopAllAnim();
+        PlaySequence(track, group.anim_names, true);
+    }
+    const engine::SkeletonAnimation* animation = Engine();
+    const auto entry = animation ? animation->GetState()->GetCurrent(track) : nullptr;
+    if (!entry) co_return;
+    co_await GroupTextThenTimeScale(group, entry->animationEnd, timeScaleForce);
 }
 
 std::string SpineAnimControl::CurrentAnimName(animGroup& group)
@@ -532,6 +576,19 @@ void SpineAnimControl::SetTextToFolder(const std::u16string& text)
                 field->SetText(std::u16string_view(text));
             return;
         }
+}
+
+void SpineAnimControl::CrystalShow(std::string_view name)
+{
+    const std::vector<CrystalScrt*> crystals = GetObject().GetComponentsInChildren<CrystalScrt>(true);
+    if (crystals.empty())
+    {
+        engine::Log::Warning(" - Not find BoundingBox-collider -> not show Crystal ");
+        return;
+    }
+    for (CrystalScrt* crystal : crystals)
+        if (const engine::Object* parent = crystal->GetObject().Parent(); parent && parent->Name() == name)
+            crystal->SetVisible(true);
 }
 
 engine::Routine SpineAnimControl::FillTextBoxes()

@@ -109,12 +109,20 @@ public:
     // and isSingleSkeleton are not used.
     void PlayNext(std::string_view boundBoxName, bool bLoop, bool force, bool isSingleSkeleton,
                   int trackIndexForce, float timeScaleForce);
+    // The whole group at once: its names one after another on the track, the last looping,
+    // with the same track, busy check, text and time scale as PlayNext; the group's index is
+    // not advanced.
+    void PlayNext2(std::string_view boundBoxName, bool bLoop, bool force, bool isSingleSkeleton,
+                   int trackIndexForce, float timeScaleForce);
     // Shows the last pose of the group's current animation at once.
     void SetAnimationToEnd(std::string_view boundBoxName);
     bool isBoundBoxTextExist(std::string_view boundBoxName) const;
     // The direct child "text_box", else "folder_box", else null.
     engine::Object* GetTextBoxTrf() const;
     void SetTextToFolder(const std::u16string& text);
+    // Shows every crystal below the skeleton whose parent object is named `name`; logs a
+    // warning when the skeleton holds no crystal.
+    void CrystalShow(std::string_view name);
     // Index of the last group bound to the (normalised) area name, -1 when none.
     int FindGroup(std::string_view boundBoxName) const;
     static std::string NormaliseAreaName(std::string_view boundBoxName);
@@ -157,6 +165,14 @@ private:
 
     engine::Routine ePlayNext(std::string boundBoxName, bool force, int trackIndexForce,
                               float timeScaleForce);
+    engine::Routine ePlayNext2(std::string boundBoxName, bool force, int trackIndexForce,
+                               float timeScaleForce);
+    // The group bound to the area and the track it plays on, or null (logged) without one or
+    // while the track is busy and force is false.
+    animGroup* GroupForTap(std::string_view boundBoxName, bool force, int trackIndexForce, int& track);
+    // The group's text after length / timeScaleForce seconds (cleared at once when it has
+    // none), then the time scale timeScaleForce.
+    engine::Routine GroupTextThenTimeScale(animGroup& group, float length, float timeScaleForce);
     void HandleAnimationStateEvent(engine::TrackEntry& trackEntry, const engine::Event& e);
     void PlayEventSound(const std::shared_ptr<engine::AudioClip>& clip, const std::string& animName,
                         float volume);

@@ -2,9 +2,12 @@
 
 #include "audio/AudioControlBase.h"
 #include "settings/Settings.h"
+#include "tasks/framework/CrystalScrt.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
+#include "ui/PelSprite.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,52 @@ TEST_F(AnimStoryProgressTest, SeekingByACrystalAsksForTheMiddleOfItsPart)
     EXPECT_EQ(asked[0].idx, 1);
     EXPECT_FALSE(asked[0].drag);
     EXPECT_NEAR(bar.Progress(), 20.0f, 0.01f);
+}
+
+// The thumbnail style of slideshows: one tappable slide picture on a round backing per
+// part, standing at the part's start (the first at 0 %, part i at timestamp i-1); a tap asks
+// the owner to jump to that part.
+TEST_F(AnimStoryProgressTest, ThumbnailsStandAtTheirPartsStartsAndSeekWhenTapped)
+{
+    AnimStoryProgress& bar = Bar();
+    bar.isTimeStampPointerIcon = true;
+    const auto slide = engine::Texture::Solid(8, 8, {0.2f, 0.5f, 0.9f, 1.0f});
+    bar.SetDiamondCustomTextures({slide, slide, slide});
+    std::vector<std::pair<float, int>> asked;
+    bar.OnProgress = [&](float pct, int idx, bool) { asked.emplace_back(pct, idx); };
+    bar.Show(AnimStoryProgress::ShowMode::def);
+    EXPECT_EQ(bar.DiamondPositionsPc(), (std::vector<float>{0.0f, 25.0f, 50.0f})) << "the default places";
+
+    bar.InitCrystallCountAndPosition({5.0f, 10.0f, 30.0f}, 60.0f, {});
+    ASSERT_EQ(bar.DiamondPositionsPc().size(), 3u);
+    EXPECT_FLOAT_EQ(bar.DiamondPositionsPc()[0], 0.0f);
+    EXPECT_NEAR(bar.DiamondPositionsPc()[1], 100.0f / 12.0f, 0.001f);
+    EXPECT_NEAR(bar.DiamondPositionsPc()[2], 100.0f / 6.0f, 0.001f);
+    const std::vector<CrystalScrt*> thumbnails = bar.Crystals();
+    ASSERT_EQ(thumbnails.size(), 3u);
+    const float side = 3.0f * PelluviaController::padding;
+    for (std::size_t i = 0; i < thumbnails.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        engine::Object& square = thumbnails[i]->GetObject();
+        EXPECT_EQ(square.Name(), "pr_almaz");
+        const PelSprite* picture = square.GetComponent<PelSprite>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_NE(picture->Collider2d(), nullptr);
+        EXPECT_FLOAT_EQ(picture->Size().x, side);
+        const engine::Object* backing = square.FindChild("bgrd");
+        ASSERT_NE(backing, nullptr);
+        EXPECT_NEAR(backing->GetComponent<PelSprite>()->Size().x, 1.07f * side, 0.001f);
+        EXPECT_GT(backing->LocalPosition().z, 0.0f) << "behind the picture";
+        EXPECT_TRUE(thumbnails[i]->isVisible());
+        EXPECT_NEAR(square.LocalPosition().x,
+                    -bar.TrackWidth() / 2.0f + bar.TrackWidth() * bar.DiamondPositionsPc()[i] / 100.0f,
+                    0.01f);
+    }
+    thumbnails[2]->OnMouseDownS();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NEAR(asked[0].first, 100.0f / 6.0f, 0.01f);
+    EXPECT_EQ(asked[0].second, 2);
 }
 
 // With the voice-over muted the shown bar makes room for the speaker button; un-muting hides

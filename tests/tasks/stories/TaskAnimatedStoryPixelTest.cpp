@@ -1,6 +1,8 @@
 #include "tasks/stories/TaskAnimatedStoryScript.h"
 #include "tasks/stories/TaskMapScript.h"
 
+#include "tasks/stories/AnimStoryProgress.h"
+
 #include "tasks/framework/CrystalScrt.h"
 #include "tasks/toolkit/SpineAnimControl.h"
 #include "ui/TextByLetters.h"
@@ -8,6 +10,9 @@
 #include "tests/tasks/choice/SamplePixelFixture.h"
 
 #include "engine/core/Object.h"
+#include "engine/io/FileSystem.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +79,35 @@ TEST_F(TaskAnimatedStoryPixelTest, TheSkeletonStoryShowsItsFiguresAndPausesOnACr
     ASSERT_NE(screen.PauseCrystal(), nullptr);
     EXPECT_TRUE(screen.PauseCrystal()->isVisible());
     EXPECT_FALSE(shot.Save("stories-lost-sheep-crystal").empty());
+}
+
+// A slideshow's timeline in the thumbnail style: four slide pictures on round backings at
+// their slides' starts along the track, the fill reaching into the second.
+TEST_F(TaskAnimatedStoryPixelTest, TheSlideshowTimelineShowsItsThumbnails)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleLesson(104, root / "data", lesson));
+    std::vector<std::shared_ptr<engine::Texture>> slides;
+    for (const std::string name : {"bird", "boat", "camel", "dove"})
+    {
+        const auto bytes = engine::FileSystem::ReadBytes(root / "data" / lesson->rasterImagesPath.substr(1) /
+                                                         (name + ".png"));
+        ASSERT_TRUE(bytes) << name;
+        slides.push_back(engine::ImageCodec::Decode(*bytes, name));
+        ASSERT_NE(slides.back(), nullptr) << name;
+    }
+    AnimStoryProgress* bar = AnimStoryProgress::CreateInstance(*taskObject, false);
+    ASSERT_NE(bar, nullptr);
+    bar->isTimeStampPointerIcon = true;
+    bar->OnProgress = [](float, int, bool) {};
+    bar->SetDiamondCustomTextures(slides);
+    bar->Show(AnimStoryProgress::ShowMode::def);
+    bar->InitCrystallCountAndPosition({4.0f, 8.0f, 12.0f, 16.0f}, 16.0f, {});
+    bar->SetProgress(40.0f);
+    shot.Steps(30);
+    EXPECT_EQ(bar->Crystals().size(), 4u);
+    EXPECT_FALSE(shot.Save("stories-timeline-thumbnails").empty());
 }
 
 // The map of lesson 190: the sentence in its bubble pointing at the sheep, the word's cells

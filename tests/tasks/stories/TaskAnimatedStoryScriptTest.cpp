@@ -228,6 +228,47 @@ TEST_F(TaskAnimatedStoryScriptTest, AFrameEndPausesOnACrystalThatOnlyItsTapEnds)
     EXPECT_EQ(screen.CurFrameIdx(), 1);
 }
 
+// The forward button counts down a quarter of the story (7 s of 30) and stands while the
+// story waits at a frame end, so the wait does not use it up; a pause from outside during the
+// wait moves only the countdown, and the crystal's tap lets it run on to its end.
+TEST_F(TaskAnimatedStoryScriptTest, TheForwardCountdownStandsWhileTheStoryWaitsAtAFrameEnd)
+{
+    story.pauseAtFrameEnds = true;
+    story.FramesData = {Frame(0, 1, u"Noah builds a boat."), Frame(1, 30, u"The animals come.")};
+    engine::Object& bar = driver.world.CreateObject("NaviBar");
+    std::vector<float> shown;
+    TaskScreenEvents::forwardTimerChanged.Subscribe(bar,
+                                                    [&](float seconds, bool) { shown.push_back(seconds); });
+    std::vector<bool> ring;
+    TaskScreenEvents::forwardTimerPauseRequested.Subscribe(bar, [&](bool paused) { ring.push_back(paused); });
+    TaskAnimatedStoryScript& screen = Start();
+    EXPECT_EQ(shown, std::vector<float>{7.0f});
+    Run(1.3);
+    ASSERT_TRUE(screen.IsInternalPause());
+    ASSERT_FALSE(ring.empty());
+    EXPECT_TRUE(ring.back());
+    Run(20.0);
+    EXPECT_EQ(shown, std::vector<float>{7.0f}) << "the countdown stands at the frame end";
+
+    screen.SetPause(true);
+    EXPECT_TRUE(ring.back());
+    screen.SetPause(false);
+    EXPECT_FALSE(ring.back());
+    EXPECT_TRUE(screen.IsPausedMoving()) << "the story's own pause stays";
+    screen.SetPause(true);
+    EXPECT_TRUE(ring.back());
+    screen.SetPause(false);
+
+    screen.OnClickScCrystal(screen.PauseCrystal()->CrystalScore(), 0.0f, 0);
+    EXPECT_FALSE(ring.back());
+    Run(5.0);
+    EXPECT_EQ(shown.size(), 1u) << "about 6 s were left";
+    Run(2.0);
+    EXPECT_EQ(shown, (std::vector<float>{7.0f, 0.0f}));
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Opened)
+        << "the countdown of a plain story does not view it";
+}
+
 // Stepping between mega frames: refused without pausing frames or taps, allowed with them;
 // past the last mega frame it is refused.
 TEST_F(TaskAnimatedStoryScriptTest, SteppingNeedsAPausingStoryAndStopsAtItsEnds)
@@ -304,6 +345,10 @@ TEST_F(TaskAnimatedStoryScriptTest, TheStartCountdownHidesTheNavigationBarThenTh
                                                         });
     TaskAnimatedStoryScript& screen = Start();
     ASSERT_NE(screen.Progress(), nullptr);
+    EXPECT_EQ(asked, std::vector<bool>{false}) << "the story starts with the bar hidden";
+    // Shown again from outside, the bar is hidden by the start countdown.
+    asked.clear();
+    visible = true;
     Run(3.8);
     EXPECT_TRUE(asked.empty());
     Run(0.4);

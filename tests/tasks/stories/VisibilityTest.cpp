@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SlicedSprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,20 @@ TEST_F(VisibilityTest, PressesRaiseTheStaticEventWithTheObjectsIndex)
     EXPECT_TRUE(seventh.IsDone());
     seventh.SetIsDone(false);
     EXPECT_EQ(heard.size(), 3u) << "clearing the flag raises nothing";
+}
+
+// A sliced picture on the object turns white and clear when hidden, white and opaque when
+// shown, so a blink that switches its renderer back on does not show a hidden object.
+TEST_F(VisibilityTest, ASlicedPictureFadesWithVisibility)
+{
+    engine::Object& obj = driver.world.CreateObject("box_picture");
+    auto& sprite = obj.AddComponent<engine::SlicedSprite>();
+    sprite.color = {0.3f, 0.4f, 0.5f, 0.6f};
+    Visibility& visibility = obj.AddComponent<Visibility>();
+    visibility.SetVisible(false);
+    EXPECT_EQ(sprite.color, (engine::Color{1.0f, 1.0f, 1.0f, 0.0f}));
+    visibility.SetVisible(true);
+    EXPECT_EQ(sprite.color, (engine::Color{1.0f, 1.0f, 1.0f, 1.0f}));
 }
 
 // Hiding switches the 2D area only under a parent named as a button, area or box.

@@ -1,6 +1,7 @@
 #include "tasks/toolkit/SpineAnimControl.h"
 
 #include "content/tasks/animGroup.h"
+#include "tasks/framework/CrystalScrt.h"
 
 #include "engine/core/Object.h"
 #include "tasks/toolkit/SpineLoader.h"
@@ -213,6 +214,43 @@ TEST_F(SpineAnimControlTest, ATapIsIgnoredWhileTheTrackIsBusyUnlessForced)
     control->PlayNext("area_body", false, true, true, 0, 1.0f);
     Run(0.05);
     EXPECT_EQ(Current(0)->GetAnimation().name, "2_thumb");
+}
+
+// The second play-next plays the whole group on the forced track, one name after another
+// with the last looping, sets the forced time scale and leaves the group's index alone.
+TEST_F(SpineAnimControlTest, TheSecondPlayNextPlaysTheWholeGroup)
+{
+    animGroup group;
+    group.b_box_name = "area_body";
+    group.anim_names = {"2_thumb", "1_jump"};
+    control->animGroupSkeleton = {&group};
+    control->PlayNext2("almaz_body", false, true, true, 0, 1.5f);
+    Run(0.05);
+    ASSERT_NE(Current(0), nullptr);
+    EXPECT_EQ(Current(0)->GetAnimation().name, "2_thumb");
+    EXPECT_FLOAT_EQ(animation->timeScale, 1.5f);
+    Run(0.6);
+    ASSERT_NE(Current(0), nullptr);
+    EXPECT_EQ(Current(0)->GetAnimation().name, "1_jump");
+    EXPECT_TRUE(Current(0)->loop) << "the last name loops";
+    EXPECT_EQ(group.inxAnim, 0);
+    control->PlayNext2("area_legs", false, true, true, 0, 1.5f);
+    Run(0.05);
+    EXPECT_EQ(Current(0)->GetAnimation().name, "1_jump") << "an area without a group changes nothing";
+}
+
+// Crystals are shown by the name of the object they hang under; the others stay hidden.
+TEST_F(SpineAnimControlTest, CrystalsAreShownByTheirParentsName)
+{
+    engine::Object& area = driver.world.CreateObject("almaz_star", girl);
+    engine::Object& other = driver.world.CreateObject("almaz_moon", girl);
+    auto& star = driver.world.CreateObject("spine_almaz", &area).AddComponent<CrystalScrt>();
+    auto& moon = driver.world.CreateObject("spine_almaz", &other).AddComponent<CrystalScrt>();
+    star.SetVisible(false);
+    moon.SetVisible(false);
+    control->CrystalShow("almaz_star");
+    EXPECT_TRUE(star.isVisible());
+    EXPECT_FALSE(moon.isVisible());
 }
 
 // Jumping to the end shows the last pose at time scale 1000 until a play sets a normal one.
