@@ -39,6 +39,21 @@ protected:
         screen.RunTaskSafe();
         return screen;
     }
+
+    // A second screen of the task, started over a stored result of the given status.
+    TaskImageScript& StartAgainWithStored(TaskResult::Status status)
+    {
+        StartImage();
+        auto stored = std::make_unique<TaskImageResult>(task->taskId);
+        stored->lesson = lesson;
+        stored->SetStatus(status);
+        LessonResult::AddTaskResult(task, std::move(stored), true);
+        engine::Object& obj = driver.world.CreateObject("TaskImage", taskObject);
+        auto& again = obj.AddComponent<TaskImageScript>();
+        Run(1.0);
+        again.RunTaskSafe();
+        return again;
+    }
 };
 
 TEST_F(TaskImageTest, TheCountdownEndFinishesTheTaskAndPausedTimeDoesNotCount)
@@ -58,15 +73,7 @@ TEST_F(TaskImageTest, TheCountdownEndFinishesTheTaskAndPausedTimeDoesNotCount)
 
 TEST_F(TaskImageTest, ADoneTaskStaysDoneAfterItsCountdown)
 {
-    StartImage();
-    auto stored = std::make_unique<TaskImageResult>(task->taskId);
-    stored->lesson = lesson;
-    stored->SetStatus(TaskResult::Status::Done);
-    LessonResult::AddTaskResult(task, std::move(stored), true);
-    engine::Object& obj = driver.world.CreateObject("TaskImage", taskObject);
-    auto& again = obj.AddComponent<TaskImageScript>();
-    Run(1.0);
-    again.RunTaskSafe();
+    TaskImageScript& again = StartAgainWithStored(TaskResult::Status::Done);
     EXPECT_TRUE(scene->Has("forwardTimer(15,0)"));
     Run(20.0);
     EXPECT_EQ(again.currStatus, TaskResult::Status::Done);
@@ -74,15 +81,7 @@ TEST_F(TaskImageTest, ADoneTaskStaysDoneAfterItsCountdown)
 
 TEST_F(TaskImageTest, AViewedTaskRunsNoCountdown)
 {
-    StartImage();
-    auto stored = std::make_unique<TaskImageResult>(task->taskId);
-    stored->lesson = lesson;
-    stored->SetStatus(TaskResult::Status::FullyViewed);
-    LessonResult::AddTaskResult(task, std::move(stored), true);
-    engine::Object& obj = driver.world.CreateObject("TaskImage", taskObject);
-    auto& again = obj.AddComponent<TaskImageScript>();
-    Run(1.0);
-    again.RunTaskSafe();
+    TaskImageScript& again = StartAgainWithStored(TaskResult::Status::FullyViewed);
     Run(20.0);
     EXPECT_EQ(again.currStatus, TaskResult::Status::FullyViewed);
     EXPECT_FALSE(again.isCorrectAllAnswers);
