@@ -196,6 +196,35 @@ TEST_F(TaskChooseAnswersCarouselTest, TheHandSolvesBothLooks)
         }
 }
 
+// Three flat clouds in multiple choice, 0 and 2 chosen: cloud 1 stands 5 units nearer on its point
+// than the chosen ones, and stays so however often the choice changes.
+TEST_F(TaskChooseAnswersCarouselTest, AnUnchosenFlatCloudStandsFiveUnitsNearerOnItsPoint)
+{
+    TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel", "multiple", 3);
+    ASSERT_EQ(screen.answerObjects.size(), 3u);
+    for (const int k : {0, 2, 0, 0})
+    {
+        Tap(*screen.answerObjects[k]);
+        Settle();
+    }
+    EXPECT_EQ(screen.answerText, u"\n- Bird\n- Camel");
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FLOAT_EQ(screen.answerObjects[k]->LocalPosition().z, k == 1 ? -5.0f : 0.0f) << k;
+}
+
+// In multiple choice the hand taps each right cloud where it stands: the ring never turns.
+TEST_F(TaskChooseAnswersCarouselTest, InMultipleChoiceTheHandTapsTheCloudsWhereTheyStand)
+{
+    Settings::SetAutoTest(true);
+    TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel_3d", "multiple");
+    task->isShowHandHelper = true;
+    screen.StartAutoTestByHelper();
+    Run(20.0);
+    EXPECT_TRUE(screen.isCorrectAllAnswers);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(AngleOf(*screen.answerObjects[k]), k * 72) << k;
+}
+
 TEST(CarouselAngles, ClampAndSnapBoundaries)
 {
     struct Case
