@@ -467,9 +467,7 @@ void TaskChooseAnswersScript::CreateAnswersButtons(
             const float lower = parentArea.Position().y - BoxSize(parentArea).y / 2.0f;
             if (scene.naviBarVisible &&
                 lower < PelluviaController::NaviBarHeight() * 1.05f - PelluviaController::ScreenHeight / 2.0f)
-                if (engine::Object* mask =
-                        content.Parent() ? content.Parent()->FindChild("oMaskTk2dBot") : nullptr)
-                    TaskUtils::DestroyTrf(mask);
+                if (engine::Object* mask = content.FindChild("oMaskTk2dBot")) TaskUtils::DestroyTrf(mask);
         }
         if (const auto* sprite = answerObjects.front()->GetComponent<engine::SlicedSprite>())
         {

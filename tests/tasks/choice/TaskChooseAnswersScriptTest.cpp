@@ -1,5 +1,6 @@
 #include "tasks/choice/TaskChooseAnswersDefaultScript.h"
 
+#include "app/PelluviaController.h"
 #include "content/tasks/TaskChooseAnswers.h"
 #include "settings/Settings.h"
 #include "storage/DownloadScript.h"
@@ -261,6 +262,47 @@ TEST_F(TaskChooseAnswersScriptTest, CellSlicesAreDrawnAtAQuarterOnThePlainTempla
         EXPECT_NEAR(sprite->Size().y, box->size.y, 1e-3f);
         const float w = sprite->Size().x;
         EXPECT_NEAR(screen.scaleDef, std::min((w + 1.3f * 5.0f) / w, 1.2f), 1e-4f);
+        driver.world.Destroy(obj);
+        driver.Step(frame);
+    }
+}
+
+// A scrolling column whose work area reaches down behind the shown navigation bar loses its
+// bottom mask, so the bar does not cover the last items; with the bar hidden the mask stays.
+TEST_F(TaskChooseAnswersScriptTest, AColumnReachingBehindTheShownBarLosesItsBottomMask)
+{
+    for (Answer& answer : choose->answers)
+        answer.imagePaths.clear();
+    choose->areas = TaskAreasLayout::WithDefaults(*choose, 0.5f);
+    std::erase_if(choose->areas, [](const Task::Area& area) { return area.name == "work2"; });
+    for (Task::Area& area : choose->areas)
+        if (area.name == "work")
+        {
+            area.isScrollable = true;
+            area.rect.height = 86.0f;
+        }
+    for (const bool barShown : {false, true})
+    {
+        SCOPED_TRACE(barShown);
+        scene->scene.naviBarVisible = barShown;
+        engine::Object& obj = driver.world.CreateObject("TaskChooseAnswers", taskObject);
+        auto& screen = obj.AddComponent<TaskChooseAnswersDefaultScript>();
+        Run(1.0);
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_NE(screen.scroller, nullptr);
+        const engine::Object* area = screen.WorkArea();
+        ASSERT_NE(area, nullptr);
+        const auto* box = area->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        ASSERT_LT(area->Position().y - box->size.y / 2.0f,
+                  PelluviaController::NaviBarHeight() * 1.05f - PelluviaController::ScreenHeight / 2.0f);
+        const engine::Object* column = screen.answerObjects[0]->Parent();
+        ASSERT_NE(column, nullptr);
+        // The items sit in the scroll view's content; the view holds the masks.
+        const engine::Object* view = column->Name() == "content" ? column->Parent() : column;
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->FindChild("oMaskTk2dBot") == nullptr, barShown);
+        EXPECT_NE(view->FindChild("oMaskTk2dTop"), nullptr);
         driver.world.Destroy(obj);
         driver.Step(frame);
     }
