@@ -239,23 +239,21 @@ bool TaskChooseAnswersCarouselScript::AnimHelperT(int targetAnswerIdx)
         if (answerObjects[i] && answerObjects[front] &&
             answerObjects[i]->Position().z < answerObjects[front]->Position().z)
             front = i;
-    if (!choiceSingle)
+    // A target already at the front (single choice: it has not come to rest there by a turn, so
+    // it is not the choice) is tapped: a tap turns it to the front again and makes it the choice.
+    // A drag from a hand height above it, as for the other targets, starts beside the cloud and
+    // turns nothing.
+    if (!choiceSingle || targetAnswerIdx == front)
     {
         hand->AnimHelper(answerObjects[targetAnswerIdx]->Position(), engine::Vec3(0.0f), engine::Vec3(0.0f),
                          "move1(1.0);click(0.5);", true);
         return true;
     }
     const float h = HandHelper::Size().y;
-    float lift = h * 0.25f;
-    int start = front;
-    if (targetAnswerIdx == front)
-        lift = h;
-    else
-    {
-        const int back = ((front - targetAnswerIdx) % n + n) % n;
-        const int ahead = ((targetAnswerIdx - front) % n + n) % n;
-        start = back >= ahead ? (front + 1) % n : (front - 1 + n) % n;
-    }
+    const float lift = h * 0.25f;
+    const int back = ((front - targetAnswerIdx) % n + n) % n;
+    const int ahead = ((targetAnswerIdx - front) % n + n) % n;
+    const int start = back >= ahead ? (front + 1) % n : (front - 1 + n) % n;
     if (!answerObjects[start] || !answerObjects[front]) return false;
     engine::Vec3 move1 = answerObjects[start]->Position();
     move1.y += lift;
