@@ -239,28 +239,35 @@ bool TaskChooseAnswersCarouselScript::AnimHelperT(int targetAnswerIdx)
         if (answerObjects[i] && answerObjects[front] &&
             answerObjects[i]->Position().z < answerObjects[front]->Position().z)
             front = i;
-    // A target already at the front (single choice: it has not come to rest there by a turn, so
-    // it is not the choice) is tapped: a tap turns it to the front again and makes it the choice.
-    // A drag from a hand height above it, as for the other targets, starts beside the cloud and
-    // turns nothing.
-    if (!choiceSingle || targetAnswerIdx == front)
+    // The middle of a cloud's hit box: a perspective cloud stands on its own position.
+    const auto middle = [](const engine::Object& cloud)
     {
-        hand->AnimHelper(answerObjects[targetAnswerIdx]->Position(), engine::Vec3(0.0f), engine::Vec3(0.0f),
-                         "move1(1.0);click(0.5);", true);
+        const auto* box = cloud.GetComponent<engine::BoxCollider>();
+        return box ? cloud.TransformPoint(box->center) : cloud.Position();
+    };
+    const engine::Vec3 target = middle(*answerObjects[targetAnswerIdx]);
+    // At the front already, a tap on it sets the choice again; in multiple choice a flat cloud
+    // is tapped where it stands, while a perspective one is first turned to the front, since
+    // the near pictures hide the far ones.
+    if (targetAnswerIdx == front || (!choiceSingle && !task->isCarousel3d))
+    {
+        hand->AnimHelper(target, engine::Vec3(0.0f), engine::Vec3(0.0f), "move1(1.0);click(0.5);", true);
         return true;
     }
     const float h = HandHelper::Size().y;
-    const float lift = h * 0.25f;
     const int back = ((front - targetAnswerIdx) % n + n) % n;
     const int ahead = ((targetAnswerIdx - front) % n + n) % n;
     const int start = back >= ahead ? (front + 1) % n : (front - 1 + n) % n;
     if (!answerObjects[start] || !answerObjects[front]) return false;
-    engine::Vec3 move1 = answerObjects[start]->Position();
+    // The press stays on the cloud however small it is drawn.
+    const engine::Object& startCloud = *answerObjects[start];
+    const engine::Vec2 box = BoxSize(startCloud);
+    const float lift = std::min(h * 0.25f, 0.25f * box.y * startCloud.LossyScale().y);
+    engine::Vec3 move1 = startCloud.Position();
     move1.y += lift;
     engine::Vec3 move2 = answerObjects[front]->Position();
-    // The drag ends on the front place itself, a padding unit higher in the perspective look.
-    // Carried on past it (1.5 hand heights), on that look's flat ellipse the release turns the
-    // ring a further step, so the hand would never bring the target to the front.
+    // The drag ends on the front place itself: past it, on the flat ellipse of the perspective
+    // look, the hand would turn the ring more than one step.
     if (task->isCarousel3d) move2.y += PelluviaController::padding;
     const engine::Vec3 move3{move1.x + (move2.x - move1.x) / 10.0f, move1.y + (move2.y - move1.y) / 10.0f,
                              move1.z};

@@ -236,19 +236,6 @@ TEST_F(TaskChooseAnswersCarouselTest, AnUnchosenFlatCloudStandsFiveUnitsNearerOn
         EXPECT_FLOAT_EQ(screen.answerObjects[k]->LocalPosition().z, k == 1 ? -5.0f : 0.0f) << k;
 }
 
-// In multiple choice the hand taps each right cloud where it stands: the ring never turns.
-TEST_F(TaskChooseAnswersCarouselTest, InMultipleChoiceTheHandTapsTheCloudsWhereTheyStand)
-{
-    Settings::SetAutoTest(true);
-    TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel_3d", "multiple");
-    task->isShowHandHelper = true;
-    screen.StartAutoTestByHelper();
-    Run(20.0);
-    EXPECT_TRUE(screen.isCorrectAllAnswers);
-    for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(AngleOf(*screen.answerObjects[k]), k * 72) << k;
-}
-
 TEST(CarouselAngles, ClampAndSnapBoundaries)
 {
     struct Case
