@@ -107,6 +107,11 @@ public:
     int c3dRadiuseH = 0;
     int c3dRadiuseV = 0;
     bool allAnswersCorrect = false;
+    // The screens load no answer pictures. The document has no key for it: off unless set.
+    bool onlyTextInAnswers = false;
+    // The item the idle hand points at when no answer is preferred; -1 none. The document has no
+    // key for it.
+    int handAnswerTarget = -1;
     // The view came from "additional_data".
     bool isAdditionalView = false;
     bool checkMarkDisable = false;

@@ -242,12 +242,13 @@ engine::Routine CarouselHelper::SelectCloudIe(bool isChoiceSingle, bool isLoadRe
         if (counts)
             if (CircleSprite* shape = cloud->GetComponent<CircleSprite>())
                 shape->SelectEffect(anim->isSelected);
-        // An unchosen flat cloud stands 5 units nearer than its resting depth; measured from
-        // that depth, so that repeated choices do not walk the clouds towards the camera.
-        if (!isCarousel3d)
+        // An unchosen flat cloud stands 5 units nearer than its resting depth on its point (0,
+        // where the ring seats it); measured from there, so that repeated choices do not walk
+        // the clouds towards the camera. A cloud parked off the ring stays where it is.
+        if (!isCarousel3d && cloud->Parent() && cloud->Parent()->GetComponent<CarouselItem>())
         {
             const engine::Vec3 at = cloud->LocalPosition();
-            cloud->SetLocalPosition({at.x, at.y, cloudDepth - (anim->isSelected ? 0.0f : 5.0f)});
+            cloud->SetLocalPosition({at.x, at.y, anim->isSelected ? 0.0f : -5.0f});
         }
     }
     if (!collected.empty()) answerText = collected;

@@ -224,6 +224,15 @@ void TaskChooseAnswersScript::SetAreas(std::vector<Task::Area>& areasData, engin
 void TaskChooseAnswersScript::LoadTextures(std::shared_ptr<engine::Texture> imageTexture,
                                            const std::string& itemsBgImagePath)
 {
+    if (task && task->onlyTextInAnswers)
+    {
+        // A blank stand-in per answer; the work area's items background goes with the pictures.
+        std::vector<std::shared_ptr<engine::Texture>> blanks;
+        for (std::size_t i = 0; i < answers.size(); ++i)
+            blanks.push_back(std::make_shared<engine::Texture>(4, 4));
+        LoadBackGrdTextures(std::move(blanks), "");
+        return;
+    }
     std::vector<std::string> paths;
     for (const Answer& answer : answers)
         paths.push_back(answer.imagePaths.empty() ? std::string() : answer.imagePaths.front());
@@ -304,6 +313,7 @@ void TaskChooseAnswersScript::CreateItemsInAreas(
         }
     }
     CreateAnswersButtons(prefObj, parentArea, textures, bgTextures);
+    if (itemsNotBuilt) return;
     OnCreateAnswers();
     UnselectButtons();
     LoadResult();
@@ -319,6 +329,7 @@ void TaskChooseAnswersScript::CreateAnswersButtons(
     if (!prefObj) return;
     engine::World& world = GetWorld();
     const float p = PelluviaController::padding;
+    if (engine::Object* root = PelluviaController::objectsTrf.Get()) prefObj->SetParent(root, false);
     prefObj->SetLocalPosition({0.0f, 0.0f, 50.0f});
 
     engine::Object* cell = nullptr;
@@ -330,14 +341,18 @@ void TaskChooseAnswersScript::CreateAnswersButtons(
         for (std::size_t i = 0; i < bgTextures->size(); ++i)
             names.push_back("bgimage_" + std::to_string(i));
         engine::Object* collection = SpriteCollectionUtils::CreateCollection(*bgTextures, names, true, true);
-        if (!collection)
+        // The collection's sprite object, showing its first picture, is the cell template.
+        engine::Object* spriteObject = collection ? collection->FindChild("sprite") : nullptr;
+        if (!spriteObject)
         {
             Dbg::LogWarning("Not create antlas from bgTextures!");
             TaskUtils::DestroyTrf(prefObj);
+            // Nothing more is built and the task is not set: the base's load watchdog ends it.
+            itemsNotBuilt = true;
             return;
         }
         SpriteCollectionUtils::SetCreatedCollection(GetObject(), "");
-        cell = collection;
+        cell = spriteObject;
         k = 1.0f;
         isBgTextures = true;
         if (auto* sprite = cell->GetComponent<engine::SlicedSprite>()) sprite->border = engine::Vec4(0.0f);
@@ -349,6 +364,10 @@ void TaskChooseAnswersScript::CreateAnswersButtons(
         TaskUtils::DestroyTrf(&answerCell);
         if (auto* sprite = cell->GetComponent<engine::SlicedSprite>()) sprite->border = engine::Vec4(0.45f);
     }
+    // The sprite scale sets how large the slices' edges are drawn; the cells keep their size.
+    if (auto* sprite = cell->GetComponent<engine::SlicedSprite>()) sprite->scale = engine::Vec2(k);
+    if (engine::Object* highlight = cell->FindChild("highlightSprite"))
+        if (auto* sprite = highlight->GetComponent<engine::SlicedSprite>()) sprite->scale = engine::Vec2(k);
     cell->SetParent(&GetObject(), false);
 
     engine::Vec2 areaPadding{0.0f};
@@ -421,7 +440,16 @@ void TaskChooseAnswersScript::CreateAnswersButtons(
         anim->startPosition = item->LocalPosition();
         item->SetTag("item");
         if (isBgTextures && !item->GetComponent<engine::BoxCollider>())
-            item->AddComponent<engine::BoxCollider>();
+        {
+            // The trigger area covers the cell's picture as drawn.
+            auto& box = item->AddComponent<engine::BoxCollider>();
+            if (const auto* sprite = item->GetComponent<engine::SlicedSprite>())
+            {
+                const engine::Rect drawn = sprite->LocalRect();
+                box.size = {drawn.width, drawn.height, 0.0f};
+                box.center = {drawn.Center().x, drawn.Center().y, 0.0f};
+            }
+        }
     }
     TaskUtils::DestroyTrf(cell);
 
@@ -439,9 +467,7 @@ void TaskChooseAnswersScript::CreateAnswersButtons(
             const float lower = parentArea.Position().y - BoxSize(parentArea).y / 2.0f;
             if (scene.naviBarVisible &&
                 lower < PelluviaController::NaviBarHeight() * 1.05f - PelluviaController::ScreenHeight / 2.0f)
-                if (engine::Object* mask =
-                        content.Parent() ? content.Parent()->FindChild("oMaskTk2dBot") : nullptr)
-                    TaskUtils::DestroyTrf(mask);
+                if (engine::Object* mask = content.FindChild("oMaskTk2dBot")) TaskUtils::DestroyTrf(mask);
         }
         if (const auto* sprite = answerObjects.front()->GetComponent<engine::SlicedSprite>())
         {
@@ -863,7 +889,7 @@ bool TaskChooseAnswersScript::AnimHelper()
         }
     if (target < 0)
     {
-        target = handAnswerTarget;
+        target = task->handAnswerTarget;
         if (target < 0 || static_cast<std::size_t>(target) >= answerObjects.size()) target = -1;
     }
     if ((HandHelper::IsInAutoTest() && !task->allAnswersCorrect) || IsHandHint()) target = -1;

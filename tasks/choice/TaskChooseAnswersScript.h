@@ -152,9 +152,6 @@ public:
     bool isAnswerGiven = false;
     int buttonsSelectedCount = 0;
     bool isAllCorrectWhenUnselectIncorrect = false;
-    // The item the idle hand points at when no answer is preferred; -1 none (the model does
-    // not carry a hand target).
-    int handAnswerTarget = -1;
 
 protected:
     using View = TaskChooseAnswers::View;
@@ -173,6 +170,8 @@ private:
     void FollowLink();
     // The items whose lines answerText lists, in its order.
     std::vector<int> answerLines;
+    // The background pictures could not be packed: no items, and the task is never set.
+    bool itemsNotBuilt = false;
 };
 
 } // namespace pelluvia

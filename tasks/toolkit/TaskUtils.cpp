@@ -351,8 +351,11 @@ engine::Object* TaskUtils::CreateArea(const engine::Object& instantArea, std::st
     else if (auto* sliced = area.GetComponent<engine::SlicedSprite>())
     {
         sliced->color = colorArea;
+        // The area is W x H as drawn, whatever the sprite scale its template gives its slices.
         const engine::Vec3 scale = area.LocalScale();
-        sliced->dimensions = {W / scale.x, H / scale.y};
+        const engine::Vec2 sprite = sliced->scale;
+        sliced->dimensions = {W / (scale.x * (sprite.x != 0.0f ? sprite.x : 1.0f)),
+                              H / (scale.y * (sprite.y != 0.0f ? sprite.y : 1.0f))};
         pivot = engine::AnchorPivot(sliced->anchor);
     }
     else if (auto* tiled = area.GetComponent<engine::TiledSprite>())

@@ -196,6 +196,46 @@ TEST_F(TaskChooseAnswersCarouselTest, TheHandSolvesBothLooks)
         }
 }
 
+// The right answer starts at the front, not yet chosen: the hand still makes it the choice.
+TEST_F(TaskChooseAnswersCarouselTest, TheHandSolvesATaskWhoseAnswerStartsAtTheFront)
+{
+    for (const char* view : {"carousel", "carousel_3d"})
+    {
+        SCOPED_TRACE(view);
+        Settings::SetAutoTest(true);
+        UseTask(CarouselTask(view, "single"));
+        for (Answer& answer : choose->answers)
+            answer.isCorrect = &answer == &choose->answers.front();
+        WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
+        for (Answer& answer : choose->answers)
+            answer.imagePaths = {"/pictures/emoji.png"};
+        TaskChooseAnswersCarouselScript& screen = Start<TaskChooseAnswersCarouselScript>();
+        ASSERT_EQ(AngleOf(*screen.answerObjects[0]), 0);
+        task->isShowHandHelper = true;
+        screen.StartAutoTestByHelper();
+        Run(20.0);
+        EXPECT_TRUE(screen.isCorrectAllAnswers);
+        Leave(screen);
+        StoreResult({}, TaskResult::Status::Opened);
+    }
+}
+
+// Three flat clouds in multiple choice, 0 and 2 chosen: cloud 1 stands 5 units nearer on its point
+// than the chosen ones, and stays so however often the choice changes.
+TEST_F(TaskChooseAnswersCarouselTest, AnUnchosenFlatCloudStandsFiveUnitsNearerOnItsPoint)
+{
+    TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel", "multiple", 3);
+    ASSERT_EQ(screen.answerObjects.size(), 3u);
+    for (const int k : {0, 2, 0, 0})
+    {
+        Tap(*screen.answerObjects[k]);
+        Settle();
+    }
+    EXPECT_EQ(screen.answerText, u"\n- Bird\n- Camel");
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FLOAT_EQ(screen.answerObjects[k]->LocalPosition().z, k == 1 ? -5.0f : 0.0f) << k;
+}
+
 TEST(CarouselAngles, ClampAndSnapBoundaries)
 {
     struct Case

@@ -1,19 +1,24 @@
 #include "tasks/choice/TaskChooseAnswersDefaultScript.h"
 
+#include "app/PelluviaController.h"
 #include "content/tasks/TaskChooseAnswers.h"
 #include "settings/Settings.h"
 #include "storage/DownloadScript.h"
 #include "storage/ServerHosts.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tests/support/TestServer.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/ItemAnim.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -176,6 +181,155 @@ TEST_F(TaskChooseAnswersScriptTest, ALinkedSingleAnswerNeverCompletesTheTask)
         screen.answerGotoTaskId = gotoTaskId;
         EXPECT_EQ(screen.CheckAllCorrect(false), completes);
     }
+}
+
+// The default view, keeping the pictures the frame hands to it.
+class PictureProbeScript final : public TaskChooseAnswersDefaultScript
+{
+public:
+    void SetItemsToAreas(engine::Object* prefObj,
+                         const std::vector<std::shared_ptr<engine::Texture>>& textures,
+                         const std::vector<engine::Color>& areasColors, const std::vector<std::string>& texts,
+                         bool isBgTextures) override
+    {
+        seen = textures;
+        TaskChooseAnswersDefaultScript::SetItemsToAreas(prefObj, textures, areasColors, texts, isBgTextures);
+    }
+    std::vector<std::shared_ptr<engine::Texture>> seen;
+};
+
+// With text-only answers no picture is loaded, though answer 0's is on disk: every answer gets a
+// blank 4 x 4 stand-in, and the work area's items background is not used either.
+TEST_F(TaskChooseAnswersScriptTest, TextOnlyAnswersLoadNoPictureAndNoItemsBackground)
+{
+    WritePicture(choose->answers[0].imagePaths[0]);
+    WritePicture("/pictures/plate.png");
+    choose->areas = TaskAreasLayout::WithDefaults(*choose, 0.5f);
+    for (Task::Area& area : choose->areas)
+        if (area.name == "work") area.itemsBgImagePath = "/pictures/plate.png";
+    for (const bool textOnly : {false, true})
+    {
+        SCOPED_TRACE(textOnly);
+        choose->onlyTextInAnswers = textOnly;
+        engine::Object& obj = driver.world.CreateObject("TaskChooseAnswers", taskObject);
+        auto& screen = obj.AddComponent<PictureProbeScript>();
+        Run(1.0);
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_EQ(screen.seen.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i)
+        {
+            const std::shared_ptr<engine::Texture>& seen = screen.seen[i];
+            const bool blank = seen && seen->Width() == 4 && seen->Height() == 4;
+            EXPECT_EQ(blank, textOnly) << i;
+        }
+        if (!textOnly)
+        {
+            EXPECT_EQ(screen.seen[0] ? screen.seen[0]->Width() : 0, 8);
+        }
+        const auto* cell = screen.answerObjects[0]->GetComponent<engine::SlicedSprite>();
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->scale.x, textOnly ? 0.25f : 1.0f) << "a background makes the cells' sprites";
+        driver.world.Destroy(obj);
+        driver.Step(frame);
+    }
+}
+
+// The cells' sprite scale: a quarter on the plain cell template, whole on background pictures.
+// The cells keep their size as drawn, and a chosen item grows by 1.3 paddings over that size.
+TEST_F(TaskChooseAnswersScriptTest, CellSlicesAreDrawnAtAQuarterOnThePlainTemplate)
+{
+    WritePicture("/pictures/plate.png");
+    for (const bool backgrounds : {false, true})
+    {
+        SCOPED_TRACE(backgrounds);
+        for (Answer& answer : choose->answers)
+        {
+            answer.imagePaths.clear();
+            answer.bgImagePath = backgrounds ? "/pictures/plate.png" : "";
+        }
+        engine::Object& obj = driver.world.CreateObject("TaskChooseAnswers", taskObject);
+        auto& screen = obj.AddComponent<TaskChooseAnswersDefaultScript>();
+        Run(1.0);
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_EQ(screen.answerObjects.size(), 2u);
+        const float k = backgrounds ? 1.0f : 0.25f;
+        const engine::Object& item = *screen.answerObjects[0];
+        const auto* sprite = item.GetComponent<engine::SlicedSprite>();
+        const auto* box = item.GetComponent<engine::BoxCollider>();
+        ASSERT_TRUE(sprite && box);
+        EXPECT_EQ(sprite->scale, engine::Vec2(k));
+        EXPECT_NEAR(sprite->Size().x, box->size.x, 1e-3f);
+        EXPECT_NEAR(sprite->Size().y, box->size.y, 1e-3f);
+        const float w = sprite->Size().x;
+        EXPECT_NEAR(screen.scaleDef, std::min((w + 1.3f * 5.0f) / w, 1.2f), 1e-4f);
+        driver.world.Destroy(obj);
+        driver.Step(frame);
+    }
+}
+
+// A scrolling column whose work area reaches down behind the shown navigation bar loses its
+// bottom mask, so the bar does not cover the last items; with the bar hidden the mask stays.
+TEST_F(TaskChooseAnswersScriptTest, AColumnReachingBehindTheShownBarLosesItsBottomMask)
+{
+    for (Answer& answer : choose->answers)
+        answer.imagePaths.clear();
+    choose->areas = TaskAreasLayout::WithDefaults(*choose, 0.5f);
+    std::erase_if(choose->areas, [](const Task::Area& area) { return area.name == "work2"; });
+    for (Task::Area& area : choose->areas)
+        if (area.name == "work")
+        {
+            area.isScrollable = true;
+            area.rect.height = 86.0f;
+        }
+    for (const bool barShown : {false, true})
+    {
+        SCOPED_TRACE(barShown);
+        scene->scene.naviBarVisible = barShown;
+        engine::Object& obj = driver.world.CreateObject("TaskChooseAnswers", taskObject);
+        auto& screen = obj.AddComponent<TaskChooseAnswersDefaultScript>();
+        Run(1.0);
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_NE(screen.scroller, nullptr);
+        const engine::Object* area = screen.WorkArea();
+        ASSERT_NE(area, nullptr);
+        const auto* box = area->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        ASSERT_LT(area->Position().y - box->size.y / 2.0f,
+                  PelluviaController::NaviBarHeight() * 1.05f - PelluviaController::ScreenHeight / 2.0f);
+        const engine::Object* column = screen.answerObjects[0]->Parent();
+        ASSERT_NE(column, nullptr);
+        // The items sit in the scroll view's content; the view holds the masks.
+        const engine::Object* view = column->Name() == "content" ? column->Parent() : column;
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->FindChild("oMaskTk2dBot") == nullptr, barShown);
+        EXPECT_NE(view->FindChild("oMaskTk2dTop"), nullptr);
+        driver.world.Destroy(obj);
+        driver.Step(frame);
+    }
+}
+
+// Background pictures that cannot be packed (one is missing): no item is built and the task is
+// never set, so the load watchdog ends it. The screen waits for its stalled picture meanwhile.
+TEST_F(TaskChooseAnswersScriptTest, BackgroundsThatCannotBePackedLeaveTheTaskUnset)
+{
+    ServePictures();
+    const std::string path = choose->answers[0].imagePaths[0];
+    server->Script(path, ::test::TestServer::Fault::Stall);
+    engine::Object& obj = driver.world.CreateObject("TaskChooseAnswers", taskObject);
+    auto& screen = obj.AddComponent<TaskChooseAnswersDefaultScript>();
+    ASSERT_TRUE(Until([&] { return server->Count(path) == 1; }));
+    ASSERT_NE(screen.WorkArea(), nullptr);
+    const std::vector<std::shared_ptr<engine::Texture>> pictures(2);
+    const std::vector<std::shared_ptr<engine::Texture>> backgrounds{
+        nullptr, std::make_shared<engine::Texture>(8, 8, engine::TextureFormat::ARGB32)};
+    screen.CreateItemsInAreas(*screen.WorkArea(), pictures, &backgrounds);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Not create antlas from bgTextures!"), 1);
+    EXPECT_FALSE(screen.IsTaskSet());
+    EXPECT_TRUE(screen.answerObjects.empty());
+    driver.world.Destroy(obj);
+    driver.Step(frame);
+    server->Release();
+    ASSERT_TRUE(Until([&] { return DownloadScript::ConcurentDownloads(0) == 0 && Settled(); }));
 }
 
 } // namespace
