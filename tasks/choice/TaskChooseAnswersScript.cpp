@@ -567,11 +567,8 @@ void TaskChooseAnswersScript::UpdateBase()
 
     if (InputS::GetMouseButtonUp(0))
     {
-        if (!itemAnimSel)
-        {
-            OnUpdate();
-            return;
-        }
+        // A release with no item pressed ends the frame's step here.
+        if (!itemAnimSel) return;
         const int idx = itemAnimSel->itemId;
         bool onItem = false;
         if (!scrolling)
