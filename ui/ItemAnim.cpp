@@ -480,14 +480,14 @@ void ItemAnim::ScaleObjDefaultTo(float To, int iStep)
 
 void ItemAnim::ScaleObjToDefault(int iStep, float delay)
 {
-    iStep = std::max(iStep, 0);
-    const float target = scaleTarget;
-    const float s = iStep > 0 ? (defaultScale - target) / static_cast<float>(iStep) : 0.0f;
-    // The drag positions and the target follow once the delay is over.
-    auto steps = [](ItemAnim& item, float from, float step, int count, float delaySeconds) -> engine::Routine
+    // The steps start from the target as it stands once the delay is over: a scale-up started
+    // during the delay is the one undone.
+    auto steps = [](ItemAnim& item, int count, float delaySeconds) -> engine::Routine
     {
         if (delaySeconds > 0.0f) co_await engine::WaitSeconds(delaySeconds);
         if (!item.itemsDragPos.empty()) item.setDefPosAnimItems(item.scaleTarget / item.defaultScale);
+        const float from = item.scaleTarget;
+        const float step = count > 0 ? (item.defaultScale - from) / static_cast<float>(count) : 0.0f;
         for (int i = 0; i < count; ++i)
         {
             item.SetUniformScale(from + step * static_cast<float>(i));
@@ -496,7 +496,7 @@ void ItemAnim::ScaleObjToDefault(int iStep, float delay)
         item.scaleTarget = item.defaultScale;
         item.SetUniformScale(item.defaultScale);
     };
-    StartRoutine(steps(*this, target, s, iStep, delay));
+    StartRoutine(steps(*this, std::max(iStep, 0), delay));
 }
 
 void ItemAnim::ScaleObjToDefault(int iStep)

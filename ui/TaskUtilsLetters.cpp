@@ -12,7 +12,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Anchor.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/SlicedSprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -292,6 +294,20 @@ std::vector<engine::Object*> TaskUtilsLetters::CreateLettersToArea(
     return tiles;
 }
 
+engine::Vec2 TaskUtilsLetters::ParentAnchorShift(int anchor, engine::Vec2 areaSize)
+{
+    switch (static_cast<engine::Anchor>(anchor))
+    {
+    case engine::Anchor::UpperCenter:
+        return {0.0f, -areaSize.y / 2.0f};
+    // The lower edge is the origin: positions about the centre move up by half the height.
+    case engine::Anchor::LowerCenter:
+        return {0.0f, areaSize.y / 2.0f};
+    default:
+        return {0.0f, 0.0f};
+    }
+}
+
 void TaskUtilsLetters::SetObjsInArea(const std::vector<engine::Object*>& objs, std::string_view objsBaseName,
                                      const std::vector<engine::Vec2>& objsSizes, engine::Object* areaParent,
                                      engine::Vec2 objsSpacing, engine::Vec2 objsPadding, int anchorToArea,
@@ -312,6 +328,10 @@ void TaskUtilsLetters::SetObjsInArea(const std::vector<engine::Object*>& objs, s
     const float s = CalcScaleIcon::GetObjsScaleToFitArea(
         objsSizes, objsSpacing, engine::Rect{0.0f, 0.0f, area.x, area.y}, positions, objsPadding, 2.0f,
         static_cast<CalcScaleIcon::Anchor>(anchorToArea), newLines, false, false);
+    const auto* areaSprite = areaParent->GetComponent<engine::SlicedSprite>();
+    const engine::Vec2 shift = ParentAnchorShift(areaSprite ? static_cast<int>(areaSprite->anchor)
+                                                            : static_cast<int>(engine::Anchor::MiddleCenter),
+                                                 area);
     for (std::size_t i = 0; i < objsSizes.size() && i < objs.size(); ++i)
     {
         engine::Object* object = objs[i];
@@ -319,7 +339,8 @@ void TaskUtilsLetters::SetObjsInArea(const std::vector<engine::Object*>& objs, s
         object->SetName(std::string(objsBaseName) + "_" + std::to_string(i));
         object->SetParent(areaParent, false);
         object->SetLocalScale({s, s, s});
-        object->SetLocalPosition({positions[i].x, positions[i].y, -5.0f});
+        const engine::Vec2 at = shift + positions[i];
+        object->SetLocalPosition({at.x, at.y, -5.0f});
         object->SetTag("item");
         ItemAnim& anim = object->GetComponent<ItemAnim>() ? *object->GetComponent<ItemAnim>()
                                                           : object->AddComponent<ItemAnim>();

@@ -72,12 +72,18 @@ public:
                         int idxColor = -1, int iColorMode = 0, bool replaceDashes = true);
     // Lays existing objects into areaParent's area (its 3D or 2D box collider) in lines, each of
     // its own size, with spacing and padding (a true newLines entry ends a line after that
-    // object): names them objsBaseName + "_" + index, parents and scales them, z -5, tag "item",
+    // object), shifted for the anchor of the area's sliced sprite (ParentAnchorShift): names
+    // them objsBaseName + "_" + index, parents and scales them, z -5, tag "item",
     // fills their ItemAnim; idxColor >= 0 colours text items from the palette.
     static void SetObjsInArea(const std::vector<engine::Object*>& objs, std::string_view objsBaseName,
                               const std::vector<engine::Vec2>& objsSizes, engine::Object* areaParent,
                               engine::Vec2 objsSpacing, engine::Vec2 objsPadding, int anchorToArea = 4,
                               const std::vector<bool>* newLines = nullptr, int idxColor = -1);
+
+    // The shift that puts positions computed about an area's centre into the local space of a
+    // sprite anchored at `anchor`: (0, -H / 2) for UpperCenter, (0, H / 2) for LowerCenter,
+    // nothing for the centre and for the side columns.
+    static engine::Vec2 ParentAnchorShift(int anchor, engine::Vec2 areaSize);
 
     // The toolkit's shared random generator.
     static std::mt19937& Rnd() { return state.rnd; }

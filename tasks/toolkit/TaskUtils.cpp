@@ -3,6 +3,7 @@
 #include "app/AppConstants.h"
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
+#include "app/EngineExtension.h"
 #include "app/PelluviaController.h"
 #include "app/TextUtils.h"
 #include "settings/Localization.h"
@@ -526,16 +527,7 @@ engine::Object* TaskUtils::CreateSpriteInScreen(engine::Object* areaParent,
 
 engine::Vec2 TaskUtils::ParentAnchorShift(int anchor, engine::Vec2 areaSize)
 {
-    switch (static_cast<Anchor>(anchor))
-    {
-    case Anchor::UpperCenter:
-        return {0.0f, -areaSize.y / 2.0f};
-    // The lower edge is the origin: positions about the centre move up by half the height.
-    case Anchor::LowerCenter:
-        return {0.0f, areaSize.y / 2.0f};
-    default:
-        return {0.0f, 0.0f};
-    }
+    return TaskUtilsLetters::ParentAnchorShift(anchor, areaSize);
 }
 
 // ---- textures and overlays ----
@@ -706,7 +698,9 @@ std::optional<std::u16string> TaskUtils::GetFormatLettersString(engine::Vec2 siz
     const std::vector<engine::Vec2> positions =
         GridCells(sizeObj, cells, columCount, false, iconPaddings, areaParentRect, scale);
     if (text.find(u' ') != std::u16string::npos)
-        for (std::size_t i = 0; i < static_cast<std::size_t>(cells) && i + 1 < text.size(); ++i)
+        // A word longer than a row is pushed on at every row end and the text keeps growing:
+        // the walk stops at the last laid-out cell so that cell i + 1 always exists.
+        for (std::size_t i = 0; i + 1 < static_cast<std::size_t>(cells) && i + 1 < text.size(); ++i)
         {
             const bool rowEnds = positions[i + 1].y < positions[i].y;
             if (!rowEnds || text[i] == u' ' || text[i + 1] == u' ') continue;
@@ -2042,28 +2036,37 @@ std::vector<TaskUtils::GridLetter> TaskUtils::LettersGridRows(std::u16string_vie
 }
 
 std::vector<engine::Object*>
-TaskUtils::CreateLettersGrid(const engine::Object& instantObj, std::string_view name_base, engine::Object& areaParent,
-                             engine::Vec2 areaParentRect, std::u16string_view arLetter, int columCount,
-                             engine::Vec2 gridOffset, engine::Vec2 gridPadding, float iconPosZ, float mScale,
-                             float ShiftYtop, engine::Vec2& gridSize, bool isParentAlignUP)
+TaskUtils::CreateLettersGrid(const engine::Object& instantObj, std::string_view name_base,
+                             engine::Object& areaParent, engine::Vec2 areaParentRect,
+                             std::u16string_view arLetter, int columCount, engine::Vec2 gridOffset,
+                             engine::Vec2 gridPadding, float iconPosZ, float, float ShiftYtop,
+                             engine::Vec2& gridSize, bool isParentAlignUP)
 {
     std::vector<engine::Object*> cells;
     const std::vector<GridLetter> letters = LettersGridRows(arLetter, columCount);
     if (letters.empty()) return cells;
     engine::World& world = areaParent.GetWorld();
     const int rows = static_cast<int>(letters.size()) / columCount;
-    const auto* box = instantObj.GetComponent<engine::BoxCollider>();
-    const engine::Vec2 cell = box ? engine::Vec2{box->size.x, box->size.y} : engine::Vec2{100.0f, 100.0f};
+    // The cell is the sliced sprite of a template copy; a template without one falls back to its
+    // box collider.
+    engine::Vec2 cell{100.0f, 100.0f};
+    {
+        engine::Object& probe = world.Instantiate(instantObj);
+        if (const auto* sliced = probe.GetComponentInChildren<engine::SlicedSprite>(true))
+            cell = sliced->dimensions;
+        else if (const auto* box = probe.GetComponent<engine::BoxCollider>())
+            cell = {box->size.x, box->size.y};
+        world.DestroyImmediate(probe);
+    }
     const int gridCols = columCount + 1;
     const int gridRows = rows + 1;
-    const float spanW = cell.x * static_cast<float>(gridCols) + gridOffset.x * static_cast<float>(gridCols - 1);
-    const float spanH = cell.y * static_cast<float>(gridRows) + gridOffset.y * static_cast<float>(gridRows - 1);
-    const float availW = areaParentRect.x - 2.0f * gridPadding.x;
-    const float availH = areaParentRect.y - 2.0f * gridPadding.y;
-    float s = std::min(availW / spanW, availH / spanH);
-    if (mScale > 0.0f) s = std::min(s, mScale);
-    s = std::max(s, 0.01f);
-    gridSize = {spanW * s, spanH * s};
+    const engine::Rect rect{0.0f, 0.0f, areaParentRect.x - 2.0f * gridPadding.x,
+                            areaParentRect.y - 2.0f * gridPadding.y};
+    std::vector<engine::Vec2> positions(static_cast<std::size_t>(gridCols * gridRows));
+    const float s =
+        CalcScaleIcon::GetObjsScaleToFitArea(cell, 0, gridCols, gridRows, false, gridOffset, gridOffset, rect,
+                                             1.0f, positions, CalcScaleIcon::Anchor::MiddleCenter, false);
+    gridSize = {cell.x * static_cast<float>(gridCols) * s, cell.y * static_cast<float>(gridRows) * s};
     const float lower = isParentAlignUP ? ShiftYtop / 2.0f + areaParentRect.y / 2.0f : ShiftYtop;
     const engine::Color red = ColorUtils::HexToColor("EF4036");
     const engine::Color blue = ColorUtils::HexToColor("00ADEF");
@@ -2080,9 +2083,8 @@ TaskUtils::CreateLettersGrid(const engine::Object& instantObj, std::string_view 
                 copy.SetName(std::string(name_base) + "_" + number.substr(number.size() - 3));
             }
             copy.SetLocalScale(engine::Vec3(s));
-            const float x = -gridSize.x / 2.0f + (cell.x / 2.0f + static_cast<float>(c) * (cell.x + gridOffset.x)) * s;
-            const float y = gridSize.y / 2.0f - (cell.y / 2.0f + static_cast<float>(r) * (cell.y + gridOffset.y)) * s;
-            copy.SetLocalPosition({x, y - lower, iconPosZ});
+            const engine::Vec2 at = positions[static_cast<std::size_t>(index)];
+            copy.SetLocalPosition({at.x, at.y - lower, iconPosZ});
             auto* anim = copy.GetComponent<ItemAnim>();
             if (!anim) anim = &copy.AddComponent<ItemAnim>();
             anim->itemId = index;
@@ -2090,12 +2092,11 @@ TaskUtils::CreateLettersGrid(const engine::Object& instantObj, std::string_view 
             engine::Object* face = copy.FindChild("frLetter");
             engine::Object* back = face ? face->FindChild("bgLetter") : nullptr;
             PelSprite* bg = back ? back->GetComponent<PelSprite>() : nullptr;
-            const engine::Vec2 bgSize = bg ? bg->Size() : cell;
             IPelText* text = UTextCreate::CreateUiTextGO(back ? back : &copy, "letterMesh", true);
             if (text) text->Object().SetLocalEulerAngles(engine::Vec3(0.0f));
             const auto init = [&](const engine::Color& color, std::u16string_view shown)
             {
-                if (text) text->Init(0.9f * bgSize, 45.0f, color, shown, 4, {0.5f, 0.5f});
+                if (text) text->Init(0.9f * cell, 45.0f, color, shown, 4, {0.5f, 0.5f});
             };
             auto* collider = copy.GetComponent<engine::BoxCollider>();
             bool isLabelOrBlank = false;
@@ -2143,6 +2144,228 @@ TaskUtils::CreateLettersGrid(const engine::Object& instantObj, std::string_view 
             }
             cells.push_back(&copy);
         }
+    return cells;
+}
+
+std::vector<engine::Object*>
+TaskUtils::CreateLettersFitToWidth(const engine::Object& instantObj, engine::Object& parentObj,
+                                   engine::Vec2 viewSize, std::u16string_view verseString,
+                                   engine::Vec2 letterSpacingPc, engine::Vec2 textPadding, float scaleFactor,
+                                   bool markDashAsPunctuation, int anchor)
+{
+    engine::World& world = parentObj.GetWorld();
+    const std::u16string verse = EngineExtension::ToUpperS(verseString);
+    const auto* box = instantObj.GetComponent<engine::BoxCollider>();
+    const float w = box ? box->size.x : 100.0f;
+    const float h = box ? box->size.y : 100.0f;
+    std::vector<engine::Object*> tiles;
+    std::vector<engine::Vec2> sizes;
+    std::vector<bool> isSpaceChar;
+    std::vector<bool> newLines;
+    int word = -1;
+    bool wordStarts = true;
+    float running = 0.0f;
+    float widestWord = 0.0f;
+    for (std::size_t k = 0; k < verse.size(); ++k)
+    {
+        const char16_t c = verse[k];
+        if (c == u'(' || c == u')') continue;
+        const std::size_t index = tiles.size();
+        engine::Object& tile = world.Instantiate(instantObj, &parentObj);
+        tile.SetActive(true);
+        tile.SetName("letterObj_" + std::to_string(index));
+        auto* anim = tile.GetComponent<ItemAnim>();
+        if (!anim) anim = &tile.AddComponent<ItemAnim>();
+        anim->itemId = static_cast<int>(index);
+        anim->text = std::u16string(1, c);
+        IPelText* text = UTextCreate::CreateUiTextGO(&tile, "letterText", false);
+        if (text)
+        {
+            text->SetColor(AppConstants::defaultBlackColor);
+            text->SetTextContainerSize({w, h});
+            text->FontSize(45.0f);
+            text->SetText(std::u16string_view(&c, 1));
+        }
+        engine::Vec2 size{w, h};
+        bool space = false;
+        bool lineFeed = false;
+        const bool punctuation = !TextUtils::IsSpaceMark(c) && c != TextUtils::hairSpaceChar &&
+                                 (TextUtils::IsPunctuationMark(c) || TextUtils::IsApostropheMark(c));
+        if (c == u'\n')
+        {
+            size = {0.0f, h};
+            lineFeed = true;
+        }
+        else if (c == TextUtils::hairSpaceChar)
+        {
+            size = {0.0f, h};
+            space = true;
+        }
+        else if (c == TextUtils::noBreakSpace)
+            size = {w / 2.0f, h / 2.0f};
+        else if (TextUtils::IsSpaceMark(c))
+        {
+            size = {w / 2.0f, h / 2.0f};
+            space = true;
+        }
+
+        if (TextUtils::IsSpaceMark(c) || lineFeed)
+        {
+            if (auto* renderer = tile.GetComponentInChildren<engine::Drawable>(true))
+                renderer->SetEnabled(false);
+            if (auto* collider = tile.GetComponent<engine::BoxCollider>()) collider->SetEnabled(false);
+            anim->idMark = -1;
+            anim->isNewLine = lineFeed;
+            wordStarts = true;
+        }
+        else if (punctuation)
+        {
+            const bool ellipsis = c == TextUtils::ellipsisHorizontal;
+            const float preferred = text ? text->PreferredWidth() : 0.0f;
+            if (auto* sliced = tile.GetComponentInChildren<engine::SlicedSprite>(true))
+                sliced->dimensions.x = std::max(preferred * (ellipsis ? 1.5f : 1.2f) /
+                                                    (sliced->scale.x != 0.0f ? sliced->scale.x : 1.0f),
+                                                80.0f);
+            size = {std::max(w / 2.5f, preferred * (ellipsis ? 1.5f : 0.95f)), h};
+            if (wordStarts) ++word;
+            wordStarts = false;
+            anim->idMark = word;
+            anim->isPunctuation = !TextUtils::IsApostropheMark(c) && !(k > 0 && verse[k - 1] == u'(');
+        }
+        else if (markDashAsPunctuation && TextUtils::IsDashMark(c))
+            anim->isPunctuation = true;
+        else
+        {
+            if (wordStarts) ++word;
+            wordStarts = false;
+            anim->idMark = word;
+        }
+        // The widest word, measured as the tiles come; a no-break space keeps its word whole.
+        if (TextUtils::IsSpaceMark(c) && c != TextUtils::noBreakSpace)
+            running = 0.0f;
+        else
+        {
+            running += size.x;
+            widestWord = std::max(widestWord, running);
+        }
+        tiles.push_back(&tile);
+        sizes.push_back(size);
+        isSpaceChar.push_back(space);
+        newLines.push_back(lineFeed);
+    }
+
+    const float gx = letterSpacingPc.x * w * scaleFactor / 100.0f;
+    const float gy = letterSpacingPc.y * h * scaleFactor / 100.0f;
+    const auto longest = static_cast<float>(TextUtils::GetLongestWordFromString(verse).size());
+    float scale = scaleFactor;
+    if (widestWord > 0.0f)
+        scale =
+            std::min(scaleFactor, (viewSize.x - 2.0f * textPadding.x - gx * (longest + 1.0f)) / widestWord);
+    for (engine::Vec2& size : sizes)
+        size *= scale;
+    const std::optional<std::vector<engine::Vec2>> positions = CalcScaleIcon::GetObjsPosToFitWidth(
+        sizes, isSpaceChar, newLines, viewSize, {gx, gy}, textPadding, LayoutAnchor(anchor));
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+    {
+        engine::Object& tile = *tiles[i];
+        if (positions && i < positions->size())
+            tile.SetLocalPosition({(*positions)[i].x, (*positions)[i].y, -1.0f});
+        tile.SetLocalScale({scale, scale, 1.0f});
+        tile.GetComponent<ItemAnim>()->startPosition = tile.LocalPosition();
+    }
+    return tiles;
+}
+
+std::vector<engine::Object*>
+TaskUtils::CreateSimpleLettersGrid(const engine::Object& instantObj, std::string_view name_base,
+                                   engine::Object& areaParent, const std::vector<std::u16string>& arLetter,
+                                   int columCount, engine::Vec2 gridOffset, engine::Vec2 gridPadding,
+                                   float iconPosZ, float, float ObjTopHeight, const engine::Color& fontColor)
+{
+    std::vector<engine::Object*> cells;
+    if (columCount < 1) return cells;
+    engine::World& world = areaParent.GetWorld();
+    const engine::Vec2 area = AreaSize(areaParent);
+    const auto* templateSprite = instantObj.GetComponentInChildren<engine::SlicedSprite>(true);
+    const engine::Vec2 cell = templateSprite ? templateSprite->dimensions : engine::Vec2(100.0f);
+    const int n = static_cast<int>(arLetter.size());
+    const int rows = (n + columCount - 1) / columCount;
+    const int count = columCount * rows;
+    std::vector<engine::Vec2> positions(static_cast<std::size_t>(count));
+    const auto fit = [&](float height)
+    {
+        return CalcScaleIcon::GetObjsScaleToFitArea(cell, count, columCount, rows, false, gridOffset,
+                                                    gridOffset,
+                                                    {0.0f, 0.0f, area.x - 2.0f * gridPadding.x, height}, 1.0f,
+                                                    positions, CalcScaleIcon::Anchor::MiddleCenter, false);
+    };
+    float s = fit(area.y - 2.0f * gridPadding.y);
+    const float gridHeight = cell.y * static_cast<float>(rows) * s;
+    // The title above needs its room: without it above the centred grid or in the free height
+    // as a whole, the grid is fitted into what is left below it.
+    if (ObjTopHeight > (area.y - gridHeight) / 2.0f - gridPadding.y &&
+        ObjTopHeight > area.y - gridHeight - 2.0f * gridPadding.y)
+        s = fit(area.y - 2.0f * gridPadding.y - ObjTopHeight);
+    const engine::Color shown = fontColor.a == 0.0f ? engine::Color{0.2f, 0.2f, 0.2f, 1.0f} : fontColor;
+    for (int i = 0; i < count; ++i)
+    {
+        const int column = i % columCount;
+        const int row = i / columCount;
+        engine::Object& copy = world.Instantiate(instantObj);
+        copy.SetActive(true);
+        if (!name_base.empty())
+        {
+            char number[16];
+            std::snprintf(number, sizeof number, "%03d", i);
+            copy.SetName(std::string(name_base) + "_" + number);
+        }
+        auto& anim = copy.AddComponent<ItemAnim>();
+        anim.itemId = i;
+        anim.itemCoord = {static_cast<float>(column), static_cast<float>(row)};
+        auto* sliced = copy.GetComponentInChildren<engine::SlicedSprite>(true);
+        IPelText* text = UTextCreate::CreateUiTextGO(&copy, "letterMesh", true);
+        if (text)
+        {
+            text->SetColor(AppConstants::defaultBlackColor);
+            text->SetTextContainerSize(0.9f * (sliced ? sliced->dimensions : cell));
+            text->FontSize(60.0f, 20.0f);
+            text->SetShadow({0.5f, 0.5f, 0.5f, 1.0f}, engine::Vec2(0.0f));
+            text->SetAlignment(4);
+            text->SetCanvasOverrideSorting(true);
+        }
+        // The grid's outer edge is drawn without the cells' frame (left, bottom, right, top).
+        if (sliced)
+        {
+            if (row == 0)
+                sliced->border.w = 0.0f;
+            else if (row == rows - 1)
+                sliced->border.y = 0.0f;
+            if (column == 0) sliced->border.x = 0.0f;
+            if (column == columCount - 1) sliced->border.z = 0.0f;
+        }
+        if (i < n)
+        {
+            const std::u16string& letter = arLetter[static_cast<std::size_t>(i)];
+            if (text)
+            {
+                text->SetColor(shown);
+                text->SetText(letter);
+            }
+            anim.selItem(0);
+            anim.text = letter;
+        }
+        else
+        {
+            if (text) text->SetText(std::u16string_view());
+            if (auto* collider = copy.GetComponent<engine::BoxCollider>()) collider->SetEnabled(false);
+            anim.selItem(-1);
+        }
+        copy.SetLocalScale(engine::Vec3(s));
+        copy.SetParent(&areaParent, false);
+        const engine::Vec2 at = positions[static_cast<std::size_t>(i)];
+        copy.SetLocalPosition({at.x, at.y, iconPosZ});
+        cells.push_back(&copy);
+    }
     return cells;
 }
 

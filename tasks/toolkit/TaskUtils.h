@@ -557,18 +557,51 @@ public:
     static std::vector<GridLetter> LettersGridRows(std::u16string_view arLetter, int columCount);
     // The sea-battle board under areaParent: the letter rows of LettersGridRows with a row number
     // (red "EF4036") before each and a last row of column numbers 1..columCount (blue "00ADEF")
-    // after an empty corner, each cell a copy of instantObj (whose box collider gives the cell
-    // size and whose child "frLetter/bgLetter" gets the text "letterMesh") named name_base +
+    // after an empty corner, each cell a copy of instantObj (whose first sliced sprite, else its
+    // box collider, gives the cell size and whose child "frLetter/bgLetter" gets the text
+    // "letterMesh") named name_base +
     // "_" + its index in three digits, with an ItemAnim (itemId = index; letter cells tag1 =
     // row, tag2 = column, selItem 0 hidden or 1 shown inside brackets; labels, blanks and
     // punctuation selItem -1, turned to (90, 0, 0)). The grid is fitted into areaParentRect
-    // less 2 x gridPadding, cells spaced by gridOffset, scaled by mScale, at z iconPosZ, moved
-    // down by ShiftYtop. gridSize is the grid's size. instantObj stays the caller's.
+    // less 2 x gridPadding by CalcScaleIcon's grid layout (edges and gaps gridOffset, scale at
+    // most 1), at z iconPosZ, moved down by ShiftYtop (with isParentAlignUP also by half the
+    // area's height). gridSize is the cells' size without the gaps. mScale is not used.
+    // instantObj stays the caller's.
     static std::vector<engine::Object*>
-    CreateLettersGrid(const engine::Object& instantObj, std::string_view name_base, engine::Object& areaParent,
-                      engine::Vec2 areaParentRect, std::u16string_view arLetter, int columCount,
-                      engine::Vec2 gridOffset, engine::Vec2 gridPadding, float iconPosZ, float mScale,
-                      float ShiftYtop, engine::Vec2& gridSize, bool isParentAlignUP = true);
+    CreateLettersGrid(const engine::Object& instantObj, std::string_view name_base,
+                      engine::Object& areaParent, engine::Vec2 areaParentRect, std::u16string_view arLetter,
+                      int columCount, engine::Vec2 gridOffset, engine::Vec2 gridPadding, float iconPosZ,
+                      float mScale, float ShiftYtop, engine::Vec2& gridSize, bool isParentAlignUP = true);
+
+    // A verse written letter by letter across a view: the verse upper-cased (the app language's
+    // rules), one copy of instantObj (its box collider gives the letter cell w x h) per
+    // character except "(" and ")", under parentObj, named "letterObj_" + its index, with an
+    // ItemAnim (itemId, text, idMark = word number from 0 or -1 for spaces and line feeds,
+    // isNewLine, isPunctuation) and a text "letterText" of font size 45. Spaces and line feeds
+    // are hidden and catch no taps; punctuation marks take the width their text needs. The
+    // scale is at most scaleFactor and lets the widest word fit into viewSize.x less
+    // 2 x textPadding.x and its letter gaps (letterSpacingPc in percent of a scaled cell); the
+    // lines come from CalcScaleIcon::GetObjsPosToFitWidth aligned by anchor, at z -1.
+    static std::vector<engine::Object*>
+    CreateLettersFitToWidth(const engine::Object& instantObj, engine::Object& parentObj,
+                            engine::Vec2 viewSize, std::u16string_view verseString,
+                            engine::Vec2 letterSpacingPc, engine::Vec2 textPadding, float scaleFactor,
+                            bool markDashAsPunctuation = false, int anchor = 4);
+    // The word-search grid under areaParent: one copy of instantObj per string of arLetter,
+    // columCount a row, row-major from the top left, fitted by CalcScaleIcon's grid layout into
+    // the area's box collider less 2 x gridPadding (edges and gaps gridOffset, scale at most 1);
+    // when ObjTopHeight (room for a title above) fits neither above the centred grid nor into
+    // all the free height, the grid is fitted again into a height less ObjTopHeight. Each cell
+    // (named name_base + "_" + its index in three digits when name_base is not empty; ItemAnim
+    // itemId, itemCoord = (column, row)) has a text "letterMesh" in fontColor ((0.2, 0.2, 0.2,
+    // 1) when its alpha is 0), auto-fitted 20..60; its sliced-sprite borders on the grid's
+    // outside are 0. Cells past the last string are empty, their collider off, selItem -1.
+    // At z iconPosZ. mScale is not used.
+    static std::vector<engine::Object*>
+    CreateSimpleLettersGrid(const engine::Object& instantObj, std::string_view name_base,
+                            engine::Object& areaParent, const std::vector<std::u16string>& arLetter,
+                            int columCount, engine::Vec2 gridOffset, engine::Vec2 gridPadding, float iconPosZ,
+                            float mScale, float ObjTopHeight, const engine::Color& fontColor);
 
     static void ResetForTests();
 };

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace pelluvia::test
@@ -221,6 +223,28 @@ TEST_F(ItemAnimTest, ScaleRoutinesStepEveryFiftiethOfASecond)
     EXPECT_FLOAT_EQ(doubled.GetObject().LocalScale().x, 2.0f);
     doubled.ScaleObjToCurrentDef(0);
     EXPECT_FLOAT_EQ(doubled.GetObject().LocalScale().x, 1.0f);
+}
+
+TEST_F(ItemAnimTest, ScalingBackAfterADelayStartsFromTheTargetThen)
+{
+    // The scale-up that runs during the delay is the one undone: the steps come down from it,
+    // never from the target the item had when the return was asked for.
+    ItemAnim& item = Item();
+    item.ScaleObjToDefault(4, 0.1f);
+    item.ScaleObjDefaultTo(2.0f, 0);
+    EXPECT_FLOAT_EQ(item.GetObject().LocalScale().x, 2.0f);
+    std::vector<float> seen;
+    for (int frame = 0; frame < 14; ++frame)
+    {
+        driver.Step(0.02);
+        seen.push_back(item.GetObject().LocalScale().x);
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_GE(seen[i], 1.0f - 1e-4f) << i;
+    EXPECT_NE(std::find_if(seen.begin(), seen.end(), [](float v) { return std::abs(v - 1.75f) < 1e-4f; }),
+              seen.end());
+    EXPECT_FLOAT_EQ(seen.back(), 1.0f);
+    EXPECT_FLOAT_EQ(item.scaleTarget, 1.0f);
 }
 
 TEST_F(ItemAnimTest, FlyAwayMovesDestroyTheItemOnArrival)

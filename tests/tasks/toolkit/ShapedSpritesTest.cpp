@@ -1,9 +1,12 @@
 #include "tasks/toolkit/CircleSprite.h"
 #include "tasks/toolkit/SpriteWithMask.h"
+#include "tasks/toolkit/createSprite.h"
+#include "tasks/toolkit/roundedSprite.h"
 
 #include "tests/ui/ScreenWorldTest.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -45,6 +48,63 @@ TEST_F(ShapedSpritesTest, MaskedSpritesSetTheShaderPropertiesOfTheirMode)
         EXPECT_FLOAT_EQ(star->Material()->GetVector("_AlphaUV").x, c.alphaUv);
         EXPECT_FLOAT_EQ(star->Material()->GetVector("_Max").y, c.max);
     }
+}
+
+TEST_F(ShapedSpritesTest, TemplatePicturesEachShowTheirOwnTexture)
+{
+    // A template item with its material; each copy draws with a copy of it of its own.
+    engine::Object& prefab = World().CreateObject("answer");
+    prefab.AddComponent<engine::MeshRenderer>();
+    engine::Object& contour = World().CreateObject("conturSel", &prefab);
+    contour.AddComponent<engine::MeshRenderer>();
+    auto& shared = prefab.AddComponent<roundedSprite>();
+    shared.customMaterial = std::make_shared<engine::Material>(engine::ShaderKind::Greyscale);
+    engine::Object& first = World().Instantiate(prefab);
+    engine::Object& second = World().Instantiate(prefab);
+    auto* a = first.GetComponent<roundedSprite>();
+    auto* b = second.GetComponent<roundedSprite>();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(a->cusMaterial, nullptr);
+    EXPECT_NE(a->cusMaterial, b->cusMaterial);
+    EXPECT_NE(a->cusMaterial, shared.customMaterial);
+    EXPECT_EQ(first.GetComponent<engine::MeshRenderer>()->material, a->cusMaterial);
+    EXPECT_EQ(a->cusMaterial->shader, engine::ShaderKind::Greyscale);
+    auto red = engine::Texture::Solid(2, 2, {1, 0, 0, 1});
+    auto blue = engine::Texture::Solid(2, 2, {0, 0, 1, 1});
+    a->setTexture({10, 10}, red);
+    b->setTexture({10, 10}, blue);
+    EXPECT_EQ(first.GetComponent<engine::MeshRenderer>()->material->mainTexture, red);
+    EXPECT_EQ(second.GetComponent<engine::MeshRenderer>()->material->mainTexture, blue);
+    EXPECT_EQ(shared.customMaterial->mainTexture, nullptr);
+    EXPECT_EQ(a->GetSize(), engine::Vec2(0.0f));
+
+    a->conturSel = first.FindChild("conturSel");
+    a->SelectButton(false);
+    EXPECT_FALSE(first.FindChild("conturSel")->GetComponent<engine::MeshRenderer>()->Enabled());
+    EXPECT_FALSE(a->isSelect);
+    a->SelectButton(true);
+    EXPECT_TRUE(first.FindChild("conturSel")->GetComponent<engine::MeshRenderer>()->Enabled());
+    EXPECT_TRUE(a->isSelect);
+}
+
+TEST_F(ShapedSpritesTest, FlatPicturesTakeAQuadAndACopyOfTheirMaterial)
+{
+    engine::Object& item = World().CreateObject("item");
+    auto material = std::make_shared<engine::Material>(engine::ShaderKind::Greyscale);
+    auto picture = engine::Texture::Solid(2, 2, {0, 1, 0, 1});
+    item.AddComponent<createSprite>().setCircSprite({40, 20}, picture, material);
+    const auto* renderer = item.GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(renderer->mesh, nullptr);
+    EXPECT_EQ(renderer->mesh->vertices.size(), 4u);
+    EXPECT_EQ(renderer->mesh->vertices[0], engine::Vec3(-20, -10, 0));
+    EXPECT_EQ(renderer->mesh->vertices[3], engine::Vec3(20, 10, 0));
+    ASSERT_NE(renderer->material, nullptr);
+    EXPECT_NE(renderer->material, material);
+    EXPECT_EQ(renderer->material->shader, engine::ShaderKind::Greyscale);
+    EXPECT_EQ(renderer->material->mainTexture, picture);
+    EXPECT_EQ(material->mainTexture, nullptr);
 }
 
 TEST_F(ShapedSpritesTest, TallPicturesAreCutToTheirBottomSquare)

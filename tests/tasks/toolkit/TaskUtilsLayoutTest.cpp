@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TiledSprite.h"
+#include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,203 @@ TEST_F(TaskUtilsLayoutTest, VersesWrapWithoutSplittingWords)
     // A verse that fits its rows is returned as it is, trailing spaces dropped.
     EXPECT_EQ(*TaskUtils::GetFormatLettersString({10, 10}, {0, 0, 400, 400}, u"AB CD ", 5, {1, 1}, 1),
               u"AB CD");
+}
+
+TEST_F(TaskUtilsLayoutTest, AWordLongerThanARowEndsTheWrapAtTheLastCell)
+{
+    // "BCDEFG" never fits a row of three: it is pushed on at every row end until the walk
+    // reaches the last of the 2n laid-out cells.
+    const auto wrapped =
+        TaskUtils::GetFormatLettersString({10, 10}, {0, 0, 400, 400}, u"A BCDEFG", 3, {1, 1}, 1);
+    ASSERT_TRUE(wrapped.has_value());
+    EXPECT_EQ(wrapped->find(u"BCDEFG"), wrapped->size() - 6);
+    EXPECT_EQ(wrapped->front(), u'A');
+}
+
+TEST_F(TaskUtilsLayoutTest, SeaBattleBoardKeepsItsRowsAndLabels)
+{
+    engine::Object& area = World().CreateObject("area");
+    engine::Vec2 gridSize{0.0f};
+    const std::vector<engine::Object*> cells =
+        TaskUtils::CreateLettersGrid(Tile(), "cell", area, {2000, 2000}, u"ABC DEFG", 5, {0, 0}, {0, 0},
+                                     -50.0f, 1.0f, 0.0f, gridSize, false);
+    // Two letter rows of five and the row of column numbers, each after its label column.
+    ASSERT_EQ(cells.size(), 18u);
+    const auto shown = [&](std::size_t i)
+    { return cells[i]->GetComponentInChildren<IPelText>(true)->Text(); };
+    const std::u16string expected[] = {u"1", u"A", u"B", u"C", u"",  u" ", u"2", u"D", u"E",
+                                       u"F", u"G", u"",  u"",  u"1", u"2", u"3", u"4", u"5"};
+    for (std::size_t i = 0; i < cells.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown(i), expected[i]);
+    }
+    EXPECT_EQ(cells[0]->Name(), "cell_000");
+    EXPECT_EQ(cells[1]->GetComponent<ItemAnim>()->tag1, "1");
+    EXPECT_EQ(cells[1]->GetComponent<ItemAnim>()->tag2, "1");
+    EXPECT_EQ(cells[4]->GetComponent<ItemAnim>()->selItem(), -1);
+}
+
+TEST_F(TaskUtilsLayoutTest, SeaBattleBoardFitsLikeTheGridLayout)
+{
+    engine::Object& area = World().CreateObject("area");
+    struct Case
+    {
+        engine::Vec2 areaSize;
+        float mScale;
+    };
+    // A roomy area never grows the cells past their size, whatever mScale says; a tight one
+    // shrinks them until the edges and gaps of gridOffset fit too.
+    for (const Case c : {Case{{2000, 2000}, 0.0f}, Case{{2000, 2000}, 0.5f}, Case{{650, 1000}, 1.0f}})
+    {
+        SCOPED_TRACE(c.areaSize.x);
+        engine::Vec2 gridSize{0.0f};
+        const std::vector<engine::Object*> cells =
+            TaskUtils::CreateLettersGrid(Tile(), "", area, c.areaSize, u"ABC DEFG", 5, {10, 10}, {0, 0}, 0.0f,
+                                         c.mScale, 0.0f, gridSize, false);
+        ASSERT_EQ(cells.size(), 18u);
+        const float s = cells[0]->LocalScale().x;
+        EXPECT_LE(s, 1.0f);
+        if (c.areaSize.x > 1000.0f)
+            EXPECT_EQ(s, 1.0f);
+        else
+            EXPECT_LE((600.0f + 5.0f * 10.0f + 2.0f * 10.0f) * s, c.areaSize.x);
+        // gridSize counts the cells only; neighbours stand a cell and a gap apart.
+        EXPECT_FLOAT_EQ(gridSize.x, 600.0f * s);
+        EXPECT_FLOAT_EQ(gridSize.y, 300.0f * s);
+        EXPECT_NEAR(cells[1]->LocalPosition().x - cells[0]->LocalPosition().x, 110.0f * s, 1e-3f);
+        EXPECT_NEAR(cells[0]->LocalPosition().y - cells[6]->LocalPosition().y, 110.0f * s, 1e-3f);
+        // The board is centred on the area.
+        EXPECT_NEAR(cells[0]->LocalPosition().x + cells[5]->LocalPosition().x, 0.0f, 1e-3f);
+        EXPECT_NEAR(cells[0]->LocalPosition().y + cells[12]->LocalPosition().y, 0.0f, 1e-3f);
+        for (engine::Object* cell : cells)
+            World().DestroyImmediate(*cell);
+    }
+}
+
+TEST_F(TaskUtilsLayoutTest, WordSearchGridFillsWholeRowsAndLeavesTheRestEmpty)
+{
+    engine::Object& area = World().CreateObject("area");
+    area.AddComponent<engine::BoxCollider>().size = {420, 420, 0};
+    engine::Object& tile = Tile();
+    tile.GetComponent<engine::SlicedSprite>()->border = engine::Vec4(0.1f);
+    std::vector<std::u16string> letters;
+    for (char16_t c = u'A'; c < u'A' + 10; ++c)
+        letters.push_back(std::u16string(1, c));
+    const std::vector<engine::Object*> cells = TaskUtils::CreateSimpleLettersGrid(
+        tile, "ws", area, letters, 4, {0, 0}, {0, 0}, -3.0f, 1.0f, 0.0f, {0, 0, 0, 0});
+    ASSERT_EQ(cells.size(), 12u);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const ItemAnim* anim = cells[i]->GetComponent<ItemAnim>();
+        ASSERT_NE(anim, nullptr);
+        EXPECT_EQ(anim->itemId, static_cast<int>(i));
+        EXPECT_EQ(anim->itemCoord, engine::Vec2(static_cast<float>(i % 4), static_cast<float>(i / 4)));
+        const IPelText* text = cells[i]->GetComponentInChildren<IPelText>(true);
+        ASSERT_NE(text, nullptr);
+        const bool filled = i < letters.size();
+        EXPECT_EQ(text->Text(), filled ? letters[i] : std::u16string());
+        EXPECT_EQ(anim->selItem(), filled ? 0 : -1);
+        EXPECT_EQ(cells[i]->GetComponent<engine::BoxCollider>()->Enabled(), filled);
+        EXPECT_EQ(cells[i]->Parent(), &area);
+        EXPECT_EQ(cells[i]->LocalPosition().z, -3.0f);
+    }
+    EXPECT_EQ(cells[0]->Name(), "ws_000");
+    EXPECT_EQ(cells[0]->GetComponentInChildren<IPelText>(true)->Color(),
+              engine::Color(0.2f, 0.2f, 0.2f, 1.0f));
+    // Borders (left, bottom, right, top) vanish on the grid's outside only.
+    EXPECT_EQ(cells[0]->GetComponent<engine::SlicedSprite>()->border, engine::Vec4(0.0f, 0.1f, 0.1f, 0.0f));
+    EXPECT_EQ(cells[5]->GetComponent<engine::SlicedSprite>()->border, engine::Vec4(0.1f));
+    EXPECT_EQ(cells[11]->GetComponent<engine::SlicedSprite>()->border, engine::Vec4(0.1f, 0.0f, 0.0f, 0.1f));
+    EXPECT_FLOAT_EQ(cells[0]->LocalScale().x, 1.0f);
+    EXPECT_NEAR(cells[0]->LocalPosition().x, -150.0f, 1e-3f);
+    EXPECT_NEAR(cells[0]->LocalPosition().y, 100.0f, 1e-3f);
+}
+
+TEST_F(TaskUtilsLayoutTest, WordSearchGridMakesRoomForATitleOnlyWhenItCannotFit)
+{
+    engine::Object& area = World().CreateObject("area");
+    area.AddComponent<engine::BoxCollider>().size = {420, 420, 0};
+    const std::vector<std::u16string> letters(12, u"X");
+    struct Case
+    {
+        float topHeight;
+        bool shrinks;
+    };
+    // 120 units are free in height: a title of 100 fits into them, one of 200 does not.
+    for (const Case c : {Case{0.0f, false}, Case{100.0f, false}, Case{200.0f, true}})
+    {
+        SCOPED_TRACE(c.topHeight);
+        const std::vector<engine::Object*> cells = TaskUtils::CreateSimpleLettersGrid(
+            Tile(), "", area, letters, 4, {0, 0}, {0, 0}, 0.0f, 1.0f, c.topHeight, {0, 0, 0, 1});
+        ASSERT_EQ(cells.size(), 12u);
+        const float s = cells[0]->LocalScale().x;
+        if (c.shrinks)
+            EXPECT_LE(300.0f * s, 420.0f - c.topHeight);
+        else
+            EXPECT_FLOAT_EQ(s, 1.0f);
+        for (engine::Object* cell : cells)
+            World().DestroyImmediate(*cell);
+    }
+}
+
+TEST_F(TaskUtilsLayoutTest, VerseLettersNumberTheirWordsAndSkipParentheses)
+{
+    engine::Object& view = World().CreateObject("view");
+    struct Case
+    {
+        std::u16string verse;
+        std::u16string shown;
+        std::vector<int> marks;
+        std::vector<bool> punctuation;
+    };
+    const Case cases[] = {
+        {u"a (b) c", u"A B C", {0, -1, 1, -1, 2}, {false, false, false, false, false}},
+        {u"ab, cd", u"AB, CD", {0, 0, 0, -1, 1, 1}, {false, false, true, false, false, false}},
+        {u"a (,b)", u"A ,B", {0, -1, 1, 1}, {false, false, false, false}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(engine::Utf::ToUtf8(c.verse));
+        const std::vector<engine::Object*> tiles =
+            TaskUtils::CreateLettersFitToWidth(Tile(), view, {1000, 400}, c.verse, {5, 5}, {10, 10}, 1.0f);
+        ASSERT_EQ(tiles.size(), c.shown.size());
+        for (std::size_t i = 0; i < tiles.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            const ItemAnim* anim = tiles[i]->GetComponent<ItemAnim>();
+            EXPECT_EQ(anim->text, std::u16string(1, c.shown[i]));
+            EXPECT_EQ(anim->itemId, static_cast<int>(i));
+            EXPECT_EQ(anim->idMark, c.marks[i]);
+            EXPECT_EQ(anim->isPunctuation, c.punctuation[i]);
+            EXPECT_EQ(tiles[i]->Name(), "letterObj_" + std::to_string(i));
+            EXPECT_EQ(tiles[i]->Parent(), &view);
+            EXPECT_EQ(tiles[i]->LocalPosition().z, -1.0f);
+            EXPECT_EQ(tiles[i]->GetComponent<engine::BoxCollider>()->Enabled(), c.shown[i] != u' ');
+        }
+        for (engine::Object* tile : tiles)
+            World().DestroyImmediate(*tile);
+    }
+}
+
+TEST_F(TaskUtilsLayoutTest, VerseLettersShrinkUntilTheWidestWordFits)
+{
+    engine::Object& view = World().CreateObject("view");
+    // Six letters of 100 with gaps of 5 % of a cell in a view 400 wide less 2 x 10 padding.
+    const std::vector<engine::Object*> tiles =
+        TaskUtils::CreateLettersFitToWidth(Tile(), view, {400, 400}, u"ABCDEF GH", {5, 5}, {10, 10}, 1.0f);
+    ASSERT_EQ(tiles.size(), 9u);
+    const float expected = (400.0f - 20.0f - 5.0f * 7.0f) / 600.0f;
+    EXPECT_NEAR(tiles[0]->LocalScale().x, expected, 1e-4f);
+    EXPECT_EQ(tiles[0]->LocalScale().z, 1.0f);
+    // The second word goes to a line of its own below the first.
+    EXPECT_LT(tiles[7]->LocalPosition().y, tiles[0]->LocalPosition().y);
+    EXPECT_EQ(tiles[0]->GetComponent<ItemAnim>()->startPosition, tiles[0]->LocalPosition());
+    // A roomy view keeps the scale factor.
+    const std::vector<engine::Object*> small =
+        TaskUtils::CreateLettersFitToWidth(Tile(), view, {4000, 400}, u"AB", {5, 5}, {10, 10}, 0.5f);
+    EXPECT_FLOAT_EQ(small[0]->LocalScale().x, 0.5f);
 }
 
 TEST_F(TaskUtilsLayoutTest, LetterTilesShowTheirOwnLettersDashesIncluded)
@@ -142,6 +340,27 @@ TEST_F(TaskUtilsLayoutTest, GridsFitTheAreaAndShiftForTheParentAnchor)
     std::vector<engine::Vec2> none;
     TaskUtils::SetGridFitInArea({{50, 50}}, static_cast<engine::Object*>(nullptr), 1, 1, 1, none, {}, {});
     EXPECT_TRUE(log.Mentions("SetObjsInArea: areaParent = null!  Need set areaParent!"));
+}
+
+TEST_F(TaskUtilsLayoutTest, ObjectsLaidIntoAnEdgeAnchoredAreaShiftForItsAnchor)
+{
+    const auto layOut = [&](A anchor)
+    {
+        engine::Object& area = World().CreateObject("area");
+        area.AddComponent<engine::BoxCollider>().size = {400, 200, 0};
+        area.AddComponent<engine::SlicedSprite>().anchor = static_cast<engine::Anchor>(anchor);
+        std::vector<engine::Object*> objs{&World().CreateObject("a"), &World().CreateObject("b")};
+        TaskUtils::SetObjsInArea(objs, "key", {{50, 50}, {50, 50}}, &area, {5, 5}, {5, 5});
+        return std::vector<engine::Vec3>{objs[0]->LocalPosition(), objs[1]->LocalPosition()};
+    };
+    const std::vector<engine::Vec3> centred = layOut(A::MiddleCenter);
+    const std::vector<engine::Vec3> hanging = layOut(A::UpperCenter);
+    for (std::size_t i = 0; i < centred.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(hanging[i], centred[i] + engine::Vec3(0, -100, 0));
+        EXPECT_EQ(centred[i].z, -5.0f);
+    }
 }
 
 TEST_F(TaskUtilsLayoutTest, AreasPlaceTheirTopEdgeAndCentre)
