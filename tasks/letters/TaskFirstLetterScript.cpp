@@ -614,7 +614,6 @@ void TaskFirstLetterScript::LoadResult()
             SetLetterPos(letter, *frames[i][j], 0.1f);
         }
     }
-    currStatus = stored->status();
     CheckAllCorrect(true);
 }
 
