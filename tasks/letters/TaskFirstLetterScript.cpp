@@ -208,7 +208,8 @@ void TaskFirstLetterScript::CreateDraggableLetters(engine::Object& area)
     const engine::Vec2 size = BoxOf(&area);
     const int n = static_cast<int>(sLetters.size());
     const engine::Vec2 grid = TaskUtils::GetSimpleOptColRowCount(size, n);
-    const int columns = std::max(1, static_cast<int>(grid.x));
+    // No more columns than tiles, so that a single row spans the area.
+    const int columns = std::clamp(static_cast<int>(grid.x), 1, std::max(1, n));
     const int rows = (n + columns - 1) / columns;
     const float gap = 10.0f;
     const float scale = std::min({1.2f, size.x / (static_cast<float>(columns) * (side + gap)),
