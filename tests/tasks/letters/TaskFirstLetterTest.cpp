@@ -229,6 +229,32 @@ TEST_F(TaskFirstLetterTest, TheTilesHangFromTheAreasTop)
     EXPECT_GT(step, 2.0f * half - 0.5f);
 }
 
+TEST_F(TaskFirstLetterTest, APressHeldWhenTheHoppingLooksRestsItForTwentySeconds)
+{
+    auto& screen = Start<Screen>();
+    const auto highest = [&screen]
+    {
+        float rise = 0.0f;
+        for (const engine::Object* tile : screen.lettersDrag)
+            rise = std::max(rise, tile->LocalPosition().y - tile->GetComponent<ItemAnim>()->startPosition.y);
+        return rise;
+    };
+    const auto highestOver = [&](double seconds)
+    {
+        float rise = 0.0f;
+        for (double t = 0.0; t < seconds; t += 0.1)
+        {
+            Run(0.1);
+            rise = std::max(rise, highest());
+        }
+        return rise;
+    };
+    EXPECT_GT(highestOver(3.0), screen.letterPicHeight / 2.0f) << "the tiles hop";
+    RestTheHopping(screen);
+    EXPECT_LT(highestOver(15.0), 1.0f) << "resting";
+    EXPECT_GT(highestOver(10.0), screen.letterPicHeight / 2.0f) << "and hopping again";
+}
+
 TEST_F(TaskFirstLetterTest, ThePauseIsTheFrameworks)
 {
     auto& screen = Start<Screen>();
