@@ -9,9 +9,11 @@
 #include "content/tasks/TaskFirstLetter.h"
 #include "settings/Settings.h"
 #include "storage/Alphabet.h"
+#include "storage/DownloadScript.h"
 #include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/letters/LetterTiles.h"
+#include "tasks/toolkit/ToolkitSprites.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/CalcScaleIcon.h"
 #include "ui/ClickSounds.h"
@@ -21,6 +23,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SlicedSprite.h"
 #include "engine/text/Culture.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/TweenManager.h"
@@ -97,7 +101,8 @@ void TaskFirstLetterScript::CreateScreen()
                                  TaskFirstLetterScript* screen = self.Get();
                                  if (!screen) return;
                                  if (!json || json->empty())
-                                     Dbg::LogWarning("TaskFirstLetter: no alphabets json");
+                                     DownloadScript::DownloadFailedCheckNetworkMessage("no alphabets json",
+                                                                                       false);
                                  else
                                      Alphabet::GetByLanguage(Settings::Language()).UpdateFromJson(*json);
                                  screen->LoadTaskAreas(areas);
@@ -160,7 +165,11 @@ void TaskFirstLetterScript::CreatePicWords(engine::Object& area)
 
 void TaskFirstLetterScript::LetterTexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures)
 {
+    if (std::none_of(textures.begin(), textures.end(), [](const auto& t) { return t != nullptr; }))
+        Dbg::LogWarning("Textures not loaded for some reason.");
+    // A letter without a picture shows its frame with the letter alone.
     textures.resize(picturePaths.size());
+    frameTextures = textures;
     const float padX = 0.5f * PelluviaController::ScreenHeight / 100.0f * letterPicHeight /
                        (12.0f * PelluviaController::padding);
     const float padY = 4.0f * padX;
@@ -199,7 +208,8 @@ void TaskFirstLetterScript::CreateDraggableLetters(engine::Object& area)
     const engine::Vec2 size = BoxOf(&area);
     const int n = static_cast<int>(sLetters.size());
     const engine::Vec2 grid = TaskUtils::GetSimpleOptColRowCount(size, n);
-    const int columns = std::max(1, static_cast<int>(grid.x));
+    // No more columns than tiles, so that a single row spans the area.
+    const int columns = std::clamp(static_cast<int>(grid.x), 1, std::max(1, n));
     const int rows = (n + columns - 1) / columns;
     const float gap = 10.0f;
     const float scale = std::min({1.2f, size.x / (static_cast<float>(columns) * (side + gap)),
@@ -207,8 +217,8 @@ void TaskFirstLetterScript::CreateDraggableLetters(engine::Object& area)
     const float step = (side + gap) * scale;
     for (int i = 0; i < n; ++i)
     {
+        // From the area's top, row by row from the same left column: the last row is not centred.
         const int row = i / columns;
-        const int inRow = std::min(columns, n - row * columns);
         const int col = i % columns;
         engine::Object& tile = LetterTiles::Create(area, "letter_" + std::to_string(i),
                                                    std::u16string(1, sLetters[static_cast<std::size_t>(i)]),
@@ -217,9 +227,8 @@ void TaskFirstLetterScript::CreateDraggableLetters(engine::Object& area)
         ItemAnim& anim = *tile.GetComponent<ItemAnim>();
         anim.itemId = i;
         anim.defaultScale = scale;
-        anim.startPosition = {
-            (static_cast<float>(col) - (static_cast<float>(inRow) - 1.0f) / 2.0f) * step,
-            (static_cast<float>(rows) - 1.0f) / 2.0f * step - static_cast<float>(row) * step, rowPosZ};
+        anim.startPosition = {(static_cast<float>(col) - (static_cast<float>(columns) - 1.0f) / 2.0f) * step,
+                              size.y / 2.0f - step / 2.0f - static_cast<float>(row) * step, rowPosZ};
         tile.SetLocalScale(engine::Vec3(scale));
         tile.SetLocalPosition(anim.startPosition);
         lettersDrag.push_back(&tile);
@@ -252,13 +261,131 @@ void TaskFirstLetterScript::Press()
     if (!anim) return;
     dragIsLetter = hit->CompareTag("item");
     animInterrupt = true;
-    // A tile on a picture never moves again; a filled picture has nothing left to give.
-    if (anim->isSelected || (!dragIsLetter && anim->tag1 != emptyMark)) return;
+    if (dragIsLetter)
+    {
+        // A placed tile keeps its last move, so that it comes to rest on its picture.
+        if (!anim->isSelected)
+        {
+            Tweens(GetWorld()).Kill(*hit);
+            anim->animToStart(false);
+        }
+    }
+    else if (zoomPictures)
+    {
+        ZoomPicture(*hit);
+    }
+    // A tile on a picture never moves again.
+    if (anim->isSelected) return;
     dragObj = hit;
     anim->animToStart(false);
     dragPosZ = hit->Position().z - 15.0f;
-    if (dragIsLetter) Tweens(GetWorld()).Scale(*hit, scaleL, 0.3f);
+    if (dragIsLetter)
+    {
+        Tweens(GetWorld()).Complete(*hit);
+        Tweens(GetWorld()).Scale(*hit, scaleL, 0.3f);
+    }
     ClickSounds::Play(ClickSound::ButtonClickDown);
+}
+
+void TaskFirstLetterScript::ZoomPicture(const engine::Object& frame)
+{
+    if (engine::Object* old = zoomObj.Get()) GetWorld().Destroy(*old);
+    engine::Object* parent = frame.Parent();
+    if (!parent) return;
+    std::size_t k = 0;
+    for (const auto& row : frames)
+        for (const engine::Object* other : row)
+        {
+            if (other == &frame) break;
+            ++k;
+        }
+    const std::shared_ptr<engine::Texture> texture = k < frameTextures.size() ? frameTextures[k] : nullptr;
+    engine::Object& copy = LetterTiles::CreatePicture(
+        *parent, "zoomedPic", frame.GetComponent<ItemAnim>()->text, texture, {64.0f, 64.0f});
+    // It only shows the picture: touches go to what lies below.
+    copy.GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    if (engine::Object* face = copy.FindChild("faceSpr"))
+        if (auto* sprite = face->GetComponent<engine::SlicedSprite>())
+        {
+            if (auto picture = ToolkitSprites::UnitSprite(GetWorld(), "FrameCollection", "texture_stroke1"))
+            {
+                sprite->border = ToolkitSprites::BorderFraction(*picture);
+                sprite->SetSprite(std::move(picture));
+            }
+            sprite->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+        }
+    copy.SetLocalScale(engine::Vec3(2.0f));
+    const engine::Vec3 at = frame.LocalPosition();
+    copy.SetLocalPosition(at);
+    const float width = 64.0f * 2.0f;
+    const float half = PelluviaController::ScreenWidth / 2.0f;
+    const float x = std::abs(at.x) + 0.75f * width > half ? std::copysign(half - width * 0.6f, at.x) : at.x;
+    const float frameWidth = BoxOf(&frame).x * frame.LocalScale().x;
+    Tweens(GetWorld())
+        .LocalMove(copy, {x, at.y + frameWidth + 2.0f * PelluviaController::padding, at.z - 100.0f}, 0.2f);
+    zoomObj = engine::Handle<engine::Object>(&copy);
+}
+
+void TaskFirstLetterScript::FadeZoom()
+{
+    engine::Object* copy = zoomObj.Get();
+    if (!copy) return;
+    zoomObj = {};
+    engine::TweenManager& tweens = Tweens(GetWorld());
+    for (const auto& child : copy->Children())
+        if (auto* quad = child->GetComponent<engine::MeshRenderer>())
+            tweens.Tint(*quad, {1.0f, 1.0f, 1.0f, 0.0f}, 0.45f);
+    if (engine::Object* face = copy->FindChild("faceSpr"))
+        if (auto* sprite = face->GetComponent<engine::SlicedSprite>()) tweens.Fade(*sprite, 0.0f, 0.5f);
+    const engine::Handle<engine::Object> gone(copy);
+    tweens.Scale(*copy, copy->LocalScale(), 0.5f)
+        .OnComplete(
+            [gone]
+            {
+                if (engine::Object* object = gone.Get()) TaskUtils::DestroyTrf(object);
+            });
+}
+
+bool TaskFirstLetterScript::DoubleTapHint(engine::Object& tile)
+{
+    const double now = GetWorld().GetTime().RealtimeSinceStartup();
+    ++clicked;
+    if (clicked == 1)
+    {
+        clicktime = now;
+        return false;
+    }
+    if (now - clicktime >= 0.5)
+    {
+        clicked = 1;
+        clicktime = now;
+        return false;
+    }
+    ClickSounds::Play(ClickSound::ButtonClickUp);
+    StopHintHelper();
+    clicked = 0;
+    const std::u16string& letter = tile.GetComponent<ItemAnim>()->text;
+    for (const auto& row : frames)
+        for (engine::Object* frame : row)
+        {
+            const ItemAnim& anim = *frame->GetComponent<ItemAnim>();
+            if (anim.text != letter || anim.tag1 != emptyMark) continue;
+            const engine::Vec3 at = frame->Position();
+            const float below = letterPicHeight * frame->LocalScale().y + PelluviaController::padding / 2.0f;
+            const engine::Handle<TaskFirstLetterScript> self(this);
+            const engine::Handle<engine::Object> moved(&tile);
+            Tweens(GetWorld())
+                .Move(tile, {at.x, at.y - below, at.z - 6.0f}, 0.5f)
+                .OnComplete(
+                    [self, moved]
+                    {
+                        TaskFirstLetterScript* screen = self.Get();
+                        if (screen && moved) screen->ReturnDragObjToStartPos(*moved.Get());
+                    });
+            animInterrupt = false;
+            return true;
+        }
+    return false;
 }
 
 engine::Object* TaskFirstLetterScript::DropTarget() const
@@ -280,9 +407,7 @@ engine::Object* TaskFirstLetterScript::DropTarget() const
         for (engine::Object* candidate : candidates)
         {
             const ItemAnim& anim = *candidate->GetComponent<ItemAnim>();
-            if (anim.text != letter || (dragIsLetter && anim.tag1 != emptyMark) ||
-                (!dragIsLetter && anim.isSelected))
-                continue;
+            if (anim.text != letter || (dragIsLetter && anim.tag1 != emptyMark)) continue;
             if (!LetterTiles::Contains(*candidate, {pointer.x + probe.x, pointer.y + probe.y, pointer.z}))
                 continue;
             const engine::Vec3 d = candidate->Position() - dragObj->Position();
@@ -299,8 +424,15 @@ engine::Object* TaskFirstLetterScript::DropTarget() const
 void TaskFirstLetterScript::Release()
 {
     if (!dragObj) return;
+    FadeZoom();
     engine::Object& dragged = *dragObj;
+    if (dragIsLetter && DoubleTapHint(dragged))
+    {
+        dragObj = nullptr;
+        return;
+    }
     engine::Object* target = DropTarget();
+    dragged.GetComponent<ItemAnim>()->isSelected = false;
     dragObj = nullptr;
     animInterrupt = false;
     if (!target)
@@ -309,10 +441,24 @@ void TaskFirstLetterScript::Release()
         return;
     }
     if (dragIsLetter)
+    {
         Place(dragged, *target, 0.2f);
+    }
     else
     {
-        Place(*target, dragged, 0.5f);
+        ItemAnim& frameAnim = *dragged.GetComponent<ItemAnim>();
+        ItemAnim& tileAnim = *target->GetComponent<ItemAnim>();
+        // The tile goes to the picture's own place, not to where the finger left it.
+        if (frameAnim.tag1 == emptyMark && !tileAnim.isSelected)
+        {
+            frameAnim.tag1 = engine::Utf::ToUtf8(tileAnim.text);
+            tileAnim.isSelected = true;
+            tileAnim.animToStart(false);
+            const engine::Vec3 home = frameAnim.targetPosition;
+            Tweens(GetWorld()).Complete(*target);
+            Tweens(GetWorld()).Scale(*target, scaleL, 0.2f);
+            Tweens(GetWorld()).Move(*target, {home.x, home.y, home.z - 6.0f}, 0.5f);
+        }
         ReturnDragObjToStartPos(dragged);
     }
     ClickSounds::Play(ClickSound::ButtonClickUp);
@@ -336,6 +482,7 @@ void TaskFirstLetterScript::ReturnDragObjToStartPos(engine::Object& item)
 {
     ItemAnim& anim = *item.GetComponent<ItemAnim>();
     anim.animToStart(true);
+    Tweens(GetWorld()).Complete(item);
     if (item.CompareTag("item")) Tweens(GetWorld()).Scale(item, anim.defaultScale, 0.3f);
     ClickSounds::Play(ClickSound::Drag);
 }
@@ -354,11 +501,14 @@ bool TaskFirstLetterScript::SetLetterPos(std::u16string_view letter, engine::Obj
 
 void TaskFirstLetterScript::OnInterruptHelper()
 {
+    FadeZoom();
     if (!dragObj) return;
     engine::Object& dragged = *dragObj;
     dragObj = nullptr;
-    dragged.GetComponent<ItemAnim>()->isSelected = false;
-    ReturnDragObjToStartPos(dragged);
+    ItemAnim& anim = *dragged.GetComponent<ItemAnim>();
+    anim.isSelected = false;
+    if (dragged.CompareTag("item")) Tweens(GetWorld()).Scale(dragged, anim.defaultScale, 0.3f);
+    anim.animToStart(true);
 }
 
 bool TaskFirstLetterScript::CheckAllCorrect(bool isLoad)
@@ -381,31 +531,39 @@ void TaskFirstLetterScript::RunAnimOnStart()
     animCo = StartRoutine(AnimLetters());
 }
 
+bool TaskFirstLetterScript::HopInterrupted(engine::Object* tile, float y)
+{
+    if (!animInterrupt) return false;
+    if (tile && tile != dragObj && !tile->GetComponent<ItemAnim>()->isSelected)
+        Tweens(GetWorld()).LocalMoveY(*tile, y, 0.1f);
+    letterAnimDelay = 20.0f;
+    animInterrupt = false;
+    return true;
+}
+
 engine::Routine TaskFirstLetterScript::AnimLetters()
 {
-    float letterAnimDelay = 5.0f;
     while (true)
     {
         for (engine::Object* tile : lettersDrag)
         {
             if (isCorrectAllAnswers) break;
             ItemAnim& anim = *tile->GetComponent<ItemAnim>();
-            if (anim.isSelected || tile == dragObj) continue;
+            if (anim.isSelected) continue;
             const engine::Handle<engine::Object> held(tile);
+            // A tile that is held or placed meanwhile hops no further.
+            const auto free = [&] { return held && !anim.isSelected && tile != dragObj; };
+            if (tile != dragObj) Tweens(GetWorld()).Complete(*tile);
             const float y = tile->LocalPosition().y;
-            Tweens(GetWorld()).LocalMoveY(*tile, y + letterPicHeight / 2.0f, 0.2f);
+            if (free()) Tweens(GetWorld()).LocalMoveY(*tile, y + letterPicHeight / 2.0f, 0.2f);
             co_await engine::WaitSeconds(0.3f);
-            if (held && !animInterrupt && !anim.isSelected)
-                Tweens(GetWorld()).LocalMoveY(*tile, y + letterPicHeight, 0.2f);
+            if (HopInterrupted(held.Get(), y)) break;
+            if (free()) Tweens(GetWorld()).LocalMoveY(*tile, y + letterPicHeight, 0.2f);
             co_await engine::WaitSeconds(0.3f);
-            if (held && !anim.isSelected && tile != dragObj) Tweens(GetWorld()).LocalMoveY(*tile, y, 0.4f);
+            if (HopInterrupted(held.Get(), y)) break;
+            if (free()) Tweens(GetWorld()).LocalMoveY(*tile, y, 0.4f);
             co_await engine::WaitSeconds(1.0f);
-            if (animInterrupt)
-            {
-                animInterrupt = false;
-                letterAnimDelay = 20.0f;
-                break;
-            }
+            if (HopInterrupted(held.Get(), y)) break;
             letterAnimDelay = 5.0f;
         }
         co_await engine::WaitSeconds(letterAnimDelay);

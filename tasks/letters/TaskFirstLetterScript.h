@@ -2,6 +2,7 @@
 
 #include "tasks/letters/LetterTaskScreen.h"
 
+#include "engine/core/Handle.h"
 #include "engine/core/RoutineHandle.h"
 
 #include <memory>
@@ -38,6 +39,8 @@ public:
     bool AnimHelper() override;
     void OnInterruptHelper() override;
     void SaveResult() override;
+    // The framework's pause, then the per-frame step rests while paused.
+    void SetPause(bool value) override { TaskScript::SetPause(value); }
 
     bool CheckAllCorrect(bool isLoad);
     // Puts the first free tile of the letter on the frame (restoring and the hand use it).
@@ -53,6 +56,14 @@ public:
     engine::Object* dragObj = nullptr;
     float letterPicHeight = 0.0f;
     float scaleL = 1.0f;
+    // Pressed pictures show an enlarged copy, zoomObj, until the release.
+    bool zoomPictures = true;
+    engine::Handle<engine::Object> zoomObj;
+    // Pause after a round of hops, in seconds; 20 after an interruption.
+    float letterAnimDelay = 5.0f;
+    // Taps on tiles counted for the double tap, and the real time of the first one.
+    int clicked = 0;
+    double clicktime = 0.0;
 
 protected:
     void CreateScreen() override;
@@ -66,6 +77,15 @@ private:
     void Press();
     void Release();
     void ReturnDragObjToStartPos(engine::Object& item);
+    // The enlarged copy of a pressed picture, above it and kept on the screen.
+    void ZoomPicture(const engine::Object& frame);
+    // The copy fades out and goes.
+    void FadeZoom();
+    // A second tap within 0.5 s shows below which picture the tile belongs: true when it did.
+    bool DoubleTapHint(engine::Object& tile);
+    // At a look of the hopping routine: an interruption sends the hopping tile back to `y` and
+    // rests the hopping for 20 s.
+    bool HopInterrupted(engine::Object* tile, float y);
     void Place(engine::Object& tile, engine::Object& frame, float seconds);
     // The frame (or tile) the dragged object would land on: a match of its letter under one of the
     // probe points around the pointer, the nearest one; null when none.
@@ -75,6 +95,8 @@ private:
     engine::Object* workArea = nullptr;
     engine::Object* workArea2 = nullptr;
     std::vector<std::string> picturePaths;
+    // The picture of each frame in row order (null: the letter alone).
+    std::vector<std::shared_ptr<engine::Texture>> frameTextures;
     bool dragIsLetter = true;
     float dragPosZ = 0.0f;
     bool animInterrupt = false;

@@ -15,6 +15,7 @@
 #include "ui/PelInputText.h"
 #include "ui/UTextCreate.h"
 
+#include "engine/core/Input.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/SlicedSprite.h"
@@ -68,13 +69,14 @@ void TaskInputTextScript::CreateInputTextView()
     const float W = PelluviaController::ScreenWidth;
     engine::World& world = GetWorld();
     headerHeight = 0.2f * H;
-    headerAreaYPosDef = H / 2.0f - answerAreaHeight - headerHeight / 2.0f;
+    // The band's top edge: under the answer stars, or raised just above the screen.
+    headerAreaYPosDef = H / 2.0f - answerAreaHeight;
     headerAreaYPosTop = H / 2.0f + headerHeight;
     windowScrollAreaHeightDefault = 0.29f * H;
 
     // The header: the question on the left, the inkpot on the right.
     bgHeaderArea = &world.CreateObject("headerArea", &GetObject());
-    bgHeaderArea->SetLocalPosition({0.0f, headerAreaYPosDef, -50.0f});
+    bgHeaderArea->SetLocalPosition({0.0f, headerAreaYPosDef - headerHeight / 2.0f, -50.0f});
     engine::Object& title = world.CreateObject("titleArea1", bgHeaderArea);
     title.SetLocalPosition({-0.13f * W, 0.0f, -1.0f});
     const engine::Color titleColor =
@@ -84,7 +86,7 @@ void TaskInputTextScript::CreateInputTextView()
 
     bgInkArea = &world.CreateObject("inkpotArea", &GetObject());
     const float inkSide = 0.14f * H;
-    inkpotAreaPosDef = {0.37f * W, H / 2.0f - answerAreaHeight - headerHeight / 2.0f, -5.0f};
+    inkpotAreaPosDef = {0.37f * W, H / 2.5f - answerAreaHeight, -5.0f};
     bgInkArea->SetLocalPosition(inkpotAreaPosDef);
     // The picture lies in front of its area, and so in front of the field's scroll masks.
     engine::Object& inkpot = world.CreateObject("inkpot", bgInkArea);
@@ -109,7 +111,7 @@ void TaskInputTextScript::CreateInputTextView()
     }
 
     // The field under the header.
-    const float fieldTop = headerAreaYPosDef - headerHeight / 2.0f;
+    const float fieldTop = headerAreaYPosDef - headerHeight;
     pelInputText =
         PelInputText::CreateNewObj("PelInputText", &GetObject(), {W, windowScrollAreaHeightDefault},
                                    {0.0f, fieldTop - windowScrollAreaHeightDefault / 2.0f, -1.0f},
@@ -178,6 +180,14 @@ void TaskInputTextScript::Update()
 {
     if (IsPaused() || !IsLoaded() || !pelInputText) return;
     pelInputText->UpdateInputText();
+    // F5 on a desktop keyboard stands for the device keyboard.
+    if (GetWorld().GetInput().GetKeyDown(engine::Key::F5))
+    {
+        if (isScrAreaUp)
+            OnKeybStatus(footerAreaYposDef - PelluviaController::padding, true);
+        else
+            OnKeybStatus(0.1f * PelluviaController::ScreenHeight, false);
+    }
     if (isKeybOpen) return;
     UpdateHelper(true);
     if (!answered && pelInputText->allText1.size() > doneMinimum)
@@ -199,8 +209,8 @@ void TaskInputTextScript::OnKeybStatus(float pos, bool isClose)
     isScrAreaUp = raise;
     const float headerY = raise ? headerAreaYPosTop : headerAreaYPosDef;
     const float fieldHeight = raise ? headerAreaYPosDef - pos : windowScrollAreaHeightDefault;
-    const float fieldTop = headerY - headerHeight / 2.0f;
-    tweens.LocalMoveY(*bgHeaderArea, headerY, 0.3f);
+    const float fieldTop = headerY - headerHeight;
+    tweens.LocalMoveY(*bgHeaderArea, headerY - headerHeight / 2.0f, 0.3f);
     tweens.LocalMove(*bgInkArea,
                      raise ? engine::Vec3{inkpotAreaPosDef.x, inkpotAreaPosDef.y, 5.0f} : inkpotAreaPosDef,
                      0.3f);

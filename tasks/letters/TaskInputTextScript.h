@@ -37,6 +37,8 @@ public:
     void RunTask(bool isNavigationEnable = true) override;
     bool AnimHelper() override;
     void SaveResult() override;
+    // The framework's pause: the voice-over and the effects rest too.
+    void SetPause(bool value) override { TaskScript::SetPause(value); }
 
     // The keyboard opened with its top at `pos` (isClose false), or closed.
     void OnKeybStatus(float pos, bool isClose);

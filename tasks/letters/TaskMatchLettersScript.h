@@ -38,6 +38,8 @@ public:
     bool AnimHelper() override;
     void OnInterruptHelper() override;
     void SaveResult() override;
+    // The framework's pause: the voice-over and the effects rest too.
+    void SetPause(bool value) override { TaskScript::SetPause(value); }
 
     bool CheckAllCorrect(bool isLoad);
     // The sticker of pair `id`, or null.

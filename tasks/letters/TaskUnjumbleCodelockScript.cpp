@@ -15,6 +15,7 @@
 #include "ui/BubbleUI_Script.h"
 #include "ui/IPelText.h"
 #include "ui/InputS.h"
+#include "ui/ScrollingHelper.h"
 #include "ui/UTextCreate.h"
 
 #include "engine/core/Object.h"
@@ -157,10 +158,16 @@ void TaskUnjumbleCodelockScript::CreateAnswersTextContainer(engine::Object& area
 {
     const auto* box = area.GetComponent<engine::BoxCollider>();
     const engine::Vec2 size = box ? engine::Vec2(box->size.x, box->size.y) : engine::Vec2(0.0f);
+    workAreaHeight = size.y;
     const float width = size.x > 0.95f * PelluviaController::ScreenWidth ? 0.95f * size.x : size.x;
     engine::Object& holder = GetWorld().CreateObject("AnswerTexts", &area);
     holder.SetLocalPosition({0.0f, 0.0f, -0.1f});
-    answersTextContainer = UTextCreate::CreateUiTextGO(&holder, "AnswersTextContainer", false);
+    // The view is centred on the holder: at scroll position 0 the content's origin is the view's
+    // centre, so the text box of the view's height starts at the view's top and runs down.
+    auto& helper = holder.AddComponent<ScrollingHelper>();
+    helper.SetScrollController(DirectionMode::Vertical, {width, size.y}, true, false);
+    scroller = engine::Handle<ScrollingHelper>(&helper);
+    answersTextContainer = UTextCreate::CreateUiTextGO(helper.ContentObject(), "AnswersTextContainer", false);
     if (!answersTextContainer) return;
     const engine::Color shown =
         IsClear(color) ? ColorUtils::pelluviaColors[PelluviaColors::TextDefault] : color;
@@ -168,6 +175,7 @@ void TaskUnjumbleCodelockScript::CreateAnswersTextContainer(engine::Object& area
     answersTextContainer->Init({width, size.y},
                                fontSize > 0.0f ? static_cast<float>(static_cast<int>(fontSize)) : 30.0f,
                                shown, u"", 6 + alignment % 3, {0.5f, 0.5f});
+    answersTextContainer->SetVerticalOverflow(1);
 }
 
 bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engine::Color& textColor,
@@ -292,7 +300,17 @@ void TaskUnjumbleCodelockScript::ShowAnswerText(const std::u16string& answer, bo
         }
     else if (!givenAnswersList.empty())
         shown = givenAnswersList.front();
-    if (answersTextContainer) answersTextContainer->SetText(shown);
+    if (answersTextContainer)
+    {
+        answersTextContainer->SetText(shown);
+        // A new answer brings the list's end to the view's bottom.
+        if (ScrollingHelper* helper = scroller.Get())
+        {
+            const float height = answersTextContainer->PreferredHeight();
+            helper->UpdateContentSize({answersTextContainer->TextContainerSize().x, height});
+            if (!answer.empty()) helper->SetPosition({0.0f, std::max(height - workAreaHeight, 0.0f)});
+        }
+    }
     if (!answer.empty()) CheckAllCorrect(isLoad);
 }
 
@@ -383,6 +401,9 @@ engine::Routine TaskUnjumbleCodelockScript::CheckDelayed(float delay)
 void TaskUnjumbleCodelockScript::Update()
 {
     if (IsPaused() || !IsLoaded() || !codeLock) return;
+    if (ScrollingHelper* helper = scroller.Get();
+        helper && answersTextContainer && answersTextContainer->PreferredHeight() > workAreaHeight)
+        helper->UpdateScrolling();
     if (CurrStatusFromResult() == TaskResult::Status::Done) return;
     UpdateHelper(!hitToTarget);
     if (InputS::GetMouseButtonDown(0))

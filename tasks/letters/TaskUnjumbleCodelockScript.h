@@ -3,6 +3,7 @@
 #include "tasks/letters/CodeLock.h"
 #include "tasks/letters/LetterTaskScreen.h"
 
+#include "engine/core/Handle.h"
 #include "engine/core/RoutineHandle.h"
 
 #include <string>
@@ -18,6 +19,7 @@ namespace pelluvia
 
 class BestResult;
 class IPelText;
+class ScrollingHelper;
 class TaskUnjumble;
 
 // The code-lock view of an unjumble task: each line of the text is a phrase cut into blocks
@@ -61,6 +63,10 @@ public:
     BestResult* counter = nullptr;
     float brScale = 0.65f;
     IPelText* answersTextContainer = nullptr;
+    // The vertical scroll view of the answers list; its content holds answersTextContainer.
+    engine::Handle<ScrollingHelper> scroller;
+    // Height of the "work" area: the list scrolls once its text is taller.
+    float workAreaHeight = 0.0f;
     bool animateAnswer = false;
 
 protected:

@@ -133,6 +133,24 @@ protected:
         Release();
     }
 
+    // The screen's pause is the framework's: a flight of stars stands still while it lasts.
+    void ExpectFrameworkPause(TaskScript& screen)
+    {
+        engine::Object& overlay = driver.world.CreateObject("Overlay");
+        screen.EffectStarsFly(&overlay);
+        Run(0.3);
+        engine::Object* stars = screen.StarsEffectObject();
+        ASSERT_NE(stars, nullptr);
+        const float x = stars->Position().x;
+        screen.SetPause(true);
+        EXPECT_TRUE(screen.IsPaused());
+        Run(0.5);
+        EXPECT_FLOAT_EQ(stars->Position().x, x) << "the stars rest";
+        screen.SetPause(false);
+        Run(0.5);
+        EXPECT_NE(stars->Position().x, x);
+    }
+
     bool IsDone(const TaskScript& screen) const { return screen.currStatus == TaskResult::Status::Done; }
 };
 

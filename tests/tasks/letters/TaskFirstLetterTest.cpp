@@ -7,10 +7,14 @@
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/ItemAnim.h"
 
+#include "app/PelluviaController.h"
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -51,6 +55,16 @@ protected:
             if (tile->GetComponent<ItemAnim>()->text == std::u16string(1, letter) && nth-- == 0) return *tile;
         ADD_FAILURE() << "no tile";
         return *screen.lettersDrag.front();
+    }
+
+    // A tile held while the hopping looks: the tiles rest at home for 20 s.
+    void RestTheHopping(Screen& screen)
+    {
+        engine::Object& held = *screen.lettersDrag.front();
+        Press(held.Position());
+        Run(2.0);
+        Release();
+        Run(1.5);
     }
 
     static std::string Tag(Screen& screen, int row, int col)
@@ -119,6 +133,134 @@ TEST_F(TaskFirstLetterTest, TilesGoOnlyOnPicturesOfTheirLetterEachPictureTakingO
     EXPECT_EQ(Stored<TaskFirstLetterResult>()->words, (std::vector<std::u16string>{u"A_A", u"G_"}));
 }
 
+TEST_F(TaskFirstLetterTest, APictureDraggedOntoItsTileBringsTheTileToThePicturesPlace)
+{
+    auto& screen = Start<Screen>();
+    RestTheHopping(screen);
+    engine::Object& picture = *screen.frames[1][0];
+    const engine::Vec3 home = picture.GetComponent<ItemAnim>()->targetPosition;
+    engine::Object& tile = Tile(screen, u'G');
+    Drag(picture.Position(), tile.Position());
+    Run(1.5);
+    EXPECT_TRUE(tile.GetComponent<ItemAnim>()->isSelected);
+    EXPECT_NEAR(tile.Position().x, home.x, 0.5f);
+    EXPECT_NEAR(tile.Position().y, home.y, 0.5f);
+    EXPECT_NEAR(picture.Position().x, home.x, 0.5f) << "the picture went home";
+    // A filled picture dragged onto a free tile of its letter gives it nothing more.
+    Drag(Tile(screen, u'A').Position(), screen.frames[0][0]->Position());
+    Run(1.5);
+    ASSERT_EQ(Tag(screen, 0, 0), "A");
+    engine::Object& other = Tile(screen, u'A', 1);
+    Drag(screen.frames[0][0]->Position(), other.Position());
+    Run(1.5);
+    EXPECT_FALSE(other.GetComponent<ItemAnim>()->isSelected);
+    EXPECT_EQ(Tag(screen, 0, 2), "_");
+    EXPECT_EQ(screen.SelectedAnswCount(), 2);
+}
+
+TEST_F(TaskFirstLetterTest, ADoubleTapShowsBelowWhichPictureTheTileBelongs)
+{
+    auto& screen = Start<Screen>();
+    RestTheHopping(screen);
+    engine::Object& tile = Tile(screen, u'D');
+    const engine::Vec3 start = tile.Position();
+    const engine::Vec3 picture = screen.frames[0][1]->Position();
+    Tap(start);
+    Tap(start);
+    EXPECT_EQ(screen.clicked, 0);
+    // It comes to rest just below its picture, then goes back.
+    const engine::Vec3 below{picture.x,
+                             picture.y - (screen.letterPicHeight + PelluviaController::padding / 2.0f), 0.0f};
+    float nearest = 1e9f;
+    for (int k = 0; k < 40; ++k)
+    {
+        driver.Step(frame);
+        const engine::Vec3 d = tile.Position() - below;
+        nearest = std::min(nearest, std::sqrt(d.x * d.x + d.y * d.y));
+    }
+    EXPECT_LT(nearest, 2.0f);
+    EXPECT_FALSE(tile.GetComponent<ItemAnim>()->isSelected);
+    Run(2.5);
+    EXPECT_NEAR(tile.Position().x, start.x, 1.0f) << "and back";
+    EXPECT_NEAR(tile.Position().y, start.y, 1.0f);
+    EXPECT_EQ(Tag(screen, 0, 1), "_");
+    // Taps 0.5 s apart are two first taps.
+    Tap(start);
+    Run(0.6);
+    Tap(start);
+    Run(0.5);
+    EXPECT_NEAR(tile.Position().y, start.y, 1.0f);
+}
+
+TEST_F(TaskFirstLetterTest, APressedPictureShowsAnEnlargedCopyAboveItUntilTheRelease)
+{
+    auto& screen = Start<Screen>();
+    engine::Object& picture = *screen.frames[0][1];
+    const engine::Vec3 at = picture.LocalPosition();
+    Press(picture.Position());
+    Run(0.4);
+    engine::Object* zoom = screen.zoomObj.Get();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->Name(), "zoomedPic");
+    EXPECT_EQ(zoom->Parent(), picture.Parent());
+    EXPECT_FALSE(zoom->CompareTag("ltrspr"));
+    EXPECT_FLOAT_EQ(zoom->LocalScale().x, 2.0f);
+    EXPECT_NEAR(zoom->LocalPosition().y, at.y + screen.letterPicHeight + 2.0f * PelluviaController::padding,
+                0.5f);
+    EXPECT_NEAR(zoom->LocalPosition().z, at.z - 100.0f, 0.5f);
+    const engine::Handle<engine::Object> copy(zoom);
+    Release();
+    Run(0.7);
+    EXPECT_FALSE(copy) << "faded and gone";
+    EXPECT_EQ(screen.zoomObj.Get(), nullptr);
+}
+
+TEST_F(TaskFirstLetterTest, TheTilesHangFromTheAreasTop)
+{
+    auto& screen = Start<Screen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const engine::Object& first = *screen.lettersDrag.front();
+    const auto* area = first.Parent()->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(area, nullptr);
+    const float half = first.GetComponent<engine::BoxCollider>()->size.y * first.LocalScale().y / 2.0f;
+    const float step = screen.lettersDrag[1]->GetComponent<ItemAnim>()->startPosition.x -
+                       first.GetComponent<ItemAnim>()->startPosition.x;
+    EXPECT_NEAR(first.GetComponent<ItemAnim>()->startPosition.y + step / 2.0f, area->size.y / 2.0f, 0.5f);
+    EXPECT_GT(step, 2.0f * half - 0.5f);
+}
+
+TEST_F(TaskFirstLetterTest, APressHeldWhenTheHoppingLooksRestsItForTwentySeconds)
+{
+    auto& screen = Start<Screen>();
+    const auto highest = [&screen]
+    {
+        float rise = 0.0f;
+        for (const engine::Object* tile : screen.lettersDrag)
+            rise = std::max(rise, tile->LocalPosition().y - tile->GetComponent<ItemAnim>()->startPosition.y);
+        return rise;
+    };
+    const auto highestOver = [&](double seconds)
+    {
+        float rise = 0.0f;
+        for (double t = 0.0; t < seconds; t += 0.1)
+        {
+            Run(0.1);
+            rise = std::max(rise, highest());
+        }
+        return rise;
+    };
+    EXPECT_GT(highestOver(3.0), screen.letterPicHeight / 2.0f) << "the tiles hop";
+    RestTheHopping(screen);
+    EXPECT_LT(highestOver(15.0), 1.0f) << "resting";
+    EXPECT_GT(highestOver(10.0), screen.letterPicHeight / 2.0f) << "and hopping again";
+}
+
+TEST_F(TaskFirstLetterTest, ThePauseIsTheFrameworks)
+{
+    auto& screen = Start<Screen>();
+    ExpectFrameworkPause(screen);
+}
+
 TEST_F(TaskFirstLetterTest, AStoredRowComesBackOnItsPicturesAndAStaleOneIsIgnored)
 {
     auto stored = std::make_unique<TaskFirstLetterResult>(task->taskId);
@@ -131,6 +273,7 @@ TEST_F(TaskFirstLetterTest, AStoredRowComesBackOnItsPicturesAndAStaleOneIsIgnore
     EXPECT_EQ(Tag(screen, 1, 0), "_") << "a row of another length is ignored";
     EXPECT_EQ(screen.SelectedAnswCount(), 2);
     EXPECT_FALSE(IsDone(screen));
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::FullyViewed) << "the stored status";
 }
 
 TEST_F(TaskFirstLetterTest, NoCharactersOpensTheErrorScreen)

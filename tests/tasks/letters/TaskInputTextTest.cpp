@@ -1,5 +1,6 @@
 #include "tasks/letters/TaskInputTextScript.h"
 
+#include "app/PelluviaController.h"
 #include "content/TaskInputTextResult.h"
 #include "platform/DesktopActivity.h"
 #include "platform/SoftKeyboard.h"
@@ -132,6 +133,39 @@ TEST_F(TaskInputTextTest, AStoredTextComesBackAndADoneOneCountsAtOnce)
     auto& screen = Start<Screen>();
     EXPECT_EQ(screen.pelInputText->allText1, u"He prayed to God");
     EXPECT_EQ(screen.SelectedAnswCount(), 1);
+}
+
+TEST_F(TaskInputTextTest, AKeyboardOverTheHintRaisesTheFieldToTheScreensTopAndF5StandsForIt)
+{
+    auto& screen = Start<Screen>();
+    const float H = PelluviaController::ScreenHeight;
+    const engine::Object& field = screen.pelInputText->GetObject();
+    const auto top = [&] { return field.LocalPosition().y + screen.pelInputText->Size().y / 2.0f; };
+    const float normalTop = top();
+    EXPECT_NEAR(normalTop, H / 2.0f - screen.AnswerAreaHeight() - 0.2f * H, 0.5f) << "under the title band";
+    // F5 opens the stand-in keyboard with its top at 10 % of the screen height.
+    driver.world.GetInput().InjectKey(engine::Key::F5, true);
+    driver.Step(frame);
+    driver.world.GetInput().InjectKey(engine::Key::F5, false);
+    Run(1.0);
+    EXPECT_TRUE(screen.isScrAreaUp);
+    EXPECT_TRUE(screen.isKeybOpen);
+    // The band has left the screen: the field starts at its top and reaches down to the keyboard.
+    EXPECT_NEAR(top(), H / 2.0f, 0.5f);
+    EXPECT_NEAR(screen.pelInputText->Size().y, H / 2.0f - screen.AnswerAreaHeight() - 0.1f * H, 0.5f);
+    driver.world.GetInput().InjectKey(engine::Key::F5, true);
+    driver.Step(frame);
+    driver.world.GetInput().InjectKey(engine::Key::F5, false);
+    Run(1.0);
+    EXPECT_FALSE(screen.isScrAreaUp);
+    EXPECT_FALSE(screen.isKeybOpen);
+    EXPECT_NEAR(top(), normalTop, 0.5f);
+}
+
+TEST_F(TaskInputTextTest, ThePauseIsTheFrameworks)
+{
+    auto& screen = Start<Screen>();
+    ExpectFrameworkPause(screen);
 }
 
 TEST_F(TaskInputTextTest, TheInkpotStartsFullAndEmptiesAsTheChildWrites)

@@ -126,6 +126,12 @@ TEST_F(TaskMatchLettersTest, APlacedStickerTakesThePlaceholdersSizeAndGetsItsOwn
     EXPECT_FALSE(blank->ActiveSelf()) << "home again";
 }
 
+TEST_F(TaskMatchLettersTest, ThePauseIsTheFrameworks)
+{
+    auto& screen = Start<Screen>();
+    ExpectFrameworkPause(screen);
+}
+
 TEST_F(TaskMatchLettersTest, ThePairsPlacedAreStoredAndComeBack)
 {
     {

@@ -11,6 +11,7 @@
 #include "tasks/framework/BestResult.h"
 #include "ui/IPelText.h"
 #include "ui/ItemAnim.h"
+#include "ui/ScrollingHelper.h"
 #include "ui/WheelAiming.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +249,50 @@ TEST_F(TaskUnjumbleCodelockTest, ASingleAnswerStandsInTheMiddleRowAndTheCounterG
     EXPECT_EQ(screen.answersTextContainer->Text(), u"God is love") << "a single answer has no number";
     EXPECT_NEAR(screen.counter->GetObject().LocalScale().x, screen.brScale, 1e-3f);
     EXPECT_EQ(screen.diamondsReward, 1);
+}
+
+TEST_F(TaskUnjumbleCodelockTest, ALongAnswersListScrollsAndANewAnswerBringsItsEndIntoView)
+{
+    // Twelve numbered lines from the start: taller than the work area.
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+        text += "[w" + std::to_string(i) + "] [x" + std::to_string(i) + "]\\n";
+    UseTask(R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "codelock", "view": "words",
+        "keep_answers_order": true, "text": ")" +
+            text + R"("}})");
+    auto& screen = Start<Screen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ScrollingHelper* scroll = screen.scroller.Get();
+    ASSERT_NE(scroll, nullptr);
+    IPelText& list = *screen.answersTextContainer;
+    ASSERT_EQ(list.Object().Parent(), scroll->ContentObject());
+    const float view = screen.workAreaHeight;
+    const float height = list.PreferredHeight();
+    ASSERT_GT(height, view);
+    EXPECT_NEAR(scroll->ContentSize().y, height, 0.5f);
+    // At the start the list's first line stands at the view's top.
+    const float viewTop = scroll->GetObject().Position().y + view / 2.0f;
+    const auto textTop = [&list] { return list.Object().Position().y + list.TextContainerSize().y / 2.0f; };
+    EXPECT_NEAR(scroll->Position().y, 0.0f, 0.01f);
+    EXPECT_NEAR(textTop(), viewTop, 0.5f);
+
+    for (int k = 0; k < 2; ++k)
+        screen.codeLock->SelectItemPointByText(k, screen.answerBlocks[static_cast<std::size_t>(k)][11]);
+    Run(0.5);
+    screen.CheckSelection();
+    Run(2.5);
+    ASSERT_EQ(screen.SelectedAnswCount(), 1);
+    // The end of the list at the view's bottom (the list no longer ends with a line feed).
+    const float filled = list.PreferredHeight();
+    ASSERT_GT(filled, view);
+    EXPECT_NEAR(scroll->Position().y, filled - view, 0.5f);
+    EXPECT_NEAR(textTop() - filled, viewTop - view, 0.5f);
+
+    // A finger drawn down the list brings its upper lines back.
+    const engine::Vec3 at = scroll->GetObject().Position();
+    Drag({at.x, at.y + 0.3f * view, at.z}, {at.x, at.y - 0.3f * view, at.z});
+    Run(1.0);
+    EXPECT_LT(scroll->Position().y, filled - view - 10.0f);
 }
 
 TEST_F(TaskUnjumbleCodelockTest, StoredAnswersComeBackAndBadIndexesAreSkipped)
