@@ -309,8 +309,9 @@ const std::string& SpineAnimControl::DrawnSlotName(const engine::Skeleton& skele
     if (place < 0 || static_cast<std::size_t>(place) >= order.size()) return none;
     const int slot = order[static_cast<std::size_t>(place)];
     const auto& slots = skeleton.Data().slots;
-    return slot >= 0 && static_cast<std::size_t>(slot) < slots.size() ? slots[static_cast<std::size_t>(slot)].name
-                                                                      : none;
+    return slot >= 0 && static_cast<std::size_t>(slot) < slots.size()
+               ? slots[static_cast<std::size_t>(slot)].name
+               : none;
 }
 
 std::vector<std::string> SpineAnimControl::GetDrawOrderNameBoundBox() const
@@ -738,7 +739,8 @@ std::string SpineAnimControl::EventAudioFile(std::string_view audioPath)
     if (name.empty() || name == "..") return {};
     const Task* current = Task::CurrentTask();
     const auto lesson = current ? current->lesson.lock() : nullptr;
-    return (lesson ? lesson->audiosPath : std::string()) + name + "." + CommonUtils::GetAudioFormatExtension();
+    return (lesson ? lesson->audiosPath : std::string()) + name + "." +
+           CommonUtils::GetAudioFormatExtension();
 }
 
 int SpineAnimControl::AddEventSound(const std::string& audioPath, std::unique_ptr<engine::AudioClip> clip)
@@ -772,7 +774,8 @@ void SpineAnimControl::StopSpineAudio(std::string_view animName)
             ++it;
             continue;
         }
-        if (StreamingAudioSourceInterop* source = StreamingAudioSourceInterop::GetById(it->first)) source->Stop();
+        if (StreamingAudioSourceInterop* source = StreamingAudioSourceInterop::GetById(it->first))
+            source->Stop();
         it = spineAudiosForStopIdxs.erase(it);
     }
 }

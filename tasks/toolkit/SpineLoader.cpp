@@ -105,7 +105,8 @@ void SpineLoader::LoadAnimatedSkeletons(std::vector<cSkeleton> skeletons, Loaded
     StartRoutine(LoadAnimatedSkeletonsIe(std::move(skeletons), std::move(callback), std::move(spineObjects)));
 }
 
-engine::Routine SpineLoader::LoadAnimatedSkeletonsIe(std::vector<cSkeleton> skeletons, LoadedCallback callback,
+engine::Routine SpineLoader::LoadAnimatedSkeletonsIe(std::vector<cSkeleton> skeletons,
+                                                     LoadedCallback callback,
                                                      std::vector<prSpine> spineObjects)
 {
     const std::size_t n = skeletons.size();
@@ -136,8 +137,9 @@ engine::Routine SpineLoader::LoadAnimatedSkeletonsIe(std::vector<cSkeleton> skel
     if (callback) callback(std::move(built), std::move(*records));
 }
 
-engine::Object* SpineLoader::LoadAnimatedSkeleton(cSkeleton& record, std::shared_ptr<const engine::Atlas>& atlasAsset,
-                                                  std::shared_ptr<const engine::SkeletonData>& skeletonDataAsset)
+engine::Object*
+SpineLoader::LoadAnimatedSkeleton(cSkeleton& record, std::shared_ptr<const engine::Atlas>& atlasAsset,
+                                  std::shared_ptr<const engine::SkeletonData>& skeletonDataAsset)
 {
     const std::string name = record.names.empty() ? std::string("skeleton") : record.names.front();
     const auto refuse = [&](const std::string& why) -> engine::Object*
@@ -181,8 +183,7 @@ engine::Object* SpineLoader::LoadAnimatedSkeleton(cSkeleton& record, std::shared
     // The pages share one drawing material: it gives the shader and tint, the page its texture.
     animation.material = pageMaterials.front();
     char elapsed[32];
-    std::snprintf(elapsed, sizeof elapsed, "%.6f",
-                  GetWorld().GetTime().RealtimeSinceStartup() - loadStart);
+    std::snprintf(elapsed, sizeof elapsed, "%.6f", GetWorld().GetTime().RealtimeSinceStartup() - loadStart);
     sLog += "CreateInstance time: " + std::string(elapsed) + "\n";
     if (!animation.Initialize(skeletonDataAsset, &error))
     {
@@ -245,20 +246,20 @@ engine::Routine SpineLoader::LoadEventAudio(int skeletonIdx, engine::Object* ske
         if (!file.empty() && (Settings::LoadAllFromWeb() || Storage::FileExists(file)))
         {
             const engine::Handle<SpineAnimControl> control(skeleton->GetComponent<SpineAnimControl>());
-            Storage::GetAudioSource(file,
-                                    [control, loaded, path, file, objectName](std::unique_ptr<engine::AudioClip> clip)
-                                    {
-                                        ++*loaded;
-                                        // Late answers still enter the table.
-                                        if (clip)
-                                        {
-                                            if (SpineAnimControl* c = control.Get()) c->AddEventSound(path, std::move(clip));
-                                        }
-                                        else
-                                            Dbg::LogDevWarning("Spine '" + objectName +
-                                                                   "' audio source not created:" + file,
-                                                               "Spine audio source not created!", objectName, true);
-                                    });
+            Storage::GetAudioSource(
+                file,
+                [control, loaded, path, file, objectName](std::unique_ptr<engine::AudioClip> clip)
+                {
+                    ++*loaded;
+                    // Late answers still enter the table.
+                    if (clip)
+                    {
+                        if (SpineAnimControl* c = control.Get()) c->AddEventSound(path, std::move(clip));
+                    }
+                    else
+                        Dbg::LogDevWarning("Spine '" + objectName + "' audio source not created:" + file,
+                                           "Spine audio source not created!", objectName, true);
+                });
         }
         else
         {
@@ -283,7 +284,8 @@ bool SpineLoader::NamedByStoryImage(const std::string& slotName) const
                                [&](const storyImage& image) { return image.bboxName == slotName; });
 }
 
-void SpineLoader::DecorateArea(engine::Object& skeleton, engine::BoundingBoxFollower& follower, cSkeleton& record)
+void SpineLoader::DecorateArea(engine::Object& skeleton, engine::BoundingBoxFollower& follower,
+                               cSkeleton& record)
 {
     auto* animation = skeleton.GetComponent<engine::SkeletonAnimation>();
     const engine::SkeletonData& data = animation->GetSkeleton()->Data();
@@ -332,10 +334,9 @@ void SpineLoader::DecorateArea(engine::Object& skeleton, engine::BoundingBoxFoll
         {
             const engine::Vec2 centre = TaskUtils::GetCenterOfPolygon(area->points);
             const float side = PelluviaController::padding * 3.5f / s;
-            PelSprite* dot = PelSprite::CreateSpriteFromTexture("point_btn", &holder, {side, side},
-                                                                "Textures/point_btnA", false, false,
-                                                                engine::Vec4(0.0f), 0.0f,
-                                                                engine::Anchor::MiddleCenter, false);
+            PelSprite* dot = PelSprite::CreateSpriteFromTexture(
+                "point_btn", &holder, {side, side}, "Textures/point_btnA", false, false, engine::Vec4(0.0f),
+                0.0f, engine::Anchor::MiddleCenter, false);
             if (!dot) break;
             dot->SetColor({0.0f, 1.0f, 1.0f, 1.0f});
             const engine::Handle<PelSprite> pulsing(dot);
@@ -376,7 +377,8 @@ engine::Routine SpineLoader::AddColliderAttribute(std::vector<engine::Object*> g
         const prSpine* task = i < spineObjects.size() ? &spineObjects[i] : nullptr;
         if (task && !task->key.empty()) skeleton->SetName(engine::Utf::ToUtf8(task->key));
         std::vector<engine::Handle<engine::BoundingBoxFollower>> followers;
-        for (engine::BoundingBoxFollower* f : skeleton->GetComponentsInChildren<engine::BoundingBoxFollower>(true))
+        for (engine::BoundingBoxFollower* f :
+             skeleton->GetComponentsInChildren<engine::BoundingBoxFollower>(true))
             followers.emplace_back(f);
         if (!followers.empty())
         {
@@ -392,7 +394,8 @@ engine::Routine SpineLoader::AddColliderAttribute(std::vector<engine::Object*> g
                 if (!held[i].Get() || !handle.Get()) continue;
                 FollowBone(*held[i].Get(), *handle.Get(), j);
                 const AreaKind kind = KindOf(handle.Get()->slotName);
-                const auto area = [&handle] { return handle.Get() ? handle.Get()->CurrentCollider() : nullptr; };
+                const auto area = [&handle]
+                { return handle.Get() ? handle.Get()->CurrentCollider() : nullptr; };
                 if (kind == AreaKind::Canvas)
                     co_await WaitFrames([&] { return !handle.Get() || CanvasReady(area()); });
                 else if (kind != AreaKind::Other || NamedByStoryImage(handle.Get()->slotName))
@@ -400,7 +403,8 @@ engine::Routine SpineLoader::AddColliderAttribute(std::vector<engine::Object*> g
                     co_await WaitFrames([&] { return !handle.Get() || area() != nullptr; });
                     if (kind == AreaKind::Other) co_await engine::NextFrame();
                 }
-                if (held[i].Get() && handle.Get()) DecorateArea(*held[i].Get(), *handle.Get(), (*skeletons)[i]);
+                if (held[i].Get() && handle.Get())
+                    DecorateArea(*held[i].Get(), *handle.Get(), (*skeletons)[i]);
             }
         }
         if (engine::Object* done = held[i].Get()) FitToImage(*done, (*skeletons)[i], task);
@@ -477,7 +481,8 @@ engine::Object* SpineLoader::BuildAt(cSkeleton& record, std::size_t i)
     object->AddComponent<SpineAnimControl>();
     // The setup pose gives the tap areas at once: the followers find their slots now.
     int j = 0;
-    for (engine::BoundingBoxFollower* follower : object->GetComponentsInChildren<engine::BoundingBoxFollower>(true))
+    for (engine::BoundingBoxFollower* follower :
+         object->GetComponentsInChildren<engine::BoundingBoxFollower>(true))
     {
         follower->LateUpdate();
         FollowBone(*object, *follower, j);

@@ -75,7 +75,8 @@ public:
         std::vector<std::string> textureUrls;
     };
 
-    using LoadedCallback = std::function<void(std::vector<engine::Object*> objects, std::vector<cSkeleton> records)>;
+    using LoadedCallback =
+        std::function<void(std::vector<engine::Object*> objects, std::vector<cSkeleton> records)>;
 
     // Packed material the atlas pages fall back to when the skeleton shader cannot be had.
     static constexpr std::string_view skeletonMatPath = "Materials/spineSkeleton";
@@ -114,7 +115,8 @@ public:
                                             std::vector<prSpine> spineObjects);
     // Builds one skeleton object (no controller) into atlasAsset and skeletonDataAsset; null,
     // logged, on failure.
-    engine::Object* LoadAnimatedSkeleton(cSkeleton& skeleton, std::shared_ptr<const engine::Atlas>& atlasAsset,
+    engine::Object* LoadAnimatedSkeleton(cSkeleton& skeleton,
+                                         std::shared_ptr<const engine::Atlas>& atlasAsset,
                                          std::shared_ptr<const engine::SkeletonData>& skeletonDataAsset);
     // The non-empty audio paths of the events of the last build's skeleton skeletonIdx, in
     // definition order.

@@ -59,7 +59,8 @@ protected:
         voice = &driver.world.CreateObject("VoiceOver").AddComponent<AudioControlBase>();
         PelluviaController::voiceOverAudio = voice;
         const std::vector<float> silence(44100, 0.0f);
-        bellId = control->AddEventSound("sounds/bell.ogg", engine::AudioClip::FromSamples("bell", silence, 1, 44100));
+        bellId = control->AddEventSound("sounds/bell.ogg",
+                                        engine::AudioClip::FromSamples("bell", silence, 1, 44100));
     }
 
     void TearDown() override

@@ -78,15 +78,14 @@ TEST_F(SpineLoaderTest, TheBuildRoutineDecoratesTheTapAreasAndFitsTheImage)
     int calls = 0;
     std::vector<engine::Object*> objects;
     std::vector<SpineLoader::cSkeleton> records;
-    loader.LoadAnimatedSkeletons(
-        {Record()},
-        [&](std::vector<engine::Object*> o, std::vector<SpineLoader::cSkeleton> r)
-        {
-            ++calls;
-            objects = std::move(o);
-            records = std::move(r);
-        },
-        {spine});
+    loader.LoadAnimatedSkeletons({Record()},
+                                 [&](std::vector<engine::Object*> o, std::vector<SpineLoader::cSkeleton> r)
+                                 {
+                                     ++calls;
+                                     objects = std::move(o);
+                                     records = std::move(r);
+                                 },
+                                 {spine});
     EXPECT_EQ(calls, 0) << "the decoration waits for the tap areas";
     Run(0.5);
     ASSERT_EQ(calls, 1);
@@ -97,7 +96,8 @@ TEST_F(SpineLoaderTest, TheBuildRoutineDecoratesTheTapAreasAndFitsTheImage)
     EXPECT_NE(loader.sLog.find("CreateInstance time: "), std::string::npos);
     EXPECT_EQ(loader.GetAudioPathsFromEvents(0), (std::vector<std::string>{"sounds/bell.ogg"}));
     EXPECT_EQ(logged.Containing("exist in events but not exist by path").size(), 1u);
-    EXPECT_EQ(SpineLoader::GetNameSlotsWithBoundBox(*hero), "almaz_star;folder_1;canvas;area_x;area_two;area_two;");
+    EXPECT_EQ(SpineLoader::GetNameSlotsWithBoundBox(*hero),
+              "almaz_star;folder_1;canvas;area_x;area_two;area_two;");
 
     const engine::Object* crystal = hero->FindChild("almaz_star")->FindChild("spine_almaz");
     ASSERT_NE(crystal, nullptr);
@@ -134,8 +134,8 @@ TEST_F(SpineLoaderTest, AReferenceHeightKeepsTheScale)
     spine.referenceHeight = 300;
     spine.imageSize = {100.0f, 100.0f};
     std::optional<SpineLoader::cSkeleton> built;
-    loader.LoadAnimatedSkeletons({Record()}, [&](auto, std::vector<SpineLoader::cSkeleton> r) { built = r.front(); },
-                                 {spine});
+    loader.LoadAnimatedSkeletons(
+        {Record()}, [&](auto, std::vector<SpineLoader::cSkeleton> r) { built = r.front(); }, {spine});
     Run(0.5);
     ASSERT_TRUE(built.has_value());
     EXPECT_FLOAT_EQ(built->scale, 1.0f);
