@@ -67,14 +67,6 @@ public:
         std::string name;
     };
 
-    // The inputs of one skeleton fetched by URL.
-    struct cWebSpine
-    {
-        std::string jsonUrl;
-        std::string atlasUrl;
-        std::vector<std::string> textureUrls;
-    };
-
     using LoadedCallback =
         std::function<void(std::vector<engine::Object*> objects, std::vector<cSkeleton> records)>;
 
