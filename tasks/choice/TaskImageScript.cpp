@@ -25,10 +25,12 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
+#include "engine/skeleton/BoundingBoxFollower.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/TweenManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -269,6 +271,12 @@ void TaskImageScript::Update()
     const auto hit = physics2d->Raycast({point.x, point.y}, engine::Vec2(0.0f));
     engine::Object* area = hit && hit->object ? hit->object->Parent() : nullptr;
     if (!area) return;
+    // A tap area is a child of its figure; the hidden crystals that the loader puts inside
+    // crystal areas take the hit for the figure as well.
+    for (engine::Object* up = area;
+         up && std::none_of(goAnims.begin(), goAnims.end(), [up](const auto& go) { return go.Get() == up; });
+         up = up->Parent())
+        if (up->GetComponent<engine::BoundingBoxFollower>() && up->Parent()) area = up->Parent();
     for (const auto& go : goAnims)
     {
         engine::Object* figure = go.Get();

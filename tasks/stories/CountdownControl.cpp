@@ -28,7 +28,10 @@ CountdownControl* CountdownControl::CreateObj(std::string_view name, engine::Obj
 
 void CountdownControl::CreatePrefab(int timeCount)
 {
-    engine::Object& root = GetObject();
+    // The view lies in its own child "prefCountDown", which carries the 1.8 scale, so the
+    // component's object keeps the place and scale its owner gives it.
+    engine::Object& root = GetWorld().CreateObject("prefCountDown", &GetObject());
+    root.SetLocalPosition({0.0f, 0.0f, 0.0f});
     engine::Object& ring = root.GetWorld().CreateObject("overlay", &root);
     TaskUtils::CreateSpriteQuad(nullptr, {ringSide, ringSide}, &ring, "RadialFill");
     if (auto* renderer = ring.GetComponent<engine::MeshRenderer>(); renderer && renderer->material)
@@ -42,11 +45,13 @@ void CountdownControl::CreatePrefab(int timeCount)
     if (titleText)
     {
         titleText->SetTextContainerSize({0.9f * ringSide, 0.12f * ringSide});
+        titleText->SetVerticalOverflow(1);
         titleText->FontSize(45, 45);
         titleText->SetAlignment(static_cast<int>(engine::TextAlignment::MiddleCenter));
         titleText->SetColor({0.0f, 0.0f, 0.0f, 1.0f});
         titleText->SetText(std::to_string(timeCount));
         titleText->Object().SetLocalPosition({0.0f, 0.0f, -PelluviaController::padding / 5.0f});
+        titleText->SetCanvasOverrideSorting(true);
     }
     root.SetLocalScale(engine::Vec3(1.8f));
 }

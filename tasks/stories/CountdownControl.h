@@ -17,7 +17,8 @@ class IPelText;
 
 // The developer countdown before a story's camera: a number inside a ring that fills once a
 // second. The owner advances it (CoundownUpdate) and destroys its object when done. Scene
-// units; the view lies under the component's object. Main thread only.
+// units; the view lies in the child "prefCountDown" (ring "overlay" and number "titleText"),
+// scaled 1.8. Main thread only.
 class CountdownControl final : public engine::Component
 {
 public:

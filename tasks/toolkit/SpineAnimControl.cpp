@@ -1,6 +1,7 @@
 #include "tasks/toolkit/SpineAnimControl.h"
 
 #include "app/Dbg.h"
+#include "audio/StreamingAudioSourceInterop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -263,10 +264,16 @@ void SpineAnimControl::InitAnimations(const std::vector<animBinding>& _animBindi
     spineTask = taskTransform ? taskTransform->GetComponent<SpineTask>() : nullptr;
     animBindings = _animBindings;
     animGroupSkeleton.clear();
+    groupsSource = nullptr;
     if (SpineTask* task = spineTask.Get())
+    {
+        groupsSource = &task->animGroups;
+        groupsData = task->animGroups.data();
+        groupsCount = task->animGroups.size();
         for (animGroup& group : task->animGroups)
             if (group.skeleton_name == GetObject().Name() || group.skeleton_name == "any")
                 animGroupSkeleton.push_back(&group);
+    }
     for (std::size_t g = 0; g < animGroupSkeleton.size(); ++g)
     {
         animGroup& group = *animGroupSkeleton[g];
@@ -295,6 +302,29 @@ void SpineAnimControl::SetFirstAnimToStart(bool reinitialise)
     SetTimeScale(0.0f);
 }
 
+const std::string& SpineAnimControl::DrawnSlotName(const engine::Skeleton& skeleton, int place)
+{
+    static const std::string none;
+    const std::vector<int>& order = skeleton.DrawOrder();
+    if (place < 0 || static_cast<std::size_t>(place) >= order.size()) return none;
+    const int slot = order[static_cast<std::size_t>(place)];
+    const auto& slots = skeleton.Data().slots;
+    return slot >= 0 && static_cast<std::size_t>(slot) < slots.size()
+               ? slots[static_cast<std::size_t>(slot)].name
+               : none;
+}
+
+std::vector<std::string> SpineAnimControl::GetDrawOrderNameBoundBox() const
+{
+    std::vector<std::string> names;
+    const engine::SkeletonAnimation* animation = Engine();
+    if (!animation) return names;
+    const engine::Skeleton& skeleton = *animation->GetSkeleton();
+    for (const int s : SpineLoader::BoundingBoxSlots(skeleton.Data()))
+        if (const std::string& name = DrawnSlotName(skeleton, s); !name.empty()) names.push_back(name);
+    return names;
+}
+
 void SpineAnimControl::LateUpdate()
 {
     const engine::SkeletonAnimation* animation = Engine();
@@ -303,22 +333,14 @@ void SpineAnimControl::LateUpdate()
     if (sorted && skeleton.DrawOrderRevision() == sortedDrawOrder) return;
     sorted = true;
     sortedDrawOrder = skeleton.DrawOrderRevision();
-    const engine::SkeletonData& data = skeleton.Data();
-    const int slotCount = static_cast<int>(data.slots.size());
+    const int slotCount = static_cast<int>(skeleton.Data().slots.size());
     const int followerCount = static_cast<int>(followers.size());
-    const std::vector<int>& order = skeleton.DrawOrder();
-    for (int s = 0; s < slotCount && s < static_cast<int>(order.size()); ++s)
+    for (const int s : SpineLoader::BoundingBoxSlots(skeleton.Data()))
     {
-        bool hasBox = false;
-        for (const engine::Skin& skin : data.skins)
-            for (const std::string& name : skin.Names(s))
-                hasBox = hasBox || skin.Find(s, name)->kind == engine::AttachmentKind::BoundingBox;
-        if (!hasBox) continue;
-        const std::string& placed =
-            data.slots[static_cast<std::size_t>(order[static_cast<std::size_t>(s)])].name;
+        const std::string& placed = DrawnSlotName(skeleton, s);
         for (const auto& handle : followers)
             if (engine::BoundingBoxFollower* follower = handle.Get();
-                follower && follower->GetObject().Name() == placed)
+                follower && !placed.empty() && follower->GetObject().Name() == placed)
             {
                 engine::Object& area = follower->GetObject();
                 const engine::Vec3 at = area.LocalPosition();
@@ -409,8 +431,17 @@ std::string SpineAnimControl::NormaliseAreaName(std::string_view boundBoxName)
     return name;
 }
 
+bool SpineAnimControl::GroupsValid() const
+{
+    if (!groupsSource) return true;
+    const SpineTask* task = spineTask.Get();
+    return task && &task->animGroups == groupsSource && task->animGroups.data() == groupsData &&
+           task->animGroups.size() == groupsCount;
+}
+
 int SpineAnimControl::FindGroup(std::string_view boundBoxName) const
 {
+    if (!GroupsValid()) return -1;
     const std::string name = NormaliseAreaName(boundBoxName);
     for (int g = static_cast<int>(animGroupSkeleton.size()) - 1; g >= 0; --g)
         if (animGroupSkeleton[static_cast<std::size_t>(g)]->b_box_name == name) return g;
@@ -426,6 +457,12 @@ void SpineAnimControl::PlayNext(std::string_view boundBoxName, bool, bool force,
 animGroup* SpineAnimControl::GroupForTap(std::string_view boundBoxName, bool force, int trackIndexForce,
                                          int& track)
 {
+    if (!GroupsValid())
+    {
+        engine::Log::Warning("animGroups is wrong!");
+        engine::Log::Warning("anim_name is empty!");
+        return nullptr;
+    }
     const int g = FindGroup(boundBoxName);
     if (g < 0)
     {
@@ -526,6 +563,12 @@ std::string SpineAnimControl::CurrentAnimName(animGroup& group)
 
 void SpineAnimControl::SetAnimationToEnd(std::string_view boundBoxName)
 {
+    if (!GroupsValid())
+    {
+        engine::Log::Warning("animGroups is wrong!");
+        engine::Log::Warning("anim_name is empty!");
+        return;
+    }
     const int g = FindGroup(boundBoxName);
     if (g < 0)
     {
@@ -553,6 +596,7 @@ void SpineAnimControl::SetAnimationToEnd(std::string_view boundBoxName)
 
 bool SpineAnimControl::isBoundBoxTextExist(std::string_view boundBoxName) const
 {
+    if (!GroupsValid()) return false;
     const std::string name = NormaliseAreaName(boundBoxName);
     return std::any_of(animGroupSkeleton.begin(), animGroupSkeleton.end(),
                        [&](const animGroup* g) { return g->b_box_name == name && !g->bboxText.empty(); });
@@ -664,70 +708,91 @@ void SpineAnimControl::HandleAnimationStateEvent(engine::TrackEntry& trackEntry,
     const auto known = audios.find(definition.audioPath);
     if (known == audios.end())
     {
-        // Fetched when it first fires; only the lesson's audio folder is asked.
-        const Task* current = Task::CurrentTask();
-        const auto lesson = current ? current->lesson.lock() : nullptr;
-        const std::string file = std::filesystem::path(definition.audioPath).stem().string() + "." +
-                                 CommonUtils::GetAudioFormatExtension();
-        if (file.find("..") != std::string::npos) return;
-        const std::string path = (lesson ? lesson->audiosPath : std::string()) + file;
+        // Fetched when it first fires and kept for later firings; only the lesson's audio
+        // folder is asked.
+        const std::string file = EventAudioFile(definition.audioPath);
+        if (file.empty()) return;
         const engine::Handle<SpineAnimControl> self(this);
         const std::string audioPath = definition.audioPath;
         const float volume = definition.volume;
-        Storage::GetAudioSource(path,
+        Storage::GetAudioSource(file,
                                 [self, audioPath, animName, volume](std::unique_ptr<engine::AudioClip> clip)
                                 {
                                     SpineAnimControl* control = self.Get();
                                     if (!control || !clip) return;
-                                    std::shared_ptr<engine::AudioClip> shared = std::move(clip);
-                                    control->audios.emplace(audioPath, shared);
+                                    const int id = control->AddEventSound(audioPath, std::move(clip));
                                     // A skeleton muted meanwhile keeps the sound for later.
                                     if (!control->muteSpineAudio)
-                                        control->PlayEventSound(shared, animName, volume);
+                                        control->PlayAudioSource(StreamingAudioSourceInterop::GetById(id),
+                                                                 animName, volume);
                                 });
         return;
     }
     if (muteSpineAudio) return;
-    PlayEventSound(known->second, animName, definition.volume);
+    PlayAudioSource(StreamingAudioSourceInterop::GetById(known->second), animName, definition.volume);
 }
 
-void SpineAnimControl::PlayEventSound(const std::shared_ptr<engine::AudioClip>& clip,
-                                      const std::string& animName, float volume)
+std::string SpineAnimControl::EventAudioFile(std::string_view audioPath)
 {
-    if (!clip) return;
-    // One source per sound: a second firing plays the same source again.
-    auto same = std::find_if(playingSounds.begin(), playingSounds.end(),
-                             [&](const PlayingSound& p)
-                             { return p.source.Get() && p.source.Get()->Clip() == clip.get(); });
-    engine::AudioSource* source = same != playingSounds.end() ? same->source.Get() : nullptr;
-    if (!source)
-    {
-        source = &GetObject().AddComponent<engine::AudioSource>();
-        source->SetClip(clip.get());
-        source->SetOutputGroup(engine::AudioGroup::Voiceover);
-        playingSounds.push_back({source, animName});
-    }
-    const AudioControlBase* voice = PelluviaController::voiceOverAudio.Get();
-    source->SetVolume(volume);
-    source->SetMute(voice && voice->isMuteAll());
-    source->Stop();
-    source->Play();
+    // Only the file name is kept, so the path stays inside the lesson's audio folder.
+    const std::string name = std::filesystem::path(audioPath).stem().string();
+    if (name.empty() || name == "..") return {};
+    const Task* current = Task::CurrentTask();
+    const auto lesson = current ? current->lesson.lock() : nullptr;
+    return (lesson ? lesson->audiosPath : std::string()) + name + "." +
+           CommonUtils::GetAudioFormatExtension();
+}
+
+int SpineAnimControl::AddEventSound(const std::string& audioPath, std::unique_ptr<engine::AudioClip> clip)
+{
+    auto source = std::make_unique<StreamingAudioSourceInterop>(audioPath, GetObject(), false);
+    source->SetClip(std::move(clip));
+    source->SetOutputGroup(engine::AudioGroup::Voiceover);
+    const int id = source->Id();
+    if (const auto old = audios.find(audioPath); old != audios.end())
+        std::erase_if(eventSources, [&](const auto& s) { return s->Id() == old->second; });
+    audios[audioPath] = id;
+    eventSources.push_back(std::move(source));
+    return id;
+}
+
+void SpineAnimControl::PlayAudioSource(StreamingAudioSourceInterop* audioSource, const std::string& animName,
+                                       float audioVolume)
+{
+    AudioControlBase* voice = PelluviaController::voiceOverAudio.Get();
+    if (!audioSource || !audioSource->IsValid() || !voice) return;
+    const int id = voice->PlayNewAudioSourceOnce(*audioSource, audioVolume);
+    spineAudiosForStopIdxs.emplace(id, animName);
 }
 
 void SpineAnimControl::StopSpineAudio(std::string_view animName)
 {
-    for (PlayingSound& sound : playingSounds)
-        if (sound.animName == animName)
-            if (engine::AudioSource* source = sound.source.Get()) source->Stop();
+    for (auto it = spineAudiosForStopIdxs.begin(); it != spineAudiosForStopIdxs.end();)
+    {
+        if (it->second != animName)
+        {
+            ++it;
+            continue;
+        }
+        if (StreamingAudioSourceInterop* source = StreamingAudioSourceInterop::GetById(it->first))
+            source->Stop();
+        it = spineAudiosForStopIdxs.erase(it);
+    }
 }
 
 void SpineAnimControl::DestroyAllAudioSrsOncePlay()
 {
     StopAllRoutines();
-    for (PlayingSound& sound : playingSounds)
-        if (engine::AudioSource* source = sound.source.Get()) GetWorld().Destroy(*source);
-    playingSounds.clear();
+    for (const auto& [path, id] : audios)
+        StreamingAudioSourceInterop::DestroyById(id);
     audios.clear();
+    eventSources.clear();
+    spineAudiosForStopIdxs.clear();
+}
+
+void SpineAnimControl::OnDestroy()
+{
+    DestroyAllAudioSrsOncePlay();
 }
 
 } // namespace pelluvia

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/StreamingAudioSourceInterop.h"
 #include "content/tasks/animBinding.h"
 #include "content/tasks/animFrame.h"
 #include "content/tasks/animGroup.h"
@@ -43,7 +44,9 @@ public:
     static inline engine::Signal<bool> OnEndSequence;
 
     engine::Handle<engine::SkeletonAnimation> skeletonAnimation;
-    // The task's groups of this skeleton (owned by the SpineTask), in task order.
+    // The task's groups of this skeleton (owned by the SpineTask), in task order. They are
+    // read only while the SpineTask lives and holds the same group list as at InitAnimations;
+    // otherwise a tap logs "animGroups is wrong!" and plays nothing.
     std::vector<animGroup*> animGroupSkeleton;
     std::vector<animBinding> animBindings;
     std::vector<engine::Handle<engine::BoundingBoxFollower>> followers;
@@ -123,6 +126,9 @@ public:
     // Shows every crystal below the skeleton whose parent object is named `name`; logs a
     // warning when the skeleton holds no crystal.
     void CrystalShow(std::string_view name);
+    // For every bounding-box attachment of every skin, in setup order of their slots s, the
+    // name of the slot drawn at place s; empty names dropped.
+    std::vector<std::string> GetDrawOrderNameBoundBox() const;
     // Index of the last group bound to the (normalised) area name, -1 when none.
     int FindGroup(std::string_view boundBoxName) const;
     static std::string NormaliseAreaName(std::string_view boundBoxName);
@@ -130,14 +136,30 @@ public:
     // ---- event sounds and texts ----
     // Pre-loaded event sounds (the event's audio path as written) are not played while set.
     bool muteSpineAudio = false;
-    // Event sounds fetched for this skeleton, by audio path; filled by the loader or on demand.
-    std::map<std::string, std::shared_ptr<engine::AudioClip>, std::less<>> audios;
-    // Stops every event sound the animation started.
+    // Event sounds of this skeleton: the event's audio path as written -> id of its source
+    // (StreamingAudioSourceInterop); filled by the loader or when an event first fires.
+    std::map<std::string, int, std::less<>> audios;
+    // Id of a playing event sound -> the animation whose event started it.
+    std::map<int, std::string> spineAudiosForStopIdxs;
+    // The lesson's audio file of an event's audio path: its file name without folder and
+    // extension, in the current lesson's audio folder, with the device's audio extension;
+    // "" for a path without a file name.
+    static std::string EventAudioFile(std::string_view audioPath);
+    // Makes the source of an event sound on this object (owned by the controller until
+    // DestroyAllAudioSrsOncePlay or its destruction) and enters it under audioPath, replacing
+    // the path's earlier source; returns its id.
+    int AddEventSound(const std::string& audioPath, std::unique_ptr<engine::AudioClip> clip);
+    // Plays the source through the voice-over player as one of its extra sources, at
+    // audioVolume (-1: the player's voice-over volume), muted while the player mutes all, and
+    // records it under animName (the first animation stays recorded). Nothing without a
+    // source or a voice-over player.
+    void PlayAudioSource(StreamingAudioSourceInterop* audioSource, const std::string& animName,
+                         float audioVolume);
+    // Stops every event sound the animation started; the sources stay loaded.
     void StopSpineAudio(std::string_view animName);
-    // Stops the controller's routines and forgets every event sound.
+    // Stops the controller's routines and destroys every event sound source.
     void DestroyAllAudioSrsOncePlay();
-    // Sources made for event sounds (one per sound, kept to play again).
-    std::size_t EventSoundSources() const { return playingSounds.size(); }
+    void OnDestroy() override;
 
     // ---- timed sequences ----
     void PlaySequenceEx(int trackIndex, std::vector<std::string> anim_names, animFrame::cCrystal dCrystal);
@@ -150,6 +172,8 @@ public:
 
 private:
     engine::SkeletonAnimation* Engine() const;
+    // The name of the slot drawn at `place` ("" outside the drawing order).
+    static const std::string& DrawnSlotName(const engine::Skeleton& skeleton, int place);
     void SetTimeScale(float value);
     void WarnMissing(std::string_view name) const;
     // The group's current animation name, its index wrapped to the first past the end; empty,
@@ -174,17 +198,16 @@ private:
     // none), then the time scale timeScaleForce.
     engine::Routine GroupTextThenTimeScale(animGroup& group, float length, float timeScaleForce);
     void HandleAnimationStateEvent(engine::TrackEntry& trackEntry, const engine::Event& e);
-    void PlayEventSound(const std::shared_ptr<engine::AudioClip>& clip, const std::string& animName,
-                        float volume);
     engine::Routine FillTextBoxes();
     void AddAllFields();
 
-    struct PlayingSound
-    {
-        engine::Handle<engine::AudioSource> source;
-        std::string animName;
-    };
-    std::vector<PlayingSound> playingSounds;
+    std::vector<std::unique_ptr<StreamingAudioSourceInterop>> eventSources;
+    // Whether animGroupSkeleton may be read (see there).
+    bool GroupsValid() const;
+    // The SpineTask's group list as InitAnimations took it; null when the list was set directly.
+    const std::vector<animGroup>* groupsSource = nullptr;
+    const animGroup* groupsData = nullptr;
+    std::size_t groupsCount = 0;
     engine::RoutineHandle fillRoutine;
     std::u16string folderText;
     bool textFieldFilled = false;

@@ -11,8 +11,25 @@
 #include "tasks/toolkit/FigurePlayer.h"
 #include "tasks/toolkit/SkeletonPlayer.h"
 #include "tasks/toolkit/SpineAnimControl.h"
+#include "tasks/toolkit/SpineTask.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "app/Dbg.h"
+#include "app/PelluviaController.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/Material.h"
+#include "engine/skeleton/BoneFollower.h"
+#include "engine/text/Utf.h"
+#include "engine/tween/TweenManager.h"
+#include "settings/Settings.h"
+#include "tasks/framework/CrystalScrt.h"
+#include "ui/IPelText.h"
+#include "ui/PelSprite.h"
+#include "ui/UTextCreate.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 #include <filesystem>
 #include <limits>
 
@@ -21,47 +38,108 @@ namespace pelluvia
 namespace
 {
 
-// The "canvas" bounding box of the setup pose, when the skeleton has one.
-void MeasureCanvas(const engine::Skeleton& skeleton, SpineLoader::cSkeleton& record)
+enum class AreaKind
 {
-    const engine::SkeletonData& data = skeleton.Data();
-    for (std::size_t s = 0; s < data.slots.size(); ++s)
-    {
-        if (data.slots[s].name.find("canvas") == std::string::npos) continue;
-        for (const engine::Skin& skin : data.skins)
-            for (const std::string& name : skin.Names(static_cast<int>(s)))
-            {
-                const engine::Attachment* a = skin.Find(static_cast<int>(s), name);
-                if (!a || a->kind != engine::AttachmentKind::BoundingBox || a->vertices.vertexCount == 0)
-                    continue;
-                std::vector<engine::Vec2> points;
-                skeleton.ComputeWorldVertices(static_cast<int>(s), *a, points);
-                engine::Vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
-                for (const engine::Vec2 p : points)
-                {
-                    lo = glm::min(lo, p);
-                    hi = glm::max(hi, p);
-                }
-                record.canvasSize = hi - lo;
-                record.originCentre = (lo + hi) / 2.0f;
-                const engine::BoneData& root = data.bones.front();
-                record.canvasCentre = record.originCentre + engine::Vec2(root.x, root.y);
-                return;
-            }
-    }
+    Crystal,
+    Text,
+    Canvas,
+    Other,
+};
+
+// The first matching case of a tap area's slot name.
+AreaKind KindOf(const std::string& slotName)
+{
+    if (slotName.find("almaz") != std::string::npos) return AreaKind::Crystal;
+    if (slotName.find("folder") != std::string::npos || slotName.find("text_box") != std::string::npos)
+        return AreaKind::Text;
+    if (slotName.find("canvas") != std::string::npos) return AreaKind::Canvas;
+    return AreaKind::Other;
+}
+
+// Product of the setup scale x of the bone's ancestors.
+float AncestorScale(const engine::SkeletonData& data, int bone)
+{
+    float scale = 1.0f;
+    for (int b = data.bones[static_cast<std::size_t>(bone)].parent; b >= 0;
+         b = data.bones[static_cast<std::size_t>(b)].parent)
+        scale *= data.bones[static_cast<std::size_t>(b)].scaleX;
+    return scale;
+}
+
+// The canvas polygon is usable once it has two points that are not both at the origin.
+bool CanvasReady(const engine::PolygonCollider2D* area)
+{
+    return area && area->points.size() >= 2 &&
+           !(area->points[0] == engine::Vec2(0.0f) && area->points[1] == engine::Vec2(0.0f));
+}
+
+engine::Routine WaitFrames(const std::function<bool()>& ready)
+{
+    for (int frame = 0; frame < SpineLoader::decorationWaitFrames && !ready(); ++frame)
+        co_await engine::NextFrame();
 }
 
 } // namespace
 
-std::vector<engine::Object*> SpineLoader::Build(std::vector<cSkeleton>& skeletons)
+std::vector<int> SpineLoader::BoundingBoxSlots(const engine::SkeletonData& data)
 {
-    std::vector<engine::Object*> built;
-    for (cSkeleton& record : skeletons)
-        built.push_back(BuildOne(record));
-    return built;
+    std::vector<int> slots;
+    for (int s = 0; s < static_cast<int>(data.slots.size()); ++s)
+        for (const engine::Skin& skin : data.skins)
+            for (const std::string& name : skin.Names(s))
+                if (const engine::Attachment* a = skin.Find(s, name);
+                    a && a->kind == engine::AttachmentKind::BoundingBox)
+                    slots.push_back(s);
+    return slots;
 }
 
-engine::Object* SpineLoader::BuildOne(cSkeleton& record)
+void SpineLoader::Awake()
+{
+    const auto text = GetWorld().GetOrAddSystem<engine::Resources>().LoadText(skeletonMatPath);
+    skeletonMat = text ? engine::Material::Parse(*text) : nullptr;
+}
+
+void SpineLoader::LoadAnimatedSkeletons(std::vector<cSkeleton> skeletons, LoadedCallback callback,
+                                        std::vector<prSpine> spineObjects)
+{
+    StartRoutine(LoadAnimatedSkeletonsIe(std::move(skeletons), std::move(callback), std::move(spineObjects)));
+}
+
+engine::Routine SpineLoader::LoadAnimatedSkeletonsIe(std::vector<cSkeleton> skeletons,
+                                                     LoadedCallback callback,
+                                                     std::vector<prSpine> spineObjects)
+{
+    const std::size_t n = skeletons.size();
+    skeletonDataAssets.assign(n, nullptr);
+    atlasAssets.assign(n, nullptr);
+    std::vector<engine::Object*> built(n, nullptr);
+    std::vector<engine::Handle<engine::Object>> held(n);
+    auto records = std::make_shared<std::vector<cSkeleton>>(std::move(skeletons));
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        loadStart = GetWorld().GetTime().RealtimeSinceStartup();
+        built[i] = LoadAnimatedSkeleton((*records)[i], atlasAssets[i], skeletonDataAssets[i]);
+        held[i] = built[i];
+        // A skeleton that failed gets no controller and no decoration.
+        if (built[i])
+        {
+            built[i]->AddComponent<SpineAnimControl>();
+            co_await LoadEventAudio(static_cast<int>(i), built[i]);
+        }
+        GetWorld().GetOrAddSystem<engine::Resources>().UnloadUnusedAssets();
+    }
+    // Skeletons destroyed meanwhile are reported as not built.
+    for (std::size_t i = 0; i < n; ++i)
+        built[i] = held[i].Get();
+    co_await AddColliderAttribute(built, records, spineObjects);
+    for (std::size_t i = 0; i < n; ++i)
+        built[i] = held[i].Get();
+    if (callback) callback(std::move(built), std::move(*records));
+}
+
+engine::Object*
+SpineLoader::LoadAnimatedSkeleton(cSkeleton& record, std::shared_ptr<const engine::Atlas>& atlasAsset,
+                                  std::shared_ptr<const engine::SkeletonData>& skeletonDataAsset)
 {
     const std::string name = record.names.empty() ? std::string("skeleton") : record.names.front();
     const auto refuse = [&](const std::string& why) -> engine::Object*
@@ -71,48 +149,347 @@ engine::Object* SpineLoader::BuildOne(cSkeleton& record)
     };
     if (record.atlasTextures.empty() || record.atlasTextures.size() != record.names.size())
         return refuse("its page textures and names do not match");
-    for (std::size_t i = 0; i < record.atlasTextures.size(); ++i)
+    std::vector<std::shared_ptr<engine::Material>> pageMaterials;
+    for (std::size_t k = 0; k < record.atlasTextures.size(); ++k)
     {
-        if (!record.atlasTextures[i]) return refuse("page texture " + std::to_string(i) + " is missing");
-        record.atlasTextures[i]->name = record.names[i];
+        if (!record.atlasTextures[k]) return refuse("page texture " + std::to_string(k) + " is missing");
+        record.atlasTextures[k]->name = record.names[k];
+        std::shared_ptr<engine::Material> material;
+        if (const auto shader = engine::Material::FindShader(skeletonShader))
+            material = std::make_shared<engine::Material>(*shader);
+        else
+        {
+            engine::Log::Warning("Skeleton \"" + name + "\": no shader \"" + skeletonShader +
+                                 "\", its pages use the material " + std::string(skeletonMatPath));
+            if (!skeletonMat)
+            {
+                engine::Log::Error("skeletonMat is NULL, exit");
+                return nullptr;
+            }
+            material = std::make_shared<engine::Material>(*skeletonMat);
+        }
+        material->mainTexture = record.atlasTextures[k];
+        pageMaterials.push_back(std::move(material));
     }
     std::string error;
-    const auto atlas = engine::Atlas::Read(record.AtlasMap, record.atlasTextures, &error);
-    if (!atlas) return refuse(error);
-    const auto data = engine::SkeletonJson::Read(record.jsonSpine, atlas, record.scale, &error);
-    if (!data) return refuse(error);
+    atlasAsset = engine::Atlas::Read(record.AtlasMap, record.atlasTextures, &error);
+    if (!atlasAsset) return refuse(error);
+    skeletonDataAsset = engine::SkeletonJson::Read(record.jsonSpine, atlasAsset, record.scale, &error);
+    if (!skeletonDataAsset) return refuse(error);
 
     engine::Object& object = GetWorld().CreateObject(name, &GetObject());
     object.SetLocalPosition({0.0f, 0.0f, 100.0f});
     auto& animation = object.AddComponent<engine::SkeletonAnimation>();
-    animation.Initialize(data);
+    // The pages share one drawing material: it gives the shader and tint, the page its texture.
+    animation.material = pageMaterials.front();
+    char elapsed[32];
+    std::snprintf(elapsed, sizeof elapsed, "%.6f", GetWorld().GetTime().RealtimeSinceStartup() - loadStart);
+    sLog += "CreateInstance time: " + std::string(elapsed) + "\n";
+    if (!animation.Initialize(skeletonDataAsset, &error))
+    {
+        engine::Log::Error("Skeleton \"" + name + "\" cannot start: " + error);
+        GetWorld().Destroy(animation);
+        GetWorld().Destroy(object);
+        return nullptr;
+    }
     object.AddComponent<SkeletonPlayer>();
     object.AddComponent<FigurePlayer>();
-    for (std::size_t s = 0; s < data->slots.size(); ++s)
+    const std::string slots = GetNameSlotsWithBoundBox(object);
+    std::size_t start = 0;
+    while (start < slots.size())
     {
-        const bool hasBox =
-            std::any_of(data->skins.begin(), data->skins.end(),
-                        [&](const engine::Skin& skin)
-                        {
-                            for (const std::string& attachment : skin.Names(static_cast<int>(s)))
-                                if (skin.Find(static_cast<int>(s), attachment)->kind ==
-                                    engine::AttachmentKind::BoundingBox)
-                                    return true;
-                            return false;
-                        });
-        if (!hasBox) continue;
-        engine::Object& area = GetWorld().CreateObject(data->slots[s].name, &object);
+        const std::size_t end = std::min(slots.find(';', start), slots.size());
+        const std::string slotName = slots.substr(start, end - start);
+        start = end + 1;
+        if (slotName.empty()) continue;
+        engine::Object& area = GetWorld().CreateObject(slotName, &object);
+        area.SetLocalPosition({0.0f, 0.0f, 0.0f});
         auto& follower = area.AddComponent<engine::BoundingBoxFollower>();
         follower.skeletonAnimation = &animation;
-        follower.slotName = data->slots[s].name;
+        follower.slotName = slotName;
     }
-    MeasureCanvas(*animation.GetSkeleton(), record);
-    // The controller takes the task's groups and bindings and leaves the skeleton frozen on
-    // the first frame of its first animation until something plays.
-    auto& control = object.AddComponent<SpineAnimControl>();
-    control.canvasCentre = record.canvasCentre;
-    control.InitAnimations(record.animBindings, &GetObject());
     return &object;
+}
+
+std::vector<std::string> SpineLoader::GetAudioPathsFromEvents(int skeletonIdx) const
+{
+    std::vector<std::string> paths;
+    if (skeletonIdx < 0 || static_cast<std::size_t>(skeletonIdx) >= skeletonDataAssets.size()) return paths;
+    if (const auto& data = skeletonDataAssets[static_cast<std::size_t>(skeletonIdx)])
+        for (const engine::EventData& event : data->events)
+            if (!event.audioPath.empty()) paths.push_back(event.audioPath);
+    return paths;
+}
+
+std::string SpineLoader::GetNameSlotsWithBoundBox(const engine::Object& goSkeleton)
+{
+    const auto* animation = goSkeleton.GetComponent<engine::SkeletonAnimation>();
+    if (!animation || !animation->IsValid()) return {};
+    const engine::SkeletonData& data = animation->GetSkeleton()->Data();
+    std::string names;
+    for (const int s : BoundingBoxSlots(data))
+        names += data.slots[static_cast<std::size_t>(s)].name + ";";
+    return names;
+}
+
+engine::Routine SpineLoader::LoadEventAudio(int skeletonIdx, engine::Object* skeleton)
+{
+    const std::vector<std::string> paths = GetAudioPathsFromEvents(skeletonIdx);
+    if (paths.empty() || !skeleton) co_return;
+    const engine::Handle<engine::Object> object(skeleton);
+    const std::string objectName = skeleton->Name();
+    auto loaded = std::make_shared<std::size_t>(0);
+    for (const std::string& path : paths)
+    {
+        const std::string file = SpineAnimControl::EventAudioFile(path);
+        const std::string name = std::filesystem::path(path).stem().string();
+        if (!file.empty() && (Settings::LoadAllFromWeb() || Storage::FileExists(file)))
+        {
+            const engine::Handle<SpineAnimControl> control(skeleton->GetComponent<SpineAnimControl>());
+            Storage::GetAudioSource(
+                file,
+                [control, loaded, path, file, objectName](std::unique_ptr<engine::AudioClip> clip)
+                {
+                    ++*loaded;
+                    // Late answers still enter the table.
+                    if (clip)
+                    {
+                        if (SpineAnimControl* c = control.Get()) c->AddEventSound(path, std::move(clip));
+                    }
+                    else
+                        Dbg::LogDevWarning("Spine '" + objectName + "' audio source not created:" + file,
+                                           "Spine audio source not created!", objectName, true);
+                });
+        }
+        else
+        {
+            Dbg::LogDevWarning("Spine '" + objectName + "' audio '" + name +
+                                   "' exist in events but not exist by path:" + file,
+                               "Spine audio not exist!", objectName, true);
+            ++*loaded;
+        }
+    }
+    float elapsed = 0.0f;
+    while (*loaded < paths.size() && elapsed < audioWaitSeconds && object.Get())
+    {
+        co_await engine::NextFrame();
+        elapsed += GetWorld().GetTime().deltaTime;
+    }
+}
+
+bool SpineLoader::NamedByStoryImage(const std::string& slotName) const
+{
+    const SpineTask* task = spineTask.Get();
+    return task && std::any_of(task->taskStoryImages.begin(), task->taskStoryImages.end(),
+                               [&](const storyImage& image) { return image.bboxName == slotName; });
+}
+
+void SpineLoader::DecorateArea(engine::Object& skeleton, engine::BoundingBoxFollower& follower,
+                               cSkeleton& record)
+{
+    auto* animation = skeleton.GetComponent<engine::SkeletonAnimation>();
+    const engine::SkeletonData& data = animation->GetSkeleton()->Data();
+    const engine::PolygonCollider2D* area = follower.CurrentCollider();
+    const int slotIdx = data.FindSlot(follower.slotName);
+    const int bone = slotIdx >= 0 ? data.slots[static_cast<std::size_t>(slotIdx)].bone : 0;
+    const float s = data.bones.empty() ? 1.0f : AncestorScale(data, bone);
+    const int root = data.FindBone("root");
+    const engine::Vec2 rootPos = root >= 0 ? engine::Vec2(data.bones[static_cast<std::size_t>(root)].x,
+                                                          data.bones[static_cast<std::size_t>(root)].y)
+                                           : engine::Vec2(0.0f);
+    engine::Object& holder = follower.GetObject();
+    switch (KindOf(follower.slotName))
+    {
+    case AreaKind::Crystal:
+        if (CrystalScrt* crystal = TaskUtils::CreateCrystalObj(&holder, true))
+        {
+            engine::Object& gem = crystal->GetObject();
+            gem.SetName("spine_almaz");
+            crystal->SetVisible(false);
+            gem.AddComponent<engine::BoxCollider2D>().isTrigger = true;
+            gem.SetLocalScale({1.0f / s, 1.0f / s, 1.0f});
+        }
+        break;
+    case AreaKind::Text:
+        if (area)
+            if (IPelText* text = UTextCreate::CreateUiTextGO(&holder, "oTextF", true))
+            {
+                const engine::Bounds bounds = area->Bounds();
+                text->Object().SetLocalPosition({bounds.center.x, 0.0f, -0.1f});
+                text->SetTextContainerSize({bounds.size.x, bounds.size.y});
+                text->SetColor({0.1f, 0.1f, 0.1f, 0.9f});
+            }
+        break;
+    case AreaKind::Canvas:
+        if (area && !area->points.empty())
+        {
+            const engine::Vec2 centre = TaskUtils::GetCenterOfPolygon(area->points);
+            record.canvasSize = TaskUtils::GetMaxSizeFromVertices(area->points);
+            record.canvasCentre = centre + rootPos;
+            record.originCentre = centre;
+        }
+        break;
+    case AreaKind::Other:
+        if (area && !area->points.empty() && NamedByStoryImage(follower.slotName))
+        {
+            const engine::Vec2 centre = TaskUtils::GetCenterOfPolygon(area->points);
+            const float side = PelluviaController::padding * 3.5f / s;
+            PelSprite* dot = PelSprite::CreateSpriteFromTexture(
+                "point_btn", &holder, {side, side}, "Textures/point_btnA", false, false, engine::Vec4(0.0f),
+                0.0f, engine::Anchor::MiddleCenter, false);
+            if (!dot) break;
+            dot->SetColor({0.0f, 1.0f, 1.0f, 1.0f});
+            const engine::Handle<PelSprite> pulsing(dot);
+            std::uniform_real_distribution<float> delay(0.0f, 0.3f);
+            GetWorld()
+                .GetOrAddSystem<engine::TweenManager>()
+                .To<float>(
+                    *dot, [pulsing] { return pulsing.Get() ? pulsing.Get()->Color().a : 1.0f; },
+                    [pulsing](float a)
+                    {
+                        if (PelSprite* p = pulsing.Get()) p->SetColor({0.0f, 1.0f, 1.0f, a});
+                    },
+                    0.65f, 0.3f)
+                .SetEase(engine::Ease::InOutQuad)
+                .SetLoops(-1, engine::LoopType::Yoyo)
+                .SetDelay(delay(TaskUtils::rnd()));
+            auto& marker = dot->GetObject().AddComponent<CrystalScrt>();
+            marker.isClickAnim = true;
+            marker.SetVisible(false);
+            marker.isBlinkingStep = true;
+            marker.blinking_delay = 1.0f;
+            marker.blinking_time = 7.0f;
+            dot->GetObject().SetLocalPosition({centre.x + rootPos.x, centre.y + rootPos.y, -0.1f});
+        }
+        break;
+    }
+}
+
+engine::Routine SpineLoader::AddColliderAttribute(std::vector<engine::Object*> goSkeletons,
+                                                  std::shared_ptr<std::vector<cSkeleton>> skeletons,
+                                                  std::vector<prSpine> spineObjects)
+{
+    std::vector<engine::Handle<engine::Object>> held(goSkeletons.begin(), goSkeletons.end());
+    for (std::size_t i = 0; i < held.size() && i < skeletons->size(); ++i)
+    {
+        engine::Object* skeleton = held[i].Get();
+        if (!skeleton) continue;
+        const prSpine* task = i < spineObjects.size() ? &spineObjects[i] : nullptr;
+        if (task && !task->key.empty()) skeleton->SetName(engine::Utf::ToUtf8(task->key));
+        std::vector<engine::Handle<engine::BoundingBoxFollower>> followers;
+        for (engine::BoundingBoxFollower* f :
+             skeleton->GetComponentsInChildren<engine::BoundingBoxFollower>(true))
+            followers.emplace_back(f);
+        if (!followers.empty())
+        {
+            co_await WaitFrames(
+                [&]
+                {
+                    return std::all_of(followers.begin(), followers.end(),
+                                       [](const auto& f) { return !f.Get() || f.Get()->SlotIndex() >= 0; });
+                });
+            int j = 0;
+            for (const auto& handle : followers)
+            {
+                if (!held[i].Get() || !handle.Get()) continue;
+                FollowBone(*held[i].Get(), *handle.Get(), j);
+                const AreaKind kind = KindOf(handle.Get()->slotName);
+                const auto area = [&handle]
+                { return handle.Get() ? handle.Get()->CurrentCollider() : nullptr; };
+                if (kind == AreaKind::Canvas)
+                    co_await WaitFrames([&] { return !handle.Get() || CanvasReady(area()); });
+                else if (kind != AreaKind::Other || NamedByStoryImage(handle.Get()->slotName))
+                {
+                    co_await WaitFrames([&] { return !handle.Get() || area() != nullptr; });
+                    if (kind == AreaKind::Other) co_await engine::NextFrame();
+                }
+                if (held[i].Get() && handle.Get())
+                    DecorateArea(*held[i].Get(), *handle.Get(), (*skeletons)[i]);
+            }
+        }
+        if (engine::Object* done = held[i].Get()) FitToImage(*done, (*skeletons)[i], task);
+    }
+    for (std::size_t i = 0; i < held.size() && i < skeletons->size(); ++i)
+        if (engine::Object* skeleton = held[i].Get()) InitController(*skeleton, (*skeletons)[i]);
+}
+
+void SpineLoader::FollowBone(engine::Object& skeleton, engine::BoundingBoxFollower& follower, int& j)
+{
+    auto* animation = skeleton.GetComponent<engine::SkeletonAnimation>();
+    if (!animation || !animation->IsValid()) return;
+    const engine::SkeletonData& data = animation->GetSkeleton()->Data();
+    const int slotIdx = data.FindSlot(follower.slotName);
+    if (slotIdx < 0) return;
+    ++j;
+    const int bone = data.slots[static_cast<std::size_t>(slotIdx)].bone;
+    auto& bones = follower.GetObject().AddComponent<engine::BoneFollower>();
+    bones.skeletonAnimation = animation;
+    bones.boneName = data.bones[static_cast<std::size_t>(bone)].name;
+    bones.followZPosition = false;
+    bones.followLocalScale = true;
+    bones.scaleCoefficient = AncestorScale(data, bone) * data.bones[static_cast<std::size_t>(bone)].scaleX;
+    const engine::Vec3 at = follower.GetObject().LocalPosition();
+    follower.GetObject().SetLocalPosition({at.x, at.y, -(zSpacing * static_cast<float>(j))});
+    // The area's polygon is kept in its object's space: place the object on the bone now, so
+    // the decoration measures the polygon relative to the bone.
+    bones.LateUpdate();
+    follower.LateUpdate();
+}
+
+void SpineLoader::FitToImage(engine::Object& skeleton, cSkeleton& record, const prSpine* spineObject)
+{
+    if (!spineObject || spineObject->referenceHeight > 0 || record.canvasSize.x == 0.0f ||
+        record.canvasSize.y == 0.0f)
+        return;
+    const engine::Vec2 image = spineObject->imageSize;
+    const float f = std::min(image.y / record.canvasSize.y, image.x / record.canvasSize.x);
+    record.scale = f;
+    record.canvasCentre *= f;
+    skeleton.SetLocalScale({f, f, 1.0f});
+}
+
+void SpineLoader::InitController(engine::Object& skeleton, const cSkeleton& record)
+{
+    auto* control = skeleton.GetComponent<SpineAnimControl>();
+    if (!control) control = &skeleton.AddComponent<SpineAnimControl>();
+    control->canvasCentre = record.canvasCentre;
+    control->InitAnimations(record.animBindings, &GetObject());
+}
+
+std::vector<engine::Object*> SpineLoader::Build(std::vector<cSkeleton>& skeletons)
+{
+    skeletonDataAssets.assign(skeletons.size(), nullptr);
+    atlasAssets.assign(skeletons.size(), nullptr);
+    std::vector<engine::Object*> built;
+    for (std::size_t i = 0; i < skeletons.size(); ++i)
+        built.push_back(BuildAt(skeletons[i], i));
+    return built;
+}
+
+engine::Object* SpineLoader::BuildOne(cSkeleton& record)
+{
+    skeletonDataAssets.assign(1, nullptr);
+    atlasAssets.assign(1, nullptr);
+    return BuildAt(record, 0);
+}
+
+engine::Object* SpineLoader::BuildAt(cSkeleton& record, std::size_t i)
+{
+    loadStart = GetWorld().GetTime().RealtimeSinceStartup();
+    engine::Object* object = LoadAnimatedSkeleton(record, atlasAssets[i], skeletonDataAssets[i]);
+    if (!object) return nullptr;
+    object->AddComponent<SpineAnimControl>();
+    // The setup pose gives the tap areas at once: the followers find their slots now.
+    int j = 0;
+    for (engine::BoundingBoxFollower* follower :
+         object->GetComponentsInChildren<engine::BoundingBoxFollower>(true))
+    {
+        follower->LateUpdate();
+        FollowBone(*object, *follower, j);
+        DecorateArea(*object, *follower, record);
+    }
+    InitController(*object, record);
+    return object;
 }
 
 bool SpineLoader::RecordFromResources(engine::Object& owner, std::string_view path, float scale,

@@ -43,6 +43,7 @@ const engine::PolygonCollider2D* AreaOf(const engine::Object* child)
 struct SpineTask::Load
 {
     std::vector<SpineLoader::cSkeleton> records;
+    std::vector<prSpine> spineObjects;
     LoadedCallback callback;
     engine::Handle<SpineLoader> loader;
     int done = 0;
@@ -73,6 +74,7 @@ void SpineTask::LoadSpineSkeletons(const std::vector<prSpine>& spineObjects,
 {
     auto load = std::make_shared<Load>();
     load->loader = &GetObject().AddComponent<SpineLoader>();
+    load->loader.Get()->spineTask = this;
     load->callback = std::move(callback);
     if (spineObjects.empty())
     {
@@ -88,6 +90,7 @@ void SpineTask::LoadSpineSkeletons(const std::vector<prSpine>& spineObjects,
             return;
         }
     animGroups = groups;
+    load->spineObjects = spineObjects;
     load->records.resize(spineObjects.size());
     load->expected = 3 * static_cast<int>(spineObjects.size());
     oSkeletons.assign(spineObjects.size(), {});
@@ -208,11 +211,22 @@ engine::Routine SpineTask::Wait(std::shared_ptr<Load> load)
         load->callback({}, {});
         co_return;
     }
-    std::vector<engine::Object*> objects = loader->Build(load->records);
-    oSkeletons.clear();
-    for (engine::Object* object : objects)
-        oSkeletons.emplace_back(object);
-    load->callback(std::move(objects), std::move(load->records));
+    oSkeletons.assign(load->records.size(), {});
+    const engine::Handle<SpineTask> self(this);
+    loader->LoadAnimatedSkeletons(
+        std::move(load->records),
+        [self, callback = std::move(load->callback)](std::vector<engine::Object*> objects,
+                                                     std::vector<SpineLoader::cSkeleton> records)
+        {
+            if (SpineTask* task = self.Get())
+            {
+                task->oSkeletons.clear();
+                for (engine::Object* object : objects)
+                    task->oSkeletons.emplace_back(object);
+            }
+            callback(std::move(objects), std::move(records));
+        },
+        std::move(load->spineObjects));
 }
 
 engine::Object* SpineTask::CreateSkeletonObjFromLocal(std::string_view path, engine::Object& parentObj,

@@ -69,7 +69,12 @@ TEST_F(StoryClockTest, TheCountdownRingFillsOnceASecond)
     CountdownControl* countdown = CountdownControl::CreateObj("Countdown", &parent, 5);
     ASSERT_NE(countdown, nullptr);
     EXPECT_EQ(countdown->GetObject().Name(), "Countdown");
-    EXPECT_FLOAT_EQ(countdown->GetObject().LocalScale().x, 1.8f);
+    EXPECT_FLOAT_EQ(countdown->GetObject().LocalScale().x, 1.0f) << "the owner's object keeps its scale";
+    const engine::Object* view = countdown->GetObject().FindChild("prefCountDown");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->LocalScale(), engine::Vec3(1.8f));
+    EXPECT_NE(view->FindChild("overlay"), nullptr);
+    EXPECT_NE(view->FindChild("titleText"), nullptr);
     EXPECT_EQ(CountdownControl::CreateObj("Countdown", nullptr, 5), nullptr);
     for (int i = 0; i < 8; ++i)
         countdown->CoundownUpdate(0.125f);

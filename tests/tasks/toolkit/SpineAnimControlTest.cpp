@@ -6,6 +6,8 @@
 #include "engine/core/Object.h"
 #include "tasks/toolkit/SpineLoader.h"
 #include "tests/support/FrameDriver.h"
+#include "tests/support/LogCapture.h"
+#include "tasks/toolkit/SpineTask.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 
 #include <gtest/gtest.h>
@@ -167,9 +169,10 @@ TEST(SpineAnimControlDepthTest, TapAreasLieInTheirSlotsDrawingOrder)
     const engine::Object* no = smiley->FindChild("area_no");
     ASSERT_NE(yes, nullptr);
     ASSERT_NE(no, nullptr);
-    // Six slots, two areas: place 4 gives -(0.01 x 1), place 5 -(0.01 x 2).
-    EXPECT_FLOAT_EQ(yes->LocalPosition().z, -0.01f);
-    EXPECT_FLOAT_EQ(no->LocalPosition().z, -0.02f);
+    // Six slots, two areas: place 4 gives -(0.01 x 1), place 5 -(0.01 x 2) (the bone
+    // followers carry them through world space, hence the tolerance).
+    EXPECT_NEAR(yes->LocalPosition().z, -0.01f, 1e-5f);
+    EXPECT_NEAR(no->LocalPosition().z, -0.02f, 1e-5f);
 }
 
 // Taps on a tap area play its group's animations in turn and start again after the last; the
@@ -267,6 +270,66 @@ TEST_F(SpineAnimControlTest, JumpingToTheEndLeavesTheFastScaleUntilTheNextPlay)
     EXPECT_EQ(group.inxAnim, 0) << "the group's index is not advanced";
     control->PlayAnim(0, "0_idle", true, 0.0f, 0.0f);
     EXPECT_FLOAT_EQ(animation->timeScale, 1.0f);
+}
+
+// Two tap areas whose animation "swap" draws "area_a" above "area_b".
+constexpr const char* swapper = R"({
+  "skeleton": {"width": 40, "height": 40},
+  "bones": [{"name": "root"}],
+  "slots": [{"name": "area_a", "bone": "root", "attachment": "area_a"},
+            {"name": "area_b", "bone": "root", "attachment": "area_b"}],
+  "skins": {"default": {
+    "area_a": {"area_a": {"type": "boundingbox", "vertexCount": 3, "vertices": [0, 0, 10, 0, 0, 10]}},
+    "area_b": {"area_b": {"type": "boundingbox", "vertexCount": 3, "vertices": [0, 0, 20, 0, 0, 20]}}}},
+  "animations": {
+    "still": {},
+    "swap": {"drawOrder": [{"time": 0, "offsets": [{"slot": "area_a", "offset": 1}]}]}
+  }
+})";
+
+// The drawing-order names of the tap areas follow a draw-order key, and so does their depth.
+TEST(SpineAnimControlDepthTest, TheDrawingOrderNamesOfTheTapAreasFollowTheAnimation)
+{
+    ::test::FrameDriver driver;
+    SpineLoader::cSkeleton record;
+    record.names = {"swapper"};
+    record.atlasTextures = {engine::Texture::Solid(16, 16, {1.0f, 1.0f, 1.0f, 1.0f})};
+    record.AtlasMap = "swapper.png\nsize: 16,16\nfilter: Linear,Linear\n";
+    record.jsonSpine = swapper;
+    engine::Object& holder = driver.world.CreateObject("holder");
+    engine::Object* built = holder.AddComponent<SpineLoader>().BuildOne(record);
+    ASSERT_NE(built, nullptr);
+    auto* control = built->GetComponent<SpineAnimControl>();
+    driver.Step();
+    EXPECT_EQ(control->GetDrawOrderNameBoundBox(), (std::vector<std::string>{"area_a", "area_b"}));
+    control->PlayAnim(0, "swap", true, 0.0f, 0.0f);
+    driver.Step();
+    driver.Step();
+    EXPECT_EQ(control->GetDrawOrderNameBoundBox(), (std::vector<std::string>{"area_b", "area_a"}));
+    EXPECT_LT(built->FindChild("area_a")->LocalPosition().z, built->FindChild("area_b")->LocalPosition().z)
+        << "the area drawn last lies nearest";
+}
+
+// A controller whose SpineTask has replaced its group list refuses taps with a warning
+// instead of reading the groups it took before.
+TEST_F(SpineAnimControlTest, ATapAfterTheGroupListWasReplacedIsRefused)
+{
+    auto& groups = girl->Parent()->AddComponent<SpineTask>();
+    animGroup group;
+    group.skeleton_name = "any";
+    group.b_box_name = "area_body";
+    group.anim_names = {"1_jump"};
+    groups.animGroups = {group};
+    control->InitAnimations({}, girl->Parent());
+    ASSERT_EQ(control->FindGroup("area_body"), 0);
+    groups.animGroups = std::vector<animGroup>(4, group);
+    engine::LogCapture logged;
+    control->PlayNext("area_body", false, true, true, 0, 1.0f);
+    control->SetAnimationToEnd("area_body");
+    Run(0.05);
+    EXPECT_EQ(logged.Count(engine::LogLevel::Warning, "animGroups is wrong!"), 2);
+    EXPECT_FALSE(control->isBoundBoxTextExist("area_body"));
+    EXPECT_NE(Current(0)->GetAnimation().name, "1_jump");
 }
 
 } // namespace

@@ -1,4 +1,8 @@
 #include "tasks/toolkit/SpineAnimControl.h"
+
+#include "app/PelluviaController.h"
+#include "audio/AudioControlBase.h"
+#include "audio/StreamingAudioSourceInterop.h"
 #include "tasks/toolkit/SpineLoader.h"
 
 #include "tests/tasks/framework/FrameworkFixture.h"
@@ -10,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 namespace pelluvia::test
@@ -50,21 +56,32 @@ protected:
         ASSERT_NE(built, nullptr);
         control = built->GetComponent<SpineAnimControl>();
         ASSERT_NE(control, nullptr);
+        voice = &driver.world.CreateObject("VoiceOver").AddComponent<AudioControlBase>();
+        PelluviaController::voiceOverAudio = voice;
         const std::vector<float> silence(44100, 0.0f);
-        bell = engine::AudioClip::FromSamples("bell", silence, 1, 44100);
-        control->audios.emplace("sounds/bell.ogg", bell);
+        bellId = control->AddEventSound("sounds/bell.ogg",
+                                        engine::AudioClip::FromSamples("bell", silence, 1, 44100));
     }
 
-    // The source that plays the bell, or null.
-    engine::AudioSource* Bell() const
+    void TearDown() override
     {
-        for (engine::AudioSource* source : control->GetObject().GetComponents<engine::AudioSource>())
-            if (source->Clip() == bell.get()) return source;
-        return nullptr;
+        PelluviaController::voiceOverAudio = {};
+        FrameworkTest::TearDown();
+    }
+
+    // The source that plays the bell, or null once it is destroyed.
+    StreamingAudioSourceInterop* Bell() const { return StreamingAudioSourceInterop::GetById(bellId); }
+
+    // Whether the voice-over player started the bell as one of its extra sources.
+    bool PlayedByTheVoiceOver() const
+    {
+        return std::find(voice->audioSorceIdxs.begin(), voice->audioSorceIdxs.end(), bellId) !=
+               voice->audioSorceIdxs.end();
     }
 
     SpineAnimControl* control = nullptr;
-    std::shared_ptr<engine::AudioClip> bell;
+    AudioControlBase* voice = nullptr;
+    int bellId = 0;
 };
 
 // Events before the first text-box fill are ignored; later passes play
@@ -75,16 +92,22 @@ TEST_F(SpineEventSoundTest, AnEventPlaysItsSoundOnOneSourceUntilItsAnimationComp
     // are ignored.
     control->PlayAnim(0, "ring", true, 0.0f, 0.0f);
     Run(4.5);
-    EXPECT_EQ(Bell(), nullptr);
+    ASSERT_NE(Bell(), nullptr);
+    EXPECT_FALSE(Bell()->isPlaying());
+    EXPECT_FALSE(PlayedByTheVoiceOver());
     Run(0.75);
     ASSERT_NE(Bell(), nullptr);
-    EXPECT_TRUE(Bell()->IsPlaying());
-    EXPECT_EQ(control->EventSoundSources(), 1u);
+    EXPECT_TRUE(Bell()->isPlaying());
+    EXPECT_TRUE(PlayedByTheVoiceOver()) << "event sounds play through the voice-over player";
+    EXPECT_FLOAT_EQ(Bell()->volume(), 0.5f) << "at the event's volume";
+    EXPECT_EQ(control->spineAudiosForStopIdxs, (std::map<int, std::string>{{bellId, "ring"}}));
     Run(0.8);
-    EXPECT_FALSE(Bell()->IsPlaying()) << "the pass ended: its sound stopped";
+    EXPECT_FALSE(Bell()->isPlaying()) << "the pass ended: its sound stopped";
+    EXPECT_TRUE(control->spineAudiosForStopIdxs.empty());
     Run(0.1);
-    EXPECT_TRUE(Bell()->IsPlaying()) << "the next pass fires the event again";
-    EXPECT_EQ(control->EventSoundSources(), 1u) << "the same source plays again";
+    EXPECT_TRUE(Bell()->isPlaying()) << "the next pass fires the event again";
+    EXPECT_EQ(control->audios.size(), 1u) << "the same source plays again";
+    EXPECT_EQ(voice->audioSorceIdxs.size(), 1u);
 }
 
 // A muted skeleton plays no pre-loaded sound; clean-up forgets every sound.
@@ -96,11 +119,27 @@ TEST_F(SpineEventSoundTest, AMutedSkeletonPlaysNoSound)
     control->muteSpineAudio = true;
     control->StopSpineAudio("ring");
     Run(1.0);
-    EXPECT_FALSE(Bell()->IsPlaying());
+    EXPECT_FALSE(Bell()->isPlaying());
     control->DestroyAllAudioSrsOncePlay();
     Run(0.05);
-    EXPECT_EQ(control->EventSoundSources(), 0u);
     EXPECT_TRUE(control->audios.empty());
+    EXPECT_EQ(Bell(), nullptr);
+}
+
+// The voice-over player's mute-all mutes event sounds; destroying the skeleton destroys
+// its sources.
+TEST_F(SpineEventSoundTest, EventSoundsFollowTheVoiceOversMuteAndDieWithTheSkeleton)
+{
+    voice->MuteAll(true);
+    control->PlayAnim(0, "ring", true, 0.0f, 0.0f);
+    Run(5.25);
+    ASSERT_NE(Bell(), nullptr);
+    EXPECT_TRUE(Bell()->isPlaying());
+    const auto sources = control->GetObject().GetComponents<engine::AudioSource>();
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_TRUE(sources.front()->IsMuted());
+    driver.world.Destroy(control->GetObject());
+    Run(0.05);
     EXPECT_EQ(Bell(), nullptr);
 }
 
