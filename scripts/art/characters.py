@@ -815,7 +815,7 @@ def _glint(ctx, w, h):
 
 # The width of the counters' icons in pixels of the page: their "canvas" box, the room the
 # counter keeps for the icon (times the counter's scale for the style).
-SCORE_ICON = 46
+SCORE_ICON = 40
 
 
 def _score_icon(name, picture, paint, beat, flat):
@@ -824,11 +824,11 @@ def _score_icon(name, picture, paint, beat, flat):
     while the counter counts) pulses the icon with a small turn `beat` and lets the glint
     twinkle; the setup pose is the icon at rest, without the glint."""
     rig = Rig(name, SCORE_ICON, SCORE_ICON)
-    rig.picture(picture, 56, 56, paint(flat))
-    rig.picture("glint", 20, 20, _glint)
+    rig.picture(picture, 44, 44, paint(flat))
+    rig.picture("glint", 16, 16, _glint)
     rig.bone("root")
     rig.bone("icon", "root")
-    rig.bone("glint", "icon", x=14, y=14)
+    rig.bone("glint", "icon", x=11, y=11)
     rig.slot("icon", "icon", picture)
     rig.slot("glint", "glint", None, blend="additive")
     rig.slot("canvas", "root", "canvas")
@@ -837,7 +837,7 @@ def _score_icon(name, picture, paint, beat, flat):
     half = SCORE_ICON / 2
     rig.box("canvas", "canvas", [(-half, -half), (half, -half), (half, half), (-half, half)])
     rig.animation("1_score", bones={
-        "icon": {"scale": [(0, 1, 1, EASE), (0.3, 1.12, 1.12, EASE), (0.6, 1, 1)],
+        "icon": {"scale": [(0, 1, 1, EASE), (0.3, 1.08, 1.08, EASE), (0.6, 1, 1)],
                  "rotate": [(0, 0, EASE), (0.15, beat, EASE), (0.45, -beat, EASE), (0.6, 0)]},
         "glint": {"scale": [(0, 0.2, 0.2, EASE), (0.3, 1, 1, EASE), (0.6, 0.2, 0.2)],
                   "rotate": [(0, 0), (0.6, -90)]},
