@@ -43,7 +43,7 @@ void DiamondScorePanel::Init()
         rightSprite = &sprite;
         rightObjWidth = size.x;
     }
-    CreateCounter(false, "diamond_score", "score-diamond", -1);
+    CreateCounter(false, "diamond_score", -1);
     if (AppConfig::EnableStore) button = &GetObject().AddComponent<ButtonS>();
 }
 

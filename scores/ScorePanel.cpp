@@ -17,8 +17,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,12 +50,15 @@ float FrameHeight()
     return 6.0f * PelluviaController::padding;
 }
 
+constexpr std::string_view scoreAnimationName = "1_score";
+
 } // namespace
 
-void ScorePanel::CreateCounter(bool stars, std::string name, std::string iconSprite, int direction)
+void ScorePanel::CreateCounter(bool stars, std::string name, int direction)
 {
     isStars = stars;
     DirectionToShiftScoreBoard = direction;
+    spineName = name;
     engine::Object& object = GetObject();
     object.SetName(std::move(name));
     const float p = padding;
@@ -86,13 +91,6 @@ void ScorePanel::CreateCounter(bool stars, std::string name, std::string iconSpr
     panelCollider = &object.AddComponent<engine::BoxCollider>();
     panelCollider->size = {frame->Size().x, frame->Size().y, 0.0f};
     aminSprWidth = 3.0f * p;
-
-    // The icon stands where the skeletal animation of the counter would: a fixed-width
-    // picture, as wide as the room reserved for the animation.
-    if (PelSprite* icon = PelSprite::CreateSpriteFromCollection("scoreIcon", &object, {2.4f * p, 2.4f * p},
-                                                                "Icon1Collection", iconSprite, false, false,
-                                                                0.0f, 1.0f, engine::Anchor::MiddleCenter))
-        scoreIcon = &icon->GetObject();
     RefreshScore(true, true);
 }
 
@@ -193,7 +191,7 @@ void ScorePanel::RefreshScore(bool final, bool forceUpdateSpr)
     if (!scoreTextMesh || !frame) return;
 
     const bool isIncreaseScore = actualScore >= shown;
-    aminSprWidth = 3.0f * padding;
+    RefreshScoreAnimation();
     const float scaleX = std::max(GetObject().LocalScale().x, 1e-6f);
     const float textWidth = scoreTextMesh->PreferredWidth();
     const float w = 2.5f * padding + aminSprWidth + textWidth / scaleX + rightObjWidth;
@@ -208,8 +206,8 @@ void ScorePanel::RefreshScore(bool final, bool forceUpdateSpr)
         if (shared.lessonProgressInd) UpdateProgressBarWidth();
     }
     const float width = backgrdWidthPrev;
-    if (engine::Object* icon = scoreIcon.Get())
-        icon->SetLocalPosition({padding - width / 2.0f + aminSprWidth / 2.0f, 0.0f, -1.0f});
+    if (engine::SkeletonAnimation* icon = scoreAnimation.Get())
+        icon->GetObject().SetLocalPosition({padding - width / 2.0f + aminSprWidth / 2.0f, 0.0f, -1.0f});
     if (rightSprite)
         rightSprite->GetObject().SetLocalPosition(
             {width / 2.0f - 0.7f * padding - rightObjWidth / 2.0f, 0.0f, -1.0f});
@@ -219,6 +217,52 @@ void ScorePanel::RefreshScore(bool final, bool forceUpdateSpr)
     scoreTextMesh->Object().SetLocalPosition(
         {width / 2.0f - padding - rightObjWidth - textWidth / 2.0f, 0.0f, at.z});
     PlaceHorizontally();
+}
+
+void ScorePanel::RefreshScoreAnimation()
+{
+    aminSprWidth = 3.0f * padding;
+    engine::Object& object = GetObject();
+    if (!scoreAnimation && !scoreAnimationAsked && skeletonWanted.SubscriberCount() > 0)
+    {
+        scoreAnimationAsked = true;
+        // The packed skeletons live under the resources' "Spine/" folder.
+        const std::string path =
+            std::string(isTopBar ? "Spine/scores_newNavi/" : "Spine/scores/") + spineName;
+        skeletonWanted.Raise(path, object);
+        if (auto* animation = object.GetComponentInChildren<engine::SkeletonAnimation>(true))
+        {
+            scoreAnimation = animation;
+            const float k = isTopBar ? 0.45f : 0.6f;
+            engine::Object& icon = animation->GetObject();
+            icon.SetLocalScale(icon.LocalScale() * engine::Vec3(k, k, 1.0f));
+        }
+    }
+    engine::SkeletonAnimation* animation = scoreAnimation.Get();
+    if (!animation) return;
+    // Measured at every refresh, so that the room kept stays the icon's once it exists.
+    if (const engine::Object* canvas = animation->GetObject().FindChild("canvas"))
+        if (const auto* area = canvas->GetComponent<engine::PolygonCollider2D>())
+            aminSprWidth = area->Bounds().size.x;
+}
+
+engine::SkeletonAnimation* ScorePanel::ScoreAnimation() const
+{
+    return scoreAnimation.Get();
+}
+
+void ScorePanel::PlayScoreAnimation(bool counting)
+{
+    engine::SkeletonAnimation* animation = scoreAnimation.Get();
+    if (!animation || !animation->IsValid() || visibilityMode == NEVER_VISIBLE) return;
+    engine::AnimationState& tracks = *animation->GetState();
+    const auto current = tracks.GetCurrent(0);
+    const bool playing = current && current->GetAnimation().name == scoreAnimationName;
+    if (counting && !playing)
+        tracks.SetAnimation(0, scoreAnimationName, true);
+    else if (!counting && playing)
+        // An empty track without a mix: the icon is back in its setup pose at once.
+        tracks.ClearTrack(0);
 }
 
 void ScorePanel::PlaceHorizontally()
@@ -292,6 +336,7 @@ void ScorePanel::Update()
 
 void ScorePanel::StepCount(float dt)
 {
+    PlayScoreAnimation(shown != actualScore);
     if (shown == actualScore) return;
     const float diff = actualScore - shown;
     const float factor = (std::fabs(diff) > 20.0f || std::fabs(diff) < 0.63f) ? 7.0f : 3.0f;

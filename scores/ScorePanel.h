@@ -4,13 +4,16 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Signal.h"
 
 #include <string>
+#include <string_view>
 
 namespace engine
 {
 class BoxCollider;
 class Object;
+class SkeletonAnimation;
 class SlicedSprite;
 class SpriteRenderer;
 } // namespace engine
@@ -43,9 +46,10 @@ struct ScorePanelState
 };
 
 // The base of the two score counters (StarScorePanel, DiamondScorePanel): a number that counts
-// smoothly to its target, an icon left of it, a frame that widens with the number, and when
-// the counter slides in and out (the visibility modes). In the new navigation style (isTopBar)
-// both counters sit in one shared top bar with the lesson progress bar between them.
+// smoothly to its target, a small skeletal animation left of it that plays "1_score" while the
+// number counts, a frame that widens with the number, and when the counter slides in and out
+// (the visibility modes). In the new navigation style (isTopBar) both counters sit in one
+// shared top bar with the lesson progress bar between them.
 //
 // Scene units; padding is PelluviaController::padding. The counters only show totals: they
 // never store anything. Nothing counts or moves before SetBarShownPosition was called once.
@@ -62,6 +66,11 @@ public:
     static inline ScorePanelState shared;
     static inline bool& isTopBar = shared.isTopBar;
     static inline bool& ForceStayShown = shared.ForceStayShown;
+    // Asks for the packed skeleton at a resource path ("Spine/scores/star_score", ...) to be
+    // built as a child of the counter's object, at data scale 1, y 0, without a caption; the
+    // task toolkit builds it. Raised once per counter, at the first refresh that has a
+    // listener; a counter without its skeleton keeps 3 padding units free for it.
+    static inline engine::Signal<std::string_view, engine::Object&> skeletonWanted;
 
     // Target max(score, 0); without animate the shown value jumps there and the frame is
     // resized at once.
@@ -93,6 +102,10 @@ public:
     // The number drawn (its whole part, or the abbreviation).
     std::u16string ShownText() const;
     float FrameWidth() const { return backgrdWidthPrev; }
+    // The icon's animation (owned by a child of the counter's object), or null.
+    engine::SkeletonAnimation* ScoreAnimation() const;
+    // Width kept for the icon: its "canvas" box as shown, or 3 padding units.
+    float AminSprWidth() const { return aminSprWidth; }
     bool scoreWidthChanged = false;
 
     // The shared places and both counters' single instances and flags (tests).
@@ -100,8 +113,8 @@ public:
 
 protected:
     // Builds the shared top bar when needed, the number and the frame; the subclass then names
-    // the counter and sets its sides.
-    void CreateCounter(bool stars, std::string name, std::string iconSprite, int direction);
+    // the counter (the name is also its skeleton's) and sets its sides.
+    void CreateCounter(bool stars, std::string name, int direction);
     void Update() override;
     void OnDestroy() override;
     // Refreshes text and frame; final jumps the shown value to the target.
@@ -119,11 +132,18 @@ private:
     void UpdateProgressBarWidth();
     void StepCount(float dt);
     void StepVisibility(float dt, bool idle);
+    // Builds the icon when it is missing and measures the width it takes.
+    void RefreshScoreAnimation();
+    // "1_score" loops on track 0 while counting; an empty track when done.
+    void PlayScoreAnimation(bool counting);
 
     IPelText* scoreTextMesh = nullptr;
     engine::SlicedSprite* frame = nullptr;
     engine::BoxCollider* panelCollider = nullptr;
-    engine::Handle<engine::Object> scoreIcon;
+    std::string spineName;
+    engine::Handle<engine::SkeletonAnimation> scoreAnimation;
+    // The skeleton was asked for (once; a missing one is not asked for again).
+    bool scoreAnimationAsked = false;
     float aminSprWidth = 0.0f;
     float actualScore = 0.0f;
     float shown = 0.0f;

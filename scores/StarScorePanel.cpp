@@ -50,7 +50,7 @@ StarScorePanel* StarScorePanel::Instance()
 
 void StarScorePanel::Init()
 {
-    CreateCounter(true, "star_score", "icon-star-gold", 1);
+    CreateCounter(true, "star_score", 1);
     button = &GetObject().AddComponent<ButtonS>();
 }
 

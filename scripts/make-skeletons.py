@@ -2,7 +2,9 @@
 """Draws and rigs the app's skeletal characters (scripts/art/characters.py) into
 resources/Spine/<name>/: skeleton.png (the atlas page), skeleton_atlas.txt and
 skeleton_json.json, the three files a packed skeleton is loaded from by its resource path
-"Spine/<name>/skeleton"; and the image task's packed scenes (scripts/art/scenes.py) into
+"Spine/<name>/skeleton"; the score counters' icons (SCORE_ICONS of the same module) into
+resources/Spine/<folder>/<name>.png, <name>_atlas.txt and <name>_json.json (resource path
+"Spine/<folder>/<name>"); and the image task's packed scenes (scripts/art/scenes.py) into
 resources/SpineScenes/<Scene>/<name>.png, <name>_atlas.txt and <name>_json.json (resource path
 "SpineScenes/<Scene>/<name>"). Every run gives the same bytes. Run by `make art`.
 
@@ -17,7 +19,7 @@ sys.dont_write_bytecode = True
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
-from art.characters import CHARACTERS  # noqa: E402
+from art.characters import CHARACTERS, SCORE_ICONS  # noqa: E402
 from art.scenes import SCENES  # noqa: E402
 
 
@@ -27,6 +29,13 @@ def main():
         rig = make()
         w, h = rig.write(out / "Spine" / rig.name)
         print("Spine/%s/skeleton: %d x %d page, %d bones, %d animations" % (rig.name, w, h, len(rig.bones), len(rig.animations)))
+    for folder_name, makers in SCORE_ICONS.items():
+        folder = out / "Spine" / folder_name
+        folder.mkdir(parents=True, exist_ok=True)
+        for make in makers:
+            rig = make()
+            w, h = rig.write(folder, rig.name)
+            print("Spine/%s/%s: %d x %d page, %d animations" % (folder_name, rig.name, w, h, len(rig.animations)))
     for scene, makers in SCENES.items():
         folder = out / "SpineScenes" / scene
         folder.mkdir(parents=True, exist_ok=True)

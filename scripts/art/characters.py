@@ -3,11 +3,14 @@ the girl of the rate and share scenes, the adventure avatar, the reward characte
 shepherd and sheep of the sample story, the smiley and the mood figure of the classify-choose
 task, the meadow sheep of the image task and the light of the traffic task. Each is a
 rig (art/rig.py) written to resources/Spine/<name>/skeleton*; its animations carry the names
-the screens play. Lengths are pixels of the atlas page, y up, feet (or base) at y = 0."""
+the screens play. The score counters' star and gem (SCORE_ICONS) are written to
+resources/Spine/<folder>/<name>* instead. Lengths are pixels of the atlas page, y up, feet (or
+base) at y = 0, the icons' middle at the origin."""
 
 import math
 
 from art import draw as d
+from art import shapes
 from art.rig import EASE, Rig, capsule, ellipse
 
 SKIN = d._hex("F3C9A0")
@@ -602,7 +605,7 @@ def _stage_body(ctx, w, h):
     ctx.fill()
 
 
-def _lamp(ctx, w, h):
+def _stage_lamp(ctx, w, h):
     d.rgba(ctx, d.SUN)
     d.circle(ctx, w / 2, h / 2, w * 0.42)
     ctx.fill()
@@ -620,7 +623,7 @@ def lab_stage():
     and smoke."""
     rig = Rig("lab_stage", 180, 180)
     rig.picture("body", 150, 110, _stage_body)
-    rig.picture("lamp", 40, 40, _lamp)
+    rig.picture("lamp", 40, 40, _stage_lamp)
     rig.picture("puff", 50, 50, _puff)
     rig.bone("root")
     rig.bone("body", "root", y=60)
@@ -654,7 +657,6 @@ def lab_stage():
     return rig
 
 
-CHARACTERS = [kid, box, girl, avatar, lirra, bodo, shepherd, sheep, smiley, paper_kids, paper_blank, magnet, lab_stage]
 def _card(colour, icon):
     def paint(ctx, w, h):
         d.rounded_rect(ctx, 3, 3, w - 6, h - 6, 14)
@@ -783,4 +785,84 @@ def traffic():
     return rig
 
 
-CHARACTERS = [kid, box, girl, avatar, lirra, bodo, shepherd, sheep, smiley, mood, meadow, traffic]
+def _score_star(flat):
+    def paint(ctx, w, h):
+        if flat:
+            d.star(ctx, w / 2, h * 0.53, w * 0.42, w * 0.22)
+            d.fill_round(ctx, d.SUN, soften=w * 0.08)
+        else:
+            shapes.gold_star(ctx, w / 2, h * 0.53, w * 0.46)
+    return paint
+
+
+def _score_gem(flat):
+    def paint(ctx, w, h):
+        if flat:
+            d.diamond(ctx, w / 2, h / 2, w * 0.84, h * 0.76)
+            d.fill_round(ctx, d.SKY, soften=w * 0.06)
+            d.diamond(ctx, w / 2, h / 2 - h * 0.08, w * 0.44, h * 0.3)
+            d.fill_round(ctx, d.lighter(d.SKY, 0.45))
+        else:
+            shapes.gem(ctx, w / 2, h / 2, w * 0.86, h * 0.8, d.SKY)
+    return paint
+
+
+def _glint(ctx, w, h):
+    """A four-pointed twinkle, white (drawn additively over the icon)."""
+    d.star(ctx, w / 2, h / 2, w * 0.48, w * 0.12, points=4)
+    d.fill_round(ctx, d.WHITE, soften=w * 0.04)
+
+
+# The width of the counters' icons in pixels of the page: their "canvas" box, the room the
+# counter keeps for the icon (times the counter's scale for the style).
+SCORE_ICON = 40
+
+
+def _score_icon(name, picture, paint, beat, flat):
+    """A counter's icon, its middle at the origin: the picture on bone "icon" and a glint at its
+    upper right, with the box "canvas" (SCORE_ICON square). Its one animation "1_score" (looping
+    while the counter counts) pulses the icon with a small turn `beat` and lets the glint
+    twinkle; the setup pose is the icon at rest, without the glint."""
+    rig = Rig(name, SCORE_ICON, SCORE_ICON)
+    rig.picture(picture, 44, 44, paint(flat))
+    rig.picture("glint", 16, 16, _glint)
+    rig.bone("root")
+    rig.bone("icon", "root")
+    rig.bone("glint", "icon", x=11, y=11)
+    rig.slot("icon", "icon", picture)
+    rig.slot("glint", "glint", None, blend="additive")
+    rig.slot("canvas", "root", "canvas")
+    rig.region("icon", picture)
+    rig.region("glint", "glint")
+    half = SCORE_ICON / 2
+    rig.box("canvas", "canvas", [(-half, -half), (half, -half), (half, half), (-half, half)])
+    rig.animation("1_score", bones={
+        "icon": {"scale": [(0, 1, 1, EASE), (0.3, 1.08, 1.08, EASE), (0.6, 1, 1)],
+                 "rotate": [(0, 0, EASE), (0.15, beat, EASE), (0.45, -beat, EASE), (0.6, 0)]},
+        "glint": {"scale": [(0, 0.2, 0.2, EASE), (0.3, 1, 1, EASE), (0.6, 0.2, 0.2)],
+                  "rotate": [(0, 0), (0.6, -90)]},
+    }, slots={"glint": {"attachment": [(0, "glint")],
+                        "color": [(0, "ffffff00", EASE), (0.3, "ffffffd0", EASE), (0.6, "ffffff00")]}})
+    return rig
+
+
+def star_score(flat=False):
+    """The stars counter's icon: a gold star that pulses and rocks while the number counts."""
+    return _score_icon("star_score", "star", _score_star, 12, flat)
+
+
+def diamond_score(flat=False):
+    """The diamonds counter's icon: a blue gem that pulses and tilts while the number counts."""
+    return _score_icon("diamond_score", "gem", _score_gem, 6, flat)
+
+
+CHARACTERS = [kid, box, girl, avatar, lirra, bodo, shepherd, sheep, smiley, paper_kids, paper_blank, magnet,
+              lab_stage, mood, meadow, traffic]
+
+# The score counters' icons by folder of resources/Spine/ (resource path "Spine/<folder>/<name>"):
+# "scores" for the classic counters, "scores_newNavi" for the top bar of the new navigation,
+# drawn flat as that style's pictures are.
+SCORE_ICONS = {
+    "scores": [star_score, diamond_score],
+    "scores_newNavi": [lambda: star_score(flat=True), lambda: diamond_score(flat=True)],
+}

@@ -6,6 +6,7 @@
 #include "scores/ScorePanel.h"
 #include "tasks/framework/TaskScript.h"
 #include "tasks/toolkit/BackgroundImageScript.h"
+#include "tasks/toolkit/SpineTask.h"
 
 namespace pelluvia
 {
@@ -33,6 +34,9 @@ void ToolkitWiring::Connect(const engine::Instance& owner)
                                                             ScorePanel::isTopBar = isNew;
                                                             TaskScript::newDoneButtonStyle = isNew;
                                                         });
+    ScorePanel::skeletonWanted.Subscribe(
+        owner, [](std::string_view path, engine::Object& counter)
+        { SpineTask::CreateSkeletonObjFromLocal(path, counter, 1.0f, 0.0f, ""); });
 }
 
 } // namespace pelluvia

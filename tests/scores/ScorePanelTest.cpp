@@ -5,13 +5,18 @@
 #include "scores/DiamondScorePanel.h"
 #include "scores/StarScorePanel.h"
 #include "shell/AppTemplates.h"
+#include "tasks/toolkit/ToolkitWiring.h"
+#include "ui/IPelText.h"
 #include "ui/PelSprite.h"
 
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/DepthMask.h"
 #include "engine/resources/Templates.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace pelluvia::test
 {
@@ -45,6 +50,10 @@ protected:
         const std::string text = std::to_string(static_cast<long long>(std::trunc(value)));
         return std::u16string(text.begin(), text.end());
     }
+    // The toolkit builds the counters' icons from then on, as at start-up.
+    void Wire() { ToolkitWiring::Connect(driver.world.CreateObject("Wiring")); }
+    // The width of the icons' "canvas" box in skeleton units (scripts/art/characters.py).
+    static constexpr float canvasWidth = 40.0f;
 };
 
 TEST_F(ScorePanelTest, ACountFromZeroToAThousandEasesInThreeSpeedsAndSnaps)
@@ -190,6 +199,144 @@ TEST_F(ScorePanelTest, ALanguageRowShowsItsFlagInTheFlagsOwnProportion)
     EXPECT_FLOAT_EQ(sprite->Size().x, 3.0f * p);
 }
 
+TEST_F(ScorePanelTest, TheIconIsBuiltOnceAtTheFirstRefreshThatCanHaveIt)
+{
+    StarScorePanel& stars = Stars();
+    EXPECT_EQ(stars.ScoreAnimation(), nullptr) << "nobody builds skeletons yet";
+    EXPECT_FLOAT_EQ(stars.AminSprWidth(), 3.0f * PelluviaController::padding) << "the room stays kept";
+
+    Wire();
+    stars.SetScoreText(7, false);
+    engine::SkeletonAnimation* icon = stars.ScoreAnimation();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetObject().Parent(), &stars.GetObject());
+    EXPECT_EQ(icon->GetObject().Name(), "star_score");
+
+    stars.SetBarShownPosition(360.0f);
+    stars.SetScoreText(40, true);
+    driver.Steps(120);
+    stars.SetScoreText(41, false);
+    EXPECT_EQ(stars.ScoreAnimation(), icon);
+    EXPECT_EQ(stars.GetObject().GetComponentsInChildren<engine::SkeletonAnimation>(true).size(), 1u);
+    EXPECT_FALSE(log.Mentions("No spine file!"));
+}
+
+// Each style asks for its own skeletons and shows them at its own scale; the room kept for the
+// icon is its canvas as shown.
+TEST_F(ScorePanelTest, EachStyleShowsItsOwnIconsAtItsScale)
+{
+    struct Case
+    {
+        bool topBar;
+        const char* folder;
+        float scale;
+    };
+    engine::Object& recorder = driver.world.CreateObject("Recorder");
+    std::vector<std::string> asked;
+    ScorePanel::skeletonWanted.Subscribe(recorder, [&](std::string_view path, engine::Object&)
+                                         { asked.emplace_back(path); });
+    Wire();
+    for (const Case c : {Case{false, "Spine/scores/", 0.6f}, Case{true, "Spine/scores_newNavi/", 0.45f}})
+    {
+        SCOPED_TRACE(c.folder);
+        StarScorePanel::DestroyInstance();
+        DiamondScorePanel::DestroyInstance();
+        ScorePanel::isTopBar = c.topBar;
+        asked.clear();
+        std::vector<ScorePanel*> panels{StarScorePanel::Instance(), DiamondScorePanel::Instance()};
+        EXPECT_EQ(asked, (std::vector<std::string>{std::string(c.folder) + "star_score",
+                                                   std::string(c.folder) + "diamond_score"}));
+        for (ScorePanel* panel : panels)
+        {
+            SCOPED_TRACE(panel->GetObject().Name());
+            engine::SkeletonAnimation* icon = panel->ScoreAnimation();
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(panel->GetObject().GetComponentsInChildren<engine::SkeletonAnimation>(true).size(), 1u);
+            EXPECT_FLOAT_EQ(icon->GetObject().LocalScale().x, c.scale);
+            EXPECT_FLOAT_EQ(icon->GetObject().LocalScale().y, c.scale);
+            EXPECT_NEAR(panel->AminSprWidth(), canvasWidth * c.scale, 1e-3f);
+        }
+    }
+}
+
+// From left to right: padding, icon, half a padding, number, (the treble clef), padding.
+TEST_F(ScorePanelTest, TheIconStandsLeftOfTheNumberHalfAPaddingApart)
+{
+    Wire();
+    const float p = PelluviaController::padding;
+    std::vector<ScorePanel*> panels{&Stars(), DiamondScorePanel::Instance()};
+    for (ScorePanel* panel : panels)
+        for (const int score : {3, 12345})
+        {
+            SCOPED_TRACE(panel->GetObject().Name() + " " + std::to_string(score));
+            panel->SetScoreText(score, false);
+            engine::SkeletonAnimation* icon = panel->ScoreAnimation();
+            ASSERT_NE(icon, nullptr);
+            const float w = panel->FrameWidth();
+            const float amin = panel->AminSprWidth();
+            const engine::Vec3 at = icon->GetObject().LocalPosition();
+            EXPECT_FLOAT_EQ(at.x, p - w / 2.0f + amin / 2.0f);
+            EXPECT_FLOAT_EQ(at.y, 0.0f);
+            EXPECT_FLOAT_EQ(at.z, -1.0f);
+            engine::Object* textObject = panel->GetObject().FindChild("Text");
+            ASSERT_NE(textObject, nullptr);
+            const IPelText* text = textObject->GetComponent<IPelText>();
+            ASSERT_NE(text, nullptr);
+            const float textLeft = textObject->LocalPosition().x - text->TextContainerSize().x / 2.0f;
+            EXPECT_NEAR(textLeft - (at.x + amin / 2.0f), 0.5f * p, 1e-3f);
+            // The drawn box agrees with the room kept for it.
+            const engine::Object* canvas = icon->GetObject().FindChild("canvas");
+            ASSERT_NE(canvas, nullptr);
+            const auto* area = canvas->GetComponent<engine::PolygonCollider2D>();
+            ASSERT_NE(area, nullptr);
+            const engine::Bounds box = area->Bounds();
+            const float left = panel->GetObject().Position().x - w / 2.0f;
+            EXPECT_NEAR(box.center.x - box.size.x / 2.0f, left + p, 1e-2f);
+        }
+}
+
+TEST_F(ScorePanelTest, The1ScoreLoopPlaysWhileTheNumberCountsAndStopsAtTheTarget)
+{
+    Wire();
+    StarScorePanel& stars = Stars();
+    stars.SetBarShownPosition(360.0f);
+    stars.SetScoreText(0, false);
+    driver.Steps(2);
+    engine::SkeletonAnimation* icon = stars.ScoreAnimation();
+    ASSERT_NE(icon, nullptr);
+    engine::AnimationState& state = *icon->GetState();
+    EXPECT_EQ(state.GetCurrent(0), nullptr) << "at rest";
+
+    stars.SetScoreText(200, true);
+    driver.Step(1.0 / 60.0);
+    const auto entry = state.GetCurrent(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetAnimation().name, "1_score");
+    EXPECT_TRUE(entry->loop);
+    int frames = 0;
+    while (stars.ScoreShownInScorePanel() != 200.0f && frames++ < 600)
+    {
+        ASSERT_EQ(state.GetCurrent(0), entry)
+            << "one loop, not restarted, at " << stars.ScoreShownInScorePanel();
+        driver.Step(1.0 / 60.0);
+    }
+    EXPECT_GT(entry->trackTime, 2.0f * entry->animationEnd) << "it went round while counting";
+
+    driver.Step(1.0 / 60.0);
+    EXPECT_EQ(state.GetCurrent(0), nullptr) << "stopped at the target";
+    driver.Step(1.0 / 60.0);
+    const engine::Skeleton& skeleton = *icon->GetSkeleton();
+    const int bone = skeleton.FindBone("icon");
+    ASSERT_GE(bone, 0);
+    EXPECT_FLOAT_EQ(skeleton.bones[static_cast<std::size_t>(bone)].scaleX, 1.0f) << "back in its setup pose";
+
+    // A counter that is never shown counts without its animation.
+    stars.SetVisibilityMode(ScorePanel::NEVER_VISIBLE);
+    stars.SetScoreText(300, true);
+    driver.Steps(3);
+    EXPECT_EQ(state.GetCurrent(0), nullptr);
+}
+
 // The top bar of the new navigation style as the home screen shows it: both counters placed,
 // the bar at its shown place.
 class TopBarTest : public ScorePanelTest
@@ -198,6 +345,7 @@ protected:
     void SetUp() override
     {
         ScorePanelTest::SetUp();
+        Wire();
         // The lesson progress bar's template.
         AppTemplates::Register(driver.world.GetOrAddSystem<engine::Templates>());
         ScorePanel::isTopBar = true;
@@ -235,12 +383,14 @@ TEST_F(TopBarTest, TheCountersStandUnderTheScreenEdgeLevelWithTheLessonProgressB
         const float y = panel->GetObject().Position().y;
         EXPECT_NEAR(y, progressY, 0.1f * p) << "one row with the lesson progress bar";
         EXPECT_GT(y - panel->Size().y / 2.0f, barY) << "inside the bar";
-        engine::Object* icon = panel->GetObject().FindChild("scoreIcon");
+        engine::SkeletonAnimation* icon = panel->ScoreAnimation();
         ASSERT_NE(icon, nullptr);
-        const PelSprite* sprite = icon->GetComponent<PelSprite>();
-        ASSERT_NE(sprite, nullptr);
-        EXPECT_LE(icon->Position().y + sprite->Size().y / 2.0f, h / 2.0f)
-            << "the icon is cut by the screen edge";
+        const engine::Object* canvas = icon->GetObject().FindChild("canvas");
+        ASSERT_NE(canvas, nullptr);
+        const auto* area = canvas->GetComponent<engine::PolygonCollider2D>();
+        ASSERT_NE(area, nullptr);
+        const engine::Bounds box = area->Bounds();
+        EXPECT_LE(box.center.y + box.size.y / 2.0f, h / 2.0f) << "the icon is cut by the screen edge";
     }
 }
 

@@ -8,6 +8,7 @@
 #include "settings/AppTextsFormat.h"
 #include "settings/Localization.h"
 #include "shell/AppTemplates.h"
+#include "tasks/toolkit/ToolkitWiring.h"
 #include "ui/ButtonS_UI.h"
 
 #include "engine/core/Camera.h"
@@ -42,6 +43,8 @@ protected:
         shot.Camera().farClip = PelluviaController::RayDistance;
         PelluviaController::mainCamera = &shot.Camera();
         PelluviaController::objectsTrf = &driver.world.CreateObject("Objects");
+        // The counters' icons are built by the toolkit, as at start-up.
+        ToolkitWiring::Connect(driver.world.CreateObject("Wiring"));
         Localization::translations = AppTextsFormat::Tables{
             {"en",
              {{"achevements_header", "Achievements"},
@@ -114,6 +117,27 @@ TEST_F(ScoresPixelTest, TheStarsPerLanguagePanel)
     EXPECT_EQ(stars.LangRow("fr"), nullptr) << "no stars there";
     EXPECT_EQ(stars.ShownText(), u"202");
     shot.Save("scores-stars-per-language");
+}
+
+// The classic counters at the top corners, the diamonds one with its treble clef: icon, number
+// and clef side by side in each frame, the icons at rest.
+TEST_F(ScoresPixelTest, TheClassicCounters)
+{
+    ::test::PixelShot shot(driver);
+    if (!Open(shot)) GTEST_SKIP() << shot.SkipReason();
+    StarScorePanel& stars = *StarScorePanel::Instance();
+    DiamondScorePanel& diamonds = *DiamondScorePanel::Instance();
+    for (ScorePanel* panel : {static_cast<ScorePanel*>(&stars), static_cast<ScorePanel*>(&diamonds)})
+    {
+        panel->SetVisibilityMode(ScorePanel::ALWAYS_VISIBLE);
+        panel->SetBarShownPosition(PelluviaController::ScreenHeight * 0.5f);
+    }
+    stars.SetScoreText(1250, false);
+    diamonds.SetScoreText(47, false);
+    shot.Steps(10);
+    ASSERT_NE(stars.ScoreAnimation(), nullptr);
+    ASSERT_NE(diamonds.ScoreAnimation(), nullptr);
+    shot.Save("scores-classic-counters");
 }
 
 // The new navigation's top bar with both counters, as the home screen shows it: the screen's
