@@ -65,10 +65,18 @@ void TaskImageScript::CreateScreen()
     {
         if (auto* sprite = bgHeaderArea->GetComponent<engine::SlicedSprite>())
             sprite->anchor = engine::Anchor::UpperCenter;
-        TaskUtils::CreateBubble(engine::Utf::ToUtf8(sTitle), {rectHeaderArea.width, rectHeaderArea.height},
-                                "titleObjUI", bgHeaderArea, -10.0f, false, 0.0f, 0.0f, {p, p, p, 0.0f}, "",
-                                {1.0f, 1.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f},
-                                false, static_cast<int>(TaskUtils::Anchor::UpperCenter));
+        engine::Object* bubble = TaskUtils::CreateBubble(
+            engine::Utf::ToUtf8(sTitle), {rectHeaderArea.width, rectHeaderArea.height}, "titleObjUI",
+            bgHeaderArea, -10.0f, false, 0.0f, 0.0f, {p, p, p, 0.0f}, "", {1.0f, 1.0f, 1.0f, 0.0f},
+            {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, false,
+            static_cast<int>(TaskUtils::Anchor::UpperCenter));
+        // The strip hangs from its top edge, where its origin is; the bubble, centred on its own
+        // origin, goes down by half the strip so that it covers the strip and not the space above.
+        if (bubble)
+        {
+            const engine::Vec3 at = bubble->LocalPosition();
+            bubble->SetLocalPosition({at.x, at.y - rectHeaderArea.height / 2.0f, at.z});
+        }
     }
     if (task->imagePath.empty())
     {

@@ -71,6 +71,19 @@ TEST_F(TaskImageTest, TheCountdownEndFinishesTheTaskAndPausedTimeDoesNotCount)
     EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
 }
 
+TEST_F(TaskImageTest, TheTitleSitsInsideItsHeaderStrip)
+{
+    TaskImageScript& screen = StartImage();
+    ASSERT_NE(screen.HeaderArea(), nullptr);
+    const engine::Object* bubble = screen.HeaderArea()->FindChild("titleObjUI");
+    ASSERT_NE(bubble, nullptr);
+    // The strip hangs from the screen's top edge; its title is centred in it, not on that edge.
+    const float top = PelluviaController::ScreenHeight / 2.0f;
+    const float height = screen.rectHeaderArea.height;
+    ASSERT_GT(height, 0.0f);
+    EXPECT_NEAR(bubble->Position().y, top - height / 2.0f, 0.5f);
+}
+
 TEST_F(TaskImageTest, ADoneTaskStaysDoneAfterItsCountdown)
 {
     TaskImageScript& again = StartAgainWithStored(TaskResult::Status::Done);
