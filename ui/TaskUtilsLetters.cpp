@@ -45,13 +45,6 @@ std::string Index3(int i)
     return digits;
 }
 
-engine::Vec2 AreaSize(const engine::Object& area)
-{
-    if (const auto* box = area.GetComponent<engine::BoxCollider>()) return {box->size.x, box->size.y};
-    if (const auto* box = area.GetComponent<engine::BoxCollider2D>()) return box->size;
-    return engine::Vec2(0.0f);
-}
-
 } // namespace
 
 engine::Vec2 TaskUtilsLetters::GetOptimalColRowCount(engine::Vec2 areaSize, engine::Vec2 objSizeOnlyForRatio,
@@ -292,6 +285,13 @@ std::vector<engine::Object*> TaskUtilsLetters::CreateLettersToArea(
         tiles.push_back(&copy);
     }
     return tiles;
+}
+
+engine::Vec2 TaskUtilsLetters::AreaSize(const engine::Object& area)
+{
+    if (const auto* box = area.GetComponent<engine::BoxCollider>()) return {box->size.x, box->size.y};
+    if (const auto* box = area.GetComponent<engine::BoxCollider2D>()) return box->size;
+    return engine::Vec2(0.0f);
 }
 
 engine::Vec2 TaskUtilsLetters::ParentAnchorShift(int anchor, engine::Vec2 areaSize)

@@ -80,6 +80,8 @@ public:
                               engine::Vec2 objsSpacing, engine::Vec2 objsPadding, int anchorToArea = 4,
                               const std::vector<bool>* newLines = nullptr, int idxColor = -1);
 
+    // The size of an area object: its 3D box collider's, else its 2D one's, else (0, 0).
+    static engine::Vec2 AreaSize(const engine::Object& area);
     // The shift that puts positions computed about an area's centre into the local space of a
     // sprite anchored at `anchor`: (0, -H / 2) for UpperCenter, (0, H / 2) for LowerCenter,
     // nothing for the centre and for the side columns.

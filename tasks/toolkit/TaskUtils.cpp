@@ -739,10 +739,7 @@ void TaskUtils::SetObjsInArea(const std::vector<engine::Object*>& objs, std::str
 
 engine::Vec2 TaskUtils::AreaSize(const engine::Object& area)
 {
-    if (const auto* collider = area.GetComponent<engine::BoxCollider>())
-        return {collider->size.x, collider->size.y};
-    if (const auto* collider = area.GetComponent<engine::BoxCollider2D>()) return collider->size;
-    return {0.0f, 0.0f};
+    return TaskUtilsLetters::AreaSize(area);
 }
 
 float TaskUtils::SetGridFitInArea(const std::vector<engine::Vec2>& objsSizes, engine::Vec2 areaParentSize,
