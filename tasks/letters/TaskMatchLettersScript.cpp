@@ -36,6 +36,19 @@ namespace
 
 constexpr float stickerZ = -3.5f;
 
+// A rounded sliced panel of `size` in `color` on the object.
+void AddPanel(engine::Object& object, engine::Vec2 size, const engine::Color& color)
+{
+    auto& sprite = object.AddComponent<engine::SlicedSprite>();
+    if (auto picture = ToolkitSprites::UnitSprite(object.GetWorld(), "ButtonIconCollection", "circleR40"))
+    {
+        sprite.border = ToolkitSprites::BorderFraction(*picture);
+        sprite.SetSprite(std::move(picture));
+    }
+    sprite.dimensions = size;
+    sprite.SetColor(color);
+}
+
 } // namespace
 
 void TaskMatchLettersScript::CreateScreen()
@@ -77,14 +90,7 @@ void TaskMatchLettersScript::CreateLayout()
     frameHeight = 0.45f * H * (1.0f + 0.025f * n);
     engine::Object& frame = world.CreateObject("Frame", &screen);
     frame.SetLocalPosition({0.0f, top - frameHeight / 2.0f, -1.0f});
-    auto& frameSprite = frame.AddComponent<engine::SlicedSprite>();
-    if (auto picture = ToolkitSprites::UnitSprite(world, "ButtonIconCollection", "circleR40"))
-    {
-        frameSprite.border = ToolkitSprites::BorderFraction(*picture);
-        frameSprite.SetSprite(std::move(picture));
-    }
-    frameSprite.dimensions = {W - 2.0f * p, frameHeight};
-    frameSprite.SetColor({1.0f, 1.0f, 1.0f, 0.92f});
+    AddPanel(frame, {W - 2.0f * p, frameHeight}, {1.0f, 1.0f, 1.0f, 0.92f});
 
     engine::Object& placeholders = world.CreateObject("Placeholders", &screen);
     placeholders.SetLocalPosition({0.0f, 0.0f, -1.0f});
@@ -116,9 +122,7 @@ void TaskMatchLettersScript::CreateLayout()
             // The separator above row i.
             engine::Object& line = world.CreateObject("HorizontalLine", &screen);
             line.SetLocalPosition({0.0f, top - p - r * static_cast<float>(i) - lineHeight / 2.0f, -2.0f});
-            auto& sprite = line.AddComponent<engine::SlicedSprite>();
-            sprite.dimensions = {W - 6.0f * p, lineHeight};
-            sprite.SetColor({0.8f, 0.72f, 0.62f, 1.0f});
+            AddPanel(line, {W - 6.0f * p, lineHeight}, {0.8f, 0.72f, 0.62f, 1.0f});
         }
         rows.push_back({item.id, &placeholder});
     }
@@ -134,10 +138,8 @@ void TaskMatchLettersScript::CreateLayout()
     stripY = stripHeight - H / 2.0f;
     engine::Object& strip = world.CreateObject("StickersArea", &screen);
     strip.SetLocalPosition({0.0f, stripY, -0.5f});
-    auto& stripSprite = strip.AddComponent<engine::SlicedSprite>();
-    stripSprite.anchor = engine::Anchor::UpperCenter;
-    stripSprite.dimensions = {W, stripHeight};
-    stripSprite.SetColor({0.93f, 0.88f, 0.8f, 0.85f});
+    AddPanel(strip, {W, stripHeight}, {0.93f, 0.88f, 0.8f, 0.85f});
+    strip.GetComponent<engine::SlicedSprite>()->anchor = engine::Anchor::UpperCenter;
 
     std::vector<std::string> paths;
     for (const MatchItem& item : task->matchItemsOrderedByPart2)

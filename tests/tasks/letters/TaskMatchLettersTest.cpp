@@ -141,9 +141,9 @@ TEST_F(TaskMatchLettersTest, TheLayoutFollowsTheScreenNotTheTaskAreas)
     EXPECT_NEAR(screen.contentHeight, 0.12f * H, 0.01f);
     const float F = 0.45f * H * (1.0f + 0.025f * n);
     EXPECT_NEAR(screen.frameHeight, F, 0.01f);
-    const engine::Object* frame = screen.GetObject().FindChild("Frame");
-    ASSERT_NE(frame, nullptr);
-    EXPECT_NEAR(frame->LocalPosition().y, top - F / 2.0f, 0.01f);
+    const engine::Object* whiteFrame = screen.GetObject().FindChild("Frame");
+    ASSERT_NE(whiteFrame, nullptr);
+    EXPECT_NEAR(whiteFrame->LocalPosition().y, top - F / 2.0f, 0.01f);
     const float r = (F - 2.0f * p) / n;
     const float m = std::min(0.9f * r, W / 3.0f);
     EXPECT_NEAR(screen.placeholderSize, 0.9f * r > W / 3.0f ? W / 3.0f - 2.0f * p : m, 0.01f);
