@@ -13,6 +13,7 @@
 #include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/letters/LetterTiles.h"
+#include "tasks/letters/WordPicRowScript.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/CalcScaleIcon.h"
@@ -173,29 +174,25 @@ void TaskFirstLetterScript::LetterTexturesLoaded(std::vector<std::shared_ptr<eng
     const float padX = 0.5f * PelluviaController::ScreenHeight / 100.0f * letterPicHeight /
                        (12.0f * PelluviaController::padding);
     const float padY = 4.0f * padX;
-    const float step = letterPicHeight + padX;
     const float firstY = (letterPicHeight + padY) * (static_cast<float>(words.size()) - 1.0f) / 2.0f;
     std::size_t k = 0;
+    const WordPicRowScript::TileFactory tile =
+        [this, &textures, &k](engine::Object& row, std::u16string_view letter) -> engine::Object&
+    {
+        engine::Object& frame =
+            LetterTiles::CreatePicture(row, "pic", letter, textures[k++], {letterPicHeight, letterPicHeight});
+        frame.SetTag("ltrspr");
+        frame.GetComponent<ItemAnim>()->tag1 = emptyMark;
+        return frame;
+    };
     for (std::size_t i = 0; i < words.size(); ++i)
     {
         engine::Object& row = GetWorld().CreateObject("h_word_" + std::to_string(i), workArea);
-        const float y = firstY - (letterPicHeight + padY) * static_cast<float>(i);
-        const float x0 = -step * (static_cast<float>(words[i].size()) - 1.0f) / 2.0f;
-        std::vector<engine::Object*> rowFrames;
-        for (std::size_t j = 0; j < words[i].size(); ++j, ++k)
-        {
-            const std::u16string letter(1, words[i][j]);
-            engine::Object& frame = LetterTiles::CreatePicture(
-                row, "pic_" + std::to_string(i), letter, textures[k], {letterPicHeight, letterPicHeight});
-            frame.SetTag("ltrspr");
-            ItemAnim& anim = *frame.GetComponent<ItemAnim>();
-            anim.tag1 = emptyMark;
-            anim.startPosition = {x0 + step * static_cast<float>(j), y, rowPosZ};
-            frame.SetLocalPosition(anim.startPosition);
-            anim.targetPosition = frame.Position();
-            rowFrames.push_back(&frame);
-        }
-        frames.push_back(std::move(rowFrames));
+        auto& script = row.AddComponent<WordPicRowScript>();
+        // The tiles are made at their final size, so they keep scale 1.
+        script.CreatePicLetters(tile, words[i], firstY, {padX, padY}, letterPicHeight, rowPosZ,
+                                static_cast<int>(i), 1.0f);
+        frames.push_back(script.letterObjects);
     }
     CreateDraggableLetters(*workArea2);
     LoadResult();

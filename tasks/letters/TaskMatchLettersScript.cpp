@@ -10,6 +10,7 @@
 #include "tasks/letters/LetterTiles.h"
 #include "tasks/toolkit/StickerPlaceholderScript.h"
 #include "tasks/toolkit/StickerScript.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/ClickSounds.h"
 #include "ui/IPelText.h"
@@ -20,6 +21,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/core/Camera.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/text/Utf.h"
 
@@ -33,10 +36,17 @@ namespace
 
 constexpr float stickerZ = -3.5f;
 
-engine::Vec2 BoxOf(const engine::Object* area)
+// A rounded sliced panel of `size` in `color` on the object.
+void AddPanel(engine::Object& object, engine::Vec2 size, const engine::Color& color)
 {
-    const auto* box = area ? area->GetComponent<engine::BoxCollider>() : nullptr;
-    return box ? engine::Vec2(box->size.x, box->size.y) : engine::Vec2(0.0f);
+    auto& sprite = object.AddComponent<engine::SlicedSprite>();
+    if (auto picture = ToolkitSprites::UnitSprite(object.GetWorld(), "ButtonIconCollection", "circleR40"))
+    {
+        sprite.border = ToolkitSprites::BorderFraction(*picture);
+        sprite.SetSprite(std::move(picture));
+    }
+    sprite.dimensions = size;
+    sprite.SetColor(color);
 }
 
 } // namespace
@@ -52,90 +62,85 @@ void TaskMatchLettersScript::CreateScreen()
     }
     // Every row is one answer star.
     task->SetAnswerStarsCount(static_cast<int>(task->matchItems.size()));
-    LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
+    CreateLayout();
 }
 
-void TaskMatchLettersScript::SetAreas(std::vector<Task::Area>& areas)
+void TaskMatchLettersScript::CreateLayout()
 {
-    // The rows and the strip take the work areas together, from the first one's top to the last
-    // one's bottom.
-    float top = 0.0f;
-    float bottom = 0.0f;
-    for (Task::Area& area : areas)
-    {
-        auto* object = static_cast<engine::Object*>(area.oArea);
-        if (area.name.rfind("work", 0) != 0 || !object) continue;
-        const engine::Vec2 box = BoxOf(object);
-        const float y = object->LocalPosition().y;
-        if (!workArea)
-        {
-            workArea = object;
-            top = y + box.y / 2.0f;
-        }
-        bottom = y - box.y / 2.0f;
-    }
-    if (!workArea)
-    {
-        Refuse("TaskMatchLetters: no work area");
-        return;
-    }
+    const float H = PelluviaController::ScreenHeight;
+    const float W = PelluviaController::ScreenWidth;
     const float p = PelluviaController::padding;
-    const engine::Vec2 size{BoxOf(workArea).x, top - bottom};
-    // The area's object stays where it is; its content is placed around the joined centre.
-    const float centreShift = (top + bottom) / 2.0f - workArea->LocalPosition().y;
+    const float N = PelluviaController::NaviBarHeight();
     const float n = static_cast<float>(task->matchItems.size());
-    // The rows take the upper part of the area, the sticker strip the rest.
-    const float stripHeight = std::min(0.3f * size.y, 26.0f * p);
-    const float frameHeight = size.y - stripHeight - p;
-    const float rowsTop = centreShift + size.y / 2.0f;
     engine::World& world = GetWorld();
-    engine::Object& frame = world.CreateObject("Frame", workArea);
-    frame.SetLocalPosition({0.0f, rowsTop - frameHeight / 2.0f, 1.0f});
-    auto& frameSprite = frame.AddComponent<engine::SlicedSprite>();
-    if (auto picture = ToolkitSprites::UnitSprite(world, "ButtonIconCollection", "circleR40"))
-    {
-        frameSprite.border = ToolkitSprites::BorderFraction(*picture);
-        frameSprite.SetSprite(std::move(picture));
-    }
-    frameSprite.dimensions = {size.x - 2.0f * p, frameHeight};
-    frameSprite.SetColor({1.0f, 1.0f, 1.0f, 0.92f});
-    const float r = (frameHeight - 2.0f * p) / n;
-    float m = 0.9f * r;
-    if (m > size.x / 3.0f) m = size.x / 3.0f - 2.0f * p;
-    engine::Object& placeholders = world.CreateObject("Placeholders", workArea);
+    engine::Object& screen = GetObject();
+
+    engine::Rect header;
+    engine::Object* headerArea =
+        TaskUtils::CreateAreaUI("headerArea", &screen, H / 2.0f, 12.0f, 100.0f, header, -50.0f, false);
+    if (headerArea)
+        TaskUtils::CreateBubble(engine::Utf::ToUtf8(sTitle), {header.width, header.height}, "BubbleTitle",
+                                headerArea, -10.0f, false, 0.0f, 0.0f, {p, p, p, 0.0f}, "",
+                                {1.0f, 1.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f},
+                                false, static_cast<int>(TaskUtils::Anchor::UpperCenter));
+    contentHeight = header.height;
+    const float top = H / 2.0f - contentHeight;
+
+    // The frame grows a little with every row.
+    frameHeight = 0.45f * H * (1.0f + 0.025f * n);
+    engine::Object& frame = world.CreateObject("Frame", &screen);
+    frame.SetLocalPosition({0.0f, top - frameHeight / 2.0f, -1.0f});
+    AddPanel(frame, {W - 2.0f * p, frameHeight}, {1.0f, 1.0f, 1.0f, 0.92f});
+
+    engine::Object& placeholders = world.CreateObject("Placeholders", &screen);
     placeholders.SetLocalPosition({0.0f, 0.0f, -1.0f});
+    const float r = (frameHeight - 2.0f * p) / n;
+    placeholderSize = 0.9f * r;
+    if (placeholderSize > W / 3.0f) placeholderSize = W / 3.0f - 2.0f * p;
+    const float m = placeholderSize;
     LetterTiles::Look look;
     look.collection = "FrameCollection";
     look.sprite = "texture_stroke1";
     look.face = {0.85f, 0.78f, 0.7f, 1.0f};
+    const float lineHeight = 0.25f * p;
     for (std::size_t i = 0; i < task->matchItems.size(); ++i)
     {
         const MatchItem& item = task->matchItems[i];
-        const float y = rowsTop - p - r * (static_cast<float>(i) + 0.5f);
+        const float y = top - p - r * (static_cast<float>(i) + 0.5f);
         engine::Object& placeholder = LetterTiles::Create(placeholders, "Placeholder", u"", {m, m}, look);
-        placeholder.SetLocalPosition({m / 2.0f - size.x / 2.0f + 3.0f * p, y, 0.0f});
+        placeholder.SetLocalPosition({m / 2.0f - W / 2.0f + 30.0f, y, 0.0f});
         auto& record = placeholder.AddComponent<StickerPlaceholderScript>();
         record.stickerId = item.id;
         record.stickerName = engine::Utf::ToUtf8(item.part2Text);
         engine::Object& label = world.CreateObject("Text", &placeholders);
         label.SetLocalPosition({m / 1.95f, y, -1.0f});
         if (IPelText* text = UTextCreate::CreateUiTextGO(&label, "tMesh", false))
-            text->Init({size.x - 2.0f * m, 0.8f * r}, 0.3f * r, 0.9f * r, {0.3f, 0.15f, 0.05f, 1.0f},
+            text->Init({W - 2.0f * m, 0.8f * r}, 0.3f * r, 0.9f * r, {0.3f, 0.15f, 0.05f, 1.0f},
                        item.part1Text, 4, {0.5f, 0.5f});
         if (i > 0)
         {
-            engine::Object& line = world.CreateObject("HorizontalLine", workArea);
-            line.SetLocalPosition({0.0f, rowsTop - p - r * static_cast<float>(i), -2.0f});
-            auto& sprite = line.AddComponent<engine::SlicedSprite>();
-            sprite.dimensions = {size.x - 6.0f * p, 0.25f * p};
-            sprite.SetColor({0.8f, 0.72f, 0.62f, 1.0f});
+            // The separator above row i.
+            engine::Object& line = world.CreateObject("HorizontalLine", &screen);
+            line.SetLocalPosition({0.0f, top - p - r * static_cast<float>(i) - lineHeight / 2.0f, -2.0f});
+            AddPanel(line, {W - 6.0f * p, lineHeight}, {0.8f, 0.72f, 0.62f, 1.0f});
         }
         rows.push_back({item.id, &placeholder});
     }
-    const float margin = 0.02f * PelluviaController::ScreenHeight;
-    stickerHeight = stripHeight - 2.0f * margin;
-    if (stickerHeight * n + margin * (n + 1.0f) > size.x) stickerHeight = (size.x - margin * (n + 1.0f)) / n;
-    stripY = centreShift - size.y / 2.0f + stripHeight / 2.0f;
+
+    // The strip stands on the screen's lower edge; stripY is its top edge.
+    stripHeight = H - contentHeight - frameHeight - 3.0f * p;
+    stickerMargin = 0.02f * H;
+    const float frameBottom = top - frameHeight;
+    stickerHeight = frameBottom + H / 2.0f - 2.0f * stickerMargin;
+    if (stickerHeight * n + stickerMargin * (n + 1.0f) > W)
+        stickerHeight = (W - stickerMargin * (n + 1.0f)) / n;
+    stripHeight = std::min(stripHeight, stickerHeight + 2.5f * stickerMargin + N);
+    stripY = stripHeight - H / 2.0f;
+    engine::Object& strip = world.CreateObject("StickersArea", &screen);
+    strip.SetLocalPosition({0.0f, stripY, -0.5f});
+    AddPanel(strip, {W, stripHeight}, {0.93f, 0.88f, 0.8f, 0.85f});
+    strip.GetComponent<engine::SlicedSprite>()->anchor = engine::Anchor::UpperCenter;
+
     std::vector<std::string> paths;
     for (const MatchItem& item : task->matchItemsOrderedByPart2)
         paths.push_back(item.part2ImagePath);
@@ -143,8 +148,8 @@ void TaskMatchLettersScript::SetAreas(std::vector<Task::Area>& areas)
     Storage::GetTextures(std::move(paths),
                          [self](std::vector<std::shared_ptr<engine::Texture>> textures)
                          {
-                             if (TaskMatchLettersScript* screen = self.Get())
-                                 screen->TexturesLoaded(std::move(textures));
+                             if (TaskMatchLettersScript* alive = self.Get())
+                                 alive->TexturesLoaded(std::move(textures));
                          });
 }
 
@@ -153,44 +158,49 @@ void TaskMatchLettersScript::TexturesLoaded(std::vector<std::shared_ptr<engine::
     const auto& ordered = task->matchItemsOrderedByPart2;
     textures.resize(ordered.size());
     const float n = static_cast<float>(ordered.size());
-    const float margin = 0.02f * PelluviaController::ScreenHeight;
-    engine::Object& strip = GetWorld().CreateObject("Stickers", workArea);
+    const float S = stickerHeight;
+    const float N = PelluviaController::NaviBarHeight();
+    // One centred row in the strip's part above the navigation bar.
+    const float y = stripY - (stripHeight - N - S) / 2.0f - S / 2.0f;
+    engine::Object& strip = GetWorld().CreateObject("Stickers", &GetObject());
     strip.SetLocalPosition({0.0f, 0.0f, -1.0f});
+    stickersObj = &strip;
+    LetterTiles::Look blankLook;
+    blankLook.face = {1.0f, 1.0f, 1.0f, 0.0f};
     for (std::size_t i = 0; i < ordered.size(); ++i)
     {
         const MatchItem& item = ordered[i];
-        const float x = stickerHeight / 2.0f + (stickerHeight + margin) * static_cast<float>(i) -
-                        (stickerHeight * n + margin * (n - 1.0f)) / 2.0f;
+        const float x = S / 2.0f + (S + stickerMargin) * static_cast<float>(i) -
+                        (S * n + stickerMargin * (n - 1.0f)) / 2.0f;
         // The place a sticker leaves shows its word.
-        engine::Object& blank =
-            LetterTiles::CreateWord(strip, "Blank", item.part2Text, 0.3f * stickerHeight, 30.0f,
-                                    PelluviaController::padding, LetterTiles::Look{});
-        blank.SetLocalPosition({x, stripY, -1.4f});
+        engine::Object& blank = LetterTiles::Create(strip, "Blank", item.part2Text, {S, S}, blankLook);
+        blank.SetLocalPosition({x, y, -1.4f});
         LetterTiles::Paint(blank, {1.0f, 1.0f, 1.0f, 0.0f}, {0.45f, 0.35f, 0.25f, 1.0f});
         blank.GetComponent<engine::BoxCollider>()->SetEnabled(false);
         blank.SetActive(false);
         const std::u16string& name = item.part2Text.empty() ? item.part1Text : item.part2Text;
-        engine::Object& sticker =
-            LetterTiles::CreatePicture(strip, "Sticker", name, textures[i], {stickerHeight, stickerHeight});
+        engine::Object& sticker = LetterTiles::CreatePicture(strip, "Sticker", name, textures[i], {S, S});
         sticker.SetTag("item");
         ItemAnim& anim = *sticker.GetComponent<ItemAnim>();
         anim.itemId = item.id;
-        anim.startPosition = {x, stripY, stickerZ};
+        anim.startPosition = {x, y, stickerZ};
         anim.defaultScale = 1.0f;
         anim.idMark = -1;
         sticker.SetLocalPosition(anim.startPosition);
         auto& script = sticker.AddComponent<StickerScript>();
         script.origX = x;
-        script.origY = stripY;
+        script.origY = y;
         script.origZ = stickerZ;
-        script.origW = stickerHeight;
-        script.origH = stickerHeight;
+        script.origW = S;
+        script.origH = S;
         script.stickerId = item.id;
         script.stickerName = engine::Utf::ToUtf8(item.part2Text);
         script.blankObj = &blank;
         stickers.push_back(&sticker);
     }
     LoadResult();
+    const engine::Vec3 at = GetObject().LocalPosition();
+    GetObject().SetLocalPosition({at.x, at.y, -10.0f});
     SetTask();
 }
 
@@ -255,12 +265,28 @@ void TaskMatchLettersScript::Update()
     }
 }
 
+std::vector<engine::Object*> TaskMatchLettersScript::HitsUnderPointer() const
+{
+    std::vector<engine::Object*> objects;
+    const engine::Camera* camera = PelluviaController::mainCamera.Get();
+    const auto* physics = GetWorld().GetSystem<engine::Physics>();
+    if (!camera || !physics) return objects;
+    const engine::Vec3 pointer = InputS::mousePosition();
+    for (const engine::RaycastHit& hit :
+         physics->RaycastAll(camera->ScreenPointToRay({pointer.x, pointer.y}), 1000.0f))
+        if (hit.object) objects.push_back(hit.object);
+    return objects;
+}
+
 void TaskMatchLettersScript::Press()
 {
     engine::Object* hit = nullptr;
-    const engine::Vec3 pointer = PointerInScene();
-    for (engine::Object* sticker : stickers)
-        if (LetterTiles::Contains(*sticker, pointer)) hit = sticker;
+    for (engine::Object* object : HitsUnderPointer())
+        if (object->Name() == "Sticker")
+        {
+            hit = object;
+            break;
+        }
     auto* script = hit ? hit->GetComponent<StickerScript>() : nullptr;
     if (!script) return;
     ClickSounds::Play(ClickSound::ButtonClickDown);
@@ -283,12 +309,15 @@ void TaskMatchLettersScript::Release()
     StickerScript& sticker = *dragScript;
     dragObj = nullptr;
     dragScript = nullptr;
-    const engine::Vec3 pointer = PointerInScene();
-    for (Row& row : rows)
+    for (engine::Object* object : HitsUnderPointer())
     {
-        if (!LetterTiles::Contains(*row.placeholder, pointer)) continue;
+        if (object->Name() == "Sticker") ClickSounds::Play(ClickSound::ButtonClickUp);
+        if (object->Name() != "Placeholder") continue;
+        const auto found = std::find_if(rows.begin(), rows.end(),
+                                        [object](const Row& row) { return row.placeholder == object; });
+        if (found == rows.end()) continue;
         ClickSounds::Play(ClickSound::ButtonClickUp);
-        PlaceTo(row, sticker);
+        PlaceTo(*found, sticker);
         ClickSounds::Play(ClickSound::Drag);
         CheckAllCorrect(false);
         return;

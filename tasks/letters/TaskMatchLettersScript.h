@@ -52,12 +52,26 @@ public:
     std::vector<engine::Object*> stickers;
     engine::Object* dragObj = nullptr;
     StickerScript* dragScript = nullptr;
+    // Height of the header band at the top of the screen.
+    float contentHeight = 0.0f;
+    // Height of the white frame around the rows.
+    float frameHeight = 0.0f;
+    // Side of a placeholder.
+    float placeholderSize = 0.0f;
+    // Gap between stickers, and the side of one.
+    float stickerMargin = 0.0f;
+    float stickerHeight = 0.0f;
+    // The sticker strip: its top edge (y) and height; it stands on the screen's lower edge.
+    float stripY = 0.0f;
+    float stripHeight = 0.0f;
 
 protected:
     void CreateScreen() override;
 
 private:
-    void SetAreas(std::vector<Task::Area>& areas);
+    void CreateLayout();
+    // Every collider under the pointer, nearest first.
+    std::vector<engine::Object*> HitsUnderPointer() const;
     void TexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures);
     void LoadResult();
     void PlaceTo(Row& row, StickerScript& sticker);
@@ -68,11 +82,9 @@ private:
     void Press();
     void Release();
 
-    engine::Object* workArea = nullptr;
-    float stickerHeight = 0.0f;
+    engine::Object* stickersObj = nullptr;
     // The sticker held now was taken off a placeholder.
     bool pickedFromRow = false;
-    float stripY = 0.0f;
 };
 
 } // namespace pelluvia

@@ -1,4 +1,5 @@
 #include "tasks/letters/TaskFirstLetterScript.h"
+#include "tasks/letters/WordPicRowScript.h"
 
 #include "content/TaskFirstLetterResult.h"
 #include "content/tasks/TaskFirstLetter.h"
@@ -91,6 +92,39 @@ TEST_F(TaskFirstLetterTest, RowsOfPicturesAndOneTilePerLetter)
     for (const auto& row : screen.frames)
         for (const engine::Object* picture : row)
             EXPECT_EQ(picture->GetComponent<ItemAnim>()->tag1, "_");
+}
+
+TEST_F(TaskFirstLetterTest, EachWordIsAPictureRowCentredUnderThePreviousOne)
+{
+    auto& screen = Start<Screen>();
+    ASSERT_EQ(screen.frames.size(), 2u);
+    const std::u16string words[] = {u"ADA", u"GO"};
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        const engine::Object* row = screen.frames[i].front()->Parent();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->Name(), "h_word_" + std::to_string(i));
+        const auto* script = row->GetComponent<WordPicRowScript>();
+        ASSERT_NE(script, nullptr);
+        EXPECT_EQ(script->m_wordText, words[i]);
+        EXPECT_EQ(script->letterObjects, screen.frames[i]);
+        const auto& tiles = screen.frames[i];
+        // Centred on the row: the first and the last tile mirror each other.
+        EXPECT_NEAR(tiles.front()->LocalPosition().x, -tiles.back()->LocalPosition().x, 0.01f);
+        EXPECT_NEAR(tiles.front()->LocalPosition().x, script->firstLetterPosX, 0.01f);
+        for (std::size_t j = 0; j < tiles.size(); ++j)
+        {
+            const ItemAnim& anim = *tiles[j]->GetComponent<ItemAnim>();
+            EXPECT_EQ(tiles[j]->Name(), "pic_" + std::to_string(i));
+            EXPECT_EQ(anim.text, words[i].substr(j, 1));
+            EXPECT_NEAR(anim.startPosition.y, script->wordPosY, 0.01f);
+            EXPECT_NEAR(anim.targetPosition.x, tiles[j]->Position().x, 0.01f);
+        }
+    }
+    // The two rows stand symmetric about the area's middle.
+    EXPECT_NEAR(screen.frames[0].front()->LocalPosition().y, -screen.frames[1].front()->LocalPosition().y,
+                0.01f);
 }
 
 TEST_F(TaskFirstLetterTest, TilesGoOnlyOnPicturesOfTheirLetterEachPictureTakingOne)

@@ -1,5 +1,6 @@
 #include "tasks/letters/TaskMatchLettersScript.h"
 
+#include "app/PelluviaController.h"
 #include "content/TaskMatchResult.h"
 #include "tasks/toolkit/StickerScript.h"
 #include "tests/support/LogCapture.h"
@@ -10,6 +11,8 @@
 #include "engine/physics/BoxCollider.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace pelluvia::test
 {
@@ -124,6 +127,80 @@ TEST_F(TaskMatchLettersTest, APlacedStickerTakesThePlaceholdersSizeAndGetsItsOwn
     Run(1.2);
     EXPECT_NEAR(width(ant), home, 0.01f);
     EXPECT_FALSE(blank->ActiveSelf()) << "home again";
+}
+
+TEST_F(TaskMatchLettersTest, TheLayoutFollowsTheScreenNotTheTaskAreas)
+{
+    auto& screen = Start<Screen>();
+    const float H = PelluviaController::ScreenHeight;
+    const float W = PelluviaController::ScreenWidth;
+    const float p = PelluviaController::padding;
+    const float N = PelluviaController::NaviBarHeight();
+    const float n = 3.0f;
+    const float top = H / 2.0f - 0.12f * H;
+    EXPECT_NEAR(screen.contentHeight, 0.12f * H, 0.01f);
+    const float F = 0.45f * H * (1.0f + 0.025f * n);
+    EXPECT_NEAR(screen.frameHeight, F, 0.01f);
+    const engine::Object* whiteFrame = screen.GetObject().FindChild("Frame");
+    ASSERT_NE(whiteFrame, nullptr);
+    EXPECT_NEAR(whiteFrame->LocalPosition().y, top - F / 2.0f, 0.01f);
+    const float r = (F - 2.0f * p) / n;
+    const float m = std::min(0.9f * r, W / 3.0f);
+    EXPECT_NEAR(screen.placeholderSize, 0.9f * r > W / 3.0f ? W / 3.0f - 2.0f * p : m, 0.01f);
+    for (std::size_t i = 0; i < screen.rows.size(); ++i)
+    {
+        const engine::Vec3 at = screen.rows[i].placeholder->LocalPosition();
+        EXPECT_NEAR(at.x, screen.placeholderSize / 2.0f - W / 2.0f + 30.0f, 0.01f) << i;
+        EXPECT_NEAR(at.y, top - p - r * (static_cast<float>(i) + 0.5f), 0.01f) << i;
+    }
+    const float margin = 0.02f * H;
+    EXPECT_NEAR(screen.stickerMargin, margin, 0.01f);
+    float S = top - F + H / 2.0f - 2.0f * margin;
+    if (S * n + margin * (n + 1.0f) > W) S = (W - margin * (n + 1.0f)) / n;
+    EXPECT_NEAR(screen.stickerHeight, S, 0.01f);
+    const float strip = std::min(H - 0.12f * H - F - 3.0f * p, S + 2.5f * margin + N);
+    EXPECT_NEAR(screen.stripHeight, strip, 0.01f);
+    EXPECT_NEAR(screen.stripY, strip - H / 2.0f, 0.01f);
+    // One centred row: the middle one of three stands at x = 0.
+    EXPECT_NEAR(screen.stickers[1]->LocalPosition().x, 0.0f, 0.01f);
+    EXPECT_NEAR(screen.stickers[0]->LocalPosition().x, -(S + margin), 0.01f);
+    EXPECT_NEAR(screen.stickers[0]->LocalPosition().y, screen.stripY - (strip - N - S) / 2.0f - S / 2.0f,
+                0.01f);
+}
+
+TEST_F(TaskMatchLettersTest, OneItemTakesMostOfTheFrameButNoMoreThanAThirdOfTheWidth)
+{
+    UseTask(R"({"id": 1, "type": "match", "points": 2, "data": {"title": "One",
+        "items": [{"id": 7, "part1": {"text": "A"}, "part2": {"text": "ant", "position": 1}}]}})");
+    auto& screen = Start<Screen>();
+    const float W = PelluviaController::ScreenWidth;
+    const float p = PelluviaController::padding;
+    const float m = 0.9f * (screen.frameHeight - 2.0f * p);
+    EXPECT_NEAR(screen.placeholderSize, m > W / 3.0f ? W / 3.0f - 2.0f * p : m, 0.01f);
+    SolveByHand(screen, 30.0);
+    EXPECT_TRUE(IsDone(screen));
+}
+
+TEST_F(TaskMatchLettersTest, OnlyAPlaceholderUnderThePointerTakesTheSticker)
+{
+    auto& screen = Start<Screen>();
+    const engine::Object& row = *screen.rows[0].placeholder;
+    const engine::Object* label = nullptr;
+    for (const auto& child : row.Parent()->Children())
+        if (child->Name() == "Text" && !label) label = child.get();
+    ASSERT_NE(label, nullptr);
+    // The row's text, beside its placeholder, is no place to drop.
+    const engine::Vec3 from = screen.Sticker(1)->Position();
+    Drag(from, label->Position());
+    Run(1.2);
+    EXPECT_EQ(HeldId(screen, 0), 0);
+    EXPECT_NEAR(screen.Sticker(1)->LocalPosition().y,
+                screen.Sticker(1)->GetComponent<ItemAnim>()->startPosition.y, 0.5f);
+    // Near the placeholder's edge, still on it.
+    const float half = screen.placeholderSize / 2.0f;
+    Drag(screen.Sticker(1)->Position(), row.Position() + engine::Vec3{half - 2.0f, half - 2.0f, 0.0f});
+    Run(0.4);
+    EXPECT_EQ(HeldId(screen, 0), 1);
 }
 
 TEST_F(TaskMatchLettersTest, ThePauseIsTheFrameworks)
