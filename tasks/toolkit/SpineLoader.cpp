@@ -38,6 +38,7 @@
 #include <random>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 namespace pelluvia
 {
@@ -85,34 +86,32 @@ engine::Routine WaitFrames(const std::function<bool()>& ready)
         co_await engine::NextFrame();
 }
 
-// The body of a GET of `url` on the content host, or nothing when the request fails or the
-// URL points elsewhere; `done` is set once the answer is in.
-void FetchBytes(const std::string& url, std::shared_ptr<std::optional<std::vector<std::uint8_t>>> into,
-                std::shared_ptr<bool> done)
-{
-    if (url.empty() || Storage::GetPathFromUrl(url) == url)
-    {
-        engine::Log::Warning("Skeleton input not fetched, not on the content host: " +
-                             Storage::GetPathWoTs(url));
-        *done = true;
-        return;
-    }
-    DownloadScript::InstantiateDownload(0)->StartDownloadBytes(
-        url,
-        [into, done](std::optional<std::vector<std::uint8_t>> bytes)
-        {
-            *into = std::move(bytes);
-            *done = true;
-        });
-}
-
+// One GET on the content host, started on construction: `bytes` holds the body once `done`,
+// nothing when the request failed or the URL points elsewhere (refused, logged, never asked).
 struct Fetched
 {
     std::shared_ptr<std::optional<std::vector<std::uint8_t>>> bytes =
         std::make_shared<std::optional<std::vector<std::uint8_t>>>();
     std::shared_ptr<bool> done = std::make_shared<bool>(false);
 
-    explicit Fetched(const std::string& url) { FetchBytes(url, bytes, done); }
+    explicit Fetched(const std::string& url)
+    {
+        if (Storage::GetPathFromUrl(url) == url)
+        {
+            engine::Log::Warning("Skeleton input not fetched, not on the content host: " +
+                                 Storage::GetPathWoTs(url));
+            *done = true;
+            return;
+        }
+        DownloadScript::InstantiateDownload(0)->StartDownloadBytes(
+            url,
+            [into = bytes, finished = done](std::optional<std::vector<std::uint8_t>> body)
+            {
+                *into = std::move(body);
+                *finished = true;
+            });
+    }
+
     std::string Text() const
     {
         return *bytes ? std::string((*bytes)->begin(), (*bytes)->end()) : std::string();
