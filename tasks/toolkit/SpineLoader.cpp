@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/imgui/ImGuiLayer.h"
 #include "engine/resources/Resources.h"
+#include "storage/DownloadScript.h"
 #include "storage/Storage.h"
 #include "engine/skeleton/BoundingBoxFollower.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -15,6 +17,7 @@
 #include "tasks/toolkit/TaskUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
+#include "content/tasks/Task.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Material.h"
@@ -27,11 +30,15 @@
 #include "ui/PelSprite.h"
 #include "ui/UTextCreate.h"
 
+#include <imgui.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 namespace pelluvia
 {
@@ -79,6 +86,44 @@ engine::Routine WaitFrames(const std::function<bool()>& ready)
         co_await engine::NextFrame();
 }
 
+// One GET on the content host, started on construction: `bytes` holds the body once `done`,
+// nothing when the request failed or the URL points elsewhere (refused, logged, never asked).
+struct Fetched
+{
+    std::shared_ptr<std::optional<std::vector<std::uint8_t>>> bytes =
+        std::make_shared<std::optional<std::vector<std::uint8_t>>>();
+    std::shared_ptr<bool> done = std::make_shared<bool>(false);
+
+    explicit Fetched(const std::string& url)
+    {
+        if (Storage::GetPathFromUrl(url) == url)
+        {
+            engine::Log::Warning("Skeleton input not fetched, not on the content host: " +
+                                 Storage::GetPathWoTs(url));
+            *done = true;
+            return;
+        }
+        DownloadScript::InstantiateDownload(0)->StartDownloadBytes(
+            url,
+            [into = bytes, finished = done](std::optional<std::vector<std::uint8_t>> body)
+            {
+                *into = std::move(body);
+                *finished = true;
+            });
+    }
+
+    std::string Text() const
+    {
+        return *bytes ? std::string((*bytes)->begin(), (*bytes)->end()) : std::string();
+    }
+};
+
+// The URL's file name without folder, extension or query.
+std::string FileStem(const std::string& url)
+{
+    return std::filesystem::path(Storage::GetPathWoTs(url)).stem().string();
+}
+
 } // namespace
 
 std::vector<int> SpineLoader::BoundingBoxSlots(const engine::SkeletonData& data)
@@ -97,6 +142,28 @@ void SpineLoader::Awake()
 {
     const auto text = GetWorld().GetOrAddSystem<engine::Resources>().LoadText(skeletonMatPath);
     skeletonMat = text ? engine::Material::Parse(*text) : nullptr;
+    engine::ImGuiLayer& layer = engine::ImGuiLayer::Of(GetWorld());
+    layer.openAsked.Subscribe(*this, [this](bool& open) { open = open || guiShow; });
+    layer.windowsDrawn.Subscribe(*this, [this] { DrawLog(); });
+}
+
+void SpineLoader::DrawLog() const
+{
+    if (!guiShow) return;
+    constexpr ImGuiWindowFlags label = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                                       ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
+                                       ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
+    ImGui::SetNextWindowPos({100.0f, 100.0f});
+    ImGui::SetNextWindowSize({300.0f, 500.0f});
+    // One window per loader, so that two loaders' logs do not merge.
+    const std::string id = "##spineLoaderLog" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
+    ImGui::Begin(id.c_str(), nullptr, label);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.0f, 0.0f, 1.0f, 1.0f));
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted(sLog.data(), sLog.data() + sLog.size());
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
+    ImGui::End();
 }
 
 void SpineLoader::LoadAnimatedSkeletons(std::vector<cSkeleton> skeletons, LoadedCallback callback,
@@ -456,6 +523,52 @@ void SpineLoader::InitController(engine::Object& skeleton, const cSkeleton& reco
     control->InitAnimations(record.animBindings, &GetObject());
 }
 
+engine::Routine SpineLoader::FetchFromWeb(std::shared_ptr<std::vector<cSkeleton>> skeletons,
+                                          std::vector<cWebSpine> webSpine)
+{
+    if (!skeletons) co_return;
+    const std::size_t n = std::min(webSpine.size(), skeletons->size());
+    if (skeletonDataAssets.size() < n) skeletonDataAssets.resize(n);
+    if (atlasAssets.size() < n) atlasAssets.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const cWebSpine& web = webSpine[i];
+        const Fetched json(web.jsonUrl);
+        const Fetched atlas(web.atlasUrl);
+        while (!*json.done)
+            co_await engine::NextFrame();
+        while (!*atlas.done)
+            co_await engine::NextFrame();
+        cSkeleton& record = (*skeletons)[i];
+        record.jsonSpine = json.Text();
+        record.AtlasMap = atlas.Text();
+        record.atlasTextures.assign(web.textureUrls.size(), nullptr);
+        record.names.resize(std::max<std::size_t>(web.textureUrls.size(), 1));
+        for (std::size_t k = 0; k < web.textureUrls.size(); ++k)
+        {
+            const Fetched page(web.textureUrls[k]);
+            while (!*page.done)
+                co_await engine::NextFrame();
+            // A failed page is an empty texture, so the atlas below names what is missing.
+            auto texture = *page.bytes ? Storage::GetTextureFromByte(**page.bytes, web.textureUrls[k])
+                                       : Storage::OnePixel(true);
+            texture->name = FileStem(web.textureUrls[k]);
+            record.names[k] = texture->name;
+            record.atlasTextures[k] = std::move(texture);
+        }
+        record.names.front() = FileStem(web.jsonUrl);
+        record.scale = 0.01f;
+        std::string error;
+        atlasAssets[i] = engine::Atlas::Read(record.AtlasMap, record.atlasTextures, &error);
+        skeletonDataAssets[i] = atlasAssets[i] ? engine::SkeletonJson::Read(record.jsonSpine, atlasAssets[i],
+                                                                            record.scale, &error)
+                                               : nullptr;
+        if (!skeletonDataAssets[i])
+            engine::Log::Warning("Skeleton \"" + record.names.front() +
+                                 "\" fetched but not readable: " + error);
+    }
+}
+
 std::vector<engine::Object*> SpineLoader::Build(std::vector<cSkeleton>& skeletons)
 {
     skeletonDataAssets.assign(skeletons.size(), nullptr);
@@ -489,6 +602,10 @@ engine::Object* SpineLoader::BuildAt(cSkeleton& record, std::size_t i)
         DecorateArea(*object, *follower, record);
     }
     InitController(*object, record);
+    // The object is used at once; its event sounds arrive later and enter its controller.
+    // Outside a lesson (packed skeletons of the app's own screens) there is no audio folder.
+    const Task* current = Task::CurrentTask();
+    if (current && current->lesson.lock()) StartRoutine(LoadEventAudio(static_cast<int>(i), object));
     return object;
 }
 

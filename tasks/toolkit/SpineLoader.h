@@ -67,6 +67,14 @@ public:
         std::string name;
     };
 
+    // Where the web variant downloads one skeleton's inputs: one texture URL per atlas page.
+    struct cWebSpine
+    {
+        std::string jsonUrl;
+        std::string atlasUrl;
+        std::vector<std::string> textureUrls;
+    };
+
     using LoadedCallback =
         std::function<void(std::vector<engine::Object*> objects, std::vector<cSkeleton> records)>;
 
@@ -124,6 +132,19 @@ public:
                                          std::shared_ptr<std::vector<cSkeleton>> skeletons,
                                          std::vector<prSpine> spineObjects);
 
+    // The web variant of the inputs, a routine the owner starts: for each web record i, in
+    // order, downloads the skeleton JSON and the atlas text together, then each page texture,
+    // into (*skeletons)[i] (texts, textures named after their URL's file name, first name the
+    // JSON URL's file name), atlasAssets[i] and skeletonDataAssets[i] (scale 0.01). Only URLs
+    // of the content host are asked for, through the app's downloads and their time-outs; a
+    // refused or failed request gives an empty text or texture, and an input that cannot be
+    // read leaves that record's atlas or skeleton data null, logged. No retries, no caching.
+    engine::Routine FetchFromWeb(std::shared_ptr<std::vector<cSkeleton>> skeletons,
+                                 std::vector<cWebSpine> webSpine);
+
+    // Shows sLog in blue in the developer overlay while set.
+    bool guiShow = false;
+
     // The setup-order index of every slot with a bounding box, once per bounding-box
     // attachment per skin (so a slot can be listed more than once).
     static std::vector<int> BoundingBoxSlots(const engine::SkeletonData& data);
@@ -145,6 +166,8 @@ public:
                                     cSkeleton& record);
 
 private:
+    // Draws sLog as a label at (100, 100), 300 x 500 screen pixels, when guiShow is set.
+    void DrawLog() const;
     // Fetches the event sounds of built skeleton i into its controller, waiting at most
     // audioWaitSeconds for the answers.
     engine::Routine LoadEventAudio(int skeletonIdx, engine::Object* skeleton);
