@@ -23,26 +23,24 @@ from art.characters import CHARACTERS, SCORE_ICONS  # noqa: E402
 from art.scenes import SCENES  # noqa: E402
 
 
+def write_packed(folder, label, makers):
+    """Writes each rig as <name>.png, <name>_atlas.txt and <name>_json.json into folder."""
+    folder.mkdir(parents=True, exist_ok=True)
+    for make in makers:
+        rig = make()
+        w, h = rig.write(folder, rig.name)
+        print("%s/%s: %d x %d page, %d animations" % (label, rig.name, w, h, len(rig.animations)))
+
+
 def main():
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else HERE.parent / "resources"
     for make in CHARACTERS:
         rig = make()
         w, h = rig.write(out / "Spine" / rig.name)
         print("Spine/%s/skeleton: %d x %d page, %d bones, %d animations" % (rig.name, w, h, len(rig.bones), len(rig.animations)))
-    for folder_name, makers in SCORE_ICONS.items():
-        folder = out / "Spine" / folder_name
-        folder.mkdir(parents=True, exist_ok=True)
-        for make in makers:
-            rig = make()
-            w, h = rig.write(folder, rig.name)
-            print("Spine/%s/%s: %d x %d page, %d animations" % (folder_name, rig.name, w, h, len(rig.animations)))
-    for scene, makers in SCENES.items():
-        folder = out / "SpineScenes" / scene
-        folder.mkdir(parents=True, exist_ok=True)
-        for make in makers:
-            rig = make()
-            w, h = rig.write(folder, rig.name)
-            print("SpineScenes/%s/%s: %d x %d page, %d animations" % (scene, rig.name, w, h, len(rig.animations)))
+    for top, groups in (("Spine", SCORE_ICONS), ("SpineScenes", SCENES)):
+        for group, makers in groups.items():
+            write_packed(out / top / group, "%s/%s" % (top, group), makers)
 
 
 if __name__ == "__main__":

@@ -329,18 +329,7 @@ void AnimStoryProgress::AddStoryDot(engine::Object& track, std::size_t i,
         Quad("point_btn", &track, {1.7f * trackHeight, 1.7f * trackHeight}, "Textures/point_btnA", 0.0f);
     if (!dot) return;
     dot->SetColor({0.0f, 1.0f, 1.0f, 1.0f});
-    const engine::Handle<PelSprite> pulsing(dot);
-    GetWorld()
-        .GetOrAddSystem<engine::TweenManager>()
-        .To<float>(
-            *dot, [pulsing] { return pulsing.Get() ? pulsing.Get()->Color().a : 1.0f; },
-            [pulsing](float a)
-            {
-                if (PelSprite* s = pulsing.Get()) s->SetColor({0.0f, 1.0f, 1.0f, a});
-            },
-            0.6f, 0.3f)
-        .SetEase(engine::Ease::InOutQuad)
-        .SetLoops(-1, engine::LoopType::Yoyo);
+    dot->DoFade(0.6f, 0.3f).SetEase(engine::Ease::InOutQuad).SetLoops(-1, engine::LoopType::Yoyo);
     auto& crystal = dot->GetObject().AddComponent<CrystalScrt>();
     crystal.idx = static_cast<int>(i);
     crystal.isDefEffectOnClick = false;

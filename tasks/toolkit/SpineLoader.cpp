@@ -406,17 +406,8 @@ void SpineLoader::DecorateArea(engine::Object& skeleton, engine::BoundingBoxFoll
                 0.0f, engine::Anchor::MiddleCenter, false);
             if (!dot) break;
             dot->SetColor({0.0f, 1.0f, 1.0f, 1.0f});
-            const engine::Handle<PelSprite> pulsing(dot);
             std::uniform_real_distribution<float> delay(0.0f, 0.3f);
-            GetWorld()
-                .GetOrAddSystem<engine::TweenManager>()
-                .To<float>(
-                    *dot, [pulsing] { return pulsing.Get() ? pulsing.Get()->Color().a : 1.0f; },
-                    [pulsing](float a)
-                    {
-                        if (PelSprite* p = pulsing.Get()) p->SetColor({0.0f, 1.0f, 1.0f, a});
-                    },
-                    0.65f, 0.3f)
+            dot->DoFade(0.65f, 0.3f)
                 .SetEase(engine::Ease::InOutQuad)
                 .SetLoops(-1, engine::LoopType::Yoyo)
                 .SetDelay(delay(TaskUtils::rnd()));
