@@ -136,7 +136,9 @@ TEST_F(BackgrdMusicControllerTest, TheMusicSceneIsToldTheNextTrackInsteadOfItPla
             told.push_back(next);
             Controller().PlayStreamAudio(next, false, true, false, true, false, false, false);
         });
-    StepSeconds(4.1);
+    // Until the 4 s track has ended: its start waited for a decoder thread, so a fixed number of
+    // frames may end short of it under load.
+    ASSERT_TRUE(FramesUntil([&told] { return !told.empty(); }));
     ASSERT_TRUE(Started());
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told.front(), b);
