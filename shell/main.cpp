@@ -278,6 +278,9 @@ int main(int argc, char** argv)
         autoTestRun->Configure(std::move(autoTestOptions));
     }
 
+    // Nobody watches the automatic run, and the software rasterizer would take most of its time:
+    // a quarter of its frames are drawn (every screenshot still shows the frame it is taken in).
+    if (autoTest) renderer.SetScreenDrawInterval(4);
     const auto frameLength = std::chrono::microseconds(1000000 / world.GetTime().targetFrameRate);
     constexpr int autoTestSpeed = 16;
     for (long frame = 0; (frames < 0 || frame < frames) && !interrupted && !world.QuitRequested(); ++frame)

@@ -169,6 +169,11 @@ void Renderer::Collect()
 
 void Renderer::DrawFrame()
 {
+    Draw(true);
+}
+
+void Renderer::Draw(bool mayThin)
+{
     stats = {};
     drawOrder.clear();
     Collect();
@@ -197,6 +202,7 @@ void Renderer::DrawFrame()
         screen.width == shownWidth && screen.height == shownHeight && SameAsShown())
     {
         stats.skipped = true;
+        builtUnshown = false;
         for (std::size_t i = 0; i < shownCount; ++i)
             stats.commands +=
                 static_cast<int>(shown[i].list.commands.size() + shown[i].list.maskCommands.size());
@@ -205,6 +211,17 @@ void Renderer::DrawFrame()
     }
     for (std::size_t i = 0; i < frameCount; ++i)
         Regroup(frames[i]);
+    const bool toTextures =
+        std::any_of(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(frameCount),
+                    [](const CameraFrame& f) { return f.pass.target != nullptr; });
+    if (mayThin && ++framesSinceShown < screenDrawInterval && settled && !requested && !redrawNext &&
+        !pictures.HasPending() && !toTextures && screen.width == shownWidth && screen.height == shownHeight)
+    {
+        stats.thinned = true;
+        builtUnshown = true;
+        pictures.EndFrame();
+        return;
+    }
     backend->BeginFrame(screen.width, screen.height);
     for (std::size_t i = 0; i < frameCount; ++i)
     {
@@ -219,6 +236,8 @@ void Renderer::DrawFrame()
     shownWidth = screen.width;
     shownHeight = screen.height;
     redrawNext = false;
+    framesSinceShown = 0;
+    builtUnshown = false;
 }
 
 bool Renderer::StampTextures()
@@ -467,6 +486,9 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
 
 bool Renderer::ReadScreenPixels(Texture& into, const RectInt& block, int destX, int destY)
 {
+    // What the last frame built is drawn from the objects as they stand now: the frame's own
+    // texture pointers may be gone since.
+    if (builtUnshown) Draw(false);
     return ReadBack(nullptr, into, block, destX, destY,
                     "Renderer::ReadScreenPixels: the block does not fit the screen or the texture");
 }

@@ -54,6 +54,7 @@ public:
         int vertices = 0;
         int pictures = 0;     // drawables shown from their picture
         bool skipped = false; // nothing drawn had changed: neither drawn nor shown
+        bool thinned = false; // changed, but left undrawn by the screen draw interval
     };
     struct DrawRecord
     {
@@ -82,6 +83,14 @@ public:
     std::shared_ptr<Texture> CaptureScreen();
     bool ReadPixels(const RenderTexture& source, Texture& into, const RectInt& block, int destX = 0,
                     int destY = 0);
+
+    // With `interval` > 1, a changed frame of screen cameras alone reaches the back end only every
+    // `interval`-th frame; those between are built but not drawn. For runs that nobody watches,
+    // where the software rasterizer would take most of the time. Frames that draw into render
+    // textures, upload pixels, fill pictures or were asked to redraw are always drawn, and
+    // reading the screen first draws the frame left undrawn, as the objects stand then. 1 (the default) draws
+    // every frame.
+    void SetScreenDrawInterval(int interval) { screenDrawInterval = interval < 1 ? 1 : interval; }
 
     // ---- the old ways, for benchmarks that compare: both are on by default ----
     void SetPictureCache(bool on) { usePictures = on; }
@@ -126,6 +135,9 @@ private:
     bool StampTextures();
     // True when the frame built in `frames` draws what the last frame shown drew.
     bool SameAsShown() const;
+    // Builds the frame and shows it, unless it is unchanged or, with `mayThin`, falls between
+    // the screen draw interval's frames.
+    void Draw(bool mayThin);
     // Keeps the frame's list as built, then regroups it for drawing (DrawBatcher) and counts
     // its commands into the stats.
     void Regroup(CameraFrame& frame);
@@ -149,6 +161,10 @@ private:
     PictureCache pictures;
     bool usePictures = true;
     bool skipUnchanged = true;
+    int screenDrawInterval = 1;
+    int framesSinceShown = 0;
+    // The frame in `frames` was built but left undrawn by the interval.
+    bool builtUnshown = false;
     std::vector<Item> items;
     std::vector<Group> groups;
     DrawBatcher batcher;

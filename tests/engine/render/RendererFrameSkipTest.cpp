@@ -258,4 +258,48 @@ TEST_F(RendererFrameSkipTest, TheOldWayDrawsEveryFrame)
     EXPECT_FALSE(renderer->Stats().skipped);
 }
 
+TEST_F(RendererFrameSkipTest, AScreenDrawIntervalThinsChangedFramesButShowsTheLastOneAndWhatIsRead)
+{
+    renderer->SetScreenDrawInterval(4);
+    ASSERT_TRUE(Settle());
+    int shown = backend->shown;
+    // A sprite moving every frame: one frame in four reaches the back end.
+    for (int i = 1; i <= 10; ++i)
+    {
+        scene.sprite->GetObject().SetLocalPosition({static_cast<float>(i), 0, 0});
+        driver.Step();
+    }
+    EXPECT_EQ(backend->shown, shown + 2);
+    EXPECT_TRUE(renderer->Stats().thinned);
+
+    // Once it stops, its last place is drawn within the interval and then the scene settles.
+    shown = backend->shown;
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(backend->shown, shown + 1) << "the frame left undrawn is shown once";
+
+    // Reading the screen after a thinned frame draws that frame first.
+    scene.sprite->GetObject().SetLocalPosition({40, 0, 0});
+    driver.Step();
+    ASSERT_TRUE(renderer->Stats().thinned);
+    shown = backend->shown;
+    engine::Texture into(4, 4);
+    EXPECT_TRUE(renderer->ReadScreenPixels(into, {0, 0, 4, 4}));
+    EXPECT_EQ(backend->shown, shown + 1);
+    EXPECT_TRUE(renderer->ReadScreenPixels(into, {0, 0, 4, 4}));
+    EXPECT_EQ(backend->shown, shown + 1) << "a frame already shown is not drawn again";
+
+    // A camera drawing into a texture keeps every frame drawn.
+    engine::Object& t = driver.world.CreateObject("toTexture");
+    t.AddComponent<engine::Camera>().orthographicSize = 120;
+    t.AddComponent<engine::CameraTarget>().target = std::make_shared<engine::RenderTexture>(8, 8);
+    driver.Step();
+    shown = backend->shown;
+    for (int i = 1; i <= 4; ++i)
+    {
+        scene.sprite->GetObject().SetLocalPosition({static_cast<float>(i), 10, 0});
+        driver.Step();
+    }
+    EXPECT_EQ(backend->shown, shown + 4);
+}
+
 } // namespace

@@ -59,6 +59,9 @@ bool PixelShot::Open(int width, int height)
     world.GetOrAddSystem<engine::Resources>();
     world.GetOrAddSystem<engine::TextSystem>();
     renderer = &world.AddSystem<engine::Renderer>(world, std::move(backend));
+    // Tests read pixels far less often than they step frames; every read draws the frame as it
+    // stands, so only the frames nobody reads go undrawn.
+    renderer->SetScreenDrawInterval(8);
 
     camera = &pelluvia::AppCamera::Create(world, height);
     return true;

@@ -35,8 +35,8 @@ namespace test
 //   EXPECT_EQ(shot.At({0, 0}), expected);
 //   shot.Save("my_screen"); // <build folder>/test-output/my_screen.png
 //
-// The renderer does not redraw a frame in which nothing drawn changed; the last frame drawn is
-// what Frame(), At() and Save() read, which is the screen as it stands.
+// The renderer does not redraw a frame in which nothing drawn changed, and leaves most changed
+// frames undrawn until a read; Frame(), At() and Save() read the screen as it stands.
 //
 // The Xvfb server starts at the first Open() of the process and lives until the process ends
 // (one test process is one test under CTest). A shot draws its own FrameDriver's world, or the
@@ -66,7 +66,8 @@ public:
     engine::Camera& Camera() { return *camera; }
     engine::Renderer& Renderer() { return *renderer; }
 
-    // Runs `count` frames of `seconds` each on the fake clock; each one draws.
+    // Runs `count` frames of `seconds` each on the fake clock; every eighth changed frame is
+    // drawn, and any read of the pixels draws the frame first if it was not.
     void Steps(int count, double seconds = 1.0 / 60.0) { driver->Steps(count, seconds); }
 
     // The last frame drawn (rows bottom-up), read once per frame; nullptr before the first.
