@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PelluviaController.h"
+#include "content/tasks/KeybType.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
@@ -39,12 +40,7 @@ class ButtonS;
 class CustomKeyboard final : public PelluviaController
 {
 public:
-    enum class KeybType
-    {
-        None = 0,
-        ColoredCircle = 1,
-        WoodenSquare = 2,
-    };
+    using KeybType = pelluvia::KeybType;
     enum class BackSpcPos
     {
         Default = 0,

@@ -15,15 +15,14 @@ bool TaskCrossword::UpdateFromJson(const Json& node)
     if (!Task::UpdateFromJson(node)) return false;
     const Json& data = TaskJson::At(node, "data");
     if (TaskJson::Present(data, "keyboard"))
-        keyboardType = JsonUtil::GetString(data, "keyboard") == "system"
-                           ? CustomKeyboard::KeybType::None
-                           : CustomKeyboard::KeybType::ColoredCircle;
+        keyboardType =
+            JsonUtil::GetString(data, "keyboard") == "system" ? KeybType::None : KeybType::ColoredCircle;
     if (TaskJson::Present(data, "zoom")) isZoomMode = JsonUtil::GetBool(data, "zoom");
     if (TaskJson::Present(data, "keyb_color_idx"))
         keybTextBgColorIndex = JsonUtil::GetInt(data, "keyb_color_idx");
     if (Features::HasFlag("disableCrosswordQwertyKeyb"))
     {
-        keyboardType = CustomKeyboard::KeybType::None;
+        keyboardType = KeybType::None;
         isZoomMode = true;
     }
     const Json& geometry = TaskJson::At(data, "geometry");

@@ -2,7 +2,7 @@
 
 #include "content/tasks/CwData.h"
 #include "content/tasks/TaskWithResult.h"
-#include "content/tasks/CustomKeyboard.h"
+#include "content/tasks/KeybType.h"
 
 #include <vector>
 
@@ -24,7 +24,7 @@ public:
     // After a solved word the next one is chosen by number, not by nearness.
     bool followNsequenceNumber = false;
     int keybTextBgColorIndex = 7;
-    CustomKeyboard::KeybType keyboardType = CustomKeyboard::KeybType::ColoredCircle;
+    KeybType keyboardType = KeybType::ColoredCircle;
     bool isZoomMode = false;
 };
 

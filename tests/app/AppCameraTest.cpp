@@ -24,7 +24,7 @@ TEST(AppCameraTest, ShowsOneUnitPerPixelAroundTheOriginAsTheMainCamera)
     for (const Case c : {Case{1280, 720}, Case{800, 1280}, Case{1024, 768}})
     {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        test::FrameDriver driver;
+        ::test::FrameDriver driver;
         driver.world.GetScreen().width = c.width;
         driver.world.GetScreen().height = c.height;
         engine::Camera& camera = AppCamera::Create(driver.world, c.height);

@@ -49,7 +49,7 @@ Facts WithPaper(float intro, float regular, float total)
     return f;
 }
 
-struct Case
+struct FlowCase
 {
     const char* name;
     Facts facts;
@@ -136,7 +136,7 @@ TEST(EngagementDecisionTest, Table)
     Counters tasksCounted;
     tasksCounted.totalTasksFinishedWhenShareAsked = 2;
 
-    const Case cases[] = {
+    const FlowCase cases[] = {
         {"ready: the reminder prompt first", Ready(), {}, false, Prompt::Notify, true},
         {"within 70 s of install", freshInstall, {}, false, Prompt::None, false},
         {"within 70 s of install, forced", freshInstall, {}, true, Prompt::Notify, true},
@@ -190,7 +190,7 @@ TEST(EngagementDecisionTest, Table)
         {"fifth invitation", complete, fourInvites, false, Prompt::PaperInvitation, false},
         {"after five invitations none", complete, fiveInvites, false, Prompt::Notify, true},
     };
-    for (const Case& c : cases)
+    for (const FlowCase& c : cases)
     {
         const auto decision = EngagementFlow::Decide(c.facts, c.counters, 0.0f, c.mustShow);
         EXPECT_EQ(decision.prompt, c.prompt) << c.name;

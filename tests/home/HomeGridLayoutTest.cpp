@@ -14,7 +14,7 @@ namespace
 {
 
 template <class C>
-std::string CaseName(const ::testing::TestParamInfo<C>& c)
+std::string GridCaseName(const ::testing::TestParamInfo<C>& c)
 {
     return c.param.name;
 }
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 2}},
                  {"S0", "S1"}}),
-    CaseName<RowsCase>);
+    GridCaseName<RowsCase>);
 
 TEST(HomeGridLayoutTest, EachSectionAddsATitleBandAboveItsFirstRow)
 {
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Children", "", "Children"},
                       TitleCase{"NameWhenNothingElse", Tag("Christmas", "", u"", "", u""), "Christmas", "",
                                 "Christmas"}),
-    CaseName<TitleCase>);
+    GridCaseName<TitleCase>);
 
 TEST(HomeGridLayoutTest, LessonsListLabelsJoinTheirParts)
 {

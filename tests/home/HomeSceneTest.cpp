@@ -36,7 +36,7 @@ using Entry = test::HomeSceneFixture::Entry;
 using Section = test::HomeSceneFixture::Section;
 
 template <class C>
-std::string CaseName(const ::testing::TestParamInfo<C>& c)
+std::string SceneCaseName(const ::testing::TestParamInfo<C>& c)
 {
     return c.param.name;
 }
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                                2,
                                {1, 2, 3, 4, 13, 5, 1, 6, 7, 8, 9, 10, 30},
                                {"Title intro", "Title middle", "Title end", "Title soon"}}),
-    CaseName<GridCase>);
+    SceneCaseName<GridCase>);
 
 class HomeSceneTest : public test::WithPlainHomeGrid<test::HomeSceneFixture>
 {
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                               pelluvia::AppConfig::Flavor::Pelluvia,
                               {T::Achievement, T::Shop, T::GroupV},
                               {T::Info, T::UserBoy, T::Settings}}),
-    CaseName<BarCase>);
+    SceneCaseName<BarCase>);
 
 TEST_F(HomeSceneTest, TheGroupButtonTogglesItsPanelAndOtherButtonsCloseIt)
 {
@@ -593,7 +593,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefreshCase{"ASystemLessonDoesNotHoldItBack", true, 2, 1, "en", true},
                       RefreshCase{"NoLessonSceneNoHome", true, 0, 0, "en", true},
                       RefreshCase{"ThePreviousLanguagesIsNotApplied", false, 1, 0, "de", false}),
-    CaseName<RefreshCase>);
+    SceneCaseName<RefreshCase>);
 
 TEST_F(HomeSceneTest, ARefreshThatAddsLessonsScrollsOnceToTheFirstNewOne)
 {

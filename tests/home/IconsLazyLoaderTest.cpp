@@ -13,7 +13,7 @@ namespace
 {
 
 template <class C>
-std::string CaseName(const ::testing::TestParamInfo<C>& c)
+std::string LoaderCaseName(const ::testing::TestParamInfo<C>& c)
 {
     return c.param.name;
 }
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Grids, VisibleRangeTest,
                                            RangeCase{"PastTheEnd", 200, 12, 230.0f, 199, 199},
                                            RangeCase{"AboveTheStart", 200, 12, -30.0f, 0, 0},
                                            RangeCase{"FewerSlotsThanRows", 5, 12, 0.0f, 0, 4}),
-                         CaseName<RangeCase>);
+                         LoaderCaseName<RangeCase>);
 
 TEST(IconsLazyLoaderTest, AtMostMinAmountPicturesLoadPerPassFromTheMiddleOutwards)
 {

@@ -31,7 +31,7 @@ protected:
     }
 };
 
-struct Case
+struct LookupCase
 {
     std::string name;
     bool homeIcon = false;
@@ -44,23 +44,23 @@ struct Case
     std::vector<bool> followed;
 };
 
-class LessonIconLookupTest : public LessonIconDownloadTest, public ::testing::WithParamInterface<Case>
+class LessonIconLookupTest : public LessonIconDownloadTest, public ::testing::WithParamInterface<LookupCase>
 {
 };
 
-void PrintTo(const Case& c, std::ostream* out)
+void PrintTo(const LookupCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-std::string CaseName(const ::testing::TestParamInfo<Case>& c)
+std::string LookupCaseName(const ::testing::TestParamInfo<LookupCase>& c)
 {
     return c.param.name;
 }
 
 TEST_P(LessonIconLookupTest, TheJobShowsOnTheIconsOfItsLookup)
 {
-    const Case& c = GetParam();
+    const LookupCase& c = GetParam();
     const auto lesson = Publish(test::LessonSpec{});
     const auto other = Lesson::CreateStubLesson(lesson->number + 1, lesson->language);
 
@@ -98,13 +98,16 @@ TEST_P(LessonIconLookupTest, TheJobShowsOnTheIconsOfItsLookup)
 INSTANTIATE_TEST_SUITE_P(
     Lookups, LessonIconLookupTest,
     ::testing::Values(
-        Case{"HomeIconsFirst", true, true, true, false, 0, {true, false, false, false}},
-        Case{"TheGroupStandsInForTheHomeScreen", false, true, true, false, 0, {false, true, false, false}},
-        Case{"TheLessonScreenOffersItsPanelIcon", false, true, true, true, 0, {false, false, true, false}},
-        Case{"ACustomIconAlone", true, true, false, false, 1, {false, false, false, true}},
-        Case{"ACustomIconOfAnotherLessonFallsBack", true, true, false, false, 2, {false, true, false, false}},
-        Case{"NoIconAnywhere", false, false, false, false, 0, {false, false, false, false}}),
-    CaseName);
+        LookupCase{"HomeIconsFirst", true, true, true, false, 0, {true, false, false, false}},
+        LookupCase{
+            "TheGroupStandsInForTheHomeScreen", false, true, true, false, 0, {false, true, false, false}},
+        LookupCase{
+            "TheLessonScreenOffersItsPanelIcon", false, true, true, true, 0, {false, false, true, false}},
+        LookupCase{"ACustomIconAlone", true, true, false, false, 1, {false, false, false, true}},
+        LookupCase{
+            "ACustomIconOfAnotherLessonFallsBack", true, true, false, false, 2, {false, true, false, false}},
+        LookupCase{"NoIconAnywhere", false, false, false, false, 0, {false, false, false, false}}),
+    LookupCaseName);
 
 TEST_F(LessonIconDownloadTest, AnIconJoiningLaterFollowsOnlyAJobThatShowsIcons)
 {

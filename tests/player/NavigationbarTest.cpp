@@ -347,14 +347,14 @@ TEST_F(NavigationbarTest, TheDonePanelModeEnlargesBackPauseAndForward)
     }
 }
 
-struct TapCase
+struct NavigationbarTap
 {
     BT type;
     bool disablePauseMenu;
     std::vector<std::string> requests;
 };
 
-const TapCase tapCases[] = {
+const NavigationbarTap navigationbarTaps[] = {
     {BT::Forward, false, {"goForward"}},
     {BT::Backward, false, {"goBack"}},
     {BT::Home, false, {"goHome"}},
@@ -374,7 +374,7 @@ const TapCase tapCases[] = {
 TEST_F(NavigationbarTest, APolledTapRunsTheDefaultActionOfTheTypeShown)
 {
     bar->SetTaskMode();
-    for (const TapCase& c : tapCases)
+    for (const NavigationbarTap& c : navigationbarTaps)
     {
         SCOPED_TRACE(static_cast<int>(c.type));
         Settings::SetFlag(Settings::DisablePauseMenu, c.disablePauseMenu);

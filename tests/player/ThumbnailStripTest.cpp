@@ -22,7 +22,7 @@ namespace pelluvia::test
 namespace
 {
 
-using Status = TaskThumbnailControllerBase::DoneStatus;
+using DoneStatus = TaskThumbnailControllerBase::DoneStatus;
 
 class ThumbnailStripTest : public PlayerNaviTest
 {
@@ -133,7 +133,7 @@ TEST_F(ThumbnailStripTest, ATapOnALockedCardGivesTheLockFeedbackExceptInDevelope
 {
     ThumbnailsScrollingWidget& strip = Strip(0);
     driver.Step(frame);
-    ASSERT_EQ(strip.ThumbControllers()[3]->GetStatus(), Status::Locked);
+    ASSERT_EQ(strip.ThumbControllers()[3]->GetStatus(), DoneStatus::Locked);
     strip.DragArea()->Translate({-CardX(strip, 3), 0.0f, 0.0f});
     const engine::Vec3 card = strip.ThumbItems()[3]->GetObject().Position();
     const engine::Vec3 centre{card.x, card.y - strip.ThumbnailHeight() / 2.0f, card.z};

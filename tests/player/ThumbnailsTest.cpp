@@ -30,7 +30,7 @@ namespace pelluvia::test
 namespace
 {
 
-using Status = TaskThumbnailControllerBase::DoneStatus;
+using DoneStatus = TaskThumbnailControllerBase::DoneStatus;
 using TS = TaskResult::Status;
 
 class ThumbnailsTest : public PlayerNaviTest
@@ -49,9 +49,9 @@ protected:
         return cards;
     }
 
-    static std::vector<Status> StatusesOf(const std::vector<TaskThumbnailControllerBase*>& cards)
+    static std::vector<DoneStatus> StatusesOf(const std::vector<TaskThumbnailControllerBase*>& cards)
     {
-        std::vector<Status> statuses;
+        std::vector<DoneStatus> statuses;
         for (const TaskThumbnailControllerBase* card : cards)
             statuses.push_back(card->GetStatus());
         return statuses;
@@ -86,7 +86,7 @@ struct StatusCase
     // Stored statuses by lesson task index (-1: no result).
     std::vector<int> results;
     bool lessonDone;
-    std::vector<Status> expected;
+    std::vector<DoneStatus> expected;
 };
 
 // Task indexes of the cards 1..5: 0, 1, 2, 4, 5; all of these keep results.
@@ -95,44 +95,45 @@ const StatusCase statusCases[] = {
      false,
      {},
      false,
-     {Status::Done, Status::Viewed, Status::Locked, Status::Locked, Status::Locked, Status::Locked,
-      Status::Viewed}},
+     {DoneStatus::Done, DoneStatus::Viewed, DoneStatus::Locked, DoneStatus::Locked, DoneStatus::Locked,
+      DoneStatus::Locked, DoneStatus::Viewed}},
     {"a fresh lesson result",
      true,
      {-1, -1, -1, -1, -1, -1},
      false,
-     {Status::Done, Status::Viewed, Status::Locked, Status::Locked, Status::Locked, Status::Locked,
-      Status::Viewed}},
+     {DoneStatus::Done, DoneStatus::Viewed, DoneStatus::Locked, DoneStatus::Locked, DoneStatus::Locked,
+      DoneStatus::Locked, DoneStatus::Viewed}},
     {"a done task opens the next one",
      true,
      {2, -1, -1, -1, -1, -1},
      false,
-     {Status::Done, Status::Done, Status::Viewed, Status::Locked, Status::Locked, Status::Locked,
-      Status::Viewed}},
+     {DoneStatus::Done, DoneStatus::Done, DoneStatus::Viewed, DoneStatus::Locked, DoneStatus::Locked,
+      DoneStatus::Locked, DoneStatus::Viewed}},
     {"a fully viewed task opens the next one",
      true,
      {1, -1, -1, -1, -1, -1},
      false,
-     {Status::Done, Status::Viewed, Status::Viewed, Status::Locked, Status::Locked, Status::Locked,
-      Status::Viewed}},
+     {DoneStatus::Done, DoneStatus::Viewed, DoneStatus::Viewed, DoneStatus::Locked, DoneStatus::Locked,
+      DoneStatus::Locked, DoneStatus::Viewed}},
     {"an opened task keeps the next one locked",
      true,
      {0, -1, -1, -1, -1, -1},
      false,
-     {Status::Done, Status::Viewed, Status::Locked, Status::Locked, Status::Locked, Status::Locked,
-      Status::Viewed}},
+     {DoneStatus::Done, DoneStatus::Viewed, DoneStatus::Locked, DoneStatus::Locked, DoneStatus::Locked,
+      DoneStatus::Locked, DoneStatus::Viewed}},
     // A stored result counts on its own; only a task without one looks at the one before.
     {"results out of order",
      true,
      {2, 0, -1, -1, 2, -1},
      false,
-     {Status::Done, Status::Done, Status::Viewed, Status::Locked, Status::Done, Status::Viewed,
-      Status::Viewed}},
+     {DoneStatus::Done, DoneStatus::Done, DoneStatus::Viewed, DoneStatus::Locked, DoneStatus::Done,
+      DoneStatus::Viewed, DoneStatus::Viewed}},
     {"a done lesson",
      true,
      {2, 2, 2, -1, 2, 2},
      true,
-     {Status::Done, Status::Done, Status::Done, Status::Done, Status::Done, Status::Done, Status::Done}},
+     {DoneStatus::Done, DoneStatus::Done, DoneStatus::Done, DoneStatus::Done, DoneStatus::Done,
+      DoneStatus::Done, DoneStatus::Done}},
 };
 
 TEST_F(ThumbnailsTest, StatusRulesOfTheRow)
@@ -159,14 +160,14 @@ TEST_F(ThumbnailsTest, AnOpenCardShowsAsViewedWithoutItsDecoration)
     // The old style's rule for a task kind without results: its turn has come.
     const auto cards = Row(false);
     auto& oldCard = static_cast<TaskThumbnailController&>(*cards[1]);
-    oldCard.SetStatus(static_cast<int>(Status::Open));
-    EXPECT_EQ(oldCard.GetStatus(), Status::Open);
+    oldCard.SetStatus(static_cast<int>(DoneStatus::Open));
+    EXPECT_EQ(oldCard.GetStatus(), DoneStatus::Open);
     EXPECT_FALSE(oldCard.StatusObject()->ActiveSelf());
     oldCard.SetActiveObjs(true);
-    oldCard.SetStatus(static_cast<int>(Status::Viewed));
+    oldCard.SetStatus(static_cast<int>(DoneStatus::Viewed));
     EXPECT_EQ(oldCard.StatusSpriteName(), "icon-star-gray");
     oldCard.SetActiveObjs(false);
-    EXPECT_EQ(oldCard.GetStatus(), Status::Viewed);
+    EXPECT_EQ(oldCard.GetStatus(), DoneStatus::Viewed);
 }
 
 TEST_F(ThumbnailsTest, ANewCardsStatusColoursItsButtonAndPicture)
@@ -177,7 +178,7 @@ TEST_F(ThumbnailsTest, ANewCardsStatusColoursItsButtonAndPicture)
     auto* material = card.IconObject()->GetComponent<engine::MeshRenderer>()->material.get();
     ASSERT_NE(material, nullptr);
 
-    card.SetStatus(static_cast<int>(Status::Locked));
+    card.SetStatus(static_cast<int>(DoneStatus::Locked));
     Run(0.3);
     EXPECT_TRUE(card.StatusButton()->ButtonSprite()->Enabled());
     EXPECT_EQ(card.StatusButton()->ButtonType(), ButtonTypes::Lock2);
@@ -187,7 +188,7 @@ TEST_F(ThumbnailsTest, ANewCardsStatusColoursItsButtonAndPicture)
     card.OnReplayClick("");
     EXPECT_TRUE(requests->calls.empty()) << "a locked card opens no replay dialog";
 
-    card.SetStatus(static_cast<int>(Status::Done));
+    card.SetStatus(static_cast<int>(DoneStatus::Done));
     Run(0.3);
     EXPECT_EQ(card.StatusButton()->ButtonType(), ButtonTypes::Replay);
     EXPECT_FLOAT_EQ(material->GetFloat("_EffectAmount", -1.0f), 0.0f);
@@ -198,8 +199,8 @@ TEST_F(ThumbnailsTest, ANewCardsStatusColoursItsButtonAndPicture)
     EXPECT_EQ(requests->calls, std::vector<std::string>{"replayDialog(0)"});
 
     card.EffectOnCurrentSelect(true);
-    card.SetStatus(static_cast<int>(Status::Locked));
-    card.SetStatus(static_cast<int>(Status::Viewed));
+    card.SetStatus(static_cast<int>(DoneStatus::Locked));
+    card.SetStatus(static_cast<int>(DoneStatus::Viewed));
     EXPECT_EQ(card.BaseSprite()->Color(), ColorUtils::pelluviaColors.at(PelluviaColors::ThumbSelectedBorder))
         << "the current task's card gets its selected border back";
 }

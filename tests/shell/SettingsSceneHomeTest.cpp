@@ -17,7 +17,7 @@ namespace
 {
 
 // The settings page over a home screen hidden behind it, as the loader leaves it.
-class SettingsSceneHomeTest : public test::HomeSceneFixture
+class SettingsSceneHomeTest : public ::test::HomeSceneFixture
 {
 };
 

@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override { ::test::ResetAppState(); }
 
-    test::PixelShot shot;
+    ::test::PixelShot shot;
 };
 
 TEST_F(SplashScreenTest, TheSplashCoversTheScreenWithTheBarBelowTheMiddle)

@@ -25,7 +25,7 @@ namespace
 {
 
 // 2026-03-04 12:00 UTC.
-constexpr std::int64_t noon = 1772625600000;
+constexpr std::int64_t shotNoon = 1772625600000;
 
 // The chat's screens as the app draws them on its 1280 x 720 window, saved to
 // test-output/social-*.png.
@@ -112,10 +112,10 @@ TEST_F(ChatScreensPixelTest, RoomsShowBubblesAndEmojiInEveryScript)
         ::test::TestScreen::UseWindow(shot);
         ChatRoom* chat = Room(c.title);
         ASSERT_NE(chat, nullptr);
-        chat->OnNewDBMessageHandler(Message("1", "ann", noon, c.theirs));
-        chat->OnNewDBMessageHandler(Message("2", "me", noon + 60000, c.mine));
+        chat->OnNewDBMessageHandler(Message("1", "ann", shotNoon, c.theirs));
+        chat->OnNewDBMessageHandler(Message("2", "me", shotNoon + 60000, c.mine));
         chat->OnNewDBMessageHandler(
-            Message("3", "ann", noon + 120000, u"1F60A", DBMessage::MessageType::Sticker));
+            Message("3", "ann", shotNoon + 120000, u"1F60A", DBMessage::MessageType::Sticker));
         shot.Steps(30);
         ASSERT_EQ(chat->MessagesCount(), 4);
         const ChatMessage* theirs = chat->GetMessage(std::string_view("1"));

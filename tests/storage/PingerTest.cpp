@@ -28,9 +28,9 @@ bool SettlesWithinSeconds(Pinger& ping, double seconds)
 
 TEST(PingerTest, UnderTheNetworkGuardOnlyLoopbackIsAsked)
 {
-    const test::ScopedEnvironment guard(engine::NetworkGuard::variable, "1");
+    const ::test::ScopedEnvironment guard(engine::NetworkGuard::variable, "1");
     engine::LogCapture log;
-    test::TestServer server;
+    ::test::TestServer server;
     const std::string refusing = server.AddRefusingHost();
 
     Pinger outside("203.0.113.9:443");

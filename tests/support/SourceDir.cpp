@@ -30,4 +30,11 @@ std::string FixtureText(std::string_view folder, std::string_view name)
     return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 
+std::string ResourceText(std::string_view path)
+{
+    std::ifstream stream(SourceDir() / "resources" / path, std::ios::binary);
+    EXPECT_TRUE(stream.good()) << "missing resource " << path;
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
 } // namespace test

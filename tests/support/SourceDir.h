@@ -17,4 +17,8 @@ std::filesystem::path FixturePath(std::string_view folder, std::string_view name
 // The bytes of a committed fixture; a missing one fails the test and reads as "".
 std::string FixtureText(std::string_view folder, std::string_view name);
 
+// The bytes of resources/<path> of the source tree (the app's own pictures and skeletons);
+// a missing file fails the test and reads as "".
+std::string ResourceText(std::string_view path);
+
 } // namespace test

@@ -46,7 +46,7 @@ void ExpectInside(const Box& inner, const Box& outer)
 }
 
 // The app's screen metrics (design size 1280 x 720, p = 1.25 % of the height) on the test font.
-class DialogButtonsInPanelTest : public test::TextTestWorld
+class DialogButtonsInPanelTest : public ::test::TextTestWorld
 {
 protected:
     DialogButtonsInPanelTest()

@@ -29,7 +29,7 @@ constexpr float screenHeight = 720.0f;
 
 // A world with the test font and the app's screen metrics; it counts the holds of the running
 // task's pause the dialogs raise.
-class DialogMLayoutTest : public test::TextTestWorld
+class DialogMLayoutTest : public ::test::TextTestWorld
 {
 protected:
     DialogMLayoutTest()
@@ -301,14 +301,14 @@ TEST_F(DialogMLayoutTest, ThePauseStaysBalancedWhicheverWayTheDialogEnds)
     const struct Case
     {
         const char* what;
-        std::function<void(test::FrameDriver&)> end;
+        std::function<void(::test::FrameDriver&)> end;
     } cases[] = {
-        {"closed", [](test::FrameDriver& d) { DialogM::Destroy(), d.Steps(40); }},
-        {"removed at once", [](test::FrameDriver& d) { DialogM::DestroyInstance(), d.Steps(1); }},
+        {"closed", [](::test::FrameDriver& d) { DialogM::Destroy(), d.Steps(40); }},
+        {"removed at once", [](::test::FrameDriver& d) { DialogM::DestroyInstance(), d.Steps(1); }},
         {"destroyed with its screen",
-         [](test::FrameDriver& d) { d.world.Destroy(*DialogM::DialogObject()), d.Steps(1); }},
+         [](::test::FrameDriver& d) { d.world.Destroy(*DialogM::DialogObject()), d.Steps(1); }},
         {"replaced while sliding out, then closed",
-         [](test::FrameDriver& d)
+         [](::test::FrameDriver& d)
          {
              DialogM::Destroy();
              d.Steps(2);
@@ -319,7 +319,7 @@ TEST_F(DialogMLayoutTest, ThePauseStaysBalancedWhicheverWayTheDialogEnds)
              d.Steps(40);
          }},
         {"closed while closing is blocked, then allowed",
-         [](test::FrameDriver& d)
+         [](::test::FrameDriver& d)
          {
              DialogM::SetPreventDestroy(true);
              DialogM::Destroy();

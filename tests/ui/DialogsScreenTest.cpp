@@ -35,8 +35,8 @@ protected:
     {
         ::test::ResetAppState();
         if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
-        PelluviaController::ScreenWidth = static_cast<float>(test::PixelShot::designWidth);
-        PelluviaController::ScreenHeight = static_cast<float>(test::PixelShot::designHeight);
+        PelluviaController::ScreenWidth = static_cast<float>(::test::PixelShot::designWidth);
+        PelluviaController::ScreenHeight = static_cast<float>(::test::PixelShot::designHeight);
         PelluviaController::ScreenHeightUnSafe = PelluviaController::ScreenHeight;
         PelluviaController::padding = 0.0125f * PelluviaController::ScreenHeight;
         // A screen behind the dialogs, so the overlay shows.
@@ -46,7 +46,7 @@ protected:
     }
     void TearDown() override { ::test::ResetAppState(); }
 
-    test::PixelShot shot;
+    ::test::PixelShot shot;
     PelSprite* backdrop = nullptr;
 };
 

@@ -42,7 +42,7 @@ protected:
 
 TEST_F(GalleryButtonsTest, EveryButtonTypeStateSwitchAndTimer)
 {
-    test::PixelShot shot;
+    ::test::PixelShot shot;
     if (!shot.Open(1400, 900)) GTEST_SKIP() << shot.SkipReason();
     PelluviaController::padding = 10.0f;
     PelluviaController::ScreenWidth = 540.0f;

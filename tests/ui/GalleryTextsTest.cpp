@@ -90,7 +90,8 @@ constexpr int columns = 27;
 // Rows of 74 pixels from y = 620 down to the lower edge of a page 1,300 pixels high.
 constexpr int cellsPerPage = columns * 17;
 
-void Cell(test::PixelShot& shot, int index, std::shared_ptr<engine::Sprite> picture, const std::string& name)
+void Cell(::test::PixelShot& shot, int index, std::shared_ptr<engine::Sprite> picture,
+          const std::string& name)
 {
     constexpr float step = 66.0f;
     const float x = -858.0f + step * static_cast<float>(index % columns);
@@ -118,7 +119,7 @@ void Cell(test::PixelShot& shot, int index, std::shared_ptr<engine::Sprite> pict
 // Every texture and collection sprite of the app's resources in a grid, on a page of its own.
 TEST_F(GalleryTextsTest, EveryPictureOfTheResources)
 {
-    test::PixelShot shot;
+    ::test::PixelShot shot;
     if (!shot.Open(1800, 1300)) GTEST_SKIP() << shot.SkipReason();
 
     int index = 0;
@@ -157,7 +158,7 @@ TEST_F(GalleryTextsTest, EveryPictureOfTheResources)
 // cell stack and speech bubbles, at the app's camera.
 TEST_F(GalleryTextsTest, TextsPanelsAndBubbles)
 {
-    test::PixelShot shot;
+    ::test::PixelShot shot;
     if (!shot.Open(1800, 640)) GTEST_SKIP() << shot.SkipReason();
     // The widgets stand between y = -90 and y = -660.
     shot.Camera().GetObject().SetLocalPosition(shot.Camera().GetObject().LocalPosition() +

@@ -17,20 +17,20 @@ namespace pelluvia
 namespace
 {
 
-constexpr float pad = 9.0f;
-constexpr float screenHeight = 720.0f;
+constexpr float inputPad = 9.0f;
+constexpr float inputScreenHeight = 720.0f;
 const engine::Vec2 dialogSize{600.0f, 400.0f};
 
-class InputDialogTest : public test::TextTestWorld
+class InputDialogTest : public ::test::TextTestWorld
 {
 protected:
     InputDialogTest()
     {
         ::test::ResetAppState();
-        PelluviaController::padding = pad;
+        PelluviaController::padding = inputPad;
         PelluviaController::ScreenWidth = 1280.0f;
-        PelluviaController::ScreenHeight = screenHeight;
-        PelluviaController::ScreenHeightUnSafe = screenHeight;
+        PelluviaController::ScreenHeight = inputScreenHeight;
+        PelluviaController::ScreenHeightUnSafe = inputScreenHeight;
         listener = &driver.world.CreateObject("task");
         DialogM::onScenePause.Subscribe(*listener, [this](bool paused) { holds += paused ? 1 : -1; });
     }
@@ -70,7 +70,7 @@ TEST_F(InputDialogTest, TheFieldFollowsTheKeyboardAndComesBackWhenItCloses)
     {
         SCOPED_TRACE(c.keyboardTop);
         dialog.OnKeybStatus(c.keyboardTop, false);
-        EXPECT_FLOAT_EQ(dialog.InputField()->Size().y, screenHeight / 2.0f - c.keyboardTop);
+        EXPECT_FLOAT_EQ(dialog.InputField()->Size().y, inputScreenHeight / 2.0f - c.keyboardTop);
         driver.Steps(30);
         EXPECT_NEAR(FieldBottom(dialog), c.keyboardTop, 0.01f) << "the field ends on the keyboard's edge";
         dialog.OnKeybStatus(0.0f, true);
@@ -91,7 +91,7 @@ TEST_F(InputDialogTest, ButtonsDependOnTheCancelText)
         bool cancelActiveAtOnce;
     } cases[] = {
         {"", 250.0f, 0.0f, true},
-        {"Cancel", 0.42f * dialogSize.x, 0.29f * dialogSize.x - 2.0f * pad, false},
+        {"Cancel", 0.42f * dialogSize.x, 0.29f * dialogSize.x - 2.0f * inputPad, false},
     };
     for (const Case& c : cases)
     {
@@ -109,8 +109,8 @@ TEST_F(InputDialogTest, ButtonsDependOnTheCancelText)
         EXPECT_EQ(cancel->GetObject().ActiveSelf(), c.cancelActiveAtOnce);
         if (!*c.cancel)
         {
-            EXPECT_FLOAT_EQ(cancel->GetObject().LocalPosition().x, dialogSize.x / 2.0f - 0.8f * pad);
-            EXPECT_FLOAT_EQ(cancel->GetObject().LocalPosition().y, dialogSize.y / 2.0f - 0.8f * pad);
+            EXPECT_FLOAT_EQ(cancel->GetObject().LocalPosition().x, dialogSize.x / 2.0f - 0.8f * inputPad);
+            EXPECT_FLOAT_EQ(cancel->GetObject().LocalPosition().y, dialogSize.y / 2.0f - 0.8f * inputPad);
         }
         driver.Steps(40);
         EXPECT_TRUE(ok->GetObject().ActiveSelf());

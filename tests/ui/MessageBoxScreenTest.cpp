@@ -22,10 +22,10 @@ constexpr Color32 appBackground{252, 250, 242, 255};
 TEST(MessageBoxScreenTest, TheOkButtonSitsInsideThePanel)
 {
     ::test::ResetAppState();
-    test::PixelShot shot;
+    ::test::PixelShot shot;
     if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
-    PelluviaController::ScreenWidth = static_cast<float>(test::PixelShot::designWidth);
-    PelluviaController::ScreenHeight = static_cast<float>(test::PixelShot::designHeight);
+    PelluviaController::ScreenWidth = static_cast<float>(::test::PixelShot::designWidth);
+    PelluviaController::ScreenHeight = static_cast<float>(::test::PixelShot::designHeight);
     PelluviaController::ScreenHeightUnSafe = PelluviaController::ScreenHeight;
     PelluviaController::padding = 0.0125f * PelluviaController::ScreenHeight;
 

@@ -24,17 +24,17 @@ namespace pelluvia
 namespace
 {
 
-constexpr float pad = 9.0f;
+constexpr float boardPad = 9.0f;
 
 // A board on the test font over a parent of 800 x 300 scene units, with distinct colours so
 // the cell states can be read from the backgrounds.
-class TextByLettersTest : public test::TextTestWorld
+class TextByLettersTest : public ::test::TextTestWorld
 {
 protected:
     TextByLettersTest()
     {
         ::test::ResetAppState();
-        PelluviaController::padding = pad;
+        PelluviaController::padding = boardPad;
         PelluviaController::ScreenWidth = 1280.0f;
         PelluviaController::ScreenHeight = 720.0f;
         parent = &driver.world.CreateObject("area");
@@ -53,8 +53,8 @@ protected:
                         bool scrollable = false)
     {
         TextByLetters* made =
-            TextByLetters::CreateInstance(parent, verse, scrollable, size, {pad, pad}, 4, colors, missing,
-                                          remaining, view, nullptr, engine::Vec3(0.0f));
+            TextByLetters::CreateInstance(parent, verse, scrollable, size, {boardPad, boardPad}, 4, colors,
+                                          missing, remaining, view, nullptr, engine::Vec3(0.0f));
         EXPECT_NE(made, nullptr);
         made->InitLettersObjs({}, false, {3.0f, 5.0f}, 1.0f, false);
         made->resultChars = std::u16string(earlier);
@@ -139,8 +139,8 @@ TEST_F(TextByLettersTest, TheVerseIsPreparedForTheBoard)
     {
         SCOPED_TRACE(c.what);
         TextByLetters* board =
-            TextByLetters::CreateInstance(parent, c.verse, false, {800.0f, 300.0f}, {pad, pad}, 4, colors,
-                                          u"", u"", c.view, nullptr, engine::Vec3(0.0f));
+            TextByLetters::CreateInstance(parent, c.verse, false, {800.0f, 300.0f}, {boardPad, boardPad}, 4,
+                                          colors, u"", u"", c.view, nullptr, engine::Vec3(0.0f));
         ASSERT_NE(board, nullptr);
         EXPECT_EQ(board->VerseFormattedStr(), c.prepared);
         EXPECT_EQ(board->missingLetters, c.missingLetters);
@@ -193,7 +193,7 @@ TEST_F(TextByLettersTest, ATallBoardShrinksItsCellsUntilItFitsUnlessItScrolls)
     const float lastY = shrunk.verseLettersObjs.back().Get()->LocalPosition().y;
     const float firstY = shrunk.verseLettersObjs.front().Get()->LocalPosition().y;
     EXPECT_LT(shrunkScale, 1.0f);
-    EXPECT_LE(shrunk.letterHeight + (firstY - lastY) + pad, 200.0f);
+    EXPECT_LE(shrunk.letterHeight + (firstY - lastY) + boardPad, 200.0f);
 
     TextByLetters& scrolling = Make(verse, 0, u"", u"", u"", {500.0f, 200.0f}, true);
     EXPECT_GT(scrolling.verseLettersObjs.front().Get()->LocalScale().x, shrunkScale) << "one pass only";
@@ -350,8 +350,8 @@ TEST_F(TextByLettersTest, OutsideTheDefaultViewTheOwnerMarksTheCells)
 {
     std::vector<int> marked;
     TextByLetters* board =
-        TextByLetters::CreateInstance(parent, u"AB", false, {800.0f, 300.0f}, {pad, pad}, 4, colors, u"",
-                                      u"A", TextByLetters::viewSeabattle, nullptr, engine::Vec3(0.0f));
+        TextByLetters::CreateInstance(parent, u"AB", false, {800.0f, 300.0f}, {boardPad, boardPad}, 4, colors,
+                                      u"", u"A", TextByLetters::viewSeabattle, nullptr, engine::Vec3(0.0f));
     board->InitLettersObjs({}, false, {3.0f, 5.0f}, 1.0f, false);
     board->SubscribeOnMarkLetterAsCorrect(*owner,
                                           [&marked](engine::Object& cell, const engine::Color&, bool) {

@@ -18,7 +18,7 @@ namespace pelluvia
 namespace
 {
 
-class TextLinkBaseTest : public test::TextTestWorld
+class TextLinkBaseTest : public ::test::TextTestWorld
 {
 protected:
     TextLinkBaseTest() { ::test::ResetAppState(); }

@@ -76,7 +76,7 @@ TEST(TextLinkParseTest, LinkIndicesCountTheTagsOfEarlierLinks)
     }
 }
 
-class TextLinkObjsControllerTest : public test::TextTestWorld
+class TextLinkObjsControllerTest : public ::test::TextTestWorld
 {
 protected:
     TextLinkObjsControllerTest()

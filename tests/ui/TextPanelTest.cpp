@@ -14,7 +14,7 @@ namespace pelluvia
 namespace
 {
 
-class TextPanelTest : public test::TextTestWorld
+class TextPanelTest : public ::test::TextTestWorld
 {
 protected:
     TextPanelTest()

@@ -85,7 +85,7 @@ TEST(WheelAimingAnglesTest, TheItemsShownFirstWhenItemsOutnumberPoints)
 }
 
 // A wheel of text points on the test font; the drum is invisible (no material).
-class WheelAimingTest : public test::TextTestWorld
+class WheelAimingTest : public ::test::TextTestWorld
 {
 protected:
     WheelAimingTest()

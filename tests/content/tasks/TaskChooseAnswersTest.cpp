@@ -7,7 +7,7 @@ namespace pelluvia::test
 namespace
 {
 
-using View = TaskChooseAnswers::View;
+using AnswersView = TaskChooseAnswers::View;
 using TaskChooseAnswersTest = TaskTest;
 
 struct ChoiceCase
@@ -52,7 +52,7 @@ TEST_F(TaskChooseAnswersTest, ChoiceRulesGiveAnswerTypeAndStars)
 struct ViewCase
 {
     std::string_view name;
-    View view;
+    AnswersView view;
     std::string_view viewStr;
     std::string_view thumbnail;
     bool additional;
@@ -61,22 +61,22 @@ struct ViewCase
 TEST_F(TaskChooseAnswersTest, ViewsComeFromDataAndAdditionalData)
 {
     const ViewCase cases[] = {
-        {"single", View::Default, "default", "tn_chooseanswers_basic", false},
-        {"music_images", View::Music, "images", "tn_chooseanswers", true},
-        {"music_sort", View::Sort, "sort", "tn_sort", true},
-        {"story_scene", View::AudioStory, "default", "tn_chooseanswers", true},
-        {"video_scene", View::Video, "default", "tn_chooseanswers", true},
-        {"user_info", View::UserInfo, "default", "tn_chooseanswers", true},
-        {"shop", View::Shop, "default", "tn_chooseanswers", true},
-        {"chat", View::Carousel, "carousel", "tn_carousel", false},
-        {"bubble_view", View::Images, "bubble", "tn_chooseanswers", false},
-        {"snake", View::Snake, "snake", "tn_snake", false},
-        {"additional_snake", View::Snake, "default", "tn_snake", true},
-        {"positioned", View::PositionedButtons, "positioned_buttons", "tn_positioned", false},
-        {"toggle", View::Toggle, "toggle", "tn_chooseanswers", false},
-        {"image_pairs", View::ImagePairs, "image_pairs", "tn_chooseanswers_pairs", false},
-        {"drop", View::Drop, "drop", "tn_chooseanswers", false},
-        {"carousel3d", View::Carousel, "carousel", "tn_carousel", false},
+        {"single", AnswersView::Default, "default", "tn_chooseanswers_basic", false},
+        {"music_images", AnswersView::Music, "images", "tn_chooseanswers", true},
+        {"music_sort", AnswersView::Sort, "sort", "tn_sort", true},
+        {"story_scene", AnswersView::AudioStory, "default", "tn_chooseanswers", true},
+        {"video_scene", AnswersView::Video, "default", "tn_chooseanswers", true},
+        {"user_info", AnswersView::UserInfo, "default", "tn_chooseanswers", true},
+        {"shop", AnswersView::Shop, "default", "tn_chooseanswers", true},
+        {"chat", AnswersView::Carousel, "carousel", "tn_carousel", false},
+        {"bubble_view", AnswersView::Images, "bubble", "tn_chooseanswers", false},
+        {"snake", AnswersView::Snake, "snake", "tn_snake", false},
+        {"additional_snake", AnswersView::Snake, "default", "tn_snake", true},
+        {"positioned", AnswersView::PositionedButtons, "positioned_buttons", "tn_positioned", false},
+        {"toggle", AnswersView::Toggle, "toggle", "tn_chooseanswers", false},
+        {"image_pairs", AnswersView::ImagePairs, "image_pairs", "tn_chooseanswers_pairs", false},
+        {"drop", AnswersView::Drop, "drop", "tn_chooseanswers", false},
+        {"carousel3d", AnswersView::Carousel, "carousel", "tn_carousel", false},
     };
     for (const ViewCase& c : cases)
     {
@@ -93,15 +93,15 @@ TEST_F(TaskChooseAnswersTest, ViewsComeFromDataAndAdditionalData)
 TEST_F(TaskChooseAnswersTest, ChatViewNeedsChatEnabled)
 {
     auto task = ReadAs<TaskChooseAnswers>("choose-answers.json", "chat");
-    EXPECT_EQ(task->view, View::Carousel);
+    EXPECT_EQ(task->view, AnswersView::Carousel);
     Settings::SetFlag(Settings::EnableChat, true);
     task = ReadAs<TaskChooseAnswers>("choose-answers.json", "chat");
-    EXPECT_EQ(task->view, View::Chat);
+    EXPECT_EQ(task->view, AnswersView::Chat);
     EXPECT_EQ(task->viewStr, "chat");
     EXPECT_EQ(task->ThumbnailAlias(), "tn_chat");
     // A server switch turns chat off outside developer mode.
     Features::flags["disableChat"] = "";
-    EXPECT_EQ(ReadAs<TaskChooseAnswers>("choose-answers.json", "chat")->view, View::Carousel);
+    EXPECT_EQ(ReadAs<TaskChooseAnswers>("choose-answers.json", "chat")->view, AnswersView::Carousel);
 }
 
 TEST_F(TaskChooseAnswersTest, ViewSettingsAreRead)

@@ -51,7 +51,7 @@ TEST_F(TaskWordGridTest, CrosswordKeysAndKeyboard)
     EXPECT_FLOAT_EQ(crossword->width, 10.0f);
     EXPECT_FLOAT_EQ(crossword->height, 8.0f);
     EXPECT_TRUE(crossword->followNsequenceNumber);
-    EXPECT_EQ(crossword->keyboardType, CustomKeyboard::KeybType::None);
+    EXPECT_EQ(crossword->keyboardType, KeybType::None);
     EXPECT_TRUE(crossword->isZoomMode);
     EXPECT_EQ(crossword->keybTextBgColorIndex, 3);
     const CwData& sun = crossword->vcwData[0];
@@ -63,12 +63,12 @@ TEST_F(TaskWordGridTest, CrosswordKeysAndKeyboard)
     EXPECT_EQ(crossword->ThumbnailAlias(), "tn_crossword");
 
     auto qwerty = ReadAs<TaskCrossword>("words.json", "crossword_beyond");
-    EXPECT_EQ(qwerty->keyboardType, CustomKeyboard::KeybType::ColoredCircle);
+    EXPECT_EQ(qwerty->keyboardType, KeybType::ColoredCircle);
     EXPECT_FALSE(qwerty->isZoomMode);
     EXPECT_EQ(qwerty->keybTextBgColorIndex, 7);
     Features::flags["disableCrosswordQwertyKeyb"] = "";
     qwerty = ReadAs<TaskCrossword>("words.json", "crossword_beyond");
-    EXPECT_EQ(qwerty->keyboardType, CustomKeyboard::KeybType::None);
+    EXPECT_EQ(qwerty->keyboardType, KeybType::None);
     EXPECT_TRUE(qwerty->isZoomMode);
 }
 

@@ -2,6 +2,7 @@
 
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,6 @@ namespace engine
 namespace
 {
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> Bytes(std::string_view text)
-{
-    return {text.begin(), text.end()};
-}
 
 std::vector<std::string> Names(const std::vector<fs::path>& paths, const fs::path& base)
 {
@@ -168,7 +164,7 @@ TEST_F(FileSystemTest, ReadTextStripsOnlyALeadingBom)
     const std::string withBom = "\xEF\xBB\xBFtext\xEF\xBB\xBF";
     ASSERT_TRUE(FileSystem::WriteText(file, withBom));
     EXPECT_EQ(FileSystem::ReadText(file), "text\xEF\xBB\xBF");
-    EXPECT_EQ(FileSystem::ReadBytes(file), Bytes(withBom));
+    EXPECT_EQ(FileSystem::ReadBytes(file), test::TextBytes(withBom));
 }
 
 TEST_F(FileSystemTest, WriteReplacesWholeContentAndLeavesNoTemporary)

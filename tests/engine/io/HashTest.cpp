@@ -1,5 +1,7 @@
 #include "engine/io/Hash.h"
 
+#include "tests/support/TextBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -9,11 +11,6 @@ namespace engine
 {
 namespace
 {
-
-std::vector<std::uint8_t> Bytes(std::string_view text)
-{
-    return {text.begin(), text.end()};
-}
 
 TEST(HashTest, DigestsMatchPublishedVectors)
 {
@@ -37,8 +34,8 @@ TEST(HashTest, DigestsMatchPublishedVectors)
         SCOPED_TRACE(testCase.text);
         EXPECT_EQ(Hash::Sha256Hex(testCase.text), testCase.sha256);
         EXPECT_EQ(Hash::Md5Hex(testCase.text), testCase.md5);
-        EXPECT_EQ(Hash::Sha256Hex(Bytes(testCase.text)), testCase.sha256);
-        EXPECT_EQ(Hash::Md5Hex(Bytes(testCase.text)), testCase.md5);
+        EXPECT_EQ(Hash::Sha256Hex(test::TextBytes(testCase.text)), testCase.sha256);
+        EXPECT_EQ(Hash::Md5Hex(test::TextBytes(testCase.text)), testCase.md5);
     }
 }
 
@@ -55,13 +52,13 @@ TEST(HashTest, Base64MatchesRfcVectorsBothWays)
     {
         SCOPED_TRACE(plain);
         EXPECT_EQ(Hash::Base64Encode(std::string_view(plain)), encoded);
-        EXPECT_EQ(Hash::Base64Decode(encoded), Bytes(plain));
+        EXPECT_EQ(Hash::Base64Decode(encoded), test::TextBytes(plain));
     }
 }
 
 TEST(HashTest, Base64DecodeSkipsLineBreaksAndRejectsMalformedText)
 {
-    EXPECT_EQ(Hash::Base64Decode("Zm9v\nYmFy\r\n"), Bytes("foobar"));
+    EXPECT_EQ(Hash::Base64Decode("Zm9v\nYmFy\r\n"), test::TextBytes("foobar"));
     for (const char* bad : {"Zm9", "Zm9v!", "Zg=A", "Zm9v-_", "Z===", "Zg==Zg=="})
     {
         SCOPED_TRACE(bad);

@@ -4,6 +4,7 @@
 #include "engine/io/ZipWriter.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,6 @@ namespace engine
 namespace
 {
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> Bytes(std::string_view text)
-{
-    return {text.begin(), text.end()};
-}
 
 std::vector<std::uint8_t> Build(const std::function<void(ZipWriter&)>& fill)
 {
@@ -83,7 +79,7 @@ TEST_F(ZipArchiveTest, RoundTripKeepsNamesSizesFoldersAndBytes)
 
     const auto* json = archive->FindEntry("lekcja/źdźbło.json");
     ASSERT_NE(json, nullptr);
-    EXPECT_EQ(archive->ReadEntry(json->index), Bytes("{\"a\":1}"));
+    EXPECT_EQ(archive->ReadEntry(json->index), test::TextBytes("{\"a\":1}"));
     EXPECT_EQ(archive->ReadEntry(1), binary);
     EXPECT_EQ(archive->ReadEntry(3), std::vector<std::uint8_t>());
     EXPECT_EQ(archive->FindEntry("missing"), nullptr);
@@ -102,7 +98,7 @@ TEST_F(ZipArchiveTest, OpensFromAFile)
         temp / "bundle.zip", Build([](ZipWriter& zip) { zip.AddFile("a.txt", std::string_view("hello")); })));
     auto archive = ZipArchive::OpenFile(temp / "bundle.zip");
     ASSERT_NE(archive, nullptr);
-    EXPECT_EQ(archive->ReadEntry(0), Bytes("hello"));
+    EXPECT_EQ(archive->ReadEntry(0), test::TextBytes("hello"));
 }
 
 TEST_F(ZipArchiveTest, EmptyArchiveHasNoEntries)
@@ -115,7 +111,7 @@ TEST_F(ZipArchiveTest, EmptyArchiveHasNoEntries)
 
 TEST_F(ZipArchiveTest, NonArchivesFailToOpen)
 {
-    EXPECT_EQ(ZipArchive::OpenMemory(Bytes("not a zip at all, just text")), nullptr);
+    EXPECT_EQ(ZipArchive::OpenMemory(test::TextBytes("not a zip at all, just text")), nullptr);
     EXPECT_EQ(ZipArchive::OpenMemory({}), nullptr);
     EXPECT_EQ(ZipArchive::OpenFile(temp / "missing.zip"), nullptr);
     ASSERT_TRUE(FileSystem::WriteText(temp / "empty.zip", ""));

@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PolygonCollider2D.h"
 
+#include "tests/engine/physics/PlaceObject.h"
 #include "tests/support/FrameDriver.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +22,8 @@ using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr float Tolerance = 1e-4f;
-
-Object& Place(engine::World& world, const std::string& name, Vec3 position, Vec3 euler = Vec3(0.0f),
-              Vec3 scale = Vec3(1.0f))
-{
-    Object& object = world.CreateObject(name);
-    object.SetLocalPosition(position);
-    object.SetLocalEulerAngles(euler);
-    object.SetLocalScale(scale);
-    return object;
-}
+using test::physicsTolerance;
+using test::Place;
 
 engine::BoxCollider2D& AddBox(Object& object, Vec2 size, Vec2 offset = Vec2(0.0f))
 {
@@ -174,11 +166,11 @@ TEST_F(Physics2DTest, PolygonBoundsFollowTheTransform)
     polygon.offset = {1, 0};
     // Local x 1..3 (scaled 2..6) turns onto world +y; local y 0..3 onto world -x.
     const engine::Bounds bounds = polygon.Bounds();
-    EXPECT_NEAR(bounds.Min().x, 1 - 3, Tolerance);
-    EXPECT_NEAR(bounds.Max().x, 1, Tolerance);
-    EXPECT_NEAR(bounds.Min().y, 2 + 2, Tolerance);
-    EXPECT_NEAR(bounds.Max().y, 2 + 6, Tolerance);
-    EXPECT_NEAR(bounds.center.z, -3, Tolerance);
+    EXPECT_NEAR(bounds.Min().x, 1 - 3, physicsTolerance);
+    EXPECT_NEAR(bounds.Max().x, 1, physicsTolerance);
+    EXPECT_NEAR(bounds.Min().y, 2 + 2, physicsTolerance);
+    EXPECT_NEAR(bounds.Max().y, 2 + 6, physicsTolerance);
+    EXPECT_NEAR(bounds.center.z, -3, physicsTolerance);
     EXPECT_EQ(bounds.size.z, 0.0f);
 }
 
@@ -207,16 +199,16 @@ TEST_F(Physics2DTest, RaycastFindsTheFirstEdgeCrossed)
     auto hit = physics.Raycast({0, 0}, {3, 0});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object->Name(), "box");
-    EXPECT_NEAR(hit->distance, 3.0f, Tolerance);
-    EXPECT_NEAR(hit->normal.x, -1.0f, Tolerance);
-    EXPECT_NEAR(hit->normal.y, 0.0f, Tolerance);
+    EXPECT_NEAR(hit->distance, 3.0f, physicsTolerance);
+    EXPECT_NEAR(hit->normal.x, -1.0f, physicsTolerance);
+    EXPECT_NEAR(hit->normal.y, 0.0f, physicsTolerance);
 
     hit = physics.Raycast({0, 0.6f}, {-1, 0});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object->Name(), "circle");
-    EXPECT_NEAR(hit->distance, 5.0f - 0.8f, Tolerance);
-    EXPECT_NEAR(hit->normal.x, 0.8f, Tolerance);
-    EXPECT_NEAR(hit->normal.y, 0.6f, Tolerance);
+    EXPECT_NEAR(hit->distance, 5.0f - 0.8f, physicsTolerance);
+    EXPECT_NEAR(hit->normal.x, 0.8f, physicsTolerance);
+    EXPECT_NEAR(hit->normal.y, 0.6f, physicsTolerance);
 
     EXPECT_FALSE(physics.Raycast({0, 0}, {1, 0}, 2.9f));
     EXPECT_FALSE(physics.Raycast({0, 0}, {0, 1}));
@@ -234,7 +226,7 @@ TEST_F(Physics2DTest, RayIntersectionMeetsEachColliderInItsPlane)
     auto hit = physics.GetRayIntersection(ray);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object->Name(), "near");
-    EXPECT_NEAR(hit->distance, 12.0f, Tolerance);
+    EXPECT_NEAR(hit->distance, 12.0f, physicsTolerance);
     EXPECT_FALSE(physics.GetRayIntersection(ray, 11.0f));
 
     // An oblique ray reaches the aside box in its own plane.
@@ -242,7 +234,7 @@ TEST_F(Physics2DTest, RayIntersectionMeetsEachColliderInItsPlane)
     hit = physics.GetRayIntersection(oblique);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object->Name(), "near but aside");
-    EXPECT_NEAR(hit->point.x, 3.0f, Tolerance);
+    EXPECT_NEAR(hit->point.x, 3.0f, physicsTolerance);
 
     // The two worlds stay apart: the 3D query sees only the 3D box.
     const auto hit3D = world.GetOrAddSystem<engine::Physics>().RaycastAll(ray);

@@ -6,6 +6,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 
+#include "tests/engine/physics/PlaceObject.h"
 #include "tests/support/FrameDriver.h"
 
 #include <gtest/gtest.h>
@@ -23,23 +24,14 @@ using engine::Ray;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr float Tolerance = 1e-4f;
+using test::physicsTolerance;
+using test::Place;
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = Tolerance)
+void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = physicsTolerance)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-Object& Place(engine::World& world, const std::string& name, Vec3 position, Vec3 euler = Vec3(0.0f),
-              Vec3 scale = Vec3(1.0f), Object* parent = nullptr)
-{
-    Object& object = world.CreateObject(name, parent);
-    object.SetLocalPosition(position);
-    object.SetLocalEulerAngles(euler);
-    object.SetLocalScale(scale);
-    return object;
 }
 
 engine::BoxCollider& AddBox(Object& object, Vec3 size, Vec3 center = Vec3(0.0f))
@@ -78,7 +70,7 @@ TEST_F(PhysicsTest, RaycastAllListsHitsNearestFirst)
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object->Name(), "near");
     EXPECT_EQ(hit->collider, hit->object->GetComponent<engine::MeshCollider>());
-    EXPECT_NEAR(hit->distance, 11.0f, Tolerance);
+    EXPECT_NEAR(hit->distance, 11.0f, physicsTolerance);
 
     auto names = [](const std::vector<engine::RaycastHit>& hits)
     {
@@ -127,13 +119,13 @@ TEST_P(MeshUvTest, HitReportsUvOfTheQuadPoint)
     const auto hit = physics.Raycast({target - direction * 20.0f, direction});
     ASSERT_TRUE(hit);
     const Vec2 uv(c.local.x / 2.0f + 0.5f, c.local.y + 0.5f);
-    EXPECT_NEAR(hit->textureCoord.x, uv.x, Tolerance);
-    EXPECT_NEAR(hit->textureCoord.y, uv.y, Tolerance);
-    EXPECT_NEAR(hit->textureCoord2.x, uv.x * 0.5f + 0.5f, Tolerance);
-    EXPECT_NEAR(hit->textureCoord2.y, uv.y * 0.5f, Tolerance);
+    EXPECT_NEAR(hit->textureCoord.x, uv.x, physicsTolerance);
+    EXPECT_NEAR(hit->textureCoord.y, uv.y, physicsTolerance);
+    EXPECT_NEAR(hit->textureCoord2.x, uv.x * 0.5f + 0.5f, physicsTolerance);
+    EXPECT_NEAR(hit->textureCoord2.y, uv.y * 0.5f, physicsTolerance);
     ExpectNear(hit->point, target, 1e-3f);
     EXPECT_NEAR(hit->distance, 20.0f, 1e-3f);
-    EXPECT_NEAR(glm::length(hit->normal), 1.0f, Tolerance);
+    EXPECT_NEAR(glm::length(hit->normal), 1.0f, physicsTolerance);
     EXPECT_LT(glm::dot(hit->normal, direction), 0.0f) << "the normal faces back along the ray";
 }
 
@@ -368,7 +360,7 @@ TEST_F(PhysicsTest, BoxAndSphereShapesFollowTheirTransform)
         EXPECT_EQ(hit.has_value(), c.hits);
         if (hit && c.hits)
         {
-            EXPECT_NEAR(hit->distance, c.distance, Tolerance);
+            EXPECT_NEAR(hit->distance, c.distance, physicsTolerance);
             ExpectNear(hit->point, c.ray.GetPoint(c.distance));
             ExpectNear(hit->normal, c.normal);
         }

@@ -16,7 +16,7 @@ namespace
 
 // A hand on an arm that swings from 0 to 90 degrees in 1 s; the hand's slot shows a box, and
 // from 0.5 s on a second, smaller box; a picture on the arm and a mesh on the hand.
-const std::string document = test::Document(
+const std::string handDocument = test::Document(
     R"([{"name":"root"},{"name":"arm","parent":"root"},{"name":"hand","parent":"arm","x":10}])",
     R"([{"name":"pic","bone":"arm","attachment":"bar"},{"name":"skin","bone":"hand","attachment":"m","blend":"additive"},
         {"name":"hit","bone":"hand","attachment":"big"}])",
@@ -33,7 +33,7 @@ class SkeletonComponentTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        data = test::ReadDocument(document);
+        data = test::ReadDocument(handDocument);
         ASSERT_NE(data, nullptr);
         engine::Object& o = driver.world.CreateObject("kid");
         o.SetLocalPosition({100, 50, 0});

@@ -10,7 +10,7 @@ namespace engine
 namespace
 {
 
-struct RoundTripCase
+struct UtfRoundTrip
 {
     std::string utf8;
     std::u16string utf16;
@@ -18,7 +18,7 @@ struct RoundTripCase
 
 TEST(UtfTest, ConvertsBothWaysAcrossScripts)
 {
-    const RoundTripCase cases[] = {
+    const UtfRoundTrip cases[] = {
         {"", u""},
         {"Pelluvia", u"Pelluvia"},
         {"Привет", u"Привет"},
@@ -27,7 +27,7 @@ TEST(UtfTest, ConvertsBothWaysAcrossScripts)
         {"a\xF0\x9F\x98\x80z", u"a\U0001F600z"}, // four bytes, one surrogate pair
         {std::string("nul\0inside", 10), std::u16string(u"nul\0inside", 10)},
     };
-    for (const RoundTripCase& c : cases)
+    for (const UtfRoundTrip& c : cases)
     {
         SCOPED_TRACE(c.utf8);
         EXPECT_EQ(Utf::ToUtf16(c.utf8), c.utf16);
@@ -37,7 +37,7 @@ TEST(UtfTest, ConvertsBothWaysAcrossScripts)
 
 TEST(UtfTest, ReplacesIllFormedUtf8WithReplacementCharacter)
 {
-    const RoundTripCase cases[] = {
+    const UtfRoundTrip cases[] = {
         {"\xFF", u"\uFFFD"},
         {"a\xC3", u"a\uFFFD"},                   // truncated at the end
         {"\xE2\x82x", u"\uFFFDx"},               // truncated sequence is one replacement
@@ -45,7 +45,7 @@ TEST(UtfTest, ReplacesIllFormedUtf8WithReplacementCharacter)
         {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
         {"\x80ok", u"\uFFFDok"},                 // stray continuation byte
     };
-    for (const RoundTripCase& c : cases)
+    for (const UtfRoundTrip& c : cases)
     {
         SCOPED_TRACE(testing::PrintToString(c.utf8));
         EXPECT_EQ(Utf::ToUtf16(c.utf8), c.utf16);

@@ -4,6 +4,7 @@
 #include "content/TaskClassifyResult.h"
 #include "tasks/toolkit/SpineAnimControl.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SourceDir.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 
 #include "engine/core/Object.h"
@@ -15,20 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace pelluvia::test
 {
 namespace
 {
-
-std::string Resource(const std::string& path)
-{
-    std::ifstream file(::test::SourceDir() / "resources" / path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // The app's mood figure: a question badge and the answer cards "easy", "hard" and "cant".
 const std::string animationGroups = R"([
@@ -84,15 +77,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PlayTask(1));
         classify = dynamic_cast<TaskClassify*>(task);
         ASSERT_NE(classify, nullptr);
-        std::string atlas = Resource("Spine/mood/skeleton_atlas.txt");
+        std::string atlas = ::test::ResourceText("Spine/mood/skeleton_atlas.txt");
         atlas.replace(0, atlas.find('\n'), "mood_spine.png");
         for (const itemGroup& group : classify->itemGroups)
         {
-            if (!group.imagePath.empty()) WriteData(group.imagePath, Resource("Spine/sheep/skeleton.png"));
+            if (!group.imagePath.empty())
+                WriteData(group.imagePath, ::test::ResourceText("Spine/sheep/skeleton.png"));
             if (!group.storySpine) continue;
-            WriteData(group.storySpine->texturePaths.front(), Resource("Spine/mood/skeleton.png"));
+            WriteData(group.storySpine->texturePaths.front(),
+                      ::test::ResourceText("Spine/mood/skeleton.png"));
             WriteData(group.storySpine->dataPath, atlas);
-            WriteData(group.storySpine->jsonPath, Resource("Spine/mood/skeleton_json.json"));
+            WriteData(group.storySpine->jsonPath, ::test::ResourceText("Spine/mood/skeleton_json.json"));
         }
     }
 
@@ -312,7 +307,7 @@ TEST_F(TaskClassifyChooseTest, EveryCellShowsItsOwnBackgroundWhenEveryGroupHasOn
         group->replace(group->find(R"("raster": "q.png")"), std::string(R"("raster": "q.png")").size(),
                        R"("raster": "q.png", "bg_raster": "/pictures/bg.png")");
     ASSERT_NO_FATAL_FAILURE(UseTask(ChooseTask("2we", {first, second})));
-    WriteData("/pictures/bg.png", Resource("Spine/sheep/skeleton.png"));
+    WriteData("/pictures/bg.png", ::test::ResourceText("Spine/sheep/skeleton.png"));
     TaskClassifyChooseScript& screen = Start();
     ASSERT_TRUE(screen.IsTaskSet());
     ASSERT_EQ(screen.Cells().size(), 2u);

@@ -5,6 +5,7 @@
 #include "tasks/toolkit/SpineLoader.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SourceDir.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 
 #include "engine/core/Object.h"
@@ -14,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace pelluvia::test
@@ -100,12 +99,6 @@ TEST_F(TaskImageTest, AViewedTaskRunsNoCountdown)
     EXPECT_FALSE(again.isCorrectAllAnswers);
 }
 
-std::string Resource(const std::string& path)
-{
-    std::ifstream file(::test::SourceDir() / "resources" / path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // An image task whose `spines` are given, on a screen that carries the skeleton loader as its
 // template does, with the child's pointer.
 class TaskImageSkeletonsTest : public ChoiceTaskTest
@@ -128,9 +121,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PlayTask(1));
         image = dynamic_cast<TaskImage*>(task);
         ASSERT_NE(image, nullptr);
-        if (!picture.empty()) WriteData(image->imagePath, Resource("Spine/meadow/skeleton.png"));
+        if (!picture.empty()) WriteData(image->imagePath, ::test::ResourceText("Spine/meadow/skeleton.png"));
         for (const SpineM& spine : image->Spines)
-            WriteData(spine.atlasPaths.front(), Resource("Spine/sheep/skeleton.png"));
+            WriteData(spine.atlasPaths.front(), ::test::ResourceText("Spine/sheep/skeleton.png"));
     }
 
     TaskImageScript& Start()
@@ -148,13 +141,13 @@ protected:
     // page goes to the data folder).
     engine::Json Sheep()
     {
-        std::string atlas = Resource("Spine/sheep/skeleton_atlas.txt");
+        std::string atlas = ::test::ResourceText("Spine/sheep/skeleton_atlas.txt");
         atlas.replace(0, atlas.find('\n'), "sheep.png");
         return engine::Json::array({{{"spine",
                                       {{"name", "sheep"},
                                        {"textures", {"sheep.png"}},
                                        {"data", atlas},
-                                       {"json", Resource("Spine/sheep/skeleton_json.json")},
+                                       {"json", ::test::ResourceText("Spine/sheep/skeleton_json.json")},
                                        {"animation_names", {"idle", "jump"}}}}}});
     }
 

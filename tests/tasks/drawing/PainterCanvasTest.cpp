@@ -85,7 +85,7 @@ struct Sketch
     }
 };
 
-constexpr engine::Color32 red{255, 0, 0, 255};
+constexpr engine::Color32 canvasRed{255, 0, 0, 255};
 constexpr engine::Color32 green{0, 255, 0, 255};
 
 // Pixel number of column x in text row `row` of a sketch h rows high.
@@ -120,7 +120,7 @@ TEST(PainterCanvasTest, RegionFillsPaintEveryPixelOfTheRegionAndNothingFromRegio
         PainterCanvas canvas = s.Canvas();
         canvas.palette.assign(5, {});
         canvas.palette[3] = green;
-        canvas.FillByA(c.region, red, c.wizard);
+        canvas.FillByA(c.region, canvasRed, c.wizard);
         EXPECT_EQ(s.Rows(), c.expected) << c.what;
         if (c.region == 1)
         {
@@ -134,7 +134,7 @@ TEST(PainterCanvasTest, AlphaKeyFillsKeepEachPixelsAlpha)
     Sketch s({"..b", "b.#"});
     // Alpha 200 is the key of the white pixels; blue has 255 (line art in this mode).
     PainterCanvas canvas = s.Canvas();
-    canvas.FillByAlfa({0, 0, 0, 200}, red, false);
+    canvas.FillByAlfa({0, 0, 0, 200}, canvasRed, false);
     EXPECT_EQ(s.Rows(), (std::vector<std::string>{"rrb", "br#"}));
     EXPECT_EQ(s.Alpha(0, 0), 200);
 }
@@ -172,8 +172,8 @@ TEST(PainterCanvasTest, RegionDiscsFollowTheContourRule)
     {
         Sketch s(picture, regions);
         PainterCanvas canvas = s.Canvas();
-        canvas.palette = {{}, red, green};
-        canvas.paintColor = red;
+        canvas.palette = {{}, canvasRed, green};
+        canvas.paintColor = canvasRed;
         canvas.paintColorMagic = c.magic;
         canvas.brushSize = 2;
         canvas.countur = c.countur;
@@ -187,7 +187,7 @@ TEST(PainterCanvasTest, DiscsAtTheEdgePaintOnlyInsideAndSmallRadiiPaintNothing)
 {
     Sketch s({"....", "....", "....", "...."});
     PainterCanvas canvas = s.Canvas();
-    canvas.paintColor = red;
+    canvas.paintColor = canvasRed;
     canvas.brushSize = 2;
     canvas.clickAlfa = 200;
     canvas.DrawCircleMy(0, 0);
@@ -202,7 +202,7 @@ TEST(PainterCanvasTest, AlphaKeyDiscsNeverPaintLineArtAndKeepToTheStartAlphaInCo
     // 'o' is white with another alpha key than '.'.
     Sketch s({"o..", ".#.", "..o"});
     PainterCanvas canvas = s.Canvas();
-    canvas.paintColor = red;
+    canvas.paintColor = canvasRed;
     canvas.brushSize = 2;
     canvas.clickAlfa = 200;
     canvas.countur = true;
@@ -219,7 +219,7 @@ TEST(PainterCanvasTest, ConnectingLinesFollowTheBrushAndStopAtRegions)
     const std::vector<std::string> regions{"11111122", "11111122", "11111122", "11111122"};
     Sketch line(picture, regions);
     PainterCanvas canvas = line.Canvas();
-    canvas.paintColor = red;
+    canvas.paintColor = canvasRed;
     canvas.brushSize = 1;
     canvas.countur = true;
     canvas.pixelNum = At(line, 0, 1);
@@ -258,7 +258,7 @@ TEST(PainterCanvasTest, FloodFillsPaintTheConnectedAreaOfTheirVariant)
     {
         Sketch s(picture);
         PainterCanvas canvas = s.Canvas();
-        canvas.paintColor = red;
+        canvas.paintColor = canvasRed;
         canvas.useThreshold = c.threshold;
         canvas.paintThreshold = c.tolerance;
         canvas.canDrawOnBlack = c.canDrawOnBlack;
@@ -273,7 +273,7 @@ TEST(PainterCanvasTest, LockAreasConfineTheDiscToTheAreaWhereTheStrokeBegan)
 {
     Sketch s({".....", ".....", "#####", "....."});
     PainterCanvas canvas = s.Canvas();
-    canvas.paintColor = red;
+    canvas.paintColor = canvasRed;
     canvas.useLockArea = true;
     canvas.clickAlfa = 200;
     canvas.brushSize = 3;
@@ -286,9 +286,9 @@ TEST(PainterCanvasTest, PatternsTileTheCanvasInCanvasCoordinates)
 {
     Sketch s({"....", "....", "....", "...."});
     PainterCanvas canvas = s.Canvas();
-    // A 2 x 2 pattern, column by column: (0,0) red, (0,1) green, (1,0) green, (1,1) red.
+    // A 2 x 2 pattern, column by column: (0,0) canvasRed, (0,1) green, (1,0) green, (1,1) canvasRed.
     const auto argb = [](engine::Color32 c) { return std::vector<std::uint8_t>{c.a, c.r, c.g, c.b}; };
-    for (const engine::Color32& c : {red, green, green, red})
+    for (const engine::Color32& c : {canvasRed, green, green, canvasRed})
         for (std::uint8_t b : argb(c))
             canvas.patternBrushBytes.push_back(b);
     canvas.customPatternWidth = canvas.customPatternHeight = 2;

@@ -21,7 +21,7 @@ namespace pelluvia::test
 namespace
 {
 
-constexpr engine::Color red{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr engine::Color brushRed{1.0f, 0.0f, 0.0f, 1.0f};
 
 // A 200 x 200 picture quad "goPic_0" at the screen's centre, clear but for an opaque line-art
 // texel at (110, 100), and the brush on an object at the origin; one world unit is one screen
@@ -40,7 +40,7 @@ protected:
         TaskUtils::CreateSpriteQuad(texture, {200.0f, 200.0f}, &quad);
         quad.AddComponent<engine::MeshCollider>().SetMesh(engine::TriangleMesh::Quad({200.0f, 200.0f}));
         brush = &driver.world.CreateObject("Brush").AddComponent<testPaintBrash>();
-        brush->selColor = red;
+        brush->selColor = brushRed;
         driver.Step(frame);
     }
 
@@ -51,7 +51,7 @@ protected:
         driver.Step(frame);
     }
 
-    bool Painted(int x, int y) const { return texture->GetPixel32(x, y) == engine::Color32::From(red); }
+    bool Painted(int x, int y) const { return texture->GetPixel32(x, y) == engine::Color32::From(brushRed); }
 
     std::shared_ptr<engine::Texture> texture;
     testPaintBrash* brush = nullptr;
@@ -96,13 +96,13 @@ TEST_F(TestPaintBrashTest, ANewSegmentComesOnlyPastTenWorldUnits)
 TEST_F(TestPaintBrashTest, ALineNearTheEdgeIsClippedToTheTexture)
 {
     auto small = std::make_shared<engine::Texture>(16, 16);
-    brush->PaintLine(*small, {-5.0f, 8.0f}, {2.0f, 8.0f}, 4.0f, red);
-    EXPECT_EQ(small->GetPixel32(0, 8), engine::Color32::From(red));
-    EXPECT_EQ(small->GetPixel32(5, 8), engine::Color32::From(red));
+    brush->PaintLine(*small, {-5.0f, 8.0f}, {2.0f, 8.0f}, 4.0f, brushRed);
+    EXPECT_EQ(small->GetPixel32(0, 8), engine::Color32::From(brushRed));
+    EXPECT_EQ(small->GetPixel32(5, 8), engine::Color32::From(brushRed));
     // The block ends at the segment's end plus the radius.
-    EXPECT_NE(small->GetPixel32(6, 8), engine::Color32::From(red));
-    brush->PaintLine(*small, {-50.0f, -50.0f}, {-40.0f, -40.0f}, 4.0f, red);
-    EXPECT_NE(small->GetPixel32(0, 0), engine::Color32::From(red)) << "wholly outside: nothing";
+    EXPECT_NE(small->GetPixel32(6, 8), engine::Color32::From(brushRed));
+    brush->PaintLine(*small, {-50.0f, -50.0f}, {-40.0f, -40.0f}, 4.0f, brushRed);
+    EXPECT_NE(small->GetPixel32(0, 0), engine::Color32::From(brushRed)) << "wholly outside: nothing";
 }
 
 TEST(TestPaintBrashNearest, TheNearestPointIsTheProjectionClampedToTheSegment)
@@ -187,7 +187,7 @@ TEST_F(TestPaintBrashTest, AStrokeShowsOnThePictureAndSparesItsLineArt)
     EXPECT_FALSE(shot.Save("drawing-softbrush").empty());
     const engine::Color32 stroke = shot.At({0.0f, 0.0f});
     EXPECT_GT(stroke.r, 200);
-    EXPECT_LT(stroke.g, 60) << "the stroke shows red where it crossed";
+    EXPECT_LT(stroke.g, 60) << "the stroke shows brushRed where it crossed";
     const engine::Color32 ring = shot.At({-70.0f, 0.0f});
     EXPECT_LT(ring.r, 60) << "the line art is left dark";
     const engine::Color32 ground = shot.At({0.0f, 90.0f});

@@ -36,18 +36,18 @@ constexpr const char* fillTask = R"({"id": 1, "type": "fill_blanks", "points": 2
     "images": [{"word": "hope"}],
     "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 30}, {"name": "work", "height": 40}]}})";
 
-using Screen = TaskFillBlanksScript;
+using FillBlanksScreen = TaskFillBlanksScript;
 
 TEST(TaskFillBlanksText, BlanksAreCutOutWithTheirRevealedLetters)
 {
-    const Screen::Parsed parsed = Screen::ParseText(u"A [big boat] and [(Je)sus] [] x[y");
+    const FillBlanksScreen::Parsed parsed = FillBlanksScreen::ParseText(u"A [big boat] and [(Je)sus] [] x[y");
     ASSERT_EQ(parsed.blanks.size(), 2u);
     EXPECT_EQ(parsed.blanks[0].correctText, u"big\u00A0boat");
     EXPECT_EQ(parsed.blanks[1].correctText, u"Jesus");
     EXPECT_EQ(parsed.blanks[1].revealed, u"Je");
     EXPECT_EQ(parsed.stretches, (std::vector<std::u16string>{u"A ", u" and ", u" [] x[y"}));
-    EXPECT_TRUE(Screen::SameWord(u"Big boat", u"big\u00A0BOAT"));
-    EXPECT_TRUE(Screen::ParseText(u"No blanks here").blanks.empty());
+    EXPECT_TRUE(FillBlanksScreen::SameWord(u"Big boat", u"big\u00A0BOAT"));
+    EXPECT_TRUE(FillBlanksScreen::ParseText(u"No blanks here").blanks.empty());
 }
 
 class TaskFillBlanksTest : public LettersTest
@@ -59,7 +59,7 @@ protected:
         UseTask(fillTask);
     }
 
-    engine::Object& Item(Screen& screen, std::u16string_view word)
+    engine::Object& Item(FillBlanksScreen& screen, std::u16string_view word)
     {
         for (engine::Object* icon : screen.oIcons)
             if (icon->GetComponent<ItemAnim>()->text == word) return *icon;
@@ -67,7 +67,7 @@ protected:
         return *screen.oIcons.front();
     }
 
-    void DragItem(Screen& screen, std::u16string_view word, int blank)
+    void DragItem(FillBlanksScreen& screen, std::u16string_view word, int blank)
     {
         Drag(Item(screen, word).Position(), screen.blanks[static_cast<std::size_t>(blank)].box->Position());
         Run(0.4);
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(TaskFillBlanksTest, OneItemPerWordAndEachBlankIsAStar)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FillBlanksScreen>();
     ASSERT_TRUE(screen.IsTaskSet());
     ASSERT_EQ(screen.blanks.size(), 2u);
     EXPECT_EQ(screen.oIcons.size(), 3u) << "love, pray and the picture word hope";
@@ -135,7 +135,7 @@ TEST_F(TaskFillBlanksTest, DropsFillBlanksAndPayTheirDiamondsByMode)
         Settings::SetLevelOfDifficulty(1);
         task->lesson = lesson;
         dynamic_cast<TaskFillBlanks*>(task)->onlyRightAnswersLevelUpTo = c.onlyRight ? 3 : -1;
-        auto& screen = Start<Screen>();
+        auto& screen = Start<FillBlanksScreen>();
         for (const auto& [word, blank] : c.drops)
             DragItem(screen, word, blank);
         EXPECT_EQ(screen.blanks[0].currentText, c.blank0);
@@ -163,7 +163,7 @@ TEST_F(TaskFillBlanksTest, AStoredFillComesBackAndAWrongOneOnlyWhereWrongIsAllow
         stored->fills = {u"hope", u"pray"};
         stored->rewards = {0, 1};
         Store(std::move(stored));
-        auto& screen = Start<Screen>();
+        auto& screen = Start<FillBlanksScreen>();
         EXPECT_TRUE(screen.blanks[1].isDone);
         EXPECT_EQ(screen.blanks[1].score, 1);
         EXPECT_EQ(screen.blanks[0].currentText, onlyRight ? u"" : u"hope");
@@ -176,9 +176,9 @@ TEST_F(TaskFillBlanksTest, AStoredFillComesBackAndAWrongOneOnlyWhereWrongIsAllow
 
 TEST_F(TaskFillBlanksTest, OnlyRightAnswersShowADotPerHiddenLetterUntilTheBlankIsFilled)
 {
-    const auto dotsOf = [](const Screen::Blank& blank) { return blank.box->FindChild("dots"); };
+    const auto dotsOf = [](const FillBlanksScreen::Blank& blank) { return blank.box->FindChild("dots"); };
     {
-        auto& screen = Start<Screen>();
+        auto& screen = Start<FillBlanksScreen>();
         EXPECT_EQ(dotsOf(screen.blanks[0]), nullptr) << "where wrong answers are allowed there are no dots";
         Leave(screen);
     }
@@ -186,7 +186,7 @@ TEST_F(TaskFillBlanksTest, OnlyRightAnswersShowADotPerHiddenLetterUntilTheBlankI
     dynamic_cast<TaskFillBlanks*>(task)->onlyRightAnswersLevelUpTo = 3;
     LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
     task->lesson = lesson;
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FillBlanksScreen>();
     ASSERT_NE(dotsOf(screen.blanks[0]), nullptr);
     EXPECT_EQ(dotsOf(screen.blanks[0])->Children().size(), 4u) << "l, o, v, e";
     EXPECT_EQ(dotsOf(screen.blanks[1])->Children().size(), 2u) << "the revealed pr has none";
@@ -209,7 +209,7 @@ TEST_F(TaskFillBlanksTest, ASpaceInABlankHasNoDot)
     UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "Jesus is the [Son of] God.",
         "images": [{"word": "Son of"}], "only_right_answers_up_to_level": 5}})");
     Settings::SetLevelOfDifficulty(1);
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FillBlanksScreen>();
     ASSERT_EQ(screen.blanks.size(), 1u);
     const auto& dots = screen.blanks[0].box->FindChild("dots")->Children();
     ASSERT_EQ(dots.size(), 6u);
@@ -219,7 +219,7 @@ TEST_F(TaskFillBlanksTest, ASpaceInABlankHasNoDot)
 
 TEST_F(TaskFillBlanksTest, EachItemLiesOnASilhouetteThatFadesWhenNoMoreAreWanted)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FillBlanksScreen>();
     ASSERT_EQ(screen.iconSilhouettes.size(), screen.oIcons.size());
     engine::Object& love = Item(screen, u"love");
     const int index = love.GetComponent<ItemAnim>()->itemId;
@@ -238,11 +238,11 @@ TEST_F(TaskFillBlanksTest, EachItemLiesOnASilhouetteThatFadesWhenNoMoreAreWanted
 
 TEST_F(TaskFillBlanksTest, WithTheServerFlagABlankShowsTheDiamondsItStillPays)
 {
-    const auto signOf = [](const Screen::Blank& blank) { return blank.box->FindChild("diamond"); };
-    const auto nameOf = [&signOf](const Screen::Blank& blank)
+    const auto signOf = [](const FillBlanksScreen::Blank& blank) { return blank.box->FindChild("diamond"); };
+    const auto nameOf = [&signOf](const FillBlanksScreen::Blank& blank)
     { return signOf(blank)->GetComponent<engine::SpriteRenderer>()->SpriteName(); };
     {
-        auto& screen = Start<Screen>();
+        auto& screen = Start<FillBlanksScreen>();
         EXPECT_EQ(signOf(screen.blanks[0]), nullptr) << "no sign without the flag";
         Leave(screen);
     }
@@ -254,8 +254,8 @@ TEST_F(TaskFillBlanksTest, WithTheServerFlagABlankShowsTheDiamondsItStillPays)
         Settings::SetLevelOfDifficulty(1);
         task->lesson = lesson;
         dynamic_cast<TaskFillBlanks*>(task)->onlyRightAnswersLevelUpTo = onlyRight ? 3 : -1;
-        auto& screen = Start<Screen>();
-        const Screen::Blank& blank = screen.blanks[0];
+        auto& screen = Start<FillBlanksScreen>();
+        const FillBlanksScreen::Blank& blank = screen.blanks[0];
         engine::Object* sign = signOf(blank);
         ASSERT_NE(sign, nullptr);
         EXPECT_EQ(nameOf(blank), "diamonds_x3");
@@ -292,7 +292,7 @@ TEST_F(TaskFillBlanksTest, EachItemCarriesACountLabelShownAboveTheThreshold)
 {
     UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t",
         "text": "God is [love]. [Love] is kind. We [pray].", "images": [{"word": "hope"}]}})");
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FillBlanksScreen>();
     ASSERT_EQ(screen.oIcons.size(), 3u);
     ASSERT_EQ(screen.counters.size(), 3u);
     const auto labelOf = [&](std::u16string_view word) -> engine::Object&
@@ -362,7 +362,7 @@ TEST_F(TaskFillBlanksTest, OnlyRightAnswersSendAWrongWordBackWithItsCount)
     Features::numbers["fillblanksCounterTreshold"] = 0;
     Settings::SetLevelOfDifficulty(1);
     dynamic_cast<TaskFillBlanks*>(task)->onlyRightAnswersLevelUpTo = 3;
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FillBlanksScreen>();
     ASSERT_EQ(screen.counterTreshold, 0);
     const int hope = Item(screen, u"hope").GetComponent<ItemAnim>()->itemId;
     engine::Object& label = *screen.counters[static_cast<std::size_t>(hope)]->Object().Parent();
@@ -389,7 +389,7 @@ TEST_F(TaskFillBlanksTest, EachEntryWithoutAUsablePictureBecomesAWordTile)
     auto& entries = dynamic_cast<TaskFillBlanks*>(task)->fbImages;
     entries[0].imagePath = "/pictures/love.png";
     entries[1].imagePath = "/pictures/hope.png";
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FillBlanksScreen>();
     ASSERT_EQ(screen.oIcons.size(), 3u);
     EXPECT_TRUE(Item(screen, u"love").GetComponent<ItemAnim>()->isMarked) << "a picture item";
     EXPECT_FALSE(Item(screen, u"hope").GetComponent<ItemAnim>()->isMarked) << "4 pixels wide is no picture";
@@ -412,7 +412,7 @@ TEST_F(TaskFillBlanksTest, AnEntryWithSoftHyphensFitsItsBlank)
 {
     UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love].",
         "images": [{"word": "lo\u00ADve"}]}})");
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FillBlanksScreen>();
     ASSERT_EQ(screen.oIcons.size(), 1u) << "one item, not a second one for the blank";
     DragItem(screen, u"love", 0);
     EXPECT_TRUE(screen.blanks[0].isDone);
@@ -420,7 +420,7 @@ TEST_F(TaskFillBlanksTest, AnEntryWithSoftHyphensFitsItsBlank)
 
 TEST_F(TaskFillBlanksTest, AnItemLandsInTheBlankItOverlapsAndGrowsWhileCarried)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FillBlanksScreen>();
     engine::Object& love = Item(screen, u"love");
     const float scale = love.GetComponent<ItemAnim>()->defaultScale;
     const engine::Vec3 from = love.Position();
@@ -456,7 +456,7 @@ TEST_F(TaskFillBlanksTest, TheAreasGiveTheTextItsPlaceAndColours)
             c.workMain + R"(}, {"name": "work", "height": 40, "font_color": "#204060FF",
             "items_bg_color": "#FFEECCFF", "items_font_color": "#802010FF"}]}})");
         LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
-        auto& screen = Start<Screen>();
+        auto& screen = Start<FillBlanksScreen>();
         ASSERT_EQ(screen.oIcons.size(), 1u);
         EXPECT_EQ(screen.oIcons[0]->Parent()->Name(), c.itemsIn);
         EXPECT_NEAR(screen.taskTextColor.b, 0x60 / 255.0f, 1e-3f);
@@ -469,7 +469,7 @@ TEST_F(TaskFillBlanksTest, TheAreasGiveTheTextItsPlaceAndColours)
 
 TEST_F(TaskFillBlanksTest, AFingerOnTheCarriedItemTakesOverFromTheHand)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FillBlanksScreen>();
     engine::Object& love = Item(screen, u"love");
     const engine::Vec3 from = love.Position();
     Press(from);
@@ -489,7 +489,7 @@ TEST_F(TaskFillBlanksTest, ARightWordPlaysItsEntrysRecording)
 {
     UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love], not [hate].",
         "images": [{"word": "love", "vo_ogg": "love.ogg"}, {"word": "hate"}]}})");
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FillBlanksScreen>();
     const auto drop = [&screen](std::u16string_view word, int blank)
     {
         for (std::size_t i = 0; i < screen.itemWords.size(); ++i)
@@ -505,7 +505,7 @@ TEST_F(TaskFillBlanksTest, AnEmptyTextIsReported)
 {
     dynamic_cast<TaskFillBlanks*>(task)->text.clear();
     engine::LogCapture capture;
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FillBlanksScreen>();
     EXPECT_TRUE(capture.Mentions("No task text!"));
     EXPECT_TRUE(screen.blanks.empty());
 }
@@ -528,7 +528,7 @@ TEST_F(TaskFillBlanksTest, ATextWithoutBlanksIsDoneOnceShown)
 {
     UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "Read", "text": "God made the world."}})");
     engine::LogCapture capture;
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FillBlanksScreen>();
     EXPECT_FALSE(capture.Containing("Bracket pairs count  is null").empty()) << "the developer is told";
     Run(0.2);
     EXPECT_TRUE(IsDone(screen));
@@ -536,7 +536,7 @@ TEST_F(TaskFillBlanksTest, ATextWithoutBlanksIsDoneOnceShown)
 
 TEST_F(TaskFillBlanksTest, TheHandSolvesTheTaskInAnAutomaticTest)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FillBlanksScreen>();
     SolveByHand(screen, 30.0);
     EXPECT_TRUE(screen.blanks[0].isDone);
     EXPECT_TRUE(screen.blanks[1].isDone);

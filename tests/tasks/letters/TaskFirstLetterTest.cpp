@@ -31,7 +31,7 @@ constexpr const char* firstLetterTask = R"({"id": 1, "type": "first_letter", "po
               {"id": 4, "kind": "newline"}, {"id": 5, "kind": "space"},
               {"id": 6, "letter": "G"}, {"id": 7, "letter": "O"}]}})";
 
-using Screen = TaskFirstLetterScript;
+using FirstLetterScreen = TaskFirstLetterScript;
 
 class TaskFirstLetterTest : public LettersTest
 {
@@ -50,7 +50,7 @@ protected:
         LettersTest::TearDown();
     }
 
-    static engine::Object& Tile(Screen& screen, char16_t letter, int nth = 0)
+    static engine::Object& Tile(FirstLetterScreen& screen, char16_t letter, int nth = 0)
     {
         for (engine::Object* tile : screen.lettersDrag)
             if (tile->GetComponent<ItemAnim>()->text == std::u16string(1, letter) && nth-- == 0) return *tile;
@@ -59,7 +59,7 @@ protected:
     }
 
     // A tile held while the hopping looks: the tiles rest at home for 20 s.
-    void RestTheHopping(Screen& screen)
+    void RestTheHopping(FirstLetterScreen& screen)
     {
         engine::Object& held = *screen.lettersDrag.front();
         Press(held.Position());
@@ -68,7 +68,7 @@ protected:
         Run(1.5);
     }
 
-    static std::string Tag(Screen& screen, int row, int col)
+    static std::string Tag(FirstLetterScreen& screen, int row, int col)
     {
         return screen.frames[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]
             ->GetComponent<ItemAnim>()
@@ -78,9 +78,9 @@ protected:
 
 TEST_F(TaskFirstLetterTest, RowsOfPicturesAndOneTilePerLetter)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FirstLetterScreen>();
     ASSERT_TRUE(screen.IsTaskSet());
-    EXPECT_EQ(Screen::Words(*dynamic_cast<TaskFirstLetter*>(task)),
+    EXPECT_EQ(FirstLetterScreen::Words(*dynamic_cast<TaskFirstLetter*>(task)),
               (std::vector<std::u16string>{u"ADA", u"GO"}))
         << "a line break and a space give no empty word";
     ASSERT_EQ(screen.frames.size(), 2u);
@@ -96,7 +96,7 @@ TEST_F(TaskFirstLetterTest, RowsOfPicturesAndOneTilePerLetter)
 
 TEST_F(TaskFirstLetterTest, EachWordIsAPictureRowCentredUnderThePreviousOne)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FirstLetterScreen>();
     ASSERT_EQ(screen.frames.size(), 2u);
     const std::u16string words[] = {u"ADA", u"GO"};
     for (std::size_t i = 0; i < 2; ++i)
@@ -129,7 +129,7 @@ TEST_F(TaskFirstLetterTest, EachWordIsAPictureRowCentredUnderThePreviousOne)
 
 TEST_F(TaskFirstLetterTest, TilesGoOnlyOnPicturesOfTheirLetterEachPictureTakingOne)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FirstLetterScreen>();
     struct Case
     {
         const char* name;
@@ -169,7 +169,7 @@ TEST_F(TaskFirstLetterTest, TilesGoOnlyOnPicturesOfTheirLetterEachPictureTakingO
 
 TEST_F(TaskFirstLetterTest, APictureDraggedOntoItsTileBringsTheTileToThePicturesPlace)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FirstLetterScreen>();
     RestTheHopping(screen);
     engine::Object& picture = *screen.frames[1][0];
     const engine::Vec3 home = picture.GetComponent<ItemAnim>()->targetPosition;
@@ -194,7 +194,7 @@ TEST_F(TaskFirstLetterTest, APictureDraggedOntoItsTileBringsTheTileToThePictures
 
 TEST_F(TaskFirstLetterTest, ADoubleTapShowsBelowWhichPictureTheTileBelongs)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FirstLetterScreen>();
     RestTheHopping(screen);
     engine::Object& tile = Tile(screen, u'D');
     const engine::Vec3 start = tile.Position();
@@ -228,7 +228,7 @@ TEST_F(TaskFirstLetterTest, ADoubleTapShowsBelowWhichPictureTheTileBelongs)
 
 TEST_F(TaskFirstLetterTest, APressedPictureShowsAnEnlargedCopyAboveItUntilTheRelease)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FirstLetterScreen>();
     engine::Object& picture = *screen.frames[0][1];
     const engine::Vec3 at = picture.LocalPosition();
     Press(picture.Position());
@@ -251,7 +251,7 @@ TEST_F(TaskFirstLetterTest, APressedPictureShowsAnEnlargedCopyAboveItUntilTheRel
 
 TEST_F(TaskFirstLetterTest, TheTilesHangFromTheAreasTop)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FirstLetterScreen>();
     ASSERT_TRUE(screen.IsTaskSet());
     const engine::Object& first = *screen.lettersDrag.front();
     const auto* area = first.Parent()->GetComponent<engine::BoxCollider>();
@@ -265,7 +265,7 @@ TEST_F(TaskFirstLetterTest, TheTilesHangFromTheAreasTop)
 
 TEST_F(TaskFirstLetterTest, APressHeldWhenTheHoppingLooksRestsItForTwentySeconds)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FirstLetterScreen>();
     const auto highest = [&screen]
     {
         float rise = 0.0f;
@@ -291,7 +291,7 @@ TEST_F(TaskFirstLetterTest, APressHeldWhenTheHoppingLooksRestsItForTwentySeconds
 
 TEST_F(TaskFirstLetterTest, ThePauseIsTheFrameworks)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FirstLetterScreen>();
     ExpectFrameworkPause(screen);
 }
 
@@ -300,7 +300,7 @@ TEST_F(TaskFirstLetterTest, AStoredRowComesBackOnItsPicturesAndAStaleOneIsIgnore
     auto stored = std::make_unique<TaskFirstLetterResult>(task->taskId);
     stored->words = {u"AD_", u"G_O"};
     Store(std::move(stored));
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FirstLetterScreen>();
     EXPECT_EQ(Tag(screen, 0, 0), "A");
     EXPECT_EQ(Tag(screen, 0, 1), "D");
     EXPECT_EQ(Tag(screen, 0, 2), "_");
@@ -315,14 +315,14 @@ TEST_F(TaskFirstLetterTest, NoCharactersOpensTheErrorScreen)
     UseTask(
         R"({"id": 1, "type": "first_letter", "data": {"title": "t", "chars": [{"id": 1, "kind": "space"}]}})");
     engine::LogCapture capture;
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FirstLetterScreen>();
     EXPECT_TRUE(capture.Mentions("No words found"));
     EXPECT_FALSE(screen.IsTaskSet());
 }
 
 TEST_F(TaskFirstLetterTest, TheHandSolvesTheTaskInAnAutomaticTest)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<FirstLetterScreen>();
     SolveByHand(screen, 40.0);
     EXPECT_EQ(screen.SelectedAnswCount(), 5);
     EXPECT_TRUE(IsDone(screen));

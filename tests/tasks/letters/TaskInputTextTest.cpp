@@ -25,7 +25,7 @@ namespace
 constexpr const char* inputTask = R"({"id": 1, "type": "input_text", "points": 1, "data": {
     "title": "What did Jonah do?"}})";
 
-using Screen = TaskInputTextScript;
+using InputTextScreen = TaskInputTextScript;
 
 class TaskInputTextTest : public LettersTest
 {
@@ -42,7 +42,7 @@ protected:
         LettersTest::TearDown();
     }
 
-    void Type(Screen& screen, std::string_view typed)
+    void Type(InputTextScreen& screen, std::string_view typed)
     {
         if (!screen.isKeybOpen)
         {
@@ -53,7 +53,7 @@ protected:
         Run(0.1);
     }
 
-    void CloseKeyboard(Screen& screen)
+    void CloseKeyboard(InputTextScreen& screen)
     {
         screen.pelInputText->CloseKeyb();
         Run(0.2);
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(TaskInputTextTest, TheWritingStartsAtTheTopOfTheField)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<InputTextScreen>();
     ASSERT_NE(screen.pelInputText, nullptr);
     engine::Object* textObject = screen.pelInputText->GetObject().FindDeep("prefTextMesh");
     ASSERT_NE(textObject, nullptr);
@@ -84,7 +84,7 @@ TEST_F(TaskInputTextTest, MoreThanTenCharactersFinishOnceTheKeyboardCloses)
     {
         SCOPED_TRACE(c.typed);
         LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
-        auto& screen = Start<Screen>();
+        auto& screen = Start<InputTextScreen>();
         Type(screen, c.typed);
         EXPECT_TRUE(screen.isKeybOpen);
         EXPECT_FALSE(IsDone(screen)) << "never while the keyboard is open";
@@ -115,7 +115,7 @@ TEST_F(TaskInputTextTest, AShortTextFinishesOnLeavingOnlyAfterTheTaskWasViewed)
     {
         SCOPED_TRACE(c.name);
         LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
-        auto& screen = Start<Screen>();
+        auto& screen = Start<InputTextScreen>();
         Type(screen, c.typed);
         CloseKeyboard(screen);
         Run(c.wait);
@@ -130,14 +130,14 @@ TEST_F(TaskInputTextTest, AStoredTextComesBackAndADoneOneCountsAtOnce)
     auto stored = std::make_unique<TaskInputTextResult>(task->taskId);
     stored->text = u"He prayed to God";
     Store(std::move(stored), TaskResult::Status::Done);
-    auto& screen = Start<Screen>();
+    auto& screen = Start<InputTextScreen>();
     EXPECT_EQ(screen.pelInputText->allText1, u"He prayed to God");
     EXPECT_EQ(screen.SelectedAnswCount(), 1);
 }
 
 TEST_F(TaskInputTextTest, AKeyboardOverTheHintRaisesTheFieldToTheScreensTopAndF5StandsForIt)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<InputTextScreen>();
     const float H = PelluviaController::ScreenHeight;
     const engine::Object& field = screen.pelInputText->GetObject();
     const auto top = [&] { return field.LocalPosition().y + screen.pelInputText->Size().y / 2.0f; };
@@ -164,13 +164,13 @@ TEST_F(TaskInputTextTest, AKeyboardOverTheHintRaisesTheFieldToTheScreensTopAndF5
 
 TEST_F(TaskInputTextTest, ThePauseIsTheFrameworks)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<InputTextScreen>();
     ExpectFrameworkPause(screen);
 }
 
 TEST_F(TaskInputTextTest, TheInkpotStartsFullAndEmptiesAsTheChildWrites)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<InputTextScreen>();
     engine::Object* area = screen.GetObject().FindChild("inkpotArea");
     ASSERT_NE(area, nullptr);
     engine::Object* inkpot = area->FindChild("inkpot");
@@ -187,7 +187,7 @@ TEST_F(TaskInputTextTest, TheInkpotStartsFullAndEmptiesAsTheChildWrites)
 
 TEST_F(TaskInputTextTest, TheIdleHintNeverFinishesTheTask)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<InputTextScreen>();
     task->isShowHandHelper = true;
     EXPECT_TRUE(screen.AnimHelper());
     Run(1.0);
@@ -197,9 +197,9 @@ TEST_F(TaskInputTextTest, TheIdleHintNeverFinishesTheTask)
 
 TEST_F(TaskInputTextTest, TheHandWritesASampleAnswerInAnAutomaticTest)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<InputTextScreen>();
     SolveByHand(screen, 10.0);
-    EXPECT_EQ(screen.pelInputText->allText1, engine::Utf::ToUtf16(Screen::autoTestAnswer));
+    EXPECT_EQ(screen.pelInputText->allText1, engine::Utf::ToUtf16(InputTextScreen::autoTestAnswer));
     EXPECT_FALSE(screen.isKeybOpen);
     EXPECT_TRUE(IsDone(screen));
 }

@@ -26,7 +26,7 @@ constexpr const char* matchTask = R"({"id": 1, "type": "match", "points": 2, "da
               {"id": 2, "part1": {"text": "B"}, "part2": {"text": "bee", "position": 3}},
               {"id": 3, "part1": {"text": "C"}, "part2": {"text": "cat", "position": 1}}]}})";
 
-using Screen = TaskMatchLettersScript;
+using MatchLettersScreen = TaskMatchLettersScript;
 
 class TaskMatchLettersTest : public LettersTest
 {
@@ -37,23 +37,23 @@ protected:
         UseTask(matchTask);
     }
 
-    void Put(Screen& screen, int sticker, int row)
+    void Put(MatchLettersScreen& screen, int sticker, int row)
     {
         Drag(screen.Sticker(sticker)->Position(),
              screen.rows[static_cast<std::size_t>(row)].placeholder->Position());
         Run(0.4);
     }
 
-    static int HeldId(const Screen& screen, int row)
+    static int HeldId(const MatchLettersScreen& screen, int row)
     {
-        const engine::Object* held = Screen::Held(screen.rows[static_cast<std::size_t>(row)]);
+        const engine::Object* held = MatchLettersScreen::Held(screen.rows[static_cast<std::size_t>(row)]);
         return held ? held->GetComponent<ItemAnim>()->itemId : 0;
     }
 };
 
 TEST_F(TaskMatchLettersTest, RowsInDataOrderAndStickersInTheOrderOfTheirParts)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<MatchLettersScreen>();
     ASSERT_TRUE(screen.IsTaskSet());
     ASSERT_EQ(screen.rows.size(), 3u);
     EXPECT_GT(screen.rows[0].placeholder->Position().y, screen.rows[1].placeholder->Position().y);
@@ -83,7 +83,7 @@ TEST_F(TaskMatchLettersTest, StickersStickToPlaceholdersAndTheTaskEndsWhenEachHo
         {"the ant again", 1, 0, 1, 2, 0, 2},
         {"the cat finishes", 3, 2, 1, 2, 3, 3},
     };
-    auto& screen = Start<Screen>();
+    auto& screen = Start<MatchLettersScreen>();
     for (const Step& s : steps)
     {
         SCOPED_TRACE(s.name);
@@ -108,7 +108,7 @@ TEST_F(TaskMatchLettersTest, StickersStickToPlaceholdersAndTheTaskEndsWhenEachHo
 
 TEST_F(TaskMatchLettersTest, APlacedStickerTakesThePlaceholdersSizeAndGetsItsOwnBackAtHome)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<MatchLettersScreen>();
     engine::Object& ant = *screen.Sticker(1);
     const engine::Object& place = *screen.rows[0].placeholder;
     const auto width = [](const engine::Object& object)
@@ -131,7 +131,7 @@ TEST_F(TaskMatchLettersTest, APlacedStickerTakesThePlaceholdersSizeAndGetsItsOwn
 
 TEST_F(TaskMatchLettersTest, TheLayoutFollowsTheScreenNotTheTaskAreas)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<MatchLettersScreen>();
     const float H = PelluviaController::ScreenHeight;
     const float W = PelluviaController::ScreenWidth;
     const float p = PelluviaController::padding;
@@ -172,7 +172,7 @@ TEST_F(TaskMatchLettersTest, OneItemTakesMostOfTheFrameButNoMoreThanAThirdOfTheW
 {
     UseTask(R"({"id": 1, "type": "match", "points": 2, "data": {"title": "One",
         "items": [{"id": 7, "part1": {"text": "A"}, "part2": {"text": "ant", "position": 1}}]}})");
-    auto& screen = Start<Screen>();
+    auto& screen = Start<MatchLettersScreen>();
     const float W = PelluviaController::ScreenWidth;
     const float p = PelluviaController::padding;
     const float m = 0.9f * (screen.frameHeight - 2.0f * p);
@@ -183,7 +183,7 @@ TEST_F(TaskMatchLettersTest, OneItemTakesMostOfTheFrameButNoMoreThanAThirdOfTheW
 
 TEST_F(TaskMatchLettersTest, OnlyAPlaceholderUnderThePointerTakesTheSticker)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<MatchLettersScreen>();
     const engine::Object& row = *screen.rows[0].placeholder;
     const engine::Object* label = nullptr;
     for (const auto& child : row.Parent()->Children())
@@ -205,14 +205,14 @@ TEST_F(TaskMatchLettersTest, OnlyAPlaceholderUnderThePointerTakesTheSticker)
 
 TEST_F(TaskMatchLettersTest, ThePauseIsTheFrameworks)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<MatchLettersScreen>();
     ExpectFrameworkPause(screen);
 }
 
 TEST_F(TaskMatchLettersTest, ThePairsPlacedAreStoredAndComeBack)
 {
     {
-        auto& screen = Start<Screen>();
+        auto& screen = Start<MatchLettersScreen>();
         Put(screen, 2, 0);
         Put(screen, 3, 2);
         Leave(screen);
@@ -222,7 +222,7 @@ TEST_F(TaskMatchLettersTest, ThePairsPlacedAreStoredAndComeBack)
     ASSERT_EQ(stored->matches.size(), 2u);
     EXPECT_EQ(stored->CheckForPart1(1), 2);
     EXPECT_EQ(stored->CheckForPart1(3), 3);
-    auto& again = Start<Screen>();
+    auto& again = Start<MatchLettersScreen>();
     EXPECT_EQ(HeldId(again, 0), 2);
     EXPECT_EQ(HeldId(again, 2), 3);
     EXPECT_EQ(again.SelectedAnswCount(), 1);
@@ -230,7 +230,7 @@ TEST_F(TaskMatchLettersTest, ThePairsPlacedAreStoredAndComeBack)
 
 TEST_F(TaskMatchLettersTest, TheHandSolvesTheTaskInAnAutomaticTest)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<MatchLettersScreen>();
     SolveByHand(screen, 30.0);
     EXPECT_TRUE(IsDone(screen));
 }

@@ -24,7 +24,7 @@ namespace pelluvia::test
 namespace
 {
 
-using Screen = TaskUnjumbleCodelockScript;
+using CodelockScreen = TaskUnjumbleCodelockScript;
 using Blocks = std::vector<std::u16string>;
 
 // Two answers and a decoy, three blocks each, in the words view.
@@ -37,12 +37,12 @@ std::string LockTask(const std::string& extra = "")
 
 TEST(TaskUnjumbleCodelockText, LinesCutIntoBlocksAndAnswers)
 {
-    EXPECT_EQ(Screen::Blocks(u"[God] [is] [love]"), (Blocks{u"God", u"is", u"love"}));
-    EXPECT_EQ(Screen::Blocks(u"{[Fish] [can]}"), (Blocks{u"Fish", u"can"}));
-    EXPECT_EQ(Screen::Blocks(u"[a][b][]"), (Blocks{u"a", u"b", u""}));
-    EXPECT_EQ(Screen::Blocks(u"[ba][na] [na]"), (Blocks{u"ba", u"na", u"na"}));
-    EXPECT_EQ(Screen::AnswerOf({u"God", u"is", u"lo\u00ADve"}, u" "), u"God is love");
-    EXPECT_EQ(Screen::AnswerOf({u"ba", u"na", u"na"}, u""), u"banana");
+    EXPECT_EQ(CodelockScreen::Blocks(u"[God] [is] [love]"), (Blocks{u"God", u"is", u"love"}));
+    EXPECT_EQ(CodelockScreen::Blocks(u"{[Fish] [can]}"), (Blocks{u"Fish", u"can"}));
+    EXPECT_EQ(CodelockScreen::Blocks(u"[a][b][]"), (Blocks{u"a", u"b", u""}));
+    EXPECT_EQ(CodelockScreen::Blocks(u"[ba][na] [na]"), (Blocks{u"ba", u"na", u"na"}));
+    EXPECT_EQ(CodelockScreen::AnswerOf({u"God", u"is", u"lo\u00ADve"}, u" "), u"God is love");
+    EXPECT_EQ(CodelockScreen::AnswerOf({u"ba", u"na", u"na"}, u""), u"banana");
 }
 
 class TaskUnjumbleCodelockTest : public LettersTest
@@ -55,7 +55,7 @@ protected:
     }
 
     // Swipes the drum up by about one item until it shows the text.
-    void TurnTo(Screen& screen, int wheel, std::u16string_view text)
+    void TurnTo(CodelockScreen& screen, int wheel, std::u16string_view text)
     {
         engine::Object& object = *screen.codeLock->WheelObject(wheel);
         const float reach = 0.35f * screen.codeLock->Size().y;
@@ -69,7 +69,7 @@ protected:
         ASSERT_EQ(screen.codeLock->GetItemSelectedText(wheel), std::u16string(text));
     }
 
-    void Spell(Screen& screen, const Blocks& blocks)
+    void Spell(CodelockScreen& screen, const Blocks& blocks)
     {
         for (std::size_t k = 0; k < blocks.size(); ++k)
             TurnTo(screen, static_cast<int>(k), blocks[k]);
@@ -136,7 +136,7 @@ TEST_F(TaskUnjumbleCodelockTest, ItemTextsAreReplacedOnAWheelWhenTheListIsLongEn
 
 TEST_F(TaskUnjumbleCodelockTest, OneWheelPerBlockWithEveryLinesBlockAndTheDecoyNeverCounts)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<CodelockScreen>();
     ASSERT_TRUE(screen.IsTaskSet());
     ASSERT_EQ(screen.codeLock->ItemsCount(), 3);
     EXPECT_EQ(screen.codeLock->Items(0).size(), 3u);
@@ -184,7 +184,7 @@ TEST_F(TaskUnjumbleCodelockTest, KeptOrderMinimumAndGameModeBonus)
         SCOPED_TRACE(c.name);
         UseTask(LockTask(c.extra));
         LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
-        auto& screen = Start<Screen>();
+        auto& screen = Start<CodelockScreen>();
         Spell(screen, {u"Jesus", u"wept", u"much"});
         EXPECT_EQ(screen.givenAnswersList, c.given);
         EXPECT_EQ(IsDone(screen), c.done);
@@ -213,7 +213,7 @@ TEST_F(TaskUnjumbleCodelockTest, TheAnswersListNumbersItsLinesAndEndsWithAFullSt
         SCOPED_TRACE(c.name);
         UseTask(LockTask(c.extra));
         LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
-        auto& screen = Start<Screen>();
+        auto& screen = Start<CodelockScreen>();
         ASSERT_NE(screen.answersTextContainer, nullptr);
         EXPECT_EQ(screen.answersTextContainer->Text(), c.atStart);
         Spell(screen, {u"Jesus", u"wept", u"much"});
@@ -230,7 +230,7 @@ TEST_F(TaskUnjumbleCodelockTest, ASingleAnswerStandsInTheMiddleRowAndTheCounterG
     int severalAnswers = 0;
     {
         UseTask(LockTask());
-        auto& screen = Start<Screen>();
+        auto& screen = Start<CodelockScreen>();
         severalAnswers = screen.answersTextContainer->Alignment();
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
@@ -238,7 +238,7 @@ TEST_F(TaskUnjumbleCodelockTest, ASingleAnswerStandsInTheMiddleRowAndTheCounterG
     UseTask(R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "codelock", "view": "words",
         "game_mode": true, "text": "[God] [is] [love]\n{[Fish] [can] [swim]}\n{[Birds] [may] [fly]}"}})");
     LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
-    auto& screen = Start<Screen>();
+    auto& screen = Start<CodelockScreen>();
     ASSERT_TRUE(screen.IsTaskSet());
     EXPECT_EQ(screen.answersTextContainer->Alignment(), severalAnswers - 3) << "one row lower";
     ASSERT_NE(screen.counter, nullptr);
@@ -260,7 +260,7 @@ TEST_F(TaskUnjumbleCodelockTest, ALongAnswersListScrollsAndANewAnswerBringsItsEn
     UseTask(R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "codelock", "view": "words",
         "keep_answers_order": true, "text": ")" +
             text + R"("}})");
-    auto& screen = Start<Screen>();
+    auto& screen = Start<CodelockScreen>();
     ASSERT_TRUE(screen.IsTaskSet());
     ScrollingHelper* scroll = screen.scroller.Get();
     ASSERT_NE(scroll, nullptr);
@@ -300,7 +300,7 @@ TEST_F(TaskUnjumbleCodelockTest, StoredAnswersComeBackAndBadIndexesAreSkipped)
     auto stored = std::make_unique<TaskUnjumbleResult>(task->taskId, 4);
     stored->verse = u"1;x;7;";
     Store(std::move(stored));
-    auto& screen = Start<Screen>();
+    auto& screen = Start<CodelockScreen>();
     EXPECT_EQ(screen.SelectedAnswCount(), 1);
     EXPECT_EQ(screen.answersTextList, (Blocks{u"God is love", u""}));
 }
@@ -310,14 +310,14 @@ TEST_F(TaskUnjumbleCodelockTest, ALineOfOtherBlocksIsRefused)
     UseTask(R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "codelock",
         "text": "[God] [is] [love]\n[Jesus] [wept]"}})");
     engine::LogCapture capture;
-    auto& screen = Start<Screen>();
+    auto& screen = Start<CodelockScreen>();
     EXPECT_TRUE(capture.Mentions("Not enought text blocks"));
     EXPECT_FALSE(screen.IsTaskSet());
 }
 
 TEST_F(TaskUnjumbleCodelockTest, TheHandSolvesTheTaskInAnAutomaticTest)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<CodelockScreen>();
     SolveByHand(screen, 60.0);
     EXPECT_TRUE(IsDone(screen));
 }

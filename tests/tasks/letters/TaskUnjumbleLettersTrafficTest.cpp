@@ -46,7 +46,7 @@ std::string Resource(const std::string& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-using Screen = TaskUnjumbleLettersTrafficScript;
+using TrafficScreen = TaskUnjumbleLettersTrafficScript;
 
 class TaskUnjumbleLettersTrafficTest : public LettersTest
 {
@@ -73,7 +73,7 @@ protected:
     }
 
     // The group's light plays its second animation.
-    static bool Green(const Screen::Group& group)
+    static bool Green(const TrafficScreen::Group& group)
     {
         const auto* animation =
             group.light ? group.light->GetComponent<engine::SkeletonAnimation>() : nullptr;
@@ -91,10 +91,10 @@ protected:
 
 TEST_F(TaskUnjumbleLettersTrafficTest, BandsOnTheRightLightsOnTheLeftAndOneLetterSize)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<TrafficScreen>();
     ASSERT_TRUE(screen.IsTaskSet());
     ASSERT_EQ(screen.groups.size(), 2u);
-    for (const Screen::Group& group : screen.groups)
+    for (const TrafficScreen::Group& group : screen.groups)
     {
         EXPECT_GT(group.band->Position().x, 0.0f);
         EXPECT_LT(group.light->Position().x, group.band->Position().x - 300.0f);
@@ -102,7 +102,7 @@ TEST_F(TaskUnjumbleLettersTrafficTest, BandsOnTheRightLightsOnTheLeftAndOneLette
         EXPECT_FALSE(Green(group));
     }
     EXPECT_GT(screen.groups[0].band->Position().y, screen.groups[1].band->Position().y);
-    const Screen::Group& first = screen.groups[0];
+    const TrafficScreen::Group& first = screen.groups[0];
     EXPECT_EQ(first.rows[1]->Arrangement(), u"NUS");
     EXPECT_TRUE(first.rows[0]->isCorrect) << "words without brackets are shown solved";
     EXPECT_EQ(screen.groups[1].color, ItemAnim::GetColorPalette8(0)) << "no colours: the palette's first";
@@ -113,8 +113,8 @@ TEST_F(TaskUnjumbleLettersTrafficTest, BandsOnTheRightLightsOnTheLeftAndOneLette
 
 TEST_F(TaskUnjumbleLettersTrafficTest, TheLightTurnsGreenWhenTheWholeGroupIsRight)
 {
-    auto& screen = Start<Screen>();
-    Screen::Group& group = screen.groups[0];
+    auto& screen = Start<TrafficScreen>();
+    TrafficScreen::Group& group = screen.groups[0];
     Move(*group.rows[1], 2, 0); // NUS -> SNU
     EXPECT_FALSE(Green(group));
     Move(*group.rows[1], 2, 1); // SNU -> SUN
@@ -143,7 +143,7 @@ TEST_F(TaskUnjumbleLettersTrafficTest, AStoredGroupComesBackAndOneThatDoesNotFit
     second.wordsResult = {u"GOD", u"XXXX", u"IT"};
     stored->wordGroups = {first, second};
     Store(std::move(stored));
-    auto& screen = Start<Screen>();
+    auto& screen = Start<TrafficScreen>();
     EXPECT_TRUE(Green(screen.groups[0]));
     EXPECT_TRUE(screen.groups[0].rows[1]->isCorrect);
     EXPECT_EQ(screen.groups[1].rows[1]->Arrangement(), u"EDAM") << "not shown solved";
@@ -166,7 +166,7 @@ TEST_F(TaskUnjumbleLettersTrafficTest, ATaskWithoutSkeletonsOrWithBrokenOnesQuit
                 if (const auto* spine = dynamic_cast<const TEventObjectSpine*>(object.get()))
                     WriteData(spine->jsonPath, "{\"bones\": [");
         engine::LogCapture capture;
-        auto& screen = Start<Screen>();
+        auto& screen = Start<TrafficScreen>();
         EXPECT_FALSE(screen.IsTaskSet());
         EXPECT_TRUE(capture.Mentions(broken ? "could not be built" : "No taskObjects Spine, quitting"));
         driver.world.Destroy(screen.GetObject());
@@ -176,7 +176,7 @@ TEST_F(TaskUnjumbleLettersTrafficTest, ATaskWithoutSkeletonsOrWithBrokenOnesQuit
 
 TEST_F(TaskUnjumbleLettersTrafficTest, TheHandSolvesTheTaskInAnAutomaticTest)
 {
-    auto& screen = Start<Screen>();
+    auto& screen = Start<TrafficScreen>();
     SolveByHand(screen, 60.0);
     EXPECT_TRUE(IsDone(screen));
     EXPECT_TRUE(Green(screen.groups[0]));

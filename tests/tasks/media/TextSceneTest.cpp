@@ -35,8 +35,8 @@ namespace
 
 using Items = std::vector<TextScene::InfoItem>;
 
-TextScene::LessonInfo Lesson(int idx, std::string title, std::string group, std::string label = "",
-                             std::string refs = "")
+TextScene::LessonInfo LessonRow(int idx, std::string title, std::string group, std::string label = "",
+                                std::string refs = "")
 {
     return {idx, std::move(title), std::move(group), std::move(label), std::move(refs)};
 }
@@ -119,10 +119,10 @@ protected:
 };
 
 const Items sampleLessons = {
-    Lesson(0, "Creation", "Old Testament", "", "Genesis 1-2"),
-    Lesson(1, "Noah and the Big Boat", "Old Testament", "", "Genesis 6-9"),
-    Lesson(2, "Jonah and the Whale", "Prophets", "MR2", "Jonah 1-4"),
-    Lesson(3, "Good Choices", "Prophets"),
+    LessonRow(0, "Creation", "Old Testament", "", "Genesis 1-2"),
+    LessonRow(1, "Noah and the Big Boat", "Old Testament", "", "Genesis 6-9"),
+    LessonRow(2, "Jonah and the Whale", "Prophets", "MR2", "Jonah 1-4"),
+    LessonRow(3, "Good Choices", "Prophets"),
 };
 
 // ---- factories ----
@@ -240,7 +240,8 @@ TEST_F(TextSceneTest, LongTitlesAndReferencesAreCutToTheListWidthWithAnEllipsis)
 {
     const std::string longTitle(200, 'a');
     const std::string longRefs(300, 'b');
-    const Items items = {Lesson(0, longTitle, "G", "", longRefs), Lesson(1, "Two\nlines", "G", "", "Gen 1")};
+    const Items items = {LessonRow(0, longTitle, "G", "", longRefs),
+                         LessonRow(1, "Two\nlines", "G", "", "Gen 1")};
     TextScene& page = List(items);
     const std::vector<engine::Object*> icons = Icons(page);
     ASSERT_EQ(icons.size(), 2u);
@@ -300,9 +301,9 @@ TEST(TextSceneFilterTest, FiltersLessonsByEveryFieldIgnoringCaseAndFoldingYoInRu
     Localization::availableLangShortCodes = {"en", "ru"};
     Localization::availableLangFullCodes = {"en-us", "ru-ru"};
     const Items items = {
-        Lesson(0, "\u0401\u043b\u043a\u0430", "Group one"),             // Ёлка
-        Lesson(1, "\u0435\u043b\u043a\u0430 \u0438 \u0451\u0436", "G"), // елка и ёж
-        Lesson(2, "Noah", "Old Testament", "MR7", "Genesis 6-9"),
+        LessonRow(0, "\u0401\u043b\u043a\u0430", "Group one"),             // Ёлка
+        LessonRow(1, "\u0435\u043b\u043a\u0430 \u0438 \u0451\u0436", "G"), // елка и ёж
+        LessonRow(2, "Noah", "Old Testament", "MR7", "Genesis 6-9"),
         std::string("a plain line about Noah"),
     };
     struct Case

@@ -16,7 +16,7 @@ namespace pelluvia::test
 namespace
 {
 
-using State = DraggingHandler::StateOfShow;
+using ShowState = DraggingHandler::StateOfShow;
 
 // A vertical panel "Panel" that hides above (y 100) and shows below (y 0), with a 2D collider
 // named "PanelGrip" that starts drags, and the states it reported.
@@ -34,7 +34,7 @@ protected:
         handler = &panelObject->AddComponent<DraggablePanel>();
         handler->SetDragProperties(shown, hidden, DirectionMode::Vertical);
         handler->SetDragTransfNames("PanelGrip");
-        handler->SubscribeOnChangeStatePanelEvent(*handler, [this](State s) { states.push_back(s); });
+        handler->SubscribeOnChangeStatePanelEvent(*handler, [this](ShowState s) { states.push_back(s); });
     }
 
     // One frame with the pointer at world y, the button pressed, held or released.
@@ -53,7 +53,7 @@ protected:
     const engine::Vec3 hidden{0.0f, 100.0f, 0.0f};
     engine::Object* panelObject = nullptr;
     DraggablePanel* handler = nullptr;
-    std::vector<State> states;
+    std::vector<ShowState> states;
 };
 
 TEST_F(DraggingHandlerTest, ConfigurationDefaultsToHalfThePaddingAndPositiveSigns)
@@ -70,11 +70,11 @@ TEST_F(DraggingHandlerTest, ConfigurationDefaultsToHalfThePaddingAndPositiveSign
 TEST_F(DraggingHandlerTest, SlidesReportEveryStateAndAShownPanelIgnoresShow)
 {
     handler->ShowPanel(0.5f);
-    EXPECT_EQ(handler->State(), State::Showing);
+    EXPECT_EQ(handler->State(), ShowState::Showing);
     driver.Steps(40);
     EXPECT_TRUE(handler->IsPanelShown());
     EXPECT_FLOAT_EQ(Y(), 0.0f);
-    EXPECT_EQ(states, (std::vector<State>{State::Showing, State::Shown}));
+    EXPECT_EQ(states, (std::vector<ShowState>{ShowState::Showing, ShowState::Shown}));
     handler->ShowPanel(0.5f);
     driver.Steps(5);
     EXPECT_EQ(states.size(), 2u);
@@ -82,11 +82,11 @@ TEST_F(DraggingHandlerTest, SlidesReportEveryStateAndAShownPanelIgnoresShow)
     // Hiding, then turned round half way: the hide never completes.
     handler->HidePanel(0.5f);
     driver.Steps(15);
-    EXPECT_EQ(handler->State(), State::Hiding);
+    EXPECT_EQ(handler->State(), ShowState::Hiding);
     handler->ShowPanel(0.5f);
     driver.Steps(40);
-    EXPECT_EQ(states, (std::vector<State>{State::Showing, State::Shown, State::Hiding, State::Showing,
-                                          State::Shown}));
+    EXPECT_EQ(states, (std::vector<ShowState>{ShowState::Showing, ShowState::Shown, ShowState::Hiding,
+                                              ShowState::Showing, ShowState::Shown}));
     EXPECT_FLOAT_EQ(Y(), 0.0f);
 }
 
@@ -94,7 +94,8 @@ TEST_F(DraggingHandlerTest, ShowThenHideFiresFourStatesAndEndsHidden)
 {
     handler->AnimToShowPanel(0.2f, true);
     driver.Steps(60);
-    EXPECT_EQ(states, (std::vector<State>{State::Showing, State::Shown, State::Hiding, State::Hidden}));
+    EXPECT_EQ(states, (std::vector<ShowState>{ShowState::Showing, ShowState::Shown, ShowState::Hiding,
+                                              ShowState::Hidden}));
     EXPECT_TRUE(handler->IsPanelHidden());
     EXPECT_FLOAT_EQ(Y(), 100.0f);
 }
@@ -102,9 +103,9 @@ TEST_F(DraggingHandlerTest, ShowThenHideFiresFourStatesAndEndsHidden)
 TEST_F(DraggingHandlerTest, HideCanRestInAnotherState)
 {
     handler->SetPanelShown(true);
-    handler->AnimToHidePanel(0.2f, State::ChildShown);
+    handler->AnimToHidePanel(0.2f, ShowState::ChildShown);
     driver.Steps(30);
-    EXPECT_EQ(handler->State(), State::ChildShown);
+    EXPECT_EQ(handler->State(), ShowState::ChildShown);
     EXPECT_FALSE(handler->IsPanelShown());
     EXPECT_FALSE(handler->IsPanelHidden());
 }
@@ -116,7 +117,7 @@ TEST_F(DraggingHandlerTest, PullingPastTheBottomLimitOpensAndPushingPastTheTopCl
     EXPECT_TRUE(Frame(97.0f));
     EXPECT_FLOAT_EQ(Y(), 97.0f);
     EXPECT_TRUE(Frame(90.0f));
-    EXPECT_EQ(handler->State(), State::Showing);
+    EXPECT_EQ(handler->State(), ShowState::Showing);
     Frame(90.0f, false, true);
     driver.Steps(40);
     EXPECT_TRUE(handler->IsPanelShown());
@@ -124,7 +125,7 @@ TEST_F(DraggingHandlerTest, PullingPastTheBottomLimitOpensAndPushingPastTheTopCl
 
     Frame(0.0f, true);
     Frame(10.0f);
-    EXPECT_EQ(handler->State(), State::Hiding);
+    EXPECT_EQ(handler->State(), ShowState::Hiding);
     Frame(10.0f, false, true);
     driver.Steps(40);
     EXPECT_TRUE(handler->IsPanelHidden());
@@ -184,7 +185,7 @@ TEST_F(DraggingHandlerTest, PressesCountOnCollidersWhoseNameIsInsideTheNames)
     handler->DragController({0.0f, 100.0f, 0.0f}, "", "Strip;PanelGrip");
     InputS::SetMouseButtonDown(0, false);
     Frame(90.0f);
-    EXPECT_EQ(handler->State(), State::Showing);
+    EXPECT_EQ(handler->State(), ShowState::Showing);
 }
 
 TEST_F(DraggingHandlerTest, WaitingRoutinesEndAtTheirState)
