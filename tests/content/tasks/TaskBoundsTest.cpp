@@ -37,7 +37,7 @@ std::string Characters(std::size_t count)
     return made;
 }
 
-const BoundsCase cases[] = {
+const BoundsCase boundsCases[] = {
     {"animated_story", R"({"data": {"images": [], "frames": []}})", "/data/frames",
      R"({"start": {"viewport": {"size": {"width": 16, "height": 9}}}, "end": {"viewport": {"size": {"width": 16, "height": 9}}}})",
      frameEntries, "/data/title", shortText},
@@ -162,7 +162,7 @@ TEST_P(TaskBoundsTest, OneCharacterTooManyIsRefusedWithAWarning)
                                                      std::to_string(row.characters));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTaskType, TaskBoundsTest, ::testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(EveryTaskType, TaskBoundsTest, ::testing::ValuesIn(boundsCases),
                          [](const ::testing::TestParamInfo<BoundsCase>& row)
                          { return std::string(row.param.type); });
 
@@ -175,7 +175,7 @@ struct ShapeCase
     const char* reason;
 };
 
-const ShapeCase shapes[] = {
+const ShapeCase shapeCases[] = {
     {"CrosswordWordOnItsLastCell",
      R"({"type": "crossword", "data": {"geometry": {"width": 10, "height": 8}, "words": {"vertical": [{"id": 1, "position": {"col": 9, "row": 7}}], "horizontal": []}}})",
      false, ""},
@@ -222,7 +222,7 @@ TEST_P(TaskShapeBoundsTest, PositionsAndGridsOutsideTheirBoundsAreRefused)
     EXPECT_NE(failure.find(row.reason), std::string::npos) << failure;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, TaskShapeBoundsTest, ::testing::ValuesIn(shapes),
+INSTANTIATE_TEST_SUITE_P(Shapes, TaskShapeBoundsTest, ::testing::ValuesIn(shapeCases),
                          [](const ::testing::TestParamInfo<ShapeCase>& row)
                          { return std::string(row.param.name); });
 

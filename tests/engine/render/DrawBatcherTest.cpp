@@ -25,7 +25,7 @@ struct Drawn
     Vec2 hi;
 };
 
-struct Case
+struct BatchCase
 {
     const char* name;
     std::vector<Drawn> drawn;
@@ -77,7 +77,7 @@ std::vector<std::vector<int>> Runs(const DrawList& list)
     return runs;
 }
 
-const Case cases[] = {
+const BatchCase batchCases[] = {
     {"AStateComesBackPastWhatItDoesNotTouch",
      {{1, {0, 0}, {10, 10}}, {2, {20, 0}, {30, 10}}, {1, {40, 0}, {50, 10}}},
      {{0, 2}, {1}}},
@@ -102,13 +102,13 @@ const Case cases[] = {
      {{0}, {1}, {2}, {3}}},
 };
 
-class DrawBatcherTest : public testing::TestWithParam<Case>
+class DrawBatcherTest : public testing::TestWithParam<BatchCase>
 {
 };
 
 TEST_P(DrawBatcherTest, RegroupsOnlyWhereNoPixelCanChange)
 {
-    const Case& c = GetParam();
+    const BatchCase& c = GetParam();
     std::vector<DrawBatcher::Item> items;
     DrawList list = Build(c.drawn, items);
     const std::size_t indexCount = list.indices.size();
@@ -125,12 +125,12 @@ TEST_P(DrawBatcherTest, RegroupsOnlyWhereNoPixelCanChange)
     }
 }
 
-std::string CaseName(const testing::TestParamInfo<Case>& c)
+std::string CaseName(const testing::TestParamInfo<BatchCase>& c)
 {
     return c.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DrawBatcherTest, testing::ValuesIn(cases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, DrawBatcherTest, testing::ValuesIn(batchCases), CaseName);
 
 TEST(DrawBatcherItemsTest, ARendererAcrossTwoStatesKeepsItsOrderAndMismatchedItemsChangeNothing)
 {
