@@ -279,8 +279,9 @@ int main(int argc, char** argv)
     }
 
     // Nobody watches the automatic run, and the software rasterizer would take most of its time:
-    // a quarter of its frames are drawn (every screenshot still shows the frame it is taken in).
-    if (autoTest) renderer.SetScreenDrawInterval(4);
+    // one frame in sixteen is drawn, about as many a second as a watched window shows at the run's
+    // top speed (every screenshot still shows the frame it is taken in).
+    if (autoTest) renderer.SetScreenDrawInterval(16);
     const auto frameLength = std::chrono::microseconds(1000000 / world.GetTime().targetFrameRate);
     constexpr int autoTestSpeed = 16;
     for (long frame = 0; (frames < 0 || frame < frames) && !interrupted && !world.QuitRequested(); ++frame)
