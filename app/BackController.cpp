@@ -13,7 +13,7 @@ struct BackControllerState
     bool isBackPrevent = true;
 };
 
-BackControllerState& State()
+BackControllerState& StateOfBackController()
 {
     static BackControllerState state;
     return state;
@@ -21,12 +21,12 @@ BackControllerState& State()
 
 } // namespace
 
-bool& BackController::isNextExit = State().isNextExit;
-bool& BackController::isBackPrevent = State().isBackPrevent;
+bool& BackController::isNextExit = StateOfBackController().isNextExit;
+bool& BackController::isBackPrevent = StateOfBackController().isBackPrevent;
 
 void BackController::Push(SceneType st, int lessonId, int, std::vector<std::string>)
 {
-    auto& list = State().scenesList;
+    auto& list = StateOfBackController().scenesList;
     int storedLesson = 0;
     int storedTask = 0;
     SceneType exitType = st;
@@ -51,7 +51,7 @@ void BackController::Push(SceneType st, int lessonId, int, std::vector<std::stri
             storedTask = -1;
         }
     }
-    State().isNextExit = exitType == SceneType::Home;
+    StateOfBackController().isNextExit = exitType == SceneType::Home;
     if (!list.empty() && list.front().type == st && list.front().taskId == storedTask &&
         list.front().lessonId == storedLesson)
         return;
@@ -61,7 +61,7 @@ void BackController::Push(SceneType st, int lessonId, int, std::vector<std::stri
 
 BackController::SceneProp BackController::Pop()
 {
-    auto& list = State().scenesList;
+    auto& list = StateOfBackController().scenesList;
     if (list.size() < 2) return {};
     list.erase(list.begin());
     return list.front();
@@ -69,23 +69,23 @@ BackController::SceneProp BackController::Pop()
 
 void BackController::Clear()
 {
-    State().scenesList.clear();
+    StateOfBackController().scenesList.clear();
 }
 
 bool BackController::isLastResultScene()
 {
-    const auto& list = State().scenesList;
+    const auto& list = StateOfBackController().scenesList;
     return list.size() >= 2 && list.front().type == SceneType::LessonResult;
 }
 
 const std::vector<BackController::SceneProp>& BackController::Entries()
 {
-    return State().scenesList;
+    return StateOfBackController().scenesList;
 }
 
 void BackController::ResetForTests()
 {
-    State() = BackControllerState{};
+    StateOfBackController() = BackControllerState{};
     lessonKindQuery = engine::Signal<int, LessonKind&>{};
 }
 

@@ -26,7 +26,7 @@ struct LogFileState
     bool logToTempFolder = false;
 };
 
-LogFileState& State()
+LogFileState& StateOfLogFile()
 {
     static LogFileState state;
     return state;
@@ -53,14 +53,14 @@ std::optional<std::int64_t> CreatedUtcMilliseconds(const std::filesystem::path& 
 
 std::filesystem::path Logs::GetLogsPath()
 {
-    const std::filesystem::path base =
-        State().logToTempFolder ? engine::FileSystem::TempFolder() : engine::FileSystem::DataFolder();
+    const std::filesystem::path base = StateOfLogFile().logToTempFolder ? engine::FileSystem::TempFolder()
+                                                                        : engine::FileSystem::DataFolder();
     return base / "logs";
 }
 
 std::string Logs::logFilePath()
 {
-    auto& state = State();
+    auto& state = StateOfLogFile();
     std::lock_guard lock(state.mutex);
     return state.path;
 }
@@ -125,7 +125,7 @@ void Logs::OpenLogFileForWrite(const std::string& fileName)
     if (!writer->Open(fileName)) return;
     std::unique_ptr<engine::AppendFileWriter> previous;
     {
-        auto& state = State();
+        auto& state = StateOfLogFile();
         std::lock_guard lock(state.mutex);
         previous = std::move(state.writer);
         state.writer = std::move(writer);
@@ -139,7 +139,7 @@ void Logs::WriteToLogFile(std::string_view log, bool flush)
     std::string line = LogRedactor::Redact(log);
     line.push_back('\n');
     const bool flushNow = flush || CoreSettings::developerMode;
-    auto& state = State();
+    auto& state = StateOfLogFile();
     std::lock_guard lock(state.mutex);
     if (!state.writer) return;
     state.writer->Write(line);
@@ -150,7 +150,7 @@ void Logs::CloseLogFile()
 {
     std::unique_ptr<engine::AppendFileWriter> writer;
     {
-        auto& state = State();
+        auto& state = StateOfLogFile();
         std::lock_guard lock(state.mutex);
         writer = std::move(state.writer);
     }
@@ -202,13 +202,13 @@ void Logs::SendExtendedLog(std::string_view logType, std::string_view logText)
 
 void Logs::SetLogToTempFolder(bool value)
 {
-    State().logToTempFolder = value;
+    StateOfLogFile().logToTempFolder = value;
 }
 
 void Logs::ResetForTests()
 {
     CloseLogFile();
-    auto& state = State();
+    auto& state = StateOfLogFile();
     std::lock_guard lock(state.mutex);
     state.path.clear();
     state.logToTempFolder = false;

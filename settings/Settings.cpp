@@ -54,7 +54,7 @@ struct SettingsState
     std::optional<int> apiServerForThisRun;
 };
 
-SettingsState& State()
+SettingsState& StateOfSettings()
 {
     static SettingsState state;
     return state;
@@ -63,9 +63,9 @@ SettingsState& State()
 engine::Preferences* WritableStore()
 {
     engine::Preferences* store = Settings::Store();
-    if (!store && !State().warnedNoStore)
+    if (!store && !StateOfSettings().warnedNoStore)
     {
-        State().warnedNoStore = true;
+        StateOfSettings().warnedNoStore = true;
         engine::Log::Warning("Settings: the preferences store is not open; changes are not kept.");
     }
     return store;
@@ -204,7 +204,7 @@ constexpr std::string_view iconsVersionsKey = "icons_versions";
 
 bool Settings::OpenStore(const std::filesystem::path& file)
 {
-    auto& state = State();
+    auto& state = StateOfSettings();
     state.store.reset();
     CoreSettings::store = nullptr;
     state.triedDefault = true;
@@ -228,7 +228,7 @@ bool Settings::OpenStore(const std::filesystem::path& file)
 
 engine::Preferences* Settings::Store()
 {
-    auto& state = State();
+    auto& state = StateOfSettings();
     if (!state.store && !state.triedDefault) OpenStore(engine::Preferences::DefaultFile());
     return state.store.get();
 }
@@ -262,7 +262,7 @@ void Settings::DeleteKey(std::string_view key)
 
 void Settings::ResetForTests()
 {
-    State() = SettingsState{};
+    StateOfSettings() = SettingsState{};
     CoreSettings::ResetForTests();
 }
 
@@ -291,7 +291,7 @@ void Settings::SetFlag(std::string_view flag, bool value)
 
 void Settings::UpdateCachedFlags()
 {
-    auto& state = State();
+    auto& state = StateOfSettings();
     state.isAutoTest = AutoTest_noCache();
     state.isDevApp = DevApp_noCache();
     state.isDeveloperMode = DeveloperMode_noCache();
@@ -302,29 +302,29 @@ void Settings::UpdateCachedFlags()
 
 bool Settings::DevApp()
 {
-    return State().isDevApp;
+    return StateOfSettings().isDevApp;
 }
 
 bool Settings::DeveloperMode()
 {
-    return State().isDeveloperMode;
+    return StateOfSettings().isDeveloperMode;
 }
 
 void Settings::SetDeveloperMode(bool value)
 {
-    State().isDeveloperMode = value;
+    StateOfSettings().isDeveloperMode = value;
     CoreSettings::developerMode = value;
     SetDeveloperMode_noCache(value);
 }
 
 bool Settings::AutoTest()
 {
-    return State().isAutoTest;
+    return StateOfSettings().isAutoTest;
 }
 
 void Settings::SetAutoTest(bool value)
 {
-    State().isAutoTest = value;
+    StateOfSettings().isAutoTest = value;
     CoreSettings::autoTest = value;
     SetAutoTest_noCache(value);
 }
@@ -383,7 +383,7 @@ bool Settings::LoadAllFromWebOnly()
 
 std::string Settings::Language()
 {
-    auto& state = State();
+    auto& state = StateOfSettings();
     if (state.language.empty()) state.language = GetString("language", "");
     if (state.language.empty())
     {
@@ -404,8 +404,8 @@ void Settings::SetLanguage(std::string_view code)
         return;
     }
     SetString("language", code);
-    State().language = std::string(code);
-    CoreSettings::language = State().language;
+    StateOfSettings().language = std::string(code);
+    CoreSettings::language = StateOfSettings().language;
     SetCulture(code);
 }
 
@@ -452,7 +452,7 @@ std::string Settings::UserAgeString()
     const std::string age = GetString("age", "");
     std::string digits = age;
     std::erase(digits, '+');
-    State().userAge = engine::Culture::ParseInt(digits).value_or(0);
+    StateOfSettings().userAge = engine::Culture::ParseInt(digits).value_or(0);
     return age;
 }
 
@@ -464,19 +464,19 @@ void Settings::SetUserAgeString(std::string_view age)
 
 int Settings::UserAge()
 {
-    return std::max(0, State().userAge);
+    return std::max(0, StateOfSettings().userAge);
 }
 
 std::string Settings::PlayerRole()
 {
-    auto& state = State();
+    auto& state = StateOfSettings();
     if (state.playerRole.empty()) state.playerRole = GetString("PlayerRole", "child");
     return state.playerRole;
 }
 
 void Settings::SetPlayerRole(std::string_view role)
 {
-    State().playerRole = std::string(role);
+    StateOfSettings().playerRole = std::string(role);
     if (!role.empty()) SetString("PlayerRole", role);
 }
 
@@ -599,7 +599,7 @@ std::string Settings::BibleTranslation()
 
 const LessonVersion& Settings::AppVersion()
 {
-    auto& state = State();
+    auto& state = StateOfSettings();
     if (!state.appVersion) state.appVersion = std::make_unique<LessonVersion>(APP_VERSION());
     return *state.appVersion;
 }
@@ -1035,7 +1035,7 @@ void Settings::ClearSavedLessonVersions()
 
 bool Settings::IsHttpErrorForAsset(std::string_view path, std::uint64_t ts)
 {
-    const auto& errors = State().httpErrors;
+    const auto& errors = StateOfSettings().httpErrors;
     const auto it = errors.find(path);
     return it != errors.end() && it->second.ts == ts;
 }
@@ -1043,7 +1043,7 @@ bool Settings::IsHttpErrorForAsset(std::string_view path, std::uint64_t ts)
 void Settings::SetHttpErrorForAsset(std::string_view path, std::uint64_t ts,
                                     std::optional<std::string_view> error)
 {
-    auto& errors = State().httpErrors;
+    auto& errors = StateOfSettings().httpErrors;
     auto it = errors.find(path);
     if (it != errors.end() && (!error || it->second.ts != ts))
     {
@@ -1062,7 +1062,7 @@ void Settings::SetHttpErrorForAsset(std::string_view path, std::uint64_t ts,
 void Settings::ClearDownloadedAssetsInfo()
 {
     downloadedAssetsInfoClearing.Raise();
-    State().httpErrors.clear();
+    StateOfSettings().httpErrors.clear();
 }
 
 // ---- back end and push service ----
@@ -1157,7 +1157,7 @@ std::string Settings::BestResolution()
 
 std::string Settings::SetBestResolution()
 {
-    auto& state = State();
+    auto& state = StateOfSettings();
     if (state.bestResolution.empty()) state.bestResolution = GpuSpeed::ChooseBestResolution();
     return state.bestResolution;
 }
@@ -1199,13 +1199,13 @@ void Settings::SetIsLvlBugMigrated(bool value)
 
 int Settings::ApiServer()
 {
-    if (const auto& chosen = State().apiServerForThisRun) return *chosen;
+    if (const auto& chosen = StateOfSettings().apiServerForThisRun) return *chosen;
     return GetInt("api-server", 0);
 }
 
 void Settings::SetApiServerForThisRun(ApiServerEnum server)
 {
-    State().apiServerForThisRun = static_cast<int>(server);
+    StateOfSettings().apiServerForThisRun = static_cast<int>(server);
 }
 
 void Settings::SetApiServer(int server)

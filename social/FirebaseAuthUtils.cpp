@@ -31,7 +31,7 @@ struct AuthState
     RtListenerId offsetListener = 0;
 };
 
-AuthState& State()
+AuthState& StateOfAuth()
 {
     static AuthState state;
     return state;
@@ -86,7 +86,7 @@ void Unsubscribe(AuthState& state)
 
 void FirebaseAuthUtils::Init()
 {
-    AuthState& state = State();
+    AuthState& state = StateOfAuth();
     if (state.auth) return;
     state.auth = AuthService::DefaultInstance();
     if (!state.auth) return;
@@ -112,7 +112,7 @@ void FirebaseAuthUtils::Init()
 void FirebaseAuthUtils::DoFirebaseLogIn(std::string_view email, std::string_view pass, AuthCallback callback)
 {
     Init();
-    AuthService* client = State().auth;
+    AuthService* client = StateOfAuth().auth;
     if (!client)
     {
         if (callback) callback(TaskStatus::Canceled, std::nullopt);
@@ -131,7 +131,7 @@ void FirebaseAuthUtils::DoFirebaseLogIn(std::string_view email, std::string_view
 void FirebaseAuthUtils::DoFirebaseSignIn(std::string_view email, std::string_view pass, AuthCallback callback)
 {
     Init();
-    AuthService* client = State().auth;
+    AuthService* client = StateOfAuth().auth;
     if (!client || email.empty() || pass.empty())
     {
         if (callback) callback(client ? TaskStatus::Faulted : TaskStatus::Canceled, std::nullopt);
@@ -147,10 +147,10 @@ void FirebaseAuthUtils::DoFirebaseSignIn(std::string_view email, std::string_vie
 
 void FirebaseAuthUtils::LinkUserEmail(std::string_view email, std::string_view pass, AuthCallback callback)
 {
-    AuthService* client = State().auth;
+    AuthService* client = StateOfAuth().auth;
     if (!client)
     {
-        if (callback) callback(TaskStatus::Canceled, State().user);
+        if (callback) callback(TaskStatus::Canceled, StateOfAuth().user);
         return;
     }
     client->LinkWithEmail(email, pass,
@@ -179,7 +179,7 @@ void FirebaseAuthUtils::ProcAuthTask(const AuthResult& result, AuthCallback call
                   });
         return;
     }
-    AuthState& state = State();
+    AuthState& state = StateOfAuth();
     state.user = result.user;
     state.userProfile = UserProfile{result.user->displayName, result.user->photoUrl};
     // The user id only: names and e-mail addresses stay out of the log.
@@ -189,7 +189,7 @@ void FirebaseAuthUtils::ProcAuthTask(const AuthResult& result, AuthCallback call
 
 void FirebaseAuthUtils::SendEmailVerifivation()
 {
-    AuthState& state = State();
+    AuthState& state = StateOfAuth();
     if (!state.auth || !state.user) return;
     state.auth->SendEmailVerification({});
     ShowPopup(verificationSentText, {});
@@ -197,7 +197,7 @@ void FirebaseAuthUtils::SendEmailVerifivation()
 
 void FirebaseAuthUtils::UpdateUserProfile(std::string_view displayName, std::string_view photoUrl)
 {
-    AuthState& state = State();
+    AuthState& state = StateOfAuth();
     if (!state.auth || !state.user || !state.userProfile) return;
     if (state.userProfile->displayName == displayName && state.userProfile->photoUrl == photoUrl) return;
     state.userProfile->displayName = std::string(displayName);
@@ -207,7 +207,7 @@ void FirebaseAuthUtils::UpdateUserProfile(std::string_view displayName, std::str
 
 void FirebaseAuthUtils::DOSignOut()
 {
-    AuthState& state = State();
+    AuthState& state = StateOfAuth();
     if (state.auth) state.auth->SignOut();
     state.user.reset();
     state.userProfile.reset();
@@ -215,22 +215,22 @@ void FirebaseAuthUtils::DOSignOut()
 
 AuthService* FirebaseAuthUtils::auth()
 {
-    return State().auth;
+    return StateOfAuth().auth;
 }
 
 const std::optional<AuthUser>& FirebaseAuthUtils::user()
 {
-    return State().user;
+    return StateOfAuth().user;
 }
 
 const std::optional<FirebaseAuthUtils::UserProfile>& FirebaseAuthUtils::userProfile()
 {
-    return State().userProfile;
+    return StateOfAuth().userProfile;
 }
 
 void FirebaseAuthUtils::ForgetClient()
 {
-    AuthState& state = State();
+    AuthState& state = StateOfAuth();
     Unsubscribe(state);
     state.auth = nullptr;
     state.database = nullptr;
@@ -243,17 +243,17 @@ void FirebaseAuthUtils::ForgetClient()
 
 bool FirebaseAuthUtils::HasFirebaseConnection()
 {
-    return State().HasFirebaseConnection;
+    return StateOfAuth().HasFirebaseConnection;
 }
 
 std::int64_t FirebaseAuthUtils::serverTimeOffset()
 {
-    return State().serverTimeOffset;
+    return StateOfAuth().serverTimeOffset;
 }
 
 std::int64_t FirebaseAuthUtils::ServerTimeOffset()
 {
-    return State().serverTimeOffset * ticksPerMillisecond;
+    return StateOfAuth().serverTimeOffset * ticksPerMillisecond;
 }
 
 std::int64_t FirebaseAuthUtils::ServerTime()
@@ -273,7 +273,7 @@ std::int64_t FirebaseAuthUtils::UnixMillisecondsFromTicks(std::int64_t ticks)
 
 void FirebaseAuthUtils::AuthStateChanged()
 {
-    AuthState& state = State();
+    AuthState& state = StateOfAuth();
     if (!state.auth) return;
     const std::optional<AuthUser>& current = state.auth->CurrentUser();
     if (current == state.user) return;
@@ -287,12 +287,12 @@ void FirebaseAuthUtils::AuthStateChanged()
 void FirebaseAuthUtils::ConnectedChanged(const engine::Json& value)
 {
     Dbg::Log("Firebase db connected: " + engine::JsonUtil::AsString(value));
-    State().HasFirebaseConnection = engine::JsonUtil::AsBool(value);
+    StateOfAuth().HasFirebaseConnection = engine::JsonUtil::AsBool(value);
 }
 
 void FirebaseAuthUtils::ServerTimeOffsetChanged(const engine::Json& value)
 {
-    AuthState& state = State();
+    AuthState& state = StateOfAuth();
     if (value.is_number())
         state.serverTimeOffset = engine::JsonUtil::AsInt64(value);
     else
@@ -306,8 +306,8 @@ void FirebaseAuthUtils::ServerTimeOffsetChanged(const engine::Json& value)
 
 void FirebaseAuthUtils::ResetForTests()
 {
-    Unsubscribe(State());
-    State() = AuthState{};
+    Unsubscribe(StateOfAuth());
+    StateOfAuth() = AuthState{};
 }
 
 } // namespace pelluvia

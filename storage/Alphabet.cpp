@@ -23,7 +23,7 @@ struct AlphabetState
     std::uint64_t remoteZipTs = 0;
 };
 
-AlphabetState& State()
+AlphabetState& StateOfAlphabet()
 {
     static AlphabetState state;
     return state;
@@ -31,9 +31,9 @@ AlphabetState& State()
 
 } // namespace
 
-std::vector<std::unique_ptr<Alphabet>>& Alphabet::alphabets = State().alphabets;
-std::uint64_t& Alphabet::remoteTs = State().remoteTs;
-std::uint64_t& Alphabet::remoteZipTs = State().remoteZipTs;
+std::vector<std::unique_ptr<Alphabet>>& Alphabet::alphabets = StateOfAlphabet().alphabets;
+std::uint64_t& Alphabet::remoteTs = StateOfAlphabet().remoteTs;
+std::uint64_t& Alphabet::remoteZipTs = StateOfAlphabet().remoteZipTs;
 
 namespace
 {
@@ -160,7 +160,7 @@ std::optional<std::string> Alphabet::GetRandomTexturePathForLetter(std::string_v
 
 void Alphabet::ResetForTests()
 {
-    State() = AlphabetState{};
+    StateOfAlphabet() = AlphabetState{};
 }
 
 } // namespace pelluvia

@@ -35,7 +35,7 @@ struct DownloadScriptState
     std::vector<std::pair<std::string, std::string>> netStatsReportDict;
 };
 
-DownloadScriptState& State()
+DownloadScriptState& StateOfDownloadScript()
 {
     static DownloadScriptState state;
     return state;
@@ -44,16 +44,16 @@ DownloadScriptState& State()
 } // namespace
 
 std::array<int, DownloadScript::totalPriorities>& DownloadScript::concurrentDownloads =
-    State().concurrentDownloads;
+    StateOfDownloadScript().concurrentDownloads;
 std::map<std::string, engine::Handle<DownloadScript>, std::less<>>& DownloadScript::instHash =
-    State().instHash;
-bool& DownloadScript::IsInternetReachable = State().IsInternetReachable;
-bool& DownloadScript::IsServerReachable = State().IsServerReachable;
-bool& DownloadScript::IsCFNotReachable = State().IsCFNotReachable;
-bool& DownloadScript::IsOnlyHTTPSReachable = State().IsOnlyHTTPSReachable;
-bool& DownloadScript::IsRuServerReachable = State().IsRuServerReachable;
+    StateOfDownloadScript().instHash;
+bool& DownloadScript::IsInternetReachable = StateOfDownloadScript().IsInternetReachable;
+bool& DownloadScript::IsServerReachable = StateOfDownloadScript().IsServerReachable;
+bool& DownloadScript::IsCFNotReachable = StateOfDownloadScript().IsCFNotReachable;
+bool& DownloadScript::IsOnlyHTTPSReachable = StateOfDownloadScript().IsOnlyHTTPSReachable;
+bool& DownloadScript::IsRuServerReachable = StateOfDownloadScript().IsRuServerReachable;
 std::vector<std::pair<std::string, std::string>>& DownloadScript::netStatsReportDict =
-    State().netStatsReportDict;
+    StateOfDownloadScript().netStatsReportDict;
 
 namespace
 {
@@ -160,7 +160,7 @@ bool DownloadScript::IsNoWaitNeeded(int p)
 
 void DownloadScript::ResetForTests()
 {
-    State() = DownloadScriptState{};
+    StateOfDownloadScript() = DownloadScriptState{};
 }
 
 // ---- scheduling ----

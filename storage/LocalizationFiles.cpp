@@ -26,7 +26,7 @@ struct LocalizationFilesState
     engine::Handle<DownloadScript> refreshJob;
 };
 
-LocalizationFilesState& State()
+LocalizationFilesState& StateOfLocalizationFiles()
 {
     static LocalizationFilesState state;
     return state;
@@ -41,13 +41,13 @@ std::string ForLog(std::string_view language)
 
 bool LocalizationFiles::RefreshInProgress()
 {
-    return State().refreshInProgress;
+    return StateOfLocalizationFiles().refreshInProgress;
 }
 
 void LocalizationFiles::RefreshTextsFileMaybe(std::string_view language, Callback callback)
 {
     // A job destroyed before it answered (a cancel of all downloads) no longer counts as running.
-    if (State().refreshInProgress && State().refreshJob)
+    if (StateOfLocalizationFiles().refreshInProgress && StateOfLocalizationFiles().refreshJob)
     {
         if (callback) callback();
         return;
@@ -86,8 +86,8 @@ void LocalizationFiles::DownloadAppTextsAndInit(std::string_view language, Callb
     const std::string url = Storage::GetUrlFromPath(Localization::pathForFileDirectory + name);
     const std::int64_t remoteTs = Localization::AppTextsFileTs(lang);
     DownloadScript* job = DownloadScript::InstantiateDownload(1);
-    State().refreshInProgress = true;
-    State().refreshJob = job;
+    StateOfLocalizationFiles().refreshInProgress = true;
+    StateOfLocalizationFiles().refreshJob = job;
     job->StartDownloadStringAsZip(
         url,
         Storage::GetUrlSuffixForTimestamp(static_cast<std::uint64_t>(std::max<std::int64_t>(remoteTs, 0)),
@@ -120,8 +120,8 @@ void LocalizationFiles::DownloadAppTextsAndInit(std::string_view language, Callb
                 received.clear();
             }
             Localization::SafeInit(lang, received);
-            State().refreshInProgress = false;
-            State().refreshJob.Reset();
+            StateOfLocalizationFiles().refreshInProgress = false;
+            StateOfLocalizationFiles().refreshJob.Reset();
             if (callback) callback();
         });
 }
@@ -188,7 +188,7 @@ void LocalizationFiles::DownloadLangFlagFile(std::string_view name, std::functio
 
 void LocalizationFiles::ResetForTests()
 {
-    State() = LocalizationFilesState{};
+    StateOfLocalizationFiles() = LocalizationFilesState{};
 }
 
 } // namespace pelluvia

@@ -45,7 +45,7 @@ struct ServerHostsState
                                             "114.114.114.114:53", "77.88.8.8:53"};
 };
 
-ServerHostsState& State()
+ServerHostsState& StateOfServerHosts()
 {
     static ServerHostsState state;
     return state;
@@ -53,16 +53,16 @@ ServerHostsState& State()
 
 } // namespace
 
-std::string& ServerHosts::production = State().production;
-std::string& ServerHosts::direct = State().direct;
-std::string& ServerHosts::mirror = State().mirror;
-std::string& ServerHosts::staging = State().staging;
-std::string& ServerHosts::testing = State().testing;
-std::string& ServerHosts::temp = State().temp;
-std::string& ServerHosts::local = State().local;
-std::string& ServerHosts::offline = State().offline;
-std::string& ServerHosts::webclient = State().webclient;
-std::vector<std::string>& ServerHosts::pingTargets = State().pingTargets;
+std::string& ServerHosts::production = StateOfServerHosts().production;
+std::string& ServerHosts::direct = StateOfServerHosts().direct;
+std::string& ServerHosts::mirror = StateOfServerHosts().mirror;
+std::string& ServerHosts::staging = StateOfServerHosts().staging;
+std::string& ServerHosts::testing = StateOfServerHosts().testing;
+std::string& ServerHosts::temp = StateOfServerHosts().temp;
+std::string& ServerHosts::local = StateOfServerHosts().local;
+std::string& ServerHosts::offline = StateOfServerHosts().offline;
+std::string& ServerHosts::webclient = StateOfServerHosts().webclient;
+std::vector<std::string>& ServerHosts::pingTargets = StateOfServerHosts().pingTargets;
 
 bool ServerHosts::IsKnownServerHost(std::string_view host)
 {
@@ -74,7 +74,7 @@ bool ServerHosts::IsKnownServerHost(std::string_view host)
 
 void ServerHosts::RestoreDefaults()
 {
-    State() = ServerHostsState{};
+    StateOfServerHosts() = ServerHostsState{};
 }
 
 } // namespace pelluvia

@@ -50,7 +50,9 @@ struct AsyncRead
 
 // The sample lessons ship with the desktop build, all their media included.
 const std::vector<Storage::PreloadedLesson> builtInPreloadedLessons = {
-    {101, true}, {102, true}, {103, true}, {104, true}, {110, true}, {120, true}, {130, true}, {140, true}, {150, true}, {160, true}, {161, true}, {190, true}, {195, true}, {900, true}, {901, true}, {902, true}, {903, true}};
+    {101, true}, {102, true}, {103, true}, {104, true}, {110, true}, {120, true},
+    {130, true}, {140, true}, {150, true}, {160, true}, {161, true}, {190, true},
+    {195, true}, {900, true}, {901, true}, {902, true}, {903, true}};
 
 // Everything Storage keeps between calls but the thread-safe free-space stand-in.
 struct StorageState
@@ -67,7 +69,7 @@ struct StorageState
     std::vector<std::unique_ptr<AsyncRead>> asyncReads;
 };
 
-StorageState& State()
+StorageState& StateOfStorage()
 {
     static StorageState state;
     return state;
@@ -123,8 +125,8 @@ void DecodeImage(std::span<const std::uint8_t> bytes, engine::Texture& texture, 
 
 } // namespace
 
-std::vector<Storage::PreloadedLesson>& Storage::preloadedLessons = State().preloadedLessons;
-std::vector<engine::Color32>& Storage::failColor32 = State().failColor32;
+std::vector<Storage::PreloadedLesson>& Storage::preloadedLessons = StateOfStorage().preloadedLessons;
+std::vector<engine::Color32>& Storage::failColor32 = StateOfStorage().failColor32;
 
 // ==== server addresses and URLs ====
 
@@ -132,7 +134,7 @@ bool Storage::SetTempServerFromDeepLink(std::string_view host)
 {
     if (host.empty())
     {
-        State().tempServer.clear();
+        StateOfStorage().tempServer.clear();
         return false;
     }
     if (!ServerHosts::IsKnownServerHost(host))
@@ -141,18 +143,18 @@ bool Storage::SetTempServerFromDeepLink(std::string_view host)
                         " is not a known server.");
         return false;
     }
-    State().tempServer = host;
+    StateOfStorage().tempServer = host;
     return true;
 }
 
 const std::string& Storage::TempServerFromDeepLink()
 {
-    return State().tempServer;
+    return StateOfStorage().tempServer;
 }
 
 bool Storage::isTempServerFromDeepLink()
 {
-    return !State().tempServer.empty();
+    return !StateOfStorage().tempServer.empty();
 }
 
 std::string Storage::SetServerForThisRun(std::string_view url)
@@ -166,20 +168,20 @@ std::string Storage::SetServerForThisRun(std::string_view url)
         return "the server URL names a host and port only, nothing after them";
     if (proto == "http" && !Backend::IsLoopbackHost(host))
         return "a server other than this machine (loopback) needs https";
-    State().runServerProto = proto;
-    State().runServerHost = host;
+    StateOfStorage().runServerProto = proto;
+    StateOfStorage().runServerHost = host;
     return {};
 }
 
 bool Storage::IsServerChosenForThisRun()
 {
-    return !State().runServerHost.empty();
+    return !StateOfStorage().runServerHost.empty();
 }
 
 std::string Storage::ApiHost()
 {
-    if (isTempServerFromDeepLink()) return State().tempServer;
-    if (!State().runServerHost.empty()) return State().runServerHost;
+    if (isTempServerFromDeepLink()) return StateOfStorage().tempServer;
+    if (!StateOfStorage().runServerHost.empty()) return StateOfStorage().runServerHost;
     if (Settings::IsOffline()) return ServerHosts::offline;
     const auto server = static_cast<Settings::ApiServerEnum>(Settings::ApiServer());
     if (DownloadScript::IsCFNotReachable || (server == Settings::ApiServerEnum::Production &&
@@ -203,7 +205,7 @@ std::string Storage::ApiHost()
 
 std::string Storage::ApiProto()
 {
-    if (!State().runServerProto.empty()) return State().runServerProto;
+    if (!StateOfStorage().runServerProto.empty()) return StateOfStorage().runServerProto;
     return DownloadScript::IsOnlyHTTPSReachable ? "https" : "http";
 }
 
@@ -690,12 +692,12 @@ bool Storage::SerealizeObj(std::string_view fileName, std::string_view language,
 
 std::string Storage::GetResultsFolder(std::string_view language)
 {
-    return "/results/" + State().resultsUser + "/" + std::string(language);
+    return "/results/" + StateOfStorage().resultsUser + "/" + std::string(language);
 }
 
 void Storage::SetResultsUser(std::string identifier)
 {
-    State().resultsUser = std::move(identifier);
+    StateOfStorage().resultsUser = std::move(identifier);
 }
 
 std::string Storage::FileCopy(std::string_view source, std::string_view destination)
@@ -1099,10 +1101,10 @@ bool Storage::IsTextureAvailable(std::string_view path)
 
 void Storage::ReadTextureFromFileAsync(std::string_view path, TextureCallback cb)
 {
-    std::erase_if(State().asyncReads, [](const auto& read) { return read->finished; });
+    std::erase_if(StateOfStorage().asyncReads, [](const auto& read) { return read->finished; });
     const std::string relative(path);
     const std::string url = GetUrlPathFromPath(path);
-    auto& read = *State().asyncReads.emplace_back(std::make_unique<AsyncRead>());
+    auto& read = *StateOfStorage().asyncReads.emplace_back(std::make_unique<AsyncRead>());
     read.request = engine::HttpSystem::CurrentClient().Get(url);
     read.request.OnComplete(
         [&read, relative, url, cb = std::move(cb)](engine::HttpRequest& request)
@@ -1165,10 +1167,10 @@ std::shared_ptr<engine::Texture> Storage::GetLocalImageFileAndResize(std::string
     engine::Color color{0.45f, 0.75f, 1.0f, 0.7f};
     if (isDebug)
     {
-        if (!State().ctrlY7)
+        if (!StateOfStorage().ctrlY7)
             if (engine::World* world = engine::World::Current())
-                State().ctrlY7 = &world->CreateObject("DebugY7").AddComponent<DebugY7>();
-        if (DebugY7* debug = State().ctrlY7.Get())
+                StateOfStorage().ctrlY7 = &world->CreateObject("DebugY7").AddComponent<DebugY7>();
+        if (DebugY7* debug = StateOfStorage().ctrlY7.Get())
         {
             sizeFactor = debug->SizeFactor;
             blurMode = debug->BlurMode;
@@ -1219,7 +1221,7 @@ DownloadScript* Storage::GetAudioSource(std::string_view path, AudioCallback cb)
 
 void Storage::ResetForTests()
 {
-    State() = StorageState{};
+    StateOfStorage() = StorageState{};
     SetFreeSpaceStandIn(std::nullopt);
 }
 

@@ -16,7 +16,7 @@ struct LogState
     bool echo = true;
 };
 
-LogState& State()
+LogState& StateOfLog()
 {
     static LogState state;
     return state;
@@ -41,7 +41,7 @@ const char* LevelName(LogLevel level)
 
 void Log::Write(LogLevel level, std::string_view message, std::string_view stack)
 {
-    auto& state = State();
+    auto& state = StateOfLog();
     std::lock_guard lock(state.mutex);
     if (state.echo)
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
@@ -52,7 +52,7 @@ void Log::Write(LogLevel level, std::string_view message, std::string_view stack
 
 int Log::AddListener(Listener listener)
 {
-    auto& state = State();
+    auto& state = StateOfLog();
     std::lock_guard lock(state.mutex);
     state.listeners.emplace_back(state.nextId, std::move(listener));
     return state.nextId++;
@@ -60,14 +60,14 @@ int Log::AddListener(Listener listener)
 
 void Log::RemoveListener(int id)
 {
-    auto& state = State();
+    auto& state = StateOfLog();
     std::lock_guard lock(state.mutex);
     std::erase_if(state.listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Log::SetEchoToStderr(bool echo)
 {
-    auto& state = State();
+    auto& state = StateOfLog();
     std::lock_guard lock(state.mutex);
     state.echo = echo;
 }
