@@ -136,15 +136,21 @@ void SetBlend(BlendMode mode)
 }
 // Writes `bytes` bytes of `data` to the start of the buffer bound to `target`, whose storage
 // holds `capacity` bytes; storage is made anew, half as large again, only when too small, since
-// the software renderer allocates new storage on every glBufferData.
-void Upload(GLenum target, std::size_t& capacity, const void* data, std::size_t bytes)
+// the software renderer allocates new storage on every glBufferData. False, with `capacity` the
+// storage's real size, when the device had no room for it.
+bool Upload(GLenum target, std::size_t& capacity, const void* data, std::size_t bytes)
 {
     if (bytes > capacity)
     {
-        capacity = std::max(bytes, capacity + capacity / 2);
-        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+        glBufferData(target, static_cast<GLsizeiptr>(std::max(bytes, capacity + capacity / 2)), nullptr,
+                     GL_STREAM_DRAW);
+        GLint64 made = 0;
+        glGetBufferParameteri64v(target, GL_BUFFER_SIZE, &made);
+        capacity = static_cast<std::size_t>(std::max<GLint64>(made, 0));
+        if (capacity < bytes) return false;
     }
     glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    return true;
 }
 } // namespace
 
@@ -469,11 +475,17 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
 
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    Upload(GL_ARRAY_BUFFER, vertexBufferBytes, list.vertices.data(),
-           list.vertices.size() * sizeof(DrawVertex));
+    const bool vertices = Upload(GL_ARRAY_BUFFER, vertexBufferBytes, list.vertices.data(),
+                                 list.vertices.size() * sizeof(DrawVertex));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    Upload(GL_ELEMENT_ARRAY_BUFFER, indexBufferBytes, list.indices.data(),
-           list.indices.size() * sizeof(std::uint32_t));
+    if (!vertices || !Upload(GL_ELEMENT_ARRAY_BUFFER, indexBufferBytes, list.indices.data(),
+                             list.indices.size() * sizeof(std::uint32_t)))
+    {
+        // Drawing from buffers that lack the frame's data would read past their end.
+        Log::Error("No room on the device for the frame's vertices; the camera draws nothing");
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
 
     glEnable(GL_DEPTH_TEST);
     const GlProgram* current = nullptr;
