@@ -25,9 +25,11 @@ namespace
 // How long a window waits for a named X display that turns it away (see Init): 1 s in all.
 constexpr int displayRetries = 20;
 constexpr Uint32 displayRetryMs = 50;
-// Indices drawn between flushes of the device's work (see DrawCamera): 600 quads, a multiple
-// of the six indices of a pair of triangles.
-constexpr std::uint32_t flushIndices = 3600;
+// Indices drawn between flushes of the device's work (see DrawCamera): 4,000 quads, a multiple
+// of the six indices of a pair of triangles. Each flush wakes every one of the software
+// renderer's threads and starts a new scene; at a few per frame its threads still keep up
+// with this thread, while one every few hundred quads cost more in waking than it gained.
+constexpr std::uint32_t flushIndices = 24000;
 
 // A texture's copy on the device.
 struct GlTexture final : GpuResource
@@ -131,6 +133,24 @@ void SetBlend(BlendMode mode)
         glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
     else
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+// Writes `bytes` bytes of `data` to the start of the buffer bound to `target`, whose storage
+// holds `capacity` bytes; storage is made anew, half as large again, only when too small, since
+// the software renderer allocates new storage on every glBufferData. False, with `capacity` the
+// storage's real size, when the device had no room for it.
+bool Upload(GLenum target, std::size_t& capacity, const void* data, std::size_t bytes)
+{
+    if (bytes > capacity)
+    {
+        glBufferData(target, static_cast<GLsizeiptr>(std::max(bytes, capacity + capacity / 2)), nullptr,
+                     GL_STREAM_DRAW);
+        GLint64 made = 0;
+        glGetBufferParameteri64v(target, GL_BUFFER_SIZE, &made);
+        capacity = static_cast<std::size_t>(std::max<GLint64>(made, 0));
+        if (capacity < bytes) return false;
+    }
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    return true;
 }
 } // namespace
 
@@ -455,12 +475,17 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
 
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(DrawVertex)),
-                 list.vertices.data(), GL_STREAM_DRAW);
+    const bool vertices = Upload(GL_ARRAY_BUFFER, vertexBufferBytes, list.vertices.data(),
+                                 list.vertices.size() * sizeof(DrawVertex));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(),
-                 GL_STREAM_DRAW);
+    if (!vertices || !Upload(GL_ELEMENT_ARRAY_BUFFER, indexBufferBytes, list.indices.data(),
+                             list.indices.size() * sizeof(std::uint32_t)))
+    {
+        // Drawing from buffers that lack the frame's data would read past their end.
+        Log::Error("No room on the device for the frame's vertices; the camera draws nothing");
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
 
     glEnable(GL_DEPTH_TEST);
     const GlProgram* current = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SdlEventPump.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,9 @@ private:
     unsigned vao = 0;
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
+    // Bytes of storage the two buffers hold (see DrawCamera): they grow and never shrink.
+    std::size_t vertexBufferBytes = 0;
+    std::size_t indexBufferBytes = 0;
     unsigned whiteTexture = 0;
     unsigned screenFramebuffer = 0;
     unsigned screenColorFramebuffer = 0; // screenColor without the depth buffer

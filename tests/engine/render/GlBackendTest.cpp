@@ -444,27 +444,33 @@ TEST_F(GlBackendTest, TexturesOfOneColourDrawAsTheirSampledColour)
 
 TEST_F(GlBackendTest, ACommandOfThousandsOfQuadsIsDrawnWholeAndInOrder)
 {
-    // 1,200 cells of 8 x 8 pixels in a checkerboard, one draw command of 7,200 indices that the
-    // back end hands over in pieces with flushes between them, then one sprite above them all.
+    // 4,800 cells of 4 x 4 pixels in a checkerboard, one draw command of 28,800 indices that the
+    // back end hands over in pieces with flushes between them, then one sprite above them all,
+    // drawn alone the frame before: the device's buffers grow between the two frames.
     AddCamera({0.1f, 0.1f, 0.1f, 1.0f});
     const auto white = engine::Texture::Solid(2, 2, {1, 1, 1, 1});
-    constexpr int columns = 40, rows = 30;
+    Sprite(white, {20, 20}, {0, 0, -1}).color = {1, 0, 0, 1};
+    const auto alone = Frame();
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(At(*alone, 0, 0), red);
+    EXPECT_EQ(At(*alone, 30, 30), background);
+    constexpr int columns = 80, rows = 60;
+    auto cell = [](int c, int r) -> engine::Vec2 {
+        return {-158.0f + 4.0f * static_cast<float>(c), -118.0f + 4.0f * static_cast<float>(r)};
+    };
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            Sprite(white, {8, 8},
-                   {-156.0f + 8.0f * static_cast<float>(c), -116.0f + 8.0f * static_cast<float>(r), 0})
-                .color = (r + c) % 2 ? engine::Color{0, 1, 0, 1} : engine::Color{0, 0, 1, 1};
-    Sprite(white, {20, 20}, {0, 0, -1}).color = {1, 0, 0, 1};
+            Sprite(white, {4, 4}, {cell(c, r), 0}).color =
+                (r + c) % 2 ? engine::Color{0, 1, 0, 1} : engine::Color{0, 0, 1, 1};
     const auto frame = Frame();
     ASSERT_NE(frame, nullptr);
     int wrong = 0;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
         {
-            const float x = -156.0f + 8.0f * static_cast<float>(c),
-                        y = -116.0f + 8.0f * static_cast<float>(r);
-            if (std::abs(x) < 10 && std::abs(y) < 10) continue;
-            if (At(*frame, x, y) != ((r + c) % 2 ? green : blue)) ++wrong;
+            const engine::Vec2 at = cell(c, r);
+            if (std::abs(at.x) <= 10 && std::abs(at.y) <= 10) continue;
+            if (At(*frame, at.x, at.y) != ((r + c) % 2 ? green : blue)) ++wrong;
         }
     EXPECT_EQ(wrong, 0) << "cells missing or in the wrong colour";
     EXPECT_EQ(At(*frame, 0, 0), red) << "the sprite drawn after the cells covers them";
