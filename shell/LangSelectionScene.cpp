@@ -213,7 +213,7 @@ void LangSelectionScene::BuildCells(float visibleHeight)
             code == Localization::DefaultLanguage ? defaultFlag : TaskUtils::GetLangFlagTexture(code);
         PelSprite* flag = PelSprite::CreateSpriteFromTexture("flagImg", &cellObj, {w, r * w}, texture);
         if (flag) flag->GetObject().SetLocalPosition({0.0f, 0.5f * h - 0.5f * r * w, -1.0f});
-        if (IPelText* text = UTextCreate::CreateUiTextGO(&cellObj, "Text", true))
+        if (IPelText* text = UTextCreate::CreateUiTextGO(&cellObj, "Text", false))
         {
             text->Object().SetLocalPosition({0.0f, 0.5f * (h - r * w) - 0.5f * h, -0.2f});
             text->SetTextContainerSize({1.25f * w, h - r * w});

@@ -117,6 +117,8 @@ TEST_F(LangSelectionSceneTest, TheGridListsReleasedThenDevelopmentLanguagesWithT
         const engine::Object* name = cell.Get() ? cell->FindChild("Text") : nullptr;
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->GetComponent<IPelText>()->Color(), white) << cell->Name();
+        // Without a canvas of its own the name stays under a dialog shown over the screen.
+        EXPECT_FALSE(name->GetComponent<IPelText>()->EnableCanvas()) << cell->Name();
     }
 }
 
