@@ -267,14 +267,15 @@ int main(int argc, char** argv)
     world.GetScreen().height = height;
     // The network comes first, so streamed audio bytes reach their clips in the same frame.
     world.AddSystem<engine::HttpSystem>(world);
-    if (headless)
-        world.AddSystem<engine::AudioSystem>(world);
-    else
-        world.AddSystem<engine::AudioSystem>(world, std::make_unique<engine::SdlAudioOutput>());
-    timed("network and audio output");
+    auto& audio = world.AddSystem<engine::AudioSystem>(world);
+    timed("network and audio");
     auto& renderer = world.AddSystem<engine::Renderer>(
         world, MakeBackend(headless, !screenshot.empty() || autoTest, width, height));
     timed("window and renderer");
+    // Opening the sound device takes a tenth of a second or more (sound servers asked, devices
+    // probed): a worker does it, after the window so that SDL starts one subsystem at a time,
+    // while the silent output keeps the audio clock until the device plays.
+    if (!headless) audio.OpenOutputInBackground(std::make_unique<engine::SdlAudioOutput>());
 
     // The embedded web view, when WPE WebKit can start here (else its callers' fallbacks, logged).
     pelluvia::WpeWebView::Install();
