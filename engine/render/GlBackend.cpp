@@ -206,11 +206,9 @@ bool GlBackend::Init(const WindowOptions& options)
     Log::Info("Drawing with OpenGL " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
               " on " + rendererName + " (" + SDL_GetCurrentVideoDriver() + ")");
 
-    for (int variant = 0; variant < GlProgram::variantCount; ++variant)
-    {
-        programs.push_back(std::make_unique<GlProgram>());
-        if (!programs.back()->Build(variant)) return false;
-    }
+    programs.resize(GlProgram::variantCount);
+    programs[0] = std::make_unique<GlProgram>();
+    if (!programs[0]->Build(0)) return false;
 
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
@@ -314,6 +312,17 @@ bool GlBackend::ResizeScreenTarget(int width, int height)
 void GlBackend::BeginFrame(int width, int height)
 {
     ResizeScreenTarget(width, height);
+}
+
+const GlProgram& GlBackend::Program(int variant)
+{
+    std::unique_ptr<GlProgram>& slot = programs[static_cast<std::size_t>(variant)];
+    if (!slot)
+    {
+        slot = std::make_unique<GlProgram>();
+        slot->Build(variant);
+    }
+    return slot->Valid() ? *slot : *programs[0];
 }
 
 unsigned GlBackend::TextureId(const Texture& texture)
@@ -471,7 +480,7 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
         const bool plain =
             command.state.shader == ShaderKind::Default && OneColorOf(command.state.texture, oneColor);
         const int variant = plain ? GlProgram::oneColorVariant : static_cast<int>(command.state.shader);
-        const GlProgram& program = *programs[static_cast<std::size_t>(variant)];
+        const GlProgram& program = Program(variant);
         if (&program != current)
         {
             program.Use();
