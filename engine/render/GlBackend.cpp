@@ -561,14 +561,25 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
 
 void GlBackend::EndFrame()
 {
-    if (!visible) return; // nobody sees a hidden window; the frame stays readable where it is
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    SDL_GL_SwapWindow(window);
-    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+    // Nobody sees a hidden window; the frame stays readable where it is.
+    if (visible)
+    {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        SDL_GL_SwapWindow(window);
+        glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+    }
+    // One variant not drawn with yet compiles after each frame is out, so that a later screen
+    // (home, after the splash) finds the ones it needs ready rather than compiling them then.
+    for (int variant = 1; variant < GlProgram::variantCount; ++variant)
+        if (!programs[static_cast<std::size_t>(variant)])
+        {
+            Program(variant);
+            break;
+        }
 }
 
 bool GlBackend::ReadPixels(const RenderTexture* source, const RectInt& block, Texture& into, int destX,

@@ -78,8 +78,9 @@ private:
     bool visible = false;
     // Lives as long as the context; device copies check it before deleting.
     std::shared_ptr<int> alive = std::make_shared<int>(0);
-    // By variant (GlProgram); each compiled when first drawn with, as compiling is slow on a
-    // software renderer and a screen needs few of them. The default one is compiled at start.
+    // By variant (GlProgram). Only the default one is compiled at start, as compiling is slow
+    // on a software renderer; the others after the first frames, one a frame (EndFrame), or
+    // when drawn with before that.
     std::vector<std::unique_ptr<GlProgram>> programs;
     unsigned vao = 0;
     unsigned vertexBuffer = 0;
