@@ -225,13 +225,16 @@ void Console::HandleLog(std::string_view message, std::string_view stackTrace, e
     log.type = type;
     log.stackTrace = stackTrace;
     log.messageWithTs = SecondsSinceStart(GetWorld()) + ": " + log.message;
-    if (type != engine::LogLevel::Log) log.stackTraceWithDiagnotics = getStackTrace(stackTrace, log.message);
     std::string fileLine = log.messageWithTs;
     if (type != engine::LogLevel::Log)
+    {
+        const std::string native = NativeStack();
+        log.stackTraceWithDiagnotics = getStackTrace(native, stackTrace, log.message);
         fileLine.append("\nexception stack trace:\n")
             .append(stackTrace)
             .append("\n\ngetStackTrace:\n")
-            .append(getStackTrace("", ""));
+            .append(getStackTrace(native, "", ""));
+    }
     Logs::WriteToLogFile(fileLine, false);
     std::lock_guard lock(logsMutex);
     logs.push_back(log);
@@ -504,7 +507,7 @@ std::string Console::prependToStackTrace(std::string stack, std::string_view mes
     return minified + " " + stack;
 }
 
-std::string Console::getStackTrace(std::string_view logTrace, std::string_view message)
+std::string Console::NativeStack()
 {
     std::string stack;
     void* frames[48];
@@ -515,7 +518,16 @@ std::string Console::getStackTrace(std::string_view logTrace, std::string_view m
             stack.append("at ").append(symbols[i]).push_back('\n');
         std::free(symbols);
     }
-    stack = CutLoggingFrames(std::move(stack));
+    return CutLoggingFrames(std::move(stack));
+}
+
+std::string Console::getStackTrace(std::string_view logTrace, std::string_view message)
+{
+    return getStackTrace(NativeStack(), logTrace, message);
+}
+
+std::string Console::getStackTrace(std::string stack, std::string_view logTrace, std::string_view message)
+{
     std::string result;
     if (!stack.empty()) result = stack + "\n";
     if (!logTrace.empty())

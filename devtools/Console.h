@@ -135,6 +135,13 @@ public:
     // The current call stack below the logging helpers, then logTrace (see the log pipeline's
     // rules); logTrace when no stack can be read.
     static std::string getStackTrace(std::string_view logTrace, std::string_view message);
+    // getStackTrace over a native stack read before (NativeStack), so one message reads the
+    // stack, which costs milliseconds in a program of this size, only once.
+    static std::string getStackTrace(std::string nativeStack, std::string_view logTrace,
+                                     std::string_view message);
+    // The current call stack below the logging helpers, one "at " line a frame; empty when none
+    // can be read.
+    static std::string NativeStack();
     // The stack text with the minified message after its first "at ".
     static std::string prependToStackTrace(std::string stack, std::string_view message);
     // The part of `stack` after the frame of the first logging marker found in it.

@@ -154,13 +154,15 @@ engine::Routine StartupSequence::Run()
     engine::Object& rootObject = GetObject();
 
     stage = 0;
-    LogStage("window, renderer, audio output and the app's objects");
     Main::deepLinkCtrl = rootObject.AddComponent<DeepLinkCtrl>();
     root.stTime = static_cast<float>(GetWorld().GetTime().RealtimeSinceStartup());
     LoadingProgress::Instance().SetProgress(0.0f);
     root.targetLoadingProgress = 0.0f;
     LoadingProgress::Instance().SetLogarithmProgress(true);
     PelluviaController::console = rootObject.AddComponent<Console>();
+    // Logged once the console has opened the log file, so the file has the launch's timings too.
+    if (!launchSteps.empty()) Dbg::Log("Start-up: before stage 0: " + launchSteps + ".");
+    LogStage("window, renderer, audio output, the app's objects and the first frame");
     PelluviaController::InitBaseObjs();
     PelluviaController::InitSafeArea();
     root.UpdateAppLifecycleFlags();

@@ -3,7 +3,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace pelluvia
 {
@@ -31,6 +33,9 @@ public:
     bool IsDone() const { return done; }
     // The stage the routine is at (0..16), or -1 before it started.
     int Stage() const { return stage; }
+    // The timed steps of the launch before the routine (text such as "window and renderer
+    // 120 ms, ..."), written to the developer log at stage 0, once the log file is open.
+    void SetLaunchSteps(std::string steps) { launchSteps = std::move(steps); }
 
     // The patch number of a version text ("2.0.84" -> 84): the third point-separated part as a
     // decimal number, 0 when there is none or it is not a number.
@@ -54,6 +59,7 @@ private:
     void LogStage(std::string_view work);
 
     Main* main = nullptr;
+    std::string launchSteps;
     double stageStartedAt = 0.0;
     int stage = -1;
     bool done = false;

@@ -65,6 +65,11 @@ void PrintHelp()
               "  --help              show this text");
 }
 
+std::string Milliseconds(double seconds)
+{
+    return std::to_string(static_cast<long long>(seconds * 1000.0 + 0.5)) + " ms";
+}
+
 bool ParseSize(const char* text, int& width, int& height)
 {
     char* end = nullptr;
@@ -247,20 +252,34 @@ int main(int argc, char** argv)
     engine::SystemClock systemClock;
     engine::FakeClock frameClock(systemClock.UtcMilliseconds(), systemClock.LocalOffsetMinutes());
     engine::Clock& clock = autoTest ? static_cast<engine::Clock&>(frameClock) : systemClock;
+    // The steps before the start routine, timed for the developer log (written from stage 0).
+    std::string launchSteps =
+        "process start to main " + Milliseconds(engine::SystemClock::ProcessAgeSeconds());
+    double stepStart = systemClock.RealSeconds();
+    const auto timed = [&](std::string_view step)
+    {
+        const double now = systemClock.RealSeconds();
+        launchSteps += ", " + std::string(step) + " " + Milliseconds(now - stepStart);
+        stepStart = now;
+    };
     engine::World world(clock);
     world.GetScreen().width = width;
     world.GetScreen().height = height;
     // The network comes first, so streamed audio bytes reach their clips in the same frame.
     world.AddSystem<engine::HttpSystem>(world);
-    if (headless)
-        world.AddSystem<engine::AudioSystem>(world);
-    else
-        world.AddSystem<engine::AudioSystem>(world, std::make_unique<engine::SdlAudioOutput>());
+    auto& audio = world.AddSystem<engine::AudioSystem>(world);
+    timed("network and audio");
     auto& renderer = world.AddSystem<engine::Renderer>(
         world, MakeBackend(headless, !screenshot.empty() || autoTest, width, height));
+    timed("window and renderer");
+    // Opening the sound device takes a tenth of a second or more (sound servers asked, devices
+    // probed): a worker does it, after the window so that SDL starts one subsystem at a time,
+    // while the silent output keeps the audio clock until the device plays.
+    if (!headless) audio.OpenOutputInBackground(std::make_unique<engine::SdlAudioOutput>());
 
     // The embedded web view, when WPE WebKit can start here (else its callers' fallbacks, logged).
     pelluvia::WpeWebView::Install();
+    timed("web view");
     pelluvia::AppTemplates::Register(world.GetOrAddSystem<engine::Templates>());
     pelluvia::AppCamera::Create(world, height);
 
@@ -269,7 +288,10 @@ int main(int argc, char** argv)
     pelluvia::PelluviaController::mainScript = &root.AddComponent<pelluvia::Main>();
     pelluvia::AppWiring::Connect(root);
     pelluvia::CloudServicesSetup::Start(world);
-    root.AddComponent<pelluvia::StartupSequence>();
+    timed("the app's objects");
+    auto& startup = root.AddComponent<pelluvia::StartupSequence>();
+    timed("splash");
+    startup.SetLaunchSteps(std::move(launchSteps));
     engine::Handle<pelluvia::AutoTestRun> autoTestRun;
     if (autoTest)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace engine
@@ -15,6 +16,10 @@ class AudioOutput
 public:
     virtual ~AudioOutput() = default;
 
+    // Readies the device without pulling yet; the slow part of starting (sound servers, device
+    // probes), safe on a worker thread before Start. False, with the reason in `error`, when the
+    // device cannot open. Start opens an output that was not opened before.
+    virtual bool Open(std::string& error) { return true; }
     // Starts pulling from `mixer`. False (logged) when the output cannot run; the caller then
     // falls back to another output.
     virtual bool Start(AudioMixer& mixer) = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 namespace engine
@@ -23,6 +24,8 @@ AudioSystem::AudioSystem(World& w, std::unique_ptr<AudioOutput> first) : world(w
 
 AudioSystem::~AudioSystem()
 {
+    if (opening.valid()) opening.wait();
+    openingOutput.reset();
     output.reset();
     for (AudioClip* clip : loadingClips)
         clip->poller = nullptr;
@@ -43,6 +46,31 @@ void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> next)
     }
     output = std::move(next);
     output->SetPaused(paused);
+}
+
+void AudioSystem::OpenOutputInBackground(std::unique_ptr<AudioOutput> next)
+{
+    if (!next) return;
+    if (opening.valid()) opening.wait();
+    TakeOpenedOutput();
+    openingOutput = std::move(next);
+    openingError.clear();
+    opening = std::async(std::launch::async, [device = openingOutput.get(), &error = openingError]
+                         { return device->Open(error); });
+}
+
+void AudioSystem::TakeOpenedOutput()
+{
+    if (!opening.valid() || opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    const bool opened = opening.get();
+    std::unique_ptr<AudioOutput> next = std::move(openingOutput);
+    if (!opened)
+    {
+        Log::Warning("Audio: the " + std::string(next->Name()) + " output did not open (" + openingError +
+                     "); audio goes on through the " + std::string(output->Name()) + " output");
+        return;
+    }
+    SetOutput(std::move(next));
 }
 
 void AudioSystem::SetPaused(bool value)
@@ -92,6 +120,7 @@ void AudioSystem::RemoveSource(AudioSource& source)
 void AudioSystem::OnPhase(FramePhase phase)
 {
     if (phase != FramePhase::PreUpdate) return;
+    TakeOpenedOutput();
     output->Pump(world.GetTime().RealtimeSinceStartup());
 
     for (std::size_t i = 0; i < loadingClips.size();)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -28,7 +29,8 @@ class World;
 // GetOrAddSystem<AudioSystem>() gives a silent NullAudioOutput, whose audio clock follows the
 // engine clock (deterministic on a FakeClock). For sound, give it an SdlAudioOutput, either
 // first thing (world.AddSystem<AudioSystem>(world, std::make_unique<SdlAudioOutput>())) or
-// later with SetOutput; an output that cannot start is replaced by a null one (logged).
+// later with SetOutput or, opened on a worker, OpenOutputInBackground; an output that cannot
+// start is replaced by a null one (logged).
 //
 // Per frame, in FramePhase::PreUpdate: the null output renders the time that passed; clip
 // loads move on; sources follow their clips and fire completed fades. The app going to the
@@ -47,6 +49,14 @@ public:
     // ---- output ----
     // Null: a NullAudioOutput. The pause state carries over.
     void SetOutput(std::unique_ptr<AudioOutput> output);
+    // Opens `next` (AudioOutput::Open) on a worker thread and plays to it from the first frame
+    // after it opened; the current output plays until then, so a slow sound server never holds
+    // a frame. An output that cannot open is dropped with a warning and the current one stays.
+    // A second call while one is opening waits for that one first; the system's end waits
+    // for the worker.
+    void OpenOutputInBackground(std::unique_ptr<AudioOutput> next);
+    // True while an output handed to OpenOutputInBackground is still opening.
+    bool IsOpeningOutput() const { return opening.valid(); }
     const AudioOutput& Output() const { return *output; }
     void SetPaused(bool paused);
     bool IsPaused() const { return paused; }
@@ -88,6 +98,8 @@ private:
     friend class AudioSource;
 
     std::unique_ptr<AudioClip> Track(std::unique_ptr<AudioClip> clip);
+    // Plays to the output opened in the background once its worker has answered.
+    void TakeOpenedOutput();
     void ForgetClip(AudioClip& clip);
     void AddSource(AudioSource& source);
     void RemoveSource(AudioSource& source);
@@ -95,6 +107,11 @@ private:
     World& world;
     AudioMixer mixer;
     std::unique_ptr<AudioOutput> output; // after the mixer: stops pulling before the mixer goes
+    // The output opening on a worker, and the worker's answer (the reason when it failed);
+    // the worker alone touches them until `opening` is ready.
+    std::unique_ptr<AudioOutput> openingOutput;
+    std::string openingError;
+    std::future<bool> opening;
     bool paused = false;
     std::vector<AudioClip*> loadingClips;
     std::vector<AudioSource*> sources;

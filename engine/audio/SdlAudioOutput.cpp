@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -18,30 +19,54 @@ SdlAudioOutput::~SdlAudioOutput()
     if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlAudioOutput::Start(AudioMixer& target)
+bool SdlAudioOutput::Open(std::string& error)
 {
     if (device != 0) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!subsystem)
     {
-        Log::Warning(std::string("Audio: SDL audio is not available: ") + SDL_GetError());
-        return false;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        {
+            error = std::string("SDL audio is not available: ") + SDL_GetError();
+            return false;
+        }
+        subsystem = true;
     }
-    subsystem = true;
-    mixer = &target;
     SDL_AudioSpec wanted{};
-    wanted.freq = target.SampleRate();
+    wanted.freq = sampleRate;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 2;
     wanted.samples = 1024;
     wanted.callback = &SdlAudioOutput::Fill;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
+    // SDL opens a device paused: nothing is pulled before Start.
     device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device == 0)
     {
-        Log::Warning(std::string("Audio: cannot open the sound device: ") + SDL_GetError());
+        error = std::string("cannot open the sound device: ") + SDL_GetError();
         return false;
     }
+    return true;
+}
+
+bool SdlAudioOutput::Start(AudioMixer& target)
+{
+    if (device != 0 && sampleRate != target.SampleRate())
+    {
+        // Opened ahead for another rate than this mixer's.
+        SDL_CloseAudioDevice(device);
+        device = 0;
+    }
+    sampleRate = target.SampleRate();
+    std::string error;
+    if (!Open(error))
+    {
+        Log::Warning("Audio: " + error);
+        return false;
+    }
+    SDL_LockAudioDevice(device);
+    mixer = &target;
+    SDL_UnlockAudioDevice(device);
     SDL_PauseAudioDevice(device, paused ? 1 : 0);
     return true;
 }
@@ -55,6 +80,11 @@ void SdlAudioOutput::SetPaused(bool value)
 void SdlAudioOutput::Fill(void* self, std::uint8_t* stream, int length)
 {
     auto* output = static_cast<SdlAudioOutput*>(self);
+    if (!output->mixer)
+    {
+        std::memset(stream, 0, static_cast<std::size_t>(length));
+        return;
+    }
     output->mixer->Render(
         {reinterpret_cast<float*>(stream), static_cast<std::size_t>(length) / sizeof(float)});
 }

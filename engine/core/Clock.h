@@ -30,6 +30,11 @@ public:
     std::int64_t UtcMilliseconds() const override;
     int LocalOffsetMinutes() const override;
 
+    // Seconds since this process started (loading its libraries and running their initialisers
+    // count), read from the system's process table to its tick of about 10 ms; 0 when the
+    // system does not tell.
+    static double ProcessAgeSeconds();
+
 private:
     std::int64_t startNanoseconds;
 };

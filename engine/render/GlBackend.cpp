@@ -226,11 +226,9 @@ bool GlBackend::Init(const WindowOptions& options)
     Log::Info("Drawing with OpenGL " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
               " on " + rendererName + " (" + SDL_GetCurrentVideoDriver() + ")");
 
-    for (int variant = 0; variant < GlProgram::variantCount; ++variant)
-    {
-        programs.push_back(std::make_unique<GlProgram>());
-        if (!programs.back()->Build(variant)) return false;
-    }
+    programs.resize(GlProgram::variantCount);
+    programs[0] = std::make_unique<GlProgram>();
+    if (!programs[0]->Build(0)) return false;
 
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
@@ -334,6 +332,17 @@ bool GlBackend::ResizeScreenTarget(int width, int height)
 void GlBackend::BeginFrame(int width, int height)
 {
     ResizeScreenTarget(width, height);
+}
+
+const GlProgram& GlBackend::Program(int variant)
+{
+    std::unique_ptr<GlProgram>& slot = programs[static_cast<std::size_t>(variant)];
+    if (!slot)
+    {
+        slot = std::make_unique<GlProgram>();
+        slot->Build(variant);
+    }
+    return slot->Valid() ? *slot : *programs[0];
 }
 
 unsigned GlBackend::TextureId(const Texture& texture)
@@ -496,7 +505,7 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
         const bool plain =
             command.state.shader == ShaderKind::Default && OneColorOf(command.state.texture, oneColor);
         const int variant = plain ? GlProgram::oneColorVariant : static_cast<int>(command.state.shader);
-        const GlProgram& program = *programs[static_cast<std::size_t>(variant)];
+        const GlProgram& program = Program(variant);
         if (&program != current)
         {
             program.Use();
@@ -577,14 +586,25 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
 
 void GlBackend::EndFrame()
 {
-    if (!visible) return; // nobody sees a hidden window; the frame stays readable where it is
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    SDL_GL_SwapWindow(window);
-    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+    // Nobody sees a hidden window; the frame stays readable where it is.
+    if (visible)
+    {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        SDL_GL_SwapWindow(window);
+        glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+    }
+    // One variant not drawn with yet compiles after each frame is out, so that a later screen
+    // (home, after the splash) finds the ones it needs ready rather than compiling them then.
+    for (int variant = 1; variant < GlProgram::variantCount; ++variant)
+        if (!programs[static_cast<std::size_t>(variant)])
+        {
+            Program(variant);
+            break;
+        }
 }
 
 bool GlBackend::ReadPixels(const RenderTexture* source, const RectInt& block, Texture& into, int destX,

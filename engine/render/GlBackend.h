@@ -69,6 +69,9 @@ private:
     bool OneColorOf(const Texture* texture, Vec4& color);
     // The target's framebuffer with its depth buffer, or of its colour alone.
     unsigned TargetFramebuffer(const RenderTexture& target, bool depth = true);
+    // The program of `variant`, compiled on first use; the default one when that one fails
+    // to compile (logged once).
+    const GlProgram& Program(int variant);
 
     SDL_Window* window = nullptr;
     void* context = nullptr;
@@ -76,7 +79,10 @@ private:
     bool visible = false;
     // Lives as long as the context; device copies check it before deleting.
     std::shared_ptr<int> alive = std::make_shared<int>(0);
-    std::vector<std::unique_ptr<GlProgram>> programs; // by ShaderKind
+    // By variant (GlProgram). Only the default one is compiled at start, as compiling is slow
+    // on a software renderer; the others after the first frames, one a frame (EndFrame), or
+    // when drawn with before that.
+    std::vector<std::unique_ptr<GlProgram>> programs;
     unsigned vao = 0;
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
