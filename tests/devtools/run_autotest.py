@@ -67,9 +67,17 @@ def catalogue_lessons(language):
     return units
 
 
-# Tasks that play for a while (films, stories, games, pages) count for three.
-LONG_TYPES = {"video", "animated_story", "mini_game", "map", "animation", "audio", "colorize_phrase",
-              "draw_image", "slideshow"}
+# Tasks that play for a while (stories, games, pages) count for three; a film plays to its end,
+# as long as a lesson of a dozen other tasks, and counts for sixteen.
+LONG_TYPES = {"animated_story", "mini_game", "map", "animation", "audio", "colorize_phrase", "draw_image",
+              "slideshow"}
+VIDEO_WEIGHT = 16
+
+
+def weight(task_type):
+    if task_type == "video":
+        return VIDEO_WEIGHT
+    return 3 if task_type in LONG_TYPES else 1
 
 
 def task_count(language, number):
@@ -77,7 +85,7 @@ def task_count(language, number):
     for path in glob.glob(pattern):
         with open(path, encoding="utf-8") as text:
             tasks = json.load(text).get("tasks", [])
-        return max(1, sum(3 if task.get("type") in LONG_TYPES else 1 for task in tasks))
+        return max(1, sum(weight(task.get("type")) for task in tasks))
     return 1
 
 
