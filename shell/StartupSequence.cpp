@@ -132,13 +132,16 @@ double StartupSequence::RealNow() const
     return GetWorld().GetTime().RealtimeSinceStartup();
 }
 
+std::string StartupSequence::Milliseconds(double seconds)
+{
+    return std::to_string(static_cast<long long>(seconds * 1000.0 + 0.5)) + " ms";
+}
+
 void StartupSequence::LogStage(std::string_view work)
 {
     const double now = RealNow();
-    const auto ms = [](double seconds)
-    { return std::to_string(static_cast<long long>(seconds * 1000.0 + 0.5)); };
     Dbg::Log("Start-up: stage " + std::to_string(stage) + ", " + std::string(work) + ": " +
-             ms(now - stageStartedAt) + " ms (" + ms(now) + " ms after start).");
+             Milliseconds(now - stageStartedAt) + " (" + Milliseconds(now) + " after start).");
     stageStartedAt = now;
 }
 

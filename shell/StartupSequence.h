@@ -36,6 +36,8 @@ public:
     // The timed steps of the launch before the routine (text such as "window and renderer
     // 120 ms, ..."), written to the developer log at stage 0, once the log file is open.
     void SetLaunchSteps(std::string steps) { launchSteps = std::move(steps); }
+    // `seconds` as whole milliseconds with the unit, as the start-up log writes them ("120 ms").
+    static std::string Milliseconds(double seconds);
 
     // The patch number of a version text ("2.0.84" -> 84): the third point-separated part as a
     // decimal number, 0 when there is none or it is not a number.

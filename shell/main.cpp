@@ -65,11 +65,6 @@ void PrintHelp()
               "  --help              show this text");
 }
 
-std::string Milliseconds(double seconds)
-{
-    return std::to_string(static_cast<long long>(seconds * 1000.0 + 0.5)) + " ms";
-}
-
 bool ParseSize(const char* text, int& width, int& height)
 {
     char* end = nullptr;
@@ -253,13 +248,14 @@ int main(int argc, char** argv)
     engine::FakeClock frameClock(systemClock.UtcMilliseconds(), systemClock.LocalOffsetMinutes());
     engine::Clock& clock = autoTest ? static_cast<engine::Clock&>(frameClock) : systemClock;
     // The steps before the start routine, timed for the developer log (written from stage 0).
-    std::string launchSteps =
-        "process start to main " + Milliseconds(engine::SystemClock::ProcessAgeSeconds());
+    std::string launchSteps = "process start to main " + pelluvia::StartupSequence::Milliseconds(
+                                                             engine::SystemClock::ProcessAgeSeconds());
     double stepStart = systemClock.RealSeconds();
     const auto timed = [&](std::string_view step)
     {
         const double now = systemClock.RealSeconds();
-        launchSteps += ", " + std::string(step) + " " + Milliseconds(now - stepStart);
+        launchSteps +=
+            ", " + std::string(step) + " " + pelluvia::StartupSequence::Milliseconds(now - stepStart);
         stepStart = now;
     };
     engine::World world(clock);
