@@ -329,9 +329,10 @@ bool GlBackend::ResizeScreenTarget(int width, int height)
     return true;
 }
 
-void GlBackend::BeginFrame(int width, int height)
+void GlBackend::BeginFrame(int width, int height, const RectInt& redraw)
 {
     ResizeScreenTarget(width, height);
+    redrawRect = redraw;
 }
 
 const GlProgram& GlBackend::Program(int variant)
@@ -464,7 +465,9 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
     const RectInt& v = pass.viewport;
     glViewport(v.x, v.y, v.width, v.height);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(v.x, v.y, v.width, v.height);
+    // On the screen only the frame's redraw rectangle changes; the rest keeps the last frame.
+    const RectInt s = pass.target ? v : v.Intersect(redrawRect);
+    glScissor(s.x, s.y, s.width, s.height);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearDepth(1.0);

@@ -47,7 +47,8 @@ public:
     bool DrawsPixels() const override { return true; }
     void Attach(World& world) override;
     void PollEvents(World& world) override;
-    void BeginFrame(int width, int height) override;
+    void BeginFrame(int width, int height, const RectInt& redraw) override;
+    bool KeepsFrame() const override { return true; }
     void DrawCamera(const CameraPass& pass, const DrawList& list) override;
     void EndFrame() override;
     bool ReadPixels(const RenderTexture* source, const RectInt& block, Texture& into, int destX,
@@ -96,6 +97,8 @@ private:
     unsigned screenDepth = 0;
     int screenWidth = 0;
     int screenHeight = 0;
+    // The part of the screen this frame draws (BeginFrame).
+    RectInt redrawRect;
     std::string rendererName;
     SdlEventPump events;
 };

@@ -8,7 +8,7 @@
 namespace engine
 {
 
-void HeadlessBackend::BeginFrame(int width, int height)
+void HeadlessBackend::BeginFrame(int width, int height, const RectInt&)
 {
     screenWidth = width;
     screenHeight = height;

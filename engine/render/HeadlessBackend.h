@@ -15,7 +15,7 @@ class HeadlessBackend final : public RenderBackend
 public:
     std::string_view Name() const override { return "headless"; }
     bool DrawsPixels() const override { return false; }
-    void BeginFrame(int width, int height) override;
+    void BeginFrame(int width, int height, const RectInt& redraw) override;
     void DrawCamera(const CameraPass& pass, const DrawList& list) override;
     void EndFrame() override {}
     bool ReadPixels(const RenderTexture* source, const RectInt& block, Texture& into, int destX,

@@ -42,10 +42,16 @@ public:
     // Window and input events since the last call go into the world: input injection,
     // Screen size and safe area, focus (SetApplicationFocus) and close (Quit).
     virtual void PollEvents(World& world) {}
-    // The screen's size in pixels for this frame.
-    virtual void BeginFrame(int width, int height) = 0;
+    // The screen's size in pixels for this frame, and the part of it (pixels, rows bottom-up)
+    // that the frame draws: the whole screen, or with KeepsFrame a smaller rectangle outside of
+    // which the last frame's pixels stand unchanged.
+    virtual void BeginFrame(int width, int height, const RectInt& redraw) = 0;
+    // True when the screen's pixels outlast the frame that drew them, so that a frame may
+    // redraw only the rectangle that changed.
+    virtual bool KeepsFrame() const { return false; }
     // Clears the pass's viewport (depth always, colour when asked), draws the masks depth
-    // only, then the commands in order, testing against the masks' depth.
+    // only, then the commands in order, testing against the masks' depth. A screen pass
+    // touches only the frame's redraw rectangle.
     virtual void DrawCamera(const CameraPass& pass, const DrawList& list) = 0;
     // Shows the frame. Its pixels stay readable until the next BeginFrame.
     virtual void EndFrame() = 0;

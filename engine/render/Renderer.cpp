@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <unordered_map>
 #include <utility>
 
 namespace engine
@@ -48,6 +49,48 @@ struct MaskRect
 };
 
 constexpr float depthEpsilon = 1e-4f;
+
+// A frame redraws its changed region alone while that covers at most this share of the screen;
+// beyond it the whole screen costs little more.
+constexpr float partialRedrawShare = 0.5f;
+
+// FNV-1a over bytes, continuing from `hash`.
+std::uint64_t HashBytes(std::uint64_t hash, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+constexpr std::uint64_t hashSeed = 14695981039346656037ull;
+
+// What the geometry written since `mark` draws: its vertices, its indices relative to its first
+// vertex and the states of the commands it was written under.
+std::uint64_t PrintSince(const DrawList& list, const DrawBuilder::Mark& mark, bool mask)
+{
+    std::uint64_t hash = HashBytes(hashSeed, list.vertices.data() + mark.vertices,
+                                   (list.vertices.size() - mark.vertices) * sizeof(DrawVertex));
+    const auto& indices = list.indices;
+    for (std::size_t i = mark.indices; i < indices.size(); ++i)
+    {
+        const std::uint32_t relative = indices[i] - static_cast<std::uint32_t>(mark.vertices);
+        hash = HashBytes(hash, &relative, sizeof relative);
+    }
+    const auto& commands = mask ? list.maskCommands : list.commands;
+    // The command open at the mark may have taken this geometry's first indices.
+    for (std::size_t c = mark.commands > 0 ? mark.commands - 1 : 0; c < commands.size(); ++c)
+    {
+        const DrawState& s = commands[c].state;
+        hash = HashBytes(hash, &s.shader, sizeof s.shader);
+        hash = HashBytes(hash, &s.blend, sizeof s.blend);
+        hash = HashBytes(hash, &s.texture, sizeof s.texture);
+        hash = HashBytes(hash, &s.maskTexture, sizeof s.maskTexture);
+        hash = HashBytes(hash, &s.uvTransform, sizeof s.uvTransform);
+        hash = HashBytes(hash, &s.params, sizeof s.params);
+    }
+    return hash;
+}
 
 // A mask drawn among the renderers, in z order, rather than before them.
 bool InSceneOrder(const Drawable& d)
@@ -222,7 +265,9 @@ void Renderer::Draw(bool mayThin)
         pictures.EndFrame();
         return;
     }
-    backend->BeginFrame(screen.width, screen.height);
+    const RectInt redraw = ChangedRegion(screen.width, screen.height, settled);
+    stats.redrawnPixels = static_cast<long long>(redraw.width) * redraw.height;
+    backend->BeginFrame(screen.width, screen.height, redraw);
     for (std::size_t i = 0; i < frameCount; ++i)
     {
         pictures.DrawPending(static_cast<int>(i), *backend);
@@ -269,6 +314,96 @@ bool Renderer::SameAsShown() const
             return false;
     }
     return true;
+}
+
+bool Renderer::SameTexturesAsShown() const
+{
+    for (const TextureStamp& now : stamps)
+    {
+        const auto then = std::find_if(shownStamps.begin(), shownStamps.end(),
+                                       [&now](const TextureStamp& t) { return t.texture == now.texture; });
+        if (then == shownStamps.end()) continue; // new to the frame: only the items using it changed
+        TextureStamp before = *then;
+        // A texture first uploaded by the frame shown got its device copy while it was drawn.
+        if (!before.gpu) before.gpu = now.gpu;
+        if (!(before == now)) return false;
+    }
+    return true;
+}
+
+RectInt Renderer::ChangedRegion(int width, int height, bool settled) const
+{
+    const RectInt whole{0, 0, width, height};
+    // Pixels waiting for upload change what the items using them show, not what they draw.
+    if (!redrawChangedRegion || !backend->KeepsFrame() || !settled || redrawNext || width != shownWidth ||
+        height != shownHeight || frameCount != shownCount || !SameTexturesAsShown())
+        return whole;
+    RectInt region;
+    for (std::size_t i = 0; i < frameCount; ++i)
+    {
+        const CameraFrame& now = frames[i];
+        const CameraFrame& then = shown[i];
+        // What a render texture shows may stand anywhere on the screen.
+        if (now.pass.target || !(now.pass == then.pass) || now.maskPrint != then.maskPrint ||
+            now.viewHalf != then.viewHalf)
+            return whole;
+        const RectInt& v = now.pass.viewport;
+        const Vec2 half = now.viewHalf;
+        auto toPixels = [&](const DrawBatcher::Item& item) -> RectInt
+        {
+            if (half.x <= 0.0f || half.y <= 0.0f) return v;
+            const float sx = static_cast<float>(v.width) / (2.0f * half.x);
+            const float sy = static_cast<float>(v.height) / (2.0f * half.y);
+            // Two pixels more on each side hold the edges' antialiasing and rounding.
+            const int x0 = v.x + static_cast<int>(std::floor((item.lo.x + half.x) * sx)) - 2;
+            const int y0 = v.y + static_cast<int>(std::floor((item.lo.y + half.y) * sy)) - 2;
+            const int x1 = v.x + static_cast<int>(std::ceil((item.hi.x + half.x) * sx)) + 2;
+            const int y1 = v.y + static_cast<int>(std::ceil((item.hi.y + half.y) * sy)) + 2;
+            return RectInt{x0, y0, x1 - x0, y1 - y0}.Intersect(v);
+        };
+        auto changed = [&](std::size_t k, std::size_t j)
+        {
+            const DrawBatcher::Item& a = now.items[k];
+            const DrawBatcher::Item& b = then.items[j];
+            if (now.prints[k] == then.prints[j] && a.lo == b.lo && a.hi == b.hi) return;
+            region = region.Union(toPixels(a)).Union(toPixels(b));
+        };
+        if (now.owners == then.owners)
+        {
+            for (std::size_t k = 0; k < now.items.size(); ++k)
+                changed(k, k);
+            continue;
+        }
+        // Renderers came, went or changed places in the order: where each of those stood and
+        // stands is redrawn too.
+        std::unordered_map<const Drawable*, std::size_t> before;
+        for (std::size_t j = 0; j < then.owners.size(); ++j)
+            before.emplace(then.owners[j], j);
+        std::vector<bool> kept(then.items.size(), false);
+        std::size_t last = 0;
+        bool first = true;
+        for (std::size_t k = 0; k < now.items.size(); ++k)
+        {
+            const auto it = before.find(now.owners[k]);
+            if (it == before.end() || (!first && it->second < last))
+            {
+                region = region.Union(toPixels(now.items[k]));
+                continue;
+            }
+            kept[it->second] = true;
+            last = it->second;
+            first = false;
+            changed(k, it->second);
+        }
+        for (std::size_t j = 0; j < then.items.size(); ++j)
+            if (!kept[j]) region = region.Union(toPixels(then.items[j]));
+    }
+    // Nothing an item drew changed, yet the frame differs: draw it all.
+    if (region.Empty()) return whole;
+    if (static_cast<float>(region.width) * static_cast<float>(region.height) >
+        partialRedrawShare * static_cast<float>(width) * static_cast<float>(height))
+        return whole;
+    return region.Intersect(whole);
 }
 
 void Renderer::Regroup(CameraFrame& frame)
@@ -350,6 +485,8 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
     auto visibleLayer = [cullingMask](const Drawable& d)
     { return (cullingMask >> static_cast<unsigned>(d.GetObject().Layer())) & 1u; };
 
+    out.maskPrint = hashSeed;
+    out.viewHalf = {halfW, halfH};
     // Masks first: they hide whatever lies behind them in every group.
     std::vector<MaskRect> maskRects;
     for (const Item& item : items)
@@ -366,6 +503,8 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
         }
         MaskRect rect;
         if (AsMaskRect(list, mark.vertices, view, rect)) maskRects.push_back(rect);
+        out.maskPrint =
+            HashBytes(out.maskPrint ^ PrintSince(list, mark, true), &cameraIndex, sizeof cameraIndex);
         drawOrder.push_back({Handle<Drawable>(item.drawable), cameraIndex, true});
         ++stats.drawn;
     }
@@ -409,6 +548,8 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
               });
 
     out.items.clear();
+    out.owners.clear();
+    out.prints.clear();
     bool masksInOrder = false;
     for (const Sorted& s : sorted)
     {
@@ -442,6 +583,8 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
             }
             if (d.IsMask())
             {
+                out.maskPrint = HashBytes(out.maskPrint ^ PrintSince(list, mark, false), &cameraIndex,
+                                          sizeof cameraIndex);
                 drawOrder.push_back({Handle<Drawable>(s.item->drawable), cameraIndex, true});
                 ++stats.drawn;
                 masksInOrder = true;
@@ -474,6 +617,8 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
                              static_cast<std::uint32_t>(list.indices.size() - mark.indices),
                              {drawnBox.min.x, drawnBox.min.y},
                              {drawnBox.max.x, drawnBox.max.y}});
+        out.owners.push_back(&d);
+        out.prints.push_back(PrintSince(list, mark, false));
         drawOrder.push_back({Handle<Drawable>(s.item->drawable), cameraIndex, false});
         ++stats.drawn;
     }

@@ -54,6 +54,9 @@ public:
         int vertices = 0;
         int pictures = 0;     // drawables shown from their picture
         bool skipped = false; // nothing drawn had changed: neither drawn nor shown
+        // Pixels of the screen the frame drew (0 when skipped or thinned; the whole screen
+        // unless only a region changed).
+        long long redrawnPixels = 0;
         bool thinned = false; // changed, but left undrawn by the screen draw interval
     };
     struct DrawRecord
@@ -92,9 +95,12 @@ public:
     // every frame.
     void SetScreenDrawInterval(int interval) { screenDrawInterval = interval < 1 ? 1 : interval; }
 
-    // ---- the old ways, for benchmarks that compare: both are on by default ----
+    // ---- the old ways, for benchmarks that compare: all are on by default ----
     void SetPictureCache(bool on) { usePictures = on; }
     void SetSkipUnchangedFrames(bool on) { skipUnchanged = on; }
+    // With a back end that keeps its frame, a frame in which only some renderers changed
+    // redraws only the screen rectangle they covered before and cover now.
+    void SetRedrawChangedRegion(bool on) { redrawChangedRegion = on; }
 
     // ---- what the last frame did (tests, developer console) ----
     const FrameStats& Stats() const { return stats; }
@@ -113,6 +119,13 @@ private:
         // indices and commands as built, which the next frame compares with its own: kept
         // apart only when regrouping may change the list (`builtKept`), else the list's own.
         std::vector<DrawBatcher::Item> items;
+        // Per item, who drew it and a hash of what it drew (vertices, indices, draw states),
+        // which tell the items that changed since the frame last shown.
+        std::vector<const Drawable*> owners;
+        std::vector<std::uint64_t> prints;
+        // A hash of the masks' geometry, and the half sizes of the camera's view (world units).
+        std::uint64_t maskPrint = 0;
+        Vec2 viewHalf{0.0f};
         bool regroup = false;
         bool builtKept = false;
         std::vector<std::uint32_t> builtIndices;
@@ -135,6 +148,14 @@ private:
     bool StampTextures();
     // True when the frame built in `frames` draws what the last frame shown drew.
     bool SameAsShown() const;
+    // True when every texture the frame built in `frames` shares with the last frame shown is
+    // as it was then (TextureStamp), wherever its commands now stand.
+    bool SameTexturesAsShown() const;
+    // The screen rectangle (pixels, rows bottom-up) the frame built in `frames` must redraw over
+    // the last frame shown: where its changed items were and are, or the whole screen when
+    // more than items changed (cameras, masks, textures or their pixels (`settled` false),
+    // the renderers drawn).
+    RectInt ChangedRegion(int width, int height, bool settled) const;
     // Builds the frame and shows it, unless it is unchanged or, with `mayThin`, falls between
     // the screen draw interval's frames.
     void Draw(bool mayThin);
@@ -161,6 +182,7 @@ private:
     PictureCache pictures;
     bool usePictures = true;
     bool skipUnchanged = true;
+    bool redrawChangedRegion = true;
     int screenDrawInterval = 1;
     int framesSinceShown = 0;
     // The frame in `frames` was built but left undrawn by the interval.

@@ -16,7 +16,7 @@ class CountingBackend final : public engine::RenderBackend
 public:
     std::string_view Name() const override { return "counting"; }
     bool DrawsPixels() const override { return true; }
-    void BeginFrame(int, int) override {}
+    void BeginFrame(int, int, const engine::RectInt&) override {}
     void DrawCamera(const engine::CameraPass& pass, const engine::DrawList& list) override
     {
         ++passes;

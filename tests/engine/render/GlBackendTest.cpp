@@ -313,6 +313,55 @@ TEST_F(GlBackendTest, TextPicturesMatchTheGlyphsAndSkippedFramesReadTheSame)
         engine::ImageCodec::SavePng(*pictures, exe.parent_path() / "test-output" / "text_pictures.png"));
 }
 
+// A sprite moving over the fixture scene redraws only where it was and is: each such frame
+// reads the same as the whole screen drawn anew, and covers far fewer pixels.
+TEST_F(GlBackendTest, AFrameRedrawsOnlyTheRegionThatChangedAndReadsAsAWholeRedraw)
+{
+    test::FixtureScene scene(driver.world);
+    auto white = std::make_shared<engine::Texture>(2, 2);
+    white->Fill({1, 1, 1, 1});
+    white->Apply();
+    engine::SpriteRenderer& mover = Sprite(white, {16, 16}, {-40, 10, -3});
+    mover.color = {1.0f, 0.5f, 0.0f, 1.0f};
+    const long long whole = static_cast<long long>(test::FixtureScene::width) * test::FixtureScene::height;
+
+    struct Step
+    {
+        const char* what;
+        engine::Vec3 to;
+    };
+    const Step steps[] = {
+        {"over a row and its text", {0, 10, -3}},
+        {"under the top mask", {0, 90, -3}},
+        {"behind the bubble's canvas", {60, 10, -3}},
+        {"back over the empty background", {-40, -90, -3}},
+    };
+    std::vector<std::shared_ptr<engine::Texture>> partial;
+    driver.Steps(3);
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        mover.GetObject().SetLocalPosition(step.to);
+        partial.push_back(Frame());
+        ASSERT_NE(partial.back(), nullptr);
+        EXPECT_GT(renderer->Stats().redrawnPixels, 0);
+        EXPECT_LT(renderer->Stats().redrawnPixels, whole / 4) << "only the sprite's two places are redrawn";
+    }
+
+    renderer->SetRedrawChangedRegion(false);
+    mover.GetObject().SetLocalPosition({-40, 10, -3});
+    driver.Step();
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+    {
+        SCOPED_TRACE(steps[i].what);
+        mover.GetObject().SetLocalPosition(steps[i].to);
+        const auto full = Frame();
+        ASSERT_NE(full, nullptr);
+        EXPECT_EQ(renderer->Stats().redrawnPixels, whole);
+        EXPECT_EQ(WorstColourDifference(*partial[i], *full), 0);
+    }
+}
+
 // A text shown from its picture and then changed: the frames after the change show the text as
 // its glyphs draw it, whatever changed.
 TEST_F(GlBackendTest, AChangedTextIsNotShownFromItsOldPicture)

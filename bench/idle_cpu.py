@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""How much of a core the app uses while a screen waits for the child, measured from outside.
+
+Each case starts the app in a window on a private Xvfb screen (1280x720) from a data folder in
+which the first-run questions were already answered (made once by an automatic-test run of the
+first sample lesson against the local content server), waits until the screen has settled
+(SETTLE_SECONDS after the case's screen is shown), then reads the process's user and system
+CPU time from /proc over MEASURE_SECONDS. The cases: the home screen, a lesson's information
+screen (opened as a lesson link) and a task screen waiting for a tap (a task link). With
+gcompris-qt installed (bench/startup-time.sh installs it) its menu is measured the same way in
+the same run, for comparison.
+
+Usage: idle_cpu.py [BUILD_DIR (default build)] [--shots DIR]
+"""
+
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+SETTLE_SECONDS = 8.0
+MEASURE_SECONDS = 10.0
+GCOMPRIS = "/usr/games/gcompris-qt"
+SAMPLE_LESSON = "101"
+CASES = [
+    ("home screen", []),
+    ("lesson info", ["--link", "#/en-us/level1/101"]),
+    ("task waiting for a tap", ["--link", "#/en-us/level1/101/2"]),
+]
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def cpu_seconds(pid):
+    """User and system CPU seconds of the process and its reaped children."""
+    with open("/proc/%d/stat" % pid) as text:
+        fields = text.read().rsplit(")", 1)[1].split()
+    ticks = os.sysconf("SC_CLK_TCK")
+    return sum(int(fields[i]) for i in (11, 12, 13, 14)) / ticks
+
+
+def xvfb():
+    display = ":%d" % (100 + os.getpid() % 800)
+    server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.0)
+    return server, display
+
+
+def measure(command, env, shot=None):
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(SETTLE_SECONDS)
+        if process.poll() is not None:
+            return None
+        start = cpu_seconds(process.pid)
+        began = time.monotonic()
+        time.sleep(MEASURE_SECONDS)
+        used = cpu_seconds(process.pid) - start
+        wall = time.monotonic() - began
+        if shot:
+            subprocess.call(["import", "-display", env["DISPLAY"], "-window", "root", shot],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return used / wall * 100.0
+    finally:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def main():
+    args = sys.argv[1:]
+    shots = None
+    if "--shots" in args:
+        shots = args[args.index("--shots") + 1]
+        del args[args.index("--shots"):args.index("--shots") + 2]
+        os.makedirs(shots, exist_ok=True)
+    build = args[0] if args else "build"
+    app, devserver = os.path.join(build, "pelluvia"), os.path.join(build, "pelluvia-devserver")
+    work = tempfile.mkdtemp(prefix="pelluvia-idle-")
+    port = free_port()
+    server = subprocess.Popen([devserver, "--port", str(port), "--db", os.path.join(work, "db.sqlite")],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+    x, display = xvfb()
+    env = dict(os.environ, DISPLAY=display, HOME=work)
+    try:
+        data = os.path.join(work, "data")
+        setup = [app, "--autotest", "--headless", "--window", "640x360", "--server", "http://127.0.0.1:%d" % port,
+                 "--data-dir", data, "--autotest-output", os.path.join(work, "setup"),
+                 "--languages", "en", "--lessons", SAMPLE_LESSON]
+        if subprocess.call(setup, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) != 0:
+            print("idle_cpu: the set-up run failed")
+            return 1
+        rows = []
+        for name, extra in CASES:
+            folder = os.path.join(work, "case")
+            shutil.rmtree(folder, ignore_errors=True)
+            shutil.copytree(data, folder)
+            command = [app, "--window", "1280x720", "--server", "http://127.0.0.1:%d" % port,
+                       "--data-dir", folder] + extra
+            shot = os.path.join(shots, name.replace(" ", "-") + ".png") if shots else None
+            rows.append(("pelluvia " + name, measure(command, env, shot)))
+        if os.path.exists(GCOMPRIS):
+            rows.append(("gcompris-qt menu", measure([GCOMPRIS], env)))
+        print("%-36s %s" % ("case", "%% of one core over %.0f s" % MEASURE_SECONDS))
+        for name, share in rows:
+            print("%-36s %s" % (name, "did not run" if share is None else "%.1f" % share))
+        return 0
+    finally:
+        x.terminate()
+        server.terminate()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
