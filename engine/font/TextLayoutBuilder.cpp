@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine
 {
@@ -39,6 +40,14 @@ TextLayoutBuilder::TextLayoutBuilder(FontLibrary& fontLibrary) : library(fontLib
 {
 }
 
+bool TextLayoutBuilder::Shaping::Holds(std::u16string_view otherText, bool otherRichText,
+                                       const CharStyle& otherBase, const std::vector<const Font*>& otherChain,
+                                       float otherLetterSpacing) const
+{
+    return valid && richText == otherRichText && letterSpacing == otherLetterSpacing && base == otherBase &&
+           chain == otherChain && text == otherText;
+}
+
 void TextLayoutBuilder::Build(std::u16string_view text, const TextSettings& settings, TextLayout& out)
 {
     const Font* font = settings.font != nullptr ? settings.font : library.DefaultFont();
@@ -68,10 +77,26 @@ void TextLayoutBuilder::Build(std::u16string_view text, const TextSettings& sett
     const bool bold = settings.fontStyle == FontStyle::Bold || settings.fontStyle == FontStyle::BoldAndItalic;
     const bool italic =
         settings.fontStyle == FontStyle::Italic || settings.fontStyle == FontStyle::BoldAndItalic;
-    rich = RichText::Parse(text, settings.richText, CharStyle{settings.color, reference, bold, italic});
-    breaker.Find(rich.visible, breaks);
-    shaper.Shape(rich, chain, shaped);
-    Measure(settings);
+    const CharStyle base{settings.color, reference, bold, italic};
+    // Measuring one text in several rectangles (fitting it) lays it out again and again, and a
+    // probe of another text (its longest word) may come between: the last two shapings are kept.
+    if (!current.Holds(text, settings.richText, base, chain, settings.letterSpacing))
+    {
+        std::swap(current, previous);
+        if (!current.Holds(text, settings.richText, base, chain, settings.letterSpacing))
+        {
+            current.text.assign(text);
+            current.richText = settings.richText;
+            current.base = base;
+            current.chain = chain;
+            current.letterSpacing = settings.letterSpacing;
+            current.valid = true;
+            current.rich = RichText::Parse(text, settings.richText, base);
+            breaker.Find(current.rich.visible, current.breaks);
+            shaper.Shape(current.rich, chain, current.shaped);
+            Measure(settings);
+        }
+    }
 
     const bool wrap = settings.horizontalOverflow == HorizontalOverflow::Wrap;
     float factor = 1.0f;
@@ -108,12 +133,12 @@ void TextLayoutBuilder::Build(std::u16string_view text, const TextSettings& sett
 
 void TextLayoutBuilder::Measure(const TextSettings& settings)
 {
-    metrics.assign(shaped.clusters.size(), {});
-    for (std::size_t c = 0; c < shaped.clusters.size(); ++c)
+    current.metrics.assign(current.shaped.clusters.size(), {});
+    for (std::size_t c = 0; c < current.shaped.clusters.size(); ++c)
     {
-        const ShapedCluster& cluster = shaped.clusters[c];
-        ClusterMetrics& metric = metrics[c];
-        metric.size = rich.styles[cluster.style].size;
+        const ShapedCluster& cluster = current.shaped.clusters[c];
+        ClusterMetrics& metric = current.metrics[c];
+        metric.size = current.rich.styles[cluster.style].size;
         const float bold = cluster.syntheticBold ? FontFace::syntheticBoldStrength * metric.size : 0.0f;
         if (cluster.advance > 0.0f)
         {
@@ -131,7 +156,7 @@ void TextLayoutBuilder::Measure(const TextSettings& settings)
 
 float TextLayoutBuilder::Advance(int cluster, float factor, bool asHyphen) const
 {
-    const ClusterMetrics& metric = metrics[static_cast<std::size_t>(cluster)];
+    const ClusterMetrics& metric = current.metrics[static_cast<std::size_t>(cluster)];
     return asHyphen ? metric.hyphenScaled * factor + metric.hyphenSpacing
                     : metric.scaled * factor + metric.spacing;
 }
@@ -141,7 +166,7 @@ void TextLayoutBuilder::Wrap(float factor, bool wrap, float maxWidth, Wrapped& o
     out.lines.clear();
     out.maxWidth = 0.0f;
     out.brokeInsideWord = false;
-    const std::vector<ShapedCluster>& clusters = shaped.clusters;
+    const std::vector<ShapedCluster>& clusters = current.shaped.clusters;
     const int count = static_cast<int>(clusters.size());
     const float limit = maxWidth + fitTolerance;
     int lineStart = 0;
@@ -156,7 +181,8 @@ void TextLayoutBuilder::Wrap(float factor, bool wrap, float maxWidth, Wrapped& o
             const ShapedCluster& cluster = clusters[static_cast<std::size_t>(c)];
             if (c > lineStart)
             {
-                const LineBreaker::Break opportunity = breaks[static_cast<std::size_t>(cluster.start)];
+                const LineBreaker::Break opportunity =
+                    current.breaks[static_cast<std::size_t>(cluster.start)];
                 if (opportunity == LineBreaker::Break::Mandatory)
                 {
                     lineEnd = c;
@@ -169,7 +195,7 @@ void TextLayoutBuilder::Wrap(float factor, bool wrap, float maxWidth, Wrapped& o
                     if ((hyphen ? content + Advance(c - 1, factor, true) : content) <= limit) lastBreak = c;
                 }
             }
-            // Spaces hang past the line end; line breaks and hidden soft hyphens have no width.
+            // Spaces hang past the line end; line current.breaks and hidden soft hyphens have no width.
             const bool ink = cluster.kind == ShapedCluster::Kind::Ink;
             const float next = x + Advance(c, factor, false);
             if (wrap && ink && next > limit)
@@ -196,12 +222,12 @@ void TextLayoutBuilder::Wrap(float factor, bool wrap, float maxWidth, Wrapped& o
         FinishLine(lineStart, lineEnd, factor, out);
         lineStart = lineEnd;
     }
-    if (breaks.back() == LineBreaker::Break::Mandatory) FinishLine(count, count, factor, out);
+    if (current.breaks.back() == LineBreaker::Break::Mandatory) FinishLine(count, count, factor, out);
 }
 
 void TextLayoutBuilder::FinishLine(int first, int end, float factor, Wrapped& out) const
 {
-    const std::vector<ShapedCluster>& clusters = shaped.clusters;
+    const std::vector<ShapedCluster>& clusters = current.shaped.clusters;
     LineSpan line{first, end};
     int last = end - 1;
     while (last >= first && clusters[static_cast<std::size_t>(last)].kind == ShapedCluster::Kind::Control)
@@ -214,9 +240,9 @@ void TextLayoutBuilder::FinishLine(int first, int end, float factor, Wrapped& ou
         const ShapedCluster::Kind kind = clusters[static_cast<std::size_t>(c)].kind;
         x += Advance(c, factor, c == line.hyphenCluster);
         if (kind == ShapedCluster::Kind::Ink || c == line.hyphenCluster) line.width = x;
-        line.size = std::max(line.size, metrics[static_cast<std::size_t>(c)].size);
+        line.size = std::max(line.size, current.metrics[static_cast<std::size_t>(c)].size);
     }
-    if (first == end) line.size = rich.styles[rich.endStyle].size;
+    if (first == end) line.size = current.rich.styles[current.rich.endStyle].size;
     out.maxWidth = std::max(out.maxWidth, line.width);
     out.lines.push_back(line);
 }
@@ -244,7 +270,7 @@ void TextLayoutBuilder::Place(std::u16string_view text, const TextSettings& sett
 {
     out.lines.clear();
     out.glyphs.clear();
-    out.glyphs.reserve(shaped.glyphs.size() + wrapped.lines.size());
+    out.glyphs.reserve(current.shaped.glyphs.size() + wrapped.lines.size());
     out.characters.assign(text.size() + 1, {});
     out.rect = {-settings.pivot.x * settings.width, -settings.pivot.y * settings.height, settings.width,
                 settings.height};
@@ -264,7 +290,7 @@ void TextLayoutBuilder::Place(std::u16string_view text, const TextSettings& sett
     const float top = out.rect.YMax() - (settings.height - blockHeight) * AlignY(settings.alignment);
     const float pitch = ascender - descender + lineGap;
 
-    const std::vector<ShapedCluster>& clusters = shaped.clusters;
+    const std::vector<ShapedCluster>& clusters = current.shaped.clusters;
     float baseline = 0.0f;
     for (int i = 0; i < total; ++i)
     {
@@ -277,9 +303,10 @@ void TextLayoutBuilder::Place(std::u16string_view text, const TextSettings& sett
         line.top = baseline + ascent;
         line.width = span.width;
         line.x = out.rect.x + (settings.width - span.width) * AlignX(settings.alignment);
-        line.firstCharacter = span.first < span.end
-                                  ? rich.visibleToSource[static_cast<std::size_t>(clusters[span.first].start)]
-                                  : static_cast<int>(text.size());
+        line.firstCharacter =
+            span.first < span.end
+                ? current.rich.visibleToSource[static_cast<std::size_t>(clusters[span.first].start)]
+                : static_cast<int>(text.size());
         const bool visible = i < shown;
         if (visible) out.renderedSize.x = std::max(out.renderedSize.x, span.width);
 
@@ -289,14 +316,14 @@ void TextLayoutBuilder::Place(std::u16string_view text, const TextSettings& sett
             const ShapedCluster& cluster = clusters[static_cast<std::size_t>(c)];
             const bool asHyphen = c == span.hyphenCluster;
             const float advance = Advance(c, factor, asHyphen);
-            const float em = metrics[static_cast<std::size_t>(c)].size * factor;
-            const int source = rich.visibleToSource[static_cast<std::size_t>(cluster.start)];
+            const float em = current.metrics[static_cast<std::size_t>(c)].size * factor;
+            const int source = current.rich.visibleToSource[static_cast<std::size_t>(cluster.start)];
             const int glyphStart = static_cast<int>(out.glyphs.size());
             Rect bounds{pen, baseline, 0.0f, 0.0f};
             bool hasInk = false;
             if (cluster.face != nullptr && asHyphen)
             {
-                const ClusterMetrics& metric = metrics[static_cast<std::size_t>(c)];
+                const ClusterMetrics& metric = current.metrics[static_cast<std::size_t>(c)];
                 const ShapedGlyph hyphen{metric.hyphenGlyph, 0.0f, 0.0f, 0.0f,
                                          cluster.face->GlyphExtents(metric.hyphenGlyph)};
                 AddGlyph(hyphen, cluster, em, {pen, baseline}, visible, settings, source, out, bounds,
@@ -307,7 +334,7 @@ void TextLayoutBuilder::Place(std::u16string_view text, const TextSettings& sett
                 float glyphX = pen;
                 for (int g = cluster.firstGlyph; g < cluster.firstGlyph + cluster.glyphCount; ++g)
                 {
-                    const ShapedGlyph& glyph = shaped.glyphs[static_cast<std::size_t>(g)];
+                    const ShapedGlyph& glyph = current.shaped.glyphs[static_cast<std::size_t>(g)];
                     AddGlyph(glyph, cluster, em, {glyphX, baseline}, visible, settings, source, out, bounds,
                              hasInk);
                     glyphX += glyph.advance * em;
@@ -317,7 +344,7 @@ void TextLayoutBuilder::Place(std::u16string_view text, const TextSettings& sett
             for (int unit = cluster.start; unit < cluster.end; ++unit)
             {
                 TextLayout::Character& character = out.characters[static_cast<std::size_t>(
-                    rich.visibleToSource[static_cast<std::size_t>(unit)])];
+                    current.rich.visibleToSource[static_cast<std::size_t>(unit)])];
                 const bool first = unit == cluster.start;
                 character.cursor = {first ? pen : pen + advance, line.top};
                 character.advance = first ? advance : 0.0f;
@@ -340,7 +367,7 @@ void TextLayoutBuilder::Place(std::u16string_view text, const TextSettings& sett
     for (std::size_t source = 0; source < text.size(); ++source)
     {
         TextLayout::Character& character = out.characters[source];
-        if (rich.sourceToVisible[source] >= 0)
+        if (current.rich.sourceToVisible[source] >= 0)
         {
             pen = {character.cursor.x + character.advance, character.cursor.y};
             penLine = character.line;
@@ -408,7 +435,7 @@ void TextLayoutBuilder::AddGlyph(const ShapedGlyph& glyph, const ShapedCluster& 
     quad.positions = {Vec2{x0 + bottomShift, y0}, Vec2{x0 + topShift, y1}, Vec2{x1 + topShift, y1},
                       Vec2{x1 + bottomShift, y0}};
     quad.uvs = {Vec2{u0, v0}, Vec2{u0, v1}, Vec2{u1, v1}, Vec2{u1, v0}};
-    quad.color = rich.styles[cluster.style].color;
+    quad.color = current.rich.styles[cluster.style].color;
     quad.page = entry.region.page;
     quad.character = character;
     out.glyphs.push_back(quad);

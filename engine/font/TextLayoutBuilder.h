@@ -7,6 +7,7 @@
 #include "engine/font/TextSettings.h"
 #include "engine/font/TextShaper.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,7 +16,8 @@ namespace engine
 
 // Lays a text out from scratch: tags, line-break opportunities, shaping, wrapping at the fixed or
 // auto-fitted size, alignment, and glyph quads (rendering missing glyphs into the library's atlas).
-// TextGenerator caches what it builds. Keeps its working buffers between calls.
+// TextGenerator caches what it builds. Keeps its working buffers between calls, and the shaping of
+// the last two texts: a text built again in another rectangle is wrapped and placed, not shaped.
 //
 // Line metrics come from the regular face of the text's font at each line's largest size: the
 // first baseline lies one ascender below the block's top, each further baseline lineSpacing x
@@ -68,13 +70,32 @@ private:
     void AddGlyph(const ShapedGlyph& glyph, const ShapedCluster& cluster, float em, Vec2 origin, bool draw,
                   const TextSettings& settings, int character, TextLayout& out, Rect& bounds, bool& hasInk);
 
+    // A text as shaped and measured, with what that depends on: everything but the rectangle,
+    // the alignment, the overflow modes, the line spacing and the auto-fit range.
+    struct Shaping
+    {
+        bool Holds(std::u16string_view otherText, bool otherRichText, const CharStyle& otherBase,
+                   const std::vector<const Font*>& otherChain, float otherLetterSpacing) const;
+
+        bool valid = false;
+        std::u16string text;
+        bool richText = true;
+        CharStyle base;
+        std::vector<const Font*> chain;
+        float letterSpacing = 0.0f;
+        RichText rich;
+        std::vector<LineBreaker::Break> breaks;
+        ShapedText shaped;
+        std::vector<ClusterMetrics> metrics;
+    };
+
     FontLibrary& library;
     LineBreaker breaker;
     TextShaper shaper;
-    RichText rich;
-    std::vector<LineBreaker::Break> breaks;
-    ShapedText shaped;
-    std::vector<ClusterMetrics> metrics;
+    // The shaping the layout uses, and the one before (swapped in when its text comes back).
+    Shaping current;
+    Shaping previous;
+    // The font chain of the text being built: its font, then the library's fallbacks.
     std::vector<const Font*> chain;
     Wrapped wrapped;
     Wrapped unwrapped;

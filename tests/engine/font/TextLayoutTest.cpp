@@ -1,4 +1,5 @@
 #include "engine/font/TextGenerator.h"
+#include "engine/font/TextLayoutBuilder.h"
 
 #include "tests/engine/font/TestFonts.h"
 
@@ -336,6 +337,82 @@ TEST_F(TextLayoutTest, SpacingStylesAndEffects)
     const float height = glyph.positions[1].y - glyph.positions[0].y;
     EXPECT_NEAR(glyph.positions[1].x - glyph.positions[0].x, 0.2f * height, 1e-4f);
     EXPECT_FLOAT_EQ(italic.characters[0].advance, 10.0f);
+}
+
+// The builder keeps the shaping of its last texts for the next build of the same text; whatever
+// came between, and whichever setting changed, a build gives what a fresh builder gives.
+TEST(TextLayoutBuilderTest, ABuildAfterOthersMatchesAFreshBuilder)
+{
+    const auto with = [](float width, auto change)
+    {
+        TextSettings settings = Mono(width);
+        change(settings);
+        return settings;
+    };
+    struct Step
+    {
+        const char* name;
+        std::u16string text;
+        TextSettings settings;
+    };
+    const std::u16string first = u"aaa <b>bbb</b> <color=#ff0000>ccc</color> dd\u00ADee";
+    const std::u16string second = u"\u4E00\u4E01 xyz";
+    const Step steps[] = {
+        {"a text", first, Mono(1000.0f)},
+        {"the same text narrower", first, Mono(45.0f)},
+        {"another text", second, Mono(45.0f)},
+        {"the first text again", first, Mono(70.0f)},
+        {"letter spacing", first, with(70.0f, [](TextSettings& s) { s.letterSpacing = 3.0f; })},
+        {"bold", first, with(70.0f, [](TextSettings& s) { s.fontStyle = FontStyle::Bold; })},
+        {"italic", first, with(70.0f, [](TextSettings& s) { s.fontStyle = FontStyle::Italic; })},
+        {"tags as text", first, with(70.0f, [](TextSettings& s) { s.richText = false; })},
+        {"another colour", first,
+         with(70.0f,
+              [](TextSettings& s) {
+                  s.color = {0.0f, 1.0f, 0.0f, 0.5f};
+              })},
+        {"another size", first, with(70.0f, [](TextSettings& s) { s.fontSize = 30.0f; })},
+        {"auto-fit", first,
+         with(70.0f,
+              [](TextSettings& s)
+              {
+                  s.autoFit = true;
+                  s.height = 60.0f;
+              })},
+        {"a third text", u"q", Mono(70.0f)},
+        {"the second text after two others", second, Mono(1000.0f)},
+        {"the first text after it", first, Mono(1000.0f)},
+    };
+    TextLayoutBuilder reused(test::TestFonts::Mono());
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        TextLayout got;
+        reused.Build(step.text, step.settings, got);
+        TextLayoutBuilder fresh(test::TestFonts::Mono());
+        TextLayout expected;
+        fresh.Build(step.text, step.settings, expected);
+        EXPECT_EQ(got.fontSize, expected.fontSize);
+        EXPECT_EQ(got.fits, expected.fits);
+        EXPECT_EQ(got.preferredWidth, expected.preferredWidth);
+        EXPECT_EQ(got.preferredHeight, expected.preferredHeight);
+        EXPECT_EQ(FirstCharacters(got), FirstCharacters(expected));
+        ASSERT_EQ(got.lines.size(), expected.lines.size());
+        for (std::size_t i = 0; i < got.lines.size(); ++i)
+            EXPECT_EQ(got.lines[i].width, expected.lines[i].width) << "line " << i;
+        ASSERT_EQ(got.characters.size(), expected.characters.size());
+        for (std::size_t i = 0; i < got.characters.size(); ++i)
+        {
+            EXPECT_EQ(got.characters[i].cursor, expected.characters[i].cursor) << "character " << i;
+            EXPECT_EQ(got.characters[i].advance, expected.characters[i].advance) << "character " << i;
+        }
+        ASSERT_EQ(got.glyphs.size(), expected.glyphs.size());
+        for (std::size_t i = 0; i < got.glyphs.size(); ++i)
+        {
+            EXPECT_EQ(got.glyphs[i].positions, expected.glyphs[i].positions) << "glyph " << i;
+            EXPECT_EQ(got.glyphs[i].color, expected.glyphs[i].color) << "glyph " << i;
+        }
+    }
 }
 
 } // namespace
