@@ -1,7 +1,7 @@
 #include "engine/skeleton/SkeletonJson.h"
 
 #include "engine/core/Log.h"
-#include "engine/io/JsonUtil.h"
+#include "engine/skeleton/SkeletonDocument.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,25 +29,27 @@ struct Refused : std::runtime_error
     throw Refused(why);
 }
 
-float Number(const Json& object, std::string_view key, float fallback)
+using Value = SkeletonDocument::Value;
+
+float Number(Value object, std::string_view key, float fallback)
 {
-    const Json* v = JsonUtil::Find(object, key);
-    if (!v || v->is_null()) return fallback;
-    if (!v->is_number()) Refuse("\"" + std::string(key) + "\" is not a number");
-    const float f = v->get<float>();
+    const Value v = object.Find(key);
+    if (v.IsNull()) return fallback;
+    if (!v.IsNumber()) Refuse("\"" + std::string(key) + "\" is not a number");
+    const float f = v.Float();
     if (!std::isfinite(f)) Refuse("\"" + std::string(key) + "\" is not a finite number");
     return f;
 }
 
-std::string Text(const Json& object, std::string_view key)
+std::string Text(Value object, std::string_view key)
 {
-    const Json* v = JsonUtil::Find(object, key);
-    if (!v || v->is_null()) return {};
-    if (!v->is_string()) Refuse("\"" + std::string(key) + "\" is not a text");
-    return v->get<std::string>();
+    const Value v = object.Find(key);
+    if (v.IsNull()) return {};
+    if (!v.IsString()) Refuse("\"" + std::string(key) + "\" is not a text");
+    return std::string(v.Text());
 }
 
-Color ReadColor(const Json& object, std::string_view key, Color fallback)
+Color ReadColor(Value object, std::string_view key, Color fallback)
 {
     const std::string hex = Text(object, key);
     if (hex.empty()) return fallback;
@@ -61,33 +63,38 @@ Color ReadColor(const Json& object, std::string_view key, Color fallback)
     return {channel(0), channel(2), channel(4), channel(6)};
 }
 
-const Json& Members(const Json& object, std::string_view key)
+// The members of object `key`: none for a missing or null one.
+Value Members(Value object, std::string_view key)
 {
-    static const Json empty = Json::object();
-    const Json* v = JsonUtil::Find(object, key);
-    if (!v || v->is_null()) return empty;
-    if (!v->is_object()) Refuse("\"" + std::string(key) + "\" is not an object");
-    return *v;
+    const Value v = object.Find(key);
+    if (v.IsNull()) return {};
+    if (!v.IsObject()) Refuse("\"" + std::string(key) + "\" is not an object");
+    return v;
 }
 
-const Json& List(const Json& object, std::string_view key)
+// The elements of list `key`: none for a missing or null one.
+Value List(Value object, std::string_view key)
 {
-    static const Json empty = Json::array();
-    const Json* v = JsonUtil::Find(object, key);
-    if (!v || v->is_null()) return empty;
-    if (!v->is_array()) Refuse("\"" + std::string(key) + "\" is not a list");
-    return *v;
+    const Value v = object.Find(key);
+    if (v.IsNull()) return {};
+    if (!v.IsArray()) Refuse("\"" + std::string(key) + "\" is not a list");
+    return v;
 }
 
-std::vector<float> Floats(const Json& object, std::string_view key)
+bool Has(Value object, std::string_view key)
 {
-    const Json& list = List(object, key);
+    return !object.Find(key).IsNull();
+}
+
+std::vector<float> Floats(Value object, std::string_view key)
+{
+    const Value list = List(object, key);
     std::vector<float> out;
-    out.reserve(list.size());
-    for (const Json& v : list)
+    out.reserve(list.Size());
+    for (const Value v : list)
     {
-        if (!v.is_number()) Refuse("\"" + std::string(key) + "\" holds something other than numbers");
-        out.push_back(v.get<float>());
+        if (!v.IsNumber()) Refuse("\"" + std::string(key) + "\" holds something other than numbers");
+        out.push_back(v.Float());
         if (!std::isfinite(out.back())) Refuse("\"" + std::string(key) + "\" holds a number out of range");
     }
     return out;
@@ -98,35 +105,35 @@ class Reader
 public:
     Reader(std::shared_ptr<const Atlas> atlasIn, float scaleIn) : atlas(std::move(atlasIn)), scale(scaleIn) {}
 
-    std::shared_ptr<SkeletonData> Read(const Json& root)
+    std::shared_ptr<SkeletonData> Read(Value root)
     {
-        if (!root.is_object()) Refuse("the document is not an object");
+        if (!root.IsObject()) Refuse("the document is not an object");
         data = std::make_shared<SkeletonData>();
         data->atlas = atlas;
-        const Json& info = Members(root, "skeleton");
+        const Value info = Members(root, "skeleton");
         data->width = Number(info, "width", 0.0f) * scale;
         data->height = Number(info, "height", 0.0f) * scale;
         ReadBones(List(root, "bones"));
         ReadSlots(List(root, "slots"));
         ReadSkins(root);
         ReadEvents(Members(root, "events"));
-        for (const auto& [name, animation] : Members(root, "animations").items())
-            ReadAnimation(name, animation);
+        for (const Value animation : Members(root, "animations"))
+            ReadAnimation(std::string(animation.Key()), animation);
         return data;
     }
 
 private:
-    void ReadBones(const Json& list)
+    void ReadBones(Value list)
     {
-        if (list.empty()) Refuse("the skeleton has no bones");
-        if (list.size() > maxBones) Refuse("more than " + std::to_string(maxBones) + " bones");
+        if (list.Empty()) Refuse("the skeleton has no bones");
+        if (list.Size() > maxBones) Refuse("more than " + std::to_string(maxBones) + " bones");
         // Read in document order, then sorted so that parents come before their children.
         std::vector<BoneData> read;
         std::vector<std::string> parents;
         std::unordered_map<std::string, int> byName;
-        for (const Json& b : list)
+        for (const Value b : list)
         {
-            if (!b.is_object()) Refuse("a bone is not an object");
+            if (!b.IsObject()) Refuse("a bone is not an object");
             BoneData bone;
             bone.name = Text(b, "name");
             if (bone.name.empty()) Refuse("a bone has no name");
@@ -189,12 +196,12 @@ private:
         return i;
     }
 
-    void ReadSlots(const Json& list)
+    void ReadSlots(Value list)
     {
-        if (list.size() > maxSlots) Refuse("more than " + std::to_string(maxSlots) + " slots");
-        for (const Json& s : list)
+        if (list.Size() > maxSlots) Refuse("more than " + std::to_string(maxSlots) + " slots");
+        for (const Value s : list)
         {
-            if (!s.is_object()) Refuse("a slot is not an object");
+            if (!s.IsObject()) Refuse("a slot is not an object");
             SlotData slot;
             slot.name = Text(s, "name");
             if (slot.name.empty()) Refuse("a slot has no name");
@@ -208,23 +215,24 @@ private:
         }
     }
 
-    void ReadSkins(const Json& root)
+    void ReadSkins(Value root)
     {
-        const Json* skins = JsonUtil::Find(root, "skins");
-        if (!skins || skins->is_null()) return;
-        if (skins->is_array())
+        const Value skins = root.Find("skins");
+        if (skins.IsNull()) return;
+        if (skins.IsArray())
         {
-            for (const Json& s : *skins)
+            for (const Value s : skins)
             {
-                if (!s.is_object()) Refuse("a skin is not an object");
+                if (!s.IsObject()) Refuse("a skin is not an object");
                 ReadSkin(Text(s, "name"), Members(s, "attachments"));
             }
         }
-        else if (skins->is_object())
+        else if (skins.IsObject())
         {
-            for (const auto& [name, s] : skins->items())
+            for (const Value s : skins)
             {
-                if (!s.is_object()) Refuse("skin \"" + name + "\" is not an object");
+                const std::string name(s.Key());
+                if (!s.IsObject()) Refuse("skin \"" + name + "\" is not an object");
                 ReadSkin(name, s);
             }
         }
@@ -235,21 +243,23 @@ private:
                               [](const engine::Skin& s) { return s.name == "default"; });
     }
 
-    void ReadSkin(const std::string& name, const Json& slots)
+    void ReadSkin(const std::string& name, Value slots)
     {
         if (name.empty()) Refuse("a skin has no name");
         if (data->FindSkin(name)) Refuse("two skins are named \"" + name + "\"");
         engine::Skin skin;
         skin.name = name;
         skin.slots.resize(data->slots.size());
-        for (const auto& [slotName, attachments] : slots.items())
+        for (const Value attachments : slots)
         {
+            const std::string slotName(attachments.Key());
             const int slot = Slot(slotName);
-            if (!attachments.is_object())
+            if (!attachments.IsObject())
                 Refuse("the attachments of slot \"" + slotName + "\" are not an object");
-            for (const auto& [attachmentName, a] : attachments.items())
+            for (const Value a : attachments)
             {
-                if (!a.is_object()) Refuse("attachment \"" + attachmentName + "\" is not an object");
+                const std::string attachmentName(a.Key());
+                if (!a.IsObject()) Refuse("attachment \"" + attachmentName + "\" is not an object");
                 if (++attachmentCount > maxAttachments)
                     Refuse("more than " + std::to_string(maxAttachments) + " attachments");
                 auto attachment = ReadAttachment(slot, attachmentName, a);
@@ -261,7 +271,7 @@ private:
     }
 
     // Null for kinds this runtime does not show (points, paths, clipping, linked meshes).
-    std::shared_ptr<const Attachment> ReadAttachment(int slot, const std::string& name, const Json& a)
+    std::shared_ptr<const Attachment> ReadAttachment(int slot, const std::string& name, Value a)
     {
         const std::string type = Text(a, "type").empty() ? "region" : Text(a, "type");
         auto attachment = std::make_shared<Attachment>();
@@ -300,11 +310,11 @@ private:
             if (uvs.size() % 2 != 0) Refuse(where + ": an odd number of texture coordinates");
             const int count = static_cast<int>(uvs.size() / 2);
             ReadVertices(where, a, count, attachment->vertices);
-            for (const Json& t : List(a, "triangles"))
+            for (const Value t : List(a, "triangles"))
             {
-                if (!t.is_number_integer() || t.get<long long>() < 0 || t.get<long long>() >= count)
+                if (!t.IsInteger() || t.Integer() < 0 || t.Integer() >= count)
                     Refuse(where + ": a triangle index outside its " + std::to_string(count) + " vertices");
-                attachment->triangles.push_back(t.get<unsigned>());
+                attachment->triangles.push_back(static_cast<unsigned>(t.Integer()));
             }
             if (attachment->triangles.size() % 3 != 0) Refuse(where + ": triangle indexes not in threes");
             attachment->UpdateMeshUvs(uvs);
@@ -325,7 +335,7 @@ private:
         return nullptr;
     }
 
-    void ReadVertices(const std::string& where, const Json& a, int count, VertexWeights& out)
+    void ReadVertices(const std::string& where, Value a, int count, VertexWeights& out)
     {
         if (count > SkeletonJson::maxAttachmentVertices)
             Refuse(where + ": more than " + std::to_string(SkeletonJson::maxAttachmentVertices) +
@@ -365,11 +375,12 @@ private:
             Refuse(where + ": more vertex numbers than " + std::to_string(count) + " vertices");
     }
 
-    void ReadEvents(const Json& events)
+    void ReadEvents(Value events)
     {
-        for (const auto& [name, e] : events.items())
+        for (const Value e : events)
         {
-            if (!e.is_object()) Refuse("event \"" + name + "\" is not an object");
+            const std::string name(e.Key());
+            if (!e.IsObject()) Refuse("event \"" + name + "\" is not an object");
             EventData event;
             event.name = name;
             event.intValue = static_cast<int>(Number(e, "int", 0.0f));
@@ -382,25 +393,25 @@ private:
         }
     }
 
-    void ReadCurve(const Json& key, KeyFrame& frame)
+    void ReadCurve(Value key, KeyFrame& frame)
     {
-        const Json* curve = JsonUtil::Find(key, "curve");
-        if (!curve || curve->is_null()) return;
-        if (curve->is_string())
+        const Value curve = key.Find("curve");
+        if (curve.IsNull()) return;
+        if (curve.IsString())
         {
-            if (*curve == "stepped") frame.curve = CurveType::Stepped;
+            if (curve.Text() == "stepped") frame.curve = CurveType::Stepped;
             return;
         }
         float c[4];
-        if (curve->is_array())
+        if (curve.IsArray())
         {
             const std::vector<float> values = Floats(key, "curve");
             if (values.size() != 4) Refuse("a curve of " + std::to_string(values.size()) + " numbers, not 4");
             std::copy(values.begin(), values.end(), c);
         }
-        else if (curve->is_number())
+        else if (curve.IsNumber())
         {
-            c[0] = curve->get<float>();
+            c[0] = curve.Float();
             c[1] = Number(key, "c2", 0.0f);
             c[2] = Number(key, "c3", 1.0f);
             c[3] = Number(key, "c4", 1.0f);
@@ -415,15 +426,15 @@ private:
     }
 
     // The keys' times, in order; each key is handed to `read` with its frame.
-    void ReadKeys(const Json& keys, const std::string& where, Timeline& timeline,
-                  const std::function<void(const Json&, KeyFrame&)>& read)
+    void ReadKeys(Value keys, const std::string& where, Timeline& timeline,
+                  const std::function<void(Value, KeyFrame&)>& read)
     {
-        if (!keys.is_array()) Refuse(where + " is not a list of keys");
-        keyCount += keys.size();
+        if (!keys.IsArray()) Refuse(where + " is not a list of keys");
+        keyCount += keys.Size();
         if (keyCount > maxKeys) Refuse("more than " + std::to_string(maxKeys) + " keys");
-        for (const Json& key : keys)
+        for (Value key : keys)
         {
-            if (!key.is_object()) Refuse(where + ": a key is not an object");
+            if (!key.IsObject()) Refuse(where + ": a key is not an object");
             KeyFrame frame;
             frame.time = Number(key, "time", 0.0f);
             if (frame.time < 0.0f || (!timeline.frames.empty() && frame.time < timeline.frames.back().time))
@@ -434,20 +445,22 @@ private:
         }
     }
 
-    void ReadAnimation(const std::string& name, const Json& a)
+    void ReadAnimation(const std::string& name, Value a)
     {
-        if (!a.is_object()) Refuse("animation \"" + name + "\" is not an object");
+        if (!a.IsObject()) Refuse("animation \"" + name + "\" is not an object");
         if (data->FindAnimation(name)) Refuse("two animations are named \"" + name + "\"");
         Animation animation;
         animation.name = name;
         const std::string where = "animation \"" + name + "\"";
-        for (const auto& [boneName, timelines] : Members(a, "bones").items())
+        for (const Value timelines : Members(a, "bones"))
         {
+            const std::string boneName(timelines.Key());
             const int bone = Bone(boneName);
-            if (!timelines.is_object())
+            if (!timelines.IsObject())
                 Refuse(where + ": the timelines of bone \"" + boneName + "\" are not an object");
-            for (const auto& [kind, keys] : timelines.items())
+            for (const Value keys : timelines)
             {
+                const std::string kind(keys.Key());
                 Timeline t;
                 t.target = bone;
                 const std::string at = where + ", bone \"" + boneName + "\", " + kind;
@@ -455,9 +468,9 @@ private:
                 {
                     t.kind = TimelineKind::Rotate;
                     ReadKeys(keys, at, t,
-                             [](const Json& k, KeyFrame& f) {
-                                 f.values[0] = JsonUtil::Has(k, "angle") ? Number(k, "angle", 0.0f)
-                                                                         : Number(k, "value", 0.0f);
+                             [](Value k, KeyFrame& f) {
+                                 f.values[0] =
+                                     Has(k, "angle") ? Number(k, "angle", 0.0f) : Number(k, "value", 0.0f);
                              });
                 }
                 else if (kind == "translate" || kind == "scale" || kind == "shear")
@@ -468,7 +481,7 @@ private:
                     const float fallback = kind == "scale" ? 1.0f : 0.0f;
                     const float factor = kind == "translate" ? scale : 1.0f;
                     ReadKeys(keys, at, t,
-                             [&](const Json& k, KeyFrame& f)
+                             [&](Value k, KeyFrame& f)
                              {
                                  f.values[0] = Number(k, "x", fallback) * factor;
                                  f.values[1] = Number(k, "y", fallback) * factor;
@@ -479,13 +492,15 @@ private:
                 animation.timelines.push_back(std::move(t));
             }
         }
-        for (const auto& [slotName, timelines] : Members(a, "slots").items())
+        for (const Value timelines : Members(a, "slots"))
         {
+            const std::string slotName(timelines.Key());
             const int slot = Slot(slotName);
-            if (!timelines.is_object())
+            if (!timelines.IsObject())
                 Refuse(where + ": the timelines of slot \"" + slotName + "\" are not an object");
-            for (const auto& [kind, keys] : timelines.items())
+            for (const Value keys : timelines)
             {
+                const std::string kind(keys.Key());
                 Timeline t;
                 t.target = slot;
                 const std::string at = where + ", slot \"" + slotName + "\", " + kind;
@@ -493,7 +508,7 @@ private:
                 {
                     t.kind = TimelineKind::Color;
                     ReadKeys(keys, at, t,
-                             [](const Json& k, KeyFrame& f)
+                             [](Value k, KeyFrame& f)
                              {
                                  const Color c = ReadColor(k, "color", Color{1.0f, 1.0f, 1.0f, 1.0f});
                                  f.values[0] = c.r, f.values[1] = c.g, f.values[2] = c.b, f.values[3] = c.a;
@@ -503,7 +518,7 @@ private:
                 {
                     t.kind = TimelineKind::Attachment;
                     ReadKeys(keys, at, t,
-                             [&](const Json& k, KeyFrame& f)
+                             [&](Value k, KeyFrame& f)
                              {
                                  f.curve = CurveType::Stepped;
                                  t.names.push_back(Text(k, "name"));
@@ -514,23 +529,23 @@ private:
                 animation.timelines.push_back(std::move(t));
             }
         }
-        const Json* drawOrder = JsonUtil::Find(a, "drawOrder");
-        if (!drawOrder || drawOrder->is_null()) drawOrder = JsonUtil::Find(a, "draworder");
-        if (drawOrder && !drawOrder->is_null())
+        Value drawOrder = a.Find("drawOrder");
+        if (drawOrder.IsNull()) drawOrder = a.Find("draworder");
+        if (!drawOrder.IsNull())
         {
             Timeline t;
             t.kind = TimelineKind::DrawOrder;
-            ReadKeys(*drawOrder, where + ", draw order", t,
-                     [&](const Json& k, KeyFrame&) { t.drawOrders.push_back(ReadDrawOrder(where, k)); });
+            ReadKeys(drawOrder, where + ", draw order", t,
+                     [&](Value k, KeyFrame&) { t.drawOrders.push_back(ReadDrawOrder(where, k)); });
             animation.timelines.push_back(std::move(t));
         }
-        const Json& events = List(a, "events");
-        if (!events.empty())
+        const Value events = List(a, "events");
+        if (!events.Empty())
         {
             Timeline t;
             t.kind = TimelineKind::Event;
             ReadKeys(events, where + ", events", t,
-                     [&](const Json& k, KeyFrame& f)
+                     [&](Value k, KeyFrame& f)
                      {
                          const std::string eventName = Text(k, "name");
                          const EventData* definition = data->FindEvent(eventName);
@@ -538,11 +553,10 @@ private:
                          Event e;
                          e.data = definition;
                          e.time = f.time;
-                         e.intValue = JsonUtil::Has(k, "int") ? static_cast<int>(Number(k, "int", 0.0f))
-                                                              : definition->intValue;
+                         e.intValue =
+                             Has(k, "int") ? static_cast<int>(Number(k, "int", 0.0f)) : definition->intValue;
                          e.floatValue = Number(k, "float", definition->floatValue);
-                         e.stringValue =
-                             JsonUtil::Has(k, "string") ? Text(k, "string") : definition->stringValue;
+                         e.stringValue = Has(k, "string") ? Text(k, "string") : definition->stringValue;
                          t.events.push_back(std::move(e));
                      });
             animation.timelines.push_back(std::move(t));
@@ -553,17 +567,17 @@ private:
     }
 
     // The whole drawing order that a key's offsets make of the setup order; empty for setup.
-    std::vector<int> ReadDrawOrder(const std::string& where, const Json& key)
+    std::vector<int> ReadDrawOrder(const std::string& where, Value key)
     {
-        const Json& offsets = List(key, "offsets");
-        if (offsets.empty()) return {};
+        const Value offsets = List(key, "offsets");
+        if (offsets.Empty()) return {};
         const int n = static_cast<int>(data->slots.size());
         std::vector<int> order(static_cast<std::size_t>(n), -1);
         std::vector<int> unchanged;
         int original = 0;
-        for (const Json& o : offsets)
+        for (Value o : offsets)
         {
-            if (!o.is_object()) Refuse(where + ": a draw-order offset is not an object");
+            if (!o.IsObject()) Refuse(where + ": a draw-order offset is not an object");
             const int slot = Slot(Text(o, "slot"));
             if (slot < original) Refuse(where + ": draw-order offsets not in slot order");
             while (original != slot)
@@ -603,11 +617,11 @@ SkeletonJson::Read(std::string_view json, std::shared_ptr<const Atlas> atlas, fl
     std::shared_ptr<const SkeletonData> result;
     if (!std::isfinite(scale) || scale <= 0.0f)
         why = "the scale " + std::to_string(scale) + " is not a positive number";
-    else if (const std::optional<Json> root = JsonUtil::Parse(json, &why))
+    else if (const std::unique_ptr<SkeletonDocument> document = SkeletonDocument::Parse(json, why))
     {
         try
         {
-            result = Reader(std::move(atlas), scale).Read(*root);
+            result = Reader(std::move(atlas), scale).Read(document->Root());
         }
         catch (const Refused& refused)
         {
