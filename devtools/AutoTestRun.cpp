@@ -30,6 +30,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/io/FileSystem.h"
+#include "engine/render/FrameTimeLog.h"
 #include "engine/render/ImageCodec.h"
 
 #include <algorithm>
@@ -690,7 +691,7 @@ void AutoTestRun::Finish()
     finished = true;
     Enter(Phase::done);
     AutoTest::SwitchAutoTest(false);
-    const std::string report = ReportText();
+    const std::string report = ReportText() + engine::FrameTimeLog::TextOf(GetWorld());
     engine::Log::Info(report);
     if (!options.reportFile.empty())
     {

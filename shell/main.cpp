@@ -1,10 +1,13 @@
 #include "app/AppCamera.h"
 #include "app/DeveloperBuild.h"
 #include "app/PelluviaController.h"
+#include "content/Lesson.h"
+#include "content/tasks/Task.h"
 #include "devtools/AutoTestRun.h"
 #include "platform/DeepLinkEvents.h"
 #include "settings/Settings.h"
 #include "platform/WpeWebView.h"
+#include "player/LessonScene.h"
 #include "shell/AppTemplates.h"
 #include "shell/AppWiring.h"
 #include "shell/CloudServicesSetup.h"
@@ -21,9 +24,11 @@
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/FrameTimeLog.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Templates.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +65,8 @@ void PrintHelp()
               "  --lessons LIST      with --autotest: the lesson numbers to play (101,102; default all)\n"
               "  --languages LIST    with --autotest: the languages to play them in (en,ru; default all)\n"
               "  --autotest-output DIR  default build/test-output/autotest\n"
+              "  --frame-log FILE    write how long the drawn frames took, per task type (median, p95,\n"
+              "                      worst in ms), to FILE on exit; --autotest adds it to its report\n"
               "  --chat              developer builds: switch the chat on (stored, as the developer\n"
               "                      setting \"EnableChat\" does); it runs on the local server's store\n"
               "  --help              show this text");
@@ -114,6 +121,37 @@ std::unique_ptr<engine::RenderBackend> MakeBackend(bool headless, bool screensho
     engine::Log::Warning("No OpenGL context: the screenshot shows only the cameras' background colour");
     return nullptr;
 }
+// Names the frame log's section after what is on screen: the current task's type (with its
+// view), a new section entry for each task, or "other screens" outside a lesson's tasks.
+class FrameLogSection final
+{
+public:
+    void Follow(engine::FrameTimeLog& log)
+    {
+        const pelluvia::LessonScene* scene = pelluvia::LessonScene::Get();
+        const pelluvia::Lesson* lesson = scene ? scene->lesson.get() : nullptr;
+        const pelluvia::Task* task =
+            lesson && !scene->ShowingResult() ? lesson->GetTaskByIndex(lesson->currentTaskIdx) : nullptr;
+        if (entered && task == lastTask && (!task || task->taskId == lastTaskId)) return;
+        entered = true;
+        lastTask = task;
+        lastTaskId = task ? task->taskId : 0;
+        log.Enter(task ? task->TaskTypeView() : std::string("other screens"));
+    }
+    // A frame that reached the screen counts, from its start to now.
+    static void Timed(engine::FrameTimeLog& log, const engine::Renderer& renderer,
+                      std::chrono::steady_clock::time_point frameStart)
+    {
+        if (renderer.Stats().skipped || renderer.Stats().thinned) return;
+        log.AddFrame(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
+    }
+
+private:
+    bool entered = false;
+    const pelluvia::Task* lastTask = nullptr;
+    int lastTaskId = 0;
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,6 +162,7 @@ int main(int argc, char** argv)
     std::string screenshot;
     bool autoTest = false;
     bool chatOn = false;
+    std::string frameLogFile;
     pelluvia::AutoTestRun::Options autoTestOptions;
     autoTestOptions.screenshotFolder = "build/test-output/autotest";
     for (int i = 1; i < argc; ++i)
@@ -218,6 +257,11 @@ int main(int argc, char** argv)
             }
             continue;
         }
+        if (arg == "--frame-log" && i + 1 < argc)
+        {
+            frameLogFile = argv[++i];
+            continue;
+        }
         if (arg == "--autotest-output" && i + 1 < argc)
         {
             autoTestOptions.screenshotFolder = argv[++i];
@@ -300,25 +344,38 @@ int main(int argc, char** argv)
     // one frame in sixteen is drawn, about as many a second as a watched window shows at the run's
     // top speed (every screenshot still shows the frame it is taken in).
     if (autoTest) renderer.SetScreenDrawInterval(16);
+    engine::FrameTimeLog* frameLog =
+        !frameLogFile.empty() || autoTest ? &world.AddSystem<engine::FrameTimeLog>(world) : nullptr;
+    FrameLogSection section;
     const auto frameLength = std::chrono::microseconds(1000000 / world.GetTime().targetFrameRate);
     constexpr int autoTestSpeed = 16;
     for (long frame = 0; (frames < 0 || frame < frames) && !interrupted && !world.QuitRequested(); ++frame)
     {
         const auto frameStart = std::chrono::steady_clock::now();
+        if (frameLog) section.Follow(*frameLog);
         if (autoTest)
         {
             frameClock.Advance(1.0 / world.GetTime().targetFrameRate);
             world.Step();
+            if (frameLog) section.Timed(*frameLog, renderer, frameStart);
             // At most autoTestSpeed times real time, so loads on worker threads keep up with
             // the frame-time watchdogs of the screens.
             std::this_thread::sleep_until(frameStart + frameLength / autoTestSpeed);
             continue;
         }
         world.Step();
+        if (frameLog) section.Timed(*frameLog, renderer, frameStart);
         std::this_thread::sleep_until(frameStart + frameLength);
     }
 
     int status = 0;
+    if (frameLog && !frameLogFile.empty())
+    {
+        if (frameLog->Write(frameLogFile))
+            engine::Log::Info("Wrote the frame times to " + frameLogFile);
+        else
+            status = 1;
+    }
     if (!screenshot.empty())
     {
         const auto shot = renderer.CaptureScreen();
