@@ -10,6 +10,9 @@ screen (opened as a lesson link) and a task screen waiting for a tap (a task lin
 gcompris-qt installed (bench/startup-time.sh installs it) its menu is measured the same way in
 the same run, for comparison.
 
+Each case also gives the process's peak resident set (VmHWM) and, at the end of the measurement,
+what is resident by mapping (the anonymous memory, the heap, each library).
+
 Usage: idle_cpu.py [BUILD_DIR (default build)] [--shots DIR]
 """
 
@@ -47,6 +50,28 @@ def cpu_seconds(pid):
     return sum(int(fields[i]) for i in (11, 12, 13, 14)) / ticks
 
 
+def peak_rss_mb(pid):
+    """The process's peak resident set (VmHWM) in MB."""
+    with open("/proc/%d/status" % pid) as text:
+        for line in text:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
+def rss_by_mapping(pid):
+    """Resident MB now per mapping: the file's name, [heap], or [anon] for the anonymous ones."""
+    totals, name = {}, None
+    with open("/proc/%d/smaps" % pid) as text:
+        for line in text:
+            fields = line.split()
+            if "-" in fields[0] and len(fields) >= 5 and not fields[0].endswith(":"):
+                name = os.path.basename(fields[5]) if len(fields) > 5 else "[anon]"
+            elif fields[0] == "Rss:":
+                totals[name] = totals.get(name, 0.0) + int(fields[1]) / 1024.0
+    return totals
+
+
 def xvfb():
     display = ":%d" % (100 + os.getpid() % 800)
     server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
@@ -56,6 +81,7 @@ def xvfb():
 
 
 def measure(command, env, shot=None):
+    """(% of one core, peak RSS MB, resident MB per mapping at the end), or None."""
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(SETTLE_SECONDS)
@@ -69,7 +95,7 @@ def measure(command, env, shot=None):
         if shot:
             subprocess.call(["import", "-display", env["DISPLAY"], "-window", "root", shot],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return used / wall * 100.0
+        return used / wall * 100.0, peak_rss_mb(process.pid), rss_by_mapping(process.pid)
     finally:
         process.send_signal(signal.SIGTERM)
         try:
@@ -113,9 +139,19 @@ def main():
             rows.append(("pelluvia " + name, measure(command, env, shot)))
         if os.path.exists(GCOMPRIS):
             rows.append(("gcompris-qt menu", measure([GCOMPRIS], env)))
-        print("%-36s %s" % ("case", "%% of one core over %.0f s" % MEASURE_SECONDS))
-        for name, share in rows:
-            print("%-36s %s" % (name, "did not run" if share is None else "%.1f" % share))
+        print("%-36s %-28s %s" % ("case", "%% of one core over %.0f s" % MEASURE_SECONDS, "peak RSS MB"))
+        for name, result in rows:
+            if result is None:
+                print("%-36s did not run" % name)
+            else:
+                print("%-36s %-28.1f %.0f" % (name, result[0], result[1]))
+        for name, result in rows:
+            if result is None:
+                continue
+            print("\nresident MB of %s at the end, by mapping (1 MB or more):" % name)
+            for mapping, mb in sorted(result[2].items(), key=lambda item: -item[1]):
+                if mb >= 1.0:
+                    print("  %-40s %6.1f" % (mapping, mb))
         return 0
     finally:
         x.terminate()
