@@ -11,15 +11,21 @@ gcompris-qt, whose first screen is its menu, that time is the second one. The pr
 runs a few seconds more (so a first start finishes its first-run work), is asked to stop
 (SIGTERM), and the screen must be empty again before the next case. Each program gets a fresh
 folder for its data, configuration and caches for its first start and the same folder for its
-second start. Every case runs RUNS times, interleaved; the table gives the median and range in
-milliseconds.
+second start. The app is also started from a set-up data folder (the first-run questions
+answered, the sample lesson played: made once by an automatic-test run against the local
+server), copied fresh for each run, so that its "first screen" is the home screen. Every case
+runs RUNS times, interleaved; the table gives the median and range in milliseconds, and for the
+app the median of each start-up stage its own log names ("Start-up: stage N, WORK: T ms").
+gcompris-qt is left out where it is not installed.
 
 Usage: startup_time.py [BUILD_DIR (default build)] [RUNS (default 5)] [--shots DIR]
   --shots DIR  also save each case's screens as DIR/case<N>-<start>-<run>-first.png, -drawn.png
                and (the app) -home.png (needs python3-cairo)
 """
 
+import collections
 import ctypes
+import re
 import os
 import shutil
 import signal
@@ -241,6 +247,43 @@ def first_frame_ms(screen, command, env, log_path, shot, marker=None):
     return first, drawn, home if marker else drawn
 
 
+STAGE_LINE = re.compile(r"Start-up: stage (\d+), (.+?): (\d+) ms \(")
+LAUNCH_LINE = re.compile(r"Start-up: before stage 0: (.+)\.$")
+LAUNCH_STEP = re.compile(r"(.+?) (\d+) ms$")
+
+
+def app_stages(output):
+    """The app's own start-up timings in its output: [(stage, ms)], the steps before stage 0
+    first."""
+    stages = []
+    for line in output.splitlines():
+        launch = LAUNCH_LINE.search(line)
+        if launch:
+            for step in launch.group(1).split(", "):
+                found = LAUNCH_STEP.match(step.strip())
+                if found:
+                    stages.append(("launch: " + found.group(1), int(found.group(2))))
+            continue
+        stage = STAGE_LINE.search(line)
+        if stage:
+            stages.append((f"stage {stage.group(1)}: {stage.group(2)}", int(stage.group(3))))
+    return stages
+
+
+def make_setup_folder(app, env, folder):
+    """A data folder in which the first-run questions were answered and the sample lesson
+    played, by one automatic-test run against the local server; None when it made none."""
+    data = os.path.join(folder, "data", "pelluvia")
+    command = [app, "--autotest", "--headless", "--window", "640x360", "--server", "local", "--data-dir", data,
+               "--autotest-output", os.path.join(folder, "autotest"), "--languages", "en", "--lessons", "101"]
+    # A task failing in that run (the report tells) leaves the questions answered all the same.
+    with open(os.path.join(folder, "autotest.log"), "w") as log:
+        status = subprocess.call(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+    if status != 0:
+        print(f"the set-up run reported failures (status {status}); see {log.name}")
+    return data if os.path.isdir(data) else None
+
+
 def program_env(display, folder):
     """The same environment for every program: the private display, and home, configuration,
     data and caches in `folder`."""
@@ -279,9 +322,12 @@ def main(argv):
     build = os.path.abspath(argv[0] if argv else os.path.join(repo, "build"))
     runs = int(argv[1]) if len(argv) > 1 else 5
     app = os.path.join(build, "pelluvia")
-    for needed in (app, os.path.join(build, "pelluvia-devserver"), GCOMPRIS):
+    for needed in (app, os.path.join(build, "pelluvia-devserver")):
         if not os.access(needed, os.X_OK):
             sys.exit(f"missing {needed} (build the app and the devserver first)")
+    gcompris = os.access(GCOMPRIS, os.X_OK)
+    if not gcompris:
+        print(f"{GCOMPRIS} is not installed: measured without it")
 
     work = tempfile.mkdtemp(prefix="pelluvia-startup-")
     xvfb, display = start_xvfb()
@@ -290,22 +336,39 @@ def main(argv):
         screen = Screen(display)
         devserver = start_devserver(build, work)
         log_path = os.path.join(work, "programs.log")
+        setup_folder = os.path.join(work, "setup")
+        setup = make_setup_folder(app, program_env(display, setup_folder), setup_folder)
+        if setup is None:
+            sys.exit("the automatic-test run that sets up a data folder failed")
+        offline = lambda data: [app, "--server", "https://offline.invalid", "--data-dir", data]
+        local = lambda data: [app, "--server", "local", "--data-dir", data]
+        # (name, command, the app's marker or None, the data folder to start from or None: fresh)
         cases = [
-            ("pelluvia, offline", lambda data: [app, "--server", "https://offline.invalid", "--data-dir", data],
-             APP_FIRST_SCREEN),
-            ("pelluvia, local server", lambda data: [app, "--server", "local", "--data-dir", data],
-             APP_FIRST_SCREEN),
-            ("gcompris-qt", lambda data: [GCOMPRIS], None),
+            ("pelluvia, offline", offline, APP_FIRST_SCREEN, None),
+            ("pelluvia, local server", local, APP_FIRST_SCREEN, None),
+            ("pelluvia set up, offline", offline, APP_FIRST_SCREEN, setup),
+            ("pelluvia set up, local", local, APP_FIRST_SCREEN, setup),
         ]
-        times = {(name, n, m): [] for name, _, _ in cases for n in ("first", "second") for m in (0, 1, 2)}
+        if gcompris:
+            cases.append(("gcompris-qt", lambda data: [GCOMPRIS], None, None))
+        stages = collections.defaultdict(list)
+        times = {(name, n, m): [] for name, _, _, _ in cases for n in ("first", "second") for m in (0, 1, 2)}
         for run in range(runs):
-            for index, (name, command, marker) in enumerate(cases):
+            for index, (name, command, marker, start_from) in enumerate(cases):
                 folder = os.path.join(work, f"case{index}-run{run}")
                 env = program_env(display, folder)
                 data = os.path.join(folder, "data", "pelluvia")
+                if start_from:
+                    shutil.copytree(start_from, data)
                 for start in ("first", "second"):
                     shot = os.path.join(shots, f"case{index}-{start}-{run}") if shots else None
+                    output_from = os.path.getsize(log_path) if os.path.exists(log_path) else 0
                     measured = first_frame_ms(screen, command(data), env, log_path, shot, marker)
+                    if marker:
+                        with open(log_path, errors="replace") as log:
+                            log.seek(output_from)
+                            for stage, ms in app_stages(log.read()):
+                                stages[(name, start, stage)].append(ms)
                     for m, ms in enumerate(measured):
                         times[(name, start, m)].append(ms)
                     print(f"  run {run + 1}/{runs}  {name:24} {start:6} start: "
@@ -319,19 +382,33 @@ def main(argv):
                                   "first screen drawn (the app's home screen; gcompris-qt: as above)")):
             print(f"\n{what}")
             print(f"{'program':26}{'first start (fresh data)':30}{'second start'}")
-            for name, _, _ in cases:
+            for name, _, _, _ in cases:
                 print(f"{name:26}{summary(times[(name, 'first', m)]):30}"
                       f"{summary(times[(name, 'second', m)])}")
+        for name, _, marker, _ in cases:
+            if not marker:
+                continue
+            print(f"\n{name}: the app's own stages, median ms")
+            print(f"{'stage':58}{'first start':>12}{'second start':>14}")
+            names = []
+            for (case, _, stage) in stages:
+                if case == name and stage not in names:
+                    names.append(stage)
+            for stage in names:
+                row = [stages.get((name, start, stage)) for start in ("first", "second")]
+                cells = [f"{statistics.median(r):.0f}" if r else "-" for r in row]
+                print(f"{stage[:57]:58}{cells[0]:>12}{cells[1]:>14}")
         print(f"\nOutput of the programs: {log_path}")
     finally:
         if devserver:
             stop(devserver)
         stop(xvfb)
-    # The data folders are large (gcompris-qt's caches); the log stays.
+    # The data folders are large (gcompris-qt's caches); the logs stay.
     for entry in os.listdir(work):
         path = os.path.join(work, entry)
-        if os.path.isdir(path):
+        if os.path.isdir(path) and entry != "setup":
             shutil.rmtree(path, ignore_errors=True)
+    shutil.rmtree(os.path.join(work, "setup", "data"), ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,6 @@
 #include "engine/font/FontFace.h"
 
 #include "engine/core/Log.h"
-#include "engine/io/FileSystem.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -9,9 +8,7 @@
 #include <hb.h>
 
 #include <algorithm>
-#include <optional>
 #include <utility>
-#include <vector>
 
 namespace engine
 {
@@ -24,18 +21,21 @@ std::unique_ptr<FontFace> FontFace::Load(FT_LibraryRec_* library, const std::fil
         Log::Warning("FontFace: no FreeType library, cannot load " + path.string());
         return nullptr;
     }
-    std::optional<std::vector<std::uint8_t>> bytes = FileSystem::ReadBytes(path);
-    if (!bytes)
+    // The file is mapped, not read: only the tables and glyphs the texts use become resident,
+    // and as pages of the file the system may drop again, not as memory of the app's own.
+    hb_blob_t* blob = hb_blob_create_from_file_or_fail(path.c_str());
+    if (blob == nullptr)
     {
         Log::Warning("FontFace: cannot read " + path.string());
         return nullptr;
     }
     std::unique_ptr<FontFace> face(new FontFace());
     face->path = path;
-    face->data = std::move(*bytes);
-    if (face->data.empty() ||
-        FT_New_Memory_Face(library, face->data.data(), static_cast<FT_Long>(face->data.size()), faceIndex,
-                           &face->ftFace) != 0)
+    face->hbBlob = blob;
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    if (length == 0 || FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data),
+                                          static_cast<FT_Long>(length), faceIndex, &face->ftFace) != 0)
     {
         face->ftFace = nullptr;
         Log::Warning("FontFace: not a font, or no face " + std::to_string(faceIndex) + ": " + path.string());
@@ -44,9 +44,6 @@ std::unique_ptr<FontFace> FontFace::Load(FT_LibraryRec_* library, const std::fil
     face->familyName = face->ftFace->family_name != nullptr ? face->ftFace->family_name : "";
     face->styleName = face->ftFace->style_name != nullptr ? face->ftFace->style_name : "";
 
-    face->hbBlob =
-        hb_blob_create(reinterpret_cast<const char*>(face->data.data()),
-                       static_cast<unsigned>(face->data.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
     hb_face_t* hbFace = hb_face_create(face->hbBlob, static_cast<unsigned>(faceIndex));
     face->hbFont = hb_font_create(hbFace);
     hb_face_destroy(hbFace);
@@ -64,9 +61,10 @@ std::unique_ptr<FontFace> FontFace::Load(FT_LibraryRec_* library, const std::fil
 
 FontFace::~FontFace()
 {
+    // FreeType reads the blob's bytes until its face is done.
     if (hbFont != nullptr) hb_font_destroy(hbFont);
-    if (hbBlob != nullptr) hb_blob_destroy(hbBlob);
     if (ftFace != nullptr) FT_Done_Face(ftFace);
+    if (hbBlob != nullptr) hb_blob_destroy(hbBlob);
 }
 
 std::uint32_t FontFace::GlyphIndex(char32_t codePoint) const

@@ -30,7 +30,7 @@ struct GlyphBitmap
     std::vector<std::uint8_t> pixels;
 };
 
-// One face of a font file. The file is read once into memory and shared by FreeType (rendering)
+// One face of a font file. The file is mapped into memory once and shared by FreeType (rendering)
 // and HarfBuzz (shaping and metrics). Metrics are in ems (font units divided by units per em),
 // unhinted, so that layout scales linearly with the font size. Owned by FontLibrary.
 class FontFace final
@@ -81,8 +81,8 @@ private:
     std::filesystem::path path;
     std::string familyName;
     std::string styleName;
-    std::vector<unsigned char> data;
     FT_FaceRec_* ftFace = nullptr;
+    // The font file, mapped; FreeType and HarfBuzz both read it.
     hb_blob_t* hbBlob = nullptr;
     hb_font_t* hbFont = nullptr;
     float unitsPerEm = 1000.0f;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace engine
 {
@@ -56,6 +57,17 @@ TEST(FontLibraryTest, MissingFilesAreWarnedAboutAndLeftOut)
     EXPECT_EQ(library.DefaultFont(), font);
     EXPECT_EQ(library.GetFont("Mono"), font);
     EXPECT_EQ(library.GetFont("Arial.ttf"), nullptr);
+}
+
+TEST(FontLibraryTest, AnEmptyFileIsNoFont)
+{
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "pelluvia-empty-font.ttf";
+    std::ofstream{empty};
+    LogCapture log;
+    FontLibrary library;
+    EXPECT_EQ(library.LoadFace(empty.string()), nullptr);
+    EXPECT_TRUE(log.Mentions("FontFace"));
+    std::filesystem::remove(empty);
 }
 
 TEST(FontLibraryTest, StylesWithoutTheirFaceAreSynthesised)
