@@ -184,18 +184,18 @@ bool PictureCache::Plan(Entry& e, const CameraPass& pass)
 
 RectInt PictureCache::Allocate(int width, int height)
 {
-    if (width > atlasSize || height > atlasSize) return {};
+    if (width > side || height > side) return {};
     // Heights in steps of 8 pixels, so that rows suit more than one picture.
     const int rowHeight = (height + 7) / 8 * 8;
     for (Shelf& shelf : shelves)
-        if (shelf.height == rowHeight && atlasSize - shelf.used >= width)
+        if (shelf.height == rowHeight && side - shelf.used >= width)
         {
             const RectInt part{shelf.used, shelf.y, width, height};
             shelf.used += width;
             return part;
         }
     const int top = shelves.empty() ? 0 : shelves.back().y + shelves.back().height;
-    if (atlasSize - top < rowHeight) return {};
+    if (side - top < rowHeight) return {};
     shelves.push_back({top, rowHeight, width});
     return {0, top, width, height};
 }
@@ -254,7 +254,7 @@ bool PictureCache::Substitute(const Drawable& drawable, std::uint64_t revision, 
         }
         if (!atlas)
         {
-            atlas = std::make_shared<RenderTexture>(atlasSize, atlasSize);
+            atlas = std::make_shared<RenderTexture>(side, side);
             // One texel a pixel, never blended with its neighbours.
             atlas->ColorTexture()->filterMode = FilterMode::Point;
         }
@@ -305,7 +305,7 @@ void PictureCache::WriteQuads(const Entry& e, DrawBuilder& builder) const
         for (std::size_t i = 0; i < 4; ++i)
         {
             const DrawVertex& corner = e.quads[q + i];
-            const Vec2 uv = (region + corner.uv) / static_cast<float>(atlasSize);
+            const Vec2 uv = (region + corner.uv) / static_cast<float>(side);
             v[i] = builder.Vertex(corner.position, uv, corner.uv2 / Vec2(e.pixels.width, e.pixels.height),
                                   corner.color);
         }
@@ -339,6 +339,11 @@ void PictureCache::EndFrame()
     full = false;
     emptied = frame;
     shelves.clear();
+    if (side < atlasSize)
+    {
+        side *= 2;
+        atlas.reset();
+    }
     for (auto& [key, e] : entries)
     {
         e.region = {};

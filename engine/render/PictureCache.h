@@ -32,13 +32,15 @@ struct CameraPass;
 // did; they lie in the triangles' plane, so masks hide them as they hid the triangles. Only
 // default-shaded, alpha-blended geometry in a plane facing an orthographic camera is pictured.
 // When the shared texture is full, pictures that do not fit are drawn directly and the texture is
-// emptied at the end of the frame (at most once in 60 frames), to be filled anew by the pictures
-// still in use. Pictures of drawables not drawn in a frame are dropped at its end. Owned by the
-// Renderer; main thread only. Drawable pointers are keys only, never followed.
+// emptied at the end of the frame (at most once in 60 frames), larger when it can grow, to be
+// filled anew by the pictures still in use. Pictures of drawables not drawn in a frame are dropped at its
+// end. Owned by the Renderer; main thread only. Drawable pointers are keys only, never followed.
 class PictureCache final
 {
 public:
-    // Sides of the shared texture, in pixels.
+    // Sides of the shared texture, in pixels: it starts at firstAtlasSize, which the pictures of
+    // most screens fit in, and doubles up to atlasSize when it was found full (as it is emptied).
+    static constexpr int firstAtlasSize = 1024;
     static constexpr int atlasSize = 2048;
     // Sides of the cells a picture's quads are made of, in pixels: cells no triangle touches
     // (gaps between words, above small letters) are not drawn at all.
@@ -70,8 +72,9 @@ public:
     // Forgets the pictures of drawables not drawn this frame.
     void EndFrame();
 
-    // Pictures kept, for tests.
+    // Pictures kept, and the side of the shared texture, for tests.
     std::size_t Count() const { return entries.size(); }
+    int AtlasSide() const { return side; }
 
 private:
     struct Entry
@@ -126,6 +129,7 @@ private:
     std::vector<std::pair<Entry*, int>> pending;
     std::shared_ptr<RenderTexture> atlas;
     std::vector<Shelf> shelves;
+    int side = firstAtlasSize;
     bool full = false;
     static constexpr std::uint64_t framesBetweenEmptying = 60;
     std::uint64_t emptied = 0;

@@ -113,6 +113,34 @@ TEST_F(PictureCacheTest, AChangedTextIsDrawnDirectlyThenPicturedAnew)
     }
 }
 
+// The shared texture starts small; pictures that overflow it are drawn directly until it is
+// emptied, larger, and all of them fit.
+TEST_F(PictureCacheTest, AFullSharedTextureGrowsWhenItIsEmptied)
+{
+    driver.world.GetScreen().width = 1200;
+    driver.world.GetScreen().height = 1400;
+    camera->orthographicSize = 700;
+    // Pictures of about 920 x 72 pixels, one a row: fourteen rows in the first texture, sixteen
+    // labels.
+    constexpr int labels = 16;
+    for (int i = 0; i < labels; ++i)
+    {
+        engine::Text& t = Label("MMMMMMMMMM");
+        t.settings.width = 1150;
+        t.settings.height = 85;
+        t.settings.fontSize = 100;
+        t.settings.horizontalOverflow = engine::HorizontalOverflow::Overflow;
+        t.settings.verticalOverflow = engine::VerticalOverflow::Overflow;
+        t.GetObject().SetLocalPosition({0.0f, 650.0f - 85.0f * static_cast<float>(i), 0.0f});
+    }
+    driver.Steps(10);
+    const int fitFirst = renderer->Stats().pictures;
+    EXPECT_GT(fitFirst, 0);
+    EXPECT_LT(fitFirst, labels) << "the pictures overflow the first texture";
+    driver.Steps(70);
+    EXPECT_EQ(renderer->Stats().pictures, labels);
+}
+
 TEST_F(PictureCacheTest, OnlyPlainTextsFacingTheCameraArePictured)
 {
     struct Case
