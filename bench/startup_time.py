@@ -379,9 +379,10 @@ def main(argv):
         print(f"\nStart-up, ms from process start: median (min-max) of {runs} runs, "
               f"Xvfb {SCREEN_WIDTH}x{SCREEN_HEIGHT}, screen read every {POLL_SECONDS * 1000:.0f} ms")
         for m, what in enumerate(("first frame on screen", "first screen of more than one colour",
-                                  "first screen drawn (the app's home screen; gcompris-qt: as above)")):
+                                  "first screen drawn (the app's: the language screen from fresh data, home once set up; "
+                                  "gcompris-qt: as above)")):
             print(f"\n{what}")
-            print(f"{'program':26}{'first start (fresh data)':30}{'second start'}")
+            print(f"{'program':26}{'first start':30}{'second start'}")
             for name, _, _, _ in cases:
                 print(f"{name:26}{summary(times[(name, 'first', m)]):30}"
                       f"{summary(times[(name, 'second', m)])}")
