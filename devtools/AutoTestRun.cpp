@@ -8,6 +8,13 @@
 #include "content/TaskWebViewBehaviour.h"
 #include "content/tasks/Task.h"
 #include "devtools/AutoTest.h"
+#include "devtools/DevPanel.h"
+#include "devtools/screencheck/FindingShot.h"
+#include "devtools/screencheck/ScreenCheck.h"
+#include "devtools/screencheck/ScreenCheckExceptions.h"
+#include "app/ComponentS.h"
+#include "player/INaviBar.h"
+#include "tasks/framework/HandHelper.h"
 #include "home/DifficultySelector.h"
 #include "home/HomeHand.h"
 #include "home/HomeRequests.h"
@@ -30,7 +37,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/io/FileSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <charconv>
@@ -165,6 +176,10 @@ void AutoTestRun::Start()
                                          timedOut = true;
                                          TakeScreenshot(currentRecord);
                                      });
+    // The screens are checked as a child sees them before tapping, and every missing piece the
+    // log tells of fails what was shown.
+    missingPieces = std::make_unique<MissingPieceWatch>();
+    HandHelper::aboutToPress.Subscribe(*this, [this] { RequestCheck(); });
     Enter(Phase::waitHome);
 }
 
@@ -214,9 +229,26 @@ void AutoTestRun::StepWaitHome()
         // At most once per tapRepeat, so that a turned wheel stands still before the next ask.
         if (Now() - lastTap >= tapRepeat)
         {
+            // The screen is checked on the frame before its first answer changes it.
+            if (!wizardChecked && home && !PelluviaController::IsLoadingIndicatorActive())
+            {
+                wizardChecked = true;
+                RequestCheck(true);
+                return;
+            }
             bool answered = false;
             wizardAnswerRequested.Raise(wizardAge, wizardLanguage, answered);
             lastTap = Now();
+            // What was checked was the wizard only when the wizard answered; each of its
+            // steps is checked before its answer.
+            wizardChecked = false;
+            if (!answered)
+                for (TaskRecord& record : records)
+                    if (record.type == "wizard" && record.taskId == 0)
+                    {
+                        record.checks.clear();
+                        record.checksTaken = 0;
+                    }
         }
         return;
     }
@@ -586,6 +618,7 @@ void AutoTestRun::StepLeaveLesson()
 void AutoTestRun::CloseCurrentTask(std::string_view reasonIfNotDone)
 {
     if (currentRecord == none) return;
+    TakeMissingPieces(currentRecord);
     TaskRecord& record = records[currentRecord];
     if (record.outcome == Outcome::passed && !record.errorScreenIsItsOwn &&
         lastStatus != static_cast<int>(TaskResult::Status::Done))
@@ -641,7 +674,8 @@ bool AutoTestRun::Failed() const
 {
     return !notPlayed.empty() ||
            std::any_of(records.begin(), records.end(),
-                       [](const TaskRecord& record) { return record.outcome == Outcome::failed; });
+                       [](const TaskRecord& record)
+                       { return record.outcome == Outcome::failed || !record.checks.empty(); });
 }
 
 std::vector<std::string> AutoTestRun::TypesWithoutScreen() const
@@ -652,22 +686,55 @@ std::vector<std::string> AutoTestRun::TypesWithoutScreen() const
     return {types.begin(), types.end()};
 }
 
+namespace
+{
+
+// "autotest en lesson 102 task 5 choose_answers", "autotest en lesson 102 info", "autotest en home".
+std::string RecordPrefix(const AutoTestRun::TaskRecord& record)
+{
+    std::string text = "autotest " + record.language;
+    if (record.lesson != 0 || record.type.empty()) text += " lesson " + std::to_string(record.lesson);
+    if (record.taskId != 0)
+        text += " task " + std::to_string(record.taskId) + " " + record.type;
+    else if (!record.type.empty())
+        text += " " + record.type;
+    return text;
+}
+
+std::string TableCell(std::string_view text)
+{
+    std::string cell(text);
+    std::replace_if(
+        cell.begin(), cell.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    return cell.empty() ? "-" : cell;
+}
+
+} // namespace
+
 std::string AutoTestRun::ReportText() const
 {
     std::string text;
     int counts[3] = {};
+    std::size_t checkFailures = 0;
     for (const TaskRecord& record : records)
     {
         ++counts[static_cast<int>(record.outcome)];
-        text += "autotest " + record.language + " lesson " + std::to_string(record.lesson);
-        if (record.taskId != 0)
-            text += " task " + std::to_string(record.taskId) + " " + record.type;
-        else if (!record.type.empty())
-            text += " " + record.type;
-        text += ": " + std::string(OutcomeText(record.outcome));
-        if (!record.reason.empty()) text += " (" + record.reason + ")";
-        if (!record.screenshot.empty()) text += " screenshot " + record.screenshot;
-        text += "\n";
+        const std::string prefix = RecordPrefix(record);
+        // A record that passed but failed a check is told by its check failures alone.
+        if (record.outcome != Outcome::passed || record.checks.empty())
+        {
+            text += prefix + ": " + std::string(OutcomeText(record.outcome));
+            if (!record.reason.empty()) text += " (" + record.reason + ")";
+            if (!record.screenshot.empty()) text += " screenshot " + record.screenshot;
+            text += "\n";
+        }
+        for (const CheckFailure& failure : record.checks)
+        {
+            ++checkFailures;
+            text += prefix + ": FAILED (seen: " + failure.seen + ")";
+            if (!failure.screenshot.empty()) text += " screenshot " + failure.screenshot;
+            text += "\n";
+        }
     }
     for (const auto& [language, lessons] : notPlayed)
     {
@@ -680,8 +747,175 @@ std::string AutoTestRun::ReportText() const
     for (const std::string& type : TypesWithoutScreen())
         text += " " + type;
     text += "\nautotest " + std::to_string(counts[0]) + " passed, " + std::to_string(counts[1]) +
-            " failed, " + std::to_string(counts[2]) + " no screen yet\n";
+            " failed, " + std::to_string(counts[2]) + " no screen yet, " + std::to_string(checkFailures) +
+            " check failures\n";
     return text;
+}
+
+std::string AutoTestRun::FailureTable() const
+{
+    std::string table;
+    const auto row = [&table](const TaskRecord& record, std::string_view kind, std::string_view object,
+                              std::string_view seen)
+    {
+        const std::string task = record.taskId != 0 ? std::to_string(record.taskId) : TableCell(record.type);
+        table += TableCell(record.language) + "\t" + std::to_string(record.lesson) + "\t" + task + "\t" +
+                 TableCell(record.type) + "\t" + std::string(kind) + "\t" + TableCell(object) + "\t" +
+                 TableCell(seen) + "\n";
+    };
+    for (const TaskRecord& record : records)
+    {
+        if (record.outcome == Outcome::failed) row(record, "play", "-", record.reason);
+        if (record.outcome == Outcome::noScreen) row(record, "no-screen", "-", record.type);
+        for (const CheckFailure& failure : record.checks)
+            row(record, failure.kind, failure.object, failure.seen);
+    }
+    for (const auto& [language, lessons] : notPlayed)
+        for (const int number : lessons)
+        {
+            TaskRecord lesson;
+            lesson.language = language;
+            lesson.lesson = number;
+            row(lesson, "not-played", "-", "reachable, not played");
+        }
+    return table;
+}
+
+std::size_t AutoTestRun::ScreenRecord(std::string_view type, int lesson)
+{
+    const std::string language = Settings::Language();
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].taskId == 0 && records[i].type == type && records[i].lesson == lesson &&
+            records[i].language == language)
+            return i;
+    TaskRecord record;
+    record.language = language;
+    record.lesson = lesson;
+    record.type = std::string(type);
+    records.push_back(std::move(record));
+    return records.size() - 1;
+}
+
+std::size_t AutoTestRun::CheckedRecord()
+{
+    const LessonScene* scene = LessonScene::Get();
+    switch (phase)
+    {
+    case Phase::waitHome:
+        return !HomeScene::InstanceOrNull() || HomeScene::IsHidden() ? ScreenRecord("wizard", 0) : none;
+    case Phase::openLesson:
+    case Phase::waitCatalogue:
+        if (scene && scene->ShowingLessonInfo()) return ScreenRecord("info", currentLesson);
+        if (!scene && HomeScene::InstanceOrNull() && !HomeScene::IsHidden()) return ScreenRecord("home", 0);
+        return none;
+    case Phase::inLesson:
+        if (!scene || scene->IsShowingScreen()) return none;
+        if (scene->ShowingLessonInfo()) return ScreenRecord("info", currentLesson);
+        if (scene->ShowingResult()) return ScreenRecord("result", currentLesson);
+        return currentRecord;
+    case Phase::leaveLesson:
+        return scene && scene->ShowingResult() && !scene->IsShowingScreen()
+                   ? ScreenRecord("result", currentLesson)
+                   : none;
+    default:
+        return none;
+    }
+}
+
+void AutoTestRun::RequestCheck(bool wizard)
+{
+    if (checkPending || finished) return;
+    const std::size_t index = wizard ? ScreenRecord("wizard", 0) : CheckedRecord();
+    if (index == none) return;
+    TaskRecord& record = records[index];
+    if (record.checksTaken >= checksPerScreen || Now() - record.lastCheck < checkGap) return;
+    ++record.checksTaken;
+    record.lastCheck = Now();
+    checkPending = true;
+    StartRoutine(CheckIe(index));
+}
+
+engine::Routine AutoTestRun::CheckIe(std::size_t recordIndex)
+{
+    co_await engine::EndOfFrame();
+    checkPending = false;
+    CheckScreen(recordIndex);
+}
+
+void AutoTestRun::CheckScreen(std::size_t recordIndex)
+{
+    TakeMissingPieces(recordIndex);
+    auto* renderer = GetWorld().GetSystem<engine::Renderer>();
+    // Without pixels (no OpenGL context) the frame holds only the background: nothing to read.
+    if (!renderer || !renderer->Backend().DrawsPixels()) return;
+    const std::shared_ptr<engine::Texture> frame = renderer->CaptureScreen();
+    if (!frame) return;
+    ScreenCheck::Options checks;
+    if (const HandHelper* hand = HandHelper::isGameObject()) checks.ignored.push_back(&hand->GetObject());
+    if (DevPanel::IsInstance()) checks.ignored.push_back(&DevPanel::Instance()->GetObject());
+    // The home screen stays behind a lesson and the first-run screens.
+    if (const HomeScene* home = HomeScene::InstanceOrNull();
+        home && (LessonScene::Get() || HomeScene::IsHidden()))
+        checks.behind.push_back(&home->GetObject());
+    if (const INaviBar* bar = PelluviaController::_NavigationBar.Get(); bar && LessonScene::Get())
+        checks.coveredOwners.push_back(&bar->barObject());
+    checks.isTappable = [](const engine::Object& object)
+    {
+        if (!object.GetComponent<ComponentS>()) return false;
+        for (const engine::Collider* collider : object.GetComponents<engine::Collider>())
+            if (collider->Enabled()) return true;
+        for (const engine::Collider2D* collider : object.GetComponents<engine::Collider2D>())
+            if (collider->Enabled()) return true;
+        return false;
+    };
+    std::vector<ScreenFinding> findings;
+    for (ScreenFinding& finding : ScreenCheck::Run(GetWorld(), *frame, checks))
+        if (!ScreenCheckExceptions::Excuse(finding)) findings.push_back(std::move(finding));
+    std::vector<CheckFailure> failures;
+    for (const ScreenFinding& finding : findings)
+        failures.push_back(
+            {std::string(ScreenFinding::KindName(finding.kind)), finding.object, finding.seen, {}});
+    AddCheckFailures(recordIndex, std::move(failures), frame.get(), findings);
+}
+
+void AutoTestRun::TakeMissingPieces(std::size_t recordIndex)
+{
+    if (!missingPieces) return;
+    std::vector<CheckFailure> failures;
+    for (std::string& message : missingPieces->Take())
+        failures.push_back({std::string(ScreenFinding::KindName(ScreenFinding::Kind::missing)),
+                            message,
+                            "missing piece: " + message,
+                            {}});
+    AddCheckFailures(recordIndex, std::move(failures), nullptr, {});
+}
+
+void AutoTestRun::AddCheckFailures(std::size_t recordIndex, std::vector<CheckFailure> failures,
+                                   const engine::Texture* frame, std::span<const ScreenFinding> findings)
+{
+    TaskRecord& record = records[recordIndex];
+    std::vector<ScreenFinding> shown;
+    std::vector<std::size_t> added;
+    for (std::size_t i = 0; i < failures.size(); ++i)
+    {
+        // A failure is told once per task or screen, however often it is seen.
+        const bool known =
+            std::any_of(record.checks.begin(), record.checks.end(),
+                        [&](const CheckFailure& old)
+                        { return old.kind == failures[i].kind && old.object == failures[i].object; });
+        if (known) continue;
+        if (i < findings.size()) shown.push_back(findings[i]);
+        record.checks.push_back(std::move(failures[i]));
+        added.push_back(record.checks.size() - 1);
+    }
+    if (!frame || shown.empty() || options.screenshotFolder.empty()) return;
+    const std::string name = record.language + "_L" + std::to_string(record.lesson) + "_T" +
+                             std::to_string(record.taskId) + (record.type.empty() ? "" : "_" + record.type) +
+                             "_check" + std::to_string(++checkShots) + ".png";
+    const std::filesystem::path file = options.screenshotFolder / name;
+    if (!FindingShot::Save(*frame, shown, file)) return;
+    for (const std::size_t index : added)
+        record.checks[index].screenshot = file.string();
 }
 
 void AutoTestRun::Finish()
@@ -696,6 +930,7 @@ void AutoTestRun::Finish()
     {
         engine::FileSystem::CreateFolders(options.reportFile.parent_path());
         engine::FileSystem::WriteText(options.reportFile, report);
+        engine::FileSystem::WriteText(options.reportFile.parent_path() / "failures.tsv", FailureTable());
     }
     GetWorld().Quit();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/PelluviaBehaviour.h"
+#include "devtools/screencheck/MissingPieceWatch.h"
+#include "devtools/screencheck/ScreenFinding.h"
 
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
@@ -8,10 +10,16 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace engine
+{
+class Texture;
+}
 
 namespace pelluvia
 {
@@ -55,6 +63,17 @@ public:
         std::filesystem::path reportFile;
     };
 
+    // A screen check's failure of a task or screen: the kind (ScreenFinding::KindName, or
+    // "missing" for a logged missing piece), the object's path (for a missing piece, the
+    // warning), what was seen and the outlined screenshot (empty when none was saved).
+    struct CheckFailure
+    {
+        std::string kind;
+        std::string object;
+        std::string seen;
+        std::string screenshot;
+    };
+
     struct TaskRecord
     {
         std::string language;
@@ -68,6 +87,10 @@ public:
         // The task's type has no behaviour at all (the final screen): the error screen is its own
         // screen and the player passes through it, so it passes without ending Done.
         bool errorScreenIsItsOwn = false;
+        std::vector<CheckFailure> checks;
+        // Screen checks taken of it, and the frame time of the last.
+        int checksTaken = 0;
+        double lastCheck = -1000.0;
     };
 
     // The longest wait for a catalogue, a lesson to open, or the lesson scene to move on
@@ -78,6 +101,10 @@ public:
     static constexpr float tapRepeat = 3.0f;
     // A dialog open this long during a lesson is answered with its first button.
     static constexpr float dialogAnswerDelay = 1.0f;
+    // The screen checks look at a task or screen when the hand is about to press, at most this
+    // many times and this many seconds apart.
+    static constexpr int checksPerScreen = 3;
+    static constexpr float checkGap = 1.5f;
 
     // The lessons of the language, of `only` when it is not empty, that a child of the current
     // level can reach (published, shown at this level and app version, not system or synthetic;
@@ -106,9 +133,20 @@ public:
     const std::vector<TaskRecord>& Records() const { return records; }
     // The task types met only as "no screen yet", sorted.
     std::vector<std::string> TypesWithoutScreen() const;
-    // The report: one line per record, the reachable lessons not played in each language, then
-    // the types without a screen and the totals.
+    // The report: one line per record (one per check failure of a record that passed
+    // otherwise), the reachable lessons not played in each language, then the types without a
+    // screen and the totals.
     std::string ReportText() const;
+    // One line per failure, tab-separated: language, lesson, task (its id, or the screen's
+    // type), type, kind ("play", "no-screen", "not-played" or a check's kind), object, what was
+    // seen. The first six name the failure the same way from run to run.
+    std::string FailureTable() const;
+    // The record the screen checks would look at now (the task shown, or the home, lesson
+    // information, result or first-run screen), created for a screen when missing; npos when
+    // nothing is checked now.
+    std::size_t CheckedRecord();
+    // Checks the frame just drawn for the record: after the end of the frame.
+    void CheckScreen(std::size_t recordIndex);
 
     void Start() override;
     void Update() override;
@@ -152,6 +190,13 @@ private:
     void TakeScreenshot(std::size_t recordIndex);
     engine::Routine ScreenshotIe(std::size_t recordIndex, std::filesystem::path file);
     double Now() const;
+    void RequestCheck(bool wizard = false);
+    engine::Routine CheckIe(std::size_t recordIndex);
+    std::size_t ScreenRecord(std::string_view type, int lesson);
+    // Adds the missing pieces logged since the last look to the record.
+    void TakeMissingPieces(std::size_t recordIndex);
+    void AddCheckFailures(std::size_t recordIndex, std::vector<CheckFailure> failures,
+                          const engine::Texture* frame, std::span<const ScreenFinding> findings);
 
     Options options;
     Phase phase = Phase::waitHome;
@@ -184,6 +229,11 @@ private:
     std::vector<TaskRecord> records;
     // Per language, the reachable lessons that were not played.
     std::vector<std::pair<std::string, std::vector<int>>> notPlayed;
+    std::unique_ptr<MissingPieceWatch> missingPieces;
+    bool checkPending = false;
+    // The first-run wizard is checked on the frame before it is answered.
+    bool wizardChecked = false;
+    int checkShots = 0;
 };
 
 } // namespace pelluvia

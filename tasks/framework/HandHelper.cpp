@@ -541,6 +541,10 @@ engine::Routine HandHelper::DoSimulatePointActionIe(std::vector<SimPoint> steps,
                 framesInPlace = GetObject().Position() == start ? framesInPlace + 1 : 0;
             }
         }
+        if (step.action == PointAction::click || step.action == PointAction::clickDown ||
+            step.action == PointAction::clickCircle || step.action == PointAction::clickDownCircle ||
+            step.action == PointAction::inputString)
+            aboutToPress.Raise();
         co_await engine::NextFrame();
         if (!shared.instance) co_return;
         if (shared.interuptAnimation)

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineHandle.h"
+#include "engine/core/Signal.h"
 
 #include <functional>
 #include <string>
@@ -90,6 +91,10 @@ class HandHelper final : public PelluviaController
 
 public:
     using StringCallback = std::function<void(const std::string&)>;
+
+    // Raised when the hand has reached a point and is about to press there, one frame before
+    // the press: the screen stands as a child would see it before tapping.
+    static inline engine::Signal<> aboutToPress;
 
     static constexpr std::string_view handTexturePath = "Textures/helper";
     static constexpr std::string_view circlesTexturePath = "Textures/hand-circles";
