@@ -7,6 +7,7 @@
 #include "content/TaskResult.h"
 #include "content/TaskWebViewBehaviour.h"
 #include "content/tasks/Task.h"
+#include "content/tasks/TaskError.h"
 #include "devtools/AutoTest.h"
 #include "devtools/DevPanel.h"
 #include "devtools/screencheck/FindingShot.h"
@@ -30,6 +31,8 @@
 #include "tasks/framework/TaskErrorScript.h"
 #include "tasks/framework/TaskScript.h"
 #include "ui/ButtonS_UI.h"
+#include "ui/ScrollArea.h"
+#include "ui/ScrollingHandler.h"
 #include "tasks/toolkit/PrivacyScene.h"
 #include "ui/DialogM.h"
 
@@ -135,6 +138,75 @@ bool AutoTestRun::ParseLanguages(std::string_view text, std::vector<std::string>
     return true;
 }
 
+bool AutoTestRun::ParseTaskList(std::string_view text, std::vector<std::pair<int, int>>& tasks)
+{
+    std::vector<std::pair<int, int>> parsed;
+    for (const std::string_view item : SplitList(text))
+    {
+        const std::size_t colon = item.find(':');
+        std::vector<int> pair;
+        if (colon == std::string_view::npos ||
+            !ParseLessons(std::string(item.substr(0, colon)) + "," + std::string(item.substr(colon + 1)),
+                          pair))
+            return false;
+        parsed.emplace_back(pair[0], pair[1]);
+    }
+    tasks = std::move(parsed);
+    return true;
+}
+
+bool AutoTestRun::CatalogueReady(std::string_view language, std::string_view fetched, double settled)
+{
+    return !language.empty() && fetched == language && settled >= catalogueSettle;
+}
+
+std::string AutoTestRun::ErrorTaskMessage(const Task& task)
+{
+    // The reader writes the refusal between typographic quotes into the description.
+    if (const auto* error = dynamic_cast<const TaskError*>(&task))
+    {
+        const std::string description = engine::Utf::ToUtf8(error->description);
+        const std::string open = "\u201C", close = "\u201D";
+        if (const std::size_t from = description.find(open); from != std::string::npos)
+            if (const std::size_t to = description.find(close, from + open.size()); to != std::string::npos)
+                return description.substr(from + open.size(), to - from - open.size());
+    }
+    return engine::Utf::ToUtf8(task.title);
+}
+
+std::vector<AutoTestRun::TaskRecord>
+AutoTestRun::UnshownErrorTasks(const Lesson& lesson, std::string_view language,
+                               const std::vector<TaskRecord>& played,
+                               const std::vector<std::pair<int, int>>& expected)
+{
+    std::vector<TaskRecord> unshown;
+    if (!lesson.tasks) return unshown;
+    for (const auto& task : *lesson.tasks)
+    {
+        if (!task || task->type != "error") continue;
+        const bool recorded = std::any_of(played.begin(), played.end(),
+                                          [&](const TaskRecord& record) {
+                                              return record.language == language &&
+                                                     record.lesson == lesson.number &&
+                                                     record.taskId == task->taskId;
+                                          });
+        if (recorded) continue;
+        TaskRecord record;
+        record.language = std::string(language);
+        record.lesson = lesson.number;
+        record.taskId = task->taskId;
+        record.type = task->type;
+        if (std::find(expected.begin(), expected.end(), std::pair(lesson.number, task->taskId)) ==
+            expected.end())
+        {
+            record.outcome = Outcome::failed;
+            record.reason = "error task: " + ErrorTaskMessage(*task) + "; never shown";
+        }
+        unshown.push_back(std::move(record));
+    }
+    return unshown;
+}
+
 double AutoTestRun::Now() const
 {
     return GetWorld().GetTime().time;
@@ -174,11 +246,18 @@ void AutoTestRun::Start()
                                      {
                                          if (currentRecord == none || timedOut) return;
                                          timedOut = true;
+                                         timedOutAt = Now();
                                          TakeScreenshot(currentRecord);
                                      });
     // The screens are checked as a child sees them before tapping, and every missing piece the
     // log tells of fails what was shown.
     missingPieces = std::make_unique<MissingPieceWatch>();
+    HomeRequests::catalogueFetched.Subscribe(*this,
+                                             [this](std::string_view language)
+                                             {
+                                                 fetchedCatalogue = std::string(language);
+                                                 fetchedAt = Now();
+                                             });
     HandHelper::aboutToPress.Subscribe(*this, [this] { RequestCheck(); });
     Enter(Phase::waitHome);
 }
@@ -287,12 +366,14 @@ void AutoTestRun::StepSwitchLanguage()
         return;
     }
     const std::string& language = options.languages[languageIdx];
+    // The catalogue in memory may be the preloaded one: the run waits for the server's.
+    fetchedCatalogue.clear();
     if (Settings::Language() != language)
     {
         Settings::switchToLanguage(language, true);
         HomeScene::RecreateInstance();
-        HomeRequests::catalogueRefreshWanted.Raise(true, true, 0);
     }
+    HomeRequests::catalogueRefreshWanted.Raise(true, true, 0);
     Enter(Phase::waitCatalogue);
 }
 
@@ -301,9 +382,9 @@ void AutoTestRun::StepWaitCatalogue()
     const std::string& language = options.languages[languageIdx];
     const auto& lessons = Lesson::catalogue.lessons;
     const HomeScene* home = HomeScene::InstanceOrNull();
-    const bool ready = !lessons.empty() && lessons.front()->language == language && home &&
-                       !HomeScene::IsHidden() && !home->IconCtrls().empty() &&
-                       !PelluviaController::IsLoadingIndicatorActive();
+    const bool ready = CatalogueReady(language, fetchedCatalogue, Now() - fetchedAt) && !lessons.empty() &&
+                       lessons.front()->language == language && home && !HomeScene::IsHidden() &&
+                       !home->IconCtrls().empty() && !PelluviaController::IsLoadingIndicatorActive();
     if (!ready)
     {
         if (Now() - phaseStart > catalogueWait)
@@ -476,6 +557,7 @@ void AutoTestRun::StepOpenLesson()
     {
         lastProgress = Now();
         timedOut = false;
+        tasksSkipped = 0;
         Enter(Phase::inLesson);
         return;
     }
@@ -511,13 +593,24 @@ void AutoTestRun::StepInLesson()
         NextLesson();
         return;
     }
+    Lesson* lesson = scene->lesson.get();
     if (scene->ShowingResult())
     {
         CloseCurrentTask("the result screen came");
+        if (lesson)
+            for (TaskRecord& record :
+                 UnshownErrorTasks(*lesson, Settings::Language(), records, options.expectedErrorTasks))
+                records.push_back(std::move(record));
         Enter(Phase::leaveLesson);
         return;
     }
-    Lesson* lesson = scene->lesson.get();
+    // The information screen starts the lesson where its forward button goes, as a child's tap.
+    if (scene->ShowingLessonInfo() && !scene->IsShowingScreen() && LessonNavigation::IsInstance() &&
+        Now() - phaseStart > 1.0 && Now() - lastTap > tapRepeat)
+    {
+        LessonNavigation::Instance().AnimHelperToFwd(0.0f, false);
+        lastTap = Now();
+    }
     const Task* task = lesson ? lesson->GetTaskByIndex(lesson->currentTaskIdx) : nullptr;
     if (task && (currentRecord == none || records[currentRecord].taskId != task->taskId))
     {
@@ -541,8 +634,21 @@ void AutoTestRun::StepInLesson()
         const engine::Object* taskObject = scene->TaskObject();
         const CurrentTask* shown =
             taskObject ? taskObject->GetComponentInChildren<CurrentTask>(true) : nullptr;
-        if (task && shown && shown->task == task && task->type != "error" &&
-            taskObject->GetComponentInChildren<TaskErrorScript>(true))
+        if (task && task->type == "error" && record.reason.empty())
+        {
+            // A task refused when the lesson was read fails, unless the run expects it.
+            const auto expected = std::pair(record.lesson, record.taskId);
+            if (std::find(options.expectedErrorTasks.begin(), options.expectedErrorTasks.end(), expected) !=
+                options.expectedErrorTasks.end())
+                record.errorScreenIsItsOwn = true;
+            else
+            {
+                record.outcome = Outcome::failed;
+                record.reason = "error task: " + ErrorTaskMessage(*task);
+            }
+        }
+        else if (task && shown && shown->task == task && task->type != "error" &&
+                 taskObject->GetComponentInChildren<TaskErrorScript>(true))
         {
             if (TaskBehaviour::HasClass(TaskBehaviour::ClassNameForType(task->type)))
                 record.outcome = Outcome::noScreen;
@@ -553,8 +659,23 @@ void AutoTestRun::StepInLesson()
             lastStatus = static_cast<int>(screen->currStatus);
         PlayWebPage(taskObject);
     }
-    if (Now() - lastProgress > AutoTest::TaskTimeLimit() + stuckMargin)
+    const bool hung = timedOut && Now() - timedOutAt > leaveWait;
+    if (hung || Now() - lastProgress > AutoTest::TaskTimeLimit() + stuckMargin)
     {
+        // One task that hangs does not hide the others: the next task opens as from its
+        // thumbnail, or the result screen after the last.
+        if (LessonNavigation::IsInstance() && LessonNavigation::Instance().IsTaskChangeRunning()) return;
+        if (currentRecord != none && lesson && LessonNavigation::IsInstance() && lesson->tasks &&
+            tasksSkipped < static_cast<int>(lesson->tasks->size()))
+        {
+            CloseCurrentTask("the lesson got stuck");
+            LessonNavigation& navigation = LessonNavigation::Instance();
+            navigation.GoToTask(navigation.GetNextRelevantTask(lesson->currentTaskIdx + 1), true, true,
+                                TransitionMode::Norm, true);
+            ++tasksSkipped;
+            lastProgress = Now();
+            return;
+        }
         if (currentRecord == none) RecordLesson(Outcome::failed, "stuck before its first task");
         CloseCurrentTask("the lesson got stuck");
         if (LessonNavigation::IsInstance()) LessonNavigation::Instance().GoHome();
@@ -853,9 +974,9 @@ void AutoTestRun::CheckScreen(std::size_t recordIndex)
     ScreenCheck::Options checks;
     if (const HandHelper* hand = HandHelper::isGameObject()) checks.ignored.push_back(&hand->GetObject());
     if (DevPanel::IsInstance()) checks.ignored.push_back(&DevPanel::Instance()->GetObject());
-    // The home screen stays behind a lesson and the first-run screens.
+    // The home screen stays behind a lesson and the first-run wizard.
     if (const HomeScene* home = HomeScene::InstanceOrNull();
-        home && (LessonScene::Get() || HomeScene::IsHidden()))
+        home && (LessonScene::Get() || HomeScene::IsHidden() || records[recordIndex].type == "wizard"))
         checks.behind.push_back(&home->GetObject());
     if (const INaviBar* bar = PelluviaController::_NavigationBar.Get(); bar && LessonScene::Get())
         checks.coveredOwners.push_back(&bar->barObject());
@@ -868,6 +989,20 @@ void AutoTestRun::CheckScreen(std::size_t recordIndex)
             if (collider->Enabled()) return true;
         return false;
     };
+    // Scrolled lists may pass the window's edges.
+    const std::function<void(const engine::Object&)> findScrolling = [&](const engine::Object& object)
+    {
+        if (!object.ActiveInHierarchy()) return;
+        if (object.GetComponent<ScrollingHandler>() || object.GetComponent<ScrollArea>())
+        {
+            checks.scrolling.push_back(&object);
+            return;
+        }
+        for (const auto& child : object.Children())
+            findScrolling(*child);
+    };
+    for (const auto& root : GetWorld().Roots())
+        findScrolling(*root);
     std::vector<ScreenFinding> findings;
     for (ScreenFinding& finding : ScreenCheck::Run(GetWorld(), *frame, checks))
         if (!ScreenCheckExceptions::Excuse(finding)) findings.push_back(std::move(finding));

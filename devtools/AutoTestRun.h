@@ -25,6 +25,7 @@ namespace pelluvia
 {
 
 class Lesson;
+class Task;
 
 // One unattended pass of the automatic test over chosen lessons and languages, as the CI run
 // and `pelluvia --autotest` start it: once the start-up has reached the home screen it
@@ -61,6 +62,9 @@ public:
         std::filesystem::path screenshotFolder;
         // The report's text file; none when empty.
         std::filesystem::path reportFile;
+        // Error tasks (lesson number, task id) the run expects: they pass. Any other error task
+        // (a task refused when its lesson was read) fails.
+        std::vector<std::pair<int, int>> expectedErrorTasks;
     };
 
     // A screen check's failure of a task or screen: the kind (ScreenFinding::KindName, or
@@ -94,8 +98,12 @@ public:
     };
 
     // The longest wait for a catalogue, a lesson to open, or the lesson scene to move on
-    // without a new task (beyond the task limit).
+    // without a new task (beyond the task limit); a task that timed out and still shows after
+    // `leaveWait` is left for the next one; the catalogue stands `catalogueSettle` before the
+    // run reads it.
     static constexpr float catalogueWait = 90.0f;
+    static constexpr float leaveWait = 10.0f;
+    static constexpr float catalogueSettle = 1.0f;
     static constexpr float lessonOpenWait = 120.0f;
     static constexpr float stuckMargin = 60.0f;
     static constexpr float tapRepeat = 3.0f;
@@ -123,6 +131,19 @@ public:
         wizardAnswerRequested;
     // Parses "101,102" (empty or malformed items refused: false).
     static bool ParseLessons(std::string_view text, std::vector<int>& lessons);
+    // Parses "120:5,121:3" (lesson:task; malformed items refused: false).
+    static bool ParseTaskList(std::string_view text, std::vector<std::pair<int, int>>& tasks);
+    // After a language switch the run plays the server's catalogue of the new language, not the
+    // one in memory before it (the preloaded one): ready once that catalogue was fetched
+    // (`fetched`, the language of the last fetch) and has stood `settled` seconds.
+    static bool CatalogueReady(std::string_view language, std::string_view fetched, double settled);
+    // What an error task's screen says was refused (its message), or its title.
+    static std::string ErrorTaskMessage(const Task& task);
+    // Records for the error tasks of the lesson that no record of `played` holds (a refused
+    // task the lesson's navigation never showed): failed unless expected.
+    static std::vector<TaskRecord> UnshownErrorTasks(const Lesson& lesson, std::string_view language,
+                                                     const std::vector<TaskRecord>& played,
+                                                     const std::vector<std::pair<int, int>>& expected);
     // Parses "en,ru".
     static bool ParseLanguages(std::string_view text, std::vector<std::string>& languages);
 
@@ -230,6 +251,12 @@ private:
     // Per language, the reachable lessons that were not played.
     std::vector<std::pair<std::string, std::vector<int>>> notPlayed;
     std::unique_ptr<MissingPieceWatch> missingPieces;
+    // The language whose server catalogue was fetched last, and when.
+    std::string fetchedCatalogue;
+    double fetchedAt = 0.0;
+    double timedOutAt = 0.0;
+    // Tasks of this visit of the lesson left for the next one because they hung.
+    int tasksSkipped = 0;
     bool checkPending = false;
     // The first-run wizard is checked on the frame before it is answered.
     bool wizardChecked = false;

@@ -178,6 +178,9 @@ struct Item
     Box bounds;
     std::vector<std::int64_t> cells;
     bool tappable = false;
+    // A text's fill glyphs and their colour as drawn over the background.
+    std::vector<Box> glyphs;
+    engine::Color colour;
 };
 
 bool Under(const engine::Object& object, const std::vector<const engine::Object*>& roots)
@@ -390,9 +393,10 @@ public:
 private:
     float minTappable() const { return ScreenCheck::minTappablePx * scale; }
 
-    void Add(Kind kind, const Item& item, std::string seen)
+    void Add(Kind kind, const Item& item, std::string seen, std::string over = {})
     {
-        findings.push_back({kind, item.path, item.shown, std::move(seen), item.bounds.ToRect()});
+        findings.push_back(
+            {kind, item.path, item.shown, std::move(seen), std::move(over), item.bounds.ToRect()});
     }
 
     void CollectTappables(engine::Object& object)
@@ -506,6 +510,7 @@ private:
                  "hidden screen drawn: " + path + " (" +
                      Percent(static_cast<float>(shown.showing) / static_cast<float>(shown.cells)) +
                      " of it showing)",
+                 {},
                  shown.box.ToRect()});
         }
     }
@@ -529,6 +534,7 @@ private:
         for (const Box& box : fill)
             item.bounds.Join(box);
         item.cells = grid.Cells(fill);
+        item.glyphs = fill;
         const engine::Color colour = settings.color;
         const engine::Color tint = text.material ? text.material->color : engine::Color{};
         const engine::Color fillColour{colour.r * tint.r, colour.g * tint.g, colour.b * tint.b,
@@ -549,9 +555,10 @@ private:
         texts.push_back(std::move(item));
     }
 
-    void CheckContrast(const Item& item, const Piece& piece, const engine::TextSettings& settings,
+    void CheckContrast(Item& item, const Piece& piece, const engine::TextSettings& settings,
                        const engine::Color& fillColour, float em)
     {
+        item.colour = fillColour;
         Box area = item.bounds;
         area.x0 = std::max(area.x0, 0.0f);
         area.y0 = std::max(area.y0, 0.0f);
@@ -593,7 +600,8 @@ private:
             [](const engine::Color& l, const engine::Color& r)
             { return ColourContrast::RelativeLuminance(l) < ColourContrast::RelativeLuminance(r); });
         const engine::Color behind{middle->r, middle->g, middle->b, 1.0f};
-        float ratio = ColourContrast::Ratio(ColourContrast::Blend(fillColour, behind), behind);
+        item.colour = ColourContrast::Blend(fillColour, behind);
+        float ratio = ColourContrast::Ratio(item.colour, behind);
         // An outline or shadow of its own is the text's nearest background.
         for (const engine::TextEffect* effect : {&settings.outline, &settings.shadow})
             if (effect->enabled && effect->color.a >= 0.5f)
@@ -626,6 +634,32 @@ private:
             "texts overlap " + Percent(share) + " " + Quoted(over) + " over " + Quoted(under));
     }
 
+    // Whether the frame shows the text's colour anywhere in the glyph's box.
+    bool ColourShows(const Item& item, const Box& glyph) const
+    {
+        constexpr float tolerance = 40.0f / 255.0f;
+        const int x0 = std::max(0, static_cast<int>(std::floor(glyph.x0)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(glyph.y0)));
+        const int x1 = std::min(frame.Width(), static_cast<int>(std::ceil(glyph.x1)));
+        const int y1 = std::min(frame.Height(), static_cast<int>(std::ceil(glyph.y1)));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const engine::Color pixel = frame.GetPixel(x, y);
+                if (std::abs(pixel.r - item.colour.r) <= tolerance &&
+                    std::abs(pixel.g - item.colour.g) <= tolerance &&
+                    std::abs(pixel.b - item.colour.b) <= tolerance)
+                    return true;
+            }
+        return false;
+    }
+
+    bool IsTappablePiece(const Piece& piece) const
+    {
+        return std::any_of(tappables.begin(), tappables.end(),
+                           [&](const Item& tappable) { return piece.object->IsChildOf(*tappable.object); });
+    }
+
     void CheckHidden(const Item& item)
     {
         if (item.cells.empty()) return;
@@ -635,8 +669,9 @@ private:
         for (Piece& over : pieces)
         {
             if (over.rank <= item.piece->rank || over.particles || over.minAlpha < 0.5f) continue;
-            // Texts over texts are the overlap of two texts.
-            if (!item.tappable && over.text) continue;
+            // Texts over texts are the overlap of two texts; a tappable is hidden by what a
+            // child takes for content: texts and other buttons.
+            if (item.tappable ? !over.text && !IsTappablePiece(over) : over.text) continue;
             if (!over.bounds.Touches(item.bounds) || Related(*over.object, *item.object) ||
                 Under(*over.object, options.coveredOwners))
                 continue;
@@ -647,16 +682,39 @@ private:
                 most = &over;
             }
         }
-        const auto hidden = static_cast<std::size_t>(std::count(covered.begin(), covered.end(), true));
-        const float share = static_cast<float>(hidden) / static_cast<float>(item.cells.size());
-        if (share <= ScreenCheck::maxHidden || !most) return;
-        Add(Kind::overlap, item,
-            "hidden " + Percent(share) + " " + Quoted(item) + " under " + ScreenCheck::PathOf(*most->object));
+        if (!most) return;
+        float share = 0.0f;
+        if (item.tappable)
+            share = static_cast<float>(std::count(covered.begin(), covered.end(), true)) /
+                    static_cast<float>(item.cells.size());
+        else
+        {
+            // A glyph is hidden where it lies under something and its colour does not show.
+            std::size_t hidden = 0;
+            for (const Box& glyph : item.glyphs)
+            {
+                const std::vector<std::int64_t> cells = grid.Cells({glyph});
+                std::size_t under = 0;
+                for (const std::int64_t key : cells)
+                {
+                    const auto at = std::lower_bound(item.cells.begin(), item.cells.end(), key);
+                    if (at != item.cells.end() && *at == key &&
+                        covered[static_cast<std::size_t>(at - item.cells.begin())])
+                        ++under;
+                }
+                if (!cells.empty() && 2 * under >= cells.size() && !ColourShows(item, glyph)) ++hidden;
+            }
+            share = item.glyphs.empty() ? 0.0f
+                                        : static_cast<float>(hidden) / static_cast<float>(item.glyphs.size());
+        }
+        if (share <= ScreenCheck::maxHidden || share >= ScreenCheck::hiddenWhole) return;
+        const std::string over = ScreenCheck::PathOf(*most->object);
+        Add(Kind::overlap, item, "hidden " + Percent(share) + " " + Quoted(item) + " under " + over, over);
     }
 
     void CheckOutside(const Item& item)
     {
-        if (item.cells.empty()) return;
+        if (item.cells.empty() || Under(*item.object, options.scrolling)) return;
         const bool ownsCover = Under(*item.object, options.coveredOwners);
         std::size_t outside = 0;
         for (const std::int64_t key : item.cells)

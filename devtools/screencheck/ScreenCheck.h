@@ -25,7 +25,9 @@ namespace pelluvia
 //   or shadow counts as its background where it has one);
 // - size: a text's em at least 14 px, a tappable at least 40 x 40 px;
 // - overlap: two texts that are not parent and child share at most 10 % of the smaller; a text
-//   or tappable has at most a quarter of it drawn over by an unrelated object drawn later;
+//   or tappable has at most a quarter of it drawn over by an unrelated object drawn later (for
+//   a text, where its colour no longer shows in its glyphs; for a tappable, by texts and other
+//   tappables); one hidden whole is not seen at all and not told;
 // - off screen: at most 5 % of it outside the window or under a covered area (the bottom bar);
 // - order: nothing of a screen that is hidden or behind shows in the frame.
 // Pixel sizes are for a frame whose shorter side is `referenceHeight` and scale with it.
@@ -49,6 +51,8 @@ public:
         std::vector<const engine::Object*> coveredOwners;
         // What a finger can tap; without it, an active object with an enabled collider.
         std::function<bool(const engine::Object&)> isTappable;
+        // Scrolled content: it may pass the window's edges and the covered areas.
+        std::vector<const engine::Object*> scrolling;
     };
 
     static constexpr float minContrast = 4.5f;
@@ -58,6 +62,8 @@ public:
     static constexpr float minTappablePx = 40.0f;
     static constexpr float maxTextOverlap = 0.10f;
     static constexpr float maxHidden = 0.25f;
+    // From this share on an object is hidden whole (behind something by design).
+    static constexpr float hiddenWhole = 0.95f;
     static constexpr float maxOutside = 0.05f;
     // Share of a hidden screen's drawing that may show (antialiased edges).
     static constexpr float maxBehindShowing = 0.02f;

@@ -11,8 +11,14 @@ namespace
 using Kind = ScreenFinding::Kind;
 
 constexpr std::array entries{
-    ScreenCheckExceptions::Entry{Kind::size, "DevPanel", "",
-                                 "the developer panel's handle is for developers, not for children"},
+    ScreenCheckExceptions::Entry{
+        Kind::size, "/wheelAiming/WheelAdj/WheelMesh/point_", "", "",
+        "the age wheel's numbers turn on a drum: towards its rim they are foreshortened and their "
+        "taps narrow by design; the number in the wheel's window is full size"},
+    ScreenCheckExceptions::Entry{
+        Kind::overlap, "/", "", "/ResultStar/",
+        "the reward star flies in front of the task at the reward moment by design; what it hides "
+        "is not read then"},
 };
 
 } // namespace
@@ -26,7 +32,8 @@ const ScreenCheckExceptions::Entry* ScreenCheckExceptions::Excuse(const ScreenFi
 {
     for (const Entry& entry : entries)
         if (entry.kind == finding.kind && finding.object.find(entry.objectPart) != std::string::npos &&
-            (entry.text.empty() || entry.text == finding.text))
+            (entry.text.empty() || entry.text == finding.text) &&
+            (entry.overPart.empty() || finding.over.find(entry.overPart) != std::string::npos))
             return &entry;
     return nullptr;
 }

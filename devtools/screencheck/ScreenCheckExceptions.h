@@ -11,7 +11,7 @@ namespace pelluvia
 // The screen check findings that are not faults: where a colour or size is fixed by the app's
 // design and made readable by the least that design allows, or an object is not what the rule
 // is about. Each entry names the kind, a part of the object's path, optionally the text it
-// shows, and why.
+// shows and a part of the path of what is drawn over it, and why.
 class ScreenCheckExceptions final
 {
 public:
@@ -22,6 +22,8 @@ public:
         std::string_view objectPart;
         // Matches when empty or equal to the text shown.
         std::string_view text;
+        // Matches when empty or when the path of what is drawn over it contains it.
+        std::string_view overPart;
         std::string_view reason;
     };
 

@@ -29,6 +29,8 @@ struct ScreenFinding
     std::string text;
     // What was seen, as the report prints it after "seen: ".
     std::string seen;
+    // The path of the object drawn over it, or of the other text, for an overlap; else empty.
+    std::string over;
     // Where, for the screenshot's outline; empty for a logged warning.
     engine::Rect box;
 

@@ -206,15 +206,37 @@ TEST_F(ScreenCheckTest, UnrelatedTextsMayNotOverlapButAParentsChildMay)
     EXPECT_NE(seen[0].find("\"Heaven and earth\" over \"Heaven and earth\""), std::string::npos) << seen[0];
 }
 
-TEST_F(ScreenCheckTest, AnObjectDrawnOverATextHidesIt)
+TEST_F(ScreenCheckTest, AnObjectDrawnOverPartOfATextHidesIt)
 {
     Label("Answer", "Heaven", {0, 0, 0});
-    Quad("Star", {0, 0, -5}, {200, 80}); // nearer: drawn after, over the text
+    Quad("Star", {-40, 0, -5}, {60, 80}); // nearer: drawn after, over the text's left half
     Label("Behind", "Earth", {0, 200, 0});
     Quad("Back", {0, 200, 5}, {200, 80}); // farther: drawn first, under the text
-    const auto seen = Seen(Check(), Kind::overlap);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_NE(seen[0].find("\"Heaven\" under Star"), std::string::npos) << seen[0];
+    Label("Covered", "Sea", {0, -200, 0});
+    Quad("Lid", {0, -200, -5}, {200, 80}); // hides it whole: not seen at all
+    Label("Framed", "Sky", {0, -100, 0});
+    Quad("Frame", {0, -100, -5}, {200, 60}); // drawn over, but its window shows the text
+    Paint({540, 240, 200, 40}, {0, 0, 0, 1});
+    std::vector<ScreenFinding> overlaps;
+    for (const ScreenFinding& finding : Check())
+        if (finding.kind == Kind::overlap) overlaps.push_back(finding);
+    ASSERT_EQ(overlaps.size(), 1u);
+    EXPECT_EQ(overlaps[0].object, "Answer");
+    EXPECT_EQ(overlaps[0].over, "Star");
+    EXPECT_NE(overlaps[0].seen.find("\"Heaven\" under Star"), std::string::npos) << overlaps[0].seen;
+}
+
+TEST_F(ScreenCheckTest, ATappableIsHiddenByTextsAndButtonsNotByDecoration)
+{
+    Button("Continue", {-300, 0, 0}, {160, 60});
+    Label("Story", "And God saw the light", {-300, 20, -5});
+    Button("Done", {300, 0, 0}, {160, 60});
+    Quad("Garland", {300, 20, -5}, {160, 40}); // a decoration over the button
+    const auto findings = Check();
+    std::vector<std::string> hidden;
+    for (const ScreenFinding& finding : findings)
+        if (finding.kind == Kind::overlap) hidden.push_back(finding.object + " under " + finding.over);
+    EXPECT_EQ(hidden, (std::vector<std::string>{"Continue under Story"}));
 }
 
 TEST_F(ScreenCheckTest, WhatLiesBehindALayerOverTheWholeScreenIsNotLookedAt)
@@ -302,12 +324,17 @@ TEST(ScreenCheckExceptionsTest, EveryEntryGivesAReasonAndExcusesOnlyItsKind)
     {
         EXPECT_FALSE(entry.reason.empty());
         EXPECT_FALSE(entry.objectPart.empty());
-        ScreenFinding finding{entry.kind,
-                              "Main/" + std::string(entry.objectPart) + "/Label",
-                              std::string(entry.text),
-                              "seen",
-                              {}};
+        ScreenFinding finding{
+            entry.kind, "Main" + std::string(entry.objectPart) + "Label", std::string(entry.text),
+            "seen",     "Main" + std::string(entry.overPart) + "Sprite",  {}};
         EXPECT_EQ(pelluvia::ScreenCheckExceptions::Excuse(finding), &entry);
+        if (!entry.overPart.empty())
+        {
+            ScreenFinding otherOver = finding;
+            otherOver.over = "Main/Panel";
+            EXPECT_EQ(pelluvia::ScreenCheckExceptions::Excuse(otherOver), nullptr)
+                << "another object drawn over";
+        }
         finding.kind = entry.kind == Kind::missing ? Kind::size : Kind::missing;
         EXPECT_EQ(pelluvia::ScreenCheckExceptions::Excuse(finding), nullptr);
     }
@@ -317,7 +344,7 @@ TEST_F(ScreenCheckTest, TheScreenshotOutlinesEachFinding)
 {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / "pelluvia-screencheck-test" / "outline.png";
-    const ScreenFinding finding{Kind::size, "Key", "", "small", {100, 100, 30, 20}};
+    const ScreenFinding finding{Kind::size, "Key", "", "small", {}, {100, 100, 30, 20}};
     ASSERT_TRUE(pelluvia::FindingShot::Save(frame, std::span(&finding, 1), file));
     const auto bytes = engine::FileSystem::ReadBytes(file);
     ASSERT_TRUE(bytes);
