@@ -25,6 +25,8 @@ language, window size, lesson, task (its id, or the screen: home, info, result, 
 (a screen check's kind, or play, no-screen, not-played) and object, tab-separated; the baseline
 holds one key a line ("#" starts a comment) and a fixed one may simply be deleted.
   run_autotest.py --make-baseline FILE OUTPUT_DIR... writes the keys of those runs' failures.
+  run_autotest.py --summary OUTPUT_DIR... lists those runs' failures per task or screen type,
+                    with the counts per kind.
 
 usage: run_autotest.py APP DEVSERVER OUTPUT_DIR [run options] [pelluvia options...]
 """
@@ -183,9 +185,43 @@ def make_baseline(path, outputs):
     return 0
 
 
+def summary(outputs):
+    """The failures of the runs in `outputs` per task or screen type: counts per kind, then one
+    line per failure (size, language, lesson, task, kind, what was seen)."""
+    by_type = {}
+    totals = {}
+    for output in outputs:
+        size = open(os.path.join(output, "size.txt")).read().strip()
+        with open(os.path.join(output, "failures.tsv"), encoding="utf-8") as table:
+            for line in table:
+                cells = line.rstrip("\n").split("\t")
+                if len(cells) < 7:
+                    continue
+                language, lesson, task, task_type, kind, _obj, seen = cells[:7]
+                by_type.setdefault(task_type, []).append((kind, size, language, int(lesson), task, seen))
+                totals.setdefault(kind, {}).setdefault(size, 0)
+                totals[kind][size] += 1
+    sizes = sorted({size for counts in totals.values() for size in counts})
+    print("Check failures per kind: " + "; ".join(
+        "%s %s" % (kind, ", ".join("%s %d" % (size, totals[kind].get(size, 0)) for size in sizes))
+        for kind in sorted(totals)))
+    for task_type in sorted(by_type, key=lambda t: (-len(by_type[t]), t)):
+        rows = by_type[task_type]
+        kinds = {}
+        for row in rows:
+            kinds[row[0]] = kinds.get(row[0], 0) + 1
+        print()
+        print("== %s: %d (%s)" % (task_type, len(rows), ", ".join("%s %d" % kv for kv in sorted(kinds.items()))))
+        for kind, size, language, lesson, task, seen in sorted(rows, key=lambda r: (r[0], r[3], r[4], r[1], r[2])):
+            print("  %-10s %-8s %s lesson %d task %s: %s" % (kind, size, language, lesson, task, seen))
+    return 0
+
+
 def main():
     if len(sys.argv) >= 3 and sys.argv[1] == "--make-baseline":
         return make_baseline(sys.argv[2], sys.argv[3:])
+    if len(sys.argv) >= 3 and sys.argv[1] == "--summary":
+        return summary(sys.argv[2:])
     if len(sys.argv) < 4:
         print(__doc__, file=sys.stderr)
         return 2
