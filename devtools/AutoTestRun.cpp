@@ -877,19 +877,21 @@ std::string AutoTestRun::FailureTable() const
 {
     std::string table;
     const auto row = [&table](const TaskRecord& record, std::string_view kind, std::string_view object,
-                              std::string_view seen)
+                              std::string_view seen, bool shared = false)
     {
-        const std::string task = record.taskId != 0 ? std::to_string(record.taskId) : TableCell(record.type);
-        table += TableCell(record.language) + "\t" + std::to_string(record.lesson) + "\t" + task + "\t" +
-                 TableCell(record.type) + "\t" + std::string(kind) + "\t" + TableCell(object) + "\t" +
-                 TableCell(seen) + "\n";
+        const std::string task = shared               ? "shared"
+                                 : record.taskId != 0 ? std::to_string(record.taskId)
+                                                      : TableCell(record.type);
+        table += TableCell(record.language) + "\t" + std::to_string(shared ? 0 : record.lesson) + "\t" +
+                 task + "\t" + (shared ? "shared" : TableCell(record.type)) + "\t" + std::string(kind) +
+                 "\t" + TableCell(object) + "\t" + TableCell(seen) + "\n";
     };
     for (const TaskRecord& record : records)
     {
         if (record.outcome == Outcome::failed) row(record, "play", "-", record.reason);
         if (record.outcome == Outcome::noScreen) row(record, "no-screen", "-", record.type);
         for (const CheckFailure& failure : record.checks)
-            row(record, failure.kind, failure.object, failure.seen);
+            row(record, failure.kind, failure.object, failure.seen, failure.shared);
     }
     for (const auto& [language, lessons] : notPlayed)
         for (const int number : lessons)
@@ -1006,10 +1008,28 @@ void AutoTestRun::CheckScreen(std::size_t recordIndex)
     std::vector<ScreenFinding> findings;
     for (ScreenFinding& finding : ScreenCheck::Run(GetWorld(), *frame, checks))
         if (!ScreenCheckExceptions::Excuse(finding)) findings.push_back(std::move(finding));
+    // What lies outside the screen's own objects is shared with other screens.
+    std::string ownRoot;
+    const TaskRecord& record = records[recordIndex];
+    if (const LessonScene* scene = LessonScene::Get(); scene && record.lesson != 0)
+    {
+        const engine::Object* own = nullptr;
+        if (record.taskId != 0)
+            own = scene->TaskObject();
+        else if (const TaskScript* screen = scene->LessonScreen().Get())
+            own = &screen->GetObject();
+        ownRoot = own ? ScreenCheck::PathOf(*own) : std::string();
+    }
+    else if (const HomeScene* home = HomeScene::InstanceOrNull(); home && record.type == "home")
+        ownRoot = ScreenCheck::PathOf(home->GetObject());
     std::vector<CheckFailure> failures;
     for (const ScreenFinding& finding : findings)
+    {
+        const bool own =
+            ownRoot.empty() || finding.object == ownRoot || finding.object.starts_with(ownRoot + "/");
         failures.push_back(
-            {std::string(ScreenFinding::KindName(finding.kind)), finding.object, finding.seen, {}});
+            {std::string(ScreenFinding::KindName(finding.kind)), finding.object, finding.seen, {}, !own});
+    }
     AddCheckFailures(recordIndex, std::move(failures), frame.get(), findings);
 }
 
@@ -1021,7 +1041,8 @@ void AutoTestRun::TakeMissingPieces(std::size_t recordIndex)
         failures.push_back({std::string(ScreenFinding::KindName(ScreenFinding::Kind::missing)),
                             message,
                             "missing piece: " + message,
-                            {}});
+                            {},
+                            true});
     AddCheckFailures(recordIndex, std::move(failures), nullptr, {});
 }
 

@@ -69,13 +69,17 @@ public:
 
     // A screen check's failure of a task or screen: the kind (ScreenFinding::KindName, or
     // "missing" for a logged missing piece), the object's path (for a missing piece, the
-    // warning), what was seen and the outlined screenshot (empty when none was saved).
+    // warning), what was seen and the outlined screenshot (empty when none was saved). A
+    // failure of what the screen shares with others (the top bar, the reward star, a popup, a
+    // logged warning, whose moment varies from run to run) is `shared`: the failure table names
+    // it once for all screens.
     struct CheckFailure
     {
         std::string kind;
         std::string object;
         std::string seen;
         std::string screenshot;
+        bool shared = false;
     };
 
     struct TaskRecord
@@ -160,7 +164,8 @@ public:
     std::string ReportText() const;
     // One line per failure, tab-separated: language, lesson, task (its id, or the screen's
     // type), type, kind ("play", "no-screen", "not-played" or a check's kind), object, what was
-    // seen. The first six name the failure the same way from run to run.
+    // seen. The first six name the failure the same way from run to run; a shared check failure
+    // stands as lesson 0, task and type "shared".
     std::string FailureTable() const;
     // The record the screen checks would look at now (the task shown, or the home, lesson
     // information, result or first-run screen), created for a screen when missing; npos when

@@ -458,7 +458,7 @@ private:
         tappables.push_back(std::move(item));
     }
 
-    // The object's screen groups hidden or behind: nothing of them may show.
+    // Screens hidden or behind: nothing of them may show.
     void CheckOrder()
     {
         struct Showing
@@ -483,11 +483,9 @@ private:
                 if (over.rank > piece.rank && !over.particles && over.minAlpha >= 0.9f &&
                     !Under(*over.object, options.behind) && over.bounds.Touches(piece.bounds))
                     Intersect(cells, CellsOf(over, grid), &covered);
-            // The group is named by the screen's child that holds the piece.
-            const engine::Object* group = piece.object;
-            while (group->Parent() && group->Parent() != root)
-                group = group->Parent();
-            Showing& shown = byGroup[ScreenCheck::PathOf(*group)];
+            // Each object that shows is named: a caption may show through where the rest of its
+            // screen is covered.
+            Showing& shown = byGroup[ScreenCheck::PathOf(*piece.object)];
             shown.cells += cells.size();
             for (std::size_t i = 0; i < cells.size(); ++i)
                 if (!covered[i])

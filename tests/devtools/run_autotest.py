@@ -190,6 +190,7 @@ def summary(outputs):
     line per failure (size, language, lesson, task, kind, what was seen)."""
     by_type = {}
     totals = {}
+    seen_keys = set()
     for output in outputs:
         size = open(os.path.join(output, "size.txt")).read().strip()
         with open(os.path.join(output, "failures.tsv"), encoding="utf-8") as table:
@@ -197,7 +198,11 @@ def summary(outputs):
                 cells = line.rstrip("\n").split("\t")
                 if len(cells) < 7:
                     continue
-                language, lesson, task, task_type, kind, _obj, seen = cells[:7]
+                language, lesson, task, task_type, kind, obj, seen = cells[:7]
+                # A shared failure is listed once however many screens showed it.
+                if (language, size, lesson, task, kind, obj) in seen_keys:
+                    continue
+                seen_keys.add((language, size, lesson, task, kind, obj))
                 by_type.setdefault(task_type, []).append((kind, size, language, int(lesson), task, seen))
                 totals.setdefault(kind, {}).setdefault(size, 0)
                 totals[kind][size] += 1

@@ -251,16 +251,19 @@ TEST_F(ScreenCheckTest, WhatLiesBehindALayerOverTheWholeScreenIsNotLookedAt)
 
 TEST_F(ScreenCheckTest, AHiddenScreenMayDrawOnlyWhereItIsCoveredWhole)
 {
+    // A small caption shows through beside a large covered grid of the same hidden screen.
     engine::Object& home = driver.world.CreateObject("Home");
-    Quad("Caption bar", {0, 300, 700}, {400, 60}, &home);
-    Quad("Grid", {0, -200, 700}, {400, 100}, &home);
-    Quad("Lesson background", {0, -200, 0}, {600, 200}); // opaque, over the grid only
+    engine::Object& content = driver.world.CreateObject("Content", &home);
+    Quad("Caption", {0, 320, 700}, {120, 30}, &content);
+    Quad("Grid", {0, -50, 700}, {1200, 500}, &content);
+    Quad("Lesson background", {0, -50, 0}, {1280, 560}); // opaque, over the grid only
     ScreenCheck::Options options;
     options.behind = {&home};
     const auto findings = Check(options);
     const auto seen = Seen(findings, Kind::order);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(findings[0].object, "Home/Caption bar");
+    EXPECT_EQ(findings[0].object, "Home/Content/Caption");
+    EXPECT_NE(seen[0].find("hidden screen drawn: Home/Content/Caption"), std::string::npos) << seen[0];
 }
 
 TEST_F(ScreenCheckTest, TextsAndTappablesOutsideTheWindowOrUnderTheBottomBar)
