@@ -203,7 +203,9 @@ def summary(outputs):
                 if (language, size, lesson, task, kind, obj) in seen_keys:
                     continue
                 seen_keys.add((language, size, lesson, task, kind, obj))
-                by_type.setdefault(task_type, []).append((kind, size, language, int(lesson), task, seen))
+                # A shared failure is named by its object, as no one screen holds it.
+                where = obj if task == "shared" else "lesson %s task %s" % (lesson, task)
+                by_type.setdefault(task_type, []).append((kind, size, language, int(lesson), where, seen))
                 totals.setdefault(kind, {}).setdefault(size, 0)
                 totals[kind][size] += 1
     sizes = sorted({size for counts in totals.values() for size in counts})
@@ -217,8 +219,8 @@ def summary(outputs):
             kinds[row[0]] = kinds.get(row[0], 0) + 1
         print()
         print("== %s: %d (%s)" % (task_type, len(rows), ", ".join("%s %d" % kv for kv in sorted(kinds.items()))))
-        for kind, size, language, lesson, task, seen in sorted(rows, key=lambda r: (r[0], r[3], r[4], r[1], r[2])):
-            print("  %-10s %-8s %s lesson %d task %s: %s" % (kind, size, language, lesson, task, seen))
+        for kind, size, language, lesson, where, seen in sorted(rows, key=lambda r: (r[0], r[3], r[4], r[1], r[2])):
+            print("  %-10s %-8s %s %s: %s" % (kind, size, language, where, seen))
     return 0
 
 
