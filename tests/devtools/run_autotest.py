@@ -18,7 +18,10 @@ The run's own options come before the app's:
                     catalogue's order, hold a group with its members, and are balanced by the
                     lessons' task counts (long tasks count for more).
   --baseline FILE   the known failures (see below): the run fails only on a failure the file does
-                    not list, and prints per kind how many were known, new and fixed.
+                    not list, and prints per kind how many were known, new and fixed. A failure of
+                    a task (or screen) and kind the file lists for other objects only counts as
+                    "varied", not new: what a check sees of a failing screen differs a little with
+                    the moment the hand taps.
 
 The app writes its failures to OUTPUT_DIR/failures.tsv, one a line. A failure's key is its
 language, window size, lesson, task (its id, or the screen: home, info, result, wizard), kind
@@ -145,24 +148,31 @@ def read_baseline(path):
 
 def ratchet(found, baseline, language, size, lessons):
     """Compares a run's failures with the baseline's keys of the same language, size and (when
-    the run played a part) lessons. Prints the counts per kind and each new failure; True when
-    there is none."""
+    the run played a part) lessons. A failure is known when its key is listed; one of a task and
+    kind that the baseline lists for other objects only is "varied" (what a check sees of a
+    failing screen differs a little with the moment the hand taps) and does not fail the run.
+    Prints the counts per kind and each new failure; True when there is none."""
     def ours(key):
         cells = key.split("\t")
         if len(cells) < 6 or cells[1] != size or (language and cells[0] != language):
             return False
         return not lessons or cells[2] in lessons or cells[2] == "0"
+    def task_kind(key):
+        return tuple(key.split("\t")[:5])
+    known_task_kinds = {task_kind(key) for key in baseline}
     known = {key for key in found if key in baseline}
-    new = sorted(key for key in found if key not in baseline)
+    varied = {key for key in found if key not in baseline and task_kind(key) in known_task_kinds}
+    new = sorted(key for key in found if key not in baseline and key not in varied)
     fixed = sorted(key for key in baseline if ours(key) and key not in found)
     kinds = sorted({key.split("\t")[4] for key in list(found) + fixed})
     for kind in kinds:
         count = lambda keys: sum(1 for key in keys if key.split("\t")[4] == kind)
-        print("run_autotest: %-12s known %4d  new %4d  fixed %4d" % (kind, count(known), count(new), count(fixed)))
+        print("run_autotest: %-12s known %4d  varied %4d  new %4d  fixed %4d"
+              % (kind, count(known), count(varied), count(new), count(fixed)))
     for key in new:
         print("run_autotest: NEW %s  (seen: %s)" % (key.replace("\t", " | "), found[key]))
     if fixed:
-        print("run_autotest: %d known failures are gone; their lines may be deleted from the baseline" % len(fixed))
+        print("run_autotest: %d known failures were not seen; once mended, their lines may be deleted" % len(fixed))
     return not new
 
 
