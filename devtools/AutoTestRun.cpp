@@ -948,6 +948,10 @@ std::size_t AutoTestRun::CheckedRecord()
 void AutoTestRun::RequestCheck(bool wizard)
 {
     if (checkPending || finished) return;
+    // A screen on its way in or out (a task change, the loading indicator) is not looked at yet.
+    if (PelluviaController::IsLoadingIndicatorActive() ||
+        (LessonNavigation::IsInstance() && LessonNavigation::Instance().IsTaskChangeRunning()))
+        return;
     const std::size_t index = wizard ? ScreenRecord("wizard", 0) : CheckedRecord();
     if (index == none) return;
     TaskRecord& record = records[index];

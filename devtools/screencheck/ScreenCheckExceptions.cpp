@@ -12,9 +12,9 @@ using Kind = ScreenFinding::Kind;
 
 constexpr std::array entries{
     ScreenCheckExceptions::Entry{
-        Kind::size, "/wheelAiming/WheelAdj/WheelMesh/point_", "", "",
-        "the age wheel's numbers turn on a drum: towards its rim they are foreshortened and their "
-        "taps narrow by design; the number in the wheel's window is full size"},
+        Kind::size, "/wheelAiming/WheelAdj/", "", "",
+        "the age wheel's and the code lock's numbers and words turn on a drum: towards its rim they "
+        "are foreshortened and their taps narrow by design; the one in the drum's window is full size"},
     ScreenCheckExceptions::Entry{
         Kind::overlap, "/", "", "/ResultStar/",
         "the reward star flies in front of the task at the reward moment by design; what it hides "
