@@ -19,6 +19,12 @@ constexpr std::array entries{
         Kind::overlap, "/", "", "/ResultStar/",
         "the reward star flies in front of the task at the reward moment by design; what it hides "
         "is not read then"},
+    ScreenCheckExceptions::Entry{Kind::overlap, "/oScoreFly/", "", "",
+                                 "the score of a right answer flies up over the task and fades within a "
+                                 "moment by design: it is seen, not read"},
+    ScreenCheckExceptions::Entry{Kind::legibility, "/oScoreFly/", "", "",
+                                 "the score of a right answer flies up over the task and fades within a "
+                                 "moment by design: it is seen, not read"},
 };
 
 } // namespace
