@@ -7,7 +7,15 @@
 #include "content/TaskResult.h"
 #include "content/TaskWebViewBehaviour.h"
 #include "content/tasks/Task.h"
+#include "content/tasks/TaskError.h"
 #include "devtools/AutoTest.h"
+#include "devtools/DevPanel.h"
+#include "devtools/screencheck/FindingShot.h"
+#include "devtools/screencheck/ScreenCheck.h"
+#include "devtools/screencheck/ScreenCheckExceptions.h"
+#include "app/ComponentS.h"
+#include "player/INaviBar.h"
+#include "tasks/framework/HandHelper.h"
 #include "home/DifficultySelector.h"
 #include "home/HomeHand.h"
 #include "home/HomeRequests.h"
@@ -23,6 +31,8 @@
 #include "tasks/framework/TaskErrorScript.h"
 #include "tasks/framework/TaskScript.h"
 #include "ui/ButtonS_UI.h"
+#include "ui/ScrollArea.h"
+#include "ui/ScrollingHandler.h"
 #include "tasks/toolkit/PrivacyScene.h"
 #include "ui/DialogM.h"
 
@@ -30,8 +40,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/io/FileSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/FrameTimeLog.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <charconv>
@@ -125,6 +139,75 @@ bool AutoTestRun::ParseLanguages(std::string_view text, std::vector<std::string>
     return true;
 }
 
+bool AutoTestRun::ParseTaskList(std::string_view text, std::vector<std::pair<int, int>>& tasks)
+{
+    std::vector<std::pair<int, int>> parsed;
+    for (const std::string_view item : SplitList(text))
+    {
+        const std::size_t colon = item.find(':');
+        std::vector<int> pair;
+        if (colon == std::string_view::npos ||
+            !ParseLessons(std::string(item.substr(0, colon)) + "," + std::string(item.substr(colon + 1)),
+                          pair))
+            return false;
+        parsed.emplace_back(pair[0], pair[1]);
+    }
+    tasks = std::move(parsed);
+    return true;
+}
+
+bool AutoTestRun::CatalogueReady(std::string_view language, std::string_view fetched, double settled)
+{
+    return !language.empty() && fetched == language && settled >= catalogueSettle;
+}
+
+std::string AutoTestRun::ErrorTaskMessage(const Task& task)
+{
+    // The reader writes the refusal between typographic quotes into the description.
+    if (const auto* error = dynamic_cast<const TaskError*>(&task))
+    {
+        const std::string description = engine::Utf::ToUtf8(error->description);
+        const std::string open = "\u201C", close = "\u201D";
+        if (const std::size_t from = description.find(open); from != std::string::npos)
+            if (const std::size_t to = description.find(close, from + open.size()); to != std::string::npos)
+                return description.substr(from + open.size(), to - from - open.size());
+    }
+    return engine::Utf::ToUtf8(task.title);
+}
+
+std::vector<AutoTestRun::TaskRecord>
+AutoTestRun::UnshownErrorTasks(const Lesson& lesson, std::string_view language,
+                               const std::vector<TaskRecord>& played,
+                               const std::vector<std::pair<int, int>>& expected)
+{
+    std::vector<TaskRecord> unshown;
+    if (!lesson.tasks) return unshown;
+    for (const auto& task : *lesson.tasks)
+    {
+        if (!task || task->type != "error") continue;
+        const bool recorded = std::any_of(played.begin(), played.end(),
+                                          [&](const TaskRecord& record) {
+                                              return record.language == language &&
+                                                     record.lesson == lesson.number &&
+                                                     record.taskId == task->taskId;
+                                          });
+        if (recorded) continue;
+        TaskRecord record;
+        record.language = std::string(language);
+        record.lesson = lesson.number;
+        record.taskId = task->taskId;
+        record.type = task->type;
+        if (std::find(expected.begin(), expected.end(), std::pair(lesson.number, task->taskId)) ==
+            expected.end())
+        {
+            record.outcome = Outcome::failed;
+            record.reason = "error task: " + ErrorTaskMessage(*task) + "; never shown";
+        }
+        unshown.push_back(std::move(record));
+    }
+    return unshown;
+}
+
 double AutoTestRun::Now() const
 {
     return GetWorld().GetTime().time;
@@ -164,8 +247,19 @@ void AutoTestRun::Start()
                                      {
                                          if (currentRecord == none || timedOut) return;
                                          timedOut = true;
+                                         timedOutAt = Now();
                                          TakeScreenshot(currentRecord);
                                      });
+    // The screens are checked as a child sees them before tapping, and every missing piece the
+    // log tells of fails what was shown.
+    missingPieces = std::make_unique<MissingPieceWatch>();
+    HomeRequests::catalogueFetched.Subscribe(*this,
+                                             [this](std::string_view language)
+                                             {
+                                                 fetchedCatalogue = std::string(language);
+                                                 fetchedAt = Now();
+                                             });
+    HandHelper::aboutToPress.Subscribe(*this, [this] { RequestCheck(); });
     Enter(Phase::waitHome);
 }
 
@@ -215,9 +309,26 @@ void AutoTestRun::StepWaitHome()
         // At most once per tapRepeat, so that a turned wheel stands still before the next ask.
         if (Now() - lastTap >= tapRepeat)
         {
+            // The screen is checked on the frame before its first answer changes it.
+            if (!wizardChecked && home && !PelluviaController::IsLoadingIndicatorActive())
+            {
+                wizardChecked = true;
+                RequestCheck(true);
+                return;
+            }
             bool answered = false;
             wizardAnswerRequested.Raise(wizardAge, wizardLanguage, answered);
             lastTap = Now();
+            // What was checked was the wizard only when the wizard answered; each of its
+            // steps is checked before its answer.
+            wizardChecked = false;
+            if (!answered)
+                for (TaskRecord& record : records)
+                    if (record.type == "wizard" && record.taskId == 0)
+                    {
+                        record.checks.clear();
+                        record.checksTaken = 0;
+                    }
         }
         return;
     }
@@ -256,12 +367,14 @@ void AutoTestRun::StepSwitchLanguage()
         return;
     }
     const std::string& language = options.languages[languageIdx];
+    // The catalogue in memory may be the preloaded one: the run waits for the server's.
+    fetchedCatalogue.clear();
     if (Settings::Language() != language)
     {
         Settings::switchToLanguage(language, true);
         HomeScene::RecreateInstance();
-        HomeRequests::catalogueRefreshWanted.Raise(true, true, 0);
     }
+    HomeRequests::catalogueRefreshWanted.Raise(true, true, 0);
     Enter(Phase::waitCatalogue);
 }
 
@@ -270,9 +383,9 @@ void AutoTestRun::StepWaitCatalogue()
     const std::string& language = options.languages[languageIdx];
     const auto& lessons = Lesson::catalogue.lessons;
     const HomeScene* home = HomeScene::InstanceOrNull();
-    const bool ready = !lessons.empty() && lessons.front()->language == language && home &&
-                       !HomeScene::IsHidden() && !home->IconCtrls().empty() &&
-                       !PelluviaController::IsLoadingIndicatorActive();
+    const bool ready = CatalogueReady(language, fetchedCatalogue, Now() - fetchedAt) && !lessons.empty() &&
+                       lessons.front()->language == language && home && !HomeScene::IsHidden() &&
+                       !home->IconCtrls().empty() && !PelluviaController::IsLoadingIndicatorActive();
     if (!ready)
     {
         if (Now() - phaseStart > catalogueWait)
@@ -445,6 +558,7 @@ void AutoTestRun::StepOpenLesson()
     {
         lastProgress = Now();
         timedOut = false;
+        tasksSkipped = 0;
         Enter(Phase::inLesson);
         return;
     }
@@ -480,13 +594,24 @@ void AutoTestRun::StepInLesson()
         NextLesson();
         return;
     }
+    Lesson* lesson = scene->lesson.get();
     if (scene->ShowingResult())
     {
         CloseCurrentTask("the result screen came");
+        if (lesson)
+            for (TaskRecord& record :
+                 UnshownErrorTasks(*lesson, Settings::Language(), records, options.expectedErrorTasks))
+                records.push_back(std::move(record));
         Enter(Phase::leaveLesson);
         return;
     }
-    Lesson* lesson = scene->lesson.get();
+    // The information screen starts the lesson where its forward button goes, as a child's tap.
+    if (scene->ShowingLessonInfo() && !scene->IsShowingScreen() && LessonNavigation::IsInstance() &&
+        Now() - phaseStart > 1.0 && Now() - lastTap > tapRepeat)
+    {
+        LessonNavigation::Instance().AnimHelperToFwd(0.0f, false);
+        lastTap = Now();
+    }
     const Task* task = lesson ? lesson->GetTaskByIndex(lesson->currentTaskIdx) : nullptr;
     if (task && (currentRecord == none || records[currentRecord].taskId != task->taskId))
     {
@@ -510,8 +635,21 @@ void AutoTestRun::StepInLesson()
         const engine::Object* taskObject = scene->TaskObject();
         const CurrentTask* shown =
             taskObject ? taskObject->GetComponentInChildren<CurrentTask>(true) : nullptr;
-        if (task && shown && shown->task == task && task->type != "error" &&
-            taskObject->GetComponentInChildren<TaskErrorScript>(true))
+        if (task && task->type == "error" && record.reason.empty())
+        {
+            // A task refused when the lesson was read fails, unless the run expects it.
+            const auto expected = std::pair(record.lesson, record.taskId);
+            if (std::find(options.expectedErrorTasks.begin(), options.expectedErrorTasks.end(), expected) !=
+                options.expectedErrorTasks.end())
+                record.errorScreenIsItsOwn = true;
+            else
+            {
+                record.outcome = Outcome::failed;
+                record.reason = "error task: " + ErrorTaskMessage(*task);
+            }
+        }
+        else if (task && shown && shown->task == task && task->type != "error" &&
+                 taskObject->GetComponentInChildren<TaskErrorScript>(true))
         {
             if (TaskBehaviour::HasClass(TaskBehaviour::ClassNameForType(task->type)))
                 record.outcome = Outcome::noScreen;
@@ -522,8 +660,23 @@ void AutoTestRun::StepInLesson()
             lastStatus = static_cast<int>(screen->currStatus);
         PlayWebPage(taskObject);
     }
-    if (Now() - lastProgress > AutoTest::TaskTimeLimit() + stuckMargin)
+    const bool hung = timedOut && Now() - timedOutAt > leaveWait;
+    if (hung || Now() - lastProgress > AutoTest::TaskTimeLimit() + stuckMargin)
     {
+        // One task that hangs does not hide the others: the next task opens as from its
+        // thumbnail, or the result screen after the last.
+        if (LessonNavigation::IsInstance() && LessonNavigation::Instance().IsTaskChangeRunning()) return;
+        if (currentRecord != none && lesson && LessonNavigation::IsInstance() && lesson->tasks &&
+            tasksSkipped < static_cast<int>(lesson->tasks->size()))
+        {
+            CloseCurrentTask("the lesson got stuck");
+            LessonNavigation& navigation = LessonNavigation::Instance();
+            navigation.GoToTask(navigation.GetNextRelevantTask(lesson->currentTaskIdx + 1), true, true,
+                                TransitionMode::Norm, true);
+            ++tasksSkipped;
+            lastProgress = Now();
+            return;
+        }
         if (currentRecord == none) RecordLesson(Outcome::failed, "stuck before its first task");
         CloseCurrentTask("the lesson got stuck");
         if (LessonNavigation::IsInstance()) LessonNavigation::Instance().GoHome();
@@ -587,6 +740,7 @@ void AutoTestRun::StepLeaveLesson()
 void AutoTestRun::CloseCurrentTask(std::string_view reasonIfNotDone)
 {
     if (currentRecord == none) return;
+    TakeMissingPieces(currentRecord);
     TaskRecord& record = records[currentRecord];
     if (record.outcome == Outcome::passed && !record.errorScreenIsItsOwn &&
         lastStatus != static_cast<int>(TaskResult::Status::Done))
@@ -642,7 +796,8 @@ bool AutoTestRun::Failed() const
 {
     return !notPlayed.empty() ||
            std::any_of(records.begin(), records.end(),
-                       [](const TaskRecord& record) { return record.outcome == Outcome::failed; });
+                       [](const TaskRecord& record)
+                       { return record.outcome == Outcome::failed || !record.checks.empty(); });
 }
 
 std::vector<std::string> AutoTestRun::TypesWithoutScreen() const
@@ -653,22 +808,55 @@ std::vector<std::string> AutoTestRun::TypesWithoutScreen() const
     return {types.begin(), types.end()};
 }
 
+namespace
+{
+
+// "autotest en lesson 102 task 5 choose_answers", "autotest en lesson 102 info", "autotest en home".
+std::string RecordPrefix(const AutoTestRun::TaskRecord& record)
+{
+    std::string text = "autotest " + record.language;
+    if (record.lesson != 0 || record.type.empty()) text += " lesson " + std::to_string(record.lesson);
+    if (record.taskId != 0)
+        text += " task " + std::to_string(record.taskId) + " " + record.type;
+    else if (!record.type.empty())
+        text += " " + record.type;
+    return text;
+}
+
+std::string TableCell(std::string_view text)
+{
+    std::string cell(text);
+    std::replace_if(
+        cell.begin(), cell.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    return cell.empty() ? "-" : cell;
+}
+
+} // namespace
+
 std::string AutoTestRun::ReportText() const
 {
     std::string text;
     int counts[3] = {};
+    std::size_t checkFailures = 0;
     for (const TaskRecord& record : records)
     {
         ++counts[static_cast<int>(record.outcome)];
-        text += "autotest " + record.language + " lesson " + std::to_string(record.lesson);
-        if (record.taskId != 0)
-            text += " task " + std::to_string(record.taskId) + " " + record.type;
-        else if (!record.type.empty())
-            text += " " + record.type;
-        text += ": " + std::string(OutcomeText(record.outcome));
-        if (!record.reason.empty()) text += " (" + record.reason + ")";
-        if (!record.screenshot.empty()) text += " screenshot " + record.screenshot;
-        text += "\n";
+        const std::string prefix = RecordPrefix(record);
+        // A record that passed but failed a check is told by its check failures alone.
+        if (record.outcome != Outcome::passed || record.checks.empty())
+        {
+            text += prefix + ": " + std::string(OutcomeText(record.outcome));
+            if (!record.reason.empty()) text += " (" + record.reason + ")";
+            if (!record.screenshot.empty()) text += " screenshot " + record.screenshot;
+            text += "\n";
+        }
+        for (const CheckFailure& failure : record.checks)
+        {
+            ++checkFailures;
+            text += prefix + ": FAILED (seen: " + failure.seen + ")";
+            if (!failure.screenshot.empty()) text += " screenshot " + failure.screenshot;
+            text += "\n";
+        }
     }
     for (const auto& [language, lessons] : notPlayed)
     {
@@ -681,8 +869,214 @@ std::string AutoTestRun::ReportText() const
     for (const std::string& type : TypesWithoutScreen())
         text += " " + type;
     text += "\nautotest " + std::to_string(counts[0]) + " passed, " + std::to_string(counts[1]) +
-            " failed, " + std::to_string(counts[2]) + " no screen yet\n";
+            " failed, " + std::to_string(counts[2]) + " no screen yet, " + std::to_string(checkFailures) +
+            " check failures\n";
     return text;
+}
+
+std::string AutoTestRun::FailureTable() const
+{
+    std::string table;
+    const auto row = [&table](const TaskRecord& record, std::string_view kind, std::string_view object,
+                              std::string_view seen, bool shared = false)
+    {
+        const std::string task = shared               ? "shared"
+                                 : record.taskId != 0 ? std::to_string(record.taskId)
+                                                      : TableCell(record.type);
+        table += TableCell(record.language) + "\t" + std::to_string(shared ? 0 : record.lesson) + "\t" +
+                 task + "\t" + (shared ? "shared" : TableCell(record.type)) + "\t" + std::string(kind) +
+                 "\t" + TableCell(object) + "\t" + TableCell(seen) + "\n";
+    };
+    for (const TaskRecord& record : records)
+    {
+        if (record.outcome == Outcome::failed) row(record, "play", "-", record.reason);
+        if (record.outcome == Outcome::noScreen) row(record, "no-screen", "-", record.type);
+        for (const CheckFailure& failure : record.checks)
+            row(record, failure.kind, failure.object, failure.seen, failure.shared);
+    }
+    for (const auto& [language, lessons] : notPlayed)
+        for (const int number : lessons)
+        {
+            TaskRecord lesson;
+            lesson.language = language;
+            lesson.lesson = number;
+            row(lesson, "not-played", "-", "reachable, not played");
+        }
+    return table;
+}
+
+std::size_t AutoTestRun::ScreenRecord(std::string_view type, int lesson)
+{
+    const std::string language = Settings::Language();
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].taskId == 0 && records[i].type == type && records[i].lesson == lesson &&
+            records[i].language == language)
+            return i;
+    TaskRecord record;
+    record.language = language;
+    record.lesson = lesson;
+    record.type = std::string(type);
+    records.push_back(std::move(record));
+    return records.size() - 1;
+}
+
+std::size_t AutoTestRun::CheckedRecord()
+{
+    const LessonScene* scene = LessonScene::Get();
+    switch (phase)
+    {
+    case Phase::waitHome:
+        return !HomeScene::InstanceOrNull() || HomeScene::IsHidden() ? ScreenRecord("wizard", 0) : none;
+    case Phase::openLesson:
+    case Phase::waitCatalogue:
+        if (scene && scene->ShowingLessonInfo()) return ScreenRecord("info", currentLesson);
+        if (!scene && HomeScene::InstanceOrNull() && !HomeScene::IsHidden()) return ScreenRecord("home", 0);
+        return none;
+    case Phase::inLesson:
+        if (!scene || scene->IsShowingScreen()) return none;
+        if (scene->ShowingLessonInfo()) return ScreenRecord("info", currentLesson);
+        if (scene->ShowingResult()) return ScreenRecord("result", currentLesson);
+        return currentRecord;
+    case Phase::leaveLesson:
+        return scene && scene->ShowingResult() && !scene->IsShowingScreen()
+                   ? ScreenRecord("result", currentLesson)
+                   : none;
+    default:
+        return none;
+    }
+}
+
+void AutoTestRun::RequestCheck(bool wizard)
+{
+    if (checkPending || finished) return;
+    // A screen on its way in or out (a task change, the loading indicator) is not looked at yet.
+    if (PelluviaController::IsLoadingIndicatorActive() ||
+        (LessonNavigation::IsInstance() && LessonNavigation::Instance().IsTaskChangeRunning()))
+        return;
+    const std::size_t index = wizard ? ScreenRecord("wizard", 0) : CheckedRecord();
+    if (index == none) return;
+    TaskRecord& record = records[index];
+    if (record.checksTaken >= checksPerScreen || Now() - record.lastCheck < checkGap) return;
+    ++record.checksTaken;
+    record.lastCheck = Now();
+    checkPending = true;
+    StartRoutine(CheckIe(index));
+}
+
+engine::Routine AutoTestRun::CheckIe(std::size_t recordIndex)
+{
+    co_await engine::EndOfFrame();
+    checkPending = false;
+    CheckScreen(recordIndex);
+}
+
+void AutoTestRun::CheckScreen(std::size_t recordIndex)
+{
+    TakeMissingPieces(recordIndex);
+    auto* renderer = GetWorld().GetSystem<engine::Renderer>();
+    // Without pixels (no OpenGL context) the frame holds only the background: nothing to read.
+    if (!renderer || !renderer->Backend().DrawsPixels()) return;
+    const std::shared_ptr<engine::Texture> frame = renderer->CaptureScreen();
+    if (!frame) return;
+    ScreenCheck::Options checks;
+    if (const HandHelper* hand = HandHelper::isGameObject()) checks.ignored.push_back(&hand->GetObject());
+    if (DevPanel::IsInstance()) checks.ignored.push_back(&DevPanel::Instance()->GetObject());
+    // The home screen stays behind a lesson and the first-run wizard.
+    if (const HomeScene* home = HomeScene::InstanceOrNull();
+        home && (LessonScene::Get() || HomeScene::IsHidden() || records[recordIndex].type == "wizard"))
+        checks.behind.push_back(&home->GetObject());
+    if (const INaviBar* bar = PelluviaController::_NavigationBar.Get(); bar && LessonScene::Get())
+        checks.coveredOwners.push_back(&bar->barObject());
+    checks.isTappable = [](const engine::Object& object)
+    {
+        if (!object.GetComponent<ComponentS>()) return false;
+        for (const engine::Collider* collider : object.GetComponents<engine::Collider>())
+            if (collider->Enabled()) return true;
+        for (const engine::Collider2D* collider : object.GetComponents<engine::Collider2D>())
+            if (collider->Enabled()) return true;
+        return false;
+    };
+    // Scrolled lists may pass the window's edges.
+    const std::function<void(const engine::Object&)> findScrolling = [&](const engine::Object& object)
+    {
+        if (!object.ActiveInHierarchy()) return;
+        if (object.GetComponent<ScrollingHandler>() || object.GetComponent<ScrollArea>())
+        {
+            checks.scrolling.push_back(&object);
+            return;
+        }
+        for (const auto& child : object.Children())
+            findScrolling(*child);
+    };
+    for (const auto& root : GetWorld().Roots())
+        findScrolling(*root);
+    std::vector<ScreenFinding> findings;
+    for (ScreenFinding& finding : ScreenCheck::Run(GetWorld(), *frame, checks))
+        if (!ScreenCheckExceptions::Excuse(finding)) findings.push_back(std::move(finding));
+    // What lies outside the screen's own objects is shared with other screens.
+    std::string ownRoot;
+    const TaskRecord& record = records[recordIndex];
+    if (const LessonScene* scene = LessonScene::Get(); scene && record.lesson != 0)
+    {
+        const engine::Object* own = nullptr;
+        if (record.taskId != 0)
+            own = scene->TaskObject();
+        else if (const TaskScript* screen = scene->LessonScreen().Get())
+            own = &screen->GetObject();
+        ownRoot = own ? ScreenCheck::PathOf(*own) : std::string();
+    }
+    else if (const HomeScene* home = HomeScene::InstanceOrNull(); home && record.type == "home")
+        ownRoot = ScreenCheck::PathOf(home->GetObject());
+    std::vector<CheckFailure> failures;
+    for (const ScreenFinding& finding : findings)
+    {
+        const bool own =
+            ownRoot.empty() || finding.object == ownRoot || finding.object.starts_with(ownRoot + "/");
+        failures.push_back(
+            {std::string(ScreenFinding::KindName(finding.kind)), finding.object, finding.seen, {}, !own});
+    }
+    AddCheckFailures(recordIndex, std::move(failures), frame.get(), findings);
+}
+
+void AutoTestRun::TakeMissingPieces(std::size_t recordIndex)
+{
+    if (!missingPieces) return;
+    std::vector<CheckFailure> failures;
+    for (std::string& message : missingPieces->Take())
+        failures.push_back({std::string(ScreenFinding::KindName(ScreenFinding::Kind::missing)),
+                            message,
+                            "missing piece: " + message,
+                            {},
+                            true});
+    AddCheckFailures(recordIndex, std::move(failures), nullptr, {});
+}
+
+void AutoTestRun::AddCheckFailures(std::size_t recordIndex, std::vector<CheckFailure> failures,
+                                   const engine::Texture* frame, std::span<const ScreenFinding> findings)
+{
+    TaskRecord& record = records[recordIndex];
+    std::vector<ScreenFinding> shown;
+    std::vector<std::size_t> added;
+    for (std::size_t i = 0; i < failures.size(); ++i)
+    {
+        // A failure is told once per task or screen, however often it is seen.
+        const bool known =
+            std::any_of(record.checks.begin(), record.checks.end(),
+                        [&](const CheckFailure& old)
+                        { return old.kind == failures[i].kind && old.object == failures[i].object; });
+        if (known) continue;
+        if (i < findings.size()) shown.push_back(findings[i]);
+        record.checks.push_back(std::move(failures[i]));
+        added.push_back(record.checks.size() - 1);
+    }
+    if (!frame || shown.empty() || options.screenshotFolder.empty()) return;
+    const std::string name = record.language + "_L" + std::to_string(record.lesson) + "_T" +
+                             std::to_string(record.taskId) + (record.type.empty() ? "" : "_" + record.type) +
+                             "_check" + std::to_string(++checkShots) + ".png";
+    const std::filesystem::path file = options.screenshotFolder / name;
+    if (!FindingShot::Save(*frame, shown, file)) return;
+    for (const std::size_t index : added)
+        record.checks[index].screenshot = file.string();
 }
 
 void AutoTestRun::Finish()
@@ -697,6 +1091,7 @@ void AutoTestRun::Finish()
     {
         engine::FileSystem::CreateFolders(options.reportFile.parent_path());
         engine::FileSystem::WriteText(options.reportFile, report);
+        engine::FileSystem::WriteText(options.reportFile.parent_path() / "failures.tsv", FailureTable());
     }
     GetWorld().Quit();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/PelluviaBehaviour.h"
+#include "devtools/screencheck/MissingPieceWatch.h"
+#include "devtools/screencheck/ScreenFinding.h"
 
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
@@ -8,15 +10,22 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+namespace engine
+{
+class Texture;
+}
+
 namespace pelluvia
 {
 
 class Lesson;
+class Task;
 
 // One unattended pass of the automatic test over chosen lessons and languages, as the CI run
 // and `pelluvia --autotest` start it: once the start-up has reached the home screen it
@@ -53,6 +62,24 @@ public:
         std::filesystem::path screenshotFolder;
         // The report's text file; none when empty.
         std::filesystem::path reportFile;
+        // Error tasks (lesson number, task id) the run expects: they pass. Any other error task
+        // (a task refused when its lesson was read) fails.
+        std::vector<std::pair<int, int>> expectedErrorTasks;
+    };
+
+    // A screen check's failure of a task or screen: the kind (ScreenFinding::KindName, or
+    // "missing" for a logged missing piece), the object's path (for a missing piece, the
+    // warning), what was seen and the outlined screenshot (empty when none was saved). A
+    // failure of what the screen shares with others (the top bar, the reward star, a popup, a
+    // logged warning, whose moment varies from run to run) is `shared`: the failure table names
+    // it once for all screens.
+    struct CheckFailure
+    {
+        std::string kind;
+        std::string object;
+        std::string seen;
+        std::string screenshot;
+        bool shared = false;
     };
 
     struct TaskRecord
@@ -68,16 +95,28 @@ public:
         // The task's type has no behaviour at all (the final screen): the error screen is its own
         // screen and the player passes through it, so it passes without ending Done.
         bool errorScreenIsItsOwn = false;
+        std::vector<CheckFailure> checks;
+        // Screen checks taken of it, and the frame time of the last.
+        int checksTaken = 0;
+        double lastCheck = -1000.0;
     };
 
     // The longest wait for a catalogue, a lesson to open, or the lesson scene to move on
-    // without a new task (beyond the task limit).
+    // without a new task (beyond the task limit); a task that timed out and still shows after
+    // `leaveWait` is left for the next one; the catalogue stands `catalogueSettle` before the
+    // run reads it.
     static constexpr float catalogueWait = 90.0f;
+    static constexpr float leaveWait = 10.0f;
+    static constexpr float catalogueSettle = 1.0f;
     static constexpr float lessonOpenWait = 120.0f;
     static constexpr float stuckMargin = 60.0f;
     static constexpr float tapRepeat = 3.0f;
     // A dialog open this long during a lesson is answered with its first button.
     static constexpr float dialogAnswerDelay = 1.0f;
+    // The screen checks look at a task or screen when the hand is about to press, at most this
+    // many times and this many seconds apart.
+    static constexpr int checksPerScreen = 3;
+    static constexpr float checkGap = 1.5f;
 
     // The lessons of the language, of `only` when it is not empty, that a child of the current
     // level can reach (published, shown at this level and app version, not system or synthetic;
@@ -96,6 +135,19 @@ public:
         wizardAnswerRequested;
     // Parses "101,102" (empty or malformed items refused: false).
     static bool ParseLessons(std::string_view text, std::vector<int>& lessons);
+    // Parses "120:5,121:3" (lesson:task; malformed items refused: false).
+    static bool ParseTaskList(std::string_view text, std::vector<std::pair<int, int>>& tasks);
+    // After a language switch the run plays the server's catalogue of the new language, not the
+    // one in memory before it (the preloaded one): ready once that catalogue was fetched
+    // (`fetched`, the language of the last fetch) and has stood `settled` seconds.
+    static bool CatalogueReady(std::string_view language, std::string_view fetched, double settled);
+    // What an error task's screen says was refused (its message), or its title.
+    static std::string ErrorTaskMessage(const Task& task);
+    // Records for the error tasks of the lesson that no record of `played` holds (a refused
+    // task the lesson's navigation never showed): failed unless expected.
+    static std::vector<TaskRecord> UnshownErrorTasks(const Lesson& lesson, std::string_view language,
+                                                     const std::vector<TaskRecord>& played,
+                                                     const std::vector<std::pair<int, int>>& expected);
     // Parses "en,ru".
     static bool ParseLanguages(std::string_view text, std::vector<std::string>& languages);
 
@@ -106,9 +158,21 @@ public:
     const std::vector<TaskRecord>& Records() const { return records; }
     // The task types met only as "no screen yet", sorted.
     std::vector<std::string> TypesWithoutScreen() const;
-    // The report: one line per record, the reachable lessons not played in each language, then
-    // the types without a screen and the totals.
+    // The report: one line per record (one per check failure of a record that passed
+    // otherwise), the reachable lessons not played in each language, then the types without a
+    // screen and the totals.
     std::string ReportText() const;
+    // One line per failure, tab-separated: language, lesson, task (its id, or the screen's
+    // type), type, kind ("play", "no-screen", "not-played" or a check's kind), object, what was
+    // seen. The first six name the failure the same way from run to run; a shared check failure
+    // stands as lesson 0, task and type "shared".
+    std::string FailureTable() const;
+    // The record the screen checks would look at now (the task shown, or the home, lesson
+    // information, result or first-run screen), created for a screen when missing; npos when
+    // nothing is checked now.
+    std::size_t CheckedRecord();
+    // Checks the frame just drawn for the record: after the end of the frame.
+    void CheckScreen(std::size_t recordIndex);
 
     void Start() override;
     void Update() override;
@@ -152,6 +216,13 @@ private:
     void TakeScreenshot(std::size_t recordIndex);
     engine::Routine ScreenshotIe(std::size_t recordIndex, std::filesystem::path file);
     double Now() const;
+    void RequestCheck(bool wizard = false);
+    engine::Routine CheckIe(std::size_t recordIndex);
+    std::size_t ScreenRecord(std::string_view type, int lesson);
+    // Adds the missing pieces logged since the last look to the record.
+    void TakeMissingPieces(std::size_t recordIndex);
+    void AddCheckFailures(std::size_t recordIndex, std::vector<CheckFailure> failures,
+                          const engine::Texture* frame, std::span<const ScreenFinding> findings);
 
     Options options;
     Phase phase = Phase::waitHome;
@@ -184,6 +255,17 @@ private:
     std::vector<TaskRecord> records;
     // Per language, the reachable lessons that were not played.
     std::vector<std::pair<std::string, std::vector<int>>> notPlayed;
+    std::unique_ptr<MissingPieceWatch> missingPieces;
+    // The language whose server catalogue was fetched last, and when.
+    std::string fetchedCatalogue;
+    double fetchedAt = 0.0;
+    double timedOutAt = 0.0;
+    // Tasks of this visit of the lesson left for the next one because they hung.
+    int tasksSkipped = 0;
+    bool checkPending = false;
+    // The first-run wizard is checked on the frame before it is answered.
+    bool wizardChecked = false;
+    int checkShots = 0;
 };
 
 } // namespace pelluvia

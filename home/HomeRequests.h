@@ -31,6 +31,9 @@ public:
     static inline engine::Signal<> labDonationModeCleared;
     // Whether the catalogue was fetched from the server in this run.
     static inline engine::Signal<bool&> catalogueUpdatedAsked;
+    // The server's catalogue of the language (its short code) was fetched and is the one in
+    // use (applied, or found the same as the stored one).
+    static inline engine::Signal<std::string_view> catalogueFetched;
     // Whether this is the first run after installation.
     static inline engine::Signal<bool&> freshInstallAsked;
     // The first run's hand display timed out: the first-run state ends.

@@ -3,6 +3,7 @@
 #include "app/Dbg.h"
 #include "app/TextUtils.h"
 #include "content/Lesson.h"
+#include "home/HomeRequests.h"
 #include "home/HomeScene.h"
 #include "settings/ABTesting.h"
 #include "settings/Localization.h"
@@ -134,6 +135,7 @@ void CatalogueRefresh::TryDownloadLevel1Json(Main& main, std::uint64_t ts, std::
                         // applies it before the home screen shows.
                         HomeScene::StoreNewLessonsJson(*json, language, parsed ? &*parsed : nullptr);
                         HomeScene::MaybeRefreshLessons(true);
+                        HomeRequests::catalogueFetched.Raise(language);
                     }
                     else
                     {
@@ -152,6 +154,7 @@ void CatalogueRefresh::TryDownloadLevel1Json(Main& main, std::uint64_t ts, std::
                             "/level1.json is the same, no need to update lessons screen, but let's try to "
                             "download the first lesson if it's not yet there");
                         Lesson::DownloadFirstAvailableLesson();
+                        HomeRequests::catalogueFetched.Raise(language);
                     }
                 }
                 if (callback) callback(true);

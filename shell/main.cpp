@@ -65,6 +65,10 @@ void PrintHelp()
               "  --lessons LIST      with --autotest: the lesson numbers to play (101,102; default all)\n"
               "  --languages LIST    with --autotest: the languages to play them in (en,ru; default all)\n"
               "  --autotest-output DIR  default build/test-output/autotest\n"
+              "  --draw-interval N   with --autotest: draw one frame in N (default 16); screen reads\n"
+              "                      and checks draw the frame they read\n"
+              "  --autotest-error-tasks LIST  with --autotest: the error tasks the run expects\n"
+              "                      (lesson:task pairs, 120:5,121:3); any other error task fails\n"
               "  --frame-log FILE    write how long the drawn frames took, per task type (median, p95,\n"
               "                      worst in ms), to FILE on exit; --autotest adds it to its report\n"
               "  --chat              developer builds: switch the chat on (stored, as the developer\n"
@@ -162,6 +166,8 @@ int main(int argc, char** argv)
     std::string screenshot;
     bool autoTest = false;
     bool chatOn = false;
+    // With --autotest: one frame in this many is drawn (every screen read draws its own).
+    long drawInterval = 16;
     std::string frameLogFile;
     pelluvia::AutoTestRun::Options autoTestOptions;
     autoTestOptions.screenshotFolder = "build/test-output/autotest";
@@ -257,6 +263,26 @@ int main(int argc, char** argv)
             }
             continue;
         }
+        if (arg == "--draw-interval" && i + 1 < argc)
+        {
+            char* end = nullptr;
+            drawInterval = std::strtol(argv[++i], &end, 10);
+            if (!end || *end != '\0' || drawInterval < 1)
+            {
+                std::fprintf(stderr, "--draw-interval needs a whole number from 1\n");
+                return 2;
+            }
+            continue;
+        }
+        if (arg == "--autotest-error-tasks" && i + 1 < argc)
+        {
+            if (!pelluvia::AutoTestRun::ParseTaskList(argv[++i], autoTestOptions.expectedErrorTasks))
+            {
+                std::fprintf(stderr, "--autotest-error-tasks needs lesson:task pairs such as 120:5,121:3\n");
+                return 2;
+            }
+            continue;
+        }
         if (arg == "--frame-log" && i + 1 < argc)
         {
             frameLogFile = argv[++i];
@@ -341,9 +367,9 @@ int main(int argc, char** argv)
     }
 
     // Nobody watches the automatic run, and the software rasterizer would take most of its time:
-    // one frame in sixteen is drawn, about as many a second as a watched window shows at the run's
-    // top speed (every screenshot still shows the frame it is taken in).
-    if (autoTest) renderer.SetScreenDrawInterval(16);
+    // one frame in sixteen (--draw-interval) is drawn, about as many a second as a watched window
+    // shows at the run's top speed (every screenshot and screen check draws the frame it reads).
+    if (autoTest) renderer.SetScreenDrawInterval(static_cast<int>(drawInterval));
     engine::FrameTimeLog* frameLog =
         !frameLogFile.empty() || autoTest ? &world.AddSystem<engine::FrameTimeLog>(world) : nullptr;
     FrameLogSection section;

@@ -541,6 +541,27 @@ engine::Routine HandHelper::DoSimulatePointActionIe(std::vector<SimPoint> steps,
                 framesInPlace = GetObject().Position() == start ? framesInPlace + 1 : 0;
             }
         }
+        const bool press = step.action == PointAction::click || step.action == PointAction::clickDown ||
+                           step.action == PointAction::clickCircle ||
+                           step.action == PointAction::clickDownCircle;
+        if (press && shared.isInAutoTest)
+        {
+            const engine::Vec3 from = GetFingerPointPos() - shared.lastPressAt;
+            const double since = GetWorld().GetTime().time - shared.lastPressTime;
+            if (from.x * from.x + from.y * from.y < pressSpot * pressSpot && since < minRepressGap)
+            {
+                co_await engine::WaitSeconds(static_cast<float>(minRepressGap - since));
+                if (!shared.instance) co_return;
+                if (shared.interuptAnimation)
+                {
+                    co_await engine::NextFrame();
+                    co_return;
+                }
+            }
+            shared.lastPressAt = GetFingerPointPos();
+            shared.lastPressTime = GetWorld().GetTime().time;
+        }
+        if (press || step.action == PointAction::inputString) aboutToPress.Raise();
         co_await engine::NextFrame();
         if (!shared.instance) co_return;
         if (shared.interuptAnimation)

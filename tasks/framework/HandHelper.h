@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineHandle.h"
+#include "engine/core/Signal.h"
 
 #include <functional>
 #include <string>
@@ -61,6 +62,9 @@ struct HandHelperShared
     bool _isTaskHelper = true;
     bool isInAutoTest = false;
     bool speedUpInTest = false;
+    // Where and when (frame-time seconds) the hand last pressed.
+    engine::Vec3 lastPressAt{0.0f};
+    double lastPressTime = -1000.0;
     // Called when a script has run to its end; stays set until cleared.
     std::function<void()> OnAnimFinish;
     engine::InstanceSlot onAnimFinishOwner;
@@ -90,6 +94,16 @@ class HandHelper final : public PelluviaController
 
 public:
     using StringCallback = std::function<void(const std::string&)>;
+
+    // Raised when the hand has reached a point and is about to press there, one frame before
+    // the press: the screen stands as a child would see it before tapping.
+    static inline engine::Signal<> aboutToPress;
+
+    // In the automatic test two presses at one spot (within pressSpot world units) are at least
+    // minRepressGap frame-time seconds apart, as a child's: a task's demonstration that retries
+    // at once must not hammer a button many times a second.
+    static constexpr double minRepressGap = 0.5;
+    static constexpr float pressSpot = 8.0f;
 
     static constexpr std::string_view handTexturePath = "Textures/helper";
     static constexpr std::string_view circlesTexturePath = "Textures/hand-circles";

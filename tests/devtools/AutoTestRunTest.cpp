@@ -1,6 +1,8 @@
 #include "devtools/AutoTestRun.h"
 
 #include "content/Lesson.h"
+#include "content/tasks/TaskError.h"
+#include "engine/text/Utf.h"
 #include "tests/support/app/ResetAppState.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +66,75 @@ TEST_F(AutoTestRunTest, ListsTheReachableLessonsNoTaskWasPlayedOf)
     EXPECT_TRUE(AutoTestRun::ReachableNotPlayed(
                     lessons, "en", {}, {Played(101, 1), Played(105, 1), Played(106, 1), Played(108, 1)})
                     .empty());
+}
+
+// After a switch to Russian the catalogue in memory is still the preloaded one: the run waits
+// until the server's Russian catalogue was fetched and has stood a moment.
+TEST_F(AutoTestRunTest, TheCatalogueIsReadyOnceTheServersOneOfTheLanguageStood)
+{
+    struct Case
+    {
+        const char* fetched;
+        double settled;
+        bool ready;
+    };
+    const Case cases[] = {
+        {"", 100.0, false},   // nothing fetched since the switch: the preloaded catalogue
+        {"en", 100.0, false}, // the language before the switch
+        {"ru", 0.2, false},   // fetched, the home screen not rebuilt yet
+        {"ru", AutoTestRun::catalogueSettle, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AutoTestRun::CatalogueReady("ru", c.fetched, c.settled), c.ready)
+            << c.fetched << " " << c.settled;
+}
+
+TEST_F(AutoTestRunTest, ParsesTheExpectedErrorTasks)
+{
+    std::vector<std::pair<int, int>> tasks;
+    ASSERT_TRUE(AutoTestRun::ParseTaskList("120:5,121:3", tasks));
+    EXPECT_EQ(tasks, (std::vector<std::pair<int, int>>{{120, 5}, {121, 3}}));
+    for (const char* bad : {"", "120", "120:", ":5", "120:5,", "120:x", "120:5:1"})
+    {
+        tasks = {{1, 1}};
+        EXPECT_FALSE(AutoTestRun::ParseTaskList(bad, tasks)) << bad;
+        EXPECT_EQ(tasks.size(), 1u) << "left as it was: " << bad;
+    }
+}
+
+// A task refused when its lesson was read is an error task: the report names it with its
+// refusal, whether the lesson showed it or not, unless the run expects it.
+TEST_F(AutoTestRunTest, ErrorTasksFailWithTheirRefusalUnlessExpected)
+{
+    auto lesson = Published(120);
+    lesson->tasks.emplace();
+    auto refused = std::make_unique<TaskError>();
+    refused->type = "error";
+    refused->taskId = 12;
+    refused->title = engine::Utf::ToUtf16("Task \u201Ccrossword\u201D cannot be displayed");
+    refused->description = engine::Utf::ToUtf16("Unknown error while creating this task: \u201Ccrossword "
+                                                "word 12 stands outside its grid\u201D. Stack trace:");
+    EXPECT_EQ(AutoTestRun::ErrorTaskMessage(*refused), "crossword word 12 stands outside its grid");
+    auto shownError = std::make_unique<TaskError>();
+    shownError->type = "error";
+    shownError->taskId = 14;
+    auto plain = std::make_unique<Task>();
+    plain->type = "choose_answers";
+    plain->taskId = 13;
+    lesson->tasks->push_back(std::move(refused));
+    lesson->tasks->push_back(std::move(plain));
+    lesson->tasks->push_back(std::move(shownError));
+    const std::vector<AutoTestRun::TaskRecord> played = {Played(120, 14), Played(120, 12, "ru")};
+
+    const auto records = AutoTestRun::UnshownErrorTasks(*lesson, "en", played, {});
+    ASSERT_EQ(records.size(), 1u) << "the shown one has its record, the plain task is no error task";
+    EXPECT_EQ(records[0].taskId, 12);
+    EXPECT_EQ(records[0].outcome, AutoTestRun::Outcome::failed);
+    EXPECT_EQ(records[0].reason, "error task: crossword word 12 stands outside its grid; never shown");
+
+    const auto expected = AutoTestRun::UnshownErrorTasks(*lesson, "en", played, {{120, 12}});
+    ASSERT_EQ(expected.size(), 1u);
+    EXPECT_EQ(expected[0].outcome, AutoTestRun::Outcome::passed);
 }
 
 } // namespace

@@ -9,12 +9,29 @@ chat tasks play in the lesson's chat room. The app prints its report (one line p
 types still without a screen, the totals) and writes it with the screenshots to the output
 folder.
 
-With --share K/N (before the app's options) the run plays only the K-th of N parts of the
-catalogue of the one language named by --languages, so that N runs side by side play it all.
-The parts follow the catalogue's order, hold a group with its members, and are balanced by the
-lessons' task counts (long tasks count for more).
+The run's own options come before the app's:
+  --size WxH        the window (default 1280x720)
+  --content DIR     the server tree to serve and to take the lessons of --share from (default:
+                    content-build/server)
+  --share K/N       play only the K-th of N parts of the catalogue of the one language named by
+                    --languages, so that N runs side by side play it all. The parts follow the
+                    catalogue's order, hold a group with its members, and are balanced by the
+                    lessons' task counts (long tasks count for more).
+  --baseline FILE   the known failures (see below): the run fails only on a failure the file does
+                    not list, and prints per kind how many were known, new and fixed. A failure of
+                    a task (or screen) and kind the file lists for other objects only counts as
+                    "varied", not new: what a check sees of a failing screen differs a little with
+                    the moment the hand taps.
 
-usage: run_autotest.py APP DEVSERVER OUTPUT_DIR [--share K/N] [pelluvia options...]
+The app writes its failures to OUTPUT_DIR/failures.tsv, one a line. A failure's key is its
+language, window size, lesson, task (its id, or the screen: home, info, result, wizard), kind
+(a screen check's kind, or play, no-screen, not-played) and object, tab-separated; the baseline
+holds one key a line ("#" starts a comment) and a fixed one may simply be deleted.
+  run_autotest.py --make-baseline FILE OUTPUT_DIR... writes the keys of those runs' failures.
+  run_autotest.py --summary OUTPUT_DIR... lists those runs' failures per task or screen type,
+                    with the counts per kind.
+
+usage: run_autotest.py APP DEVSERVER OUTPUT_DIR [run options] [pelluvia options...]
 """
 import glob
 import json
@@ -47,11 +64,11 @@ def wait_for(port, seconds):
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content-build", "server")
 
 
-def catalogue_lessons(language):
+def catalogue_lessons(language, content=CONTENT):
     """The published lessons of the language's catalogue, system lessons aside, as (numbers, task
     count) units in the catalogue's order; a group and its members form one unit."""
     units, members = [], set()
-    for path in sorted(glob.glob(os.path.join(CONTENT, "api", "v6", "lessons", language + "-*", "level*.json"))):
+    for path in sorted(glob.glob(os.path.join(content, "api", "v6", "lessons", language + "-*", "level*.json"))):
         with open(path, encoding="utf-8") as text:
             # System lessons hold the app's own scenes: no child opens them from home.
             lessons = [l for l in json.load(text)["lessons"]
@@ -63,7 +80,7 @@ def catalogue_lessons(language):
             if number in members:
                 continue
             numbers = [number] + list(lesson.get("grouped_lessons") or [])
-            units.append((numbers, sum(task_count(language, n) for n in numbers)))
+            units.append((numbers, sum(task_count(language, n, content) for n in numbers)))
     return units
 
 
@@ -80,8 +97,8 @@ def weight(task_type):
     return 3 if task_type in LONG_TYPES else 1
 
 
-def task_count(language, number):
-    pattern = os.path.join(CONTENT, "lessons", "json", language + "-*", "lesson-%d.json" % number)
+def task_count(language, number, content=CONTENT):
+    pattern = os.path.join(content, "lessons", "json", language + "-*", "lesson-%d.json" % number)
     for path in glob.glob(pattern):
         with open(path, encoding="utf-8") as text:
             tasks = json.load(text).get("tasks", [])
@@ -102,45 +119,188 @@ def share_of(units, part, parts):
     return chosen
 
 
+def failure_keys(output, size):
+    """The keys of the failures a run wrote, with what was seen of each."""
+    keys = {}
+    path = os.path.join(output, "failures.tsv")
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding="utf-8") as table:
+        for line in table:
+            cells = line.rstrip("\n").split("\t")
+            if len(cells) < 7:
+                continue
+            language, lesson, task, _type, kind, obj, seen = cells[:7]
+            keys.setdefault("\t".join([language, size, lesson, task, kind, obj]), seen)
+    return keys
+
+
+def read_baseline(path):
+    keys = set()
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as text:
+            for line in text:
+                line = line.rstrip("\n")
+                if line and not line.startswith("#"):
+                    keys.add(line)
+    return keys
+
+
+def ratchet(found, baseline, language, size, lessons):
+    """Compares a run's failures with the baseline's keys of the same language, size and (when
+    the run played a part) lessons. A failure is known when its key is listed; one of a task and
+    kind that the baseline lists for other objects only is "varied" (what a check sees of a
+    failing screen differs a little with the moment the hand taps) and does not fail the run.
+    Prints the counts per kind and each new failure; True when there is none."""
+    def ours(key):
+        cells = key.split("\t")
+        if len(cells) < 6 or cells[1] != size or (language and cells[0] != language):
+            return False
+        return not lessons or cells[2] in lessons or cells[2] == "0"
+    def task_kind(key):
+        return tuple(key.split("\t")[:5])
+    known_task_kinds = {task_kind(key) for key in baseline}
+    known = {key for key in found if key in baseline}
+    varied = {key for key in found if key not in baseline and task_kind(key) in known_task_kinds}
+    new = sorted(key for key in found if key not in baseline and key not in varied)
+    fixed = sorted(key for key in baseline if ours(key) and key not in found)
+    kinds = sorted({key.split("\t")[4] for key in list(found) + fixed})
+    for kind in kinds:
+        count = lambda keys: sum(1 for key in keys if key.split("\t")[4] == kind)
+        print("run_autotest: %-12s known %4d  varied %4d  new %4d  fixed %4d"
+              % (kind, count(known), count(varied), count(new), count(fixed)))
+    for key in new:
+        print("run_autotest: NEW %s  (seen: %s)" % (key.replace("\t", " | "), found[key]))
+    if fixed:
+        print("run_autotest: %d known failures were not seen; once mended, their lines may be deleted" % len(fixed))
+    return not new
+
+
+def make_baseline(path, outputs):
+    keys = set()
+    for output in outputs:
+        size = open(os.path.join(output, "size.txt")).read().strip()
+        found = failure_keys(output, size)
+        if found is None:
+            print("run_autotest: %s has no failures.tsv" % output, file=sys.stderr)
+            return 1
+        keys.update(found)
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("# The automatic test's known failures, one key a line: language, window size, lesson,\n"
+                  "# task, kind, object (tab-separated). CI fails on any failure not listed here; delete the\n"
+                  "# line of a failure once it is mended. Written by run_autotest.py --make-baseline.\n")
+        for key in sorted(keys):
+            out.write(key + "\n")
+    print("run_autotest: %d known failures written to %s" % (len(keys), path))
+    return 0
+
+
+def summary(outputs):
+    """The failures of the runs in `outputs` per task or screen type: counts per kind, then one
+    line per failure (size, language, lesson, task, kind, what was seen)."""
+    by_type = {}
+    totals = {}
+    seen_keys = set()
+    for output in outputs:
+        size = open(os.path.join(output, "size.txt")).read().strip()
+        with open(os.path.join(output, "failures.tsv"), encoding="utf-8") as table:
+            for line in table:
+                cells = line.rstrip("\n").split("\t")
+                if len(cells) < 7:
+                    continue
+                language, lesson, task, task_type, kind, obj, seen = cells[:7]
+                # A shared failure is listed once however many screens showed it.
+                if (language, size, lesson, task, kind, obj) in seen_keys:
+                    continue
+                seen_keys.add((language, size, lesson, task, kind, obj))
+                # A shared failure is named by its object, as no one screen holds it.
+                where = obj if task == "shared" else "lesson %s task %s" % (lesson, task)
+                by_type.setdefault(task_type, []).append((kind, size, language, int(lesson), where, seen))
+                totals.setdefault(kind, {}).setdefault(size, 0)
+                totals[kind][size] += 1
+    sizes = sorted({size for counts in totals.values() for size in counts})
+    print("Check failures per kind: " + "; ".join(
+        "%s %s" % (kind, ", ".join("%s %d" % (size, totals[kind].get(size, 0)) for size in sizes))
+        for kind in sorted(totals)))
+    for task_type in sorted(by_type, key=lambda t: (-len(by_type[t]), t)):
+        rows = by_type[task_type]
+        kinds = {}
+        for row in rows:
+            kinds[row[0]] = kinds.get(row[0], 0) + 1
+        print()
+        print("== %s: %d (%s)" % (task_type, len(rows), ", ".join("%s %d" % kv for kv in sorted(kinds.items()))))
+        for kind, size, language, lesson, where, seen in sorted(rows, key=lambda r: (r[0], r[3], r[4], r[1], r[2])):
+            print("  %-10s %-8s %s %s: %s" % (kind, size, language, where, seen))
+    return 0
+
+
 def main():
+    if len(sys.argv) >= 3 and sys.argv[1] == "--make-baseline":
+        return make_baseline(sys.argv[2], sys.argv[3:])
+    if len(sys.argv) >= 3 and sys.argv[1] == "--summary":
+        return summary(sys.argv[2:])
     if len(sys.argv) < 4:
         print(__doc__, file=sys.stderr)
         return 2
     app, devserver, output = sys.argv[1], sys.argv[2], sys.argv[3]
     extra = sys.argv[4:]
-    if len(extra) >= 2 and extra[0] == "--share":
-        part, parts = (int(x) for x in extra[1].split("/"))
-        extra = extra[2:]
-        language = extra[extra.index("--languages") + 1]
-        lessons = share_of(catalogue_lessons(language), part, parts)
+    size, content, share, baseline = "1280x720", None, None, None
+    while len(extra) >= 2 and extra[0] in ("--size", "--content", "--share", "--baseline"):
+        option, value, extra = extra[0], extra[1], extra[2:]
+        if option == "--size":
+            size = value
+        elif option == "--content":
+            content = os.path.abspath(value)
+        elif option == "--share":
+            share = value
+        else:
+            baseline = value
+    language = extra[extra.index("--languages") + 1] if "--languages" in extra else ""
+    lessons = []
+    if share:
+        part, parts = (int(x) for x in share.split("/"))
+        lessons = share_of(catalogue_lessons(language, content or CONTENT), part, parts)
         if not lessons:
             print("run_autotest: part %d of %d of the %s catalogue is empty" % (part, parts, language))
             return 1
         extra += ["--lessons", ",".join(str(n) for n in lessons)]
+    elif "--lessons" in extra:
+        lessons = extra[extra.index("--lessons") + 1].split(",")
     shutil.rmtree(output, ignore_errors=True)
     os.makedirs(output)
     work = tempfile.mkdtemp(prefix="pelluvia-autotest-")
     port = free_port()
-    server = subprocess.Popen([devserver, "--port", str(port), "--db", os.path.join(work, "backend.sqlite")],
+    served = [devserver, "--port", str(port), "--db", os.path.join(work, "backend.sqlite")]
+    if content:
+        served += ["--content", content]
+    server = subprocess.Popen(served,
                               stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
     try:
         if not wait_for(port, 10):
             print("run_autotest: the content server did not start on port %d" % port, file=sys.stderr)
             return 1
-        command = [app, "--autotest", "--chat", "--headless", "--window", "640x360",
+        command = [app, "--autotest", "--chat", "--headless", "--window", size,
                    "--server", "http://127.0.0.1:%d" % port,
                    "--data-dir", os.path.join(work, "data"), "--autotest-output", output] + extra
         if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
             command = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24"] + command
         with open(os.path.join(output, "app.log"), "w") as log:
             status = subprocess.call(command, stdout=log, stderr=subprocess.STDOUT)
+        with open(os.path.join(output, "size.txt"), "w") as text:
+            text.write(size + "\n")
         report = os.path.join(output, "report.txt")
-        if os.path.exists(report):
-            with open(report) as text:
-                sys.stdout.write(text.read())
-        else:
+        if not os.path.exists(report):
             print("run_autotest: no report; the app's log is " + os.path.join(output, "app.log"))
-        return status
+            return status or 1
+        with open(report) as text:
+            sys.stdout.write(text.read())
+        if baseline is None:
+            return status
+        found = failure_keys(output, size)
+        if found is None:
+            print("run_autotest: the app wrote no failures.tsv")
+            return 1
+        return 0 if ratchet(found, read_baseline(baseline), language, size, [str(n) for n in lessons]) else 1
     finally:
         server.terminate()
         try:

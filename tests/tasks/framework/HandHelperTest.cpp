@@ -259,6 +259,52 @@ TEST_F(HandDemonstrationTest, ARealTapReachesEveryPointerComponentUnderAnOffsetR
     EXPECT_EQ(second.taps, 1) << "the component after the first one is told too";
 }
 
+// A demonstration that starts again as soon as it ends (a task retrying after a wrong answer)
+// presses one button at most twice a second in the automatic test; two buttons apart are
+// pressed without waiting.
+TEST_F(HandDemonstrationTest, InTheAutomaticTestTheHandDoesNotHammerOneButton)
+{
+    const auto addTarget = [&](const char* name, float x) -> ProbeAnswer&
+    {
+        engine::Object& target = driver.world.CreateObject(name, PelluviaController::oObjects.Get());
+        target.SetLocalPosition({x, 0.0f, 0.0f});
+        target.AddComponent<engine::BoxCollider>().size = {80.0f, 80.0f, 1.0f};
+        return target.AddComponent<ProbeAnswer>();
+    };
+    ProbeAnswer& start = addTarget("Start", -200.0f);
+    ProbeAnswer& other = addTarget("Other", 200.0f);
+    HandHelper* hand = HandHelper::Instance();
+    ASSERT_NE(hand, nullptr);
+    hand->Show({0, 0, PelluviaController::handPosZ}, {0, 0, 0});
+    hand->OnceSetAutoTest();
+    HandHelper::SetSpeedUpInTest(true);
+    const engine::Vec3 at = start.GetObject().Position();
+    const std::string again = "move1(0.05);clreal(0.0)";
+    for (int frameIndex = 0; frameIndex < 300; ++frameIndex)
+    {
+        if (!hand->IsScriptRunning()) hand->AnimHelper(at, at, zero, again, false);
+        driver.Step(frame);
+    }
+    EXPECT_GE(start.taps, 5);
+    EXPECT_LE(start.taps, 11) << "at most one press each half second";
+
+    Run(1.0);
+    const int before = start.taps;
+    const engine::Vec3 there = other.GetObject().Position();
+    double pressedStart = -1.0;
+    hand->AnimHelper(at, there, zero, "move1(0.05);clreal(0.0);move2(0.05);clreal(0.0)", false);
+    double pressedOther = -1.0;
+    for (int frameIndex = 0; frameIndex < 240 && pressedOther < 0.0; ++frameIndex)
+    {
+        driver.Step(frame);
+        if (start.taps > before && pressedStart < 0.0) pressedStart = driver.world.GetTime().time;
+        if (other.taps > 0) pressedOther = driver.world.GetTime().time;
+    }
+    EXPECT_EQ(start.taps, before + 1);
+    ASSERT_EQ(other.taps, 1);
+    EXPECT_LT(pressedOther - pressedStart, HandHelper::minRepressGap) << "another button is pressed at once";
+}
+
 TEST_F(HandDemonstrationTest, TypingTakesAFrameAndTwoTenthsPerCharacter)
 {
     HandHelper* hand = HandHelper::Instance();

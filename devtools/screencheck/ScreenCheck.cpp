@@ -1,0 +1,766 @@
+#include "devtools/screencheck/ScreenCheck.h"
+
+#include "devtools/screencheck/ColourContrast.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/CameraTarget.h"
+#include "engine/render/DrawBuilder.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Text.h"
+#include "engine/render/Texture.h"
+#include "engine/text/Utf.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace pelluvia
+{
+
+namespace
+{
+
+using Kind = ScreenFinding::Kind;
+
+// Screen pixels from the lower-left corner.
+struct Box
+{
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    float Area() const { return Empty() ? 0.0f : (x1 - x0) * (y1 - y0); }
+    void Join(const Box& other)
+    {
+        if (other.Empty()) return;
+        if (Empty())
+        {
+            *this = other;
+            return;
+        }
+        x0 = std::min(x0, other.x0);
+        y0 = std::min(y0, other.y0);
+        x1 = std::max(x1, other.x1);
+        y1 = std::max(y1, other.y1);
+    }
+    bool Touches(const Box& other) const
+    {
+        return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
+    }
+    engine::Rect ToRect() const { return {x0, y0, x1 - x0, y1 - y0}; }
+};
+
+// Counting squares of ScreenCheck::cell pixels over the screen and as much again around it on
+// every side, so that what lies outside the window is counted too.
+class Grid
+{
+public:
+    Grid(int screenWidth, int screenHeight)
+        : width(screenWidth), height(screenHeight),
+          columns((screenWidth + ScreenCheck::cell - 1) / ScreenCheck::cell),
+          rows((screenHeight + ScreenCheck::cell - 1) / ScreenCheck::cell)
+    {
+    }
+
+    // The sorted squares whose centres lie in any of the boxes (a box too small to hold a
+    // centre gives the square its own centre lies in).
+    std::vector<std::int64_t> Cells(const std::vector<Box>& boxes) const
+    {
+        std::vector<std::int64_t> cells;
+        const float c = static_cast<float>(ScreenCheck::cell);
+        for (const Box& box : boxes)
+        {
+            if (box.Empty()) continue;
+            const int cx0 = std::max(-columns, static_cast<int>(std::ceil(box.x0 / c - 0.5f)));
+            const int cx1 = std::min(2 * columns - 1, static_cast<int>(std::floor(box.x1 / c - 0.5f)));
+            const int cy0 = std::max(-rows, static_cast<int>(std::ceil(box.y0 / c - 0.5f)));
+            const int cy1 = std::min(2 * rows - 1, static_cast<int>(std::floor(box.y1 / c - 0.5f)));
+            if (cx0 > cx1 || cy0 > cy1)
+            {
+                const int x = static_cast<int>(std::floor((box.x0 + box.x1) * 0.5f / c));
+                const int y = static_cast<int>(std::floor((box.y0 + box.y1) * 0.5f / c));
+                if (x >= -columns && x < 2 * columns && y >= -rows && y < 2 * rows)
+                    cells.push_back(Key(x, y));
+                continue;
+            }
+            for (int y = cy0; y <= cy1; ++y)
+                for (int x = cx0; x <= cx1; ++x)
+                    cells.push_back(Key(x, y));
+        }
+        std::sort(cells.begin(), cells.end());
+        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+        return cells;
+    }
+
+    bool OnScreen(std::int64_t key) const
+    {
+        const auto [x, y] = Unkey(key);
+        return x >= 0 && x < columns && y >= 0 && y < rows;
+    }
+    // The square's centre in pixels.
+    engine::Vec2 Centre(std::int64_t key) const
+    {
+        const auto [x, y] = Unkey(key);
+        const float c = static_cast<float>(ScreenCheck::cell);
+        return {(static_cast<float>(x) + 0.5f) * c, (static_cast<float>(y) + 0.5f) * c};
+    }
+
+    int width, height;
+
+private:
+    static constexpr std::int64_t stride = 1 << 20;
+    static std::int64_t Key(int x, int y)
+    {
+        return (static_cast<std::int64_t>(y) + stride / 2) * stride + x + stride / 2;
+    }
+    static std::pair<int, int> Unkey(std::int64_t key)
+    {
+        return {static_cast<int>(key % stride - stride / 2), static_cast<int>(key / stride - stride / 2)};
+    }
+
+    int columns, rows;
+};
+
+// How many of `cells` (sorted) are in `other` (sorted); marks them in `marked` when given.
+std::size_t Intersect(const std::vector<std::int64_t>& cells, const std::vector<std::int64_t>& other,
+                      std::vector<bool>* marked = nullptr)
+{
+    std::size_t common = 0;
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < cells.size() && j < other.size(); ++i)
+    {
+        while (j < other.size() && other[j] < cells[i])
+            ++j;
+        if (j < other.size() && other[j] == cells[i])
+        {
+            ++common;
+            if (marked) (*marked)[i] = true;
+        }
+    }
+    return common;
+}
+
+// One renderer as the last frame drew it.
+struct Piece
+{
+    std::size_t rank = 0;
+    engine::Object* object = nullptr;
+    engine::Drawable* drawable = nullptr;
+    engine::Camera* camera = nullptr;
+    std::vector<Box> boxes;
+    Box bounds;
+    // The strongest and the weakest alpha of its vertices: what shows of it, and how much it
+    // covers everywhere (a gradient's clear end covers nothing).
+    float alpha = 0.0f;
+    float minAlpha = 1.0f;
+    bool text = false;
+    bool particles = false;
+    std::vector<std::int64_t> cells;
+    bool cellsMade = false;
+};
+
+// A text or a tappable that is checked.
+struct Item
+{
+    const Piece* piece = nullptr; // the text's own piece; for a tappable its latest drawn piece
+    engine::Object* object = nullptr;
+    std::string path;
+    std::string shown;
+    Box bounds;
+    std::vector<std::int64_t> cells;
+    bool tappable = false;
+    // A text's fill glyphs and their colour as drawn over the background.
+    std::vector<Box> glyphs;
+    engine::Color colour;
+};
+
+bool Under(const engine::Object& object, const std::vector<const engine::Object*>& roots)
+{
+    return std::any_of(roots.begin(), roots.end(),
+                       [&](const engine::Object* root) { return root && object.IsChildOf(*root); });
+}
+
+bool Related(const engine::Object& a, const engine::Object& b)
+{
+    return a.IsChildOf(b) || b.IsChildOf(a);
+}
+
+std::string Shown(const engine::Text& text)
+{
+    std::string plain;
+    bool inTag = false;
+    for (const char c : engine::Utf::ToUtf8(text.GetText()))
+    {
+        if (text.settings.richText && c == '<') inTag = true;
+        if (!inTag) plain.push_back(c == '\n' || c == '\r' || c == '\t' ? ' ' : c);
+        if (c == '>') inTag = false;
+    }
+    const auto first = plain.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    plain = plain.substr(first, plain.find_last_not_of(' ') - first + 1);
+    // A long paragraph is named by its beginning, cut at a character's start.
+    constexpr std::size_t longest = 40;
+    if (plain.size() > longest)
+    {
+        std::size_t cut = longest;
+        while (cut > 0 && (static_cast<unsigned char>(plain[cut]) & 0xC0) == 0x80)
+            --cut;
+        plain = plain.substr(0, cut) + "...";
+    }
+    return plain;
+}
+
+std::string Quoted(const Item& item)
+{
+    return item.shown.empty() ? item.path : "\"" + item.shown + "\"";
+}
+
+std::string Percent(float share)
+{
+    return std::to_string(static_cast<int>(std::lround(share * 100.0f))) + " %";
+}
+
+engine::Vec2 ToScreen(const engine::Camera& camera, engine::Vec3 world)
+{
+    const engine::Vec3 p = camera.WorldToScreenPoint(world);
+    return {p.x, p.y};
+}
+
+// The frame's cameras in the renderer's order: those drawing into textures first.
+std::vector<engine::Camera*> FrameCameras(const engine::World& world)
+{
+    std::vector<engine::Camera*> ordered;
+    const std::vector<engine::Camera*> cameras = world.Cameras();
+    for (const bool toTexture : {true, false})
+        for (engine::Camera* camera : cameras)
+        {
+            const auto* target = camera->GetObject().GetComponent<engine::CameraTarget>();
+            const bool textured = target && target->Enabled() && target->target;
+            if (textured == toTexture) ordered.push_back(camera);
+        }
+    return ordered;
+}
+
+std::vector<Piece> DrawnPieces(engine::World& world, const ScreenCheck::Options& options)
+{
+    std::vector<Piece> pieces;
+    auto* renderer = world.GetSystem<engine::Renderer>();
+    if (!renderer) return pieces;
+    const std::vector<engine::Camera*> cameras = FrameCameras(world);
+    engine::DrawList list;
+    const auto& order = renderer->DrawOrder();
+    for (std::size_t rank = 0; rank < order.size(); ++rank)
+    {
+        const engine::Renderer::DrawRecord& record = order[rank];
+        engine::Drawable* drawable = record.drawable.Get();
+        if (!drawable || record.mask || record.camera < 0 ||
+            static_cast<std::size_t>(record.camera) >= cameras.size())
+            continue;
+        engine::Camera* camera = cameras[static_cast<std::size_t>(record.camera)];
+        if (const auto* target = camera->GetObject().GetComponent<engine::CameraTarget>();
+            target && target->Enabled() && target->target)
+            continue;
+        engine::Object& object = drawable->GetObject();
+        if (Under(object, options.ignored)) continue;
+        list.Clear();
+        engine::DrawBuilder builder(list);
+        builder.SetUnitsPerPixel(camera->UnitsPerPixel());
+        builder.SetLocalToWorld(object.LocalToWorldMatrix());
+        drawable->Build(builder);
+        Piece piece;
+        piece.rank = rank;
+        piece.object = &object;
+        piece.drawable = drawable;
+        piece.camera = camera;
+        piece.text = dynamic_cast<engine::Text*>(drawable) != nullptr;
+        piece.particles = dynamic_cast<engine::ParticleEmitter*>(drawable) != nullptr;
+        for (const engine::DrawCommand& command : list.commands)
+            for (std::uint32_t i = command.firstIndex; i + 2 < command.firstIndex + command.indexCount;
+                 i += 3)
+            {
+                Box box{1e30f, 1e30f, -1e30f, -1e30f};
+                std::uint8_t alpha = 0;
+                std::uint8_t weakest = 255;
+                for (std::uint32_t k = 0; k < 3; ++k)
+                {
+                    const engine::DrawVertex& vertex = list.vertices[list.indices[i + k]];
+                    const engine::Vec2 p = ToScreen(*camera, vertex.position);
+                    box.x0 = std::min(box.x0, p.x);
+                    box.y0 = std::min(box.y0, p.y);
+                    box.x1 = std::max(box.x1, p.x);
+                    box.y1 = std::max(box.y1, p.y);
+                    alpha = std::max(alpha, vertex.color.a);
+                    weakest = std::min(weakest, vertex.color.a);
+                }
+                // Two triangles of one rectangle give one box.
+                if (!piece.boxes.empty() && (i - command.firstIndex) % 6 == 3 &&
+                    (piece.text || piece.boxes.back().Touches(box)))
+                    piece.boxes.back().Join(box);
+                else
+                    piece.boxes.push_back(box);
+                piece.alpha = std::max(piece.alpha, static_cast<float>(alpha) / 255.0f);
+                piece.minAlpha = std::min(piece.minAlpha, static_cast<float>(weakest) / 255.0f);
+            }
+        for (const Box& box : piece.boxes)
+            piece.bounds.Join(box);
+        if (piece.alpha < 0.05f || piece.bounds.Empty()) continue;
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+const std::vector<std::int64_t>& CellsOf(Piece& piece, const Grid& grid)
+{
+    if (!piece.cellsMade)
+    {
+        piece.cells = grid.Cells(piece.boxes);
+        piece.cellsMade = true;
+    }
+    return piece.cells;
+}
+
+class Checker
+{
+public:
+    Checker(engine::World& world, const engine::Texture& frameRead, const ScreenCheck::Options& given)
+        : frame(frameRead), options(given), grid(frameRead.Width(), frameRead.Height()),
+          scale(static_cast<float>(std::min(frameRead.Width(), frameRead.Height())) / given.referenceHeight)
+    {
+        pieces = DrawnPieces(world, options);
+        coveredAreas = options.covered;
+        for (const engine::Object* owner : options.coveredOwners)
+        {
+            Box box;
+            for (const Piece& piece : pieces)
+                if (owner && piece.object->IsChildOf(*owner) && !piece.particles) box.Join(piece.bounds);
+            if (!box.Empty()) coveredAreas.push_back(box.ToRect());
+        }
+        // What is drawn before the last layer over the whole screen (a task's background, a
+        // dialog's dimming) lies behind that layer: it is not the screen being looked at.
+        const float screenArea = static_cast<float>(grid.width) * static_cast<float>(grid.height);
+        for (const Piece& piece : pieces)
+        {
+            Box onScreen = piece.bounds;
+            onScreen.x0 = std::max(onScreen.x0, 0.0f);
+            onScreen.y0 = std::max(onScreen.y0, 0.0f);
+            onScreen.x1 = std::min(onScreen.x1, static_cast<float>(grid.width));
+            onScreen.y1 = std::min(onScreen.y1, static_cast<float>(grid.height));
+            if (!piece.particles && !piece.text && piece.minAlpha >= 0.3f &&
+                onScreen.Area() >= 0.9f * screenArea && !Under(*piece.object, options.behind))
+                firstShown = piece.rank;
+        }
+        for (const auto& root : world.Roots())
+            CollectTappables(*root);
+    }
+
+    std::vector<ScreenFinding> Run()
+    {
+        CheckOrder();
+        for (Piece& piece : pieces)
+            if (piece.text && piece.rank >= firstShown && !Under(*piece.object, options.behind))
+                CheckText(piece);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                CheckTextPair(texts[i], texts[j]);
+        for (Item& item : texts)
+        {
+            CheckHidden(item);
+            CheckOutside(item);
+        }
+        for (Item& item : tappables)
+        {
+            const float w = item.bounds.x1 - item.bounds.x0;
+            const float h = item.bounds.y1 - item.bounds.y0;
+            if (w < minTappable() || h < minTappable())
+                Add(Kind::size, item,
+                    "small tappable " + std::to_string(static_cast<int>(std::lround(w))) + "x" +
+                        std::to_string(static_cast<int>(std::lround(h))) + " px " + Quoted(item));
+            CheckHidden(item);
+            CheckOutside(item);
+        }
+        return std::move(findings);
+    }
+
+private:
+    float minTappable() const { return ScreenCheck::minTappablePx * scale; }
+
+    void Add(Kind kind, const Item& item, std::string seen, std::string over = {})
+    {
+        findings.push_back(
+            {kind, item.path, item.shown, std::move(seen), std::move(over), item.bounds.ToRect()});
+    }
+
+    void CollectTappables(engine::Object& object)
+    {
+        if (!object.ActiveInHierarchy()) return;
+        if (!Under(object, options.ignored) && !Under(object, options.behind) && IsTappable(object))
+            AddTappable(object);
+        for (const auto& child : object.Children())
+            CollectTappables(*child);
+    }
+
+    bool IsTappable(const engine::Object& object) const
+    {
+        if (options.isTappable) return options.isTappable(object);
+        for (const engine::Collider* collider : object.GetComponents<engine::Collider>())
+            if (collider->Enabled()) return true;
+        for (const engine::Collider2D* collider : object.GetComponents<engine::Collider2D>())
+            if (collider->Enabled()) return true;
+        return false;
+    }
+
+    void AddTappable(engine::Object& object)
+    {
+        // A tappable is seen through what it and its children draw; one drawing nothing is not
+        // a thing a child sees.
+        const Piece* latest = nullptr;
+        for (const Piece& piece : pieces)
+            if (piece.object->IsChildOf(object) && !piece.particles) latest = &piece;
+        if (!latest || latest->rank < firstShown) return;
+        Box box;
+        const auto addBounds = [&](const engine::Bounds& bounds)
+        {
+            const engine::Vec3 lo = bounds.Min(), hi = bounds.Max();
+            for (const float x : {lo.x, hi.x})
+                for (const float y : {lo.y, hi.y})
+                    for (const float z : {lo.z, hi.z})
+                    {
+                        const engine::Vec2 p = ToScreen(*latest->camera, {x, y, z});
+                        box.Join({p.x, p.y, p.x + 0.001f, p.y + 0.001f});
+                    }
+        };
+        for (const engine::Collider* collider : object.GetComponents<engine::Collider>())
+            if (collider->Enabled()) addBounds(collider->Bounds());
+        for (const engine::Collider2D* collider : object.GetComponents<engine::Collider2D>())
+            if (collider->Enabled()) addBounds(collider->Bounds());
+        // A tappable shrunk to nothing (scaled away while it comes or goes) is not seen.
+        if (box.Area() < 4.0f || latest->bounds.Area() < 4.0f) return;
+        // A catcher of taps over the whole screen (behind a dialog, over a page) is no button.
+        const float screenArea = static_cast<float>(grid.width) * static_cast<float>(grid.height);
+        if (box.Area() > 0.8f * screenArea) return;
+        Item item;
+        item.piece = latest;
+        item.object = &object;
+        item.path = ScreenCheck::PathOf(object);
+        if (const auto* label = object.GetComponentInChildren<engine::Text>()) item.shown = Shown(*label);
+        item.bounds = box;
+        item.cells = grid.Cells({box});
+        item.tappable = true;
+        tappables.push_back(std::move(item));
+    }
+
+    // Screens hidden or behind: nothing of them may show.
+    void CheckOrder()
+    {
+        struct Showing
+        {
+            std::size_t cells = 0;
+            std::size_t showing = 0;
+            Box box;
+        };
+        std::map<std::string, Showing> byGroup;
+        for (Piece& piece : pieces)
+        {
+            const engine::Object* root = nullptr;
+            for (const engine::Object* behind : options.behind)
+                if (behind && piece.object->IsChildOf(*behind)) root = behind;
+            if (!root || piece.particles) continue;
+            std::vector<std::int64_t> cells;
+            for (const std::int64_t key : CellsOf(piece, grid))
+                if (grid.OnScreen(key)) cells.push_back(key);
+            if (cells.empty()) continue;
+            std::vector<bool> covered(cells.size(), false);
+            for (Piece& over : pieces)
+                if (over.rank > piece.rank && !over.particles && over.minAlpha >= 0.9f &&
+                    !Under(*over.object, options.behind) && over.bounds.Touches(piece.bounds))
+                    Intersect(cells, CellsOf(over, grid), &covered);
+            // Each object that shows is named: a caption may show through where the rest of its
+            // screen is covered.
+            Showing& shown = byGroup[ScreenCheck::PathOf(*piece.object)];
+            shown.cells += cells.size();
+            for (std::size_t i = 0; i < cells.size(); ++i)
+                if (!covered[i])
+                {
+                    ++shown.showing;
+                    const engine::Vec2 c = grid.Centre(cells[i]);
+                    const float half = ScreenCheck::cell * 0.5f;
+                    shown.box.Join({c.x - half, c.y - half, c.x + half, c.y + half});
+                }
+        }
+        for (const auto& [path, shown] : byGroup)
+        {
+            if (shown.showing < 4 || static_cast<float>(shown.showing) <=
+                                         ScreenCheck::maxBehindShowing * static_cast<float>(shown.cells))
+                continue;
+            findings.push_back(
+                {Kind::order,
+                 path,
+                 {},
+                 "hidden screen drawn: " + path + " (" +
+                     Percent(static_cast<float>(shown.showing) / static_cast<float>(shown.cells)) +
+                     " of it showing)",
+                 {},
+                 shown.box.ToRect()});
+        }
+    }
+
+    void CheckText(Piece& piece)
+    {
+        auto& text = static_cast<engine::Text&>(*piece.drawable);
+        const std::string shown = Shown(text);
+        if (shown.empty()) return;
+        const engine::TextSettings& settings = text.settings;
+        const std::size_t passes = 1 + (settings.shadow.enabled ? 1 : 0) + (settings.outline.enabled ? 4 : 0);
+        const std::size_t glyphs = piece.boxes.size() / passes;
+        if (glyphs == 0) return;
+        const std::vector<Box> fill(piece.boxes.end() - static_cast<std::ptrdiff_t>(glyphs),
+                                    piece.boxes.end());
+        Item item;
+        item.piece = &piece;
+        item.object = piece.object;
+        item.path = ScreenCheck::PathOf(*piece.object);
+        item.shown = shown;
+        for (const Box& box : fill)
+            item.bounds.Join(box);
+        item.cells = grid.Cells(fill);
+        item.glyphs = fill;
+        const engine::Color colour = settings.color;
+        const engine::Color tint = text.material ? text.material->color : engine::Color{};
+        const engine::Color fillColour{colour.r * tint.r, colour.g * tint.g, colour.b * tint.b,
+                                       colour.a * tint.a};
+        if (fillColour.a < 0.1f) return;
+        // The em's height on screen.
+        const engine::TextLayout& layout = text.Layout();
+        const engine::Vec2 a = ToScreen(*piece.camera, piece.object->TransformPoint({0.0f, 0.0f, 0.0f}));
+        const engine::Vec2 b =
+            ToScreen(*piece.camera, piece.object->TransformPoint({0.0f, layout.fontSize, 0.0f}));
+        const float em = std::hypot(b.x - a.x, b.y - a.y);
+        // A text scaled away while it comes or goes is not read.
+        if (em < 1.0f) return;
+        if (em < ScreenCheck::minTextPx * scale)
+            Add(Kind::size, item,
+                "small text " + std::to_string(static_cast<int>(std::lround(em))) + " px \"" + shown + "\"");
+        CheckContrast(item, piece, settings, fillColour, em);
+        texts.push_back(std::move(item));
+    }
+
+    void CheckContrast(Item& item, const Piece& piece, const engine::TextSettings& settings,
+                       const engine::Color& fillColour, float em)
+    {
+        item.colour = fillColour;
+        Box area = item.bounds;
+        area.x0 = std::max(area.x0, 0.0f);
+        area.y0 = std::max(area.y0, 0.0f);
+        area.x1 = std::min(area.x1, static_cast<float>(frame.Width()));
+        area.y1 = std::min(area.y1, static_cast<float>(frame.Height()));
+        if (area.Empty()) return;
+        std::vector<engine::Color> background;
+        for (int grow = 0; grow <= 6 && background.size() < 16; grow += 3)
+        {
+            background.clear();
+            const int x0 = std::max(0, static_cast<int>(std::floor(area.x0)) - grow);
+            const int y0 = std::max(0, static_cast<int>(std::floor(area.y0)) - grow);
+            const int x1 = std::min(frame.Width(), static_cast<int>(std::ceil(area.x1)) + grow);
+            const int y1 = std::min(frame.Height(), static_cast<int>(std::ceil(area.y1)) + grow);
+            const int w = x1 - x0, h = y1 - y0;
+            if (w <= 0 || h <= 0) return;
+            std::vector<bool> glyph(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), false);
+            for (const Box& box : piece.boxes)
+            {
+                const int bx0 = std::max(x0, static_cast<int>(std::floor(box.x0)));
+                const int by0 = std::max(y0, static_cast<int>(std::floor(box.y0)));
+                const int bx1 = std::min(x1, static_cast<int>(std::ceil(box.x1)));
+                const int by1 = std::min(y1, static_cast<int>(std::ceil(box.y1)));
+                for (int y = by0; y < by1; ++y)
+                    for (int x = bx0; x < bx1; ++x)
+                        glyph[static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(w) +
+                              static_cast<std::size_t>(x - x0)] = true;
+            }
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (!glyph[static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(w) +
+                               static_cast<std::size_t>(x - x0)])
+                        background.push_back(frame.GetPixel(x, y));
+        }
+        if (background.empty()) return;
+        const auto middle = background.begin() + static_cast<std::ptrdiff_t>(background.size() / 2);
+        std::nth_element(
+            background.begin(), middle, background.end(),
+            [](const engine::Color& l, const engine::Color& r)
+            { return ColourContrast::RelativeLuminance(l) < ColourContrast::RelativeLuminance(r); });
+        const engine::Color behind{middle->r, middle->g, middle->b, 1.0f};
+        item.colour = ColourContrast::Blend(fillColour, behind);
+        float ratio = ColourContrast::Ratio(item.colour, behind);
+        // An outline or shadow of its own is the text's nearest background.
+        for (const engine::TextEffect* effect : {&settings.outline, &settings.shadow})
+            if (effect->enabled && effect->color.a >= 0.5f)
+            {
+                const engine::Color edge = ColourContrast::Blend(effect->color, behind);
+                ratio = std::max(ratio, ColourContrast::Ratio(ColourContrast::Blend(fillColour, edge), edge));
+            }
+        const float needed =
+            em >= ScreenCheck::largeTextPx * scale ? ScreenCheck::minContrastLarge : ScreenCheck::minContrast;
+        if (ratio >= needed) return;
+        char figure[16];
+        std::snprintf(figure, sizeof figure, "%.1f:1", static_cast<double>(ratio));
+        Add(Kind::legibility, item,
+            std::string("low contrast ") + figure + " \"" + item.shown + "\" on " +
+                ColourContrast::Hex(behind));
+    }
+
+    void CheckTextPair(const Item& a, const Item& b)
+    {
+        if (Related(*a.object, *b.object) || !a.bounds.Touches(b.bounds) || a.cells.empty() ||
+            b.cells.empty())
+            return;
+        const std::size_t common = Intersect(a.cells, b.cells);
+        const float share =
+            static_cast<float>(common) / static_cast<float>(std::min(a.cells.size(), b.cells.size()));
+        if (share <= ScreenCheck::maxTextOverlap) return;
+        const Item& over = a.piece->rank > b.piece->rank ? a : b;
+        const Item& under = &over == &a ? b : a;
+        Add(Kind::overlap, over,
+            "texts overlap " + Percent(share) + " " + Quoted(over) + " over " + Quoted(under));
+    }
+
+    // Whether the frame shows the text's colour anywhere in the glyph's box.
+    bool ColourShows(const Item& item, const Box& glyph) const
+    {
+        constexpr float tolerance = 40.0f / 255.0f;
+        const int x0 = std::max(0, static_cast<int>(std::floor(glyph.x0)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(glyph.y0)));
+        const int x1 = std::min(frame.Width(), static_cast<int>(std::ceil(glyph.x1)));
+        const int y1 = std::min(frame.Height(), static_cast<int>(std::ceil(glyph.y1)));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const engine::Color pixel = frame.GetPixel(x, y);
+                if (std::abs(pixel.r - item.colour.r) <= tolerance &&
+                    std::abs(pixel.g - item.colour.g) <= tolerance &&
+                    std::abs(pixel.b - item.colour.b) <= tolerance)
+                    return true;
+            }
+        return false;
+    }
+
+    bool IsTappablePiece(const Piece& piece) const
+    {
+        return std::any_of(tappables.begin(), tappables.end(),
+                           [&](const Item& tappable) { return piece.object->IsChildOf(*tappable.object); });
+    }
+
+    void CheckHidden(const Item& item)
+    {
+        if (item.cells.empty()) return;
+        std::vector<bool> covered(item.cells.size(), false);
+        const Piece* most = nullptr;
+        std::size_t mostCells = 0;
+        for (Piece& over : pieces)
+        {
+            if (over.rank <= item.piece->rank || over.particles || over.minAlpha < 0.5f) continue;
+            // Texts over texts are the overlap of two texts; a tappable is hidden by what a
+            // child takes for content: texts and other buttons.
+            if (item.tappable ? !over.text && !IsTappablePiece(over) : over.text) continue;
+            if (!over.bounds.Touches(item.bounds) || Related(*over.object, *item.object) ||
+                Under(*over.object, options.coveredOwners))
+                continue;
+            const std::size_t common = Intersect(item.cells, CellsOf(over, grid), &covered);
+            if (common > mostCells)
+            {
+                mostCells = common;
+                most = &over;
+            }
+        }
+        if (!most) return;
+        float share = 0.0f;
+        if (item.tappable)
+            share = static_cast<float>(std::count(covered.begin(), covered.end(), true)) /
+                    static_cast<float>(item.cells.size());
+        else
+        {
+            // A glyph is hidden where it lies under something and its colour does not show.
+            std::size_t hidden = 0;
+            for (const Box& glyph : item.glyphs)
+            {
+                const std::vector<std::int64_t> cells = grid.Cells({glyph});
+                std::size_t under = 0;
+                for (const std::int64_t key : cells)
+                {
+                    const auto at = std::lower_bound(item.cells.begin(), item.cells.end(), key);
+                    if (at != item.cells.end() && *at == key &&
+                        covered[static_cast<std::size_t>(at - item.cells.begin())])
+                        ++under;
+                }
+                if (!cells.empty() && 2 * under >= cells.size() && !ColourShows(item, glyph)) ++hidden;
+            }
+            share = item.glyphs.empty() ? 0.0f
+                                        : static_cast<float>(hidden) / static_cast<float>(item.glyphs.size());
+        }
+        if (share <= ScreenCheck::maxHidden || share >= ScreenCheck::hiddenWhole) return;
+        const std::string over = ScreenCheck::PathOf(*most->object);
+        Add(Kind::overlap, item, "hidden " + Percent(share) + " " + Quoted(item) + " under " + over, over);
+    }
+
+    void CheckOutside(const Item& item)
+    {
+        if (item.cells.empty() || Under(*item.object, options.scrolling)) return;
+        const bool ownsCover = Under(*item.object, options.coveredOwners);
+        std::size_t outside = 0;
+        for (const std::int64_t key : item.cells)
+        {
+            if (!grid.OnScreen(key))
+            {
+                ++outside;
+                continue;
+            }
+            if (ownsCover) continue;
+            const engine::Vec2 c = grid.Centre(key);
+            if (std::any_of(coveredAreas.begin(), coveredAreas.end(),
+                            [&](const engine::Rect& r)
+                            { return c.x >= r.x && c.x < r.XMax() && c.y >= r.y && c.y < r.YMax(); }))
+                ++outside;
+        }
+        const float share = static_cast<float>(outside) / static_cast<float>(item.cells.size());
+        if (share <= ScreenCheck::maxOutside) return;
+        Add(Kind::offScreen, item,
+            "off screen " + Percent(share) + " " + (item.tappable ? "tappable " : "") + Quoted(item));
+    }
+
+    const engine::Texture& frame;
+    const ScreenCheck::Options& options;
+    Grid grid;
+    float scale;
+    std::vector<Piece> pieces;
+    std::size_t firstShown = 0;
+    std::vector<engine::Rect> coveredAreas;
+    std::vector<Item> texts;
+    std::vector<Item> tappables;
+    std::vector<ScreenFinding> findings;
+};
+
+} // namespace
+
+std::string ScreenCheck::PathOf(const engine::Object& object)
+{
+    std::string path = object.Name();
+    for (const engine::Object* up = object.Parent(); up; up = up->Parent())
+        path = up->Name() + "/" + path;
+    return path;
+}
+
+std::vector<ScreenFinding> ScreenCheck::Run(engine::World& world, const engine::Texture& frame,
+                                            const Options& options)
+{
+    return Checker(world, frame, options).Run();
+}
+
+} // namespace pelluvia

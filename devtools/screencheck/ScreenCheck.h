@@ -1,0 +1,80 @@
+#pragma once
+
+#include "devtools/screencheck/ScreenFinding.h"
+
+#include "engine/core/Math.h"
+
+#include <functional>
+#include <vector>
+
+namespace engine
+{
+class Object;
+class Texture;
+class World;
+} // namespace engine
+
+namespace pelluvia
+{
+
+// The screen checks of one frame: what the world's renderer drew last (Renderer::DrawOrder)
+// against the frame read back from the screen, as a child would see it. Each visible text and
+// tappable of the screen's cameras is checked for:
+// - legibility: its colour against the median of the frame's pixels in its rectangle that its
+//   glyphs do not cover has a contrast of at least 4.5:1, or 3:1 from 24 px (its own outline
+//   or shadow counts as its background where it has one);
+// - size: a text's em at least 14 px, a tappable at least 40 x 40 px;
+// - overlap: two texts that are not parent and child share at most 10 % of the smaller; a text
+//   or tappable has at most a quarter of it drawn over by an unrelated object drawn later (for
+//   a text, where its colour no longer shows in its glyphs; for a tappable, by texts and other
+//   tappables); one hidden whole is not seen at all and not told;
+// - off screen: at most 5 % of it outside the window or under a covered area (the bottom bar);
+// - order: nothing of a screen that is hidden or behind shows in the frame.
+// Pixel sizes are for a frame whose shorter side is `referenceHeight` and scale with it.
+// Everything happens on the calling (main) thread, after the frame was drawn (a routine after
+// EndOfFrame); Run changes nothing.
+class ScreenCheck final
+{
+public:
+    struct Options
+    {
+        float referenceHeight = 720.0f;
+        // Screens that are hidden or behind: nothing of them may show.
+        std::vector<const engine::Object*> behind;
+        // Drawn over the screen by design and not part of it (the pointing hand, developer
+        // overlays): neither checked nor counted as drawing over anything.
+        std::vector<const engine::Object*> ignored;
+        // Screen areas that count as outside the window, in pixels, and objects whose drawing
+        // covers the screen that way (the bottom bar: the box of everything it draws counts);
+        // the owners themselves are not checked against these areas.
+        std::vector<engine::Rect> covered;
+        std::vector<const engine::Object*> coveredOwners;
+        // What a finger can tap; without it, an active object with an enabled collider.
+        std::function<bool(const engine::Object&)> isTappable;
+        // Scrolled content: it may pass the window's edges and the covered areas.
+        std::vector<const engine::Object*> scrolling;
+    };
+
+    static constexpr float minContrast = 4.5f;
+    static constexpr float minContrastLarge = 3.0f;
+    static constexpr float largeTextPx = 24.0f;
+    static constexpr float minTextPx = 14.0f;
+    static constexpr float minTappablePx = 40.0f;
+    static constexpr float maxTextOverlap = 0.10f;
+    static constexpr float maxHidden = 0.25f;
+    // From this share on an object is hidden whole (behind something by design).
+    static constexpr float hiddenWhole = 0.95f;
+    static constexpr float maxOutside = 0.05f;
+    // Share of a hidden screen's drawing that may show (antialiased edges).
+    static constexpr float maxBehindShowing = 0.02f;
+    // Side of the squares in which areas are counted, in pixels.
+    static constexpr int cell = 4;
+
+    // `frame` is the frame the renderer drew last, RGBA rows bottom-up, the screen's size.
+    static std::vector<ScreenFinding> Run(engine::World& world, const engine::Texture& frame,
+                                          const Options& options);
+    // "Root/Panel/Title".
+    static std::string PathOf(const engine::Object& object);
+};
+
+} // namespace pelluvia

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "devtools/screencheck/ScreenFinding.h"
+
+#include <span>
+#include <string_view>
+
+namespace pelluvia
+{
+
+// The screen check findings that are not faults: where a colour or size is fixed by the app's
+// design and made readable by the least that design allows, or an object is not what the rule
+// is about. Each entry names the kind, a part of the object's path, optionally the text it
+// shows and a part of the path of what is drawn over it, and why.
+class ScreenCheckExceptions final
+{
+public:
+    struct Entry
+    {
+        ScreenFinding::Kind kind;
+        // Matches when the object's path contains it.
+        std::string_view objectPart;
+        // Matches when empty or equal to the text shown.
+        std::string_view text;
+        // Matches when empty or when the path of what is drawn over it contains it.
+        std::string_view overPart;
+        std::string_view reason;
+    };
+
+    ScreenCheckExceptions() = delete;
+
+    static std::span<const Entry> Table();
+    // The entry that excuses the finding, or null.
+    static const Entry* Excuse(const ScreenFinding& finding);
+};
+
+} // namespace pelluvia

@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""The CI run's ratchet: which failures of a run are known, varied, new or no longer seen."""
+import io
+import os
+import sys
+import tempfile
+import unittest
+from contextlib import redirect_stdout
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import run_autotest  # noqa: E402
+
+
+def key(*cells):
+    return "\t".join(cells)
+
+
+class RatchetTest(unittest.TestCase):
+    def run_ratchet(self, found, baseline, lessons=("102",)):
+        out = io.StringIO()
+        with redirect_stdout(out):
+            passed = run_autotest.ratchet(found, baseline, "en", "1280x720", list(lessons))
+        return passed, out.getvalue()
+
+    def test_known_varied_new_and_fixed(self):
+        baseline = {
+            key("en", "1280x720", "102", "10", "legibility", "Task/Grid/letter_1"),
+            key("en", "1280x720", "102", "10", "size", "Task/Hint"),
+            key("en", "1280x720", "0", "home", "size", "Home/Caption"),
+            key("en", "720x1280", "102", "10", "overlap", "Task/Grid"),  # another size
+            key("ru", "1280x720", "102", "10", "overlap", "Task/Grid"),  # another language
+            key("en", "1280x720", "190", "3", "overlap", "Task/Sheep"),  # a lesson of another part
+        }
+        cases = [
+            # (what the run found, passes, words the output holds)
+            ({key("en", "1280x720", "102", "10", "legibility", "Task/Grid/letter_1"): "low contrast"},
+             True, ["legibility   known    1", "size         known    0  varied    0  new    0  fixed    2"]),
+            ({key("en", "1280x720", "102", "10", "legibility", "Task/Grid/letter_7"): "low contrast"},
+             True, ["varied    1  new    0"]),
+            ({key("en", "1280x720", "102", "10", "overlap", "Task/Grid"): "texts overlap"},
+             False, ["NEW en | 1280x720 | 102 | 10 | overlap | Task/Grid  (seen: texts overlap)"]),
+            ({key("en", "1280x720", "102", "11", "legibility", "Task/Grid/letter_1"): "low contrast"},
+             False, ["NEW en | 1280x720 | 102 | 11"]),
+        ]
+        for found, passes, words in cases:
+            with self.subTest(found=list(found)):
+                passed, output = self.run_ratchet(found, baseline)
+                self.assertEqual(passed, passes, output)
+                for word in words:
+                    self.assertIn(word, output)
+                self.assertNotIn("Task/Sheep", output, "a lesson this part did not play is not 'fixed'")
+
+    def test_failure_table_and_baseline_round_trip(self):
+        with tempfile.TemporaryDirectory() as folder:
+            run = os.path.join(folder, "run")
+            os.makedirs(run)
+            with open(os.path.join(run, "size.txt"), "w") as text:
+                text.write("720x1280\n")
+            with open(os.path.join(run, "failures.tsv"), "w", encoding="utf-8") as table:
+                table.write("en\t102\t10\tkey_phrase\tlegibility\tTask/Grid/letter_1\tlow contrast 4.1:1 \"G\"\n")
+                table.write("en\t102\t10\tkey_phrase\tlegibility\tTask/Grid/letter_1\tlow contrast 4.0:1 \"G\"\n")
+                table.write("en\t0\tshared\tshared\tmissing\tSprite \"starIcon\" not found\tmissing piece\n")
+                table.write("broken line\n")
+            found = run_autotest.failure_keys(run, "720x1280")
+            self.assertEqual(sorted(found), [
+                key("en", "720x1280", "0", "shared", "missing", "Sprite \"starIcon\" not found"),
+                key("en", "720x1280", "102", "10", "legibility", "Task/Grid/letter_1"),
+            ])
+            baseline = os.path.join(folder, "baseline.txt")
+            with redirect_stdout(io.StringIO()):
+                self.assertEqual(run_autotest.make_baseline(baseline, [run]), 0)
+            self.assertEqual(run_autotest.read_baseline(baseline), set(found))
+
+
+if __name__ == "__main__":
+    unittest.main()

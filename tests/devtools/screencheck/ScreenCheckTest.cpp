@@ -1,0 +1,361 @@
+#include "devtools/screencheck/ColourContrast.h"
+#include "devtools/screencheck/FindingShot.h"
+#include "devtools/screencheck/MissingPieceWatch.h"
+#include "devtools/screencheck/ScreenCheck.h"
+#include "devtools/screencheck/ScreenCheckExceptions.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/io/FileSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
+#include "engine/render/Texture.h"
+#include "tests/support/FrameDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using pelluvia::ScreenCheck;
+using pelluvia::ScreenFinding;
+using Kind = ScreenFinding::Kind;
+
+// Small scenes on a 1280 x 720 screen, one world unit a pixel with (0, 0) at its centre, drawn
+// headless; the frame the checks read is painted by the test, as the scene would look.
+class ScreenCheckTest : public ::testing::Test
+{
+protected:
+    ScreenCheckTest() : frame(1280, 720)
+    {
+        driver.world.GetScreen().width = 1280;
+        driver.world.GetScreen().height = 720;
+        driver.world.GetOrAddSystem<engine::Renderer>();
+        engine::Object& cam = driver.world.CreateObject("Camera");
+        cam.SetLocalPosition({0, 0, -100});
+        cam.AddComponent<engine::Camera>().orthographicSize = 360;
+        Paint({0, 0, 1280, 720}, {1, 1, 1, 1});
+    }
+
+    // Pixels from the lower-left corner of the screen.
+    void Paint(engine::Rect area, engine::Color colour)
+    {
+        for (int y = static_cast<int>(area.y); y < static_cast<int>(area.YMax()); ++y)
+            for (int x = static_cast<int>(area.x); x < static_cast<int>(area.XMax()); ++x)
+                frame.SetPixel(x, y, colour);
+    }
+
+    // A one-line text centred at `at` (units from the screen's centre).
+    engine::Text& Label(const char* name, const char* shown, engine::Vec3 at, float size = 30.0f,
+                        engine::Color colour = {0, 0, 0, 1}, engine::Object* parent = nullptr)
+    {
+        engine::Object& object = driver.world.CreateObject(name, parent);
+        object.SetLocalPosition(at);
+        auto& text = object.AddComponent<engine::Text>();
+        text.SetText(shown);
+        text.settings.width = 600;
+        text.settings.height = size * 2.0f;
+        text.settings.fontSize = size;
+        text.settings.alignment = engine::TextAlignment::MiddleCenter;
+        text.SetColor(colour);
+        return text;
+    }
+
+    engine::Object& Quad(const char* name, engine::Vec3 at, engine::Vec2 size,
+                         engine::Object* parent = nullptr)
+    {
+        engine::Object& object = driver.world.CreateObject(name, parent);
+        object.SetLocalPosition(at);
+        auto& sprite = object.AddComponent<engine::SpriteRenderer>();
+        sprite.SetSprite(engine::Sprite::Create(white, {0.5f, 0.5f}, 1.0f));
+        sprite.drawMode = engine::SpriteDrawMode::Sliced;
+        sprite.size = size;
+        return object;
+    }
+
+    engine::Object& Button(const char* name, engine::Vec3 at, engine::Vec2 size)
+    {
+        engine::Object& object = Quad(name, at, size);
+        object.AddComponent<engine::BoxCollider>().size = {size.x, size.y, 1.0f};
+        return object;
+    }
+
+    std::vector<ScreenFinding> Check(const ScreenCheck::Options& options = {})
+    {
+        driver.Step();
+        return ScreenCheck::Run(driver.world, frame, options);
+    }
+
+    static std::vector<std::string> Seen(const std::vector<ScreenFinding>& findings, Kind kind)
+    {
+        std::vector<std::string> seen;
+        for (const ScreenFinding& finding : findings)
+            if (finding.kind == kind) seen.push_back(finding.seen);
+        return seen;
+    }
+
+    test::FrameDriver driver;
+    engine::Texture frame;
+    std::shared_ptr<engine::Texture> white = []
+    {
+        auto texture = std::make_shared<engine::Texture>(4, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                texture->SetPixel(x, y, {1, 1, 1, 1});
+        return texture;
+    }();
+};
+
+TEST(ColourContrastTest, RatiosOfKnownPairs)
+{
+    using pelluvia::ColourContrast;
+    struct Case
+    {
+        engine::Color a, b;
+        float ratio;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 1}, {1, 1, 1, 1}, 21.0f},
+        {{1, 1, 1, 1}, {1, 1, 1, 1}, 1.0f},
+        {{0x77 / 255.0f, 0x77 / 255.0f, 0x77 / 255.0f, 1}, {1, 1, 1, 1}, 4.48f},
+        {{1, 0, 0, 1}, {1, 1, 1, 1}, 4.0f},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_NEAR(ColourContrast::Ratio(c.a, c.b), c.ratio, 0.01f);
+        EXPECT_NEAR(ColourContrast::Ratio(c.b, c.a), c.ratio, 0.01f) << "the order does not matter";
+    }
+    EXPECT_EQ(ColourContrast::Hex({0x61 / 255.0f, 0x8C / 255.0f, 0xA0 / 255.0f, 1}), "#618CA0");
+    const engine::Color half = ColourContrast::Blend({0, 0, 0, 0.5f}, {1, 1, 1, 1});
+    EXPECT_NEAR(half.r, 0.5f, 1e-6f);
+}
+
+TEST_F(ScreenCheckTest, AReadableScreenPasses)
+{
+    Label("Title", "Old Testament", {0, 200, 0});
+    engine::Object& ok = Button("OK", {0, -100, 0}, {120, 60});
+    Label("Caption", "OK", {0, 0, -1}, 30.0f, {0, 0, 0, 1}, &ok);
+    Label("Small print", "Choose an answer", {0, 100, 0}, 16.0f);
+    Paint({580, 230, 120, 60}, {0.6f, 0.8f, 1, 1});
+    EXPECT_TRUE(Check().empty());
+}
+
+TEST_F(ScreenCheckTest, LowContrastNamesTheRatioTheTextAndTheBackground)
+{
+    Paint({0, 0, 1280, 720}, {0x61 / 255.0f, 0x8C / 255.0f, 0xA0 / 255.0f, 1});
+    Label("Title", "Old Testament", {0, 0, 0}, 20.0f, {0x7A / 255.0f, 0x5A / 255.0f, 0x40 / 255.0f, 1});
+    const auto seen = Seen(Check(), Kind::legibility);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].substr(0, 13), "low contrast ");
+    EXPECT_NE(seen[0].find(":1 \"Old Testament\" on #618CA0"), std::string::npos) << seen[0];
+}
+
+TEST_F(ScreenCheckTest, LargeTextNeedsLessContrastAndItsOwnOutlineCounts)
+{
+    // 3.5:1 against white: enough from 24 px, not below.
+    const engine::Color grey{0x8A / 255.0f, 0x8A / 255.0f, 0x8A / 255.0f, 1};
+    Label("Large", "Large", {0, 200, 0}, 30.0f, grey);
+    Label("Normal", "Normal", {0, 100, 0}, 20.0f, grey);
+    engine::Text& outlined = Label("Outlined", "White on white", {0, -100, 0}, 20.0f, {1, 1, 1, 1});
+    outlined.settings.outline = {true, {0, 0, 0, 1}, {1.5f, -1.5f}};
+    const auto findings = Check();
+    const auto seen = Seen(findings, Kind::legibility);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("\"Normal\""), std::string::npos) << seen[0];
+}
+
+TEST_F(ScreenCheckTest, SmallTextsAndTappablesAreNamedWithTheirSize)
+{
+    Label("Hint", "Best result: 0", {0, 200, 0}, 9.0f);
+    Button("Key", {0, 0, 0}, {30, 22});
+    Button("Wide key", {200, 0, 0}, {80, 60});
+    const auto seen = Seen(Check(), Kind::size);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "small text 9 px \"Best result: 0\"");
+    EXPECT_EQ(seen[1], "small tappable 30x22 px Key");
+}
+
+TEST_F(ScreenCheckTest, SizesScaleWithTheShorterSideOfTheScreen)
+{
+    Label("Hint", "Best result: 0", {0, 100, 0}, 9.0f);
+    ScreenCheck::Options half;
+    half.referenceHeight = 1440.0f; // this frame stands for a 360 px screen: 7 px suffice
+    EXPECT_TRUE(Seen(Check(half), Kind::size).empty());
+}
+
+TEST_F(ScreenCheckTest, UnrelatedTextsMayNotOverlapButAParentsChildMay)
+{
+    Label("Answer", "Heaven and earth", {0, 200, 0});
+    Label("Other", "Heaven and earth", {10, 200, -1});
+    engine::Text& parent = Label("Button label", "Heaven and earth", {0, -200, 0});
+    Label("Badge", "Heaven and earth", {0, 0, -1}, 30.0f, {0, 0, 0, 1}, &parent.GetObject());
+    Label("Neighbour", "Sea", {0, 100, 0}); // near, not touching
+    const auto findings = Check();
+    const auto seen = Seen(findings, Kind::overlap);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(findings[0].object, "Other") << "the one drawn over the other";
+    EXPECT_EQ(seen[0].substr(0, 14), "texts overlap ");
+    EXPECT_NE(seen[0].find("\"Heaven and earth\" over \"Heaven and earth\""), std::string::npos) << seen[0];
+}
+
+TEST_F(ScreenCheckTest, AnObjectDrawnOverPartOfATextHidesIt)
+{
+    Label("Answer", "Heaven", {0, 0, 0});
+    Quad("Star", {-40, 0, -5}, {60, 80}); // nearer: drawn after, over the text's left half
+    Label("Behind", "Earth", {0, 200, 0});
+    Quad("Back", {0, 200, 5}, {200, 80}); // farther: drawn first, under the text
+    Label("Covered", "Sea", {0, -200, 0});
+    Quad("Lid", {0, -200, -5}, {200, 80}); // hides it whole: not seen at all
+    Label("Framed", "Sky", {0, -100, 0});
+    Quad("Frame", {0, -100, -5}, {200, 60}); // drawn over, but its window shows the text
+    Paint({540, 240, 200, 40}, {0, 0, 0, 1});
+    std::vector<ScreenFinding> overlaps;
+    for (const ScreenFinding& finding : Check())
+        if (finding.kind == Kind::overlap) overlaps.push_back(finding);
+    ASSERT_EQ(overlaps.size(), 1u);
+    EXPECT_EQ(overlaps[0].object, "Answer");
+    EXPECT_EQ(overlaps[0].over, "Star");
+    EXPECT_NE(overlaps[0].seen.find("\"Heaven\" under Star"), std::string::npos) << overlaps[0].seen;
+}
+
+TEST_F(ScreenCheckTest, ATappableIsHiddenByTextsAndButtonsNotByDecoration)
+{
+    Button("Continue", {-300, 0, 0}, {160, 60});
+    Label("Story", "And God saw the light", {-300, 20, -5});
+    Button("Done", {300, 0, 0}, {160, 60});
+    Quad("Garland", {300, 20, -5}, {160, 40}); // a decoration over the button
+    const auto findings = Check();
+    std::vector<std::string> hidden;
+    for (const ScreenFinding& finding : findings)
+        if (finding.kind == Kind::overlap) hidden.push_back(finding.object + " under " + finding.over);
+    EXPECT_EQ(hidden, (std::vector<std::string>{"Continue under Story"}));
+}
+
+TEST_F(ScreenCheckTest, WhatLiesBehindALayerOverTheWholeScreenIsNotLookedAt)
+{
+    Label("Task answer", "Heaven", {0, 0, 10}, 9.0f, {1, 1, 1, 1}); // small, white on white
+    Quad("Dimming", {0, 0, 5}, {1280, 720}).GetComponent<engine::SpriteRenderer>()->color = {0, 0, 0, 0.5f};
+    Label("Dialog", "Try again", {0, 100, 0}, 9.0f);
+    const auto findings = Check();
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].object, "Dialog");
+}
+
+TEST_F(ScreenCheckTest, AHiddenScreenMayDrawOnlyWhereItIsCoveredWhole)
+{
+    // A small caption shows through beside a large covered grid of the same hidden screen.
+    engine::Object& home = driver.world.CreateObject("Home");
+    engine::Object& content = driver.world.CreateObject("Content", &home);
+    Quad("Caption", {0, 320, 700}, {120, 30}, &content);
+    Quad("Grid", {0, -50, 700}, {1200, 500}, &content);
+    Quad("Lesson background", {0, -50, 0}, {1280, 560}); // opaque, over the grid only
+    ScreenCheck::Options options;
+    options.behind = {&home};
+    const auto findings = Check(options);
+    const auto seen = Seen(findings, Kind::order);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(findings[0].object, "Home/Content/Caption");
+    EXPECT_NE(seen[0].find("hidden screen drawn: Home/Content/Caption"), std::string::npos) << seen[0];
+}
+
+TEST_F(ScreenCheckTest, TextsAndTappablesOutsideTheWindowOrUnderTheBottomBar)
+{
+    Label("Edge", "Land", {640, 0, 0});     // half out on the right
+    Label("Low", "Earth", {0, -340, 0});    // under the bottom bar
+    Button("Done", {0, 360, 0}, {100, 60}); // half out at the top
+    engine::Object& bar = Quad("Bottom bar", {0, -330, 0}, {1280, 60});
+    Label("Bar caption", "Next", {0, 0, -1}, 30.0f, {0, 0, 0, 1}, &bar);
+    ScreenCheck::Options options;
+    options.coveredOwners = {&bar};
+    const auto findings = Check(options);
+    std::vector<std::string> objects;
+    for (const ScreenFinding& finding : findings)
+        if (finding.kind == Kind::offScreen) objects.push_back(finding.object);
+    std::sort(objects.begin(), objects.end());
+    EXPECT_EQ(objects, (std::vector<std::string>{"Done", "Edge", "Low"}));
+}
+
+TEST_F(ScreenCheckTest, TheIgnoredHandIsNeitherCheckedNorDrawingOver)
+{
+    Label("Answer", "Heaven", {0, 0, 0});
+    engine::Object& hand = Quad("Hand", {0, 0, -50}, {200, 80});
+    Label("Hand caption", "x", {0, 0, -1}, 6.0f, {0, 0, 0, 1}, &hand);
+    ScreenCheck::Options options;
+    options.ignored = {&hand};
+    EXPECT_TRUE(Check(options).empty());
+}
+
+TEST(MissingPieceWatchTest, TellsMissingPiecesFromOtherWarnings)
+{
+    using pelluvia::MissingPieceWatch;
+    struct Case
+    {
+        const char* message;
+        bool missing;
+    };
+    const Case cases[] = {
+        {"Sprite \"starIcon\" not found in collection \"ui\"", true},
+        {"Instantiate: a component of 'prefLetter' cannot be cloned and was left out", true},
+        {"Texture Textures/sea could not be loaded", true},
+        {"Task 12 not found in lesson 102", false},
+        {"The key `title` not found for the `ru` language", false},
+        {"Spritesheet ready", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MissingPieceWatch::IsMissingPiece(c.message), c.missing) << c.message;
+
+    MissingPieceWatch watch;
+    engine::Log::Warning("Sprite \"playIcon\" not found in collection \"ui\"");
+    engine::Log::Warning("Sprite \"playIcon\" not found in collection \"ui\"");
+    engine::Log::Info("Sprite \"checkbox-on\" not found in collection \"ui\""); // not a warning
+    engine::Log::Warning("Task 12 not found in lesson 102");
+    EXPECT_EQ(watch.Take(), (std::vector<std::string>{"Sprite \"playIcon\" not found in collection \"ui\""}));
+    EXPECT_TRUE(watch.Take().empty()) << "taken once";
+}
+
+TEST(ScreenCheckExceptionsTest, EveryEntryGivesAReasonAndExcusesOnlyItsKind)
+{
+    for (const auto& entry : pelluvia::ScreenCheckExceptions::Table())
+    {
+        EXPECT_FALSE(entry.reason.empty());
+        EXPECT_FALSE(entry.objectPart.empty());
+        ScreenFinding finding{
+            entry.kind, "Main" + std::string(entry.objectPart) + "Label", std::string(entry.text),
+            "seen",     "Main" + std::string(entry.overPart) + "Sprite",  {}};
+        EXPECT_EQ(pelluvia::ScreenCheckExceptions::Excuse(finding), &entry);
+        if (!entry.overPart.empty())
+        {
+            ScreenFinding otherOver = finding;
+            otherOver.over = "Main/Panel";
+            EXPECT_EQ(pelluvia::ScreenCheckExceptions::Excuse(otherOver), nullptr)
+                << "another object drawn over";
+        }
+        finding.kind = entry.kind == Kind::missing ? Kind::size : Kind::missing;
+        EXPECT_EQ(pelluvia::ScreenCheckExceptions::Excuse(finding), nullptr);
+    }
+}
+
+TEST_F(ScreenCheckTest, TheScreenshotOutlinesEachFinding)
+{
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "pelluvia-screencheck-test" / "outline.png";
+    const ScreenFinding finding{Kind::size, "Key", "", "small", {}, {100, 100, 30, 20}};
+    ASSERT_TRUE(pelluvia::FindingShot::Save(frame, std::span(&finding, 1), file));
+    const auto bytes = engine::FileSystem::ReadBytes(file);
+    ASSERT_TRUE(bytes);
+    const auto saved = engine::ImageCodec::Decode(*bytes);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->GetPixel32(98, 110), (engine::Color32{255, 0, 255, 255})) << "left edge";
+    EXPECT_EQ(saved->GetPixel32(115, 110), (engine::Color32{255, 255, 255, 255})) << "inside stays";
+    std::filesystem::remove_all(file.parent_path());
+}
+
+} // namespace
