@@ -21,6 +21,7 @@
 #include "tasks/stories/CountdownControl.h"
 #include "tasks/toolkit/SpineAnimControl.h"
 #include "tasks/toolkit/SpineTask.h"
+#include "tasks/toolkit/BackgroundImageScript.h"
 #include "tasks/stories/Visibility.h"
 #include "tasks/stories/VoiceOverDummy.h"
 #include "tasks/toolkit/TaskUtils.h"
@@ -39,6 +40,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/TweenManager.h"
@@ -595,8 +597,9 @@ float TaskAnimatedStoryScript::GetBgImageScaleAndPos(engine::Vec3& lpos, int idx
     const engine::Vec2 at = isStart ? frame.start_position : frame.end_position;
     const float scale = std::abs(
         std::min(PelluviaController::ScreenHeight / size.y, PelluviaController::ScreenWidth / size.x));
-    // The sample and the model give the viewport's centre.
-    lpos = {-scale * (at.x - task->bg_size.x / 2), -scale * (task->bg_size.y / 2 - at.y), -5.0f};
+    // The viewport's position is its top-left corner on the canvas, y downwards.
+    lpos = {-scale * (at.x + size.x / 2 - task->bg_size.x / 2),
+            -scale * (task->bg_size.y / 2 - (at.y + size.y / 2)), -5.0f};
     return scale;
 }
 
@@ -718,6 +721,16 @@ engine::Routine TaskAnimatedStoryScript::Start_MovieCamera(bool isRestart, float
         co_await CountdownIe();
     else
         co_await engine::NextFrame();
+    if (!isBackGrdImg)
+        BackgroundImageScript::DestroyGO();
+    else if (engine::Object* kept = BackgroundImageScript::isGameObject())
+    {
+        // The kept picture lies nearer than the canvas: it draws before the scene instead.
+        engine::Canvas& behind = kept->GetComponent<engine::Canvas>() ? *kept->GetComponent<engine::Canvas>()
+                                                                      : kept->AddComponent<engine::Canvas>();
+        behind.overrideSorting = true;
+        behind.sortingOrder = -1;
+    }
 
     taskFrames_start_timestamp.assign(static_cast<std::size_t>(count), 0.0f);
     isSpecialTransition.assign(static_cast<std::size_t>(count), false);
@@ -1048,9 +1061,17 @@ bool TaskAnimatedStoryScript::AnimHelper()
                          });
         return true;
     }
-    // The story plays by itself: the hand has nothing to show until it ends.
-    if (!endPlay) return true;
-    return TaskScript::AnimHelper();
+    const AnimStoryProgress* bar = animStoryProgress.Get();
+    const bool barHidden = !bar || bar->State() == AnimStoryProgress::ShowMode::hidden;
+    // A child watching a story needs no hand before it is done; the automatic test is shown the
+    // forward button, which also steps on from a frame that waits.
+    if ((currStatus != TaskResult::Status::Done && !Settings::AutoTest()) || barHidden)
+    {
+        if (hand) hand->AnimHelperStop(false);
+        return true;
+    }
+    TaskScreenEvents::pointAtForwardRequested.Raise(0.0f, false);
+    return true;
 }
 
 // ---- pausing and stepping ----
