@@ -13,7 +13,9 @@
 #include "content/tasks/TaskAnimatedStory.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
+#include "scores/DiamondScorePanel.h"
 #include "storage/Storage.h"
+#include "storage/TextureUtils.h"
 #include "tasks/framework/CrystalScrt.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScreenEvents.h"
@@ -22,6 +24,7 @@
 #include "tasks/toolkit/SpineAnimControl.h"
 #include "tasks/toolkit/SpineTask.h"
 #include "tasks/toolkit/BackgroundImageScript.h"
+#include "tasks/toolkit/CustomParticles.h"
 #include "tasks/stories/Visibility.h"
 #include "tasks/stories/VoiceOverDummy.h"
 #include "tasks/toolkit/TaskUtils.h"
@@ -42,6 +45,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/TweenManager.h"
 
@@ -800,7 +804,13 @@ engine::Routine TaskAnimatedStoryScript::Start_MovieCamera(bool isRestart, float
         engine::Object* canvas = taskBgImageObj.Get();
         const engine::Vec3 fromPos = canvas ? canvas->LocalPosition() - task->bg_position : toPos;
         const float fromScale = canvas ? canvas->LocalScale().x : toScale;
-        if (isSpecialTransition[static_cast<std::size_t>(k)] || timeStep <= 0.0f)
+        if (isSpecialTransition[static_cast<std::size_t>(k)])
+        {
+            // A cut behind the screen's last picture fading out.
+            co_await DoScreenShot(timeStep, false);
+            ApplyFraming(toScale, toPos);
+        }
+        else if (timeStep <= 0.0f)
             ApplyFraming(toScale, toPos);
         else
             while (timeline && timeline->IsEnable() && (timeline->IsPlaying() || timeline->IsPausing()))
@@ -1003,31 +1013,105 @@ void TaskAnimatedStoryScript::SetTextByTime(float t)
 engine::Routine TaskAnimatedStoryScript::EndOfStory()
 {
     endPlay = true;
+    if (task->isWizard)
+        if (CustomParticles* snow = CustomParticles::CreateInstance(&GetObject(), "Textures/star"))
+        {
+            snow->SetProperties(2.5f, 30, 50.0f, -70.0f, 15);
+            snow->GetObject().SetLocalPosition({0.0f, 2.813f * PelluviaController::ScreenHeight, 1.0f});
+            snow->Play();
+            pLightSnow = &snow->GetObject();
+        }
     const bool wasNotDone = currStatus < TaskResult::Status::Done;
     if (currStatus <= TaskResult::Status::FullyViewed && task->points > 0) SetShowStarScoreOnExit(true);
     // A story that does not finish at its end is only viewed, unless it was viewed before.
     const bool setsDone = task->isSetDoneOnEndCamera || currStatus != TaskResult::Status::Opened;
     if (!setsDone) SetViewed();
+    if (taskAdditionalScoreStock > 0 && !task->noCongrats)
+        if (DiamondScorePanel* diamonds = DiamondScorePanel::Instance()) diamonds->UpdateScore();
     DoPauseVoiceOverIfNeed(true);
     co_await engine::WaitSeconds(endDelay);
     co_await engine::WaitWhile([this] { return _PauseMoving; });
     if (isNavigationBarShowOnEnd)
-        if (AnimStoryProgress* bar = animStoryProgress.Get())
+    {
+        AnimStoryProgress* bar = animStoryProgress.Get();
+        // The way forward comes back for a child who simply watched.
+        if (!PelluviaController::IsMovieMode)
         {
-            if (wasNotDone)
-                AddAdditionalPointsScore(
-                    megaFramesData.size() < 6 ? 10 : 2 * static_cast<int>(megaFramesData.size()), true);
+            TaskScreenEvents::naviBarVisibleRequested.Raise(true);
+            if (bar) bar->Show(AnimStoryProgress::ShowMode::up);
+        }
+        if (bar)
+        {
+            if (wasNotDone) AddAdditionalPointsScore(WatchingDiamonds(megaFramesData.size()), true);
             bar->SetProgress(100.0f);
         }
+    }
     OnEndMovingCamera();
+    TaskScreenEvents::forwardTimerChanged.Raise(0.0f, true);
+    if (task->flow == Task::Flow::Preroll || task->flow == Task::Flow::Postroll)
+    {
+        co_await engine::WaitWhile([this] { return _PauseMoving; });
+        if (task->flow == Task::Flow::Preroll && !(task->autoForwardDelay > 0.0f))
+            task->autoForwardDelay = 0.01f;
+    }
     RunAnimOnStart();
     if (setsDone && task->isAnimatedStory)
     {
         forceHideDonePanelForOldNav = true;
         NotifyOnNewAnswerGiven(true, false);
     }
-    if (!IsAutoTestingByHelper()) AnimHelper();
-    if (task->AutoForwardWhenDone) TryForwardNextTask();
+    if (!IsAutoTestingByHelper())
+        AnimHelper();
+    else if (PelluviaController::IsMovieMode)
+    {
+        if (AnimStoryProgress* bar = animStoryProgress.Get()) TaskUtils::DestroyTrf(&bar->GetObject());
+        TaskScreenEvents::goForwardRequested.Raise(false);
+        co_return;
+    }
+    if (task->isWizard)
+    {
+        co_await engine::WaitSeconds(0.8f);
+        co_await DoScreenShot(0.7f, false);
+        TaskScreenEvents::goHomeRequested.Raise();
+    }
+    else if (task->AutoForwardWhenDone)
+        TryForwardNextTask();
+}
+
+int TaskAnimatedStoryScript::WatchingDiamonds(std::size_t megaFrames)
+{
+    return megaFrames < 6 ? 10 : 2 * static_cast<int>(megaFrames);
+}
+
+engine::Routine TaskAnimatedStoryScript::DoScreenShot(float time, bool force)
+{
+    if (transitionScrSh.IsActive()) co_return;
+    if (engine::Object* previous = scrShotSprite.Get()) TaskUtils::DestroyTrf(previous);
+    if (Settings::isSlowGPU4ReadPixels() && !force) co_return;
+    co_await engine::EndOfFrame();
+    std::shared_ptr<engine::Texture> shot = TextureUtils::GetScreenshot();
+    if (!shot) co_return;
+    engine::Object* quad = TaskUtils::CreateSpriteQuad(
+        shot, {PelluviaController::ScreenWidth, PelluviaController::ScreenHeightUnSafe});
+    if (!quad) co_return;
+    quad->SetName("ScreenShot");
+    quad->SetParent(&GetObject(), false);
+    quad->SetPosition({-1.0f, 1.0f, -350.0f});
+    scrShotSprite = quad;
+    co_await engine::NextFrame();
+    engine::Object* still = scrShotSprite.Get();
+    auto* renderer = still ? still->GetComponent<engine::MeshRenderer>() : nullptr;
+    if (!renderer) co_return;
+    const engine::Handle<engine::Object> held(still);
+    transitionScrSh = GetWorld()
+                          .GetOrAddSystem<engine::TweenManager>()
+                          .Fade(*renderer, 0.0f, time)
+                          .OnComplete(
+                              [held]
+                              {
+                                  // The texture goes with its quad.
+                                  if (engine::Object* done = held.Get()) TaskUtils::DestroyTrf(done);
+                              });
 }
 
 void TaskAnimatedStoryScript::SaveResult()

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineHandle.h"
+#include "engine/tween/TweenHandle.h"
 
 #include <memory>
 #include <string>
@@ -57,6 +58,8 @@ public:
                                                     const std::vector<int>& framesWithClickAnim = {});
     // Pieces of about 70 characters of a subtitle, cut at punctuation or spaces.
     static std::vector<std::u16string> SplitSubtitle(const std::u16string& text);
+    // Diamonds for watching a story of `megaFrames` mega frames to its end.
+    static int WatchingDiamonds(std::size_t megaFrames);
     // Seconds the story waits after its last frame before it ends.
     static constexpr float endDelay = 1.0f;
     // The subtitle's warm dark brown, legible on the white strip.
@@ -184,6 +187,9 @@ private:
     // The lesson's navigation bar is on screen.
     static bool NaviBarVisible();
     engine::Routine CountdownIe();
+    // The screen as it stands, in front of the story, fading out over `time` seconds (skipped
+    // on a device slow at reading pixels unless forced, and while the last fade plays).
+    engine::Routine DoScreenShot(float time, bool force);
 
     TaskAnimatedStory* task = nullptr;
     engine::Handle<engine::Object> taskBgImageObj;
@@ -239,6 +245,9 @@ private:
     std::vector<int> pauseRegionsLst;
     bool isAnimClicableAndFramePaused = false;
     float watchDogTime = -1.0f;
+    engine::Handle<engine::Object> pLightSnow;
+    engine::Handle<engine::Object> scrShotSprite;
+    engine::TweenHandle transitionScrSh;
 };
 
 } // namespace pelluvia
