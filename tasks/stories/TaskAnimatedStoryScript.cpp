@@ -28,6 +28,7 @@
 #include "tasks/stories/Visibility.h"
 #include "tasks/stories/VoiceOverDummy.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/BubbleUI_Script.h"
 #include "ui/DialogM.h"
 #include "ui/IPelText.h"
 #include "ui/InputS.h"
@@ -306,18 +307,51 @@ void TaskAnimatedStoryScript::OnStart(TaskAnimatedStory* model)
 {
     task = model;
     if (!task) return;
-    LoadTaskAreas([this](std::vector<Task::Area>&, engine::BoxCollider*) { SetAreas(); });
+    LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
 }
 
-void TaskAnimatedStoryScript::SetAreas()
+void TaskAnimatedStoryScript::SetAreas(std::vector<Task::Area>& areas)
 {
-    const float w = PelluviaController::ScreenWidth;
     const float h = PelluviaController::ScreenHeight;
     const float p = PelluviaController::padding;
-    // The header area carries the task's title; the subtitle runs on a white strip along the
-    // bottom, above the timeline bar.
-    headerSize = {w - 4.0f * p, 5.0f * p};
-    headerCentre = {0.0f, -h / 2 + 0.11f * h + 3.0f * p};
+    engine::Object* header = nullptr;
+    bool takeBubbleColour = false;
+    for (Task::Area& area : areas)
+    {
+        auto* obj = static_cast<engine::Object*>(area.oArea);
+        if (!obj) continue;
+        if (area.name == "bubble")
+        {
+            header = obj;
+            const auto* box = obj->GetComponent<engine::BoxCollider>();
+            headerAreaHeight = box ? box->size.y : area.rect.height / 100.0f * h;
+            hiddenHeaderAreaYpos = p + h / 2.0f + headerAreaHeight / 2.0f;
+            shownHeaderAreaYpos = h / 2.0f - headerAreaHeight / 2.0f;
+            const engine::Color c = area.fontColor;
+            if (!task->isAnimatedStory) takeBubbleColour = c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0;
+            if (!task->isAnimatedStory && !takeBubbleColour) defaultTitleTextColor = c;
+        }
+        else if (area.name == "work" || area.name == "work2")
+        {
+            TaskUtils::DestroyTrf(obj);
+            area.oArea = nullptr;
+        }
+    }
+    if (header && task->isHeaderArea)
+    {
+        bgHeaderArea = header;
+        phrTextObjBubble = TitleBubble();
+        if (BubbleUI_Script* bubble = phrTextObjBubble.Get())
+        {
+            // Without a font colour of its own a map keeps its bubble's, which is legible on the
+            // light bubble, where white would not be.
+            if (takeBubbleColour) defaultTitleTextColor = bubble->TextColor();
+            bubble->SetTextColor(defaultTitleTextColor);
+            bubble->SetTextToCenter();
+        }
+    }
+    else if (header)
+        TaskUtils::DestroyTrf(header);
     InitObjs();
 }
 
@@ -559,34 +593,6 @@ void TaskAnimatedStoryScript::PreSetTask()
         task->isShowNaviPanelAlways = true;
         if (AnimStoryProgress* bar = animStoryProgress.Get()) bar->Show(AnimStoryProgress::ShowMode::up);
     }
-    if (AnimStoryProgress* bar = animStoryProgress.Get())
-        // The subtitle clears the timeline's track even when the bar is raised above the
-        // navigation bar.
-        headerCentre.y =
-            std::max(headerCentre.y, bar->RestingY(AnimStoryProgress::ShowMode::up) +
-                                         2.0f * PelluviaController::padding + headerSize.y / 2.0f);
-    if (task->isHeaderArea)
-    {
-        if (engine::Object* strip =
-                TaskUtils::CreateSpriteQuadRounded(Storage::OnePixel(false), headerSize, nullptr, {}, 0.5f))
-        {
-            strip->SetName("SubtitleStrip");
-            strip->SetParent(&GetObject(), false);
-            strip->SetLocalPosition({headerCentre.x, headerCentre.y, -4.0f});
-            bgHeaderArea = strip;
-            strip->SetActive(!hideHeaderText);
-        }
-        phrTextObj = UTextCreate::CreateUiTextGO(&GetObject(), "Subtitle", false);
-        if (phrTextObj)
-        {
-            phrTextObj->SetTextContainerSize(headerSize);
-            phrTextObj->FontSize(45, 5);
-            phrTextObj->SetAlignment(static_cast<int>(engine::TextAlignment::MiddleCenter));
-            phrTextObj->SetColor(subtitleColor);
-            phrTextObj->Object().SetLocalPosition({headerCentre.x, headerCentre.y, -5.0f});
-            phrTextObj->Object().SetActive(!hideHeaderText);
-        }
-    }
     engine::Vec3 lpos;
     const float scale = GetBgImageScaleAndPos(lpos, 0, true);
     ApplyFraming(scale, lpos);
@@ -693,10 +699,49 @@ void TaskAnimatedStoryScript::StopMovingCamera()
     MoveieCameraCoroutine.Stop();
 }
 
-void TaskAnimatedStoryScript::ShowSubtitle(const std::u16string& text)
+void TaskAnimatedStoryScript::ShowSubtitle(const std::u16string& text, float fadeTime)
 {
     phrText = text;
-    if (phrTextObj) phrTextObj->SetText(std::u16string_view(phrText));
+    if (!phrTextObjBubble.Get()) return;
+    StartRoutine(Text_FadeOut(fadeTime, phrText));
+}
+
+engine::Routine TaskAnimatedStoryScript::Text_FadeOut(float ftime, std::u16string sText)
+{
+    const auto setAlpha = [this](float alpha)
+    {
+        if (BubbleUI_Script* bubble = phrTextObjBubble.Get())
+        {
+            engine::Color c = defaultTitleTextColor;
+            c.a = std::clamp(alpha, 0.0f, 1.0f);
+            bubble->SetTextColor(c);
+        }
+    };
+    if (ftime >= 0.0f)
+    {
+        const int steps = static_cast<int>(std::floor(ftime / 0.1f)) - 1;
+        for (int i = 1; i <= steps; ++i)
+        {
+            co_await engine::WaitSeconds(0.1f);
+            setAlpha(1.0f - static_cast<float>(i) / static_cast<float>(steps));
+        }
+    }
+    BubbleUI_Script* bubble = phrTextObjBubble.Get();
+    if (!bubble) co_return;
+    // The task's own subtitle stands in brackets: the bubble's second line.
+    const std::u16string shown =
+        task && !task->subtitle.empty() ? sText + u"[" + task->subtitle + u"]" : sText;
+    bubble->BubbleAllUpdate(shown);
+    bubble->SetTextToCenter();
+    // Fading in over 0.3 s, in three steps.
+    constexpr int count = 3;
+    setAlpha(0.0f);
+    for (int i = 1; i <= count; ++i)
+    {
+        co_await engine::WaitSeconds(0.1f);
+        setAlpha(static_cast<float>(i) / static_cast<float>(count));
+    }
+    setAlpha(1.0f);
 }
 
 engine::Routine TaskAnimatedStoryScript::WaitTimeline(float until, bool first)
@@ -793,9 +838,13 @@ engine::Routine TaskAnimatedStoryScript::Start_MovieCamera(bool isRestart, float
         const float effStart = taskFrames_start_timestamp[static_cast<std::size_t>(k)];
         curFrameIdx = k;
         curMegaFrameIdx = GetMegaFrameIdxByFrIdx(k);
-        if (!isShowTextByTime) ShowSubtitle(frame.phraseText);
         const float prevEnd = k == 0 ? 0.0f : task->FramesData[static_cast<std::size_t>(k - 1)].end_timestamp;
         const float timeStep = std::max(0.0f, effStart - prevEnd - diff);
+        if (!isShowTextByTime)
+        {
+            if (BubbleUI_Script* bubble = phrTextObjBubble.Get()) bubble->fitMode = frame.fitMode;
+            ShowSubtitle(frame.phraseText, timeStep);
+        }
         seekMegaFrameIdx = -1;
 
         // Into the frame's start viewport: a cut, or a move over the gap before it.
@@ -1007,7 +1056,7 @@ void TaskAnimatedStoryScript::SetTextByTime(float t)
     if (rtexts.empty()) return;
     findParagIdx = std::min(findParagIdx, static_cast<int>(rtexts.size()) - 1);
     const std::u16string& piece = rtexts[static_cast<std::size_t>(findParagIdx)];
-    if (!piece.empty() && piece != phrText) ShowSubtitle(piece);
+    if (!piece.empty() && piece != phrText) ShowSubtitle(piece, 0.3f);
 }
 
 engine::Routine TaskAnimatedStoryScript::EndOfStory()
@@ -1453,8 +1502,13 @@ void TaskAnimatedStoryScript::EnableSubTitles(bool value)
 {
     if (!task) return;
     hideHeaderText = !value;
-    if (engine::Object* strip = bgHeaderArea.Get()) strip->SetActive(value);
-    if (phrTextObj) phrTextObj->Object().SetActive(value);
+    if (engine::Object* header = bgHeaderArea.Get())
+    {
+        // The header slides into the top of the screen or out above it.
+        auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+        tweens.Kill(*header);
+        tweens.LocalMoveY(*header, value ? shownHeaderAreaYpos : hiddenHeaderAreaYpos, 0.2f);
+    }
 }
 
 void TaskAnimatedStoryScript::OnCaptionToggled()
@@ -1462,16 +1516,6 @@ void TaskAnimatedStoryScript::OnCaptionToggled()
     if (task) ++task->ccBtnPushCount;
     targetTime = afterTapTargetTime;
     timerEnable = true;
-}
-
-void TaskAnimatedStoryScript::RaiseSubtitle(float dy)
-{
-    headerCentre.y += dy;
-    if (engine::Object* strip = bgHeaderArea.Get())
-        strip->SetLocalPosition({headerCentre.x, headerCentre.y, strip->LocalPosition().z});
-    if (phrTextObj)
-        phrTextObj->Object().SetLocalPosition(
-            {headerCentre.x, headerCentre.y, phrTextObj->Object().LocalPosition().z});
 }
 
 // ---- figures, taps and crystals ----

@@ -24,6 +24,7 @@ namespace pelluvia
 {
 
 class AnimStoryProgress;
+class BubbleUI_Script;
 class CrystalScrt;
 class IPelText;
 class SpineAnimControl;
@@ -62,8 +63,6 @@ public:
     static int WatchingDiamonds(std::size_t megaFrames);
     // Seconds the story waits after its last frame before it ends.
     static constexpr float endDelay = 1.0f;
-    // The subtitle's warm dark brown, legible on the white strip.
-    static constexpr engine::Color subtitleColor{0.29f, 0.2f, 0.13f, 1.0f};
     // Diamonds of one crystal.
     static constexpr int crystalScore = 10;
     // Tap timeline: countdown at the start and after a tap, and the time left at which the
@@ -132,8 +131,6 @@ protected:
     void OnStart(TaskAnimatedStory* model);
     // Shows (true) or hides the subtitles.
     void EnableSubTitles(bool value);
-    // Moves the subtitle strip up by dy scene units (to make room below it).
-    void RaiseSubtitle(float dy);
     void DoPause(bool value, bool isExternalCall);
     void DoPauseVoiceOverIfNeed(bool value);
     void StopAllPauses();
@@ -149,7 +146,7 @@ protected:
     bool endPlay = false;
 
 private:
-    void SetAreas();
+    void SetAreas(std::vector<Task::Area>& areas);
     void InitObjs();
     void TexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures);
     void SetSpineGO(std::vector<engine::Object*> objects);
@@ -158,7 +155,10 @@ private:
     // The canvas scale and position that show the viewport of frame idx's start or end.
     float GetBgImageScaleAndPos(engine::Vec3& lpos, int idx, bool isStart) const;
     void ApplyFraming(float scale, engine::Vec3 lpos);
-    void ShowSubtitle(const std::u16string& text);
+    // The subtitle `text` in the header bubble: the old text fades over fadeTime seconds, the
+    // new one fades in over 0.3 s.
+    void ShowSubtitle(const std::u16string& text, float fadeTime);
+    engine::Routine Text_FadeOut(float ftime, std::u16string sText);
     void SetTextByTime(float t);
     int GetMegaFrameIdxByFrIdx(int frIdx) const;
     int GetMegaFrameIndexByTime(float time, bool isDrag);
@@ -194,10 +194,13 @@ private:
     TaskAnimatedStory* task = nullptr;
     engine::Handle<engine::Object> taskBgImageObj;
     std::vector<engine::Handle<engine::Object>> images;
-    IPelText* phrTextObj = nullptr;
+    // The header ("bubble" area) and its bubble, which carries the subtitles.
+    engine::Handle<BubbleUI_Script> phrTextObjBubble;
     engine::Handle<engine::Object> bgHeaderArea;
-    engine::Vec2 headerCentre{0.0f};
-    engine::Vec2 headerSize{0.0f};
+    float hiddenHeaderAreaYpos = 0.0f;
+    float shownHeaderAreaYpos = 0.0f;
+    float headerAreaHeight = 0.0f;
+    engine::Color defaultTitleTextColor{1.0f, 1.0f, 1.0f, 1.0f};
     bool hideHeaderText = false;
     bool hideTimelineByTimeout = false;
     bool subscribingCaption = false;

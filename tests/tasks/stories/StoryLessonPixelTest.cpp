@@ -8,6 +8,7 @@
 #include "tasks/stories/Visibility.h"
 #include "tasks/toolkit/BackgroundImageScript.h"
 #include "tasks/toolkit/SpineAnimControl.h"
+#include "ui/BubbleUI_Script.h"
 
 #include "tests/support/SourceDir.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
@@ -115,6 +116,9 @@ TEST_F(StoryLessonPixelTest, AStoryPlacedFromTheTopLeftIsDrawnAndPlaysToItsEnd)
     shot.Steps(60 * 5);
     EXPECT_TRUE(screen.IsPausedMoving());
     EXPECT_EQ(screen.CurMegaFrameIdx(), 0);
+    ASSERT_NE(screen.TitleBubble(), nullptr);
+    EXPECT_EQ(screen.TitleBubble()->GetTitleText(), u"He saw an apple.") << "subtitles run in the header";
+    EXPECT_GT(screen.TitleBubble()->GetObject().Position().y, 250.0f);
     EXPECT_FALSE(shot.Save("stories-lesson-story-pause").empty());
     // Nothing to show a child who watches; the automatic test is shown the forward button.
     EXPECT_TRUE(screen.AnimHelper());
