@@ -1,11 +1,13 @@
 #include "games/TaskSeaBattleScript.h"
 
 #include "content/TaskMemorizeKeyVerseResult.h"
+#include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/CircleTimerScript.h"
 #include "ui/WheelAiming.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
@@ -106,10 +108,17 @@ TEST_F(TaskSeaBattleTest, AimingTurnsTheRowAndColumnWheels)
 
 TEST_F(TaskSeaBattleTest, TheRightLetterOnTheRightTileIsAHit)
 {
+    engine::LogCapture logged;
     TaskSeaBattleScript& screen = Open();
+    EXPECT_FALSE(logged.Mentions("cannot be cloned")) << "every tile copies its template whole";
     const int tile = Hidden(screen).front();
     ShootAndLand(screen, tile, LetterOf(screen, tile));
     EXPECT_FALSE(screen.Board()->IsHidden(tile));
+    // The shown tile's letter face turns white.
+    engine::Object* face = screen.LettersGrid()[static_cast<std::size_t>(tile)]->FindDeep("bgLetter");
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(face->GetComponent<engine::SpriteRenderer>(), nullptr);
+    EXPECT_EQ(face->GetComponent<engine::SpriteRenderer>()->color, (engine::Color{1.0f, 1.0f, 1.0f, 1.0f}));
     EXPECT_EQ(screen.TaskAdditionalScore(), 5);
     EXPECT_EQ(screen.Board()->HiddenCount(), 14);
     EXPECT_EQ(screen.SelectedAnswCount(), task->AnswerStarsCount() - 14);
