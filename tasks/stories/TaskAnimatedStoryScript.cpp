@@ -523,31 +523,43 @@ void TaskAnimatedStoryScript::SetSpineGO(std::vector<engine::Object*> objects)
         }
     }
     isSpines = true;
-    // Story objects that name a bounding box of a figure are tapped through that box.
+    // Story objects that name a bounding box of a figure are tapped through that box. The figure
+    // is the one whose skeleton id is the object's skeleton number; lessons that count their
+    // skeletons instead (the number as an index among them) find theirs next.
+    const auto areaOf = [this](std::size_t figureIdx, const std::string& boxName) -> engine::Object*
+    {
+        engine::Object* picture = figureIdx < images.size() ? images[figureIdx].Get() : nullptr;
+        engine::Object* skeleton =
+            picture && !picture->Children().empty() ? picture->Children().front().get() : nullptr;
+        return skeleton ? skeleton->FindChild(boxName) : nullptr;
+    };
     for (std::size_t i = 0; i < task->storyImages.size(); ++i)
     {
         const storyImage& image = task->storyImages[i];
         if (image.bboxName.empty()) continue;
+        std::vector<std::size_t> figures;
         for (std::size_t j = 0; j < task->storyImages.size(); ++j)
+            if (task->storyImages[j].storySpine && task->storyImages[j].storySpine->id == image.bboxSpineId)
+                figures.push_back(j);
+        const bool named = !figures.empty();
+        if (image.bboxSpineId >= 0 && image.bboxSpineId < static_cast<int>(lstSpines.size()))
+            figures.push_back(
+                static_cast<std::size_t>(lstSpines[static_cast<std::size_t>(image.bboxSpineId)].idImage));
+        engine::Object* area = nullptr;
+        for (const std::size_t j : figures)
+            if ((area = areaOf(j, image.bboxName))) break;
+        if (!area)
         {
-            const storyImage& figure = task->storyImages[j];
-            if (!figure.storySpine || figure.storySpine->id != image.bboxSpineId) continue;
-            engine::Object* picture = j < images.size() ? images[j].Get() : nullptr;
-            engine::Object* skeleton =
-                picture && !picture->Children().empty() ? picture->Children().front().get() : nullptr;
-            engine::Object* area = skeleton ? skeleton->FindChild(image.bboxName) : nullptr;
-            if (!area)
-            {
+            if (named)
                 Dbg::LogDevWarning(
                     "No slot name found matching baunding box name, when creating bb they match in Spine!",
                     "slotName != bb name", "SetSpineGO", true);
-                continue;
-            }
-            if (!area->GetComponent<Visibility>())
-                area->AddComponent<Visibility>().storyItemIdx = static_cast<int>(i);
-            if (engine::Object* own = i < images.size() ? images[i].Get() : nullptr)
-                if (auto* box = own->GetComponent<engine::BoxCollider2D>()) box->SetEnabled(false);
+            continue;
         }
+        if (!area->GetComponent<Visibility>())
+            area->AddComponent<Visibility>().storyItemIdx = static_cast<int>(i);
+        if (engine::Object* own = i < images.size() ? images[i].Get() : nullptr)
+            if (auto* box = own->GetComponent<engine::BoxCollider2D>()) box->SetEnabled(false);
     }
     PreSetTask();
 }

@@ -10,6 +10,7 @@
 #include "tasks/toolkit/SpineAnimControl.h"
 #include "ui/BubbleUI_Script.h"
 
+#include "tests/support/LogCapture.h"
 #include "tests/support/SourceDir.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 
@@ -136,6 +137,32 @@ TEST_F(StoryLessonPixelTest, AStoryPlacedFromTheTopLeftIsDrawnAndPlaysToItsEnd)
     EXPECT_TRUE(screen.EndPlay());
     EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
     EXPECT_FALSE(shot.Save("stories-lesson-story-end").empty());
+}
+
+// The tap object names its figure's skeleton by the skeleton's id or by its place among the
+// story's skeletons: either way the figure's box "area_body" stands for it.
+TEST_F(StoryLessonPixelTest, ABoundingBoxObjectFindsItsFigureByIdOrByPlace)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenLesson(1));
+    for (const int skeleton : {7, 0})
+    {
+        SCOPED_TRACE(skeleton);
+        auto* story = dynamic_cast<TaskAnimatedStory*>(task);
+        ASSERT_NE(story, nullptr);
+        story->storyImages[3].bboxSpineId = skeleton;
+        engine::LogCapture logged;
+        auto& screen = Start<TaskAnimatedStoryScript>(shot, "TaskAnimatedStory");
+        shot.Steps(10);
+        ASSERT_EQ(screen.SkeletonObjs().size(), 1u);
+        engine::Object* area = screen.SkeletonObjs()[0].Get()->FindChild("area_body");
+        ASSERT_NE(area, nullptr);
+        ASSERT_NE(area->GetComponent<Visibility>(), nullptr);
+        EXPECT_EQ(area->GetComponent<Visibility>()->storyItemIdx, 3);
+        EXPECT_FALSE(logged.Mentions("No slot name found"));
+        driver.world.DestroyImmediate(screen.GetObject());
+    }
 }
 
 // The map's answer pictures are on screen and a tap on the right one, once the story has
