@@ -949,6 +949,9 @@ void TaskAnimatedStoryScript::RestartCamera(int megaFrameIdx)
 
 engine::Routine TaskAnimatedStoryScript::RestartCameraIe(int megaFrameIdx)
 {
+    // The jump happens behind the screen's last picture fading out.
+    co_await DoScreenShot(0.7f, false);
+    watchDogTime = -1.0f;
     audioPausefrEndTime = -1.0f;
     SetVisibleAllCrystals(false);
     StopForwardNextTask();
