@@ -27,6 +27,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -48,6 +49,16 @@ engine::TweenManager& Tweens(engine::World& world)
     return world.GetOrAddSystem<engine::TweenManager>();
 }
 
+// A panel of the tile template that copies whole: its picture alone, without the sprite helper
+// that a copy of the template could not carry.
+void TemplatePanel(engine::Object& parent, std::string name, engine::Vec3 at, engine::Vec2 size,
+                   const engine::Color& color)
+{
+    engine::Object* panel = GameShapes::Panel(parent, std::move(name), at, size, color, 0.5f);
+    if (PelSprite* helper = panel ? panel->GetComponent<PelSprite>() : nullptr)
+        panel->GetWorld().DestroyImmediate(*helper);
+}
+
 // The tile template: a box whose sea face looks at the child while the tile lies (rotation 0)
 // and whose letter face "frLetter/bgLetter" looks at the child once it is turned by 90 degrees
 // about its horizontal axis.
@@ -57,15 +68,13 @@ engine::Object& TileTemplate(engine::World& world, engine::Object& parent)
     engine::Object& tile = world.CreateObject("prefLetter5", &parent);
     auto& box = tile.AddComponent<engine::BoxCollider>();
     box.size = {size, size, size};
-    GameShapes::Panel(tile, "sea", {0.0f, 0.0f, -size / 2.0f}, {0.92f * size, 0.92f * size},
-                      ColorUtils::HexToColor("2E86C1"), 0.5f);
+    TemplatePanel(tile, "sea", {0.0f, 0.0f, -size / 2.0f}, {0.92f * size, 0.92f * size},
+                  ColorUtils::HexToColor("2E86C1"));
     engine::Object& face = world.CreateObject("frLetter", &tile);
     face.SetLocalPosition({0.0f, -size / 2.0f, 0.0f});
     face.SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
-    if (engine::Object* bg =
-            GameShapes::Panel(face, "bgLetter", {0.0f, 0.0f, 0.0f}, {0.92f * size, 0.92f * size},
-                              ColorUtils::HexToColor("A9D6F5"), 0.5f))
-        bg->SetLocalPosition({0.0f, 0.0f, 0.0f});
+    TemplatePanel(face, "bgLetter", {0.0f, 0.0f, 0.0f}, {0.92f * size, 0.92f * size},
+                  ColorUtils::HexToColor("A9D6F5"));
     tile.SetActive(false);
     return tile;
 }
@@ -78,11 +87,11 @@ IPelText* LetterText(engine::Object* tile)
     return text ? text->GetComponent<IPelText>() : nullptr;
 }
 
-PelSprite* LetterBack(engine::Object* tile)
+engine::SpriteRenderer* LetterBack(engine::Object* tile)
 {
     engine::Object* face = tile ? tile->FindChild("frLetter") : nullptr;
     engine::Object* bg = face ? face->FindChild("bgLetter") : nullptr;
-    return bg ? bg->GetComponent<PelSprite>() : nullptr;
+    return bg ? bg->GetComponent<engine::SpriteRenderer>() : nullptr;
 }
 
 std::shared_ptr<engine::Material> WheelMaterial(const engine::Color& color)
@@ -835,7 +844,7 @@ void TaskSeaBattleScript::MarkLetterAsCorrect(int index)
 {
     if (index < 0 || index >= static_cast<int>(lettersGrid.size())) return;
     engine::Object* tile = lettersGrid[static_cast<std::size_t>(index)];
-    if (PelSprite* back = LetterBack(tile)) back->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    if (engine::SpriteRenderer* back = LetterBack(tile)) back->color = {1.0f, 1.0f, 1.0f, 1.0f};
     if (IPelText* text = LetterText(tile)) text->SetColor({0.0f, 0.0f, 0.0f, 0.7f});
     Tweens(GetWorld()).Rotate(*tile, {90.0f, 0.0f, 0.0f}, 1.0f);
     if (ItemAnim* anim = tile->GetComponent<ItemAnim>()) anim->selItem(1);

@@ -24,7 +24,7 @@ IPelText* TextOf(const engine::Handle<engine::Component>& handle)
 }
 } // namespace
 
-IPelText* HealthHandler::CreateCounterText(engine::Object& object)
+IPelText* HealthHandler::CreateCounterText(engine::Object& object, float shiftX)
 {
     IPelText* text = UTextCreate::CreateUiTextGO(&object, "ScoreText", true);
     if (!text) return nullptr;
@@ -32,14 +32,14 @@ IPelText* HealthHandler::CreateCounterText(engine::Object& object)
     // White reads on the light sky only with a shadow.
     text->SetShadow(HexToColor("#5B4636C0"), {0.06f, -0.06f});
     if (auto* component = dynamic_cast<engine::Component*>(text))
-        component->GetObject().SetLocalPosition(counterTextPosition);
+        component->GetObject().SetLocalPosition(counterTextPosition + engine::Vec3{shiftX, 0.0f, 0.0f});
     return text;
 }
 
 void HealthHandler::Awake()
 {
     shared.heartUpSpr = GetObject().GetComponent<engine::ClippedSprite>();
-    shared.text = dynamic_cast<engine::Component*>(CreateCounterText(GetObject()));
+    shared.text = dynamic_cast<engine::Component*>(CreateCounterText(GetObject(), heartPanelShift));
 }
 
 void HealthHandler::Show()

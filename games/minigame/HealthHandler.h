@@ -38,11 +38,14 @@ public:
 
     void Awake() override;
 
-    // Where the counters' number stands on its panel: right-aligned inside the panel that
-    // hangs below the panel's position, in front of its picture.
+    // Where a counter's number stands on a panel centred on its position (the score's): right-
+    // aligned inside the panel that hangs below the position, in front of its picture. The heart
+    // panel lies left of its position and takes the number half a panel (2 units) further left.
     static constexpr engine::Vec3 counterTextPosition{1.6f, -1.0f, -0.5f};
-    // The counters' number: a text "ScoreText" on `object`, white, aligned middle right.
-    static IPelText* CreateCounterText(engine::Object& object);
+    static constexpr float heartPanelShift = -2.0f;
+    // The counters' number: a text "ScoreText" on `object`, white, aligned middle right, moved
+    // shiftX units along x.
+    static IPelText* CreateCounterText(engine::Object& object, float shiftX = 0.0f);
 
 private:
     static void Show();

@@ -9,6 +9,8 @@
 #include "engine/render/ImageCodec.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 namespace pelluvia::Korvel2d
 {
@@ -50,6 +52,17 @@ bool WithinBounds(const engine::Json& node, int depth, std::size_t& values)
     else if (node.is_string() && node.get_ref<const std::string&>().size() > TaskBounds::longText)
         return false;
     return true;
+}
+
+// A picture or a sound: a file the level document names, not an asset of the bundle's list.
+bool IsMediaFile(std::string_view name)
+{
+    std::string extension = std::filesystem::path(name).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const std::string_view media : {".png", ".jpg", ".jpeg", ".wav", ".ogg", ".mp3"})
+        if (extension == media) return true;
+    return false;
 }
 
 } // namespace
@@ -106,17 +119,32 @@ std::optional<MiniGameBundle::Contents> MiniGameBundle::Read(std::span<const std
         return doc;
     };
 
-    const auto manifestBytes = read("manifest.json");
-    const auto manifest = manifestBytes ? parse(*manifestBytes) : std::nullopt;
-    if (!manifest || !manifest->is_object() || !manifest->contains("assets") ||
-        !(*manifest)["assets"].is_array() || (*manifest)["assets"].empty() ||
-        !(*manifest)["assets"][0].is_string())
+    // The asset names, level first and text table second: the manifest's list, or without a
+    // manifest the archive's own list of entries, less the pictures and sounds the level names.
+    std::vector<std::string> assets;
+    if (archive->FindEntry("manifest.json"))
     {
-        error = "the bundle has no usable manifest";
+        const auto manifestBytes = read("manifest.json");
+        const auto manifest = manifestBytes ? parse(*manifestBytes) : std::nullopt;
+        const engine::Json* listed = manifest ? engine::JsonUtil::GetArray(*manifest, "assets") : nullptr;
+        if (listed)
+            for (const engine::Json& name : *listed)
+                assets.push_back(name.is_string() ? name.get<std::string>() : std::string());
+        if (assets.empty() || assets[0].empty())
+        {
+            error = "the bundle has no usable manifest";
+            return std::nullopt;
+        }
+    }
+    else
+        for (const auto& entry : entries)
+            if (!entry.isFolder && !IsMediaFile(entry.name)) assets.push_back(entry.name);
+    if (assets.empty())
+    {
+        error = "the bundle lists no assets";
         return std::nullopt;
     }
-    const engine::Json& assets = (*manifest)["assets"];
-    const std::string levelFile = assets[0].get<std::string>();
+    const std::string levelFile = assets[0];
     if (!IsSafeName(levelFile))
     {
         error = "the manifest names a path outside the bundle: \"" + levelFile + "\"";
@@ -131,9 +159,9 @@ std::optional<MiniGameBundle::Contents> MiniGameBundle::Read(std::span<const std
         return std::nullopt;
     }
     Contents contents;
-    if (assets.size() >= 2 && assets[1].is_string())
+    if (assets.size() >= 2 && !assets[1].empty())
     {
-        const std::string textsFile = assets[1].get<std::string>();
+        const std::string& textsFile = assets[1];
         if (!IsSafeName(textsFile))
         {
             error = "the manifest names a path outside the bundle: \"" + textsFile + "\"";
@@ -152,6 +180,8 @@ std::optional<MiniGameBundle::Contents> MiniGameBundle::Read(std::span<const std
         return std::nullopt;
     }
     contents.levelName = engine::JsonUtil::GetString(*level, "name");
+    // A level without a name of its own is named like its asset.
+    if (contents.levelName.empty()) contents.levelName = std::filesystem::path(levelFile).stem().string();
     if (contents.levelName.empty())
     {
         error = "the level has no name";

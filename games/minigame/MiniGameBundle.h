@@ -16,9 +16,11 @@
 namespace pelluvia::Korvel2d
 {
 
-// A mini-game level bundle: a ZIP holding "manifest.json" ({"format": 1, "assets": [level,
-// texts]}: the level document first, the text table second), the level document (JSON:
-// objects with components from a fixed list, tile maps, named pictures and sounds), the text
+// A mini-game level bundle: a ZIP whose assets, the level document first and the text table
+// second, are listed by "manifest.json" ({"format": 1, "assets": [level, texts]}) or, without
+// one, by the archive's own entry order less its pictures and sounds; the level document (JSON:
+// objects with components from a fixed list, tile maps, named pictures and sounds; a level
+// without a "name" is named like its asset), the text
 // table and the PNG pictures and WAV or OGG sounds the level names. Data only: no code.
 //
 // Read checks, before anything is built: the bytes' SHA-256 against the task's hash (when one

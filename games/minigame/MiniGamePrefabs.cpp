@@ -65,14 +65,15 @@ engine::Object& MiniGamePrefabs::BuildMainController(engine::World& world, engin
     engine::Object& slot = SpriteChild(world, menu, "Inventory", {0.0f, 0.0f, -1.0f}, {3.0f, 3.0f});
     slot.GetComponent<engine::SpriteRenderer>()->drawMode = engine::SpriteDrawMode::Sliced;
     slot.GetComponent<engine::SpriteRenderer>()->size = {3.0f, 3.0f};
-    // The panels hang from their position: their pictures and colliders lie below it.
+    // The panels hang from their position: their pictures and colliders lie below it, and the
+    // heart panel's left of it too, so that it fits at the right edge of a portrait screen.
     engine::Object& score = SpriteChild(world, menu, "ScorePanel", {0.0f, 0.0f, -1.0f}, {4.0f, 2.0f});
     score.GetComponent<engine::BoxCollider>()->center = {0.0f, -1.0f, 0.0f};
     score.AddComponent<ScoreHandler>();
     engine::Object& heart = Child(world, menu, "HeartPanel", {0.0f, 0.0f, -1.0f});
     auto& heartBox = heart.AddComponent<engine::BoxCollider>();
     heartBox.size = {4.0f, 2.0f, 1.0f};
-    heartBox.center = {0.0f, -1.0f, 0.0f};
+    heartBox.center = {HealthHandler::heartPanelShift, -1.0f, 0.0f};
     heart.AddComponent<engine::ClippedSprite>();
     heart.AddComponent<HealthHandler>();
 
@@ -159,7 +160,7 @@ void MiniGamePrefabs::DressHud(engine::Object& root, const LevelAssets& assets)
         if (auto* clipped = heart->GetComponent<engine::ClippedSprite>())
             if (const auto it = assets.textures.find("hud_heart"); it != assets.textures.end())
                 clipped->SetSprite(
-                    engine::Sprite::Create(it->second, {0.5f, 1.0f}, 1.0f / MCtrl::state.unitsPerTarget));
+                    engine::Sprite::Create(it->second, {1.0f, 1.0f}, 1.0f / MCtrl::state.unitsPerTarget));
 }
 
 } // namespace pelluvia::Korvel2d

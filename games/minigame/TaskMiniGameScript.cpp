@@ -16,6 +16,7 @@
 #include "storage/DownloadScript.h"
 #include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/BackgroundImageScript.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/GenericScene.h"
 #include "ui/IPelText.h"
@@ -370,6 +371,9 @@ void TaskMiniGameScript::SetLessonSceneActive(bool active)
     if (auto* scene = dynamic_cast<engine::Component*>(
             engine::Instance::Resolve(PelluviaController::_LessonScene.RawSlot())))
         scene->GetObject().SetActive(active);
+    // The lesson's background picture stands outside the scene; at the game's scale it would
+    // cover the level.
+    if (engine::Object* background = BackgroundImageScript::isGameObject()) background->SetActive(active);
 }
 
 void TaskMiniGameScript::ReleaseAutoTestKeys()

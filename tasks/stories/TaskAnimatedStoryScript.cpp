@@ -13,7 +13,9 @@
 #include "content/tasks/TaskAnimatedStory.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
+#include "scores/DiamondScorePanel.h"
 #include "storage/Storage.h"
+#include "storage/TextureUtils.h"
 #include "tasks/framework/CrystalScrt.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScreenEvents.h"
@@ -21,9 +23,12 @@
 #include "tasks/stories/CountdownControl.h"
 #include "tasks/toolkit/SpineAnimControl.h"
 #include "tasks/toolkit/SpineTask.h"
+#include "tasks/toolkit/BackgroundImageScript.h"
+#include "tasks/toolkit/CustomParticles.h"
 #include "tasks/stories/Visibility.h"
 #include "tasks/stories/VoiceOverDummy.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/BubbleUI_Script.h"
 #include "ui/DialogM.h"
 #include "ui/IPelText.h"
 #include "ui/InputS.h"
@@ -39,7 +44,9 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/TweenManager.h"
 
@@ -300,18 +307,51 @@ void TaskAnimatedStoryScript::OnStart(TaskAnimatedStory* model)
 {
     task = model;
     if (!task) return;
-    LoadTaskAreas([this](std::vector<Task::Area>&, engine::BoxCollider*) { SetAreas(); });
+    LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
 }
 
-void TaskAnimatedStoryScript::SetAreas()
+void TaskAnimatedStoryScript::SetAreas(std::vector<Task::Area>& areas)
 {
-    const float w = PelluviaController::ScreenWidth;
     const float h = PelluviaController::ScreenHeight;
     const float p = PelluviaController::padding;
-    // The header area carries the task's title; the subtitle runs on a white strip along the
-    // bottom, above the timeline bar.
-    headerSize = {w - 4.0f * p, 5.0f * p};
-    headerCentre = {0.0f, -h / 2 + 0.11f * h + 3.0f * p};
+    engine::Object* header = nullptr;
+    bool takeBubbleColour = false;
+    for (Task::Area& area : areas)
+    {
+        auto* obj = static_cast<engine::Object*>(area.oArea);
+        if (!obj) continue;
+        if (area.name == "bubble")
+        {
+            header = obj;
+            const auto* box = obj->GetComponent<engine::BoxCollider>();
+            headerAreaHeight = box ? box->size.y : area.rect.height / 100.0f * h;
+            hiddenHeaderAreaYpos = p + h / 2.0f + headerAreaHeight / 2.0f;
+            shownHeaderAreaYpos = h / 2.0f - headerAreaHeight / 2.0f;
+            const engine::Color c = area.fontColor;
+            if (!task->isAnimatedStory) takeBubbleColour = c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0;
+            if (!task->isAnimatedStory && !takeBubbleColour) defaultTitleTextColor = c;
+        }
+        else if (area.name == "work" || area.name == "work2")
+        {
+            TaskUtils::DestroyTrf(obj);
+            area.oArea = nullptr;
+        }
+    }
+    if (header && task->isHeaderArea)
+    {
+        bgHeaderArea = header;
+        phrTextObjBubble = TitleBubble();
+        if (BubbleUI_Script* bubble = phrTextObjBubble.Get())
+        {
+            // Without a font colour of its own a map keeps its bubble's, which is legible on the
+            // light bubble, where white would not be.
+            if (takeBubbleColour) defaultTitleTextColor = bubble->TextColor();
+            bubble->SetTextColor(defaultTitleTextColor);
+            bubble->SetTextToCenter();
+        }
+    }
+    else if (header)
+        TaskUtils::DestroyTrf(header);
     InitObjs();
 }
 
@@ -483,31 +523,43 @@ void TaskAnimatedStoryScript::SetSpineGO(std::vector<engine::Object*> objects)
         }
     }
     isSpines = true;
-    // Story objects that name a bounding box of a figure are tapped through that box.
+    // Story objects that name a bounding box of a figure are tapped through that box. The figure
+    // is the one whose skeleton id is the object's skeleton number; lessons that count their
+    // skeletons instead (the number as an index among them) find theirs next.
+    const auto areaOf = [this](std::size_t figureIdx, const std::string& boxName) -> engine::Object*
+    {
+        engine::Object* picture = figureIdx < images.size() ? images[figureIdx].Get() : nullptr;
+        engine::Object* skeleton =
+            picture && !picture->Children().empty() ? picture->Children().front().get() : nullptr;
+        return skeleton ? skeleton->FindChild(boxName) : nullptr;
+    };
     for (std::size_t i = 0; i < task->storyImages.size(); ++i)
     {
         const storyImage& image = task->storyImages[i];
         if (image.bboxName.empty()) continue;
+        std::vector<std::size_t> figures;
         for (std::size_t j = 0; j < task->storyImages.size(); ++j)
+            if (task->storyImages[j].storySpine && task->storyImages[j].storySpine->id == image.bboxSpineId)
+                figures.push_back(j);
+        const bool named = !figures.empty();
+        if (image.bboxSpineId >= 0 && image.bboxSpineId < static_cast<int>(lstSpines.size()))
+            figures.push_back(
+                static_cast<std::size_t>(lstSpines[static_cast<std::size_t>(image.bboxSpineId)].idImage));
+        engine::Object* area = nullptr;
+        for (const std::size_t j : figures)
+            if ((area = areaOf(j, image.bboxName))) break;
+        if (!area)
         {
-            const storyImage& figure = task->storyImages[j];
-            if (!figure.storySpine || figure.storySpine->id != image.bboxSpineId) continue;
-            engine::Object* picture = j < images.size() ? images[j].Get() : nullptr;
-            engine::Object* skeleton =
-                picture && !picture->Children().empty() ? picture->Children().front().get() : nullptr;
-            engine::Object* area = skeleton ? skeleton->FindChild(image.bboxName) : nullptr;
-            if (!area)
-            {
+            if (named)
                 Dbg::LogDevWarning(
                     "No slot name found matching baunding box name, when creating bb they match in Spine!",
                     "slotName != bb name", "SetSpineGO", true);
-                continue;
-            }
-            if (!area->GetComponent<Visibility>())
-                area->AddComponent<Visibility>().storyItemIdx = static_cast<int>(i);
-            if (engine::Object* own = i < images.size() ? images[i].Get() : nullptr)
-                if (auto* box = own->GetComponent<engine::BoxCollider2D>()) box->SetEnabled(false);
+            continue;
         }
+        if (!area->GetComponent<Visibility>())
+            area->AddComponent<Visibility>().storyItemIdx = static_cast<int>(i);
+        if (engine::Object* own = i < images.size() ? images[i].Get() : nullptr)
+            if (auto* box = own->GetComponent<engine::BoxCollider2D>()) box->SetEnabled(false);
     }
     PreSetTask();
 }
@@ -553,34 +605,6 @@ void TaskAnimatedStoryScript::PreSetTask()
         task->isShowNaviPanelAlways = true;
         if (AnimStoryProgress* bar = animStoryProgress.Get()) bar->Show(AnimStoryProgress::ShowMode::up);
     }
-    if (AnimStoryProgress* bar = animStoryProgress.Get())
-        // The subtitle clears the timeline's track even when the bar is raised above the
-        // navigation bar.
-        headerCentre.y =
-            std::max(headerCentre.y, bar->RestingY(AnimStoryProgress::ShowMode::up) +
-                                         2.0f * PelluviaController::padding + headerSize.y / 2.0f);
-    if (task->isHeaderArea)
-    {
-        if (engine::Object* strip =
-                TaskUtils::CreateSpriteQuadRounded(Storage::OnePixel(false), headerSize, nullptr, {}, 0.5f))
-        {
-            strip->SetName("SubtitleStrip");
-            strip->SetParent(&GetObject(), false);
-            strip->SetLocalPosition({headerCentre.x, headerCentre.y, -4.0f});
-            bgHeaderArea = strip;
-            strip->SetActive(!hideHeaderText);
-        }
-        phrTextObj = UTextCreate::CreateUiTextGO(&GetObject(), "Subtitle", false);
-        if (phrTextObj)
-        {
-            phrTextObj->SetTextContainerSize(headerSize);
-            phrTextObj->FontSize(45, 5);
-            phrTextObj->SetAlignment(static_cast<int>(engine::TextAlignment::MiddleCenter));
-            phrTextObj->SetColor(subtitleColor);
-            phrTextObj->Object().SetLocalPosition({headerCentre.x, headerCentre.y, -5.0f});
-            phrTextObj->Object().SetActive(!hideHeaderText);
-        }
-    }
     engine::Vec3 lpos;
     const float scale = GetBgImageScaleAndPos(lpos, 0, true);
     ApplyFraming(scale, lpos);
@@ -595,8 +619,9 @@ float TaskAnimatedStoryScript::GetBgImageScaleAndPos(engine::Vec3& lpos, int idx
     const engine::Vec2 at = isStart ? frame.start_position : frame.end_position;
     const float scale = std::abs(
         std::min(PelluviaController::ScreenHeight / size.y, PelluviaController::ScreenWidth / size.x));
-    // The sample and the model give the viewport's centre.
-    lpos = {-scale * (at.x - task->bg_size.x / 2), -scale * (task->bg_size.y / 2 - at.y), -5.0f};
+    // The viewport's position is its top-left corner on the canvas, y downwards.
+    lpos = {-scale * (at.x + size.x / 2 - task->bg_size.x / 2),
+            -scale * (task->bg_size.y / 2 - (at.y + size.y / 2)), -5.0f};
     return scale;
 }
 
@@ -686,10 +711,49 @@ void TaskAnimatedStoryScript::StopMovingCamera()
     MoveieCameraCoroutine.Stop();
 }
 
-void TaskAnimatedStoryScript::ShowSubtitle(const std::u16string& text)
+void TaskAnimatedStoryScript::ShowSubtitle(const std::u16string& text, float fadeTime)
 {
     phrText = text;
-    if (phrTextObj) phrTextObj->SetText(std::u16string_view(phrText));
+    if (!phrTextObjBubble.Get()) return;
+    StartRoutine(Text_FadeOut(fadeTime, phrText));
+}
+
+engine::Routine TaskAnimatedStoryScript::Text_FadeOut(float ftime, std::u16string sText)
+{
+    const auto setAlpha = [this](float alpha)
+    {
+        if (BubbleUI_Script* bubble = phrTextObjBubble.Get())
+        {
+            engine::Color c = defaultTitleTextColor;
+            c.a = std::clamp(alpha, 0.0f, 1.0f);
+            bubble->SetTextColor(c);
+        }
+    };
+    if (ftime >= 0.0f)
+    {
+        const int steps = static_cast<int>(std::floor(ftime / 0.1f)) - 1;
+        for (int i = 1; i <= steps; ++i)
+        {
+            co_await engine::WaitSeconds(0.1f);
+            setAlpha(1.0f - static_cast<float>(i) / static_cast<float>(steps));
+        }
+    }
+    BubbleUI_Script* bubble = phrTextObjBubble.Get();
+    if (!bubble) co_return;
+    // The task's own subtitle stands in brackets: the bubble's second line.
+    const std::u16string shown =
+        task && !task->subtitle.empty() ? sText + u"[" + task->subtitle + u"]" : sText;
+    bubble->BubbleAllUpdate(shown);
+    bubble->SetTextToCenter();
+    // Fading in over 0.3 s, in three steps.
+    constexpr int count = 3;
+    setAlpha(0.0f);
+    for (int i = 1; i <= count; ++i)
+    {
+        co_await engine::WaitSeconds(0.1f);
+        setAlpha(static_cast<float>(i) / static_cast<float>(count));
+    }
+    setAlpha(1.0f);
 }
 
 engine::Routine TaskAnimatedStoryScript::WaitTimeline(float until, bool first)
@@ -718,6 +782,16 @@ engine::Routine TaskAnimatedStoryScript::Start_MovieCamera(bool isRestart, float
         co_await CountdownIe();
     else
         co_await engine::NextFrame();
+    if (!isBackGrdImg)
+        BackgroundImageScript::DestroyGO();
+    else if (engine::Object* kept = BackgroundImageScript::isGameObject())
+    {
+        // The kept picture lies nearer than the canvas: it draws before the scene instead.
+        engine::Canvas& behind = kept->GetComponent<engine::Canvas>() ? *kept->GetComponent<engine::Canvas>()
+                                                                      : kept->AddComponent<engine::Canvas>();
+        behind.overrideSorting = true;
+        behind.sortingOrder = -1;
+    }
 
     taskFrames_start_timestamp.assign(static_cast<std::size_t>(count), 0.0f);
     isSpecialTransition.assign(static_cast<std::size_t>(count), false);
@@ -776,9 +850,13 @@ engine::Routine TaskAnimatedStoryScript::Start_MovieCamera(bool isRestart, float
         const float effStart = taskFrames_start_timestamp[static_cast<std::size_t>(k)];
         curFrameIdx = k;
         curMegaFrameIdx = GetMegaFrameIdxByFrIdx(k);
-        if (!isShowTextByTime) ShowSubtitle(frame.phraseText);
         const float prevEnd = k == 0 ? 0.0f : task->FramesData[static_cast<std::size_t>(k - 1)].end_timestamp;
         const float timeStep = std::max(0.0f, effStart - prevEnd - diff);
+        if (!isShowTextByTime)
+        {
+            if (BubbleUI_Script* bubble = phrTextObjBubble.Get()) bubble->fitMode = frame.fitMode;
+            ShowSubtitle(frame.phraseText, timeStep);
+        }
         seekMegaFrameIdx = -1;
 
         // Into the frame's start viewport: a cut, or a move over the gap before it.
@@ -787,7 +865,13 @@ engine::Routine TaskAnimatedStoryScript::Start_MovieCamera(bool isRestart, float
         engine::Object* canvas = taskBgImageObj.Get();
         const engine::Vec3 fromPos = canvas ? canvas->LocalPosition() - task->bg_position : toPos;
         const float fromScale = canvas ? canvas->LocalScale().x : toScale;
-        if (isSpecialTransition[static_cast<std::size_t>(k)] || timeStep <= 0.0f)
+        if (isSpecialTransition[static_cast<std::size_t>(k)])
+        {
+            // A cut behind the screen's last picture fading out.
+            co_await DoScreenShot(timeStep, false);
+            ApplyFraming(toScale, toPos);
+        }
+        else if (timeStep <= 0.0f)
             ApplyFraming(toScale, toPos);
         else
             while (timeline && timeline->IsEnable() && (timeline->IsPlaying() || timeline->IsPausing()))
@@ -865,6 +949,9 @@ void TaskAnimatedStoryScript::RestartCamera(int megaFrameIdx)
 
 engine::Routine TaskAnimatedStoryScript::RestartCameraIe(int megaFrameIdx)
 {
+    // The jump happens behind the screen's last picture fading out.
+    co_await DoScreenShot(0.7f, false);
+    watchDogTime = -1.0f;
     audioPausefrEndTime = -1.0f;
     SetVisibleAllCrystals(false);
     StopForwardNextTask();
@@ -984,37 +1071,111 @@ void TaskAnimatedStoryScript::SetTextByTime(float t)
     if (rtexts.empty()) return;
     findParagIdx = std::min(findParagIdx, static_cast<int>(rtexts.size()) - 1);
     const std::u16string& piece = rtexts[static_cast<std::size_t>(findParagIdx)];
-    if (!piece.empty() && piece != phrText) ShowSubtitle(piece);
+    if (!piece.empty() && piece != phrText) ShowSubtitle(piece, 0.3f);
 }
 
 engine::Routine TaskAnimatedStoryScript::EndOfStory()
 {
     endPlay = true;
+    if (task->isWizard)
+        if (CustomParticles* snow = CustomParticles::CreateInstance(&GetObject(), "Textures/star"))
+        {
+            snow->SetProperties(2.5f, 30, 50.0f, -70.0f, 15);
+            snow->GetObject().SetLocalPosition({0.0f, 2.813f * PelluviaController::ScreenHeight, 1.0f});
+            snow->Play();
+            pLightSnow = &snow->GetObject();
+        }
     const bool wasNotDone = currStatus < TaskResult::Status::Done;
     if (currStatus <= TaskResult::Status::FullyViewed && task->points > 0) SetShowStarScoreOnExit(true);
     // A story that does not finish at its end is only viewed, unless it was viewed before.
     const bool setsDone = task->isSetDoneOnEndCamera || currStatus != TaskResult::Status::Opened;
     if (!setsDone) SetViewed();
+    if (taskAdditionalScoreStock > 0 && !task->noCongrats)
+        if (DiamondScorePanel* diamonds = DiamondScorePanel::Instance()) diamonds->UpdateScore();
     DoPauseVoiceOverIfNeed(true);
     co_await engine::WaitSeconds(endDelay);
     co_await engine::WaitWhile([this] { return _PauseMoving; });
     if (isNavigationBarShowOnEnd)
-        if (AnimStoryProgress* bar = animStoryProgress.Get())
+    {
+        AnimStoryProgress* bar = animStoryProgress.Get();
+        // The way forward comes back for a child who simply watched.
+        if (!PelluviaController::IsMovieMode)
         {
-            if (wasNotDone)
-                AddAdditionalPointsScore(
-                    megaFramesData.size() < 6 ? 10 : 2 * static_cast<int>(megaFramesData.size()), true);
+            TaskScreenEvents::naviBarVisibleRequested.Raise(true);
+            if (bar) bar->Show(AnimStoryProgress::ShowMode::up);
+        }
+        if (bar)
+        {
+            if (wasNotDone) AddAdditionalPointsScore(WatchingDiamonds(megaFramesData.size()), true);
             bar->SetProgress(100.0f);
         }
+    }
     OnEndMovingCamera();
+    TaskScreenEvents::forwardTimerChanged.Raise(0.0f, true);
+    if (task->flow == Task::Flow::Preroll || task->flow == Task::Flow::Postroll)
+    {
+        co_await engine::WaitWhile([this] { return _PauseMoving; });
+        if (task->flow == Task::Flow::Preroll && !(task->autoForwardDelay > 0.0f))
+            task->autoForwardDelay = 0.01f;
+    }
     RunAnimOnStart();
     if (setsDone && task->isAnimatedStory)
     {
         forceHideDonePanelForOldNav = true;
         NotifyOnNewAnswerGiven(true, false);
     }
-    if (!IsAutoTestingByHelper()) AnimHelper();
-    if (task->AutoForwardWhenDone) TryForwardNextTask();
+    if (!IsAutoTestingByHelper())
+        AnimHelper();
+    else if (PelluviaController::IsMovieMode)
+    {
+        if (AnimStoryProgress* bar = animStoryProgress.Get()) TaskUtils::DestroyTrf(&bar->GetObject());
+        TaskScreenEvents::goForwardRequested.Raise(false);
+        co_return;
+    }
+    if (task->isWizard)
+    {
+        co_await engine::WaitSeconds(0.8f);
+        co_await DoScreenShot(0.7f, false);
+        TaskScreenEvents::goHomeRequested.Raise();
+    }
+    else if (task->AutoForwardWhenDone)
+        TryForwardNextTask();
+}
+
+int TaskAnimatedStoryScript::WatchingDiamonds(std::size_t megaFrames)
+{
+    return megaFrames < 6 ? 10 : 2 * static_cast<int>(megaFrames);
+}
+
+engine::Routine TaskAnimatedStoryScript::DoScreenShot(float time, bool force)
+{
+    if (transitionScrSh.IsActive()) co_return;
+    if (engine::Object* previous = scrShotSprite.Get()) TaskUtils::DestroyTrf(previous);
+    if (Settings::isSlowGPU4ReadPixels() && !force) co_return;
+    co_await engine::EndOfFrame();
+    std::shared_ptr<engine::Texture> shot = TextureUtils::GetScreenshot();
+    if (!shot) co_return;
+    engine::Object* quad = TaskUtils::CreateSpriteQuad(
+        shot, {PelluviaController::ScreenWidth, PelluviaController::ScreenHeightUnSafe});
+    if (!quad) co_return;
+    quad->SetName("ScreenShot");
+    quad->SetParent(&GetObject(), false);
+    quad->SetPosition({-1.0f, 1.0f, -350.0f});
+    scrShotSprite = quad;
+    co_await engine::NextFrame();
+    engine::Object* still = scrShotSprite.Get();
+    auto* renderer = still ? still->GetComponent<engine::MeshRenderer>() : nullptr;
+    if (!renderer) co_return;
+    const engine::Handle<engine::Object> held(still);
+    transitionScrSh = GetWorld()
+                          .GetOrAddSystem<engine::TweenManager>()
+                          .Fade(*renderer, 0.0f, time)
+                          .OnComplete(
+                              [held]
+                              {
+                                  // The texture goes with its quad.
+                                  if (engine::Object* done = held.Get()) TaskUtils::DestroyTrf(done);
+                              });
 }
 
 void TaskAnimatedStoryScript::SaveResult()
@@ -1048,9 +1209,17 @@ bool TaskAnimatedStoryScript::AnimHelper()
                          });
         return true;
     }
-    // The story plays by itself: the hand has nothing to show until it ends.
-    if (!endPlay) return true;
-    return TaskScript::AnimHelper();
+    const AnimStoryProgress* bar = animStoryProgress.Get();
+    const bool barHidden = !bar || bar->State() == AnimStoryProgress::ShowMode::hidden;
+    // A child watching a story needs no hand before it is done; the automatic test is shown the
+    // forward button, which also steps on from a frame that waits.
+    if ((currStatus != TaskResult::Status::Done && !Settings::AutoTest()) || barHidden)
+    {
+        if (hand) hand->AnimHelperStop(false);
+        return true;
+    }
+    TaskScreenEvents::pointAtForwardRequested.Raise(0.0f, false);
+    return true;
 }
 
 // ---- pausing and stepping ----
@@ -1348,8 +1517,13 @@ void TaskAnimatedStoryScript::EnableSubTitles(bool value)
 {
     if (!task) return;
     hideHeaderText = !value;
-    if (engine::Object* strip = bgHeaderArea.Get()) strip->SetActive(value);
-    if (phrTextObj) phrTextObj->Object().SetActive(value);
+    if (engine::Object* header = bgHeaderArea.Get())
+    {
+        // The header slides into the top of the screen or out above it.
+        auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+        tweens.Kill(*header);
+        tweens.LocalMoveY(*header, value ? shownHeaderAreaYpos : hiddenHeaderAreaYpos, 0.2f);
+    }
 }
 
 void TaskAnimatedStoryScript::OnCaptionToggled()
@@ -1357,16 +1531,6 @@ void TaskAnimatedStoryScript::OnCaptionToggled()
     if (task) ++task->ccBtnPushCount;
     targetTime = afterTapTargetTime;
     timerEnable = true;
-}
-
-void TaskAnimatedStoryScript::RaiseSubtitle(float dy)
-{
-    headerCentre.y += dy;
-    if (engine::Object* strip = bgHeaderArea.Get())
-        strip->SetLocalPosition({headerCentre.x, headerCentre.y, strip->LocalPosition().z});
-    if (phrTextObj)
-        phrTextObj->Object().SetLocalPosition(
-            {headerCentre.x, headerCentre.y, phrTextObj->Object().LocalPosition().z});
 }
 
 // ---- figures, taps and crystals ----

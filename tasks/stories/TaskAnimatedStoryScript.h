@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineHandle.h"
+#include "engine/tween/TweenHandle.h"
 
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ namespace pelluvia
 {
 
 class AnimStoryProgress;
+class BubbleUI_Script;
 class CrystalScrt;
 class IPelText;
 class SpineAnimControl;
@@ -57,10 +59,10 @@ public:
                                                     const std::vector<int>& framesWithClickAnim = {});
     // Pieces of about 70 characters of a subtitle, cut at punctuation or spaces.
     static std::vector<std::u16string> SplitSubtitle(const std::u16string& text);
+    // Diamonds for watching a story of `megaFrames` mega frames to its end.
+    static int WatchingDiamonds(std::size_t megaFrames);
     // Seconds the story waits after its last frame before it ends.
     static constexpr float endDelay = 1.0f;
-    // The subtitle's warm dark brown, legible on the white strip.
-    static constexpr engine::Color subtitleColor{0.29f, 0.2f, 0.13f, 1.0f};
     // Diamonds of one crystal.
     static constexpr int crystalScore = 10;
     // Tap timeline: countdown at the start and after a tap, and the time left at which the
@@ -129,8 +131,6 @@ protected:
     void OnStart(TaskAnimatedStory* model);
     // Shows (true) or hides the subtitles.
     void EnableSubTitles(bool value);
-    // Moves the subtitle strip up by dy scene units (to make room below it).
-    void RaiseSubtitle(float dy);
     void DoPause(bool value, bool isExternalCall);
     void DoPauseVoiceOverIfNeed(bool value);
     void StopAllPauses();
@@ -146,7 +146,7 @@ protected:
     bool endPlay = false;
 
 private:
-    void SetAreas();
+    void SetAreas(std::vector<Task::Area>& areas);
     void InitObjs();
     void TexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures);
     void SetSpineGO(std::vector<engine::Object*> objects);
@@ -155,7 +155,10 @@ private:
     // The canvas scale and position that show the viewport of frame idx's start or end.
     float GetBgImageScaleAndPos(engine::Vec3& lpos, int idx, bool isStart) const;
     void ApplyFraming(float scale, engine::Vec3 lpos);
-    void ShowSubtitle(const std::u16string& text);
+    // The subtitle `text` in the header bubble: the old text fades over fadeTime seconds, the
+    // new one fades in over 0.3 s.
+    void ShowSubtitle(const std::u16string& text, float fadeTime);
+    engine::Routine Text_FadeOut(float ftime, std::u16string sText);
     void SetTextByTime(float t);
     int GetMegaFrameIdxByFrIdx(int frIdx) const;
     int GetMegaFrameIndexByTime(float time, bool isDrag);
@@ -184,14 +187,20 @@ private:
     // The lesson's navigation bar is on screen.
     static bool NaviBarVisible();
     engine::Routine CountdownIe();
+    // The screen as it stands, in front of the story, fading out over `time` seconds (skipped
+    // on a device slow at reading pixels unless forced, and while the last fade plays).
+    engine::Routine DoScreenShot(float time, bool force);
 
     TaskAnimatedStory* task = nullptr;
     engine::Handle<engine::Object> taskBgImageObj;
     std::vector<engine::Handle<engine::Object>> images;
-    IPelText* phrTextObj = nullptr;
+    // The header ("bubble" area) and its bubble, which carries the subtitles.
+    engine::Handle<BubbleUI_Script> phrTextObjBubble;
     engine::Handle<engine::Object> bgHeaderArea;
-    engine::Vec2 headerCentre{0.0f};
-    engine::Vec2 headerSize{0.0f};
+    float hiddenHeaderAreaYpos = 0.0f;
+    float shownHeaderAreaYpos = 0.0f;
+    float headerAreaHeight = 0.0f;
+    engine::Color defaultTitleTextColor{1.0f, 1.0f, 1.0f, 1.0f};
     bool hideHeaderText = false;
     bool hideTimelineByTimeout = false;
     bool subscribingCaption = false;
@@ -239,6 +248,9 @@ private:
     std::vector<int> pauseRegionsLst;
     bool isAnimClicableAndFramePaused = false;
     float watchDogTime = -1.0f;
+    engine::Handle<engine::Object> pLightSnow;
+    engine::Handle<engine::Object> scrShotSprite;
+    engine::TweenHandle transitionScrSh;
 };
 
 } // namespace pelluvia

@@ -124,12 +124,6 @@ void TaskMapScript::CreateExObjs()
             const float bottom = PelluviaController::NaviBarTopYPos();
             strip.SetLocalPosition({0.0f, bottom + size.y / 2.0f, -PelluviaController::padding});
             host = &strip;
-            // The subtitle stands above the keys.
-            const float subtitleBottom = -PelluviaController::ScreenHeight / 2.0f +
-                                         0.11f * PelluviaController::ScreenHeight +
-                                         0.5f * PelluviaController::padding;
-            const float keysTop = bottom + size.y + PelluviaController::padding;
-            if (keysTop > subtitleBottom) RaiseSubtitle(keysTop - subtitleBottom);
         }
         if (host) CreateButtonsByLettersObj(*host, *keyb, keyboardLetters);
     }

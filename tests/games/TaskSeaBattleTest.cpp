@@ -1,11 +1,13 @@
 #include "games/TaskSeaBattleScript.h"
 
 #include "content/TaskMemorizeKeyVerseResult.h"
+#include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/CircleTimerScript.h"
 #include "ui/WheelAiming.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
@@ -106,10 +108,17 @@ TEST_F(TaskSeaBattleTest, AimingTurnsTheRowAndColumnWheels)
 
 TEST_F(TaskSeaBattleTest, TheRightLetterOnTheRightTileIsAHit)
 {
+    engine::LogCapture logged;
     TaskSeaBattleScript& screen = Open();
+    EXPECT_FALSE(logged.Mentions("cannot be cloned")) << "every tile copies its template whole";
     const int tile = Hidden(screen).front();
     ShootAndLand(screen, tile, LetterOf(screen, tile));
     EXPECT_FALSE(screen.Board()->IsHidden(tile));
+    // The shown tile's letter face turns white.
+    engine::Object* face = screen.LettersGrid()[static_cast<std::size_t>(tile)]->FindDeep("bgLetter");
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(face->GetComponent<engine::SpriteRenderer>(), nullptr);
+    EXPECT_EQ(face->GetComponent<engine::SpriteRenderer>()->color, (engine::Color{1.0f, 1.0f, 1.0f, 1.0f}));
     EXPECT_EQ(screen.TaskAdditionalScore(), 5);
     EXPECT_EQ(screen.Board()->HiddenCount(), 14);
     EXPECT_EQ(screen.SelectedAnswCount(), task->AnswerStarsCount() - 14);
@@ -240,6 +249,55 @@ TEST_F(TaskSeaBattleTest, AStoredTextShorterThanTheGridRestoresWhatItCovers)
     EXPECT_EQ(screen.Board()->HiddenCount(), 14);
     EXPECT_FALSE(screen.Board()->IsHidden(2)) << "the O";
 }
+
+// Verses as other lessons write them, played the way the hand shows: the hint wheel's entry
+// names the tile and its letter, the letter wheel follows the hint, and taps on the tile and
+// the fire button shoot.
+class TaskSeaBattleVersesTest : public LettersTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(TaskSeaBattleVersesTest, FollowingTheHintsFinishesTheTask)
+{
+    engine::Json task = engine::Json::parse(R"({"id": 1, "type": "memorize_key_verse", "data": {
+        "title": "Find the letters", "view": "sea_battle"}})");
+    task["data"]["verse"] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(UseTask(task.dump()));
+    TaskSeaBattleScript& screen = Start<TaskSeaBattleScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    Run(0.5);
+    const int hidden = screen.Board()->HiddenCount();
+    ASSERT_GT(hidden, 0);
+    for (int shot = 0; shot < hidden + 5 && screen.Board()->HiddenCount() > 0; ++shot)
+    {
+        const std::u16string entry = screen.HintWheel()->strSelected();
+        const auto [column, row] = SeaBattleBoard::ParseEntry(entry);
+        ASSERT_GT(column, 0) << engine::Utf::ToUtf8(entry);
+        ASSERT_GT(row, 0) << engine::Utf::ToUtf8(entry);
+        const int tile = screen.Board()->Index(row, column);
+        ASSERT_TRUE(screen.Board()->IsHidden(tile)) << engine::Utf::ToUtf8(entry);
+        Run(0.5);
+        EXPECT_EQ(screen.LetterWheel()->strSelected(), entry.substr(0, 1))
+            << "the letter wheel follows the hint";
+        // Taps as the hand gives them: on the tile, then on the fire button.
+        Tap(screen.LettersGrid()[static_cast<std::size_t>(tile)]->Position());
+        Run(1.0);
+        ASSERT_EQ(screen.AimedTile(), tile) << "a tap on the tile aims at it: " << engine::Utf::ToUtf8(entry);
+        Tap(screen.FireButtonObject()->Position());
+        Run(2.0);
+    }
+    EXPECT_EQ(screen.Board()->HiddenCount(), 0);
+    EXPECT_TRUE(IsDone(screen));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verses, TaskSeaBattleVersesTest,
+    ::testing::Values("God is love.", "Jesus wept.",
+                      "For God so loved the world that he gave his one and only Son.",
+                      "The Lord is my shepherd, I lack nothing. (Psalm 23:1)",
+                      "\u201CLet the little children come to me.\u201D",
+                      "\u0411\u043E\u0433 \u0435\u0441\u0442\u044C \u043B\u044E\u0431\u043E\u0432\u044C."),
+    [](const auto& p) { return std::to_string(p.index); });
 
 } // namespace
 } // namespace pelluvia::test

@@ -45,7 +45,9 @@ std::vector<std::uint8_t> Png()
 // Entries can be replaced or added by name before it is zipped.
 struct BundleSpec
 {
-    std::string manifest = R"({"format": 1, "assets": ["level.json", "texts.tsv"]})";
+    // Without a manifest the archive's own entry order lists the assets.
+    std::optional<std::string> manifest =
+        std::string(R"({"format": 1, "assets": ["level.json", "texts.tsv"]})");
     std::string level = R"({"name": "mini", "textures": {"dot": "pictures/dot.png"},
         "objects": [{"name": "AnimatedPlayer", "components": [{"type": "SpriteRenderer", "texture": "dot"}]}]})";
     std::optional<std::string> texts = std::string("language_short_id\tru\ten\r\nСтарт\tСтарт\tStart\r\n");
@@ -54,11 +56,12 @@ struct BundleSpec
     std::vector<std::uint8_t> Zip() const
     {
         engine::ZipWriter zip;
-        zip.AddFile("manifest.json", manifest);
+        const auto png = Png();
+        if (!manifest) zip.AddFile("pictures/dot.png", png);
+        if (manifest) zip.AddFile("manifest.json", *manifest);
         zip.AddFile("level.json", level);
         if (texts) zip.AddFile("texts.tsv", *texts);
-        const auto png = Png();
-        zip.AddFile("pictures/dot.png", png);
+        if (manifest) zip.AddFile("pictures/dot.png", png);
         for (const auto& [name, bytes] : extra)
             zip.AddFile(name, bytes);
         return *zip.Finish();
@@ -134,9 +137,6 @@ TEST_F(MiniGameBundleTest, RefusesDamagedOrUnsafeBundles)
     BundleSpec noManifest;
     noManifest.manifest = "[]";
     cases.push_back({"no manifest", noManifest.Zip(), "", "no usable manifest"});
-    BundleSpec noName;
-    noName.level = R"({"objects": []})";
-    cases.push_back({"level without name", noName.Zip(), "", "no name"});
     BundleSpec badPicture;
     badPicture.extra["pictures/bad.png"] = "not a picture";
     badPicture.level = R"({"name": "mini", "textures": {"bad": "pictures/bad.png"}, "objects": []})";
@@ -149,6 +149,47 @@ TEST_F(MiniGameBundleTest, RefusesDamagedOrUnsafeBundles)
         EXPECT_FALSE(MiniGameBundle::Read(c.bytes, c.hash, true, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+}
+
+// A bundle without a manifest lists its assets by its own entries: the level first, the text
+// table second, the pictures and sounds aside; a level without a name is named like its asset.
+TEST_F(MiniGameBundleTest, ABundleWithoutAManifestListsItsAssetsByItsEntries)
+{
+    struct Case
+    {
+        std::string name;
+        std::string level;
+        bool texts;
+        std::string levelName;
+    };
+    const Case cases[] = {
+        {"named level and texts", BundleSpec{}.level, true, "mini"},
+        {"level without a name", R"({"objects": []})", true, "level"},
+        {"level alone", BundleSpec{}.level, false, "mini"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BundleSpec spec;
+        spec.manifest.reset();
+        spec.level = c.level;
+        if (!c.texts) spec.texts.reset();
+        std::string error;
+        const auto contents = MiniGameBundle::Read(spec.Zip(), "", c.texts, error);
+        ASSERT_TRUE(contents) << error;
+        EXPECT_EQ(contents->levelName, c.levelName);
+        EXPECT_EQ(contents->texts.has_value(), c.texts);
+        if (c.texts)
+        {
+            EXPECT_EQ(contents->texts->rfind("language_short_id", 0), 0u);
+        }
+    }
+    BundleSpec named;
+    named.level = R"({"objects": []})";
+    std::string error;
+    const auto contents = MiniGameBundle::Read(named.Zip(), "", true, error);
+    ASSERT_TRUE(contents) << error;
+    EXPECT_EQ(contents->levelName, "level") << "the manifest's level asset names it too";
 }
 
 TEST_F(MiniGameBundleTest, ALocalBundleMayLackItsTextTable)

@@ -8,15 +8,23 @@
 #include "games/minigame/MiniGamePrefabs.h"
 #include "games/minigame/ScoreHandler.h"
 #include "games/minigame/TaskMiniGameScript.h"
+#include "content/tasks/BackgroundImage.h"
+#include "settings/Settings.h"
 #include "storage/DownloadScript.h"
+#include "storage/ServerHosts.h"
+#include "tasks/toolkit/BackgroundImageScript.h"
 #include "ui/ButtonS_UI.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/io/FileSystem.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Templates.h"
 
+#include "tests/support/TestServer.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 
@@ -131,6 +139,46 @@ TEST_F(MiniGamePixelTest, EachTaskStartsUnfinishedAndAFailedDownloadEndsTheGameN
     EXPECT_FALSE(MCtrl::state.miniGameObj.Get());
     EXPECT_TRUE(screen.StartButton()->GetObject().ActiveSelf());
     EXPECT_NE(screen.currStatus, TaskResult::Status::Done);
+}
+
+// Started from the task screen, the game alone shows: the lesson's picture, which stands
+// outside the lesson scene (here the fixture has none), goes with the scene and comes back with
+// it when the game ends.
+TEST_F(MiniGamePixelTest, TheLessonsPictureGivesWayToTheGameAndComesBack)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ::test::TestServer server(root / "server");
+    server.Start();
+    ServerHosts::staging = server.Host();
+    Settings::SetApiServer(static_cast<int>(Settings::ApiServerEnum::Staging));
+    const auto bundle = engine::FileSystem::ReadBytes(::test::SourceDir() /
+                                                      "content-build/server/minigames/linux_lost_sheep");
+    ASSERT_TRUE(bundle);
+    server.SetFile("/minigames/linux_lost_sheep", *bundle);
+    engine::Texture red(16, 16);
+    red.Fill(engine::Color{1.0f, 0.0f, 0.0f, 1.0f});
+    const auto png = engine::ImageCodec::EncodePng(red);
+    WriteData("/pictures/lesson.png", std::string(png.begin(), png.end()));
+    BackgroundImage picture{nullptr};
+    picture.bgPath = "/pictures/lesson.png";
+    picture.fit = "stretch";
+    BackgroundImageScript::Instance().InitWithTask(&picture, {0.0f, 0.0f, 0.0f});
+    auto& screen = StartIn<TaskMiniGameScript>(shot);
+    screen.LoadGame();
+    ASSERT_TRUE(
+        driver.StepUntil([&] { return MCtrl::state.miniGameObj.Get() && MCtrl::state.mainController.Get(); },
+                         1.0 / 60.0, std::chrono::microseconds(500), std::chrono::seconds(20)));
+    shot.Steps(60);
+    ASSERT_TRUE(screen.IsGameRunning());
+    ASSERT_NE(BackgroundImageScript::isGameObject(), nullptr);
+    EXPECT_FALSE(BackgroundImageScript::isGameObject()->ActiveSelf());
+    Korvel2d::MainController* controller = MCtrl::state.mainController.Get();
+    ASSERT_NE(controller, nullptr);
+    controller->ExitFromGame();
+    shot.Steps(10);
+    EXPECT_FALSE(screen.IsGameRunning());
+    EXPECT_TRUE(BackgroundImageScript::isGameObject()->ActiveSelf());
 }
 
 // The menu of a game started with one: title screen, about screen (Escape goes back), the

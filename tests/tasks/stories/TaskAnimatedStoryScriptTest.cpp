@@ -176,6 +176,61 @@ TEST_F(TaskAnimatedStoryScriptTest, FramesPlayInOrderWithTheirSubtitlesAndTheSto
     EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
 }
 
+// Outside movie mode the end of a story gives the way forward back: the navigation bar is
+// asked for, the timeline is raised above it and filled, and the forward button's ring is
+// finished with its ping-pong.
+TEST_F(TaskAnimatedStoryScriptTest, TheEndBringsBackTheNavigationBarAndRaisesTheTimeline)
+{
+    story.FramesData = {Frame(0, 1, u"Noah builds a boat.")};
+    engine::Object& bar = driver.world.CreateObject("NaviBar");
+    std::vector<bool> naviShown;
+    TaskScreenEvents::naviBarVisibleRequested.Subscribe(bar, [&](bool shown) { naviShown.push_back(shown); });
+    TaskAnimatedStoryScript& screen = Start();
+    ASSERT_FALSE(naviShown.empty());
+    EXPECT_FALSE(naviShown.back()) << "the story plays without the bar";
+    Run(1.5);
+    EXPECT_TRUE(screen.EndPlay());
+    EXPECT_FALSE(scene->Has("forwardTimer(0,1)")) << "the end waits one second";
+    Run(1.0);
+    ASSERT_FALSE(naviShown.empty());
+    EXPECT_TRUE(naviShown.back());
+    ASSERT_NE(screen.Progress(), nullptr);
+    EXPECT_EQ(screen.Progress()->State(), AnimStoryProgress::ShowMode::up);
+    EXPECT_TRUE(scene->Has("forwardTimer(0,1)"));
+}
+
+// Watching to the end: 10 diamonds below six mega frames, two per mega frame from six.
+TEST(TaskAnimatedStoryDiamondsTest, WatchingGivesTenOrTwoPerMegaFrameFromSix)
+{
+    const std::pair<std::size_t, int> cases[] = {{1, 10}, {4, 10}, {5, 10}, {6, 12}, {8, 16}};
+    for (const auto& [megaFrames, diamonds] : cases)
+        EXPECT_EQ(TaskAnimatedStoryScript::WatchingDiamonds(megaFrames), diamonds) << megaFrames;
+}
+
+// A preroll story moves on by itself: without a delay of its own it gets 0.01 s.
+TEST_F(TaskAnimatedStoryScriptTest, APrerollStoryGetsAShortAutoForwardDelay)
+{
+    story.flow = Task::Flow::Preroll;
+    story.FramesData = {Frame(0, 1, u"Noah builds a boat.")};
+    Start();
+    Run(3.0);
+    EXPECT_FLOAT_EQ(story.autoForwardDelay, 0.01f);
+}
+
+// A wizard story ends with falling stars and goes home.
+TEST_F(TaskAnimatedStoryScriptTest, AWizardStoryEndsWithStarsAndGoesHome)
+{
+    story.isWizard = true;
+    story.FramesData = {Frame(0, 1, u"Welcome!")};
+    TaskAnimatedStoryScript& screen = Start();
+    Run(1.5);
+    ASSERT_TRUE(screen.EndPlay());
+    EXPECT_NE(screen.GetObject().FindChild("ParticleEmitter"), nullptr);
+    EXPECT_FALSE(scene->Has("goHome"));
+    Run(2.0);
+    EXPECT_TRUE(scene->Has("goHome"));
+}
+
 // A story that does not finish at its camera's end is only viewed.
 TEST_F(TaskAnimatedStoryScriptTest, AStoryThatDoesNotFinishAtItsEndIsOnlyViewed)
 {
