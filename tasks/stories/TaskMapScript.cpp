@@ -395,15 +395,15 @@ bool TaskMapScript::AnimHelper()
 {
     if (!TaskAnimatedStoryScript::AnimHelper()) return false;
     HandHelper* hand = HandHelper::Instance();
-    // The automatic test plays the answers as a child would, by tapping them; a child gets
-    // no hint at the answers.
+    // The automatic test plays the answers as a child would, by pressing them (a story object
+    // answers the press); a child gets no hint at the answers.
     if (const int answer = Settings::AutoTest() ? AnswerForTheHand() : -1; answer >= 0 && hand)
         if (const engine::Object* object = static_cast<std::size_t>(answer) < Images().size()
                                                ? Images()[static_cast<std::size_t>(answer)].Get()
                                                : nullptr)
         {
             const engine::Vec3 at = object->Position();
-            hand->AnimHelper(at, at, at, "move1(1.0);clreal(0.5);", true);
+            hand->AnimHelper(at, at, at, "move1(1.0);doreal(0.3);upreal(0.3);", true);
             return true;
         }
     CustomKeyboard* keyboard = customKeyboard.Get();
