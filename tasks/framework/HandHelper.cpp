@@ -11,6 +11,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/RaycastHit2D.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace pelluvia
 {
@@ -450,18 +453,27 @@ void HandHelper::Play(std::vector<SimPoint> steps, StringCallback cb)
 void HandHelper::SetMouseEvents(PointAction action)
 {
     const engine::Vec3 tip = GetFingerPointPos();
-    engine::Physics* physics = GetWorld().GetSystem<engine::Physics>();
-    if (!physics) return;
-    const auto hit = physics->Raycast(engine::Ray{tip, {0, 0, 1}}, RayDistance);
-    if (!hit || !hit->collider || !hit->object) return;
+    const engine::Ray ray{tip, {0, 0, 1}};
+    // The nearest collider under the finger, 3D or 2D (the 2D one at equal distance), as a
+    // finger's tap picks it.
+    std::optional<engine::RaycastHit> hit3D;
+    if (const engine::Physics* physics = GetWorld().GetSystem<engine::Physics>())
+        hit3D = physics->Raycast(ray, RayDistance);
+    std::optional<engine::RaycastHit2D> hit2D;
+    if (const engine::Physics2D* physics2D = GetWorld().GetSystem<engine::Physics2D>())
+        hit2D = physics2D->GetRayIntersection(ray, RayDistance);
+    engine::Object* hitObject = hit2D && (!hit3D || hit2D->distance <= hit3D->distance) ? hit2D->object
+                                : hit3D                                                 ? hit3D->object
+                                                                                        : nullptr;
+    if (!hitObject) return;
     // Every pointer component of the object is told, as a finger's tap tells them: an icon's
     // button sits beside the icon's own component on the object the collider belongs to.
     std::vector<engine::Handle<ComponentS>> targets;
-    for (ComponentS* each : hit->object->GetComponents<ComponentS>())
+    for (ComponentS* each : hitObject->GetComponents<ComponentS>())
         targets.emplace_back(*each);
     if (targets.empty()) return;
-    const bool tapAtPress = action == PointAction::clickUp && downCollider.Get() == hit->collider;
-    if (action == PointAction::clickDown) downCollider = hit->collider;
+    const bool tapAtPress = action == PointAction::clickUp && downObject.Get() == hitObject;
+    if (action == PointAction::clickDown) downObject = hitObject;
     for (const engine::Handle<ComponentS>& handle : targets)
     {
         // A handler may have destroyed the others (a tap that changes the screen).

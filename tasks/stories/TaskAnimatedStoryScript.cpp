@@ -791,6 +791,9 @@ engine::Routine TaskAnimatedStoryScript::Start_MovieCamera(bool isRestart, float
                                                                       : kept->AddComponent<engine::Canvas>();
         behind.overrideSorting = true;
         behind.sortingOrder = -1;
+        // Behind the scene it takes no taps either: they belong to the story's objects.
+        for (engine::BoxCollider* box : kept->GetComponentsInChildren<engine::BoxCollider>(true))
+            box->SetEnabled(false);
     }
 
     taskFrames_start_timestamp.assign(static_cast<std::size_t>(count), 0.0f);
