@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <optional>
 
 namespace pelluvia
 {
@@ -454,17 +453,15 @@ void HandHelper::SetMouseEvents(PointAction action)
 {
     const engine::Vec3 tip = GetFingerPointPos();
     const engine::Ray ray{tip, {0, 0, 1}};
-    // The nearest collider under the finger, 3D or 2D (the 2D one at equal distance), as a
-    // finger's tap picks it.
-    std::optional<engine::RaycastHit> hit3D;
+    // The collider under the finger: a 3D one, else a 2D one (a story's objects have only
+    // those), as a finger's tap finds it.
+    engine::Object* hitObject = nullptr;
     if (const engine::Physics* physics = GetWorld().GetSystem<engine::Physics>())
-        hit3D = physics->Raycast(ray, RayDistance);
-    std::optional<engine::RaycastHit2D> hit2D;
-    if (const engine::Physics2D* physics2D = GetWorld().GetSystem<engine::Physics2D>())
-        hit2D = physics2D->GetRayIntersection(ray, RayDistance);
-    engine::Object* hitObject = hit2D && (!hit3D || hit2D->distance <= hit3D->distance) ? hit2D->object
-                                : hit3D                                                 ? hit3D->object
-                                                                                        : nullptr;
+        if (const auto hit = physics->Raycast(ray, RayDistance); hit && hit->collider)
+            hitObject = hit->object;
+    if (!hitObject)
+        if (const engine::Physics2D* physics2D = GetWorld().GetSystem<engine::Physics2D>())
+            if (const auto hit = physics2D->GetRayIntersection(ray, RayDistance)) hitObject = hit->object;
     if (!hitObject) return;
     // Every pointer component of the object is told, as a finger's tap tells them: an icon's
     // button sits beside the icon's own component on the object the collider belongs to.
