@@ -13,11 +13,13 @@
 #include "engine/render/SpriteAnimator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TileMapRenderer.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace pelluvia::Korvel2d
 {
@@ -74,7 +76,38 @@ struct Context
     LevelAssets& assets;
     // Resolved once the tree stands: settings' keys by object name.
     std::vector<std::function<void(engine::Object& root)>> late;
+    // A tile map given as rows: its cell size in world units (0: none), in which the tree's
+    // positions count, and the cells (column, row from the bottom) of its "P" and "E" marks.
+    float rowsCell = 0.0f;
+    std::optional<engine::Vec2> startCell;
+    std::optional<engine::Vec2> exitCell;
 };
+
+// The level's objects: its "objects", or, in an object tree whose root is the level object,
+// its "children".
+const Json* LevelObjects(const Json& level)
+{
+    if (const Json* objects = JsonUtil::GetArray(level, "objects")) return objects;
+    return JsonUtil::GetArray(level, "children");
+}
+
+// The first "tilemap" given as rows in the tree, depth first.
+const Json* FindRowsMap(const Json& node, int depth)
+{
+    if (depth > 16 || !node.is_object()) return nullptr;
+    if (const Json* map = JsonUtil::GetObject(node, "tilemap"); map && JsonUtil::GetArray(*map, "rows"))
+        return map;
+    if (const Json* children = JsonUtil::GetArray(node, "children"))
+        for (const Json& child : *children)
+            if (const Json* found = FindRowsMap(child, depth + 1)) return found;
+    return nullptr;
+}
+
+int RowsPartition(const Json& map)
+{
+    const int fallback = JsonUtil::GetInt(map, "partitionSize", LevelBuilder::tilePixelsDefault);
+    return std::clamp(JsonUtil::GetInt(map, "partitionSizeX", fallback), 1, 1024);
+}
 
 std::shared_ptr<engine::Texture> TextureOf(const Context& c, const Json& j, std::string_view key)
 {
@@ -162,6 +195,143 @@ void AddTileMap(Context& c, engine::Object& o, const Json& j)
         if (JsonUtil::GetBool(layer, "collides", true))
             child.AddComponent<engine::TileMapCollider>().SetCells(width, height, std::move(solid),
                                                                    {cell, cell});
+    }
+}
+
+// A tile map drawn as text rows, top row first: "." and " " are empty, "P" marks the player's
+// start and "E" the exit (both empty cells), every other character is a solid tile, drawn in
+// one plain colour on the background layer that the characters stand on.
+void AddRowsTileMap(engine::Object& o, const Json& map)
+{
+    const Json& rows = *JsonUtil::GetArray(map, "rows");
+    const int height = std::min(static_cast<int>(rows.size()), maxTiles);
+    int width = 0;
+    for (int r = 0; r < height; ++r)
+        if (rows[static_cast<std::size_t>(r)].is_string())
+            width = std::max(
+                width,
+                static_cast<int>(rows[static_cast<std::size_t>(r)].get_ref<const std::string&>().size()));
+    width = std::min(width, maxTiles);
+    if (width == 0 || height == 0) return;
+    const int partition = RowsPartition(map);
+    const float cell = MCtrl::state.unitsPerTarget * static_cast<float>(partition);
+    std::vector<int> cells;
+    std::vector<std::uint8_t> solid;
+    cells.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int r = height - 1; r >= 0; --r)
+    {
+        const Json& row = rows[static_cast<std::size_t>(r)];
+        const std::string text = row.is_string() ? row.get<std::string>() : std::string();
+        for (int col = 0; col < width; ++col)
+        {
+            const char ch = col < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(col)] : '.';
+            const bool isSolid = ch != '.' && ch != ' ' && ch != 'P' && ch != 'E';
+            cells.push_back(isSolid ? 0 : -1);
+            solid.push_back(isSolid ? 1 : 0);
+        }
+    }
+    constexpr int tilePixels = 8;
+    auto atlas = std::make_shared<engine::Texture>(tilePixels, tilePixels);
+    atlas->Fill({0.42f, 0.62f, 0.30f, 1.0f});
+    atlas->Apply();
+    const int groundLayer = RaycastCharacterController{}.backgroundLayer;
+    engine::Object& child = o.GetWorld().CreateObject("Layer_0", &o);
+    child.SetLayer(groundLayer);
+    auto& renderer = child.AddComponent<engine::TileMapRenderer>();
+    renderer.atlas = std::move(atlas);
+    renderer.tilePixels = tilePixels;
+    renderer.tileSize = {cell, cell};
+    renderer.SetTiles(width, height, cells);
+    child.AddComponent<engine::TileMapCollider>().SetCells(width, height, std::move(solid), {cell, cell});
+}
+
+// A plain block of colour of `size` world units.
+void PlainSprite(engine::SpriteRenderer& sprite, engine::Vec2 size, engine::Color color)
+{
+    auto texture = std::make_shared<engine::Texture>(4, 4);
+    texture->Fill(color);
+    texture->Apply();
+    sprite.SetSprite(std::make_shared<engine::Sprite>(texture, engine::Rect{0.0f, 0.0f, 4.0f, 4.0f},
+                                                      engine::Vec2(0.5f, 0.5f), 4.0f / size.y,
+                                                      engine::Vec4(0.0f)));
+    sprite.drawMode = engine::SpriteDrawMode::Sliced;
+    sprite.size = size;
+}
+
+// An object of a level template that names its role and carries no components gets the
+// role's standard ones: the player "AnimatedPlayer", a member of "Friends", the exit
+// "spr_Exit" and the music's "spr_angel_first_music" (its "settings" → "music" names the sound).
+void AddRoleDefaults(Context& c, engine::Object& o, const Json& node, std::string_view parentName)
+{
+    const std::string& name = o.Name();
+    const float cell = c.rowsCell > 0.0f ? c.rowsCell : 2.0f;
+    if (name == "AnimatedPlayer")
+    {
+        const engine::Vec2 half{0.45f * cell, 0.9f * cell};
+        o.SetTag("Player");
+        PlainSprite(o.AddComponent<engine::SpriteRenderer>(), 2.0f * half, {0.95f, 0.55f, 0.20f, 1.0f});
+        auto& box = o.AddComponent<engine::BoxCollider>();
+        box.size = {2.0f * half.x, 2.0f * half.y, colliderDepth};
+        o.AddComponent<CharacterSettings>();
+        auto& r = o.AddComponent<RaycastCharacterController>();
+        const auto probe = [](float x, float y, RC_Direction d, float distance)
+        {
+            RaycastCollider p;
+            p.offset = {x, y, 0.0f};
+            p.direction = d;
+            p.distance = distance;
+            return p;
+        };
+        for (const float x : {-0.7f * half.x, 0.0f, 0.7f * half.x})
+            r.feetColliders.push_back(probe(x, 0.0f, RC_Direction::DOWN, half.y));
+        for (const float x : {-0.7f * half.x, 0.7f * half.x})
+            r.headColliders.push_back(probe(x, 0.0f, RC_Direction::UP, half.y));
+        for (const RC_Direction d : {RC_Direction::LEFT, RC_Direction::RIGHT})
+            for (const float y : {-0.75f * half.y, 0.0f, 0.75f * half.y})
+                r.sideColliders.push_back(probe(0.0f, y, d, half.x));
+        o.AddComponent<SimpleCharacterInput>();
+        c.late.push_back(
+            [handle = engine::Handle<RaycastCharacterController>(&r)](engine::Object&)
+            {
+                if (auto* ctrl = handle.Get()) ctrl->Created();
+            });
+        // It stands on its start mark, or on the cell its position names.
+        engine::Vec2 at{o.LocalPosition().x / cell, o.LocalPosition().y / cell};
+        if (c.startCell) at = *c.startCell;
+        o.SetLocalPosition(
+            {(std::floor(at.x) + 0.5f) * cell, std::floor(at.y) * cell + half.y + 0.05f, 0.0f});
+    }
+    else if (parentName == "Friends" || name == "spr_Exit")
+    {
+        const bool exit = name == "spr_Exit";
+        const engine::Vec2 size = exit ? engine::Vec2{1.5f * cell, 2.5f * cell} : engine::Vec2{cell, cell};
+        o.SetTag("Friend");
+        PlainSprite(o.AddComponent<engine::SpriteRenderer>(), size,
+                    exit ? engine::Color{0.55f, 0.35f, 0.20f, 1.0f} : engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+        auto& box = o.AddComponent<engine::BoxCollider>();
+        box.size = {size.x, size.y, colliderDepth};
+        box.isTrigger = true;
+        auto& settings = o.AddComponent<CharacterSettings>();
+        settings.Text = JsonUtil::GetString(node, "Text");
+        if (!exit)
+        {
+            auto& f = o.AddComponent<FriendsCharacterController>();
+            f.movement.walkSpeed = 0.0f;
+            c.late.push_back(
+                [handle = engine::Handle<FriendsCharacterController>(&f)](engine::Object&)
+                {
+                    if (auto* ctrl = handle.Get()) ctrl->Created();
+                });
+        }
+        // It stands on the ground of its cell's column, its bottom on the cell's floor.
+        const engine::Vec2 at{std::floor(o.LocalPosition().x / cell), std::floor(o.LocalPosition().y / cell)};
+        o.SetLocalPosition({(at.x + 0.5f) * cell, at.y * cell + size.y / 2.0f, 0.0f});
+    }
+    else if (name == "spr_angel_first_music")
+    {
+        auto& settings = o.AddComponent<CharacterSettings>();
+        if (const Json* given = JsonUtil::GetObject(node, "settings"))
+            settings.newMusicClip = SoundOf(c, *given, "music");
     }
 }
 
@@ -290,11 +460,19 @@ void BuildNode(Context& c, const Json& node, engine::Object* parent, int depth, 
     engine::Object& o = c.world.CreateObject(JsonUtil::GetString(node, "name", "Object"), parent);
     if (const std::string tag = JsonUtil::GetString(node, "tag"); !tag.empty()) o.SetTag(tag);
     o.SetLayer(Layer(node, "layer", 0));
-    o.SetLocalPosition(Vec(node, "position", engine::Vec3(0.0f)));
+    // Beside a tile map given as rows, positions count its cells.
+    const engine::Vec3 position = Vec(node, "position", engine::Vec3(0.0f));
+    o.SetLocalPosition(c.rowsCell > 0.0f
+                           ? engine::Vec3{position.x * c.rowsCell, position.y * c.rowsCell, position.z}
+                           : position);
     o.SetLocalScale(Vec(node, "scale", engine::Vec3(1.0f)));
+    if (const Json* map = JsonUtil::GetObject(node, "tilemap"); map && JsonUtil::GetArray(*map, "rows"))
+        AddRowsTileMap(o, *map);
     if (const Json* components = JsonUtil::GetArray(node, "components"))
         for (const Json& component : *components)
             AddComponent(c, o, component);
+    else
+        AddRoleDefaults(c, o, node, parent ? std::string_view(parent->Name()) : std::string_view());
     if (const Json* children = JsonUtil::GetArray(node, "children"))
         for (const Json& child : *children)
             BuildNode(c, child, &o, depth + 1, count);
@@ -325,7 +503,7 @@ void CollectTypes(const Json& node, std::string& unknown)
 std::string LevelBuilder::FirstUnknownComponent(const Json& level)
 {
     std::string unknown;
-    if (const Json* objects = JsonUtil::GetArray(level, "objects"))
+    if (const Json* objects = LevelObjects(level))
         for (const Json& node : *objects)
             CollectTypes(node, unknown);
     return unknown;
@@ -340,11 +518,33 @@ engine::Object& LevelBuilder::Build(engine::World& world, MiniGameBundle::Conten
     auto& assets = root.AddComponent<LevelAssets>();
     assets.textures = std::move(contents.textures);
     assets.sounds = std::move(contents.sounds);
-    Context c{world, assets, {}};
+    Context c{world, assets, {}, 0.0f, std::nullopt, std::nullopt};
+    const Json* objects = LevelObjects(contents.level);
+    if (objects && !JsonUtil::GetArray(contents.level, "objects"))
+        if (const Json* map = FindRowsMap(contents.level, 0))
+        {
+            c.rowsCell = MCtrl::state.unitsPerTarget * static_cast<float>(RowsPartition(*map));
+            const Json& rows = *JsonUtil::GetArray(*map, "rows");
+            for (std::size_t r = 0; r < rows.size(); ++r)
+            {
+                const std::string text = rows[r].is_string() ? rows[r].get<std::string>() : std::string();
+                const float fromBottom = static_cast<float>(rows.size() - 1 - r);
+                if (const auto p = text.find('P'); p != std::string::npos && !c.startCell)
+                    c.startCell = engine::Vec2{static_cast<float>(p), fromBottom};
+                if (const auto e = text.find('E'); e != std::string::npos && !c.exitCell)
+                    c.exitCell = engine::Vec2{static_cast<float>(e), fromBottom};
+            }
+        }
     int count = 0;
-    if (const Json* objects = JsonUtil::GetArray(contents.level, "objects"))
+    if (objects)
         for (const Json& node : *objects)
             BuildNode(c, node, &root, 0, count);
+    // The exit mark of a rows map stands for the exit when the tree has none.
+    if (c.exitCell && !root.FindDeep("spr_Exit"))
+    {
+        const Json exit = {{"name", "spr_Exit"}, {"position", {c.exitCell->x, c.exitCell->y, 0.0f}}};
+        BuildNode(c, exit, &root, 0, count);
+    }
     for (const auto& resolve : c.late)
         resolve(root);
     root.SetActive(true);

@@ -29,6 +29,14 @@ public:
 // CharacterSettings, FriendsCharacterController, RaycastCharacterController,
 // SimpleCharacterInput, AudioClips. Objects reference each other by name (a settings' key) and
 // pictures and sounds by their names in the document. Numbers are clamped to sane ranges.
+//
+// A level template may also come as an object tree: the document is the level object, its
+// "children" the objects. A "tilemap" {"width", "height", "partitionSizeX" (or
+// "partitionSize"), "rows"} draws the ground as text rows, top row first ("." and " " empty,
+// "P" the player's start, "E" the exit, any other character solid), and the tree's positions
+// then count its cells. An object without "components" that names a role gets the role's
+// standard components: "AnimatedPlayer", a child of "Friends", "spr_Exit" (also made at the
+// "E" mark) and "spr_angel_first_music" (its "settings" → "music" names the level's sound).
 class LevelBuilder final
 {
 public:

@@ -11,6 +11,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/RaycastHit2D.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -450,18 +452,25 @@ void HandHelper::Play(std::vector<SimPoint> steps, StringCallback cb)
 void HandHelper::SetMouseEvents(PointAction action)
 {
     const engine::Vec3 tip = GetFingerPointPos();
-    engine::Physics* physics = GetWorld().GetSystem<engine::Physics>();
-    if (!physics) return;
-    const auto hit = physics->Raycast(engine::Ray{tip, {0, 0, 1}}, RayDistance);
-    if (!hit || !hit->collider || !hit->object) return;
+    const engine::Ray ray{tip, {0, 0, 1}};
+    // The collider under the finger: a 3D one, else a 2D one (a story's objects have only
+    // those), as a finger's tap finds it.
+    engine::Object* hitObject = nullptr;
+    if (const engine::Physics* physics = GetWorld().GetSystem<engine::Physics>())
+        if (const auto hit = physics->Raycast(ray, RayDistance); hit && hit->collider)
+            hitObject = hit->object;
+    if (!hitObject)
+        if (const engine::Physics2D* physics2D = GetWorld().GetSystem<engine::Physics2D>())
+            if (const auto hit = physics2D->GetRayIntersection(ray, RayDistance)) hitObject = hit->object;
+    if (!hitObject) return;
     // Every pointer component of the object is told, as a finger's tap tells them: an icon's
     // button sits beside the icon's own component on the object the collider belongs to.
     std::vector<engine::Handle<ComponentS>> targets;
-    for (ComponentS* each : hit->object->GetComponents<ComponentS>())
+    for (ComponentS* each : hitObject->GetComponents<ComponentS>())
         targets.emplace_back(*each);
     if (targets.empty()) return;
-    const bool tapAtPress = action == PointAction::clickUp && downCollider.Get() == hit->collider;
-    if (action == PointAction::clickDown) downCollider = hit->collider;
+    const bool tapAtPress = action == PointAction::clickUp && downObject.Get() == hitObject;
+    if (action == PointAction::clickDown) downObject = hitObject;
     for (const engine::Handle<ComponentS>& handle : targets)
     {
         // A handler may have destroyed the others (a tap that changes the screen).

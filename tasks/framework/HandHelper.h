@@ -180,7 +180,8 @@ private:
     engine::Handle<engine::SpriteRenderer> image;
     engine::Handle<engine::Object> circlesTrf;
     engine::Handle<engine::SpriteRenderer> circleSprite;
-    engine::Handle<engine::Collider> downCollider;
+    // The object the last simulated press went down on.
+    engine::Handle<engine::Object> downObject;
     bool isStop = false;
     engine::RoutineHandle DoSimulatePointActionCo;
 };

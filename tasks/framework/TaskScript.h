@@ -354,6 +354,10 @@ protected:
     // A screen without a task model (the lesson information and result screens) counts as set
     // once it is built, so that RunTaskSafe runs it.
     void MarkTaskSet() { isTaskSet = true; }
+    // Plays the task's voice-over (the lesson's without a task) once its source is there,
+    // waiting up to 3 s for it (15 s when everything loads from the web); a source that cannot
+    // play is dropped with a warning.
+    engine::Routine PlayTaskVoiceoverIe();
 
     ScreenType screenType = ScreenType::task;
     bool pause_ = false;
@@ -373,7 +377,6 @@ private:
     engine::Routine AddAdditionalPointsScoreIe(int score, bool isAnimEffect);
     engine::Routine ShowHintWithDelay(engine::Vec3 startPos, engine::Vec3 endPos, float delay,
                                       float hiddeDelay);
-    engine::Routine PlayTaskVoiceoverIe();
     engine::Routine CheckAnswerVoiceoverPlay(float duration);
     engine::Routine HandHelperAnimFinishIe();
     engine::Routine EndAutoTestIe();

@@ -791,6 +791,9 @@ engine::Routine TaskAnimatedStoryScript::Start_MovieCamera(bool isRestart, float
                                                                       : kept->AddComponent<engine::Canvas>();
         behind.overrideSorting = true;
         behind.sortingOrder = -1;
+        // Behind the scene it takes no taps either: they belong to the story's objects.
+        for (engine::BoxCollider* box : kept->GetComponentsInChildren<engine::BoxCollider>(true))
+            box->SetEnabled(false);
     }
 
     taskFrames_start_timestamp.assign(static_cast<std::size_t>(count), 0.0f);
@@ -813,12 +816,19 @@ engine::Routine TaskAnimatedStoryScript::Start_MovieCamera(bool isRestart, float
     }
     const float first = taskFrames_start_timestamp.front();
     const float duration = task->FramesData.back().end_timestamp - first + 0.1f;
+    // A restart keeps a voice-over that is already under way; the restart positions it.
+    const AudioControlBase* voiceNow = PelluviaController::voiceOverAudio.Get();
+    if (!(isTimelineNotAudio && isRestart && voiceNow && (voiceNow->IsPlaying() || voiceNow->IsPausing())))
+        co_await PlayTaskVoiceoverIe();
     VoiceOverDummy* timeline = voiceOverDummy.Get();
     if (timeline)
     {
         timeline->RunTimeLine(true, duration + first);
         timeline->SetTime(std::max(restartTime, 0.0f) + first);
     }
+    if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get();
+        isTimelineNotAudio && !isRestart && voice && voice->audioSource())
+        voice->audioSource()->SetTime(first);
     if (isShowTextByTime)
     {
         ShowTextByTimeCo.Stop();

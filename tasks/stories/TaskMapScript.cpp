@@ -8,6 +8,7 @@
 #include "content/LessonResult.h"
 #include "content/TaskAnimatedStoryResult.h"
 #include "content/tasks/TaskAnimatedStory.h"
+#include "settings/Settings.h"
 #include "tasks/framework/HandHelper.h"
 #include "ui/CustomKeyboard.h"
 #include "ui/InputS.h"
@@ -374,10 +375,37 @@ void TaskMapScript::OnAnswersCorrect(bool isLoad)
     DoPause(false, false);
 }
 
+int TaskMapScript::AnswerForTheHand() const
+{
+    const TaskAnimatedStory* model = Model();
+    if (!model || isAnswersCorrect || !(endPlay || _PauseMoving)) return -1;
+    int wrongChosen = -1;
+    for (std::size_t i = 0; i < model->storyImages.size(); ++i)
+    {
+        const storyImage& image = model->storyImages[i];
+        if (!Contains(image.data, "answ")) continue;
+        const bool right = AnswerId(image) == "c";
+        if (right && !image.isSelected) return static_cast<int>(i);
+        if (!right && image.isSelected && wrongChosen < 0) wrongChosen = static_cast<int>(i);
+    }
+    return wrongChosen;
+}
+
 bool TaskMapScript::AnimHelper()
 {
     if (!TaskAnimatedStoryScript::AnimHelper()) return false;
     HandHelper* hand = HandHelper::Instance();
+    // The automatic test plays the answers as a child would, by pressing them (a story object
+    // answers the press); a child gets no hint at the answers.
+    if (const int answer = Settings::AutoTest() ? AnswerForTheHand() : -1; answer >= 0 && hand)
+        if (const engine::Object* object = static_cast<std::size_t>(answer) < Images().size()
+                                               ? Images()[static_cast<std::size_t>(answer)].Get()
+                                               : nullptr)
+        {
+            const engine::Vec3 at = object->Position();
+            hand->AnimHelper(at, at, at, "move1(1.0);doreal(0.3);upreal(0.3);", true);
+            return true;
+        }
     CustomKeyboard* keyboard = customKeyboard.Get();
     const TextByLetters* text =
         selectedTextByLetter >= 0 && selectedTextByLetter < static_cast<int>(allTextsByLetters.size())

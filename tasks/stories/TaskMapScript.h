@@ -49,6 +49,10 @@ public:
     int NotAnswerSelectCount() const { return notAnswerSelectCount; }
     int NotInsertWordsCount() const { return notInsertWordsCount; }
     const std::string& SelectionRes() const { return selectionRes; }
+    // While the answers are open and wrong: the story object whose tap brings them nearer to
+    // right (a right answer not chosen, else a wrong one chosen); -1 otherwise. The automatic
+    // test's hand taps it.
+    int AnswerForTheHand() const;
     const std::vector<engine::Handle<TextByLetters>>& TextsByLetters() const { return allTextsByLetters; }
     int SelectedTextByLetter() const { return selectedTextByLetter; }
     CustomKeyboard* Keyboard() const;

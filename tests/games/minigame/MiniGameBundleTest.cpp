@@ -2,6 +2,9 @@
 
 #include "games/minigame/CharacterSettings.h"
 #include "games/minigame/LevelBuilder.h"
+#include "games/minigame/FriendsCharacterController.h"
+#include "games/minigame/SimpleCharacterInput.h"
+#include "games/minigame/RaycastCharacterController.h"
 #include "games/minigame/LoadGameController.h"
 #include "games/minigame/MCtrl.h"
 #include "games/minigame/MainController.h"
@@ -13,6 +16,8 @@
 #include "engine/io/Hash.h"
 #include "engine/io/ZipWriter.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/TileMapCollider.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TileMapRenderer.h"
@@ -233,6 +238,69 @@ TEST_F(MiniGameBundleTest, TheSampleLevelBuildsWithTheObjectsTheGameNeeds)
     EXPECT_GE(tiles->TileAt(5, 0), 0);
     EXPECT_EQ(tiles->TileAt(5, 10), -1);
     EXPECT_TRUE(level.FindDeep("spr_Exit")->GetComponent<pelluvia::Korvel2d::CharacterSettings>());
+}
+
+// A level template given as an object tree of named objects, its tile map as text rows and no
+// components: the tree is the level, the rows are its ground, and each named role gets what the
+// game needs of it (the player stands on its start mark, a friend in its cell, the exit on its
+// mark), positions counting cells.
+TEST_F(MiniGameBundleTest, AnObjectTreeTemplateBuildsAPlayableLevel)
+{
+    world.GetOrAddSystem<engine::Physics>();
+    BundleSpec spec;
+    spec.manifest.reset();
+    spec.level = R"({"name": "Level_StarPath", "children": [
+        {"name": "TileMap_StarPath", "tilemap": {"width": 6, "height": 4, "partitionSizeX": 32,
+         "partitionSizeY": 32, "rows": ["......", "..##..", "P....E", "######"]}},
+        {"name": "Friends", "children": [{"name": "friend_lamb", "position": [3, 1, 0]}]},
+        {"name": "AnimatedPlayer", "position": [0, 5, 0]},
+        {"name": "spr_angel_first_music", "settings": {"music": "level1"}}]})";
+    std::string error;
+    auto contents = MiniGameBundle::Read(spec.Zip(), "", true, error);
+    ASSERT_TRUE(contents) << error;
+    engine::Object& level = pelluvia::Korvel2d::LevelBuilder::Build(world, std::move(*contents), nullptr);
+    const float cell = pelluvia::Korvel2d::MCtrl::state.unitsPerTarget * 32.0f;
+
+    engine::Object* map = level.FindDeep("TileMap_StarPath");
+    ASSERT_TRUE(map);
+    const auto* tiles = map->GetComponentInChildren<engine::TileMapRenderer>();
+    const auto* ground = map->GetComponentInChildren<engine::TileMapCollider>();
+    ASSERT_TRUE(tiles);
+    ASSERT_TRUE(ground);
+    ASSERT_TRUE(tiles->atlas) << "the ground is drawn";
+    EXPECT_EQ(tiles->Width(), 6);
+    EXPECT_EQ(tiles->Height(), 4);
+    for (int col = 0; col < 6; ++col)
+    {
+        EXPECT_TRUE(ground->IsSolid(col, 0)) << col;
+        EXPECT_FALSE(ground->IsSolid(col, 1)) << "the marks are empty cells";
+    }
+    EXPECT_TRUE(ground->IsSolid(2, 2));
+    EXPECT_FALSE(ground->IsSolid(1, 2));
+
+    engine::Object* player = level.FindDeep("AnimatedPlayer");
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(player->CompareTag("Player"));
+    EXPECT_TRUE(player->GetComponent<pelluvia::Korvel2d::RaycastCharacterController>());
+    EXPECT_TRUE(player->GetComponent<pelluvia::Korvel2d::SimpleCharacterInput>());
+    const auto* body = player->GetComponent<engine::BoxCollider>();
+    ASSERT_TRUE(body);
+    EXPECT_NEAR(player->LocalPosition().x, 0.5f * cell, 1e-3f) << "on its start mark";
+    EXPECT_NEAR(player->LocalPosition().y - body->size.y / 2.0f, cell, 0.1f) << "standing on the ground";
+
+    engine::Object* lamb = level.FindDeep("friend_lamb");
+    ASSERT_TRUE(lamb);
+    EXPECT_TRUE(lamb->CompareTag("Friend"));
+    EXPECT_TRUE(lamb->GetComponent<pelluvia::Korvel2d::FriendsCharacterController>());
+    EXPECT_NEAR(lamb->LocalPosition().x, 3.5f * cell, 1e-3f);
+
+    engine::Object* exit = level.FindDeep("spr_Exit");
+    ASSERT_TRUE(exit) << "the exit mark stands for the exit";
+    EXPECT_NEAR(exit->LocalPosition().x, 5.5f * cell, 1e-3f);
+    ASSERT_TRUE(exit->GetComponent<engine::BoxCollider>());
+    EXPECT_TRUE(exit->GetComponent<engine::BoxCollider>()->isTrigger);
+    EXPECT_TRUE(
+        level.FindDeep("spr_angel_first_music")->GetComponent<pelluvia::Korvel2d::CharacterSettings>());
 }
 
 // The controller's loader: a refused bundle reports false once and leaves no level behind.

@@ -4,6 +4,7 @@
 #include "content/tasks/BackgroundImage.h"
 #include "content/tasks/TaskAnimatedStory.h"
 #include "settings/Settings.h"
+#include "tasks/framework/HandHelper.h"
 #include "tasks/stories/StoriesWiring.h"
 #include "tasks/stories/Visibility.h"
 #include "tasks/toolkit/BackgroundImageScript.h"
@@ -185,6 +186,29 @@ TEST_F(StoryLessonPixelTest, TheMapShowsItsAnswerPicturesAndTakesTheRightOne)
     ASSERT_NE(answer, nullptr);
     answer->SetIsDone(true);
     shot.Steps(30);
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
+}
+
+// In an automatic test the hand presses the map's right answer once the story has paused, and
+// that makes the task done.
+TEST_F(StoryLessonPixelTest, TheAutomaticTestsHandPressesTheMapsRightAnswer)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenLesson(2));
+    auto& screen = Start<TaskMapScript>(shot, "TaskMap");
+    shot.Steps(60 * 3);
+    ASSERT_TRUE(screen.IsPausedMoving());
+    ASSERT_EQ(screen.AnswerForTheHand(), 1);
+    HandHelper::ResetForTests();
+    Settings::SetAutoTest(true);
+    HandHelper::Instance()->OnceSetAutoTest();
+    EXPECT_TRUE(screen.AnimHelper());
+    for (int second = 0; second < 5 && screen.currStatus != TaskResult::Status::Done; ++second)
+        shot.Steps(60);
+    Settings::SetAutoTest(false);
+    EXPECT_TRUE(screen.IsAnswersCorrect());
+    EXPECT_FALSE(screen.SelectionRes().empty()) << "the answer was chosen";
     EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
 }
 

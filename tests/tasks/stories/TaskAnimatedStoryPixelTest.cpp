@@ -35,6 +35,14 @@ protected:
         screen.RunTaskSafe();
         return screen;
     }
+
+    // The camera starts once the voice-over has had its chance: the story waits up to 3 s for
+    // a voice-over source, which these lessons name and no player here is given.
+    static void UntilTheCameraRuns(::test::PixelShot& shot, const TaskAnimatedStoryScript& screen)
+    {
+        for (int frame = 0; frame < 60 * 4 && screen.CurFrameIdx() < 0; ++frame)
+            shot.Steps(1);
+    }
 };
 
 // The sample's Noah story on screen: its pictures on the canvas, the first subtitle in the
@@ -45,6 +53,7 @@ TEST_F(TaskAnimatedStoryPixelTest, TheSampleStoryPlaysItsFramesWithSubtitles)
     if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
     ASSERT_NO_FATAL_FAILURE(OpenSampleTask(1, 102));
     auto& screen = StartAfter<TaskAnimatedStoryScript>(shot, "TaskAnimatedStory");
+    UntilTheCameraRuns(shot, screen);
     shot.Steps(60);
     ASSERT_EQ(screen.CurFrameIdx(), 0);
     EXPECT_EQ(screen.PhrText(), u"God told Noah to build a big boat.");
@@ -64,6 +73,7 @@ TEST_F(TaskAnimatedStoryPixelTest, TheSkeletonStoryShowsItsFiguresAndPausesOnACr
     if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
     ASSERT_NO_FATAL_FAILURE(OpenSampleTask(1, 190));
     auto& screen = StartAfter<TaskAnimatedStoryScript>(shot, "TaskAnimatedStory", 90);
+    UntilTheCameraRuns(shot, screen);
     shot.Steps(60);
     ASSERT_EQ(screen.SkeletonObjs().size(), 2u);
     for (const auto& skeleton : screen.SkeletonObjs())

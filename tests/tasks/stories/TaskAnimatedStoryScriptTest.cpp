@@ -11,10 +11,12 @@
 #include "tasks/stories/VoiceOverDummy.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -367,6 +369,29 @@ TEST_F(TaskAnimatedStoryScriptTest, AVoiceOverThatDoesNotPlayIsReplacedBySilence
     EXPECT_LT(screen.Timeline()->time(), 0.5f) << "the story starts again";
     Run(1.0);
     EXPECT_EQ(log.Count(engine::LogLevel::Log, "WatchDog RestartCamera!"), 1) << "the silence plays on";
+    PelluviaController::voiceOverAudio = {};
+}
+
+// The story's own start plays the task's voice-over once the lesson has given the player its
+// source; the watchdog then leaves it alone.
+TEST_F(TaskAnimatedStoryScriptTest, TheCameraStartPlaysTheTaskVoiceOver)
+{
+    auto& voice = driver.world.CreateObject("VoiceOver").AddComponent<AudioControlBase>();
+    voice.audioKind = AudioControlBase::AudioKind::Voiceover;
+    PelluviaController::voiceOverAudio = &voice;
+    story.voiceoverAudioPath = "/lessons/audios/12/story.ogg";
+    story.FramesData = {Frame(0.5f, 2, u"Noah builds a boat."), Frame(2, 4, u"The animals come.")};
+    auto source = std::make_shared<StreamingAudioSourceInterop>("story.ogg", voice.GetObject(), false);
+    source->SetClip(engine::AudioClip::FromSamples("story", std::vector<float>(5 * 8000, 0.1f), 1, 8000));
+    voice.SetAudioSource(source);
+    Start();
+    Run(0.3);
+    EXPECT_TRUE(voice.IsPlaying());
+    EXPECT_GE(source->time(), 0.5) << "the voice-over starts at the first frame";
+    Run(1.0);
+    EXPECT_EQ(voice.audioSource(), source) << "a voice-over that plays is not replaced by silence";
+    EXPECT_EQ(log.Count(engine::LogLevel::Log, "voiceOverAudio audioSource null"), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Log, "WatchDog RestartCamera!"), 0);
     PelluviaController::voiceOverAudio = {};
 }
 

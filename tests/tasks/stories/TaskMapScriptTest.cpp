@@ -131,6 +131,32 @@ TEST_F(TaskMapScriptTest, AWrongChoiceKeepsTheMapOpenUntilItIsTakenBack)
     EXPECT_EQ(*saved->selections, u"10,");
 }
 
+// The automatic test's hand taps the answer that brings the map nearer to right: first the
+// right answer not yet chosen, then a wrong one chosen; nothing while the story plays or once
+// the answers are right.
+TEST_F(TaskMapScriptTest, TheHandTapsTheAnswerThatIsStillWrong)
+{
+    Answers();
+    TaskMapScript& screen = Start();
+    Run(0.3);
+    EXPECT_EQ(screen.AnswerForTheHand(), -1) << "the answers are not open during playback";
+    Run(2.5);
+    struct Step
+    {
+        int tap;      // -1: none
+        int expected; // the answer the hand goes to next
+    };
+    const std::vector<Step> steps{{-1, 0}, {2, 0}, {0, 2}, {2, -1}};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.tap);
+        if (step.tap >= 0) Tap(step.tap);
+        Run(0.3);
+        EXPECT_EQ(screen.AnswerForTheHand(), step.expected);
+    }
+    EXPECT_TRUE(screen.IsAnswersCorrect());
+}
+
 // A second tap within 0.2 s of the first is dropped; an index outside the objects is refused.
 TEST_F(TaskMapScriptTest, ATapRightAfterAnotherIsDropped)
 {
