@@ -591,6 +591,25 @@ def build_alphabets(lang):
     write_json("%s/alphabets/alphabet-%s.json" % (API, lang["backend"]), document)
 
 
+# The share of an icon's side its picture takes: the card's rounded corners cut nothing of it.
+ICON_PICTURE = 0.76
+
+
+def lesson_icon(source, size):
+    """PNG bytes of a lesson's square icon: its picture, whole, on the sky and land of its scene."""
+    scene_source = PICTURES["pictures"].get(source.get("image", ""), "")
+    if scene_source.startswith(SCENE):
+        kind = scene_source.split(":")[1]
+        card = Image.open(io.BytesIO(content_art.scene(kind, [], size))).convert("RGBA")
+    else:
+        card = Image.new("RGBA", (size, size), (255, 255, 255, 255))
+    drawing = package_picture(source["icon"], int(size * ICON_PICTURE))
+    card.paste(drawing, ((size - drawing.width) // 2, (size - drawing.height) // 2), drawing)
+    out = io.BytesIO()
+    card.convert("RGB").quantize(colors=255, method=Image.MEDIANCUT, dither=Image.FLOYDSTEINBERG).save(out, "PNG", optimize=True)
+    return out.getvalue()
+
+
 def build_icons(sources):
     """Writes every icon size to the server; returns one archive per size, named by it, since the
     app picks its preloaded icon archive by icon size, not by screen resolution."""
@@ -598,7 +617,7 @@ def build_icons(sources):
     for size in ICON_SIZES:
         icons = {}
         for source in sources:
-            icons["lessons/icons/level%d/raster/%d/%d.png" % (LEVEL, size, source["number"])] = picture(source["icon"], size)
+            icons["lessons/icons/level%d/raster/%d/%d.png" % (LEVEL, size, source["number"])] = lesson_icon(source, size)
         for path, data in icons.items():
             write("/" + path, data)
         archives[size] = pack(icons)
