@@ -106,6 +106,11 @@ OWN = "own:"
 # jigsaw piece cut from a picture as "piece:<picture>:<index>:<columns>x<rows>".
 SCENE = "scene:"
 PIECE = "piece:"
+# ... and a picture shown whole on a transparent canvas of another shape as
+# "framed:<picture>:<width>x<height>" (a task that sizes its picture by the screen).
+FRAMED = "framed:"
+# The share of a framed canvas the picture takes at most, in either direction.
+FRAMED_PICTURE = 0.8
 
 
 def skeleton_file(name, source_name):
@@ -154,6 +159,19 @@ def jigsaw_piece(source_name, side):
     return board.crop((column * side, row * side, (column + 1) * side, (row + 1) * side))
 
 
+def framed_picture(source_name, side):
+    """The picture of "framed:<picture>:<width>x<height>", whole and centred on a transparent
+    canvas of that shape whose longer edge is side."""
+    _, inner, shape = source_name.split(":")
+    w, h = (int(v) for v in shape.split("x"))
+    size = (side, max(1, side * h // w)) if w >= h else (max(1, side * w // h), side)
+    canvas = Image.new("RGBA", size, (0, 0, 0, 0))
+    drawing = package_picture(inner, int(max(size) * FRAMED_PICTURE)).copy()
+    drawing.thumbnail((int(size[0] * FRAMED_PICTURE), int(size[1] * FRAMED_PICTURE)), Image.LANCZOS)
+    canvas.paste(drawing, ((size[0] - drawing.width) // 2, (size[1] - drawing.height) // 2), drawing)
+    return canvas
+
+
 def lesson_scene(source_name, side):
     """JPEG bytes of "scene:<kind>:<picture>,...", side pixels square."""
     _, kind, names = source_name.split(":")
@@ -189,6 +207,9 @@ def picture(name, side):
             image.thumbnail((side, side), Image.LANCZOS)
         elif source_name.startswith(PIECE):
             image = jigsaw_piece(source_name, side)
+        elif source_name.startswith(FRAMED):
+            # Shown across the screen like a scene: as wide as the resolution.
+            image = framed_picture(source_name, 2 * side)
         else:
             image = package_picture(name, side)
         # A palette keeps the archives small; the alpha channel survives quantising.
@@ -625,8 +646,9 @@ def build_icons(sources):
 
 
 def flag_width(resolution):
-    # A flag takes about a quarter of the screen's width on the language screen.
-    return max(96, int(resolution) // 4)
+    # A flag takes about a quarter of the screen's width on the language screen; a multiple of
+    # three keeps its 3:2 exact.
+    return max(96, int(resolution) // 4 // 3 * 3)
 
 
 def build_flags():

@@ -38,6 +38,9 @@ PUBLIC_DOMAIN = ("", "http://web.resource.org/cc/PublicDomain", "http://creative
 # contrast it keeps on every scene pixel.
 TEXT_INK = (74, 52, 28)
 TEXT_CONTRAST = 4.5
+# The lift aims this much higher, so that JPEG's rounding keeps the bound; the encoded scene is
+# checked on 3 x 3 averages, the least a letter covers, as JPEG rings single pixels at edges.
+JPEG_MARGIN = 1.15
 TRIAL_SIDE = 256
 
 
@@ -75,8 +78,8 @@ def _to_image(surface):
 
 def _draw(handle, page, scale, box):
     """The page drawn at scale, only the part box (x, y, w, h in page units)."""
-    w = max(1, int(math.ceil(box[2] * scale)))
-    h = max(1, int(math.ceil(box[3] * scale)))
+    w = max(1, int(round(box[2] * scale)))
+    h = max(1, int(round(box[3] * scale)))
     surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
     ctx = cairo.Context(surface)
     ctx.translate(-box[0] * scale, -box[1] * scale)
@@ -187,9 +190,14 @@ def _washed(picture, towards, strength):
     return washed
 
 
+def _darkest_contrast(image):
+    return contrast(min(image.getdata(), key=luminance), TEXT_INK)
+
+
 def _lifted(image):
-    """The scene moved towards white until every pixel keeps TEXT_CONTRAST with TEXT_INK."""
-    need = TEXT_CONTRAST * (luminance(TEXT_INK) + 0.05) - 0.05
+    """The scene moved towards white until every pixel keeps TEXT_CONTRAST (with JPEG_MARGIN)
+    with TEXT_INK."""
+    need = TEXT_CONTRAST * JPEG_MARGIN * (luminance(TEXT_INK) + 0.05) - 0.05
     darkest = min(image.getdata(), key=luminance)
     k = 0.0
     while luminance(_mix(darkest, (255, 255, 255), k)) < need and k < 1.0:
@@ -252,6 +260,9 @@ def scene(kind, pictures, side):
     image = _lifted(image)
     out = io.BytesIO()
     image.save(out, "JPEG", quality=82, optimize=True)
+    kept = _darkest_contrast(Image.open(io.BytesIO(out.getvalue())).convert("RGB").filter(ImageFilter.BoxBlur(1)))
+    if kept < TEXT_CONTRAST:
+        raise ValueError("a %s scene keeps a text contrast of only %.2f" % (kind, kept))
     return out.getvalue()
 
 
