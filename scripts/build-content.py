@@ -106,11 +106,12 @@ OWN = "own:"
 # jigsaw piece cut from a picture as "piece:<picture>:<index>:<columns>x<rows>".
 SCENE = "scene:"
 PIECE = "piece:"
-# ... and a picture shown whole on a transparent canvas of another shape as
-# "framed:<picture>:<width>x<height>" (a task that sizes its picture by the screen).
+# ... and a picture shown whole in the middle of a scene's gradients as "framed:<picture>:<kind>",
+# for a task whose picture the background painter spreads over the whole screen.
 FRAMED = "framed:"
-# The share of a framed canvas the picture takes at most, in either direction.
-FRAMED_PICTURE = 0.8
+# The share of a framed scene's side its picture takes at most: inside the middle 9/16 that both
+# a wide and a tall screen show of a square.
+FRAMED_PICTURE = 0.42
 
 
 def skeleton_file(name, source_name):
@@ -160,16 +161,15 @@ def jigsaw_piece(source_name, side):
 
 
 def framed_picture(source_name, side):
-    """The picture of "framed:<picture>:<width>x<height>", whole and centred on a transparent
-    canvas of that shape whose longer edge is side."""
-    _, inner, shape = source_name.split(":")
-    w, h = (int(v) for v in shape.split("x"))
-    size = (side, max(1, side * h // w)) if w >= h else (max(1, side * w // h), side)
-    canvas = Image.new("RGBA", size, (0, 0, 0, 0))
-    drawing = package_picture(inner, int(max(size) * FRAMED_PICTURE)).copy()
-    drawing.thumbnail((int(size[0] * FRAMED_PICTURE), int(size[1] * FRAMED_PICTURE)), Image.LANCZOS)
-    canvas.paste(drawing, ((size[0] - drawing.width) // 2, (size[1] - drawing.height) // 2), drawing)
-    return canvas
+    """JPEG bytes of "framed:<picture>:<kind>": a square scene of the kind, side pixels wide,
+    with the picture whole in its middle."""
+    _, inner, kind = source_name.split(":")
+    card = Image.open(io.BytesIO(content_art.scene(kind, [], side))).convert("RGB")
+    drawing = package_picture(inner, int(side * FRAMED_PICTURE))
+    card.paste(drawing, ((side - drawing.width) // 2, (side - drawing.height) // 2), drawing)
+    out = io.BytesIO()
+    card.save(out, "JPEG", quality=88, optimize=True)
+    return out.getvalue()
 
 
 def lesson_scene(source_name, side):
@@ -197,9 +197,12 @@ def picture(name, side):
             picture_cache[key] = coloring_pages.page(source_name[len(DRAWN):])
         return picture_cache[key]
     if key not in picture_cache:
+        # A scene covers the screen: twice a task picture's side, the resolution itself.
         if source_name.startswith(SCENE):
-            # A scene covers the screen: twice a task picture's side, the resolution itself.
             picture_cache[key] = lesson_scene(source_name, 2 * side)
+            return picture_cache[key]
+        if source_name.startswith(FRAMED):
+            picture_cache[key] = framed_picture(source_name, 2 * side)
             return picture_cache[key]
         if source_name.startswith(OWN):
             # The sample's own pictures are drawn on the canvas their scene lays out: never cropped.
@@ -207,9 +210,6 @@ def picture(name, side):
             image.thumbnail((side, side), Image.LANCZOS)
         elif source_name.startswith(PIECE):
             image = jigsaw_piece(source_name, side)
-        elif source_name.startswith(FRAMED):
-            # Shown across the screen like a scene: as wide as the resolution.
-            image = framed_picture(source_name, 2 * side)
         else:
             image = package_picture(name, side)
         # A palette keeps the archives small; the alpha channel survives quantising.

@@ -255,7 +255,7 @@ def scene(kind, pictures, side):
         target = max(1, int(side * height))
         scaled = picture.copy()
         scaled.thumbnail((target * 3, target), Image.LANCZOS)
-        washed = _blurred(_washed(scaled, wash, 0.58), side / 900.0)
+        washed = _blurred(_washed(scaled, wash, 0.7), side / 900.0)
         image.paste(washed, (int(cx * side - washed.width / 2), int(foot * side - washed.height)), washed)
     image = _lifted(image)
     out = io.BytesIO()
