@@ -106,9 +106,8 @@ OWN = "own:"
 # jigsaw piece cut from a picture as "piece:<picture>:<index>:<columns>x<rows>".
 SCENE = "scene:"
 PIECE = "piece:"
-# ... and a picture shown whole in the middle of a scene's gradients (or of transparency) as
-# "framed:<picture>:<kind>", for a task that spreads its picture over the screen's width or the
-# whole screen.
+# ... and a picture shown whole in the middle of a scene's gradients as "framed:<picture>:<kind>",
+# for a task whose picture the background painter spreads over the whole screen.
 FRAMED = "framed:"
 # The share of a framed scene's side its picture takes at most: inside the middle 9/16 that both
 # a wide and a tall screen show of a square.
@@ -162,20 +161,14 @@ def jigsaw_piece(source_name, side):
 
 
 def framed_picture(source_name, side):
-    """Bytes of "framed:<picture>:<kind>": the picture whole in the middle of a square, side
-    pixels wide, of a scene of the kind (JPEG), or of transparency for the kind "clear" (PNG)."""
+    """JPEG bytes of "framed:<picture>:<kind>": the picture whole in the middle of a square scene
+    of the kind, side pixels wide."""
     _, inner, kind = source_name.split(":")
-    if kind == "clear":
-        card = Image.new("RGBA", (side, side), (0, 0, 0, 0))
-    else:
-        card = Image.open(io.BytesIO(content_art.scene(kind, [], side))).convert("RGBA")
+    card = Image.open(io.BytesIO(content_art.scene(kind, [], side))).convert("RGB")
     drawing = package_picture(inner, int(side * FRAMED_PICTURE))
     card.paste(drawing, ((side - drawing.width) // 2, (side - drawing.height) // 2), drawing)
     out = io.BytesIO()
-    if kind == "clear":
-        card.quantize(colors=255, method=Image.FASTOCTREE).save(out, "PNG", optimize=True)
-    else:
-        card.convert("RGB").save(out, "JPEG", quality=88, optimize=True)
+    card.save(out, "JPEG", quality=88, optimize=True)
     return out.getvalue()
 
 
