@@ -29,8 +29,9 @@ test: build
 	sh scripts/loopback-only.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300
 
 # Rebuilds the sample content's server tree and preloaded resources (output is committed);
-# needs openclipart-png, espeak-ng, vorbis-tools and python3-pil.
+# installs what it needs (the art packages, librsvg's Python binding, espeak-ng, vorbis-tools, ffmpeg).
 content:
+	@sh scripts/install-art-deps.sh
 	/usr/bin/python3 scripts/build-content.py
 
 # Redraws the app's own pictures under resources/ (output is committed); installs what it needs.

@@ -6,8 +6,9 @@ Output:
   content-build/last-modified.json   server path -> epoch seconds, sent as Last-Modified
   resources/Preloaded/               the content packed with the app for a first start offline
 
-Needs python3-pil, espeak-ng, vorbis-tools (oggenc) and ffmpeg, and the pictures of openclipart-png;
-python3-cairo (scripts/install-art-deps.sh) draws the mini-game level's pictures.
+Needs python3-pil, espeak-ng, vorbis-tools (oggenc) and ffmpeg, the pictures of openclipart-svg and
+tuxpaint-stamps-default, and librsvg through python3-gi-cairo and gir1.2-rsvg-2.0; python3-cairo
+draws the mini-game level's pictures (scripts/install-art-deps.sh installs them all).
 The output is deterministic (fixed timestamps, sorted archive entries), so a rebuild of
 unchanged sources changes no committed file.
 """
@@ -28,6 +29,7 @@ import zipfile
 from PIL import Image
 
 import coloring_pages
+import content_art
 import minigame_bundle
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -100,6 +102,16 @@ DRAWN = "drawn:"
 SKELETON = "skeleton:"
 # ... and one of the sample's own pictures (scripts/sample-pictures.py) as "own:art/<file>".
 OWN = "own:"
+# ... a lesson's scene composed by content_art.scene as "scene:<kind>:<picture>,...", and a
+# jigsaw piece cut from a picture as "piece:<picture>:<index>:<columns>x<rows>".
+SCENE = "scene:"
+PIECE = "piece:"
+# ... and a picture shown whole in the middle of a scene's gradients as "framed:<picture>:<kind>",
+# for a task whose picture the background painter spreads over the whole screen.
+FRAMED = "framed:"
+# The share of a framed scene's side its picture takes at most: inside the middle 9/16 that both
+# a wide and a tall screen show of a square.
+FRAMED_PICTURE = 0.42
 
 
 def skeleton_file(name, source_name):
@@ -124,8 +136,52 @@ def region_files(name):
     return region_cache[name]
 
 
+def package_picture(name, side):
+    """A picture of an art package, drawn by librsvg to fill side x side."""
+    key = ("drawing", name, side)
+    if key not in picture_cache:
+        source_name = PICTURES["pictures"][name]
+        content_art.check_licence(source_name)
+        picture_cache[key] = content_art.render(source_name, side)
+    return picture_cache[key]
+
+
+def jigsaw_piece(source_name, side):
+    """One piece of "piece:<picture>:<index>:<columns>x<rows>": the picture, whole and in its
+    proportions, centred on paper of columns x rows squares of side, and the index-th square,
+    rows from the top."""
+    _, whole, index, grid = source_name.split(":")
+    columns, rows = (int(v) for v in grid.split("x"))
+    board = Image.new("RGBA", (columns * side, rows * side), VIDEO_PAPER + (255,))
+    drawing = package_picture(whole, max(columns, rows) * side).copy()
+    drawing.thumbnail(board.size, Image.LANCZOS)
+    board.paste(drawing, ((board.width - drawing.width) // 2, (board.height - drawing.height) // 2), drawing)
+    column, row = int(index) % columns, int(index) // columns
+    return board.crop((column * side, row * side, (column + 1) * side, (row + 1) * side))
+
+
+def framed_picture(source_name, side):
+    """JPEG bytes of "framed:<picture>:<kind>": the picture whole in the middle of a square scene
+    of the kind, side pixels wide."""
+    _, inner, kind = source_name.split(":")
+    card = Image.open(io.BytesIO(content_art.scene(kind, [], side))).convert("RGB")
+    drawing = package_picture(inner, int(side * FRAMED_PICTURE))
+    card.paste(drawing, ((side - drawing.width) // 2, (side - drawing.height) // 2), drawing)
+    out = io.BytesIO()
+    card.save(out, "JPEG", quality=88, optimize=True)
+    return out.getvalue()
+
+
+def lesson_scene(source_name, side):
+    """JPEG bytes of "scene:<kind>:<picture>,...", side pixels square."""
+    _, kind, names = source_name.split(":")
+    # The pictures are drawn larger than they stand, so scaling them down keeps them sharp.
+    drawings = [package_picture(n, max(64, side // 2)) for n in names.split(",")]
+    return content_art.scene(kind, drawings, side)
+
+
 def picture(name, side):
-    """PNG bytes of a catalogue picture, cropped to its drawing and fitted into side x side."""
+    """Bytes of a catalogue picture, cropped to its drawing and fitted into side x side."""
     key = (name, side)
     source_name = PICTURES["pictures"][name]
     if source_name.startswith(SKELETON):
@@ -141,17 +197,23 @@ def picture(name, side):
             picture_cache[key] = coloring_pages.page(source_name[len(DRAWN):])
         return picture_cache[key]
     if key not in picture_cache:
-        own = source_name.startswith(OWN)
-        source = (os.path.join(ROOT, "sample-content", source_name[len(OWN):]) if own
-                  else os.path.join(PICTURES["root"], source_name))
-        image = Image.open(source).convert("RGBA")
-        box = image.getchannel("A").getbbox()
-        # The sample's own pictures are drawn on the canvas their scene lays out: never cropped.
-        if box and not own:
-            image = image.crop(box)
-        image.thumbnail((side, side), Image.LANCZOS)
+        # A scene covers the screen: twice a task picture's side, the resolution itself.
+        if source_name.startswith(SCENE):
+            picture_cache[key] = lesson_scene(source_name, 2 * side)
+            return picture_cache[key]
+        if source_name.startswith(FRAMED):
+            picture_cache[key] = framed_picture(source_name, 2 * side)
+            return picture_cache[key]
+        if source_name.startswith(OWN):
+            # The sample's own pictures are drawn on the canvas their scene lays out: never cropped.
+            image = Image.open(os.path.join(ROOT, "sample-content", source_name[len(OWN):])).convert("RGBA")
+            image.thumbnail((side, side), Image.LANCZOS)
+        elif source_name.startswith(PIECE):
+            image = jigsaw_piece(source_name, side)
+        else:
+            image = package_picture(name, side)
         # A palette keeps the archives small; the alpha channel survives quantising.
-        image = image.quantize(colors=128, method=Image.FASTOCTREE)
+        image = image.quantize(colors=255, method=Image.FASTOCTREE)
         out = io.BytesIO()
         image.save(out, "PNG", optimize=True)
         picture_cache[key] = out.getvalue()
@@ -550,6 +612,25 @@ def build_alphabets(lang):
     write_json("%s/alphabets/alphabet-%s.json" % (API, lang["backend"]), document)
 
 
+# The share of an icon's side its picture takes: the card's rounded corners cut nothing of it.
+ICON_PICTURE = 0.76
+
+
+def lesson_icon(source, size):
+    """PNG bytes of a lesson's square icon: its picture, whole, on the sky and land of its scene."""
+    scene_source = PICTURES["pictures"].get(source.get("image", ""), "")
+    if scene_source.startswith(SCENE):
+        kind = scene_source.split(":")[1]
+        card = Image.open(io.BytesIO(content_art.scene(kind, [], size))).convert("RGBA")
+    else:
+        card = Image.new("RGBA", (size, size), (255, 255, 255, 255))
+    drawing = package_picture(source["icon"], int(size * ICON_PICTURE))
+    card.paste(drawing, ((size - drawing.width) // 2, (size - drawing.height) // 2), drawing)
+    out = io.BytesIO()
+    card.convert("RGB").quantize(colors=255, method=Image.MEDIANCUT, dither=Image.FLOYDSTEINBERG).save(out, "PNG", optimize=True)
+    return out.getvalue()
+
+
 def build_icons(sources):
     """Writes every icon size to the server; returns one archive per size, named by it, since the
     app picks its preloaded icon archive by icon size, not by screen resolution."""
@@ -557,26 +638,54 @@ def build_icons(sources):
     for size in ICON_SIZES:
         icons = {}
         for source in sources:
-            icons["lessons/icons/level%d/raster/%d/%d.png" % (LEVEL, size, source["number"])] = picture(source["icon"], size)
+            icons["lessons/icons/level%d/raster/%d/%d.png" % (LEVEL, size, source["number"])] = lesson_icon(source, size)
         for path, data in icons.items():
             write("/" + path, data)
         archives[size] = pack(icons)
     return archives
 
 
+def flag_width(resolution):
+    # A flag takes about a quarter of the screen's width on the language screen; a multiple of
+    # three keeps its 3:2 exact.
+    return max(96, int(resolution) // 4 // 3 * 3)
+
+
 def build_flags():
-    flags = {}
-    for lang in LANGS:
-        # A plain two-band flag in the language's colours is enough for the picker.
-        image = Image.new("RGB", (64, 48), "#FFFFFF")
-        image.paste("#1F4E9A" if lang["short"] == "en" else "#D52B1E", (0, 24, 64, 48))
-        out = io.BytesIO()
-        image.save(out, "PNG", optimize=True)
-        flags["flag-%s.png" % lang["full"]] = out.getvalue()
+    """The flag of each locale's country ("en-us": "us") at every resolution; returns the
+    archive of the largest preloaded resolution, which the app packs."""
+    archives = {}
     for res in CONFIG["resolutions"]:
+        flags = {}
+        for lang in LANGS:
+            country = lang["full"].split("-", 1)[1]
+            flags["flag-%s.png" % lang["full"]] = content_art.flag_png(country, flag_width(res))
         for name, data in flags.items():
             write("/lessons/flags/%s/%s" % (res, name), data)
-    return pack(flags)
+        archives[res] = pack(flags)
+    return archives[max(CONFIG["preloaded_resolutions"], key=int)]
+
+
+def write_credits(folders):
+    """Into each folder: credits/pictures.txt, which package and file every picture of an art
+    package came from, and the licence files of those packages beside it."""
+    used = {}
+    for name, source_name in sorted(PICTURES["pictures"].items()):
+        if content_art.is_package_source(source_name):
+            package, file_name = source_name.split(":", 1)
+            used.setdefault(package, []).append((name, file_name))
+    for folder in folders:
+        credits = os.path.join(folder, "credits")
+        os.makedirs(credits, exist_ok=True)
+        lines = ["The sample content's pictures from Debian's art packages, drawn by librsvg by",
+                 "scripts/build-content.py; each package's licence files stand beside this list.", ""]
+        for package in sorted(used):
+            names = content_art.copy_licences(package, credits)
+            lines.append("%s (licence: %s):" % (package, ", ".join(names)))
+            lines += ["  %s: %s" % (name, file_name) for name, file_name in used[package]]
+            lines.append("")
+        with open(os.path.join(credits, "pictures.txt"), "w", encoding="utf-8") as f:
+            f.write("\n".join(lines))
 
 
 def build_languages():
@@ -658,8 +767,9 @@ def main():
     for tool in ("espeak-ng", "oggenc", "ffmpeg"):
         if not shutil.which(tool):
             sys.exit("build-content: %s is missing (apt-get install espeak-ng vorbis-tools ffmpeg)" % tool)
-    if not os.path.isdir(PICTURES["root"]):
-        sys.exit("build-content: %s is missing (apt-get install openclipart-png)" % PICTURES["root"])
+    for package, (folder, _) in content_art.PACKAGES.items():
+        if not os.path.isdir(folder):
+            sys.exit("build-content: %s is missing (sh scripts/install-art-deps.sh installs %s)" % (folder, package))
     shutil.rmtree(OUT, ignore_errors=True)
     shutil.rmtree(PRELOADED, ignore_errors=True)
     os.makedirs(PRELOADED)
@@ -709,6 +819,7 @@ def main():
     for name, text in sorted(mini_game_texts.items()):
         put(name, text)
 
+    write_credits((OUT, PRELOADED))
     with open(os.path.join(OUT, "last-modified.json"), "w", encoding="utf-8") as f:
         json.dump(dict(sorted(last_modified.items())), f, indent=1)
         f.write("\n")

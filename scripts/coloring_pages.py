@@ -8,6 +8,7 @@ map and palette the colouring screen can read beside a page (".map", ".col").
 """
 
 import io
+import math
 
 from PIL import Image, ImageDraw
 
@@ -45,7 +46,44 @@ def _ark():
     return image
 
 
-PAGES = {"ark": _ark}
+def _world():
+    """God's good world: the sun and clouds over two hills, a pond with a fish, a fruit tree and
+    flowers; every shape closed by its outline."""
+    image = Image.new("RGBA", (SIDE, SIDE), (0, 0, 0, 255))
+    draw = ImageDraw.Draw(image)
+
+    def shape(kind, box, colour, *angles):
+        getattr(draw, kind)(box, *angles, fill=colour + (255,), outline=INK, width=LINE)
+
+    shape("rectangle", (0, 0, SIDE - 1, 640), (170, 220, 250))  # sky
+    shape("ellipse", (720, 70, 920, 270), (255, 214, 70))  # sun
+    for k, (x, y) in enumerate(((80, 110), (380, 190))):
+        tone = (252 - 4 * k, 252 - 4 * k, 252)
+        for dx, dy, r in ((0, 30, 55), (60, 0, 70), (130, 30, 55)):
+            shape("ellipse", (x + dx - r, y + dy - r, x + dx + r, y + dy + r), tone)  # a cloud's puffs
+    shape("rectangle", (0, 640, SIDE - 1, SIDE - 1), (120, 190, 90))  # meadow
+    shape("pieslice", (-260, 470, 560, 1010), (150, 210, 110), 180, 360)  # left hill
+    shape("pieslice", (420, 520, 1300, 1080), (100, 175, 80), 180, 360)  # right hill
+    shape("ellipse", (520, 760, 960, 960), (90, 160, 230))  # pond
+    shape("ellipse", (640, 830, 780, 900), (250, 150, 60))  # fish
+    shape("polygon", [(780, 865), (840, 820), (840, 910)], (240, 120, 50))  # its tail
+    shape("rectangle", (210, 560, 280, 860), (150, 100, 60))  # trunk
+    shape("ellipse", (90, 330, 400, 620), (70, 160, 70))  # crown
+    for k, (x, y) in enumerate(((170, 420), (290, 400), (230, 520), (320, 500))):
+        shape("ellipse", (x - 22, y - 22, x + 22, y + 22), (230 - 6 * k, 60, 50))  # fruit
+    for k, x in enumerate((80, 320, 455)):
+        y = 900 - 20 * k
+        shape("rectangle", (x - 5, y, x + 5, y + 90), (60, 140, 60))  # stem
+        for a in range(5):
+            # Petals around the heart of the flower.
+            angle = a * 2 * 3.14159 / 5
+            px, py = x + 38 * math.cos(angle), y + 38 * math.sin(angle)
+            shape("ellipse", (px - 26, py - 26, px + 26, py + 26), ((240, 120, 180), (180, 130, 240), (250, 230, 90))[k])
+        shape("ellipse", (x - 22, y - 22, x + 22, y + 22), (255, 250, 235 - 10 * k))  # heart
+    return image
+
+
+PAGES = {"ark": _ark, "world": _world}
 
 
 def page(name):

@@ -15,11 +15,14 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/JsonUtil.h"
 #include "engine/io/ZipArchive.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -119,9 +122,137 @@ std::map<std::string, std::set<std::string>> ArrayKeyFiles(const fs::path& folde
     return files;
 }
 
+// sRGB relative luminance of a pixel, 0 (black) to 1 (white).
+double Luminance(const engine::Color32& pixel)
+{
+    const auto linear = [](std::uint8_t channel)
+    {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(pixel.r) + 0.7152 * linear(pixel.g) + 0.0722 * linear(pixel.b);
+}
+
+// The lowest contrast ratio of the colour ink against a picture, over every 3 x 3 block of
+// pixels (about the least a letter covers).
+double LowestContrast(const engine::Texture& picture, engine::Color32 ink)
+{
+    const std::vector<engine::Color32> pixels = picture.GetPixels32();
+    const int w = picture.Width();
+    const int h = picture.Height();
+    std::vector<double> lum(pixels.size());
+    std::transform(pixels.begin(), pixels.end(), lum.begin(), Luminance);
+    double darkest = 1.0;
+    for (int y = 1; y + 1 < h; ++y)
+        for (int x = 1; x + 1 < w; ++x)
+        {
+            double sum = 0.0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    sum += lum[static_cast<std::size_t>((y + dy) * w + x + dx)];
+            darkest = std::min(darkest, sum / 9.0);
+        }
+    const double inkLum = Luminance(ink);
+    return (std::max(darkest, inkLum) + 0.05) / (std::min(darkest, inkLum) + 0.05);
+}
+
+// A picture decoded from the bytes of a server file or of an entry of a server archive.
+std::shared_ptr<engine::Texture> ServerPicture(const std::string& path, const std::string& entry = "")
+{
+    if (entry.empty())
+    {
+        const auto bytes = engine::FileSystem::ReadBytes(Server() / path.substr(1));
+        EXPECT_TRUE(bytes) << path;
+        return bytes ? engine::ImageCodec::Decode(*bytes, path) : nullptr;
+    }
+    const auto archive = engine::ZipArchive::OpenFile(Server() / path.substr(1));
+    const engine::ZipArchive::Entry* found = archive ? archive->FindEntry(entry) : nullptr;
+    EXPECT_TRUE(found) << entry << " in " << path;
+    if (!found) return nullptr;
+    const auto bytes = archive->ReadEntry(found->index);
+    return bytes ? engine::ImageCodec::Decode(*bytes, entry) : nullptr;
+}
+
 class SampleContentTest : public ContentTest
 {
 };
+
+// The home screen tells the lessons apart by title and icon, and each lesson's tasks stand on
+// a scene of its own, not on its icon blown up.
+TEST_F(SampleContentTest, EveryLessonHasItsOwnTitleIconAndScene)
+{
+    for (const std::string& language : languages)
+    {
+        SCOPED_TRACE(language);
+        const engine::Json catalogue = ReadServerJson(CataloguePath(language));
+        const std::string icons = catalogue["icons"]["paths"]["raster"]["256"].get<std::string>();
+        std::map<std::string, int> titles, iconFiles, scenes;
+        for (const auto& entry : catalogue["lessons"])
+        {
+            const int number = entry["number"].get<int>();
+            const std::string title = entry["title"].get<std::string>();
+            EXPECT_TRUE(titles.emplace(title, number).second)
+                << number << " and " << titles[title] << ": " << title;
+            const auto icon = engine::FileSystem::ReadBytes(
+                Server() / (icons + entry["icon"]["raster"].get<std::string>()).substr(1));
+            ASSERT_TRUE(icon) << number;
+            const std::string bytes(icon->begin(), icon->end());
+            EXPECT_TRUE(iconFiles.emplace(bytes, number).second)
+                << number << " has the icon of " << iconFiles[bytes];
+            const engine::Json document = ReadServerJson(LessonPath(language, number));
+            const std::string scene = document["image"]["raster"].get<std::string>();
+            EXPECT_TRUE(scenes.emplace(scene, number).second)
+                << number << " has the scene of " << scenes[scene];
+        }
+    }
+}
+
+// Text stands on a lesson's scene in the content's lightest text colour, items_font_color
+// 74,52,28: it keeps a contrast of 4.5:1 everywhere on the scene.
+TEST_F(SampleContentTest, TextKeepsItsContrastOnEveryLessonScene)
+{
+    const engine::Color32 ink{74, 52, 28, 255};
+    for (int number : lessonNumbers)
+    {
+        SCOPED_TRACE(number);
+        const engine::Json document = ReadServerJson(LessonPath(languages[0], number));
+        const std::string folder =
+            document["multimedia"]["images"]["raster"]["paths"]["768"].get<std::string>();
+        const auto scene =
+            ServerPicture(folder + document["multimedia"]["images"]["zip"]["name"].get<std::string>(),
+                          folder.substr(1) + document["image"]["raster"].get<std::string>());
+        ASSERT_TRUE(scene);
+        // Square, as wide as the resolution: it covers a wide and a tall screen alike.
+        EXPECT_EQ(scene->Width(), 768);
+        EXPECT_EQ(scene->Height(), 768);
+        EXPECT_GE(LowestContrast(*scene, ink), 4.5);
+    }
+}
+
+// The language screen shows each locale's flag as drawn, 3:2, at every resolution the server
+// has; a flag of fewer than three colours is a stand-in.
+TEST_F(SampleContentTest, FlagsAreDrawnAtEveryResolution)
+{
+    for (const std::string& language : languages)
+    {
+        SCOPED_TRACE(language);
+        int previousWidth = 0;
+        for (const std::string& res : resolutions)
+        {
+            SCOPED_TRACE(res);
+            const auto flag = ServerPicture("/lessons/flags/" + res + "/flag-" + language + ".png");
+            ASSERT_TRUE(flag);
+            EXPECT_EQ(flag->Width() * 2, flag->Height() * 3);
+            EXPECT_GT(flag->Width(), previousWidth);
+            previousWidth = flag->Width();
+            std::set<std::uint32_t> colours;
+            for (const engine::Color32& p : flag->GetPixels32())
+                colours.insert(static_cast<std::uint32_t>(p.r) << 16 | static_cast<std::uint32_t>(p.g) << 8 |
+                               p.b);
+            EXPECT_GE(colours.size(), 3u);
+        }
+    }
+}
 
 TEST_F(SampleContentTest, CataloguesVerifyAndListEveryLessonAtItsUrl)
 {
