@@ -112,7 +112,8 @@ class LessonBuilder:
         aud_entries = [(self.audio.lstrip("/") + k, v) for k, v in sorted(self.audios.items())]
         mm = {"images": {"raster": {"paths": {r: self.raster for r in self.res}}, "vector": {"path": self.vector}},
               "audio": {"path": self.audio}}
-        if method == "zips":
+        # the archives are described for every method: with "files" the app fetches their files one by one
+        if True:
             zi = {}
             if img_entries:
                 name = "%d_images.zip" % n

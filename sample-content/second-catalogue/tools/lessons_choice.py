@@ -54,8 +54,11 @@ def build_604(b):
         "title": b.tr("Turn the clouds: find the disciples", "Покрути облака: найди учеников"), "view": "clouds",
         "bubble": {"text": b.tr("Two are right", "Верных два"), "tail": {"top": 0.5}},
         "choice_options": {"min_correct_answers": 2, "max_correct_answers": 2},
-        "answers": [ans(1, b.tr("Peter", "Пётр"), True), ans(2, b.tr("John", "Иоанн"), True), ans(3, b.tr("Pharaoh", "Фараон")),
-                    ans(4, b.tr("Goliath", "Голиаф"))],
+        # every cloud needs a picture: the carousel of clouds is built from the answers' first pictures
+        "answers": [ans(1, b.tr("Peter", "Пётр"), True, short_text=b.tr("Peter", "Пётр"), image={"raster": p["boat"]}),
+                    ans(2, b.tr("John", "Иоанн"), True, images=[{"text": b.tr("John", "Иоанн"), "image": {"raster": p["wave"]}}]),
+                    ans(3, b.tr("Pharaoh", "Фараон"), False, short_text="", image={"raster": p["landscape"]}),
+                    ans(4, b.tr("Goliath", "Голиаф"), False, images=[{"text": b.tr("Goliath", "Голиаф"), "image": {"raster": p["square"]}}])],
     }, points=2))
     tasks.append(task(6, "choose_answers", {
         "title": b.tr("Turn the carousel", "Покрути карусель"), "view": "carousel_3d", "choice": "single",

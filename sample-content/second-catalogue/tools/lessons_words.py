@@ -97,19 +97,20 @@ def build_600(b):
         "geometry": {"width": 5, "height": 5}, "letters": letters, "words": words,
         "show_words": True, "show_first_letter": True, "view": "find_words",
     }, points=2))
+    # the angled view follows paths of side-by-side cells, so these words bend
     if b.lang == "en":
-        letters2 = "SXXXX" "XTXXX" "XXAXX" "XXXRX" "GODXX"
-        words2 = [{"id": 1, "word": "STAR", "position": {"row": 1, "col": 1}, "direction": "se"},
-                  {"id": 2, "word": "GOD", "position": {"row": 5, "col": 1}, "direction": "e"},
-                  {"id": 3, "word": "DOG", "position": {"row": 5, "col": 3}, "direction": "w"}]
+        letters2 = "STQZX" "JAZLW" "QRXOJ" "ZWXVE" "GODQZ"
+        words2 = [{"id": 1, "word": "STAR", "position": {"row": 1, "col": 1}},
+                  {"id": 2, "word": "LOVE", "position": {"row": 2, "col": 4}},
+                  {"id": 3, "word": "GOD", "position": {"row": 5, "col": 1}, "direction": "e"}]
     else:
-        letters2 = "БЖЖЖЖ" "ЖОЖЖЖ" "ЖЖГЖЖ" "ЖЖЖЖЖ" "ДОМЖЖ"
-        words2 = [{"id": 1, "word": "БОГ", "position": {"row": 1, "col": 1}, "direction": "se"},
+        letters2 = "БЖЖЖЖ" "ОГЖЖЖ" "ЖЖЖМЖ" "ЖЖЖИР" "ДОМЖЖ"
+        words2 = [{"id": 1, "word": "БОГ", "position": {"row": 1, "col": 1}},
                   {"id": 2, "word": "ДОМ", "position": {"row": 5, "col": 1}, "direction": "e"},
-                  {"id": 3, "word": "МОД", "position": {"row": 5, "col": 3}, "direction": "w"}]
+                  {"id": 3, "word": "МИР", "position": {"row": 3, "col": 4}}]
     tasks.append(task(5, "find_words", {
         "title": b.tr("Diagonal words", "Слова по диагонали"),
-        "words_description": b.tr("Look for the [star], for [God] and for the [dog].", "Ищи: [Бог], [дом] и [мод]."),
+        "words_description": b.tr("Look for the [star], for [love] and for [God].", "Ищи: [Бог], [дом] и [мир]."),
         "geometry": {"width": 5, "height": 5}, "letters": letters2, "words": words2,
         "angled": True, "animation": "no_such_animation",
     }, points=1, additional_data={"angled": True}))
@@ -232,28 +233,39 @@ def build_602(b):
         b.pic("uj_%s.png" % k, "", k)
     tasks.append(task(6, "unjumble", {
         "title": b.tr("Name the pictures", "Назови картинки"), "unjumble": "images",
+        "text": b.tr("SUN\nTREE", "СОЛНЦЕ\nДЕРЕВО"),
         "images": [{"word": b.tr("SUN", "СОЛНЦЕ"), "image": {"raster": "uj_sun.png"}},
                    {"word": b.tr("TREE", "ДЕРЕВО"), "key": " tree ", "image": {"raster": "uj_tree.png"}}],
     }, points=2))
     tasks.append(task(7, "unjumble", {
-        "title": b.tr("Name the boat", "Назови лодку"), "unjumble": "images",
+        "title": b.tr("Name the boat", "Назови лодку"), "unjumble": "images", "text": b.tr("BOAT", "ЛОДКА"),
         "images": [{"word": b.tr("BOAT", "ЛОДКА"), "image": {"raster": "uj_boat.png"}}],
     }, points=1, additional_data={"scale": "notscale"}))
+    lamb = b.skeleton("lamb", (240, 240, 240), True)
+    hero = b.skeleton("hero", (200, 70, 60), False)
+    def sp_obj(oid, s):
+        return {"type": "spine", "id": oid, "spine": {"textures": [s["page"]], "data": s["atlas"], "json": s["json"],
+                                                      "animation_names": s["anims"], "reference_height": 0}}
     tasks.append(task(8, "unjumble", {
         "title": b.tr("Traffic lights", "Светофор"), "unjumble": "letters",
         "text": b.tr("I [AM|MA] the [way]\nand the [life]", "Я [ЕСМЬ|МЬСЕ] путь\nи [жизнь]"),
-    }, points=3, additional_data={"type": "traffic", "word_groups": [{"words_color": ["#E53935", "#43A047"]}, {"words_color": ["#1E88E5"]}]}))
+    }, points=3, additional_data={"type": "traffic", "word_groups": [{"words_color": ["#E53935", "#43A047"]}, {"words_color": ["#1E88E5"]}],
+                                  "spine": {"skeletons": [{"skeleton_inx": 0, "skeleton_name": "lamb", "animation_names": ["idle", "jump"]},
+                                                          {"skeleton_inx": 1, "skeleton_name": "hero", "animation_names": ["idle", "wave"]}]}},
+        objects=[sp_obj("0", lamb), sp_obj("1", hero)]))
     tasks.append(task(9, "unjumble", {
         "title": b.tr("Traffic lights, one line", "Светофор, одна строка"), "unjumble": "letters",
         "text": b.tr("God is [good]", "Бог [благ]"),
-    }, points=1, additional_data={"type": "traffic", "word_groups": [{}]}))
+    }, points=1, additional_data={"type": "traffic", "word_groups": [{}], "scale": "notscale"}, objects=[sp_obj("x", hero)]))
     tasks.append(task(10, "unjumble", {
         "title": b.tr("Open the lock", "Открой замок"), "unjumble": "codelock",
-        "text": b.tr("LOVE", "ВЕРА"), "keep_answers_order": True,
+        "text": b.tr("[LO][VE]\n[JO][Y]\n[PE][A][CE]\n[HA]{TE}", "[ЛЮ][БОВЬ]\n[ВЕ][РА]\n[НА][ДЕ][ЖДА]\n[ЗЛО]{БА}"), "keep_answers_order": True,
     }, points=1))
     tasks.append(task(11, "unjumble", {
         "title": b.tr("Open the picture lock", "Открой замок с картинкой"), "unjumble": "images",
-        "text": b.tr("ARK", "НОЙ"), "keep_answers_order": False,
+        "view": "words", "game_mode": True,
+        "text": b.tr("[God] [is] [love]\n[Jesus] [is] [Lord]\n[Sin] {is} [good]", "[Бог] [есть] [любовь]\n[Иисус] [есть] [Господь]\n[Грех] {есть} [добро]"),
+        "keep_answers_order": False,
         "images": [{"word": b.tr("ARK", "НОЙ"), "image": {"raster": "uj_boat.png"}}],
     }, points=1, additional_data={"type": "codelock"}))
     doc["tasks"] = tasks
