@@ -170,10 +170,10 @@ def bible(b, ref_en, ref_ru, en, ru, vo=None):
 
 from lessons_words import build_600, build_601, build_602, build_603  # noqa: E402
 from lessons_choice import build_604, build_605  # noqa: E402
-from lessons_media import build_606, build_607, build_608, build_609, build_610  # noqa: E402
+from lessons_media import build_606, build_607, build_608, build_609, build_610, build_611  # noqa: E402
 
 BUILDERS = [build_600, build_601, build_602, build_603, build_604, build_605,
-            build_606, build_607, build_608, build_609, build_610]
+            build_606, build_607, build_608, build_609, build_610, build_611]
 
 
 def build_all(lang, out_root, work, ts, res):

@@ -193,7 +193,19 @@ def build_607(b):
     tasks.append(task(1, "video", {"title": b.tr("The sea", "Море")}, points=1, video_url=vpath + "clip_wide.mp4"))
     tasks.append(task(2, "video", {"title": b.tr("A tall tree", "Высокое дерево"), "fit_width": True, "landscape_on_start": True},
                       points=0, video_url=vpath + "clip_tall.mp4", flow_immediate=True, auto_forward_delay=1.5))
-    # scenes made of choose_answers tasks
+    build_607_rest(b, tasks, p)
+    doc["tasks"] = tasks
+    return doc, {"method": "zips"}
+
+
+# ------------------------------------------------------------------ 611
+
+def build_611(b):
+    """The media scenes: music, audio stories and video lists, each grouped from two tasks."""
+    doc = lesson_head(b, "Songs, stories and videos", "Песни, истории и видео", "611", "sun")
+    vpath = "/lessons/video/607/"
+    p = {k: b.pic("md_%s.png" % k, "", k) for k in ("sun", "star", "wave", "boat", "tree")}
+    tasks = []
     songs = [b.melody("song_%d" % i, 3.0, 330 + 55 * i) for i in range(4)]
     tasks.append(task(3, "choose_answers", {
         "title": b.tr("Songs", "Песни"), "view": "images", "allow_sharing_and_saving": True,
@@ -227,6 +239,11 @@ def build_607(b):
         "title": b.tr("One more video", "Ещё одно видео"),
         "answers": [ans(1, b.tr("Waves", "Волны"), None, video_url=vpath + "clip_wide.mp4")],
     }, points=0, additional_data={"type": "video_scene_4"}))
+    doc["tasks"] = tasks
+    return doc, {"method": "zips"}
+
+
+def build_607_rest(b, tasks, p):
     # slideshows
     sv, sdur = b.vo("slides_vo", "In the beginning there was light. Then the sea. Then the trees.",
                     "В начале был свет. Потом море. Потом деревья.")
@@ -268,8 +285,7 @@ def build_607(b):
         "title": b.tr("A word for you", "Слово для тебя"),
         "bubble": {"text": b.tr("God is with you.", "Бог с тобой.")},
     }, points=1))
-    doc["tasks"] = tasks
-    return doc, {"method": "zips"}
+    return tasks
 
 
 # ------------------------------------------------------------------ 608

@@ -171,7 +171,7 @@ def catalogue(short, docs):
         {"name": "second_media", "title_key": "second_section_media", "subtitle_key": "second_section_media_sub",
          "title": "Stories, media and games" if short == "en" else "Истории, медиа и игры",
          "subtitle": "Second catalogue" if short == "en" else "Второй каталог", "bg_color": "#E8F5E9",
-         "lesson_ids": [606, 607, 608, 609, 610]},
+         "lesson_ids": [606, 607, 611, 608, 609, 610]},
     ]
     return {"lessons": entries, "icons": {"paths": {"raster": {"128": "/lessons/icons/second/raster/128/"}}},
             "additional_data": {"note": "second catalogue"}, "image_alphabet_ts": str(TS), "tags": tags}
