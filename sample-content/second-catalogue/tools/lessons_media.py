@@ -205,7 +205,9 @@ def build_611(b):
     doc = lesson_head(b, "Songs, stories and videos", "Песни, истории и видео", "611", "sun")
     vpath = "/lessons/video/607/"
     p = {k: b.pic("md_%s.png" % k, "", k) for k in ("sun", "star", "wave", "boat", "tree")}
-    tasks = []
+    # a first task with a star, then the scenes (each scene counts no star of its own)
+    tasks = [task(1, "bubble", {"title": b.tr("Songs and stories", "Песни и истории"), "image": {"raster": p["star"]},
+                                "bubble": {"text": b.tr("Listen and watch.", "Слушай и смотри.")}}, points=1)]
     songs = [b.melody("song_%d" % i, 3.0, 330 + 55 * i) for i in range(4)]
     tasks.append(task(3, "choose_answers", {
         "title": b.tr("Songs", "Песни"), "view": "images", "allow_sharing_and_saving": True,
@@ -391,7 +393,10 @@ def build_608(b):
 
 def build_609(b):
     doc = lesson_head(b, "Web pages", "Веб-страницы", "609", "circle")
-    tasks = []
+    # a first task with a star, then the pages
+    tasks = [task(9, "bubble", {"title": b.tr("Pages from the web", "Страницы из сети"),
+                                "image": {"raster": b.pic("web_pic.png", "", "circle")},
+                                "bubble": {"text": b.tr("Now open the pages.", "Теперь открой страницы.")}}, points=1)]
     n = 1
     for ttype, en, ru in (("animation", "Watch the animation", "Посмотри анимацию"),
                           ("audio", "Listen to the song", "Послушай песню"),
@@ -410,9 +415,9 @@ def build_609(b):
 def build_610(b):
     doc = lesson_head(b, "Types without a screen of their own", "Типы без собственного экрана", "610", "square")
     tasks = [
+        task(3, "write_first_letter", {"title": b.tr("Write the first letter", "Напиши первую букву")}, points=1),
         task(1, "key_phrase", {"title": b.tr("Key phrase", "Ключевая фраза")}, points=0),
         task(2, "key_phrase", {"title": b.tr("Another key phrase", "Ещё одна ключевая фраза")}, points=1),
-        task(3, "write_first_letter", {"title": b.tr("Write the first letter", "Напиши первую букву")}, points=1),
         task(4, "write_first_letter", {"title": b.tr("Write it again", "Напиши ещё раз")}, points=0),
         task(5, "sort", {"title": b.tr("Sort the items", "Упорядочи"),
                          "items": [{"text": b.tr("one", "один"), "image": {"raster": "x.png"}}, {"text": b.tr("two", "два")}]}, points=1),
