@@ -92,7 +92,7 @@ APP_TEXT_KEYS = [
     ("InputFeedBack", "Write to us", "Напишите нам"),
     ("TaskHasChanged", "This task has changed since you played it.", "Это задание изменилось с тех пор, как вы его прошли."),
     ("second_section_words", "Words and letters (second catalogue)", "Слова и буквы (второй каталог)"),
-    ("second_section_words_sub", "Puzzles written from the specification", "Головоломки по описанию"),
+    ("second_section_words_sub", "Puzzles by a second author", "Головоломки второго автора"),
     ("second_section_media", "Stories, media and games (second catalogue)", "Истории, медиа и игры (второй каталог)"),
     ("second_section_media_sub", "Everything that moves and sounds", "Всё, что движется и звучит"),
 ]
