@@ -137,7 +137,7 @@ def speech(path_noext, text, lang):
         voice = {"en": "en-us", "ru": "ru"}[lang]
         subprocess.run(["espeak-ng", "-v", voice, "-s", "150", "-w", wav, text], check=True)
         subprocess.run(["ffmpeg", "-y", "-loglevel", "error", "-i", wav, "-ac", "1", "-ar", "22050",
-                        "-c:a", "libvorbis", "-q:a", "0", path_noext + ".ogg"], check=True)
+                        "-c:a", "libvorbis", "-q:a", "0", "-serial_offset", "4242", "-fflags", "+bitexact", path_noext + ".ogg"], check=True)
         subprocess.run(["ffmpeg", "-y", "-loglevel", "error", "-i", wav, "-ac", "1", "-ar", "22050",
                         "-c:a", "libmp3lame", "-b:a", "32k", path_noext + ".mp3"], check=True)
     return duration(path_noext + ".ogg")
@@ -147,7 +147,7 @@ def tone(path_noext, seconds, freq=440.0):
     """A short melody for music items and sound effects."""
     ensure_dir(path_noext + ".x")
     expr = "0.3*sin(2*PI*%f*t)+0.2*sin(2*PI*%f*t)" % (freq, freq * 1.5)
-    for ext, codec in (("ogg", ["-c:a", "libvorbis", "-q:a", "0"]), ("mp3", ["-c:a", "libmp3lame", "-b:a", "32k"])):
+    for ext, codec in (("ogg", ["-c:a", "libvorbis", "-q:a", "0", "-serial_offset", "4242", "-fflags", "+bitexact"]), ("mp3", ["-c:a", "libmp3lame", "-b:a", "32k"])):
         subprocess.run(["ffmpeg", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
                         "aevalsrc=%s:s=22050:d=%s" % (expr, seconds), "-ac", "1"] + codec + [path_noext + "." + ext],
                        check=True)
@@ -166,7 +166,7 @@ def video(path, seconds, w, h, label):
                     "-f", "lavfi", "-i", "sine=frequency=330:duration=%s" % seconds,
                     "-vf", "drawtext=fontfile=%s:text='%s':x=10:y=10:fontsize=24:fontcolor=white" % (FONT, label),
                     "-c:v", "libx264", "-preset", "veryfast", "-crf", "35", "-pix_fmt", "yuv420p",
-                    "-c:a", "aac", "-b:a", "32k", "-shortest", path], check=True)
+                    "-c:a", "aac", "-b:a", "32k", "-shortest", "-fflags", "+bitexact", "-threads", "1", path], check=True)
 
 
 def write_zip(zip_path, entries):
