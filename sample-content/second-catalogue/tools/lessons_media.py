@@ -44,7 +44,7 @@ def build_606(b):
         "background_canvas": {"size": {"width": 2048, "height": 1024}, "position": {"z": 5}},
         "allow_bg_music": False, "autoplay": True,
         "images": [
-            {"id": "bg", "size": {"width": 2048, "height": 1024}, "position": {"x": 0, "y": 0, "z": 10}, "image": {"raster": "story_bg.png"}},
+            {"id": "bg", "size": {"width": 2048, "height": 1024}, "position": {"x": 0, "y": 0, "z": 0}, "image": {"raster": "story_bg.png"}},
             {"id": "ark", "size": {"width": 512, "height": 512}, "position": {"x": 200, "y": 400, "z": 5}, "image": {"raster": "story_ark.png"}},
             {"id": "hero", "size": {"width": 300, "height": 400}, "position": {"x": 900, "y": 450, "z": 2},
              "image": {"spine": spine_ref(hero, id=1), "spine_timestamps": [
@@ -101,7 +101,7 @@ def build_606(b):
         "vo_silence": True, "vo_duration": 5,
         "background_canvas": {"size": {"width": 1024, "height": 512}},
         "images": [
-            {"id": "bg2", "size": {"width": 1024, "height": 512}, "position": {"x": 0, "y": 0, "z": 10}, "image": {"raster": "story_bg.png"}},
+            {"id": "bg2", "size": {"width": 1024, "height": 512}, "position": {"x": 0, "y": 0, "z": 0}, "image": {"raster": "story_bg.png"}},
             {"id": "txt", "size": {"width": 400, "height": 100}, "position": {"x": 300, "y": 50, "z": 1},
              "text": {"content": b.tr("God keeps His promise", "Бог держит Своё обещание"), "color": "#1A237EFF",
                       "bg_color": "#FF000080", "ph_correct_color": "#00FF0080", "effect_color": "#FFFFFF40", "bubble_color": "#FFFFFFCC"}},
@@ -125,7 +125,7 @@ def build_606(b):
         "audio": {"voiceover": vo_m},
         "background_canvas": {"size": {"width": 1024, "height": 512}},
         "images": [
-            {"id": "mbg", "size": {"width": 1024, "height": 512}, "position": {"x": 0, "y": 0, "z": 10}, "image": {"raster": "story_bg.png"}},
+            {"id": "mbg", "size": {"width": 1024, "height": 512}, "position": {"x": 0, "y": 0, "z": 0}, "image": {"raster": "story_bg.png"}},
             {"id": "c", "size": {"width": 200, "height": 200}, "position": {"x": 150, "y": 250, "z": 1}, "image": {"raster": "story_ark.png"},
              "clickable": True, "data": "answ_c"},
             {"id": "w1", "size": {"width": 128, "height": 128}, "position": {"x": 600, "y": 250, "z": 1}, "image": {"raster": "story_star.png"},
@@ -144,7 +144,7 @@ def build_606(b):
         "background_canvas": {"size": {"width": 1024, "height": 512}},
         "vo_duration": 3,
         "images": [
-            {"id": "mbg2", "size": {"width": 1024, "height": 512}, "position": {"x": 0, "y": 0, "z": 10}, "image": {"raster": "story_bg.png"}},
+            {"id": "mbg2", "size": {"width": 1024, "height": 512}, "position": {"x": 0, "y": 0, "z": 0}, "image": {"raster": "story_bg.png"}},
             {"id": "word", "size": {"width": 360, "height": 90}, "position": {"x": 300, "y": 60, "z": 1},
              "text": {"content": word, "ph_highlight_color": "#FFEB3BFF"}, "data": "insert_ltrs1"},
             {"id": "c", "size": {"width": 200, "height": 200}, "position": {"x": 420, "y": 250, "z": 1}, "image": {"raster": "story_star.png"},
