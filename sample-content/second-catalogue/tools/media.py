@@ -1,0 +1,303 @@
+"""Media makers for the second sample catalogue.
+
+Everything here is drawn or synthesised from scratch with Debian tools
+(python3-pil, espeak-ng, ffmpeg, vorbis-tools) so that the output is small
+and can be regenerated.  Run through make_catalogue.py, not on its own.
+"""
+import json
+import math
+import os
+import subprocess
+import tempfile
+import zipfile
+
+from PIL import Image, ImageDraw, ImageFont
+
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+
+
+def _font(size):
+    return ImageFont.truetype(FONT, size)
+
+
+def ensure_dir(path):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+
+
+def picture(path, label, kind="circle", size=(512, 512), bg=(250, 244, 220), fg=(40, 110, 200)):
+    """A flat picture: a shape and a caption.  kind picks the shape."""
+    ensure_dir(path)
+    w, h = size
+    im = Image.new("RGB", size, bg)
+    d = ImageDraw.Draw(im)
+    cx, cy, r = w // 2, h // 2 - h // 12, min(w, h) // 3
+    if kind == "circle":
+        d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=fg, outline=(0, 0, 0), width=6)
+    elif kind == "square":
+        d.rectangle([cx - r, cy - r, cx + r, cy + r], fill=fg, outline=(0, 0, 0), width=6)
+    elif kind == "star":
+        pts = []
+        for i in range(10):
+            a = -math.pi / 2 + i * math.pi / 5
+            rr = r if i % 2 == 0 else r * 0.45
+            pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+        d.polygon(pts, fill=fg, outline=(0, 0, 0))
+    elif kind == "tree":
+        d.rectangle([cx - r // 6, cy, cx + r // 6, cy + r], fill=(120, 70, 30))
+        d.polygon([(cx, cy - r), (cx - r, cy + r // 3), (cx + r, cy + r // 3)], fill=fg)
+    elif kind == "boat":
+        d.polygon([(cx - r, cy + r // 3), (cx + r, cy + r // 3), (cx + r // 2, cy + r), (cx - r // 2, cy + r)], fill=(140, 80, 40))
+        d.polygon([(cx, cy - r), (cx, cy + r // 4), (cx + r * 2 // 3, cy + r // 4)], fill=fg)
+        d.line([(cx, cy - r), (cx, cy + r // 3)], fill=(0, 0, 0), width=6)
+    elif kind == "wave":
+        for k in range(4):
+            y = cy - r + k * r // 2
+            d.arc([cx - r, y, cx, y + r // 2], 180, 360, fill=fg, width=10)
+            d.arc([cx, y, cx + r, y + r // 2], 0, 180, fill=fg, width=10)
+    elif kind == "sun":
+        for i in range(12):
+            a = i * math.pi / 6
+            d.line([(cx + r * 0.7 * math.cos(a), cy + r * 0.7 * math.sin(a)),
+                    (cx + r * 1.1 * math.cos(a), cy + r * 1.1 * math.sin(a))], fill=(230, 150, 0), width=10)
+        d.ellipse([cx - r // 2, cy - r // 2, cx + r // 2, cy + r // 2], fill=(255, 200, 0))
+    elif kind == "landscape":
+        d.rectangle([0, h * 2 // 3, w, h], fill=(90, 170, 80))
+        d.ellipse([w - w // 4, h // 10, w - w // 10, h // 10 + w // 7], fill=(255, 210, 60))
+        d.polygon([(w // 8, h * 2 // 3), (w // 3, h // 4), (w // 2, h * 2 // 3)], fill=(150, 150, 170))
+    f = _font(max(18, min(w, h) // 10))
+    tw = d.textlength(label, font=f)
+    d.text(((w - tw) / 2, h - h // 6), label, fill=(20, 20, 20), font=f)
+    if path.endswith(".jpg"):
+        im.save(path, quality=80)
+    else:
+        im.save(path, optimize=True)
+
+
+def line_art(path, size=(512, 512)):
+    """Colouring picture: white regions inside black outlines (plus one grey outline)."""
+    ensure_dir(path)
+    w, h = size
+    im = Image.new("RGBA", size, (255, 255, 255, 255))
+    d = ImageDraw.Draw(im)
+    d.rectangle([8, 8, w - 8, h - 8], outline=(0, 0, 0, 255), width=8)
+    d.ellipse([w // 4, h // 8, w * 3 // 4, h // 2], outline=(0, 0, 0, 255), width=8)
+    d.rectangle([w // 6, h * 3 // 5, w // 2, h - h // 8], outline=(0, 0, 0, 255), width=8)
+    d.polygon([(w * 3 // 5, h - h // 8), (w * 4 // 5, h * 3 // 5), (w - w // 10, h - h // 8)], outline=(32, 32, 32, 255), width=8)
+    d.line([(0, h // 2 + 20), (w, h // 2 + 20)], fill=(0, 0, 0, 255), width=8)
+    im.save(path, optimize=True)
+
+
+def region_files(png_path, non_colorable):
+    """Region map (.map) and palette (.col) beside a raster picture, in the
+    documented layout: one byte per pixel, rows from the bottom row upwards;
+    palette of 50 slots, alpha first."""
+    im = Image.open(png_path).convert("RGBA")
+    w, h = im.size
+    px = im.load()
+    palette = [(0, 0, 0, 0)] * 50
+    used = 0
+    mask = bytearray(w * h)
+    m = 0
+    for y in range(h - 1, -1, -1):
+        for x in range(w):
+            p = px[x, y]
+            if p in non_colorable:
+                mask[m] = 0
+                m += 1
+                continue
+            idx = None
+            for k in range(50):
+                s = palette[k]
+                if (s[0], s[1], s[2]) == (p[0], p[1], p[2]):
+                    idx = k
+                    break
+            if idx is None:
+                used += 1
+                if used >= 50:
+                    idx = 0
+                else:
+                    palette[used] = p
+                    idx = used
+            mask[m] = idx
+            m += 1
+    with open(png_path + ".map", "wb") as f:
+        f.write(bytes(mask))
+    col = bytearray()
+    for (r, g, b, a) in palette:
+        col += bytes([a, r, g, b])
+    with open(png_path + ".col", "wb") as f:
+        f.write(bytes(col))
+
+
+def speech(path_noext, text, lang):
+    """Voice-over as .ogg and .mp3 (both named in the documents)."""
+    ensure_dir(path_noext + ".x")
+    with tempfile.TemporaryDirectory() as td:
+        wav = os.path.join(td, "v.wav")
+        voice = {"en": "en-us", "ru": "ru"}[lang]
+        subprocess.run(["espeak-ng", "-v", voice, "-s", "150", "-w", wav, text], check=True)
+        subprocess.run(["ffmpeg", "-y", "-loglevel", "error", "-i", wav, "-ac", "1", "-ar", "22050",
+                        "-c:a", "libvorbis", "-q:a", "0", "-serial_offset", "4242", "-fflags", "+bitexact", path_noext + ".ogg"], check=True)
+        subprocess.run(["ffmpeg", "-y", "-loglevel", "error", "-i", wav, "-ac", "1", "-ar", "22050",
+                        "-c:a", "libmp3lame", "-b:a", "32k", path_noext + ".mp3"], check=True)
+    return duration(path_noext + ".ogg")
+
+
+def tone(path_noext, seconds, freq=440.0):
+    """A short melody for music items and sound effects."""
+    ensure_dir(path_noext + ".x")
+    expr = "0.3*sin(2*PI*%f*t)+0.2*sin(2*PI*%f*t)" % (freq, freq * 1.5)
+    for ext, codec in (("ogg", ["-c:a", "libvorbis", "-q:a", "0", "-serial_offset", "4242", "-fflags", "+bitexact"]), ("mp3", ["-c:a", "libmp3lame", "-b:a", "32k"])):
+        subprocess.run(["ffmpeg", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
+                        "aevalsrc=%s:s=22050:d=%s" % (expr, seconds), "-ac", "1"] + codec + [path_noext + "." + ext],
+                       check=True)
+
+
+def duration(path):
+    out = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
+                          "default=nw=1:nk=1", path], capture_output=True, text=True, check=True).stdout
+    return round(float(out.strip()), 2)
+
+
+def video(path, seconds, w, h, label):
+    ensure_dir(path)
+    subprocess.run(["ffmpeg", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
+                    "testsrc2=size=%dx%d:rate=15:duration=%s" % (w, h, seconds),
+                    "-f", "lavfi", "-i", "sine=frequency=330:duration=%s" % seconds,
+                    "-vf", "drawtext=fontfile=%s:text='%s':x=10:y=10:fontsize=24:fontcolor=white" % (FONT, label),
+                    "-c:v", "libx264", "-preset", "veryfast", "-crf", "35", "-pix_fmt", "yuv420p",
+                    "-c:a", "aac", "-b:a", "32k", "-shortest", "-fflags", "+bitexact", "-threads", "1", path], check=True)
+
+
+def write_zip(zip_path, entries):
+    """entries: list of (archive name, file on disk).  Stored in the given order."""
+    ensure_dir(zip_path)
+    with zipfile.ZipFile(zip_path, "w", zipfile.ZIP_DEFLATED) as z:
+        for arc, src in entries:
+            zi = zipfile.ZipInfo(arc, date_time=(2026, 12, 1, 0, 0, 0))
+            zi.compress_type = zipfile.ZIP_DEFLATED
+            with open(src, "rb") as f:
+                z.writestr(zi, f.read())
+    return os.path.getsize(zip_path)
+
+
+def zip_one_text(zip_path, name, text):
+    ensure_dir(zip_path)
+    with zipfile.ZipFile(zip_path, "w", zipfile.ZIP_DEFLATED) as z:
+        zi = zipfile.ZipInfo(name, date_time=(2026, 12, 1, 0, 0, 0))
+        zi.compress_type = zipfile.ZIP_DEFLATED
+        z.writestr(zi, text.encode("utf-8"))
+
+
+# ---------------------------------------------------------------- skeletons
+
+def skeleton(out_dir, name, colour, skins_as_list, with_canvas=False):
+    """A small two-part figure: atlas page <name>.png, atlas text <name>.atlas,
+    skeleton JSON <name>.json.  skins_as_list picks the skin layout: a list of
+    {"name", "attachments"} entries, or an object keyed by skin name.
+    Slots: body, head, <name>_tap (bounding box), almaz_<name> (bounding box,
+    a crystal place) and, when with_canvas, canvas (bounding box)."""
+    os.makedirs(out_dir, exist_ok=True)
+    page = Image.new("RGBA", (256, 128), (0, 0, 0, 0))
+    d = ImageDraw.Draw(page)
+    d.rounded_rectangle([2, 2, 98, 126], 20, fill=colour + (255,), outline=(0, 0, 0, 255), width=4)
+    d.ellipse([130, 10, 230, 110], fill=(250, 220, 180, 255), outline=(0, 0, 0, 255), width=4)
+    d.ellipse([160, 45, 172, 57], fill=(0, 0, 0, 255))
+    d.ellipse([188, 45, 200, 57], fill=(0, 0, 0, 255))
+    page.save(os.path.join(out_dir, name + ".png"), optimize=True)
+    atlas = ("\n%s.png\nsize: 256,128\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+             "%s_body\n  rotate: false\n  xy: 0, 0\n  size: 100, 128\n  orig: 100, 128\n  offset: 0, 0\n  index: -1\n"
+             "%s_head\n  rotate: false\n  xy: 128, 8\n  size: 104, 104\n  orig: 104, 104\n  offset: 0, 0\n  index: -1\n"
+             % (name, name, name))
+    with open(os.path.join(out_dir, name + ".atlas"), "w") as f:
+        f.write(atlas)
+
+    def box(x0, y0, x1, y1):
+        return {"type": "boundingbox", "vertexCount": 4, "vertices": [x0, y0, x1, y0, x1, y1, x0, y1]}
+
+    atts = {
+        "body": {name + "_body": {"x": 0, "y": 64, "width": 100, "height": 128}},
+        "head": {name + "_head": {"x": 0, "y": 0, "width": 104, "height": 104}},
+        name + "_tap": {name + "_tap": box(-60, 0, 60, 240)},
+        "almaz_" + name: {"almaz_" + name: box(40, 200, 80, 240)},
+    }
+    slots = [
+        {"name": "body", "bone": "body", "attachment": name + "_body"},
+        {"name": "head", "bone": "head", "attachment": name + "_head"},
+        {"name": name + "_tap", "bone": "root", "attachment": name + "_tap"},
+        {"name": "almaz_" + name, "bone": "root", "attachment": "almaz_" + name},
+    ]
+    if with_canvas:
+        atts["canvas"] = {"canvas": box(-120, 0, 120, 260)}
+        slots.append({"name": "canvas", "bone": "root", "attachment": "canvas"})
+    skins = [{"name": "default", "attachments": atts}] if skins_as_list else {"default": atts}
+
+    def rot(frames):
+        return [{"time": t, "angle": a, "value": a} for t, a in frames]
+
+    def tr(frames):
+        return [{"time": t, "x": 0, "y": y} for t, y in frames]
+
+    doc = {
+        "skeleton": {"hash": name, "spine": "3.8.99", "width": 240, "height": 260, "images": "./"},
+        "bones": [
+            {"name": "root"},
+            {"name": "body", "parent": "root"},
+            {"name": "head", "parent": "body", "y": 180},
+        ],
+        "slots": slots,
+        "skins": skins,
+        "events": {"step": {"int": 1, "string": "step"}},
+        "animations": {
+            "idle": {"bones": {"head": {"rotate": rot([(0, 0), (0.5, 6), (1.0, 0)])}}},
+            "wave": {"bones": {"body": {"rotate": rot([(0, 0), (0.3, -12), (0.6, 12), (0.9, 0)])}},
+                     "events": [{"time": 0.3, "name": "step"}]},
+            "jump": {"bones": {"body": {"translate": tr([(0, 0), (0.3, 60), (0.6, 0)])}}},
+        },
+    }
+    with open(os.path.join(out_dir, name + ".json"), "w") as f:
+        json.dump(doc, f, indent=1)
+    return {"page": name + ".png", "atlas": name + ".atlas", "json": name + ".json",
+            "anims": ["idle", "wave", "jump"], "tap": name + "_tap", "almaz": "almaz_" + name}
+
+
+# ---------------------------------------------------------------- dot pictures
+
+def star_points(cx, cy, r1, r2, n=5):
+    pts = []
+    for i in range(2 * n):
+        a = -math.pi / 2 + i * math.pi / n
+        r = r1 if i % 2 == 0 else r2
+        pts.append((round(cx + r * math.cos(a), 1), round(cy + r * math.sin(a), 1)))
+    return pts
+
+
+def svg_grouped(path):
+    """Paths as children of a group with an id: a closed house outline, an open
+    roof line of curves, and a filled shape without stroke (no dots)."""
+    ensure_dir(path)
+    s = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+         '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400" viewBox="0 0 400 400">\n'
+         ' <g id="house">\n'
+         '  <path d="M 80 200 L 320 200 L 320 360 L 80 360 Z" fill="#f4c27a" stroke="#8a3b12" stroke-width="6"/>\n'
+         '  <path d="M 60 210 C 120 120 160 90 200 60 C 240 90 280 120 340 210" fill="none" stroke="#1b5e20" stroke-width="6"/>\n'
+         '  <rect x="180" y="280" width="40" height="80" fill="#5d4037"/>\n'
+         ' </g>\n'
+         '</svg>\n')
+    with open(path, "w") as f:
+        f.write(s)
+
+
+def svg_plain(path):
+    """Plain paths straight under the root: a closed star of ten straight
+    segments carrying an id, and an open curve without one."""
+    ensure_dir(path)
+    pts = star_points(200, 190, 150, 62)
+    d = "M " + " L ".join("%s %s" % p for p in pts) + " Z"
+    s = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+         '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400">\n'
+         '  <path id="star" d="%s" fill="#ffe082" stroke="#e65100" stroke-width="5"/>\n'
+         '  <path d="M 40 370 Q 120 320 200 370 T 360 370" fill="none" stroke="#0d47a1" stroke-width="5"/>\n'
+         '</svg>\n') % d
+    with open(path, "w") as f:
+        f.write(s)
