@@ -76,17 +76,15 @@ void TaskFirstLetterScript::CreateScreen()
         Refuse("No chars found, quitting.");
         return;
     }
-    words = Words(*task);
-    if (words.empty())
+    if (Words(*task).empty())
     {
         Refuse("No words found, quitting.");
         return;
     }
-    std::u16string all;
-    for (const std::u16string& word : words)
-        all += word;
-    sLetters = TextUtils::Shuffle(all);
-    const auto areas = [this](std::vector<Task::Area>& list, engine::BoxCollider*) { SetAreas(list); };
+    const auto areas = [this](std::vector<Task::Area>& list, engine::BoxCollider*)
+    {
+        if (PrepareWords()) SetAreas(list);
+    };
     Alphabet& alphabet = Alphabet::GetByLanguage(Settings::Language());
     if (alphabet.UpdatedFromJson())
     {
@@ -108,6 +106,26 @@ void TaskFirstLetterScript::CreateScreen()
                                      Alphabet::GetByLanguage(Settings::Language()).UpdateFromJson(*json);
                                  screen->LoadTaskAreas(areas);
                              });
+}
+
+bool TaskFirstLetterScript::PrepareWords()
+{
+    // The model may have been read before the alphabet came to the device: its letters are the
+    // alphabet's once the alphabet is there (an upper-case letter for the document's lower-case
+    // one, say).
+    for (FlChar& place : task->flChars)
+        place.FillFromAlphabet();
+    words = Words(*task);
+    if (words.empty())
+    {
+        Refuse("No words found, quitting.");
+        return false;
+    }
+    std::u16string all;
+    for (const std::u16string& word : words)
+        all += word;
+    sLetters = TextUtils::Shuffle(all);
+    return true;
 }
 
 void TaskFirstLetterScript::SetAreas(std::vector<Task::Area>& areas)

@@ -346,6 +346,51 @@ TEST_F(MarkAndMemorizeTest, AStrokeMarksEveryPieceItCrossesInTheChosenInkAndLeav
     EXPECT_EQ(screen.Trail()->Emitter()->ParticleCount(), 0) << "the trail fades";
 }
 
+// The key letters: the missing letters with decoys from the verse's other letters in front.
+TEST(KeyVerseKeysTest, DecoysFillTheKeysToEightFromTheVersesOtherLetters)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string_view verse;
+        std::u16string_view missing;
+        bool decoys;
+        std::u16string_view expected; // empty: checked by the rules below
+    };
+    const Case cases[] = {
+        {"no missing letters: every letter once, no decoys", u"God is love.", u"", true, u"Godislve"},
+        {"decoys off: the missing letters alone", u"God is love.", u"Gd", false, u"Gd"},
+        {"a pool of two gives its first letter each time", u"Ab'c-", u"c", true, u"AAAAAAAc"},
+        {"eight or more missing: no decoys", u"abcdefghijk", u"abcdefghi", true, u"abcdefghi"},
+        {"decoys from the other letters", u"In the beginning, God created.", u"Gd", true, u""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(7);
+        const std::u16string keys =
+            TaskMemorizeKeyVerseScript::KeyLetters(c.verse, c.missing, c.decoys, random);
+        if (!c.expected.empty())
+        {
+            EXPECT_EQ(keys, c.expected);
+            continue;
+        }
+        ASSERT_EQ(keys.size(), 8u);
+        EXPECT_EQ(keys.substr(6), c.missing) << "the missing letters come last";
+        for (char16_t decoy : keys.substr(0, 6))
+        {
+            EXPECT_NE(c.verse.find(decoy), std::u16string_view::npos);
+            EXPECT_EQ(c.missing.find(decoy), std::u16string_view::npos);
+            EXPECT_NE(decoy, u' ');
+            EXPECT_NE(decoy, u',');
+        }
+        const std::u16string decoys = keys.substr(0, 6);
+        EXPECT_EQ(decoys.find(u'a'), std::u16string::npos) << "the pool's last letter is never drawn";
+        EXPECT_EQ(std::set<char16_t>(decoys.begin(), decoys.end()).size(), 6u)
+            << "a drawn letter leaves the pool";
+    }
+}
+
 // Task 8: "God is love." typed on the coloured keys.
 TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidOut)
 {
