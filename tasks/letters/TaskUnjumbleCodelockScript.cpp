@@ -232,9 +232,12 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
             if (distinct.size() >= 4) wheel = std::move(distinct);
         }
     const auto* box = area.GetComponent<engine::BoxCollider>();
+    // The frame stands 1.4 padding units out on each side of the lock and its shadow 0.75 more:
+    // an area as wide as the screen is taken at 0.95 of the screen, as the answers list takes
+    // it, so that neither reaches the screen's edge.
+    const float areaWidth = box ? std::min(box->size.x, 0.95f * PelluviaController::ScreenWidth) : 0.0f;
     const engine::Vec2 size =
-        box ? engine::Vec2(box->size.x - 1.8f * PelluviaController::padding, box->size.y)
-            : engine::Vec2(0.0f);
+        box ? engine::Vec2(areaWidth - 1.8f * PelluviaController::padding, box->size.y) : engine::Vec2(0.0f);
     codeLock = CodeLock::Create(area, {0.0f, 0.0f, -1.5f}, itemPoints, size, textColor, frameColor,
                                 task->verticalMode);
     if (!codeLock)

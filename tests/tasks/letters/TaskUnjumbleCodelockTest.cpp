@@ -77,6 +77,19 @@ protected:
     }
 };
 
+// The frame stands 1.4 padding units out on each side of the lock, its shadow 0.75 more to the
+// right: both stay on the screen.
+TEST_F(TaskUnjumbleCodelockTest, TheLocksFrameAndShadowStayOnTheScreen)
+{
+    auto& screen = Start<CodelockScreen>();
+    ASSERT_NE(screen.codeLock, nullptr);
+    const float p = PelluviaController::padding;
+    const float x = screen.codeLock->GetObject().Position().x;
+    const float half = screen.codeLock->Size().x / 2.0f + 1.4f * p;
+    EXPECT_LE(x + half + 0.75f * p, PelluviaController::ScreenWidth / 2.0f);
+    EXPECT_GE(x - half, -PelluviaController::ScreenWidth / 2.0f);
+}
+
 TEST_F(TaskUnjumbleCodelockTest, TheLockKeepsToSixDrumsAndJoinsTheirFrontItems)
 {
     engine::Object& parent = driver.world.CreateObject("LockParent");
