@@ -16,6 +16,7 @@
 #include "ui/ClickSounds.h"
 #include "ui/IPelText.h"
 #include "ui/InputS.h"
+#include "ui/TouchScreenKeyb.h"
 #include "ui/UTextCreate.h"
 
 #include "engine/core/Object.h"
@@ -273,8 +274,10 @@ void TaskCrosswordScript::TypeKey(char16_t key)
     Paint(cell.word2);
     for (int completed : typed.completed)
         Paint(completed);
+    // A key on a letter whose words were all right already moves on as a completed word does.
     const bool selectedDone =
-        std::find(typed.completed.begin(), typed.completed.end(), word) != typed.completed.end();
+        std::find(typed.completed.begin(), typed.completed.end(), word) != typed.completed.end() ||
+        (typed.locked && grid.WordCorrect(word));
     if (selectedDone)
     {
         if (handPlays)
@@ -328,23 +331,34 @@ bool TaskCrosswordScript::FindOffered() const
 
 bool TaskCrosswordScript::OnClickFindBtn()
 {
+    // A find still under way refuses a second one, so that a quick second tap pays nothing.
+    if (findLockCo.IsRunning()) return false;
     if (selectedWord < 0 || grid.WordCorrect(selectedWord) || !FindOffered()) return false;
     const CrosswordGrid::Word& w = grid.Words()[static_cast<std::size_t>(selectedWord)];
     const int length = static_cast<int>(w.cells.size());
     for (int step = 0; step < length; ++step)
     {
         const int place = (cursorPlace + step) % length;
-        const CrosswordGrid::Cell& cell = grid.At(w.cells[static_cast<std::size_t>(place)]);
-        if (cell.input == cell.letter) continue;
+        const int at = w.cells[static_cast<std::size_t>(place)];
+        const CrosswordGrid::Cell& cell = grid.At(at);
+        if (cell.input == cell.letter || !grid.Revealable(at)) continue;
         cursorPlace = place;
-        grid.Reveal(w.cells[static_cast<std::size_t>(place)]);
         const engine::Object* button = findButton.Get();
         Diamonds(-(isCustomKeyboard ? findPriceOnScreenKeyboard : findPriceSystemKeyboard),
                  button ? button->Position() : GetObject().Position());
+        // The letter arrives as a key.
         pendingKeys.push_back(cell.letter);
+        findLockCo =
+            StartRoutine(FindLock(isCustomKeyboard ? findLockOnScreenKeyboard : findLockSystemKeyboard));
         return true;
     }
     return false;
+}
+
+engine::Routine TaskCrosswordScript::FindLock(float seconds)
+{
+    co_await engine::WaitSeconds(seconds);
+    findLockCo = {};
 }
 
 void TaskCrosswordScript::CheckAllCorrect(bool loading)
@@ -420,10 +434,40 @@ bool TaskCrosswordScript::HandStep()
     const CrosswordGrid::Word& w = grid.Words()[static_cast<std::size_t>(target)];
     const engine::Object* first = LetterObj(w.cells.front());
     if (!first) return true;
-    // The hand selects the word at its first letter and types the whole answer.
+    // The hand selects the word at its first letter and types the whole answer; outside the
+    // automatic test its letters fade out again afterwards, so that the child types them.
+    const engine::Handle<TaskCrosswordScript> self(this);
     hand->AnimHelper(first->Position(), first->Position(), engine::Vec3(0.0f),
-                     "move1(1.0);click(1);string(" + engine::Utf::ToUtf8(w.text) + ");pause(0.5);", true);
+                     "move1(1.0);click(1);string(" + engine::Utf::ToUtf8(w.text) +
+                         ");call(keyb);cafake(del);pause(0.5);",
+                     true,
+                     [self, target](const std::string& command)
+                     {
+                         TaskCrosswordScript* screen = self.Get();
+                         if (!screen) return;
+                         if (command == "del")
+                         {
+                             screen->hideLettersCo.Stop();
+                             screen->hideLettersCo = screen->StartRoutine(screen->HideWordLettersIe(target));
+                         }
+                         else if (command == "keyb" && !screen->isCustomKeyboard && TouchScreenKeyb::Active())
+                             TouchScreenKeyb::SetActive(false);
+                     });
     return true;
+}
+
+engine::Routine TaskCrosswordScript::HideWordLettersIe(int word)
+{
+    co_await engine::WaitSeconds(0.2f);
+    hideLettersCo = {};
+    InterruptHideWordLetters(word);
+}
+
+void TaskCrosswordScript::InterruptHideWordLetters(int word)
+{
+    // The letters not right go back to what the child typed: a shown letter of the hand fades.
+    if (word < 0 || word >= static_cast<int>(grid.Words().size())) return;
+    Paint(word);
 }
 
 void TaskCrosswordScript::StartTaskHintsEffect(float)
@@ -458,6 +502,10 @@ engine::Routine TaskCrosswordScript::ShowWordsFirstLetters()
 void TaskCrosswordScript::OnInterruptHelper()
 {
     pendingKeys.clear();
+    if (selectedWord < 0) return;
+    hideLettersCo.Stop();
+    hideLettersCo = {};
+    InterruptHideWordLetters(selectedWord);
 }
 
 void TaskCrosswordScript::SaveResult()

@@ -24,9 +24,11 @@ class TaskCrossword;
 // the characters typed this frame (the system keyboard on the desktop, the pointing hand's
 // strings) and from the find button, each judged at once, several of one frame one by one. A
 // completed word selects the next unfinished one (by number or by nearness). Diamonds: +1 a
-// right letter before a word's last place, +5 a completed word; the find button reveals the
-// cursor's letter for 5 diamonds (3 with the on-screen keyboard) and is offered only while the
-// language's diamonds can pay for it. A task whose words run outside the grid is refused.
+// right letter before a word's last place, +5 a completed word; the find button types the
+// cursor's letter for 5 diamonds (3 with the on-screen keyboard), is offered only while the
+// language's diamonds can pay for it and refuses a second use for 1 s (2.1 s). A key on a letter
+// whose words are all right moves on to the next unfinished word, as a completed word does.
+// A task whose words run outside the grid is refused.
 // Letter objects are named "ltr" until right, then "lt_". Sizes are scene units.
 // Zoom: with the system keyboard, or in the task's zoom mode, a newly selected word is scaled
 // (at most 2.5 times) to fill 95 % of the work area along its longer side and brought to the
@@ -39,6 +41,9 @@ class TaskCrosswordScript final : public WordsTaskScript
 public:
     static constexpr int findPriceSystemKeyboard = 5;
     static constexpr int findPriceOnScreenKeyboard = 3;
+    // How long a find use refuses the next one, in seconds.
+    static constexpr float findLockSystemKeyboard = 1.0f;
+    static constexpr float findLockOnScreenKeyboard = 2.1f;
 
     void SaveResult() override;
     void OnInterruptHelper() override;
@@ -98,6 +103,9 @@ private:
     void WordsScaleReset();
     engine::Routine StarsEffect(engine::Vec3 at);
     engine::Routine ShowWordsFirstLetters();
+    engine::Routine FindLock(float seconds);
+    engine::Routine HideWordLettersIe(int word);
+    void InterruptHideWordLetters(int word);
 
     TaskCrossword* task = nullptr;
     CrosswordGrid grid;
@@ -124,6 +132,8 @@ private:
     engine::Vec3 wordsScaleStart{1.0f};
     engine::Handle<CustomParticles> pEmitter;
     engine::RoutineHandle starsCo;
+    engine::RoutineHandle findLockCo;
+    engine::RoutineHandle hideLettersCo;
 };
 
 } // namespace pelluvia

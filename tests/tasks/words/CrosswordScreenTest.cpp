@@ -173,7 +173,7 @@ TEST_F(CrosswordScreenTest, AWrongLetterStaysUntilBackspaceAndEarnsNothing)
     EXPECT_EQ(screen.TaskAdditionalScore(), 0);
 }
 
-TEST_F(CrosswordScreenTest, TheFindButtonIsOfferedOnlyWhenTheDiamondsCanPayAndItsLetterEarnsNothing)
+TEST_F(CrosswordScreenTest, TheFindButtonIsOfferedOnlyWhenTheDiamondsCanPayAndItsLetterIsTypedLikeAKey)
 {
     const struct Case
     {
@@ -196,7 +196,8 @@ TEST_F(CrosswordScreenTest, TheFindButtonIsOfferedOnlyWhenTheDiamondsCanPayAndIt
         {
             EXPECT_EQ(screen.Grid().At(screen.Grid().Words()[0].cells[0]).right, true)
                 << "the letter is revealed";
-            EXPECT_EQ(screen.TaskAdditionalScore(), -c.price) << "the revealed letter pays nothing";
+            EXPECT_EQ(screen.TaskAdditionalScore(), 1 - c.price)
+                << "the revealed first letter is typed like a key: +1";
         }
         else
         {
@@ -206,6 +207,57 @@ TEST_F(CrosswordScreenTest, TheFindButtonIsOfferedOnlyWhenTheDiamondsCanPayAndIt
         Leave(screen);
         LessonResult::CreateNewLessonResult(110, nullptr, nullptr, u"");
     }
+}
+
+// A find use refuses the next one for 1 s (system keyboard) or 2.1 s (on-screen keyboard).
+TEST_F(CrosswordScreenTest, AQuickSecondTapOnTheFindButtonPaysNothing)
+{
+    const struct Case
+    {
+        int taskId;
+        int price;
+        double lock;
+    } cases[] = {{2, 5, TaskCrosswordScript::findLockSystemKeyboard},
+                 {1, 3, TaskCrosswordScript::findLockOnScreenKeyboard}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("task " + std::to_string(c.taskId));
+        TaskCrosswordScript& screen = Open(c.taskId);
+        SetLanguageDiamonds(100);
+        Tap(CellOf(screen, 0, 0));
+        Tap(screen.FindButton()->Position());
+        Run(0.1);
+        const int once = screen.TaskAdditionalScore();
+        EXPECT_EQ(once, 1 - c.price);
+        Tap(screen.FindButton()->Position());
+        Run(c.lock - 0.4);
+        EXPECT_EQ(screen.TaskAdditionalScore(), once) << "the second tap came during the lock";
+        Run(0.5);
+        Tap(screen.FindButton()->Position());
+        Run(0.1);
+        EXPECT_EQ(screen.TaskAdditionalScore(), once + 1 - c.price) << "after the lock it pays again";
+        Leave(screen);
+        LessonResult::CreateNewLessonResult(110, nullptr, nullptr, u"");
+    }
+}
+
+// DOVE is right and OLIVE, down from its O, is not: DOVE's D belongs to right words only. A key
+// there changes nothing but moves on to OLIVE, as a completed word does, paying nothing.
+TEST_F(CrosswordScreenTest, AKeyOnALetterWhoseWordsAreAllRightMovesToTheNextUnfinishedWord)
+{
+    TaskCrosswordScript& screen = Open(2);
+    Tap(CellOf(screen, 0, 0));
+    Type(u"DOVE");
+    Run(1.5);
+    ASSERT_TRUE(screen.Grid().WordCorrect(0));
+    ASSERT_TRUE(screen.TapCell(screen.Grid().Words()[0].cells[0]));
+    ASSERT_EQ(screen.SelectedWord(), 0);
+    const int before = screen.TaskAdditionalScore();
+    Type(u"X");
+    Run(1.5);
+    EXPECT_EQ(screen.SelectedWord(), 1);
+    EXPECT_EQ(screen.Grid().Entered(0), u"DOVE") << "a right letter never changes";
+    EXPECT_EQ(screen.TaskAdditionalScore(), before);
 }
 
 TEST_F(CrosswordScreenTest, TheLettersHintShowsTheFirstLettersForFiveSeconds)
