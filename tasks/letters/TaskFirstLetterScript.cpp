@@ -26,6 +26,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Texture.h"
 #include "engine/text/Culture.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/TweenManager.h"
@@ -184,10 +185,23 @@ void TaskFirstLetterScript::CreatePicWords(engine::Object& area)
 
 void TaskFirstLetterScript::LetterTexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures)
 {
-    if (std::none_of(textures.begin(), textures.end(), [](const auto& t) { return t != nullptr; }))
-        Dbg::LogWarning("Textures not loaded for some reason.");
-    // A letter without a picture shows its frame with the letter alone.
     textures.resize(picturePaths.size());
+    // A download that failed leaves no texture or a one-pixel stand-in.
+    const auto missing = [](const std::shared_ptr<engine::Texture>& t)
+    { return !t || t->Width() <= 1 || t->Height() <= 1; };
+    if (std::all_of(textures.begin(), textures.end(), missing))
+    {
+        // No frame is made before the pictures: without any there is nothing to show.
+        Dbg::LogWarning("Textures not loaded for some reason.");
+        Refuse("No textures to load, quiting");
+        return;
+    }
+    // Every letter is shown by its picture: a letter without one cannot be played.
+    if (std::any_of(textures.begin(), textures.end(), missing))
+    {
+        Refuse("Not all textures letter set -> exit");
+        return;
+    }
     frameTextures = textures;
     const float padX = 0.5f * PelluviaController::ScreenHeight / 100.0f * letterPicHeight /
                        (12.0f * PelluviaController::padding);
