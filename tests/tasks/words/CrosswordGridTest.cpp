@@ -139,6 +139,14 @@ TEST(CrosswordGridTest, ATapSelectsTheWordTheRulesGive)
             grid.SetWordCompleted(w);
         EXPECT_EQ(grid.WordForTap(c.cell, c.selected, c.sameTap), c.word);
     }
+    // AB across and AC down both begin in cell 0: the across word first, the down one once the
+    // across one is solved.
+    CrosswordGrid both;
+    std::string error;
+    ASSERT_TRUE(both.Build(*Model({{u"AB", 1, 1}}, {{u"AC", 1, 1}}), error)) << error;
+    EXPECT_EQ(both.WordForTap(0, -1, false), 0);
+    both.SetWordCompleted(0);
+    EXPECT_EQ(both.WordForTap(0, -1, false), 1);
 }
 
 TEST(CrosswordGridTest, EachKeyIsJudgedAtOnceAndPaysAsItShould)
