@@ -193,14 +193,19 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
         blocks.push_back(Blocks(line));
         wheelsCount = std::max(wheelsCount, blocks.back().size());
     }
-    // A lock needs two to six blocks on every line.
-    const bool shortLine = std::any_of(blocks.begin(), blocks.end(),
-                                       [wheelsCount](const auto& b) { return b.size() != wheelsCount; });
-    if (wheelsCount < CodeLock::minWheels || shortLine)
+    if (wheelsCount < CodeLock::minWheels)
     {
         Refuse("TaskUnjumble - codelock - Not enought text blocks!");
         return false;
     }
+    // A line of fewer blocks than the longest is only warned about: its missing items are empty.
+    for (std::vector<std::u16string>& line : blocks)
+        if (line.size() < wheelsCount)
+        {
+            Dbg::LogWarning("TaskUnjumble - codelock - a line has " + std::to_string(line.size()) +
+                            " blocks of " + std::to_string(wheelsCount) + ": its missing items have no text");
+            line.resize(wheelsCount);
+        }
     if (wheelsCount > CodeLock::maxWheels)
         Dbg::LogWarning("TaskUnjumble - codelock - Too mush text blocks! count=" +
                         std::to_string(wheelsCount));

@@ -150,10 +150,13 @@ void TaskCrosswordScript::ShowClue(int word)
     if (clueText) clueText->SetText(clue.empty() ? u" " : clue);
 }
 
-bool TaskCrosswordScript::TapCell(int cell)
+bool TaskCrosswordScript::TapCell(int cell, int given)
 {
     if (cell < 0 || cell >= static_cast<int>(grid.Cells().size()) || grid.At(cell).word < 0) return false;
-    const int word = grid.WordForTap(cell, selectedWord, cell == lastTapCell);
+    // The pointing hand's tap selects the word it shows; a child's tap follows the rules.
+    const int word = given >= 0 && grid.PlaceOf(given, cell) >= 0
+                         ? given
+                         : grid.WordForTap(cell, selectedWord, cell == lastTapCell);
     lastTapCell = cell;
     if (word < 0) return false;
     const int previous = selectedWord;
@@ -394,7 +397,7 @@ void TaskCrosswordScript::OnFrame()
         if (Inside(findButton.Get(), at))
             OnClickFindBtn();
         else if (cell >= 0 && LetterObj(cell) && LetterObj(cell)->ActiveSelf())
-            TapCell(cell);
+            TapCell(cell, HandHelper::isAnimation() ? wordIdxForAnimHelper : -1);
         else if (isAreasOnTop && Inside(work, at))
             WordsScaleReset();
     }
@@ -431,6 +434,7 @@ bool TaskCrosswordScript::HandStep()
         return true;
     }
     if (!hand) return true;
+    wordIdxForAnimHelper = target;
     const CrosswordGrid::Word& w = grid.Words()[static_cast<std::size_t>(target)];
     const engine::Object* first = LetterObj(w.cells.front());
     if (!first) return true;

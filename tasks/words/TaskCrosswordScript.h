@@ -52,8 +52,9 @@ public:
     bool IsFirstLettersShown() const { return firstLettersShown; }
 
     // ---- the child's actions (also what the per-frame step calls) ----
-    // Selects a word by a tap on the cell; false when the cell holds no letter.
-    bool TapCell(int cell);
+    // Selects a word by a tap on the cell: `given` when it runs through the cell (the pointing
+    // hand's word), else the word the tap rules choose; false when the cell holds no letter.
+    bool TapCell(int cell, int given = -1);
     // Types one key (u'\b' backspace) into the selected word at the cursor.
     void TypeKey(char16_t key);
     // The find button: reveals the cursor's letter and types it; false when not offered.
@@ -113,6 +114,8 @@ private:
     int selectedWord = -1;
     int cursorPlace = 0;
     int lastTapCell = -1;
+    // The word the pointing hand shows, -1 before the first.
+    int wordIdxForAnimHelper = -1;
     bool isIgnoringInput = false;
     std::u16string pendingKeys;
     std::u16string clueShown;

@@ -318,10 +318,23 @@ TEST_F(TaskUnjumbleCodelockTest, StoredAnswersComeBackAndBadIndexesAreSkipped)
     EXPECT_EQ(screen.answersTextList, (Blocks{u"God is love", u""}));
 }
 
-TEST_F(TaskUnjumbleCodelockTest, ALineOfOtherBlocksIsRefused)
+// A line of fewer blocks than the longest is warned about and its missing items are empty; a
+// text whose longest line has fewer than two blocks cannot make a lock.
+TEST_F(TaskUnjumbleCodelockTest, AShortLineGetsEmptyItemsAndALineOfOneBlockIsNoLock)
 {
-    UseTask(R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "codelock",
+    UseTask(R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "codelock", "view": "words",
         "text": "[God] [is] [love]\n[Jesus] [wept]"}})");
+    {
+        engine::LogCapture capture;
+        auto& screen = Start<CodelockScreen>();
+        EXPECT_TRUE(capture.Mentions("its missing items have no text"));
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_NE(screen.codeLock, nullptr);
+        EXPECT_EQ(screen.answersTextList, (std::vector<std::u16string>{u"God is love", u"Jesus wept"}));
+        Leave(screen);
+    }
+    UseTask(R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "codelock",
+        "text": "[God]\n[Jesus]"}})");
     engine::LogCapture capture;
     auto& screen = Start<CodelockScreen>();
     EXPECT_TRUE(capture.Mentions("Not enought text blocks"));

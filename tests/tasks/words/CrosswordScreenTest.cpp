@@ -260,6 +260,32 @@ TEST_F(CrosswordScreenTest, AKeyOnALetterWhoseWordsAreAllRightMovesToTheNextUnfi
     EXPECT_EQ(screen.TaskAdditionalScore(), before);
 }
 
+// By number SEAS (1, down) comes first, though it begins on the first letter of SUN (2,
+// across), which a child's tap there would select: the hand's tap selects the word it shows.
+TEST_F(CrosswordScreenTest, TheHandSelectsTheWordItShowsAlsoWhereAnotherBeginsInTheSameCell)
+{
+    OpenWordTask(2);
+    auto* model = dynamic_cast<TaskCrossword*>(task);
+    ASSERT_NE(model, nullptr);
+    const auto word = [](int id, int number, std::u16string text, float col, float row)
+    {
+        CwData data;
+        data.id = id;
+        data.number = number;
+        data.word = std::move(text);
+        data.iCol = col;
+        data.iRow = row;
+        return data;
+    };
+    model->hcwData = {word(11, 2, u"SUN", 1, 1), word(12, 5, u"STAR", 3, 3)};
+    model->vcwData = {word(13, 1, u"SEAS", 1, 1), word(14, 3, u"NEST", 3, 1)};
+    model->followNsequenceNumber = true;
+    model->isZoomMode = true;
+    TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
+    PlayByHand(screen, 60);
+    EXPECT_TRUE(IsDone(screen));
+}
+
 TEST_F(CrosswordScreenTest, TheLettersHintShowsTheFirstLettersForFiveSeconds)
 {
     TaskCrosswordScript& screen = Open(2);
