@@ -16,6 +16,12 @@
 #include "engine/core/Object.h"
 #include "engine/render/ParticleEmitter.h"
 
+#include "ui/IPelText.h"
+
+#include "engine/physics/BoxCollider.h"
+
+#include "engine/text/Utf.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -284,6 +290,25 @@ TEST_F(CrosswordScreenTest, TheHandSelectsTheWordItShowsAlsoWhereAnotherBeginsIn
     TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
     PlayByHand(screen, 60);
     EXPECT_TRUE(IsDone(screen));
+}
+
+// The letters of the keyboard's rows that are no keys still read at a child's smallest text
+// size (14 at a height of 720), as the keys do.
+TEST_F(CrosswordScreenTest, TheKeyboardsRowLabelsAreReadable)
+{
+    TaskCrosswordScript& screen = Open(1);
+    ASSERT_NE(screen.KeyboardObject(), nullptr);
+    int labels = 0;
+    for (engine::Object* key : CrosswordKeys::Keys(*screen.KeyboardObject()))
+    {
+        const IPelText* text = key ? key->GetComponentInChildren<IPelText>(true) : nullptr;
+        if (!text || text->Text() == u"\b") continue;
+        const float em = text->GetFontSize() * text->Object().LossyScale().y;
+        EXPECT_GE(em, 14.0f) << engine::Utf::ToUtf8(text->Text());
+        const auto* box = key->GetComponent<engine::BoxCollider>();
+        if (box && !box->Enabled()) ++labels;
+    }
+    EXPECT_GT(labels, 0) << "the rows show letters that are no keys";
 }
 
 TEST_F(CrosswordScreenTest, TheLettersHintShowsTheFirstLettersForFiveSeconds)
