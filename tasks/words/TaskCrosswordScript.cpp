@@ -480,25 +480,38 @@ void TaskCrosswordScript::StartTaskHintsEffect(float)
     firstLettersCo = StartRoutine(ShowWordsFirstLetters());
 }
 
+void TaskCrosswordScript::FadeLetterText(engine::Object& letter, float from, float to, float seconds)
+{
+    const engine::Color c = letterObjs.colors.letter;
+    WordTiles::FadeText(letter, {c.r, c.g, c.b, c.a * from}, {c.r, c.g, c.b, c.a * to}, seconds);
+}
+
 engine::Routine TaskCrosswordScript::ShowWordsFirstLetters()
 {
     co_await engine::WaitSeconds(0.5f);
     firstLettersShown = true;
+    // The first letters of the words not yet right fade in from clear in 0.5 s.
+    std::vector<int> shown;
     for (const CrosswordGrid::Word& word : grid.Words())
     {
-        const CrosswordGrid::Cell& first = grid.At(word.cells.front());
-        engine::Object* letter = LetterObj(word.cells.front());
-        if (!letter || first.right) continue;
-        WordTiles::SetText(*letter, std::u16string(1, first.letter));
-        WordTiles::SetTextColor(*letter, engine::Color{letterObjs.colors.letter.r, letterObjs.colors.letter.g,
-                                                       letterObjs.colors.letter.b, 0.55f});
+        const int cell = word.cells.front();
+        engine::Object* letter = LetterObj(cell);
+        if (!letter || grid.At(cell).right || std::find(shown.begin(), shown.end(), cell) != shown.end())
+            continue;
+        shown.push_back(cell);
+        WordTiles::SetText(*letter, std::u16string(1, grid.At(cell).letter));
+        FadeLetterText(*letter, 0.0f, 1.0f, firstLetterFadeInSeconds);
     }
-    co_await engine::WaitSeconds(5.0f);
-    // The letters go back to what the child typed.
+    co_await engine::WaitSeconds(firstLetterShowSeconds);
+    // Then they fade out in 1 s and the cells show again what the child typed.
     firstLettersShown = false;
-    for (const CrosswordGrid::Word& word : grid.Words())
-        if (engine::Object* letter = LetterObj(word.cells.front()))
-            WordTiles::SetTextColor(*letter, letterObjs.colors.letter);
+    for (int cell : shown)
+        if (engine::Object* letter = LetterObj(cell); letter && !grid.At(cell).right)
+            FadeLetterText(*letter, 1.0f, 0.0f, firstLetterFadeOutSeconds);
+    co_await engine::WaitSeconds(firstLetterFadeOutSeconds);
+    for (int cell : shown)
+        if (engine::Object* letter = LetterObj(cell))
+            WordTiles::FadeText(*letter, letterObjs.colors.letter, letterObjs.colors.letter, 0.0f);
     PaintAll();
     firstLettersCo = {};
 }

@@ -81,6 +81,10 @@ public:
     static constexpr float zoomResetSeconds = 0.4f;
     static constexpr float maxZoom = 2.5f;
     static constexpr float starsSeconds = 0.35f;
+    // The letters hint: its first letters fade in, stay and fade out (seconds).
+    static constexpr float firstLetterFadeInSeconds = 0.5f;
+    static constexpr float firstLetterShowSeconds = 5.0f;
+    static constexpr float firstLetterFadeOutSeconds = 1.0f;
 
 protected:
     bool Bind(Task& model) override;
@@ -104,6 +108,8 @@ private:
     void WordsScaleReset();
     engine::Routine StarsEffect(engine::Vec3 at);
     engine::Routine ShowWordsFirstLetters();
+    // The letter's text from alpha `from` to `to` (of the letter colour) in `seconds`.
+    void FadeLetterText(engine::Object& letter, float from, float to, float seconds);
     engine::Routine FindLock(float seconds);
     engine::Routine HideWordLettersIe(int word);
     void InterruptHideWordLetters(int word);

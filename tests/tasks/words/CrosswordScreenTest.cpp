@@ -311,6 +311,28 @@ TEST_F(CrosswordScreenTest, TheKeyboardsRowLabelsAreReadable)
     EXPECT_GT(labels, 0) << "the rows show letters that are no keys";
 }
 
+// The hint's letters fade in over 0.5 s after half a second, stay 5 s and fade out over 1 s.
+TEST_F(CrosswordScreenTest, TheLettersHintFadesItsLettersInAndOut)
+{
+    TaskCrosswordScript& screen = Open(2);
+    engine::Object& first = *screen.LetterObj(screen.Grid().Words()[0].cells[0]);
+    screen.StartTaskHintsEffect();
+    Run(0.75);
+    EXPECT_EQ(WordTiles::Text(first), u"D");
+    const float rising = WordTiles::TextColor(first).a;
+    EXPECT_GT(rising, 0.05f);
+    EXPECT_LT(rising, 0.95f);
+    Run(0.5);
+    EXPECT_NEAR(WordTiles::TextColor(first).a, 1.0f, 0.02f);
+    Run(4.75);
+    const float falling = WordTiles::TextColor(first).a;
+    EXPECT_GT(falling, 0.05f);
+    EXPECT_LT(falling, 0.95f);
+    Run(1.0);
+    EXPECT_NE(WordTiles::Text(first), u"D") << "the cell shows what the child typed: nothing";
+    EXPECT_EQ(screen.Grid().Entered(0), u"    ");
+}
+
 TEST_F(CrosswordScreenTest, TheLettersHintShowsTheFirstLettersForFiveSeconds)
 {
     TaskCrosswordScript& screen = Open(2);
