@@ -6,8 +6,8 @@
 namespace pelluvia
 {
 
-// "write_first_letter" carries only the common keys: its screen shows the task's title and
-// areas, and the task counts as done once shown.
+// "write_first_letter" carries only the common keys: its screen shows the task's title and a
+// slate the child writes the letter on, and the task is done once something is written.
 class TaskWriteFirstLetterBehaviour final
     : public ModelScreenBehaviour<TaskWriteFirstLetter, TaskWriteFirstLetterBehaviour>
 {

@@ -261,13 +261,15 @@ void CustomKeyboard::CreateQwertyButtonsObjs(std::u16string_view keysString, Key
         }
         else
         {
-            // A backspace placeholder keeps the tile's size; any other letter is a small label.
+            // A backspace placeholder keeps the tile's size; any other letter is a small label,
+            // wide enough that its letter reads at a child's smallest text size beside its
+            // neighbours.
             if (c == u'\b')
                 backspaceIndex = static_cast<int>(i);
             else
-                size = tileSize * engine::Vec2(0.2f, 0.4f);
-            if (c != u'\b' && collider) collider->size.x *= 0.2f;
-            if (c != u'\b' && renderer) renderer->size.x *= 0.2f;
+                size = tileSize * labelShare;
+            if (c != u'\b' && collider) collider->size.x *= labelShare.x;
+            if (c != u'\b' && renderer) renderer->size.x *= labelShare.x;
             if (renderer) renderer->SetEnabled(false);
             if (collider) collider->SetEnabled(false);
             if (text) text->FontSize(40.0f, 10.0f);
@@ -285,6 +287,17 @@ void CustomKeyboard::CreateQwertyButtonsObjs(std::u16string_view keysString, Key
     }
     TaskUtilsLetters::SetObjsInArea(keys, keyNameForCollider, sizes, &self, btnsSpacing, btnsPadding, 4,
                                     &newLines, colorIdx);
+    // Once laid out, a row label is no smaller than the smallest text a child reads.
+    const float minEm =
+        labelMinHeight * std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight) / 720.0f;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+    {
+        const char16_t c = letters[i];
+        if (c == u'\b' || keysString.find(c) != std::u16string_view::npos) continue;
+        IPelText* label = keys[i]->GetComponentInChildren<IPelText>(true);
+        const float scale = label ? label->Object().LossyScale().y : 0.0f;
+        if (label && scale > 0.0f && label->GetFontSize() * scale < minEm) label->FontSize(minEm / scale);
+    }
     coloredLettersObjs.clear();
     for (engine::Object* key : keys)
         coloredLettersObjs.emplace_back(*key);

@@ -48,6 +48,11 @@ public:
         Separate = 2,
     };
 
+    // The share of a key's size that a row label (a letter that is no key) takes.
+    static constexpr engine::Vec2 labelShare{0.55f, 0.6f};
+    // The smallest em of a row label, scene units on a screen whose shorter side is 720.
+    static constexpr float labelMinHeight = 14.0f;
+
     // ---- fields ----
     bool isKeyColorIndexing = false;
     int colorIdx = -1;

@@ -127,6 +127,8 @@ void PelSprite::CreateSprite(std::shared_ptr<engine::Texture> texture, engine::O
 void PelSprite::SetUpColliders(bool isCollider3d, bool isCollider2d)
 {
     engine::Object& object = GetObject();
+    hasCollider3d = isCollider3d;
+    hasCollider2d = isCollider2d;
     if (isCollider3d)
     {
         auto* box = object.GetComponent<engine::BoxCollider>();
@@ -173,14 +175,33 @@ engine::Material* PelSprite::QuadMaterial() const
     return renderer ? renderer->material.get() : nullptr;
 }
 
+std::unique_ptr<engine::Component> PelSprite::Clone() const
+{
+    std::unique_ptr<engine::Component> copy = Cloneable::Clone();
+    auto& sprite = static_cast<PelSprite&>(*copy);
+    sprite.collider3d = {};
+    sprite.collider2d = {};
+    sprite.fadeTw = {};
+    return copy;
+}
+
 engine::BoxCollider* PelSprite::Collider3d() const
 {
-    return collider3d.Get();
+    if (engine::BoxCollider* box = collider3d.Get()) return box;
+    return hasCollider3d ? GetObject().GetComponent<engine::BoxCollider>() : nullptr;
 }
 
 engine::BoxCollider2D* PelSprite::Collider2d() const
 {
-    return collider2d.Get();
+    if (engine::BoxCollider2D* box = collider2d.Get()) return box;
+    if (!hasCollider2d) return nullptr;
+    // With both kinds the 2D box lies on the child made for it.
+    if (hasCollider3d)
+    {
+        const engine::Object* child = GetObject().FindChild(GetObject().Name() + "Prot2d");
+        return child ? child->GetComponent<engine::BoxCollider2D>() : nullptr;
+    }
+    return GetObject().GetComponent<engine::BoxCollider2D>();
 }
 
 engine::Color PelSprite::Color() const
@@ -209,12 +230,12 @@ void PelSprite::SetSize(engine::Vec2 value)
     }
     // Colliders cover the drawn rectangle, which the anchor places around the origin.
     const engine::Vec2 centre = (engine::Vec2(0.5f) - engine::AnchorPivot(anchor)) * value;
-    if (auto* box = collider3d.Get())
+    if (auto* box = Collider3d())
     {
         box->size = {value.x, value.y, 0.0f};
         box->center = {centre.x, centre.y, 0.0f};
     }
-    if (auto* box2d = collider2d.Get())
+    if (auto* box2d = Collider2d())
     {
         box2d->size = value;
         box2d->offset = centre;

@@ -32,9 +32,13 @@ namespace pelluvia
 // and sprite changes and optional colliders for touch: a 3D box on the object and a 2D box (on
 // a child "<name>Prot2d" when both are asked for, since one object carries one kind). Made by
 // the static factories; belongs to its parent.
-class PelSprite final : public PelluviaBehaviour
+class PelSprite final : public engine::Cloneable<PelSprite, PelluviaBehaviour>
 {
 public:
+    // A copy (an instantiated template) finds its colliders on its own object and starts with
+    // no fade of its own.
+    std::unique_ptr<engine::Component> Clone() const override;
+
     // A textured quad `name` ("PelSpriteObj" when empty) under parentTrf (a root when null)
     // showing the texture resource (an empty path or a missing resource: plain white), of
     // `size` centred on the object, its corners rounded by roundEdges (a fraction of half the
@@ -122,8 +126,11 @@ private:
     bool isFromAtlas = false;
     float roundEdges = 0.0f;
     std::string collectionName;
+    // Empty in a copy until asked for: the copy's colliders are its own.
     engine::Handle<engine::BoxCollider> collider3d;
     engine::Handle<engine::BoxCollider2D> collider2d;
+    bool hasCollider3d = false;
+    bool hasCollider2d = false;
     engine::TweenHandle fadeTw;
 };
 

@@ -33,7 +33,8 @@ public:
     std::u16string letter;
     std::vector<std::string> imagePaths;
 
-private:
+    // Takes the letter and its pictures from the current language's alphabet entry of this
+    // letter id when the alphabet's pictures are on the device; otherwise changes nothing.
     void FillFromAlphabet();
 };
 

@@ -178,10 +178,10 @@ std::optional<std::string> TaskBounds::Position(std::string_view what, double co
                                                 double rows)
 {
     const auto inside = [](double at, double side)
-    { return std::isfinite(at) && at >= 0.0 && (side <= 0.0 || at < side); };
+    { return std::isfinite(at) && std::trunc(at) >= 0.0 && std::trunc(at) <= side; };
     if (inside(col, cols) && inside(row, rows)) return std::nullopt;
     return std::string(what) + " stands at column " + Number(col) + ", row " + Number(row) +
-           ", outside its grid of " + Number(cols) + " x " + Number(rows);
+           ", outside a grid of " + Number(cols) + " x " + Number(rows);
 }
 
 std::size_t TaskBounds::Characters(std::string_view utf8)

@@ -72,8 +72,8 @@ public:
     // Nullopt when a grid of cols x rows (0 when unset) lies within gridSide on each side and
     // is not negative.
     static std::optional<std::string> Grid(std::string_view what, double cols, double rows);
-    // Nullopt when a position (col, row) lies in the grid; a side of 0 (unset) bounds nothing
-    // but the negative.
+    // Nullopt when a position (col, row), counted from 1 and truncated toward zero, lies in a
+    // grid of cols x rows, or is 0 (unset: the screen judges a word without a place).
     static std::optional<std::string> Position(std::string_view what, double col, double row, double cols,
                                                double rows);
     // Characters (code points) of a UTF-8 text.

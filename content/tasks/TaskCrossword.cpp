@@ -4,6 +4,8 @@
 #include "content/tasks/TaskJson.h"
 #include "settings/Features.h"
 
+#include <cmath>
+
 namespace pelluvia
 {
 
@@ -50,11 +52,24 @@ bool TaskCrossword::UpdateFromJson(const Json& node)
     };
     readList(*vertical, vcwData);
     readList(*horizontal, hcwData);
+    // The screen sizes its grid from the words themselves, so the stored geometry bounds
+    // nothing here: a word is refused only when its first or last letter falls outside the
+    // largest grid, columns and rows counted from 1.
     for (const std::vector<CwData>* list : {&vcwData, &hcwData})
         for (const CwData& word : *list)
-            if (auto refused = TaskBounds::Position("crossword word " + std::to_string(word.id), word.iCol,
-                                                    word.iRow, width, height))
+        {
+            const double last = static_cast<double>(word.word.size()) - 1.0;
+            const bool across = list == &hcwData;
+            const std::string what = "crossword word " + std::to_string(word.id);
+            const double side = TaskBounds::gridSide;
+            if (auto refused = TaskBounds::Position(what, word.iCol, word.iRow, side, side))
                 return Fail(std::move(*refused));
+            if (last > 0.0)
+                if (auto refused = TaskBounds::Position(
+                        what + "'s last letter", std::trunc(word.iCol) + (across ? last : 0.0),
+                        std::trunc(word.iRow) + (across ? 0.0 : last), side, side))
+                    return Fail(std::move(*refused));
+        }
     SetAnswerStarsCount(static_cast<int>(vcwData.size() + hcwData.size()));
     isDoneButtonStarsAlwaysCorrect = true;
 

@@ -26,6 +26,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Texture.h"
 #include "engine/text/Culture.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/TweenManager.h"
@@ -76,17 +77,15 @@ void TaskFirstLetterScript::CreateScreen()
         Refuse("No chars found, quitting.");
         return;
     }
-    words = Words(*task);
-    if (words.empty())
+    if (Words(*task).empty())
     {
         Refuse("No words found, quitting.");
         return;
     }
-    std::u16string all;
-    for (const std::u16string& word : words)
-        all += word;
-    sLetters = TextUtils::Shuffle(all);
-    const auto areas = [this](std::vector<Task::Area>& list, engine::BoxCollider*) { SetAreas(list); };
+    const auto areas = [this](std::vector<Task::Area>& list, engine::BoxCollider*)
+    {
+        if (PrepareWords()) SetAreas(list);
+    };
     Alphabet& alphabet = Alphabet::GetByLanguage(Settings::Language());
     if (alphabet.UpdatedFromJson())
     {
@@ -108,6 +107,26 @@ void TaskFirstLetterScript::CreateScreen()
                                      Alphabet::GetByLanguage(Settings::Language()).UpdateFromJson(*json);
                                  screen->LoadTaskAreas(areas);
                              });
+}
+
+bool TaskFirstLetterScript::PrepareWords()
+{
+    // The model may have been read before the alphabet came to the device: its letters are the
+    // alphabet's once the alphabet is there (an upper-case letter for the document's lower-case
+    // one, say).
+    for (FlChar& place : task->flChars)
+        place.FillFromAlphabet();
+    words = Words(*task);
+    if (words.empty())
+    {
+        Refuse("No words found, quitting.");
+        return false;
+    }
+    std::u16string all;
+    for (const std::u16string& word : words)
+        all += word;
+    sLetters = TextUtils::Shuffle(all);
+    return true;
 }
 
 void TaskFirstLetterScript::SetAreas(std::vector<Task::Area>& areas)
@@ -166,10 +185,23 @@ void TaskFirstLetterScript::CreatePicWords(engine::Object& area)
 
 void TaskFirstLetterScript::LetterTexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures)
 {
-    if (std::none_of(textures.begin(), textures.end(), [](const auto& t) { return t != nullptr; }))
-        Dbg::LogWarning("Textures not loaded for some reason.");
-    // A letter without a picture shows its frame with the letter alone.
     textures.resize(picturePaths.size());
+    // A download that failed leaves no texture or a one-pixel stand-in.
+    const auto missing = [](const std::shared_ptr<engine::Texture>& t)
+    { return !t || t->Width() <= 1 || t->Height() <= 1; };
+    if (std::all_of(textures.begin(), textures.end(), missing))
+    {
+        // No frame is made before the pictures: without any there is nothing to show.
+        Dbg::LogWarning("Textures not loaded for some reason.");
+        Refuse("No textures to load, quiting");
+        return;
+    }
+    // Every letter is shown by its picture: a letter without one cannot be played.
+    if (std::any_of(textures.begin(), textures.end(), missing))
+    {
+        Refuse("Not all textures letter set -> exit");
+        return;
+    }
     frameTextures = textures;
     const float padX = 0.5f * PelluviaController::ScreenHeight / 100.0f * letterPicHeight /
                        (12.0f * PelluviaController::padding);

@@ -69,6 +69,9 @@ protected:
     void CreateScreen() override;
 
 private:
+    // The words and the shuffled letters from the model, refilled from the alphabet; false
+    // (and Quit) when no word is left.
+    bool PrepareWords();
     void SetAreas(std::vector<Task::Area>& areas);
     void CreatePicWords(engine::Object& area);
     void LetterTexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures);

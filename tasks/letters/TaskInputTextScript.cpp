@@ -245,7 +245,9 @@ bool TaskInputTextScript::AnimHelper()
     }
     // An automatic test writes a sample answer the way a child does: a tap on the field, typing
     // on the keyboard, the keyboard closed.
-    const engine::Vec3 field = pelInputText->GetObject().Position();
+    // The field hangs from its top edge: the hand taps its middle, well inside it.
+    const engine::Vec3 top = pelInputText->GetObject().Position();
+    const engine::Vec3 field{top.x, top.y - pelInputText->Size().y / 2.0f, top.z};
     const engine::Handle<TaskInputTextScript> self(this);
     hand->AnimHelper(field, field, field, "move1(0.5);click(0.3);call(type);pause(0.5);call(close)", true,
                      [self](const std::string& command)

@@ -193,14 +193,19 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
         blocks.push_back(Blocks(line));
         wheelsCount = std::max(wheelsCount, blocks.back().size());
     }
-    // A lock needs two to six blocks on every line.
-    const bool shortLine = std::any_of(blocks.begin(), blocks.end(),
-                                       [wheelsCount](const auto& b) { return b.size() != wheelsCount; });
-    if (wheelsCount < CodeLock::minWheels || shortLine)
+    if (wheelsCount < CodeLock::minWheels)
     {
         Refuse("TaskUnjumble - codelock - Not enought text blocks!");
         return false;
     }
+    // A line of fewer blocks than the longest is only warned about: its missing items are empty.
+    for (std::vector<std::u16string>& line : blocks)
+        if (line.size() < wheelsCount)
+        {
+            Dbg::LogWarning("TaskUnjumble - codelock - a line has " + std::to_string(line.size()) +
+                            " blocks of " + std::to_string(wheelsCount) + ": its missing items have no text");
+            line.resize(wheelsCount);
+        }
     if (wheelsCount > CodeLock::maxWheels)
         Dbg::LogWarning("TaskUnjumble - codelock - Too mush text blocks! count=" +
                         std::to_string(wheelsCount));
@@ -232,9 +237,12 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
             if (distinct.size() >= 4) wheel = std::move(distinct);
         }
     const auto* box = area.GetComponent<engine::BoxCollider>();
+    // The frame stands 1.4 padding units out on each side of the lock and its shadow 0.75 more:
+    // an area as wide as the screen is taken at 0.95 of the screen, as the answers list takes
+    // it, so that neither reaches the screen's edge.
+    const float areaWidth = box ? std::min(box->size.x, 0.95f * PelluviaController::ScreenWidth) : 0.0f;
     const engine::Vec2 size =
-        box ? engine::Vec2(box->size.x - 1.8f * PelluviaController::padding, box->size.y)
-            : engine::Vec2(0.0f);
+        box ? engine::Vec2(areaWidth - 1.8f * PelluviaController::padding, box->size.y) : engine::Vec2(0.0f);
     codeLock = CodeLock::Create(area, {0.0f, 0.0f, -1.5f}, itemPoints, size, textColor, frameColor,
                                 task->verticalMode);
     if (!codeLock)

@@ -49,6 +49,14 @@ std::u16string WithoutMark(const std::u16string& word)
     return IsFixed(word) ? word.substr(1) : word;
 }
 
+// What a tile shows: the Bible reference without the angle brackets that mark it.
+std::u16string ShownText(std::u16string word)
+{
+    if (word.size() >= 2 && word.front() == u'<' && word.back() == u'>')
+        return word.substr(1, word.size() - 2);
+    return word;
+}
+
 engine::TweenManager& Tweens(engine::World& world)
 {
     return world.GetOrAddSystem<engine::TweenManager>();
@@ -190,7 +198,10 @@ void TaskUnjumbleWordsScript::CreateUnjamble(engine::Object& area)
         const bool fixed = IsFixed(words[i]);
         engine::Object& tile =
             LetterTiles::CreateWord(area, fixed ? std::string("lt_") : "word_" + std::to_string(i),
-                                    WithoutMark(words[i]), height, 40.0f, p, look);
+                                    ShownText(WithoutMark(words[i])), height, 40.0f, p, look);
+        // The tile keeps the word as written, brackets and all: the answer check and the stored
+        // verse read it.
+        tile.GetComponent<ItemAnim>()->text = WithoutMark(words[i]);
         tile.SetTag("item");
         auto& script = tile.AddComponent<WordScript>();
         script.inxWord = static_cast<int>(i);

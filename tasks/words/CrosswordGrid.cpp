@@ -208,8 +208,8 @@ CrosswordGrid::Typed CrosswordGrid::Type(int word, int place, char16_t key)
         else
         {
             cell.right = true;
-            typed.right = !cell.hinted;
-            if (typed.right && place != length - 1) typed.letterDiamonds = 1;
+            typed.right = true;
+            if (place != length - 1) typed.letterDiamonds = 1;
         }
     }
     if (!locked) typed.place = (place + 1) % length;
@@ -224,13 +224,11 @@ CrosswordGrid::Typed CrosswordGrid::Type(int word, int place, char16_t key)
     return typed;
 }
 
-bool CrosswordGrid::Reveal(int cell)
+bool CrosswordGrid::Revealable(int cell) const
 {
     if (cell < 0 || cell >= static_cast<int>(cells.size())) return false;
-    Cell& c = cells[static_cast<std::size_t>(cell)];
-    if (c.word < 0 || c.right) return false;
-    c.hinted = true;
-    return true;
+    const Cell& c = At(cell);
+    return c.word >= 0 && !c.right;
 }
 
 int CrosswordGrid::NextWord(int word, bool byNumber) const

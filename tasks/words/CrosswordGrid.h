@@ -28,8 +28,6 @@ public:
         char16_t input = 0;
         // The letter is right and stays.
         bool right = false;
-        // Revealed by a hint: typing it earns nothing.
-        bool hinted = false;
     };
     struct Word
     {
@@ -56,7 +54,8 @@ public:
         bool right = false;
         // The words that became right, in index order.
         std::vector<int> completed;
-        // Diamonds earned: 1 for a right letter (not a hinted one) before the word's last place,
+        // Diamonds earned: 1 for a right letter before the word's last place (a letter the find
+        // button reveals is typed like any other),
         // 5 for completing the selected word when its letter at the cursor was not locked.
         int letterDiamonds = 0;
         int wordDiamonds = 0;
@@ -93,8 +92,8 @@ public:
     int PlaceOf(int word, int cell) const;
     // Types key (one upper-case unit, u'\b' for backspace) at `place` of the selected word.
     Typed Type(int word, int place, char16_t key);
-    // The letter is shown right without being typed (a hint); false when it already was.
-    bool Reveal(int cell);
+    // The find button may reveal the cell's letter: it holds one that is not yet right.
+    bool Revealable(int cell) const;
     // The unfinished word after `word`: by number, or nearest by cell distance; -1 when none.
     int NextWord(int word, bool byNumber) const;
     // The letters typed into the word (a space for an empty cell).

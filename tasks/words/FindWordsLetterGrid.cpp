@@ -170,6 +170,11 @@ void FindWordsLetterGrid::Drag(engine::Vec3 world)
     }
     const int cell = CellAt(world, 0.8f);
     if (cell < 0 || cell == selection.back() || letters[static_cast<std::size_t>(cell)] == u' ') return;
+    if (straightRuns)
+    {
+        DragStraight(cell);
+        return;
+    }
     if (selection.size() >= 2 && cell == selection[selection.size() - 2])
     {
         selection.pop_back();
@@ -179,6 +184,26 @@ void FindWordsLetterGrid::Drag(engine::Vec3 world)
     const bool neighbour = (std::abs(cell / cols - last / cols) + std::abs(cell % cols - last % cols)) == 1;
     if (neighbour && std::find(selection.begin(), selection.end(), cell) == selection.end())
         selection.push_back(cell);
+}
+
+void FindWordsLetterGrid::DragStraight(int cell)
+{
+    const int last = selection.back();
+    const int dr = cell / cols - last / cols;
+    const int dc = cell % cols - last % cols;
+    if (dr != 0 && dc != 0) return;
+    const int step = dr != 0 ? (dr > 0 ? cols : -cols) : (dc > 0 ? 1 : -1);
+    for (int at = last + step;; at += step)
+    {
+        // A padding tile takes no touch: the run ends before it.
+        if (letters[static_cast<std::size_t>(at)] == u' ') return;
+        const auto found = std::find(selection.begin(), selection.end(), at);
+        if (found != selection.end())
+            selection.erase(found + 1, selection.end());
+        else
+            selection.push_back(at);
+        if (at == cell) return;
+    }
 }
 
 std::u16string FindWordsLetterGrid::SelectedText() const

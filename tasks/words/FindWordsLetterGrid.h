@@ -37,6 +37,9 @@ public:
     int Rows() const { return rows; }
     int Cols() const { return cols; }
     bool Angled() const { return angled; }
+    // In angled mode: a tile in the same row or column as the last one adds every tile up to it
+    // (a diagonal one adds nothing), and a tile already in the path cuts the path back to it.
+    void SetStraightRuns(bool value) { straightRuns = value; }
     const std::u16string& Letters() const { return letters; }
     engine::Object* Tile(int cell) const;
     engine::Object* GridObject() const { return gridObj; }
@@ -59,6 +62,8 @@ public:
     Stroke Track(engine::Vec3 world, bool down, bool held, bool up);
     void Press(engine::Vec3 world);
     void Drag(engine::Vec3 world);
+    // The straight-run step of Drag towards `cell`.
+    void DragStraight(int cell);
     // The selected cells in order; the selection stays until Clear.
     const std::vector<int>& Selection() const { return selection; }
     bool Selecting() const { return pressed; }
@@ -88,6 +93,7 @@ private:
     int rows = 0;
     int cols = 0;
     bool angled = false;
+    bool straightRuns = false;
     float cellSize = 0.0f;
     std::u16string letters;
     std::vector<engine::Object*> tiles;

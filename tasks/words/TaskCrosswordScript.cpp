@@ -16,6 +16,7 @@
 #include "ui/ClickSounds.h"
 #include "ui/IPelText.h"
 #include "ui/InputS.h"
+#include "ui/TouchScreenKeyb.h"
 #include "ui/UTextCreate.h"
 
 #include "engine/core/Object.h"
@@ -149,10 +150,13 @@ void TaskCrosswordScript::ShowClue(int word)
     if (clueText) clueText->SetText(clue.empty() ? u" " : clue);
 }
 
-bool TaskCrosswordScript::TapCell(int cell)
+bool TaskCrosswordScript::TapCell(int cell, int given)
 {
     if (cell < 0 || cell >= static_cast<int>(grid.Cells().size()) || grid.At(cell).word < 0) return false;
-    const int word = grid.WordForTap(cell, selectedWord, cell == lastTapCell);
+    // The pointing hand's tap selects the word it shows; a child's tap follows the rules.
+    const int word = given >= 0 && grid.PlaceOf(given, cell) >= 0
+                         ? given
+                         : grid.WordForTap(cell, selectedWord, cell == lastTapCell);
     lastTapCell = cell;
     if (word < 0) return false;
     const int previous = selectedWord;
@@ -273,8 +277,10 @@ void TaskCrosswordScript::TypeKey(char16_t key)
     Paint(cell.word2);
     for (int completed : typed.completed)
         Paint(completed);
+    // A key on a letter whose words were all right already moves on as a completed word does.
     const bool selectedDone =
-        std::find(typed.completed.begin(), typed.completed.end(), word) != typed.completed.end();
+        std::find(typed.completed.begin(), typed.completed.end(), word) != typed.completed.end() ||
+        (typed.locked && grid.WordCorrect(word));
     if (selectedDone)
     {
         if (handPlays)
@@ -328,23 +334,34 @@ bool TaskCrosswordScript::FindOffered() const
 
 bool TaskCrosswordScript::OnClickFindBtn()
 {
+    // A find still under way refuses a second one, so that a quick second tap pays nothing.
+    if (findLockCo.IsRunning()) return false;
     if (selectedWord < 0 || grid.WordCorrect(selectedWord) || !FindOffered()) return false;
     const CrosswordGrid::Word& w = grid.Words()[static_cast<std::size_t>(selectedWord)];
     const int length = static_cast<int>(w.cells.size());
     for (int step = 0; step < length; ++step)
     {
         const int place = (cursorPlace + step) % length;
-        const CrosswordGrid::Cell& cell = grid.At(w.cells[static_cast<std::size_t>(place)]);
-        if (cell.input == cell.letter) continue;
+        const int at = w.cells[static_cast<std::size_t>(place)];
+        const CrosswordGrid::Cell& cell = grid.At(at);
+        if (cell.input == cell.letter || !grid.Revealable(at)) continue;
         cursorPlace = place;
-        grid.Reveal(w.cells[static_cast<std::size_t>(place)]);
         const engine::Object* button = findButton.Get();
         Diamonds(-(isCustomKeyboard ? findPriceOnScreenKeyboard : findPriceSystemKeyboard),
                  button ? button->Position() : GetObject().Position());
+        // The letter arrives as a key.
         pendingKeys.push_back(cell.letter);
+        findLockCo =
+            StartRoutine(FindLock(isCustomKeyboard ? findLockOnScreenKeyboard : findLockSystemKeyboard));
         return true;
     }
     return false;
+}
+
+engine::Routine TaskCrosswordScript::FindLock(float seconds)
+{
+    co_await engine::WaitSeconds(seconds);
+    findLockCo = {};
 }
 
 void TaskCrosswordScript::CheckAllCorrect(bool loading)
@@ -380,7 +397,7 @@ void TaskCrosswordScript::OnFrame()
         if (Inside(findButton.Get(), at))
             OnClickFindBtn();
         else if (cell >= 0 && LetterObj(cell) && LetterObj(cell)->ActiveSelf())
-            TapCell(cell);
+            TapCell(cell, HandHelper::isAnimation() ? wordIdxForAnimHelper : -1);
         else if (isAreasOnTop && Inside(work, at))
             WordsScaleReset();
     }
@@ -417,13 +434,44 @@ bool TaskCrosswordScript::HandStep()
         return true;
     }
     if (!hand) return true;
+    wordIdxForAnimHelper = target;
     const CrosswordGrid::Word& w = grid.Words()[static_cast<std::size_t>(target)];
     const engine::Object* first = LetterObj(w.cells.front());
     if (!first) return true;
-    // The hand selects the word at its first letter and types the whole answer.
+    // The hand selects the word at its first letter and types the whole answer; outside the
+    // automatic test its letters fade out again afterwards, so that the child types them.
+    const engine::Handle<TaskCrosswordScript> self(this);
     hand->AnimHelper(first->Position(), first->Position(), engine::Vec3(0.0f),
-                     "move1(1.0);click(1);string(" + engine::Utf::ToUtf8(w.text) + ");pause(0.5);", true);
+                     "move1(1.0);click(1);string(" + engine::Utf::ToUtf8(w.text) +
+                         ");call(keyb);cafake(del);pause(0.5);",
+                     true,
+                     [self, target](const std::string& command)
+                     {
+                         TaskCrosswordScript* screen = self.Get();
+                         if (!screen) return;
+                         if (command == "del")
+                         {
+                             screen->hideLettersCo.Stop();
+                             screen->hideLettersCo = screen->StartRoutine(screen->HideWordLettersIe(target));
+                         }
+                         else if (command == "keyb" && !screen->isCustomKeyboard && TouchScreenKeyb::Active())
+                             TouchScreenKeyb::SetActive(false);
+                     });
     return true;
+}
+
+engine::Routine TaskCrosswordScript::HideWordLettersIe(int word)
+{
+    co_await engine::WaitSeconds(0.2f);
+    hideLettersCo = {};
+    InterruptHideWordLetters(word);
+}
+
+void TaskCrosswordScript::InterruptHideWordLetters(int word)
+{
+    // The letters not right go back to what the child typed: a shown letter of the hand fades.
+    if (word < 0 || word >= static_cast<int>(grid.Words().size())) return;
+    Paint(word);
 }
 
 void TaskCrosswordScript::StartTaskHintsEffect(float)
@@ -432,25 +480,38 @@ void TaskCrosswordScript::StartTaskHintsEffect(float)
     firstLettersCo = StartRoutine(ShowWordsFirstLetters());
 }
 
+void TaskCrosswordScript::FadeLetterText(engine::Object& letter, float from, float to, float seconds)
+{
+    const engine::Color c = letterObjs.colors.letter;
+    WordTiles::FadeText(letter, {c.r, c.g, c.b, c.a * from}, {c.r, c.g, c.b, c.a * to}, seconds);
+}
+
 engine::Routine TaskCrosswordScript::ShowWordsFirstLetters()
 {
     co_await engine::WaitSeconds(0.5f);
     firstLettersShown = true;
+    // The first letters of the words not yet right fade in from clear in 0.5 s.
+    std::vector<int> shown;
     for (const CrosswordGrid::Word& word : grid.Words())
     {
-        const CrosswordGrid::Cell& first = grid.At(word.cells.front());
-        engine::Object* letter = LetterObj(word.cells.front());
-        if (!letter || first.right) continue;
-        WordTiles::SetText(*letter, std::u16string(1, first.letter));
-        WordTiles::SetTextColor(*letter, engine::Color{letterObjs.colors.letter.r, letterObjs.colors.letter.g,
-                                                       letterObjs.colors.letter.b, 0.55f});
+        const int cell = word.cells.front();
+        engine::Object* letter = LetterObj(cell);
+        if (!letter || grid.At(cell).right || std::find(shown.begin(), shown.end(), cell) != shown.end())
+            continue;
+        shown.push_back(cell);
+        WordTiles::SetText(*letter, std::u16string(1, grid.At(cell).letter));
+        FadeLetterText(*letter, 0.0f, 1.0f, firstLetterFadeInSeconds);
     }
-    co_await engine::WaitSeconds(5.0f);
-    // The letters go back to what the child typed.
+    co_await engine::WaitSeconds(firstLetterShowSeconds);
+    // Then they fade out in 1 s and the cells show again what the child typed.
     firstLettersShown = false;
-    for (const CrosswordGrid::Word& word : grid.Words())
-        if (engine::Object* letter = LetterObj(word.cells.front()))
-            WordTiles::SetTextColor(*letter, letterObjs.colors.letter);
+    for (int cell : shown)
+        if (engine::Object* letter = LetterObj(cell); letter && !grid.At(cell).right)
+            FadeLetterText(*letter, 1.0f, 0.0f, firstLetterFadeOutSeconds);
+    co_await engine::WaitSeconds(firstLetterFadeOutSeconds);
+    for (int cell : shown)
+        if (engine::Object* letter = LetterObj(cell))
+            WordTiles::FadeText(*letter, letterObjs.colors.letter, letterObjs.colors.letter, 0.0f);
     PaintAll();
     firstLettersCo = {};
 }
@@ -458,6 +519,10 @@ engine::Routine TaskCrosswordScript::ShowWordsFirstLetters()
 void TaskCrosswordScript::OnInterruptHelper()
 {
     pendingKeys.clear();
+    if (selectedWord < 0) return;
+    hideLettersCo.Stop();
+    hideLettersCo = {};
+    InterruptHideWordLetters(selectedWord);
 }
 
 void TaskCrosswordScript::SaveResult()

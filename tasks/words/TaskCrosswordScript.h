@@ -24,9 +24,11 @@ class TaskCrossword;
 // the characters typed this frame (the system keyboard on the desktop, the pointing hand's
 // strings) and from the find button, each judged at once, several of one frame one by one. A
 // completed word selects the next unfinished one (by number or by nearness). Diamonds: +1 a
-// right letter before a word's last place, +5 a completed word; the find button reveals the
-// cursor's letter for 5 diamonds (3 with the on-screen keyboard) and is offered only while the
-// language's diamonds can pay for it. A task whose words run outside the grid is refused.
+// right letter before a word's last place, +5 a completed word; the find button types the
+// cursor's letter for 5 diamonds (3 with the on-screen keyboard), is offered only while the
+// language's diamonds can pay for it and refuses a second use for 1 s (2.1 s). A key on a letter
+// whose words are all right moves on to the next unfinished word, as a completed word does.
+// A task whose words run outside the grid is refused.
 // Letter objects are named "ltr" until right, then "lt_". Sizes are scene units.
 // Zoom: with the system keyboard, or in the task's zoom mode, a newly selected word is scaled
 // (at most 2.5 times) to fill 95 % of the work area along its longer side and brought to the
@@ -39,6 +41,9 @@ class TaskCrosswordScript final : public WordsTaskScript
 public:
     static constexpr int findPriceSystemKeyboard = 5;
     static constexpr int findPriceOnScreenKeyboard = 3;
+    // How long a find use refuses the next one, in seconds.
+    static constexpr float findLockSystemKeyboard = 1.0f;
+    static constexpr float findLockOnScreenKeyboard = 2.1f;
 
     void SaveResult() override;
     void OnInterruptHelper() override;
@@ -47,8 +52,9 @@ public:
     bool IsFirstLettersShown() const { return firstLettersShown; }
 
     // ---- the child's actions (also what the per-frame step calls) ----
-    // Selects a word by a tap on the cell; false when the cell holds no letter.
-    bool TapCell(int cell);
+    // Selects a word by a tap on the cell: `given` when it runs through the cell (the pointing
+    // hand's word), else the word the tap rules choose; false when the cell holds no letter.
+    bool TapCell(int cell, int given = -1);
     // Types one key (u'\b' backspace) into the selected word at the cursor.
     void TypeKey(char16_t key);
     // The find button: reveals the cursor's letter and types it; false when not offered.
@@ -75,6 +81,10 @@ public:
     static constexpr float zoomResetSeconds = 0.4f;
     static constexpr float maxZoom = 2.5f;
     static constexpr float starsSeconds = 0.35f;
+    // The letters hint: its first letters fade in, stay and fade out (seconds).
+    static constexpr float firstLetterFadeInSeconds = 0.5f;
+    static constexpr float firstLetterShowSeconds = 5.0f;
+    static constexpr float firstLetterFadeOutSeconds = 1.0f;
 
 protected:
     bool Bind(Task& model) override;
@@ -98,6 +108,11 @@ private:
     void WordsScaleReset();
     engine::Routine StarsEffect(engine::Vec3 at);
     engine::Routine ShowWordsFirstLetters();
+    // The letter's text from alpha `from` to `to` (of the letter colour) in `seconds`.
+    void FadeLetterText(engine::Object& letter, float from, float to, float seconds);
+    engine::Routine FindLock(float seconds);
+    engine::Routine HideWordLettersIe(int word);
+    void InterruptHideWordLetters(int word);
 
     TaskCrossword* task = nullptr;
     CrosswordGrid grid;
@@ -105,6 +120,8 @@ private:
     int selectedWord = -1;
     int cursorPlace = 0;
     int lastTapCell = -1;
+    // The word the pointing hand shows, -1 before the first.
+    int wordIdxForAnimHelper = -1;
     bool isIgnoringInput = false;
     std::u16string pendingKeys;
     std::u16string clueShown;
@@ -124,6 +141,8 @@ private:
     engine::Vec3 wordsScaleStart{1.0f};
     engine::Handle<CustomParticles> pEmitter;
     engine::RoutineHandle starsCo;
+    engine::RoutineHandle findLockCo;
+    engine::RoutineHandle hideLettersCo;
 };
 
 } // namespace pelluvia

@@ -179,6 +179,28 @@ void TaskMemorizeBaseScript::MarkWordFound(int word, bool withDiamonds)
     }
 }
 
+bool TaskMemorizeBaseScript::MarkWordLetter(int word, std::size_t k, bool fly)
+{
+    if (k >= WordLength(word)) return false;
+    engine::Object* object = Cell(verseWords[static_cast<std::size_t>(word)].cells[k]);
+    if (!object) return false;
+    const MKVLetterScript* cell = object->GetComponent<MKVLetterScript>();
+    const bool fresh = cell && !cell->isMarked && !cell->isSelected;
+    OnMarkLetter(*object);
+    if (fresh && !isLoadingResult)
+    {
+        ++additionalPoints;
+        Diamonds(1, object->Position(), fly);
+    }
+    return true;
+}
+
+std::size_t TaskMemorizeBaseScript::WordLength(int word) const
+{
+    if (word < 0 || word >= static_cast<int>(verseWords.size())) return 0;
+    return verseWords[static_cast<std::size_t>(word)].cells.size();
+}
+
 void TaskMemorizeBaseScript::ExtendAreaForCounter(float diffAreas)
 {
     if (!showCounter || !task || task->view != TaskMemorizeKeyVerse::View::Default) return;

@@ -66,6 +66,11 @@ protected:
     // Marks every cell of the word found (shown, verse colour), diamonds per letter when asked;
     // the task is done when every word is.
     void MarkWordFound(int word, bool withDiamonds);
+    // Marks letter k of the word found; a letter new to it earns one diamond, from its cell
+    // (with a "+1" flight when `fly`). False when there is no such letter.
+    bool MarkWordLetter(int word, std::size_t k, bool fly);
+    // The number of verse cells of the word.
+    std::size_t WordLength(int word) const;
     void CheckAllWords(bool loading);
     engine::Object* Cell(int index) const;
 

@@ -1,12 +1,16 @@
 #include "tasks/words/TaskMemorizeKeyVerseArrowScript.h"
 
+#include "app/PelluviaController.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/CustomParticles.h"
 #include "tasks/words/WordPalette.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/ClickSounds.h"
 #include "ui/InputS.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +70,7 @@ void TaskMemorizeKeyVerseArrowScript::OnCreateVerseLetters()
         letters[static_cast<std::size_t>(arrowIndxs[static_cast<std::size_t>(k)])] =
             path[static_cast<std::size_t>(k)];
     grid.Build(*area, size, rows, cols, letters, WordPalette::Neutral(), playAreaElementTextColor, true);
+    grid.SetStraightRuns(true);
     cellFound.assign(letters.size(), false);
     // The arrow: a thin bar between each pair of path neighbours, behind the cells.
     const float width = grid.CellSize() * 0.18f;
@@ -116,30 +121,121 @@ void TaskMemorizeKeyVerseArrowScript::Recolour()
     }
 }
 
-bool TaskMemorizeKeyVerseArrowScript::CheckStroke(bool released)
+int TaskMemorizeKeyVerseArrowScript::WordOfCell(int cell) const
+{
+    for (int w = 0; w < static_cast<int>(wordStarts.size()); ++w)
+    {
+        const std::vector<int> cells = WordCells(w);
+        if (std::find(cells.begin(), cells.end(), cell) != cells.end()) return w;
+    }
+    return -1;
+}
+
+bool TaskMemorizeKeyVerseArrowScript::CheckWord()
+{
+    const std::vector<int> stroke = grid.Selection();
+    grid.Clear();
+    if (stroke.empty()) return false;
+    // The word of the stroke's first cell, traced by the leading cells that belong to it; cells
+    // past its length are let go.
+    const int word = WordOfCell(stroke.front());
+    const std::vector<int> cells = WordCells(word);
+    std::u16string traced;
+    for (std::size_t k = 0; k < stroke.size() && k < cells.size() && WordOfCell(stroke[k]) == word; ++k)
+        traced.push_back(grid.Letters()[static_cast<std::size_t>(stroke[k])]);
+    const bool accepted = word >= 0 && word == NextWord() && !queued.contains(word) &&
+                          traced == VerseWords()[static_cast<std::size_t>(word)].text;
+    if (!accepted)
+    {
+        ClickSounds::Play(ClickSound::Failure);
+        Recolour();
+        FlyStarsToNextWord();
+        return false;
+    }
+    for (int cell : cells)
+        cellFound[static_cast<std::size_t>(cell)] = true;
+    ClickSounds::Play(ClickSound::XylophoneNote);
+    Recolour();
+    queued.insert(word);
+    pendingWords.push_back(word);
+    if (!letterFlowCo.IsRunning()) letterFlowCo = StartRoutine(EffectSetLetter());
+    return true;
+}
+
+engine::Routine TaskMemorizeKeyVerseArrowScript::EffectSetLetter()
+{
+    while (!pendingWords.empty())
+    {
+        const int word = pendingWords.front();
+        for (; pendingLetter < WordLength(word); ++pendingLetter)
+        {
+            MarkWordLetter(word, pendingLetter, true);
+            co_await engine::WaitSeconds(letterSeconds);
+        }
+        FinishWord();
+    }
+    letterFlowCo = {};
+}
+
+void TaskMemorizeKeyVerseArrowScript::FinishWord()
+{
+    pendingWords.pop_front();
+    pendingLetter = 0;
+    CheckAllWords(false);
+}
+
+void TaskMemorizeKeyVerseArrowScript::SaveResult()
+{
+    // Letters still on their way are set at once, one diamond each, without flights.
+    letterFlowCo.Stop();
+    letterFlowCo = {};
+    while (!pendingWords.empty())
+    {
+        const int word = pendingWords.front();
+        for (; pendingLetter < WordLength(word); ++pendingLetter)
+            MarkWordLetter(word, pendingLetter, false);
+        FinishWord();
+    }
+    TaskMemorizeBaseScript::SaveResult();
+}
+
+void TaskMemorizeKeyVerseArrowScript::FlyStarsToNextWord()
 {
     const int next = NextWord();
-    const std::vector<int> stroke = grid.Selection();
-    if (next >= 0 && stroke == WordCells(next))
+    std::vector<engine::Vec3> points;
+    for (int cell : WordCells(next))
+        points.push_back(grid.CellPosition(cell));
+    if (points.size() < 2) return;
+    trailCo.Stop();
+    trailCo = StartRoutine(AnimStarFly(std::move(points)));
+}
+
+engine::Routine TaskMemorizeKeyVerseArrowScript::AnimStarFly(std::vector<engine::Vec3> points)
+{
+    if (!trail) trail = engine::Handle<CustomParticles>(CustomParticles::CreateInstance(&GetObject()));
+    CustomParticles* stars = trail.Get();
+    if (!stars) co_return;
+    stars->PresetFlyStars();
+    co_await engine::WaitSeconds(0.1f);
+    if (!trail) co_return;
+    engine::Object& star = stars->GetObject();
+    star.SetPosition({-PelluviaController::ScreenWidth / 2.0f - 50.0f, 0.0f, -450.0f});
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    engine::Vec3 from = star.Position();
+    for (std::size_t k = 0; k < points.size(); ++k)
     {
-        // Accepted: the stroke ends with its word, so a later release cannot undo it.
-        grid.Clear();
-        for (int cell : stroke)
-            cellFound[static_cast<std::size_t>(cell)] = true;
-        ClickSounds::Play(ClickSound::XylophoneNote);
-        MarkWordFound(next, true);
-        Recolour();
-        CheckAllWords(false);
-        SaveResult();
-        return true;
+        const engine::Vec3 to{std::round(points[k].x), std::round(points[k].y), -450.0f};
+        // 0.3 s to the first point, then 0.005 s per scene unit.
+        const float seconds = k == 0 ? 0.3f : std::hypot(to.x - from.x, to.y - from.y) * trailSecondsPerUnit;
+        tweens.Move(star, to, seconds).SetEase(engine::Ease::InOutQuad);
+        co_await engine::WaitSeconds(seconds);
+        if (!trail) co_return;
+        if (k == 0) stars->Play();
+        from = to;
     }
-    if (released)
-    {
-        if (stroke.size() > 1) ClickSounds::Play(ClickSound::Failure);
-        grid.Clear();
-        Recolour();
-    }
-    return false;
+    co_await engine::WaitSeconds(0.1f);
+    if (CustomParticles* running = trail.Get()) running->Stop();
+    trailCo = {};
 }
 
 void TaskMemorizeKeyVerseArrowScript::OnFrame()
@@ -148,12 +244,18 @@ void TaskMemorizeKeyVerseArrowScript::OnFrame()
         grid.Track(PointerWorld(), InputS::GetMouseButtonDown(0), InputS::GetMouseButton(0),
                    InputS::GetMouseButtonUp(0));
     if (stroke == FindWordsLetterGrid::Stroke::None) return;
-    // A stroke may not start on a word already found.
-    if (grid.Selection().size() == 1 && cellFound[static_cast<std::size_t>(grid.Selection().front())])
+    // A stroke that starts on a word already found does nothing.
+    if (stroke == FindWordsLetterGrid::Stroke::Changed && grid.Selection().size() == 1 &&
+        cellFound[static_cast<std::size_t>(grid.Selection().front())])
+    {
         grid.Clear();
-    const bool released = stroke == FindWordsLetterGrid::Stroke::Released;
-    if (!released) Recolour();
-    CheckStroke(released);
+        grid.EndDrag();
+        return;
+    }
+    if (stroke == FindWordsLetterGrid::Stroke::Released)
+        CheckWord();
+    else
+        Recolour();
 }
 
 bool TaskMemorizeKeyVerseArrowScript::HandStep()

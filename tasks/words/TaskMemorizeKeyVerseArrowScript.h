@@ -1,8 +1,14 @@
 #pragma once
 
+#include "tasks/toolkit/CustomParticles.h"
 #include "tasks/words/FindWordsLetterGrid.h"
 #include "tasks/words/TaskMemorizeBaseScript.h"
 
+#include "engine/core/Handle.h"
+#include "engine/core/RoutineHandle.h"
+
+#include <deque>
+#include <set>
 #include <vector>
 
 namespace pelluvia
@@ -11,12 +17,21 @@ namespace pelluvia
 // Key-verse memorising by directions: every letter of the verse (no spaces, no punctuation)
 // runs along a snake path through a letter grid in "work2" (down the first column, up the
 // second, ...), drawn as an arrow behind the cells. The child traces the verse's words in
-// order with horizontal and vertical strokes; a stroke that spells the next word is accepted
-// at once (the stroke ends there), the word takes its colour and its letters appear in the
-// verse, one diamond each; a wrong stroke is undone with the failure sound.
+// order with horizontal and vertical strokes (a jump along a row or column takes the cells
+// between; going back over the stroke cuts it back). On release a stroke whose leading cells
+// spell the next word is accepted (cells past the word are let go): the word takes its colour
+// and its letters move into the verse one by one, letterSeconds apart, one diamond each; any
+// other stroke, one cell too, is undone with the failure sound and a trail of stars shows where
+// the next word lies. Leaving sets the letters still on their way at once.
 class TaskMemorizeKeyVerseArrowScript final : public TaskMemorizeBaseScript
 {
 public:
+    static constexpr float letterSeconds = 0.1f;
+    static constexpr float trailSecondsPerUnit = 0.005f;
+
+    void SaveResult() override;
+    // The star trail of a wrong stroke, null until the first.
+    CustomParticles* Trail() const { return trail.Get(); }
     const FindWordsLetterGrid& LetterGrid() const { return grid; }
     // Path position k -> grid cell.
     const std::vector<int>& ArrowIndexes() const { return arrowIndxs; }
@@ -34,12 +49,28 @@ protected:
 
 private:
     void Recolour();
-    bool CheckStroke(bool released);
+    // The word whose path holds the cell, -1 for none.
+    int WordOfCell(int cell) const;
+    // Judges the released stroke; true when it found the next word.
+    bool CheckWord();
+    engine::Routine EffectSetLetter();
+    // The word at the queue's front has all its letters: it leaves the queue.
+    void FinishWord();
+    void FlyStarsToNextWord();
+    engine::Routine AnimStarFly(std::vector<engine::Vec3> points);
 
     FindWordsLetterGrid grid;
     std::vector<int> arrowIndxs;
     std::vector<int> wordStarts;
     std::vector<bool> cellFound;
+    // Found words whose letters are still moving into the verse, oldest first; the next letter
+    // of the first.
+    std::deque<int> pendingWords;
+    std::set<int> queued;
+    std::size_t pendingLetter = 0;
+    engine::RoutineHandle letterFlowCo;
+    engine::Handle<CustomParticles> trail;
+    engine::RoutineHandle trailCo;
 };
 
 } // namespace pelluvia

@@ -2,6 +2,7 @@
 
 #include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
+#include "app/TextUtils.h"
 #include "content/LessonResult.h"
 #include "content/tasks/TaskMemorizeKeyVerse.h"
 #include "settings/Localization.h"
@@ -25,18 +26,43 @@
 namespace pelluvia
 {
 
+std::u16string TaskMemorizeKeyVerseScript::KeyLetters(std::u16string_view verse, std::u16string_view missing,
+                                                      bool decoys, std::mt19937& random)
+{
+    std::u16string pool = TextUtils::GetNotDuplicateLetters(verse);
+    std::erase_if(pool,
+                  [missing](char16_t c)
+                  {
+                      return missing.find(c) != std::u16string_view::npos || TextUtils::IsApostropheMark(c) ||
+                             TextUtils::IsDashMark(c);
+                  });
+    // Without missing letters every letter of the verse is a key and none is left for decoys.
+    if (missing.empty()) return pool;
+    std::u16string keys(missing);
+    if (!decoys || pool.empty()) return keys;
+    for (int draw = 0; draw < 8 - static_cast<int>(missing.size()); ++draw)
+    {
+        // The pool's last letter is never drawn; a pool of one letter gives that letter.
+        const int last = std::max(0, static_cast<int>(pool.size()) - 2);
+        const auto at = static_cast<std::size_t>(std::uniform_int_distribution<int>(0, last)(random));
+        keys.insert(keys.begin(), pool[at]);
+        if (pool.size() > 2) pool.erase(at, 1);
+    }
+    return keys;
+}
+
 std::vector<engine::Object*> TaskMemorizeKeyVerseScript::SetColoredButtonArea(engine::Object& area,
                                                                               engine::Vec2 size)
 {
     const float p = PelluviaController::padding;
     const TextByLetters* verseBoard = Board();
-    std::u16string letters = verseBoard ? verseBoard->missingLetters : std::u16string();
-    // Without decoys the keys stand as given: a blank cell at the end takes the erase key.
-    if (!addRandomLetter) letters.push_back(u' ');
-    CustomKeyboard* keyboard = CustomKeyboard::CreateInstance(
-        &area, CustomKeyboard::KeybType::ColoredCircle, letters, addRandomLetter, size * 0.95f,
-        addRandomLetter ? CustomKeyboard::BackSpcPos::Default : CustomKeyboard::BackSpcPos::InEnd, false,
-        {p, p}, -1);
+    const std::u16string letters =
+        verseBoard ? KeyLetters(verseBoard->VerseFormattedStr(), verseBoard->missingLetters, addRandomLetter,
+                                TaskUtilsLetters::Rnd())
+                   : std::u16string();
+    CustomKeyboard* keyboard =
+        CustomKeyboard::CreateInstance(&area, CustomKeyboard::KeybType::ColoredCircle, letters, true,
+                                       size * 0.95f, CustomKeyboard::BackSpcPos::Default, false, {p, p}, -1);
     if (!keyboard) return {};
     keyboard->GetObject().SetLocalPosition({0.0f, 0.0f, -2.0f});
     keyboard->SupscribeOnInputEvents(

@@ -61,6 +61,22 @@ void WordTiles::SetTextColor(engine::Object& tile, const engine::Color& color)
     if (IPelText* label = Label(tile)) label->SetColor(color);
 }
 
+engine::Color WordTiles::TextColor(const engine::Object& tile)
+{
+    const IPelText* label = Label(tile);
+    return label ? label->Color() : engine::Color{0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+void WordTiles::FadeText(engine::Object& tile, const engine::Color& from, const engine::Color& to,
+                         float seconds)
+{
+    IPelText* label = Label(tile);
+    if (!label) return;
+    label->DoColorKill();
+    label->SetColor(from);
+    label->DoColor(to, seconds);
+}
+
 void WordTiles::SetColor(engine::Object& tile, const engine::Color& color)
 {
     if (auto* sprite = tile.GetComponent<PelSprite>()) sprite->SetColor(color);

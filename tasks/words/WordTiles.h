@@ -30,6 +30,11 @@ public:
     static void SetText(engine::Object& tile, std::u16string_view text);
     static std::u16string Text(const engine::Object& tile);
     static void SetTextColor(engine::Object& tile, const engine::Color& color);
+    // The text's colour; clear without a text.
+    static engine::Color TextColor(const engine::Object& tile);
+    // The text takes `from` and tweens to `to` in `seconds`; a running tween of it stops first.
+    static void FadeText(engine::Object& tile, const engine::Color& from, const engine::Color& to,
+                         float seconds);
     static void SetColor(engine::Object& tile, const engine::Color& color);
     static engine::Color Color(const engine::Object& tile);
     // A colour of the area, or fallback when the area leaves it fully transparent.

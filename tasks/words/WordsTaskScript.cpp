@@ -85,13 +85,14 @@ void WordsTaskScript::Finish(bool isResultLoading)
     NotifyOnNewAnswerGiven(true, isResultLoading);
 }
 
-void WordsTaskScript::Diamonds(int n, engine::Vec3 at)
+void WordsTaskScript::Diamonds(int n, engine::Vec3 at, bool fly)
 {
     if (n == 0) return;
     AddTaskAdditionalScore(n);
     if (isLoadingResult) return;
-    ScoreFly::Show(GetObject().Parent(), (n > 0 ? "+" : "") + std::to_string(n), at, -1.0f,
-                   engine::Color{0.0f, 1.0f, 1.0f, 1.0f});
+    if (fly)
+        ScoreFly::Show(GetObject().Parent(), (n > 0 ? "+" : "") + std::to_string(n), at, -1.0f,
+                       engine::Color{0.0f, 1.0f, 1.0f, 1.0f});
     if (DiamondScorePanel::IsInstance()) DiamondScorePanel::Instance()->AddAdditionalScore(n);
 }
 

@@ -49,8 +49,9 @@ protected:
 
     // The answer stars are given and the done state is reported.
     void Finish(bool isResultLoading);
-    // n diamonds fly from `at` (world) into the task's and the panel's count ("+n", or "-n").
-    void Diamonds(int n, engine::Vec3 at);
+    // n diamonds fly from `at` (world) into the task's and the panel's count ("+n", or "-n");
+    // without `fly` they are counted with no flight.
+    void Diamonds(int n, engine::Vec3 at, bool fly = true);
     // The diamonds of the current language, with those of this visit not yet stored.
     int LanguageDiamonds() const;
     bool IsDone() const { return currStatus == TaskResult::Status::Done; }

@@ -73,6 +73,26 @@ TEST_F(PelSpriteTest, BothCollidersPutTheTwoDimensionalOneOnAProtChildAndFollowT
     EXPECT_EQ(sprite.QuadRenderer()->mesh->GetBounds().Center(), engine::Vec3(0.0f));
 }
 
+// An instantiated template (a keyboard key, a letter tile) keeps its picture object, whose
+// colliders are the copy's own.
+TEST_F(PelSpriteTest, ACopyOfTheObjectKeepsTheSpriteWithItsOwnColliders)
+{
+    PelSprite& sprite = Quad({100.0f, 50.0f}, true, true);
+    engine::LogCapture capture;
+    engine::Object& copy = driver.world.Instantiate(sprite.GetObject());
+    EXPECT_FALSE(capture.Mentions("cannot be cloned"));
+    PelSprite* copied = copy.GetComponent<PelSprite>();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied->Collider3d(), nullptr);
+    ASSERT_NE(copied->Collider2d(), nullptr);
+    EXPECT_EQ(&copied->Collider3d()->GetObject(), &copy);
+    EXPECT_EQ(copied->Collider2d()->GetObject().Parent(), &copy);
+    copied->SetSize({20.0f, 10.0f});
+    EXPECT_EQ(copied->Collider3d()->size, engine::Vec3(20.0f, 10.0f, 0.0f));
+    EXPECT_EQ(copied->Collider2d()->size, engine::Vec2(20.0f, 10.0f));
+    EXPECT_EQ(sprite.Collider3d()->size, engine::Vec3(100.0f, 50.0f, 0.0f)) << "the template keeps its size";
+}
+
 TEST_F(PelSpriteTest, OneColliderKindStaysOnTheSprite)
 {
     PelSprite& flat = Quad({10.0f, 10.0f}, false, true);

@@ -176,15 +176,26 @@ struct ShapeCase
 };
 
 const ShapeCase shapeCases[] = {
-    {"CrosswordWordOnItsLastCell",
-     R"({"type": "crossword", "data": {"geometry": {"width": 10, "height": 8}, "words": {"vertical": [{"id": 1, "position": {"col": 9, "row": 7}}], "horizontal": []}}})",
+    // Columns and rows count from 1, and the stored geometry does not bound the words: the
+    // screen sizes its grid from them.
+    {"CrosswordWordInTheLastColumnOfItsGeometry",
+     R"({"type": "crossword", "data": {"geometry": {"width": 5, "height": 5}, "words": {"vertical": [{"id": 12, "word": "SEA", "position": {"col": 5, "row": 1}}], "horizontal": [{"id": 1, "word": "NOAHS", "position": {"col": 1, "row": 1}}]}}})",
      false, ""},
-    {"CrosswordWordPastTheGrid",
-     R"({"type": "crossword", "data": {"geometry": {"width": 10, "height": 8}, "words": {"vertical": [], "horizontal": [{"id": 4, "position": {"col": 10, "row": 0}}]}}})",
-     true, "crossword word 4 stands at column 10, row 0, outside its grid of 10 x 8"},
+    {"CrosswordWordPastItsGeometry",
+     R"({"type": "crossword", "data": {"geometry": {"width": 10, "height": 8}, "words": {"vertical": [], "horizontal": [{"id": 4, "word": "ARK", "position": {"col": 10, "row": 9}}]}}})",
+     false, ""},
+    {"CrosswordWordPastTheLargestGrid",
+     R"({"type": "crossword", "data": {"words": {"vertical": [], "horizontal": [{"id": 4, "word": "A", "position": {"col": 65, "row": 1}}]}}})",
+     true, "crossword word 4 stands at column 65, row 1, outside a grid of 64 x 64"},
     {"CrosswordWordAtANegativeRow",
      R"({"type": "crossword", "data": {"words": {"vertical": [{"id": 2, "position": {"col": 0, "row": -1}}], "horizontal": []}}})",
      true, "crossword word 2 stands at column 0, row -1"},
+    {"CrosswordWordRunningPastTheLargestGrid",
+     R"({"type": "crossword", "data": {"words": {"vertical": [{"id": 3, "word": "SEA", "position": {"col": 1, "row": 63}}], "horizontal": []}}})",
+     true, "crossword word 3's last letter stands at column 1, row 65, outside a grid of 64 x 64"},
+    {"CrosswordWordEndingOnTheLargestGridsLastCell",
+     R"({"type": "crossword", "data": {"words": {"vertical": [], "horizontal": [{"id": 3, "word": "SEA", "position": {"col": 62, "row": 64}}]}}})",
+     false, ""},
     {"CrosswordGridOfTheLargestSide",
      R"({"type": "crossword", "data": {"geometry": {"width": 64, "height": 64}, "words": {"vertical": [], "horizontal": []}}})",
      false, ""},

@@ -467,6 +467,28 @@ TEST_F(TaskFillBlanksTest, TheAreasGiveTheTextItsPlaceAndColours)
     }
 }
 
+// The words and blanks stand in the order of the text, also a word written against its blank.
+TEST_F(TaskFillBlanksTest, TheTextReadsInOrderAroundItsBlanks)
+{
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is[love] and[joy].",
+        "images": [{"word": "love"}, {"word": "joy"}]}})");
+    auto& screen = Start<FillBlanksScreen>();
+    ASSERT_EQ(screen.blanks.size(), 2u);
+    engine::Object* area = screen.blanks[0].box->Parent();
+    ASSERT_NE(area, nullptr);
+    const auto xOf = [area](std::u16string_view text)
+    {
+        for (const auto& child : area->Children())
+            if (const ItemAnim* anim = child->GetComponent<ItemAnim>(); anim && anim->text == text)
+                return child->Position().x;
+        ADD_FAILURE() << "no word";
+        return 0.0f;
+    };
+    EXPECT_LT(xOf(u"is"), screen.blanks[0].box->Position().x);
+    EXPECT_LT(screen.blanks[0].box->Position().x, xOf(u"and"));
+    EXPECT_LT(xOf(u"and"), screen.blanks[1].box->Position().x);
+}
+
 TEST_F(TaskFillBlanksTest, AFingerOnTheCarriedItemTakesOverFromTheHand)
 {
     auto& screen = Start<FillBlanksScreen>();

@@ -11,6 +11,8 @@
 #include "app/PelluviaController.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +41,31 @@ protected:
     void SetUp() override
     {
         LettersTest::SetUp();
-        // The alphabet is read, without pictures: every letter shows its frame alone.
-        ASSERT_TRUE(Alphabet::GetByLanguage(Settings::Language()).UpdateFromJson(R"({"letters": []})"));
+        // The alphabet is read, a picture on the device for each letter of the tasks ("C" with
+        // the letter id 3).
+        UseAlphabet(u"ADGOC");
         UseTask(firstLetterTask);
+    }
+
+    // An alphabet of these letters (ids 1, 2, ...), each with one picture in the data folder.
+    void UseAlphabet(std::u16string_view letters)
+    {
+        Alphabet& alphabet = Alphabet::GetByLanguage(Settings::Language());
+        engine::Json list = engine::Json::array();
+        int id = 1;
+        for (char16_t letter : letters)
+        {
+            const std::string name = std::string(1, static_cast<char>(letter)) + ".png";
+            engine::Texture picture(16, 16);
+            picture.Fill(engine::Color{0.2f, 0.5f, 0.8f, 1.0f});
+            const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(picture);
+            WriteData(alphabet.imagesPath + name, std::string(png.begin(), png.end()));
+            list.push_back({{"id", id},
+                            {"letter", std::string(1, static_cast<char>(letter))},
+                            {"images", engine::Json::array({{{"id", id}, {"image", {{"raster", name}}}}})}});
+            ++id;
+        }
+        ASSERT_TRUE(alphabet.UpdateFromJson(engine::Json{{"letters", list}}.dump()));
     }
 
     void TearDown() override
@@ -318,6 +342,48 @@ TEST_F(TaskFirstLetterTest, NoCharactersOpensTheErrorScreen)
     auto& screen = Start<FirstLetterScreen>();
     EXPECT_TRUE(capture.Mentions("No words found"));
     EXPECT_FALSE(screen.IsTaskSet());
+}
+
+// The document's letter gives way to the alphabet's letter of the same id once the alphabet's
+// pictures are on the device, also when the task was read before they came.
+TEST_F(TaskFirstLetterTest, TheAlphabetsLetterReplacesTheDocumentsOne)
+{
+    Alphabet::ResetForTests();
+    UseTask(R"({"id": 1, "type": "first_letter", "data": {"title": "t",
+        "chars": [{"id": 1, "letter_id": 5, "letter": "c"}, {"id": 2, "letter": "A"}]}})");
+    ASSERT_EQ(dynamic_cast<TaskFirstLetter*>(task)->flChars[0].letter, u"c") << "read before the alphabet";
+    UseAlphabet(u"ADGOC");
+    auto& screen = Start<FirstLetterScreen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.frames.size(), 1u);
+    EXPECT_EQ(screen.frames[0][0]->GetComponent<ItemAnim>()->text, u"C");
+    EXPECT_NO_FATAL_FAILURE(Tile(screen, u'C'));
+}
+
+// Every letter is shown by a picture of the alphabet: one without a picture ends the task.
+TEST_F(TaskFirstLetterTest, ALetterWithoutAPictureEndsTheTaskWithTheTextureWarnings)
+{
+    const struct Case
+    {
+        const char* chars;
+        const char* warning;
+    } cases[] = {
+        {R"([{"id": 1, "letter": "A"}, {"id": 2, "letter": "Z"}])", "Not all textures letter set -> exit"},
+        {R"([{"id": 1, "letter": "Y"}, {"id": 2, "letter": "Z"}])", "No textures to load, quiting"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.warning);
+        UseTask(std::string(R"({"id": 1, "type": "first_letter", "data": {"title": "t", "chars": )") +
+                c.chars + "}}");
+        engine::LogCapture capture;
+        auto& screen = Start<FirstLetterScreen>();
+        EXPECT_TRUE(capture.Mentions(c.warning));
+        EXPECT_FALSE(screen.IsTaskSet());
+        EXPECT_TRUE(screen.lettersDrag.empty()) << "no tiles without every picture";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
 }
 
 TEST_F(TaskFirstLetterTest, TheHandSolvesTheTaskInAnAutomaticTest)

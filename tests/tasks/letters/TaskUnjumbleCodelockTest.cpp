@@ -77,6 +77,19 @@ protected:
     }
 };
 
+// The frame stands 1.4 padding units out on each side of the lock, its shadow 0.75 more to the
+// right: both stay on the screen.
+TEST_F(TaskUnjumbleCodelockTest, TheLocksFrameAndShadowStayOnTheScreen)
+{
+    auto& screen = Start<CodelockScreen>();
+    ASSERT_NE(screen.codeLock, nullptr);
+    const float p = PelluviaController::padding;
+    const float x = screen.codeLock->GetObject().Position().x;
+    const float half = screen.codeLock->Size().x / 2.0f + 1.4f * p;
+    EXPECT_LE(x + half + 0.75f * p, PelluviaController::ScreenWidth / 2.0f);
+    EXPECT_GE(x - half, -PelluviaController::ScreenWidth / 2.0f);
+}
+
 TEST_F(TaskUnjumbleCodelockTest, TheLockKeepsToSixDrumsAndJoinsTheirFrontItems)
 {
     engine::Object& parent = driver.world.CreateObject("LockParent");
@@ -305,10 +318,23 @@ TEST_F(TaskUnjumbleCodelockTest, StoredAnswersComeBackAndBadIndexesAreSkipped)
     EXPECT_EQ(screen.answersTextList, (Blocks{u"God is love", u""}));
 }
 
-TEST_F(TaskUnjumbleCodelockTest, ALineOfOtherBlocksIsRefused)
+// A line of fewer blocks than the longest is warned about and its missing items are empty; a
+// text whose longest line has fewer than two blocks cannot make a lock.
+TEST_F(TaskUnjumbleCodelockTest, AShortLineGetsEmptyItemsAndALineOfOneBlockIsNoLock)
 {
-    UseTask(R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "codelock",
+    UseTask(R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "codelock", "view": "words",
         "text": "[God] [is] [love]\n[Jesus] [wept]"}})");
+    {
+        engine::LogCapture capture;
+        auto& screen = Start<CodelockScreen>();
+        EXPECT_TRUE(capture.Mentions("its missing items have no text"));
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_NE(screen.codeLock, nullptr);
+        EXPECT_EQ(screen.answersTextList, (std::vector<std::u16string>{u"God is love", u"Jesus wept"}));
+        Leave(screen);
+    }
+    UseTask(R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "codelock",
+        "text": "[God]\n[Jesus]"}})");
     engine::LogCapture capture;
     auto& screen = Start<CodelockScreen>();
     EXPECT_TRUE(capture.Mentions("Not enought text blocks"));

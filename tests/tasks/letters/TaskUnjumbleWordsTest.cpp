@@ -10,6 +10,8 @@
 
 #include "engine/render/SlicedSprite.h"
 
+#include "ui/IPelText.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,6 +103,11 @@ TEST_F(TaskUnjumbleWordsTest, TheTilesStartMixedWithTheFixedOnesInPlace)
     EXPECT_TRUE(screen.TileAt(0)->GetComponent<WordScript>()->isMarkDef);
     EXPECT_EQ(screen.TileAt(0)->Name(), "lt_");
     EXPECT_FALSE(IsDone(screen));
+    const engine::Object* reference = screen.TileAt(5);
+    ASSERT_NE(reference, nullptr);
+    const IPelText* label = reference->GetComponentInChildren<IPelText>(true);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Text(), u"Gen 1:1") << "the reference shows without its brackets";
 }
 
 TEST_F(TaskUnjumbleWordsTest, AHeldTileRisesByMoreThanHalfItsHeight)

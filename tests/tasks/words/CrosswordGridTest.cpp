@@ -139,6 +139,14 @@ TEST(CrosswordGridTest, ATapSelectsTheWordTheRulesGive)
             grid.SetWordCompleted(w);
         EXPECT_EQ(grid.WordForTap(c.cell, c.selected, c.sameTap), c.word);
     }
+    // AB across and AC down both begin in cell 0: the across word first, the down one once the
+    // across one is solved.
+    CrosswordGrid both;
+    std::string error;
+    ASSERT_TRUE(both.Build(*Model({{u"AB", 1, 1}}, {{u"AC", 1, 1}}), error)) << error;
+    EXPECT_EQ(both.WordForTap(0, -1, false), 0);
+    both.SetWordCompleted(0);
+    EXPECT_EQ(both.WordForTap(0, -1, false), 1);
 }
 
 TEST(CrosswordGridTest, EachKeyIsJudgedAtOnceAndPaysAsItShould)
@@ -170,12 +178,13 @@ TEST(CrosswordGridTest, EachKeyIsJudgedAtOnceAndPaysAsItShould)
     t = grid.Type(2, 0, u'R');
     EXPECT_FALSE(t.right);
     EXPECT_EQ(t.place, 1);
-    // A letter the find button revealed earns nothing when typed.
-    ASSERT_TRUE(grid.Reveal(grid.Words()[2].cells[1]));
+    // A letter the find button reveals is typed like a key.
+    ASSERT_TRUE(grid.Revealable(grid.Words()[2].cells[1]));
     t = grid.Type(2, 1, u'A');
-    EXPECT_FALSE(t.right);
-    EXPECT_EQ(t.letterDiamonds, 0);
-    EXPECT_FALSE(grid.Reveal(grid.Words()[2].cells[1])) << "already right";
+    EXPECT_TRUE(t.right);
+    EXPECT_EQ(t.letterDiamonds, 1);
+    EXPECT_FALSE(grid.Revealable(grid.Words()[2].cells[1])) << "already right";
+    EXPECT_FALSE(grid.Revealable(-1));
 }
 
 TEST(CrosswordGridTest, ALockedLetterKeepsTheCursorAndCompletingACrossingWordPaysOnce)
@@ -213,6 +222,19 @@ TEST(CrosswordGridTest, TheNextWordIsTheNearestOrTheNextByNumber)
         grid.SetWordCompleted(w);
     EXPECT_EQ(grid.NextWord(0, false), -1);
     EXPECT_TRUE(grid.AllCorrect());
+}
+
+// At equal distance from the completed word's first cell the lower word index wins.
+TEST(CrosswordGridTest, AtEqualDistanceTheLowerWordIndexIsNext)
+{
+    CrosswordGrid grid;
+    std::string error;
+    // AB starts at (3, 3); XY at (1, 1) and ZW at (5, 5) both lie the square root of 8 away.
+    ASSERT_TRUE(grid.Build(*Model({{u"AB", 3, 3}, {u"XY", 1, 1}, {u"ZW", 5, 5}}, {{u"QRSTW", 6, 1}}), error))
+        << error;
+    EXPECT_EQ(grid.NextWord(0, false), 1);
+    grid.SetWordCompleted(1);
+    EXPECT_EQ(grid.NextWord(0, false), 2);
 }
 
 TEST(CrosswordGridTest, AStoredAnswerIsRestoredLetterByLetter)

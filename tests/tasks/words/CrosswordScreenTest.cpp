@@ -16,6 +16,12 @@
 #include "engine/core/Object.h"
 #include "engine/render/ParticleEmitter.h"
 
+#include "ui/IPelText.h"
+
+#include "engine/physics/BoxCollider.h"
+
+#include "engine/text/Utf.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -173,7 +179,7 @@ TEST_F(CrosswordScreenTest, AWrongLetterStaysUntilBackspaceAndEarnsNothing)
     EXPECT_EQ(screen.TaskAdditionalScore(), 0);
 }
 
-TEST_F(CrosswordScreenTest, TheFindButtonIsOfferedOnlyWhenTheDiamondsCanPayAndItsLetterEarnsNothing)
+TEST_F(CrosswordScreenTest, TheFindButtonIsOfferedOnlyWhenTheDiamondsCanPayAndItsLetterIsTypedLikeAKey)
 {
     const struct Case
     {
@@ -196,7 +202,8 @@ TEST_F(CrosswordScreenTest, TheFindButtonIsOfferedOnlyWhenTheDiamondsCanPayAndIt
         {
             EXPECT_EQ(screen.Grid().At(screen.Grid().Words()[0].cells[0]).right, true)
                 << "the letter is revealed";
-            EXPECT_EQ(screen.TaskAdditionalScore(), -c.price) << "the revealed letter pays nothing";
+            EXPECT_EQ(screen.TaskAdditionalScore(), 1 - c.price)
+                << "the revealed first letter is typed like a key: +1";
         }
         else
         {
@@ -206,6 +213,124 @@ TEST_F(CrosswordScreenTest, TheFindButtonIsOfferedOnlyWhenTheDiamondsCanPayAndIt
         Leave(screen);
         LessonResult::CreateNewLessonResult(110, nullptr, nullptr, u"");
     }
+}
+
+// A find use refuses the next one for 1 s (system keyboard) or 2.1 s (on-screen keyboard).
+TEST_F(CrosswordScreenTest, AQuickSecondTapOnTheFindButtonPaysNothing)
+{
+    const struct Case
+    {
+        int taskId;
+        int price;
+        double lock;
+    } cases[] = {{2, 5, TaskCrosswordScript::findLockSystemKeyboard},
+                 {1, 3, TaskCrosswordScript::findLockOnScreenKeyboard}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("task " + std::to_string(c.taskId));
+        TaskCrosswordScript& screen = Open(c.taskId);
+        SetLanguageDiamonds(100);
+        Tap(CellOf(screen, 0, 0));
+        Tap(screen.FindButton()->Position());
+        Run(0.1);
+        const int once = screen.TaskAdditionalScore();
+        EXPECT_EQ(once, 1 - c.price);
+        Tap(screen.FindButton()->Position());
+        Run(c.lock - 0.4);
+        EXPECT_EQ(screen.TaskAdditionalScore(), once) << "the second tap came during the lock";
+        Run(0.5);
+        Tap(screen.FindButton()->Position());
+        Run(0.1);
+        EXPECT_EQ(screen.TaskAdditionalScore(), once + 1 - c.price) << "after the lock it pays again";
+        Leave(screen);
+        LessonResult::CreateNewLessonResult(110, nullptr, nullptr, u"");
+    }
+}
+
+// DOVE is right and OLIVE, down from its O, is not: DOVE's D belongs to right words only. A key
+// there changes nothing but moves on to OLIVE, as a completed word does, paying nothing.
+TEST_F(CrosswordScreenTest, AKeyOnALetterWhoseWordsAreAllRightMovesToTheNextUnfinishedWord)
+{
+    TaskCrosswordScript& screen = Open(2);
+    Tap(CellOf(screen, 0, 0));
+    Type(u"DOVE");
+    Run(1.5);
+    ASSERT_TRUE(screen.Grid().WordCorrect(0));
+    ASSERT_TRUE(screen.TapCell(screen.Grid().Words()[0].cells[0]));
+    ASSERT_EQ(screen.SelectedWord(), 0);
+    const int before = screen.TaskAdditionalScore();
+    Type(u"X");
+    Run(1.5);
+    EXPECT_EQ(screen.SelectedWord(), 1);
+    EXPECT_EQ(screen.Grid().Entered(0), u"DOVE") << "a right letter never changes";
+    EXPECT_EQ(screen.TaskAdditionalScore(), before);
+}
+
+// By number SEAS (1, down) comes first, though it begins on the first letter of SUN (2,
+// across), which a child's tap there would select: the hand's tap selects the word it shows.
+TEST_F(CrosswordScreenTest, TheHandSelectsTheWordItShowsAlsoWhereAnotherBeginsInTheSameCell)
+{
+    OpenWordTask(2);
+    auto* model = dynamic_cast<TaskCrossword*>(task);
+    ASSERT_NE(model, nullptr);
+    const auto word = [](int id, int number, std::u16string text, float col, float row)
+    {
+        CwData data;
+        data.id = id;
+        data.number = number;
+        data.word = std::move(text);
+        data.iCol = col;
+        data.iRow = row;
+        return data;
+    };
+    model->hcwData = {word(11, 2, u"SUN", 1, 1), word(12, 5, u"STAR", 3, 3)};
+    model->vcwData = {word(13, 1, u"SEAS", 1, 1), word(14, 3, u"NEST", 3, 1)};
+    model->followNsequenceNumber = true;
+    model->isZoomMode = true;
+    TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
+    PlayByHand(screen, 60);
+    EXPECT_TRUE(IsDone(screen));
+}
+
+// The letters of the keyboard's rows that are no keys still read at a child's smallest text
+// size (14 at a height of 720), as the keys do.
+TEST_F(CrosswordScreenTest, TheKeyboardsRowLabelsAreReadable)
+{
+    TaskCrosswordScript& screen = Open(1);
+    ASSERT_NE(screen.KeyboardObject(), nullptr);
+    int labels = 0;
+    for (engine::Object* key : CrosswordKeys::Keys(*screen.KeyboardObject()))
+    {
+        const IPelText* text = key ? key->GetComponentInChildren<IPelText>(true) : nullptr;
+        if (!text || text->Text() == u"\b") continue;
+        const float em = text->GetFontSize() * text->Object().LossyScale().y;
+        EXPECT_GE(em, 14.0f) << engine::Utf::ToUtf8(text->Text());
+        const auto* box = key->GetComponent<engine::BoxCollider>();
+        if (box && !box->Enabled()) ++labels;
+    }
+    EXPECT_GT(labels, 0) << "the rows show letters that are no keys";
+}
+
+// The hint's letters fade in over 0.5 s after half a second, stay 5 s and fade out over 1 s.
+TEST_F(CrosswordScreenTest, TheLettersHintFadesItsLettersInAndOut)
+{
+    TaskCrosswordScript& screen = Open(2);
+    engine::Object& first = *screen.LetterObj(screen.Grid().Words()[0].cells[0]);
+    screen.StartTaskHintsEffect();
+    Run(0.75);
+    EXPECT_EQ(WordTiles::Text(first), u"D");
+    const float rising = WordTiles::TextColor(first).a;
+    EXPECT_GT(rising, 0.05f);
+    EXPECT_LT(rising, 0.95f);
+    Run(0.5);
+    EXPECT_NEAR(WordTiles::TextColor(first).a, 1.0f, 0.02f);
+    Run(4.75);
+    const float falling = WordTiles::TextColor(first).a;
+    EXPECT_GT(falling, 0.05f);
+    EXPECT_LT(falling, 0.95f);
+    Run(1.0);
+    EXPECT_NE(WordTiles::Text(first), u"D") << "the cell shows what the child typed: nothing";
+    EXPECT_EQ(screen.Grid().Entered(0), u"    ");
 }
 
 TEST_F(CrosswordScreenTest, TheLettersHintShowsTheFirstLettersForFiveSeconds)

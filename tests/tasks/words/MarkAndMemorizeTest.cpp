@@ -346,6 +346,51 @@ TEST_F(MarkAndMemorizeTest, AStrokeMarksEveryPieceItCrossesInTheChosenInkAndLeav
     EXPECT_EQ(screen.Trail()->Emitter()->ParticleCount(), 0) << "the trail fades";
 }
 
+// The key letters: the missing letters with decoys from the verse's other letters in front.
+TEST(KeyVerseKeysTest, DecoysFillTheKeysToEightFromTheVersesOtherLetters)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string_view verse;
+        std::u16string_view missing;
+        bool decoys;
+        std::u16string_view expected; // empty: checked by the rules below
+    };
+    const Case cases[] = {
+        {"no missing letters: every letter once, no decoys", u"God is love.", u"", true, u"Godislve"},
+        {"decoys off: the missing letters alone", u"God is love.", u"Gd", false, u"Gd"},
+        {"a pool of two gives its first letter each time", u"Ab'c-", u"c", true, u"AAAAAAAc"},
+        {"eight or more missing: no decoys", u"abcdefghijk", u"abcdefghi", true, u"abcdefghi"},
+        {"decoys from the other letters", u"In the beginning, God created.", u"Gd", true, u""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(7);
+        const std::u16string keys =
+            TaskMemorizeKeyVerseScript::KeyLetters(c.verse, c.missing, c.decoys, random);
+        if (!c.expected.empty())
+        {
+            EXPECT_EQ(keys, c.expected);
+            continue;
+        }
+        ASSERT_EQ(keys.size(), 8u);
+        EXPECT_EQ(keys.substr(6), c.missing) << "the missing letters come last";
+        for (char16_t decoy : keys.substr(0, 6))
+        {
+            EXPECT_NE(c.verse.find(decoy), std::u16string_view::npos);
+            EXPECT_EQ(c.missing.find(decoy), std::u16string_view::npos);
+            EXPECT_NE(decoy, u' ');
+            EXPECT_NE(decoy, u',');
+        }
+        const std::u16string decoys = keys.substr(0, 6);
+        EXPECT_EQ(decoys.find(u'a'), std::u16string::npos) << "the pool's last letter is never drawn";
+        EXPECT_EQ(std::set<char16_t>(decoys.begin(), decoys.end()).size(), 6u)
+            << "a drawn letter leaves the pool";
+    }
+}
+
 // Task 8: "God is love." typed on the coloured keys.
 TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidOut)
 {
@@ -440,7 +485,7 @@ TEST(ArrowPathTest, TheSnakeRunsDownTheFirstColumnAndUpTheSecond)
 }
 
 // Task 9: "Jesus loves me." along the snake.
-TEST_F(MarkAndMemorizeTest, AStrokeThatSpellsTheNextWordIsAcceptedAtOnceAndOthersAreUndone)
+TEST_F(MarkAndMemorizeTest, AStrokeIsJudgedOnReleaseAndItsWordsLettersFlowIntoTheVerse)
 {
     OpenWordTask(9);
     TaskMemorizeKeyVerseArrowScript& screen = Start<TaskMemorizeKeyVerseArrowScript>();
@@ -453,19 +498,49 @@ TEST_F(MarkAndMemorizeTest, AStrokeThatSpellsTheNextWordIsAcceptedAtOnceAndOther
         return points;
     };
     Stroke(path(1));
+    Run(0.5);
     EXPECT_EQ(screen.NextWord(), 0) << "words are found in order";
-    // The first word traced and the finger dragged on over the next word's letters: the
-    // stroke ended with the accepted word, so the drag cannot undo it.
-    std::vector<engine::Vec3> over = path(0);
+    ASSERT_NE(screen.Trail(), nullptr) << "a wrong stroke shows the star trail";
+    // A one-cell stroke is judged too.
+    const std::vector<engine::Vec3> first = path(0);
+    Stroke({first.front()});
+    Run(0.5);
+    EXPECT_EQ(screen.NextWord(), 0);
+    // The first word traced and the finger dragged on over the next word's letters: on release
+    // the leading cells spell the word and the rest is let go.
+    std::vector<engine::Vec3> over = first;
     const auto next = path(1);
     over.insert(over.end(), next.begin(), next.begin() + 2);
     Stroke(over);
+    EXPECT_TRUE(screen.LetterGrid().Selection().empty());
+    EXPECT_FALSE(screen.WordFound(0)) << "the letters are still on their way";
+    EXPECT_LT(screen.AdditionalPoints(), 5);
+    Run(5 * TaskMemorizeKeyVerseArrowScript::letterSeconds + 0.2);
     EXPECT_TRUE(screen.WordFound(0));
     EXPECT_EQ(screen.NextWord(), 1);
     EXPECT_EQ(screen.AdditionalPoints(), 5) << "a diamond per letter";
+    // Leaving while a word's letters still move sets them all at once.
     Stroke(path(1));
-    Stroke(path(2));
-    EXPECT_TRUE(IsDone(screen));
+    Leave(screen);
+    EXPECT_EQ(screen.AdditionalPoints(), 10);
+}
+
+// Going back over the stroke takes off every cell passed; a jump along a row takes the cells
+// between.
+TEST_F(MarkAndMemorizeTest, TheStrokeRunsStraightAndGoingBackCutsIt)
+{
+    OpenWordTask(9);
+    TaskMemorizeKeyVerseArrowScript& screen = Start<TaskMemorizeKeyVerseArrowScript>();
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    ASSERT_GE(grid.Cols(), 3);
+    Press(grid.CellPosition(0));
+    PointAt(grid.CellPosition(2));
+    driver.Step(frame);
+    EXPECT_EQ(grid.Selection(), (std::vector<int>{0, 1, 2})) << "the jump fills in";
+    PointAt(grid.CellPosition(0));
+    driver.Step(frame);
+    EXPECT_EQ(grid.Selection(), std::vector<int>{0}) << "back over two cells takes both off";
+    Release();
 }
 
 TEST(PhrasePlacementTest, AWordIsWrittenAsARunFromAnEdgeWithAtMostOneTurnOrForcedAfterAClear)

@@ -101,6 +101,12 @@ TEST_F(WordSearchTest, ADragThatSpellsAWordForwardsOrBackwardsFindsIt)
     const auto* stored = dynamic_cast<const TaskFindWordsResult*>(LessonResult::GetTaskResult(task));
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->selections, std::u16string(u"0,3;23,11;6,27;35,32"));
+    // Opened again, the found words show in their colour.
+    TaskFindWordsScript& again = Start<TaskFindWordsScript>();
+    const engine::Color unfound = WordTiles::Color(*again.LetterGrid().Tile(8));
+    for (int cell : {0, 3, 23, 11, 6, 27, 35, 32})
+        EXPECT_NE(WordTiles::Color(*again.LetterGrid().Tile(cell)), unfound)
+            << "a found word's cell " << cell;
 }
 
 TEST_F(WordSearchTest, TheLettersHintLightsTheFirstLettersOfTheWordsStillToFind)
