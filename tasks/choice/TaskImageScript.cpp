@@ -253,12 +253,9 @@ void TaskImageScript::BuildSkeletons(std::vector<SpineLoader::cSkeleton> records
 
 void TaskImageScript::PlayNext(engine::Object& figure)
 {
-    auto* control = figure.GetComponent<SpineAnimControl>();
-    if (!control) return;
-    // A figure still playing keeps its animation; one whose animation ended takes the next.
-    const auto* animation = figure.GetComponent<engine::SkeletonAnimation>();
-    const auto current = animation && animation->IsValid() ? animation->GetState()->GetCurrent(0) : nullptr;
-    control->PlayNext("", false, current && current->IsComplete(), false, -1, 1.0f);
+    // Never forced: the control leaves a figure whose track is busy as it is.
+    if (auto* control = figure.GetComponent<SpineAnimControl>())
+        control->PlayNext("", false, false, false, -1, 1.0f);
 }
 
 engine::Routine TaskImageScript::StartAnim(std::vector<engine::Handle<engine::Object>> gos)
