@@ -13,11 +13,16 @@
 #include "ui/ButtonS_UI.h"
 #include "app/PelluviaController.h"
 
+#include "tests/support/LogCapture.h"
+
 #include "engine/core/Object.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/text/Utf.h"
 #include "engine/resources/Templates.h"
 
 #include <algorithm>
+#include <utility>
 #include <string>
 
 namespace pelluvia::test
@@ -145,6 +150,26 @@ TEST_F(MediaSceneTest, TheStripEndsWithAForwardButtonToTheNextTask)
         driver.world.DestroyImmediate(listener);
         driver.world.DestroyImmediate(media.GetObject());
     }
+}
+
+// The icon's play mark is a sprite of the widget kit: it changes within its own collection.
+TEST_F(MediaSceneTest, AnIconsPlayMarkFollowsItsStatus)
+{
+    auto& media = Open<MusicScene>(SceneTask("music_scene", 0, Item(1, R"("voiceover_ogg": "a11.ogg")")));
+    MusicIconController* icon = media.Icon(0);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(icon->statusObj.Get(), nullptr);
+    const auto* renderer = icon->statusObj->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    engine::LogCapture captured;
+    for (const auto& [status, name] : {std::pair{MusicIconController::StatusA::Play, "pauseIcon"},
+                                       std::pair{MusicIconController::StatusA::Stop, "playIcon"}})
+    {
+        icon->SetStatus(status);
+        ASSERT_NE(renderer->GetSprite(), nullptr);
+        EXPECT_EQ(renderer->GetSprite()->name, name);
+    }
+    EXPECT_FALSE(captured.Mentions("not found"));
 }
 
 TEST_F(MediaSceneTest, TheOpenedItemsStringOpensOnlyWholeEntriesAndNeverRepeatsAKey)
