@@ -57,9 +57,11 @@ void TaskImageScript::CreateScreen()
     const float percent =
         PelluviaController::safeAspect > 0.0f && 1.0f / PelluviaController::safeAspect > 1.5f ? 16.0f : 8.0f;
     engine::Object& source = ToolkitTemplates::AnswerCell(GetWorld());
-    bgHeaderArea = TaskUtils::CreateArea(source, "headerArea ", &GetObject(), SH / 2.0f, percent, 100.0f,
-                                         rectHeaderArea, {0.0f, SH / 2.0f, -100.0f},
-                                         {0.0f, SH / 2.0f, -100.0f}, {0.2f, 0.2f, 0.2f, 0.3f});
+    // Below the strip the screen keeps at its top for the answer stars, as every task's areas are.
+    const float top = SH / 2.0f - AnswerAreaHeight();
+    bgHeaderArea =
+        TaskUtils::CreateArea(source, "headerArea ", &GetObject(), top, percent, 100.0f, rectHeaderArea,
+                              {0.0f, top, -100.0f}, {0.0f, top, -100.0f}, {0.2f, 0.2f, 0.2f, 0.3f});
     TaskUtils::DestroyTrf(&source);
     if (bgHeaderArea)
     {
@@ -100,7 +102,12 @@ void TaskImageScript::TaskFonImageLoaded(std::shared_ptr<engine::Texture> textur
         const float w = static_cast<float>(texture->Width());
         const float h = static_cast<float>(texture->Height());
         bgImageArea = TaskUtils::CreateSpriteQuad(texture, {W, W / w * h});
-        if (bgImageArea) bgImageArea->SetParent(&GetObject(), false);
+        if (bgImageArea)
+        {
+            bgImageArea->SetParent(&GetObject(), false);
+            // In front of the lesson's background picture, behind the figures.
+            bgImageArea->SetLocalPosition({0.0f, 0.0f, -1.0f});
+        }
         mScaleForAnimation = h / 2048.0f * W / w;
     }
     LoadSpineSkeletons();

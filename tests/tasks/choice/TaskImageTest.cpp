@@ -76,8 +76,9 @@ TEST_F(TaskImageTest, TheTitleSitsInsideItsHeaderStrip)
     ASSERT_NE(screen.HeaderArea(), nullptr);
     const engine::Object* bubble = screen.HeaderArea()->FindChild("titleObjUI");
     ASSERT_NE(bubble, nullptr);
-    // The strip hangs from the screen's top edge; its title is centred in it, not on that edge.
-    const float top = PelluviaController::ScreenHeight / 2.0f;
+    // The strip hangs from the top edge below the answer stars' strip; its title is centred in
+    // it, not on that edge.
+    const float top = PelluviaController::ScreenHeight / 2.0f - screen.AnswerAreaHeight();
     const float height = screen.rectHeaderArea.height;
     ASSERT_GT(height, 0.0f);
     EXPECT_NEAR(bubble->Position().y, top - height / 2.0f, 0.5f);
@@ -236,6 +237,9 @@ TEST_F(TaskImageSkeletonsTest, WithoutSkeletonsOfItsOwnTheTitleNamesThePackedSce
     TaskImageScript& screen = Start();
     Run(1.0);
     ASSERT_NE(screen.PictureArea(), nullptr);
+    // The lesson's background picture lies 0.4 units in front of the task's plane: the task's
+    // picture comes before it.
+    EXPECT_LT(screen.PictureArea()->LocalPosition().z, -0.4f);
     EXPECT_FLOAT_EQ(screen.mScaleForAnimation, 0.3125f);
     ASSERT_EQ(screen.goAnims.size(), 5u);
     engine::Object* bird = screen.goAnims[3].Get();
