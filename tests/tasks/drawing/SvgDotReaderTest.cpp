@@ -119,6 +119,26 @@ TEST(SvgDotReaderTest, DotsSitAtTheAnchorsAndTakeTheStrokeColour)
     EXPECT_FLOAT_EQ(picture->viewport.z, 100.0f);
 }
 
+// The limits themselves are still read: 255 stroked paths, and a path of 255 dots.
+TEST(SvgDotReaderTest, PicturesAtTheLimitsAreRead)
+{
+    std::string paths;
+    for (std::size_t k = 0; k < SvgDotReader::maxPaths; ++k)
+        paths += R"(<path stroke="#000" d="M0 0 L1 1"/>)";
+    std::string longPath = R"(<path stroke="#000" d="M0 0)";
+    for (std::size_t k = 1; k < SvgDotReader::maxDots; ++k)
+        longPath += " L" + std::to_string(k) + " 1";
+    longPath += R"("/>)";
+    std::string error;
+    const auto many = SvgDotReader::Read(Svg(paths), error);
+    ASSERT_TRUE(many.has_value()) << error;
+    EXPECT_EQ(many->paths.size(), SvgDotReader::maxPaths);
+    const auto longest = SvgDotReader::Read(Svg(longPath), error);
+    ASSERT_TRUE(longest.has_value()) << error;
+    ASSERT_EQ(longest->paths.size(), 1u);
+    EXPECT_EQ(longest->paths.front().points.size(), SvgDotReader::maxDots);
+}
+
 TEST(SvgDotReaderTest, PicturesOutsideTheReadSubsetAreRefused)
 {
     std::string manyPaths;
