@@ -145,9 +145,15 @@ void MusicIconController::ShowIcon(std::shared_ptr<engine::Texture> texture)
 void MusicIconController::SetSpriteForStatus(StatusA value)
 {
     status = value;
+    const std::string_view name = value == StatusA::Play ? "pauseIcon" : "playIcon";
     if (engine::Object* statusObject = statusObj.Get())
-        if (auto* sprite = statusObject->GetComponent<engine::SpriteRenderer>())
-            sprite->SetSprite(value == StatusA::Play ? "pauseIcon" : "playIcon");
+    {
+        // A sprite of the widget kit changes within its own collection.
+        if (auto* pel = statusObject->GetComponent<PelSprite>(); pel && pel->IsFromAtlas())
+            pel->SetSprite(name);
+        else if (auto* sprite = statusObject->GetComponent<engine::SpriteRenderer>())
+            sprite->SetSprite(name);
+    }
     if (ButtonS_UI* replay = buttonReplay.Get()) replay->SetVisible(value == StatusA::Pause);
 }
 

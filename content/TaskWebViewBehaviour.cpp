@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace pelluvia
 {
@@ -107,7 +108,7 @@ void TaskWebViewBehaviour::ShowWebView()
         }
         else
         {
-            webView->SetVisible(true);
+            webView->SetMargins(0, 0, 0, BottomMarginPixels(GetWorld().GetScreen().height));
             host.SetActive(false);
         }
     }
@@ -121,6 +122,10 @@ void TaskWebViewBehaviour::ShowWebView()
         return;
     }
     webViewObj.Get()->SetActive(true);
+    // A page that is still loading is a blank white sheet: the loading indicator shows instead.
+    pageLoaded = false;
+    webView->SetVisible(false);
+    PelluviaController::ShowLoadingIndicator(false);
     Dbg::Log("Loading this URL into webview: " + *link);
     if (const std::optional<std::string> error = webView->LoadURL(*link))
         engine::Log::Error("Error webView.LoadURL(" + *link + ")" + *error);
@@ -135,6 +140,7 @@ void TaskWebViewBehaviour::OnPageMessage(const std::string& message)
     if (message == "LOADED")
     {
         pageLoaded = true;
+        if (webView) webView->SetVisible(true);
         AppRoot::HideLoadingIndicator();
     }
     else if (message == "done" && pageLoaded && !pageFinished_)
@@ -142,6 +148,16 @@ void TaskWebViewBehaviour::OnPageMessage(const std::string& message)
         pageFinished_ = true;
         pageFinished.Raise(*this);
     }
+}
+
+int TaskWebViewBehaviour::BottomMarginPixels(int screenPixelHeight)
+{
+    const float unitsHigh = PelluviaController::ScreenHeightUnSafe;
+    if (unitsHigh <= 0.0f || screenPixelHeight <= 0) return 0;
+    // From the screen's lower edge (below the safe area) to the bar's top edge.
+    const float units = PelluviaController::NaviBarTopYPos() + unitsHigh / 2.0f;
+    return std::clamp(static_cast<int>(std::ceil(units * static_cast<float>(screenPixelHeight) / unitsHigh)),
+                      0, screenPixelHeight);
 }
 
 void TaskWebViewBehaviour::ShowWebViewDisabled()

@@ -28,9 +28,12 @@ class WebView;
 //
 // The page comes only from the configured web-client host (or a copy packed with the app);
 // a file in the data folder, which downloads can write, is never loaded. Without a web view
-// on this platform, or without a page to load, the task shows the error screen. The page's
-// "LOADED" message ends the lesson player's wait (the loading indicator is hidden). Leaving
-// the task destroys the web view and sends no "taskEnd".
+// on this platform, or without a page to load, the task shows the error screen. The page
+// stands above the navigation bar. While it loads the view is hidden and the loading indicator
+// shows; the page's "LOADED" message (the bridge sends it on the page's load event) shows the
+// page and ends the lesson player's wait. A page ends its task by calling
+// PelluviaBridge.call("done") after that; until then the child goes on by the bar's forward
+// button. Leaving the task destroys the web view and sends no "taskEnd".
 class TaskWebViewBehaviour : public TaskBehaviour
 {
 public:
@@ -55,6 +58,9 @@ public:
     static std::string BridgeScript();
     // Resource path of the web client packed with the app.
     static constexpr std::string_view packedWebClientPath = "WebClient/index.html";
+    // The view's bottom margin in screen pixels that keeps the page above the navigation bar,
+    // for a screen screenPixelHeight pixels high.
+    static int BottomMarginPixels(int screenPixelHeight);
 
     // The page's messages (public for the lesson player's tests and the automatic test).
     void OnPageMessage(const std::string& message);

@@ -334,16 +334,18 @@ void TaskChatScript::RestoreProgress(const std::vector<std::shared_ptr<DBMessage
         lastTaskMessage = m->Id();
         kept.push_back(m);
     }
+    // The answer right after a question may be any message of the page: one the child wrote
+    // in the room between visits carries no task mark.
     if (chatType == ChatType::InputText)
         for (const AQuestion& q : questions)
         {
             const std::string asked = engine::Utf::ToUtf8(WizardText(q.question));
-            const auto at = std::find_if(kept.begin(), kept.end(),
+            const auto at = std::find_if(page.begin(), page.end(),
                                          [&asked](const std::shared_ptr<DBMessage>& m)
-                                         { return !IsOwn(*m) && m->text == asked; });
-            if (at == kept.end()) continue;
+                                         { return m && !IsOwn(*m) && m->text == asked; });
+            if (at == page.end()) continue;
             const auto next = std::next(at);
-            if (next != kept.end() && IsOwn(**next))
+            if (next != page.end() && *next && IsOwn(**next))
                 ++questionIdx;
             else
                 RemoveMessage(**at);

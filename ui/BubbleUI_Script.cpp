@@ -326,9 +326,11 @@ void BubbleUI_Script::BubbleAllUpdate(std::u16string_view sText, std::u16string_
             sub->SetText(_subTitleText);
         }
     }
-    else if (sub)
+    else
     {
-        sub->Object().SetActive(false);
+        // A text without a sub-title leaves none behind from the text before.
+        _subTitleText.clear();
+        if (sub) sub->Object().SetActive(false);
     }
 
     std::u16string answer(answerText);

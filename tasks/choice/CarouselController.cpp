@@ -234,17 +234,12 @@ bool CarouselController::UpdateThis(engine::Vec3 mouse, engine::Vec3 drag)
 
     if (InputS::GetMouseButton(0) && pointHeld && selItemIdx < visibleCount)
     {
-        const engine::Vec2 v{drag.x + dragCentreShift.x, drag.y - dragCentreShift.y};
-        const int a = AngleTo(v, {1.0f, 0.0f});
-        const int b = AngleTo(v, {0.0f, 1.0f});
-        int h = (b < 91 ? a : 360 - a) + angleShift;
-        if (h >= 360) h -= 360;
+        const int h = PointerAngle({drag.x + dragCentreShift.x, drag.y - dragCentreShift.y}, angleShift);
         if (bClick)
         {
             bClick = false;
             const CarouselItem* pressed = Point(pointDragedId);
-            const int diff = h - (pressed ? pressed->Angle() : 0);
-            angleShiftClick = 360 - diff < diff ? 360 - diff : -diff;
+            angleShiftClick = FirstDragShift(h, pressed ? pressed->Angle() : 0);
             prevAngle = h + angleShiftClick;
             if (prevAngle >= 360) prevAngle -= 360;
         }
@@ -279,13 +274,33 @@ void CarouselController::SetItemsNewPositions(int draggedId)
 
 int CarouselController::getNextAnglePoint(int value) const
 {
+    return NextAnglePoint(value, anglePoints, pointCount, iSign);
+}
+
+int CarouselController::NextAnglePoint(int value, int step, int count, int sign)
+{
     if (value == 0 || value == 360) return -1;
-    for (int b = 0, k = 0; k < pointCount; ++k, b += anglePoints)
+    for (int b = 0, k = 0; k < count; ++k, b += step)
     {
-        if (value == b || value == b + anglePoints) return -1;
-        if (value > b && value < b + anglePoints) return iSign == -1 ? b : b + anglePoints;
+        if (value == b || value == b + step) return -1;
+        if (value > b && value < b + step) return sign == -1 ? b : b + step;
     }
     return 0;
+}
+
+int CarouselController::PointerAngle(engine::Vec2 v, int angleShift)
+{
+    const int a = AngleTo(v, {1.0f, 0.0f});
+    const int b = AngleTo(v, {0.0f, 1.0f});
+    int h = (b < 91 ? a : 360 - a) + angleShift;
+    if (h >= 360) h -= 360;
+    return h;
+}
+
+int CarouselController::FirstDragShift(int pointerAngle, int pressedAngle)
+{
+    const int diff = pointerAngle - pressedAngle;
+    return 360 - diff < diff ? 360 - diff : -diff;
 }
 
 bool CarouselController::ItemsAnim()

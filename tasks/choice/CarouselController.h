@@ -33,6 +33,16 @@ public:
     static CarouselController& CreateNewObj(engine::Object& parent);
     // Brings any whole angle into 0..359.
     static int ClampAngle(int value);
+    // The ring angle (0..359) of a pointer at v from the ring's centre: its polar angle plus
+    // angleShift.
+    static int PointerAngle(engine::Vec2 v, int angleShift);
+    // On the first drag frame: the offset that makes the drag angle start at the pressed item's
+    // own angle (the shorter way round).
+    static int FirstDragShift(int pointerAngle, int pressedAngle);
+    // The snap boundary for a drag angle on a ring of count steps of step degrees: -1 on a
+    // boundary (0 and 360 included), else the lower (sign -1) or upper boundary of the step that
+    // holds it, 0 outside every step.
+    static int NextAnglePoint(int value, int step, int count, int sign);
 
     // Builds the ring: pointCount 0 gives one point per item, visibleCount below 1 makes every
     // item reachable. The items' objects must be named base + "_" + index (logged and nothing

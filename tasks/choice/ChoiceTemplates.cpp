@@ -70,6 +70,25 @@ engine::Object& AnswerButton(engine::World& world, engine::Object& parent, std::
 
 } // namespace
 
+engine::Object& ChoiceTemplates::AnswerPlate(engine::World& world)
+{
+    engine::Object& cell = world.CreateObject("prefArea3");
+    auto& sprite = cell.AddComponent<engine::SlicedSprite>();
+    SetPlateLook(sprite, "texture_stroke1");
+    sprite.dimensions = {100.0f, 100.0f};
+    sprite.anchor = engine::Anchor::MiddleCenter;
+    cell.AddComponent<engine::BoxCollider>().size = {100.0f, 100.0f, 0.0f};
+    return cell;
+}
+
+bool ChoiceTemplates::SetPlateLook(engine::SlicedSprite& sprite, std::string_view spriteName)
+{
+    auto picture = ToolkitSprites::UnitSprite(sprite.GetObject().GetWorld(), plateCollection, spriteName);
+    if (!picture) return false;
+    sprite.SetSprite(std::move(picture));
+    return true;
+}
+
 engine::Object& ChoiceTemplates::Circle(engine::World& world, engine::Object* parent)
 {
     const float p = PelluviaController::padding;

@@ -5,6 +5,7 @@
 namespace engine
 {
 class Object;
+class SlicedSprite;
 class Templates;
 class World;
 } // namespace engine
@@ -18,6 +19,16 @@ class ChoiceTemplates final
 {
 public:
     ChoiceTemplates() = delete;
+
+    // The sprite set of the answer plates, which holds the plate looks the views switch between
+    // ("texture_stroke1", "texture_ylw_stroke1").
+    static constexpr std::string_view plateCollection = "FrameCollection";
+    // "prefArea3": a white answer plate with a grey lip 100 x 100 (sliced sprite of
+    // plateCollection anchored at its centre, box collider); the grid sizes and tints it.
+    static engine::Object& AnswerPlate(engine::World& world);
+    // The plate look `spriteName` of plateCollection on `sprite`; false, leaving the sprite as it
+    // is, when the set has no such look.
+    static bool SetPlateLook(engine::SlicedSprite& sprite, std::string_view spriteName);
 
     // The child of a round item that shows its selection contour.
     static constexpr std::string_view contourName = "contourSprite";

@@ -2,11 +2,13 @@
 
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
+#include "storage/TextureUtils.h"
 #include "tasks/toolkit/CustomMaskShape.h"
 #include "tasks/toolkit/TaskUtils.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <functional>
@@ -115,11 +117,22 @@ JigsawPieces::CreatePuzzles(const std::vector<std::shared_ptr<engine::Texture>>&
     std::vector<std::string> drawn;
     std::vector<engine::Object*> pieces(count, nullptr);
     const engine::Vec2 lipSize{0.3f * puzzleSize.x, 0.3f * puzzleSize.x};
+    // Each picture is shown as the centred block of the piece's proportions, not squeezed into
+    // it; pieces of one picture share one block.
+    std::map<const engine::Texture*, std::shared_ptr<engine::Texture>> blocks;
+    const auto block = [&blocks, puzzleSize](const std::shared_ptr<engine::Texture>& picture)
+    {
+        if (!picture || picture->Width() < 1 || picture->Height() < 1) return picture;
+        auto& kept = blocks[picture.get()];
+        if (!kept) kept = TextureUtils::CropTexture(*picture, puzzleSize);
+        return kept ? kept : picture;
+    };
     for (int index = 0; index < count; ++index)
     {
         Dbg::Log("-----------------puzzleIdx = " + std::to_string(index) + " ---------------------",
                  {0.0f, 1.0f, 0.0f, 1.0f}, false);
-        const auto texture = static_cast<std::size_t>(index) < textures.size() ? textures[index] : nullptr;
+        const auto texture =
+            block(static_cast<std::size_t>(index) < textures.size() ? textures[index] : nullptr);
         engine::Object* piece = TaskUtils::CreateSpriteQuad(texture, puzzleSize);
         std::string code;
         if (!given)

@@ -81,7 +81,10 @@ void TaskChooseAnswersCarouselScript::SetAreas(std::vector<Task::Area>& areasDat
                 oAnswerBubbleUI->SetLocalPosition(
                     {at.x, workAreaSize.y * 0.5f + answerBubbleAreaSize.y * 0.5f, -250.0f});
             }
-            CreateClouds(true, std::clamp(task->c3dHeight, 0.0f, 100.0f) * workAreaSize.y / 100.0f);
+            // The height share is taken of at most half the area's width: on a portrait screen
+            // the area's full height would give a front picture that covers the whole ring.
+            const float heightBase = std::min(workAreaSize.y, workAreaSize.x * 0.5f);
+            CreateClouds(true, std::clamp(task->c3dHeight, 0.0f, 100.0f) * heightBase / 100.0f);
         }
     }
 }

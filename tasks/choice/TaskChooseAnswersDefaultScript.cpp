@@ -3,6 +3,8 @@
 #include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "tasks/choice/ChoiceScrolling.h"
+#include "tasks/choice/ChoiceTemplates.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/framework/HandHelper.h"
 #include "ui/BubbleUI_Script.h"
 #include "ui/ClickSounds.h"
@@ -41,6 +43,37 @@ engine::Color Brightened(const engine::Color& c)
 
 } // namespace
 
+void TaskChooseAnswersDefaultScript::SetAreas(std::vector<Task::Area>& areasData,
+                                              engine::BoxCollider* bkgCollider)
+{
+    const auto named = [&areasData](std::string_view name) -> engine::Object*
+    {
+        for (const Task::Area& area : areasData)
+            if (area.name == name) return static_cast<engine::Object*>(area.oArea);
+        return nullptr;
+    };
+    engine::Object* work = named("work");
+    engine::Object* work2 = named("work2");
+    auto* workBox = work ? work->GetComponent<engine::BoxCollider>() : nullptr;
+    const auto* work2Box = work2 ? work2->GetComponent<engine::BoxCollider>() : nullptr;
+    // This view has nothing for a second work area: with the default areas it would leave the
+    // lower half of the screen empty under a row of plates.
+    if (task && TaskAreasLayout::AreDefaults(task->areas) && workBox && work2Box)
+    {
+        const float top = work->Position().y + workBox->size.y / 2.0f;
+        const float bottom = work2->Position().y - work2Box->size.y / 2.0f;
+        if (top > bottom)
+        {
+            const float grown = top - bottom;
+            const engine::Vec3 at = work->LocalPosition();
+            work->SetLocalPosition({at.x, at.y - (grown - workBox->size.y) / 2.0f, at.z});
+            workBox->size.y = grown;
+            work2->SetActive(false);
+        }
+    }
+    TaskChooseAnswersScript::SetAreas(areasData, bkgCollider);
+}
+
 engine::Object* TaskChooseAnswersDefaultScript::GetAreaPrefabs()
 {
     IPelText* text = UTextCreate::CreateUiTextGO(&GetObject(), "oTextUI");
@@ -67,6 +100,7 @@ void TaskChooseAnswersDefaultScript::SetItemsToAreas(
     const std::vector<engine::Color>& areasColors, const std::vector<std::string>& texts, bool isBgTextures)
 {
     isSelectOnUpButton = true;
+    cellColors = areasColors;
     if (isItemsScrollable) return;
     TaskUtils::CreateImageTextPlholder(answerObjects, textures, texts, &areasColors, {1.0f, 1.0f, 1.0f, 1.0f},
                                        PelluviaController::padding, nullptr, isBgTextures, false, true, false,
@@ -108,8 +142,10 @@ void TaskChooseAnswersDefaultScript::SetColorTextPlate(int idx, bool isSelect)
     engine::Object& item = anim->GetObject();
     if (auto* sprite = item.GetComponent<engine::SlicedSprite>())
     {
+        // A clear stroke leaves the filled plate showing: the cell colour the grid gave it.
+        if (IsClear(plate) && static_cast<std::size_t>(idx) < cellColors.size()) plate = cellColors[idx];
         sprite->SetColor(plate);
-        sprite->SetSprite(std::string_view("texture_stroke1"));
+        ChoiceTemplates::SetPlateLook(*sprite, "texture_stroke1");
     }
     if (IPelText* label = item.GetComponentInChildren<IPelText>()) label->SetColor(text);
     if (auto* bubble = item.GetComponentInChildren<BubbleUI_Script>()) bubble->SetTextColor(text);

@@ -16,6 +16,9 @@ namespace pelluvia
 class TaskChooseAnswersDefaultScript : public TaskChooseAnswersScript
 {
 public:
+    // With the screen's default areas (the task gives none), the plates take the empty second
+    // work area below the first as well; then the frame's areas step.
+    void SetAreas(std::vector<Task::Area>& areasData, engine::BoxCollider* bkgCollider) override;
     engine::Object* GetAreaPrefabs() override;
     void SetAreasGridProperty(engine::Vec2& areaPadding, engine::Vec2& areaSpacing,
                               engine::Color& areasColor) override;
@@ -38,6 +41,11 @@ public:
     std::vector<engine::Object*> CreateTextObjs(const engine::Object& prefTextObj,
                                                 engine::Object& areasParent,
                                                 const std::vector<std::string>& texts);
+
+private:
+    // The cell colour of each plate as the grid filled it; a plate whose stroke colour is clear
+    // shows it (the plate and its stroke are one sprite).
+    std::vector<engine::Color> cellColors;
 };
 
 } // namespace pelluvia

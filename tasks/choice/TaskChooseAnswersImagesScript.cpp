@@ -6,6 +6,7 @@
 #include "audio/AudioSoundControl.h"
 #include "tasks/choice/ChoiceTemplates.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/ToolkitSprites.h"
 #include "tasks/toolkit/AreaHelper.h"
 #include "tasks/toolkit/CircleSprite.h"
 #include "ui/IPelText.h"
@@ -171,7 +172,12 @@ void TaskChooseAnswersImagesScript::SetCheckBox(int idx, bool isOn)
                          : IsClear(checkMarkColor) ? engine::Color(1.0f, 1.0f, 1.0f, 0.65f)
                                                    : checkMarkColor);
     else
-        sprite->SetSprite(std::string_view(isOn ? "checkbox-on" : "checkbox-off"));
+    {
+        // The box was made from the collection's own sprite: its other look comes from there too.
+        if (auto picture = ToolkitSprites::UnitSprite(GetWorld(), "ButtonIconCollection",
+                                                      isOn ? "checkbox-on" : "checkbox-off"))
+            sprite->SetSprite(std::move(picture));
+    }
 }
 
 void TaskChooseAnswersImagesScript::ClickDownItemEffect(int idx, bool isSelect, bool isLoad)

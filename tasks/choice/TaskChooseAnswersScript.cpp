@@ -14,11 +14,11 @@
 #include "settings/Settings.h"
 #include "storage/SpriteCollectionUtils.h"
 #include "storage/Storage.h"
+#include "tasks/choice/ChoiceTemplates.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/HintsPanelView.h"
 #include "tasks/toolkit/AreaHelper.h"
 #include "tasks/toolkit/CircleSprite.h"
-#include "tasks/toolkit/ToolkitTemplates.h"
 #include "ui/BubbleUI_Script.h"
 #include "ui/IPelText.h"
 #include "ui/InputS.h"
@@ -359,7 +359,7 @@ void TaskChooseAnswersScript::CreateAnswersButtons(
     }
     else
     {
-        engine::Object& answerCell = ToolkitTemplates::AnswerCell(world);
+        engine::Object& answerCell = ChoiceTemplates::AnswerPlate(world);
         cell = &world.Instantiate(answerCell, nullptr);
         TaskUtils::DestroyTrf(&answerCell);
         if (auto* sprite = cell->GetComponent<engine::SlicedSprite>()) sprite->border = engine::Vec4(0.45f);

@@ -4,6 +4,7 @@
 #include "app/PelluviaController.h"
 #include "settings/Localization.h"
 #include "tasks/choice/ChoiceScrolling.h"
+#include "tasks/choice/ChoiceTemplates.h"
 #include "tasks/framework/HandHelper.h"
 #include "ui/BubbleUI_Script.h"
 #include "ui/ClickSounds.h"
@@ -273,7 +274,7 @@ void TaskChooseAnswersToggleScript::SetColorTextPlate(int idx, bool isSelect)
     if (auto* sprite = plate.GetComponent<engine::SlicedSprite>())
     {
         if (ownColour) sprite->SetColor(plateColor);
-        sprite->SetSprite(spriteName);
+        ChoiceTemplates::SetPlateLook(*sprite, spriteName);
     }
     if (IPelText* text = plate.GetComponentInChildren<IPelText>(true)) text->SetColor(textColor);
     if (auto* bubble = plate.GetComponentInChildren<BubbleUI_Script>(true)) bubble->SetTextColor(textColor);

@@ -349,8 +349,10 @@ engine::Color TaskClassifyScript::PlaceholderColor(int i) const
     if (!IsClear(answerPlaceholderColor)) return answerPlaceholderColor;
     const CAnswer& group = answerGroups[i];
     if (group.isEmptyGroup || group.bgColors.empty()) return TaskUtils::colorZero;
-    // A group without a colour of its own still shows its place.
-    return IsClear(group.bgColors.front()) ? engine::Color(1.0f, 1.0f, 1.0f, 0.6f) : group.bgColors.front();
+    // A group without a colour of its own still shows its place: a pale blue that stands out
+    // from white and light backgrounds, under dark text.
+    return IsClear(group.bgColors.front()) ? engine::Color(0.84f, 0.91f, 0.98f, 0.92f)
+                                           : group.bgColors.front();
 }
 
 engine::Object* TaskClassifyScript::CreatePlaceholderBubble(int i)
@@ -461,7 +463,10 @@ int TaskClassifyScript::CreateGroupName(int i)
     const engine::Vec2 size = Box(cell);
     IPelText* text = UTextCreate::CreateUiTextGO(&cell, "GroupName", true);
     if (!text) return 1000;
-    const engine::Vec2 container{0.99f * size.x, 5.0f * PelluviaController::padding};
+    // Two padding units in from the cell's sides: a cell as wide as the screen would put the
+    // name against the screen's edge.
+    const float p = PelluviaController::padding;
+    const engine::Vec2 container{std::max(0.99f * size.x - 4.0f * p, 0.5f * size.x), 5.0f * p};
     text->SetTextContainerSize(container);
     int alignment = static_cast<int>(TaskUtils::Anchor::MiddleRight);
     float baseY = 0.0f;

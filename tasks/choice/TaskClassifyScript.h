@@ -74,6 +74,9 @@ public:
 
     engine::Object* Card() const { return trQuestArea; }
     const std::vector<engine::Object*>& Cells() const { return oGridCellAreas; }
+    // The colour of group i's place: the task's placeholder colour, else the group's first item
+    // colour, else a pale blue; clear for an empty group.
+    engine::Color PlaceholderColor(int i) const;
     // One strip per cell in a strip mode (none for a layout that takes no strips).
     const std::vector<ScrollingHelper*>& ScrollHelpers() const { return scrollHelpers; }
 
@@ -140,7 +143,6 @@ private:
     engine::Routine AnimHelperIe();
     void Drop();
     engine::Object* DropTarget() const;
-    engine::Color PlaceholderColor(int i) const;
     // The first item of the first group that has items (the mode and the fallback colour).
     const itemGroup::Items* FirstItem() const;
 

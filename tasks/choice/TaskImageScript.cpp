@@ -57,9 +57,11 @@ void TaskImageScript::CreateScreen()
     const float percent =
         PelluviaController::safeAspect > 0.0f && 1.0f / PelluviaController::safeAspect > 1.5f ? 16.0f : 8.0f;
     engine::Object& source = ToolkitTemplates::AnswerCell(GetWorld());
-    bgHeaderArea = TaskUtils::CreateArea(source, "headerArea ", &GetObject(), SH / 2.0f, percent, 100.0f,
-                                         rectHeaderArea, {0.0f, SH / 2.0f, -100.0f},
-                                         {0.0f, SH / 2.0f, -100.0f}, {0.2f, 0.2f, 0.2f, 0.3f});
+    // Below the strip the screen keeps at its top for the answer stars, as every task's areas are.
+    const float top = SH / 2.0f - AnswerAreaHeight();
+    bgHeaderArea =
+        TaskUtils::CreateArea(source, "headerArea ", &GetObject(), top, percent, 100.0f, rectHeaderArea,
+                              {0.0f, top, -100.0f}, {0.0f, top, -100.0f}, {0.2f, 0.2f, 0.2f, 0.3f});
     TaskUtils::DestroyTrf(&source);
     if (bgHeaderArea)
     {
@@ -100,7 +102,12 @@ void TaskImageScript::TaskFonImageLoaded(std::shared_ptr<engine::Texture> textur
         const float w = static_cast<float>(texture->Width());
         const float h = static_cast<float>(texture->Height());
         bgImageArea = TaskUtils::CreateSpriteQuad(texture, {W, W / w * h});
-        if (bgImageArea) bgImageArea->SetParent(&GetObject(), false);
+        if (bgImageArea)
+        {
+            bgImageArea->SetParent(&GetObject(), false);
+            // In front of the lesson's background picture, behind the figures.
+            bgImageArea->SetLocalPosition({0.0f, 0.0f, -1.0f});
+        }
         mScaleForAnimation = h / 2048.0f * W / w;
     }
     LoadSpineSkeletons();
@@ -253,12 +260,9 @@ void TaskImageScript::BuildSkeletons(std::vector<SpineLoader::cSkeleton> records
 
 void TaskImageScript::PlayNext(engine::Object& figure)
 {
-    auto* control = figure.GetComponent<SpineAnimControl>();
-    if (!control) return;
-    // A figure still playing keeps its animation; one whose animation ended takes the next.
-    const auto* animation = figure.GetComponent<engine::SkeletonAnimation>();
-    const auto current = animation && animation->IsValid() ? animation->GetState()->GetCurrent(0) : nullptr;
-    control->PlayNext("", false, current && current->IsComplete(), false, -1, 1.0f);
+    // Never forced: the control leaves a figure whose track is busy as it is.
+    if (auto* control = figure.GetComponent<SpineAnimControl>())
+        control->PlayNext("", false, false, false, -1, 1.0f);
 }
 
 engine::Routine TaskImageScript::StartAnim(std::vector<engine::Handle<engine::Object>> gos)

@@ -52,6 +52,14 @@ std::string Stroke(const xmlNode* node)
     return stroke;
 }
 
+// The stroke a shape is drawn with: its own, else the nearest ancestor's (strokes inherit).
+std::string InheritedStroke(const xmlNode* node)
+{
+    for (const xmlNode* n = node; n && n->type == XML_ELEMENT_NODE; n = n->parent)
+        if (std::string stroke = Stroke(n); !stroke.empty()) return stroke;
+    return {};
+}
+
 const xmlNode* FirstWithId(const xmlNode* node)
 {
     for (const xmlNode* n = node; n; n = n->next)
@@ -305,17 +313,19 @@ std::optional<SvgDotReader::Picture> SvgDotReader::Read(std::string_view svgText
         error = "no element carries an id";
         return std::nullopt;
     }
+    // A shape that carries the first id holds no paths itself: the paths are it and the shapes
+    // beside it.
+    if (IsShape(holder) && holder->parent && holder->parent->type == XML_ELEMENT_NODE)
+        holder = holder->parent;
     for (const xmlNode* child = holder->children; child; child = child->next)
     {
         if (child->type != XML_ELEMENT_NODE) continue;
         const xmlNode* shape = IsShape(child) ? child : nullptr;
-        std::string stroke = Stroke(child);
         if (!shape)
             for (const xmlNode* inner = child->children; inner && !shape; inner = inner->next)
                 if (IsShape(inner)) shape = inner;
         if (!shape) continue;
-        if (shape != child && !Stroke(shape).empty()) stroke = Stroke(shape);
-        const std::optional<engine::Color> color = ParseColor(stroke);
+        const std::optional<engine::Color> color = ParseColor(InheritedStroke(shape));
         if (!color) continue;
         if (picture.paths.size() >= maxPaths)
         {

@@ -18,8 +18,9 @@ namespace pelluvia
 {
 
 // Reads the dot paths of a dot-to-dot picture from its SVG text: the direct children of the
-// first element that carries an "id", in order, each one that is a stroked shape (its own or
-// its group's "stroke", plain or in "style", not "none"). The first contour of a child gives its
+// first element that carries an "id" (of its parent when that element is a shape itself), in
+// order, each one that is a stroked shape (the "stroke" it has or inherits, plain or in
+// "style", not "none"). The first contour of a child gives its
 // dots: its start point and the end point of every segment; a closed contour ("Z") drops an end
 // point equal to its start. Shapes read: path (commands M, L, H, V, C, Q and Z, absolute and
 // relative), polyline, polygon and line. Anything else in a counted child (arcs, smooth curves,

@@ -5,7 +5,9 @@
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "app/PlatformAPIs.h"
+#include "audio/AudioControlBase.h"
 #include "audio/AudioSoundControl.h"
+#include "audio/StreamingAudioSourceInterop.h"
 #include "content/Lesson.h"
 #include "content/LessonResult.h"
 #include "content/TaskColorizeImageResult.h"
@@ -20,15 +22,18 @@
 #include "tasks/drawing/PinchZoom.h"
 #include "tasks/drawing/mobilePainter.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/HintsPanelView.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/ShareReward.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/BubbleUI_Script.h"
 #include "ui/DialogM.h"
 #include "ui/InputS.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/io/Hash.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -45,6 +50,17 @@
 
 namespace pelluvia
 {
+
+namespace
+{
+
+bool VoiceOverPlays()
+{
+    const AudioControlBase* voice = PelluviaController::voiceOverAudio.Get();
+    return voice && voice->IsPlaying();
+}
+
+} // namespace
 
 namespace
 {
@@ -81,6 +97,8 @@ void TaskColorizeImageScript::Start()
     for (const ColorableImage& image : task->images)
         imageIds.push_back(image.imageId);
     rasterMode = rasterMode || task->images.front().vectorImagePath.empty();
+    if (task->voiceoverAudioPath.empty() && !task->images.front().voiceoverAudioPath.empty())
+        PlayNewVoiceOver(false);
     if (rasterMode)
         LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetTaskArea(areas); });
     else
@@ -352,7 +370,11 @@ TaskColorizeImageScript::preparePngTextures(bool needsConversion,
             i < maskPictures.size() ? maskPictures[i] : nullptr;
         if (!PrepareOne(static_cast<int>(i), needsConversion, picture, maskPicture)) co_return;
         ++prepared;
-        if (i == 0) SetTask();
+        if (i == 0)
+        {
+            SetTask();
+            UpdateTitleTextRaster(0);
+        }
         co_await engine::NextFrame();
     }
     if (prepared != n && !(PreviewModeStrict && prepared == 1))
@@ -520,6 +542,8 @@ void TaskColorizeImageScript::Update()
     if (InputS::GetMouseButtonDown(0) && IsPictureHit())
     {
         pressOnPicture = true;
+        if (IsShownHintsPanel() && HintsPanelView::IsInstance()) HintsPanelView::Instance()->HidePanel(0.5f);
+        TaskScreenEvents::donePanelHideRequested.Raise(0.5f, false);
         if (currStatus == TaskResult::Status::Done || currStatus == TaskResult::Status::Opened)
             currStatus = TaskResult::Status::FullyViewed;
     }
@@ -628,11 +652,7 @@ bool TaskColorizeImageScript::NextSlide()
         if (DrawingSlides::OnLastSlide(currStatus) && !viewedCountdown.IsRunning())
             viewedCountdown = StartRoutine(DrawingSlides::ViewedCountdown(engine::Handle<TaskScript>(this)));
     }
-    if (rasterMode)
-    {
-        InitPainterForSelected();
-        SetZoomEnable(selectedSlide);
-    }
+    OnSlideShown();
     return true;
 }
 
@@ -642,12 +662,95 @@ bool TaskColorizeImageScript::PrevSlide()
     DrawingSlides::OnPrevSlide(currStatus);
     --selectedSlide;
     MoveStripTo(selectedSlide);
+    OnSlideShown();
+    return true;
+}
+
+void TaskColorizeImageScript::OnSlideShown()
+{
     if (rasterMode)
     {
         InitPainterForSelected();
+        UpdateTitleTextRaster(selectedSlide);
         SetZoomEnable(selectedSlide);
     }
-    return true;
+    // A child who cannot read hears what to do with each picture.
+    const std::size_t i = static_cast<std::size_t>(selectedSlide);
+    if (i < task->images.size() && !task->images[i].voiceoverAudioPath.empty() && !isMainVoiceOverPlaying)
+    {
+        if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get()) voice->StopAudio();
+        PlayNewVoiceOver(true);
+    }
+}
+
+std::u16string TaskColorizeImageScript::TitleTextRaster(int idx) const
+{
+    const std::size_t i = static_cast<std::size_t>(idx);
+    const std::u16string title = i < titlesRaster.size() ? titlesRaster[i] : std::u16string();
+    const std::u16string text = i < textsRaster.size() ? textsRaster[i] : std::u16string();
+    if (!title.empty()) return text.empty() ? title : title + u"[" + text + u"]";
+    if (!text.empty()) return text;
+    if (!task) return {};
+    return task->subtitle.empty() ? task->title : task->title + u"[" + task->subtitle + u"]";
+}
+
+void TaskColorizeImageScript::UpdateTitleTextRaster(int idx)
+{
+    if (BubbleUI_Script* bubble = TitleBubble())
+        bubble->BubbleAllUpdate(TitleTextRaster(idx), u"", BubleAreaSize());
+}
+
+void TaskColorizeImageScript::PlayNewVoiceOver(bool playNow)
+{
+    const std::size_t i = static_cast<std::size_t>(selectedSlide);
+    if (!task || i >= task->images.size()) return;
+    const std::string& path = task->images[i].voiceoverAudioPath;
+    AudioControlBase* voice = PelluviaController::voiceOverAudio.Get();
+    if (path == voiceOverPathLast)
+    {
+        if (playNow && voice && voice->audioSource()) voice->PlayAudio(false);
+        return;
+    }
+    voiceOverPathLast = path;
+    if (path.empty()) return;
+    const int request = ++voiceOverRequest;
+    const engine::Handle<TaskColorizeImageScript> self(this);
+    Storage::GetAudioSource(path,
+                            [self, path, request, playNow](std::unique_ptr<engine::AudioClip> clip)
+                            {
+                                TaskColorizeImageScript* screen = self.Get();
+                                AudioControlBase* player = PelluviaController::voiceOverAudio.Get();
+                                if (!screen || !player || !clip || screen->voiceOverRequest != request)
+                                    return;
+                                if (const auto& old = player->audioSource()) old->Destroy();
+                                auto source = std::make_shared<StreamingAudioSourceInterop>(
+                                    path, player->GetObject(), false);
+                                source->SetClip(std::move(clip));
+                                if (const AudioSoundControl* sound = PelluviaController::soundControl.Get();
+                                    sound && sound->voiceGroup)
+                                    source->SetOutputGroup(*sound->voiceGroup);
+                                player->SetAudioSource(std::move(source));
+                                if (playNow) player->PlayAudio(false);
+                            });
+}
+
+engine::Routine TaskColorizeImageScript::MainVoiceOverWatcher()
+{
+    if (task && !task->voiceoverAudioPath.empty())
+    {
+        isMainVoiceOverPlaying = true;
+        co_await engine::WaitSeconds(1.0f);
+        while (VoiceOverPlays() || IsPaused())
+            co_await engine::NextFrame();
+        if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get()) voice->StopAudio();
+        isMainVoiceOverPlaying = false;
+        co_await engine::WaitSeconds(1.0f);
+    }
+    while (IsPaused())
+        co_await engine::NextFrame();
+    const std::size_t i = static_cast<std::size_t>(selectedSlide);
+    if (task && i < task->images.size() && !task->images[i].voiceoverAudioPath.empty())
+        PlayNewVoiceOver(currStatus < TaskResult::Status::Done);
 }
 
 // ---- hooks ----
@@ -658,9 +761,11 @@ void TaskColorizeImageScript::OnLowMemory()
     if (mobilePainter* p = painter.Get()) p->OnLowMemory();
 }
 
-void TaskColorizeImageScript::RunTask(bool isNavigationEnable)
+void TaskColorizeImageScript::RunTask(bool)
 {
-    TaskScript::RunTask(isNavigationEnable);
+    TaskScript::RunTask(true);
+    voiceWatcher.Stop();
+    voiceWatcher = StartRoutine(MainVoiceOverWatcher());
 }
 
 // ---- sharing ----

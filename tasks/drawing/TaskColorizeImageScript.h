@@ -194,6 +194,16 @@ public:
     float drawMenuHeight = 0.0f;
     std::string restoredPaintColors;
 
+    // The title bubble's text for picture idx: its title (with "[" + text + "]" when it has a
+    // text), else its text, else the task's title (with "[" + subtitle + "]").
+    std::u16string TitleTextRaster(int idx) const;
+    // Shows TitleTextRaster(idx) in the title bubble, when there is one.
+    void UpdateTitleTextRaster(int idx);
+    // The voice-over path loaded last for a picture, and whether the task's own voice-over still
+    // plays (the main watcher's first step).
+    const std::string& PictureVoiceOverPath() const { return voiceOverPathLast; }
+    bool IsMainVoiceOverPlaying() const { return isMainVoiceOverPlaying; }
+
     TaskColorizeImage* Model() const { return task; }
     mobilePainter* Painter() const;
     DrawPanel* Panel() const;
@@ -211,6 +221,8 @@ private:
     bool PrepareOne(int i, bool needsConversion, const std::shared_ptr<engine::Texture>& picture,
                     const std::shared_ptr<engine::Texture>& maskPicture);
     void InitPainterForSelected();
+    // After a change of picture: its painter, title, zoom and voice-over.
+    void OnSlideShown();
     void InstantDrawMenu();
     void SetZoomEnable(int idx);
     void SetMagicMode();
@@ -239,6 +251,10 @@ private:
     engine::RoutineHandle preparing;
     engine::RoutineHandle magicCo;
     engine::RoutineHandle voiceWatcher;
+    std::string voiceOverPathLast;
+    // Counts the loads asked for: only the latest one's source is put in.
+    int voiceOverRequest = 0;
+    bool isMainVoiceOverPlaying = false;
     engine::RoutineHandle autoTestWait;
     engine::RoutineHandle viewedCountdown;
     engine::RoutineHandle shareDialogCo;

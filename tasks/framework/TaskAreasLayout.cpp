@@ -23,6 +23,17 @@ bool IsClear(const engine::Color& c)
     return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
 }
 
+std::vector<Task::Area> Defaults(bool story, float safeAspect)
+{
+    std::vector<Task::Area> areas;
+    const float bubble = story ? (safeAspect > 0.0f && 1.0f / safeAspect > 1.5f ? 16.0f : 8.0f) : 14.0f;
+    areas.push_back(MakeArea(Task::AreaType::Title, "bubble", bubble,
+                             story ? engine::Color{0.2f, 0.2f, 0.2f, 0.3f} : engine::Color{1, 1, 1, 0.85f}));
+    areas.push_back(MakeArea(Task::AreaType::Work, "work", 30.0f, engine::Color{1, 1, 1, 0}));
+    if (!story) areas.push_back(MakeArea(Task::AreaType::Work, "work2", 30.0f, engine::Color{1, 1, 1, 0.1f}));
+    return areas;
+}
+
 } // namespace
 
 std::vector<Task::Area> TaskAreasLayout::WithDefaults(const Task& task, float safeAspect)
@@ -30,14 +41,7 @@ std::vector<Task::Area> TaskAreasLayout::WithDefaults(const Task& task, float sa
     std::vector<Task::Area> areas = task.areas;
     if (areas.empty())
     {
-        const bool story = task.isAnimatedStory;
-        const float bubble = story ? (safeAspect > 0.0f && 1.0f / safeAspect > 1.5f ? 16.0f : 8.0f) : 14.0f;
-        areas.push_back(
-            MakeArea(Task::AreaType::Title, "bubble", bubble,
-                     story ? engine::Color{0.2f, 0.2f, 0.2f, 0.3f} : engine::Color{1, 1, 1, 0.85f}));
-        areas.push_back(MakeArea(Task::AreaType::Work, "work", 30.0f, engine::Color{1, 1, 1, 0}));
-        if (!story)
-            areas.push_back(MakeArea(Task::AreaType::Work, "work2", 30.0f, engine::Color{1, 1, 1, 0.1f}));
+        areas = Defaults(task.isAnimatedStory, safeAspect);
     }
     else if (areas.size() == 1 && areas[0].name == "bubble")
     {
@@ -46,6 +50,21 @@ std::vector<Task::Area> TaskAreasLayout::WithDefaults(const Task& task, float sa
             MakeArea(Task::AreaType::Work, "work", 90.0f - areas[0].rect.height, engine::Color{1, 1, 1, 0}));
     }
     return areas;
+}
+
+bool TaskAreasLayout::AreDefaults(const std::vector<Task::Area>& areas)
+{
+    const std::vector<Task::Area> defaults = Defaults(false, 0.0f);
+    if (areas.size() != defaults.size()) return false;
+    for (std::size_t k = 0; k < areas.size(); ++k)
+    {
+        const Task::Area& a = areas[k];
+        const Task::Area& d = defaults[k];
+        if (a.name != d.name || a.areaType != d.areaType || a.rect.height != d.rect.height ||
+            a.bgColor != d.bgColor || a.areaWidth != d.areaWidth || !a.areaImagePath.empty())
+            return false;
+    }
+    return true;
 }
 
 void TaskAreasLayout::ToSceneUnits(std::vector<Task::Area>& areas, float screenHeight)

@@ -61,6 +61,9 @@ public:
     // The task's areas, or the defaults when it has none (or only a "bubble"); heights in
     // percent of the screen height as in the task document.
     static std::vector<Task::Area> WithDefaults(const Task& task, float safeAspect);
+    // Whether the areas are the defaults of a task that is not an animated story (a bubble and
+    // two work areas, as WithDefaults writes them into a task without areas).
+    static bool AreDefaults(const std::vector<Task::Area>& areas);
     // Heights to scene units; an effect colour left clear becomes the inverse of the font colour.
     static void ToSceneUnits(std::vector<Task::Area>& areas, float screenHeight);
     // Areas with scene-unit heights; hasPicture tells per area whether its picture loaded.

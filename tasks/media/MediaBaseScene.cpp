@@ -24,6 +24,7 @@
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "storage/Storage.h"
+#include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/ShareReward.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/ButtonS.h"
@@ -176,6 +177,7 @@ void MediaBaseScene::OnAreasBuilt(std::vector<Task::Area>& areas)
     GetObject().SetLocalPosition({own.x, own.y, -10.0f});
     if (!BuildItems()) return;
     InitScene();
+    AddForwardButton();
     LoadResult();
     HideLoadingIndicator(false);
     loaded = true;
@@ -674,6 +676,21 @@ ButtonS_UI* MediaBaseScene::StripButton(float x, ButtonTypes type)
     const float b = 5.0f * PelluviaController::padding;
     return ButtonS_UI::CreateButtonS(naviArea.Get(), {x, StripY(), -1.0f}, type, {b, b}, ButtonColors::Red,
                                      "");
+}
+
+float MediaBaseScene::StripStep(int slots) const
+{
+    return std::abs(2.0f * StripX0()) / static_cast<float>(std::max(slots, 1));
+}
+
+void MediaBaseScene::AddForwardButton()
+{
+    if (ButtonS_UI* forward = StripButton(-StripX0(), ButtonTypes::Forward))
+    {
+        forward->GetObject().SetName("buttonForward");
+        forward->SubscribeOnButtonClick(*this,
+                                        [](int) { TaskScreenEvents::goForwardRequested.Raise(false); });
+    }
 }
 
 // ---- the result ----

@@ -156,6 +156,13 @@ protected:
     float StripY() const;
     float StripX0() const;
     ButtonS_UI* StripButton(float x, ButtonTypes type);
+    // The step between the strip's buttons for `slots` buttons of the scene's own, with the
+    // forward button after them at the strip's right end.
+    float StripStep(int slots) const;
+    // The forward button at the strip's right end: the lesson's next task (the result after the
+    // last). A scene in a lesson has nothing to finish, so without it a child who has listened
+    // or watched could only go home.
+    void AddForwardButton();
     // The translated name of the scene for the share text.
     std::string SceneName() const;
     // The result the subclass fills in before it is stored (the music scene adds its play time).

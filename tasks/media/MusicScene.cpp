@@ -87,7 +87,8 @@ void MusicScene::InitScene()
     Settings::SetString(key, listened);
 
     const float x0 = StripX0();
-    const float b = std::abs(2.0f * x0) / 4.0f;
+    // Back, home, mode, music and information, then forward.
+    const float b = StripStep(5);
     if (ButtonS_UI* back = StripButton(x0, ButtonTypes::Backward))
         back->SubscribeOnButtonClick(*this, [this](int) { GoBack(); });
     if (ButtonS_UI* home = StripButton(x0 + b, ButtonTypes::Home))
@@ -263,14 +264,14 @@ void MusicScene::SubscribeStreamEvents()
             if (MusicScene* scene = self.Get()) action(*scene, args...);
         };
     };
-    music->SubscribeOnPlayStreamEvents(with([](MusicScene& s, bool loop) { s.PlayMusic(loop); }),
-                                       with([](MusicScene& s) { s.PauseMusic(); }),
-                                       with([](MusicScene& s) { s.SetIconPlayStay(); }),
-                                       with([](MusicScene& s) { s.IconPlayButtonSetEnable(); }),
-                                       with([](MusicScene& s, float p) { s.SetProgress(p); }),
-                                       with([](MusicScene& s, bool init) { s.SetPlayProgress(init); }),
-                                       with([](MusicScene& s, bool clipLoaded) { s.SetClipLoaded(clipLoaded); }),
-                                       with([](MusicScene& s, bool stop) { s.SetStop(stop); }));
+    music->SubscribeOnPlayStreamEvents(
+        with([](MusicScene& s, bool loop) { s.PlayMusic(loop); }),
+        with([](MusicScene& s) { s.PauseMusic(); }), with([](MusicScene& s) { s.SetIconPlayStay(); }),
+        with([](MusicScene& s) { s.IconPlayButtonSetEnable(); }),
+        with([](MusicScene& s, float p) { s.SetProgress(p); }),
+        with([](MusicScene& s, bool init) { s.SetPlayProgress(init); }),
+        with([](MusicScene& s, bool clipLoaded) { s.SetClipLoaded(clipLoaded); }),
+        with([](MusicScene& s, bool stop) { s.SetStop(stop); }));
 }
 
 void MusicScene::SetProgress(float p)

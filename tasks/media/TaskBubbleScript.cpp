@@ -1,11 +1,19 @@
 #include "tasks/media/TaskBubbleScript.h"
 
 #include "app/Dbg.h"
+#include "app/PelluviaController.h"
 #include "content/TaskBubbleResult.h"
 #include "content/tasks/TaskBubble.h"
 #include "storage/Storage.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "ui/BubbleUI_Script.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace pelluvia
 {
@@ -22,13 +30,59 @@ void TaskBubbleScript::Start()
     }
     engine::Handle<engine::Component> self(this);
     Storage::GetTexture(model->imagePath,
-                        [this, self](std::shared_ptr<engine::Texture>)
+                        [this, self](std::shared_ptr<engine::Texture> texture)
                         {
                             // Whatever the outcome: a picture that failed still lets the task be set.
                             if (!self.Get()) return;
-                            LoadTaskAreas([this](std::vector<Task::Area>&, engine::BoxCollider*)
-                                          { SetTask(); });
+                            LoadTaskAreas(
+                                [this, texture](std::vector<Task::Area>& areas, engine::BoxCollider*)
+                                {
+                                    ShowPictureAndText(areas, texture);
+                                    SetTask();
+                                });
                         });
+}
+
+void TaskBubbleScript::ShowPictureAndText(const std::vector<Task::Area>& areas,
+                                          std::shared_ptr<engine::Texture> texture)
+{
+    if (std::any_of(areas.begin(), areas.end(), [](const Task::Area& a) { return !a.areaImagePath.empty(); }))
+        return;
+    const auto* model = dynamic_cast<const TaskBubble*>(CurrentTask());
+    if (BubbleUI_Script* bubble = TitleBubble(); bubble && model)
+        bubble->BubbleAllUpdate(model->text, u"", BubleAreaSize());
+    if (!texture || texture->Width() <= 1 || texture->Height() <= 1) return;
+    // The band from the top of the first work area to the bottom of the last.
+    float top = -std::numeric_limits<float>::infinity();
+    float bottom = std::numeric_limits<float>::infinity();
+    float width = 0.0f;
+    for (const Task::Area& area : areas)
+    {
+        const auto* object = static_cast<const engine::Object*>(area.oArea);
+        const auto* box = object ? object->GetComponent<engine::BoxCollider>() : nullptr;
+        if (area.areaType != Task::AreaType::Work || !box) continue;
+        top = std::max(top, object->Position().y + box->size.y / 2.0f);
+        bottom = std::min(bottom, object->Position().y - box->size.y / 2.0f);
+        width = std::max(width, box->size.x);
+    }
+    if (top <= bottom || width <= 0.0f) return;
+    const float p = PelluviaController::padding;
+    const engine::Vec2 room{width - 2.0f * p, top - bottom - 2.0f * p};
+    const float k = std::min(room.x / static_cast<float>(texture->Width()),
+                             room.y / static_cast<float>(texture->Height()));
+    if (k <= 0.0f) return;
+    const engine::Vec2 size{k * static_cast<float>(texture->Width()),
+                            k * static_cast<float>(texture->Height())};
+    engine::Object* quad = TaskUtils::CreateSpriteQuad(texture, size);
+    if (!quad) return;
+    quad->SetName("bubblePicture");
+    // Its shown size; nothing is tapped here.
+    auto& box = quad->AddComponent<engine::BoxCollider>();
+    box.size = {size.x, size.y, 0.0f};
+    box.SetEnabled(false);
+    quad->SetParent(&GetObject(), false);
+    quad->SetPosition({0.0f, (top + bottom) / 2.0f, GetObject().Position().z - 5.0f});
+    picture = *quad;
 }
 
 void TaskBubbleScript::SaveResult()

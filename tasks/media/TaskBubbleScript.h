@@ -7,14 +7,26 @@ namespace pelluvia
 
 // The bubble task: a picture with a speech bubble. The screen makes sure the task's picture is
 // loaded, then lets the framework build the task's areas (its bubble and work areas with their
-// pictures) and sets the task. A task without bubble text or without a picture cannot be shown
-// and ends through Quit, not done. Its result is a TaskBubbleResult; a bubble that was shown
-// has nothing to answer and is saved Done.
+// pictures) and sets the task. Areas without pictures of their own (the defaults, say) would
+// show nothing of the task: then the task's picture fills its work areas and its text stands in
+// the title bubble. A task without bubble text or without a picture cannot be shown and ends
+// through Quit, not done. Its result is a TaskBubbleResult; a bubble that was shown has nothing
+// to answer and is saved Done.
 class TaskBubbleScript final : public TaskScript
 {
 public:
     void Start() override;
     void SaveResult() override;
+
+    // The picture shown over the work areas when no area has one, or null.
+    engine::Object* Picture() const { return picture.Get(); }
+
+private:
+    // The task's picture (null when it failed) fitted whole into the work areas and its text in
+    // the title bubble, unless an area brings a picture of its own.
+    void ShowPictureAndText(const std::vector<Task::Area>& areas, std::shared_ptr<engine::Texture> texture);
+
+    engine::Handle<engine::Object> picture;
 };
 
 } // namespace pelluvia

@@ -41,7 +41,8 @@ void VideoScene::OnStart()
 void VideoScene::InitScene()
 {
     const float x0 = StripX0();
-    const float b = std::abs(2.0f * x0) / 2.0f;
+    // Back, home and information, then forward.
+    const float b = StripStep(3);
     if (ButtonS_UI* back = StripButton(x0, ButtonTypes::Backward))
         back->SubscribeOnButtonClick(*this, [this](int) { GoBack(); });
     if (ButtonS_UI* home = StripButton(x0 + b, ButtonTypes::Home))

@@ -11,6 +11,7 @@
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Sprite.h"
 
+#include <algorithm>
 #include <string>
 
 namespace pelluvia
@@ -41,7 +42,10 @@ void Box(engine::Object& object, engine::Vec2 size)
 
 engine::Object& ToolkitTemplates::Cloud(engine::World& world, std::string_view name)
 {
-    const float p = PelluviaController::padding;
+    // The unit follows the screen's shorter side: on a portrait screen padding units (a share of
+    // the height) would make clouds wider than the ring they turn on.
+    const float p =
+        std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight) * 0.5f * 0.025f;
     engine::Object& cloud = world.CreateObject(std::string(name));
     Face(cloud, "ButtonIconCollection", "cloud", {22.0f * p, 14.0f * p});
     Box(cloud, {22.0f * p, 14.0f * p});

@@ -18,9 +18,10 @@ class ToolkitTemplates final
 public:
     ToolkitTemplates() = delete;
 
-    // "Cloud" (or "CloudPersp" for the 3D carousel): a white rounded body 22p x 14p (sliced
+    // "Cloud" (or "CloudPersp" for the 3D carousel): a white rounded body 22u x 14u (sliced
     // sprite, box collider), an ItemAnim and a CircleSprite, with the children "textBox" (lower
-    // part, 19p x 5p) and "imageBox" (upper part, 14p x 8p), each with a box collider.
+    // part, 19u x 5u) and "imageBox" (upper part, 14u x 8u), each with a box collider; u is the
+    // padding unit of the screen's shorter side (p on a landscape screen).
     static engine::Object& Cloud(engine::World& world, std::string_view name);
     // "prefArea1": a white rounded answer cell 100 x 100 (sliced sprite anchored at its centre, box
     // collider).

@@ -1,5 +1,6 @@
 #include "tests/content/tasks/TaskTestSupport.h"
 
+#include "app/PelluviaController.h"
 #include "content/CurrentTask.h"
 #include "content/tasks/PrintingObject.h"
 #include "content/TaskWebPageBehaviour.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/resources/Templates.h"
 
+#include <cmath>
 #include <fstream>
 
 namespace pelluvia::test
@@ -93,7 +95,7 @@ TEST_F(TaskWebViewBehaviourTest, ShowsThePageAndInstallsTheBridge)
     EXPECT_NE(view->scripts[0].find("insideWebView(true)"), std::string::npos);
     EXPECT_NE(view->scripts[0].find(WebView::BridgeCall("msg")), std::string::npos);
     EXPECT_NE(view->scripts[0].find("call('LOADED')"), std::string::npos);
-    EXPECT_TRUE(view->visible);
+    EXPECT_FALSE(view->visible) << "a page still loading is a blank sheet: the loading indicator shows";
     auto* web = dynamic_cast<TaskWebViewBehaviour*>(&behaviour);
     ASSERT_NE(web, nullptr);
     ASSERT_NE(web->webViewObj.Get(), nullptr);
@@ -101,7 +103,10 @@ TEST_F(TaskWebViewBehaviourTest, ShowsThePageAndInstallsTheBridge)
     EXPECT_TRUE(web->webViewObj.Get()->ActiveSelf());
     EXPECT_EQ(behaviour.taskObj.Get(), nullptr);
 
-    EXPECT_FALSE(view->margins);
+    // The page stands above the navigation bar, so its own buttons at the bottom can be reached.
+    ASSERT_TRUE(view->margins);
+    EXPECT_EQ((*view->margins)[3], TaskWebViewBehaviour::BottomMarginPixels(driver.world.GetScreen().height));
+    EXPECT_EQ((*view->margins)[0] + (*view->margins)[1] + (*view->margins)[2], 0);
     // Only "done" after "LOADED" says the page is finished; other messages only log.
     int finished = 0;
     engine::Object& listener = driver.world.CreateObject("Listener");
@@ -112,6 +117,7 @@ TEST_F(TaskWebViewBehaviourTest, ShowsThePageAndInstallsTheBridge)
     view->onMessage("LOADED");
     EXPECT_EQ(log.Containing("CallFromJS[LOADED]").size(), 1u);
     EXPECT_TRUE(web->IsPageLoaded());
+    EXPECT_TRUE(view->visible);
     view->onMessage("result&stars=3");
     view->onMessage("done");
     view->onMessage("done");
@@ -124,6 +130,18 @@ TEST_F(TaskWebViewBehaviourTest, ShowsThePageAndInstallsTheBridge)
     EXPECT_EQ(web->webViewObj.Get(), nullptr);
     for (const auto& event : AnalyticsClient::Instance().Events())
         EXPECT_NE(event.name, "taskEnd");
+}
+
+// The margin reaches from the screen's lower edge to the bar's top edge, in pixels.
+TEST_F(TaskWebViewBehaviourTest, TheBottomMarginIsTheBarsHeightInPixels)
+{
+    PelluviaController::ScreenHeightUnSafe = 720.0f;
+    PelluviaController::ScreenHeight = 720.0f;
+    const float bar = PelluviaController::NaviBarTopYPos() + 360.0f;
+    ASSERT_GT(bar, 0.0f);
+    EXPECT_EQ(TaskWebViewBehaviour::BottomMarginPixels(720), static_cast<int>(std::ceil(bar)));
+    EXPECT_EQ(TaskWebViewBehaviour::BottomMarginPixels(1440), static_cast<int>(std::ceil(2.0f * bar)));
+    EXPECT_EQ(TaskWebViewBehaviour::BottomMarginPixels(0), 0);
 }
 
 TEST_F(TaskWebViewBehaviourTest, WithoutAWebViewTheErrorScreenEndsTheWait)

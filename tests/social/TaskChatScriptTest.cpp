@@ -231,6 +231,43 @@ TEST_F(TaskChatScriptTest, ReopeningRecognisesAnswersAndAsksTheOpenQuestionAgain
     EXPECT_EQ(chat.SelectedAnswCount(), 1);
 }
 
+// The child's answer may be stored without this task's mark (written in the room between two
+// visits): the answer right after a question is looked for in the whole page.
+TEST_F(TaskChatScriptTest, AnAnswerIsRecognisedAmongAllTheRoomsMessages)
+{
+    {
+        TaskChatScript& chat = Open(1, TaskChatScript::ChatType::InputText);
+        Run(1.0);
+        chat.OnChatConfirmButton("", u"Noah", ChatRoom::ConfirmMode::Send);
+        Run(1.5);
+        chat.SaveResult();
+        Close();
+    }
+    DBChatRoom room(DBChat::ChatRoomId(170));
+    room.type = DBChatRoom::ChatRoomType::Task;
+    const std::string path = DBChat::PathToMessages(room);
+    const engine::Json messages = store.server.Tree().Get(path);
+    ASSERT_TRUE(messages.is_object());
+    bool unmarked = false;
+    for (auto it = messages.begin(); it != messages.end(); ++it)
+        if (it.value().value("from", "") == uid)
+        {
+            engine::Json answer = it.value();
+            answer.erase("task_id");
+            store.server.Seed(path + "/" + it.key(), answer);
+            unmarked = true;
+        }
+    ASSERT_TRUE(unmarked);
+
+    TaskChatScript& chat = Open(1, TaskChatScript::ChatType::InputText);
+    Run(1.5);
+    EXPECT_EQ(chat.questionIdx, 2) << "question 1 counts as answered";
+    const auto stored = Stored();
+    ASSERT_GE(stored.size(), 2u);
+    EXPECT_EQ(stored[0], std::make_pair(wizard, std::string("Who built the ark?")))
+        << "the answered question stays";
+}
+
 TEST_F(TaskChatScriptTest, TheChildEditsOnlyItsOwnMessages)
 {
     TaskChatScript& chat = Open(1, TaskChatScript::ChatType::InputText);

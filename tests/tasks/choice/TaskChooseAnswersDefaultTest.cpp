@@ -7,7 +7,13 @@
 #include "ui/InputS.h"
 #include "ui/ItemAnim.h"
 
+#include "app/PelluviaController.h"
+#include "tests/support/LogCapture.h"
+
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +94,67 @@ TEST_F(TaskChooseAnswersDefaultTest, BuildsOnePlatePerAnswerAndIsSet)
         EXPECT_TRUE(screen.answerObjects[i]->CompareTag("item"));
     }
     EXPECT_TRUE(screen.isSelectOnUpButton);
+}
+
+// Answers without colours of their own: the plate shows its cell colour until chosen, then the
+// brightened clear colour (grey), in the plate look that the plates' sprite set holds.
+TEST_F(TaskChooseAnswersDefaultTest, APlateIsVisibleUnchosenAndGreyWhenChosen)
+{
+    engine::LogCapture captured;
+    TaskChooseAnswersDefaultScript& screen = Start();
+    ASSERT_EQ(screen.answerObjects.size(), 2u);
+    Tap(*screen.answerObjects[0]);
+    const auto* chosen = screen.answerObjects[0]->GetComponent<engine::SlicedSprite>();
+    const auto* other = screen.answerObjects[1]->GetComponent<engine::SlicedSprite>();
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NEAR(chosen->GetColor().r, 0.32f, 0.02f);
+    EXPECT_FLOAT_EQ(chosen->GetColor().a, 1.0f);
+    ASSERT_NE(chosen->GetSprite(), nullptr);
+    EXPECT_EQ(chosen->GetSprite()->name, "texture_stroke1");
+    EXPECT_GT(other->GetColor().a, 0.5f) << "an unchosen plate is not see-through";
+    EXPECT_GT(other->GetColor().r, 0.9f);
+    EXPECT_FALSE(captured.Mentions("not found")) << "every plate look is in the plates' sprite set";
+}
+
+// Without areas of its own the task gets the default bubble and two work areas; the plates take
+// both work areas, the task's own areas stay as given.
+TEST_F(TaskChooseAnswersDefaultTest, WithDefaultAreasThePlatesTakeBothWorkAreas)
+{
+    struct Case
+    {
+        const char* name;
+        bool ownAreas;
+    };
+    for (const Case c : {Case{"default areas", false}, Case{"the task's areas", true}})
+    {
+        SCOPED_TRACE(c.name);
+        choose->areas.clear();
+        if (c.ownAreas)
+        {
+            Task::Area bubble;
+            bubble.name = "bubble";
+            bubble.areaType = Task::AreaType::Title;
+            bubble.rect.height = 14.0f;
+            Task::Area work;
+            work.name = "work";
+            work.areaType = Task::AreaType::Work;
+            work.rect.height = 30.0f;
+            choose->areas = {bubble, work, work};
+        }
+        TaskChooseAnswersDefaultScript& screen = Start();
+        const engine::Object* work = screen.WorkArea();
+        const engine::Object* work2 = screen.WorkArea2();
+        ASSERT_NE(work, nullptr);
+        const auto* box = work->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        const float screenHeight = PelluviaController::ScreenHeight;
+        EXPECT_NEAR(box->size.y, (c.ownAreas ? 0.3f : 0.6f) * screenHeight, 0.02f * screenHeight);
+        ASSERT_NE(work2, nullptr);
+        EXPECT_EQ(work2->ActiveSelf(), c.ownAreas);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
 }
 
 TEST_F(TaskChooseAnswersDefaultTest, ATapChoosesOnReleaseAndTheCheckFollows)

@@ -1,6 +1,7 @@
 #include "tasks/choice/TaskChooseAnswersImagesScript.h"
 
 #include "tasks/choice/ChoiceTemplates.h"
+#include "tests/support/LogCapture.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/IPelText.h"
 #include "ui/ItemAnim.h"
@@ -8,6 +9,8 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
+
+#include "engine/render/Sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +133,22 @@ TEST_F(TaskChooseAnswersImagesTest, AChosenTileTicksItsCheckBoxAndAnUnchosenOneC
     Tap(*screen.answerObjects[1]);
     EXPECT_FALSE(screen.answerObjects[1]->GetComponent<ItemAnim>()->isSelected);
     EXPECT_FLOAT_EQ(box->color.a, 0.0f);
+}
+
+// A check box beside its caption changes between its two looks within its own collection.
+TEST_F(TaskChooseAnswersImagesTest, ACheckBoxBesideItsCaptionTicksAndClears)
+{
+    engine::LogCapture captured;
+    TaskChooseAnswersImagesScript& screen = StartImages("square");
+    engine::SlicedSprite* box = CheckBox(*screen.answerObjects[1]);
+    ASSERT_NE(box, nullptr);
+    Tap(*screen.answerObjects[1]);
+    ASSERT_TRUE(screen.answerObjects[1]->GetComponent<ItemAnim>()->isSelected);
+    ASSERT_NE(box->GetSprite(), nullptr);
+    EXPECT_EQ(box->GetSprite()->name, "checkbox-on");
+    Tap(*screen.answerObjects[1]);
+    EXPECT_EQ(box->GetSprite()->name, "checkbox-off");
+    EXPECT_FALSE(captured.Mentions("not found"));
 }
 
 TEST_F(TaskChooseAnswersImagesTest, TilesWithoutCheckMarksHaveNoCheckBox)

@@ -1,5 +1,7 @@
 #include "tasks/choice/TaskClassifyScript.h"
 
+#include "app/PelluviaController.h"
+
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/IPelText.h"
 #include "ui/ItemAnim.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace pelluvia::test
@@ -114,6 +117,31 @@ TEST_F(TaskClassifyTest, TheCardGoesOnlyToItsOwnGroupAndTheLastOneFinishes)
     EXPECT_TRUE(screen.isCorrectAllAnswers);
     EXPECT_EQ(screen.Card(), nullptr) << "nothing is left to ask";
     EXPECT_EQ(screen.GetAnswTexts(0), (std::vector<std::u16string>{u"Sun", u"Moon"}));
+}
+
+// Groups without colours of their own still show their places, and their names keep off the
+// cell's sides.
+TEST_F(TaskClassifyTest, PlacesShowAndTheirNamesKeepOffTheEdges)
+{
+    TaskClassifyScript& screen = StartClassify(ClassifyTask());
+    ASSERT_EQ(screen.Cells().size(), 2u);
+    const float p = PelluviaController::padding;
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        const engine::Object* cell = screen.Cells()[static_cast<std::size_t>(i)];
+        ASSERT_NE(cell->FindDeep("BubblePlaceholder_" + std::to_string(i)), nullptr);
+        const engine::Color colour = screen.PlaceholderColor(i);
+        EXPECT_GT(colour.a, 0.8f);
+        EXPECT_LT(std::min({colour.r, colour.g, colour.b}), 0.9f) << "not white on a white page";
+        const engine::Object* name = cell->FindChild("GroupName");
+        ASSERT_NE(name, nullptr);
+        const auto* text = name->GetComponent<IPelText>();
+        ASSERT_NE(text, nullptr);
+        const auto* box = cell->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_LE(text->TextContainerSize().x / 2.0f, box->size.x / 2.0f - 1.5f * p);
+    }
 }
 
 TEST_F(TaskClassifyTest, PlacedItemsAreSavedPerGroupAndRestored)

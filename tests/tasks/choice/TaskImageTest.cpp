@@ -76,8 +76,9 @@ TEST_F(TaskImageTest, TheTitleSitsInsideItsHeaderStrip)
     ASSERT_NE(screen.HeaderArea(), nullptr);
     const engine::Object* bubble = screen.HeaderArea()->FindChild("titleObjUI");
     ASSERT_NE(bubble, nullptr);
-    // The strip hangs from the screen's top edge; its title is centred in it, not on that edge.
-    const float top = PelluviaController::ScreenHeight / 2.0f;
+    // The strip hangs from the top edge below the answer stars' strip; its title is centred in
+    // it, not on that edge.
+    const float top = PelluviaController::ScreenHeight / 2.0f - screen.AnswerAreaHeight();
     const float height = screen.rectHeaderArea.height;
     ASSERT_GT(height, 0.0f);
     EXPECT_NEAR(bubble->Position().y, top - height / 2.0f, 0.5f);
@@ -176,7 +177,7 @@ protected:
     }
 };
 
-TEST_F(TaskImageSkeletonsTest, ItsOwnSkeletonPlaysItsAnimationsInTurnOnTaps)
+TEST_F(TaskImageSkeletonsTest, ItsOwnSkeletonTakesATapOnlyOnAFreeTrack)
 {
     ASSERT_NO_FATAL_FAILURE(UseImage("Look", Sheep()));
     TaskImageScript& screen = Start();
@@ -191,10 +192,12 @@ TEST_F(TaskImageSkeletonsTest, ItsOwnSkeletonPlaysItsAnimationsInTurnOnTaps)
     TapArea(*sheep, "area_sheep");
     Run(0.2);
     EXPECT_EQ(Playing(*sheep), "idle") << "a playing figure keeps its animation";
+    // Taps are never forced: the animation that ended holds its last pose on the track, which
+    // keeps the track busy for the control.
     Run(3.0);
     TapArea(*sheep, "area_sheep");
     Run(0.2);
-    EXPECT_EQ(Playing(*sheep), "jump") << "an ended one takes the next";
+    EXPECT_EQ(Playing(*sheep), "idle") << "an ended animation still holds the figure";
 }
 
 TEST_F(TaskImageSkeletonsTest, ATapFliesTheCrystalHiddenAtTheFigureAndBringsItBack)
@@ -234,6 +237,9 @@ TEST_F(TaskImageSkeletonsTest, WithoutSkeletonsOfItsOwnTheTitleNamesThePackedSce
     TaskImageScript& screen = Start();
     Run(1.0);
     ASSERT_NE(screen.PictureArea(), nullptr);
+    // The lesson's background picture lies 0.4 units in front of the task's plane: the task's
+    // picture comes before it.
+    EXPECT_LT(screen.PictureArea()->LocalPosition().z, -0.4f);
     EXPECT_FLOAT_EQ(screen.mScaleForAnimation, 0.3125f);
     ASSERT_EQ(screen.goAnims.size(), 5u);
     engine::Object* bird = screen.goAnims[3].Get();

@@ -8,8 +8,11 @@
 #include "ui/ItemAnim.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -340,6 +343,31 @@ TEST_F(TaskMatchStickersTest, GivenEdgeCodesGiveTheSameShapesWhateverTheSecondGr
     ASSERT_EQ(stale.size(), 6u);
     for (const std::string& code : stale)
         EXPECT_EQ(code.size(), 4u) << "codes of another count are drawn anew";
+}
+
+// A square picture on a 100 x 70 piece shows its centred block of those proportions, and the
+// pieces of one picture share that block.
+TEST_F(TaskMatchStickersTest, APieceShowsItsPictureUnstretched)
+{
+    const auto square = engine::Texture::Solid(200, 200, {0.2f, 0.6f, 0.9f, 1.0f});
+    std::vector<std::string> codes;
+    const std::vector<engine::Object*> pieces =
+        JigsawPieces::CreatePuzzles({square, square}, {100.0f, 70.0f}, 2, 1, 2, codes, nullptr);
+    ASSERT_EQ(pieces.size(), 2u);
+    std::vector<const engine::Texture*> shown;
+    for (const engine::Object* piece : pieces)
+    {
+        ASSERT_NE(piece, nullptr);
+        const auto* renderer = piece->GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_NE(renderer->material, nullptr);
+        const auto& texture = renderer->material->mainTexture;
+        ASSERT_NE(texture, nullptr);
+        EXPECT_NEAR(static_cast<float>(texture->Width()) / static_cast<float>(texture->Height()),
+                    100.0f / 70.0f, 0.02f);
+        shown.push_back(texture.get());
+    }
+    EXPECT_EQ(shown[0], shown[1]);
 }
 
 TEST_F(TaskMatchStickersTest, ARefusedStickerComesHomeAtItsHomeSize)

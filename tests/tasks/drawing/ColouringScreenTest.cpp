@@ -3,7 +3,9 @@
 #include "storage/Storage.h"
 #include "tasks/toolkit/DrawPanel.h"
 #include "tasks/drawing/DrawingTemplates.h"
+#include "content/tasks/TaskColorizeImage.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
+#include "ui/BubbleUI_Script.h"
 #include "tasks/drawing/mobilePainter.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 #include "ui/DialogM.h"
@@ -86,6 +88,40 @@ protected:
 };
 
 constexpr engine::Vec2 hull{0.5f, 0.33f};
+
+// Two pictures, each with its title and voice-over: every picture shown names itself in the title
+// bubble and loads its own voice-over, so a child who cannot read hears what the second is.
+TEST_F(ColouringScreenTest, EachPictureShowsItsTitleAndLoadsItsVoiceOver)
+{
+    auto* model = dynamic_cast<TaskColorizeImage*>(task);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->images.size(), 1u);
+    model->voiceoverAudioPath.clear();
+    model->images[0].voiceoverAudioPath = "/lessons/audios/150/first.ogg";
+    ColorableImage second = model->images[0];
+    second.imageId = 1502;
+    second.title = u"The dove";
+    second.text.clear();
+    second.voiceoverAudioPath = "/lessons/audios/150/second.ogg";
+    model->images.push_back(second);
+    TaskColorizeImageScript& screen = Open();
+    Run(1.0);
+    ASSERT_TRUE(screen.PicturesReady());
+    EXPECT_EQ(screen.PictureVoiceOverPath(), "/lessons/audios/150/first.ogg")
+        << "without a voice-over of the task the first picture's is loaded at the start";
+    const BubbleUI_Script* bubble = screen.TitleBubble();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->GetTitleText(), u"The ark and the rainbow");
+    EXPECT_EQ(bubble->SubTitleText(), u"God set his rainbow in the clouds.");
+    ASSERT_TRUE(screen.NextSlide());
+    Run(0.5);
+    EXPECT_EQ(bubble->GetTitleText(), u"The dove");
+    EXPECT_EQ(bubble->SubTitleText(), u"");
+    EXPECT_EQ(screen.PictureVoiceOverPath(), "/lessons/audios/150/second.ogg");
+    ASSERT_TRUE(screen.PrevSlide());
+    EXPECT_EQ(screen.PictureVoiceOverPath(), "/lessons/audios/150/first.ogg");
+    EXPECT_EQ(screen.TitleTextRaster(0), u"The ark and the rainbow[God set his rainbow in the clouds.]");
+}
 
 TEST_F(ColouringScreenTest, AFillPaintsThePictureAndAnUndoTakesItBack)
 {

@@ -73,6 +73,39 @@ TEST(SvgDotReaderTest, StrokedChildrenBecomeDotPaths)
     }
 }
 
+// Pictures drawn without a group around their paths: the first id sits on a shape, and the
+// stroke may come from the document's root.
+TEST(SvgDotReaderTest, AShapeWithTheFirstIdReadsWithTheShapesBesideIt)
+{
+    const std::string star = "M50 0 L61 35 L98 35 L68 57 L79 91 L50 70 L21 91 L32 57 L2 35 L39 35 Z";
+    const std::string curve = "M10 95 C 30 80 70 110 90 95";
+    struct Case
+    {
+        const char* what;
+        std::string svg;
+    };
+    const Case cases[] = {
+        {"strokes of their own",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><path id="star" stroke="#000" fill="none" d=")" +
+             star + R"("/><path stroke="#00f" fill="none" d=")" + curve + R"("/></svg>)"},
+        {"the root's stroke",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100" stroke="#000" fill="none"><path id="star" d=")" +
+             star + R"("/><path d=")" + curve + R"("/></svg>)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        const auto picture = SvgDotReader::Read(c.svg, error);
+        ASSERT_TRUE(picture.has_value()) << error;
+        ASSERT_EQ(picture->paths.size(), 2u);
+        EXPECT_EQ(picture->paths[0].points.size(), 10u) << "a closed star of ten segments";
+        EXPECT_TRUE(picture->paths[0].closed);
+        EXPECT_EQ(picture->paths[1].points.size(), 2u) << "an open curve: its start and its end";
+        EXPECT_FALSE(picture->paths[1].closed);
+    }
+}
+
 TEST(SvgDotReaderTest, DotsSitAtTheAnchorsAndTakeTheStrokeColour)
 {
     std::string error;
@@ -84,6 +117,26 @@ TEST(SvgDotReaderTest, DotsSitAtTheAnchorsAndTakeTheStrokeColour)
     EXPECT_FLOAT_EQ(path.points[2].y, 25.0f);
     EXPECT_FLOAT_EQ(path.color.g, 128.0f / 255.0f);
     EXPECT_FLOAT_EQ(picture->viewport.z, 100.0f);
+}
+
+// The limits themselves are still read: 255 stroked paths, and a path of 255 dots.
+TEST(SvgDotReaderTest, PicturesAtTheLimitsAreRead)
+{
+    std::string paths;
+    for (std::size_t k = 0; k < SvgDotReader::maxPaths; ++k)
+        paths += R"(<path stroke="#000" d="M0 0 L1 1"/>)";
+    std::string longPath = R"(<path stroke="#000" d="M0 0)";
+    for (std::size_t k = 1; k < SvgDotReader::maxDots; ++k)
+        longPath += " L" + std::to_string(k) + " 1";
+    longPath += R"("/>)";
+    std::string error;
+    const auto many = SvgDotReader::Read(Svg(paths), error);
+    ASSERT_TRUE(many.has_value()) << error;
+    EXPECT_EQ(many->paths.size(), SvgDotReader::maxPaths);
+    const auto longest = SvgDotReader::Read(Svg(longPath), error);
+    ASSERT_TRUE(longest.has_value()) << error;
+    ASSERT_EQ(longest->paths.size(), 1u);
+    EXPECT_EQ(longest->paths.front().points.size(), SvgDotReader::maxDots);
 }
 
 TEST(SvgDotReaderTest, PicturesOutsideTheReadSubsetAreRefused)

@@ -8,12 +8,21 @@
 #include "tasks/media/MediaBaseScene.h"
 #include "tasks/media/MusicScene.h"
 #include "tasks/media/VideoScene.h"
+#include "tasks/framework/TaskScreenEvents.h"
 #include "ui/ButtonS.h"
+#include "ui/ButtonS_UI.h"
+#include "app/PelluviaController.h"
+
+#include "tests/support/LogCapture.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/text/Utf.h"
 #include "engine/resources/Templates.h"
 
+#include <algorithm>
+#include <utility>
 #include <string>
 
 namespace pelluvia::test
@@ -103,6 +112,64 @@ TEST_F(MediaSceneTest, TheItemListPutsTheDefaultSoundFirstAndPrefersTheVideoUrl)
     const float y0 = media.Icon(0)->GetObject().LocalPosition().y;
     const float y1 = media.Icon(1)->GetObject().LocalPosition().y;
     EXPECT_NEAR(y0 - y1, 1.5f * media.iconSize, 1e-3f);
+}
+
+// Both scenes end their strip with a forward button at its right end: in a lesson the child
+// goes on from there to the next task.
+TEST_F(MediaSceneTest, TheStripEndsWithAForwardButtonToTheNextTask)
+{
+    struct Case
+    {
+        const char* type;
+        bool video;
+    };
+    for (const Case c : {Case{"music_scene", false}, Case{"video_scene", true}})
+    {
+        SCOPED_TRACE(c.type);
+        const std::string json = SceneTask(c.type, 0, Item(1, R"("voiceover_ogg": "a11.ogg")"));
+        MediaBaseScene& media =
+            c.video ? static_cast<MediaBaseScene&>(Open<VideoScene>(json)) : Open<MusicScene>(json);
+        ASSERT_TRUE(media.IsTaskSet());
+        ASSERT_NE(media.naviArea.Get(), nullptr);
+        engine::Object* forward = media.naviArea->FindChild("buttonForward");
+        ASSERT_NE(forward, nullptr);
+        float rightmost = -1e9f;
+        for (const auto& child : media.naviArea->Children())
+            rightmost = std::max(rightmost, child->LocalPosition().x);
+        EXPECT_FLOAT_EQ(forward->LocalPosition().x, rightmost);
+        EXPECT_LT(forward->LocalPosition().x + 2.5f * PelluviaController::padding,
+                  PelluviaController::ScreenWidth / 2.0f + 0.01f)
+            << "on the screen";
+        int asked = 0;
+        engine::Object& listener = driver.world.CreateObject("Listener");
+        TaskScreenEvents::goForwardRequested.Subscribe(listener, [&asked](bool) { ++asked; });
+        auto* button = forward->GetComponent<ButtonS_UI>();
+        ASSERT_NE(button, nullptr);
+        button->Click();
+        EXPECT_EQ(asked, 1);
+        driver.world.DestroyImmediate(listener);
+        driver.world.DestroyImmediate(media.GetObject());
+    }
+}
+
+// The icon's play mark is a sprite of the widget kit: it changes within its own collection.
+TEST_F(MediaSceneTest, AnIconsPlayMarkFollowsItsStatus)
+{
+    auto& media = Open<MusicScene>(SceneTask("music_scene", 0, Item(1, R"("voiceover_ogg": "a11.ogg")")));
+    MusicIconController* icon = media.Icon(0);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(icon->statusObj.Get(), nullptr);
+    const auto* renderer = icon->statusObj->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    engine::LogCapture captured;
+    for (const auto& [status, name] : {std::pair{MusicIconController::StatusA::Play, "pauseIcon"},
+                                       std::pair{MusicIconController::StatusA::Stop, "playIcon"}})
+    {
+        icon->SetStatus(status);
+        ASSERT_NE(renderer->GetSprite(), nullptr);
+        EXPECT_EQ(renderer->GetSprite()->name, name);
+    }
+    EXPECT_FALSE(captured.Mentions("not found"));
 }
 
 TEST_F(MediaSceneTest, TheOpenedItemsStringOpensOnlyWholeEntriesAndNeverRepeatsAKey)

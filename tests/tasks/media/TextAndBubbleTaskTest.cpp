@@ -4,6 +4,7 @@
 #include "content/TaskBubbleResult.h"
 #include "content/tasks/TaskBubble.h"
 #include "tasks/media/TaskBubbleScript.h"
+#include "ui/BubbleUI_Script.h"
 #include "tasks/media/TaskTextScript.h"
 #include "tests/support/SourceDir.h"
 #include "ui/IPelText.h"
@@ -91,6 +92,36 @@ TEST_F(TextAndBubbleTaskTest, TheBubbleTaskIsSetOnceItsPictureWasAskedForEvenWhe
     EXPECT_EQ(stored->status(), TaskResult::Status::Done);
 }
 
+// Without areas the task has the default ones, none with a picture: the task's own picture fills
+// the work areas whole and its text stands in the title bubble. An area with a picture of its
+// own keeps the task's picture off the screen.
+TEST_F(TextAndBubbleTaskTest, WithoutAreaPicturesTheTasksPictureAndTextAreShown)
+{
+    UseTask(R"({"id": 1, "type": "bubble", "points": 1, "data": {"bubble": {"text": "God made me too!"},
+                "image": {"raster": "boy.png"}}})");
+    std::ifstream in(::test::SourceDir() / "resources/Textures/emojiIcon.png", std::ios::binary);
+    WriteData(task->imagePath, std::string(std::istreambuf_iterator<char>(in), {}));
+    auto& screen = driver.world.CreateObject("TaskBubble", taskObject).AddComponent<TaskBubbleScript>();
+    Run(2.0);
+    ASSERT_TRUE(screen.IsTaskSet());
+    const engine::Object* shown = screen.Picture();
+    ASSERT_NE(shown, nullptr);
+    const auto* quad = shown->GetComponent<engine::BoxCollider>();
+    const engine::Object* work = screen.WorkArea();
+    const engine::Object* work2 = screen.WorkArea2();
+    ASSERT_NE(work, nullptr);
+    ASSERT_NE(work2, nullptr);
+    const float top = work->Position().y + work->GetComponent<engine::BoxCollider>()->size.y / 2.0f;
+    const float bottom = work2->Position().y - work2->GetComponent<engine::BoxCollider>()->size.y / 2.0f;
+    EXPECT_NEAR(shown->Position().y, (top + bottom) / 2.0f, 1.0f) << "centred in both work areas";
+    ASSERT_NE(quad, nullptr);
+    EXPECT_GT(quad->size.y, 0.8f * (top - bottom)) << "a small square picture is enlarged to fit";
+    EXPECT_LE(quad->size.y, top - bottom);
+    const BubbleUI_Script* bubble = screen.TitleBubble();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->GetTitleText(), u"God made me too!");
+}
+
 TEST_F(TextAndBubbleTaskTest, ABubbleTaskWithoutTextOrPictureEndsNotDone)
 {
     for (const char* data :
@@ -124,6 +155,7 @@ TEST_F(TextAndBubbleTaskTest, TheBubblePictureOfTheWorkAreaIsLoadedAndFitsTheAre
     auto& screen = driver.world.CreateObject("TaskBubble", taskObject).AddComponent<TaskBubbleScript>();
     Run(2.0);
     ASSERT_TRUE(screen.IsTaskSet());
+    EXPECT_EQ(screen.Picture(), nullptr) << "the area's own picture is the one shown";
     const engine::Object* shown = screen.GetObject().FindDeep("Area1_BgImage");
     ASSERT_NE(shown, nullptr) << "the work area's picture is read from the lesson's raster folder once";
     const auto* sprite = shown->GetComponent<PelSprite>();
