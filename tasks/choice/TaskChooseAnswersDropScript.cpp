@@ -272,10 +272,12 @@ engine::Routine TaskChooseAnswersDropScript::FillWorkArea()
     std::vector<std::u16string> keys;
     for (const Answer& answer : answers)
         keys.push_back(KeyOf(answer));
-    const int toShow = task->answersToShow;
+    // A missing "answers_to_show" reads 0; the table then holds one label at a time in both
+    // modes, so that an easy task without it still deals its answers.
+    const int toShow = std::max(task->answersToShow, 1);
     const float h = workArea ? BoxSize(*workArea).y : 0.0f;
     const float step = toShow < 2 ? h : h / static_cast<float>(toShow);
-    const float wait = toShow > 0 ? 0.25f / static_cast<float>(toShow) : 0.25f;
+    const float wait = 0.25f / static_cast<float>(toShow);
     int row = 1;
     float side = 1.0f;
     int correctOnTable = 0;
@@ -289,7 +291,7 @@ engine::Routine TaskChooseAnswersDropScript::FillWorkArea()
         return at;
     };
 
-    const std::size_t n = std::min(static_cast<std::size_t>(std::max(toShow, 0)), answers.size());
+    const std::size_t n = std::min(static_cast<std::size_t>(toShow), answers.size());
     std::vector<std::size_t> order(n);
     for (std::size_t i = 0; i < n; ++i)
         order[i] = i;

@@ -468,7 +468,10 @@ int TaskClassifyScript::CreateGroupName(int i)
     const float p = PelluviaController::padding;
     const engine::Vec2 container{std::max(0.99f * size.x - 4.0f * p, 0.5f * size.x), 5.0f * p};
     text->SetTextContainerSize(container);
-    int alignment = static_cast<int>(TaskUtils::Anchor::MiddleRight);
+    // The question card stands in the middle of the screen: a name keeps to its cell's outer
+    // side, so the left column's names go to the left.
+    int alignment = cell.Position().x < -0.5f ? static_cast<int>(TaskUtils::Anchor::MiddleLeft)
+                                              : static_cast<int>(TaskUtils::Anchor::MiddleRight);
     float baseY = 0.0f;
     if (isImageMode || task->IsScrollMode())
     {
@@ -477,7 +480,7 @@ int TaskClassifyScript::CreateGroupName(int i)
         const int row = anchor / 3;
         alignment = column == 0   ? static_cast<int>(TaskUtils::Anchor::MiddleLeft)
                     : column == 1 ? static_cast<int>(TaskUtils::Anchor::MiddleCenter)
-                                  : alignment;
+                                  : static_cast<int>(TaskUtils::Anchor::MiddleRight);
         baseY = row == 0   ? -(size.y / 2.0f + container.y / 2.0f)
                 : row == 2 ? size.y / 2.0f + container.y / 2.0f
                            : 0.0f;

@@ -202,12 +202,9 @@ void TaskMatchStickersScript::CreateImagesPlaceholders(
     for (std::size_t i = 0; i < task->matchItems.size(); ++i)
     {
         const MatchItem& item = task->matchItems[i];
-        if (item.part1Text.empty())
-        {
-            if (isImagesView)
-                Dbg::LogWarning("Match item " + std::to_string(item.id) + " has no part1Text: skipped.");
-            continue;
-        }
+        // The images view's placeholder is the pair's first picture, so every pair gets one,
+        // as many as the task's stars; only a stickers-view frame needs a prompt.
+        if (item.part1Text.empty() && !isImagesView) continue;
         if (static_cast<std::size_t>(k) >= oAreasGrid.size()) break;
         engine::Object& target = *oAreasGrid[k];
         const auto picture = isImagesView && textures && i < textures->size() ? (*textures)[i] : frame;

@@ -182,7 +182,11 @@ std::optional<Contour> FirstContour(std::string_view d, std::string& error)
             if (point() && point()) end = point();
             break;
         case 'Q':
+        case 'S':
             if (point()) end = point();
+            break;
+        case 'T':
+            end = point();
             break;
         default:
             error = std::string("path command ") + command + " is not read";
@@ -313,10 +317,6 @@ std::optional<SvgDotReader::Picture> SvgDotReader::Read(std::string_view svgText
         error = "no element carries an id";
         return std::nullopt;
     }
-    // A shape that carries the first id holds no paths itself: the paths are it and the shapes
-    // beside it.
-    if (IsShape(holder) && holder->parent && holder->parent->type == XML_ELEMENT_NODE)
-        holder = holder->parent;
     for (const xmlNode* child = holder->children; child; child = child->next)
     {
         if (child->type != XML_ELEMENT_NODE) continue;

@@ -18,14 +18,14 @@ namespace pelluvia
 {
 
 // Reads the dot paths of a dot-to-dot picture from its SVG text: the direct children of the
-// first element that carries an "id" (of its parent when that element is a shape itself), in
-// order, each one that is a stroked shape (the "stroke" it has or inherits, plain or in
-// "style", not "none"). The first contour of a child gives its
-// dots: its start point and the end point of every segment; a closed contour ("Z") drops an end
-// point equal to its start. Shapes read: path (commands M, L, H, V, C, Q and Z, absolute and
-// relative), polyline, polygon and line. Anything else in a counted child (arcs, smooth curves,
-// a path text that does not parse), more than maxPaths counted paths or more than maxDots dots in
-// one path refuses the whole picture with a warning in `error`.
+// first element that carries an "id", in order, each one that is a stroked shape (the "stroke"
+// it has or inherits, plain or in "style", not "none"). A shape carrying the first id has no
+// children, so its picture has no dots. The first contour of a child gives its dots: its start
+// point and the end point of every segment; a closed contour ("Z") drops an end point equal to
+// its start. Shapes read: path (commands M, L, H, V, C, S, Q, T and Z, absolute and relative),
+// polyline, polygon and line. Anything else in a counted child (arcs, a path text that does not
+// parse), more than maxPaths counted paths or more than maxDots dots in one path refuses the
+// whole picture with a warning in `error`.
 //
 // The coloured picture is rendered by librsvg (RenderPicture). Documents are parsed without
 // network access or entity expansion.

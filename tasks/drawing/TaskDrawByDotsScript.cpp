@@ -330,15 +330,11 @@ void TaskDrawByDotsScript::DrawImageLines(int image)
 bool TaskDrawByDotsScript::IsPictureComplete(int image) const
 {
     const SVGImage& picture = svgImages[static_cast<std::size_t>(image)];
-    bool any = false;
+    // A picture without dots has nothing left to draw: it is complete.
     for (const Path& path : picture.paths)
         for (const auto& handle : path.points)
-        {
             if (!handle.Get() || !handle->Connected()) return false;
-            any = true;
-        }
-    // A picture without dots has nothing to draw and never completes.
-    return any;
+    return true;
 }
 
 void TaskDrawByDotsScript::CheckAllCorrect()
@@ -468,6 +464,16 @@ void TaskDrawByDotsScript::Release()
 void TaskDrawByDotsScript::Update()
 {
     if (!IsLoaded() || PreviewMode()) return;
+    if (!dotlessReported && picturesReady)
+    {
+        dotlessReported = true;
+        const auto dotless = [](const SVGImage& picture)
+        {
+            return std::all_of(picture.paths.begin(), picture.paths.end(),
+                               [](const Path& path) { return path.points.empty(); });
+        };
+        if (std::any_of(svgImages.begin(), svgImages.end(), dotless)) CheckAllCorrect();
+    }
     if (InputS::GetMouseButtonDown(0))
     {
         pressed = true;

@@ -110,6 +110,9 @@ private:
     engine::Routine WhileMainVoiceOverPlay();
     engine::Routine AutoTestDraw(std::vector<engine::Handle<DrawingDot>> route, float seconds);
     bool pressed = false;
+    // A picture without dots is complete from the start; the first loaded frame reports it,
+    // since no touch ever will.
+    bool dotlessReported = false;
     engine::RoutineHandle voiceWatcher;
     engine::RoutineHandle autoTestDraw;
     engine::RoutineHandle viewedCountdown;

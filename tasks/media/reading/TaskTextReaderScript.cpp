@@ -13,12 +13,14 @@
 #include "storage/Storage.h"
 #include "tasks/reading/TextViewer.h"
 #include "tasks/toolkit/SpineTask.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/IPelText.h"
 #include "ui/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Culture.h"
@@ -210,16 +212,38 @@ void TaskTextReaderScript::CreateTextViewer()
     }
     if (hasVoiceover)
     {
+        // The button stands on a strip of the page's own colour across the screen: the text
+        // scrolls under the strip instead of running behind the button, and its end still
+        // scrolls clear of it (the content's extra height below).
+        const float stripHeight = contentBottomExtend - 25.0f + p / 2.0f;
+        const engine::Object* page = textViewer->GetObject().FindDeep("tr_background");
+        const PelSprite* pageSprite = page ? page->GetComponent<PelSprite>() : nullptr;
+        if (pageSprite && stripHeight > 0.0f)
+            if (engine::Object* strip = TaskUtils::CreateSpriteQuad(
+                    TaskUtils::CreateTexture2x2(Opaque(pageSprite->Color())), {W, stripHeight}))
+            {
+                strip->SetName("voButtonStrip");
+                // Its shown size; nothing is tapped here.
+                auto& box = strip->AddComponent<engine::BoxCollider>();
+                box.size = {W, stripHeight, 0.0f};
+                box.SetEnabled(false);
+                strip->SetParent(&GetObject(), false);
+                strip->SetLocalPosition({0.0f, stripHeight / 2.0f - H / 2.0f, -99.0f});
+                auto& canvas = strip->AddComponent<engine::Canvas>();
+                canvas.overrideSorting = true;
+                canvas.sortingOrder = 1;
+            }
         ButtonS_UI* button =
             ButtonS_UI::CreateButtonS(&GetObject(), {0.0f, contentBottomExtend - H / 2.0f - 50.0f, -100.0f},
                                       voiceAhead ? ButtonTypes::Pause : ButtonTypes::Play, {50.0f, 50.0f},
                                       ButtonColors::Red, "", 0.0f, 45);
         if (button)
         {
-            // The viewer draws as a sorting group of its own: the button stands above it.
+            // The viewer draws as a sorting group of its own: the button stands above it and
+            // above its strip.
             auto& canvas = button->GetObject().AddComponent<engine::Canvas>();
             canvas.overrideSorting = true;
-            canvas.sortingOrder = 1;
+            canvas.sortingOrder = 2;
             voBtn = *button;
             button->SubscribeOnButtonClick(*this, ButtonS::IdHandler([this](int) { OnVOBtnClick(); }));
         }

@@ -262,7 +262,7 @@ TEST_F(TaskChooseAnswersDropTest, TheNumberOfAnswersToShowSetsEachDeal)
         std::size_t dealt;
     };
     const Case cases[] = {
-        {"easy, none to show", "CwCww", 0, true, 0},
+        {"easy, none to show: one label", "CwCww", 0, true, 1},
         {"normal, none to show: one label", "CwCww", 0, false, 1},
         {"normal, one to show", "wwCww", 1, false, 1},
         {"normal, two to show", "CwCww", 2, false, 2},
@@ -486,11 +486,17 @@ TEST_F(TaskChooseAnswersDropTest, DroppedAnswersAreSavedAndStayOffTheTable)
 
 TEST_F(TaskChooseAnswersDropTest, TheHandDropsEveryCorrectAnswerInAnAutomaticTest)
 {
-    for (const bool easy : {true, false})
+    const std::pair<const char*, DropSpec> cases[] = {
+        {"easy", {.easy = true}},
+        {"normal", {}},
+        {"easy without answers to show, keeping the answers",
+         {.answers = "CCw", .answersToShow = -1, .easy = true, .keep = true}},
+    };
+    for (const auto& [name, spec] : cases)
     {
-        SCOPED_TRACE(easy ? "easy" : "normal");
+        SCOPED_TRACE(name);
         LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
-        UseTask(DropJson({.easy = easy}));
+        UseTask(DropJson(spec));
         task->isShowHandHelper = true;
         Settings::SetAutoTest(true);
         TaskChooseAnswersDropScript& screen = Start<TaskChooseAnswersDropScript>();

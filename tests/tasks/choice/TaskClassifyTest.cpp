@@ -129,18 +129,31 @@ TEST_F(TaskClassifyTest, PlacesShowAndTheirNamesKeepOffTheEdges)
     for (int i = 0; i < 2; ++i)
     {
         SCOPED_TRACE(i);
-        const engine::Object* cell = screen.Cells()[static_cast<std::size_t>(i)];
+        engine::Object* cell = screen.Cells()[static_cast<std::size_t>(i)];
         ASSERT_NE(cell->FindDeep("BubblePlaceholder_" + std::to_string(i)), nullptr);
         const engine::Color colour = screen.PlaceholderColor(i);
         EXPECT_GT(colour.a, 0.8f);
         EXPECT_LT(std::min({colour.r, colour.g, colour.b}), 0.9f) << "not white on a white page";
-        const engine::Object* name = cell->FindChild("GroupName");
+        engine::Object* name = cell->FindChild("GroupName");
         ASSERT_NE(name, nullptr);
-        const auto* text = name->GetComponent<IPelText>();
+        auto* text = name->GetComponent<IPelText>();
         ASSERT_NE(text, nullptr);
         const auto* box = cell->GetComponent<engine::BoxCollider>();
         ASSERT_NE(box, nullptr);
         EXPECT_LE(text->TextContainerSize().x / 2.0f, box->size.x / 2.0f - 1.5f * p);
+        // The name stands on the cell's outer side, clear of the question card in the middle.
+        const bool left = cell->Position().x < 0.0f;
+        EXPECT_EQ(text->Alignment(),
+                  static_cast<int>(left ? TaskUtils::Anchor::MiddleLeft : TaskUtils::Anchor::MiddleRight));
+        ASSERT_NE(screen.Card(), nullptr);
+        const float cardHalf = screen.Card()->GetComponent<engine::BoxCollider>()->size.x / 2.0f;
+        const float cardX = screen.Card()->Position().x;
+        const float nameWidth = text->PreferredWidth();
+        const float outer = name->Position().x + (left ? -1.0f : 1.0f) * text->TextContainerSize().x / 2.0f;
+        const float inner = outer + (left ? nameWidth : -nameWidth);
+        EXPECT_TRUE(left ? inner < cardX - cardHalf : inner > cardX + cardHalf)
+            << "the name ends at " << inner << ", the card spans " << cardX - cardHalf << " .. "
+            << cardX + cardHalf;
     }
 }
 

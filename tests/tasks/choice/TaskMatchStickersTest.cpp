@@ -25,7 +25,7 @@ namespace pelluvia::test
 namespace
 {
 
-// Three pairs (ids 1..3) in `view`; pair 3 has no prompt in the stickers view.
+// Three pairs (ids 1..3) in `view` (four in the puzzle); pair 3 has no prompt when `promptless`.
 std::string MatchTask(const std::string& view, bool promptless = false)
 {
     std::string items;
@@ -135,6 +135,7 @@ TEST_F(TaskMatchStickersTest, EveryViewBuildsPlaceholdersAndShuffledStickers)
     for (const Case c : {Case{"stickers", false, 3, 3},
                          {"stickers", true, 2, 3},
                          {"images", false, 3, 3},
+                         {"images", true, 3, 3},
                          {"puzzle", false, 4, 4}})
     {
         SCOPED_TRACE(std::string(c.view) + (c.promptless ? " without a prompt" : ""));
@@ -229,7 +230,10 @@ TEST_F(TaskMatchStickersTest, PicturePairsWithoutWordsMatchByTheirIds)
 {
     engine::Json document = engine::Json::parse(MatchTask("images"));
     for (auto& item : document["data"]["items"])
+    {
+        item["part1"].erase("text");
         item["part2"].erase("text");
+    }
     TaskMatchStickersScript& first = StartMatch("images");
     driver.world.Destroy(first.GetObject());
     driver.Step(frame);

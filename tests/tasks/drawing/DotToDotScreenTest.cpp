@@ -86,6 +86,26 @@ TEST_F(DotToDotScreenTest, TheStarIsDrawnForwardDotByDotAndTurnsIntoItsColours)
     EXPECT_EQ(screen.ResultText(), "1111111111;1111;\n");
 }
 
+TEST_F(DotToDotScreenTest, APictureWithoutDotsIsCompleteAsSoonAsTheTaskIsLoaded)
+{
+    // The first id sits on the star's path itself, which has no children to read.
+    WriteData("/pictures/dotless.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 400">)"
+              R"(<path id="star" stroke="#e65100" fill="#ffe082" d="M200 40 L236 140 L343 144 Z"/>)"
+              R"(<path stroke="#0d47a1" fill="none" d="M40 370 Q120 320 200 370 T360 370"/></svg>)");
+    auto* colouring = dynamic_cast<TaskColorizeImage*>(task);
+    ASSERT_NE(colouring, nullptr);
+    for (ColorableImage& image : colouring->images)
+        image.vectorImagePath = "/pictures/dotless.svg";
+    TaskDrawByDotsScript& screen = Open();
+    ASSERT_TRUE(screen.picturesReady);
+    EXPECT_TRUE(screen.svgImages.front().paths.empty());
+    EXPECT_TRUE(screen.IsPictureComplete(0));
+    Run(0.5);
+    EXPECT_TRUE(screen.isCorrectAllAnswers) << "nothing to draw: the task is answered";
+    EXPECT_TRUE(screen.svgImages.front().sprite->ActiveSelf()) << "the coloured picture shows";
+}
+
 TEST_F(DotToDotScreenTest, ConnectedDotsAreSavedAndReadBackAndAWrongResultIsRefused)
 {
     TaskDrawByDotsScript& first = Open();

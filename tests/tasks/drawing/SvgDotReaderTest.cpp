@@ -56,6 +56,10 @@ TEST(SvgDotReaderTest, StrokedChildrenBecomeDotPaths)
          R"(<line style="fill:none;stroke:#fff" x1="0" y1="0" x2="9" y2="9"/>)",
          {3, 2},
          {false, false}},
+        {"smooth curves",
+         R"(<path stroke="#000" d="M0 0 Q 5 5 10 0 T 20 0 S 25 5 30 0 s 5 5 10 0 t 10 0"/>)",
+         {6},
+         {false}},
         {"no stroked path at all", R"(<rect x="0" y="0" width="5" height="5" fill="#ccc"/>)", {}, {}},
     };
     for (const Case& c : cases)
@@ -73,9 +77,9 @@ TEST(SvgDotReaderTest, StrokedChildrenBecomeDotPaths)
     }
 }
 
-// Pictures drawn without a group around their paths: the first id sits on a shape, and the
-// stroke may come from the document's root.
-TEST(SvgDotReaderTest, AShapeWithTheFirstIdReadsWithTheShapesBesideIt)
+// Pictures drawn without a group around their paths: the first id sits on a shape, which has
+// no children, so the picture has no dots whatever its own stroke or the root's.
+TEST(SvgDotReaderTest, AShapeWithTheFirstIdGivesAPictureWithoutDots)
 {
     const std::string star = "M50 0 L61 35 L98 35 L68 57 L79 91 L50 70 L21 91 L32 57 L2 35 L39 35 Z";
     const std::string curve = "M10 95 C 30 80 70 110 90 95";
@@ -98,11 +102,8 @@ TEST(SvgDotReaderTest, AShapeWithTheFirstIdReadsWithTheShapesBesideIt)
         std::string error;
         const auto picture = SvgDotReader::Read(c.svg, error);
         ASSERT_TRUE(picture.has_value()) << error;
-        ASSERT_EQ(picture->paths.size(), 2u);
-        EXPECT_EQ(picture->paths[0].points.size(), 10u) << "a closed star of ten segments";
-        EXPECT_TRUE(picture->paths[0].closed);
-        EXPECT_EQ(picture->paths[1].points.size(), 2u) << "an open curve: its start and its end";
-        EXPECT_FALSE(picture->paths[1].closed);
+        EXPECT_TRUE(picture->paths.empty());
+        EXPECT_FLOAT_EQ(picture->viewport.z, 100.0f) << "the picture itself is still read";
     }
 }
 
@@ -150,7 +151,6 @@ TEST(SvgDotReaderTest, PicturesOutsideTheReadSubsetAreRefused)
     longPath += R"("/>)";
     const std::vector<std::pair<const char*, std::string>> cases{
         {"an arc", Svg(R"(<path stroke="#000" d="M0 0 A 5 5 0 0 1 10 10"/>)")},
-        {"a smooth curve", Svg(R"(<path stroke="#000" d="M0 0 S 5 5 10 10"/>)")},
         {"numbers missing", Svg(R"(<path stroke="#000" d="M0 0 L 5"/>)")},
         {"a stroked circle", Svg(R"(<circle stroke="#000" cx="5" cy="5" r="4"/>)")},
         {"no element with an id",

@@ -14,6 +14,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Canvas.h"
 #include "engine/text/Regex.h"
 #include "engine/text/Utf.h"
 
@@ -275,6 +277,35 @@ TEST_F(TaskTextReaderTest, ReadingToTheEndWithoutTheVoiceDoesTheTask)
     const auto* stored = dynamic_cast<const TaskFillBlanksResult*>(LessonResult::GetTaskResult(task));
     ASSERT_NE(stored, nullptr);
     EXPECT_GT(stored->scrollPos, 0.0f);
+}
+
+// The play/pause button stands on a strip of the page's colour, drawn above the text and
+// below the button, so that no line of a long text runs behind the button.
+TEST_F(TaskTextReaderTest, TheVoiceButtonStandsOnAStripAboveTheText)
+{
+    AddVoice();
+    std::string text = "God made the sea.";
+    for (int i = 0; i < 40; ++i)
+        text += "\nAnd the dry land, and all that lives on it.";
+    TaskTextReaderScript& screen = Start(text, {{"God", 0.0f, 1.0f}}, true);
+    ASSERT_NE(screen.voBtn.Get(), nullptr);
+    engine::Object* strip = screen.GetObject().FindChild("voButtonStrip");
+    ASSERT_NE(strip, nullptr);
+    const auto* stripBox = strip->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(stripBox, nullptr);
+    const auto* stripCanvas = strip->GetComponent<engine::Canvas>();
+    const auto* buttonCanvas = screen.voBtn->GetObject().GetComponent<engine::Canvas>();
+    ASSERT_NE(stripCanvas, nullptr);
+    ASSERT_NE(buttonCanvas, nullptr);
+    EXPECT_TRUE(stripCanvas->overrideSorting);
+    EXPECT_GT(stripCanvas->sortingOrder, 0) << "above the text viewer";
+    EXPECT_GT(buttonCanvas->sortingOrder, stripCanvas->sortingOrder) << "the button above its strip";
+    const float H = PelluviaController::ScreenHeight;
+    const float stripTop = strip->Position().y + stripBox->size.y / 2.0f;
+    const float buttonTop = screen.voBtn->GetObject().Position().y + 25.0f;
+    EXPECT_NEAR(strip->Position().y - stripBox->size.y / 2.0f, -H / 2.0f, 0.5f) << "from the screen's bottom";
+    EXPECT_GE(stripTop, buttonTop) << "up past the button's top";
+    EXPECT_LE(stripTop, buttonTop + PelluviaController::padding) << "and no further";
 }
 
 TEST_F(TaskTextReaderTest, TheVoiceOverPausesToTheChildsMarksAndDoesTheTaskWhenHeardToItsEnd)
