@@ -13,6 +13,7 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/ButtonS.h"
 #include "ui/DialogM.h"
 #include "ui/DrawingUtils.h"
@@ -57,9 +58,15 @@ void Tint(engine::Object& object, const engine::Color& colour)
     if (auto* sprite = object.GetComponent<engine::SlicedSprite>()) sprite->color = colour;
 }
 
+// The marker's icon was made from the line style's collection, which its sprite does not keep:
+// a new picture comes from that collection by name, at the icon's own scale.
 void SetMarkerSprite(engine::Object& object, std::string_view name)
 {
-    if (auto* sprite = object.GetComponent<engine::SlicedSprite>()) sprite->SetSprite(name);
+    auto* sprite = object.GetComponent<engine::SlicedSprite>();
+    if (!sprite) return;
+    if (std::shared_ptr<engine::Sprite> picture =
+            ToolkitSprites::UnitSprite(object.GetWorld(), markerCollectionLine, name))
+        sprite->SetSprite(std::move(picture));
 }
 
 IPelText* TextOf(const engine::Object& marker)

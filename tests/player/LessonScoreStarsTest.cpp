@@ -1,3 +1,4 @@
+#include "tests/support/LogCapture.h"
 #include "player/LessonScoreStars.h"
 
 #include "app/ColorUtils.h"
@@ -216,6 +217,12 @@ TEST_F(LessonScoreStarsTest, LineStyleDrawsRingsAndOneLinePerRow)
     EXPECT_EQ(row->Selector()->LocalScale(), engine::Vec3(PelluviaController::nearZeroVector));
     // The highest-scoring task carries the star icon; a done task rests in TaskDone.
     EXPECT_EQ(Anim(row->Markers()[0]).itemColor, ColorUtils::pelluviaColors[PelluviaColors::TaskDone]);
+    const engine::Object* icon = row->Markers()[2]->FindChild("icon");
+    ASSERT_NE(icon, nullptr);
+    const auto* iconSprite = icon->GetComponent<engine::SlicedSprite>();
+    ASSERT_TRUE(iconSprite && iconSprite->GetSprite());
+    EXPECT_EQ(iconSprite->GetSprite()->name, "starIcon");
+    EXPECT_TRUE(log.Containing("not found").empty()) << ::testing::PrintToString(log.Containing("not found"));
     // The line style goes to the task again on a second tap.
     row->OnScoreStarClick(1);
     row->OnScoreStarClick(1);
