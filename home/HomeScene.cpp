@@ -1165,6 +1165,14 @@ void HomeScene::CreateListButton(engine::Object& parent)
         GetWorld().DestroyImmediate(*shadow);
     button->SetSpriteName("circleR40");
     if (engine::SlicedSprite* sprite = button->ButtonSprite()) sprite->SetColor({0.0f, 0.0f, 0.0f, 0.2f});
+    if (IPelText* caption = button->ButtonTextObj())
+    {
+        // It scrolls with the catalogue, so it passes behind the bars and the dialogs as the
+        // catalogue's other texts do (a canvas of its own would draw it over them); an outline
+        // keeps the white caption readable on the faint button.
+        caption->SetEnableCanvas(false);
+        caption->SetOutline(titleOutline);
+    }
     button->SubscribeOnButtonClick(*this, [this](const std::string&) { OnClickBtnFindLesson(); });
 }
 

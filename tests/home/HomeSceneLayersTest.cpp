@@ -135,6 +135,31 @@ TEST_P(HomeSceneLayersTest, TheBarsCoverTheScrolledCatalogueTextsIncluded)
     EXPECT_GT(textsUnderTheBar, 0) << "the first row's titles lie under the top bar";
 }
 
+// The lessons-list button scrolls with the catalogue: scrolled under the top bar, its caption
+// passes behind the bar as the icons do (it once drew over the bar and the level bubble).
+TEST_P(HomeSceneLayersTest, TheListButtonsCaptionPassesBehindTheTopBar)
+{
+    HomeScene& home = ScrolledHome();
+    engine::Object* view = home.ScrollerViewArea();
+    ASSERT_NE(view, nullptr);
+    engine::Object* button = view->FindDeep("btnOpenLessonsList");
+    ASSERT_NE(button, nullptr);
+    engine::Object* caption = button->FindDeep("caption");
+    ASSERT_NE(caption, nullptr);
+    // Up until the caption stands in the middle of the top bar.
+    const float barMiddle = (view->Position().y + PelluviaController::ScreenHeight / 2.0f) / 2.0f;
+    const float at = home.Scroller()->Position().y;
+    home.Scroller()->SetPosition({0.0f, at + barMiddle - caption->Position().y});
+    driver->Steps(3);
+    const engine::Object* topCover =
+        GetParam().newNavi ? pelluvia::ScorePanel::shared.topbarBgObj.Get() : home.TopBar();
+    const int top = DrawIndex(topCover);
+    const int text = DrawIndex(caption);
+    ASSERT_GE(top, 0);
+    ASSERT_GE(text, 0) << "the caption is drawn, under the bar";
+    EXPECT_LT(text, top) << "the caption is drawn over the top bar";
+}
+
 // Hidden behind another screen, the home screen moves far behind: nothing of its catalogue,
 // its captions (their canvases sort above the plain depths) or its difficulty bubble is drawn,
 // and a tap through the screen in front finds none of its buttons.
