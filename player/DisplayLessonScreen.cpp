@@ -305,6 +305,14 @@ void DisplayLessonScreen::Init(bool resultSide)
 
     starsAreaTopYpos = ShowLessonScoreStars();
     SetScorePanels(true);
+    // Without a task the counters' bar would rest half hidden, an empty strip over the title:
+    // these screens ask for the counters away, so it goes fully (a new score still shows it).
+    if (newDoneButtonStyle)
+        if (StarScorePanel* stars = StarScorePanel::Instance())
+        {
+            stars->SetFullHiddenMode(true);
+            stars->ForceHidePanel();
+        }
 
     if (isResultScreen && AppConfig::lessonResultScreenClean)
     {
