@@ -305,12 +305,14 @@ void DisplayLessonScreen::Init(bool resultSide)
 
     starsAreaTopYpos = ShowLessonScoreStars();
     SetScorePanels(true);
-    // Without a task the counters' bar would rest half hidden, an empty strip over the title:
-    // these screens ask for the counters away, so it goes fully (a new score still shows it).
+    // Without a task the counters' bar would rest half hidden with its background lowered, an
+    // empty strip over the title: these screens ask for the counters away, so the bar goes
+    // fully, and when a new score shows it, its background stands behind the counters.
     if (newDoneButtonStyle)
         if (StarScorePanel* stars = StarScorePanel::Instance())
         {
             stars->SetFullHiddenMode(true);
+            stars->SetBgFill(true);
             stars->ForceHidePanel();
         }
 

@@ -172,6 +172,10 @@ TEST_F(DisplayLessonScreenTest, TheCountersBarLeavesTheInfoAndResultScreensFully
         // Where the bar rests whenever it hides (a new score may show it for a while).
         EXPECT_EQ(ScorePanel::shared.currentHiddenPosY, ScorePanel::shared.yHiddenPosition);
         EXPECT_NE(ScorePanel::shared.currentHiddenPosY, ScorePanel::shared.yHalfHiddenPosition);
+        // Shown for a new score, the bar's background stands behind the counters, not below them.
+        const engine::Object* background = ScorePanel::shared.topbarBgObj.Get();
+        ASSERT_NE(background, nullptr);
+        EXPECT_EQ(background->LocalPosition().y, 0.0f);
         driver.world.DestroyImmediate(screen->GetObject());
     }
 }
