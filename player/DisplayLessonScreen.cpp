@@ -23,6 +23,7 @@
 #include "player/ResultStar.h"
 #include "player/TransitionScreen.h"
 #include "scores/DiamondScorePanel.h"
+#include "scores/ScorePanel.h"
 #include "scores/Scores.h"
 #include "scores/StarScorePanel.h"
 #include "settings/Features.h"
@@ -348,6 +349,9 @@ void DisplayLessonScreen::Init(bool resultSide)
     const TitleText title = TitleFor(*lesson, isResultScreen, isDone, askRaring);
     const float shift = isResultScreen ? AppConfig::lessonScreenTitleShiftYpc : 0.0f;
     headerAreaPosY = 0.5f * H - (H / 100.0f) * shift;
+    // The counters' bar comes down over the top edge whenever a score changes here (the opening
+    // diamonds, the result's stars): the title starts below it rather than under it.
+    if (newDoneButtonStyle && ScorePanel::isTopBar) headerAreaPosY -= ScorePanel::shared.topbarHightBase;
 
     engine::Color titleColour = lesson->textStyle == Lesson::InfoStyle::Dark
                                     ? engine::Color{0.0f, 0.0f, 0.0f, 1.0f}

@@ -100,6 +100,8 @@ public:
     const std::shared_ptr<Lesson>& ShownLesson() const { return lesson; }
     BubbleUI_Script* TitleBubble() const;
     engine::Object* TitleArea() const;
+    // Top edge of the title area, scene units.
+    float HeaderAreaPosY() const { return headerAreaPosY; }
     ButtonS_UI* RateButton() const;
     engine::Object* NotePanel() const;
     ResultStar* ResultStarWidget() const;

@@ -176,6 +176,13 @@ TEST_F(DisplayLessonScreenTest, TheCountersBarLeavesTheInfoAndResultScreensFully
         const engine::Object* background = ScorePanel::shared.topbarBgObj.Get();
         ASSERT_NE(background, nullptr);
         EXPECT_EQ(background->LocalPosition().y, 0.0f);
+        // The title starts below the bar's place.
+        EXPECT_FLOAT_EQ(screen->HeaderAreaPosY(), 0.5f * PelluviaController::ScreenHeight -
+                                                      (result ? PelluviaController::ScreenHeight / 100.0f *
+                                                                    AppConfig::lessonScreenTitleShiftYpc
+                                                              : 0.0f) -
+                                                      ScorePanel::shared.topbarHightBase);
+        EXPECT_GT(ScorePanel::shared.topbarHightBase, 0.0f);
         driver.world.DestroyImmediate(screen->GetObject());
     }
 }
