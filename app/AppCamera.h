@@ -23,8 +23,12 @@ public:
     // Scene units from the camera to z = 0: beyond the nearest overlay depth (the unsafe bands at
     // -980), so every layer is in front of the camera; pointer rays of 1010 units reach just past 0.
     static constexpr float distance = 1000.0f;
-    // Far enough for the layers behind z = 0 (the hidden home screen and backgrounds at up to +1000).
-    static constexpr float farClip = 2000.0f;
+    // The farthest depth drawn: the backgrounds behind z = 0 and what lies a little behind them
+    // show; what a screen moves "far behind" to put it out of sight does not (the hidden home
+    // screen at +700, the difficulty selector at +1000), and pointer rays, which reach as far as
+    // the camera sees, no longer find its buttons there.
+    static constexpr float farthestShownDepth = 600.0f;
+    static constexpr float farClip = distance + farthestShownDepth;
     static constexpr engine::Color backgroundColor{0.99f, 0.98f, 0.95f, 1.0f};
 
     // Creates the camera's object at the root of `world`; the world owns it. `screenHeight` in

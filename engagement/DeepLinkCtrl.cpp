@@ -289,6 +289,13 @@ void DeepLinkCtrl::GetLessonAndIconCtrl(const std::string& language, int levelOf
         });
 }
 
+std::string DeepLinkCtrl::TaskName(std::string_view taskType, std::int32_t taskId, std::string_view language)
+{
+    const std::string alias = Task::ThumbnailAliasFromType(taskType);
+    if (alias == Task().ThumbnailAlias()) return std::to_string(taskId);
+    return Localization::Translate(alias, language);
+}
+
 void DeepLinkCtrl::ShowErrorDialog(const Handling& h)
 {
     const DeepLinkFragment& link = h.link;
@@ -331,9 +338,7 @@ void DeepLinkCtrl::ShowConfirmation(std::shared_ptr<Handling> h)
     {
         description += Tr("Lesson") + ": " + IconTitle(icon) + "\n";
         if (!h->taskType.empty())
-            description += Tr("Task") + ": " +
-                           Localization::Translate(Task::ThumbnailAliasFromType(h->taskType), link.language) +
-                           "\n";
+            description += Tr("Task") + ": " + TaskName(h->taskType, link.taskId, link.language) + "\n";
     }
     else
         description +=

@@ -81,6 +81,11 @@ public:
 
     void Awake() override;
 
+    // What the confirmation names a linked task by, in `language`: its kind's name (the
+    // translation of its thumbnail alias), or, for a kind with no name of its own (the generic
+    // alias, which reads "Task" and would give "Task: Task"), its number `taskId` in the lesson.
+    static std::string TaskName(std::string_view taskType, std::int32_t taskId, std::string_view language);
+
     // Set false when the opening starts; the home loader and the lesson scene set it true when
     // they have arrived.
     bool isGotoComplete = false;

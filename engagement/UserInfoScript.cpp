@@ -28,6 +28,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/text/Culture.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/Ease.h"
@@ -249,6 +250,8 @@ void UserInfoScript::SetButtonLgImage()
     if (!flag) return;
     ButtonS_UI* ui = button->GetComponent<ButtonS_UI>();
     const engine::Vec2 size = ui ? ui->Size() * 0.62f : engine::Vec2(40.0f);
+    // The flag takes the place of the button's own icon, which would show through it.
+    if (engine::SpriteRenderer* icon = ui ? ui->IconSprite() : nullptr) icon->SetEnabled(false);
     if (PelSprite* sprite = PelSprite::CreateSpriteFromTexture("flag", button, size, std::move(flag)))
     {
         sprite->GetObject().SetLocalPosition({0.0f, 0.0f, -0.5f});
@@ -261,7 +264,7 @@ void UserInfoScript::SetAgeControl()
     viewMode = ViewMode::Age;
     if (ButtonS_UI* ok = buttonOk.Get())
     {
-        ok->SetEnabled(true);
+        ok->EnableButtonUI(true);
         ok->ButtonType(ButtonTypes::Forward);
         const float x = buttonLgObj ? -buttonLgObj->LocalPosition().x : 180.0f;
         Tweens(ok->GetObject()).LocalMoveX(ok->GetObject(), x, 0.3f);
@@ -278,7 +281,8 @@ void UserInfoScript::SetAgeControl()
     if (sAge == "-" && handShowCount == 0)
     {
         ShowHandHelperCo = StartRoutine(WheelHintIe());
-        if (ButtonS_UI* ok = buttonOk.Get()) ok->SetEnabled(false);
+        // Disabled in look as well, so the child sees there is nothing to confirm yet.
+        if (ButtonS_UI* ok = buttonOk.Get()) ok->EnableButtonUI(false);
     }
     SetButtonLgImage();
     if (!cantReadPanel) BuildCantReadPanel();
@@ -333,7 +337,8 @@ void UserInfoScript::BuildCantReadPanel()
         }
     float noteY = 0.0f;
     float noteHeight = 40.0f;
-    if (IPelText* note = UTextCreate::CreateUiTextGO(panel, "Note", true))
+    // No canvas of its own: hidden, the panel and its note lie behind the wheel.
+    if (IPelText* note = UTextCreate::CreateUiTextGO(panel, "Note", false))
     {
         note->Init({panelWidth - P, 40.0f}, 16.0f, 22.0f, Theme(PelluviaColors::TextDefault),
                    engine::Utf::ToUtf16(Localization::Translate(flagged ? "CantReadNote" : "CanReadNote")), 4,
@@ -456,7 +461,7 @@ void UserInfoScript::Update()
         levelOfDifficultySelected = Settings::GetLevelOfDifficultyFromAge(AgeNumber(sAge));
         Settings::SetLevelOfDifficulty(levelOfDifficultySelected);
         sAgeLast = sAge;
-        if (ButtonS_UI* ok = buttonOk.Get()) ok->SetEnabled(!sAge.empty() && sAge != "-");
+        if (ButtonS_UI* ok = buttonOk.Get()) ok->EnableButtonUI(!sAge.empty() && sAge != "-");
         OnWheelSettled();
     }
     if (ShowHandHelperCo.IsRunning() && ((InputS::GetMouseButtonUp(0) && selected != "-") ||
@@ -563,7 +568,7 @@ void UserInfoScript::SetWheelLanguagesControl()
     const auto found = std::find(languages.begin(), languages.end(), current);
     currentLanguageIdx = found == languages.end() ? -1 : static_cast<int>(found - languages.begin());
     SetWheel({500.0f, 140.0f, 500.0f}, points, 26.0f, languagesNames, 0.9f, languages);
-    if (ButtonS_UI* ok = buttonOk.Get()) ok->SetEnabled(true);
+    if (ButtonS_UI* ok = buttonOk.Get()) ok->EnableButtonUI(true);
     if (WheelAiming* wheel = wheel3d.Get(); wheel && currentLanguageIdx >= 0)
         wheel->SetToItemIdx(currentLanguageIdx);
     if (engine::Object* scene = sceneBackgroundTrfm.Get(); scene && !lngSelectionCancel)
@@ -623,7 +628,7 @@ void UserInfoScript::CloseLanguageSelectionView()
     }
     if (WheelAiming* wheel = wheel3d.Get()) GetWorld().DestroyImmediate(wheel->GetObject());
     wheel3d = {};
-    if (ButtonS_UI* ok = buttonOk.Get()) ok->SetEnabled(false);
+    if (ButtonS_UI* ok = buttonOk.Get()) ok->EnableButtonUI(false);
     if (ButtonS_UI* close = lngSelectionCancel.Get())
     {
         close->SetEnabled(false);
@@ -689,7 +694,26 @@ engine::Routine UserInfoScript::AnimHelperIe()
 
 engine::Routine UserInfoScript::WheelHintIe()
 {
-    if (WheelAiming* wheel = wheel3d.Get()) co_await wheel->ShowHandHelper();
+    WheelAiming* wheel = wheel3d.Get();
+    if (!wheel) co_return;
+    // The wheel says where its demonstration goes; the pointing hand plays it, unless the
+    // automatic test's own hand script is at work.
+    if (!wheelHintSubscribed)
+    {
+        wheelHintSubscribed = true;
+        WheelAiming::handDemonstrationRequested.Subscribe(
+            *this,
+            [this](engine::Vec3 start, const std::string& script, engine::Vec3 move1, engine::Vec3 move2,
+                   engine::Vec3 move3)
+            {
+                if (!ShowHandHelperCo.IsRunning() || HandHelper::IsInAutoTest()) return;
+                HandHelper* hand = HandHelper::Instance();
+                if (!hand) return;
+                hand->Show(start, engine::Vec3(0.0f));
+                hand->AnimHelper(move1, move2, move3, script, true);
+            });
+    }
+    co_await wheel->ShowHandHelper();
 }
 
 void UserInfoScript::OnDestroy()

@@ -161,6 +161,8 @@ private:
     engine::Vec3 cantReadShownPos{0.0f};
     std::string languageAtOpening;
     engine::RoutineHandle ShowHandHelperCo;
+    // The wheel's hand demonstrations are taken (once per screen).
+    bool wheelHintSubscribed = false;
     engine::RoutineHandle animHelperCo;
 };
 

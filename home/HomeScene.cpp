@@ -69,6 +69,8 @@ namespace
 {
 
 constexpr float hiddenDepth = 700.0f;
+// The outline of the white section titles.
+constexpr engine::Color titleOutline{0.12f, 0.16f, 0.22f, 0.85f};
 // The old navigation's own top bar stands, like the bottom bar, in front of the catalogue it
 // covers (whose nearest parts lie within 10 units of the home screen's plane), and behind the
 // classic score counters at Depths::donePanelPosZ that show over it.
@@ -1163,6 +1165,14 @@ void HomeScene::CreateListButton(engine::Object& parent)
         GetWorld().DestroyImmediate(*shadow);
     button->SetSpriteName("circleR40");
     if (engine::SlicedSprite* sprite = button->ButtonSprite()) sprite->SetColor({0.0f, 0.0f, 0.0f, 0.2f});
+    if (IPelText* caption = button->ButtonTextObj())
+    {
+        // It scrolls with the catalogue, so it passes behind the bars and the dialogs as the
+        // catalogue's other texts do (a canvas of its own would draw it over them); an outline
+        // keeps the white caption readable on the faint button.
+        caption->SetEnableCanvas(false);
+        caption->SetOutline(titleOutline);
+    }
     button->SubscribeOnButtonClick(*this, [this](const std::string&) { OnClickBtnFindLesson(); });
 }
 
@@ -1346,24 +1356,27 @@ void HomeScene::DrawBand(engine::Object& parent, const HomeGridLayout::Band& ban
 
     engine::Object& group = GetWorld().CreateObject("GroupName", &sprite->GetObject());
     group.SetLocalPosition({0.0f, band.titleY, -1.0f});
-    // The app's dark title colour reads on the pale bands and pictures.
-    const engine::Color dark = Theme(PelluviaColors::TextHeader, {0.2f, 0.2f, 0.2f, 1.0f});
+    // White titles over any band colour or tiled picture: a dark outline keeps every letter
+    // apart from the band and from the tile's stars behind it.
+    const engine::Color white = Theme(PelluviaColors::White, {1.0f, 1.0f, 1.0f, 1.0f});
     const float boxWidth = 0.9f * ScreenWidth;
-    IPelText* title = MakeText(&group, "title", {boxWidth, 60.0f}, 10.0f, 40.0f, dark, 7, {0.5f, 0.5f},
+    IPelText* title = MakeText(&group, "title", {boxWidth, 60.0f}, 10.0f, 40.0f, white, 7, {0.5f, 0.5f},
                                HomeGridLayout::ShownTitle(band.section));
     if (title)
     {
         title->SetHorizontalOverflow(0);
         title->SetVerticalOverflow(1);
+        title->SetOutline(titleOutline);
         title->Object().SetLocalPosition({0.0f, 18.0f, -1.0f});
     }
     const float titleSize = title ? title->GetFontSize() : 40.0f;
     IPelText* sub = MakeText(&group, "subTitle", {boxWidth, 40.0f}, 10.0f, std::floor(0.55f * titleSize),
-                             dark, 1, {0.5f, 1.0f}, HomeGridLayout::ShownSubtitle(band.section));
+                             white, 1, {0.5f, 1.0f}, HomeGridLayout::ShownSubtitle(band.section));
     if (sub)
     {
         sub->SetHorizontalOverflow(0);
         sub->SetVerticalOverflow(1);
+        sub->SetOutline(titleOutline);
         sub->Object().SetLocalPosition({0.0f, 18.0f - 0.45f * 60.0f + 0.1f * 40.0f, -1.0f});
     }
 }

@@ -667,8 +667,6 @@ void LessonIconController::ApplyLessonName()
     text->Object().SetLocalPosition({0.0f, -spriteSize.y * 0.5f - 20.0f + 1.5f, -1.0f});
     text->FontSize(16.0f);
     text->SetColor(LabelTextColor());
-    // The grey alone fades into the coloured section bands; a dark shadow keeps it readable.
-    text->SetShadow(PelluviaController::defaultBlackColor);
     std::u16string title = lesson ? lesson->iconTitle : std::u16string();
     if (title == u"null") title.clear();
     for (std::size_t at = title.find(u'\n'); at != std::u16string::npos; at = title.find(u'\n', at + 3))
@@ -681,6 +679,16 @@ void LessonIconController::ApplyLessonName()
             return text->PreferredHeight();
         },
         lessonNameMaxHeight));
+    // The grey title fades into the coloured section bands and their tiled pictures: a pale
+    // plate of its own, just behind it and hidden with it, keeps it readable on any band.
+    if (text->Text().empty()) return;
+    // The text object is scaled down to sharpen its glyphs; the plate is sized in the icon's units.
+    const engine::Vec3 scale = text->Object().LocalScale();
+    const engine::Vec2 plateSize{spriteSize.x / std::max(scale.x, 1e-3f),
+                                 lessonNameMaxHeight / std::max(scale.y, 1e-3f)};
+    if (engine::Object* plate = TaskUtils::CreatePanel(&text->Object(), {0.0f, 0.0f, 0.5f}, plateSize, 0.4f,
+                                                       PelluviaController::PelluviaColors::ShadeWhite))
+        plate->SetName("LessonNamePlate");
 }
 
 std::u16string LessonIconController::ShortenTitle(const std::u16string& title,

@@ -23,6 +23,7 @@
 #include "player/ResultStar.h"
 #include "player/TransitionScreen.h"
 #include "scores/DiamondScorePanel.h"
+#include "scores/ScorePanel.h"
 #include "scores/Scores.h"
 #include "scores/StarScorePanel.h"
 #include "settings/Features.h"
@@ -305,6 +306,16 @@ void DisplayLessonScreen::Init(bool resultSide)
 
     starsAreaTopYpos = ShowLessonScoreStars();
     SetScorePanels(true);
+    // Without a task the counters' bar would rest half hidden with its background lowered, an
+    // empty strip over the title: these screens ask for the counters away, so the bar goes
+    // fully, and when a new score shows it, its background stands behind the counters.
+    if (newDoneButtonStyle)
+        if (StarScorePanel* stars = StarScorePanel::Instance())
+        {
+            stars->SetFullHiddenMode(true);
+            stars->SetBgFill(true);
+            stars->ForceHidePanel();
+        }
 
     if (isResultScreen && AppConfig::lessonResultScreenClean)
     {
@@ -338,6 +349,9 @@ void DisplayLessonScreen::Init(bool resultSide)
     const TitleText title = TitleFor(*lesson, isResultScreen, isDone, askRaring);
     const float shift = isResultScreen ? AppConfig::lessonScreenTitleShiftYpc : 0.0f;
     headerAreaPosY = 0.5f * H - (H / 100.0f) * shift;
+    // The counters' bar comes down over the top edge whenever a score changes here (the opening
+    // diamonds, the result's stars): the title starts below it rather than under it.
+    if (newDoneButtonStyle && ScorePanel::isTopBar) headerAreaPosY -= ScorePanel::shared.topbarHightBase;
 
     engine::Color titleColour = lesson->textStyle == Lesson::InfoStyle::Dark
                                     ? engine::Color{0.0f, 0.0f, 0.0f, 1.0f}
@@ -605,6 +619,13 @@ engine::Routine DisplayLessonScreen::WaitForBackground()
     }
 }
 
+std::string DisplayLessonScreen::LessonPictureFit()
+{
+    // Covering a portrait screen would blow a lesson picture (mostly square or wide) up to the
+    // screen's height, far wider than the screen: there it spans the width and shows whole.
+    return PelluviaController::ScreenWidth < PelluviaController::ScreenHeight ? "width" : "best";
+}
+
 engine::Routine DisplayLessonScreen::SetImage()
 {
     const std::shared_ptr<Lesson> shown = lesson;
@@ -615,7 +636,7 @@ engine::Routine DisplayLessonScreen::SetImage()
     {
         BackgroundImage picture;
         picture.bgPath = shown->imagePath;
-        picture.fit = "best";
+        picture.fit = LessonPictureFit();
         BackgroundImageScript::Instance().InitWithTask(picture, {0.0f, 0.0f, -1.0f}, nullptr, false);
         co_await WaitForBackground();
     }
@@ -800,7 +821,7 @@ engine::Routine DisplayLessonScreen::SetImageResult()
     if (!shown) co_return;
     BackgroundImage picture;
     picture.bgPath = shown->imagePath;
-    picture.fit = "best";
+    picture.fit = LessonPictureFit();
     BackgroundImageScript::Instance().InitWithTask(picture, {0.0f, 0.0f, -1.0f}, nullptr, false);
     co_await WaitForBackground();
     PelluviaController::UnloadHomeBackground();

@@ -100,6 +100,8 @@ public:
     const std::shared_ptr<Lesson>& ShownLesson() const { return lesson; }
     BubbleUI_Script* TitleBubble() const;
     engine::Object* TitleArea() const;
+    // Top edge of the title area, scene units.
+    float HeaderAreaPosY() const { return headerAreaPosY; }
     ButtonS_UI* RateButton() const;
     engine::Object* NotePanel() const;
     ResultStar* ResultStarWidget() const;
@@ -124,6 +126,9 @@ private:
     void BuildHiddenTasksNote(int visibleCount);
     void OnShowHiddenTasks();
     void PollPictureTap();
+    // The lesson picture's fit behind both sides: covering ("best") on a landscape screen, the
+    // screen's width on a portrait one.
+    static std::string LessonPictureFit();
     engine::Routine SetImage();
     engine::Routine SetImageResult();
     engine::Routine SendLessonResult();

@@ -8,11 +8,13 @@
 #include "content/tasks/Task.h"
 #include "player/LessonScene.h"
 #include "player/LessonScreenEvents.h"
+#include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "tasks/framework/BibleHintPanel.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/ButtonS.h"
 #include "ui/DialogM.h"
 #include "ui/DrawingUtils.h"
@@ -21,15 +23,19 @@
 #include "ui/ItemAnim.h"
 #include "ui/UTextCreate.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Texture.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace pelluvia
 {
@@ -57,9 +63,15 @@ void Tint(engine::Object& object, const engine::Color& colour)
     if (auto* sprite = object.GetComponent<engine::SlicedSprite>()) sprite->color = colour;
 }
 
+// The marker's icon was made from the line style's collection, which its sprite does not keep:
+// a new picture comes from that collection by name, at the icon's own scale.
 void SetMarkerSprite(engine::Object& object, std::string_view name)
 {
-    if (auto* sprite = object.GetComponent<engine::SlicedSprite>()) sprite->SetSprite(name);
+    auto* sprite = object.GetComponent<engine::SlicedSprite>();
+    if (!sprite) return;
+    if (std::shared_ptr<engine::Sprite> picture =
+            ToolkitSprites::UnitSprite(object.GetWorld(), markerCollectionLine, name))
+        sprite->SetSprite(std::move(picture));
 }
 
 IPelText* TextOf(const engine::Object& marker)
@@ -182,6 +194,31 @@ LessonScoreStars* LessonScoreStars::CreateInstance(engine::Object* parentTrf, bo
     return &row;
 }
 
+engine::Object* LessonScoreStars::CreateMarkerTemplate() const
+{
+    if (starsWoScoresStyle)
+    {
+        engine::Object* templ = TaskUtils::CreateSpriteFromCollection(
+            "TaskLineNavigationItem", nullptr, {100.0f, 100.0f}, markerCollectionLine, markerSpriteLine, 0.0f,
+            4, false, false);
+        if (templ)
+            if (engine::Object* icon = TaskUtils::CreateSpriteFromCollection(
+                    "icon", templ, {60.0f, 60.0f}, markerCollectionLine, "starIcon", 0.0f, 4, false, false))
+            {
+                icon->SetLocalPosition({0.0f, 0.0f, -0.2f});
+                Tint(*icon, {1.0f, 1.0f, 1.0f, 0.0f});
+            }
+        return templ;
+    }
+    engine::Object* templ = TaskUtils::CreateSpriteFromCollection(
+        "Icon1Collection", nullptr, {100.0f, 100.0f}, markerCollectionStar, iconGray, 0.0f, 4, false, false);
+    if (templ)
+        if (engine::Object* outline = TaskUtils::CreateSpriteFromCollection(
+                "Outline", templ, {100.0f, 100.0f}, markerCollectionStar, iconFrame, 0.0f, 4, false, false))
+            outline->SetLocalPosition({0.0f, 0.0f, -1.0f});
+    return templ;
+}
+
 void LessonScoreStars::CreateObj(bool pause, engine::Vec2 size)
 {
     jumpingToTask = false;
@@ -220,19 +257,9 @@ void LessonScoreStars::CreateObj(bool pause, engine::Vec2 size)
     const int n = static_cast<int>(tasksHasStars.size());
     const engine::Vec2 shape = GridShape(n, lineStyle, ColliderSize(*area), refSize, aspect);
 
-    engine::Object* templ = nullptr;
+    engine::Object* templ = CreateMarkerTemplate();
     if (lineStyle)
     {
-        templ = TaskUtils::CreateSpriteFromCollection("TaskLineNavigationItem", nullptr, {100.0f, 100.0f},
-                                                      markerCollectionLine, markerSpriteLine, 0.0f, 4, false,
-                                                      false);
-        if (templ)
-            if (engine::Object* icon = TaskUtils::CreateSpriteFromCollection(
-                    "icon", templ, {60.0f, 60.0f}, markerCollectionLine, "starIcon", 0.0f, 4, false, false))
-            {
-                icon->SetLocalPosition({0.0f, 0.0f, -0.2f});
-                Tint(*icon, {1.0f, 1.0f, 1.0f, 0.0f});
-            }
         engine::Object* sel = TaskUtils::CreateCustomPanel(&GetObject(), {0.0f, 0.0f, 0.0f}, {100.0f, 100.0f},
                                                            "128x128_circle");
         if (sel)
@@ -242,16 +269,6 @@ void LessonScoreStars::CreateObj(bool pause, engine::Vec2 size)
             sel->SetLocalScale(engine::Vec3(nearZeroVector));
             selector = sel;
         }
-    }
-    else
-    {
-        templ = TaskUtils::CreateSpriteFromCollection("Icon1Collection", nullptr, {100.0f, 100.0f},
-                                                      markerCollectionStar, iconGray, 0.0f, 4, false, false);
-        if (templ)
-            if (engine::Object* outline = TaskUtils::CreateSpriteFromCollection(
-                    "Outline", templ, {100.0f, 100.0f}, markerCollectionStar, iconFrame, 0.0f, 4, false,
-                    false))
-                outline->SetLocalPosition({0.0f, 0.0f, -1.0f});
     }
     if (!templ) return;
     prefScoreStar = templ;
@@ -575,6 +592,194 @@ void LessonScoreStars::OnScoreStarClick(int starIdx)
     ShakeMarker(*marker);
 }
 
+void LessonScoreStars::OnOptionalScoreStarClick(int starIdx)
+{
+    if (starIdx < 0 || static_cast<std::size_t>(starIdx) >= optStars.size()) return;
+    engine::Object* marker = optStars[static_cast<std::size_t>(starIdx)].Get();
+    ItemAnim* anim = marker ? marker->GetComponent<ItemAnim>() : nullptr;
+    if (!marker || !anim) return;
+    if (anim->tag1 != iconFrame || Settings::DeveloperMode())
+    {
+        LessonScreenEvents::goToTaskRequested.Raise(anim->itemId, true, true, TransitionMode::Norm, true);
+        return;
+    }
+    ShakeMarker(*marker);
+}
+
+std::vector<engine::Object*> LessonScoreStars::OptionalMarkers() const
+{
+    std::vector<engine::Object*> markers;
+    markers.reserve(optStars.size());
+    for (const auto& marker : optStars)
+        markers.push_back(marker.Get());
+    return markers;
+}
+
+void LessonScoreStars::SetOptionalTasksPanel(float scoreStarsAreaHeight)
+{
+    if (optionalTasksPanel || scoreStars.empty()) return;
+    if (engine::Object* panel = CreateOptionalTasksPanel(scoreStarsAreaHeight)) optionalTasksPanel = panel;
+}
+
+engine::Object* LessonScoreStars::CreateOptionalTasksPanel(float h)
+{
+    engine::Object* holder = scoreResults.Get();
+    if (!holder || !lesson || !lesson->tasks) return nullptr;
+    const float W = ScreenWidth;
+    const float H = ScreenHeight;
+    const float p = padding;
+
+    // The bonus icon: a star in its yellow button, the panel's handle.
+    engine::Object* icon = TaskUtils::CreateSpriteFromCollection(
+        "optIcon", nullptr, {64.0f, 64.0f}, markerCollectionLine, "starIcon", 0.0f, 4, false, true);
+    const engine::Vec2 iconSize = icon ? ColliderSize(*icon) : engine::Vec2(0.0f);
+    if (icon) Tint(*icon, Theme(PelluviaColors::Yellow));
+
+    auto texture = engine::Texture::Solid(4, 4, {0.0f, 0.0f, 0.0f, 0.6f});
+    texture->filterMode = engine::FilterMode::Point;
+    const float pw = W + p;
+    const float ph = iconSize.y + p + h;
+    engine::Object* panel = TaskUtils::CreateSpriteQuad(texture, {pw, ph});
+    if (!panel)
+    {
+        if (icon) TaskUtils::DestroyTrf(icon);
+        return nullptr;
+    }
+    panel->SetName("optionalTasksPanel");
+    panel->SetParent(holder, false);
+    const float y0 = ph / 2.0f + NaviBarHeight() - H / 2.0f;
+    // The markers are placed with the panel where it shows, so that shown they stand over theirs.
+    panel->SetLocalPosition({0.0f, y0, -10.0f});
+    auto* box = panel->GetComponent<engine::BoxCollider>();
+    if (!box) box = &panel->AddComponent<engine::BoxCollider>();
+    box->size = {pw, ph, 0.0f};
+
+    if (icon)
+    {
+        icon->SetParent(panel, false);
+        icon->SetLocalPosition({-pw / 2.0f, ph / 2.0f - iconSize.y / 2.0f, -10.0f});
+    }
+    if (IPelText* text = UTextCreate::CreateUiTextGO(panel, "panelText", false))
+    {
+        text->SetAlignment(4);
+        text->SetTextContainerSize({W - iconSize.x, iconSize.y / 2.0f});
+        text->FontSize(40.0f, 15.0f);
+        text->SetShadow(PelluviaController::defaultBlackColor, {0.0f, 0.0f});
+        text->SetColor(Theme(PelluviaColors::White));
+        text->SetText(Localization::Translate("BonusGame"));
+        text->Object().SetLocalPosition({p, ph / 2.0f - iconSize.y / 2.0f, -1.0f});
+    }
+
+    // One marker per visible optional task, above the marker of the last starred task before it.
+    engine::Object* templ = CreateMarkerTemplate();
+    if (templ)
+    {
+        int previousBase = -1;
+        engine::Vec3 previousAt{0.0f};
+        const auto& tasks = *lesson->tasks;
+        for (std::size_t t = 0; t < tasks.size(); ++t)
+        {
+            const Task* task = tasks[t].get();
+            if (!task || !task->isOptional || !task->isVisible) continue;
+            int base = -1;
+            for (std::size_t k = 0; k < tasksHasStars.size(); ++k)
+                if (tasksHasStars[k] < static_cast<int>(t)) base = static_cast<int>(k);
+            engine::Object* under = base >= 0 ? MarkerAt(base) : nullptr;
+            if (!under) continue;
+            engine::Object& marker = GetWorld().Instantiate(*templ, panel);
+            marker.SetName("optStar" + std::to_string(optStars.size()));
+            marker.SetLocalScale(0.4f * under->LocalScale());
+            const engine::Vec2 size = ColliderSize(*under);
+            auto* collider = marker.GetComponent<engine::BoxCollider>();
+            if (!collider) collider = &marker.AddComponent<engine::BoxCollider>();
+            if (const auto* underBox = under->GetComponent<engine::BoxCollider>())
+                collider->size = underBox->size;
+            engine::Vec3 at = under->Position() + engine::Vec3(0.0f, size.y / 2.0f + p, 0.0f);
+            if (base == previousBase) at.x = previousAt.x + 0.4f * size.x + p;
+            marker.SetPosition(at);
+            const engine::Vec3 local = marker.LocalPosition();
+            marker.SetLocalPosition({local.x, local.y, -1.0f});
+            previousBase = base;
+            previousAt = at;
+            ButtonS& button = marker.AddComponent<ButtonS>();
+            button.SetId(static_cast<int>(optStars.size()));
+            button.SetScaleDef(marker.LocalScale().y);
+            button.SubscribeOnButtonClick(*this, [this](int id) { OnOptionalScoreStarClick(id); });
+            button.DoPingPong(1.2f, -1);
+            UpdateTaskMarkerWithTask(marker, *task, false, -1);
+            if (ItemAnim* anim = marker.GetComponent<ItemAnim>()) anim->itemId = static_cast<int>(t);
+            optStars.emplace_back(&marker);
+        }
+        TaskUtils::DestroyTrf(templ);
+    }
+
+    shownPanelXpos = 0.0f;
+    hiddenPanelXpos = pw / 2.0f + W / 2.0f;
+    panel->SetLocalPosition({hiddenPanelXpos, y0, -10.0f});
+    optState = PanelState::Hidden;
+    return panel;
+}
+
+void LessonScoreStars::OptionalPanelDragStep()
+{
+    engine::Object* panel = optionalTasksPanel.Get();
+    if (!panel) return;
+    const engine::Camera* camera = GetWorld().MainCamera();
+    const engine::Vec3 screen = InputS::mousePosition();
+    const float pointerX = camera ? camera->ScreenToWorldPoint(screen).x : screen.x;
+    engine::TweenManager& tweens = Tweens(*panel);
+    if (InputS::GetMouseButtonDown(0) && camera)
+        if (const engine::Physics* physics = GetWorld().GetSystem<engine::Physics>())
+            for (const engine::RaycastHit& hit :
+                 physics->RaycastAll(camera->ScreenPointToRay({screen.x, screen.y}), 1000.0f))
+            {
+                const std::string& name = hit.object ? hit.object->Name() : std::string();
+                if (name.find("optionalTasksPanel") == std::string::npos &&
+                    name.find("optIcon") == std::string::npos)
+                    continue;
+                optMouseDragStartedPosX = pointerX;
+                optDragObjShiftPosX = pointerX - panel->Position().x;
+                optDragBegan = true;
+                tweens.Kill(*panel, false);
+                break;
+            }
+    if (InputS::GetMouseButtonUp(0) && optDragBegan)
+    {
+        const float shift = optMouseDragStartedPosX - pointerX;
+        const bool show = shift > 0.0f;
+        if (shift != 0.0f)
+        {
+            optState = show ? PanelState::Showing : PanelState::Hiding;
+            engine::Handle<LessonScoreStars> self(*this);
+            const engine::Vec3 at = panel->LocalPosition();
+            tweens
+                .LocalMove(*panel, {show ? shownPanelXpos : hiddenPanelXpos, at.y, at.z},
+                           optPanelSlideSeconds)
+                .SetEase(engine::Ease::InOutSine)
+                .OnComplete(
+                    [self, show]
+                    {
+                        if (LessonScoreStars* row = self.Get())
+                            row->optState = show ? PanelState::Shown : PanelState::Hidden;
+                    });
+        }
+        optDragBegan = false;
+        optIsDragging = false;
+        optMouseDragStartedPosX = pointerX;
+        return;
+    }
+    if (optDragBegan && InputS::GetMouseButton(0))
+    {
+        const float shift = optMouseDragStartedPosX - pointerX;
+        if (std::abs(shift) > 0.1f * padding && panel->LocalPosition().x > -ScreenWidth / 2.0f)
+        {
+            optIsDragging = true;
+            const engine::Vec3 at = panel->Position();
+            panel->SetPosition({pointerX - optDragObjShiftPosX, at.y, at.z});
+        }
+    }
+}
+
 void LessonScoreStars::ShakeMarker(engine::Object& marker)
 {
     engine::TweenManager& tweens = Tweens(marker);
@@ -840,6 +1045,7 @@ void LessonScoreStars::Update()
     LessonScreenEvents::Player player;
     LessonScreenEvents::playerAsked.Raise(player);
     if (player.loadingIndicatorActive || !isLoaded || _pause) return;
+    OptionalPanelDragStep();
     AnimHelperUpdate(player);
 }
 

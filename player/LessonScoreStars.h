@@ -89,7 +89,8 @@ public:
 
     // A new object "LessonScoreStars" under parentTrf at localPos with the row for the lesson
     // scene's lesson; starsAreaSize is the marker area (its width x 0.93 in the line style).
-    // isOptPanel has no effect (no panel of optional tasks is built). Null without a world.
+    // isOptPanel has no effect: the panel of optional tasks is built by SetOptionalTasksPanel.
+    // Null without a world.
     static LessonScoreStars* CreateInstance(engine::Object* parentTrf, bool isDisplayLessonInfo, bool pause,
                                             bool isOptPanel, engine::Vec2 starsAreaSize,
                                             engine::Vec3 localPos);
@@ -124,6 +125,31 @@ public:
     void SetZoomEffectForStar(int taskIdx);
     void ResetEffectsForStars();
     void OnScoreStarClick(int starIdx);
+    // The optional marker opens its task unless closed (developer mode opens any); a closed one
+    // shakes.
+    void OnOptionalScoreStarClick(int starIdx);
+    // Builds (once) the panel of the lesson's visible optional tasks, "optionalTasksPanel" under
+    // the row's "oScoreStars": a translucent dark strip scoreStarsAreaHeight plus the icon's
+    // height high over the navigation bar, hidden right of the screen; the child drags it in
+    // from the right and out again. Each optional task's marker, 0.4 times the size of the
+    // marker of the last starred task before it, sits just above that marker (an optional task
+    // before every starred one has no marker to sit on and is left out). Nothing without markers.
+    void SetOptionalTasksPanel(float scoreStarsAreaHeight);
+    engine::Object* OptionalTasksPanel() const { return optionalTasksPanel.Get(); }
+    // The optional markers in order (destroyed ones read as null).
+    std::vector<engine::Object*> OptionalMarkers() const;
+    enum class PanelState
+    {
+        Hidden,
+        Showing,
+        Shown,
+        Hiding,
+    };
+    PanelState OptionalPanelState() const { return optState; }
+    // Local x of the optional panel shown and hidden.
+    float shownPanelXpos = 0.0f;
+    float hiddenPanelXpos = 0.0f;
+    static constexpr float optPanelSlideSeconds = 0.3f;
 
     int suggestedTaskId() const { return iFirstNotDoneTaskIdLast; }
     int suggestedStar() const;
@@ -158,6 +184,10 @@ public:
 
 private:
     void CreateObj(bool pause, engine::Vec2 size);
+    // A fresh marker template of the row's style (the caller destroys it), nullptr on failure.
+    engine::Object* CreateMarkerTemplate() const;
+    engine::Object* CreateOptionalTasksPanel(float h);
+    void OptionalPanelDragStep();
     void BuildLineStyle(engine::Object& area, float w);
     void UpdateTaskMarkerWithTask(engine::Object& marker, const Task& task, bool prevTaskDone, int markerIdx);
     void ApplyLineColours(engine::Object& marker, const ItemAnim& anim, const engine::Color& colour,
@@ -176,6 +206,13 @@ private:
 
     std::shared_ptr<Lesson> lesson;
     std::vector<engine::Handle<engine::Object>> scoreStars;
+    std::vector<engine::Handle<engine::Object>> optStars;
+    engine::Handle<engine::Object> optionalTasksPanel;
+    PanelState optState = PanelState::Hidden;
+    bool optDragBegan = false;
+    bool optIsDragging = false;
+    float optDragObjShiftPosX = 0.0f;
+    float optMouseDragStartedPosX = 0.0f;
     engine::Handle<engine::Object> selector;
     engine::Handle<engine::Object> scoreResults;
     engine::Handle<engine::Object> prefScoreStar;

@@ -19,6 +19,7 @@
 #include "ui/UTextCreate.h"
 #include "ui/WidgetParts.h"
 
+#include "engine/render/Canvas.h"
 #include "engine/core/Camera.h"
 #include "engine/core/World.h"
 #include "engine/io/Preferences.h"
@@ -349,6 +350,9 @@ void AchievementsHandler::ShowAchievementPopup()
     }
     engine::Object& popup = panel->GetObject();
     popup.SetLocalPosition({0.0f, screenH / 2.0f + 75.0f, PelluviaController::messagePosZ});
+    // It slides in over the task's title, whose bubble has a sorting canvas of its own: the
+    // popup sorts among such canvases by its message depth, in front of them.
+    popup.AddComponent<engine::Canvas>().overrideSorting = true;
     popupPanelObj = &popup;
 
     if (PelSprite* icon = PelSprite::CreateSpriteFromCollection(

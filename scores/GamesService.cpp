@@ -16,6 +16,7 @@ bool GamesService::LoadFromFile(const std::filesystem::path& file)
     const std::optional<std::string> text = engine::FileSystem::ReadText(file);
     const std::optional<engine::Json> root = text ? engine::JsonUtil::Parse(*text) : std::nullopt;
     if (!root || !root->is_object()) return false;
+    state.available = true;
     state.signInAnswers.clear();
     if (const engine::Json* answers = engine::JsonUtil::Find(*root, "signIn"); answers && answers->is_array())
         for (const engine::Json& answer : *answers)

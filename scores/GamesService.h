@@ -11,10 +11,12 @@
 namespace pelluvia
 {
 
-// The games service of the platform. This desktop has none: the stand-in keeps the service's
-// side in memory and records every call, so the bridge (PlayGamesScript) can run as it would
-// against a real service. Its outcomes come from "games-service.json" in the data folder when
-// present (LoadFromFile), or from tests:
+// The games service of the platform. A Linux desktop has none: the service is unavailable, so the
+// app neither asks about nor tries a sign-in (its achievements are kept by the app alone). A
+// stand-in, which keeps the service's side in memory and records every call, makes it available
+// for developers and tests, so the bridge (PlayGamesScript) can run as it would against a real
+// service: its outcomes come from "games-service.json" in the data folder when present
+// (LoadFromFile), or from tests setting `available` and the rest of the state:
 //   {"signIn": ["success", "failure"], "userName": "...", "reportsSucceed": true,
 //    "records": [{"id": "...", "percent": 100, "completed": true, "date": "MM/dd/yyyy HH:mm:ss"}],
 //    "descriptions": [{"id": "...", "points": 10}]}
@@ -46,6 +48,8 @@ public:
 
     struct State
     {
+        // A service exists on this machine: only the stand-in's file (or a test) makes one.
+        bool available = false;
         bool configured = false;
         bool debugLog = false;
         bool authenticated = false;
@@ -61,13 +65,14 @@ public:
     };
     static State state;
 
-    // Reads the outcomes from the JSON file; false (nothing changed) when it is missing or
-    // does not read.
+    // Reads the outcomes from the JSON file and makes the stand-in available; false (nothing
+    // changed, the service stays as it was) when it is missing or does not read.
     static bool LoadFromFile(const std::filesystem::path& file);
     // Client configuration and activation, with the service's debug log on or off.
     static void Activate(bool debugLog);
     // Silent or with the service's own sign-in screen; the answer: success and an error text.
     static void Authenticate(bool silent, const std::function<void(bool success, std::string error)>& answer);
+    static bool IsAvailable() { return state.available; }
     static bool IsAuthenticated() { return state.authenticated; }
     static const std::string& UserName() { return state.userName; }
     static void SignOut() { state.authenticated = false; }

@@ -36,9 +36,10 @@ void SetPref(std::string_view key, int value)
     if (engine::Preferences* store = Settings::Store()) store->SetInt(key, value);
 }
 
+// Switched off by the server, or no service on this machine.
 bool ServiceDisabled()
 {
-    return Features::HasFlag("disableGooglePlay");
+    return Features::HasFlag("disableGooglePlay") || !GamesService::IsAvailable();
 }
 
 bool DebugLog()
@@ -64,9 +65,9 @@ bool PlayGamesScript::SignInOffered()
 void PlayGamesScript::Init()
 {
     PelluviaController::achievementHandler = AchievementsHandler::InitAchievements();
+    GamesService::LoadFromFile(engine::FileSystem::DataFolder() / "games-service.json");
     if (!ServiceDisabled() && AppConfig::EnableAchievements)
     {
-        GamesService::LoadFromFile(engine::FileSystem::DataFolder() / "games-service.json");
         GamesService::Activate(DebugLog());
         if (Pref(signInSuccessKey) >= 1)
             SignIn(true);
@@ -135,7 +136,8 @@ void PlayGamesScript::GetAchievements()
 
 void PlayGamesScript::GoogleSignInQuestion()
 {
-    if (!AppConfig::EnableAchievements) return;
+    // Without a service there is nothing to sign in to: no question either.
+    if (!AppConfig::EnableAchievements || ServiceDisabled()) return;
     const bool wasSignedIn = Pref(signInSuccessKey) >= 1;
     DialogM::Show(
         "google", "Google Play", Localization::Translate("DoYouHaveGoogleAccount"),

@@ -145,6 +145,27 @@ TEST_F(DeepLinkCtrlTest, ALessonLinkAsksWithTheLessonsIconAndGoToOpensTheLessonA
     EXPECT_EQ(linkRoot->screens, (std::vector<std::string>{"lesson 2/0"}));
 }
 
+// A task link's confirmation names the task by its kind, or by its number where the kind has
+// no name of its own: never "Task: Task".
+TEST_F(DeepLinkCtrlTest, ALinkedTaskIsNamedByItsKindOrItsNumber)
+{
+    struct Row
+    {
+        const char* type;
+        int taskId;
+        std::string shown;
+    };
+    const Row rows[] = {{"video", 3, Localization::Translate("tn_video", "en")},
+                        {"write_first_letter", 8, "8"},
+                        {"key_phrase", 5, "5"}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.type);
+        EXPECT_EQ(DeepLinkCtrl::TaskName(row.type, row.taskId, "en"), row.shown);
+    }
+    EXPECT_NE(Localization::Translate("tn_video", "en"), Localization::Translate("tn_task", "en"));
+}
+
 TEST_F(DeepLinkCtrlTest, CancelInTheLessonDialogOpensNothing)
 {
     links->Goto("#///1");

@@ -6,6 +6,7 @@
 #include "engagement/UserInfoScript.h"
 #include "settings/Settings.h"
 #include "storage/Storage.h"
+#include "tasks/framework/HandHelper.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/SourceDir.h"
 #include "tests/support/app/PixelShot.h"
@@ -22,6 +23,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/io/FileSystem.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +35,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace pelluvia
 {
@@ -127,6 +132,77 @@ TEST_F(EngagementPixelTest, TheWizardsAgeStep)
     const engine::Vec3 wheel = wizard->Wheel()->GetObject().Position();
     EXPECT_TRUE(Differs(shot, {wheel.x, wheel.y}, {-600.0f, 0.0f})) << "the wheel is drawn";
 }
+
+class WizardFirstAgePixelTest : public EngagementPixelTest,
+                                public ::testing::WithParamInterface<std::pair<int, int>>
+{
+};
+
+// The first age step, no age chosen yet ("-"), at both window shapes: the OK button is disabled
+// and looks it, the hidden can't-read note lies behind the wheel (not printed across it), the
+// language button shows the flag alone, and the wheel's hint hand comes by itself.
+TEST_P(WizardFirstAgePixelTest, NothingToConfirmYetAndTheHandShowsHow)
+{
+    const auto [width, height] = GetParam();
+    ::test::PixelShot shot;
+    if (!shot.Open(width, height)) GTEST_SKIP() << shot.SkipReason();
+    ::test::TestScreen::UseWindow(shot);
+    WriteFlag("en");
+    Settings::SetInt("IsLanguageConfirmed", 1);
+    UserInfoScript* wizard = UserInfoScript::Instance();
+    ASSERT_NE(wizard, nullptr);
+    wizard->InitScene();
+    shot.Steps(60);
+    ASSERT_NE(wizard->Wheel(), nullptr);
+    ASSERT_EQ(wizard->sAge, "-");
+    ButtonS_UI* ok = wizard->OkButton();
+    EXPECT_FALSE(ok->Enabled());
+    EXPECT_EQ(ok->ButtonColor(), ButtonColors::RedDisabled) << "the OK button looks disabled";
+
+    // Where the object's own drawable comes in the frame's order, -1 when not drawn.
+    const auto drawIndex = [&](const engine::Object& of)
+    {
+        const auto& order = shot.Renderer().DrawOrder();
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (const engine::Drawable* d = order[i].drawable.Get(); d && &d->GetObject() == &of)
+                return static_cast<int>(i);
+        return -1;
+    };
+    shot.Frame();
+    engine::Object* note = wizard->GetObject().FindDeep("Note");
+    ASSERT_NE(note, nullptr);
+    const int noteAt = drawIndex(*note);
+    // The drum, the wheel's face.
+    int wheelAt = -1;
+    const auto& order = shot.Renderer().DrawOrder();
+    for (std::size_t i = 0; i < order.size() && wheelAt < 0; ++i)
+        if (const engine::Drawable* d = order[i].drawable.Get();
+            d && d->GetObject().Name() == "WheelMesh" && d->GetObject().IsChildOf(wizard->GetObject()))
+            wheelAt = static_cast<int>(i);
+    ASSERT_GE(wheelAt, 0);
+    EXPECT_LT(noteAt, wheelAt) << "the hidden note is drawn over the wheel";
+
+    engine::Object* language = wizard->GetObject().FindDeep("ButtonLg");
+    ASSERT_NE(language, nullptr);
+    ASSERT_NE(language->FindChild("flag"), nullptr);
+    const auto* languageButton = language->GetComponent<ButtonS_UI>();
+    ASSERT_NE(languageButton, nullptr);
+    if (const engine::SpriteRenderer* icon = languageButton->IconSprite())
+    {
+        EXPECT_FALSE(icon->Enabled()) << "the button's own icon shows through the flag";
+    }
+
+    // The hint comes within five seconds without a touch.
+    shot.Steps(300);
+    ASSERT_TRUE(HandHelper::IsInstance());
+    EXPECT_TRUE(HandHelper::Instance()->IsScriptRunning()) << "the hint hand plays";
+    shot.Save("engagement-wizard-first-" + std::to_string(width) + "x" + std::to_string(height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WizardFirstAgePixelTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}),
+                         [](const auto& c)
+                         { return std::to_string(c.param.first) + "x" + std::to_string(c.param.second); });
 
 // The avatar step: the wheel of avatar faces under the question, the name in the bubble and the
 // forward button. An unknown stored avatar turns the wheel to the first; a nickname typed in

@@ -2,6 +2,7 @@
 
 #include "app/AppCamera.h"
 #include "app/AppConfig.h"
+#include "home/DifficultySelector.h"
 #include "scores/ScorePanel.h"
 #include "ui/ScrollingHandler.h"
 #include "ui/ScrollingHelper.h"
@@ -132,6 +133,65 @@ TEST_P(HomeSceneLayersTest, TheBarsCoverTheScrolledCatalogueTextsIncluded)
     EXPECT_TRUE(overTheBars.empty()) << "drawn after a bar, over it: "
                                      << ::testing::PrintToString(overTheBars);
     EXPECT_GT(textsUnderTheBar, 0) << "the first row's titles lie under the top bar";
+}
+
+// The lessons-list button scrolls with the catalogue: scrolled under the top bar, its caption
+// passes behind the bar as the icons do (it once drew over the bar and the level bubble).
+TEST_P(HomeSceneLayersTest, TheListButtonsCaptionPassesBehindTheTopBar)
+{
+    HomeScene& home = ScrolledHome();
+    engine::Object* view = home.ScrollerViewArea();
+    ASSERT_NE(view, nullptr);
+    engine::Object* button = view->FindDeep("btnOpenLessonsList");
+    ASSERT_NE(button, nullptr);
+    engine::Object* caption = button->FindDeep("caption");
+    ASSERT_NE(caption, nullptr);
+    // Up until the caption stands in the middle of the top bar.
+    const float barMiddle = (view->Position().y + PelluviaController::ScreenHeight / 2.0f) / 2.0f;
+    const float at = home.Scroller()->Position().y;
+    home.Scroller()->SetPosition({0.0f, at + barMiddle - caption->Position().y});
+    driver->Steps(3);
+    const engine::Object* topCover =
+        GetParam().newNavi ? pelluvia::ScorePanel::shared.topbarBgObj.Get() : home.TopBar();
+    const int top = DrawIndex(topCover);
+    const int text = DrawIndex(caption);
+    ASSERT_GE(top, 0);
+    ASSERT_GE(text, 0) << "the caption is drawn, under the bar";
+    EXPECT_LT(text, top) << "the caption is drawn over the top bar";
+}
+
+// Hidden behind another screen, the home screen moves far behind: nothing of its catalogue,
+// its captions (their canvases sort above the plain depths) or its difficulty bubble is drawn,
+// and a tap through the screen in front finds none of its buttons.
+TEST_P(HomeSceneLayersTest, AHiddenHomeScreenDrawsNoneOfItsCatalogue)
+{
+    HomeScene& home = ScrolledHome();
+    engine::Object* view = home.ScrollerViewArea();
+    ASSERT_NE(view, nullptr);
+    const auto drawnOf = [&](const engine::Object& of)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : renderer->DrawOrder())
+            if (const engine::Drawable* d = entry.drawable.Get(); d && d->GetObject().IsChildOf(of))
+                names.push_back(d->GetObject().Name());
+        return names;
+    };
+    ASSERT_FALSE(drawnOf(*view).empty()) << "shown, the catalogue is drawn";
+
+    HomeScene::HideScene(true);
+    driver->Steps(3);
+    EXPECT_TRUE(drawnOf(*view).empty()) << ::testing::PrintToString(drawnOf(*view));
+    if (pelluvia::DifficultySelector::IsInstance())
+    {
+        EXPECT_TRUE(drawnOf(pelluvia::DifficultySelector::Instance()->GetObject()).empty());
+    }
+    const engine::Camera& camera = *PelluviaController::mainCamera.Get();
+    const engine::Vec3 icon = home.IconCtrls().front()->GetObject().Position();
+    EXPECT_GT(icon.z - camera.GetObject().Position().z, camera.farClip) << "beyond the pointer's reach";
+
+    HomeScene::HideScene(false);
+    driver->Steps(3);
+    EXPECT_FALSE(drawnOf(*view).empty()) << "shown again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, HomeSceneLayersTest,

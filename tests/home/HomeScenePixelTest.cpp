@@ -4,14 +4,20 @@
 #include "tests/support/app/SampleAppTexts.h"
 
 #include "app/AppConfig.h"
+#include "app/ColorUtils.h"
 #include "scores/ScorePanel.h"
 #include "settings/Features.h"
 #include "ui/ScrollingHandler.h"
+#include "ui/UiText.h"
+#include "ui/PelSprite.h"
+#include "home/LessonIconController.h"
 
 #include "engine/core/Camera.h"
 #include "engine/render/LineRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -26,12 +32,13 @@ using Section = test::HomeSceneFixture::Section;
 class HomeScenePixelTest : public test::HomeSceneFixture
 {
 protected:
-    bool Open(::test::PixelShot& shot)
+    bool Open(::test::PixelShot& shot, int width = ::test::PixelShot::designWidth,
+              int height = ::test::PixelShot::designHeight)
     {
-        if (!shot.Open()) return false;
+        if (!shot.Open(width, height)) return false;
         using C = pelluvia::PelluviaController;
-        C::ScreenWidth = static_cast<float>(::test::PixelShot::designWidth);
-        C::ScreenHeight = static_cast<float>(::test::PixelShot::designHeight);
+        C::ScreenWidth = static_cast<float>(width);
+        C::ScreenHeight = static_cast<float>(height);
         C::ScreenHeightUnSafe = C::ScreenHeight;
         C::padding = C::ScreenHeight * 0.0125f;
         // The bars lie at -600 behind a camera at -500: the shot looks from where the layers'
@@ -177,6 +184,86 @@ TEST_F(HomeScenePixelTest, LevelOneOfflineFromThePreloadedLessons)
     shot.Save("home-level1-offline-preloaded");
     pelluvia::Settings::SetIsOffline(false);
 }
+
+// The relative luminance contrast of two colours, 1 to 21.
+float Contrast(engine::Color a, engine::Color b)
+{
+    const auto luminance = [](engine::Color c)
+    {
+        const auto channel = [](float v)
+        { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+engine::Color ToColor(engine::Color32 c)
+{
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f};
+}
+
+class HomeTitlesPixelTest : public HomeScenePixelTest,
+                            public ::testing::WithParamInterface<std::pair<int, int>>
+{
+};
+
+// The section titles are white on their band (the sample's slate blue, tiled with stars), and
+// every lesson title stands on a pale plate of its own, at both window shapes.
+TEST_P(HomeTitlesPixelTest, SectionAndLessonTitlesReadOnTheirBands)
+{
+    const auto [width, height] = GetParam();
+    ::test::PixelShot shot(*driver);
+    if (!Open(shot, width, height)) GTEST_SKIP() << shot.SkipReason();
+    pelluvia::Settings::SetIsOffline(true);
+    HomeScene& home = Home();
+    ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
+    shot.Steps(30);
+    shot.Save("home-titles-" + std::to_string(width) + "x" + std::to_string(height));
+
+    ASSERT_FALSE(home.GroupBands().empty());
+    const pelluvia::PelSprite* band = home.GroupBands().front().Get();
+    ASSERT_NE(band, nullptr);
+    const engine::Object* titleObject = band->GetObject().FindDeep("title");
+    ASSERT_NE(titleObject, nullptr);
+    const auto* title = titleObject->GetComponent<pelluvia::UiText>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Color(), pelluvia::ColorUtils::pelluviaColors.at(pelluvia::PelluviaColors::White));
+    // The band beside the title, left of its box: what the letters stand on.
+    const engine::Vec3 at = titleObject->Position();
+    const engine::Color behind = ToColor(shot.At({at.x - 0.47f * width, at.y}));
+    EXPECT_GE(Contrast(title->Color(), behind), 3.0f) << "a large title on its band";
+
+    int plates = 0;
+    for (const auto& icon : home.IconCtrls())
+    {
+        if (!icon || !icon->GetObject().ActiveInHierarchy()) continue;
+        const engine::Object* name = icon->GetObject().FindDeep("LessonName");
+        if (!name || !name->ActiveInHierarchy()) continue;
+        const engine::Object* plate = name->FindDeep("LessonNamePlate");
+        ASSERT_NE(plate, nullptr) << "lesson " << icon->lesson->number;
+        const engine::Vec3 p = name->Position();
+        if (std::abs(p.y) > height / 2.0f - 80.0f) continue; // under a bar
+        // Just inside the plate's left end, clear of the letters.
+        const auto* plateSprite = plate->GetComponent<pelluvia::PelSprite>();
+        ASSERT_NE(plateSprite, nullptr);
+        const float inset = 0.45f * plateSprite->Size().x * plateSprite->GetObject().LossyScale().x;
+        const engine::Color plateColour = ToColor(shot.At({p.x - inset, p.y}));
+        const auto* text = name->GetComponent<pelluvia::UiText>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(Contrast(text->Color(), plateColour), 4.5f)
+            << "lesson " << icon->lesson->number << " " << text->Color().r << "," << text->Color().g << ","
+            << text->Color().b << " on " << plateColour.r << "," << plateColour.g << "," << plateColour.b;
+        ++plates;
+    }
+    EXPECT_GT(plates, 0);
+    pelluvia::Settings::SetIsOffline(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HomeTitlesPixelTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}),
+                         [](const auto& c)
+                         { return std::to_string(c.param.first) + "x" + std::to_string(c.param.second); });
 
 // The adventure path over the sample lessons: serpentine rows joined by the path line.
 TEST_F(HomeScenePixelTest, AdventurePathOverTheSampleLessons)

@@ -1,4 +1,6 @@
 #include "tests/home/HomeSceneFixture.h"
+
+#include "scores/GamesService.h"
 #include "tests/support/app/WithPlainHomeGrid.h"
 
 #include "app/AppConfig.h"
@@ -10,6 +12,7 @@
 #include "home/HomeRequests.h"
 #include "home/TagBackgroundTimestamps.h"
 #include "player/LessonScene.h"
+#include "scores/GamesService.h"
 #include "scores/ScorePanel.h"
 #include "settings/AppTextsFormat.h"
 #include "settings/Features.h"
@@ -302,23 +305,31 @@ TEST_F(HomeSceneTest, TheDonateAndGiftButtonsAskForTheirScreenOnly)
     EXPECT_EQ(asked, (std::vector<bool>{true, false}));
 }
 
-// The sign-in question comes when the child is older than the server's threshold (0 unless
-// the server says otherwise), until it has been answered.
+// Where the machine has a games service, the sign-in question comes when the child is older
+// than the server's threshold (0 unless the server says otherwise), until it has been answered.
+// A desktop without one (the app's own case) never asks.
 TEST_F(HomeSceneTest, TheSignInQuestionAsksAChildOlderThanTheThreshold)
 {
     WriteCatalogue(Catalogue({{"all", {1}, "", 0.0f}}, {{1, true, {}}}));
     struct Row
     {
+        bool service;
         const char* age;
         int threshold;
         int answered;
         bool asked;
     };
-    const Row rows[] = {{"9", -1, 0, true}, {"9", 9, 0, false}, {"10", 9, 0, true}, {"9", -1, 1, false}};
+    const Row rows[] = {{true, "9", -1, 0, true},
+                        {true, "9", 9, 0, false},
+                        {true, "10", 9, 0, true},
+                        {true, "9", -1, 1, false},
+                        {false, "9", -1, 0, false}};
     for (const Row& row : rows)
     {
-        SCOPED_TRACE(std::string("age ") + row.age + ", threshold " + std::to_string(row.threshold) +
-                     ", answered " + std::to_string(row.answered));
+        SCOPED_TRACE(std::string(row.service ? "a service" : "no service") + ", age " + row.age +
+                     ", threshold " + std::to_string(row.threshold) + ", answered " +
+                     std::to_string(row.answered));
+        pelluvia::GamesService::state.available = row.service;
         pelluvia::Settings::SetUserAgeString(row.age);
         pelluvia::Features::numbers.erase("googleLoginThresholdAge");
         if (row.threshold >= 0) pelluvia::Features::numbers["googleLoginThresholdAge"] = row.threshold;

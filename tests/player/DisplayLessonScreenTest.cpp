@@ -1,4 +1,7 @@
 #include "player/DisplayLessonScreen.h"
+#include "scores/ScorePanel.h"
+#include "scores/DiamondScorePanel.h"
+#include "scores/StarScorePanel.h"
 
 #include "app/AppConfig.h"
 #include "player/LessonResultMail.h"
@@ -148,6 +151,40 @@ TEST_F(DisplayLessonScreenTest, InfoScreenShowsTitleStarsAndStartsItself)
     EXPECT_TRUE(Called("naviMode(" + std::to_string(static_cast<int>(NaviMode::LInfo)) + ")"));
     EXPECT_EQ(screen->RateButton(), nullptr);
     EXPECT_EQ(screen->NotePanel(), nullptr);
+}
+
+// The new style's counters' bar leaves both sides fully: half hidden it would rest as an empty
+// strip over the title, since these screens have no task of their own.
+TEST_F(DisplayLessonScreenTest, TheCountersBarLeavesTheInfoAndResultScreensFully)
+{
+    ScorePanel::isTopBar = true;
+    TaskScript::newDoneButtonStyle = true;
+    StarScorePanel* stars = StarScorePanel::Instance();
+    ASSERT_NE(stars, nullptr);
+    ASSERT_NE(DiamondScorePanel::Instance(), nullptr);
+    MakeLesson({{3}, {2}});
+    for (const bool result : {false, true})
+    {
+        SCOPED_TRACE(result ? "result" : "info");
+        stars->SetFullHiddenMode(false);
+        DisplayLessonScreen* screen = Open(result);
+        ASSERT_NE(screen, nullptr);
+        // Where the bar rests whenever it hides (a new score may show it for a while).
+        EXPECT_EQ(ScorePanel::shared.currentHiddenPosY, ScorePanel::shared.yHiddenPosition);
+        EXPECT_NE(ScorePanel::shared.currentHiddenPosY, ScorePanel::shared.yHalfHiddenPosition);
+        // Shown for a new score, the bar's background stands behind the counters, not below them.
+        const engine::Object* background = ScorePanel::shared.topbarBgObj.Get();
+        ASSERT_NE(background, nullptr);
+        EXPECT_EQ(background->LocalPosition().y, 0.0f);
+        // The title starts below the bar's place.
+        EXPECT_FLOAT_EQ(screen->HeaderAreaPosY(), 0.5f * PelluviaController::ScreenHeight -
+                                                      (result ? PelluviaController::ScreenHeight / 100.0f *
+                                                                    AppConfig::lessonScreenTitleShiftYpc
+                                                              : 0.0f) -
+                                                      ScorePanel::shared.topbarHightBase);
+        EXPECT_GT(ScorePanel::shared.topbarHightBase, 0.0f);
+        driver.world.DestroyImmediate(screen->GetObject());
+    }
 }
 
 // The built screen counts as set, so the lesson scene's RunTaskSafe runs it at once, and only

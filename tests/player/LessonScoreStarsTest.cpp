@@ -1,3 +1,4 @@
+#include "tests/support/LogCapture.h"
 #include "player/LessonScoreStars.h"
 
 #include "app/ColorUtils.h"
@@ -9,6 +10,7 @@
 #include "ui/ItemAnim.h"
 
 #include "engine/render/LineRenderer.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
 
 namespace pelluvia::test
@@ -216,10 +218,107 @@ TEST_F(LessonScoreStarsTest, LineStyleDrawsRingsAndOneLinePerRow)
     EXPECT_EQ(row->Selector()->LocalScale(), engine::Vec3(PelluviaController::nearZeroVector));
     // The highest-scoring task carries the star icon; a done task rests in TaskDone.
     EXPECT_EQ(Anim(row->Markers()[0]).itemColor, ColorUtils::pelluviaColors[PelluviaColors::TaskDone]);
+    const engine::Object* icon = row->Markers()[2]->FindChild("icon");
+    ASSERT_NE(icon, nullptr);
+    const auto* iconSprite = icon->GetComponent<engine::SlicedSprite>();
+    ASSERT_TRUE(iconSprite && iconSprite->GetSprite());
+    EXPECT_EQ(iconSprite->GetSprite()->name, "starIcon");
+    EXPECT_TRUE(log.Containing("not found").empty()) << ::testing::PrintToString(log.Containing("not found"));
     // The line style goes to the task again on a second tap.
     row->OnScoreStarClick(1);
     row->OnScoreStarClick(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"goToTask(1)", "goToTask(1)"}));
+}
+
+float ColliderHeight(const engine::Object& object)
+{
+    const auto* box = object.GetComponent<engine::BoxCollider>();
+    return box ? box->size.y * object.LossyScale().y : 0.0f;
+}
+
+// The panel of optional tasks: two optional tasks (no stars of their own) after the second
+// starred task sit side by side just above its marker, on a strip hidden right of the screen;
+// a drag leftwards from its icon brings it in, one rightwards takes it out; a closed optional
+// marker only shakes, in developer mode it opens its task.
+TEST_F(LessonScoreStarsTest, TheOptionalTasksPanelSlidesInByADragAndOpensItsTasks)
+{
+    MakeLesson({{3}, {2}, {1}, {1}, {5}});
+    for (int i : {2, 3})
+    {
+        Task* task = lesson->GetTaskByIndex(i);
+        ASSERT_NE(task, nullptr);
+        task->isOptional = true;
+        task->isHasThumbnail = false;
+    }
+    LessonScoreStars* row = MakeRow(false);
+    ASSERT_EQ(row->scoreStarsCount(), 3);
+    EXPECT_EQ(row->OptionalTasksPanel(), nullptr) << "no panel until asked for";
+    row->SetOptionalTasksPanel(79.0f);
+    engine::Object* panel = row->OptionalTasksPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Name(), "optionalTasksPanel");
+    EXPECT_EQ(panel->Parent(), row->GetObject().FindChild("oScoreStars"));
+    EXPECT_FLOAT_EQ(panel->LocalPosition().x, row->hiddenPanelXpos);
+    EXPECT_GE(panel->LocalPosition().x -
+                  0.5f * (PelluviaController::ScreenWidth + PelluviaController::padding),
+              PelluviaController::ScreenWidth / 2.0f - 1.0f)
+        << "hidden right of the screen";
+    row->SetOptionalTasksPanel(79.0f);
+    EXPECT_EQ(row->OptionalTasksPanel(), panel) << "built once";
+
+    const std::vector<engine::Object*> optional = row->OptionalMarkers();
+    ASSERT_EQ(optional.size(), 2u);
+    ASSERT_NE(optional[0], nullptr);
+    ASSERT_NE(optional[1], nullptr);
+    EXPECT_EQ(optional[0]->GetComponent<ItemAnim>()->itemId, 2);
+    EXPECT_EQ(optional[1]->GetComponent<ItemAnim>()->itemId, 3);
+    for (const engine::Object* marker : optional)
+        EXPECT_NEAR(marker->LocalScale().y, 0.4f * row->Markers()[1]->LocalScale().y, 1e-4f)
+            << "before its pulse";
+
+    // Dragged in from its icon, out again from its middle.
+    Run(0.5);
+    const auto drag = [&](engine::Vec2 from, float dx)
+    {
+        InputS::SetSimulationMode(true);
+        for (int i = 0; i <= 10; ++i)
+        {
+            InputS::SetMousePosition({from.x + dx * static_cast<float>(i) / 10.0f, from.y});
+            InputS::SetMouseButtonDown(0, i == 0);
+            InputS::SetMouseButton(0, i < 10);
+            InputS::SetMouseButtonUp(0, i == 10);
+            driver.Steps(1, frame);
+        }
+        InputS::SetMouseButtonUp(0, false);
+        InputS::SetSimulationMode(false);
+        Run(0.5);
+    };
+    const engine::Object* icon = panel->FindChild("optIcon");
+    ASSERT_NE(icon, nullptr);
+    drag({icon->Position().x + 10.0f, icon->Position().y}, -400.0f);
+    EXPECT_EQ(row->OptionalPanelState(), LessonScoreStars::PanelState::Shown);
+    EXPECT_NEAR(panel->LocalPosition().x, row->shownPanelXpos, 0.01f);
+    // Shown, the optional markers stand side by side just above the second task's marker.
+    const engine::Object* base = row->Markers()[1];
+    for (const engine::Object* marker : optional)
+    {
+        EXPECT_GT(marker->Position().y, base->Position().y) << "above the second task's marker";
+        EXPECT_LT(marker->Position().y,
+                  base->Position().y + ColliderHeight(*base) + 2.0f * PelluviaController::padding);
+    }
+    EXPECT_FLOAT_EQ(optional[0]->Position().x, base->Position().x);
+    EXPECT_GT(optional[1]->Position().x, optional[0]->Position().x) << "side by side on one marker";
+    drag({panel->Position().x, panel->Position().y}, 300.0f);
+    EXPECT_EQ(row->OptionalPanelState(), LessonScoreStars::PanelState::Hidden);
+    EXPECT_NEAR(panel->LocalPosition().x, row->hiddenPanelXpos, 0.01f);
+
+    ASSERT_EQ(optional[0]->GetComponent<ItemAnim>()->tag1, LessonScoreStars::iconFrame) << "not open yet";
+    row->OnOptionalScoreStarClick(0);
+    EXPECT_TRUE(calls.empty()) << "a closed optional task only shakes";
+    Settings::SetDeveloperMode(true);
+    row->OnOptionalScoreStarClick(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"goToTask(3)"}));
+    Settings::SetDeveloperMode(false);
 }
 
 TEST_F(LessonScoreStarsTest, DeveloperModeOpensClosedMarkers)

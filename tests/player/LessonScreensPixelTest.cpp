@@ -7,6 +7,12 @@
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/SampleAppTexts.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
+#include "tasks/toolkit/BackgroundImageScript.h"
+
+#include "engine/physics/BoxCollider.h"
+
+#include <string>
+#include <utility>
 
 namespace pelluvia::test
 {
@@ -32,11 +38,24 @@ protected:
     }
 };
 
-TEST_F(LessonScreensPixelTest, InfoAndResultScreensOfTheSampleLesson)
+class LessonScreensWindowTest : public LessonScreensPixelTest,
+                                public ::testing::WithParamInterface<std::pair<int, int>>
 {
+};
+
+// At both window shapes: the lesson picture is never wider than the screen (on a portrait one it
+// once covered the screen's height, blown up far past both sides) and shows whole there.
+TEST_P(LessonScreensWindowTest, InfoAndResultScreensOfTheSampleLesson)
+{
+    const auto [width, height] = GetParam();
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    PelluviaController::ScreenWidth = static_cast<float>(width);
+    PelluviaController::ScreenHeight = PelluviaController::ScreenHeightUnSafe = static_cast<float>(height);
+    PelluviaController::padding = 0.0125f * static_cast<float>(height);
+    PelluviaController::safeAspect = static_cast<float>(width) / static_cast<float>(height);
     if (engine::Object* camera = driver.world.Find("MainCamera")) driver.world.DestroyImmediate(*camera);
     ::test::PixelShot shot(driver);
-    if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
+    if (!shot.Open(width, height)) GTEST_SKIP() << shot.SkipReason();
     PelluviaController::mainCamera = &shot.Camera();
     PelluviaController::IsNewNavi = true;
     LessonScoreStars::starsWoScoresStyle = true;
@@ -51,7 +70,16 @@ TEST_F(LessonScreensPixelTest, InfoAndResultScreensOfTheSampleLesson)
     shot.Steps(90);
     ASSERT_NE(info->GetLessonScoreStars(), nullptr);
     EXPECT_GT(info->GetLessonScoreStars()->scoreStarsCount(), 0);
-    EXPECT_FALSE(shot.Save("player-info").empty());
+    EXPECT_FALSE(shot.Save("player-info-" + size).empty());
+    const engine::Object* quad = BackgroundImageScript::Instance().BackgroundQuad();
+    ASSERT_NE(quad, nullptr);
+    const auto* box = quad->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_LE(box->size.x, width + 1.5f) << "the picture spreads past the screen's sides";
+    if (height > width)
+    {
+        EXPECT_LE(box->size.y, static_cast<float>(height)) << "the picture shows whole";
+    }
     // Two tasks done: the result screen's star fills with their stars.
     const std::vector<int> starred = Task::GetTaskHasStarIdxs(&*lesson->tasks, false);
     ASSERT_GE(starred.size(), 2u);
@@ -67,8 +95,13 @@ TEST_F(LessonScreensPixelTest, InfoAndResultScreensOfTheSampleLesson)
     shot.Steps(140);
     ASSERT_NE(result->ResultStarWidget(), nullptr);
     EXPECT_GT(result->ResultStarWidget()->Fill(), 0.0f);
-    EXPECT_FALSE(shot.Save("player-result").empty());
+    EXPECT_FALSE(shot.Save("player-result-" + size).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, LessonScreensWindowTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}),
+                         [](const auto& c)
+                         { return std::to_string(c.param.first) + "x" + std::to_string(c.param.second); });
 
 } // namespace
 } // namespace pelluvia::test

@@ -1,12 +1,17 @@
 #include "tests/scores/ScoresFixture.h"
 
+#include "app/AppCamera.h"
 #include "app/AppConfig.h"
 #include "app/AppRoot.h"
 #include "content/tasks/Task.h"
 #include "scores/AchievementsHandler.h"
 #include "scores/PlayGamesScript.h"
+#include "ui/PelSprite.h"
 
 #include "engine/io/Preferences.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Renderer.h"
 
 #include <algorithm>
 #include <vector>
@@ -97,6 +102,37 @@ TEST_F(AchievementsHandlerTest, PopupsShowOneAfterAnotherAndAddTheirRewardWhenTh
     StepSeconds(3.7);
     EXPECT_EQ(Scores::RewardScores(), 30);
     EXPECT_FALSE(handler.PopupIsShown());
+}
+
+// The popup slides in from the top over the task: it is drawn in front of the task's title,
+// whose bubble sorts on a canvas of its own (a stand-in here, where the popup comes to rest).
+TEST_F(AchievementsHandlerTest, ThePopupIsDrawnOverTheTasksTitle)
+{
+    AppCamera::Create(driver.world, 720);
+    auto& renderer = driver.world.GetOrAddSystem<engine::Renderer>();
+    PelSprite* title = PelSprite::CreateSpriteFromCollection("TaskTitle", nullptr, {900.0f, 120.0f},
+                                                             "ButtonIconCollection", "circleR40", false,
+                                                             false, 0.5f, 1.0f, engine::Anchor::MiddleCenter);
+    ASSERT_NE(title, nullptr);
+    title->GetObject().SetLocalPosition({0.0f, 300.0f, -10.0f});
+    title->GetObject().AddComponent<engine::Canvas>().overrideSorting = true;
+
+    AchievementsHandler& handler = Handler();
+    handler.UnlockAchievement(Ids::ShareApp, false);
+    StepSeconds(1.0);
+    ASSERT_TRUE(handler.PopupIsShown());
+    const auto index = [&](const engine::Object* of)
+    {
+        const auto& order = renderer.DrawOrder();
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i].drawable && &order[i].drawable->GetObject() == of) return static_cast<int>(i);
+        return -1;
+    };
+    const int titleAt = index(&title->GetObject());
+    const int popupAt = index(handler.Popup());
+    ASSERT_GE(titleAt, 0);
+    ASSERT_GE(popupAt, 0);
+    EXPECT_GT(popupAt, titleAt) << "the popup is drawn under the task's title";
 }
 
 TEST_F(AchievementsHandlerTest, NoPopupInMovieModeUntilItEnds)

@@ -25,6 +25,7 @@ protected:
     {
         ScoresTest::SetUp();
         Settings::SetUserAgeString("9");
+        GamesService::state.available = true;
         PlayGamesScript::state.achievementIds = {
             {Ids::ShareApp, "CgkI-share"}, {Ids::Painter, "CgkI-painter"}, {Ids::Rookie, "CgkI-rookie"}};
         GamesService::state.records = {

@@ -30,10 +30,12 @@ engine::Camera& TestScreen::AddHeadlessCamera(engine::World& world, float paddin
 
 void TestScreen::UseWindow(PixelShot& shot)
 {
-    PelluviaController::ScreenHeight = PelluviaController::ScreenHeightUnSafe = height;
-    PelluviaController::ScreenWidth = width;
-    PelluviaController::padding = 9.0f; // 1.25 % of the height, as the app measures it
-    PelluviaController::safeAspect = width / height;
+    const float w = static_cast<float>(shot.World().GetScreen().width);
+    const float h = static_cast<float>(shot.World().GetScreen().height);
+    PelluviaController::ScreenHeight = PelluviaController::ScreenHeightUnSafe = h;
+    PelluviaController::ScreenWidth = w;
+    PelluviaController::padding = 0.0125f * h; // as the app measures it
+    PelluviaController::safeAspect = w / h;
     PelluviaController::mainCamera = shot.Camera();
     PelluviaController::oObjects = &shot.World().CreateObject("Objects");
     PelluviaController::objectsTrf = PelluviaController::oObjects;

@@ -30,7 +30,7 @@ public:
     // (`padding` in pixels). Returns the camera.
     static engine::Camera& AddHeadlessCamera(engine::World& world, float padding);
 
-    // The metrics of `shot`'s window, opened at the default size, as the app has them on that
+    // The metrics of `shot`'s window (of any size it was opened at), as the app has them on that
     // window: its camera as the main camera, the padding unit 1.25 % of the height, the whole
     // window safe, and an "Objects" root (the root every screen is built under) in its world.
     static void UseWindow(PixelShot& shot);
