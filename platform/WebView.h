@@ -56,8 +56,8 @@ public:
     static const std::string& UnavailableReason() { return state.unavailableReason; }
     static void ResetForTests() { state = WebViewState(); }
 
-    // An address outside the loaded place that the page tried to open.
-    static inline engine::Signal<const std::string&> externalLinkRequested;
+    // An address outside the loaded place that the page tried to open, and the view it asked from.
+    static inline engine::Signal<const std::string&, WebView&> externalLinkRequested;
 
     // "scheme://host[:port]" of an http(s) address, lower case; empty for anything else.
     static std::string OriginOf(std::string_view url);

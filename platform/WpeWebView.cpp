@@ -566,7 +566,8 @@ void WpeWebView::Update()
     for (const std::string& link : std::exchange(native->externalLinks, {}))
     {
         engine::Log::Info("The page asked to open an address outside the app: " + OriginOf(link));
-        externalLinkRequested.Raise(link);
+        externalLinkRequested.Raise(link, *this);
+        if (!native) return;
     }
     if (!native) return;
     std::vector<std::string> messages = std::exchange(native->messages, {});

@@ -155,8 +155,8 @@ TEST_F(WpeWebViewTest, APageStaysOnItsPlaceAndAsksTheAppForOtherAddresses)
     std::ofstream(folder / "page.html") << testPage;
     std::vector<std::string> asked;
     engine::Object& listener = shot.World().CreateObject("Listener");
-    WebView::externalLinkRequested.Subscribe(listener,
-                                             [&asked](const std::string& url) { asked.push_back(url); });
+    WebView::externalLinkRequested.Subscribe(listener, [&asked](const std::string& url, WebView&)
+                                             { asked.push_back(url); });
     WpeWebView& view = MakeView(true);
     ASSERT_EQ(view.LoadURL(engine::FileUrlFromPath(folder / "page.html")), std::nullopt);
     ASSERT_TRUE(StepUntil([&] { return Received("ready"); }));
