@@ -69,9 +69,9 @@ public:
     static inline engine::Signal<std::string_view, std::string_view, std::string_view, bool>
         checkNetworkMessageRequested;
     static void DownloadFailedCheckNetworkMessage(std::string_view subhint, bool force);
-    // What arrived was refused as damaged: no network advice, since fetching it again would
-    // bring the same bytes.
-    static void DamagedContentMessage(std::string_view subhint, bool force);
+    // What arrived was refused as damaged or incomplete: the app text `textKey` says so, with no
+    // network advice, since fetching it again would bring the same bytes.
+    static void DamagedContentMessage(std::string_view textKey, std::string_view subhint, bool force);
     // Logs a failed download; also a warning event unless the error is a resolve failure,
     // a time-out or "Gateway Timeout".
     static void ReportWWWErrorIfNeeded(std::string_view url, std::string_view errStr, std::string_view type);

@@ -262,7 +262,7 @@ void TaskMiniGameScript::LoadGame()
     if (gameRunning) return;
     if (bundleRefused)
     {
-        DownloadScript::DamagedContentMessage("not loading", true);
+        DownloadScript::DamagedContentMessage("ContentDamaged", "not loading", true);
         return;
     }
     gameRunning = true;
@@ -311,7 +311,7 @@ engine::Routine TaskMiniGameScript::LaodGameIe()
                 screen->ExitFromMiniGame(false);
                 if (screen->bundleRefused)
                 {
-                    DownloadScript::DamagedContentMessage("not loading", true);
+                    DownloadScript::DamagedContentMessage("ContentDamaged", "not loading", true);
                     TaskScreenEvents::forwardTimerChanged.Raise(0.0f, false);
                 }
                 else

@@ -94,6 +94,19 @@ void ExpectFailure(DownloadLessonFixture& f, const std::shared_ptr<Lesson>& less
     EXPECT_EQ(event["reason"].rfind(reasonStart, 0), 0u) << event["reason"];
 }
 
+// The messages a foreground job asks the screens to show while `run` runs.
+std::vector<std::string> Messages(DownloadLessonFixture& f, const std::function<void()>& run)
+{
+    std::vector<std::string> shown;
+    engine::Object& listener = f.driver->world.CreateObject("Message listener");
+    pelluvia::DownloadScript::checkNetworkMessageRequested.Subscribe(
+        listener, [&shown](std::string_view message, std::string_view, std::string_view, bool)
+        { shown.emplace_back(message); });
+    run();
+    f.driver->world.DestroyImmediate(listener);
+    return shown;
+}
+
 LessonSpec Extra(int number, int priority = 0)
 {
     LessonSpec spec;
@@ -535,7 +548,8 @@ const std::vector<Scenario>& Scenarios()
          [](auto& f, const auto& spec, const auto& lesson)
          {
              f.server->Script(spec.ImagesZip(), Fault::NotFound);
-             RunToEnd(f, spec, lesson);
+             const std::vector<std::string> messages = Messages(f, [&] { RunToEnd(f, spec, lesson); });
+             EXPECT_EQ(messages, std::vector<std::string>{"CheckNetworkHint"});
          },
          [](auto& f, const auto& spec, const auto& lesson)
          {
@@ -593,6 +607,47 @@ const std::vector<Scenario>& Scenarios()
              EXPECT_FALSE(pelluvia::Storage::FileExists(spec.Raster() + "b.png"));
              EXPECT_TRUE(pelluvia::Settings::IsHttpErrorForAsset(spec.Raster() + "b.png", spec.ts));
              EXPECT_EQ(f.ArchiveRequests(spec), 0);
+         }},
+        {"AFileTheServerLacksLeavesTheRestOfTheLessonPlayable",
+         [](LessonSpec& spec) { spec.absent = {"b.png"}; }, RunToEnd,
+         [](auto& f, const auto& spec, const auto& lesson)
+         {
+             ExpectSuccess(f, lesson);
+             EXPECT_FALSE(pelluvia::Storage::FileExists(spec.Raster() + "b.png"));
+             EXPECT_TRUE(pelluvia::Storage::FileExists(spec.Raster() + "a.png"));
+             EXPECT_TRUE(pelluvia::Settings::IsHttpErrorForAsset(spec.Raster() + "b.png", spec.ts));
+         }},
+        {"ManyFilesTheServerLacksLeaveTheRestOfTheLessonPlayable",
+         [](LessonSpec& spec)
+         {
+             spec.images = {"a.png", "b.png", "c.png", "d.png", "e.png", "f.png"};
+             spec.absent = {"b.png", "c.png", "d.png", "e.png", "f.png"};
+         },
+         RunToEnd,
+         [](auto& f, const auto& spec, const auto& lesson)
+         {
+             ExpectSuccess(f, lesson);
+             EXPECT_TRUE(pelluvia::Storage::FileExists(spec.Raster() + "a.png"));
+             EXPECT_TRUE(pelluvia::Settings::IsHttpErrorForAsset(spec.Raster() + "f.png", spec.ts));
+         }},
+        {"MoreFilesThanAreAskedOneByOneMissingOnTheServerSayTheLessonIsIncomplete",
+         [](LessonSpec& spec)
+         {
+             spec.images.clear();
+             for (int i = 0; i < 75; ++i)
+                 spec.images.push_back("i" + std::to_string(i) + ".png");
+             spec.absent = {spec.images.begin() + 1, spec.images.end()};
+         },
+         [](auto& f, const auto& spec, const auto& lesson)
+         {
+             const std::vector<std::string> messages = Messages(f, [&] { RunToEnd(f, spec, lesson); });
+             EXPECT_EQ(messages, std::vector<std::string>{"LessonIncomplete"}) << "no network advice";
+         },
+         [](auto& f, const auto& spec, const auto& lesson)
+         {
+             ExpectFailure(f, lesson, "good");
+             EXPECT_TRUE(pelluvia::Storage::FileExists(spec.Raster() + "i0.png"));
+             EXPECT_EQ(f.server->Count(spec.ImagesZip()), 3);
          }},
         {"SingleFileServerErrorFallsBackToTheArchive",
          [](LessonSpec& spec)
