@@ -50,6 +50,12 @@ bool TaskCrossword::UpdateFromJson(const Json& node)
     };
     readList(*vertical, vcwData);
     readList(*horizontal, hcwData);
+    // A word written as blank has no cell to fill in: the crossword could never be finished.
+    for (const Json* list : {vertical, horizontal})
+        for (const Json& entry : *list)
+            if (TaskJson::IsString(entry, "word") &&
+                JsonUtil::GetString(entry, "word").find_first_not_of(" \t\r\n") == std::string::npos)
+                return Fail("crossword word " + std::to_string(JsonUtil::GetInt(entry, "id")) + " is empty");
     for (const std::vector<CwData>* list : {&vcwData, &hcwData})
         for (const CwData& word : *list)
             if (auto refused = TaskBounds::Position("crossword word " + std::to_string(word.id), word.iCol,
