@@ -46,7 +46,9 @@ void RunToEnd(DownloadLessonFixture& f, const LessonSpec&, const std::shared_ptr
     ASSERT_TRUE(f.RunToEnd(*lesson));
 }
 
-// Steps frames until the lesson's image archive request has received bytes.
+// Steps frames until the lesson's image archive request has received the half the server sends
+// before it stalls: the stall is timed from the last bytes, so a test that started counting
+// while some were still on their way would see the job end late.
 void RunUntilArchiveBytes(DownloadLessonFixture& f, const LessonSpec& spec,
                           const std::shared_ptr<Lesson>& lesson)
 {
@@ -55,14 +57,11 @@ void RunUntilArchiveBytes(DownloadLessonFixture& f, const LessonSpec& spec,
         {
             const Controller* job = f.Job(*lesson);
             return job && job->wwwInProgress && f.server->Count(spec.ImagesZip()) > 0 &&
-                   job->stats.totalDownloadedBytes > job->stats.downloadedSize;
+                   job->stats.currentSize > 0 &&
+                   // The half, short of a byte of an odd-sized archive.
+                   job->stats.totalDownloadedBytes - job->stats.downloadedSize >=
+                       job->stats.currentSize * 49 / 100;
         }));
-    // The half the server sends may come in more than one read.
-    for (int i = 0; i < 5; ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        f.driver->Step(0.001);
-    }
 }
 
 // Steps in 0.5 s frames: alive for `alive` seconds of stall, gone `more` seconds later.
