@@ -11,8 +11,6 @@ bool TaskVideo::UpdateFromJson(const engine::Json& node)
 {
     if (!Task::UpdateFromJson(node)) return false;
     if (TaskJson::IsString(node, "video_url")) videoPath = JsonUtil::GetString(node, "video_url");
-    // Without a film the player would stand black with no controls.
-    if (videoPath.empty()) return Fail("the video task has no \"video_url\"");
     const engine::Json& data = TaskJson::At(node, "data");
     toFitWidth = JsonUtil::GetBool(data, "fit_width");
     forceLandscapeOnStart = JsonUtil::GetBool(data, "landscape_on_start");

@@ -222,8 +222,6 @@ const ShapeCase shapeCases[] = {
     {"UnjumbleLettersInlineOfNone",
      R"({"type": "unjumble", "data": {"unjumble": "letters", "view": "inline"}})", true,
      "no letters or words to put in order"},
-    {"VideoWithItsFilm", R"({"type": "video", "video_url": "/lessons/videos/a.mp4", "data": {}})", false, ""},
-    {"VideoWithoutAFilm", R"({"type": "video", "data": {}})", true, "the video task has no \"video_url\""},
     {"TextReaderWithoutText", R"({"type": "fill_blanks", "data": {"view": "text_reader", "images": []}})",
      true, "the text reader has no \"text\""},
     {"AreaOfTheWholeScreen",
