@@ -290,7 +290,10 @@ void DownloadLessonAssetsController::DownloadFailed(std::string_view reason)
     StopDownload();
     AppRoot::DownloadsFinished(lesson->number, lesson->language);
     SendAnEvent("assetsFinishedDownload", "failed", true, reason);
-    if (!isBackground) DownloadScript::DownloadFailedCheckNetworkMessage(reason, false);
+    if (!isBackground && filesLackedOnServer)
+        DownloadScript::DamagedContentMessage("LessonIncomplete", reason, false);
+    else if (!isBackground)
+        DownloadScript::DownloadFailedCheckNetworkMessage(reason, false);
     const OnFinishedCallback callback = std::move(OnFinished);
     const int number = lesson->number;
     const std::string language = lesson->language;
@@ -778,7 +781,10 @@ engine::Routine DownloadLessonAssetsController::FirstPass(bool avoidZips, bool i
         if (stats.retryCount > 0) Dbg::Log(line, Dbg::Red, false);
         if (avoidZips || !NeedsUpdate(kind) || stats.retryCount > 0)
         {
-            co_await CheckAllFilesAndDownloadMissing(kind, avoidZips ? 70 : 4);
+            // Up to 70 files the extracted archive lacked are asked one by one: one answered
+            // "not found" is recorded and no longer demanded, so the lesson opens without it.
+            const bool archiveLacksThem = archivesExtracted.contains(kind);
+            co_await CheckAllFilesAndDownloadMissing(kind, avoidZips || archiveLacksThem ? 70 : 4);
             if (NeedsUpdate(kind))
                 Dbg::Log("Lesson#" + number + " asset " + std::string(Lesson::AssetTypeName(kind)) +
                              " needsUpdate=True) after CheckAllFilesAndDownloadMissing()",
@@ -882,6 +888,7 @@ engine::Routine DownloadLessonAssetsController::FetchArchives()
 
 void DownloadLessonAssetsController::FinalCheck()
 {
+    filesLackedOnServer = false;
     std::vector<std::string> missing;
     for (const AssetType kind : primaryList)
     {
@@ -906,6 +913,7 @@ void DownloadLessonAssetsController::FinalCheck()
     }
     if (!missing.empty())
     {
+        filesLackedOnServer = failureReason == "good";
         std::string names;
         for (const std::string& path : missing)
             names += Storage::GetFileName(path) + ";";
@@ -1083,7 +1091,10 @@ engine::Routine DownloadLessonAssetsController::DownloadAndUnzip(std::string pat
                 if (isAlphabet)
                     alphabet->SetNeedAssetsUpdate(!alphabet->CheckAllLocalImages());
                 else
+                {
                     lesson->AssetTypeFullyDownloaded(type);
+                    archivesExtracted.insert(type);
+                }
                 SetNeedsUpdate(type, mayStillNeedUpdate, false);
             }
             else

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -235,6 +236,12 @@ public:
     bool shouldRetry = false;
     std::string retryReason;
     bool mayNeedNewerJson = false;
+    // Lesson kinds whose archive this job extracted: files still missing afterwards are not in
+    // it, so a later attempt asks them one by one instead of fetching the archive again.
+    std::set<AssetType> archivesExtracted;
+    // The last attempt found files still missing although every request of it succeeded: the
+    // server's copy of the lesson lacks them, which no network check mends.
+    bool filesLackedOnServer = false;
 
     DownloadLessonAssetsController();
     ~DownloadLessonAssetsController() override;

@@ -230,8 +230,7 @@ void LessonTaskListReader::Read(Lesson& lesson, const Json& root, Lesson::TaskPa
         }
         if (!model)
         {
-            models[i] = CreateErrorTask(lesson, task, TextUtils::ToCamelCase(properties.type), failure,
-                                        static_cast<int>(i));
+            models[i] = CreateErrorTask(lesson, task, properties, failure, static_cast<int>(i));
             continue;
         }
         GroupScene(groups, scene.scene, scene.number, model.get());
@@ -402,9 +401,10 @@ std::unique_ptr<Task> LessonTaskListReader::CreateModel(Lesson& lesson, const Js
 }
 
 std::unique_ptr<Task> LessonTaskListReader::CreateErrorTask(Lesson& lesson, const Json& task,
-                                                            std::string_view camelType,
+                                                            const Lesson::SomeTaskProperties& properties,
                                                             std::string_view message, int entryIndex)
 {
+    const std::string camelType = TextUtils::ToCamelCase(properties.type);
     const std::string trace = "  at Lesson.UpdateTasksFromJson(), entry " + std::to_string(entryIndex) +
                               " of \"tasks\" in lesson #" + std::to_string(lesson.number);
     // A refused task may be megabytes long: the log keeps its start.
@@ -426,8 +426,15 @@ std::unique_ptr<Task> LessonTaskListReader::CreateErrorTask(Lesson& lesson, cons
     if (self) error->mediaLesson = MediaForTasks(*self);
     error->type = "error";
     error->taskId = JsonUtil::GetInt(task, "id");
-    error->title = engine::Utf::ToUtf16("Lesson.UpdateFromJson(): Task “" + std::string(camelType) +
-                                        "” cannot be displayed");
+    // It stands in the refused task's place: shown where that task would have been shown.
+    error->isVisible = properties.isVisible;
+    error->isHiddenByCantRead = properties.hiddenByCantRead;
+    error->isOptional = properties.taskIsOptional;
+    error->taskLvls = properties.taskLevels;
+    error->belongsToGroupId = properties.belongsToGroupId;
+    error->flow = static_cast<Task::Flow>(properties.flow);
+    error->title =
+        engine::Utf::ToUtf16("Lesson.UpdateFromJson(): Task “" + camelType + "” cannot be displayed");
     error->description = engine::Utf::ToUtf16("Unknown error while creating this task: “" +
                                               std::string(message) + "”. Stack trace:\n\n" + trace);
     return error;

@@ -52,9 +52,11 @@ private:
     static std::unique_ptr<Task> CreateModel(Lesson& lesson, const engine::Json& task,
                                              const Lesson::SomeTaskProperties& properties,
                                              std::string& failure);
+    // The error task in a refused entry's place: it keeps the entry's id, visibility, levels,
+    // group and flow, so the lesson shows it where the refused task would have been.
     static std::unique_ptr<Task> CreateErrorTask(Lesson& lesson, const engine::Json& task,
-                                                 std::string_view camelType, std::string_view message,
-                                                 int entryIndex);
+                                                 const Lesson::SomeTaskProperties& properties,
+                                                 std::string_view message, int entryIndex);
 };
 
 } // namespace pelluvia

@@ -411,6 +411,9 @@ Console::ServerFields(const Log& log, std::string_view history, std::optional<st
 void Console::LogToPelluviaServer(const Log& log, std::optional<std::string_view> fullLog,
                                   std::optional<std::string_view> exLogType)
 {
+    // A failed log post's own warning is not posted: it would fail alike, and each failure
+    // would make the next post.
+    if (log.message.find(exceptionUrl) != std::string::npos) return;
     const std::string history =
         fullLog ? std::string(*fullLog) : GetLastLogLines(log.type, backEndDestination, false);
     engine::HttpForm form;

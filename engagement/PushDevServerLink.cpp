@@ -1,6 +1,7 @@
 #include "engagement/PushDevServerLink.h"
 
 #include "app/AppRoot.h"
+#include "app/Dbg.h"
 #include "platform/PushClient.h"
 #include "storage/Backend.h"
 
@@ -41,23 +42,47 @@ void PushDevServerLink::Start()
 
 engine::Routine PushDevServerLink::PollIe()
 {
-    while (true)
+    float wait = pollSeconds;
+    while (!backoff.Stopped())
     {
-        co_await engine::WaitSeconds(pollSeconds);
+        co_await engine::WaitSeconds(wait);
+        wait = pollSeconds;
         const std::string& userId = PushClient::Subscription().userId;
         if (userId.empty() || !Backend::IsLoopbackHost(Backend::ApiHost())) continue;
-        // The reply may come after this component is gone: the flag is shared, not on the frame.
-        auto answered = std::make_shared<bool>(false);
+        // The reply may come after this component is gone: the outcome is shared, not on the frame.
+        struct Outcome
+        {
+            bool answered = false;
+            bool failed = false;
+            int status = 0;
+        };
+        auto outcome = std::make_shared<Outcome>();
         Backend::SendPostRequest(pollPath, std::map<std::string, std::string>{{"player_id", userId}},
-                                 [answered](std::optional<std::string> reply)
+                                 [outcome](std::optional<std::string> reply, int status)
                                  {
-                                     *answered = true;
+                                     outcome->answered = true;
+                                     outcome->failed = !reply;
+                                     outcome->status = status;
                                      if (!reply) return;
                                      const AppRoot* root = AppRoot::GetInstance();
                                      Deliver(*reply, !root || !root->isAppInBackground);
                                  });
-        while (!*answered)
+        const Outcome* seen = outcome.get();
+        while (!seen->answered)
             co_await engine::NextFrame();
+        if (!outcome->failed)
+        {
+            backoff.Succeeded();
+            continue;
+        }
+        if (engine::Backoff::MeansNoEndpoint(outcome->status))
+        {
+            backoff.Stop();
+            Dbg::LogWarning("The server has no push queue (HTTP " + std::to_string(outcome->status) +
+                            "): it is not asked again in this session");
+            co_return;
+        }
+        wait = static_cast<float>(backoff.Failed().count()) / 1000.0f;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/PelluviaController.h"
 
 #include "engine/core/Routine.h"
+#include "engine/net/Backoff.h"
 
 #include <string_view>
 
@@ -27,8 +28,15 @@ public:
 
     void Start() override;
 
+    // Failed polls wait longer each time, from pollSeconds up to three minutes; a server
+    // without the queue (404, 501) is not asked again.
+    const engine::Backoff& PollBackoff() const { return backoff; }
+
 private:
     engine::Routine PollIe();
+
+    engine::Backoff backoff{std::chrono::milliseconds(static_cast<int>(pollSeconds * 1000)),
+                            std::chrono::minutes(3)};
 };
 
 } // namespace pelluvia

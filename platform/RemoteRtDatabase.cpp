@@ -372,6 +372,9 @@ void RemoteRtDatabase::Poll()
             OnClosed();
         else if (happening.kind == RtSocket::Happening::Kind::Message)
             OnMessage(happening.text);
+        else if (happening.kind == RtSocket::Happening::Kind::Unavailable)
+            engine::Log::Warning("The server has no real-time database (HTTP " + happening.text +
+                                 "): it is not asked again in this session");
     }
     ExpireReads();
     std::deque<std::function<void()>> now;

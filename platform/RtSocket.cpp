@@ -2,6 +2,7 @@
 
 #include "platform/RtWire.h"
 
+#include "engine/net/Backoff.h"
 #include "engine/net/NetworkGuard.h"
 
 #include <boost/asio.hpp>
@@ -22,8 +23,10 @@ namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
+// After failures the waits double from firstRetry up to lastRetry (with jitter): a server that
+// is down is not asked several times a second for the rest of the session.
 constexpr auto firstRetry = std::chrono::milliseconds(200);
-constexpr auto lastRetry = std::chrono::milliseconds(2000);
+constexpr auto lastRetry = std::chrono::minutes(3);
 
 } // namespace
 
@@ -32,7 +35,8 @@ class RtSocket::Connection final : public std::enable_shared_from_this<Connectio
 {
 public:
     Connection(asio::io_context& context, std::string hostName, int portNumber)
-        : io(context), host(std::move(hostName)), port(portNumber), resolver(context), retry(context)
+        : io(context), host(std::move(hostName)), port(portNumber), resolver(context), retry(context),
+          backoff(firstRetry, lastRetry)
     {
     }
 
@@ -105,14 +109,19 @@ private:
                 beast::get_lowest_layer(*self->ws).expires_never();
                 self->ws->set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
                 self->ws->read_message_max(RtWire::maxMessageBytes);
-                self->ws->async_handshake(self->host + ":" + std::to_string(self->port),
+                self->reply = {};
+                self->ws->async_handshake(self->reply, self->host + ":" + std::to_string(self->port),
                                           std::string(RtWire::socketPath),
                                           [self, gen](beast::error_code handshakeError)
                                           {
                                               if (gen != self->generation) return;
+                                              // A server without the database: not asked again.
+                                              if (handshakeError &&
+                                                  engine::Backoff::MeansNoEndpoint(self->reply.result_int()))
+                                                  return self->Unavailable();
                                               if (handshakeError || self->stopped) return self->Retry();
                                               self->open = true;
-                                              self->delay = firstRetry;
+                                              self->backoff.Succeeded();
                                               self->Deliver(Happening{Happening::Kind::Opened, {}});
                                               self->Read();
                                           });
@@ -157,11 +166,17 @@ private:
         Retry();
     }
 
+    void Unavailable()
+    {
+        backoff.Stop();
+        Drop();
+        Deliver(Happening{Happening::Kind::Unavailable, std::to_string(reply.result_int())});
+    }
+
     void Retry()
     {
-        if (stopped) return;
-        retry.expires_after(delay);
-        delay = std::min(delay * 2, lastRetry);
+        if (stopped || backoff.Stopped()) return;
+        retry.expires_after(backoff.Failed());
         retry.async_wait(
             [self = shared_from_this()](beast::error_code error)
             {
@@ -183,7 +198,8 @@ private:
     std::unique_ptr<websocket::stream<beast::tcp_stream>> ws;
     beast::flat_buffer buffer;
     std::deque<std::string> outbox;
-    std::chrono::milliseconds delay = firstRetry;
+    engine::Backoff backoff;
+    websocket::response_type reply;
     unsigned generation = 0;
     bool open = false;
     bool stopped = false;

@@ -16,7 +16,9 @@ namespace pelluvia
 
 // The real-time database client's WebSocket to the development server (RtWire), kept open on
 // a thread of its own: it connects to ws://host:port/rt/v1, and after a failure or a lost
-// connection tries again after 0.2 s, doubling up to 2 s, until destroyed. The main thread
+// connection tries again after 0.2 s, doubling up to 3 minutes with jitter (engine::Backoff),
+// until destroyed. A server that answers the upgrade with 404 or 501 has no database: the
+// socket tells Unavailable (with the status as its text) and tries no more. The main thread
 // sends with Send (dropped while not connected: the database resends what matters when the
 // connection returns) and takes what happened, in order, with Take. The host passes the
 // network guard (engine::NetworkGuard) before every attempt.
@@ -30,6 +32,7 @@ public:
             Opened,
             Message,
             Closed,
+            Unavailable,
         };
         Kind kind = Kind::Message;
         std::string text;

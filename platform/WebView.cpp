@@ -62,6 +62,46 @@ bool WebView::IsWithin(std::string_view loaded, std::string_view url)
     return !target.empty() && target.starts_with(folder) && target.find("/../") == std::string::npos;
 }
 
+bool WebView::IsPagePart(std::string_view loaded, std::string_view url)
+{
+    const std::string scheme = Lower(url.substr(0, url.find(':')));
+    if (scheme == "data" || scheme == "blob" || scheme == "about") return true;
+    // The app's own pages, loaded from files, share styles and scripts across their folders.
+    if (!FileFolderOf(loaded).empty()) return scheme == "file";
+    return IsWithin(loaded, url);
+}
+
+std::string WebView::PagePartRules(std::string_view loaded)
+{
+    // The place as the start of an address, its regular-expression characters escaped.
+    std::string place = OriginOf(loaded);
+    place = !place.empty() ? place + "/" : !FileFolderOf(loaded).empty() ? "file://" : "";
+    // Each regular-expression character is escaped for the expression, then for JSON.
+    std::string pattern = "^";
+    for (const char c : place)
+    {
+        if (c == '\\')
+            pattern += R"(\\\\)";
+        else if (c == '"')
+            pattern += R"(\")";
+        else if (std::string_view(".*+?^$()[]{}|").find(c) != std::string_view::npos)
+            pattern += std::string(R"(\\)") + c;
+        else
+            pattern += c;
+    }
+    const auto allow = [](const std::string& filter)
+    {
+        return R"({"trigger": {"url-filter": ")" + filter +
+               R"("}, "action": {"type": "ignore-previous-rules"}})";
+    };
+    std::string rules = R"([{"trigger": {"url-filter": ".*"}, "action": {"type": "block"}})";
+    for (const char* scheme : {"^data:", "^blob:", "^about:"})
+        rules += ", " + allow(scheme);
+    // A place that cannot be named (no origin, no folder) lets nothing else through.
+    if (!place.empty()) rules += ", " + allow(pattern);
+    return rules + "]";
+}
+
 std::string WebView::BridgeCall(std::string_view msg)
 {
     return "window.webkit.messageHandlers.pelluvia.postMessage(String(" + std::string(msg) + "))";

@@ -39,7 +39,8 @@ struct WebViewState
 // The page stays within the place the app loaded: a navigation to another scheme, host or port
 // (or, for a file, outside the loaded file's folder) is refused and, for http(s) addresses,
 // raised as externalLinkRequested, which the app opens in the system browser behind the
-// parental gate.
+// parental gate. Its parts (pictures, scripts, styles, XHR, fetch, WebSockets) come only from
+// that place too: any other request is refused and logged.
 class WebView : public engine::Component
 {
 public:
@@ -56,14 +57,21 @@ public:
     static const std::string& UnavailableReason() { return state.unavailableReason; }
     static void ResetForTests() { state = WebViewState(); }
 
-    // An address outside the loaded place that the page tried to open.
-    static inline engine::Signal<const std::string&> externalLinkRequested;
+    // An address outside the loaded place that the page tried to open, and the view it asked from.
+    static inline engine::Signal<const std::string&, WebView&> externalLinkRequested;
 
     // "scheme://host[:port]" of an http(s) address, lower case; empty for anything else.
     static std::string OriginOf(std::string_view url);
     // True when url stays within the place of loaded: the same http(s) origin, or for a
     // "file://" page a file in the loaded file's folder (or below it), or "about:blank".
     static bool IsWithin(std::string_view loaded, std::string_view url);
+    // Whether a page loaded from `loaded` may fetch url as one of its parts (a picture, script,
+    // style, XHR, fetch or WebSocket): an address of the loaded http(s) origin, for one of the
+    // app's own pages loaded from a file any file, or a "data:", "blob:" or "about:" address of
+    // the page itself.
+    static bool IsPagePart(std::string_view loaded, std::string_view url);
+    // WebKit content rules (JSON) that block every load but those IsPagePart allows.
+    static std::string PagePartRules(std::string_view loaded);
     // The script expression a page (or the app's bridge) uses to post msg to the app.
     static std::string BridgeCall(std::string_view msg);
 

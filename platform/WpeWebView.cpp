@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/io/FileSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <set>
 #include <utility>
 
 namespace pelluvia
@@ -42,6 +45,11 @@ struct WpeProcessState
     bool tried = false;
     bool ok = false;
     std::string why;
+    // The views' one context, ephemeral: the pages' cache, cookies and storage live in memory
+    // only, so nothing is written under $HOME and no run sees an earlier run's pages.
+    WebKitWebContext* context = nullptr;
+    // Compiled page-part rules, kept in the data folder.
+    WebKitUserContentFilterStore* rules = nullptr;
 };
 
 WpeProcessState& ProcessState()
@@ -49,6 +57,41 @@ WpeProcessState& ProcessState()
     static WpeProcessState state;
     return state;
 }
+
+// Runs before each page's own scripts and names to the app every part the page asks for
+// (elements' pictures, styles and scripts, XHR, fetch, WebSockets); the app logs those outside
+// the page's place, which the content rules refuse. It only reports: the rules do the refusing.
+constexpr const char* partReporter = R"js((function () {
+  var report = function (u) {
+    try { window.webkit.messageHandlers.pelluviaPart.postMessage(String(new URL(String(u), location.href))); }
+    catch (e) {}
+  };
+  var fetch0 = window.fetch;
+  if (fetch0) window.fetch = function (input, init) {
+    report(input && input.url ? input.url : input); return fetch0.apply(this, arguments); };
+  var open0 = XMLHttpRequest.prototype.open;
+  XMLHttpRequest.prototype.open = function (method, url) { report(url); return open0.apply(this, arguments); };
+  var Socket0 = window.WebSocket;
+  if (Socket0) {
+    window.WebSocket = function (url, protocols) {
+      report(url); return protocols === undefined ? new Socket0(url) : new Socket0(url, protocols); };
+    window.WebSocket.prototype = Socket0.prototype;
+  }
+  document.addEventListener('error', function (e) {
+    var t = e.target; if (t && (t.src || t.href)) report(t.src || t.href); }, true);
+})();)js";
+// Its message handler's name.
+constexpr const char* partHandlerName = "pelluviaPart";
+
+// The data key under which a WebKit view names its Native.
+constexpr const char* nativeKey = "pelluvia-native";
+
+// A page load waiting for its page-part rules to compile.
+struct PendingLoad
+{
+    GWeakRef view;
+    std::string address;
+};
 
 // The keys passed to the page as themselves (text arrives through the typed string).
 struct KeyMapping
@@ -83,6 +126,10 @@ struct WpeWebView::Native
     std::vector<std::string> externalLinks;
     std::vector<std::string> scripts;
     std::vector<std::string> errors;
+    // Parts the page asked for outside its place, refused (origins or schemes only), each
+    // logged once per load: a page asking in a loop cannot flood the log.
+    std::vector<std::string> refusedParts;
+    std::set<std::string> refusedSeen;
     // One converted row of pixels (R, G, B, A bytes).
     std::vector<std::uint32_t> row;
     // Pointer state last sent to the page.
@@ -99,6 +146,8 @@ struct WpeWebView::Native
     static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data);
     static void OnProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data);
     static void OnScriptDone(GObject* source, GAsyncResult* result, gpointer);
+    static void OnRulesSaved(GObject* store, GAsyncResult* result, gpointer data);
+    static void OnPartRefused(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data);
 
     void CopyFrame(wl_shm_buffer* shm);
 };
@@ -111,12 +160,19 @@ bool WpeWebView::Available(std::string& why)
         state.tried = true;
         // The page's accessibility bridge would look for a session bus this app does not use.
         g_setenv("NO_AT_BRIDGE", "1", FALSE);
+        // Settings WebKit reads through GLib stay in memory, not in a dconf file under $HOME.
+        g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
         if (!wpe_loader_init("libWPEBackend-fdo-1.0.so.1"))
             state.why = "the WPE back end libWPEBackend-fdo-1.0.so.1 could not be loaded";
         else if (!wpe_fdo_initialize_shm())
             state.why = "the WPE back end's shared-memory export could not start";
         else
+        {
             state.ok = true;
+            state.context = webkit_web_context_new_ephemeral();
+            const std::string folder = (engine::FileSystem::DataFolder() / "webview-rules").string();
+            state.rules = webkit_user_content_filter_store_new(folder.c_str());
+        }
     }
     why = state.why;
     return state.ok;
@@ -187,13 +243,22 @@ std::optional<std::string> WpeWebView::Init(MessageHandler onMessage, bool trans
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     g_signal_connect(content, "script-message-received::pelluvia", G_CALLBACK(&Native::OnMessage), n);
     webkit_user_content_manager_register_script_message_handler(content, handlerName);
+    g_signal_connect(content, "script-message-received::pelluviaPart", G_CALLBACK(&Native::OnPartRefused), n);
+    webkit_user_content_manager_register_script_message_handler(content, partHandlerName);
+    WebKitUserScript* reporter =
+        webkit_user_script_new(partReporter, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, reporter);
+    webkit_user_script_unref(reporter);
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_zoom_text_only(settings, FALSE);
-    n->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "backend", viewBackend,
-                                           "user-content-manager", content, "settings", settings, nullptr));
+    n->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "backend", viewBackend, "web-context",
+                                           ProcessState().context, "user-content-manager", content,
+                                           "settings", settings, nullptr));
+    g_object_set_data(G_OBJECT(n->view), nativeKey, n);
     g_object_unref(settings);
     g_object_unref(content);
     // The view now owns the back end, and with it `n`.
@@ -246,7 +311,16 @@ std::optional<std::string> WpeWebView::LoadURL(std::string_view url)
     const std::string address(url);
     native->loaded = address;
     native->loading = true;
-    webkit_web_view_load_uri(native->view, address.c_str());
+    native->refusedSeen.clear();
+    // The page loads once the rules that keep its parts inside its place are in force.
+    const std::string rules = PagePartRules(address);
+    const std::string identifier = "page-parts-" + std::to_string(std::hash<std::string>{}(rules));
+    auto* pending = new PendingLoad{{}, address};
+    g_weak_ref_init(&pending->view, native->view);
+    GBytes* source = g_bytes_new(rules.data(), rules.size());
+    webkit_user_content_filter_store_save(ProcessState().rules, identifier.c_str(), source, nullptr,
+                                          &Native::OnRulesSaved, pending);
+    g_bytes_unref(source);
     return std::nullopt;
 }
 
@@ -380,6 +454,53 @@ void WpeWebView::Native::OnMessage(WebKitUserContentManager*, WebKitJavascriptRe
     g_free(text);
     if (message.size() > maxMessageBytes) return;
     n->messages.push_back(std::move(message));
+}
+
+void WpeWebView::Native::OnRulesSaved(GObject* store, GAsyncResult* result, gpointer data)
+{
+    std::unique_ptr<PendingLoad> pending(static_cast<PendingLoad*>(data));
+    GError* error = nullptr;
+    WebKitUserContentFilter* filter =
+        webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(store), result, &error);
+    auto* view = static_cast<WebKitWebView*>(g_weak_ref_get(&pending->view));
+    g_weak_ref_clear(&pending->view);
+    auto* n = view ? static_cast<Native*>(g_object_get_data(G_OBJECT(view), nativeKey)) : nullptr;
+    // A later load of the same view has taken this one's place.
+    if (n && n->loaded == pending->address)
+    {
+        if (filter)
+        {
+            WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+            webkit_user_content_manager_remove_all_filters(content);
+            webkit_user_content_manager_add_filter(content, filter);
+            webkit_web_view_load_uri(view, pending->address.c_str());
+        }
+        else
+        {
+            // Without its rules the page is not opened: its parts could reach any host.
+            n->loading = false;
+            n->errors.push_back("The page's rules could not be compiled (" +
+                                std::string(error ? error->message : "no reason") + "); it is not opened");
+        }
+    }
+    if (filter) webkit_user_content_filter_unref(filter);
+    if (error) g_error_free(error);
+    if (view) g_object_unref(view);
+}
+
+void WpeWebView::Native::OnPartRefused(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                       gpointer data)
+{
+    auto* n = static_cast<Native*>(data);
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_string(value)) return;
+    gchar* text = jsc_value_to_string(value);
+    const std::string address(text ? text : "");
+    g_free(text);
+    if (address.size() > 2048 || WebView::IsPagePart(n->loaded, address)) return;
+    const std::string origin = OriginOf(address);
+    std::string part = origin.empty() ? address.substr(0, address.find(':')) : origin;
+    if (n->refusedSeen.insert(part).second) n->refusedParts.push_back(std::move(part));
 }
 
 gboolean WpeWebView::Native::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -563,10 +684,13 @@ void WpeWebView::Update()
     // Handled after WebKit's events, so a handler that closes the view never runs inside them.
     for (const std::string& error : std::exchange(native->errors, {}))
         engine::Log::Error(error);
+    for (const std::string& part : std::exchange(native->refusedParts, {}))
+        engine::Log::Warning("The page asked for a part from " + part + ", outside its place: refused");
     for (const std::string& link : std::exchange(native->externalLinks, {}))
     {
         engine::Log::Info("The page asked to open an address outside the app: " + OriginOf(link));
-        externalLinkRequested.Raise(link);
+        externalLinkRequested.Raise(link, *this);
+        if (!native) return;
     }
     if (!native) return;
     std::vector<std::string> messages = std::exchange(native->messages, {});
@@ -601,6 +725,7 @@ void WpeWebView::OnDestroy()
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(n->view);
     g_signal_handlers_disconnect_by_data(content, n);
     webkit_user_content_manager_unregister_script_message_handler(content, handlerName);
+    webkit_user_content_manager_unregister_script_message_handler(content, partHandlerName);
     // Releasing the view releases its back end, which frees `n` (OnBackendDestroyed).
     g_object_unref(n->view);
     texture.reset();

@@ -176,6 +176,13 @@ bool LessonNavigation::IsRelevant(const Task& task) const
            (task.belongsToGroupId < 0 || task.belongsToGroupId == task.taskId);
 }
 
+bool LessonNavigation::HasRelevantErrorTask() const
+{
+    for (int idx = 0; idx < TaskCount(); ++idx)
+        if (const Task* task = TaskAt(idx); task && task->type == "error" && IsRelevant(*task)) return true;
+    return false;
+}
+
 int LessonNavigation::GetNextRelevantTask(int taskIdx, bool isMovie) const
 {
     const int count = TaskCount();
@@ -380,7 +387,7 @@ void LessonNavigation::GoToTask(int inxTask, bool isSaveResult, bool isThmbnailE
 {
     LessonScene* scene = Scene();
     if (!scene || !lesson) return;
-    if (GetTasksListForThumnails().empty() && !scene->IsSystemLesson()) return;
+    if (GetTasksListForThumnails().empty() && !HasRelevantErrorTask() && !scene->IsSystemLesson()) return;
     if (PelluviaController::IsNewNavi)
     {
         if (goToTaskCoId.IsRunning())

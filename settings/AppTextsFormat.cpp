@@ -2,7 +2,7 @@
 
 #include "app/Dbg.h"
 
-#include "engine/text/Utf.h"
+#include <algorithm>
 
 namespace pelluvia
 {
@@ -24,11 +24,11 @@ std::vector<std::string_view> AppTextsFormat::SplitLines(std::string_view text)
     return lines;
 }
 
-std::vector<std::string_view> AppTextsFormat::SplitCells(std::string_view line)
+std::vector<std::string_view> AppTextsFormat::SplitCells(std::string_view line, std::size_t most)
 {
     std::vector<std::string_view> cells;
     std::size_t start = 0;
-    while (true)
+    while (cells.size() < most)
     {
         const std::size_t tab = line.find('\t', start);
         cells.push_back(
@@ -36,11 +36,16 @@ std::vector<std::string_view> AppTextsFormat::SplitCells(std::string_view line)
         if (tab == std::string_view::npos) return cells;
         start = tab + 1;
     }
+    return cells;
 }
 
 bool AppTextsFormat::IsHeader(std::string_view line)
 {
-    return engine::Utf::ToUtf16(line).size() > 10 && SplitCells(line).front() == headerKey;
+    // More than ten characters (code points), counted without copying a line of any length.
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < line.size() && characters <= 10; ++i)
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++characters;
+    return characters > 10 && line.substr(0, line.find('\t')) == headerKey;
 }
 
 bool AppTextsFormat::IsArrayKey(std::string_view key)
@@ -51,15 +56,19 @@ bool AppTextsFormat::IsArrayKey(std::string_view key)
 bool AppTextsFormat::Read(std::string_view text, Tables& translations, ArrayTables& arrays, Tags& tags,
                           std::string& error)
 {
-    const std::vector<std::string_view> lines = SplitLines(text);
-    if (lines.empty() || !IsHeader(lines.front())) return false;
-    const std::vector<std::string_view> header = SplitCells(lines.front());
-    if (header.size() > maxColumns)
+    // The header is judged before any line or cell is split: a hostile width costs nothing.
+    std::string_view first = text.substr(0, text.find('\n'));
+    if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+    if (!IsHeader(first)) return false;
+    if (const std::size_t columns =
+            1 + static_cast<std::size_t>(std::count(first.begin(), first.end(), '\t'));
+        columns > maxColumns)
     {
-        error = "the header has " + std::to_string(header.size()) + " columns, more than " +
-                std::to_string(maxColumns);
+        error =
+            "the header has " + std::to_string(columns) + " columns, more than " + std::to_string(maxColumns);
         return false;
     }
+    const std::vector<std::string_view> header = SplitCells(first);
     std::vector<std::string> languages(header.begin() + 1, header.end());
     for (const std::string& language : languages)
     {
@@ -67,9 +76,16 @@ bool AppTextsFormat::Read(std::string_view text, Tables& translations, ArrayTabl
         arrays.try_emplace(language);
     }
 
-    for (std::size_t row = 0; row < lines.size(); ++row)
+    // Line by line, each cut into the header's cells at most: no list grows with the text.
+    std::size_t row = 0;
+    for (std::size_t start = 0; start <= text.size(); ++row)
     {
-        const std::vector<std::string_view> cells = SplitCells(lines[row]);
+        const std::size_t end = text.find('\n', start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
+        start = end == std::string_view::npos ? text.size() + 1 : end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::vector<std::string_view> cells = SplitCells(line, header.size());
         const std::string_view keyCell = cells.front();
         const std::size_t percent = keyCell.find('%');
         const std::string key(keyCell.substr(0, percent));

@@ -34,7 +34,9 @@ public:
     static constexpr std::size_t maxColumns = 64;
 
     static std::vector<std::string_view> SplitLines(std::string_view text);
-    static std::vector<std::string_view> SplitCells(std::string_view line);
+    // The cells of a line between its tabs, the first `most` of them.
+    static std::vector<std::string_view> SplitCells(std::string_view line,
+                                                    std::size_t most = std::string_view::npos);
     // Longer than 10 characters and its first cell exactly headerKey.
     static bool IsHeader(std::string_view line);
     static bool IsArrayKey(std::string_view key);

@@ -2,6 +2,7 @@
 #include "shell/ShellWiring.h"
 
 #include "app/AppRoot.h"
+#include "app/Dbg.h"
 #include "app/Depths.h"
 #include "app/PelluviaController.h"
 #include "app/PlatformAPIs.h"
@@ -35,6 +36,11 @@
 #include "tasks/stories/SystemScene.h"
 #include "ui/GenericScene.h"
 
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+
+#include <memory>
+
 namespace pelluvia
 {
 namespace
@@ -48,6 +54,13 @@ Captcha* OpenParentalGate(float z, std::string_view header, std::string_view not
     return Captcha::CreateCaptcha("", PelluviaController::objectsTrf.Get(), {0.0f, 0.0f, z},
                                   {0.0f, -1.1f * h, z}, {0.9f * w, 0.8f * h}, header, note, "OK",
                                   "123456789.0<");
+}
+
+// Closes the gate once the page that asked for it has gone.
+engine::Routine CloseWithPage(engine::Handle<WebView> page, engine::Handle<Captcha> gate)
+{
+    co_await engine::WaitUntil([page] { return !page.Get(); });
+    if (Captcha* left = gate.Get()) left->HideAndDestroy();
 }
 
 } // namespace
@@ -187,19 +200,28 @@ void ShellWiring::Connect(const engine::Instance& owner)
                                                { scene.OnGateResult(passed, target, name); });
         });
     // A web page's link outside the app's content host opens in the system browser, only behind
-    // a passed parental gate.
+    // a passed parental gate. One gate at a time: a page asking again while one is open is not
+    // heard, and the gate goes with the page that asked, so it never stays over the next task.
     WebView::externalLinkRequested.Subscribe(
         owner,
-        [](const std::string& url)
+        [open = std::make_shared<engine::Handle<Captcha>>()](const std::string& url, WebView& page)
         {
+            if (open->Get())
+            {
+                Dbg::Log("A parental gate is open already: the page's address " + WebView::OriginOf(url) +
+                         " is not opened");
+                return;
+            }
             // Over the page and every screen under it.
             Captcha* gate = OpenParentalGate(Depths::dialogPosZ, "", Localization::Translate("ParentalGate"));
-            if (gate)
-                gate->SubscribeToOkButtonClick(*gate,
-                                               [url](bool passed)
-                                               {
-                                                   if (passed) SystemBrowser::Open(url);
-                                               });
+            if (!gate) return;
+            *open = gate;
+            gate->SubscribeToOkButtonClick(*gate,
+                                           [url](bool passed)
+                                           {
+                                               if (passed) SystemBrowser::Open(url);
+                                           });
+            gate->StartRoutine(CloseWithPage(engine::Handle<WebView>(&page), engine::Handle<Captcha>(gate)));
         });
     HomeScene::donateOrGiftRequested.Subscribe(owner, [](bool isDonate)
                                                { TvkDonateOrGift::ShowDonateOrGiftScreen(isDonate); });

@@ -66,4 +66,10 @@ void Backend::SendPostRequest(std::string_view path, const engine::HttpForm& for
     RequestScript::InstantiateRequest()->StartPostRequest(UrlFromPath(path), form, std::move(callback));
 }
 
+void Backend::SendPostRequest(std::string_view path, const std::map<std::string, std::string>& data,
+                              ReplyCallback callback)
+{
+    RequestScript::InstantiateRequest()->StartPostRequest(UrlFromPath(path), data, std::move(callback));
+}
+
 } // namespace pelluvia

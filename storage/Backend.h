@@ -20,6 +20,8 @@ public:
     Backend() = delete;
 
     using StringCallback = std::function<void(std::optional<std::string> str)>;
+    // The reply text (nullopt on failure) and the HTTP status (0 when no answer came).
+    using ReplyCallback = std::function<void(std::optional<std::string> reply, int httpStatus)>;
     using VoidCallback = std::function<void()>;
     using BoolCallback = std::function<void(bool res)>;
     using ErrorCallback = std::function<void(int errorCode, std::string errorMessage)>;
@@ -40,6 +42,9 @@ public:
                                 StringCallback callback);
     // A prepared form (it may hold binary fields).
     static void SendPostRequest(std::string_view path, const engine::HttpForm& form, StringCallback callback);
+    // As above, telling the status too (a caller that stops asking a server lacking the path).
+    static void SendPostRequest(std::string_view path, const std::map<std::string, std::string>& data,
+                                ReplyCallback callback);
 };
 
 } // namespace pelluvia

@@ -135,6 +135,12 @@ void DownloadScript::DownloadFailedCheckNetworkMessage(std::string_view subhint,
                                        Localization::Translate("DownloadFailedTitle"), subhint, force);
 }
 
+void DownloadScript::DamagedContentMessage(std::string_view textKey, std::string_view subhint, bool force)
+{
+    checkNetworkMessageRequested.Raise(Localization::Translate(textKey), Localization::Translate("Oops"),
+                                       subhint, force);
+}
+
 void DownloadScript::ReportWWWErrorIfNeeded(std::string_view url, std::string_view errStr,
                                             std::string_view type)
 {

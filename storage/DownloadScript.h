@@ -63,12 +63,15 @@ public:
     // counts and clears the running marks of the catalogue refreshes (AppRoot::updatingL1Table),
     // whose requests ended with it.
     static void CancelAllDownloads();
-    // Raised by DownloadFailedCheckNetworkMessage with the message, its title, the detail and
-    // `force`: the screens show the "check the network" message box when the home screen exists
-    // or when forced.
+    // Raised by DownloadFailedCheckNetworkMessage and DamagedContentMessage with the message,
+    // its title, the detail and `force`: the screens show the message box when the home screen
+    // exists or when forced.
     static inline engine::Signal<std::string_view, std::string_view, std::string_view, bool>
         checkNetworkMessageRequested;
     static void DownloadFailedCheckNetworkMessage(std::string_view subhint, bool force);
+    // What arrived was refused as damaged or incomplete: the app text `textKey` says so, with no
+    // network advice, since fetching it again would bring the same bytes.
+    static void DamagedContentMessage(std::string_view textKey, std::string_view subhint, bool force);
     // Logs a failed download; also a warning event unless the error is a resolve failure,
     // a time-out or "Gateway Timeout".
     static void ReportWWWErrorIfNeeded(std::string_view url, std::string_view errStr, std::string_view type);

@@ -17,32 +17,45 @@ RequestScript* RequestScript::InstantiateRequest()
                 .AddComponent<RequestScript>();
 }
 
-void RequestScript::StartPostRequest(std::string url, const std::map<std::string, std::string>& data,
-                                     Backend::StringCallback callback)
+engine::HttpForm RequestScript::FormOf(const std::map<std::string, std::string>& data)
 {
     engine::HttpForm form;
     for (const auto& [key, value] : data)
         form.AddField(key, value);
-    StartPostRequest(std::move(url), std::move(form), std::move(callback));
+    return form;
+}
+
+void RequestScript::StartPostRequest(std::string url, const std::map<std::string, std::string>& data,
+                                     Backend::StringCallback callback)
+{
+    StartPostRequest(std::move(url), FormOf(data), std::move(callback));
+}
+
+void RequestScript::StartPostRequest(std::string url, const std::map<std::string, std::string>& data,
+                                     Backend::ReplyCallback callback)
+{
+    StartRoutine(PostForm(std::move(url), FormOf(data), std::move(callback)));
 }
 
 void RequestScript::StartPostRequest(std::string url, engine::HttpForm form, Backend::StringCallback callback)
 {
-    StartRoutine(PostForm(std::move(url), std::move(form), std::move(callback)));
+    StartRoutine(PostForm(std::move(url), std::move(form),
+                          [callback = std::move(callback)](std::optional<std::string> reply, int)
+                          { callback(std::move(reply)); }));
 }
 
 engine::Routine RequestScript::PostForm(std::string url, engine::HttpForm form,
-                                        Backend::StringCallback callback)
+                                        Backend::ReplyCallback callback)
 {
     request = engine::HttpSystem::CurrentClient().Post(url, form);
     co_await engine::WaitUntil([this] { return request.IsDone(); });
     if (request.Succeeded())
-        callback(std::string(request.Text()));
+        callback(std::string(request.Text()), request.StatusCode());
     else
     {
         Dbg::Log("Error while sending request to \xE2\x80\x9C" + url + "\xE2\x80\x9D: \xE2\x80\x9C" +
                  request.Error() + "\xE2\x80\x9D.");
-        callback(std::nullopt);
+        callback(std::nullopt, request.StatusCode());
     }
     // Finished requests leave nothing behind under "Temp".
     GetWorld().Destroy(GetObject());

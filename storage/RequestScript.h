@@ -23,9 +23,12 @@ public:
     void StartPostRequest(std::string url, const std::map<std::string, std::string>& data,
                           Backend::StringCallback callback);
     void StartPostRequest(std::string url, engine::HttpForm form, Backend::StringCallback callback);
+    void StartPostRequest(std::string url, const std::map<std::string, std::string>& data,
+                          Backend::ReplyCallback callback);
 
 private:
-    engine::Routine PostForm(std::string url, engine::HttpForm form, Backend::StringCallback callback);
+    static engine::HttpForm FormOf(const std::map<std::string, std::string>& data);
+    engine::Routine PostForm(std::string url, engine::HttpForm form, Backend::ReplyCallback callback);
 
     engine::HttpRequest request;
 };

@@ -151,7 +151,8 @@ bool Task::UpdateFromJson(const Json& node)
     const float titleAreaWidth = JsonUtil::GetFloat(additionalData, "title_area_width");
     fontSizeFromHeight = JsonUtil::GetInt(additionalData, "font_size_from_height");
 
-    if (const Json* areaList = JsonUtil::GetArray(data, "areas")) ReadAreas(*areaList, titleAreaWidth);
+    if (const Json* areaList = JsonUtil::GetArray(data, "areas"))
+        if (!ReadAreas(*areaList, titleAreaWidth)) return false;
 
     if (JsonUtil::Has(additionalData, "lesson_part") && JsonUtil::GetBool(additionalData, "lesson_part") &&
         !mediaLesson.isSystem)
@@ -261,7 +262,7 @@ void Task::ReadBuiltInHints()
 
 // ---- areas ----
 
-void Task::ReadAreas(const Json& areasNode, float titleAreaWidth)
+bool Task::ReadAreas(const Json& areasNode, float titleAreaWidth)
 {
     const std::string tag = std::to_string(taskId);
     const auto color = [&tag](const Json& entry, std::string_view key, engine::Color& target)
@@ -275,12 +276,16 @@ void Task::ReadAreas(const Json& areasNode, float titleAreaWidth)
         if (const std::string name = JsonUtil::GetString(entry, "name"); !name.empty())
         {
             area.name = name;
-            area.areaType = name == "bubble"  ? AreaType::Title
-                            : name == "blank" ? AreaType::Blank
+            area.areaType = name == "bubble"                    ? AreaType::Title
+                            : name == "blank"                   ? AreaType::Blank
                             : name == "work" || name == "work2" ? AreaType::Work
-                                              : AreaType::Unknown;
+                                                                : AreaType::Unknown;
         }
         area.rect.height = JsonUtil::GetFloat(entry, "height");
+        // Heights are percent of the screen: one past it lays the screen out off its edges.
+        if (!(area.rect.height >= 0.0f && area.rect.height <= 100.0f))
+            return Fail("the area \"" + area.name + "\" is " + JsonUtil::Dump(TaskJson::At(entry, "height")) +
+                        " percent high, at most 100");
         if (titleAreaWidth > 0.0f && area.areaType == AreaType::Title) area.areaWidth = titleAreaWidth;
         if (const float width = JsonUtil::GetFloat(entry, "width"); width > 0.0f) area.areaWidth = width;
         area.bgShape = "round";
@@ -323,6 +328,7 @@ void Task::ReadAreas(const Json& areasNode, float titleAreaWidth)
         area.itemsFontSize = JsonUtil::GetFloat(entry, "items_font_size");
         areas.push_back(std::move(area));
     }
+    return true;
 }
 
 engine::Vec2 Task::GetSizeFromStr(std::string_view text)

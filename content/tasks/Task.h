@@ -338,7 +338,8 @@ protected:
 private:
     bool ReadHints(const engine::Json& data);
     void ReadBuiltInHints();
-    void ReadAreas(const engine::Json& areasNode, float titleAreaWidth);
+    // False (with the failure recorded) for an area higher than the screen or of no real height.
+    bool ReadAreas(const engine::Json& areasNode, float titleAreaWidth);
     // The warning of GetById; lessonNumber is left out for a null lesson.
     static void LogNoTaskList(bool lessonIsNull, int lessonNumber);
 

@@ -52,6 +52,12 @@ bool TaskCrossword::UpdateFromJson(const Json& node)
     };
     readList(*vertical, vcwData);
     readList(*horizontal, hcwData);
+    // A word written as blank has no cell to fill in: the crossword could never be finished.
+    for (const Json* list : {vertical, horizontal})
+        for (const Json& entry : *list)
+            if (TaskJson::IsString(entry, "word") &&
+                JsonUtil::GetString(entry, "word").find_first_not_of(" \t\r\n") == std::string::npos)
+                return Fail("crossword word " + std::to_string(JsonUtil::GetInt(entry, "id")) + " is empty");
     // The screen sizes its grid from the words themselves, so the stored geometry bounds
     // nothing here: a word is refused only when its first or last letter falls outside the
     // largest grid, columns and rows counted from 1.

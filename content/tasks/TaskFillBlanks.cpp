@@ -49,6 +49,7 @@ bool TaskFillBlanks::UpdateFromJson(const Json& node)
         fontSizeMultiplyer = JsonUtil::GetFloat(data, "font_size_scale");
     if (textReader)
     {
+        if (text.empty()) return Fail("the text reader has no \"text\"");
         notShowDonePanelIfDone = true;
         isTextReader = true;
         SetAnswerStarsCount(0);

@@ -113,9 +113,15 @@ bool TaskUnjumble::UpdateFromJson(const Json& node)
     }
     else if (unjumble == UnjumbleView::Images)
     {
-        if (const Json* list = JsonUtil::GetArray(data, "images"))
-            for (const Json& entry : *list)
-                fbImages.emplace_back(this, entry);
+        const Json* list = JsonUtil::GetArray(data, "images");
+        if (!list || list->empty()) return Fail("unjumble images need a non-empty \"images\" array");
+        for (const Json& entry : *list)
+        {
+            if (!entry.is_object()) return Fail("an entry of unjumble \"images\" is not an object");
+            fbImages.emplace_back(this, entry);
+            if (fbImages.back().imagePath.empty())
+                return Fail("an entry of unjumble \"images\" has no picture");
+        }
     }
     else if (unjumble == UnjumbleView::Traffic && hasText)
     {
@@ -123,6 +129,15 @@ bool TaskUnjumble::UpdateFromJson(const Json& node)
         if (!SetWordGroups()) return false;
     }
     if (TaskJson::IsString(data, "jumbled_text")) jumbledText = JsonUtil::GetString(data, "jumbled_text");
+    // Letters or words to put in order: without any the screen has nothing to jumble.
+    const bool wordsVariant =
+        unjumble == UnjumbleView::Words || (unjumble == UnjumbleView::Letters && view == View::Words);
+    const Json* listed = JsonUtil::GetArray(data, "words");
+    const bool anyListed = listed && !listed->empty();
+    const bool lettersOrWords = unjumble == UnjumbleView::Words || unjumble == UnjumbleView::Letters;
+    if ((lettersOrWords && text.empty() && !anyListed) ||
+        (wordsVariant && AnswerStarsCount() <= 0 && words.empty()))
+        return Fail("the unjumble task has no letters or words to put in order");
     isDoneButtonStarsAlwaysCorrect = true;
     // A required count above what the task holds could never be reached.
     const int pieces =

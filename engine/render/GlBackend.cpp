@@ -22,8 +22,9 @@ namespace engine
 
 namespace
 {
-// How long a window waits for a named X display that turns it away (see Init): 1 s in all.
-constexpr int displayRetries = 20;
+// How long a window waits at most for a named X display that turns it away (see Init): 10 s
+// in all, ending as soon as the display takes it; a loaded machine resets Xvfb slowly.
+constexpr int displayRetries = 200;
 constexpr Uint32 displayRetryMs = 50;
 // Indices drawn between flushes of the device's work (see DrawCamera): 4,000 quads, a multiple
 // of the six indices of a pair of triangles. Each flush wakes every one of the software

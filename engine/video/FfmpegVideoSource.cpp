@@ -33,6 +33,12 @@ std::string AvError(int code)
     return text;
 }
 
+// A picture of this size lies within the bound on each side.
+bool Fits(int width, int height)
+{
+    return width <= FfmpegVideoSource::MaxSide && height <= FfmpegVideoSource::MaxSide;
+}
+
 int Interrupted(void* flag)
 {
     return static_cast<std::atomic<bool>*>(flag)->load(std::memory_order_relaxed) ? 1 : 0;
@@ -91,6 +97,9 @@ struct Input
         if (!codec || !packet || !frame) return "out of memory";
         if ((rc = avcodec_parameters_to_context(codec, Stream()->codecpar)) < 0) return AvError(rc);
         codec->thread_count = 1;
+        // The decoder itself refuses a picture past the bound, should the size change mid-film.
+        codec->max_pixels =
+            static_cast<std::int64_t>(FfmpegVideoSource::MaxSide) * FfmpegVideoSource::MaxSide;
         if ((rc = avcodec_open2(codec, decoder, nullptr)) < 0) return "cannot decode: " + AvError(rc);
         return {};
     }
@@ -185,6 +194,7 @@ struct FfmpegVideoSource::Decoder
     std::unique_ptr<VideoFrame> Convert(const AVFrame& frame, std::int64_t index,
                                         std::vector<std::uint8_t> buffer)
     {
+        if (!Fits(frame.width, frame.height)) return nullptr;
         auto out = std::make_unique<VideoFrame>();
         out->rgba = std::move(buffer);
         out->index = index;
@@ -364,6 +374,9 @@ void FfmpegVideoSource::Run()
         info.frameCount =
             std::llround(static_cast<double>(decoder.video.format->duration) / AV_TIME_BASE * info.frameRate);
     if (info.width <= 0 || info.height <= 0 || info.frameCount <= 0) return Fail("no pictures");
+    if (!Fits(info.width, info.height))
+        return Fail("the pictures are " + std::to_string(info.width) + " x " + std::to_string(info.height) +
+                    " pixels, more than " + std::to_string(MaxSide) + " x " + std::to_string(MaxSide));
 
     if (decoder.sound.Open(url, AVMEDIA_TYPE_AUDIO, stopping).empty())
     {

@@ -18,11 +18,14 @@ namespace engine
 // are opened, with a 10 s read timeout; destroying the source stops the worker at once,
 // whatever FFmpeg is waiting for. A file that cannot be opened, has no video stream, or whose
 // pictures stop decoding well before their count fails with FFmpeg's message (the owner logs
-// it: the worker writes no log).
+// it: the worker writes no log); so does one whose pictures are larger than MaxSide.
 class FfmpegVideoSource final : public VideoSource
 {
 public:
     static constexpr std::size_t QueueFrames = 6;
+    // Pictures are at most MaxSide pixels along each side: a larger film is refused before a
+    // picture is decoded (each would take width x height x 4 bytes, and its texture as much).
+    static constexpr int MaxSide = 4096;
 
     // `location` is a local path, a "file://" URL or an http(s) URL.
     explicit FfmpegVideoSource(std::string location);

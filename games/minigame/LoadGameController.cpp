@@ -89,6 +89,7 @@ engine::Routine LoadGameController::InstantiateObject(std::string uri, std::stri
     }
     const std::vector<std::uint8_t> bytes = std::move(*download->bytes);
     const bool loaded = LoadFromBytes(bytes, miniGameName, useMainMenu, bundleSha256, true);
+    if (!loaded) bundleRefused.Raise(uri);
     if (callback) callback(loaded);
 }
 

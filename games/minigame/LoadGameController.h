@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace pelluvia::Korvel2d
 {
@@ -24,6 +25,10 @@ public:
     engine::Handle<engine::Object> gameLevelObj;
     // Download progress 0..1.
     static inline engine::Signal<float> ProgressEvent;
+    // Raised with the bundle's address, before the load's callback, when a downloaded bundle is
+    // refused (its hash, archive or contents): the content is damaged, and fetching it again
+    // brings the same bytes. A failed download raises nothing.
+    static inline engine::Signal<std::string_view> bundleRefused;
 
     // "linux" on this desktop; a task without a "linux" bundle falls back to "win".
     static std::string PlatformOSPrefix() { return "linux"; }

@@ -103,11 +103,17 @@ void TaskMiniGameScript::OnEnable()
     TaskScript::OnEnable();
     Korvel2d::LoadGameController::ProgressEvent.Subscribe(*this,
                                                           [](float progress) { OnSetProgress(progress); });
+    Korvel2d::LoadGameController::bundleRefused.Subscribe(*this,
+                                                          [this](std::string_view uri)
+                                                          {
+                                                              if (uri == loadingUrl) bundleRefused = true;
+                                                          });
 }
 
 void TaskMiniGameScript::OnDisable()
 {
     Korvel2d::LoadGameController::ProgressEvent.UnsubscribeAll(*this);
+    Korvel2d::LoadGameController::bundleRefused.UnsubscribeAll(*this);
     TaskScript::OnDisable();
 }
 
@@ -255,6 +261,11 @@ void TaskMiniGameScript::CheckAllCorrect(bool isLoad)
 void TaskMiniGameScript::LoadGame()
 {
     if (gameRunning) return;
+    if (bundleRefused)
+    {
+        DownloadScript::DamagedContentMessage("ContentDamaged", "not loading", true);
+        return;
+    }
     gameRunning = true;
     StartRoutine(LaodGameIe());
 }
@@ -278,6 +289,7 @@ engine::Routine TaskMiniGameScript::LaodGameIe()
         co_return;
     }
     const std::string url = Storage::GetUrlFromPath(bundle.path);
+    loadingUrl = url;
     const engine::Handle<TaskMiniGameScript> self(this);
     Korvel2d::MainController::LoadMiniGame(
         true, false, name, url, false,
@@ -298,7 +310,13 @@ engine::Routine TaskMiniGameScript::LaodGameIe()
             else
             {
                 screen->ExitFromMiniGame(false);
-                DownloadScript::DownloadFailedCheckNetworkMessage("not loading", true);
+                if (screen->bundleRefused)
+                {
+                    DownloadScript::DamagedContentMessage("ContentDamaged", "not loading", true);
+                    TaskScreenEvents::forwardTimerChanged.Raise(0.0f, false);
+                }
+                else
+                    DownloadScript::DownloadFailedCheckNetworkMessage("not loading", true);
             }
             screen->HideLoadingIndicator(false);
         },
@@ -342,7 +360,7 @@ bool TaskMiniGameScript::AnimHelper()
     if (!TaskScript::AnimHelper()) return false;
     HandHelper* hand = HandHelper::Instance();
     engine::Object* button = startBtn.Get();
-    if (!HandHelper::IsInAutoTest() || !hand || !button || gameRunning)
+    if (!HandHelper::IsInAutoTest() || !hand || !button || gameRunning || bundleRefused)
     {
         TaskScreenEvents::pointAtForwardRequested.Raise(0.0f, false);
         return true;

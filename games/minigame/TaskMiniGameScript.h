@@ -26,7 +26,9 @@ class TaskMiniGame;
 // lesson screen while the game runs and turns the game's exit into the answer: a finished level
 // is all correct. The child may start the game as often as it likes; each exit reports anew. A
 // task without a game name or bundle, and a bundle that fails to download, to match its hash or
-// to read, end the game at once as not finished (the latter with the download-failed message).
+// to read, end the game at once as not finished: a failed download with the download-failed
+// message, a refused bundle with the damaged-content message, after which the start button
+// fetches nothing more and the forward button is free.
 //
 // Under an automatic test the hand presses the start button and a scripted key stream (hold
 // right, jump at a steady beat) plays the level to its exit. Main thread only.
@@ -85,6 +87,9 @@ private:
     engine::Handle<engine::Object> startBtn;
     bool isAllCorrect = false;
     bool gameRunning = false;
+    // The task's bundle was refused as damaged: it is not fetched again, and the child goes on.
+    bool bundleRefused = false;
+    std::string loadingUrl;
     bool autoTestKeysDown = false;
 };
 

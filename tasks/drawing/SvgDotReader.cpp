@@ -6,6 +6,7 @@
 #include <librsvg/rsvg.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 
 #include <algorithm>
 #include <cctype>
@@ -254,6 +255,24 @@ bool IsShape(const xmlNode* n)
            Named(n, "rect") || Named(n, "circle") || Named(n, "ellipse");
 }
 
+// Whether the document holds at most maxElements elements, read as a stream: memory stays
+// that of one node whatever the document holds. A document that does not parse counts as
+// within: the tree parser then says why it is refused.
+bool WithinElementBound(std::string_view svgText)
+{
+    xmlTextReaderPtr reader =
+        xmlReaderForMemory(svgText.data(), static_cast<int>(svgText.size()), "picture.svg", nullptr,
+                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!reader) return true;
+    std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> owned(reader, &xmlFreeTextReader);
+    std::size_t elements = 0;
+    while (xmlTextReaderRead(reader) == 1)
+        if (xmlTextReaderNodeType(reader) == XML_READER_TYPE_ELEMENT &&
+            ++elements > SvgDotReader::maxElements)
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::optional<engine::Color> SvgDotReader::ParseColor(std::string_view text)
@@ -285,6 +304,11 @@ std::optional<SvgDotReader::Picture> SvgDotReader::Read(std::string_view svgText
     if (svgText.size() > maxBytes)
     {
         error = "the SVG text is longer than " + std::to_string(maxBytes) + " bytes";
+        return std::nullopt;
+    }
+    if (!WithinElementBound(svgText))
+    {
+        error = "more than " + std::to_string(maxElements) + " elements";
         return std::nullopt;
     }
     xmlDoc* doc = xmlReadMemory(svgText.data(), static_cast<int>(svgText.size()), "picture.svg", nullptr,
@@ -351,7 +375,7 @@ std::optional<SvgDotReader::Picture> SvgDotReader::Read(std::string_view svgText
 
 std::shared_ptr<engine::Texture> SvgDotReader::RenderPicture(std::string_view svgText, int maxSide)
 {
-    if (svgText.size() > maxBytes || maxSide < 1) return nullptr;
+    if (svgText.size() > maxBytes || maxSide < 1 || !WithinElementBound(svgText)) return nullptr;
     GError* failure = nullptr;
     RsvgHandle* handle =
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()), svgText.size(), &failure);

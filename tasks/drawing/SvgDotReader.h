@@ -24,8 +24,8 @@ namespace pelluvia
 // point and the end point of every segment; a closed contour ("Z") drops an end point equal to
 // its start. Shapes read: path (commands M, L, H, V, C, S, Q, T and Z, absolute and relative),
 // polyline, polygon and line. Anything else in a counted child (arcs, a path text that does not
-// parse), more than maxPaths counted paths or more than maxDots dots in one path refuses the
-// whole picture with a warning in `error`.
+// parse), more than maxElements elements, more than maxPaths counted paths or more than maxDots
+// dots in one path refuses the whole picture with a warning in `error`.
 //
 // The coloured picture is rendered by librsvg (RenderPicture). Documents are parsed without
 // network access or entity expansion.
@@ -36,6 +36,9 @@ public:
     static constexpr std::size_t maxDots = 255;
     // Longest SVG text accepted, bytes.
     static constexpr std::size_t maxBytes = 2 * 1024 * 1024;
+    // Most elements a document may hold: its dot paths and the drawing they colour. Counted in
+    // one streaming pass before any tree is built, so a refused document costs no tree.
+    static constexpr std::size_t maxElements = 4096;
 
     struct Path
     {

@@ -21,13 +21,19 @@ void TaskErrorScript::Start()
     const float w = PelluviaController::ScreenWidth;
     const float h = PelluviaController::ScreenHeight;
     const float p = PelluviaController::padding;
+    // Below the lesson's top strip, which would cover the text's first line.
+    const float top = h / 2 - PelluviaController::NaviBarHeight();
     IPelText* title = UTextCreate::CreateUiTextGO(&GetObject(), "Title", false);
     IPelText* description = UTextCreate::CreateUiTextGO(&GetObject(), "Description", false);
     const bool own = Settings::DeveloperMode() && !task->title.empty();
     for (IPelText* text : {title, description})
         if (text)
         {
-            text->SetTextContainerSize({w, h});
+            // Dark lines from the box's upper-left corner, legible on the light lesson background.
+            text->SetColor(PelluviaController::defaultBlackColor);
+            text->SetPivot({0.0f, 1.0f});
+            text->SetAlignment(0);
+            text->SetTextContainerSize({w - 2 * p, h / 2});
             text->FontSize(45, 25);
         }
     if (title)
@@ -37,7 +43,7 @@ void TaskErrorScript::Start()
         else
             title->SetText(std::string_view(defaultTitle));
         const float z = title->Object().LocalPosition().z;
-        title->Object().SetLocalPosition({p - w / 2, h / 2 - p, z});
+        title->Object().SetLocalPosition({p - w / 2, top - p, z});
     }
     if (description)
     {
@@ -46,7 +52,7 @@ void TaskErrorScript::Start()
         const float z = description->Object().LocalPosition().z;
         // The title's lines as drawn, not its screen-sized box: the description follows them.
         const float titleHeight = title ? title->PreferredHeight() : 0.0f;
-        description->Object().SetLocalPosition({p - w / 2, h / 2 - 4.5f * p - titleHeight, z});
+        description->Object().SetLocalPosition({p - w / 2, top - 4.5f * p - titleHeight, z});
     }
     HideLoadingIndicator(false);
     TaskScreenEvents::naviBarModeRequested.Raise(TaskScreenEvents::NaviBarMode::Error);

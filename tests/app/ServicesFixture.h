@@ -69,12 +69,13 @@ protected:
     }
 
     // Steps frames of `fakeSeconds` each, with `realPause` of real time between them for the
-    // loopback server and the workers, until `done`; false after 5 s of real time. Waits that
+    // loopback server and the workers, until `done`; false after 60 s of real time, a bound for
+    // a test that hangs only: a whole start on a loaded machine takes well over 5 s. Waits that
     // race the server on the fake clock need a pause long enough for a loaded machine.
     bool RunUntil(const std::function<bool()>& done, double fakeSeconds = 1.0 / 60.0,
                   std::chrono::microseconds realPause = std::chrono::microseconds(200))
     {
-        return driver.StepUntil(done, fakeSeconds, realPause, std::chrono::seconds(5));
+        return driver.StepUntil(done, fakeSeconds, realPause, std::chrono::seconds(60));
     }
 
     // Events of that name recorded by the analytics stand-in.

@@ -46,7 +46,9 @@ void RunToEnd(DownloadLessonFixture& f, const LessonSpec&, const std::shared_ptr
     ASSERT_TRUE(f.RunToEnd(*lesson));
 }
 
-// Steps frames until the lesson's image archive request has received bytes.
+// Steps frames until the lesson's image archive request has received the half the server sends
+// before it stalls: the stall is timed from the last bytes, so a test that started counting
+// while some were still on their way would see the job end late.
 void RunUntilArchiveBytes(DownloadLessonFixture& f, const LessonSpec& spec,
                           const std::shared_ptr<Lesson>& lesson)
 {
@@ -55,14 +57,11 @@ void RunUntilArchiveBytes(DownloadLessonFixture& f, const LessonSpec& spec,
         {
             const Controller* job = f.Job(*lesson);
             return job && job->wwwInProgress && f.server->Count(spec.ImagesZip()) > 0 &&
-                   job->stats.totalDownloadedBytes > job->stats.downloadedSize;
+                   job->stats.currentSize > 0 &&
+                   // The half, short of a byte of an odd-sized archive.
+                   job->stats.totalDownloadedBytes - job->stats.downloadedSize >=
+                       job->stats.currentSize * 49 / 100;
         }));
-    // The half the server sends may come in more than one read.
-    for (int i = 0; i < 5; ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        f.driver->Step(0.001);
-    }
 }
 
 // Steps in 0.5 s frames: alive for `alive` seconds of stall, gone `more` seconds later.
@@ -92,6 +91,19 @@ void ExpectFailure(DownloadLessonFixture& f, const std::shared_ptr<Lesson>& less
     auto event = f.FinishedEvent(lesson->number);
     EXPECT_EQ(event["status"], "failed");
     EXPECT_EQ(event["reason"].rfind(reasonStart, 0), 0u) << event["reason"];
+}
+
+// The messages a foreground job asks the screens to show while `run` runs.
+std::vector<std::string> Messages(DownloadLessonFixture& f, const std::function<void()>& run)
+{
+    std::vector<std::string> shown;
+    engine::Object& listener = f.driver->world.CreateObject("Message listener");
+    pelluvia::DownloadScript::checkNetworkMessageRequested.Subscribe(
+        listener, [&shown](std::string_view message, std::string_view, std::string_view, bool)
+        { shown.emplace_back(message); });
+    run();
+    f.driver->world.DestroyImmediate(listener);
+    return shown;
 }
 
 LessonSpec Extra(int number, int priority = 0)
@@ -535,7 +547,8 @@ const std::vector<Scenario>& Scenarios()
          [](auto& f, const auto& spec, const auto& lesson)
          {
              f.server->Script(spec.ImagesZip(), Fault::NotFound);
-             RunToEnd(f, spec, lesson);
+             const std::vector<std::string> messages = Messages(f, [&] { RunToEnd(f, spec, lesson); });
+             EXPECT_EQ(messages, std::vector<std::string>{"CheckNetworkHint"});
          },
          [](auto& f, const auto& spec, const auto& lesson)
          {
@@ -593,6 +606,47 @@ const std::vector<Scenario>& Scenarios()
              EXPECT_FALSE(pelluvia::Storage::FileExists(spec.Raster() + "b.png"));
              EXPECT_TRUE(pelluvia::Settings::IsHttpErrorForAsset(spec.Raster() + "b.png", spec.ts));
              EXPECT_EQ(f.ArchiveRequests(spec), 0);
+         }},
+        {"AFileTheServerLacksLeavesTheRestOfTheLessonPlayable",
+         [](LessonSpec& spec) { spec.absent = {"b.png"}; }, RunToEnd,
+         [](auto& f, const auto& spec, const auto& lesson)
+         {
+             ExpectSuccess(f, lesson);
+             EXPECT_FALSE(pelluvia::Storage::FileExists(spec.Raster() + "b.png"));
+             EXPECT_TRUE(pelluvia::Storage::FileExists(spec.Raster() + "a.png"));
+             EXPECT_TRUE(pelluvia::Settings::IsHttpErrorForAsset(spec.Raster() + "b.png", spec.ts));
+         }},
+        {"ManyFilesTheServerLacksLeaveTheRestOfTheLessonPlayable",
+         [](LessonSpec& spec)
+         {
+             spec.images = {"a.png", "b.png", "c.png", "d.png", "e.png", "f.png"};
+             spec.absent = {"b.png", "c.png", "d.png", "e.png", "f.png"};
+         },
+         RunToEnd,
+         [](auto& f, const auto& spec, const auto& lesson)
+         {
+             ExpectSuccess(f, lesson);
+             EXPECT_TRUE(pelluvia::Storage::FileExists(spec.Raster() + "a.png"));
+             EXPECT_TRUE(pelluvia::Settings::IsHttpErrorForAsset(spec.Raster() + "f.png", spec.ts));
+         }},
+        {"MoreFilesThanAreAskedOneByOneMissingOnTheServerSayTheLessonIsIncomplete",
+         [](LessonSpec& spec)
+         {
+             spec.images.clear();
+             for (int i = 0; i < 75; ++i)
+                 spec.images.push_back("i" + std::to_string(i) + ".png");
+             spec.absent = {spec.images.begin() + 1, spec.images.end()};
+         },
+         [](auto& f, const auto& spec, const auto& lesson)
+         {
+             const std::vector<std::string> messages = Messages(f, [&] { RunToEnd(f, spec, lesson); });
+             EXPECT_EQ(messages, std::vector<std::string>{"LessonIncomplete"}) << "no network advice";
+         },
+         [](auto& f, const auto& spec, const auto& lesson)
+         {
+             ExpectFailure(f, lesson, "good");
+             EXPECT_TRUE(pelluvia::Storage::FileExists(spec.Raster() + "i0.png"));
+             EXPECT_EQ(f.server->Count(spec.ImagesZip()), 3);
          }},
         {"SingleFileServerErrorFallsBackToTheArchive",
          [](LessonSpec& spec)

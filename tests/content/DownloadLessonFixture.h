@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ struct LessonSpec
     std::string sceneType;
     // Declared archive sizes by kind; 0 takes the real size.
     std::map<pelluvia::Lesson::AssetType, std::int64_t> declaredSizes;
+    // Files the document names that the server has neither alone nor in their archive.
+    std::set<std::string> absent;
 
     std::string Raster() const { return "/lessons/images/raster/" + std::to_string(number) + "/320/"; }
     std::string Vector() const { return "/lessons/images/vector/" + std::to_string(number) + "/"; }
@@ -149,6 +152,9 @@ public:
             files[spec.Audio() + name] = Bytes("OggS audio " + name);
         for (const auto& name : spec.localizedAudios)
             files[spec.Audio() + name] = Bytes("OggS voice " + name);
+        for (const auto& name : spec.absent)
+            for (auto it = files.begin(); it != files.end();)
+                it = it->first.ends_with("/" + name) ? files.erase(it) : std::next(it);
         for (const auto& [path, bytes] : files)
             server->SetFile(path, bytes);
 
@@ -156,7 +162,7 @@ public:
         {
             engine::ZipWriter writer;
             for (const auto& path : paths)
-                writer.AddFile(path.substr(1), files[path]);
+                if (files.contains(path)) writer.AddFile(path.substr(1), files[path]);
             return *writer.Finish();
         };
         std::vector<std::string> imagePaths, locImagePaths, audioPaths, locAudioPaths;

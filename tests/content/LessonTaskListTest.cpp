@@ -258,6 +258,14 @@ TEST_F(LessonTaskListTest, FullReadingCreatesOneModelPerTaskAndErrorTasksForFail
                         "Exception while parsing task JSON: “taskType = null , typeStr = NoSuchType”."),
               1);
     EXPECT_TRUE(dynamic_cast<const TaskError*>(model(54))); // hint_properties without hints
+    // The error task stands in the refused task's place, shown where it would have been.
+    for (const int id : {43, 54})
+    {
+        EXPECT_EQ(model(id)->isVisible, Record(*lesson, id).isVisible) << id;
+        EXPECT_EQ(model(id)->taskLvls, Record(*lesson, id).taskLevels) << id;
+        EXPECT_EQ(model(id)->isOptional, Record(*lesson, id).taskIsOptional) << id;
+    }
+    EXPECT_TRUE(model(43)->isVisible);
     EXPECT_EQ(error->syLesson.lock(), lesson);
 
     EXPECT_EQ(model(45)->lesson.lock(), Lesson::GetLessonByNumber(1)); // "original_lesson_id"

@@ -7,6 +7,7 @@
 #include "devtools/WarningPostLimit.h"
 #include "platform/LogRedactor.h"
 #include "settings/Settings.h"
+#include "storage/DownloadScript.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
@@ -136,6 +137,20 @@ TEST_F(ConsoleTest, ADistinctWarningIsPostedAtMostOncePerMinute)
     EXPECT_EQ(Field(LastPost(), "exception_type"), "Warning");
     // Every line stays in the list and the file.
     EXPECT_EQ(console->TotalLogged(), 8u);
+}
+
+// A log post that fails logs a warning naming its own address: that warning stays in the
+// list but is not posted, or each failed post would make the next.
+TEST_F(ConsoleTest, AFailedLogPostIsNotItselfPosted)
+{
+    server->Script(std::string(logPath), ::test::TestServer::Fault::ServerError);
+    engine::Log::Warning("a trouble worth reporting");
+    ASSERT_TRUE(Posted(1));
+    ASSERT_TRUE(RunUntil([&] { return log.Count(engine::LogLevel::Warning, std::string(logPath)) > 0; }));
+    // Every request made by then has had its answer once no request object is left.
+    ASSERT_TRUE(RunUntil([] { return !DownloadScript::TempObject().FindChild("Request being sent"); }));
+    EXPECT_EQ(server->Count(logPath), 1)
+        << "the failure's warning was posted: " << Field(LastPost(), "message");
 }
 
 TEST_F(ConsoleTest, EveryPostedAndReportedTextIsRedacted)

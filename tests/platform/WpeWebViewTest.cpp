@@ -4,7 +4,9 @@
 #if PELLUVIA_HAVE_WPE
 
 #include "platform/WpeWebView.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/TestServer.h"
 #include "tests/support/SourceDir.h"
 #include "tests/support/app/PageDrawnScript.h"
 #include "tests/support/app/PixelShot.h"
@@ -155,8 +157,8 @@ TEST_F(WpeWebViewTest, APageStaysOnItsPlaceAndAsksTheAppForOtherAddresses)
     std::ofstream(folder / "page.html") << testPage;
     std::vector<std::string> asked;
     engine::Object& listener = shot.World().CreateObject("Listener");
-    WebView::externalLinkRequested.Subscribe(listener,
-                                             [&asked](const std::string& url) { asked.push_back(url); });
+    WebView::externalLinkRequested.Subscribe(listener, [&asked](const std::string& url, WebView&)
+                                             { asked.push_back(url); });
     WpeWebView& view = MakeView(true);
     ASSERT_EQ(view.LoadURL(engine::FileUrlFromPath(folder / "page.html")), std::nullopt);
     ASSERT_TRUE(StepUntil([&] { return Received("ready"); }));
@@ -174,6 +176,57 @@ TEST_F(WpeWebViewTest, APageStaysOnItsPlaceAndAsksTheAppForOtherAddresses)
 }
 
 // Each sample web client page as the child sees it, over the whole window.
+// A page of the content server asks for pictures, styles, scripts, XHR, fetch and a WebSocket
+// from another host ("OUTSIDE" below): none of those requests leaves the view, each outside
+// origin is logged once, and the page's own parts still load.
+constexpr const char* reachingPage = R"page(<!DOCTYPE html><html><head>
+<link rel="stylesheet" href="http://OUTSIDE/style.css">
+<script src="http://OUTSIDE/script.js"></script></head><body>
+<img src="/own.png"><img src="http://OUTSIDE/picture.png" onerror="post('picture refused')">
+<script>
+function post(m) { window.webkit.messageHandlers.pelluvia.postMessage(m); }
+fetch('http://OUTSIDE/fetch').then(function () { post('fetch answered'); },
+                                   function () { post('fetch refused'); });
+var x = new XMLHttpRequest();
+x.onload = function () { post('xhr answered'); };
+x.onerror = function () { post('xhr refused'); };
+x.open('GET', 'http://OUTSIDE/xhr');
+x.send();
+try {
+  var w = new WebSocket('ws://OUTSIDE/socket');
+  w.onopen = function () { post('socket open'); };
+  w.onerror = function () { post('socket refused'); };
+} catch (e) { post('socket refused'); }
+</script></body></html>)page";
+
+TEST_F(WpeWebViewTest, APagesPartsComeOnlyFromItsOwnPlace)
+{
+    const engine::ScopedTempFolder root{"pelluvia-webview-server"};
+    ::test::TestServer server(root.Path());
+    server.Start();
+    const std::string outside = server.AddHost();
+    std::string page = reachingPage;
+    for (std::size_t at = page.find("OUTSIDE"); at != std::string::npos; at = page.find("OUTSIDE", at))
+        page.replace(at, 7, outside);
+    server.SetFile("/own.png", std::vector<std::uint8_t>{});
+    server.SetFile("/page.html", page);
+    engine::LogCapture captured;
+    WpeWebView& view = MakeView(false);
+    ASSERT_EQ(view.LoadURL(server.Url("/page.html")), std::nullopt);
+    ASSERT_TRUE(StepUntil(
+        [&]
+        {
+            return Received("picture refused") && Received("fetch refused") && Received("xhr refused") &&
+                   Received("socket refused");
+        }))
+        << ::testing::PrintToString(messages);
+    ASSERT_TRUE(StepUntil([&] { return server.Count("/own.png") == 1; })) << "the page's own picture";
+    for (const auto& request : server.Requests())
+        EXPECT_NE(request.host, outside) << request.path << " reached the other host";
+    EXPECT_EQ(
+        captured.Count(engine::LogLevel::Warning, "part from http://" + outside + ", outside its place"), 1);
+}
+
 TEST_F(WpeWebViewTest, TheSampleWebClientPages)
 {
     const std::filesystem::path client = ::test::SourceDir() / "content-build/server/webclient";

@@ -176,5 +176,25 @@ TEST_F(HostileSettingsInputsTest, TextTablesWiderThanTheLimitAreRefusedAtTheHead
     }
 }
 
+// Rows are read one at a time and cut into the header's cells: cells past the header are left
+// unread and change nothing, and a wide or endless body costs no list of its own.
+TEST_F(HostileSettingsInputsTest, RowsWiderThanTheHeaderKeepTheirHeadersCells)
+{
+    std::string wideRow = "OK\tok\tок";
+    for (int i = 0; i < 200000; ++i)
+        wideRow += "\tx";
+    const std::string text = std::string(AppTextsFormat::headerKey) + "\ten\tru\r\n" + wideRow + "\r\n" +
+                             std::string(100000, '\n') + "Yes\tyes\tда";
+    AppTextsFormat::Tables tables;
+    AppTextsFormat::ArrayTables arrays;
+    AppTextsFormat::Tags tags;
+    std::string error;
+    ASSERT_TRUE(AppTextsFormat::Read(text, tables, arrays, tags, error)) << error;
+    EXPECT_EQ(tables["en"]["OK"], "ok");
+    EXPECT_EQ(tables["ru"]["OK"], "ок");
+    EXPECT_EQ(tables["ru"]["Yes"], "да");
+    EXPECT_EQ(tables.size(), 2u);
+}
+
 } // namespace
 } // namespace pelluvia::test

@@ -45,7 +45,7 @@ protected:
     }
 
     // Adds a start-up sequence to the root component (kept in `start`) and steps frames of 0.1 s
-    // on the fake clock until it is done; false when it is not done after 5 s of real time.
+    // on the fake clock until it is done; false when it is not done after 60 s of real time.
     bool StartApp()
     {
         start = main->GetObject().AddComponent<StartupSequence>();

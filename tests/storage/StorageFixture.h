@@ -49,11 +49,12 @@ protected:
         engine::FileSystem::SetDataFolder({});
     }
 
-    // Steps frames (1/60 s of fake time each) until `done` or 5 s of real time pass.
+    // Steps frames (1/60 s of fake time each) until `done`, or false after 60 s of real time: a
+    // bound for a test that hangs, not a time any wait relies on.
     bool RunUntil(const std::function<bool()>& done, double fakeSecondsPerFrame = 1.0 / 60.0)
     {
         return driver->StepUntil(done, fakeSecondsPerFrame, std::chrono::microseconds(200),
-                                 std::chrono::seconds(5));
+                                 std::chrono::seconds(60));
     }
 
     std::filesystem::path DataFile(std::string_view relative) const

@@ -23,6 +23,7 @@ std::string ContentType(const std::string& path)
     if (path.ends_with(".zip")) return "application/zip";
     if (path.ends_with(".png")) return "image/png";
     if (path.ends_with(".jpg")) return "image/jpeg";
+    if (path.ends_with(".html")) return "text/html";
     return "application/octet-stream";
 }
 

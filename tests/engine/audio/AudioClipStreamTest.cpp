@@ -92,6 +92,8 @@ TEST_F(AudioClipStreamTest, AStreamPlaysBeforeItsDownloadCompletes)
 
         ASSERT_TRUE(FramesUntil([&] { return clip->LoadState() != AudioLoadState::Loading; }));
         ASSERT_EQ(clip->LoadState(), AudioLoadState::Loaded) << clip->Error();
+        // The clip may load on the first pages, before the rest of the share ahead of the gate.
+        ASSERT_TRUE(FramesUntil([&] { return clip->DownloadProgress() >= servedBeforeGate - 0.01; }));
         EXPECT_FALSE(clip->Download()->IsDone());
         EXPECT_FALSE(clip->IsComplete());
         EXPECT_NEAR(clip->DownloadProgress(), servedBeforeGate, 0.01);

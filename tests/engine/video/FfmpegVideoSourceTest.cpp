@@ -186,6 +186,37 @@ TEST_P(BrokenVideoTest, EndsInAnErrorOnThePlayer)
 INSTANTIATE_TEST_SUITE_P(Files, BrokenVideoTest,
                          ::testing::Values("missing", "garbage", "empty", "truncated", "unknown-protocol"));
 
+// A film's pictures cost width x height x 4 bytes each, and their texture as much: past the
+// bound on either side the film is refused before a picture is decoded.
+TEST_F(FfmpegVideoSourceTest, PicturesLargerThanTheBoundAreRefusedBeforeTheyAreDecoded)
+{
+    struct Case
+    {
+        const char* name;
+        int width;
+        int height;
+        bool refused;
+    };
+    for (const Case& c : {Case{"as wide as the bound", 4096, 16, false}, Case{"wider", 4112, 16, true},
+                          Case{"higher", 16, 4112, true}})
+    {
+        SCOPED_TRACE(c.name);
+        const auto file = *folder / (std::string(c.name) + ".mp4");
+        ASSERT_TRUE(test::MakeTestVideo(file, 0.4, 5, c.width, c.height, false));
+        engine::FfmpegVideoSource source(file.string());
+        if (!c.refused)
+        {
+            ASSERT_EQ(WaitReady(source), engine::VideoSource::State::Ready) << source.Error();
+            EXPECT_NE(WaitFrame(source, 0), nullptr);
+            continue;
+        }
+        EXPECT_EQ(WaitReady(source), engine::VideoSource::State::Failed);
+        EXPECT_EQ(source.Error(), "the pictures are " + std::to_string(c.width) + " x " +
+                                      std::to_string(c.height) + " pixels, more than 4096 x 4096");
+        EXPECT_EQ(source.TakeFrame(0), nullptr);
+    }
+}
+
 TEST_F(FfmpegVideoSourceTest, ThePlayerPlaysTheFileToItsEndWithItsSound)
 {
     test::FrameDriver driver;

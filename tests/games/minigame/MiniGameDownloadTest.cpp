@@ -84,26 +84,40 @@ TEST_F(MiniGameDownloadTest, ADownloadedBundleWithItsHashBuildsTheLevelAndReport
 
 TEST_F(MiniGameDownloadTest, AFailedOrMismatchedDownloadReportsFalseOnceAndBuildsNoLevel)
 {
+    // A download that failed may come right next time; a bundle that arrived and was refused is
+    // damaged content, told apart so the task does not fetch it again.
     struct Case
     {
         const char* name;
         TestServer::Fault fault;
         bool wrongHash;
+        bool damagedBytes;
+        bool refused;
     };
-    for (const Case& c : {Case{"missing", TestServer::Fault::NotFound, false},
-                          Case{"server error", TestServer::Fault::ServerError, false},
-                          Case{"cut off", TestServer::Fault::Truncate, false},
-                          Case{"wrong hash", TestServer::Fault::None, true}})
+    std::vector<std::string> refusals;
+    LoadGameController::bundleRefused.Subscribe(driver->world.CreateObject("listener"),
+                                                [&](std::string_view uri) { refusals.emplace_back(uri); });
+    for (const Case& c : {Case{"missing", TestServer::Fault::NotFound, false, false, false},
+                          Case{"server error", TestServer::Fault::ServerError, false, false, false},
+                          Case{"cut off", TestServer::Fault::Truncate, false, false, false},
+                          Case{"wrong hash", TestServer::Fault::None, true, false, true},
+                          Case{"not an archive", TestServer::Fault::None, false, true, true}})
     {
         SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> served =
+            c.damagedBytes ? std::vector<std::uint8_t>(4096, 0x5a) : bundle;
+        server->SetFile(path, served);
         server->Script(path, c.fault);
         calls = 0;
         result = true;
-        Load(c.wrongHash ? std::string(64, 'f') : engine::Hash::Sha256Hex(bundle));
+        refusals.clear();
+        Load(c.wrongHash ? std::string(64, 'f') : engine::Hash::Sha256Hex(served));
         ASSERT_TRUE(RunUntil([&] { return calls > 0; }));
         driver->Steps(5);
         EXPECT_EQ(calls, 1);
         EXPECT_FALSE(result);
+        EXPECT_EQ(refusals,
+                  c.refused ? std::vector<std::string>{server->Url(path)} : std::vector<std::string>{});
         engine::Object* root = MCtrl::state.miniGameObj.Get();
         EXPECT_FALSE(root && root->FindDeep("lost_sheep"));
         if (root) driver->world.DestroyImmediate(*root);

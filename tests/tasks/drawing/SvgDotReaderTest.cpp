@@ -168,6 +168,43 @@ TEST(SvgDotReaderTest, PicturesOutsideTheReadSubsetAreRefused)
     }
 }
 
+// A document is counted as a stream before its tree is built: one of many elements, stroked
+// or not, is refused at that cost, by the reader and the renderer alike.
+TEST(SvgDotReaderTest, ADocumentOfTooManyElementsIsRefusedBeforeItsTreeIsBuilt)
+{
+    const auto document = [](int elements, const char* element)
+    {
+        std::string body;
+        for (int k = 1; k < elements - 1; ++k)
+            body += element;
+        return Svg(body);
+    };
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool refused;
+    };
+    const std::vector<Case> cases{
+        {"the bound, in unstroked paths", document(4096, R"(<path d="M0 0 L1 1"/>)"), false},
+        {"one element past it", document(4097, R"(<path d="M0 0 L1 1"/>)"), true},
+        {"100,000 paths", document(100000, R"(<path d="M0 0L1 1"/>)"), true},
+        {"100,000 empty groups", document(100000, "<g/>"), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.text.size(), SvgDotReader::maxBytes);
+        std::string error;
+        EXPECT_EQ(SvgDotReader::Read(c.text, error).has_value(), !c.refused) << error;
+        if (c.refused)
+        {
+            EXPECT_EQ(error, "more than 4096 elements");
+            EXPECT_EQ(SvgDotReader::RenderPicture(c.text, 64), nullptr);
+        }
+    }
+}
+
 TEST(SvgDotReaderTest, TheColouredPictureIsRenderedToFit)
 {
     const auto texture =

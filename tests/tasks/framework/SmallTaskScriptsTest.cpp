@@ -62,7 +62,8 @@ TEST_F(SmallTaskScriptsTest, ForDevelopersTheErrorsDescriptionFollowsTheTitlesLi
     EXPECT_EQ(description->GetComponent<IPelText>()->Text(), u"The task's data could not be read.");
     const float h = PelluviaController::ScreenHeight;
     const float p = PelluviaController::padding;
-    EXPECT_FLOAT_EQ(description->LocalPosition().y, h / 2 - 4.5f * p - title->PreferredHeight());
+    const float top = h / 2 - PelluviaController::NaviBarHeight();
+    EXPECT_FLOAT_EQ(description->LocalPosition().y, top - 4.5f * p - title->PreferredHeight());
     EXPECT_GT(description->LocalPosition().y, 0.0f) << "the description stays near the top of the screen";
     Settings::SetDeveloperMode(false);
     Task::SetCurrentTask(task);

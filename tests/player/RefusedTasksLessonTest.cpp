@@ -1,0 +1,79 @@
+#include "tests/player/AppLessonFixture.h"
+
+#include "app/AppCamera.h"
+#include "app/AppRoot.h"
+#include "content/tasks/Task.h"
+
+#include "engine/io/FileSystem.h"
+#include "engine/io/JsonUtil.h"
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// Lesson 101 of the sample content with its stored document rewritten so that the reader
+// refuses every task: the lesson still opens, shows an error screen in each refused task's
+// place, and the child can leave for home.
+class RefusedTasksLessonTest : public AppLessonTest, public ::testing::WithParamInterface<StyleCase>
+{
+protected:
+    // Keeps each task's id, points, tags and flow, and makes it unreadable.
+    void RefuseEveryTask(Lesson& lesson)
+    {
+        // The document is kept in memory, else in the data folder.
+        const std::filesystem::path file = DataFile(lesson.jsonPath);
+        const auto text =
+            lesson.jsonString.empty() ? engine::FileSystem::ReadText(file) : std::optional(lesson.jsonString);
+        ASSERT_TRUE(text) << file;
+        auto document = engine::JsonUtil::Parse(*text);
+        ASSERT_TRUE(document && (*document)["tasks"].is_array());
+        int refused = 0;
+        for (engine::Json& task : (*document)["tasks"])
+        {
+            // Alternately a type with no model and a crossword without its word lists.
+            task["type"] = refused % 2 == 0 ? "no_such_type" : "crossword";
+            task["data"] = engine::Json::object();
+            task.erase("additional_data");
+            ++refused;
+        }
+        ASSERT_GT(refused, 2);
+        if (lesson.jsonString.empty())
+            ASSERT_TRUE(engine::FileSystem::WriteText(file, engine::JsonUtil::Dump(*document)));
+        else
+            lesson.jsonString = engine::JsonUtil::Dump(*document);
+    }
+};
+
+TEST_P(RefusedTasksLessonTest, ALessonOfRefusedTasksShowsTheirErrorScreensAndLetsTheChildGoHome)
+{
+    PelluviaController::SetNaviStyleForThisRun(GetParam().isNewNavi);
+    AppCamera::Create(driver.world, driver.world.GetScreen().height);
+    ASSERT_TRUE(StartApp());
+    std::shared_ptr<Lesson> lesson = Lesson::GetLessonByNumber(101);
+    ASSERT_TRUE(lesson && lesson->IsDownloaded());
+    RefuseEveryTask(*lesson);
+    lesson->SetCurrent("");
+
+    PelluviaController::LoadLesson(false);
+    ASSERT_TRUE(Scene()) << Problems();
+    ASSERT_TRUE(Play([] { return Scene()->ShowingLessonInfo() && Settled(); }, 30.0f)) << State();
+    ASSERT_GT(lesson->TaskCount(), 2);
+    for (int i = 0; i < lesson->TaskCount(); ++i)
+        EXPECT_EQ(lesson->GetTaskByIndex(i)->type, "error") << "task " << i;
+
+    // Forward opens the first refused task's error screen, in its place.
+    Navigation()->GoForward(false);
+    ASSERT_TRUE(Play([] { return RunningTask() != nullptr; }, 30.0f)) << State() << Problems();
+    EXPECT_TRUE(dynamic_cast<TaskErrorScript*>(RunningTask()));
+    EXPECT_EQ(lesson->currentTaskIdx, Navigation()->GetNextRelevantTask(0, false));
+
+    Navigation()->GoHome();
+    ASSERT_TRUE(Play([] { return AppRoot::LastActiveScene() == "HomeScene"; }, 30.0f)) << State();
+}
+
+INSTANTIATE_TEST_SUITE_P(ByStyle, RefusedTasksLessonTest, ::testing::ValuesIn(styleCases),
+                         [](const ::testing::TestParamInfo<StyleCase>& row) { return row.param.name; });
+
+} // namespace
+} // namespace pelluvia::test
