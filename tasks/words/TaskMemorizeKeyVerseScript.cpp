@@ -205,8 +205,13 @@ engine::Object* TaskMemorizeKeyVerseScript::KeyFor(std::u16string_view letter) c
 {
     const CustomKeyboard* keyboard = Keyboard();
     if (!keyboard) return nullptr;
+    // A pressed key's row and column take new letters that show only halfway through their
+    // animation: a key is found by the letter it is taking, so that the hand that points at it
+    // now types that letter on release.
     for (engine::Object* key : keyboard->GetButtonsObjs())
-        if (key && CustomKeyboard::KeyLetter(*key) == letter) return key;
+        if (const ItemAnim* item = key ? key->GetComponent<ItemAnim>() : nullptr;
+            item ? item->text == letter : key && CustomKeyboard::KeyLetter(*key) == letter)
+            return key;
     return nullptr;
 }
 

@@ -33,7 +33,7 @@ public:
     BestResult* CounterWidget() const;
     // The best stored for this task before this run.
     int BestResValue() const { return bestResValue; }
-    // The key showing that letter, or null.
+    // The key that shows that letter once its animation ends, or null.
     engine::Object* KeyFor(std::u16string_view letter) const;
     // The letters of the keys: the missing letters (or, without any, every letter of the verse
     // once), then the verse's letters that non-empty `remaining` letters leave out, with decoys

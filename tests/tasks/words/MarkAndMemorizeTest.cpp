@@ -435,6 +435,32 @@ TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidO
     EXPECT_EQ(LessonResult::currentLessonResult->GetTaskBestResult(task->taskId), expected);
 }
 
+// A pressed key whose letter another key also shows takes a new letter, shown only halfway
+// through its animation: a key chosen at once, as the hand chooses it, still types the letter it
+// was chosen for.
+TEST_F(MarkAndMemorizeTest, AKeyChosenWhileThePressedKeyChangesTypesItsLetter)
+{
+    OpenWordTask(8);
+    auto& model = dynamic_cast<TaskMemorizeKeyVerse&>(*task);
+    model.verse = u"Abba.";
+    model.missingLetters = u"B";
+    model.addRandomLetter = true;
+    TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+    ASSERT_NE(screen.Keyboard(), nullptr);
+    Run(0.7);
+    engine::Object* key = screen.KeyFor(u"B");
+    ASSERT_NE(key, nullptr);
+    Tap(key->Position());
+    Run(0.1); // the pressed key is changing
+    key = screen.KeyFor(u"B");
+    ASSERT_NE(key, nullptr);
+    Run(0.6);
+    EXPECT_EQ(CustomKeyboard::KeyLetter(*key), u"B");
+    Tap(key->Position());
+    Run(0.7);
+    EXPECT_TRUE(IsDone(screen)) << "no wrong letter was typed";
+}
+
 TEST_F(MarkAndMemorizeTest, TheCounterShowsTheBestUntilAGainAndANewRecordAtTheEnd)
 {
     const struct Case
