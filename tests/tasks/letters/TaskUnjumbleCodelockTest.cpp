@@ -352,9 +352,11 @@ TEST_F(TaskUnjumbleCodelockTest, BlocksWithoutSpacesMakeWordsOfALockOfTheLongest
     ASSERT_NE(screen.codeLock, nullptr);
     EXPECT_EQ(screen.codeLock->ItemsCount(), 3);
     EXPECT_EQ(screen.answersTextList, (Blocks{u"LOVE", u"JOY", u"PEACE"}));
+    // The third wheel holds one block but is not fixed on it: the shorter lines need its empty items.
     Spell(screen, {u"PE", u"A", u"CE"});
-    EXPECT_EQ(screen.SelectedAnswCount(), 1);
-    EXPECT_EQ(screen.givenAnswersList, (Blocks{u"PEACE"}));
+    Spell(screen, {u"JO", u"Y", u""});
+    EXPECT_EQ(screen.SelectedAnswCount(), 2);
+    EXPECT_EQ(screen.givenAnswersList, (Blocks{u"PEACE", u"JOY"}));
 }
 
 TEST_F(TaskUnjumbleCodelockTest, TheHandSolvesTheTaskInAnAutomaticTest)
