@@ -261,18 +261,22 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
     if (keepAnswersOrder) givenAnswersList.assign(allAnswers.size(), u"");
     LoadResult();
     ShowAnswerText(u"", true);
-    // A wheel with a single block across the lines is fixed on it.
+    // A wheel with a single block across the lines is fixed on it, unless shorter lines leave
+    // it empty items: fixed, it would keep their answers from ever being spelled.
     for (int k = 0; k < codeLock->ItemsCount(); ++k)
     {
         int filled = 0;
         int id = 0;
+        bool emptyItem = false;
         for (const CodeLock::ItemPoint& item : codeLock->Items(k))
             if (!TextUtils::Trim(item.text).empty())
             {
                 ++filled;
                 id = item.id;
             }
-        if (filled > 1) continue;
+            else
+                emptyItem = true;
+        if (filled > 1 || (filled == 1 && emptyItem)) continue;
         codeLock->SelectItemPointById(k, id);
         codeLock->EnableItem(k, false);
     }

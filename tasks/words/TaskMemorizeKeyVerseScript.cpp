@@ -27,7 +27,8 @@ namespace pelluvia
 {
 
 std::u16string TaskMemorizeKeyVerseScript::KeyLetters(std::u16string_view verse, std::u16string_view missing,
-                                                      bool decoys, std::mt19937& random)
+                                                      std::u16string_view remaining, bool decoys,
+                                                      std::mt19937& random)
 {
     std::u16string pool = TextUtils::GetNotDuplicateLetters(verse);
     std::erase_if(pool,
@@ -39,8 +40,18 @@ std::u16string TaskMemorizeKeyVerseScript::KeyLetters(std::u16string_view verse,
     // Without missing letters every letter of the verse is a key and none is left for decoys.
     if (missing.empty()) return pool;
     std::u16string keys(missing);
+    // The board also hides every letter the remaining letters leave out: such a letter gets a
+    // key too, or its cell could never be filled and the task never finished.
+    if (!remaining.empty())
+    {
+        std::u16string kept;
+        for (char16_t c : pool)
+            (remaining.find(c) == std::u16string_view::npos ? keys : kept) += c;
+        pool = std::move(kept);
+    }
     if (!decoys || pool.empty()) return keys;
-    for (int draw = 0; draw < 8 - static_cast<int>(missing.size()); ++draw)
+    const int draws = 8 - static_cast<int>(keys.size());
+    for (int draw = 0; draw < draws; ++draw)
     {
         // The pool's last letter is never drawn; a pool of one letter gives that letter.
         const int last = std::max(0, static_cast<int>(pool.size()) - 2);
@@ -57,8 +68,8 @@ std::vector<engine::Object*> TaskMemorizeKeyVerseScript::SetColoredButtonArea(en
     const float p = PelluviaController::padding;
     const TextByLetters* verseBoard = Board();
     const std::u16string letters =
-        verseBoard ? KeyLetters(verseBoard->VerseFormattedStr(), verseBoard->missingLetters, addRandomLetter,
-                                TaskUtilsLetters::Rnd())
+        verseBoard ? KeyLetters(verseBoard->VerseFormattedStr(), verseBoard->missingLetters,
+                                verseBoard->remainingLetters, addRandomLetter, TaskUtilsLetters::Rnd())
                    : std::u16string();
     CustomKeyboard* keyboard =
         CustomKeyboard::CreateInstance(&area, CustomKeyboard::KeybType::ColoredCircle, letters, true,
@@ -194,8 +205,13 @@ engine::Object* TaskMemorizeKeyVerseScript::KeyFor(std::u16string_view letter) c
 {
     const CustomKeyboard* keyboard = Keyboard();
     if (!keyboard) return nullptr;
+    // A pressed key's row and column take new letters that show only halfway through their
+    // animation: a key is found by the letter it is taking, so that the hand that points at it
+    // now types that letter on release.
     for (engine::Object* key : keyboard->GetButtonsObjs())
-        if (key && CustomKeyboard::KeyLetter(*key) == letter) return key;
+        if (const ItemAnim* item = key ? key->GetComponent<ItemAnim>() : nullptr;
+            item ? item->text == letter : key && CustomKeyboard::KeyLetter(*key) == letter)
+            return key;
     return nullptr;
 }
 

@@ -33,13 +33,14 @@ public:
     BestResult* CounterWidget() const;
     // The best stored for this task before this run.
     int BestResValue() const { return bestResValue; }
-    // The key showing that letter, or null.
+    // The key that shows that letter once its animation ends, or null.
     engine::Object* KeyFor(std::u16string_view letter) const;
     // The letters of the keys: the missing letters (or, without any, every letter of the verse
-    // once), with decoys drawn in front from the verse's other letters when `decoys` is on, so
-    // that there are 8 letters in all (none when 8 or more are missing).
-    static std::u16string KeyLetters(std::u16string_view verse, std::u16string_view missing, bool decoys,
-                                     std::mt19937& random);
+    // once), then the verse's letters that non-empty `remaining` letters leave out, with decoys
+    // drawn in front from the verse's other letters when `decoys` is on, so that there are 8
+    // letters in all (none when 8 or more are to be typed).
+    static std::u16string KeyLetters(std::u16string_view verse, std::u16string_view missing,
+                                     std::u16string_view remaining, bool decoys, std::mt19937& random);
 
 protected:
     int BoardView() const override { return 0; }

@@ -341,6 +341,24 @@ TEST_F(TaskUnjumbleCodelockTest, AShortLineGetsEmptyItemsAndALineOfOneBlockIsNoL
     EXPECT_FALSE(screen.IsTaskSet());
 }
 
+// Blocks written without a space between them are blocks all the same; outside the words view
+// they are parts of one word. The lines' block counts differ and the longest gives the wheels.
+TEST_F(TaskUnjumbleCodelockTest, BlocksWithoutSpacesMakeWordsOfALockOfTheLongestLine)
+{
+    UseTask(R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "codelock", "view": "inline",
+        "text": "[LO][VE]\n[JO][Y]\n[PE][A][CE]\n[HA]{TE}"}})");
+    auto& screen = Start<CodelockScreen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_NE(screen.codeLock, nullptr);
+    EXPECT_EQ(screen.codeLock->ItemsCount(), 3);
+    EXPECT_EQ(screen.answersTextList, (Blocks{u"LOVE", u"JOY", u"PEACE"}));
+    // The third wheel holds one block but is not fixed on it: the shorter lines need its empty items.
+    Spell(screen, {u"PE", u"A", u"CE"});
+    Spell(screen, {u"JO", u"Y", u""});
+    EXPECT_EQ(screen.SelectedAnswCount(), 2);
+    EXPECT_EQ(screen.givenAnswersList, (Blocks{u"PEACE", u"JOY"}));
+}
+
 TEST_F(TaskUnjumbleCodelockTest, TheHandSolvesTheTaskInAnAutomaticTest)
 {
     auto& screen = Start<CodelockScreen>();

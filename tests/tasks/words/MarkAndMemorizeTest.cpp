@@ -354,22 +354,30 @@ TEST(KeyVerseKeysTest, DecoysFillTheKeysToEightFromTheVersesOtherLetters)
         const char* name;
         std::u16string_view verse;
         std::u16string_view missing;
+        std::u16string_view remaining;
         bool decoys;
         std::u16string_view expected; // empty: checked by the rules below
     };
     const Case cases[] = {
-        {"no missing letters: every letter once, no decoys", u"God is love.", u"", true, u"Godislve"},
-        {"decoys off: the missing letters alone", u"God is love.", u"Gd", false, u"Gd"},
-        {"a pool of two gives its first letter each time", u"Ab'c-", u"c", true, u"AAAAAAAc"},
-        {"eight or more missing: no decoys", u"abcdefghijk", u"abcdefghi", true, u"abcdefghi"},
-        {"decoys from the other letters", u"In the beginning, God created.", u"Gd", true, u""},
+        {"no missing letters: every letter once, no decoys", u"God is love.", u"", u"", true, u"Godislve"},
+        {"decoys off: the missing letters alone", u"God is love.", u"Gd", u"", false, u"Gd"},
+        {"a pool of two gives its first letter each time", u"Ab'c-", u"c", u"", true, u"AAAAAAAc"},
+        {"eight or more missing: no decoys", u"abcdefghijk", u"abcdefghi", u"", true, u"abcdefghi"},
+        {"decoys from the other letters", u"In the beginning, God created.", u"Gd", u"", true, u""},
+        // The board hides the R the remaining letters leave out: it needs a key, and the pool's
+        // last letter would never be drawn as a decoy.
+        {"a letter the remaining letters leave out gets a key", u"\u0418\u0431\u043e \u043c\u0438\u0440.",
+         u"\u0431\u043c", u"\u0418\u043e\u0438", false, u"\u0431\u043c\u0440"},
+        {"remaining letters covering the rest change nothing", u"God is love.", u"Gd", u"oislve", false,
+         u"Gd"},
+        {"the extra key counts towards the eight", u"abcdefgh", u"abcdef", u"h", true, u"habcdefg"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         std::mt19937 random(7);
         const std::u16string keys =
-            TaskMemorizeKeyVerseScript::KeyLetters(c.verse, c.missing, c.decoys, random);
+            TaskMemorizeKeyVerseScript::KeyLetters(c.verse, c.missing, c.remaining, c.decoys, random);
         if (!c.expected.empty())
         {
             EXPECT_EQ(keys, c.expected);
@@ -425,6 +433,32 @@ TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidO
     EXPECT_EQ(stored->text.substr(0, 3), u"GOD") << "the letters as typed";
     EXPECT_EQ(stored->currentBestResult, expected);
     EXPECT_EQ(LessonResult::currentLessonResult->GetTaskBestResult(task->taskId), expected);
+}
+
+// A pressed key whose letter another key also shows takes a new letter, shown only halfway
+// through its animation: a key chosen at once, as the hand chooses it, still types the letter it
+// was chosen for.
+TEST_F(MarkAndMemorizeTest, AKeyChosenWhileThePressedKeyChangesTypesItsLetter)
+{
+    OpenWordTask(8);
+    auto& model = dynamic_cast<TaskMemorizeKeyVerse&>(*task);
+    model.verse = u"Abba.";
+    model.missingLetters = u"B";
+    model.addRandomLetter = true;
+    TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+    ASSERT_NE(screen.Keyboard(), nullptr);
+    Run(0.7);
+    engine::Object* key = screen.KeyFor(u"B");
+    ASSERT_NE(key, nullptr);
+    Tap(key->Position());
+    Run(0.1); // the pressed key is changing
+    key = screen.KeyFor(u"B");
+    ASSERT_NE(key, nullptr);
+    Run(0.6);
+    EXPECT_EQ(CustomKeyboard::KeyLetter(*key), u"B");
+    Tap(key->Position());
+    Run(0.7);
+    EXPECT_TRUE(IsDone(screen)) << "no wrong letter was typed";
 }
 
 TEST_F(MarkAndMemorizeTest, TheCounterShowsTheBestUntilAGainAndANewRecordAtTheEnd)
