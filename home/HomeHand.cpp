@@ -239,14 +239,20 @@ void HomeHand::AnimHelperUpdate()
         if (autoTest) AutoTestWithoutLesson(now);
         return;
     }
-    if (autoTest && !pacing.helperScrolled && !scene->AnimHelperIsIconVisible(id) &&
-        now > timeSinceLastScroll + pacing.helperShowDelays[0] && scene->AnimHelperScrollTo(id, false))
+    // The test's hand taps for real: its lesson's card first comes whole out from under the bars,
+    // so the tap lands on the card and not on a bar over it.
+    if (autoTest && !pacing.helperScrolled && scene->IconNeedsScrollToShowWhole(id) &&
+        now > timeSinceLastScroll + pacing.helperShowDelays[0] &&
+        scene->ScrollToShowIconWhole(id, scrollTime))
     {
         pacing.helperDidScrollOnce = true;
         timeSinceLastHelperScroll = now;
     }
-    if ((!pacing.helperScrolled || now > timeSinceLastHelperScroll + scrollTime + 0.3f) &&
-        scene->AnimHelperIsIconVisible(id))
+    // Icons take no taps while the grid moves: the test's hand waits until its scroll has ended.
+    const bool shown = autoTest ? scene->AnimHelperIsIconVisible(id) && !scene->IsScrolling() &&
+                                      !scene->IconNeedsScrollToShowWhole(id)
+                                : scene->AnimHelperIsIconVisible(id);
+    if ((!pacing.helperScrolled || now > timeSinceLastHelperScroll + scrollTime + 0.3f) && shown)
     {
         pacing.helperLastLessonId = id;
         helperShown = true;

@@ -1698,6 +1698,46 @@ bool HomeScene::AnimHelperScrollTo(int id, bool isFast)
     return true;
 }
 
+std::optional<float> HomeScene::WholeIconScrollPosition(int id) const
+{
+    if (id < 0 || id >= static_cast<int>(iconCtrls.size())) return std::nullopt;
+    const LessonIconController* icon = iconCtrls[static_cast<std::size_t>(id)].Get();
+    const ScrollingHandler* handler = scroller.Get();
+    const engine::Object* view = scrollerViewArea.Get();
+    if (!icon || !handler || !view) return std::nullopt;
+    // The hand taps the button: the card is measured about it, in world units, where the bars are.
+    const ButtonS* button = icon->ButtonScrt();
+    const float y = (button ? button->GetObject() : icon->GetObject()).Position().y;
+    const engine::Camera* camera = PelluviaController::mainCamera.Get();
+    const float screenMiddle = camera ? camera->GetObject().Position().y : 0.0f;
+    const float screenHalf = PelluviaController::ScreenHeightUnSafe / 2.0f;
+    const float viewTop = view->Position().y;
+    const float top = std::min(viewTop, screenMiddle + screenHalf - topbarHeight);
+    const float bottom = std::max(viewTop - viewHeight, screenMiddle - screenHalf + botbarHeight);
+    const float half = iconSize / 2.0f;
+    // A larger scroll position moves the content up.
+    const float current = handler->Position().y;
+    float target = current;
+    if (y + half > top)
+        target = current - (y + half - top);
+    else if (y - half < bottom)
+        target = current + (bottom - (y - half));
+    return std::clamp(target, 0.0f, std::max(0.0f, contentHeight - viewHeight));
+}
+
+bool HomeScene::IconNeedsScrollToShowWhole(int id) const
+{
+    const std::optional<float> target = WholeIconScrollPosition(id);
+    return target && std::fabs(*target - scroller->Position().y) > 0.5f;
+}
+
+bool HomeScene::ScrollToShowIconWhole(int id, float seconds)
+{
+    if (!IconNeedsScrollToShowWhole(id)) return false;
+    scroller->AnimToPos({0.0f, *WholeIconScrollPosition(id)}, seconds, false, engine::Ease::InExpo);
+    return true;
+}
+
 void HomeScene::StoreScrollerPosition(float position)
 {
     if (position < currentPositionMark)

@@ -195,6 +195,16 @@ public:
     bool AnimHelperIsIconVisible(int id, float& dir) const;
     bool AnimHelperIsIconVisible(int id) const;
     bool AnimHelperScrollTo(int id, bool isFast);
+    // The scroll position nearest to the current one at which the icon of slot `id` (its side
+    // iconSize about its button, in scene units) stands whole between the top and the bottom bar,
+    // within the catalogue's scroll range; nullopt without that icon or a scroller.
+    std::optional<float> WholeIconScrollPosition(int id) const;
+    // Whether the icon of slot `id` needs a scroll to stand whole between the bars (false when it
+    // already does, or when no scroll can bring more of it into view).
+    bool IconNeedsScrollToShowWhole(int id) const;
+    // Scrolls over `seconds` (ease-in-exponential, user scrolling not blocked) to
+    // WholeIconScrollPosition; true when a scroll was started.
+    bool ScrollToShowIconWhole(int id, float seconds);
     // A value below -7773 stands for the scroller's current position.
     void StoreScrollerPosition(float position);
     void UpdateOrRestoreScrollerPosition(float posToScroll, bool animated, bool isLevelChange, bool force);

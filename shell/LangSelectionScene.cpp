@@ -42,6 +42,10 @@ engine::Color ThemeWhite()
     return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
+// Behind the white names: dark enough for 4.5 : 1 over the palest part of the background, and
+// under the selection frame's light veil.
+constexpr engine::Color namePlateColor{0.1f, 0.1f, 0.12f, 0.85f};
+
 } // namespace
 
 LangSelectionScene::GridLayout LangSelectionScene::LayoutFor(int n, float aspect)
@@ -221,6 +225,16 @@ void LangSelectionScene::BuildCells(float visibleHeight)
             text->SetColor(ThemeWhite());
             text->SetShadow(PelluviaController::defaultBlackColor);
             text->SetText(transLangsNames[static_cast<std::size_t>(i)]);
+            // The small white names stand on the pale background picture, where a shadow alone
+            // leaves their letters on the cream: a dark translucent plate of their own, just
+            // behind them and a little wider than their box, keeps them readable.
+            if (engine::Object* plate =
+                    TaskUtils::CreatePanel(&cellObj, {0.0f, text->Object().LocalPosition().y, -0.1f},
+                                           {1.3f * w, 0.8f * (h - r * w)}, 0.4f))
+            {
+                plate->SetName("NamePlate");
+                if (auto* sprite = plate->GetComponent<PelSprite>()) sprite->SetColor(namePlateColor);
+            }
         }
         cellObj.AddComponent<engine::BoxCollider>().size = {w, h, 0.0f};
         ButtonS& button = cellObj.AddComponent<ButtonS>();

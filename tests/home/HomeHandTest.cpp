@@ -4,6 +4,9 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "ui/ButtonS_UI.h"
+#include "ui/ScrollingHandler.h"
+
+#include "engine/physics/Physics.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,8 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -295,5 +300,124 @@ TEST_F(HomeHandAutoTestTest, TheHandsRealTapReachesTheSuggestedIcon)
         << "the tap opened lesson 82 or started its download";
     EXPECT_NE(HomeHand::Pacing().helperLastLessonId, -2) << "the hand pointed at it";
 }
+
+// A long catalogue on a window of each shape, the test's hand pointing at lessons far down it.
+class HomeHandWindowTest : public HomeHandAutoTestTest,
+                           public ::testing::WithParamInterface<std::pair<int, int>>
+{
+protected:
+    void UseWindow()
+    {
+        using C = pelluvia::PelluviaController;
+        const auto [width, height] = GetParam();
+        C::ScreenWidth = static_cast<float>(width);
+        C::ScreenHeight = static_cast<float>(height);
+        C::ScreenHeightUnSafe = C::ScreenHeight;
+        C::padding = C::ScreenHeight * 0.0125f;
+        C::safeAspect = C::ScreenWidth / C::ScreenHeight;
+        C::landscape = width > height;
+        C::mainCamera->orthographicSize = C::ScreenHeight / 2.0f;
+    }
+
+    // What a tap at a world point reaches: the object of the nearest collider, or none.
+    const engine::Object* TapAt(engine::Vec2 at)
+    {
+        engine::Ray ray;
+        ray.origin = {at.x, at.y, -500.0f};
+        const auto hit = driver->world.GetOrAddSystem<engine::Physics>().Raycast(
+            ray, pelluvia::PelluviaController::RayDistance);
+        return hit ? hit->object : nullptr;
+    }
+
+    static bool Within(const engine::Object* object, const engine::Object* root)
+    {
+        for (; object; object = object->Parent())
+            if (object == root) return true;
+        return false;
+    }
+};
+
+// Every icon brought into view for the hand stands whole between the bars: a tap on its middle
+// reaches its own button, and neither bar covers its upper or lower edge.
+TEST_P(HomeHandWindowTest, EveryIconScrolledToStandsWholeBetweenTheBars)
+{
+    UseWindow();
+    for (int number = 101; number <= 130; ++number)
+        Stub(number);
+    home = pelluvia::HomeScene::Instance();
+    ASSERT_NE(home, nullptr);
+    const int slots = static_cast<int>(home->IconCtrls().size());
+    ASSERT_EQ(slots, 30);
+    const float half = 0.45f * home->IconSizeValue();
+    for (int order : {29, 0, 17, 28, 3, 24})
+    {
+        SCOPED_TRACE("slot " + std::to_string(order));
+        home->ScrollToShowIconWhole(order, 0.23f);
+        for (int k = 0; k < 60 && home->Scroller()->animToPosCo.IsRunning(); ++k)
+            driver->Step();
+        // The icons near the view take their buttons as the lazy loader reaches them.
+        for (int k = 0; k < 30; ++k)
+            driver->Step();
+        EXPECT_FALSE(home->IconNeedsScrollToShowWhole(order));
+        const pelluvia::LessonIconController* icon = home->IconCtrls()[static_cast<std::size_t>(order)].Get();
+        ASSERT_NE(icon, nullptr);
+        const pelluvia::ButtonS* button = icon->ButtonScrt();
+        ASSERT_NE(button, nullptr);
+        const engine::Vec3 at = button->GetObject().Position();
+        EXPECT_EQ(TapAt({at.x, at.y}), &button->GetObject());
+        for (float edge : {at.y + half, at.y - half})
+        {
+            const engine::Object* reached = TapAt({at.x, edge});
+            EXPECT_FALSE(Within(reached, home->TopBar()) || Within(reached, home->BottomBar()))
+                << "a bar covers the icon at y " << edge;
+        }
+    }
+}
+
+// The first lesson the test may still try stands a little under the bottom bar: the test's hand
+// brings it out first, and its real tap opens it instead of landing on the bar.
+TEST_P(HomeHandWindowTest, TheHandsTapOpensALessonHalfUnderTheBottomBar)
+{
+    UseWindow();
+    for (int number = 101; number <= 130; ++number)
+    {
+        auto lesson = Stub(number);
+        lesson->SetWasDownloaded(true);
+        const std::filesystem::path file =
+            DataFile(pelluvia::LessonIconController::GetIconPathForLesson(*lesson));
+        std::filesystem::create_directories(file.parent_path());
+        const auto png = test::Png8x8();
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    home = pelluvia::HomeScene::Instance();
+    ASSERT_NE(home, nullptr);
+    driver->Step();
+    // A slot below the view; the grid jumps so that its middle is a fifth of an icon under the
+    // bottom bar's upper edge.
+    const int slot = 24;
+    const pelluvia::LessonIconController* icon = home->IconCtrls()[slot].Get();
+    ASSERT_NE(icon, nullptr);
+    const float edge = home->BottomBar()->Position().y;
+    const float middle = icon->GetObject().Position().y;
+    const float jump = home->Scroller()->Position().y + edge - middle - 0.2f * home->IconSizeValue();
+    home->StoreScrollerPosition(jump);
+    home->UpdateOrRestoreScrollerPosition(0.0f, false, false, false);
+    driver->Step();
+    for (int number = 101; number < 101 + slot; ++number)
+        Score(number, 3, true);
+    hand = home->GetObject().GetComponent<HomeHand>();
+    ASSERT_NE(hand, nullptr);
+    hand->AnimHelperInit();
+    for (int k = 0; k < 40 * 60 && root->opened.empty() && !icon->IsBeingDownloaded(); ++k)
+        driver->Step();
+    EXPECT_TRUE(icon->IsBeingDownloaded() || root->opened == std::vector<int>{101 + slot})
+        << "the tap opened lesson " << 101 + slot << " or started its download";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HomeHandWindowTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}),
+                         [](const auto& c)
+                         { return std::to_string(c.param.first) + "x" + std::to_string(c.param.second); });
 
 } // namespace

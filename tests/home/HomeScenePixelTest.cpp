@@ -11,6 +11,8 @@
 #include "ui/UiText.h"
 #include "ui/PelSprite.h"
 #include "home/LessonIconController.h"
+#include "ui/ButtonS_UI.h"
+#include "home/DifficultySelector.h"
 
 #include "engine/core/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -257,6 +259,41 @@ TEST_P(HomeTitlesPixelTest, SectionAndLessonTitlesReadOnTheirBands)
         ++plates;
     }
     EXPECT_GT(plates, 0);
+    pelluvia::Settings::SetIsOffline(false);
+}
+
+// The lessons-list button's caption, at the top of the catalogue, stands wholly below the level
+// selector's header in the top bar, at both window shapes.
+TEST_P(HomeTitlesPixelTest, TheListCaptionStandsBelowTheLevelHeader)
+{
+    const auto [width, height] = GetParam();
+    ::test::PixelShot shot(*driver);
+    if (!Open(shot, width, height)) GTEST_SKIP() << shot.SkipReason();
+    pelluvia::Settings::SetIsOffline(true);
+    HomeScene& home = Home();
+    ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
+    shot.Steps(30);
+
+    const engine::Object* list = home.GetObject().FindDeep("btnOpenLessonsList");
+    ASSERT_NE(list, nullptr);
+    const auto* button = list->GetComponent<pelluvia::ButtonS_UI>();
+    ASSERT_NE(button, nullptr);
+    const pelluvia::IPelText* caption = button->ButtonTextObj();
+    ASSERT_NE(caption, nullptr);
+    const float captionTop = caption->Object().Position().y +
+                             caption->TextContainerSize().y * caption->Object().LossyScale().y / 2.0f;
+    const float buttonTop = list->Position().y + button->Size().y / 2.0f;
+
+    pelluvia::DifficultySelector* selector = pelluvia::DifficultySelector::instance.Get();
+    ASSERT_NE(selector, nullptr);
+    const pelluvia::IPelText* header = selector->HeaderTxt();
+    ASSERT_NE(header, nullptr);
+    const float headerBottom = header->Object().Position().y -
+                               header->TextContainerSize().y * header->Object().LossyScale().y / 2.0f;
+    const float selectorBottom =
+        selector->GetObject().Position().y - 0.5f * 5.2f * pelluvia::PelluviaController::padding;
+    EXPECT_LT(captionTop, headerBottom);
+    EXPECT_LT(buttonTop, selectorBottom) << "the list button stands below the whole selector";
     pelluvia::Settings::SetIsOffline(false);
 }
 

@@ -23,6 +23,8 @@
 #include "tests/tasks/stories/SystemStoryFixture.h"
 #include "ui/ButtonS_UI.h"
 #include "ui/IPelText.h"
+#include "ui/PelSprite.h"
+#include "ui/UiText.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
@@ -31,11 +33,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace pelluvia
 {
@@ -123,6 +129,70 @@ TEST_F(ShellScreensPixelTest, TheLanguageScreen)
     const engine::Vec3 flag = scene->flagObjs[1]->FindChild("flagImg")->Position();
     EXPECT_TRUE(Differs(shot, {flag.x, flag.y}, {flag.x, flag.y + 150.0f}));
 }
+
+// The relative luminance contrast of two colours, 1 to 21.
+float Contrast(engine::Color32 a, engine::Color32 b)
+{
+    const auto luminance = [](engine::Color32 c)
+    {
+        const auto channel = [](std::uint8_t byte)
+        {
+            const float v = static_cast<float>(byte) / 255.0f;
+            return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+class LanguageNamesPixelTest : public ShellScreensPixelTest,
+                               public ::testing::WithParamInterface<std::pair<int, int>>
+{
+};
+
+// The small white names under the flags stand on the pale background picture: each one, the
+// selected one under its frame's veil too, reads on a plate of its own at 4.5 : 1 or more.
+TEST_P(LanguageNamesPixelTest, EveryNameReadsOnItsPlate)
+{
+    const auto [width, height] = GetParam();
+    ::test::PixelShot shot;
+    if (!shot.Open(width, height)) GTEST_SKIP() << shot.SkipReason();
+    ::test::TestScreen::UseWindow(shot);
+    WriteFlags();
+    engine::Object* screen = LangSelectionScene::CreateSceneInstance(nullptr);
+    ASSERT_NE(screen, nullptr);
+    shot.Steps(40);
+    shot.Save("shell-language-" + std::to_string(width) + "x" + std::to_string(height));
+    auto* scene = screen->GetComponent<LangSelectionScene>();
+    ASSERT_EQ(scene->flagObjs.size(), 4u);
+
+    for (const auto& cell : scene->flagObjs)
+    {
+        const engine::Object* textObject = cell->FindChild("Text");
+        const engine::Object* plate = cell->FindChild("NamePlate");
+        ASSERT_NE(textObject, nullptr);
+        ASSERT_NE(plate, nullptr) << cell->Name();
+        auto* text = textObject->GetComponent<UiText>();
+        ASSERT_NE(text, nullptr);
+        const engine::Color c = text->Color();
+        const engine::Color32 letter{static_cast<std::uint8_t>(std::lround(c.r * 255.0f)),
+                                     static_cast<std::uint8_t>(std::lround(c.g * 255.0f)),
+                                     static_cast<std::uint8_t>(std::lround(c.b * 255.0f)), 255};
+        const engine::Vec3 at = textObject->Position();
+        const auto* plateSprite = plate->GetComponent<PelSprite>();
+        ASSERT_NE(plateSprite, nullptr);
+        const float inset = 0.45f * plateSprite->Size().x * plate->LossyScale().x;
+        // Just inside each end of the plate, clear of the letters, on the name's middle row.
+        for (float x : {at.x - inset, at.x + inset})
+            EXPECT_GE(Contrast(letter, shot.At({x, at.y})), 4.5f) << cell->Name() << " at x " << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LanguageNamesPixelTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}),
+                         [](const auto& c)
+                         { return std::to_string(c.param.first) + "x" + std::to_string(c.param.second); });
 
 TEST_F(ShellScreensPixelTest, TheInfoMenu)
 {
