@@ -188,7 +188,10 @@ engine::Routine DeepLinkCtrl::LessonDialogIe(std::shared_ptr<Handling> h)
     {
         auto done = std::make_shared<bool>(false);
         catalogueRefreshAsked.Raise(false, false, link.language, 0, [done](bool) { *done = true; });
-        co_await engine::WaitUntil([done] { return *done; });
+        // The wait reads the flag through a plain pointer: `done` outlives it in this frame, and a
+        // temporary of the co_await holding a shared_ptr was released twice by the compiler.
+        const bool* refreshed = done.get();
+        co_await engine::WaitUntil([refreshed] { return *refreshed; });
     }
 
     LessonPlayerEvents::JumpTarget jump;
