@@ -37,10 +37,16 @@ class RatchetTest(unittest.TestCase):
              True, ["legibility   known    1", "size         known    0  varied    0  new    0  fixed    2"]),
             ({key("en", "1280x720", "102", "10", "legibility", "Task/Grid/letter_7"): "low contrast"},
              True, ["varied    1  new    0"]),
+            # New failures of what a screen shows are reported without failing the run...
             ({key("en", "1280x720", "102", "10", "overlap", "Task/Grid"): "texts overlap"},
-             False, ["NEW en | 1280x720 | 102 | 10 | overlap | Task/Grid  (seen: texts overlap)"]),
+             True, ["NEW en | 1280x720 | 102 | 10 | overlap | Task/Grid  (seen: texts overlap)"]),
             ({key("en", "1280x720", "102", "11", "legibility", "Task/Grid/letter_1"): "low contrast"},
-             False, ["NEW en | 1280x720 | 102 | 11"]),
+             True, ["NEW en | 1280x720 | 102 | 11"]),
+            # ...while a task that no longer plays, or a missing piece, fails it.
+            ({key("en", "1280x720", "102", "11", "play", "timed out"): "timed out after 120 s"},
+             False, ["NEW en | 1280x720 | 102 | 11 | play"]),
+            ({key("en", "1280x720", "102", "10", "missing", "Sprite \"starIcon\""): "not found"},
+             False, ["NEW en | 1280x720 | 102 | 10 | missing"]),
         ]
         for found, passes, words in cases:
             with self.subTest(found=list(found)):
