@@ -210,16 +210,32 @@ RtResult CheckUser(const RtIdentity& who, const std::string& record, const std::
     return RtResult::Success();
 }
 
-RtResult CheckRoom(const RtIdentity& who, const std::string& record, const engine::Json& before,
-                   const engine::Json& after)
+// A lesson's task room, as the app makes it: no owner, no members, no time of the last message.
+RtResult CheckTaskRoomShape(const std::string& record, const engine::Json& after)
 {
+    for (std::string_view key : {"owner", "members", "last_update"})
+    {
+        if (Key(after, key)) return Denied(record + ": a task room has no " + std::string(key));
+    }
+    return RtResult::Success();
+}
+
+// `clears` gets the removals the room's change brings with it, to apply before the write: a room
+// deleted, or made where only messages of an earlier room were left, takes those message lists
+// with it, so that a room made again (of whatever type) never shows the lists of the one before.
+RtResult CheckRoom(const RtIdentity& who, const std::string& record, const std::string& roomId,
+                   const engine::Json& before, const engine::Json& after, const RtTree& tree, Writes& clears)
+{
+    const std::string messages = "messages/" + roomId;
     if (after.is_null())
     {
         if (before.is_null()) return RtResult::Success();
         const engine::Json* owner = Key(before, "owner");
         if (!owner || *owner != who.uid) return Denied(record + " is deleted only by its owner");
+        clears.emplace_back(messages, engine::Json());
         return RtResult::Success();
     }
+    if (before.is_null() && tree.Find(messages)) clears.emplace_back(messages, engine::Json());
     if (!after.is_object()) return Invalid(record + " must be a map");
     PEL_CHECK(CheckKeys(
         after, record,
@@ -230,6 +246,14 @@ RtResult CheckRoom(const RtIdentity& who, const std::string& record, const engin
         t && (t->get<std::int64_t>() < 0 || t->get<std::int64_t>() > 2))
         return Invalid(record + "/type must be 0, 1 or 2");
     if (!before.is_null() && *RoomTypeOf(&before) != type) return Denied(record + "/type never changes");
+    if (RtRules::IsTaskRoomId(roomId))
+    {
+        if (type != RoomType::Task || !Key(after, "type"))
+            return Denied(record + " is reserved for the lesson's task room (type 0)");
+        PEL_CHECK(CheckTaskRoomShape(record, after));
+    }
+    else if (type == RoomType::Task)
+        return Denied(record + ": only a lesson's room is a task room");
     for (std::string_view key : {"title", "description"})
     {
         if (type == RoomType::Public)
@@ -384,6 +408,15 @@ void CollectRecords(const RtTree& tree, const std::string& path, const engine::J
 
 } // namespace
 
+bool RtRules::IsTaskRoomId(std::string_view roomId)
+{
+    constexpr std::string_view staging = "stage";
+    std::string_view number = roomId;
+    if (number.ends_with(staging)) number.remove_suffix(staging.size());
+    return !number.empty() && number.size() <= maxLessonDigits &&
+           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool RtRules::IsSafeContentPath(std::string_view path)
 {
     if (path.empty()) return true;
@@ -487,6 +520,7 @@ RtResult RtRules::CheckWrite(const RtTree& tree, const RtIdentity& who, const st
     }
 
     // The records the writes touch, each checked as it would be stored.
+    Writes clears;
     Writes extra;
     std::set<std::string> checked;
     for (const auto& [at, v] : raw)
@@ -504,7 +538,7 @@ RtResult RtRules::CheckWrite(const RtTree& tree, const RtIdentity& who, const st
             if (top == "users")
                 PEL_CHECK(CheckUser(who, record, keys[1], after, extra));
             else if (top == "groups")
-                PEL_CHECK(CheckRoom(who, record, before, after));
+                PEL_CHECK(CheckRoom(who, record, keys[1], before, after, tree, clears));
             else
                 PEL_CHECK(CheckGroupsMembers(who, record, keys[1], after));
         }
@@ -533,7 +567,9 @@ RtResult RtRules::CheckWrite(const RtTree& tree, const RtIdentity& who, const st
         else
             return Denied("nothing may be written at " + at);
     }
-    writes = std::move(raw);
+    writes = std::move(clears);
+    for (auto& r : raw)
+        writes.push_back(std::move(r));
     for (auto& e : extra)
         writes.push_back(std::move(e));
     return RtResult::Success();

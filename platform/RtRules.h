@@ -28,7 +28,10 @@ struct RtIdentity
 //     that sets another value is refused; a record written without them gets them); others
 //     read the record without its "groups";
 //   - groups/<roomId>: any signed-in user reads and creates rooms; a room's type, owner and
-//     hidden flag never change; a Public or Private room's texts change only by its owner;
+//     hidden flag never change; a lesson's room id (IsTaskRoomId) holds only that lesson's task
+//     room (type 0, without owner, members or last update), and no other id a task room;
+//     deleting a room (its owner only) deletes its message lists, and so does making a room
+//     where lists of an earlier one were left; a Public or Private room's texts change only by its owner;
 //     "members" changes only in the writer's own entry (joining, leaving), each write one
 //     transaction on the stored map, so a whole-map write can never drop another member;
 //   - groups_members/<uid>: only that user;
@@ -63,6 +66,11 @@ public:
     static RtResult CheckWrite(const RtTree& tree, const RtIdentity& who, const std::string& path,
                                const engine::Json& value, bool isUpdate,
                                std::vector<std::pair<std::string, engine::Json>>& writes);
+
+    // True for the id of a lesson's task room: the lesson number in decimal (at most
+    // maxLessonDigits digits), on the staging server followed by "stage".
+    static bool IsTaskRoomId(std::string_view roomId);
+    static constexpr std::size_t maxLessonDigits = 9;
 
     // True for "", or a relative path of the content of letters, digits and "_-./" without
     // ".." or an empty segment.

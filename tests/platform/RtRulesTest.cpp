@@ -137,6 +137,19 @@ const WriteCase writeCases[] = {
      R"({"type":0,"title/en-us":"Lesson 13","description/en-us":"Noah"})", true, RtErrorCode::None, ""},
     {"RoomOwnedByAnother", "bob", "groups/new", R"({"type":2,"title":"x","owner":"alice"})", false,
      RtErrorCode::PermissionDenied, "owner must be the user"},
+    // A lesson's task room id holds only that lesson's task room, as the app makes it.
+    {"StagingTaskRoomMadeFromLesson", "bob", "groups/13stage",
+     R"({"type":0,"title/en-us":"Lesson 13","icon_path":"Icons/13.png"})", true, RtErrorCode::None, ""},
+    {"TaskRoomIdTakenAsPublic", "bob", "groups/14", R"({"type":2,"title":"Mine","owner":"bob"})", false,
+     RtErrorCode::PermissionDenied, "reserved for the lesson's task room"},
+    {"TaskRoomIdTakenWithoutType", "bob", "groups/14", R"({"title/en-us":"Lesson 14"})", true,
+     RtErrorCode::PermissionDenied, "reserved for the lesson's task room"},
+    {"TaskRoomWithOwner", "bob", "groups/14", R"({"type":0,"owner":"bob"})", true,
+     RtErrorCode::PermissionDenied, "a task room has no owner"},
+    {"TaskRoomMemberAdded", "bob", "groups/12/members/bob", "true", false, RtErrorCode::PermissionDenied,
+     "a task room has no members"},
+    {"TaskRoomOutsideLessonIds", "bob", "groups/mine", R"({"type":0,"title":{"en-us":"x"}})", false,
+     RtErrorCode::PermissionDenied, "only a lesson's room is a task room"},
     // Malformed and oversized.
     {"TextOverLimit", "bob", "messages/pub/m3", longTextJson.c_str(), false, RtErrorCode::TooLarge,
      "1001 characters, more than 1000"},
@@ -181,6 +194,39 @@ TEST_F(RtRulesTest, ARecordWrittenWithoutServerKeysGetsThem)
         after.Set(path, value);
     EXPECT_EQ(after.Get("users/anon/type"), 1);
     EXPECT_EQ(after.Get("users/anon/verified"), false);
+}
+
+// Applies the writes the rules allow, as the server does; fails the test on a refusal.
+void Apply(RtTree& tree, const RtIdentity& who, const std::string& path, const char* value)
+{
+    std::vector<std::pair<std::string, Json>> writes;
+    const RtResult result = RtRules::CheckWrite(tree, who, path, Json::parse(value), false, writes);
+    ASSERT_TRUE(result.Ok()) << path << ": " << result.message;
+    for (const auto& [at, v] : writes)
+        tree.Set(at, v);
+}
+
+TEST_F(RtRulesTest, ADeletedRoomTakesItsMessagesWithItSoARoomMadeAgainShowsNone)
+{
+    // Bob's own list in Alice's private room, then Alice deletes the room and makes it public.
+    tree.Set("messages/priv/bob/p1",
+             Json::parse(R"({"type":0,"text":"secret","from":"bob","created_at":1})"));
+    Apply(tree, Who("alice"), "groups/priv", "null");
+    EXPECT_EQ(tree.Find("messages/priv"), nullptr);
+    Apply(tree, Who("alice"), "groups/priv", R"({"type":2,"title":"Open","owner":"alice"})");
+    ASSERT_TRUE(RtRules::CheckRead(tree, Who("alice"), "messages/priv").Ok());
+    EXPECT_EQ(tree.Find("messages/priv"), nullptr) << "bob's private message is readable";
+}
+
+TEST_F(RtRulesTest, ARoomMadeWhereOnlyOldMessagesAreLeftStartsEmpty)
+{
+    tree.Set("messages/gone/bob/p1",
+             Json::parse(R"({"type":0,"text":"secret","from":"bob","created_at":1})"));
+    Apply(tree, Who("alice"), "groups/gone", R"({"type":2,"title":"Open","owner":"alice"})");
+    EXPECT_EQ(tree.Find("messages/gone"), nullptr);
+    // A room written again, not made, keeps its messages.
+    Apply(tree, Who("alice"), "groups/pub/title", R"("Noah's ark")");
+    EXPECT_NE(tree.Find("messages/pub/m1"), nullptr);
 }
 
 TEST_F(RtRulesTest, ReadsFollowOwnership)
