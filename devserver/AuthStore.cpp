@@ -332,10 +332,26 @@ AuthStore::Outcome AuthStore::CurrentUser(std::string_view token)
 
 AuthStore::Outcome AuthStore::SignOut(std::string_view token)
 {
-    std::lock_guard lock(mutex);
-    if (token.empty()) return Failure(AuthErrorCode::NoCurrentUser, "Sign in first.");
-    if (!db.Run("DELETE FROM auth_sessions WHERE token_hash = ?", {Sha256Hex(token)})) return StoreFailure();
+    const std::string key = SessionKey(token);
+    {
+        std::lock_guard lock(mutex);
+        if (token.empty()) return Failure(AuthErrorCode::NoCurrentUser, "Sign in first.");
+        if (!db.Run("DELETE FROM auth_sessions WHERE token_hash = ?", {key})) return StoreFailure();
+    }
+    std::lock_guard lock(handlerMutex);
+    if (sessionEnded) sessionEnded(key);
     return {};
+}
+
+void AuthStore::SetSessionEndedHandler(SessionEnded handler)
+{
+    std::lock_guard lock(handlerMutex);
+    sessionEnded = std::move(handler);
+}
+
+std::string AuthStore::SessionKey(std::string_view token)
+{
+    return Sha256Hex(token);
 }
 
 std::optional<RtIdentity> AuthStore::Identity(std::string_view token)

@@ -65,6 +65,15 @@ public:
 
     // Who holds `token`, as the chat store's rules see them; nullopt for an unknown token.
     std::optional<RtIdentity> Identity(std::string_view token);
+
+    // Called with a session's key (SessionKey of its token) once the session has ended (signed
+    // out), on the thread that ended it and outside the store's lock; it must not call into the
+    // store. One handler at a time: the real-time hub's, so that the session's connections end
+    // with it. Setting {} removes it, waiting for a call under way.
+    using SessionEnded = std::function<void(const std::string& sessionKey)>;
+    void SetSessionEndedHandler(SessionEnded handler);
+    // The key that names the session of `token` without holding the token.
+    static std::string SessionKey(std::string_view token);
     // Marks the user's e-mail verified (the link of the verification e-mail; tests).
     bool VerifyEmail(const std::string& uid);
     // The same by the account's e-mail (any letter case); false when no account has it.
@@ -98,6 +107,8 @@ private:
     std::mutex mutex;
     SqliteFile db;
     std::map<std::string, Failures> failures;
+    std::mutex handlerMutex;
+    SessionEnded sessionEnded;
 };
 
 } // namespace pelluvia

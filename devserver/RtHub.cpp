@@ -58,9 +58,18 @@ bool HiddenChild(const RtIdentity& who, const std::string& path, const std::stri
 RtHub::RtHub(ChatStore& chatStore, AuthStore& authStore, NowMs nowMs)
     : store(chatStore), auth(authStore), now(nowMs ? std::move(nowMs) : NowMs(SystemMs))
 {
+    auth.SetSessionEndedHandler(
+        [this](const std::string& sessionKey)
+        {
+            std::lock_guard lock(endedMutex);
+            endedSessions.insert(sessionKey);
+        });
 }
 
-RtHub::~RtHub() = default;
+RtHub::~RtHub()
+{
+    auth.SetSessionEndedHandler({});
+}
 
 void RtHub::Attach(Peer& peer)
 {
@@ -73,10 +82,20 @@ void RtHub::Detach(Peer& peer)
     sessions.erase(&peer);
 }
 
+std::size_t RtHub::ListenerCount() const
+{
+    std::size_t count = 0;
+    for (const auto& [peer, session] : sessions)
+        count += session.listeners.size();
+    return count;
+}
+
 void RtHub::Handle(Peer& peer, std::string_view text)
 {
     auto found = sessions.find(&peer);
     if (found == sessions.end()) return;
+    // Before this request, and before any write's data reaches a connection.
+    EndSessions();
     Session& session = found->second;
     std::optional<Json> message = JsonUtil::Parse(text);
     const Json* idNode = message && message->is_object() ? JsonUtil::Find(*message, "id") : nullptr;
@@ -102,11 +121,37 @@ void RtHub::Authenticate(Peer& peer, Session& session, const Json& message)
     const std::string token = JsonUtil::GetString(message, "token");
     std::optional<RtIdentity> who = token.empty() ? RtIdentity{} : auth.Identity(token);
     session.who = who.value_or(RtIdentity{});
+    // A sign-out between the check and here is in endedSessions, and ends this one next.
+    session.sessionKey = who && !token.empty() ? AuthStore::SessionKey(token) : std::string();
     if (!who)
         peer.Send(JsonUtil::Dump(
             Json{{"op", "auth"}, {"error", "permission_denied"}, {"message", "the sign-in is not valid"}}));
     else
         peer.Send(JsonUtil::Dump(Json{{"op", "auth"}, {"uid", session.who.uid}}));
+    ListenAgain(peer, session);
+}
+
+void RtHub::EndSessions()
+{
+    std::set<std::string> ended;
+    {
+        std::lock_guard lock(endedMutex);
+        ended.swap(endedSessions);
+    }
+    if (ended.empty()) return;
+    for (auto& [peer, session] : sessions)
+    {
+        if (session.sessionKey.empty() || !ended.contains(session.sessionKey)) continue;
+        session.who = RtIdentity{};
+        session.sessionKey.clear();
+        peer->Send(JsonUtil::Dump(
+            Json{{"op", "auth"}, {"error", "permission_denied"}, {"message", "the sign-in has ended"}}));
+        ListenAgain(*peer, session);
+    }
+}
+
+void RtHub::ListenAgain(Peer& peer, Session& session)
+{
     // Every listener was allowed for the identity before: ask again, from a clean copy.
     std::map<std::uint64_t, Listener> previous;
     previous.swap(session.listeners);
@@ -187,6 +232,15 @@ void RtHub::Write(Peer& peer, Session& session, std::uint64_t id, const Json& me
 void RtHub::Listen(Peer& peer, Session& session, std::uint64_t id, const Json& message)
 {
     session.listeners.erase(id);
+    if (session.listeners.size() >= maxListenersPerConnection)
+    {
+        peer.Send(JsonUtil::Dump(
+            ErrorReply("cancel", id,
+                       RtResult::Failure(RtErrorCode::TooLarge,
+                                         "a connection holds at most " +
+                                             std::to_string(maxListenersPerConnection) + " listeners"))));
+        return;
+    }
     auto path = PathOf(message);
     auto query = QueryOf(message);
     auto type = RtWire::EventTypeFromName(JsonUtil::GetString(message, "type"));

@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +25,10 @@ class ChatStore;
 // (from its "auth" token, checked with the sign-in service), its listeners, and every request
 // checked by RtRules before the store sees it. An accepted write is stored durably first, then
 // every listener it touches, on every connection, gets its "data", and last the writer gets
-// its "result". One thread (the server's real-time thread) calls everything; the stores must
-// outlive the hub.
+// its "result". A session that ends at the sign-in service (signed out) leaves its connections
+// signed out before they read or hear anything more: each gets an "auth" error and its
+// listeners are asked again, as for a sign-out of its own. One thread (the server's real-time
+// thread) calls everything; the stores must outlive the hub.
 class RtHub final
 {
 public:
@@ -50,6 +54,11 @@ public:
     void Handle(Peer& peer, std::string_view text);
 
     std::size_t PeerCount() const { return sessions.size(); }
+    // The listeners of every connection.
+    std::size_t ListenerCount() const;
+
+    // The most listeners one connection holds; a "listen" beyond it is cancelled with "too_large".
+    static constexpr std::size_t maxListenersPerConnection = 100;
 
 private:
     struct Listener
@@ -62,10 +71,15 @@ private:
     struct Session
     {
         RtIdentity who;
+        std::string sessionKey; // AuthStore::SessionKey of the token; "" when signed out
         std::map<std::uint64_t, Listener> listeners;
     };
 
     void Authenticate(Peer& peer, Session& session, const engine::Json& message);
+    // Every listener asked again for the session's identity, from a clean copy.
+    void ListenAgain(Peer& peer, Session& session);
+    // Signs out the connections of the sessions the sign-in service ended since the last call.
+    void EndSessions();
     void Get(Peer& peer, Session& session, std::uint64_t id, const engine::Json& message);
     void Write(Peer& peer, Session& session, std::uint64_t id, const engine::Json& message, bool isUpdate);
     void Listen(Peer& peer, Session& session, std::uint64_t id, const engine::Json& message);
@@ -77,6 +91,9 @@ private:
     AuthStore& auth;
     NowMs now;
     std::map<Peer*, Session> sessions;
+    // The keys of ended sessions, noted on the sign-in service's threads.
+    std::mutex endedMutex;
+    std::set<std::string> endedSessions;
 };
 
 } // namespace pelluvia
