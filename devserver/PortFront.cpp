@@ -121,6 +121,30 @@ private:
     bool closing = false;
 };
 
+// Answers 403 to a WebSocket upgrade from another site's page, then closes.
+class Refusal final : public std::enable_shared_from_this<Refusal>
+{
+public:
+    explicit Refusal(tcp::socket accepted) : socket(std::move(accepted)) {}
+
+    void Start()
+    {
+        asio::async_write(socket, asio::buffer(answer),
+                          [self = shared_from_this()](beast::error_code, std::size_t)
+                          {
+                              beast::error_code ignored;
+                              self->socket.shutdown(tcp::socket::shutdown_both, ignored);
+                              self->socket.close(ignored);
+                          });
+    }
+
+private:
+    static constexpr std::string_view answer = "HTTP/1.1 403 Forbidden\r\nContent-Type: text/plain\r\n"
+                                               "Content-Length: 34\r\nConnection: close\r\n\r\n"
+                                               "This page may not open the chat.\r\n";
+    tcp::socket socket;
+};
+
 // An HTTP connection passed through to the back server, both ways, until both sides end.
 class Splice final : public std::enable_shared_from_this<Splice>
 {
@@ -186,8 +210,8 @@ private:
 class Opening final : public std::enable_shared_from_this<Opening>
 {
 public:
-    Opening(tcp::socket accepted, RtHub* realTimeHub, tcp::endpoint backEndpoint)
-        : stream(std::move(accepted)), hub(realTimeHub), back(std::move(backEndpoint))
+    Opening(tcp::socket accepted, RtHub* realTimeHub, tcp::endpoint backEndpoint, int frontPort)
+        : stream(std::move(accepted)), hub(realTimeHub), back(std::move(backEndpoint)), port(frontPort)
     {
     }
 
@@ -220,6 +244,14 @@ private:
             std::string_view(parser.get().target().data(), parser.get().target().size()) ==
                 RtWire::socketPath)
         {
+            const auto origin = parser.get().find(http::field::origin);
+            if (origin != parser.get().end() &&
+                !PortFront::IsOwnOrigin(std::string_view(origin->value().data(), origin->value().size()),
+                                        port))
+            {
+                std::make_shared<Refusal>(std::move(socket))->Start();
+                return;
+            }
             std::make_shared<SocketSession>(std::move(socket), *hub)->Start(std::move(head));
             return;
         }
@@ -229,6 +261,7 @@ private:
     beast::tcp_stream stream;
     RtHub* hub;
     tcp::endpoint back;
+    int port;
     std::string head;
     std::array<char, 4096> chunk{};
 };
@@ -250,7 +283,12 @@ void AcceptNext(tcp::acceptor& acceptor, RtHub* hub, const tcp::endpoint& back)
         [&acceptor, hub, back](beast::error_code error, tcp::socket socket)
         {
             if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
-            if (!error) std::make_shared<Opening>(std::move(socket), hub, back)->Read();
+            if (!error)
+            {
+                beast::error_code ignored;
+                const int port = acceptor.local_endpoint(ignored).port();
+                std::make_shared<Opening>(std::move(socket), hub, back, port)->Read();
+            }
             AcceptNext(acceptor, hub, back);
         });
 }
@@ -259,6 +297,20 @@ void AcceptNext(tcp::acceptor& acceptor, RtHub* hub, const tcp::endpoint& back)
 
 PortFront::PortFront(RtHub* realTimeHub) : hub(realTimeHub)
 {
+}
+
+bool PortFront::IsOwnOrigin(std::string_view origin, int port)
+{
+    constexpr std::string_view scheme = "http://";
+    if (!origin.starts_with(scheme)) return false;
+    origin.remove_prefix(scheme.size());
+    const std::string suffix = ":" + std::to_string(port);
+    if (!origin.ends_with(suffix)) return false;
+    origin.remove_suffix(suffix.size());
+    if (origin == "localhost") return true;
+    beast::error_code error;
+    const auto address = asio::ip::make_address_v4(std::string(origin), error);
+    return !error && address.is_loopback();
 }
 
 PortFront::~PortFront()

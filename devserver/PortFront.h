@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -19,7 +20,8 @@ class RtHub;
 // request's header, and either takes a WebSocket upgrade to the real-time path (RtWire) to the
 // hub, or passes the connection through, bytes as they come, to the HTTP server listening on
 // 127.0.0.1 at the back port. So content, back-end POSTs, the sign-in service and the chat
-// share one port. One thread runs every connection and the hub (so the hub needs no lock).
+// share one port; the real-time path opens only for the app and the server's own pages
+// (IsOwnOrigin). One thread runs every connection and the hub (so the hub needs no lock).
 class PortFront final
 {
 public:
@@ -37,6 +39,12 @@ public:
     // Closes the listeners and every connection; the hub's peers are detached.
     void Stop();
     int Port() const { return boundPort; }
+
+    // True for an Origin header of this server's own pages: "http://" with "localhost" or a
+    // numeric 127.x.x.x address and `port`. A WebSocket upgrade with any other Origin (another
+    // site's page in a browser on this machine) is refused with 403; one without an Origin (the
+    // app) is taken.
+    static bool IsOwnOrigin(std::string_view origin, int port);
 
 private:
     struct Listening;
