@@ -182,7 +182,11 @@ void TaskChatScript::CreateChatView(std::shared_ptr<DBUser> user)
                         {
                             TaskChatScript* screen = self.Get();
                             if (!screen) return;
-                            if (!found) found = std::make_shared<DBChatRoom>(roomId);
+                            if (!found)
+                            {
+                                found = std::make_shared<DBChatRoom>(roomId);
+                                found->type = DBChatRoom::ChatRoomType::Task;
+                            }
                             screen->OnRoomRead(std::move(found));
                         });
 }
@@ -192,6 +196,17 @@ void TaskChatScript::OnRoomRead(std::shared_ptr<DBChatRoom> room)
     const std::shared_ptr<Lesson> lesson = task ? task->lesson.lock() : nullptr;
     ChatRoom* view = chat.Get();
     if (!lesson || !view) return;
+    if (room->type != DBChatRoom::ChatRoomType::Task)
+    {
+        // The store keeps another kind of room under the lesson's id: it takes none of the
+        // task's messages, so the task plays on without the conversation, as without a chat user.
+        Dbg::LogWarning("TaskChatScript: the room " + room->Id() +
+                        " is not the lesson's task room; the task goes on without the chat");
+        chat.Reset();
+        GetWorld().Destroy(view->GetObject());
+        messagesLoaded = true;
+        return;
+    }
     const std::string title = engine::Utf::ToUtf8(lesson->title);
     const std::string description = engine::Utf::ToUtf8(lesson->subtitle);
     if (room->title.empty())
@@ -199,7 +214,6 @@ void TaskChatScript::OnRoomRead(std::shared_ptr<DBChatRoom> room)
         room->title = title;
         room->description = description;
         room->icon_path = lesson->iconPath;
-        room->type = DBChatRoom::ChatRoomType::Task;
         DBChat::UpdateChatRoom(*room);
     }
     else if (room->title != title || room->description != description)
@@ -208,8 +222,6 @@ void TaskChatScript::OnRoomRead(std::shared_ptr<DBChatRoom> room)
         room->description = description;
         DBChat::UpdateChatRoom(*room);
     }
-    // The task room is always the lesson's; a stored type of another kind is not trusted.
-    room->type = DBChatRoom::ChatRoomType::Task;
     DBChat::UnsubscribeRoomEvents(DBChat::currentRoom().get());
     DBChat::currentRoom() = room;
     SubscribeRoom(*room);

@@ -44,9 +44,9 @@ struct TaskChatShared
 // Wizard messages carry the sender "taskwizard"; the child's carry the chat user's id, and
 // only those the child may edit or delete.
 //
-// Without a chat user (chat off, or sign-in refused) no room is shown and the lesson
-// navigation stays usable. The room view lives under the task's object and dies with it.
-// Main thread only.
+// Without a chat user (chat off, or sign-in refused), or when the store keeps a room of another
+// kind under the lesson's room id, no room is shown and the lesson navigation stays usable. The room view
+// lives under the task's object and dies with it. Main thread only.
 class TaskChatScript final : public TaskScript
 {
 public:

@@ -333,6 +333,20 @@ TEST_F(TaskChatScriptTest, FindWordsAcceptsOnlyTheFirstOpenWordTracedEitherWay)
     EXPECT_EQ(stored[3], std::make_pair(wizard, std::string("What did he build?")));
 }
 
+TEST_F(TaskChatScriptTest, ALessonRoomOfAnotherKindIsLeftAloneAndTheTaskStillRuns)
+{
+    // Someone made the lesson's room as a public room of their own before the app did.
+    const std::string roomPath = "groups/" + DBChat::ChatRoomId(170);
+    store.server.Seed(roomPath, engine::Json{{"type", 2}, {"title", "Taken"}, {"owner", "mallory"}});
+    TaskChatScript& chat = Open(1, TaskChatScript::ChatType::InputText);
+    Run(0.5);
+    EXPECT_EQ(chat.Room(), nullptr) << "a room the task cannot write to is shown";
+    EXPECT_EQ(DBChat::currentRoom(), nullptr);
+    EXPECT_TRUE(chat.messagesLoaded) << "hints and the lesson navigation still run";
+    EXPECT_EQ(store.server.Tree().Get(roomPath + "/title"), "Taken");
+    EXPECT_EQ(store.server.Tree().Find("messages/" + DBChat::ChatRoomId(170)), nullptr);
+}
+
 TEST_F(TaskChatScriptTest, WithoutAChatUserTheTaskStillRuns)
 {
     DBChat::ResetForTests();
