@@ -5,6 +5,8 @@
 
 #include "platform/RtWire.h"
 
+#include <malloc.h>
+
 #include <chrono>
 
 namespace pelluvia
@@ -79,7 +81,17 @@ void RtHub::Attach(Peer& peer)
 
 void RtHub::Detach(Peer& peer)
 {
-    sessions.erase(&peer);
+    auto found = sessions.find(&peer);
+    if (found == sessions.end()) return;
+    releasedListeners += found->second.listeners.size();
+    sessions.erase(found);
+    // The listeners' copies are many small blocks, whose pages the allocator keeps after they
+    // are freed: they go back to the system once a few connections' worth have been released.
+    if (releasedListeners >= listenersPerTrim)
+    {
+        releasedListeners = 0;
+        malloc_trim(0);
+    }
 }
 
 std::size_t RtHub::ListenerCount() const

@@ -47,7 +47,8 @@ public:
     RtHub(const RtHub&) = delete;
     RtHub& operator=(const RtHub&) = delete;
 
-    // A connection opened (it gets its "hello") or closed (its listeners end).
+    // A connection opened (it gets its "hello") or closed (its listeners end, and their memory
+    // goes back to the system).
     void Attach(Peer& peer);
     void Detach(Peer& peer);
     // One message from `peer`; a malformed one is answered with an "invalid_data" error.
@@ -91,6 +92,9 @@ private:
     AuthStore& auth;
     NowMs now;
     std::map<Peer*, Session> sessions;
+    // Listeners of closed connections since their memory last went back to the system.
+    std::size_t releasedListeners = 0;
+    static constexpr std::size_t listenersPerTrim = 16;
     // The keys of ended sessions, noted on the sign-in service's threads.
     std::mutex endedMutex;
     std::set<std::string> endedSessions;

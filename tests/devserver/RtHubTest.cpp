@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -159,6 +162,53 @@ TEST_F(RtHubTest, AConnectionHoldsAtMostItsListenersAndClosingReleasesThem)
     hub->Detach(socket);
     EXPECT_EQ(hub->ListenerCount(), 0u);
     EXPECT_EQ(hub->PeerCount(), 0u);
+}
+
+// Resident memory of this process, in bytes.
+std::size_t ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(RtHubTest, TheMemoryOfAClosedConnectionsListenersGoesBackToTheSystem)
+{
+    const AuthStore::Outcome bob = auth.SignInAnonymously();
+    ASSERT_TRUE(bob.Ok());
+    RecordingPeer writer;
+    Connect(writer, bob.token);
+    Write(writer, 1, "groups/ark", Json{{"type", 2}, {"title", "The ark"}, {"owner", bob.user->uid}});
+    ASSERT_EQ(ErrorOf(writer, 1), "");
+    // A room of 1,000 messages, written as the writes' size limit allows.
+    for (std::uint64_t batch = 0; batch < 5; ++batch)
+    {
+        Json update = Json::object();
+        for (int i = 0; i < 200; ++i)
+            update["m" + std::to_string(batch * 200 + i)] =
+                Message(bob.user->uid, std::string(100, 'a' + i % 26));
+        hub->Handle(
+            writer,
+            Json{{"op", "update"}, {"id", 2 + batch}, {"path", "messages/ark"}, {"value", update}}.dump());
+        ASSERT_EQ(ErrorOf(writer, 2 + batch), "");
+    }
+    writer.Clear();
+
+    const std::size_t before = ResidentBytes();
+    RecordingPeer listener;
+    Connect(listener, bob.token);
+    for (std::uint64_t id = 1; id <= RtHub::maxListenersPerConnection; ++id)
+        Listen(listener, id, "messages/ark");
+    listener.received.clear();
+    listener.received.shrink_to_fit();
+    const std::size_t held = ResidentBytes();
+    ASSERT_GT(held, before + 50 * 1024 * 1024) << "the listeners hold less than the test expects";
+    hub->Detach(listener);
+    const std::size_t after = ResidentBytes();
+    EXPECT_LT(after, before + (held - before) / 4)
+        << "before " << before / 1024 << " KiB, listening " << held / 1024 << " KiB, closed " << after / 1024
+        << " KiB";
 }
 
 } // namespace
