@@ -238,7 +238,34 @@ void RtHub::Write(Peer& peer, Session& session, std::uint64_t id, const Json& me
         for (auto& [listenerId, listener] : otherSession.listeners)
             SendData(*other, otherSession, listenerId, listener, false, &changed);
     }
+    for (const auto& [at, written] : writes)
+    {
+        // A room's message lists went with the room: a room made again under its id may be of
+        // another kind or owner, so the lists' listeners are asked again.
+        const std::vector<std::string> keys = RtTree::Split(at);
+        if (keys.size() == 2 && keys[0] == "messages" && written.is_null()) EndForbiddenListeners(at);
+    }
     peer.Send(JsonUtil::Dump(Json{{"op", "result"}, {"id", id}}));
+}
+
+void RtHub::EndForbiddenListeners(const std::string& under)
+{
+    for (auto& [other, otherSession] : sessions)
+    {
+        for (auto it = otherSession.listeners.begin(); it != otherSession.listeners.end();)
+        {
+            RtResult allowed = RtTree::IsAtOrBelow(it->second.path, under)
+                                   ? RtRules::CheckRead(store.Tree(), otherSession.who, it->second.path)
+                                   : RtResult::Success();
+            if (allowed.Ok())
+            {
+                ++it;
+                continue;
+            }
+            other->Send(JsonUtil::Dump(ErrorReply("cancel", it->first, allowed)));
+            it = otherSession.listeners.erase(it);
+        }
+    }
 }
 
 void RtHub::Listen(Peer& peer, Session& session, std::uint64_t id, const Json& message)

@@ -25,9 +25,10 @@ class ChatStore;
 // (from its "auth" token, checked with the sign-in service), its listeners, and every request
 // checked by RtRules before the store sees it. An accepted write is stored durably first, then
 // every listener it touches, on every connection, gets its "data", and last the writer gets
-// its "result". A session that ends at the sign-in service (signed out) leaves its connections
-// signed out before they read or hear anything more: each gets an "auth" error and its
-// listeners are asked again, as for a sign-out of its own. One thread (the server's real-time
+// its "result"; a write that removes a room's message lists (the room deleted) first cancels
+// the listeners of those lists that may no longer read them. A session that ends at the sign-in service
+// (signed out) leaves its connections signed out before they read or hear anything more: each gets an "auth"
+// error and its listeners are asked again, as for a sign-out of its own. One thread (the server's real-time
 // thread) calls everything; the stores must outlive the hub.
 class RtHub final
 {
@@ -79,6 +80,8 @@ private:
     void Authenticate(Peer& peer, Session& session, const engine::Json& message);
     // Every listener asked again for the session's identity, from a clean copy.
     void ListenAgain(Peer& peer, Session& session);
+    // Cancels every listener at or below `under` that its connection may no longer read.
+    void EndForbiddenListeners(const std::string& under);
     // Signs out the connections of the sessions the sign-in service ended since the last call.
     void EndSessions();
     void Get(Peer& peer, Session& session, std::uint64_t id, const engine::Json& message);

@@ -18,12 +18,17 @@ namespace pelluvia
 //                                                          ("" = signed out); the token never
 //                                                          travels in the URL
 //   server: {"op":"auth","uid":U} | {"op":"auth","error":E,"message":M}
+//                                                          (the error also unasked, when the
+//                                                          session ends at the sign-in service:
+//                                                          the connection is signed out)
 //   client: {"op":"get","id":N,"path":P,"query":Q}
 //   client: {"op":"set"|"update","id":N,"path":P,"value":V}
 //   server: {"op":"result","id":N[,"value":V,"order":[keys]]} | {..,"error":E,"message":M}
 //   client: {"op":"listen","id":L,"path":P,"query":Q,"type":T}
 //   server: {"op":"data","id":L,"reset":bool,"sets":[[key,value],...]}
 //   server: {"op":"cancel","id":L,"error":E,"message":M} the listener was refused and ended
+//                                                          ("too_large": the connection holds
+//                                                          as many listeners as it may)
 //   client: {"op":"unlisten","id":L}
 // "data" brings the client's copy of a listener's node or query window up to date: the key ""
 // replaces the whole copy, a child key replaces that child (null removes it), and "reset"

@@ -133,6 +133,34 @@ TEST_F(RtHubTest, ASignOutEndsEveryConnectionOfThatSessionAndNoOther)
     EXPECT_EQ(chat.Tree().Find("messages/ark/m2"), nullptr);
 }
 
+TEST_F(RtHubTest, AListenerOfADeletedPublicRoomHearsNothingOfTheRoomMadeAgainPrivate)
+{
+    const AuthStore::Outcome alice = auth.SignUp("alice@example.org", "noah-ark-1");
+    const AuthStore::Outcome bob = auth.SignInAnonymously();
+    ASSERT_TRUE(alice.Ok() && bob.Ok());
+    const std::string aliceUid = alice.user->uid;
+    RecordingPeer aliceSocket, bobSocket;
+    Connect(aliceSocket, alice.token);
+    Connect(bobSocket, bob.token);
+    Write(aliceSocket, 1, "groups/ark", Json{{"type", 2}, {"title", "The ark"}, {"owner", aliceUid}});
+    ASSERT_EQ(ErrorOf(aliceSocket, 1), "");
+    Listen(bobSocket, 7, "messages/ark");
+    ASSERT_TRUE(bobSocket.Of("cancel").empty());
+
+    Write(aliceSocket, 2, "groups/ark", nullptr);
+    ASSERT_EQ(ErrorOf(aliceSocket, 2), "");
+    ASSERT_EQ(bobSocket.Of("cancel", 7).size(), 1u) << "the room's listener outlives the room";
+    EXPECT_EQ(bobSocket.Of("cancel", 7).front().value("error", ""), "permission_denied");
+
+    bobSocket.Clear();
+    Write(aliceSocket, 3, "groups/ark",
+          Json{{"type", 1}, {"title", {{"en-us", "Mine"}}}, {"owner", aliceUid}});
+    Write(aliceSocket, 4, "messages/ark/" + aliceUid + "/p1", Message(aliceUid, "Secret"));
+    ASSERT_EQ(ErrorOf(aliceSocket, 3), "");
+    ASSERT_EQ(ErrorOf(aliceSocket, 4), "");
+    EXPECT_TRUE(bobSocket.Of("data").empty()) << "another user's private message reached a listener";
+}
+
 TEST_F(RtHubTest, AConnectionHoldsAtMostItsListenersAndClosingReleasesThem)
 {
     const AuthStore::Outcome bob = auth.SignInAnonymously();
