@@ -24,12 +24,13 @@ class ChatStore;
 // The real-time database's server side of the RtWire protocol: who each connection is
 // (from its "auth" token, checked with the sign-in service), its listeners, and every request
 // checked by RtRules before the store sees it. An accepted write is stored durably first, then
-// every listener it touches, on every connection, gets its "data", and last the writer gets
-// its "result"; a write that removes a room's message lists (the room deleted) first cancels
-// the listeners of those lists that may no longer read them. A session that ends at the sign-in service
-// (signed out) leaves its connections signed out before they read or hear anything more: each gets an "auth"
-// error and its listeners are asked again, as for a sign-out of its own. One thread (the server's real-time
-// thread) calls everything; the stores must outlive the hub.
+// every listener it touches, on every connection, gets its "data"; a write that removes a
+// room's message lists (the room deleted) then cancels the listeners of those lists that may
+// no longer read them; last the writer gets its "result". A session that ends at the sign-in
+// service (signed out) leaves its connections signed out before they read or hear anything
+// more: each gets an "auth" error and its listeners are asked again, as for a sign-out of its
+// own. One thread (the server's real-time thread) calls everything; the stores must outlive
+// the hub.
 class RtHub final
 {
 public:
