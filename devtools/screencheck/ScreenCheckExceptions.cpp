@@ -24,7 +24,7 @@ constexpr std::array entries{
         "the new-achievement popup slides in from the top at message depth, in front of the task's "
         "title, and leaves after a few seconds by design; the title is read before and after it"},
     ScreenCheckExceptions::Entry{
-        Kind::overlap, "/", "", "/AchievementPopup/",
+        Kind::overlap, "/", "", "/AchievementPopup",
         "the new-achievement popup slides in from the top at message depth, in front of the task's "
         "title, and leaves after a few seconds by design; the title is read before and after it"},
     ScreenCheckExceptions::Entry{Kind::overlap, "/oScoreFly/", "", "",
