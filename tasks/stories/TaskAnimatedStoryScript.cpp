@@ -649,12 +649,12 @@ void TaskAnimatedStoryScript::UpdateViewportMasks()
     const float aspect = size.x / size.y;
     const engine::Vec2 shown = W / H > aspect ? engine::Vec2{H * aspect, H} : engine::Vec2{W, W / aspect};
     const bool bands = H - shown.y > W - shown.x; // above and below, or else left and right
-    const float free = bands ? (H - shown.y) / 2.0f : (W - shown.x) / 2.0f;
+    const float band = bands ? (H - shown.y) / 2.0f : (W - shown.x) / 2.0f;
     for (int i = 0; i < 2; ++i)
     {
         engine::Object* mask = viewportMasks[i].Get();
         // Less than a pixel free: nothing to hide.
-        if (free < 1.0f)
+        if (band < 1.0f)
         {
             if (mask) mask->SetActive(false);
             continue;
@@ -671,13 +671,13 @@ void TaskAnimatedStoryScript::UpdateViewportMasks()
         auto& depthMask = *mask->GetComponent<engine::DepthMask>();
         if (bands)
         {
-            depthMask.size = {W * 3.0f, free + H};
-            mask->SetLocalPosition({0.0f, side * (shown.y / 2.0f + (free + H) / 2.0f), viewportMaskZ});
+            depthMask.size = {W * 3.0f, band + H};
+            mask->SetLocalPosition({0.0f, side * (shown.y / 2.0f + (band + H) / 2.0f), viewportMaskZ});
         }
         else
         {
-            depthMask.size = {free + W, H * 3.0f};
-            mask->SetLocalPosition({side * (shown.x / 2.0f + (free + W) / 2.0f), 0.0f, viewportMaskZ});
+            depthMask.size = {band + W, H * 3.0f};
+            mask->SetLocalPosition({side * (shown.x / 2.0f + (band + W) / 2.0f), 0.0f, viewportMaskZ});
         }
     }
 }
