@@ -488,19 +488,13 @@ void AutoTestRun::StepSettingsScreen()
         TakeScreenshot(settingsRecord);
         if (ScrollArea* open = SettingsPage(GetWorld())) GetWorld().Destroy(open->GetObject());
         PelluviaController::LoadHome(true);
-        privacyRecord = none;
-        privacyPlayed = false;
-        Enter(Phase::privacyPage);
+        EnterPrivacyPage();
     };
     if (settingsLeft)
     {
         // Home comes back once the page is gone.
         if (!page && HomeScene::InstanceOrNull() && !HomeScene::IsHidden())
-        {
-            privacyRecord = none;
-            privacyPlayed = false;
-            Enter(Phase::privacyPage);
-        }
+            EnterPrivacyPage();
         else if (Now() - phaseStart > settingsWait)
             fail("its Home button did not go home");
         return;
@@ -526,6 +520,13 @@ void AutoTestRun::StepSettingsScreen()
     button->Click();
     settingsLeft = true;
     phaseStart = Now();
+}
+
+void AutoTestRun::EnterPrivacyPage()
+{
+    privacyRecord = none;
+    privacyPlayed = false;
+    Enter(Phase::privacyPage);
 }
 
 void AutoTestRun::StepPrivacyPage()

@@ -206,6 +206,7 @@ private:
     // Opens the settings screen from home, has it checked once it stands still and leaves it by
     // its Home button; a screen that does not open or does not close fails its record.
     void StepSettingsScreen();
+    void EnterPrivacyPage();
     // Shows the privacy page in the app, fills in a name and saves it through the page's own
     // button: passed when the name came back through the page's bridge.
     void StepPrivacyPage();
