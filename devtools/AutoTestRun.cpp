@@ -216,8 +216,9 @@ double AutoTestRun::Now() const
 void AutoTestRun::Enter(Phase next)
 {
     // The run's road in the log, so that a run that stands still shows where.
-    static constexpr const char* names[] = {"wait home", "switch language", "wait catalogue", "open lesson",
-                                            "in lesson", "leave lesson",    "privacy page",   "done"};
+    static constexpr const char* names[] = {"wait home",       "switch language", "wait catalogue",
+                                            "open lesson",     "in lesson",       "leave lesson",
+                                            "settings screen", "privacy page",    "done"};
     engine::Log::Info(std::string("autotest: ") + names[static_cast<int>(next)] +
                       (next == Phase::openLesson ? " " + std::to_string(currentLesson) : std::string()));
     phase = next;
@@ -290,6 +291,9 @@ void AutoTestRun::Update()
         break;
     case Phase::leaveLesson:
         StepLeaveLesson();
+        break;
+    case Phase::settingsScreen:
+        StepSettingsScreen();
         break;
     case Phase::privacyPage:
         StepPrivacyPage();
@@ -451,6 +455,75 @@ void AutoTestRun::EndLanguage()
             ReachableNotPlayed(Lesson::catalogue.lessons, language, options.lessons, records);
         !missed.empty())
         notPlayed.emplace_back(language, std::move(missed));
+    settingsRecord = none;
+    settingsLeft = false;
+    Enter(Phase::settingsScreen);
+}
+
+namespace
+{
+// The settings screen on show: the page of that name.
+ScrollArea* SettingsPage(engine::World& world)
+{
+    engine::Object* object = world.Find("SettingsScene");
+    return object ? object->GetComponent<ScrollArea>() : nullptr;
+}
+} // namespace
+
+void AutoTestRun::StepSettingsScreen()
+{
+    ScrollArea* page = SettingsPage(GetWorld());
+    if (settingsRecord == none)
+    {
+        settingsRecord = ScreenRecord("settings", 0);
+        // As the home screen's settings button opens it.
+        PelluviaController::LoadSettings(false);
+        return;
+    }
+    TaskRecord& record = records[settingsRecord];
+    const auto fail = [&](std::string reason)
+    {
+        record.outcome = Outcome::failed;
+        record.reason = std::move(reason);
+        TakeScreenshot(settingsRecord);
+        if (ScrollArea* open = SettingsPage(GetWorld())) GetWorld().Destroy(open->GetObject());
+        PelluviaController::LoadHome(true);
+        EnterPrivacyPage();
+    };
+    if (settingsLeft)
+    {
+        // Home comes back once the page is gone.
+        if (!page && HomeScene::InstanceOrNull() && !HomeScene::IsHidden())
+            EnterPrivacyPage();
+        else if (Now() - phaseStart > settingsWait)
+            fail("its Home button did not go home");
+        return;
+    }
+    if (!page)
+    {
+        if (Now() - phaseStart > settingsWait) fail("the settings screen did not open");
+        return;
+    }
+    if (Now() - phaseStart < settingsSettle || PelluviaController::IsLoadingIndicatorActive()) return;
+    if (record.checksTaken == 0 || checkPending)
+    {
+        RequestCheck();
+        return;
+    }
+    engine::Object* home = page->GetObject().FindChild("Home");
+    ButtonS_UI* button = home ? home->GetComponent<ButtonS_UI>() : nullptr;
+    if (!button)
+    {
+        fail("the settings screen has no Home button");
+        return;
+    }
+    button->Click();
+    settingsLeft = true;
+    phaseStart = Now();
+}
+
+void AutoTestRun::EnterPrivacyPage()
+{
     privacyRecord = none;
     privacyPlayed = false;
     Enter(Phase::privacyPage);
@@ -941,6 +1014,8 @@ std::size_t AutoTestRun::CheckedRecord()
         return scene && scene->ShowingResult() && !scene->IsShowingScreen()
                    ? ScreenRecord("result", currentLesson)
                    : none;
+    case Phase::settingsScreen:
+        return settingsRecord != none && !settingsLeft && SettingsPage(GetWorld()) ? settingsRecord : none;
     default:
         return none;
     }
@@ -1027,6 +1102,8 @@ void AutoTestRun::CheckScreen(std::size_t recordIndex)
     }
     else if (const HomeScene* home = HomeScene::InstanceOrNull(); home && record.type == "home")
         ownRoot = ScreenCheck::PathOf(home->GetObject());
+    else if (const ScrollArea* page = SettingsPage(GetWorld()); page && record.type == "settings")
+        ownRoot = ScreenCheck::PathOf(page->GetObject());
     std::vector<CheckFailure> failures;
     for (const ScreenFinding& finding : findings)
     {

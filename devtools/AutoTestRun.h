@@ -35,9 +35,10 @@ class Task;
 // the result screen. While it runs, the hand's own turns may point only at the lesson played
 // now, and the end of a language is the run's to decide. It records each task as passed (Done when left),
 // failed (with the reason and a screenshot of the moment) or "no screen yet" (the task type has no screen:
-// its task showed the error screen). At the end of each language it shows the privacy page in the app
-// and saves a name through it. Then it prints the report, writes it to a file and asks the world to quit.
-// Failed() says whether a task of a type that has a screen failed or a reachable lesson went unplayed.
+// its task showed the error screen). At the end of each language it opens the settings screen and
+// checks it, then shows the privacy page in the app and saves a name through it. Then it prints the report,
+// writes it to a file and asks the world to quit. Failed() says whether a task of a type that has a screen
+// failed or a reachable lesson went unplayed.
 //
 // Times are seconds of the world's frame time. One component, added by the shell's start for
 // the run; main thread only.
@@ -168,7 +169,7 @@ public:
     // stands as lesson 0, task and type "shared".
     std::string FailureTable() const;
     // The record the screen checks would look at now (the task shown, or the home, lesson
-    // information, result or first-run screen), created for a screen when missing; npos when
+    // information, result, settings or first-run screen), created for a screen when missing; npos when
     // nothing is checked now.
     std::size_t CheckedRecord();
     // Checks the frame just drawn for the record: after the end of the frame.
@@ -186,6 +187,7 @@ private:
         openLesson,
         inLesson,
         leaveLesson,
+        settingsScreen,
         privacyPage,
         done,
     };
@@ -201,6 +203,10 @@ private:
     // Notes the reachable lessons of the language that no task was played of, and moves on to
     // the next language.
     void EndLanguage();
+    // Opens the settings screen from home, has it checked once it stands still and leaves it by
+    // its Home button; a screen that does not open or does not close fails its record.
+    void StepSettingsScreen();
+    void EnterPrivacyPage();
     // Shows the privacy page in the app, fills in a name and saves it through the page's own
     // button: passed when the name came back through the page's bridge.
     void StepPrivacyPage();
@@ -242,6 +248,14 @@ private:
     int webPagePlayed = 0;
     // Frame-time seconds a loaded page is shown before it is played.
     static constexpr double webPagePlayDelay = 1.0;
+    // The settings screen's record of this language (npos before it is opened), and whether its
+    // Home button was pressed.
+    std::size_t settingsRecord = static_cast<std::size_t>(-1);
+    bool settingsLeft = false;
+    // How long the settings screen stands before it is looked at, and the longest wait for it
+    // to open or to close.
+    static constexpr float settingsSettle = 1.0f;
+    static constexpr float settingsWait = 20.0f;
     // The privacy page's record of this language (npos before it is shown), whether it was
     // played, and the stored name it replaces for the run.
     std::size_t privacyRecord = static_cast<std::size_t>(-1);

@@ -56,6 +56,16 @@ engine::Color Theme(PelluviaColors color)
     return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
 }
 
+// The outline of a caption: the button's own colour, much darker. The theme's button colours
+// are light enough that a white caption on them alone reads poorly; on its outline it reads on
+// any of them.
+engine::Color CaptionOutline(ButtonColors color)
+{
+    constexpr float keep = 0.35f;
+    const engine::Color body = ThemeButtonColor(color);
+    return {body.r * keep, body.g * keep, body.b * keep, 1.0f};
+}
+
 bool IsTransparentBlack(const engine::Color& c)
 {
     return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
@@ -382,6 +392,7 @@ void ButtonS_UI::CreateCaptionText(engine::Vec2 btnSize, std::string_view captio
     text->SetTextContainerSize({w - 0.9f * h, 0.9f * h});
     text->FontSize(static_cast<float>(classState.fontMaxSize), 5.0f);
     text->SetColor(Theme(PelluviaColors::TextInverse));
+    text->SetOutline(CaptionOutline(buttonColor));
     text->SetText(caption);
     if (_currentType != ButtonTypes::NoIcon)
     {
@@ -486,7 +497,11 @@ void ButtonS_UI::SetButtonCaptionText(std::string_view caption)
 
 void ButtonS_UI::SetButtonCaptionTextColor(PelluviaColors color)
 {
-    if (_captionText) _captionText->SetColor(Theme(color));
+    if (!_captionText) return;
+    _captionText->SetColor(Theme(color));
+    // Only a light caption needs the dark outline; a dark one reads on the button as it is.
+    _captionText->SetOutline(color == PelluviaColors::TextInverse ? CaptionOutline(buttonColor)
+                                                                  : engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
 }
 
 float ButtonS_UI::BodyHeight() const
@@ -620,6 +635,8 @@ void ButtonS_UI::FadeButtonColor(ButtonColors btnColor, float duration, std::fun
     fadeColorTw = {};
     const ButtonColors old = buttonColor;
     buttonColor = btnColor;
+    if (_captionText && _captionText->Color() == Theme(PelluviaColors::TextInverse))
+        _captionText->SetOutline(CaptionOutline(btnColor));
     fadeColorTw =
         Tweens(GetWorld()).Tint(*body, ThemeButtonColor(btnColor), btnColor == old ? 0.0f : duration);
     if (callback) fadeColorTw.OnComplete(std::move(callback));

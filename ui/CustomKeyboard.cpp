@@ -287,7 +287,9 @@ void CustomKeyboard::CreateQwertyButtonsObjs(std::u16string_view keysString, Key
     }
     TaskUtilsLetters::SetObjsInArea(keys, keyNameForCollider, sizes, &self, btnsSpacing, btnsPadding, 4,
                                     &newLines, colorIdx);
-    // Once laid out, a row label is no smaller than the smallest text a child reads.
+    // Once laid out, a row label is no smaller than the smallest text a child reads, and it has
+    // a dark outline of its own: the palette's colours (taken by every letter) are made for the
+    // keys' pale tiles, while a label stands on the task's scene.
     const float minEm =
         labelMinHeight * std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight) / 720.0f;
     for (std::size_t i = 0; i < keys.size(); ++i)
@@ -296,7 +298,9 @@ void CustomKeyboard::CreateQwertyButtonsObjs(std::u16string_view keysString, Key
         if (c == u'\b' || keysString.find(c) != std::u16string_view::npos) continue;
         IPelText* label = keys[i]->GetComponentInChildren<IPelText>(true);
         const float scale = label ? label->Object().LossyScale().y : 0.0f;
-        if (label && scale > 0.0f && label->GetFontSize() * scale < minEm) label->FontSize(minEm / scale);
+        if (!label) continue;
+        if (scale > 0.0f && label->GetFontSize() * scale < minEm) label->FontSize(minEm / scale);
+        label->SetOutline(labelOutline);
     }
     coloredLettersObjs.clear();
     for (engine::Object* key : keys)

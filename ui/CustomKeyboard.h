@@ -52,6 +52,8 @@ public:
     static constexpr engine::Vec2 labelShare{0.55f, 0.6f};
     // The smallest em of a row label, scene units on a screen whose shorter side is 720.
     static constexpr float labelMinHeight = 14.0f;
+    // The outline of a row label (near black).
+    static constexpr engine::Color labelOutline{0.14f, 0.13f, 0.13f, 1.0f};
 
     // ---- fields ----
     bool isKeyColorIndexing = false;

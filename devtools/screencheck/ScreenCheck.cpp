@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/CameraTarget.h"
+#include "engine/render/DepthMask.h"
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ParticleEmitter.h"
@@ -250,12 +251,101 @@ std::vector<engine::Camera*> FrameCameras(const engine::World& world)
     return ordered;
 }
 
+// A depth mask as the frame drew it: its screen rectangle and its surface's view depth. A
+// mask hides what lies farther than its surface inside it; one drawn in scene order only what
+// is drawn after it.
+struct MaskArea
+{
+    std::size_t rank = 0;
+    engine::Camera* camera = nullptr;
+    Box box;
+    float z = 0.0f;
+    bool inSceneOrder = false;
+};
+
+constexpr float maskDepthEpsilon = 1e-4f;
+
+float ViewZ(const engine::Camera& camera, engine::Vec3 world)
+{
+    return (camera.ViewMatrix() * engine::Vec4(world, 1.0f)).z;
+}
+
+std::vector<MaskArea> DrawnMasks(const engine::Renderer& renderer,
+                                 const std::vector<engine::Camera*>& cameras)
+{
+    std::vector<MaskArea> masks;
+    engine::DrawList list;
+    const auto& order = renderer.DrawOrder();
+    for (std::size_t rank = 0; rank < order.size(); ++rank)
+    {
+        const engine::Renderer::DrawRecord& record = order[rank];
+        engine::Drawable* drawable = record.drawable.Get();
+        if (!drawable || !record.mask || record.camera < 0 ||
+            static_cast<std::size_t>(record.camera) >= cameras.size())
+            continue;
+        engine::Camera* camera = cameras[static_cast<std::size_t>(record.camera)];
+        list.Clear();
+        engine::DrawBuilder builder(list);
+        builder.SetUnitsPerPixel(camera->UnitsPerPixel());
+        builder.SetLocalToWorld(drawable->GetObject().LocalToWorldMatrix());
+        drawable->Build(builder);
+        if (list.vertices.empty()) continue;
+        MaskArea mask;
+        mask.rank = rank;
+        mask.camera = camera;
+        mask.z = 1e30f;
+        for (const engine::DrawVertex& vertex : list.vertices)
+        {
+            const engine::Vec2 p = ToScreen(*camera, vertex.position);
+            mask.box.Join({p.x, p.y, p.x + 1e-3f, p.y + 1e-3f});
+            mask.z = std::min(mask.z, ViewZ(*camera, vertex.position));
+        }
+        const auto* depthMask = dynamic_cast<const engine::DepthMask*>(drawable);
+        mask.inSceneOrder = depthMask && depthMask->inSceneOrder;
+        masks.push_back(mask);
+    }
+    return masks;
+}
+
+// The part of `box` (at view depth z, drawn at `rank`) that the masks leave: empty when one
+// covers it whole, trimmed where one covers it across its whole width or height.
+Box Unmasked(Box box, float z, std::size_t rank, const engine::Camera* camera,
+             const std::vector<MaskArea>& masks)
+{
+    for (const MaskArea& mask : masks)
+    {
+        if (mask.camera != camera || !(z > mask.z + maskDepthEpsilon) ||
+            (mask.inSceneOrder && mask.rank > rank) || !mask.box.Touches(box))
+            continue;
+        const bool acrossX = mask.box.x0 <= box.x0 && mask.box.x1 >= box.x1;
+        const bool acrossY = mask.box.y0 <= box.y0 && mask.box.y1 >= box.y1;
+        if (acrossX && acrossY) return {};
+        if (acrossX)
+        {
+            if (mask.box.y0 <= box.y0)
+                box.y0 = mask.box.y1;
+            else if (mask.box.y1 >= box.y1)
+                box.y1 = mask.box.y0;
+        }
+        else if (acrossY)
+        {
+            if (mask.box.x0 <= box.x0)
+                box.x0 = mask.box.x1;
+            else if (mask.box.x1 >= box.x1)
+                box.x1 = mask.box.x0;
+        }
+        if (box.Empty()) return {};
+    }
+    return box;
+}
+
 std::vector<Piece> DrawnPieces(engine::World& world, const ScreenCheck::Options& options)
 {
     std::vector<Piece> pieces;
     auto* renderer = world.GetSystem<engine::Renderer>();
     if (!renderer) return pieces;
     const std::vector<engine::Camera*> cameras = FrameCameras(world);
+    const std::vector<MaskArea> masks = DrawnMasks(*renderer, cameras);
     engine::DrawList list;
     const auto& order = renderer->DrawOrder();
     for (std::size_t rank = 0; rank < order.size(); ++rank)
@@ -283,6 +373,8 @@ std::vector<Piece> DrawnPieces(engine::World& world, const ScreenCheck::Options&
         piece.camera = camera;
         piece.text = dynamic_cast<engine::Text*>(drawable) != nullptr;
         piece.particles = dynamic_cast<engine::ParticleEmitter*>(drawable) != nullptr;
+        // The nearest view depth of each box.
+        std::vector<float> boxDepths;
         for (const engine::DrawCommand& command : list.commands)
             for (std::uint32_t i = command.firstIndex; i + 2 < command.firstIndex + command.indexCount;
                  i += 3)
@@ -290,6 +382,7 @@ std::vector<Piece> DrawnPieces(engine::World& world, const ScreenCheck::Options&
                 Box box{1e30f, 1e30f, -1e30f, -1e30f};
                 std::uint8_t alpha = 0;
                 std::uint8_t weakest = 255;
+                float nearest = 1e30f;
                 for (std::uint32_t k = 0; k < 3; ++k)
                 {
                     const engine::DrawVertex& vertex = list.vertices[list.indices[i + k]];
@@ -300,16 +393,34 @@ std::vector<Piece> DrawnPieces(engine::World& world, const ScreenCheck::Options&
                     box.y1 = std::max(box.y1, p.y);
                     alpha = std::max(alpha, vertex.color.a);
                     weakest = std::min(weakest, vertex.color.a);
+                    if (!masks.empty()) nearest = std::min(nearest, ViewZ(*camera, vertex.position));
                 }
+
                 // Two triangles of one rectangle give one box.
                 if (!piece.boxes.empty() && (i - command.firstIndex) % 6 == 3 &&
                     (piece.text || piece.boxes.back().Touches(box)))
+                {
                     piece.boxes.back().Join(box);
+                    boxDepths.back() = std::min(boxDepths.back(), nearest);
+                }
                 else
+                {
                     piece.boxes.push_back(box);
+                    boxDepths.push_back(nearest);
+                }
                 piece.alpha = std::max(piece.alpha, static_cast<float>(alpha) / 255.0f);
                 piece.minAlpha = std::min(piece.minAlpha, static_cast<float>(weakest) / 255.0f);
             }
+        // What a mask hides is not on the screen.
+        if (!masks.empty())
+        {
+            std::vector<Box> shown;
+            for (std::size_t b = 0; b < piece.boxes.size(); ++b)
+                if (const Box left = Unmasked(piece.boxes[b], boxDepths[b], rank, camera, masks);
+                    !left.Empty())
+                    shown.push_back(left);
+            piece.boxes = std::move(shown);
+        }
         for (const Box& box : piece.boxes)
             piece.bounds.Join(box);
         if (piece.alpha < 0.05f || piece.bounds.Empty()) continue;

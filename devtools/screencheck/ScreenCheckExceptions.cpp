@@ -19,6 +19,14 @@ constexpr std::array entries{
         Kind::overlap, "/", "", "/ResultStar/",
         "the reward star flies in front of the task at the reward moment by design; what it hides "
         "is not read then"},
+    ScreenCheckExceptions::Entry{
+        Kind::overlap, "/AchievementPopup/", "", "",
+        "the new-achievement popup slides in from the top at message depth, in front of the task's "
+        "title, and leaves after a few seconds by design; the title is read before and after it"},
+    ScreenCheckExceptions::Entry{
+        Kind::overlap, "/", "", "/AchievementPopup",
+        "the new-achievement popup slides in from the top at message depth, in front of the task's "
+        "title, and leaves after a few seconds by design; the title is read before and after it"},
     ScreenCheckExceptions::Entry{Kind::overlap, "/oScoreFly/", "", "",
                                  "the score of a right answer flies up over the task and fades within a "
                                  "moment by design: it is seen, not read"},

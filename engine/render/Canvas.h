@@ -6,9 +6,10 @@ namespace engine
 {
 
 // A sorting group. With overrideSorting, its object and every descendant up to the next
-// overriding canvas draw as one group placed by sortingOrder above (or, when negative,
-// below) the plain z order of the scene; see engine/README.md ("Drawing"). Without it the
-// canvas sorts with its parent's group.
+// overriding canvas draw as one group: by sortingOrder above (positive) or below (negative)
+// the plain z order of the scene, and at order 0 among the scene's renderers by the canvas's
+// own depth; see engine/README.md ("Drawing"). Without it the canvas sorts with its parent's
+// group.
 class Canvas final : public Cloneable<Canvas>
 {
 public:

@@ -525,22 +525,22 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
         if ((d.IsMask() && !InSceneOrder(d)) || !visibleLayer(d)) continue;
         sorted.push_back({&item, (view * Vec4(d.GetObject().Position(), 1.0f)).z});
     }
-    // Groups by sorting order (the plain z order at 0, below overriding canvases of order
-    // 0), then groups of one order by their canvas's z and hierarchy; inside a group,
-    // farther first, then hierarchy order.
+    // Groups by sorting order. At one order the plain z order and the overriding canvases of that
+    // order (the plain z order counts only at 0) draw by depth, farther first: a plain renderer by
+    // its own z, a canvas group as one by its canvas's z; at equal depth the plain renderer first,
+    // then canvases by hierarchy. Inside a group, farther first, then hierarchy order.
+    const auto outerZ = [&](const Sorted& s)
+    { return groups[s.item->group].overriding ? groupZ[s.item->group] : s.z; };
     std::sort(sorted.begin(), sorted.end(),
               [&](const Sorted& a, const Sorted& b)
               {
                   const Group& ga = groups[a.item->group];
                   const Group& gb = groups[b.item->group];
                   if (ga.sortingOrder != gb.sortingOrder) return ga.sortingOrder < gb.sortingOrder;
+                  const float oa = outerZ(a), ob = outerZ(b);
+                  if (oa != ob) return oa > ob;
                   if (ga.overriding != gb.overriding) return gb.overriding;
-                  if (a.item->group != b.item->group)
-                  {
-                      const float za = groupZ[a.item->group], zb = groupZ[b.item->group];
-                      if (za != zb) return za > zb;
-                      return ga.order < gb.order;
-                  }
+                  if (a.item->group != b.item->group) return ga.order < gb.order;
                   if (a.z != b.z) return a.z > b.z;
                   const bool maskA = a.item->drawable->IsMask(), maskB = b.item->drawable->IsMask();
                   if (maskA != maskB) return maskA;

@@ -3,11 +3,15 @@ the girl of the rate and share scenes, the adventure avatar, the reward characte
 shepherd and sheep of the sample story, the smiley and the mood figure of the classify-choose
 task, the meadow sheep of the image task and the light of the traffic task. Each is a
 rig (art/rig.py) written to resources/Spine/<name>/skeleton*; its animations carry the names
-the screens play. The score counters' star and gem (SCORE_ICONS) are written to
+the screens play. Where a part is a picture of Debian's art packages (the gift), librsvg draws it
+(scripts/content_art.py), and resources/Spine/credits.txt names the package and file. The score counters' star and gem (SCORE_ICONS) are written to
 resources/Spine/<folder>/<name>* instead. Lengths are pixels of the atlas page, y up, feet (or
 base) at y = 0, the icons' middle at the origin."""
 
 import math
+
+import cairo
+import content_art
 
 from art import draw as d
 from art import shapes
@@ -362,17 +366,29 @@ def sheep():
     return rig
 
 
-def _gift_part(lid):
+# The gift is Tux Paint's present stamp (Debian's tuxpaint-stamps-default, GPL-2), cut where its
+# lid's rim meets the box: the lid flies off as a picture of its own. Its share of the drawing's
+# height taken by the lid.
+GIFT_SOURCE = "tuxpaint-stamps-default:seasonal/christmas/present.svg"
+GIFT_LID_SHARE = 0.48
+
+
+def _package_part(source, top, bottom):
+    """Paints the rows top..bottom (shares of its height) of a package picture, drawn by librsvg,
+    into the picture's rectangle, centred and in its own proportions."""
     def paint(ctx, w, h):
-        d.rounded_rect(ctx, 3, 3, w - 6, h - 6, 10)
-        _stroke_fill(ctx, d.CORAL if not lid else d.lighter(d.CORAL, 0.15))
-        d.rgba(ctx, d.SUN)
-        ctx.rectangle(w / 2 - 10, 3, 20, h - 6)
-        ctx.fill()
-        if lid:  # the bow
-            for side in (-1, 1):
-                ellipse(ctx, w / 2 + side * 20, 0, 18, 10)
-        ctx.fill()
+        drawing = content_art.render(source, 4 * max(w, h))
+        part = drawing.crop((0, int(round(drawing.height * top)), drawing.width, int(round(drawing.height * bottom))))
+        scale = min(w / part.width, h / part.height)
+        surface = cairo.ImageSurface.create_for_data(bytearray(part.convert("RGBa").tobytes("raw", "BGRa")),
+                                                     cairo.FORMAT_ARGB32, part.width, part.height)
+        ctx.save()
+        ctx.translate((w - part.width * scale) / 2, (h - part.height * scale) / 2)
+        ctx.scale(scale, scale)
+        ctx.set_source_surface(surface, 0, 0)
+        ctx.get_source().set_filter(cairo.FILTER_BEST)
+        ctx.paint()
+        ctx.restore()
     return paint
 
 
@@ -396,13 +412,14 @@ def box():
     """The welcome-back gift: 1_shake (looping), 2_open (the lid flies off) and 3_diamond (a
     crystal rises from the box in a glow)."""
     rig = Rig("box", 200, 240)
-    rig.picture("gift_box", 150, 110, _gift_part(False))
-    rig.picture("gift_lid", 170, 46, _gift_part(True))
+    rig.picture("gift_box", 130, 70, _package_part(GIFT_SOURCE, GIFT_LID_SHARE, 1.0))
+    rig.picture("gift_lid", 130, 65, _package_part(GIFT_SOURCE, 0.0, GIFT_LID_SHARE))
     rig.picture("gem", 70, 64, _diamond)
     rig.picture("glow", 160, 160, _glow)
     rig.bone("root")
-    rig.bone("box", "root", y=55)
-    rig.bone("lid", "box", y=62)
+    rig.bone("box", "root", y=35)
+    # The lid's lower edge on the box's upper edge.
+    rig.bone("lid", "box", y=67.5)
     rig.bone("gem", "box", y=10)
     rig.slot("glow", "gem", None, blend="additive")
     rig.slot("gem", "gem", None)
@@ -855,6 +872,9 @@ def diamond_score(flat=False):
     """The diamonds counter's icon: a blue gem that pulses and tilts while the number counts."""
     return _score_icon("diamond_score", "gem", _score_gem, 6, flat)
 
+
+# The package pictures the rigs take, by rig: make-skeletons.py credits them.
+PACKAGE_PICTURES = {"box": [GIFT_SOURCE]}
 
 CHARACTERS = [kid, box, girl, avatar, lirra, bodo, shepherd, sheep, smiley, paper_kids, paper_blank, magnet,
               lab_stage, mood, meadow, traffic]

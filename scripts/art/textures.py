@@ -355,15 +355,27 @@ def point_btn(ctx, w, h):
 
 
 def stickers_placeholder(ctx, w, h):
+    # An empty slot pressed into the page: a sand hollow, shaded from its upper rim, with a
+    # dashed line where the sticker or piece goes; no picture of its own, so that a small piece
+    # of it (a jigsaw piece's tab) reads as the same hollow.
     d.rounded_rect(ctx, 6, 6, w - 12, h - 12, 28)
-    d.fill_round(ctx, d.SAND)
-    d.rounded_rect(ctx, 14, 14, w - 28, h - 28, 22)
-    d.rgba(ctx, d.WOOD)
+    d.fill_round(ctx, d.darker(d.SAND, 0.08))
+    ctx.save()
+    d.rounded_rect(ctx, 6, 6, w - 12, h - 12, 28)
+    ctx.clip()
+    ctx.set_source(d.vertical_gradient(6, h * 0.45, d.darker(d.SAND, 0.22), d.darker(d.SAND, 0.08), 0.9))
+    ctx.paint()
+    ctx.restore()
+    d.rounded_rect(ctx, 6, 6, w - 12, h - 12, 28)
+    d.rgba(ctx, d.darker(d.SAND, 0.3))
+    ctx.set_line_width(3)
+    ctx.stroke()
+    d.rounded_rect(ctx, 20, 20, w - 40, h - 40, 20)
+    d.rgba(ctx, d.WOOD, 0.75)
     ctx.set_line_width(5)
     ctx.set_dash([14, 10])
     ctx.stroke()
     ctx.set_dash([])
-    d.glyph(ctx, "image", w / 2, h / 2, w * 0.36, d.WOOD, 0.6)
 
 
 def _tile(motif, background):
@@ -484,7 +496,7 @@ TEXTURES = [
     Picture("white_bubble", 128, 128, shapes.white_panel(44), "bubble, corners 44 px", tinted=True),
     Picture("point_btnA", 64, 64, point_btn, "dot with a halo (time marker)", tinted=True),
     Picture("stroke_128x128", 128, 128, shapes.white_circle(0.48, 10), "ring (progress ring)", tinted=True),
-    Picture("stickers-placeholder", 256, 256, stickers_placeholder, "empty sticker frame: dashed outline on sand"),
+    Picture("stickers-placeholder", 256, 256, stickers_placeholder, "empty sticker or jigsaw slot: a shaded sand hollow with a dashed line"),
     Picture("regularTextures_Christmas_1", 256, 256, _tile(_christmas, d.mix(d.LEAF, d.INK, 0.15)),
             "seamless tile: snowflakes and stars on green"),
     Picture("regularTextures_StarAndDiamond", 256, 256, _tile(_star_and_diamond, d.mix(d.SKY, d.PLUM, 0.25)),

@@ -45,6 +45,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/DepthMask.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
@@ -632,6 +633,53 @@ void TaskAnimatedStoryScript::ApplyFraming(float scale, engine::Vec3 lpos)
     canvas->SetLocalScale({scale, scale, 1.0f});
     canvas->SetLocalPosition(
         {task->bg_position.x + lpos.x, task->bg_position.y + lpos.y, canvas->LocalPosition().z});
+    UpdateViewportMasks();
+}
+
+void TaskAnimatedStoryScript::UpdateViewportMasks()
+{
+    if (!task || task->FramesData.empty()) return;
+    const int last = static_cast<int>(task->FramesData.size()) - 1;
+    const engine::Vec2 size =
+        task->FramesData[static_cast<std::size_t>(std::clamp(curFrameIdx, 0, last))].start_size;
+    const float W = PelluviaController::ScreenWidth;
+    const float H = PelluviaController::ScreenHeight;
+    if (!(size.x > 0.0f) || !(size.y > 0.0f) || !(W > 0.0f) || !(H > 0.0f)) return;
+    // The framing fits the viewport whole on the screen, centred: it fills the width or the height.
+    const float aspect = size.x / size.y;
+    const engine::Vec2 shown = W / H > aspect ? engine::Vec2{H * aspect, H} : engine::Vec2{W, W / aspect};
+    const bool bands = H - shown.y > W - shown.x; // above and below, or else left and right
+    const float band = bands ? (H - shown.y) / 2.0f : (W - shown.x) / 2.0f;
+    for (int i = 0; i < 2; ++i)
+    {
+        engine::Object* mask = viewportMasks[i].Get();
+        // Less than a pixel free: nothing to hide.
+        if (band < 1.0f)
+        {
+            if (mask) mask->SetActive(false);
+            continue;
+        }
+        if (!mask)
+        {
+            mask = &GetWorld().CreateObject(i == 0 ? "ViewportMaskA" : "ViewportMaskB", &GetObject());
+            mask->AddComponent<engine::DepthMask>();
+            viewportMasks[i] = mask;
+        }
+        mask->SetActive(true);
+        // Each reaches a screen beyond the edge, for what is drawn past the window.
+        const float side = i == 0 ? -1.0f : 1.0f;
+        auto& depthMask = *mask->GetComponent<engine::DepthMask>();
+        if (bands)
+        {
+            depthMask.size = {W * 3.0f, band + H};
+            mask->SetLocalPosition({0.0f, side * (shown.y / 2.0f + (band + H) / 2.0f), viewportMaskZ});
+        }
+        else
+        {
+            depthMask.size = {band + W, H * 3.0f};
+            mask->SetLocalPosition({side * (shown.x / 2.0f + (band + W) / 2.0f), 0.0f, viewportMaskZ});
+        }
+    }
 }
 
 int TaskAnimatedStoryScript::GetMegaFrameIdxByFrIdx(int frIdx) const

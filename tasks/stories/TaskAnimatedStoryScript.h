@@ -155,6 +155,11 @@ private:
     // The canvas scale and position that show the viewport of frame idx's start or end.
     float GetBgImageScaleAndPos(engine::Vec3& lpos, int idx, bool isStart) const;
     void ApplyFraming(float scale, engine::Vec3 lpos);
+    // Where the current frame's viewport leaves the screen's sides or top and bottom free (a wide
+    // story on a tall window), two depth masks hide the canvas there, so that what the story
+    // keeps outside its viewport (a character waiting to come in) stays unseen; the story's own
+    // subtitle, progress bar and buttons lie nearer and stay. Screen units of the task object.
+    void UpdateViewportMasks();
     // The subtitle `text` in the header bubble: the old text fades over fadeTime seconds, the
     // new one fades in over 0.3 s.
     void ShowSubtitle(const std::u16string& text, float fadeTime);
@@ -240,6 +245,11 @@ private:
     engine::Handle<CrystalScrt> pauseCrystalScrt;
     bool isInternalPause = false;
     int curFrameIdx = -1;
+    // The two masks of UpdateViewportMasks, made when first needed.
+    engine::Handle<engine::Object> viewportMasks[2];
+    // The masks' surface in the task object's z: in front of the canvas (z 30, its pictures and
+    // characters at least 10 nearer), behind the story's own controls (z 0 and nearer).
+    static constexpr float viewportMaskZ = 10.0f;
     float audioPausefrEndTime = -1.0f;
     std::vector<engine::RoutineHandle> SpineAnimationCoList;
     float targetTime = startTargetTime;

@@ -1,6 +1,7 @@
 #include "ui/ButtonS_UI.h"
 
 #include "app/ColorUtils.h"
+#include "devtools/screencheck/ColourContrast.h"
 #include "tests/ui/PointerFixture.h"
 #include "ui/IPelText.h"
 
@@ -8,6 +9,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
 
 #include <cmath>
 #include <string>
@@ -122,6 +124,25 @@ TEST_F(ButtonS_UITest, ANoIconButtonCentresItsCaption)
     EXPECT_EQ(button->GetObject().FindChild("icon"), nullptr);
     EXPECT_NEAR(button->ButtonTextObj()->TextContainerSize().x, 300.0f - 0.9f * 60.0f, 1e-3f);
     EXPECT_FLOAT_EQ(button->ButtonTextObj()->Object().LocalPosition().x, 0.0f);
+}
+
+// A white caption stands on a dark outline of its button's colour, which reads at the smallest
+// text size on every theme colour; a dark caption needs none.
+TEST_F(ButtonS_UITest, AWhiteCaptionReadsOnItsOutlineOnEveryButtonColour)
+{
+    for (const ButtonColors color : {ButtonColors::Blue, ButtonColors::Yellow, ButtonColors::Gray,
+                                     ButtonColors::Red, ButtonColors::Green, ButtonColors::BlueDisabled})
+    {
+        SCOPED_TRACE(static_cast<int>(color));
+        ButtonS_UI* button = Make(ButtonTypes::NoIcon, {300.0f, 60.0f}, color, "Paper course");
+        const auto* text = button->ButtonTextObj()->Object().GetComponent<engine::Text>();
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(text->settings.outline.enabled);
+        EXPECT_GE(ColourContrast::Ratio(button->ButtonTextObj()->Color(), text->settings.outline.color),
+                  4.5f);
+        button->SetButtonCaptionTextColor(PelluviaColors::TextDefault);
+        EXPECT_LT(text->settings.outline.color.a, 0.5f) << "a dark caption has no outline to read on";
+    }
 }
 
 TEST_F(ButtonS_UITest, AnOutlineReplacesTheShadow)

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/DepthMask.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -146,6 +147,35 @@ TEST_F(ScreenCheckTest, AReadableScreenPasses)
     Label("Small print", "Choose an answer", {0, 100, 0}, 16.0f);
     Paint({580, 230, 120, 60}, {0.6f, 0.8f, 1, 1});
     EXPECT_TRUE(Check().empty());
+}
+
+// A closed panel waiting behind a depth mask drawn in scene order (the stars per language above
+// the counter: the mask's origin lies behind the panel, its surface in front) is not on the
+// screen; such a mask hides only what is drawn after it.
+TEST_F(ScreenCheckTest, WhatADepthMaskHidesIsNotLookedAt)
+{
+    const engine::Color pale{0.85f, 0.85f, 0.85f, 1};
+    auto mask = [&](const char* name, engine::Vec3 at)
+    {
+        engine::Object& object = driver.world.CreateObject(name);
+        object.SetLocalPosition(at);
+        auto& depthMask = object.AddComponent<engine::DepthMask>();
+        depthMask.size = {800, 100};
+        depthMask.depth = 10;
+        depthMask.inSceneOrder = true;
+    };
+    Label("Hidden row", "Reward 10", {0, 200, 0}, 30.0f, pale);
+    mask("Panel mask", {0, 200, 5});
+    Label("Half hidden", "Reward 10", {0, 50, 0}, 30.0f, pale);
+    mask("Band mask", {0, 90, 5}); // covers the upper half of its line
+    Label("Drawn before", "Reward 10", {0, -100, 0}, 30.0f, pale);
+    mask("Nearer mask", {0, -100, -5}); // drawn after the text
+    Label("Shown", "Reward 10", {0, -250, 0}, 30.0f, pale);
+    std::vector<std::string> objects;
+    for (const ScreenFinding& finding : Check())
+        if (finding.kind == Kind::legibility) objects.push_back(finding.object);
+    std::sort(objects.begin(), objects.end());
+    EXPECT_EQ(objects, (std::vector<std::string>{"Drawn before", "Half hidden", "Shown"}));
 }
 
 TEST_F(ScreenCheckTest, LowContrastNamesTheRatioTheTextAndTheBackground)

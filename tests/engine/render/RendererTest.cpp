@@ -75,7 +75,7 @@ TEST_F(RendererTest, FartherRenderersDrawFirstAndTiesFollowTheHierarchy)
     EXPECT_EQ(Drawn(), (Names{"far", "tieA", "tieChild", "tieB", "near"}));
 }
 
-TEST_F(RendererTest, OverridingCanvasesDrawAboveThePlainZOrderBySortingOrder)
+TEST_F(RendererTest, OverridingCanvasesOfOrderZeroSortAmongTheSceneByTheirCanvasDepth)
 {
     AddCamera();
     auto canvas = [](Object& o, int order)
@@ -89,13 +89,21 @@ TEST_F(RendererTest, OverridingCanvasesDrawAboveThePlainZOrderBySortingOrder)
     Quad("topChild", {0, 0, 60}, &top); // inherits the group, sorts by z inside it
     Object& below = Quad("below", {0, 0, -50});
     canvas(below, -1);
-    Object& same = Quad("sameOrder", {0, 0, 20});
-    canvas(same, 0);
-    Object& plain = Quad("plainCanvas", {0, 0, 10});
+    // An answer's text on a canvas of order 0 stands in front of the task, behind a popup.
+    Object& answer = Quad("answerText", {0, 0, 20});
+    canvas(answer, 0);
+    // Its child lies far behind the scene but draws with its canvas, as one group.
+    Quad("answerChild", {0, 0, 200}, &answer);
+    Object& plain = Quad("plainCanvas", {0, 0, 30});
     plain.AddComponent<engine::Canvas>().sortingOrder = 9; // not overriding: plain z order
-    Quad("nearest", {0, 0, -90});
+    Quad("popup", {0, 0, -90});
+    // At the depth of a sprite, an overriding canvas draws above it, whatever the hierarchy.
+    Object& label = Quad("labelText", {0, 0, 5});
+    canvas(label, 0);
+    Quad("labelSprite", {0, 0, 5});
     driver.Step();
-    EXPECT_EQ(Drawn(), (Names{"below", "plainCanvas", "nearest", "sameOrder", "topChild", "top"}));
+    EXPECT_EQ(Drawn(), (Names{"below", "plainCanvas", "answerChild", "answerText", "labelSprite", "labelText",
+                              "popup", "topChild", "top"}));
 }
 
 TEST_F(RendererTest, DisabledInactiveAndCulledLayersAreNotDrawn)

@@ -13,9 +13,11 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
+#include "engine/render/DepthMask.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +178,52 @@ TEST_F(TaskAnimatedStoryScriptTest, FramesPlayInOrderWithTheirSubtitlesAndTheSto
     EXPECT_NE(screen.currStatus, TaskResult::Status::Done) << "the end waits one second";
     Run(1.0);
     EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
+}
+
+// A wide story on a tall window shows its viewport across the middle: above and below it two
+// depth masks hide the canvas, in front of the canvas's pictures and behind the story's own
+// controls; on a window of the viewport's shape there is nothing to hide.
+TEST_F(TaskAnimatedStoryScriptTest, ATallWindowHidesTheCanvasAboveAndBelowTheViewport)
+{
+    story.FramesData = {Frame(0, 2, u"Noah builds"), Frame(2, 4, u"a boat.")};
+    for (const bool tall : {false, true})
+    {
+        SCOPED_TRACE(tall ? "720 x 1280" : "1280 x 720");
+        PelluviaController::ScreenWidth = tall ? 720.0f : 1280.0f;
+        PelluviaController::ScreenHeight = tall ? 1280.0f : 720.0f;
+        TaskAnimatedStoryScript& screen = Start();
+        Run(1.0);
+        std::vector<const engine::Object*> masks;
+        for (const auto& child : screen.GetObject().Children())
+            if (child->ActiveInHierarchy() && child->GetComponent<engine::DepthMask>())
+                masks.push_back(child.get());
+        if (!tall)
+        {
+            EXPECT_TRUE(masks.empty());
+            driver.world.Destroy(screen.GetObject());
+            Run(0.1);
+            continue;
+        }
+        ASSERT_EQ(masks.size(), 2u);
+        const engine::Object* canvas = screen.GetObject().FindChild("BackGrdObj");
+        ASSERT_NE(canvas, nullptr);
+        // The 16:9 viewport fills the width: 405 units high around the middle.
+        const float edge = 405.0f / 2.0f;
+        for (const engine::Object* mask : masks)
+        {
+            const auto& depthMask = *mask->GetComponent<engine::DepthMask>();
+            const float y = mask->LocalPosition().y;
+            const float inner = std::fabs(y) - depthMask.size.y / 2.0f;
+            EXPECT_NEAR(inner, edge, 0.5f) << "it ends at the viewport's edge";
+            EXPECT_GE(std::fabs(y) + depthMask.size.y / 2.0f, 640.0f) << "it reaches the window's edge";
+            EXPECT_GE(depthMask.size.x, 720.0f);
+            EXPECT_LT(mask->LocalPosition().z, canvas->LocalPosition().z - 10.0f)
+                << "in front of the pictures";
+            EXPECT_GT(mask->LocalPosition().z, 0.0f) << "behind the story's controls";
+        }
+        EXPECT_NE(masks[0]->LocalPosition().y > 0.0f, masks[1]->LocalPosition().y > 0.0f)
+            << "one above, one below";
+    }
 }
 
 // Outside movie mode the end of a story gives the way forward back: the navigation bar is

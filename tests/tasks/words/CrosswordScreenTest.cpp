@@ -1,6 +1,7 @@
 #include "tasks/words/TaskCrosswordScript.h"
 
 #include "content/LessonResult.h"
+#include "devtools/screencheck/ColourContrast.h"
 #include "content/TaskCrosswordResult.h"
 #include "content/tasks/TaskCrossword.h"
 #include "platform/AnalyticsClient.h"
@@ -15,6 +16,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/Text.h"
 
 #include "ui/IPelText.h"
 
@@ -306,7 +308,14 @@ TEST_F(CrosswordScreenTest, TheKeyboardsRowLabelsAreReadable)
         const float em = text->GetFontSize() * text->Object().LossyScale().y;
         EXPECT_GE(em, 14.0f) << engine::Utf::ToUtf8(text->Text());
         const auto* box = key->GetComponent<engine::BoxCollider>();
-        if (box && !box->Enabled()) ++labels;
+        if (!box || box->Enabled()) continue;
+        ++labels;
+        // A label stands on the scene, whatever its colour: its own outline is what it reads on.
+        const engine::Text* glyphs = text->Object().GetComponent<engine::Text>();
+        ASSERT_NE(glyphs, nullptr);
+        ASSERT_TRUE(glyphs->settings.outline.enabled) << engine::Utf::ToUtf8(text->Text());
+        EXPECT_GE(ColourContrast::Ratio(text->Color(), glyphs->settings.outline.color), 4.5f)
+            << engine::Utf::ToUtf8(text->Text());
     }
     EXPECT_GT(labels, 0) << "the rows show letters that are no keys";
 }
