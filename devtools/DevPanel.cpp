@@ -1,5 +1,6 @@
 #include "devtools/DevPanel.h"
 
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/DeveloperBuild.h"
 #include "app/PelluviaController.h"

@@ -1,5 +1,6 @@
 #include "engagement/RateScreen.h"
 
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "app/AppStateController.h"

@@ -51,12 +51,6 @@ constexpr float panelWidth = 164.0f;
 constexpr float panelHeight = 200.0f;
 constexpr float iconSize = 80.0f;
 
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
-}
-
 engine::TweenManager& Tweens(engine::Object& object)
 {
     return object.GetWorld().GetOrAddSystem<engine::TweenManager>();
@@ -167,8 +161,8 @@ void UserInfoScript::InitScene()
     if (IPelText* header = UTextCreate::CreateUiTextGO(&scene, "Title", true))
     {
         // Dark on the light background picture.
-        header->Init({std::floor(W - 4.0f * P), 100.0f}, 15.0f, 45.0f, Theme(PelluviaColors::TextDefault),
-                     u"", 4, {0.5f, 0.5f});
+        header->Init({std::floor(W - 4.0f * P), 100.0f}, 15.0f, 45.0f,
+                     ColorUtils::Theme(PelluviaColors::TextDefault), u"", 4, {0.5f, 0.5f});
         header->Object().SetLocalPosition({0.0f, H / 2.0f - 50.0f - P, -10.0f});
         headerObj = header->Object();
     }
@@ -340,7 +334,7 @@ void UserInfoScript::BuildCantReadPanel()
     // No canvas of its own: hidden, the panel and its note lie behind the wheel.
     if (IPelText* note = UTextCreate::CreateUiTextGO(panel, "Note", false))
     {
-        note->Init({panelWidth - P, 40.0f}, 16.0f, 22.0f, Theme(PelluviaColors::TextDefault),
+        note->Init({panelWidth - P, 40.0f}, 16.0f, 22.0f, ColorUtils::Theme(PelluviaColors::TextDefault),
                    engine::Utf::ToUtf16(Localization::Translate(flagged ? "CantReadNote" : "CanReadNote")), 4,
                    {0.5f, 0.5f});
         noteHeight = note->TextContainerSize().y;
@@ -353,8 +347,9 @@ void UserInfoScript::BuildCantReadPanel()
                                           36.0f, toggleState))
     {
         const engine::Color on =
-            Theme(PelluviaController::IsNewNavi ? PelluviaColors::Blue : PelluviaColors::Green);
-        toggle->DefineColors(Theme(PelluviaColors::ColdBrown), Theme(PelluviaColors::ColdBrown), on,
+            ColorUtils::Theme(PelluviaController::IsNewNavi ? PelluviaColors::Blue : PelluviaColors::Green);
+        toggle->DefineColors(ColorUtils::Theme(PelluviaColors::ColdBrown),
+                             ColorUtils::Theme(PelluviaColors::ColdBrown), on,
                              engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
         cantReadToggle = *toggle;
         toggle->SubscribeOnToggling(

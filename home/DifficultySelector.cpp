@@ -46,12 +46,6 @@ engine::Color DsColor(DifficultySelectorColors role)
     return it != ColorUtils::dsColors.end() ? it->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
 }
 
-engine::Color ThemeColor(PelluviaColors role)
-{
-    const auto it = ColorUtils::pelluviaColors.find(role);
-    return it != ColorUtils::pelluviaColors.end() ? it->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
 void ColorSprite(engine::Object* object, const engine::Color& color)
 {
     if (!object) return;
@@ -216,8 +210,8 @@ std::string DifficultySelector::HeaderText()
 
 void DifficultySelector::ColorPanel(bool production)
 {
-    ColorSprite(buttonsPanel.Get(),
-                production ? DsColor(DifficultySelectorColors::LevelBack) : ThemeColor(PelluviaColors::Red));
+    ColorSprite(buttonsPanel.Get(), production ? DsColor(DifficultySelectorColors::LevelBack)
+                                               : ColorUtils::Theme(PelluviaColors::Red));
 }
 
 void DifficultySelector::CreateLevelButtons(int cnt)
@@ -359,7 +353,7 @@ void DifficultySelector::ShowInfoBubble(int level, bool introMode)
         IsNewNavi ? TaskUtils::CreateCustomPanel(bubble, {0.0f, -h / 2.0f, 0.0f}, {w, h}, "panelCircle", 0.7f)
                   : TaskUtils::CreatePanel(bubble, {0.0f, -h / 2.0f, 0.0f}, {w, h}, 0.7f,
                                            PelluviaColors::ShadeWhite, 0);
-    if (body && IsNewNavi) ColorSprite(body, ThemeColor(PelluviaColors::ShadeWhite));
+    if (body && IsNewNavi) ColorSprite(body, ColorUtils::Theme(PelluviaColors::ShadeWhite));
 
     if (engine::Object* tail = TaskUtils::CreateSpriteFromCollection("Tail", &GetObject(), {32.0f, 37.0f},
                                                                      "ButtonIconCollection", "bubbleTail",
@@ -368,7 +362,7 @@ void DifficultySelector::ShowInfoBubble(int level, bool introMode)
         tail->SetLocalPosition({0.0f, y - 8.0f, -10.0f});
         if (auto* sprite = tail->GetComponent<engine::SlicedSprite>())
         {
-            sprite->color = ThemeColor(PelluviaColors::ShadeWhite);
+            sprite->color = ColorUtils::Theme(PelluviaColors::ShadeWhite);
             // The picture points down; below the bar the tail points up at the number.
             sprite->flipY = true;
         }

@@ -70,15 +70,9 @@ IPelText* TextOn(engine::Object* object)
     return object ? object->GetComponent<TextLinkBase>() : nullptr;
 }
 
-engine::Color ThemeColor(PelluviaController::PelluviaColors role)
-{
-    const auto it = ColorUtils::pelluviaColors.find(role);
-    return it != ColorUtils::pelluviaColors.end() ? it->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
 engine::Color LabelTextColor()
 {
-    const engine::Color warm = ThemeColor(PelluviaController::PelluviaColors::WarmGray);
+    const engine::Color warm = ColorUtils::Theme(PelluviaController::PelluviaColors::WarmGray);
     return {warm.r * 0.8f, warm.g * 0.8f, warm.b * 0.8f, warm.a};
 }
 
@@ -513,12 +507,12 @@ void LessonIconController::SetText(std::string_view text)
         if (statusTextDefScale == engine::Vec3(0.0f)) statusTextDefScale = textObject.LocalScale();
         textObject.SetLocalPosition({0.0f, 0.14f * padding, textObject.LocalPosition().z});
         textObject.SetLocalScale({statusTextDefScale.x, statusTextDefScale.y * 1.5f, statusTextDefScale.z});
-        textObj->SetColor(ThemeColor(PelluviaColors::White));
+        textObj->SetColor(ColorUtils::Theme(PelluviaColors::White));
     }
     else
     {
         textObject.SetLocalPosition({0.0f, -0.1f * padding, textObject.LocalPosition().z});
-        textObj->SetColor(ThemeColor(PelluviaColors::Black));
+        textObj->SetColor(ColorUtils::Theme(PelluviaColors::Black));
     }
 }
 

@@ -69,12 +69,6 @@ namespace pelluvia
 namespace
 {
 
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
 std::string Fixed(float value, int decimals)
 {
     char buffer[48];
@@ -328,7 +322,7 @@ void DisplayLessonScreen::Init(bool resultSide)
                 "backgroundDummy", &GetObject(), {W, H}, "ButtonIconCollection", "square16x16", false, false,
                 0.0f, 1.0f, engine::Anchor::MiddleCenter))
         {
-            backdrop->SetColor(Theme(PelluviaColors::DefaultBackground));
+            backdrop->SetColor(ColorUtils::Theme(PelluviaColors::DefaultBackground));
             backdrop->GetObject().SetLocalPosition({0.0f, 0.0f, -2.0f});
         }
     }
@@ -567,16 +561,16 @@ void DisplayLessonScreen::BuildHiddenTasksNote(int visibleCount)
         PelluviaController::IsNewNavi ? "button2" : "circleR40", false, false, 0.5f, 0.6f,
         engine::Anchor::UpperCenter);
     if (!panel) return;
-    panel->SetColor(
-        Theme(PelluviaController::IsNewNavi ? PelluviaColors::ShadeWhite : PelluviaColors::BlackTransp));
+    panel->SetColor(ColorUtils::Theme(PelluviaController::IsNewNavi ? PelluviaColors::ShadeWhite
+                                                                    : PelluviaColors::BlackTransp));
     notePanel = &panel->GetObject();
     float height = 60.0f;
     if (IPelText* note = UTextCreate::CreateUiTextGO(&panel->GetObject(), "note", false))
     {
         note->SetTextContainerSize({0.8f * W, 60.0f});
         note->FontSize(28.0f, 24.0f);
-        note->SetColor(
-            Theme(PelluviaController::IsNewNavi ? PelluviaColors::TextDefault : PelluviaColors::TextInverse));
+        note->SetColor(ColorUtils::Theme(PelluviaController::IsNewNavi ? PelluviaColors::TextDefault
+                                                                       : PelluviaColors::TextInverse));
         note->SetText(
             std::string_view(Localization::Translate(visibleCount >= 1 ? "SomeTasksHidden" : "NoTasks")));
         const float preferred = note->PreferredHeight();
@@ -674,13 +668,13 @@ void DisplayLessonScreen::AddRatingButton(bool resultSide)
     rateButton = button;
     if (!wide && PelluviaController::IsNewNavi)
     {
-        button->SetBorderColor(Theme(PelluviaColors::Brown));
+        button->SetBorderColor(ColorUtils::Theme(PelluviaColors::Brown));
         if (auto* icon = button->IconSprite())
         {
-            icon->color = Theme(PelluviaColors::Brown);
+            icon->color = ColorUtils::Theme(PelluviaColors::Brown);
             icon->GetObject().SetLocalEulerAngles({0.0f, 0.0f, 6.0f});
         }
-        if (auto* body = button->ButtonSprite()) body->color = Theme(PelluviaColors::TaskDone);
+        if (auto* body = button->ButtonSprite()) body->color = ColorUtils::Theme(PelluviaColors::TaskDone);
     }
     button->SetEnabled(false);
     button->GetObject().SetLocalScale(engine::Vec3(PelluviaController::nearZeroVector));
@@ -749,7 +743,7 @@ void DisplayLessonScreen::InitResultScreen(float lessonProgress)
                 const engine::Vec2 size = starSprite ? starSprite->Size() : engine::Vec2{100.0f, 100.0f};
                 number->SetTextContainerSize(0.6f * size);
                 number->FontSize(80.0f, 30.0f);
-                number->SetColor(Theme(PelluviaColors::Black));
+                number->SetColor(ColorUtils::Theme(PelluviaColors::Black));
                 if (auto* component = dynamic_cast<engine::Component*>(number))
                 {
                     component->GetObject().SetLocalPosition({0.0f, -PelluviaController::padding, -1.0f});

@@ -41,12 +41,6 @@ namespace
 
 constexpr std::string_view defaultAspects = "Graphics,Voiceover,Interesting";
 
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f);
-}
-
 std::string Fixed(double value, int decimals)
 {
     char text[48];
@@ -188,7 +182,8 @@ void LessonRating::OnRateButton(int)
     for (std::string& aspect : ratings)
     {
         aspect = engine::Utf::ToUtf8(TextUtils::Trim(engine::Utf::ToUtf16(aspect)));
-        Rating* row = Rating::Create(&GetObject(), {270.0f, 49.0f}, Theme(PelluviaColors::Brown), 5);
+        Rating* row =
+            Rating::Create(&GetObject(), {270.0f, 49.0f}, ColorUtils::Theme(PelluviaColors::Brown), 5);
         if (!row) continue;
         row->RatingValue(LessonResult::GetRating(LessonResult::GetRatingType(aspect)).value);
         r.emplace_back(*row);

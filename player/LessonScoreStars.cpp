@@ -47,12 +47,6 @@ constexpr std::string_view markerCollectionLine = "ButtonIconCollection";
 constexpr std::string_view markerSpriteLine = "128x128_circle";
 constexpr std::string_view markerCollectionStar = "Icon1Collection";
 
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
 engine::TweenManager& Tweens(engine::Object& object)
 {
     return object.GetWorld().GetOrAddSystem<engine::TweenManager>();
@@ -265,7 +259,7 @@ void LessonScoreStars::CreateObj(bool pause, engine::Vec2 size)
         if (sel)
         {
             sel->SetName("Selector");
-            Tint(*sel, Theme(PelluviaColors::TaskUncovered));
+            Tint(*sel, ColorUtils::Theme(PelluviaColors::TaskUncovered));
             sel->SetLocalScale(engine::Vec3(nearZeroVector));
             selector = sel;
         }
@@ -297,8 +291,8 @@ void LessonScoreStars::CreateObj(bool pause, engine::Vec2 size)
             {
                 auto* textComponent = dynamic_cast<engine::Component*>(text);
                 if (textComponent) textComponent->GetObject().SetLocalPosition({0.0f, -1.0f, -1.0f});
-                text->SetTextContainerSize(0.65f * ColliderSize(*marker));
-                text->SetColor(Theme(PelluviaColors::TextDefault));
+                text->SetTextContainerSize(0.65f * engine::BoxCollider::SizeXY(marker));
+                text->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
                 text->FontSize(30.0f, 4.0f);
                 text->SetAlignment(4);
             }
@@ -321,7 +315,7 @@ void LessonScoreStars::BuildLineStyle(engine::Object& area, float w)
         for (int idx : tasksHasStars)
             if (const Task* task = lesson->GetTaskByIndex(idx)) m = std::max(m, task->points);
 
-    const engine::Color uncovered = Theme(PelluviaColors::TaskUncovered);
+    const engine::Color uncovered = ColorUtils::Theme(PelluviaColors::TaskUncovered);
     for (std::size_t i = 0; i < scoreStars.size(); ++i)
     {
         engine::Object* marker = scoreStars[i].Get();
@@ -332,12 +326,12 @@ void LessonScoreStars::BuildLineStyle(engine::Object& area, float w)
             if (task && task->isAnimatedStory)
             {
                 SetMarkerSprite(*icon, "playIcon");
-                Tint(*icon, Theme(PelluviaColors::ThumbBorder));
+                Tint(*icon, ColorUtils::Theme(PelluviaColors::ThumbBorder));
             }
             else if (task && m > 0 && AppConfig::flavor != AppConfig::Flavor::Tovenka && task->points == m)
             {
                 SetMarkerSprite(*icon, "starIcon");
-                Tint(*icon, Theme(PelluviaColors::ThumbBorder));
+                Tint(*icon, ColorUtils::Theme(PelluviaColors::ThumbBorder));
                 icon->SetLocalScale(0.5f * icon->LocalScale());
             }
             else
@@ -409,7 +403,7 @@ void LessonScoreStars::ApplyLineColours(engine::Object& marker, const ItemAnim& 
 {
     Tint(marker, colour);
     const engine::Color ring =
-        Theme(anim.isSelected ? PelluviaColors::ThumbBorder : PelluviaColors::TaskUncovered);
+        ColorUtils::Theme(anim.isSelected ? PelluviaColors::ThumbBorder : PelluviaColors::TaskUncovered);
     if (auto* line = marker.GetComponent<engine::LineRenderer>()) DrawingUtils::SetLineColors(*line, ring);
     if (engine::Object* icon = marker.FindChild("icon")) Tint(*icon, iconFollowsRing ? ring : iconColour);
 }
@@ -435,11 +429,11 @@ void LessonScoreStars::UpdateTaskMarkerWithTask(engine::Object& marker, const Ta
     if (markerIdx >= 0)
         if (IPelText* text = TextOf(marker)) text->SetText(std::string_view(status.text));
 
-    const engine::Color colour = Theme(status.color);
+    const engine::Color colour = ColorUtils::Theme(status.color);
     if (starsWoScoresStyle)
     {
-        const engine::Color iconColour =
-            status.iconBrown ? Theme(PelluviaColors::Brown) : engine::Color{0.0f, 0.0f, 0.0f, 0.0f};
+        const engine::Color iconColour = status.iconBrown ? ColorUtils::Theme(PelluviaColors::Brown)
+                                                          : engine::Color{0.0f, 0.0f, 0.0f, 0.0f};
         bool iconFollowsRing = task.isAnimatedStory;
         if (engine::Object* icon = marker.FindChild("icon"))
             if (const auto* sprite = icon->GetComponent<engine::SlicedSprite>())
@@ -449,8 +443,8 @@ void LessonScoreStars::UpdateTaskMarkerWithTask(engine::Object& marker, const Ta
     }
     else
         SetMarkerSprite(marker, status.sprite);
-    anim->itemColor =
-        Theme(status.color == PelluviaColors::TaskHighlight ? PelluviaColors::TaskClosed : status.color);
+    anim->itemColor = ColorUtils::Theme(
+        status.color == PelluviaColors::TaskHighlight ? PelluviaColors::TaskClosed : status.color);
 }
 
 void LessonScoreStars::SetScoreStar(const std::vector<int>& starTasks)
@@ -500,8 +494,8 @@ void LessonScoreStars::SetScoreStar(const std::vector<int>& starTasks)
 
 void LessonScoreStars::SetRowGradients()
 {
-    const engine::Color open = Theme(PelluviaColors::ThumbBorder);
-    const engine::Color closed = Theme(PelluviaColors::TaskUncovered);
+    const engine::Color open = ColorUtils::Theme(PelluviaColors::ThumbBorder);
+    const engine::Color closed = ColorUtils::Theme(PelluviaColors::TaskUncovered);
     for (const RowInfo& row : rowInfo)
     {
         engine::LineRenderer* line = row.lineRenderer.Get();
@@ -632,8 +626,8 @@ engine::Object* LessonScoreStars::CreateOptionalTasksPanel(float h)
     // The bonus icon: a star in its yellow button, the panel's handle.
     engine::Object* icon = TaskUtils::CreateSpriteFromCollection(
         "optIcon", nullptr, {64.0f, 64.0f}, markerCollectionLine, "starIcon", 0.0f, 4, false, true);
-    const engine::Vec2 iconSize = icon ? ColliderSize(*icon) : engine::Vec2(0.0f);
-    if (icon) Tint(*icon, Theme(PelluviaColors::Yellow));
+    const engine::Vec2 iconSize = icon ? engine::BoxCollider::SizeXY(icon) : engine::Vec2(0.0f);
+    if (icon) Tint(*icon, ColorUtils::Theme(PelluviaColors::Yellow));
 
     auto texture = engine::Texture::Solid(4, 4, {0.0f, 0.0f, 0.0f, 0.6f});
     texture->filterMode = engine::FilterMode::Point;
@@ -665,7 +659,7 @@ engine::Object* LessonScoreStars::CreateOptionalTasksPanel(float h)
         text->SetTextContainerSize({W - iconSize.x, iconSize.y / 2.0f});
         text->FontSize(40.0f, 15.0f);
         text->SetShadow(PelluviaController::defaultBlackColor, {0.0f, 0.0f});
-        text->SetColor(Theme(PelluviaColors::White));
+        text->SetColor(ColorUtils::Theme(PelluviaColors::White));
         text->SetText(Localization::Translate("BonusGame"));
         text->Object().SetLocalPosition({p, ph / 2.0f - iconSize.y / 2.0f, -1.0f});
     }
@@ -798,7 +792,7 @@ void LessonScoreStars::ShakeMarker(engine::Object& marker)
 void LessonScoreStars::SetOutlineOfStarByIdx(int selectIdx)
 {
     if (scoreStars.empty()) return;
-    const engine::Color selected = Theme(PelluviaColors::ThumbSelectedBorder);
+    const engine::Color selected = ColorUtils::Theme(PelluviaColors::ThumbSelectedBorder);
     for (std::size_t i = 0; i < scoreStars.size(); ++i)
     {
         engine::Object* marker = scoreStars[i].Get();
@@ -813,7 +807,7 @@ void LessonScoreStars::SetOutlineOfStarByIdx(int selectIdx)
         }
         else
             Tint(*target, isOutlineFadeColor ? engine::Color{fadeColor, fadeColor, fadeColor, 1.0f}
-                                             : Theme(PelluviaColors::ThumbBorder));
+                                             : ColorUtils::Theme(PelluviaColors::ThumbBorder));
     }
 }
 
@@ -857,9 +851,9 @@ void LessonScoreStars::SetZoomEffectForStar(int taskIdx)
         if (engine::Object* marker = handle.Get())
             if (const ItemAnim* anim = marker->GetComponent<ItemAnim>())
                 if (auto* line = marker->GetComponent<engine::LineRenderer>())
-                    DrawingUtils::SetLineColors(*line,
-                                                Theme(anim->isSelected ? PelluviaColors::ThumbBorder
-                                                                       : PelluviaColors::TaskUncovered));
+                    DrawingUtils::SetLineColors(
+                        *line, ColorUtils::Theme(anim->isSelected ? PelluviaColors::ThumbBorder
+                                                                  : PelluviaColors::TaskUncovered));
 }
 
 void LessonScoreStars::SetEffectForCurrentTaskStar(int taskIdx, bool isScoreAnim, bool)
@@ -873,7 +867,7 @@ void LessonScoreStars::SetEffectForCurrentTaskStar(int taskIdx, bool isScoreAnim
     selectedIdx = found->second;
     if (starsWoScoresStyle)
     {
-        Tint(*marker, Theme(PelluviaColors::TaskHighlight));
+        Tint(*marker, ColorUtils::Theme(PelluviaColors::TaskHighlight));
         return;
     }
     Tweens(*marker).Scale(*marker, scaleOnSelect, 0.2f);

@@ -47,11 +47,6 @@ constexpr std::string_view panelObjectName = "NaviPanelObj";
 // The desktop plays the Android part of the platform bridge, so it shares the Android way.
 constexpr ButtonTypes shareButtonType = ButtonTypes::ShareAndroid;
 
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f);
-}
 
 } // namespace
 
@@ -255,10 +250,11 @@ void NaviPanel::InitPanelObj(engine::Object* parent, TaskScript* screen, engine:
         {
             background->SetLocalPosition({0.0f, t, 0.0f});
             engine::Object& band = GetWorld().CreateObject("PanelShadow", &GetObject());
-            DrawingUtils::DrawLine(band, {{0.0f, -0.84f * s.y, -0.1f}, {0.0f, -1.1f * s.y, -0.1f}},
-                                   std::vector<engine::Color>{Theme(PelluviaColors::PanelGradientStart),
-                                                              Theme(PelluviaColors::PanelGradientEnd)},
-                                   W, W);
+            DrawingUtils::DrawLine(
+                band, {{0.0f, -0.84f * s.y, -0.1f}, {0.0f, -1.1f * s.y, -0.1f}},
+                std::vector<engine::Color>{ColorUtils::Theme(PelluviaColors::PanelGradientStart),
+                                           ColorUtils::Theme(PelluviaColors::PanelGradientEnd)},
+                W, W);
         }
     }
     else

@@ -46,12 +46,6 @@ constexpr float backgroundZ = -0.05f;
 constexpr float pictureZ = -0.07f;
 constexpr float titleStripZ = -0.08f;
 
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f);
-}
-
 bool HasWordLongerThan(const std::string& title, std::size_t length)
 {
     std::istringstream words(title);
@@ -275,7 +269,7 @@ void TaskThumbnailControllerBase::SetTitleGray(bool value)
 
 engine::Color TaskThumbnailControllerBase::TitleColour() const
 {
-    return Theme(isTitleOnLightCard ? PelluviaColors::TextDefault : PelluviaColors::TextInverse);
+    return ColorUtils::Theme(isTitleOnLightCard ? PelluviaColors::TextDefault : PelluviaColors::TextInverse);
 }
 
 void TaskThumbnailControllerBase::SetTitle(bool withShadeStrip)

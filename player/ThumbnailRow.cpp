@@ -23,12 +23,6 @@ namespace
 
 constexpr std::string_view cardCollection = "Icon1Collection";
 
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f);
-}
-
 // The old-style card: its sprite with a box collider and the children "status" and "shadow".
 PelSprite* OldStyleCard(const std::string& name, engine::Object* parent, engine::Vec2 size)
 {
@@ -75,10 +69,10 @@ std::vector<PelItemBase*> ThumbnailRow::CreateThumbnailsObjs(std::string_view it
         PelSprite* sprite = nullptr;
         if (isNewStyle)
         {
-            sprite =
-                PelSprite::CreateSpriteFromCollection(name, parentTrf, d, cardCollection, "thumbBorder", true,
-                                                      false, 0.5f, 1.0f, engine::Anchor::UpperCenter);
-            if (sprite) sprite->SetColor(Theme(PelluviaColors::ThumbBorder));
+            sprite = PelSprite::CreateSpriteFromCollection(
+                name, parentTrf, d, TaskThumbnailControllerBase::cardCollection, "thumbBorder", true, false,
+                0.5f, 1.0f, engine::Anchor::UpperCenter);
+            if (sprite) sprite->SetColor(ColorUtils::Theme(PelluviaColors::ThumbBorder));
         }
         else
             sprite = OldStyleCard(name, parentTrf, d);

@@ -47,12 +47,6 @@ namespace pelluvia
 namespace
 {
 
-engine::Color ThemeColor(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
-}
-
 constexpr std::string_view teacherRole = "teacher";
 constexpr std::string_view childRole = "child";
 
@@ -113,7 +107,7 @@ IPelText* SettingsScene::CreateLabel(engine::Object& parent, std::string name, s
     if (!label) return nullptr;
     label->SetTextContainerSize(box);
     label->FontSize(28.0f);
-    label->SetColor(ThemeColor(PelluviaColors::TextDefault));
+    label->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
     label->SetText(Localization::Translate(key));
     label->Object().SetLocalPosition(localPosition);
     return label;
@@ -274,7 +268,7 @@ void SettingsScene::SetTeacherLabelAlpha(bool on)
 {
     if (IPelText* label = TeacherModeLabel())
     {
-        engine::Color color = ThemeColor(PelluviaColors::TextDefault);
+        engine::Color color = ColorUtils::Theme(PelluviaColors::TextDefault);
         color.a = on ? 1.0f : 0.55f;
         label->SetColor(color);
     }

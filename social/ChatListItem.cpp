@@ -2,7 +2,6 @@
 
 #include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
-#include "player/RewardTheme.h"
 #include "social/ChatMessage.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/ButtonS.h"
@@ -27,7 +26,7 @@ ChatListItem::ChatListItem(std::string id, std::u16string name, float width,
                            std::shared_ptr<engine::Texture> iconTexture, std::int64_t lastUpdate,
                            std::function<void(const std::string&)> onClick)
     : _id(std::move(id)), _name(std::move(name)), _lastUpdate(lastUpdate),
-      textColor(RewardTheme::Of(PelluviaColors::TextDefault)), padding(PelluviaController::padding)
+      textColor(ColorUtils::Theme(PelluviaColors::TextDefault)), padding(PelluviaController::padding)
 {
     PelSprite* background = PelSprite::CreateSpriteFromCollection(
         "MessageHightlight", PelluviaController::objectsTrf.Get(), {width, itemHeight},

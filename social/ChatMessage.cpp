@@ -2,7 +2,6 @@
 
 #include "app/ColorUtils.h"
 #include "app/EngineExtension.h"
-#include "player/RewardTheme.h"
 #include "platform/TimeUtils.h"
 #include "settings/Localization.h"
 #include "social/DBChat.h"
@@ -69,7 +68,7 @@ ChatMessage* ChatMessage::CreateMessage(Content obj, Direction dir, std::string_
     row._viewWidth = viewWidth > 40.0f ? viewWidth : PelluviaController::ScreenWidth;
     row.messageMaxWidth = 0.75f * row._viewWidth;
     row.from = std::u16string(from);
-    row.textColor = RewardTheme::Of(PelluviaColors::White);
+    row.textColor = ColorUtils::Theme(PelluviaColors::White);
     row.SetDbm(std::move(dbm));
     if (const auto* text = std::get_if<std::u16string>(&obj))
         row.LayoutString(*text);
@@ -92,10 +91,10 @@ ChatMessage* ChatMessage::CreateUtilityBubble(std::u16string_view msg, float vie
     row._viewWidth = viewWidth > 40.0f ? viewWidth : PelluviaController::ScreenWidth;
     row.messageMaxWidth = 0.75f * row._viewWidth;
     row._dbm = std::make_shared<DBMessage>("utility", "");
-    row.textColor = RewardTheme::Of(PelluviaColors::DarkBrown);
+    row.textColor = ColorUtils::Theme(PelluviaColors::DarkBrown);
     row.LayoutString(msg);
-    if (PelSprite* made = row.bubble.Get()) made->SetColor(RewardTheme::Of(PelluviaColors::BrownTransp));
-    if (IPelText* text = row.TextObj()) text->SetAlignment(alignMiddleCenter);
+    if (PelSprite* made = row.bubble.Get()) made->SetColor(ColorUtils::Theme(PelluviaColors::BrownTransp));
+    if (IPelText* text = row.TextObj()) text->SetAlignment(IPelText::alignMiddleCenter);
     row.SetSize({row._viewWidth / 2.0f, 25.0f});
     if (PelSprite* made = row.bubble.Get())
     {
@@ -130,7 +129,7 @@ PelSprite* ChatMessage::CreateAvatarIcon(std::u16string_view name, engine::Vec2 
     PelSprite* sprite = PelSprite::CreateSpriteFromCollection("Icon", PelluviaController::objectsTrf.Get(),
                                                               size, "ButtonIconCollection", "circleR40");
     if (!sprite) return nullptr;
-    sprite->SetColor(RewardTheme::Of(PelluviaColors::WarmGray));
+    sprite->SetColor(ColorUtils::Theme(PelluviaColors::WarmGray));
     if (IPelText* text = UTextCreate::CreateUiTextGO(&sprite->GetObject(), "Text", false))
     {
         text->SetTextContainerSize(size);
@@ -320,7 +319,7 @@ void ChatMessage::LayoutString(std::u16string_view value)
         body->SetSize(bubbleSize);
     }
     body->SetColor(_direction == Direction::In ? ColorUtils::HexToColor("544940")
-                                               : RewardTheme::Of(PelluviaColors::Yellow));
+                                               : ColorUtils::Theme(PelluviaColors::Yellow));
     engine::Object& bubbleObject = body->GetObject();
     text->Object().SetParent(&bubbleObject, false);
     text->Object().SetLocalPosition(

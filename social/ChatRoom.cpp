@@ -4,7 +4,6 @@
 #include "app/PelId.h"
 #include "app/TextUtils.h"
 #include "content/tasks/ChooseItem.h"
-#include "player/RewardTheme.h"
 #include "settings/Localization.h"
 #include "social/DBChat.h"
 #include "storage/Storage.h"
@@ -123,8 +122,8 @@ void ChatRoom::ShowChatSettings(bool show)
                 description = text->Object();
                 text->SetTextContainerSize({0.9f * headerW, 40.0f});
                 text->FontSize(24.0f);
-                text->SetAlignment(alignMiddleCenter);
-                text->SetColor(RewardTheme::Of(PelluviaColors::TextDefault));
+                text->SetAlignment(IPelText::alignMiddleCenter);
+                text->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
                 text->SetText(room->description);
                 const float half = text->PreferredHeight() / 2.0f;
                 text->SetTextContainerSize({0.9f * headerW, 2.0f * half});
@@ -508,8 +507,8 @@ void ChatRoom::ShowError(std::string_view text)
             errorText = made->Object();
             made->SetTextContainerSize({0.8f * ChatSize().x, 80.0f});
             made->FontSize(25.0f);
-            made->SetAlignment(alignMiddleCenter);
-            made->SetColor(RewardTheme::Of(PelluviaColors::TextDefault));
+            made->SetAlignment(IPelText::alignMiddleCenter);
+            made->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
             made->Object().SetLocalPosition({0.0f, -header->LocalPosition().y, 0.0f});
         }
     if (engine::Object* object = errorText.Get())
@@ -697,14 +696,14 @@ std::vector<PelSprite*> ChatRoom::CreateChoose(const std::vector<ChooseItem>& it
                 const engine::Vec2 box{std::clamp(text->PreferredWidth(), 40.0f, maxW),
                                        text->PreferredHeight()};
                 text->SetTextContainerSize(box);
-                text->SetColor(RewardTheme::Of(PelluviaColors::White));
+                text->SetColor(ColorUtils::Theme(PelluviaColors::White));
                 background = PelSprite::CreateSpriteFromCollection(
                     "ChooseItem_" + std::to_string(item.id), nullptr, {box.x + padding, box.y + padding},
                     "ButtonIconCollection", "circleR40", true, false, 0.5f, 0.3f);
                 if (background)
                 {
                     const bool noColour = item.color == engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
-                    background->SetColor(noColour ? RewardTheme::Of(PelluviaColors::ColdGray) : item.color);
+                    background->SetColor(noColour ? ColorUtils::Theme(PelluviaColors::ColdGray) : item.color);
                     text->Object().SetParent(&background->GetObject(), false);
                     text->Object().SetLocalPosition({0.0f, 0.0f, -0.1f});
                 }

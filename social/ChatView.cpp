@@ -1,7 +1,6 @@
 #include "social/ChatView.h"
 
 #include "app/ColorUtils.h"
-#include "player/RewardTheme.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "social/DBChat.h"
@@ -117,7 +116,7 @@ engine::Object* ChatView::CreateView(std::string_view titleText, std::shared_ptr
         text->FontSize(30.0f);
         text->SetAlignment(alignMiddleCenter);
         text->SetText(titleText);
-        text->SetColor(RewardTheme::Of(PelluviaColors::TextDefault));
+        text->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
         text->Object().SetLocalPosition({0.0f, 0.0f, 0.0f});
         if (iconTexture)
         {
@@ -190,7 +189,7 @@ ButtonS_UI* ChatView::CreateSettingsButton(engine::Object* parent, engine::Vec3 
     if (engine::SlicedSprite* body = button->ButtonSprite()) body->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
     if (engine::SpriteRenderer* glyph = button->IconSprite())
     {
-        engine::Color tint = RewardTheme::Of(PelluviaColors::WarmBrown);
+        engine::Color tint = ColorUtils::Theme(PelluviaColors::WarmBrown);
         tint.a *= 0.65f;
         glyph->SetColor(tint);
         glyph->GetObject().SetLocalScale({0.7f, 0.7f, 1.0f});
@@ -467,7 +466,7 @@ void ChatView::EnableStickerPanel(bool value)
         {
             toggle->GetObject().SetLocalPosition(
                 {buttonSize.x / 2.0f - _chatSize.x / 2.0f + p, confirmBtnPos.y, confirmBtnPos.z});
-            engine::Color tint = RewardTheme::Of(PelluviaColors::TextDefault);
+            engine::Color tint = ColorUtils::Theme(PelluviaColors::TextDefault);
             tint.a *= 0.65f;
             toggle->SetColor(tint);
             ButtonS& button = toggle->GetObject().AddComponent<ButtonS>();
@@ -607,7 +606,7 @@ void ChatView::EnableBackButton(bool value)
         PelSprite* arrow = PelSprite::CreateSpriteFromCollection(
             "BackButton", header, {15.0f, 30.0f}, "ButtonIconCollection", "angleBracketIcon", true);
         if (!arrow) return;
-        engine::Color tint = RewardTheme::Of(PelluviaColors::TextDefault);
+        engine::Color tint = ColorUtils::Theme(PelluviaColors::TextDefault);
         tint.a *= 0.65f;
         arrow->SetColor(tint);
         arrow->FlipX(true);

@@ -32,12 +32,6 @@ engine::TweenManager& Tweens(engine::World& world)
     return world.GetOrAddSystem<engine::TweenManager>();
 }
 
-engine::Color Theme(PelluviaColors role, engine::Color fallback)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : fallback;
-}
-
 IPelText* TextOf(const engine::Handle<engine::Object>& object)
 {
     engine::Object* found = object.Get();
@@ -203,7 +197,7 @@ IPelText* LoginDialog::PlaceNote(engine::Handle<engine::Object>& note, std::stri
     const float h = text.empty() ? 0.0f : 21.0f;
     label->SetTextContainerSize({0.9f * size.x, h});
     label->FontSize(24.0f, 10.0f);
-    label->SetColor(Theme(PelluviaColors::TextDefault, {0.2f, 0.2f, 0.2f, 1.0f}));
+    label->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
     label->SetText(text);
     label->Object().SetLocalPosition({0.0f, -(y0 + h / 2.0f), -1.0f});
     y0 += h;
@@ -224,9 +218,8 @@ PelInputText* LoginDialog::PlaceField(engine::Handle<PelInputText>& field, std::
                                        {size.x - 2.1f * p, fieldHeight}, pos, 0, false, inputFontSize, flags);
         if (!made) return nullptr;
         field = made;
-        made->SetColorScheme(Theme(PelluviaColors::TextDefault, {0.2f, 0.2f, 0.2f, 1.0f}),
-                             Theme(PelluviaColors::WhiteTransp, {1.0f, 1.0f, 1.0f, 0.5f}),
-                             {1.0f, 1.0f, 1.0f, 0.8f});
+        made->SetColorScheme(ColorUtils::Theme(PelluviaColors::TextDefault),
+                             ColorUtils::Theme(PelluviaColors::WhiteTransp), {1.0f, 1.0f, 1.0f, 0.8f});
         made->selectEffect = true;
         made->cursorPosIdx = -1;
         made->SubscribeOnKeybStatusEvent(*this,
@@ -266,7 +259,7 @@ void LoginDialog::Layout()
     {
         title->SetTextContainerSize({0.9f * size.x, 80.0f});
         title->FontSize(40.0f, 15.0f);
-        title->SetColor(Theme(PelluviaColors::TextDefault, {0.2f, 0.2f, 0.2f, 1.0f}));
+        title->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
         title->SetText(Translated(texts.title));
         const float h = title->PreferredHeight();
         title->Object().SetLocalPosition({0.0f, -(2.0f * p + h / 2.0f), -1.0f});

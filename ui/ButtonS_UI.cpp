@@ -50,12 +50,6 @@ engine::Color ThemeButtonColor(ButtonColors color)
     return found != ColorUtils::buttonColors.end() ? found->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
 }
 
-engine::Color Theme(PelluviaColors color)
-{
-    const auto found = ColorUtils::pelluviaColors.find(color);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
 bool IsTransparentBlack(const engine::Color& c)
 {
     return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
@@ -368,7 +362,8 @@ void ButtonS_UI::MakeOutline(engine::Vec2 btnSize, float borderWidth)
     points.push_back({x0, r, 0.0f});
     engine::Object& line = GetWorld().CreateObject("border", &GetObject());
     line.SetLocalPosition({0.0f, 0.0f, 0.2f});
-    border = DrawingUtils::DrawLine(line, points, Theme(PelluviaColors::White), borderWidth, borderWidth);
+    border = DrawingUtils::DrawLine(line, points, ColorUtils::Theme(PelluviaColors::White), borderWidth,
+                                    borderWidth);
 }
 
 void ButtonS_UI::CreateCaptionText(engine::Vec2 btnSize, std::string_view caption)
@@ -381,7 +376,7 @@ void ButtonS_UI::CreateCaptionText(engine::Vec2 btnSize, std::string_view captio
     text->Object().SetLocalPosition({0.0f, PelluviaController::IsNewNavi ? 0.04f * h : 0.0f, -1.0f});
     text->SetTextContainerSize({w - 0.9f * h, 0.9f * h});
     text->FontSize(static_cast<float>(classState.fontMaxSize), 5.0f);
-    text->SetColor(Theme(PelluviaColors::TextInverse));
+    text->SetColor(ColorUtils::Theme(PelluviaColors::TextInverse));
     text->SetText(caption);
     if (_currentType != ButtonTypes::NoIcon)
     {
@@ -486,7 +481,7 @@ void ButtonS_UI::SetButtonCaptionText(std::string_view caption)
 
 void ButtonS_UI::SetButtonCaptionTextColor(PelluviaColors color)
 {
-    if (_captionText) _captionText->SetColor(Theme(color));
+    if (_captionText) _captionText->SetColor(ColorUtils::Theme(color));
 }
 
 float ButtonS_UI::BodyHeight() const
@@ -721,7 +716,7 @@ CircleTimerScript* ButtonS_UI::AttachTimer(float parentScale, float radiusMaxShi
                                            float radiusMinShift)
 {
     auto& timer = GetObject().AddComponent<CircleTimerScript>();
-    timer.SetShowMode(false, false, parentScale, radiusMaxShift, Theme(color), radiusMinShift);
+    timer.SetShowMode(false, false, parentScale, radiusMaxShift, ColorUtils::Theme(color), radiusMinShift);
     return &timer;
 }
 

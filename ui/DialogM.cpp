@@ -42,12 +42,6 @@ engine::TweenManager& Tweens(engine::World& world)
     return world.GetOrAddSystem<engine::TweenManager>();
 }
 
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color{0.2f, 0.2f, 0.2f, 1.0f};
-}
-
 float P()
 {
     return PelluviaController::padding;
@@ -356,7 +350,7 @@ engine::Vec2 DialogM::UpdateContent(std::string_view title, std::string_view des
             {
                 titleText->SetAlignment(1);
                 titleText->SetPivot({0.5f, 1.0f});
-                titleText->SetColor(Theme(PelluviaColors::TextDefault));
+                titleText->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
                 titleText->SetTextContainerSize({tw, 5.0f * p});
                 titleText->FontSize(40.0f);
             }
@@ -393,7 +387,7 @@ engine::Vec2 DialogM::UpdateContent(std::string_view title, std::string_view des
             if (descriptionText)
             {
                 descriptionText->SetPivot({0.5f, 1.0f});
-                descriptionText->SetColor(Theme(PelluviaColors::TextDefault));
+                descriptionText->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
             }
         }
         if (descriptionText)
@@ -666,7 +660,7 @@ void DialogM::PopupWindow(engine::Vec2 size, std::string_view msg, float duratio
     {
         caption->SetTextContainerSize(size * 0.75f);
         caption->FontSize(45.0f, 10.0f);
-        caption->SetColor(Theme(PelluviaColors::TextDefault));
+        caption->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
         caption->Object().SetLocalPosition({0.0f, 0.0f, -1.0f});
         caption->SetAlignment(4);
         caption->SetText(msg);
@@ -816,7 +810,7 @@ void DialogM::RatingDlg(const std::vector<engine::Object*>& ratings,
         if (IPelText* text = UTextCreate::CreateUiTextGO(&dialog, "Title", false))
         {
             text->SetPivot({0.5f, 1.0f});
-            text->SetColor(Theme(PelluviaColors::TextDefault));
+            text->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
             text->SetTextContainerSize({newNavi ? w - 4.0f * p : w - 2.0f * p, 5.0f * p});
             text->SetAlignment(1);
             text->FontSize(40.0f);
@@ -838,7 +832,7 @@ void DialogM::RatingDlg(const std::vector<engine::Object*>& ratings,
                     UTextCreate::CreateUiTextGO(&dialog, "RatingTitle_" + std::to_string(i), false))
             {
                 text->SetPivot({0.5f, 1.0f});
-                text->SetColor(Theme(PelluviaColors::TextDefault));
+                text->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
                 text->SetTextContainerSize({firstWidth, boxHeight});
                 text->SetAlignment(3);
                 text->FontSize(25.0f, 20.0f);

@@ -38,12 +38,6 @@ constexpr int alignUpperCenter = 1;
 constexpr int alignMiddleLeft = 3;
 constexpr int alignMiddleCenter = 4;
 
-engine::Color Theme(PelluviaColors color)
-{
-    const auto found = ColorUtils::pelluviaColors.find(color);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
 void ShowSliced(engine::SlicedSprite& sprite, std::string_view name)
 {
     engine::World* world = engine::World::Current();
@@ -213,8 +207,9 @@ void MessageBox::ShowInstance(std::string_view hintText, engine::Vec2 startPos, 
     if (!text) return;
     hint = text;
     text->Object().SetLocalPosition({0.0f, 0.0f, -0.5f});
-    text->SetColor(isPanelView && !PelluviaController::IsNewNavi ? Theme(PelluviaColors::White)
-                                                                 : Theme(PelluviaColors::TextDefault));
+    text->SetColor(isPanelView && !PelluviaController::IsNewNavi
+                       ? ColorUtils::Theme(PelluviaColors::White)
+                       : ColorUtils::Theme(PelluviaColors::TextDefault));
     text->SetPivot({0.5f, 1.0f});
     text->SetAlignment(alignUpperCenter);
     text->SetTextContainerSize({W - 2.0f * padding2, H * 0.5f});
@@ -255,7 +250,7 @@ void MessageBox::ShowInstance(std::string_view hintText, engine::Vec2 startPos, 
             number->Object().SetLocalPosition({13.0f, 8.9f, -0.1f});
             number->SetTextContainerSize({34.0f, 25.0f});
             number->FontSize(20.0f, 10.0f);
-            number->SetColor(Theme(PelluviaColors::TextDefault));
+            number->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
             number->SetText(std::to_string(price));
             priceFontSize = WidgetParts::FontSizeInUse(*number);
         }
@@ -329,7 +324,7 @@ void MessageBox::ShowInstance(std::string_view hintText, engine::Vec2 startPos, 
             caption->Object().SetLocalPosition({0.0f, -0.5f * okSize.y, -1.0f});
             caption->SetTextContainerSize(okSize * 0.8f);
             caption->FontSize(35.0f, 15.0f);
-            caption->SetColor(Theme(PelluviaColors::TextInverse));
+            caption->SetColor(ColorUtils::Theme(PelluviaColors::TextInverse));
             caption->SetText(label);
         }
         ok->SetLocalPosition({ok->LocalPosition().x, b, -1.0f});

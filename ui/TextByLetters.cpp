@@ -42,15 +42,9 @@ bool IsClear(const engine::Color& c)
     return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
 }
 
-engine::Color Theme(PelluviaColors role, engine::Color fallback)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : fallback;
-}
-
 engine::Color Black()
 {
-    return Theme(PelluviaColors::Black, {0.0f, 0.0f, 0.0f, 1.0f});
+    return ColorUtils::Theme(PelluviaColors::Black);
 }
 
 // Colour i (0..7) of the eight-colour score palette.
@@ -122,9 +116,9 @@ TextByLetters* TextByLetters::CreateInstance(engine::Object* parentTrf, std::u16
     board.verseBlankColor = colors.textPhIncorrectHex;
     board.verseHighlightedColor = colors.verseHighlightedColor;
     board.verseHighlightedTextColor = colors.verseHighlightedTextColor;
-    board.verseTextColor = IsClear(colors.verseTextColor) ? Black() : colors.verseTextColor;
-    board.correctLetterColor = Theme(PelluviaColors::Yellow, board.correctLetterColor);
-    board.hilightLetterColor = Theme(PelluviaColors::White, board.hilightLetterColor);
+    board.verseTextColor = ColorUtils::IsClear(colors.verseTextColor) ? Black() : colors.verseTextColor;
+    board.correctLetterColor = ColorUtils::Theme(PelluviaColors::Yellow);
+    board.hilightLetterColor = ColorUtils::Theme(PelluviaColors::White);
 
     if (size == engine::Vec2(0.0f) && parentTrf)
     {
@@ -367,7 +361,7 @@ std::vector<engine::Object*> TextByLetters::CreateLettersFitToWidth(engine::Vec2
     std::vector<engine::Object*> cells;
     int word = -1;
     bool newWord = true;
-    const engine::Color blank = Theme(PelluviaColors::WhiteTransp, {1.0f, 1.0f, 1.0f, 0.5f});
+    const engine::Color blank = ColorUtils::Theme(PelluviaColors::WhiteTransp);
     for (std::size_t i = 0; i < tiles.size(); ++i)
     {
         const Tile& tile = tiles[i];
@@ -517,7 +511,7 @@ bool TextByLetters::IsTypeable(int index) const
 void TextByLetters::PreProcessingLetterObjects()
 {
     const int count = static_cast<int>(verseLettersObjs.size());
-    const engine::Color whiteTransp = Theme(PelluviaColors::WhiteTransp, {1.0f, 1.0f, 1.0f, 0.5f});
+    const engine::Color whiteTransp = ColorUtils::Theme(PelluviaColors::WhiteTransp);
     if (isViewDefault)
     {
         int visible = 0;

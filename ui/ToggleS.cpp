@@ -24,12 +24,6 @@ namespace pelluvia
 namespace
 {
 
-engine::Color Theme(PelluviaColors color)
-{
-    const auto found = ColorUtils::pelluviaColors.find(color);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
 bool IsTransparentBlack(const engine::Color& c)
 {
     return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
@@ -52,9 +46,11 @@ engine::SlicedSprite& AddSliced(engine::Object& object, std::string_view spriteN
 void ToggleS::Awake()
 {
     _tr = &GetObject();
-    _stateColors = {Theme(PelluviaColors::Red), Theme(PelluviaColors::ColdGray),
-                    Theme(PelluviaController::IsNewNavi ? PelluviaColors::Blue : PelluviaColors::Green)};
-    _knobColor = Theme(PelluviaController::IsNewNavi ? PelluviaColors::ShadeWhite : PelluviaColors::White);
+    _stateColors = {
+        ColorUtils::Theme(PelluviaColors::Red), ColorUtils::Theme(PelluviaColors::ColdGray),
+        ColorUtils::Theme(PelluviaController::IsNewNavi ? PelluviaColors::Blue : PelluviaColors::Green)};
+    _knobColor =
+        ColorUtils::Theme(PelluviaController::IsNewNavi ? PelluviaColors::ShadeWhite : PelluviaColors::White);
 }
 
 ToggleS* ToggleS::Create(engine::Object* parent)

@@ -1,6 +1,7 @@
 #include "tasks/choice/TaskChooseAnswersImagesScript.h"
 
 #include "app/AppConstants.h"
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "audio/AudioSoundControl.h"

@@ -1,5 +1,7 @@
 #include "tasks/framework/TaskAreasLayout.h"
 
+#include "app/ColorUtils.h"
+
 #include <cmath>
 
 namespace pelluvia

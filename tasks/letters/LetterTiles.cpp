@@ -1,5 +1,6 @@
 #include "tasks/letters/LetterTiles.h"
 
+#include "app/ColorUtils.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/IPelText.h"

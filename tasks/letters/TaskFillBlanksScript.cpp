@@ -1,5 +1,6 @@
 #include "tasks/letters/TaskFillBlanksScript.h"
 
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "content/LessonResult.h"

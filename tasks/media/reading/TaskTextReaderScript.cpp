@@ -1,6 +1,7 @@
 #include "tasks/media/reading/TaskTextReaderScript.h"
 
 #include "app/AppConfig.h"
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "app/TextUtils.h"
