@@ -50,11 +50,6 @@ engine::Color ThemeButtonColor(ButtonColors color)
     return found != ColorUtils::buttonColors.end() ? found->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
 }
 
-bool IsTransparentBlack(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
-
 // The sliced body sprite shows a collection sprite with its 9-slice border as fractions.
 void ShowSliced(engine::SlicedSprite& sprite, std::string_view spriteName)
 {
@@ -305,7 +300,7 @@ ButtonS_UI* ButtonS_UI::CreateButtonS(engine::Object* parent, engine::Vec3 local
     float d = 1.0f;
     if (h < texH) d = h / texH;
     if (d * texW > h) d = h / texW;
-    const bool clear = IsTransparentBlack(customBtnColor);
+    const bool clear = ColorUtils::IsClear(customBtnColor);
     engine::Object& pictureObject = button->GetWorld().CreateObject("CustomIcon", &button->GetObject());
     button->_trIcon = &pictureObject;
     const float objectScaleX = button->GetObject().LocalScale().x;

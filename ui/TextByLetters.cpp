@@ -37,11 +37,6 @@ namespace pelluvia
 namespace
 {
 
-bool IsClear(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
-
 engine::Color Black()
 {
     return ColorUtils::Theme(PelluviaColors::Black);
@@ -531,7 +526,7 @@ void TextByLetters::PreProcessingLetterObjects()
         if (const IPelText* text = CellText(*first))
             verseFontSize = static_cast<int>(text->GetFontSize() * first->LocalScale().x);
 
-    const engine::Color textColor = IsClear(verseTextColor) ? Black() : verseTextColor;
+    const engine::Color textColor = ColorUtils::IsClear(verseTextColor) ? Black() : verseTextColor;
     const float sh = PelluviaController::ScreenHeight;
     int b = -1;
     int answer = static_cast<int>(resultChars.size()) - 1;
@@ -549,7 +544,8 @@ void TextByLetters::PreProcessingLetterObjects()
         {
             if (earlier == cell->text[0])
             {
-                const engine::Color mark = IsClear(verseColor) ? Palette8(cell->idMark % 7) : verseColor;
+                const engine::Color mark =
+                    ColorUtils::IsClear(verseColor) ? Palette8(cell->idMark % 7) : verseColor;
                 MarkLetterAsCorrect(*cellObject, mark, false);
                 if (text) text->SetColor(textColor);
             }
@@ -589,7 +585,8 @@ void TextByLetters::PreProcessingLetterObjects()
         else
         {
             cell->isSelected = true;
-            MarkLetterAsCorrect(*cellObject, IsClear(verseColor) ? correctLetterColor : verseColor, false);
+            MarkLetterAsCorrect(*cellObject,
+                                ColorUtils::IsClear(verseColor) ? correctLetterColor : verseColor, false);
         }
         if (b >= 0) currentLetterIndex = b;
     }
@@ -676,7 +673,8 @@ void TextByLetters::SetSprColor(engine::Object& letterObj, const engine::Color& 
 
 void TextByLetters::SetLetterBgColor(engine::Object& letterObj)
 {
-    SetSprColor(letterObj, IsClear(verseHighlightedColor) ? hilightLetterColor : verseHighlightedColor);
+    SetSprColor(letterObj,
+                ColorUtils::IsClear(verseHighlightedColor) ? hilightLetterColor : verseHighlightedColor);
     if (isBlinkCursor) BlinkColor(letterObj, verseBlankColor);
 }
 
@@ -712,7 +710,7 @@ void TextByLetters::SetCharacterVisible(engine::Object& letterObj, bool value, s
     IPelText* letter = CellText(letterObj);
     if (!letter) return;
     letter->SetVisible(value);
-    if (!IsClear(charColor)) letter->SetColor(charColor);
+    if (!ColorUtils::IsClear(charColor)) letter->SetColor(charColor);
     if (value) letter->SetText(text);
 }
 
@@ -724,7 +722,7 @@ void TextByLetters::MarkLetterAsCorrect(engine::Object& letterObj, const engine:
         OnMarkLetterAsCorrect.Raise(letterObj, color, isSetViewed);
         return;
     }
-    FadeColor(letterObj, IsClear(verseColor) ? correctLetterColor : verseColor);
+    FadeColor(letterObj, ColorUtils::IsClear(verseColor) ? correctLetterColor : verseColor);
     if (TaskScreen* task = taskScript.Get();
         isSetViewed && task && task->currStatus == TaskResult::Status::Opened)
         taskViewed.Raise(*task);
@@ -733,7 +731,7 @@ void TextByLetters::MarkLetterAsCorrect(engine::Object& letterObj, const engine:
         cell->idMark = 1;
         cell->isMarked = true;
     }
-    if (!IsClear(verseHighlightedTextColor))
+    if (!ColorUtils::IsClear(verseHighlightedTextColor))
         if (IPelText* letter = CellText(letterObj)) letter->SetColor(verseTextColor);
 }
 
@@ -970,7 +968,8 @@ engine::Routine TextByLetters::AnimLettersToColor()
                 fly->SetTextContainerSize({size, size});
                 fly->FontSize(size);
                 fly->SetText(cell->text);
-                fly->SetColor(IsClear(verseHighlightedTextColor) ? Black() : verseHighlightedTextColor);
+                fly->SetColor(ColorUtils::IsClear(verseHighlightedTextColor) ? Black()
+                                                                             : verseHighlightedTextColor);
                 engine::Object& object = fly->Object();
                 const engine::Vec3 at = cellObject->Position();
                 object.SetPosition({at.x, at.y, at.z - 80.0f});

@@ -24,11 +24,6 @@ namespace pelluvia
 namespace
 {
 
-bool IsTransparentBlack(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
-
 engine::SlicedSprite& AddSliced(engine::Object& object, std::string_view spriteName)
 {
     auto& sprite = object.AddComponent<engine::SlicedSprite>();
@@ -162,9 +157,9 @@ void ToggleS::DefineColors(const engine::Color& off, const engine::Color& unknow
                            const engine::Color& knob)
 {
     _stateColors[0] = off;
-    if (!IsTransparentBlack(unknown)) _stateColors[1] = unknown;
+    if (!ColorUtils::IsClear(unknown)) _stateColors[1] = unknown;
     _stateColors[2] = on;
-    if (!IsTransparentBlack(knob)) _knobColor = knob;
+    if (!ColorUtils::IsClear(knob)) _knobColor = knob;
     colorTw.Kill();
     if (engine::SlicedSprite* trackSprite = Track()) trackSprite->color = StateColor();
     if (engine::Object* knobObject = _knobTr.Get())

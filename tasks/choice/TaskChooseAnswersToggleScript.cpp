@@ -40,7 +40,7 @@ constexpr float iconWidth = 128.0f;
 
 engine::Color OrGrey(const engine::Color& c, float grey)
 {
-    return TaskChooseAnswersScript::IsClear(c) ? engine::Color(grey, grey, grey, 1.0f) : c;
+    return ColorUtils::IsClear(c) ? engine::Color(grey, grey, grey, 1.0f) : c;
 }
 
 engine::Object* TextObject(IPelText* text)
@@ -106,7 +106,7 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
         ColorUtils::Theme(PelluviaColors::Blue), ColorUtils::Theme(PelluviaColors::Red),
         ColorUtils::Theme(PelluviaColors::ColdGray), ColorUtils::Theme(PelluviaColors::ShadeWhite)};
     for (std::size_t k = 0; hasPalette && k < std::min<std::size_t>(colors.size(), palette.size()); ++k)
-        if (!IsClear(colors[k])) palette[k] = colors[k];
+        if (!ColorUtils::IsClear(colors[k])) palette[k] = colors[k];
 
     const engine::Color textColor = OrGrey(itemFontColorDef, 0.4f);
     const engine::Handle<TaskChooseAnswersToggleScript> self(this);

@@ -44,11 +44,6 @@ namespace pelluvia
 namespace
 {
 
-bool IsClear(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
-
 engine::Vec2 Box(const engine::Object& object)
 {
     const auto* box = object.GetComponent<engine::BoxCollider>();
@@ -346,13 +341,13 @@ void TaskClassifyScript::CreateStrips(int cols)
 
 engine::Color TaskClassifyScript::PlaceholderColor(int i) const
 {
-    if (!IsClear(answerPlaceholderColor)) return answerPlaceholderColor;
+    if (!ColorUtils::IsClear(answerPlaceholderColor)) return answerPlaceholderColor;
     const CAnswer& group = answerGroups[i];
     if (group.isEmptyGroup || group.bgColors.empty()) return TaskUtils::colorZero;
     // A group without a colour of its own still shows its place: a pale blue that stands out
     // from white and light backgrounds, under dark text.
-    return IsClear(group.bgColors.front()) ? engine::Color(0.84f, 0.91f, 0.98f, 0.92f)
-                                           : group.bgColors.front();
+    return ColorUtils::IsClear(group.bgColors.front()) ? engine::Color(0.84f, 0.91f, 0.98f, 0.92f)
+                                                       : group.bgColors.front();
 }
 
 engine::Object* TaskClassifyScript::CreatePlaceholderBubble(int i)
@@ -390,7 +385,7 @@ void TaskClassifyScript::AddItemsToPlaceholders()
                 if (engine::Object* placeholder = CreateTextCard(
                         itemsParent, engine::Vec2(0.0f), itemSize, u"",
                         answerGroups[n].groupBgImage ? u"" : std::u16string_view(answerGroups[n].groupName),
-                        IsClear(answerPlaceholderColor) ? faint : answerPlaceholderColor))
+                        ColorUtils::IsClear(answerPlaceholderColor) ? faint : answerPlaceholderColor))
                     placeholder->SetName("cardPlaceholder");
         }
         if (isImageMode || task->IsScrollMode())
@@ -487,8 +482,8 @@ int TaskClassifyScript::CreateGroupName(int i)
     }
     text->SetAlignment(alignment);
     text->FontSize(static_cast<float>(task->groupNameFontSize), 12.0f);
-    text->SetColor(IsClear(task->groupNameFontColor) ? engine::Color(0.0f, 0.0f, 0.0f, 1.0f)
-                                                     : task->groupNameFontColor);
+    text->SetColor(ColorUtils::IsClear(task->groupNameFontColor) ? engine::Color(0.0f, 0.0f, 0.0f, 1.0f)
+                                                                 : task->groupNameFontColor);
     text->SetText(std::u16string_view(answerGroups[i].groupName));
     if (auto* component = dynamic_cast<engine::Component*>(text))
         component->GetObject().SetLocalPosition(
@@ -516,11 +511,11 @@ void TaskClassifyScript::QuestHolderCreate()
 {
     rectQuestArea = {};
     engine::Color bubbleColor = answerBgColor;
-    if (IsClear(bubbleColor))
+    if (ColorUtils::IsClear(bubbleColor))
         if (const itemGroup::Items* first = FirstItem())
             bubbleColor = ColorUtils::GetColorFromRGBAstr(first->colorBg);
     // Without any colour in the task the question still stands on a bubble.
-    if (IsClear(bubbleColor)) bubbleColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (ColorUtils::IsClear(bubbleColor)) bubbleColor = {1.0f, 1.0f, 1.0f, 1.0f};
     const float SH = PelluviaController::ScreenHeight;
     const float SW = PelluviaController::ScreenWidth;
     const float p = PelluviaController::padding;
@@ -915,7 +910,7 @@ void TaskClassifyScript::AddSpriteToScroller(int answersGroupIdx, int answerIdx,
 
 engine::Color TaskClassifyScript::CardTextColor() const
 {
-    return IsClear(answerTextColor) ? engine::Color(0.0f, 0.0f, 0.0f, 1.0f) : answerTextColor;
+    return ColorUtils::IsClear(answerTextColor) ? engine::Color(0.0f, 0.0f, 0.0f, 1.0f) : answerTextColor;
 }
 
 engine::Object* TaskClassifyScript::CreateTextCard(engine::Object* pTrfm, engine::Vec2 lPos,
@@ -927,16 +922,17 @@ engine::Object* TaskClassifyScript::CreateTextCard(engine::Object* pTrfm, engine
     card->SetName("card");
     engine::World& world = GetWorld();
     if (auto* box = card->GetComponent<engine::BoxCollider>()) world.DestroyImmediate(*box);
-    if (IsClear(cardColor)) cardColor = answerBgColor;
-    if (IsClear(cardColor)) cardColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (ColorUtils::IsClear(cardColor)) cardColor = answerBgColor;
+    if (ColorUtils::IsClear(cardColor)) cardColor = {1.0f, 1.0f, 1.0f, 1.0f};
     if (cardColor.a > 0.95f)
         if (engine::Object* shadow = TaskUtils::CreatePanel(card, {5.0f, -8.0f, 0.1f}, size, 0.25f))
         {
             shadow->SetName("shadow");
             if (auto* box = shadow->GetComponent<engine::BoxCollider>()) world.DestroyImmediate(*box);
             if (auto* sprite = shadow->GetComponent<PelSprite>())
-                sprite->SetColor(IsClear(answerBgShadowColor) ? engine::Color(0.0f, 0.0f, 0.0f, 0.25f)
-                                                              : answerBgShadowColor);
+                sprite->SetColor(ColorUtils::IsClear(answerBgShadowColor)
+                                     ? engine::Color(0.0f, 0.0f, 0.0f, 0.25f)
+                                     : answerBgShadowColor);
         }
     if (auto* sprite = card->GetComponent<PelSprite>()) sprite->SetColor(cardColor);
     const engine::Color textColor = CardTextColor();

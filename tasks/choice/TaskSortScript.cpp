@@ -111,7 +111,7 @@ void TaskSortScript::CreateItemObjs(const std::vector<engine::Object*>& gridCell
 {
     if (textures.empty() || !task) return;
     const std::vector<int> order = StartOrder();
-    if (IsClear(itemFontColorDef)) itemFontColorDef = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (ColorUtils::IsClear(itemFontColorDef)) itemFontColorDef = {1.0f, 1.0f, 1.0f, 1.0f};
     const bool isTextFit = std::any_of(textures.begin(), textures.end(),
                                        [](const auto& texture)
                                        { return texture && texture->Width() > 1 && texture->Height() > 1; });

@@ -77,11 +77,6 @@ LetterTiles::Look ItemLook()
 constexpr engine::Color faintFace{0.5f, 0.5f, 0.5f, 0.25f};
 constexpr engine::Color faintText{1.0f, 1.0f, 1.0f, 0.25f};
 
-bool IsClear(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
-
 // The object's box collider in the scene's x and y, its scale applied; empty without one.
 engine::Rect SceneRect(const engine::Object& object)
 {
@@ -220,15 +215,15 @@ void TaskFillBlanksScript::SetAreas(std::vector<Task::Area>& areas)
         auto* object = static_cast<engine::Object*>(area.oArea);
         if (area.name == "work")
         {
-            if (!IsClear(area.itemsBgColor)) iconSilhouettesColor = area.itemsBgColor;
+            if (!ColorUtils::IsClear(area.itemsBgColor)) iconSilhouettesColor = area.itemsBgColor;
             (area.isMain ? textArea : itemsArea) = object;
             mainWork = mainWork || area.isMain;
         }
         else if (area.name == "work2")
         {
-            if (!IsClear(area.fontColor)) taskTextColor = area.fontColor;
-            if (!IsClear(area.itemsBgColor)) blankTextureColor = area.itemsBgColor;
-            if (!IsClear(area.itemsFontColor)) blankTextColor = area.itemsFontColor;
+            if (!ColorUtils::IsClear(area.fontColor)) taskTextColor = area.fontColor;
+            if (!ColorUtils::IsClear(area.itemsBgColor)) blankTextureColor = area.itemsBgColor;
+            if (!ColorUtils::IsClear(area.itemsFontColor)) blankTextColor = area.itemsFontColor;
             (area.isMain || !mainWork ? textArea : itemsArea) = object;
         }
     }

@@ -34,11 +34,6 @@ namespace pelluvia
 namespace
 {
 
-bool IsClear(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
-
 std::u16string Cleaned(std::u16string text)
 {
     std::erase(text, u'\u00AD');
@@ -115,8 +110,9 @@ void TaskUnjumbleCodelockScript::SetAreas(std::vector<Task::Area>& areas)
     CreateAnswersTextContainer(*workArea, work->fontColor, work->itemsAlignment, work->itemsFontSize);
     const engine::Vec3 at = workArea->LocalPosition();
     workArea->SetLocalPosition({at.x, at.y, at.z - 5.0f});
-    const engine::Color frame =
-        IsClear(work2->bgColor) ? ColorUtils::pelluviaColors[PelluviaColors::Brown] : work2->bgColor;
+    const engine::Color frame = ColorUtils::IsClear(work2->bgColor)
+                                    ? ColorUtils::pelluviaColors[PelluviaColors::Brown]
+                                    : work2->bgColor;
     if (!CreateUnjumble(*static_cast<engine::Object*>(work2->oArea), work2->itemsFontColor, frame)) return;
     if (task->gameMode) CreateCounter(frame, work2->itemsFontColor);
     SetTask();
@@ -128,7 +124,7 @@ void TaskUnjumbleCodelockScript::CreateCounter(const engine::Color& frame, const
     if (!counter) return;
     counter->SetBackColor(frame);
     const engine::Color text =
-        IsClear(lockText) ? ColorUtils::pelluviaColors[PelluviaColors::TextInverse] : lockText;
+        ColorUtils::IsClear(lockText) ? ColorUtils::pelluviaColors[PelluviaColors::TextInverse] : lockText;
     counter->SetCounterColor(text);
     counter->SetBestResultColor({text.r, text.g, text.b, 0.8f * text.a});
     engine::Object& widget = counter->GetObject();
@@ -170,7 +166,7 @@ void TaskUnjumbleCodelockScript::CreateAnswersTextContainer(engine::Object& area
     answersTextContainer = UTextCreate::CreateUiTextGO(helper.ContentObject(), "AnswersTextContainer", false);
     if (!answersTextContainer) return;
     const engine::Color shown =
-        IsClear(color) ? ColorUtils::pelluviaColors[PelluviaColors::TextDefault] : color;
+        ColorUtils::IsClear(color) ? ColorUtils::pelluviaColors[PelluviaColors::TextDefault] : color;
     // The upper row of the area's alignment column.
     answersTextContainer->Init({width, size.y},
                                fontSize > 0.0f ? static_cast<float>(static_cast<int>(fontSize)) : 30.0f,
