@@ -33,6 +33,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,7 @@ float PointerX()
 void Grow(engine::Object* object, float to, float seconds, bool outBack = false)
 {
     if (!object) return;
-    auto tween = Kit::Tweens(*object).Scale(*object, engine::Vec3(to), seconds);
+    auto tween = engine::TweenManager::Of(*object).Scale(*object, engine::Vec3(to), seconds);
     if (outBack) tween.SetEase(engine::Ease::OutBack);
 }
 
@@ -403,7 +404,7 @@ void PaperScene::InitScene()
     SetSlideState(slideNum, true);
     engine::Object& first = *slide[static_cast<std::size_t>(slideNum)];
     engine::Handle<PaperScene> self(*this);
-    Kit::Tweens(first)
+    engine::TweenManager::Of(first)
         .LocalMoveX(first, 0.0f, slideChangeTime)
         .OnComplete(
             [self]
@@ -517,7 +518,7 @@ void PaperScene::SlideMagnetState(bool state)
     if (engine::Object* header = magnetHeader.Get())
     {
         header->SetActive(true);
-        Kit::Tweens(*header).LocalMoveX(*header, 0.0f, 0.5f);
+        engine::TweenManager::Of(*header).LocalMoveX(*header, 0.0f, 0.5f);
     }
     Grow(acceptBtn.Get(), 1.0f, 0.5f, true);
     DelayPlay("MAGNET", 0.4f);
@@ -904,17 +905,18 @@ int PaperScene::SlideManage(int nextSlideNum)
     engine::Object& current = *slide[static_cast<std::size_t>(slideNum)];
     const float offset = current.LocalPosition().x;
     if (ButtonS_UI* back = backBtn.Get())
-        Kit::Tweens(back->GetObject()).Scale(back->GetObject(), engine::Vec3(0.0f), 0.4f * slideChangeTime);
+        engine::TweenManager::Of(back->GetObject())
+            .Scale(back->GetObject(), engine::Vec3(0.0f), 0.4f * slideChangeTime);
     if (LessonScene* lesson = LessonScene::Get())
         if (engine::Object* bg = lesson->systemSceneBackGrdObj.Get())
-            Kit::Tweens(*bg).LocalMoveX(*bg, bgInitPos - bgMoveStep * static_cast<float>(nextSlideNum),
-                                        slideChangeTime);
+            engine::TweenManager::Of(*bg).LocalMoveX(
+                *bg, bgInitPos - bgMoveStep * static_cast<float>(nextSlideNum), slideChangeTime);
     SetSlideState(nextSlideNum, true);
     if (!EngagementMode()) SetDot(nextSlideNum, true);
     const int old = slideNum;
     const float seconds = (slideMoveStep - std::fabs(offset)) * slideChangeTime / slideMoveStep;
     engine::Handle<PaperScene> self(*this);
-    Kit::Tweens(current)
+    engine::TweenManager::Of(current)
         .LocalMoveX(current, nextSlideNum < slideNum ? slideMoveStep : -slideMoveStep, seconds)
         .OnComplete(
             [self, old]
@@ -927,7 +929,7 @@ int PaperScene::SlideManage(int nextSlideNum)
     if (EngagementMode() && nextSlideNum == 1)
     {
         if (ButtonS_UI* forward = forwardBtn.Get())
-            Kit::Tweens(forward->GetObject())
+            engine::TweenManager::Of(forward->GetObject())
                 .Scale(forward->GetObject(), engine::Vec3(0.0f), 0.4f * slideChangeTime);
         changeSlides = false;
         slideNum = 1;
@@ -936,7 +938,7 @@ int PaperScene::SlideManage(int nextSlideNum)
     engine::Object& next = *slide[static_cast<std::size_t>(nextSlideNum)];
     next.SetLocalPosition(
         {nextSlideNum < slideNum ? -slideMoveStep : slideMoveStep, 0.0f, next.LocalPosition().z});
-    Kit::Tweens(next)
+    engine::TweenManager::Of(next)
         .LocalMoveX(next, 0.0f, seconds)
         .OnComplete(
             [self, nextSlideNum]
@@ -990,7 +992,7 @@ void PaperScene::Drag()
     if (dragging)
     {
         dragging = false;
-        Kit::Tweens(*page).LocalMoveX(*page, 0.0f, 0.2f);
+        engine::TweenManager::Of(*page).LocalMoveX(*page, 0.0f, 0.2f);
     }
 }
 

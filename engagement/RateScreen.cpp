@@ -25,6 +25,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenManager.h"
 
 #include <cmath>
 #include <random>
@@ -257,14 +258,14 @@ engine::Routine RateScreen::SlidePhone()
     const float H = PelluviaController::ScreenHeight;
     engine::Handle<RateScreen> self(*this);
     engine::Object& phone = *phoneTrf;
-    Kit::Tweens(phone)
+    engine::TweenManager::Of(phone)
         .LocalMoveY(phone, 0.0f, 0.55f)
         .OnComplete(
             [self, H]
             {
                 RateScreen* scene = self.Get();
                 if (!scene || !scene->phoneTrf) return;
-                Kit::Tweens(*scene->phoneTrf).LocalMoveY(*scene->phoneTrf, -0.1f * H, 0.3f);
+                engine::TweenManager::Of(*scene->phoneTrf).LocalMoveY(*scene->phoneTrf, -0.1f * H, 0.3f);
                 scene->idle_time = 0.0f;
             });
     co_await engine::WaitSeconds(0.6f);
@@ -274,11 +275,11 @@ engine::Routine RateScreen::SlidePhone()
     {
         title->SetActive(true);
         title->SetLocalScale(PelluviaController::nearZeroVector);
-        Kit::Tweens(*title).Scale(*title, engine::Vec3(1.0f), 0.5f);
+        engine::TweenManager::Of(*title).Scale(*title, engine::Vec3(1.0f), 0.5f);
     }
     co_await engine::WaitSeconds(0.2f);
     if (ButtonS_UI* close = btn_back_script.Get())
-        Kit::Tweens(close->GetObject())
+        engine::TweenManager::Of(close->GetObject())
             .Scale(close->GetObject(), engine::Vec3(1.0f), 0.5f)
             .SetEase(engine::Ease::OutBack);
     if (Features::HasFlag("simplifiedRateScene"))
@@ -432,7 +433,7 @@ engine::Routine RateScreen::StarFall()
     if (show_skip && btn_skip_script)
     {
         show_skip = false;
-        Kit::Tweens(btn_skip_script->GetObject())
+        engine::TweenManager::Of(btn_skip_script->GetObject())
             .Scale(btn_skip_script->GetObject(), PelluviaController::nearZeroVector, 0.5f);
     }
     needhelp_time = 0.0f;
@@ -504,7 +505,7 @@ engine::Routine RateScreen::DoneFiveStars()
         if (ButtonS_UI* skip = btn_skip_script.Get())
         {
             engine::Handle<engine::Object> skipObject(skip->GetObject());
-            Kit::Tweens(skip->GetObject())
+            engine::TweenManager::Of(skip->GetObject())
                 .Scale(skip->GetObject(), PelluviaController::nearZeroVector, 0.5f)
                 .OnComplete(
                     [skipObject]
@@ -700,7 +701,9 @@ void RateScreen::PlayBubbleSound()
 void RateScreen::GrowButton(ButtonS_UI* button, engine::Vec3 to, float seconds)
 {
     if (!button) return;
-    Kit::Tweens(button->GetObject()).Scale(button->GetObject(), to, seconds).SetEase(engine::Ease::OutBack);
+    engine::TweenManager::Of(button->GetObject())
+        .Scale(button->GetObject(), to, seconds)
+        .SetEase(engine::Ease::OutBack);
 }
 
 void RateScreen::SetGirl(std::string_view animation, bool loop)

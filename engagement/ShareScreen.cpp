@@ -23,6 +23,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -208,14 +209,14 @@ engine::Routine ShareScreen::SlidePhone()
     engine::Object& phone = *PhoneTrf;
     engine::Handle<ShareScreen> self(*this);
     titleLength = 0.0f;
-    Kit::Tweens(phone)
+    engine::TweenManager::Of(phone)
         .LocalMoveY(phone, -0.2f * H, 0.65f)
         .OnComplete(
             [self, H]
             {
                 ShareScreen* scene = self.Get();
                 if (!scene || !scene->PhoneTrf) return;
-                Kit::Tweens(*scene->PhoneTrf)
+                engine::TweenManager::Of(*scene->PhoneTrf)
                     .LocalMoveY(*scene->PhoneTrf, -0.532f * H, 0.55f)
                     .OnComplete(
                         [self]
@@ -229,7 +230,7 @@ engine::Routine ShareScreen::SlidePhone()
                         sounds->PlayAudio(sounds->bubbleApear, false, AudioControlBase::AudioKind::Sound,
                                           1.0f);
                     title->SetActive(true);
-                    Kit::Tweens(*title)
+                    engine::TweenManager::Of(*title)
                         .Scale(*title, engine::Vec3(1.0f), 0.6f)
                         .SetEase(engine::Ease::OutBack);
                 }
@@ -246,7 +247,7 @@ engine::Routine ShareScreen::SlidePhone()
     if (ButtonS_UI* back = btn_bcks.Get())
     {
         back->GetObject().SetActive(true);
-        Kit::Tweens(back->GetObject())
+        engine::TweenManager::Of(back->GetObject())
             .Scale(back->GetObject(), engine::Vec3(1.0f), 0.5f)
             .SetEase(engine::Ease::OutBack);
     }

@@ -26,6 +26,7 @@
 #include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,7 +195,7 @@ void SharingDialog::Build(std::shared_ptr<engine::Texture> picture, bool shareFr
 
 void SharingDialog::StopMoves()
 {
-    Kit::Tweens(GetObject()).Kill(GetObject());
+    engine::TweenManager::Of(GetObject()).Kill(GetObject());
 }
 
 void SharingDialog::ShowPanel(bool show, bool isCancel)
@@ -204,7 +205,7 @@ void SharingDialog::ShowPanel(bool show, bool isCancel)
     if (show)
     {
         slidingOut = false;
-        Kit::Tweens(self)
+        engine::TweenManager::Of(self)
             .Move(self, shownPos, slideSeconds)
             .SetEase(engine::Ease::OutBack)
             .OnComplete(
@@ -218,7 +219,7 @@ void SharingDialog::ShowPanel(bool show, bool isCancel)
     }
     slidingOut = true;
     if (Envelope* env = envelope.Get()) env->StopAnimation();
-    Kit::Tweens(self)
+    engine::TweenManager::Of(self)
         .Move(self, hiddenPos, slideSeconds)
         .SetEase(engine::Ease::OutCubic)
         .OnComplete(

@@ -51,11 +51,6 @@ constexpr float panelWidth = 164.0f;
 constexpr float panelHeight = 200.0f;
 constexpr float iconSize = 80.0f;
 
-engine::TweenManager& Tweens(engine::Object& object)
-{
-    return object.GetWorld().GetOrAddSystem<engine::TweenManager>();
-}
-
 engine::Vec3 NearZero()
 {
     return PelluviaController::nearZeroVector;
@@ -261,7 +256,7 @@ void UserInfoScript::SetAgeControl()
         ok->EnableButtonUI(true);
         ok->ButtonType(ButtonTypes::Forward);
         const float x = buttonLgObj ? -buttonLgObj->LocalPosition().x : 180.0f;
-        Tweens(ok->GetObject()).LocalMoveX(ok->GetObject(), x, 0.3f);
+        engine::TweenManager::Of(ok->GetObject()).LocalMoveX(ok->GetObject(), x, 0.3f);
     }
     if (IPelText* header = HeaderText()) header->SetText(Localization::Translate("AgeQuestionText"));
     sAgeLast = sAge;
@@ -382,11 +377,12 @@ void UserInfoScript::ShowCantReadPanel(bool show)
     engine::Object* panel = cantReadPanel.Get();
     if (!panel || show == cantReadPanelIsShown) return;
     cantReadPanelIsShown = show;
-    Tweens(*panel)
+    engine::TweenManager::Of(*panel)
         .LocalMove(*panel, show ? cantReadShownPos : cantReadHiddenPos, 0.3f)
         .SetEase(show ? engine::Ease::OutSine : engine::Ease::InSine);
     if (engine::Object* icon = cantReadIcon.Get())
-        Tweens(*icon).Scale(*icon, show ? engine::Vec3(1.0f) : NearZero(), show ? 0.3f : 0.2f);
+        engine::TweenManager::Of(*icon).Scale(*icon, show ? engine::Vec3(1.0f) : NearZero(),
+                                              show ? 0.3f : 0.2f);
 }
 
 void UserInfoScript::OnWheelSettled()
@@ -539,7 +535,7 @@ void UserInfoScript::SetWheelLanguagesControl()
     if (ButtonS_UI* ok = buttonOk.Get())
     {
         ok->ButtonType(ButtonTypes::CheckMark);
-        Tweens(ok->GetObject()).LocalMoveX(ok->GetObject(), 0.0f, 0.3f);
+        engine::TweenManager::Of(ok->GetObject()).LocalMoveX(ok->GetObject(), 0.0f, 0.3f);
     }
     const std::vector<std::string> codes = Localization::GetAvailableLangShortCodes();
     const std::vector<std::string> names = Localization::GetAvailableTranslatedLangNames();
@@ -579,7 +575,7 @@ void UserInfoScript::SetWheelLanguagesControl()
         close->SetEnabled(false);
         close->GetObject().SetLocalScale(PelluviaController::nearZeroVector);
         engine::Handle<ButtonS_UI> held(*close);
-        Tweens(close->GetObject())
+        engine::TweenManager::Of(close->GetObject())
             .Scale(close->GetObject(), engine::Vec3(1.0f), 0.3f)
             .OnComplete(
                 [held]
@@ -627,7 +623,8 @@ void UserInfoScript::CloseLanguageSelectionView()
     if (ButtonS_UI* close = lngSelectionCancel.Get())
     {
         close->SetEnabled(false);
-        Tweens(close->GetObject()).Scale(close->GetObject(), PelluviaController::nearZeroVector, 0.3f);
+        engine::TweenManager::Of(close->GetObject())
+            .Scale(close->GetObject(), PelluviaController::nearZeroVector, 0.3f);
     }
     SetAgeControl();
 }

@@ -98,11 +98,6 @@ void FreeUnusedAssets(engine::World& world)
     if (auto* resources = world.GetSystem<engine::Resources>()) resources->UnloadUnusedAssets();
 }
 
-engine::TweenManager& Tweens(engine::Object& object)
-{
-    return object.GetWorld().GetOrAddSystem<engine::TweenManager>();
-}
-
 } // namespace
 
 // ---- pure rules ----
@@ -681,7 +676,7 @@ void DisplayLessonScreen::AddRatingButton(bool resultSide)
     engine::Object& rowObject = row->GetObject();
     const engine::Handle<ButtonS_UI> pending = button;
     const engine::Handle<DisplayLessonScreen> self = this;
-    Tweens(rowObject)
+    engine::TweenManager::Of(rowObject)
         .LocalMoveY(rowObject, rowObject.LocalPosition().y + 0.9f * h, 0.3f)
         .SetEase(engine::Ease::OutSine)
         .OnComplete(
@@ -689,7 +684,7 @@ void DisplayLessonScreen::AddRatingButton(bool resultSide)
             {
                 ButtonS_UI* shown = pending.Get();
                 if (!shown) return;
-                Tweens(shown->GetObject())
+                engine::TweenManager::Of(shown->GetObject())
                     .Scale(shown->GetObject(), 1.0f, 0.4f)
                     .SetEase(engine::Ease::OutBounce)
                     .OnComplete(
@@ -918,7 +913,7 @@ engine::Routine DisplayLessonScreen::IeStartEffects(bool done)
     ResultStar* star = rs.Get();
     if (!star) co_return;
     engine::Object& starObject = star->GetObject();
-    engine::TweenManager& tweens = Tweens(starObject);
+    engine::TweenManager& tweens = engine::TweenManager::Of(starObject);
     if (star->Fill() != 1.0f)
     {
         tweens.Scale(starObject, engine::Vec3(PelluviaController::nearZeroVector), 0.35f)
@@ -1011,7 +1006,7 @@ engine::Routine DisplayLessonScreen::StarFillingEffect()
                 fly.SetPosition({from.x, from.y, -400.0f});
                 const engine::Vec3 to = star->LocalPosition();
                 const engine::Handle<engine::Object> flying = &fly;
-                Tweens(fly)
+                engine::TweenManager::Of(fly)
                     .LocalMove(fly, {to.x, to.y, fly.LocalPosition().z}, 0.43f * stepFillingTime)
                     .SetEase(engine::Ease::Linear)
                     .OnComplete(
@@ -1022,13 +1017,14 @@ engine::Routine DisplayLessonScreen::StarFillingEffect()
             }
             const float target = starScaleDef + scaleStep * static_cast<float>(i + 1);
             const engine::Handle<engine::Object> big = star;
-            Tweens(*star)
+            engine::TweenManager::Of(*star)
                 .Scale(*star, target, 0.57f * stepFillingTime)
                 .SetEase(engine::Ease::InQuart)
                 .OnComplete(
                     [big, target, scaleR]
                     {
-                        if (engine::Object* s = big.Get()) Tweens(*s).Scale(*s, target - scaleR, 0.1f);
+                        if (engine::Object* s = big.Get())
+                            engine::TweenManager::Of(*s).Scale(*s, target - scaleR, 0.1f);
                     });
             co_await engine::WaitSeconds(0.71f * stepFillingTime);
             if (item)

@@ -47,11 +47,6 @@ constexpr std::string_view markerCollectionLine = "ButtonIconCollection";
 constexpr std::string_view markerSpriteLine = "128x128_circle";
 constexpr std::string_view markerCollectionStar = "Icon1Collection";
 
-engine::TweenManager& Tweens(engine::Object& object)
-{
-    return object.GetWorld().GetOrAddSystem<engine::TweenManager>();
-}
-
 void Tint(engine::Object& object, const engine::Color& colour)
 {
     if (auto* sprite = object.GetComponent<engine::SlicedSprite>()) sprite->color = colour;
@@ -420,7 +415,7 @@ void LessonScoreStars::UpdateTaskMarkerWithTask(engine::Object& marker, const Ta
     const TaskResult* result = LessonResult::GetTaskResult(&task);
     const MarkerStatus status =
         StatusFor(result != nullptr, result && result->IsDone(), task.points, markerIdx == 0, prevTaskDone);
-    if (status.completeTweens) Tweens(marker).Complete(marker, false);
+    if (status.completeTweens) engine::TweenManager::Of(marker).Complete(marker, false);
     anim->isMarked = status.isMarked;
     anim->isSelected = status.isSelected;
     anim->itemScore = status.itemScore;
@@ -721,7 +716,7 @@ void LessonScoreStars::OptionalPanelDragStep()
     const engine::Camera* camera = GetWorld().MainCamera();
     const engine::Vec3 screen = InputS::mousePosition();
     const float pointerX = camera ? camera->ScreenToWorldPoint(screen).x : screen.x;
-    engine::TweenManager& tweens = Tweens(*panel);
+    engine::TweenManager& tweens = engine::TweenManager::Of(*panel);
     if (InputS::GetMouseButtonDown(0) && camera)
         if (const engine::Physics* physics = GetWorld().GetSystem<engine::Physics>())
             for (const engine::RaycastHit& hit :
@@ -776,7 +771,7 @@ void LessonScoreStars::OptionalPanelDragStep()
 
 void LessonScoreStars::ShakeMarker(engine::Object& marker)
 {
-    engine::TweenManager& tweens = Tweens(marker);
+    engine::TweenManager& tweens = engine::TweenManager::Of(marker);
     tweens.Complete(marker, false);
     const engine::Handle<engine::Object> shaken = &marker;
     tweens.ShakeScale(marker, 0.6f, engine::Vec3{1.0f}, 10, 90.0f, true)
@@ -831,12 +826,12 @@ void LessonScoreStars::SetZoomEffectForStar(int taskIdx)
         {
             if (!sel) return;
             const engine::Vec3 at = marker->LocalPosition();
-            Tweens(*sel).Scale(*sel, 1.0f, 0.3f);
-            Tweens(*sel).LocalMove(*sel, {at.x, at.y, selectorZPos}, 0.3f);
+            engine::TweenManager::Of(*sel).Scale(*sel, 1.0f, 0.3f);
+            engine::TweenManager::Of(*sel).LocalMove(*sel, {at.x, at.y, selectorZPos}, 0.3f);
         }
         else
         {
-            engine::TweenManager& tweens = Tweens(*marker);
+            engine::TweenManager& tweens = engine::TweenManager::Of(*marker);
             tweens.Kill(*marker);
             tweens.Scale(*marker, scaleOnSelect, 0.1f);
             const engine::Vec3 at = marker->LocalPosition();
@@ -846,7 +841,7 @@ void LessonScoreStars::SetZoomEffectForStar(int taskIdx)
         return;
     }
     if (!starsWoScoresStyle) return;
-    if (sel) Tweens(*sel).Scale(*sel, engine::Vec3(nearZeroVector), 0.3f);
+    if (sel) engine::TweenManager::Of(*sel).Scale(*sel, engine::Vec3(nearZeroVector), 0.3f);
     for (const auto& handle : scoreStars)
         if (engine::Object* marker = handle.Get())
             if (const ItemAnim* anim = marker->GetComponent<ItemAnim>())
@@ -870,7 +865,7 @@ void LessonScoreStars::SetEffectForCurrentTaskStar(int taskIdx, bool isScoreAnim
         Tint(*marker, ColorUtils::Theme(PelluviaColors::TaskHighlight));
         return;
     }
-    Tweens(*marker).Scale(*marker, scaleOnSelect, 0.2f);
+    engine::TweenManager::Of(*marker).Scale(*marker, scaleOnSelect, 0.2f);
     const Task* task = lesson ? lesson->GetTaskByIndex(taskIdx) : nullptr;
     _SetIncreaseScoreCo =
         StartRoutine(_SetIncreaseScore(found->second, task ? task->points : 0, 0.7f, isScoreAnim));
@@ -891,7 +886,7 @@ void LessonScoreStars::ResetEffectsForStars()
     {
         engine::Object* marker = handle.Get();
         if (!marker) continue;
-        engine::TweenManager& tweens = Tweens(*marker);
+        engine::TweenManager& tweens = engine::TweenManager::Of(*marker);
         tweens.Kill(*marker);
         tweens.Scale(*marker, 1.0f, 0.01f);
         const engine::Vec3 at = marker->LocalPosition();

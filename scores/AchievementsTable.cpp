@@ -84,11 +84,6 @@ IPelText* MakeText(engine::Object* parent, std::string name, engine::Vec2 box, f
     return text;
 }
 
-engine::TweenManager& Tweens()
-{
-    return engine::World::Current()->GetOrAddSystem<engine::TweenManager>();
-}
-
 } // namespace
 
 // ==== pure helpers ====
@@ -327,7 +322,7 @@ void AchievementsTable::ShowAchievements(std::vector<Achievement>& achievements)
                                          DirectionMode::Vertical, {W, viewHeight}, false, true);
 
     CullLines();
-    Tweens()
+    engine::TweenManager::Of(*engine::World::Current())
         .LocalMoveY(table, panelObjViewPosY, 0.4f)
         .SetEase(engine::Ease::OutSine)
         .OnComplete([this] { panelIsShown = true; });
@@ -481,7 +476,9 @@ void AchievementsTable::ShowInfo(engine::Object* lineIcon, std::string_view key,
         if (!dateOfLine.empty())
             dateCopy->SetText(Localization::Translate("achievements_received") + " " + dateOfLine);
     }
-    Tweens().LocalMoveY(info, infoObjViewPosY, 0.4f).SetEase(engine::Ease::OutSine);
+    engine::TweenManager::Of(*engine::World::Current())
+        .LocalMoveY(info, infoObjViewPosY, 0.4f)
+        .SetEase(engine::Ease::OutSine);
 }
 
 void AchievementsTable::HideAndDestroyAchievementsTable()
@@ -493,7 +490,7 @@ void AchievementsTable::HideAndDestroyAchievementsTable()
     WidgetParts::OverlayFadeOut(srInfo, 0.29f, {});
     sr = nullptr;
     srInfo = nullptr;
-    Tweens()
+    engine::TweenManager::Of(*engine::World::Current())
         .LocalMoveY(*table, -0.925f * PC::ScreenHeight, 0.3f)
         .SetEase(engine::Ease::OutSine)
         .OnComplete(
@@ -515,7 +512,7 @@ void AchievementsTable::HideAndDestroyAchievementInfo()
     goingDestroyInfo = true;
     WidgetParts::OverlayFadeOut(srInfo, 0.29f, {});
     srInfo = nullptr;
-    Tweens()
+    engine::TweenManager::Of(*engine::World::Current())
         .LocalMoveY(*info, -0.825f * PC::ScreenHeight, 0.3f)
         .OnComplete(
             [this]
@@ -645,7 +642,7 @@ void AchievementsTable::DragTo(engine::Vec2 pixels)
 
 void AchievementsTable::Released(engine::Vec2 pixels)
 {
-    auto& tweens = Tweens();
+    auto& tweens = engine::TweenManager::Of(*engine::World::Current());
     if (hitToTableHeader && panelObj && panelObj->LocalPosition().y != panelObjViewPosY)
     {
         hitToTableHeader = false;

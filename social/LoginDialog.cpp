@@ -27,11 +27,6 @@ namespace pelluvia
 namespace
 {
 
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
-}
-
 IPelText* TextOf(const engine::Handle<engine::Object>& object)
 {
     engine::Object* found = object.Get();
@@ -150,7 +145,7 @@ LoginDialog* LoginDialog::CreateObj(engine::Object* parentTrf, float lpos_x, flo
     if (!state.overlay)
         state.overlay = WidgetParts::OverlayFadeIn(GetObject().Parent(), lpos_z + 1.0f, 0.45f, 0.4f);
     const engine::Handle<LoginDialog> self = this;
-    Tweens(GetWorld())
+    engine::TweenManager::Of(GetWorld())
         .LocalMove(GetObject(), _shownPos, 0.5f)
         .OnComplete(
             [self]
@@ -174,7 +169,7 @@ void LoginDialog::GrowIn(ButtonS_UI& button, float scale, float duration, std::f
     engine::Object& object = button.GetObject();
     object.SetActive(true);
     if (then) ClickSounds::Play(ClickSound::Drag);
-    Tweens(GetWorld())
+    engine::TweenManager::Of(GetWorld())
         .Scale(object, scale, duration)
         .SetEase(engine::Ease::OutBack)
         .OnComplete(
@@ -446,7 +441,9 @@ void LoginDialog::HideAndDestroy(float dur)
     hiding = true;
     if (PelSprite* overlay = state.overlay.Get()) WidgetParts::OverlayFadeOut(overlay, 0.9f * dur, nullptr);
     state.overlay.Reset();
-    Tweens(GetWorld()).LocalMove(GetObject(), _hiddenPos, dur).OnComplete([] { DestroyInstance(); });
+    engine::TweenManager::Of(GetWorld())
+        .LocalMove(GetObject(), _hiddenPos, dur)
+        .OnComplete([] { DestroyInstance(); });
 }
 
 std::u16string LoginDialog::TitleText() const
@@ -477,7 +474,7 @@ void LoginDialog::SetPass2NoteText(std::u16string_view value)
 
 void LoginDialog::OnKeybStatus(float posY, bool isClose)
 {
-    engine::TweenManager& tweens = Tweens(GetWorld());
+    engine::TweenManager& tweens = engine::TweenManager::Of(GetWorld());
     if (isClose)
     {
         tweens.LocalMoveY(GetObject(), _defInputPosY, 0.3f);

@@ -39,11 +39,6 @@ constexpr std::string_view templatePath = "Prefabs/Common/Button";
 constexpr float templateHeight = 64.0f;
 constexpr float templateIconSize = 40.0f;
 
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
-}
-
 engine::Color ThemeButtonColor(ButtonColors color)
 {
     const auto found = ColorUtils::buttonColors.find(color);
@@ -553,7 +548,7 @@ void ButtonS_UI::ButtonType(ButtonTypes value)
         ApplyRow(value);
         return;
     }
-    engine::TweenManager& tweens = Tweens(GetWorld());
+    engine::TweenManager& tweens = engine::TweenManager::Of(GetWorld());
     engine::Object& iconObject = icon->GetObject();
     if (setTypeTw)
     {
@@ -588,8 +583,8 @@ void ButtonS_UI::ButtonType(ButtonTypes value)
                                 engine::SpriteRenderer* shown = button->_iconSprite.Get();
                                 if (!shown) return;
                                 shown->GetObject().SetLocalScale(PelluviaController::nearZeroVector);
-                                button->setTypeTw =
-                                    Tweens(button->GetWorld()).Scale(shown->GetObject(), 1.0f, 0.2f);
+                                button->setTypeTw = engine::TweenManager::Of(button->GetWorld())
+                                                        .Scale(shown->GetObject(), 1.0f, 0.2f);
                             });
     }
     if (engine::Object* mark = _offLineTrfm.Get()) mark->SetActive(false);
@@ -610,8 +605,8 @@ void ButtonS_UI::FadeButtonColor(ButtonColors btnColor, float duration, std::fun
     fadeColorTw = {};
     const ButtonColors old = buttonColor;
     buttonColor = btnColor;
-    fadeColorTw =
-        Tweens(GetWorld()).Tint(*body, ThemeButtonColor(btnColor), btnColor == old ? 0.0f : duration);
+    fadeColorTw = engine::TweenManager::Of(GetWorld())
+                      .Tint(*body, ThemeButtonColor(btnColor), btnColor == old ? 0.0f : duration);
     if (callback) fadeColorTw.OnComplete(std::move(callback));
 }
 
@@ -644,7 +639,7 @@ void ButtonS_UI::EnableButtonEffect(bool enable, std::function<void()> callback)
     ButtonColors target = buttonColor;
     if (twin(buttonColor, target)) FadeButtonColor(target, 0.3f, std::move(callback));
     const float alpha = enable ? 1.0f : 0.4f;
-    engine::TweenManager& tweens = Tweens(GetWorld());
+    engine::TweenManager& tweens = engine::TweenManager::Of(GetWorld());
     if (_currentType != ButtonTypes::NoIcon)
     {
         if (engine::SpriteRenderer* icon = _iconSprite.Get())

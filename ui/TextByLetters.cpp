@@ -51,11 +51,6 @@ engine::Color Palette8(int i)
     return {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, 1.0f};
 }
 
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
-}
-
 bool Contains(std::u16string_view text, char16_t c)
 {
     return text.find(c) != std::u16string_view::npos;
@@ -685,8 +680,9 @@ void TextByLetters::BlinkColor(engine::Object& letterObj, const engine::Color& c
     auto* renderer = letterObj.GetComponent<engine::SpriteRenderer>();
     if (!cell || !sprite || !renderer) return;
     cell->tweener.Kill();
-    cell->tweener =
-        Tweens(GetWorld()).Tint(*sprite, *renderer, color, 0.3f).SetLoops(1000, engine::LoopType::Yoyo);
+    cell->tweener = engine::TweenManager::Of(GetWorld())
+                        .Tint(*sprite, *renderer, color, 0.3f)
+                        .SetLoops(1000, engine::LoopType::Yoyo);
 }
 
 void TextByLetters::FadeColor(engine::Object& letterObj, const engine::Color& color)
@@ -696,7 +692,7 @@ void TextByLetters::FadeColor(engine::Object& letterObj, const engine::Color& co
     auto* renderer = letterObj.GetComponent<engine::SpriteRenderer>();
     if (!sprite || !renderer) return;
     if (cell) cell->tweener.Kill();
-    Tweens(GetWorld()).Tint(*sprite, *renderer, color, 0.3f);
+    engine::TweenManager::Of(GetWorld()).Tint(*sprite, *renderer, color, 0.3f);
 }
 
 void TextByLetters::MarkLetterAsIncorrect(engine::Object& letterObj)
@@ -976,7 +972,7 @@ engine::Routine TextByLetters::AnimLettersToColor()
                 fly->DoColor(engine::Color{fly->Color().r, fly->Color().g, fly->Color().b, 0.0f}, 0.6f);
                 const engine::Handle<engine::Object> gone = &object;
                 engine::World& world = GetWorld();
-                Tweens(world)
+                engine::TweenManager::Of(world)
                     .Move(object, cell->targetPosition, 0.6f)
                     .OnComplete(
                         [gone, &world]

@@ -32,11 +32,6 @@ namespace pelluvia
 namespace
 {
 
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
-}
-
 // An upper-centre aligned text of `box` whose point `pivot` (0..1 across and up the box) lies on
 // the holder's origin.
 IPelText* AddLabel(engine::Object& parent, std::string name, std::u16string_view text, engine::Vec2 box,
@@ -203,7 +198,7 @@ void TaskInputTextScript::OnKeybStatus(float pos, bool isClose)
 {
     isKeybOpen = !isClose;
     if (!pelInputText) return;
-    engine::TweenManager& tweens = Tweens(GetWorld());
+    engine::TweenManager& tweens = engine::TweenManager::Of(GetWorld());
     const bool raise = !isClose && pos > footerAreaYposDef;
     isScrAreaUp = raise;
     const float headerY = raise ? headerAreaYPosTop : headerAreaYPosDef;

@@ -42,11 +42,6 @@ std::u16string Cleaned(std::u16string text)
     return last == std::u16string::npos ? std::u16string() : text.substr(0, last + 1);
 }
 
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
-}
-
 } // namespace
 
 // ---- text ----
@@ -360,11 +355,11 @@ engine::Routine TaskUnjumbleCodelockScript::AnimateOnGivenAnswer(std::u16string 
     if (AudioSoundControl* sound = PelluviaController::soundControl.Get(); sound && sound->bubbleApear)
         sound->PlayNewAudioOnce(sound->bubbleApear);
     const engine::Handle<engine::Object> flying(&holder);
-    Tweens(world).Scale(holder, 1.0f, 0.3f);
+    engine::TweenManager::Of(world).Scale(holder, 1.0f, 0.3f);
     co_await engine::WaitSeconds(0.3f);
-    if (flying) Tweens(world).LocalMoveY(holder, 0.6f * lockHeight, 0.3f);
+    if (flying) engine::TweenManager::Of(world).LocalMoveY(holder, 0.6f * lockHeight, 0.3f);
     co_await engine::WaitSeconds(0.3f);
-    if (flying) Tweens(world).Scale(holder, 1.05f, 0.8f);
+    if (flying) engine::TweenManager::Of(world).Scale(holder, 1.05f, 0.8f);
     co_await engine::WaitSeconds(0.8f);
     if (AudioSoundControl* sound = PelluviaController::soundControl.Get(); sound && sound->dragSound)
         sound->PlayNewAudioOnce(sound->dragSound);
@@ -372,7 +367,7 @@ engine::Routine TaskUnjumbleCodelockScript::AnimateOnGivenAnswer(std::u16string 
     {
         const engine::Vec3 target = answersTextContainer->Object().Position();
         const engine::Vec3 at = holder.Position();
-        Tweens(world).Move(holder, {at.x, target.y, at.z}, 0.3f);
+        engine::TweenManager::Of(world).Move(holder, {at.x, target.y, at.z}, 0.3f);
     }
     co_await engine::WaitSeconds(0.3f);
     ShowAnswerText(answer, false);
@@ -386,11 +381,11 @@ engine::Routine TaskUnjumbleCodelockScript::AnimateOnGivenAnswer(std::u16string 
         counter->IncreaseCounter(before, diamondsReward, static_cast<float>(diamondsReward - before) * 0.25f);
         engine::Object& widget = counter->GetObject();
         if (widget.LocalScale().x < 0.1f)
-            Tweens(world).Scale(widget, brScale, 0.3f).SetEase(engine::Ease::OutBounce);
+            engine::TweenManager::Of(world).Scale(widget, brScale, 0.3f).SetEase(engine::Ease::OutBounce);
         // The bonus on the counter is the task's and the language's diamonds too.
         AddTaskAdditionalScore(diamondsReward - before);
     }
-    if (flying) Tweens(world).Scale(holder, 0.01f, 0.3f);
+    if (flying) engine::TweenManager::Of(world).Scale(holder, 0.01f, 0.3f);
     co_await engine::WaitSeconds(0.3f);
     if (flying) TaskUtils::DestroyTrf(flying.Get());
     animateAnswer = false;

@@ -57,11 +57,6 @@ std::u16string ShownText(std::u16string word)
     return word;
 }
 
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
-}
-
 } // namespace
 
 // ---- text ----
@@ -303,10 +298,11 @@ void TaskUnjumbleWordsScript::Press()
         tmpUObj->SetActive(true);
         if (auto* box = hit->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
     }
-    Tweens(GetWorld()).Scale(*hit, currentDefScale * 1.2f, 0.2f);
+    engine::TweenManager::Of(GetWorld()).Scale(*hit, currentDefScale * 1.2f, 0.2f);
     if (improvingUX_moveUpSel)
         if (engine::Object* face = hit->FindChild("faceSpr"))
-            Tweens(GetWorld()).LocalMove(*face, {0.0f, 0.6f * LetterTiles::FaceSize(*hit).y, 0.0f}, 0.15f);
+            engine::TweenManager::Of(GetWorld())
+                .LocalMove(*face, {0.0f, 0.6f * LetterTiles::FaceSize(*hit).y, 0.0f}, 0.15f);
 }
 
 void TaskUnjumbleWordsScript::Hold()
@@ -361,10 +357,10 @@ void TaskUnjumbleWordsScript::Release()
     else
         ClickSounds::Play(ClickSound::ButtonClickUp);
     ItemAnim& anim = *tile.GetComponent<ItemAnim>();
-    Tweens(GetWorld()).LocalMove(tile, anim.startPosition, 0.2f);
-    Tweens(GetWorld()).Scale(tile, currentDefScale, 0.2f);
+    engine::TweenManager::Of(GetWorld()).LocalMove(tile, anim.startPosition, 0.2f);
+    engine::TweenManager::Of(GetWorld()).Scale(tile, currentDefScale, 0.2f);
     if (engine::Object* face = tile.FindChild("faceSpr"))
-        Tweens(GetWorld()).LocalMove(*face, {0.0f, 0.0f, 0.0f}, 0.15f);
+        engine::TweenManager::Of(GetWorld()).LocalMove(*face, {0.0f, 0.0f, 0.0f}, 0.15f);
     CheckCorrectWords();
     CheckAllCorrect(false);
 }
