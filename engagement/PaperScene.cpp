@@ -68,11 +68,6 @@ void Grow(engine::Object* object, float to, float seconds, bool outBack = false)
     if (outBack) tween.SetEase(engine::Ease::OutBack);
 }
 
-IPelText* TextOf(const engine::Handle<engine::Object>& object)
-{
-    return object ? object->GetComponent<IPelText>() : nullptr;
-}
-
 void Grow(ButtonS_UI* button, float to, float seconds, bool outBack = false)
 {
     if (button) Grow(&button->GetObject(), to, seconds, outBack);
@@ -838,11 +833,11 @@ engine::Routine PaperScene::ScoreCount(engine::Handle<engine::Object> line, int 
     {
         elapsed += GetWorld().GetTime().deltaTime;
         const float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
-        if (IPelText* text = TextOf(line))
+        if (IPelText* text = IPelText::Of(line))
             text->SetText(std::to_string(static_cast<int>(std::ceil(static_cast<float>(maxScore) * t))));
         co_await engine::NextFrame();
     }
-    if (IPelText* text = TextOf(line)) text->SetText(std::to_string(maxScore));
+    if (IPelText* text = IPelText::Of(line)) text->SetText(std::to_string(maxScore));
 }
 
 void PaperScene::DelayPlay(std::string frameText, float delay)

@@ -35,11 +35,6 @@ namespace pelluvia
 namespace
 {
 
-IPelText* TextOn(engine::Object* object)
-{
-    return object ? object->GetComponent<TextLinkBase>() : nullptr;
-}
-
 engine::Color DsColor(DifficultySelectorColors role)
 {
     const auto it = ColorUtils::dsColors.find(role);
@@ -105,13 +100,13 @@ void DifficultySelector::KillTweens()
 
 IPelText* DifficultySelector::HeaderTxt() const
 {
-    return TextOn(headerTxt.Get());
+    return TextLinkBase::On(headerTxt.Get());
 }
 
 IPelText* DifficultySelector::LevelLabel(int idx) const
 {
     if (idx < 0 || idx >= static_cast<int>(levelButtons.size())) return nullptr;
-    return TextOn(levelButtons[static_cast<std::size_t>(idx)].Get());
+    return TextLinkBase::On(levelButtons[static_cast<std::size_t>(idx)].Get());
 }
 
 PelSprite* DifficultySelector::Overlay() const
@@ -141,12 +136,12 @@ ButtonS* DifficultySelector::NextButton() const
 
 IPelText* DifficultySelector::InfoBubbleTxt() const
 {
-    return TextOn(infoBubbleTxt.Get());
+    return TextLinkBase::On(infoBubbleTxt.Get());
 }
 
 IPelText* DifficultySelector::ProgressStatsTxt() const
 {
-    return TextOn(progressStatsTxt.Get());
+    return TextLinkBase::On(progressStatsTxt.Get());
 }
 
 engine::Color DifficultySelector::GetTextColor(int level, int idx) const

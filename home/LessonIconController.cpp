@@ -65,11 +65,6 @@ LessonIconController* IconAt(engine::InstanceSlot slot)
     return dynamic_cast<LessonIconController*>(engine::Instance::Resolve(slot));
 }
 
-IPelText* TextOn(engine::Object* object)
-{
-    return object ? object->GetComponent<TextLinkBase>() : nullptr;
-}
-
 engine::Color LabelTextColor()
 {
     const engine::Color warm = ColorUtils::Theme(PelluviaController::PelluviaColors::WarmGray);
@@ -331,7 +326,7 @@ void LessonIconController::ShowLabelText(const std::string& text)
 {
     engine::Object* labelObject = label.Get();
     if (!labelObject) return;
-    IPelText* textObj = TextOn(labelText.Get());
+    IPelText* textObj = TextLinkBase::On(labelText.Get());
     if (!textObj)
     {
         textObj = UTextCreate::CreateUiTextGO(labelObject, "Text", false);
@@ -476,7 +471,7 @@ ButtonS* LessonIconController::DwnlButtonScrt() const
 
 IPelText* LessonIconController::StatusText() const
 {
-    return TextOn(statusTextTrf.Get());
+    return TextLinkBase::On(statusTextTrf.Get());
 }
 
 void LessonIconController::SetText(std::string_view text)
@@ -642,7 +637,7 @@ void LessonIconController::ApplyTexture(std::shared_ptr<engine::Texture> tex, bo
 
 IPelText* LessonIconController::LessonNameText() const
 {
-    return TextOn(lessonNameText.Get());
+    return TextLinkBase::On(lessonNameText.Get());
 }
 
 void LessonIconController::ApplyLessonName()

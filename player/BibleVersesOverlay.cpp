@@ -31,12 +31,6 @@ engine::Vec3 ColliderSize(const engine::Object* object)
     return box ? box->size : engine::Vec3(0.0f);
 }
 
-IPelText* TextOf(engine::Object& copy, std::string_view child)
-{
-    engine::Object* object = copy.Find(child);
-    return object ? object->GetComponent<IPelText>() : nullptr;
-}
-
 } // namespace
 
 std::u16string BibleVersesOverlay::VerseText(std::u16string_view text)
@@ -114,7 +108,7 @@ void BibleVersesOverlay::ShowVerses(const std::vector<BibleVerse>& verses)
         engine::Object& copy = GetWorld().Instantiate(*prefab, nullptr);
         copy.SetName("BibleVerse");
         copy.SetActive(true);
-        if (IPelText* text = TextOf(copy, "Verses"))
+        if (IPelText* text = IPelText::Of(copy.Find("Verses")))
         {
             text->SetTextContainerSize({width, text->TextContainerSize().y});
             text->SetText(std::u16string_view(VerseText(verses[i].text)));
@@ -122,7 +116,7 @@ void BibleVersesOverlay::ShowVerses(const std::vector<BibleVerse>& verses)
             object.SetLocalPosition({object.LocalPosition().x, -contentHeight, -1.0f});
             contentHeight += text->PreferredHeight() + p;
         }
-        if (IPelText* reference = TextOf(copy, "Reference"))
+        if (IPelText* reference = IPelText::Of(copy.Find("Reference")))
         {
             reference->SetTextContainerSize({width, reference->TextContainerSize().y});
             reference->SetText(std::u16string_view(verses[i].reference));

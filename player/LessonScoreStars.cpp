@@ -63,12 +63,6 @@ void SetMarkerSprite(engine::Object& object, std::string_view name)
         sprite->SetSprite(std::move(picture));
 }
 
-IPelText* TextOf(const engine::Object& marker)
-{
-    engine::Object* text = marker.FindChild("Text");
-    return text ? text->GetComponent<IPelText>() : nullptr;
-}
-
 engine::Vec2 SpriteSize(const engine::Object& object)
 {
     if (const auto* sprite = object.GetComponent<engine::SlicedSprite>()) return sprite->Size();
@@ -422,7 +416,8 @@ void LessonScoreStars::UpdateTaskMarkerWithTask(engine::Object& marker, const Ta
     anim->tag1 = status.sprite;
     if (status.listed && markerIdx >= 0) lstStarsWithScore.emplace_back(&marker);
     if (markerIdx >= 0)
-        if (IPelText* text = TextOf(marker)) text->SetText(std::string_view(status.text));
+        if (IPelText* text = IPelText::Of(marker.FindChild("Text")))
+            text->SetText(std::string_view(status.text));
 
     const engine::Color colour = ColorUtils::Theme(status.color);
     if (starsWoScoresStyle)
@@ -464,7 +459,8 @@ void LessonScoreStars::SetScoreStar(const std::vector<int>& starTasks)
         if ((i == 0 || anim->isSelected) && !anim->isMarked)
         {
             if (suggested < 0) suggested = static_cast<int>(i);
-            if (IPelText* text = TextOf(*marker)) text->SetText(std::string_view("0"));
+            if (IPelText* text = IPelText::Of(marker->FindChild("Text")))
+                text->SetText(std::string_view("0"));
         }
     }
     if (starsWoScoresStyle) SetRowGradients();
@@ -905,7 +901,7 @@ engine::Routine LessonScoreStars::_SetIncreaseScore(int starIdx, int score, floa
     {
         if (isScoreAnim)
             if (engine::Object* marker = MarkerAt(starIdx))
-                if (IPelText* text = TextOf(*marker))
+                if (IPelText* text = IPelText::Of(marker->FindChild("Text")))
                     text->SetText(std::string_view(std::to_string(static_cast<int>(stepValue * j))));
         co_await engine::WaitSeconds(LessIfTest(stepTime));
     }

@@ -79,25 +79,19 @@ void SettingsScene::Awake()
     btnListColor = AppConfig::flavor == AppFlavor::Tovenka ? ButtonColors::Green : ButtonColors::Blue;
 }
 
-IPelText* SettingsScene::TextOf(const engine::Handle<engine::Object>& label)
-{
-    const engine::Object* object = label.Get();
-    return object ? object->GetComponent<IPelText>() : nullptr;
-}
-
 IPelText* SettingsScene::MusicLabel() const
 {
-    return TextOf(musicTextMesh);
+    return IPelText::Of(musicTextMesh);
 }
 
 IPelText* SettingsScene::SoundLabel() const
 {
-    return TextOf(soundTextMesh);
+    return IPelText::Of(soundTextMesh);
 }
 
 IPelText* SettingsScene::TeacherModeLabel() const
 {
-    return TextOf(teacherModeLabel);
+    return IPelText::Of(teacherModeLabel);
 }
 
 IPelText* SettingsScene::CreateLabel(engine::Object& parent, std::string name, std::string_view key,

@@ -38,12 +38,6 @@ namespace
 
 constexpr engine::Color clearWhite{1.0f, 1.0f, 1.0f, 0.0f};
 
-IPelText* TextOf(const engine::Handle<engine::Object>& object)
-{
-    const engine::Object* o = object.Get();
-    return o ? o->GetComponent<IPelText>() : nullptr;
-}
-
 } // namespace
 
 void WelcomeScene::RegisterTemplates(engine::Templates& templates)
@@ -71,22 +65,22 @@ void WelcomeScene::RegisterTemplates(engine::Templates& templates)
 
 IPelText* WelcomeScene::TitleText() const
 {
-    return TextOf(titleObj);
+    return IPelText::Of(titleObj);
 }
 
 IPelText* WelcomeScene::SubTitleText() const
 {
-    return TextOf(subTitleObj);
+    return IPelText::Of(subTitleObj);
 }
 
 IPelText* WelcomeScene::RewardText() const
 {
-    return TextOf(rewardObj);
+    return IPelText::Of(rewardObj);
 }
 
 IPelText* WelcomeScene::CountDownText() const
 {
-    return TextOf(countDownTextObj);
+    return IPelText::Of(countDownTextObj);
 }
 
 void WelcomeScene::OnStart()

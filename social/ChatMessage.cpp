@@ -30,12 +30,6 @@ constexpr int alignMiddleLeft = 3;
 constexpr int alignMiddleCenter = 4;
 constexpr int alignLowerRight = 8;
 
-IPelText* TextOf(const engine::Handle<engine::Object>& object)
-{
-    engine::Object* found = object.Get();
-    return found ? found->GetComponent<IPelText>() : nullptr;
-}
-
 engine::Color WithAlpha(engine::Color color, float factor)
 {
     color.a *= factor;
@@ -176,17 +170,17 @@ void ChatMessage::SetId(std::string value)
 
 IPelText* ChatMessage::TextObj() const
 {
-    return TextOf(t);
+    return IPelText::Of(t);
 }
 
 IPelText* ChatMessage::DateText() const
 {
-    return TextOf(dt);
+    return IPelText::Of(dt);
 }
 
 IPelText* ChatMessage::FromText() const
 {
-    return TextOf(ft);
+    return IPelText::Of(ft);
 }
 
 std::u16string ChatMessage::DateLine(const DBMessage& message, const ChatDates::Local& updated)

@@ -27,12 +27,6 @@ namespace pelluvia
 namespace
 {
 
-IPelText* TextOf(const engine::Handle<engine::Object>& object)
-{
-    engine::Object* found = object.Get();
-    return found ? found->GetComponent<IPelText>() : nullptr;
-}
-
 // The texts of one mode: title, the three labels (empty: no such field), OK and second captions.
 struct ModeTexts
 {
@@ -182,7 +176,7 @@ void LoginDialog::GrowIn(ButtonS_UI& button, float scale, float duration, std::f
 IPelText* LoginDialog::PlaceNote(engine::Handle<engine::Object>& note, std::string_view name,
                                  std::string_view text, float& y0)
 {
-    IPelText* label = TextOf(note);
+    IPelText* label = IPelText::Of(note);
     if (!label)
     {
         label = UTextCreate::CreateUiTextGO(&panel.Get()->GetObject(), std::string(name), true);
@@ -243,7 +237,7 @@ void LoginDialog::Layout()
     }
     engine::Object& panelObject = panel.Get()->GetObject();
 
-    IPelText* title = TextOf(titleObj);
+    IPelText* title = IPelText::Of(titleObj);
     if (!title)
     {
         title = UTextCreate::CreateUiTextGO(&panelObject, "Title", true);
@@ -448,28 +442,28 @@ void LoginDialog::HideAndDestroy(float dur)
 
 std::u16string LoginDialog::TitleText() const
 {
-    const IPelText* title = TextOf(titleObj);
+    const IPelText* title = IPelText::Of(titleObj);
     return title ? title->Text() : std::u16string();
 }
 
 void LoginDialog::SetTitleText(std::u16string_view value)
 {
-    if (IPelText* title = TextOf(titleObj)) title->SetText(value);
+    if (IPelText* title = IPelText::Of(titleObj)) title->SetText(value);
 }
 
 void LoginDialog::SetLoginNoteText(std::u16string_view value)
 {
-    if (IPelText* note = TextOf(loginNoteObj)) note->SetText(value);
+    if (IPelText* note = IPelText::Of(loginNoteObj)) note->SetText(value);
 }
 
 void LoginDialog::SetPassNoteText(std::u16string_view value)
 {
-    if (IPelText* note = TextOf(passNoteObj)) note->SetText(value);
+    if (IPelText* note = IPelText::Of(passNoteObj)) note->SetText(value);
 }
 
 void LoginDialog::SetPass2NoteText(std::u16string_view value)
 {
-    if (IPelText* note = TextOf(pass2NoteObj)) note->SetText(value);
+    if (IPelText* note = IPelText::Of(pass2NoteObj)) note->SetText(value);
 }
 
 void LoginDialog::OnKeybStatus(float posY, bool isClose)
