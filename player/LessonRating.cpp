@@ -27,6 +27,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/text/Culture.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
