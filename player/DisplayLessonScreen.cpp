@@ -70,13 +70,6 @@ namespace pelluvia
 namespace
 {
 
-std::string Fixed(float value, int decimals)
-{
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(value));
-    return buffer;
-}
-
 const char* Flag(bool value)
 {
     return value ? "true" : "false";
@@ -146,11 +139,16 @@ AnalyticsClient::Properties DisplayLessonScreen::EndLessonProperties(const Lesso
                                                                      int additionalScore)
 {
     AnalyticsClient::Properties properties{
-        {"lessonID", std::to_string(lesson.number)},   {"language", lesson.language},
-        {"totalTimeOnLesson", Fixed(timeOnLesson, 1)}, {"lessonScore", score},
-        {"lessonIsDone", std::string(Flag(done))},     {"finishedNow", std::string(Flag(finishedNow))},
-        {"doneNow", std::string(Flag(doneNow))},       {"progress", Fixed(progress, 0)},
-        {"additionalScore", additionalScore},          {"teamTag", Lesson::catalogue.currentTag},
+        {"lessonID", std::to_string(lesson.number)},
+        {"language", lesson.language},
+        {"totalTimeOnLesson", engine::Culture::FormatFixedAsPrintf(timeOnLesson, 1)},
+        {"lessonScore", score},
+        {"lessonIsDone", std::string(Flag(done))},
+        {"finishedNow", std::string(Flag(finishedNow))},
+        {"doneNow", std::string(Flag(doneNow))},
+        {"progress", engine::Culture::FormatFixedAsPrintf(progress, 0)},
+        {"additionalScore", additionalScore},
+        {"teamTag", Lesson::catalogue.currentTag},
     };
     const std::string mrId = lesson.GetMRIdString();
     if (!mrId.empty()) properties.emplace_back("mrLessonID", mrId);
@@ -760,7 +758,9 @@ void DisplayLessonScreen::InitResultScreen(float lessonProgress)
     AppRoot::LessonFinished(lesson->number, lesson->language);
 
     const float progress = LessonResult::GetProgress(lesson->number);
-    Dbg::LogDebug("Overall progress = " + Fixed(LessonResult::GetProgressForRegularLessons(), 1), Dbg::Cyan);
+    Dbg::LogDebug("Overall progress = " +
+                      engine::Culture::FormatFixedAsPrintf(LessonResult::GetProgressForRegularLessons(), 1),
+                  Dbg::Cyan);
     const bool finishedNow =
         progress >= finishedProgress && AppRoot::LessonDoneMost(lesson->number, lesson->language);
     const bool doneNow = isDone && AppRoot::LessonDone(lesson->number, lesson->language);

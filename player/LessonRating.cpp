@@ -42,13 +42,6 @@ namespace
 
 constexpr std::string_view defaultAspects = "Graphics,Voiceover,Interesting";
 
-std::string Fixed(double value, int decimals)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
 DisplayLessonScreen* ShownScreen()
 {
     const LessonScene* scene = PelluviaController::_LessonScene.Get();
@@ -244,8 +237,8 @@ void LessonRating::OnRateDialogBtn(int id)
             AnalyticsClient::Properties properties{
                 {"lessonID", std::to_string(lesson->number)},
                 {"language", lesson->language},
-                {"totalTimeOnLesson", Fixed(timeOnLesson, 1)},
-                {"progress", Fixed(current ? current->progress : 0.0f, 0)},
+                {"totalTimeOnLesson", engine::Culture::FormatFixedAsPrintf(timeOnLesson, 1)},
+                {"progress", engine::Culture::FormatFixedAsPrintf(current ? current->progress : 0.0f, 0)},
                 {"lessonScore", current ? current->score : 0},
                 {"additionalScore", current ? current->additionalScore : 0},
             };
