@@ -75,11 +75,6 @@ const char* Flag(bool value)
     return value ? "true" : "false";
 }
 
-LessonScene* Scene()
-{
-    return PelluviaController::_LessonScene.Get();
-}
-
 LessonScreenEvents::Player AskPlayer()
 {
     LessonScreenEvents::Player player;
@@ -242,7 +237,7 @@ void DisplayLessonScreen::Init(bool resultSide)
     screenType = resultSide ? ScreenType::ResultInfo : ScreenType::LessonInfo;
     SaveLastTaskId();
 
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     lesson = scene ? scene->lesson : nullptr;
     if (!lesson)
     {
@@ -418,7 +413,7 @@ LessonScoreStars* DisplayLessonScreen::GetLessonScoreStars() const
 
 float DisplayLessonScreen::ShowLessonScoreStars()
 {
-    if (!Scene()) return 0.0f;
+    if (!LessonScene::Get()) return 0.0f;
     const float W = PelluviaController::ScreenWidth;
     const float H = PelluviaController::ScreenHeight;
     const bool clean = isResultScreen && AppConfig::lessonResultScreenClean;
@@ -478,7 +473,7 @@ void DisplayLessonScreen::InitInfo(float lessonProgress)
     if (engine::Object* bg = starBg.Get()) bg->SetActive(false);
     if (AudioControlBase* music = PelluviaController::backgroundAudio.Get())
         if (const auto& source = music->audioSource()) source->DoFade(music->musicVolume_, 0.5f, {});
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     if (!scene) return;
 
     const LessonScreenEvents::Player player = AskPlayer();
