@@ -69,12 +69,6 @@ engine::Vec2 SpriteSize(const engine::Object& object)
     return {0.0f, 0.0f};
 }
 
-engine::Vec2 ColliderSize(const engine::Object& object)
-{
-    if (const auto* box = object.GetComponent<engine::BoxCollider>()) return {box->size.x, box->size.y};
-    return {0.0f, 0.0f};
-}
-
 } // namespace
 
 // ---- pure rules ----
@@ -238,7 +232,7 @@ void LessonScoreStars::CreateObj(bool pause, engine::Vec2 size)
     const engine::Vec2 refSize{0.44f / aspect * W / 100.0f * (lineStyle ? 15.0f : 8.0f),
                                H / 100.0f * (lineStyle ? 10.0f : 3.0f)};
     const int n = static_cast<int>(tasksHasStars.size());
-    const engine::Vec2 shape = GridShape(n, lineStyle, ColliderSize(*area), refSize, aspect);
+    const engine::Vec2 shape = GridShape(n, lineStyle, engine::BoxCollider::SizeXY(area), refSize, aspect);
 
     engine::Object* templ = CreateMarkerTemplate();
     if (lineStyle)
@@ -674,7 +668,7 @@ engine::Object* LessonScoreStars::CreateOptionalTasksPanel(float h)
             engine::Object& marker = GetWorld().Instantiate(*templ, panel);
             marker.SetName("optStar" + std::to_string(optStars.size()));
             marker.SetLocalScale(0.4f * under->LocalScale());
-            const engine::Vec2 size = ColliderSize(*under);
+            const engine::Vec2 size = engine::BoxCollider::SizeXY(under);
             auto* collider = marker.GetComponent<engine::BoxCollider>();
             if (!collider) collider = &marker.AddComponent<engine::BoxCollider>();
             if (const auto* underBox = under->GetComponent<engine::BoxCollider>())

@@ -95,12 +95,6 @@ bool Overlaps(const engine::Rect& a, const engine::Rect& b)
            a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-engine::Vec2 BoxOf(const engine::Object* area)
-{
-    const auto* box = area ? area->GetComponent<engine::BoxCollider>() : nullptr;
-    return box ? engine::Vec2(box->size.x, box->size.y) : engine::Vec2(0.0f);
-}
-
 } // namespace
 
 // ---- the text ----
@@ -330,7 +324,7 @@ void TaskFillBlanksScript::BuildText(engine::Object& area)
     }
     const bool anyLineEnd = std::find(lineEnds.begin(), lineEnds.end(), true) != lineEnds.end();
     std::vector<engine::Vec2> centres(sizes.size());
-    const engine::Vec2 area2 = BoxOf(&area);
+    const engine::Vec2 area2 = engine::BoxCollider::SizeXY(&area);
     // Words stand a space apart (about a third of the line height), or a verse reads as one word.
     textScale = CalcScaleIcon::GetObjsScaleToFitArea(
         sizes, {std::max(0.8f * p, 0.3f * height), 0.8f * p}, engine::Rect{0.0f, 0.0f, area2.x, area2.y},
@@ -347,7 +341,7 @@ void TaskFillBlanksScript::BuildItems(engine::Object& area,
                                       const std::vector<std::shared_ptr<engine::Texture>>& textures)
 {
     const float p = PelluviaController::padding;
-    const engine::Vec2 box = BoxOf(&area);
+    const engine::Vec2 box = engine::BoxCollider::SizeXY(&area);
     const int n = static_cast<int>(itemWords.size());
     if (n == 0) return;
     const LetterTiles::Look look = ItemLook();

@@ -45,12 +45,6 @@ namespace
 constexpr float rowPosZ = -5.0f;
 constexpr const char* emptyMark = "_";
 
-engine::Vec2 BoxOf(const engine::Object* area)
-{
-    const auto* box = area ? area->GetComponent<engine::BoxCollider>() : nullptr;
-    return box ? engine::Vec2(box->size.x, box->size.y) : engine::Vec2(0.0f);
-}
-
 } // namespace
 
 std::vector<std::u16string> TaskFirstLetterScript::Words(const TaskFirstLetter& model)
@@ -147,7 +141,7 @@ void TaskFirstLetterScript::CreatePicWords(engine::Object& area)
     std::size_t maxWordLength = 1;
     for (const std::u16string& word : words)
         maxWordLength = std::max(maxWordLength, word.size());
-    const engine::Vec2 size = BoxOf(&area);
+    const engine::Vec2 size = engine::BoxCollider::SizeXY(&area);
     const engine::Vec2 padding = engine::Vec2(0.5f, 2.0f) * (PelluviaController::ScreenHeight / 100.0f);
     const float scale = CalcScaleIcon::GetObjsScaleToFitArea(
         {h, h}, static_cast<int>(maxWordLength), static_cast<int>(words.size()), padding,
@@ -229,7 +223,7 @@ void TaskFirstLetterScript::LetterTexturesLoaded(std::vector<std::shared_ptr<eng
 void TaskFirstLetterScript::CreateDraggableLetters(engine::Object& area)
 {
     const float side = 8.4f * PelluviaController::padding;
-    const engine::Vec2 size = BoxOf(&area);
+    const engine::Vec2 size = engine::BoxCollider::SizeXY(&area);
     const int n = static_cast<int>(sLetters.size());
     const engine::Vec2 grid = TaskUtils::GetSimpleOptColRowCount(size, n);
     // No more columns than tiles, so that a single row spans the area.
