@@ -48,11 +48,6 @@ using Kit = EngagementSceneKit;
 constexpr engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float arrowOffset = 70.0f / 3.0f;
 
-std::u16string U16(const std::string& text)
-{
-    return engine::Utf::ToUtf16(text);
-}
-
 float PointerX()
 {
     const engine::Camera* camera = PelluviaController::mainCamera.Get();
@@ -497,7 +492,7 @@ void PaperScene::SlideMagnetState(bool state)
         if (engine::Object* header = CreateHeader(GetObject(), {-W, 0.38f * H, -1.0f}, magnet0Txt))
         {
             if (auto* bubble = header->GetComponentInChildren<BubbleUI_Script>(true))
-                bubble->BubbleAllUpdate(U16(magnet0Txt), u"", {0.88f * W, 0.2f * H});
+                bubble->BubbleAllUpdate(engine::Utf::ToUtf16(magnet0Txt), u"", {0.88f * W, 0.2f * H});
             magnetHeader = *header;
         }
     if (magnetSpine) magnetSpine->SetActive(true);
@@ -553,8 +548,8 @@ IPelText* PaperScene::CreateNote(engine::Object& parent, engine::Vec3 position, 
 {
     IPelText* note = UTextCreate::CreateUiTextGO(&parent, "NoteText", true);
     if (!note) return nullptr;
-    if (colour == engine::Color(0.0f, 0.0f, 0.0f, 0.0f)) colour = white;
-    note->Init(size, 25.0f, 35.0f, colour, U16(caption), 4, {0.5f, 0.5f});
+    if (colour == engine::Color(0.0f, 0.0f, 0.0f, 0.0f)) colour = ColorUtils::white;
+    note->Init(size, 25.0f, 35.0f, colour, engine::Utf::ToUtf16(caption), 4, {0.5f, 0.5f});
     note->Object().SetLocalPosition(position);
     return note;
 }
@@ -726,8 +721,8 @@ void PaperScene::Slide4SetState(bool state)
         {
             if (IPelText* heading = UTextCreate::CreateUiTextGO(panel, "noteHeadTxt", true))
             {
-                heading->Init({panelDim.x * 0.9f, 0.15f * H}, 20.0f, 33.0f, yellowColor, U16(head5Txt), 4,
-                              {0.5f, 0.5f});
+                heading->Init({panelDim.x * 0.9f, 0.15f * H}, 20.0f, 33.0f, yellowColor,
+                              engine::Utf::ToUtf16(head5Txt), 4, {0.5f, 0.5f});
                 heading->Object().SetLocalPosition({0.0f, panelDim.y * 0.5f - 0.072f * H, -1.0f});
                 header4Obj = heading->Object();
             }
@@ -752,8 +747,8 @@ void PaperScene::Slide4SetState(bool state)
             if (!note5 && panel)
                 if (IPelText* note = UTextCreate::CreateUiTextGO(panel, "NoteText", true))
                 {
-                    note->Init({panelDim.x * 0.83f, 0.52f * H}, 26.0f, white, U16(InstructionsText()), 3,
-                               {0.5f, 0.5f});
+                    note->Init({panelDim.x * 0.83f, 0.52f * H}, 26.0f, ColorUtils::white,
+                               engine::Utf::ToUtf16(InstructionsText()), 3, {0.5f, 0.5f});
                     // Unset before start-up (0): the text's own spacing then stays.
                     if (const float spacing = PelluviaController::defaultFontLineSpacing(); spacing > 0.0f)
                         note->SetLineSpacing(spacing);
@@ -783,9 +778,9 @@ engine::Object* PaperScene::CreateHeader(engine::Object& parent, engine::Vec3 po
     const float H = PelluviaController::ScreenHeight;
     engine::Object& header = GetWorld().CreateObject("Header", &parent);
     header.SetLocalPosition(position);
-    BubbleUI_Script::Create(U16(caption), {0.88f * W, 0.146f * H}, "Title", &header, -1.0f, false, 0.0f, 0.0f,
-                            engine::Vec4(0.0f), "", {1.0f, 1.0f, 1.0f, 0.0f}, white, {1.0f, 1.0f, 1.0f, 0.0f},
-                            false, BubbleUI_Script::upperCenterAnchor);
+    BubbleUI_Script::Create(engine::Utf::ToUtf16(caption), {0.88f * W, 0.146f * H}, "Title", &header, -1.0f,
+                            false, 0.0f, 0.0f, engine::Vec4(0.0f), "", {1.0f, 1.0f, 1.0f, 0.0f}, ColorUtils::white,
+                            {1.0f, 1.0f, 1.0f, 0.0f}, false, BubbleUI_Script::upperCenterAnchor);
     return &header;
 }
 
@@ -800,7 +795,8 @@ engine::Object* PaperScene::ScoreBoard(engine::Object& parent, engine::Vec3 posi
     const float top = size.y / 2.0f;
     if (IPelText* heading = UTextCreate::CreateUiTextGO(board, "scoreBoardLineHeader", true))
     {
-        heading->Init({0.9f * size.x, 2.0f * a}, 10.0f, 40.0f, white, U16(scoreTxt), 4, {0.5f, 0.5f});
+        heading->Init({0.9f * size.x, 2.0f * a}, 10.0f, 40.0f, ColorUtils::white, engine::Utf::ToUtf16(scoreTxt), 4,
+                      {0.5f, 0.5f});
         heading->Object().SetLocalPosition({0.0f, top - a - d - 1.0f, 0.0f});
     }
     if (PelSprite* star = PelSprite::CreateSpriteFromCollection("starSprite", board, {128.0f, 128.0f},

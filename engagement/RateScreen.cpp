@@ -47,11 +47,6 @@ float Random01()
     return std::uniform_real_distribution<float>(0.0f, 1.0f)(generator);
 }
 
-std::u16string U16(const std::string& text)
-{
-    return engine::Utf::ToUtf16(text);
-}
-
 // The phone stars' places (times the size factor), left to right by catch order.
 constexpr engine::Vec2 phoneStarPlaces[RateScreen::max_star_count] = {
     {0.0f, -152.0f}, {-55.0f, -150.0f}, {55.0f, -150.0f}, {108.0f, -139.0f}, {-108.0f, -139.0f}};
@@ -158,7 +153,7 @@ void RateScreen::InitScene()
     const float s = aspectScale;
     if (engine::Object* title = titleBubbleObj.Get())
         if (auto* bubble = title->GetComponentInChildren<BubbleUI_Script>(true))
-            bubble->BubbleAllUpdate(U16(titleTxt + "[" + subtitleTxt + "]"));
+            bubble->BubbleAllUpdate(engine::Utf::ToUtf16(titleTxt + "[" + subtitleTxt + "]"));
     engine::Object& phone = GetWorld().CreateObject("Phone", &GetObject());
     phone.SetLocalPosition({0.0f, -0.84f * H * s, -10.0f});
     phoneTrf = phone;
@@ -240,10 +235,10 @@ void RateScreen::PlaceLayout()
     btn_yes_script = makeButton({0.0f, yesY, -3.0f}, 300.0f, ButtonColors::Blue, btnYesTxt1, "YesButton");
     btn_no_script =
         makeButton({0.0f, yesY - 1.2f * p - 64.0f, -5.0f}, 270.0f, ButtonColors::Red, btnNoTxt, "NoButton");
-    if (BubbleUI_Script* bubble =
-            BubbleUI_Script::Create(U16(bubble1Txt), {320.0f, 140.0f}, "GirlBubble", &phone, -3.0f, false,
-                                    0.0f, 70.0f, engine::Vec4(p), BubbleUI_Script::bubbleTexture, white,
-                                    {0.3f, 0.3f, 0.3f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, false, 4))
+    if (BubbleUI_Script* bubble = BubbleUI_Script::Create(
+            engine::Utf::ToUtf16(bubble1Txt), {320.0f, 140.0f}, "GirlBubble", &phone, -3.0f, false, 0.0f,
+            70.0f, engine::Vec4(p), BubbleUI_Script::bubbleTexture, ColorUtils::white, {0.3f, 0.3f, 0.3f, 1.0f},
+            {0.0f, 0.0f, 0.0f, 0.0f}, false, 4))
     {
         bubble->GetObject().SetLocalPosition({0.0f, h / 2.0f - 180.0f, -3.0f});
         bubble->ForceSetFontSize(40, 10);
@@ -322,7 +317,7 @@ void RateScreen::Update()
         hintShown = true;
         PlayBubbleSound();
         if (BubbleUI_Script* bubble = girlBubble.Get())
-            bubble->BubbleAllUpdate(U16(bubble1Txt + "[" + bubble1Txt_add + "]"));
+            bubble->BubbleAllUpdate(engine::Utf::ToUtf16(bubble1Txt + "[" + bubble1Txt_add + "]"));
         PlayVoice("HINT");
     }
     if (!show_skip && skip_time > skipDelay)
@@ -657,7 +652,7 @@ void RateScreen::OnClose()
 
 engine::Routine RateScreen::SayThanksIe(float delay)
 {
-    if (BubbleUI_Script* bubble = girlBubble.Get()) bubble->BubbleAllUpdate(U16(thanksTxt));
+    if (BubbleUI_Script* bubble = girlBubble.Get()) bubble->BubbleAllUpdate(engine::Utf::ToUtf16(thanksTxt));
     co_await engine::WaitSeconds(delay);
     FadeGirlBubble(1.0f);
     co_await engine::WaitSeconds(0.4f);
@@ -676,7 +671,7 @@ void RateScreen::OnApplicationStateChange(bool isBackground)
 void RateScreen::ShowGirlText(const std::string& text, bool withSound)
 {
     if (withSound) PlayBubbleSound();
-    if (BubbleUI_Script* bubble = girlBubble.Get()) bubble->BubbleAllUpdate(U16(text));
+    if (BubbleUI_Script* bubble = girlBubble.Get()) bubble->BubbleAllUpdate(engine::Utf::ToUtf16(text));
     FadeGirlBubble(1.0f);
 }
 

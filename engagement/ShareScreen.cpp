@@ -36,14 +36,6 @@ namespace
 
 using Kit = EngagementSceneKit;
 
-engine::Vec3 PointerWorld()
-{
-    const engine::Camera* camera = PelluviaController::mainCamera.Get();
-    if (!camera) return engine::Vec3(0.0f);
-    const engine::Vec3 pointer = InputS::mousePosition();
-    return camera->ScreenToWorldPoint({pointer.x, pointer.y, 0.0f});
-}
-
 } // namespace
 
 void ShareScreen::OnEnable()
@@ -278,7 +270,7 @@ void ShareScreen::LateUpdate()
     const float dt = GetWorld().GetTime().deltaTime;
     idle_time += dt;
     helper_time += dt;
-    const engine::Vec3 pointer = PointerWorld();
+    const engine::Vec3 pointer = Kit::PointerWorld();
     const bool childPointer = !Kit::PointerIsDemo();
     if (childPointer && InputS::GetMouseButtonDown(0) && !SendingIcon)
         if (const engine::Camera* camera = PelluviaController::mainCamera.Get())

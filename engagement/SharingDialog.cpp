@@ -44,14 +44,6 @@ constexpr float slideSeconds = 0.8f;
 constexpr float overlayInSeconds = 0.4f;
 constexpr float overlayOutSeconds = 0.2f;
 
-engine::Vec3 PointerWorld()
-{
-    const engine::Camera* camera = PelluviaController::mainCamera.Get();
-    if (!camera) return engine::Vec3(0.0f);
-    const engine::Vec3 pointer = InputS::mousePosition();
-    return camera->ScreenToWorldPoint({pointer.x, pointer.y, 0.0f});
-}
-
 IPelText* Label(engine::Object& parent, engine::Vec2 box, engine::Vec3 at, const std::string& text)
 {
     IPelText* label = UTextCreate::CreateUiTextGO(&parent, "titleText", false);
@@ -270,7 +262,7 @@ void SharingDialog::Update()
 void SharingDialog::Drag()
 {
     engine::Object& self = GetObject();
-    const engine::Vec3 pointer = PointerWorld();
+    const engine::Vec3 pointer = Kit::PointerWorld();
     if (InputS::GetMouseButtonDown(0))
     {
         const engine::Collider2D* hit =
