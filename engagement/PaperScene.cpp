@@ -45,7 +45,6 @@ namespace
 
 using Kit = EngagementSceneKit;
 
-constexpr engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float arrowOffset = 70.0f / 3.0f;
 
 float PointerX()
@@ -577,7 +576,7 @@ void PaperScene::EnsureSlideTexts(engine::Object& page, engine::Handle<engine::O
         noHeader ? engine::Vec3(0.0f, 0.365f * H, -1.0f) : engine::Vec3(0.0f, 0.313f * H, -1.0f);
     const engine::Vec2 noteBox =
         noHeader ? engine::Vec2(0.9f * W, 0.208f * H) : engine::Vec2(0.9f * W, 0.104f * H);
-    if (IPelText* made = CreateNote(page, noteAt, noteBox, noteText, noHeader ? white : yellowColor))
+    if (IPelText* made = CreateNote(page, noteAt, noteBox, noteText, noHeader ? ColorUtils::white : yellowColor))
         note = made->Object();
 }
 
@@ -814,7 +813,7 @@ engine::Object* PaperScene::ScoreBoard(engine::Object& parent, engine::Vec3 posi
     for (std::size_t i = 0; i < scoreBoardLines.size(); ++i)
         if (IPelText* line = UTextCreate::CreateUiTextGO(board, "scoreBoardLine" + std::to_string(i), true))
         {
-            line->Init({200.0f, 2.0f * a}, 40.0f, white, u"0", 3, {0.5f, 0.5f});
+            line->Init({200.0f, 2.0f * a}, 40.0f, ColorUtils::white, u"0", 3, {0.5f, 0.5f});
             line->Object().SetLocalPosition(
                 {70.0f, top + a * (-2.0f * static_cast<float>(i) - 3.0f) - d, -1.0f});
             scoreBoardLines[i] = line->Object();
@@ -877,7 +876,7 @@ void PaperScene::SetDot(int index, bool current)
     for (const auto& point : dot)
         if (engine::Object* object = point.Get(); object && object->Name() == "Dot" + std::to_string(index))
             if (auto* sprite = object->GetComponentInChildren<PelSprite>(true))
-                sprite->SetColor(current ? yellowColor : white);
+                sprite->SetColor(current ? yellowColor : ColorUtils::white);
 }
 
 // ---- slide changes ----

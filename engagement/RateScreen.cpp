@@ -37,7 +37,6 @@ namespace
 
 using Kit = EngagementSceneKit;
 
-constexpr engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
 // The packed star picture's own size.
 constexpr float starSize = 128.0f;
 
@@ -372,7 +371,7 @@ engine::Routine RateScreen::StarFly()
     ++flightsStarted;
     const float W = PelluviaController::ScreenWidth;
     const float H = PelluviaController::ScreenHeight;
-    if (auto* sprite = star->GetComponent<PelSprite>()) sprite->SetColor(white);
+    if (auto* sprite = star->GetComponent<PelSprite>()) sprite->SetColor(ColorUtils::white);
     const float starWidth = starSize;
     const bool fromLeft = Random01() > 0.5f;
     const float startX = fromLeft ? -W / 2.0f - 2.0f * starWidth : W / 2.0f + 2.0f * starWidth;
