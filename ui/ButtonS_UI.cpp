@@ -45,22 +45,6 @@ engine::Color ThemeButtonColor(ButtonColors color)
     return found != ColorUtils::buttonColors.end() ? found->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
 }
 
-// The sliced body sprite shows a collection sprite with its 9-slice border as fractions.
-void ShowSliced(engine::SlicedSprite& sprite, std::string_view spriteName)
-{
-    engine::World* world = engine::World::Current();
-    if (!world) return;
-    std::shared_ptr<engine::Sprite> picture =
-        WidgetParts::CollectionSprite(*world, collectionName, spriteName, engine::Anchor::MiddleCenter);
-    if (!picture) return;
-    const engine::Rect rect = picture->PixelRect();
-    const engine::Vec4 pixels = picture->Border();
-    if (rect.width > 0.0f && rect.height > 0.0f)
-        sprite.border = {pixels.x / rect.width, pixels.y / rect.height, pixels.z / rect.width,
-                         pixels.w / rect.height};
-    sprite.SetSprite(std::move(picture));
-}
-
 void ShowIcon(engine::SpriteRenderer& icon, std::string_view spriteName)
 {
     engine::World* world = engine::World::Current();
@@ -160,7 +144,7 @@ engine::Object& ButtonS_UI::BuildTemplate(engine::World& world, engine::Object* 
 {
     engine::Object& root = world.CreateObject("Button", parent);
     auto& body = root.AddComponent<engine::SlicedSprite>();
-    ShowSliced(body, "button");
+    WidgetParts::ShowSliced(body, collectionName, "button");
     SlicedSizing::SetSize(body, engine::Vec2(templateHeight), templateHeight);
     engine::Object& icon = world.CreateObject("icon", &root);
     auto& iconSprite = icon.AddComponent<engine::SpriteRenderer>();
@@ -168,7 +152,7 @@ engine::Object& ButtonS_UI::BuildTemplate(engine::World& world, engine::Object* 
     iconSprite.size = engine::Vec2(templateIconSize);
     engine::Object& offLine = world.CreateObject("offLine", &root);
     auto& mark = offLine.AddComponent<engine::SlicedSprite>();
-    ShowSliced(mark, "panelBorder");
+    WidgetParts::ShowSliced(mark, collectionName, "panelBorder");
     mark.color = {0.2f, 0.2f, 0.2f, 0.45f};
     offLine.SetActive(false);
     root.AddComponent<ButtonS_UI>();
@@ -204,7 +188,7 @@ ButtonS_UI* ButtonS_UI::CreateButtonS(engine::Object* parent, engine::Vec3 local
     {
         const float renderedHeight = body->Size().y;
         c = renderedHeight > 0.0f ? h / renderedHeight : 1.0f;
-        if (PelluviaController::IsNewNavi) ShowSliced(*body, "button2");
+        if (PelluviaController::IsNewNavi) WidgetParts::ShowSliced(*body, collectionName, "button2");
         body->scale *= c;
         if (h > 0.0f && w / h != 1.0f) body->dimensions = {w / h * body->dimensions.y, body->dimensions.y};
         button->_buttonSprite = body;
@@ -321,7 +305,7 @@ void ButtonS_UI::MakeShadow(engine::Vec2 btnSize)
     if (!body) return;
     engine::Object& copy = GetWorld().CreateObject("shadow", &GetObject());
     auto& sprite = copy.AddComponent<engine::SlicedSprite>();
-    ShowSliced(sprite, "shadow");
+    WidgetParts::ShowSliced(sprite, collectionName, "shadow");
     sprite.dimensions = body->dimensions;
     sprite.scale = body->scale;
     sprite.color = {0.0f, 0.0f, 0.0f, 0.62f};
@@ -423,7 +407,7 @@ void ButtonS_UI::SetSpriteName(std::string_view name)
     if (!target) target = GetObject().GetComponentInChildren<engine::SpriteBase>(true);
     if (!target) return;
     if (auto* sliced = dynamic_cast<engine::SlicedSprite*>(target))
-        ShowSliced(*sliced, name);
+        WidgetParts::ShowSliced(*sliced, collectionName, name);
     else if (auto* plain = dynamic_cast<engine::SpriteRenderer*>(target))
         ShowIcon(*plain, name);
 }

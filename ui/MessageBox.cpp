@@ -38,19 +38,6 @@ constexpr int alignUpperCenter = 1;
 constexpr int alignMiddleLeft = 3;
 constexpr int alignMiddleCenter = 4;
 
-void ShowSliced(engine::SlicedSprite& sprite, std::string_view name)
-{
-    engine::World* world = engine::World::Current();
-    if (!world) return;
-    if (auto picture = WidgetParts::CollectionSprite(*world, collection, name, engine::Anchor::MiddleCenter))
-    {
-        const engine::Rect rect = picture->PixelRect();
-        const engine::Vec4 b = picture->Border();
-        if (rect.width > 0.0f && rect.height > 0.0f)
-            sprite.border = {b.x / rect.width, b.y / rect.height, b.z / rect.width, b.w / rect.height};
-        sprite.SetSprite(std::move(picture));
-    }
-}
 
 // A sliced sprite of `size` whose round corners are `corner` units.
 void SizeSliced(engine::SlicedSprite& sprite, engine::Vec2 size, float corner)
@@ -65,7 +52,7 @@ engine::Object& MessageBox::BuildTemplate(engine::World& world, bool isPanelView
 {
     engine::Object& root = world.CreateObject(isPanelView ? "MessagePanel" : "MessageBox");
     auto& sprite = root.AddComponent<engine::SlicedSprite>();
-    ShowSliced(sprite, isPanelView ? "panelCircle" : "panelBorder");
+    WidgetParts::ShowSliced(sprite, collection, isPanelView ? "panelCircle" : "panelBorder");
     sprite.anchor = engine::Anchor::UpperCenter;
     sprite.color =
         isPanelView ? engine::Color{0.25f, 0.3f, 0.4f, 0.95f} : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
@@ -73,7 +60,7 @@ engine::Object& MessageBox::BuildTemplate(engine::World& world, bool isPanelView
 
     engine::Object& ok = world.CreateObject("ButtonHintOk", &root);
     auto& okSprite = ok.AddComponent<engine::SlicedSprite>();
-    ShowSliced(okSprite, "button2");
+    WidgetParts::ShowSliced(okSprite, collection, "button2");
     okSprite.anchor = engine::Anchor::UpperCenter;
     okSprite.color = {0.2f, 0.55f, 0.9f, 1.0f};
     SizeSliced(okSprite, {160.0f, 56.0f}, 26.0f);
@@ -121,13 +108,13 @@ MessageBox* MessageBox::CreateObj(std::string_view hintText, engine::Vec2 startP
     {
         if (auto* sprite = object->GetComponent<engine::SlicedSprite>())
         {
-            ShowSliced(*sprite, isPanel ? "panelCircle" : "panelBorder");
+            WidgetParts::ShowSliced(*sprite, collection, isPanel ? "panelCircle" : "panelBorder");
             sprite->color = {1.0f, 1.0f, 1.0f, 1.0f};
         }
         if (engine::Object* ok = object->FindChild("ButtonHintOk"))
             if (auto* okSprite = ok->GetComponent<engine::SlicedSprite>())
             {
-                ShowSliced(*okSprite, "button2");
+                WidgetParts::ShowSliced(*okSprite, collection, "button2");
                 const auto blue = ColorUtils::buttonColors.find(ButtonColors::Blue);
                 if (blue != ColorUtils::buttonColors.end()) okSprite->color = blue->second;
             }
