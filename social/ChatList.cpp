@@ -25,13 +25,6 @@
 namespace pelluvia
 {
 
-namespace
-{
-
-constexpr int alignMiddleCenter = 4;
-
-} // namespace
-
 void ChatList::ShowList(std::string_view titleText, std::shared_ptr<engine::Texture> icon)
 {
     if (!View())

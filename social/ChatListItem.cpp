@@ -14,14 +14,6 @@
 namespace pelluvia
 {
 
-namespace
-{
-
-constexpr int alignMiddleLeft = 3;
-constexpr int alignMiddleCenter = 4;
-
-} // namespace
-
 ChatListItem::ChatListItem(std::string id, std::u16string name, float width,
                            std::shared_ptr<engine::Texture> iconTexture, std::int64_t lastUpdate,
                            std::function<void(const std::string&)> onClick)
@@ -45,7 +37,7 @@ ChatListItem::ChatListItem(std::string id, std::u16string name, float width,
     if (IPelText* text = UTextCreate::CreateUiTextGO(&row, "Text", false))
     {
         t = text->Object();
-        text->SetAlignment(alignMiddleLeft);
+        text->SetAlignment(IPelText::alignMiddleLeft);
         text->SetTextContainerSize({width - iconSize.x - 2.0f * padding, itemHeight});
         text->Object().SetLocalPosition({iconSize.x / 2.0f + padding, 0.0f, 0.0f});
         text->FontSize(static_cast<float>(itemFontSize));
@@ -66,7 +58,7 @@ ChatListItem::ChatListItem(std::string id, std::u16string name, float width,
     if (IPelText* letters = UTextCreate::CreateUiTextGO(&icon->GetObject(), "Text", false))
     {
         letters->SetTextContainerSize(iconSize);
-        letters->SetAlignment(alignMiddleCenter);
+        letters->SetAlignment(IPelText::alignMiddleCenter);
         letters->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
         letters->FontSize(25.0f);
         letters->SetText(Initials(_name));

@@ -26,10 +26,6 @@ namespace pelluvia
 namespace
 {
 
-constexpr int alignMiddleLeft = 3;
-constexpr int alignMiddleCenter = 4;
-constexpr int alignLowerRight = 8;
-
 engine::Color WithAlpha(engine::Color color, float factor)
 {
     color.a *= factor;
@@ -127,7 +123,7 @@ PelSprite* ChatMessage::CreateAvatarIcon(std::u16string_view name, engine::Vec2 
     if (IPelText* text = UTextCreate::CreateUiTextGO(&sprite->GetObject(), "Text", false))
     {
         text->SetTextContainerSize(size);
-        text->SetAlignment(alignMiddleCenter);
+        text->SetAlignment(IPelText::alignMiddleCenter);
         text->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
         text->FontSize(23.0f);
         text->SetText(Initials(name));
@@ -209,7 +205,7 @@ void ChatMessage::LayoutString(std::u16string_view value)
     }
     text->SetTextContainerSize({messageMaxWidth, 60.0f});
     text->FontSize(static_cast<float>(messageFontSize));
-    text->SetAlignment(alignMiddleLeft);
+    text->SetAlignment(IPelText::alignMiddleLeft);
     text->SetNotBoxColliderForAllTextOnTextLink(true);
     if (_dbm) _dbm->text = engine::Utf::ToUtf8(value);
     text->SetText(value);
@@ -230,7 +226,7 @@ void ChatMessage::LayoutString(std::u16string_view value)
         if (name)
         {
             name->SetTextContainerSize({messageMaxWidth, 40.0f});
-            name->SetAlignment(alignMiddleLeft);
+            name->SetAlignment(IPelText::alignMiddleLeft);
             name->FontSize(static_cast<float>(dateFontSize + 4));
             name->SetColor(WithAlpha(textColor, 0.7f));
             name->SetText(from);
@@ -258,7 +254,7 @@ void ChatMessage::LayoutString(std::u16string_view value)
         if (_dbm && _dbm->updated_at >= 1)
         {
             date->SetTextContainerSize({textBox.x, 40.0f});
-            date->SetAlignment(alignLowerRight);
+            date->SetAlignment(IPelText::alignLowerRight);
             date->FontSize(static_cast<float>(dateFontSize));
             date->SetText(DateLine(*_dbm, UpdatedAt()));
             const float dateWidth = date->PreferredWidth();

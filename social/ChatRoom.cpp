@@ -36,7 +36,6 @@ namespace pelluvia
 namespace
 {
 
-constexpr int alignMiddleCenter = 4;
 constexpr float maxIconGapSeconds = ChatRoom::deltaMinutesToShowIcon * 60.0f;
 
 void MoveBy(engine::Object& object, float dy)
@@ -690,7 +689,7 @@ std::vector<PelSprite*> ChatRoom::CreateChoose(const std::vector<ChooseItem>& it
             {
                 text->SetTextContainerSize({maxW - padding, 60.0f});
                 text->FontSize(20.0f);
-                text->SetAlignment(alignMiddleCenter);
+                text->SetAlignment(IPelText::alignMiddleCenter);
                 text->SetNotBoxColliderForAllTextOnTextLink(true);
                 text->SetText(caption);
                 const engine::Vec2 box{std::clamp(text->PreferredWidth(), 40.0f, maxW),

@@ -30,9 +30,6 @@ namespace pelluvia
 namespace
 {
 
-constexpr int alignMiddleLeft = 3;
-constexpr int alignMiddleCenter = 4;
-
 std::vector<std::string> SplitCodes(std::string_view stored)
 {
     std::vector<std::string> codes;
@@ -114,7 +111,7 @@ engine::Object* ChatView::CreateView(std::string_view titleText, std::shared_ptr
         title = text->Object();
         text->SetTextContainerSize(headerSize);
         text->FontSize(30.0f);
-        text->SetAlignment(alignMiddleCenter);
+        text->SetAlignment(IPelText::alignMiddleCenter);
         text->SetText(titleText);
         text->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
         text->Object().SetLocalPosition({0.0f, 0.0f, 0.0f});
@@ -126,7 +123,7 @@ engine::Object* ChatView::CreateView(std::string_view titleText, std::shared_ptr
                 icon->GetObject().SetLocalPosition(
                     {5.0f * p - headerSize.x / 2.0f + side / 2.0f, 0.0f, -0.1f});
             text->SetTextContainerSize({headerSize.x - side - 6.0f * p, headerH});
-            text->SetAlignment(alignMiddleLeft);
+            text->SetAlignment(IPelText::alignMiddleLeft);
             text->Object().SetLocalPosition({side / 2.0f + 3.0f * p, 0.0f, 0.0f});
         }
     }
@@ -140,9 +137,10 @@ engine::Object* ChatView::CreateView(std::string_view titleText, std::shared_ptr
         area->GetObject().SetLocalPosition({0.0f, bottomH - chatH / 2.0f, -6.0f});
         engine::Object& areaObject = area->GetObject();
         inputSize = {bottomAreaSize.x - 100.0f, bottomH - inputBoxMargin};
-        if (PelInputText* field = PelInputText::CreateNewObj(
-                "PelInputText", &areaObject, inputSize, {-40.0f, -1.5f * p, -20.0f}, alignMiddleLeft, false,
-                24.0f, PelInputText::Multiline | PelInputText::DisableScrolling))
+        if (PelInputText* field =
+                PelInputText::CreateNewObj("PelInputText", &areaObject, inputSize,
+                                           {-40.0f, -1.5f * p, -20.0f}, IPelText::alignMiddleLeft, false,
+                                           24.0f, PelInputText::Multiline | PelInputText::DisableScrolling))
         {
             pelInputText = field;
             field->SetCharCountMax(4000);

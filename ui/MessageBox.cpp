@@ -34,10 +34,6 @@ namespace
 {
 
 constexpr std::string_view collection = "ButtonIconCollection";
-constexpr int alignUpperCenter = 1;
-constexpr int alignMiddleLeft = 3;
-constexpr int alignMiddleCenter = 4;
-
 
 // A sliced sprite of `size` whose round corners are `corner` units.
 void SizeSliced(engine::SlicedSprite& sprite, engine::Vec2 size, float corner)
@@ -198,7 +194,7 @@ void MessageBox::ShowInstance(std::string_view hintText, engine::Vec2 startPos, 
                        ? ColorUtils::Theme(PelluviaColors::White)
                        : ColorUtils::Theme(PelluviaColors::TextDefault));
     text->SetPivot({0.5f, 1.0f});
-    text->SetAlignment(alignUpperCenter);
+    text->SetAlignment(IPelText::alignUpperCenter);
     text->SetTextContainerSize({W - 2.0f * padding2, H * 0.5f});
     if (isPanelView)
         text->FontSize(35.0f, 10.0f);
@@ -233,7 +229,7 @@ void MessageBox::ShowInstance(std::string_view hintText, engine::Vec2 startPos, 
         if (IPelText* number = UTextCreate::CreateUiTextGO(&diamond, "Text", true))
         {
             number->SetPivot({0.0f, 0.5f});
-            number->SetAlignment(alignMiddleLeft);
+            number->SetAlignment(IPelText::alignMiddleLeft);
             number->Object().SetLocalPosition({13.0f, 8.9f, -0.1f});
             number->SetTextContainerSize({34.0f, 25.0f});
             number->FontSize(20.0f, 10.0f);
@@ -255,7 +251,7 @@ void MessageBox::ShowInstance(std::string_view hintText, engine::Vec2 startPos, 
         {
             titleText->SetColor(text->Color());
             titleText->SetPivot({0.5f, 1.0f});
-            titleText->SetAlignment(alignUpperCenter);
+            titleText->SetAlignment(IPelText::alignUpperCenter);
             titleText->SetTextContainerSize({W - 2.0f * padding2, H * 0.5f});
             titleText->FontSize(40.0f, 8.0f);
             const float underscore = WidgetParts::PreferredWidth(*titleText, u"_");
@@ -274,7 +270,7 @@ void MessageBox::ShowInstance(std::string_view hintText, engine::Vec2 startPos, 
         {
             sub->SetColor({0.2f, 0.2f, 0.2f, 1.0f});
             sub->SetPivot({0.5f, 1.0f});
-            sub->SetAlignment(alignUpperCenter);
+            sub->SetAlignment(IPelText::alignUpperCenter);
             sub->SetTextContainerSize(text->TextContainerSize());
             sub->FontSize(15.0f, 7.0f);
             sub->SetText("(" + std::string(subhint) + ")");
@@ -307,7 +303,7 @@ void MessageBox::ShowInstance(std::string_view hintText, engine::Vec2 startPos, 
         if (IPelText* caption = UTextCreate::CreateUiTextGO(ok, "Label", true))
         {
             caption->SetPivot({0.5f, 0.5f});
-            caption->SetAlignment(alignMiddleCenter);
+            caption->SetAlignment(IPelText::alignMiddleCenter);
             caption->Object().SetLocalPosition({0.0f, -0.5f * okSize.y, -1.0f});
             caption->SetTextContainerSize(okSize * 0.8f);
             caption->FontSize(35.0f, 15.0f);
