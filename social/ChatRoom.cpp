@@ -38,7 +38,7 @@ namespace
 
 constexpr float maxIconGapSeconds = ChatRoom::deltaMinutesToShowIcon * 60.0f;
 
-void MoveBy(engine::Object& object, float dy)
+void MoveYBy(engine::Object& object, float dy)
 {
     const engine::Vec3 at = object.LocalPosition();
     object.SetLocalPosition({at.x, at.y + dy, at.z});
@@ -335,7 +335,7 @@ std::string ChatRoom::InsertOnTop(ChatMessage::Content obj, ChatMessage::Directi
     std::size_t start = 0;
     if (SameDay(created, RowOf(1)->CreatedAt()))
     {
-        MoveBy(RowOf(0)->GetObject(), s);
+        MoveYBy(RowOf(0)->GetObject(), s);
     }
     else if (ChatMessage* separator =
                  ChatMessage::CreateUtilityBubble(engine::Utf::ToUtf16(ChatDates::MonthDay(created)), chatW))
@@ -365,7 +365,7 @@ std::string ChatRoom::InsertOnTop(ChatMessage::Content obj, ChatMessage::Directi
         row->SetFromTextColor(GetMemberColor(from));
     }
     for (std::size_t i = start; i < messagesList.size(); ++i)
-        if (ChatMessage* moved = RowOf(i)) MoveBy(moved->GetObject(), -s);
+        if (ChatMessage* moved = RowOf(i)) MoveYBy(moved->GetObject(), -s);
     contentHeight += s;
     UpdateContent();
     rowsChanged = true;
@@ -439,7 +439,7 @@ bool ChatRoom::RemoveMessage(std::string_view messageId, bool invokeCallback)
         messagesList.erase(messagesList.begin() + static_cast<std::ptrdiff_t>(i));
         contentHeight -= s;
         for (std::size_t j = i; j < messagesList.size(); ++j)
-            if (ChatMessage* moved = RowOf(j)) MoveBy(moved->GetObject(), s);
+            if (ChatMessage* moved = RowOf(j)) MoveYBy(moved->GetObject(), s);
         UpdateContent();
         if (invokeCallback && OnRemoveMessage) OnRemoveMessage(record);
         return true;
@@ -459,7 +459,7 @@ void ChatRoom::EditMessage(std::string_view messageId, std::u16string_view text)
         const engine::Vec3 at = row->GetObject().LocalPosition();
         row->GetObject().SetLocalPosition({at.x, at.y + (h0 - h1) / 2.0f, -1.0f});
         for (std::size_t j = i + 1; j < messagesList.size(); ++j)
-            if (ChatMessage* moved = RowOf(j)) MoveBy(moved->GetObject(), -(h1 - h0));
+            if (ChatMessage* moved = RowOf(j)) MoveYBy(moved->GetObject(), -(h1 - h0));
         contentHeight += h1 - h0;
         UpdateContent();
         return;
