@@ -42,11 +42,8 @@ namespace pelluvia
 namespace
 {
 
-constexpr float slideDuration = 0.5f;
+constexpr float panelSlideDuration = 0.5f;
 constexpr std::string_view panelObjectName = "NaviPanelObj";
-// The desktop plays the Android part of the platform bridge, so it shares the Android way.
-constexpr ButtonTypes shareButtonType = ButtonTypes::ShareAndroid;
-
 
 } // namespace
 
@@ -293,7 +290,7 @@ void NaviPanel::InitPanelObj(engine::Object* parent, TaskScript* screen, engine:
     shownPos = {0.0f, h + t - H / 2.0f, zd};
     SetDragProperties(shownPos, hiddenPos, DirectionMode::Vertical, t, p / 2.0f,
                       {0.0f, 0.45f * s.y, 0.0f, 0.0f});
-    SetAnimProp(slideDuration, engine::Ease::OutQuart);
+    SetAnimProp(panelSlideDuration, engine::Ease::OutQuart);
     GetObject().SetLocalPosition(hiddenPos);
     SetPanelShown(false);
     SubscribeOnChangeStatePanelEvent(*this, [this](StateOfShow changed) { OnChangeStatePanel(changed); });
