@@ -37,7 +37,6 @@ namespace
 {
 
 constexpr std::string_view grayShader = "Sprites/Greyscale";
-constexpr std::string_view cardCollection = "Icon1Collection";
 constexpr const char* iconResolutions[] = {"512", "256", "128", "64"};
 // Depths in front of the new style's card base, whose sprite is drawn filled: the base shows
 // as the rim round the background, the picture and the title strip, with the score badge in
