@@ -42,7 +42,7 @@ namespace pelluvia
 namespace
 {
 
-constexpr float rowPosZ = -5.0f;
+constexpr float pictureRowZ = -5.0f;
 constexpr const char* emptyMark = "_";
 
 } // namespace
@@ -211,7 +211,7 @@ void TaskFirstLetterScript::LetterTexturesLoaded(std::vector<std::shared_ptr<eng
         engine::Object& row = GetWorld().CreateObject("h_word_" + std::to_string(i), workArea);
         auto& script = row.AddComponent<WordPicRowScript>();
         // The tiles are made at their final size, so they keep scale 1.
-        script.CreatePicLetters(tile, words[i], firstY, {padX, padY}, letterPicHeight, rowPosZ,
+        script.CreatePicLetters(tile, words[i], firstY, {padX, padY}, letterPicHeight, pictureRowZ,
                                 static_cast<int>(i), 1.0f);
         frames.push_back(script.letterObjects);
     }
@@ -246,7 +246,7 @@ void TaskFirstLetterScript::CreateDraggableLetters(engine::Object& area)
         anim.itemId = i;
         anim.defaultScale = scale;
         anim.startPosition = {(static_cast<float>(col) - (static_cast<float>(columns) - 1.0f) / 2.0f) * step,
-                              size.y / 2.0f - step / 2.0f - static_cast<float>(row) * step, rowPosZ};
+                              size.y / 2.0f - step / 2.0f - static_cast<float>(row) * step, pictureRowZ};
         tile.SetLocalScale(engine::Vec3(scale));
         tile.SetLocalPosition(anim.startPosition);
         lettersDrag.push_back(&tile);
