@@ -84,6 +84,10 @@ enum class ButtonTypes
     Zoom = 71,
 };
 
+// The share button's icon: the desktop plays the Android part of the platform bridge, so it
+// shares the Android way.
+inline constexpr ButtonTypes shareButtonType = ButtonTypes::ShareAndroid;
+
 // The enumerator's name ("Forward"), or "" outside the table.
 constexpr std::string_view ButtonTypeName(ButtonTypes type)
 {

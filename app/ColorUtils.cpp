@@ -190,6 +190,17 @@ void ColorUtils::UpdateColorTheme()
         isNew ? AlphaTimes(role(P::Brown), 0.5f) : AlphaTimes(role(P::WarmGray), 0.33f);
 }
 
+engine::Color ColorUtils::Theme(PelluviaColors role)
+{
+    const auto found = pelluviaColors.find(role);
+    return found != pelluviaColors.end() ? found->second : engine::Color{};
+}
+
+bool ColorUtils::IsClear(const engine::Color& color)
+{
+    return color.r == 0.0f && color.g == 0.0f && color.b == 0.0f && color.a == 0.0f;
+}
+
 engine::Color ColorUtils::GetColorFromRGBAstr(std::string_view value, std::string_view logTag)
 {
     if (value.empty()) return {0.0f, 0.0f, 0.0f, 0.0f};

@@ -63,6 +63,16 @@ public:
     static inline auto& scoreColors = state.scoreColors;
     static inline auto& dsColors = state.dsColors;
 
+    // Opaque white, the colour of texts and icons on the app's coloured plates.
+    static constexpr engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+
+    // The theme's colour of a role, as UpdateColorTheme last wrote it; white for a role the table
+    // does not hold yet (ResultStarBorder before the first UpdateColorTheme).
+    static engine::Color Theme(PelluviaColors role);
+    // True for transparent black (0, 0, 0, 0): the colour an empty colour text reads as, which a
+    // lesson document leaves where it gives no colour.
+    static bool IsClear(const engine::Color& color);
+
     // A colour text of task content: four comma-separated integers 0..255 (red, green, blue,
     // alpha; a piece that is no integer counts as 255, out-of-range ones are clamped), else a
     // hex colour. Empty gives transparent black. logTag names the task in warnings.

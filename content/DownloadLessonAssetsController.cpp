@@ -30,11 +30,6 @@ namespace pelluvia
 namespace
 {
 
-std::string Fixed(double value, int decimals)
-{
-    return engine::Culture::FormatFixed(value, decimals);
-}
-
 // Length in UTF-16 code units, as the documents' sizes are counted.
 std::int64_t Utf16Length(std::string_view text)
 {
@@ -449,8 +444,9 @@ void DownloadLessonAssetsController::UpdateTimeout(float percent)
     double limit = stats.totalProgress < 0.05f ? 20.0 : (stats.totalProgress < 0.2f ? 40.0 : 60.0);
     if (wwwInProgress && www.IsValid() && !www.IsDone() && www.Progress() <= 0.0f) limit *= 0.9;
     if (stalled > limit)
-        DownloadFailed("network timeout " + Fixed(stalled, 2) + "s, stuck at " + Fixed(percent, 0) +
-                       "%, lesson_" + std::to_string(lesson->number));
+        DownloadFailed("network timeout " + engine::Culture::FormatFixed(stalled, 2) + "s, stuck at " +
+                       engine::Culture::FormatFixed(percent, 0) + "%, lesson_" +
+                       std::to_string(lesson->number));
 }
 
 // ==== events ====
@@ -472,30 +468,37 @@ void DownloadLessonAssetsController::SendAnEvent(std::string_view eventName, std
     add("status", std::string(status));
     add("isBackground", std::string(isBackground ? "true" : "false"));
     add("isUpdate", std::string(isUpdate ? "true" : "false"));
-    add("waitTime", Fixed(waitTime, 1));
+    add("waitTime", engine::Culture::FormatFixed(waitTime, 1));
     add("waitTimeInFocus",
-        Fixed(AppRoot::AppTimeActive() - stats.loadStartInFocus - stats.timeSpentInPause, 1));
-    add("waitTimeForL1", Fixed(stats.timeSpentWaiting4L1, 1));
+        engine::Culture::FormatFixed(
+            AppRoot::AppTimeActive() - stats.loadStartInFocus - stats.timeSpentInPause, 1));
+    add("waitTimeForL1", engine::Culture::FormatFixed(stats.timeSpentWaiting4L1, 1));
     if (const std::string mr = lesson->GetMRIdString(); !mr.empty()) add("mrLessonID", mr);
     if (!reason.empty()) add("reason", std::string(reason));
     if (!failureHttpError.empty()) add("httpErr", failureHttpError);
     if (lowMemoryWarning) add("lowDiskWarn", std::string("true"));
-    add("diskFreeSpace", Fixed(static_cast<double>(Storage::FreeSpace()) / 1048576.0, 2));
+    add("diskFreeSpace",
+        engine::Culture::FormatFixed(static_cast<double>(Storage::FreeSpace()) / 1048576.0, 2));
     if (withStatistics)
     {
-        add("progress", Fixed(stats.totalProgress * 100.0, 2));
-        add("downloaded_MB", Fixed(static_cast<double>(stats.totalDownloadedBytes) / 1048576.0, 3));
-        add("downloadedImages_MB",
-            Fixed(static_cast<double>(stats.totalDownloadedImagesBytes) / 1048576.0, 3));
+        add("progress", engine::Culture::FormatFixed(stats.totalProgress * 100.0, 2));
+        add("downloaded_MB",
+            engine::Culture::FormatFixed(static_cast<double>(stats.totalDownloadedBytes) / 1048576.0, 3));
+        add("downloadedImages_MB", engine::Culture::FormatFixed(
+                                       static_cast<double>(stats.totalDownloadedImagesBytes) / 1048576.0, 3));
         add("downloadedAudioLoc_MB",
-            Fixed(static_cast<double>(stats.totalDownloadedAudioLocBytes) / 1048576.0, 3));
-        add("downloadedFiles_MB", Fixed(static_cast<double>(stats.totalDownloadedFilesBytes) / 1048576.0, 3));
-        add("fps", waitTime < 0.1 ? std::string() : Fixed(stats.updateFrames / waitTime, 1));
-        add("maxFrameTime_ms", Fixed(stats.maxIntervalBetweenUpdates * 1000.0, 0));
+            engine::Culture::FormatFixed(static_cast<double>(stats.totalDownloadedAudioLocBytes) / 1048576.0,
+                                         3));
+        add("downloadedFiles_MB", engine::Culture::FormatFixed(
+                                      static_cast<double>(stats.totalDownloadedFilesBytes) / 1048576.0, 3));
+        add("fps",
+            waitTime < 0.1 ? std::string() : engine::Culture::FormatFixed(stats.updateFrames / waitTime, 1));
+        add("maxFrameTime_ms", engine::Culture::FormatFixed(stats.maxIntervalBetweenUpdates * 1000.0, 0));
         add("rate_mbps",
             waitTime < 0.1
                 ? std::string()
-                : Fixed(static_cast<double>(stats.totalDownloadedBytes) * 8.0 / (waitTime * 1000000.0), 3));
+                : engine::Culture::FormatFixed(
+                      static_cast<double>(stats.totalDownloadedBytes) * 8.0 / (waitTime * 1000000.0), 3));
         add("retries", stats.retryCount);
         add("filesStarted", stats.filesStartedCount);
         add("filesFinished", stats.filesFinishedCount);
@@ -994,7 +997,7 @@ engine::Routine DownloadLessonAssetsController::DownloadFilesList(std::vector<st
             }
             const auto size = static_cast<std::int64_t>(bytes.size());
             Dbg::Log("Finished downloading " + path + ", size " +
-                     Fixed(static_cast<double>(size) / 1024.0, 1) + "KB.");
+                     engine::Culture::FormatFixed(static_cast<double>(size) / 1024.0, 1) + "KB.");
             stats.downloadedSize += size;
             stats.totalDownloadedFilesBytes += size;
             stats.downloadedSize4Progress += stats.currentSize;

@@ -1,5 +1,6 @@
 #include "devtools/DevPanel.h"
 
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/DeveloperBuild.h"
 #include "app/PelluviaController.h"
@@ -36,7 +37,6 @@ namespace pelluvia
 {
 namespace
 {
-const engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
 
 // A positive whole number is a lesson of the current language and level.
 std::string LinkFromField(const std::string& text)
@@ -201,7 +201,7 @@ void DevPanel::CreateObj(float panelHeight, const engine::Color& color)
     if (IPelText* label = UTextCreate::CreateUiTextGO(&GetObject(), "Label", false))
     {
         labelTextE = label;
-        label->Init({0.8f * size.x, 2.0f * p}, 10.0f, 35.0f, white, u"", 4, {0.5f, 0.5f});
+        label->Init({0.8f * size.x, 2.0f * p}, 10.0f, 35.0f, ColorUtils::white, u"", 4, {0.5f, 0.5f});
         label->Object().SetLocalPosition({0.0f, lpos.y, lpos.z});
     }
 
@@ -240,7 +240,7 @@ PelInputText* DevPanel::AddInputText(std::string_view text, float width, float h
     field->SubscribeOnSelect(*this, [this](int selected) { OnSelectInputText(selected); });
     if (IPelText* label = UTextCreate::CreateUiTextGO(&field->GetObject(), "Lable", false))
     {
-        label->Init({width, 1.7f * p}, 10.0f, 25.0f, white, engine::Utf::ToUtf16(labelText), 4, {0.5f, 0.5f});
+        label->Init({width, 1.7f * p}, 10.0f, 25.0f, ColorUtils::white, engine::Utf::ToUtf16(labelText), 4, {0.5f, 0.5f});
         // Just above the field's top edge, so that it never covers the typed text.
         label->Object().SetLocalPosition({0.0f, 0.05f * p + 0.85f * p, -0.5f});
     }

@@ -41,12 +41,6 @@ namespace pelluvia
 namespace
 {
 
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
-}
-
 // "%" and ";" of a nickname as "%25" and "%3B"; the rest as typed.
 std::string EscapeNick(std::string_view nick)
 {
@@ -183,8 +177,9 @@ void AvatarsScene::InitScene()
 
     if (engine::Object* bubble = TaskUtils::CreateBubble(
             "", answerBubbleAreaSize, "AnswerBubble", &work, 0.0f, false, 0.0f, 0.0f, {P, P, P, P / 3.0f},
-            BubbleUI_Script::bubbleTexture, Theme(PelluviaColors::White), Theme(PelluviaColors::TextDefault),
-            {0.5f, 0.5f, 0.5f, 1.0f}, true, BubbleUI_Script::upperCenterAnchor))
+            BubbleUI_Script::bubbleTexture, ColorUtils::Theme(PelluviaColors::White),
+            ColorUtils::Theme(PelluviaColors::TextDefault), {0.5f, 0.5f, 0.5f, 1.0f}, true,
+            BubbleUI_Script::upperCenterAnchor))
     {
         bubble->SetLocalPosition({0.0f, 0.2f * H, -250.0f});
         answerBubble = *bubble;
@@ -198,7 +193,8 @@ void AvatarsScene::InitScene()
     if (IPelText* title = UTextCreate::CreateUiTextGO(&background, "Title", true))
     {
         // Dark on the light background picture.
-        title->Init({std::floor(W - 4.0f * P), 100.0f}, 15.0f, 45.0f, Theme(PelluviaColors::TextDefault),
+        title->Init({std::floor(W - 4.0f * P), 100.0f}, 15.0f, 45.0f,
+                    ColorUtils::Theme(PelluviaColors::TextDefault),
                     engine::Utf::ToUtf16(Localization::Translate("AvatarQuestionText")), 4, {0.5f, 0.5f});
         title->Object().SetLocalPosition({0.0f, H / 2.0f - 50.0f - 3.0f * P, -10.0f});
         titleTextObj = title->Object();
@@ -326,7 +322,7 @@ void AvatarsScene::ShowPelInputText()
         PelInputText::CreateNewObj("PelInputText", &title->Object(), size, {0.0f, 0.0f, -0.2f * P}, 1, false,
                                    static_cast<float>(bubble->GetFontSize()), 0);
     if (!field) return;
-    field->SetColorScheme(Theme(PelluviaColors::TextDefault), {0.0f, 1.0f, 1.0f, 1.0f},
+    field->SetColorScheme(ColorUtils::Theme(PelluviaColors::TextDefault), {0.0f, 1.0f, 1.0f, 1.0f},
                           {0.5f, 0.5f, 0.5f, 1.0f});
     field->SetText(bubble->GetTitleText());
     field->SetDummyText(engine::Utf::ToUtf16(Localization::Translate("Type nick")));

@@ -30,12 +30,6 @@ namespace
 constexpr float minPanelHeight = 550.0f;
 constexpr float okButtonHeight = 57.0f;
 
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
-}
-
 IPelText* CreateText(engine::Object& panel, std::string name, engine::Vec2 box, engine::Vec3 at,
                      const engine::Color& color, std::string_view text)
 {
@@ -78,12 +72,12 @@ void Captcha::CreateInstance(engine::Vec2 size, engine::Vec3 localPos, engine::V
     const float p = PelluviaController::padding;
     tr = panel;
     startPos = startPosition;
-    questionColor = Theme(PelluviaColors::Blue);
+    questionColor = ColorUtils::Theme(PelluviaColors::Blue);
     panel.SetLocalPosition(startPos);
     GetNewAnswerQuestion();
     state.userAnswerTxt.clear();
 
-    const engine::Color textColor = Theme(PelluviaColors::TextDefault);
+    const engine::Color textColor = ColorUtils::Theme(PelluviaColors::TextDefault);
     CreateText(panel, "Header", {0.9f * w, 80.0f}, {0.0f, h / 2.0f - 40.0f - p, -1.0f}, textColor, header);
     // A note longer than one short line gets room for a few lines.
     const float noteHeight = engine::Utf::ToUtf16(note).size() <= 20 ? 40.0f : 160.0f;
@@ -246,7 +240,7 @@ void Captcha::OnWrongAnswer()
     shakeTween.Complete(true);
     GetNewAnswerQuestion();
     state.userAnswerTxt.clear();
-    if (IPelText* line = QuestionText()) line->SetColor(Theme(PelluviaColors::Red));
+    if (IPelText* line = QuestionText()) line->SetColor(ColorUtils::Theme(PelluviaColors::Red));
     shakeTween = GetWorld()
                      .GetOrAddSystem<engine::TweenManager>()
                      // Only in the plane: a shake in depth would pass the panel behind its overlay.

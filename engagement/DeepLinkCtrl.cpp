@@ -21,6 +21,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/text/Culture.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
@@ -52,13 +53,6 @@ std::string ServerName(int value)
         return "Local";
     }
     return std::to_string(value);
-}
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 DeepLinkCtrl::AppProgress Progress()
@@ -320,8 +314,8 @@ std::string DeepLinkCtrl::SwitchLines(const Handling& h) const
 {
     std::string lines;
     if (h.updateLanguage)
-        lines +=
-            Lower(Tr("Language")) + ": " + Localization::Translate("language_name", h.link.language) + "\n";
+        lines += engine::Culture::ToLowerAscii(Tr("Language")) + ": " +
+                 Localization::Translate("language_name", h.link.language) + "\n";
     if (h.updateLevel) lines += Tr("Level") + ": " + std::to_string(h.link.level + 1);
     return lines;
 }

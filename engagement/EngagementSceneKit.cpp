@@ -5,6 +5,7 @@
 #include "settings/Localization.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/SkeletonAnimation.h"
+#include "ui/InputS.h"
 #include "ui/PelSprite.h"
 
 #include "engine/core/Camera.h"
@@ -18,9 +19,12 @@
 namespace pelluvia
 {
 
-engine::TweenManager& EngagementSceneKit::Tweens(engine::Object& object)
+engine::Vec3 EngagementSceneKit::PointerWorld()
 {
-    return object.GetWorld().GetOrAddSystem<engine::TweenManager>();
+    const engine::Camera* camera = PelluviaController::mainCamera.Get();
+    if (!camera) return engine::Vec3(0.0f);
+    const engine::Vec3 pointer = InputS::mousePosition();
+    return camera->ScreenToWorldPoint({pointer.x, pointer.y, 0.0f});
 }
 
 float EngagementSceneKit::AspectScale(float cameraAspect)

@@ -2,7 +2,6 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
-#include "engine/tween/TweenManager.h"
 
 #include <functional>
 #include <memory>
@@ -22,8 +21,8 @@ class Captcha;
 class PelSprite;
 class SkeletonAnimation;
 
-// What the phone prompts (rate, share) and the paper and laboratory scenes share: their tween
-// manager, the size factor of narrow screens, the lesson pictures as quads, the phone's sway,
+// What the phone prompts (rate, share) and the paper and laboratory scenes share: the pointer
+// in the world, the size factor of narrow screens, the lesson pictures as quads, the phone's sway,
 // and the parental gate with the layout these scenes give it. Scene units,
 // seconds. Main thread only.
 class EngagementSceneKit final
@@ -31,7 +30,9 @@ class EngagementSceneKit final
 public:
     EngagementSceneKit() = delete;
 
-    static engine::TweenManager& Tweens(engine::Object& object);
+    // The pointer's screen position taken into the world by the main camera (depth 0), world
+    // units; the origin without a camera.
+    static engine::Vec3 PointerWorld();
     // 0.89 when the main camera's width over height is 0.5 or less, else 0.95.
     static float AspectScale(float cameraAspect);
     // The main camera's width over height (the screen's when there is no camera).

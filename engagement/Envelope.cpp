@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenManager.h"
 
 namespace pelluvia
 {
@@ -116,8 +117,8 @@ void Envelope::FadePicture(float alpha, float seconds)
 
 void Envelope::StopMoves()
 {
-    Kit::Tweens(GetObject()).Kill(GetObject());
-    if (engine::Object* picture = imageForShareTrf.Get()) Kit::Tweens(*picture).Kill(*picture);
+    engine::TweenManager::Of(GetObject()).Kill(GetObject());
+    if (engine::Object* picture = imageForShareTrf.Get()) engine::TweenManager::Of(*picture).Kill(*picture);
 }
 
 engine::Routine Envelope::AnimationOfEnvelopFilling()
@@ -131,18 +132,18 @@ engine::Routine Envelope::AnimationOfEnvelopFilling()
         FadePicture(1.0f, 0.3f);
         co_await engine::WaitSeconds(0.8f);
         if (engine::Object* picture = imageForShareTrf.Get())
-            Kit::Tweens(*picture).LocalMove(*picture, imageEndPos, 1.0f);
+            engine::TweenManager::Of(*picture).LocalMove(*picture, imageEndPos, 1.0f);
         co_await engine::WaitSeconds(1.5f);
         Close();
         co_await engine::WaitSeconds(0.5f);
         FadePicture(0.0f, 0.1f);
         co_await engine::WaitSeconds(0.25f);
-        Kit::Tweens(self).PunchRotation(self, {0.0f, 0.0f, 15.0f}, 1.0f, 10, 1.0f);
+        engine::TweenManager::Of(self).PunchRotation(self, {0.0f, 0.0f, 15.0f}, 1.0f, 10, 1.0f);
         co_await engine::WaitSeconds(1.25f);
         Open();
         if (engine::Object* picture = imageForShareTrf.Get()) picture->SetLocalPosition(imageStartPos);
         self.SetLocalEulerAngles(engine::Vec3(0.0f));
-        Kit::Tweens(self).Scale(self, engine::Vec3(1.0f), 0.05f);
+        engine::TweenManager::Of(self).Scale(self, engine::Vec3(1.0f), 0.05f);
         self.SetLocalPosition(envelopeStartPos);
         co_await engine::WaitSeconds(0.1f);
     }
@@ -154,12 +155,12 @@ engine::Routine Envelope::AnimationOfEnvelopSend()
     if (engine::Object* picture = imageForShareTrf.Get()) picture->SetActive(false);
     Close();
     self.SetLocalEulerAngles(engine::Vec3(0.0f));
-    Kit::Tweens(self).Scale(self, engine::Vec3(1.0f), 0.05f);
+    engine::TweenManager::Of(self).Scale(self, engine::Vec3(1.0f), 0.05f);
     self.SetLocalPosition(envelopeStartPos);
     co_await engine::WaitSeconds(0.3f);
-    Kit::Tweens(self).LocalMove(self, envelopeEndPos, 0.6f);
-    Kit::Tweens(self).Scale(self, engine::Vec3(0.02f), 0.6f);
-    Kit::Tweens(self).LocalRotate(self, {0.0f, 0.0f, 90.0f}, 0.6f);
+    engine::TweenManager::Of(self).LocalMove(self, envelopeEndPos, 0.6f);
+    engine::TweenManager::Of(self).Scale(self, engine::Vec3(0.02f), 0.6f);
+    engine::TweenManager::Of(self).LocalRotate(self, {0.0f, 0.0f, 90.0f}, 0.6f);
     co_await engine::WaitSeconds(2.0f);
     sendFinished = true;
     // Subscriptions last one send: a fresh signal replaces the raised one.

@@ -32,6 +32,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <random>
@@ -529,9 +530,9 @@ engine::Routine LabScene::InitSpineAnimIE(float timeScale)
     }
     if (Stage(3)) PlayStage(3, "forward_idle", true);
     if (ButtonS_UI* back = backBtn.Get())
-        Kit::Tweens(back->GetObject()).Scale(back->GetObject(), engine::Vec3(1.0f), 0.3f);
+        engine::TweenManager::Of(back->GetObject()).Scale(back->GetObject(), engine::Vec3(1.0f), 0.3f);
     if (ButtonS_UI* cont = continueBtn.Get())
-        Kit::Tweens(cont->GetObject()).Scale(cont->GetObject(), engine::Vec3(1.0f), 0.4f);
+        engine::TweenManager::Of(cont->GetObject()).Scale(cont->GetObject(), engine::Vec3(1.0f), 0.4f);
     for (int i = 0; i < 4; ++i)
         if (engine::SkeletonAnimation* skeleton = Stage(i)) skeleton->timeScale = 1.0f;
     _init = false;
@@ -635,28 +636,30 @@ void LabScene::ScaleScene(bool doScale)
     zoomedIn = doScale;
     if (engine::Object* bg = background.Get())
     {
-        Kit::Tweens(*bg).Scale(*bg, engine::Vec3(s), 0.5f);
-        Kit::Tweens(*bg).LocalMoveY(*bg, (1.0f - s) * H / 2.0f + s * defaultYShift, 0.5f);
+        engine::TweenManager::Of(*bg).Scale(*bg, engine::Vec3(s), 0.5f);
+        engine::TweenManager::Of(*bg).LocalMoveY(*bg, (1.0f - s) * H / 2.0f + s * defaultYShift, 0.5f);
     }
     if (engine::Object* top = banner.Get())
-        Kit::Tweens(*top).LocalMoveY(*top, defaultBannerPos.y + (doScale ? 30.0f : 0.0f), 0.5f);
+        engine::TweenManager::Of(*top).LocalMoveY(*top, defaultBannerPos.y + (doScale ? 30.0f : 0.0f), 0.5f);
     if (engine::Object* man = scientist.Get())
     {
-        Kit::Tweens(*man).LocalMoveY(*man, defaultScientistPos.y + (doScale ? 520.0f * c : 0.0f), 0.5f);
-        Kit::Tweens(*man).Scale(*man, engine::Vec3(doScale ? aspect * 1.18f : 1.0f), 0.5f);
+        engine::TweenManager::Of(*man).LocalMoveY(*man, defaultScientistPos.y + (doScale ? 520.0f * c : 0.0f),
+                                                  0.5f);
+        engine::TweenManager::Of(*man).Scale(*man, engine::Vec3(doScale ? aspect * 1.18f : 1.0f), 0.5f);
     }
     if (engine::Object* machine = machineObj.Get())
     {
-        Kit::Tweens(*machine).LocalMoveY(*machine, defaultMachinePos.y + (doScale ? 490.0f * c : 0.0f), 0.5f);
+        engine::TweenManager::Of(*machine).LocalMoveY(
+            *machine, defaultMachinePos.y + (doScale ? 490.0f * c : 0.0f), 0.5f);
         const float m = doScale ? aspect * 1.18f : defaultMachineScale;
-        Kit::Tweens(*machine).Scale(*machine, {m, m, 1.0f}, 0.5f);
+        engine::TweenManager::Of(*machine).Scale(*machine, {m, m, 1.0f}, 0.5f);
     }
     engine::Handle<LabScene> self(*this);
     if (doScale)
     {
         SetAmbientVolume(0.5f);
         if (ButtonS_UI* cont = continueBtn.Get())
-            Kit::Tweens(cont->GetObject())
+            engine::TweenManager::Of(cont->GetObject())
                 .Scale(cont->GetObject(), Squashed(), 0.3f)
                 .OnComplete(
                     [self]
@@ -665,15 +668,17 @@ void LabScene::ScaleScene(bool doScale)
                         if (!scene) return;
                         for (ButtonS_UI* b : {scene->donateConfirmBtn.Get(), scene->noBtn.Get()})
                             if (b)
-                                Kit::Tweens(b->GetObject()).Scale(b->GetObject(), engine::Vec3(1.0f), 0.3f);
+                                engine::TweenManager::Of(b->GetObject())
+                                    .Scale(b->GetObject(), engine::Vec3(1.0f), 0.3f);
                         scene->PlayVoice("DONATE_EXPLAIN");
                     });
         return;
     }
     SetAmbientVolume(1.0f);
-    if (ButtonS_UI* no = noBtn.Get()) Kit::Tweens(no->GetObject()).Scale(no->GetObject(), Squashed(), 0.3f);
+    if (ButtonS_UI* no = noBtn.Get())
+        engine::TweenManager::Of(no->GetObject()).Scale(no->GetObject(), Squashed(), 0.3f);
     if (ButtonS_UI* donate = donateConfirmBtn.Get())
-        Kit::Tweens(donate->GetObject())
+        engine::TweenManager::Of(donate->GetObject())
             .Scale(donate->GetObject(), Squashed(), 0.3f)
             .OnComplete(
                 [self]
@@ -681,7 +686,8 @@ void LabScene::ScaleScene(bool doScale)
                     LabScene* scene = self.Get();
                     if (!scene) return;
                     if (ButtonS_UI* cont = scene->continueBtn.Get())
-                        Kit::Tweens(cont->GetObject()).Scale(cont->GetObject(), engine::Vec3(1.0f), 0.3f);
+                        engine::TweenManager::Of(cont->GetObject())
+                            .Scale(cont->GetObject(), engine::Vec3(1.0f), 0.3f);
                     scene->StopVoice();
                 });
 }

@@ -35,11 +35,6 @@ namespace
 // The games service's id of the alarm-clock achievement.
 constexpr std::string_view alarmClockGamesId = "achievement_alarm_clock";
 
-engine::TweenManager& Tweens(engine::Object& object)
-{
-    return object.GetWorld().GetOrAddSystem<engine::TweenManager>();
-}
-
 } // namespace
 
 int NotifyScene::InitialIndex(int notifyMinute)
@@ -200,12 +195,12 @@ engine::Routine NotifyScene::InitButtonsAndPlayVoice()
 {
     co_await engine::WaitSeconds(0.6f);
     if (ButtonS_UI* confirm = confirmBtn.Get())
-        Tweens(confirm->GetObject())
+        engine::TweenManager::Of(confirm->GetObject())
             .Scale(confirm->GetObject(), engine::Vec3(1.0f), 0.4f)
             .SetEase(engine::Ease::OutBack);
     co_await engine::WaitSeconds(0.2f);
     if (ButtonS_UI* cancel = cancelBtn.Get())
-        Tweens(cancel->GetObject())
+        engine::TweenManager::Of(cancel->GetObject())
             .Scale(cancel->GetObject(), {0.89f, 0.89f, 1.0f}, 0.6f)
             .SetEase(engine::Ease::OutBack);
     if (!isVoiceSystemScenes) co_return;
@@ -293,7 +288,7 @@ void NotifyScene::Confirm(int hourNow, int minuteNow)
         CloseWith(true, "timeSet", param);
         return;
     }
-    Tweens(*icon).Scale(*icon, engine::Vec3(1.0f), 0.7f);
+    engine::TweenManager::Of(*icon).Scale(*icon, engine::Vec3(1.0f), 0.7f);
     engine::Handle<NotifyScene> self(*this);
     auto done = [self, param]
     {
@@ -302,7 +297,7 @@ void NotifyScene::Confirm(int hourNow, int minuteNow)
     if (sprite)
         sprite->DoFade(0.0f, 0.85f, done);
     else
-        Tweens(*icon).Scale(*icon, engine::Vec3(1.0f), 0.85f).OnComplete(done);
+        engine::TweenManager::Of(*icon).Scale(*icon, engine::Vec3(1.0f), 0.85f).OnComplete(done);
 }
 
 void NotifyScene::CloseWith(bool isHelping, std::string response, std::string param)

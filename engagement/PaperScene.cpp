@@ -33,6 +33,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,13 +45,7 @@ namespace
 
 using Kit = EngagementSceneKit;
 
-constexpr engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float arrowOffset = 70.0f / 3.0f;
-
-std::u16string U16(const std::string& text)
-{
-    return engine::Utf::ToUtf16(text);
-}
 
 float PointerX()
 {
@@ -63,13 +58,8 @@ float PointerX()
 void Grow(engine::Object* object, float to, float seconds, bool outBack = false)
 {
     if (!object) return;
-    auto tween = Kit::Tweens(*object).Scale(*object, engine::Vec3(to), seconds);
+    auto tween = engine::TweenManager::Of(*object).Scale(*object, engine::Vec3(to), seconds);
     if (outBack) tween.SetEase(engine::Ease::OutBack);
-}
-
-IPelText* TextOf(const engine::Handle<engine::Object>& object)
-{
-    return object ? object->GetComponent<IPelText>() : nullptr;
 }
 
 void Grow(ButtonS_UI* button, float to, float seconds, bool outBack = false)
@@ -403,7 +393,7 @@ void PaperScene::InitScene()
     SetSlideState(slideNum, true);
     engine::Object& first = *slide[static_cast<std::size_t>(slideNum)];
     engine::Handle<PaperScene> self(*this);
-    Kit::Tweens(first)
+    engine::TweenManager::Of(first)
         .LocalMoveX(first, 0.0f, slideChangeTime)
         .OnComplete(
             [self]
@@ -501,7 +491,7 @@ void PaperScene::SlideMagnetState(bool state)
         if (engine::Object* header = CreateHeader(GetObject(), {-W, 0.38f * H, -1.0f}, magnet0Txt))
         {
             if (auto* bubble = header->GetComponentInChildren<BubbleUI_Script>(true))
-                bubble->BubbleAllUpdate(U16(magnet0Txt), u"", {0.88f * W, 0.2f * H});
+                bubble->BubbleAllUpdate(engine::Utf::ToUtf16(magnet0Txt), u"", {0.88f * W, 0.2f * H});
             magnetHeader = *header;
         }
     if (magnetSpine) magnetSpine->SetActive(true);
@@ -517,7 +507,7 @@ void PaperScene::SlideMagnetState(bool state)
     if (engine::Object* header = magnetHeader.Get())
     {
         header->SetActive(true);
-        Kit::Tweens(*header).LocalMoveX(*header, 0.0f, 0.5f);
+        engine::TweenManager::Of(*header).LocalMoveX(*header, 0.0f, 0.5f);
     }
     Grow(acceptBtn.Get(), 1.0f, 0.5f, true);
     DelayPlay("MAGNET", 0.4f);
@@ -557,8 +547,8 @@ IPelText* PaperScene::CreateNote(engine::Object& parent, engine::Vec3 position, 
 {
     IPelText* note = UTextCreate::CreateUiTextGO(&parent, "NoteText", true);
     if (!note) return nullptr;
-    if (colour == engine::Color(0.0f, 0.0f, 0.0f, 0.0f)) colour = white;
-    note->Init(size, 25.0f, 35.0f, colour, U16(caption), 4, {0.5f, 0.5f});
+    if (colour == engine::Color(0.0f, 0.0f, 0.0f, 0.0f)) colour = ColorUtils::white;
+    note->Init(size, 25.0f, 35.0f, colour, engine::Utf::ToUtf16(caption), 4, {0.5f, 0.5f});
     note->Object().SetLocalPosition(position);
     return note;
 }
@@ -586,7 +576,7 @@ void PaperScene::EnsureSlideTexts(engine::Object& page, engine::Handle<engine::O
         noHeader ? engine::Vec3(0.0f, 0.365f * H, -1.0f) : engine::Vec3(0.0f, 0.313f * H, -1.0f);
     const engine::Vec2 noteBox =
         noHeader ? engine::Vec2(0.9f * W, 0.208f * H) : engine::Vec2(0.9f * W, 0.104f * H);
-    if (IPelText* made = CreateNote(page, noteAt, noteBox, noteText, noHeader ? white : yellowColor))
+    if (IPelText* made = CreateNote(page, noteAt, noteBox, noteText, noHeader ? ColorUtils::white : yellowColor))
         note = made->Object();
 }
 
@@ -730,8 +720,8 @@ void PaperScene::Slide4SetState(bool state)
         {
             if (IPelText* heading = UTextCreate::CreateUiTextGO(panel, "noteHeadTxt", true))
             {
-                heading->Init({panelDim.x * 0.9f, 0.15f * H}, 20.0f, 33.0f, yellowColor, U16(head5Txt), 4,
-                              {0.5f, 0.5f});
+                heading->Init({panelDim.x * 0.9f, 0.15f * H}, 20.0f, 33.0f, yellowColor,
+                              engine::Utf::ToUtf16(head5Txt), 4, {0.5f, 0.5f});
                 heading->Object().SetLocalPosition({0.0f, panelDim.y * 0.5f - 0.072f * H, -1.0f});
                 header4Obj = heading->Object();
             }
@@ -756,8 +746,8 @@ void PaperScene::Slide4SetState(bool state)
             if (!note5 && panel)
                 if (IPelText* note = UTextCreate::CreateUiTextGO(panel, "NoteText", true))
                 {
-                    note->Init({panelDim.x * 0.83f, 0.52f * H}, 26.0f, white, U16(InstructionsText()), 3,
-                               {0.5f, 0.5f});
+                    note->Init({panelDim.x * 0.83f, 0.52f * H}, 26.0f, ColorUtils::white,
+                               engine::Utf::ToUtf16(InstructionsText()), 3, {0.5f, 0.5f});
                     // Unset before start-up (0): the text's own spacing then stays.
                     if (const float spacing = PelluviaController::defaultFontLineSpacing(); spacing > 0.0f)
                         note->SetLineSpacing(spacing);
@@ -787,9 +777,9 @@ engine::Object* PaperScene::CreateHeader(engine::Object& parent, engine::Vec3 po
     const float H = PelluviaController::ScreenHeight;
     engine::Object& header = GetWorld().CreateObject("Header", &parent);
     header.SetLocalPosition(position);
-    BubbleUI_Script::Create(U16(caption), {0.88f * W, 0.146f * H}, "Title", &header, -1.0f, false, 0.0f, 0.0f,
-                            engine::Vec4(0.0f), "", {1.0f, 1.0f, 1.0f, 0.0f}, white, {1.0f, 1.0f, 1.0f, 0.0f},
-                            false, BubbleUI_Script::upperCenterAnchor);
+    BubbleUI_Script::Create(engine::Utf::ToUtf16(caption), {0.88f * W, 0.146f * H}, "Title", &header, -1.0f,
+                            false, 0.0f, 0.0f, engine::Vec4(0.0f), "", {1.0f, 1.0f, 1.0f, 0.0f}, ColorUtils::white,
+                            {1.0f, 1.0f, 1.0f, 0.0f}, false, BubbleUI_Script::upperCenterAnchor);
     return &header;
 }
 
@@ -804,7 +794,8 @@ engine::Object* PaperScene::ScoreBoard(engine::Object& parent, engine::Vec3 posi
     const float top = size.y / 2.0f;
     if (IPelText* heading = UTextCreate::CreateUiTextGO(board, "scoreBoardLineHeader", true))
     {
-        heading->Init({0.9f * size.x, 2.0f * a}, 10.0f, 40.0f, white, U16(scoreTxt), 4, {0.5f, 0.5f});
+        heading->Init({0.9f * size.x, 2.0f * a}, 10.0f, 40.0f, ColorUtils::white, engine::Utf::ToUtf16(scoreTxt), 4,
+                      {0.5f, 0.5f});
         heading->Object().SetLocalPosition({0.0f, top - a - d - 1.0f, 0.0f});
     }
     if (PelSprite* star = PelSprite::CreateSpriteFromCollection("starSprite", board, {128.0f, 128.0f},
@@ -822,7 +813,7 @@ engine::Object* PaperScene::ScoreBoard(engine::Object& parent, engine::Vec3 posi
     for (std::size_t i = 0; i < scoreBoardLines.size(); ++i)
         if (IPelText* line = UTextCreate::CreateUiTextGO(board, "scoreBoardLine" + std::to_string(i), true))
         {
-            line->Init({200.0f, 2.0f * a}, 40.0f, white, u"0", 3, {0.5f, 0.5f});
+            line->Init({200.0f, 2.0f * a}, 40.0f, ColorUtils::white, u"0", 3, {0.5f, 0.5f});
             line->Object().SetLocalPosition(
                 {70.0f, top + a * (-2.0f * static_cast<float>(i) - 3.0f) - d, -1.0f});
             scoreBoardLines[i] = line->Object();
@@ -837,11 +828,11 @@ engine::Routine PaperScene::ScoreCount(engine::Handle<engine::Object> line, int 
     {
         elapsed += GetWorld().GetTime().deltaTime;
         const float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
-        if (IPelText* text = TextOf(line))
+        if (IPelText* text = IPelText::Of(line))
             text->SetText(std::to_string(static_cast<int>(std::ceil(static_cast<float>(maxScore) * t))));
         co_await engine::NextFrame();
     }
-    if (IPelText* text = TextOf(line)) text->SetText(std::to_string(maxScore));
+    if (IPelText* text = IPelText::Of(line)) text->SetText(std::to_string(maxScore));
 }
 
 void PaperScene::DelayPlay(std::string frameText, float delay)
@@ -885,7 +876,7 @@ void PaperScene::SetDot(int index, bool current)
     for (const auto& point : dot)
         if (engine::Object* object = point.Get(); object && object->Name() == "Dot" + std::to_string(index))
             if (auto* sprite = object->GetComponentInChildren<PelSprite>(true))
-                sprite->SetColor(current ? yellowColor : white);
+                sprite->SetColor(current ? yellowColor : ColorUtils::white);
 }
 
 // ---- slide changes ----
@@ -904,17 +895,18 @@ int PaperScene::SlideManage(int nextSlideNum)
     engine::Object& current = *slide[static_cast<std::size_t>(slideNum)];
     const float offset = current.LocalPosition().x;
     if (ButtonS_UI* back = backBtn.Get())
-        Kit::Tweens(back->GetObject()).Scale(back->GetObject(), engine::Vec3(0.0f), 0.4f * slideChangeTime);
+        engine::TweenManager::Of(back->GetObject())
+            .Scale(back->GetObject(), engine::Vec3(0.0f), 0.4f * slideChangeTime);
     if (LessonScene* lesson = LessonScene::Get())
         if (engine::Object* bg = lesson->systemSceneBackGrdObj.Get())
-            Kit::Tweens(*bg).LocalMoveX(*bg, bgInitPos - bgMoveStep * static_cast<float>(nextSlideNum),
-                                        slideChangeTime);
+            engine::TweenManager::Of(*bg).LocalMoveX(
+                *bg, bgInitPos - bgMoveStep * static_cast<float>(nextSlideNum), slideChangeTime);
     SetSlideState(nextSlideNum, true);
     if (!EngagementMode()) SetDot(nextSlideNum, true);
     const int old = slideNum;
     const float seconds = (slideMoveStep - std::fabs(offset)) * slideChangeTime / slideMoveStep;
     engine::Handle<PaperScene> self(*this);
-    Kit::Tweens(current)
+    engine::TweenManager::Of(current)
         .LocalMoveX(current, nextSlideNum < slideNum ? slideMoveStep : -slideMoveStep, seconds)
         .OnComplete(
             [self, old]
@@ -927,7 +919,7 @@ int PaperScene::SlideManage(int nextSlideNum)
     if (EngagementMode() && nextSlideNum == 1)
     {
         if (ButtonS_UI* forward = forwardBtn.Get())
-            Kit::Tweens(forward->GetObject())
+            engine::TweenManager::Of(forward->GetObject())
                 .Scale(forward->GetObject(), engine::Vec3(0.0f), 0.4f * slideChangeTime);
         changeSlides = false;
         slideNum = 1;
@@ -936,7 +928,7 @@ int PaperScene::SlideManage(int nextSlideNum)
     engine::Object& next = *slide[static_cast<std::size_t>(nextSlideNum)];
     next.SetLocalPosition(
         {nextSlideNum < slideNum ? -slideMoveStep : slideMoveStep, 0.0f, next.LocalPosition().z});
-    Kit::Tweens(next)
+    engine::TweenManager::Of(next)
         .LocalMoveX(next, 0.0f, seconds)
         .OnComplete(
             [self, nextSlideNum]
@@ -990,7 +982,7 @@ void PaperScene::Drag()
     if (dragging)
     {
         dragging = false;
-        Kit::Tweens(*page).LocalMoveX(*page, 0.0f, 0.2f);
+        engine::TweenManager::Of(*page).LocalMoveX(*page, 0.0f, 0.2f);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engagement/RateScreen.h"
 
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "app/AppStateController.h"
@@ -24,6 +25,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenManager.h"
 
 #include <cmath>
 #include <random>
@@ -35,7 +37,6 @@ namespace
 
 using Kit = EngagementSceneKit;
 
-constexpr engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
 // The packed star picture's own size.
 constexpr float starSize = 128.0f;
 
@@ -43,11 +44,6 @@ float Random01()
 {
     static std::mt19937 generator{std::random_device{}()};
     return std::uniform_real_distribution<float>(0.0f, 1.0f)(generator);
-}
-
-std::u16string U16(const std::string& text)
-{
-    return engine::Utf::ToUtf16(text);
 }
 
 // The phone stars' places (times the size factor), left to right by catch order.
@@ -156,7 +152,7 @@ void RateScreen::InitScene()
     const float s = aspectScale;
     if (engine::Object* title = titleBubbleObj.Get())
         if (auto* bubble = title->GetComponentInChildren<BubbleUI_Script>(true))
-            bubble->BubbleAllUpdate(U16(titleTxt + "[" + subtitleTxt + "]"));
+            bubble->BubbleAllUpdate(engine::Utf::ToUtf16(titleTxt + "[" + subtitleTxt + "]"));
     engine::Object& phone = GetWorld().CreateObject("Phone", &GetObject());
     phone.SetLocalPosition({0.0f, -0.84f * H * s, -10.0f});
     phoneTrf = phone;
@@ -238,10 +234,10 @@ void RateScreen::PlaceLayout()
     btn_yes_script = makeButton({0.0f, yesY, -3.0f}, 300.0f, ButtonColors::Blue, btnYesTxt1, "YesButton");
     btn_no_script =
         makeButton({0.0f, yesY - 1.2f * p - 64.0f, -5.0f}, 270.0f, ButtonColors::Red, btnNoTxt, "NoButton");
-    if (BubbleUI_Script* bubble =
-            BubbleUI_Script::Create(U16(bubble1Txt), {320.0f, 140.0f}, "GirlBubble", &phone, -3.0f, false,
-                                    0.0f, 70.0f, engine::Vec4(p), BubbleUI_Script::bubbleTexture, white,
-                                    {0.3f, 0.3f, 0.3f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, false, 4))
+    if (BubbleUI_Script* bubble = BubbleUI_Script::Create(
+            engine::Utf::ToUtf16(bubble1Txt), {320.0f, 140.0f}, "GirlBubble", &phone, -3.0f, false, 0.0f,
+            70.0f, engine::Vec4(p), BubbleUI_Script::bubbleTexture, ColorUtils::white, {0.3f, 0.3f, 0.3f, 1.0f},
+            {0.0f, 0.0f, 0.0f, 0.0f}, false, 4))
     {
         bubble->GetObject().SetLocalPosition({0.0f, h / 2.0f - 180.0f, -3.0f});
         bubble->ForceSetFontSize(40, 10);
@@ -256,14 +252,14 @@ engine::Routine RateScreen::SlidePhone()
     const float H = PelluviaController::ScreenHeight;
     engine::Handle<RateScreen> self(*this);
     engine::Object& phone = *phoneTrf;
-    Kit::Tweens(phone)
+    engine::TweenManager::Of(phone)
         .LocalMoveY(phone, 0.0f, 0.55f)
         .OnComplete(
             [self, H]
             {
                 RateScreen* scene = self.Get();
                 if (!scene || !scene->phoneTrf) return;
-                Kit::Tweens(*scene->phoneTrf).LocalMoveY(*scene->phoneTrf, -0.1f * H, 0.3f);
+                engine::TweenManager::Of(*scene->phoneTrf).LocalMoveY(*scene->phoneTrf, -0.1f * H, 0.3f);
                 scene->idle_time = 0.0f;
             });
     co_await engine::WaitSeconds(0.6f);
@@ -273,11 +269,11 @@ engine::Routine RateScreen::SlidePhone()
     {
         title->SetActive(true);
         title->SetLocalScale(PelluviaController::nearZeroVector);
-        Kit::Tweens(*title).Scale(*title, engine::Vec3(1.0f), 0.5f);
+        engine::TweenManager::Of(*title).Scale(*title, engine::Vec3(1.0f), 0.5f);
     }
     co_await engine::WaitSeconds(0.2f);
     if (ButtonS_UI* close = btn_back_script.Get())
-        Kit::Tweens(close->GetObject())
+        engine::TweenManager::Of(close->GetObject())
             .Scale(close->GetObject(), engine::Vec3(1.0f), 0.5f)
             .SetEase(engine::Ease::OutBack);
     if (Features::HasFlag("simplifiedRateScene"))
@@ -320,7 +316,7 @@ void RateScreen::Update()
         hintShown = true;
         PlayBubbleSound();
         if (BubbleUI_Script* bubble = girlBubble.Get())
-            bubble->BubbleAllUpdate(U16(bubble1Txt + "[" + bubble1Txt_add + "]"));
+            bubble->BubbleAllUpdate(engine::Utf::ToUtf16(bubble1Txt + "[" + bubble1Txt_add + "]"));
         PlayVoice("HINT");
     }
     if (!show_skip && skip_time > skipDelay)
@@ -375,7 +371,7 @@ engine::Routine RateScreen::StarFly()
     ++flightsStarted;
     const float W = PelluviaController::ScreenWidth;
     const float H = PelluviaController::ScreenHeight;
-    if (auto* sprite = star->GetComponent<PelSprite>()) sprite->SetColor(white);
+    if (auto* sprite = star->GetComponent<PelSprite>()) sprite->SetColor(ColorUtils::white);
     const float starWidth = starSize;
     const bool fromLeft = Random01() > 0.5f;
     const float startX = fromLeft ? -W / 2.0f - 2.0f * starWidth : W / 2.0f + 2.0f * starWidth;
@@ -431,7 +427,7 @@ engine::Routine RateScreen::StarFall()
     if (show_skip && btn_skip_script)
     {
         show_skip = false;
-        Kit::Tweens(btn_skip_script->GetObject())
+        engine::TweenManager::Of(btn_skip_script->GetObject())
             .Scale(btn_skip_script->GetObject(), PelluviaController::nearZeroVector, 0.5f);
     }
     needhelp_time = 0.0f;
@@ -503,7 +499,7 @@ engine::Routine RateScreen::DoneFiveStars()
         if (ButtonS_UI* skip = btn_skip_script.Get())
         {
             engine::Handle<engine::Object> skipObject(skip->GetObject());
-            Kit::Tweens(skip->GetObject())
+            engine::TweenManager::Of(skip->GetObject())
                 .Scale(skip->GetObject(), PelluviaController::nearZeroVector, 0.5f)
                 .OnComplete(
                     [skipObject]
@@ -655,7 +651,7 @@ void RateScreen::OnClose()
 
 engine::Routine RateScreen::SayThanksIe(float delay)
 {
-    if (BubbleUI_Script* bubble = girlBubble.Get()) bubble->BubbleAllUpdate(U16(thanksTxt));
+    if (BubbleUI_Script* bubble = girlBubble.Get()) bubble->BubbleAllUpdate(engine::Utf::ToUtf16(thanksTxt));
     co_await engine::WaitSeconds(delay);
     FadeGirlBubble(1.0f);
     co_await engine::WaitSeconds(0.4f);
@@ -674,7 +670,7 @@ void RateScreen::OnApplicationStateChange(bool isBackground)
 void RateScreen::ShowGirlText(const std::string& text, bool withSound)
 {
     if (withSound) PlayBubbleSound();
-    if (BubbleUI_Script* bubble = girlBubble.Get()) bubble->BubbleAllUpdate(U16(text));
+    if (BubbleUI_Script* bubble = girlBubble.Get()) bubble->BubbleAllUpdate(engine::Utf::ToUtf16(text));
     FadeGirlBubble(1.0f);
 }
 
@@ -699,7 +695,9 @@ void RateScreen::PlayBubbleSound()
 void RateScreen::GrowButton(ButtonS_UI* button, engine::Vec3 to, float seconds)
 {
     if (!button) return;
-    Kit::Tweens(button->GetObject()).Scale(button->GetObject(), to, seconds).SetEase(engine::Ease::OutBack);
+    engine::TweenManager::Of(button->GetObject())
+        .Scale(button->GetObject(), to, seconds)
+        .SetEase(engine::Ease::OutBack);
 }
 
 void RateScreen::SetGirl(std::string_view animation, bool loop)

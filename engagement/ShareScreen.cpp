@@ -23,6 +23,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,14 +35,6 @@ namespace
 {
 
 using Kit = EngagementSceneKit;
-
-engine::Vec3 PointerWorld()
-{
-    const engine::Camera* camera = PelluviaController::mainCamera.Get();
-    if (!camera) return engine::Vec3(0.0f);
-    const engine::Vec3 pointer = InputS::mousePosition();
-    return camera->ScreenToWorldPoint({pointer.x, pointer.y, 0.0f});
-}
 
 } // namespace
 
@@ -208,14 +201,14 @@ engine::Routine ShareScreen::SlidePhone()
     engine::Object& phone = *PhoneTrf;
     engine::Handle<ShareScreen> self(*this);
     titleLength = 0.0f;
-    Kit::Tweens(phone)
+    engine::TweenManager::Of(phone)
         .LocalMoveY(phone, -0.2f * H, 0.65f)
         .OnComplete(
             [self, H]
             {
                 ShareScreen* scene = self.Get();
                 if (!scene || !scene->PhoneTrf) return;
-                Kit::Tweens(*scene->PhoneTrf)
+                engine::TweenManager::Of(*scene->PhoneTrf)
                     .LocalMoveY(*scene->PhoneTrf, -0.532f * H, 0.55f)
                     .OnComplete(
                         [self]
@@ -229,7 +222,7 @@ engine::Routine ShareScreen::SlidePhone()
                         sounds->PlayAudio(sounds->bubbleApear, false, AudioControlBase::AudioKind::Sound,
                                           1.0f);
                     title->SetActive(true);
-                    Kit::Tweens(*title)
+                    engine::TweenManager::Of(*title)
                         .Scale(*title, engine::Vec3(1.0f), 0.6f)
                         .SetEase(engine::Ease::OutBack);
                 }
@@ -246,7 +239,7 @@ engine::Routine ShareScreen::SlidePhone()
     if (ButtonS_UI* back = btn_bcks.Get())
     {
         back->GetObject().SetActive(true);
-        Kit::Tweens(back->GetObject())
+        engine::TweenManager::Of(back->GetObject())
             .Scale(back->GetObject(), engine::Vec3(1.0f), 0.5f)
             .SetEase(engine::Ease::OutBack);
     }
@@ -277,7 +270,7 @@ void ShareScreen::LateUpdate()
     const float dt = GetWorld().GetTime().deltaTime;
     idle_time += dt;
     helper_time += dt;
-    const engine::Vec3 pointer = PointerWorld();
+    const engine::Vec3 pointer = Kit::PointerWorld();
     const bool childPointer = !Kit::PointerIsDemo();
     if (childPointer && InputS::GetMouseButtonDown(0) && !SendingIcon)
         if (const engine::Camera* camera = PelluviaController::mainCamera.Get())

@@ -26,6 +26,7 @@
 #include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,14 +43,6 @@ using Kit = EngagementSceneKit;
 constexpr float slideSeconds = 0.8f;
 constexpr float overlayInSeconds = 0.4f;
 constexpr float overlayOutSeconds = 0.2f;
-
-engine::Vec3 PointerWorld()
-{
-    const engine::Camera* camera = PelluviaController::mainCamera.Get();
-    if (!camera) return engine::Vec3(0.0f);
-    const engine::Vec3 pointer = InputS::mousePosition();
-    return camera->ScreenToWorldPoint({pointer.x, pointer.y, 0.0f});
-}
 
 IPelText* Label(engine::Object& parent, engine::Vec2 box, engine::Vec3 at, const std::string& text)
 {
@@ -194,7 +187,7 @@ void SharingDialog::Build(std::shared_ptr<engine::Texture> picture, bool shareFr
 
 void SharingDialog::StopMoves()
 {
-    Kit::Tweens(GetObject()).Kill(GetObject());
+    engine::TweenManager::Of(GetObject()).Kill(GetObject());
 }
 
 void SharingDialog::ShowPanel(bool show, bool isCancel)
@@ -204,7 +197,7 @@ void SharingDialog::ShowPanel(bool show, bool isCancel)
     if (show)
     {
         slidingOut = false;
-        Kit::Tweens(self)
+        engine::TweenManager::Of(self)
             .Move(self, shownPos, slideSeconds)
             .SetEase(engine::Ease::OutBack)
             .OnComplete(
@@ -218,7 +211,7 @@ void SharingDialog::ShowPanel(bool show, bool isCancel)
     }
     slidingOut = true;
     if (Envelope* env = envelope.Get()) env->StopAnimation();
-    Kit::Tweens(self)
+    engine::TweenManager::Of(self)
         .Move(self, hiddenPos, slideSeconds)
         .SetEase(engine::Ease::OutCubic)
         .OnComplete(
@@ -269,7 +262,7 @@ void SharingDialog::Update()
 void SharingDialog::Drag()
 {
     engine::Object& self = GetObject();
-    const engine::Vec3 pointer = PointerWorld();
+    const engine::Vec3 pointer = Kit::PointerWorld();
     if (InputS::GetMouseButtonDown(0))
     {
         const engine::Collider2D* hit =

@@ -51,17 +51,6 @@ constexpr float panelWidth = 164.0f;
 constexpr float panelHeight = 200.0f;
 constexpr float iconSize = 80.0f;
 
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
-}
-
-engine::TweenManager& Tweens(engine::Object& object)
-{
-    return object.GetWorld().GetOrAddSystem<engine::TweenManager>();
-}
-
 engine::Vec3 NearZero()
 {
     return PelluviaController::nearZeroVector;
@@ -167,8 +156,8 @@ void UserInfoScript::InitScene()
     if (IPelText* header = UTextCreate::CreateUiTextGO(&scene, "Title", true))
     {
         // Dark on the light background picture.
-        header->Init({std::floor(W - 4.0f * P), 100.0f}, 15.0f, 45.0f, Theme(PelluviaColors::TextDefault),
-                     u"", 4, {0.5f, 0.5f});
+        header->Init({std::floor(W - 4.0f * P), 100.0f}, 15.0f, 45.0f,
+                     ColorUtils::Theme(PelluviaColors::TextDefault), u"", 4, {0.5f, 0.5f});
         header->Object().SetLocalPosition({0.0f, H / 2.0f - 50.0f - P, -10.0f});
         headerObj = header->Object();
     }
@@ -267,7 +256,7 @@ void UserInfoScript::SetAgeControl()
         ok->EnableButtonUI(true);
         ok->ButtonType(ButtonTypes::Forward);
         const float x = buttonLgObj ? -buttonLgObj->LocalPosition().x : 180.0f;
-        Tweens(ok->GetObject()).LocalMoveX(ok->GetObject(), x, 0.3f);
+        engine::TweenManager::Of(ok->GetObject()).LocalMoveX(ok->GetObject(), x, 0.3f);
     }
     if (IPelText* header = HeaderText()) header->SetText(Localization::Translate("AgeQuestionText"));
     sAgeLast = sAge;
@@ -340,7 +329,7 @@ void UserInfoScript::BuildCantReadPanel()
     // No canvas of its own: hidden, the panel and its note lie behind the wheel.
     if (IPelText* note = UTextCreate::CreateUiTextGO(panel, "Note", false))
     {
-        note->Init({panelWidth - P, 40.0f}, 16.0f, 22.0f, Theme(PelluviaColors::TextDefault),
+        note->Init({panelWidth - P, 40.0f}, 16.0f, 22.0f, ColorUtils::Theme(PelluviaColors::TextDefault),
                    engine::Utf::ToUtf16(Localization::Translate(flagged ? "CantReadNote" : "CanReadNote")), 4,
                    {0.5f, 0.5f});
         noteHeight = note->TextContainerSize().y;
@@ -353,8 +342,9 @@ void UserInfoScript::BuildCantReadPanel()
                                           36.0f, toggleState))
     {
         const engine::Color on =
-            Theme(PelluviaController::IsNewNavi ? PelluviaColors::Blue : PelluviaColors::Green);
-        toggle->DefineColors(Theme(PelluviaColors::ColdBrown), Theme(PelluviaColors::ColdBrown), on,
+            ColorUtils::Theme(PelluviaController::IsNewNavi ? PelluviaColors::Blue : PelluviaColors::Green);
+        toggle->DefineColors(ColorUtils::Theme(PelluviaColors::ColdBrown),
+                             ColorUtils::Theme(PelluviaColors::ColdBrown), on,
                              engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
         cantReadToggle = *toggle;
         toggle->SubscribeOnToggling(
@@ -387,11 +377,12 @@ void UserInfoScript::ShowCantReadPanel(bool show)
     engine::Object* panel = cantReadPanel.Get();
     if (!panel || show == cantReadPanelIsShown) return;
     cantReadPanelIsShown = show;
-    Tweens(*panel)
+    engine::TweenManager::Of(*panel)
         .LocalMove(*panel, show ? cantReadShownPos : cantReadHiddenPos, 0.3f)
         .SetEase(show ? engine::Ease::OutSine : engine::Ease::InSine);
     if (engine::Object* icon = cantReadIcon.Get())
-        Tweens(*icon).Scale(*icon, show ? engine::Vec3(1.0f) : NearZero(), show ? 0.3f : 0.2f);
+        engine::TweenManager::Of(*icon).Scale(*icon, show ? engine::Vec3(1.0f) : NearZero(),
+                                              show ? 0.3f : 0.2f);
 }
 
 void UserInfoScript::OnWheelSettled()
@@ -544,7 +535,7 @@ void UserInfoScript::SetWheelLanguagesControl()
     if (ButtonS_UI* ok = buttonOk.Get())
     {
         ok->ButtonType(ButtonTypes::CheckMark);
-        Tweens(ok->GetObject()).LocalMoveX(ok->GetObject(), 0.0f, 0.3f);
+        engine::TweenManager::Of(ok->GetObject()).LocalMoveX(ok->GetObject(), 0.0f, 0.3f);
     }
     const std::vector<std::string> codes = Localization::GetAvailableLangShortCodes();
     const std::vector<std::string> names = Localization::GetAvailableTranslatedLangNames();
@@ -584,7 +575,7 @@ void UserInfoScript::SetWheelLanguagesControl()
         close->SetEnabled(false);
         close->GetObject().SetLocalScale(PelluviaController::nearZeroVector);
         engine::Handle<ButtonS_UI> held(*close);
-        Tweens(close->GetObject())
+        engine::TweenManager::Of(close->GetObject())
             .Scale(close->GetObject(), engine::Vec3(1.0f), 0.3f)
             .OnComplete(
                 [held]
@@ -632,7 +623,8 @@ void UserInfoScript::CloseLanguageSelectionView()
     if (ButtonS_UI* close = lngSelectionCancel.Get())
     {
         close->SetEnabled(false);
-        Tweens(close->GetObject()).Scale(close->GetObject(), PelluviaController::nearZeroVector, 0.3f);
+        engine::TweenManager::Of(close->GetObject())
+            .Scale(close->GetObject(), PelluviaController::nearZeroVector, 0.3f);
     }
     SetAgeControl();
 }

@@ -44,11 +44,6 @@ namespace pelluvia
 namespace
 {
 
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
-}
-
 // A panel of the tile template that copies whole: its picture alone, without the sprite helper
 // that a copy of the template could not carry.
 void TemplatePanel(engine::Object& parent, std::string name, engine::Vec3 at, engine::Vec2 size,
@@ -743,7 +738,9 @@ engine::Routine TaskSeaBattleScript::fireAnim()
             splash->SetActive(true);
             splash->SetPosition({at.x, at.y, -200.0f});
             splash->SetLocalScale(engine::Vec3(0.2f));
-            Tweens(GetWorld()).Scale(*splash, 1.2f, 0.5f).OnComplete([splash] { splash->SetActive(false); });
+            engine::TweenManager::Of(GetWorld())
+                .Scale(*splash, 1.2f, 0.5f)
+                .OnComplete([splash] { splash->SetActive(false); });
         }
         co_return;
     }
@@ -755,11 +752,15 @@ engine::Routine TaskSeaBattleScript::fireAnim()
             if (engine::Object* bubble = bubbleAreaTrf.Get())
             {
                 const float bubbleY = bubble->Position().y;
-                Tweens(GetWorld()).MoveY(timer, bubbleY, 2.0f).SetEase(engine::Ease::OutQuad);
+                engine::TweenManager::Of(GetWorld())
+                    .MoveY(timer, bubbleY, 2.0f)
+                    .SetEase(engine::Ease::OutQuad);
                 const auto* box = bubble->GetComponent<engine::BoxCollider>();
                 const float away = PelluviaController::ScreenHeight / 2.0f +
                                    (box ? box->size.y / 2.0f : 0.0f) + 2.0f * PelluviaController::padding;
-                Tweens(GetWorld()).MoveY(*bubble, away, 2.0f).SetEase(engine::Ease::OutQuad);
+                engine::TweenManager::Of(GetWorld())
+                    .MoveY(*bubble, away, 2.0f)
+                    .SetEase(engine::Ease::OutQuad);
             }
         }
         countdown->SetStartTime("00:21", 3.0f);
@@ -846,7 +847,7 @@ void TaskSeaBattleScript::MarkLetterAsCorrect(int index)
     engine::Object* tile = lettersGrid[static_cast<std::size_t>(index)];
     if (engine::SpriteRenderer* back = LetterBack(tile)) back->color = {1.0f, 1.0f, 1.0f, 1.0f};
     if (IPelText* text = LetterText(tile)) text->SetColor({0.0f, 0.0f, 0.0f, 0.7f});
-    Tweens(GetWorld()).Rotate(*tile, {90.0f, 0.0f, 0.0f}, 1.0f);
+    engine::TweenManager::Of(GetWorld()).Rotate(*tile, {90.0f, 0.0f, 0.0f}, 1.0f);
     if (ItemAnim* anim = tile->GetComponent<ItemAnim>()) anim->selItem(1);
     if (board) board->Show(index);
 }
@@ -868,14 +869,16 @@ bool TaskSeaBattleScript::CheckAllCorrect(bool isLoad)
         countdown->SetStartTime("00:00", 3.0f);
         if (!IsPaused())
         {
-            Tweens(GetWorld())
+            engine::TweenManager::Of(GetWorld())
                 .MoveY(countdown->GetObject(), PelluviaController::ScreenHeight / 2.0f + 70.0f, 2.0f)
                 .SetEase(engine::Ease::OutQuad);
             countdown->timStop();
         }
     }
     if (engine::Object* bubble = bubbleAreaTrf.Get())
-        Tweens(GetWorld()).LocalMoveY(*bubble, bubbleAreaPosDef.y, 2.0f).SetEase(engine::Ease::OutQuad);
+        engine::TweenManager::Of(GetWorld())
+            .LocalMoveY(*bubble, bubbleAreaPosDef.y, 2.0f)
+            .SetEase(engine::Ease::OutQuad);
     FadeOutGridBackgraund();
     StartRoutine(LettersConsecutiveZoom());
     if (AudioSoundControl* sound = PelluviaController::soundControl.Get()) sound->StopAudio();
@@ -909,7 +912,9 @@ engine::Routine TaskSeaBattleScript::LettersConsecutiveZoom()
         co_await engine::WaitSeconds(0.08f);
         if (!board->Tiles()[i].isLetterTile || board->Tiles()[i].letter == 0) continue;
         if (IPelText* text = LetterText(lettersGrid[i]))
-            Tweens(GetWorld()).Scale(text->Object(), 1.5f, 0.2f).SetLoops(2, engine::LoopType::Yoyo);
+            engine::TweenManager::Of(GetWorld())
+                .Scale(text->Object(), 1.5f, 0.2f)
+                .SetLoops(2, engine::LoopType::Yoyo);
     }
     isAnswerAnimationPlaying = false;
 }

@@ -45,11 +45,6 @@ namespace pelluvia
 namespace
 {
 
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
-}
-
 IPelText* Label(engine::Object& parent, std::string name, engine::Vec2 box, float minSize, float maxSize,
                 const engine::Color& color, std::u16string_view text)
 {
@@ -338,7 +333,9 @@ void TaskSnakeScript::UpdateGridContent(std::u16string_view lettersToShow)
                 bombObj->SetLocalPosition({at.x + 2.0f, at.y + 2.0f, at.z});
                 bombObj->SetActive(true);
                 bombObj->SetLocalScale(AppConstants::nearZeroVector);
-                Tweens(GetWorld()).Scale(*bombObj, 1.0f, 0.3f).SetEase(engine::Ease::OutBounce);
+                engine::TweenManager::Of(GetWorld())
+                    .Scale(*bombObj, 1.0f, 0.3f)
+                    .SetEase(engine::Ease::OutBounce);
             }
         }
         else if (engine::Object* stone = Stone(placed.cell))
@@ -350,7 +347,7 @@ void TaskSnakeScript::UpdateGridContent(std::u16string_view lettersToShow)
             if (PelSprite* sprite = stone->GetComponent<PelSprite>())
                 sprite->SetColor(StoneColor(placed.variant));
             stone->SetLocalScale(AppConstants::nearZeroVector);
-            Tweens(GetWorld()).Scale(*stone, 1.0f, 0.3f).SetEase(engine::Ease::OutBounce);
+            engine::TweenManager::Of(GetWorld()).Scale(*stone, 1.0f, 0.3f).SetEase(engine::Ease::OutBounce);
         }
         if (sound) PlaySound(sound->bubbleApear);
     }
@@ -605,7 +602,7 @@ engine::Routine TaskSnakeScript::SmokeStart()
 void TaskSnakeScript::StartPlay()
 {
     if (userCanPlay || isEnded) return;
-    auto& tweens = Tweens(GetWorld());
+    auto& tweens = engine::TweenManager::Of(GetWorld());
     if (ButtonS_UI* button = startButton.Get())
     {
         engine::Object& object = button->GetObject();
@@ -636,7 +633,7 @@ void TaskSnakeScript::StopPlay()
     {
         engine::Object& widget = counter->GetObject();
         widget.SetLocalScale(AppConstants::nearZeroVector);
-        Tweens(GetWorld()).Scale(widget, 0.65f, 0.3f);
+        engine::TweenManager::Of(GetWorld()).Scale(widget, 0.65f, 0.3f);
         counter->SetFlags(BestResult::CounterDefault);
         counter->SetCounterText(Localization::Translate("newrecord") + "! " + std::to_string(diamondsReward));
     }

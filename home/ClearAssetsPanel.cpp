@@ -23,12 +23,6 @@ namespace pelluvia
 namespace
 {
 
-engine::Color ThemeColor(PelluviaController::PelluviaColors role)
-{
-    const auto it = ColorUtils::pelluviaColors.find(role);
-    return it != ColorUtils::pelluviaColors.end() ? it->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
 engine::Object* AddText(engine::Object& parent, std::string name, std::string_view text, float width,
                         float height, float y, float fontMax, float fontMin)
 {
@@ -39,7 +33,7 @@ engine::Object* AddText(engine::Object& parent, std::string name, std::string_vi
         label->FontSize(fontMax, fontMin);
     else
         label->FontSize(fontMax);
-    label->SetColor(ThemeColor(PelluviaController::PelluviaColors::TextDefault));
+    label->SetColor(ColorUtils::Theme(PelluviaController::PelluviaColors::TextDefault));
     label->SetText(text);
     label->Object().SetLocalPosition({0.0f, y - height / 2.0f, -1.0f});
     return &label->Object();
@@ -124,18 +118,20 @@ void ClearAssetsPanel::BuildPanel()
                                            autoOn ? ToggleS::States::On : ToggleS::States::Off))
     {
         toggle = created;
-        created->DefineColors(ThemeColor(PelluviaColors::ColdBrown), engine::Color{},
-                              ThemeColor(PelluviaColors::Blue), engine::Color{});
+        created->DefineColors(ColorUtils::Theme(PelluviaColors::ColdBrown), engine::Color{},
+                              ColorUtils::Theme(PelluviaColors::Blue), engine::Color{});
         created->OnToggling = [this](ToggleS::States value)
         {
             if (IPelText* text = Note3())
-                text->SetColor(ThemeColor(value == ToggleS::States::On ? PelluviaColors::TextDefault
-                                                                       : PelluviaColors::TextDisabled));
+                text->SetColor(ColorUtils::Theme(value == ToggleS::States::On
+                                                     ? PelluviaColors::TextDefault
+                                                     : PelluviaColors::TextDisabled));
         };
         created->GetObject().SetActive(false);
     }
     if (IPelText* text = Note3())
-        text->SetColor(ThemeColor(autoOn ? PelluviaColors::TextDefault : PelluviaColors::TextDisabled));
+        text->SetColor(
+            ColorUtils::Theme(autoOn ? PelluviaColors::TextDefault : PelluviaColors::TextDisabled));
     for (const auto& hidden : {note1, note2, note3})
         if (engine::Object* object = hidden.Get()) object->SetActive(false);
 
@@ -151,8 +147,8 @@ void ClearAssetsPanel::BuildPanel()
     // The bar sits at the middle of the first height, before the panel shrinks to its content.
     const float middle = -panelHeight / 2.0f;
     progress = ProgressIndicator::CreateNewObj(panelObject, {textWidth, 25.0f}, {0.0f, middle, -1.0f},
-                                               ThemeColor(PelluviaColors::ProgressIndicator),
-                                               ThemeColor(PelluviaColors::ProgressBack), false);
+                                               ColorUtils::Theme(PelluviaColors::ProgressIndicator),
+                                               ColorUtils::Theme(PelluviaColors::ProgressBack), false);
     waitText = AddText(*panelObject, "waitText", Localization::Translate("CalcDataSize"), textWidth, 40.0f,
                        middle + 25.0f + pad + 40.0f, 27.0f, 22.0f);
 

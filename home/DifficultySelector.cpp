@@ -35,21 +35,10 @@ namespace pelluvia
 namespace
 {
 
-IPelText* TextOn(engine::Object* object)
-{
-    return object ? object->GetComponent<TextLinkBase>() : nullptr;
-}
-
 engine::Color DsColor(DifficultySelectorColors role)
 {
     const auto it = ColorUtils::dsColors.find(role);
     return it != ColorUtils::dsColors.end() ? it->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
-engine::Color ThemeColor(PelluviaColors role)
-{
-    const auto it = ColorUtils::pelluviaColors.find(role);
-    return it != ColorUtils::pelluviaColors.end() ? it->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
 }
 
 void ColorSprite(engine::Object* object, const engine::Color& color)
@@ -111,13 +100,13 @@ void DifficultySelector::KillTweens()
 
 IPelText* DifficultySelector::HeaderTxt() const
 {
-    return TextOn(headerTxt.Get());
+    return TextLinkBase::On(headerTxt.Get());
 }
 
 IPelText* DifficultySelector::LevelLabel(int idx) const
 {
     if (idx < 0 || idx >= static_cast<int>(levelButtons.size())) return nullptr;
-    return TextOn(levelButtons[static_cast<std::size_t>(idx)].Get());
+    return TextLinkBase::On(levelButtons[static_cast<std::size_t>(idx)].Get());
 }
 
 PelSprite* DifficultySelector::Overlay() const
@@ -147,12 +136,12 @@ ButtonS* DifficultySelector::NextButton() const
 
 IPelText* DifficultySelector::InfoBubbleTxt() const
 {
-    return TextOn(infoBubbleTxt.Get());
+    return TextLinkBase::On(infoBubbleTxt.Get());
 }
 
 IPelText* DifficultySelector::ProgressStatsTxt() const
 {
-    return TextOn(progressStatsTxt.Get());
+    return TextLinkBase::On(progressStatsTxt.Get());
 }
 
 engine::Color DifficultySelector::GetTextColor(int level, int idx) const
@@ -216,8 +205,8 @@ std::string DifficultySelector::HeaderText()
 
 void DifficultySelector::ColorPanel(bool production)
 {
-    ColorSprite(buttonsPanel.Get(),
-                production ? DsColor(DifficultySelectorColors::LevelBack) : ThemeColor(PelluviaColors::Red));
+    ColorSprite(buttonsPanel.Get(), production ? DsColor(DifficultySelectorColors::LevelBack)
+                                               : ColorUtils::Theme(PelluviaColors::Red));
 }
 
 void DifficultySelector::CreateLevelButtons(int cnt)
@@ -359,7 +348,7 @@ void DifficultySelector::ShowInfoBubble(int level, bool introMode)
         IsNewNavi ? TaskUtils::CreateCustomPanel(bubble, {0.0f, -h / 2.0f, 0.0f}, {w, h}, "panelCircle", 0.7f)
                   : TaskUtils::CreatePanel(bubble, {0.0f, -h / 2.0f, 0.0f}, {w, h}, 0.7f,
                                            PelluviaColors::ShadeWhite, 0);
-    if (body && IsNewNavi) ColorSprite(body, ThemeColor(PelluviaColors::ShadeWhite));
+    if (body && IsNewNavi) ColorSprite(body, ColorUtils::Theme(PelluviaColors::ShadeWhite));
 
     if (engine::Object* tail = TaskUtils::CreateSpriteFromCollection("Tail", &GetObject(), {32.0f, 37.0f},
                                                                      "ButtonIconCollection", "bubbleTail",
@@ -368,7 +357,7 @@ void DifficultySelector::ShowInfoBubble(int level, bool introMode)
         tail->SetLocalPosition({0.0f, y - 8.0f, -10.0f});
         if (auto* sprite = tail->GetComponent<engine::SlicedSprite>())
         {
-            sprite->color = ThemeColor(PelluviaColors::ShadeWhite);
+            sprite->color = ColorUtils::Theme(PelluviaColors::ShadeWhite);
             // The picture points down; below the bar the tail points up at the number.
             sprite->flipY = true;
         }

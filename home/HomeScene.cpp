@@ -77,12 +77,6 @@ constexpr engine::Color titleOutline{0.12f, 0.16f, 0.22f, 0.85f};
 constexpr float oldTopBarDepth = -100.0f;
 constexpr float currentPositionMark = -7773.0f;
 
-engine::Color Theme(PelluviaColors color, engine::Color fallback)
-{
-    const auto found = ColorUtils::pelluviaColors.find(color);
-    return found == ColorUtils::pelluviaColors.end() ? fallback : found->second;
-}
-
 double RealNow()
 {
     engine::World* world = engine::World::Current();
@@ -877,12 +871,12 @@ void HomeScene::CheckNewChatMessages()
         PelSprite* mark = PelSprite::CreateSpriteFromCollection("mark", &chat->GetObject(), {15.0f, 15.0f},
                                                                 "ButtonIconCollection", "circleR40");
         if (!mark) return;
-        mark->SetColor(Theme(PelluviaColors::Yellow, {1.0f, 0.85f, 0.2f, 1.0f}));
+        mark->SetColor(ColorUtils::Theme(PelluviaColors::Yellow));
         mark->GetObject().SetLocalPosition({(size.x - 18.0f) / 2.0f, (size.y - 18.0f) / 2.0f, -2.0f});
         if (PelSprite* border = PelSprite::CreateSpriteFromCollection(
                 "markBorder", &mark->GetObject(), {19.0f, 19.0f}, "ButtonIconCollection", "circleR40"))
         {
-            border->SetColor(Theme(PelluviaColors::Red, {0.85f, 0.2f, 0.2f, 1.0f}));
+            border->SetColor(ColorUtils::Theme(PelluviaColors::Red));
             border->GetObject().SetLocalPosition({0.0f, 0.0f, 0.2f});
         }
         home->newMessageMark = mark;
@@ -1358,7 +1352,7 @@ void HomeScene::DrawBand(engine::Object& parent, const HomeGridLayout::Band& ban
     group.SetLocalPosition({0.0f, band.titleY, -1.0f});
     // White titles over any band colour or tiled picture: a dark outline keeps every letter
     // apart from the band and from the tile's stars behind it.
-    const engine::Color white = Theme(PelluviaColors::White, {1.0f, 1.0f, 1.0f, 1.0f});
+    const engine::Color white = ColorUtils::Theme(PelluviaColors::White);
     const float boxWidth = 0.9f * ScreenWidth;
     IPelText* title = MakeText(&group, "title", {boxWidth, 60.0f}, 10.0f, 40.0f, white, 7, {0.5f, 0.5f},
                                HomeGridLayout::ShownTitle(band.section));

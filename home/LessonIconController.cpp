@@ -65,20 +65,9 @@ LessonIconController* IconAt(engine::InstanceSlot slot)
     return dynamic_cast<LessonIconController*>(engine::Instance::Resolve(slot));
 }
 
-IPelText* TextOn(engine::Object* object)
-{
-    return object ? object->GetComponent<TextLinkBase>() : nullptr;
-}
-
-engine::Color ThemeColor(PelluviaController::PelluviaColors role)
-{
-    const auto it = ColorUtils::pelluviaColors.find(role);
-    return it != ColorUtils::pelluviaColors.end() ? it->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
 engine::Color LabelTextColor()
 {
-    const engine::Color warm = ThemeColor(PelluviaController::PelluviaColors::WarmGray);
+    const engine::Color warm = ColorUtils::Theme(PelluviaController::PelluviaColors::WarmGray);
     return {warm.r * 0.8f, warm.g * 0.8f, warm.b * 0.8f, warm.a};
 }
 
@@ -337,7 +326,7 @@ void LessonIconController::ShowLabelText(const std::string& text)
 {
     engine::Object* labelObject = label.Get();
     if (!labelObject) return;
-    IPelText* textObj = TextOn(labelText.Get());
+    IPelText* textObj = TextLinkBase::On(labelText.Get());
     if (!textObj)
     {
         textObj = UTextCreate::CreateUiTextGO(labelObject, "Text", false);
@@ -482,7 +471,7 @@ ButtonS* LessonIconController::DwnlButtonScrt() const
 
 IPelText* LessonIconController::StatusText() const
 {
-    return TextOn(statusTextTrf.Get());
+    return TextLinkBase::On(statusTextTrf.Get());
 }
 
 void LessonIconController::SetText(std::string_view text)
@@ -513,12 +502,12 @@ void LessonIconController::SetText(std::string_view text)
         if (statusTextDefScale == engine::Vec3(0.0f)) statusTextDefScale = textObject.LocalScale();
         textObject.SetLocalPosition({0.0f, 0.14f * padding, textObject.LocalPosition().z});
         textObject.SetLocalScale({statusTextDefScale.x, statusTextDefScale.y * 1.5f, statusTextDefScale.z});
-        textObj->SetColor(ThemeColor(PelluviaColors::White));
+        textObj->SetColor(ColorUtils::Theme(PelluviaColors::White));
     }
     else
     {
         textObject.SetLocalPosition({0.0f, -0.1f * padding, textObject.LocalPosition().z});
-        textObj->SetColor(ThemeColor(PelluviaColors::Black));
+        textObj->SetColor(ColorUtils::Theme(PelluviaColors::Black));
     }
 }
 
@@ -648,7 +637,7 @@ void LessonIconController::ApplyTexture(std::shared_ptr<engine::Texture> tex, bo
 
 IPelText* LessonIconController::LessonNameText() const
 {
-    return TextOn(lessonNameText.Get());
+    return TextLinkBase::On(lessonNameText.Get());
 }
 
 void LessonIconController::ApplyLessonName()

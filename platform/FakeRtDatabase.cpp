@@ -2,6 +2,7 @@
 
 #include "platform/AuthService.h"
 #include "platform/FakeRtServer.h"
+#include "platform/RtTree.h"
 
 #include "engine/core/Guarded.h"
 
@@ -9,16 +10,6 @@
 
 namespace pelluvia
 {
-
-namespace
-{
-
-bool IsInfo(const std::string& path)
-{
-    return RtTree::IsAtOrBelow(path, ".info");
-}
-
-} // namespace
 
 FakeRtDatabase::FakeRtDatabase(FakeRtServer& server_, AuthService& auth_) : server(server_), auth(auth_)
 {
@@ -59,7 +50,7 @@ void FakeRtDatabase::Get(const std::string& path, const RtQuery& query, RtGetCal
     RtSnapshot snapshot;
     if (!at)
         result = RtResult::Failure(RtErrorCode::InvalidData, "not a valid path: " + path);
-    else if (IsInfo(*at))
+    else if (RtTree::IsInfo(*at))
     {
         engine::Json root = engine::Json::object();
         root[".info"] = InfoNode();
@@ -96,7 +87,7 @@ void FakeRtDatabase::Apply(PendingWrite write)
         result = RtResult::Failure(RtErrorCode::InvalidData, "not a valid path: " + write.path);
     else if (write.isUpdate && !write.value.is_object())
         result = RtResult::Failure(RtErrorCode::InvalidData, "an update must be a map of paths to values");
-    else if (IsInfo(*at))
+    else if (RtTree::IsInfo(*at))
         result = RtResult::Failure(RtErrorCode::PermissionDenied, ".info is read-only");
     else if (!server.Connected())
     {
@@ -117,8 +108,9 @@ RtListenerId FakeRtDatabase::Listen(const std::string& path, const RtQuery& quer
 {
     const RtListenerId id = ++lastListenerId;
     auto at = RtTree::Normalise(path);
-    RtResult allowed = at ? (IsInfo(*at) ? RtResult::Success() : server.CheckedListen(Identity(), *at))
-                          : RtResult::Failure(RtErrorCode::InvalidData, "not a valid path: " + path);
+    RtResult allowed =
+        at ? (RtTree::IsInfo(*at) ? RtResult::Success() : server.CheckedListen(Identity(), *at))
+           : RtResult::Failure(RtErrorCode::InvalidData, "not a valid path: " + path);
     if (!allowed.Ok())
     {
         queue.push_back(
@@ -135,7 +127,7 @@ RtListenerId FakeRtDatabase::Listen(const std::string& path, const RtQuery& quer
     listener.path = *at;
     listener.handler = std::move(handler);
     listener.view = std::make_unique<RtView>(*at, query, type);
-    if (IsInfo(*at))
+    if (RtTree::IsInfo(*at))
     {
         engine::Json root = engine::Json::object();
         root[".info"] = InfoNode();
@@ -185,7 +177,7 @@ void FakeRtDatabase::OnServerChanged(const std::vector<std::string>& changedPath
         std::find(changedPaths.begin(), changedPaths.end(), ".info") != changedPaths.end();
     for (auto& [id, listener] : listeners)
     {
-        if (IsInfo(listener.path))
+        if (RtTree::IsInfo(listener.path))
         {
             if (!infoChanged) continue;
             engine::Json root = engine::Json::object();

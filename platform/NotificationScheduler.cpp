@@ -18,7 +18,7 @@ namespace pelluvia
 namespace
 {
 
-engine::FileSystem::Path StoreFile()
+engine::FileSystem::Path ScheduleFile()
 {
     return engine::FileSystem::DataFolder() / std::string(NotificationScheduler::storeFileName);
 }
@@ -76,7 +76,7 @@ NotificationScheduler::NotificationScheduler(engine::World& w) : world(w)
 
 void NotificationScheduler::Load()
 {
-    const engine::FileSystem::Path file = StoreFile();
+    const engine::FileSystem::Path file = ScheduleFile();
     if (!engine::FileSystem::Exists(file)) return;
     const auto text = engine::FileSystem::ReadText(file);
     const auto root = text ? engine::JsonUtil::Parse(*text) : std::nullopt;
@@ -93,9 +93,9 @@ void NotificationScheduler::Load()
 void NotificationScheduler::Save() const
 {
     const engine::Json root = {{"counter", counter}, {"pending", ToJson(pending)}, {"shown", ToJson(shown)}};
-    if (!engine::FileSystem::WriteText(StoreFile(), engine::JsonUtil::Dump(root)))
+    if (!engine::FileSystem::WriteText(ScheduleFile(), engine::JsonUtil::Dump(root)))
         engine::Log::Warning("Local notifications: the schedule could not be kept in " +
-                             StoreFile().string());
+                             ScheduleFile().string());
 }
 
 NotificationScheduler* NotificationScheduler::Current()

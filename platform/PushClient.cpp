@@ -15,7 +15,7 @@ namespace pelluvia
 namespace
 {
 
-std::filesystem::path StoreFile()
+std::filesystem::path PushIdFile()
 {
     return engine::FileSystem::DataFolder() / std::string(PushClient::storeFileName);
 }
@@ -75,7 +75,7 @@ void PushClient::Initialize(std::string_view appId)
 {
     state.appId = appId;
     std::string userId;
-    if (const auto text = engine::FileSystem::ReadText(StoreFile()))
+    if (const auto text = engine::FileSystem::ReadText(PushIdFile()))
         if (const auto stored = engine::JsonUtil::Parse(*text); stored && stored->is_object())
             userId = engine::JsonUtil::GetString(*stored, "userId");
     if (userId.empty())
@@ -83,8 +83,8 @@ void PushClient::Initialize(std::string_view appId)
         userId = NewUserId();
         engine::Json stored = engine::Json::object();
         stored["userId"] = userId;
-        if (!engine::FileSystem::WriteText(StoreFile(), engine::JsonUtil::Dump(stored)))
-            engine::Log::Warning("PushClient: cannot keep the push user id in " + StoreFile().string());
+        if (!engine::FileSystem::WriteText(PushIdFile(), engine::JsonUtil::Dump(stored)))
+            engine::Log::Warning("PushClient: cannot keep the push user id in " + PushIdFile().string());
     }
     const PushSubscriptionState previous = state.subscription;
     state.subscription = {userId, state.permission != PushPermission::Authorized};

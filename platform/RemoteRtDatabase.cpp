@@ -2,6 +2,7 @@
 
 #include "platform/AuthService.h"
 #include "platform/RtSocket.h"
+#include "platform/RtTree.h"
 #include "platform/RtWire.h"
 #include "platform/TimeUtils.h"
 
@@ -17,22 +18,11 @@ namespace
 using engine::Json;
 using engine::JsonUtil;
 
-bool IsInfo(const std::string& path)
-{
-    return RtTree::IsAtOrBelow(path, ".info");
-}
-
 RtResult ResultOf(const Json& message)
 {
     const std::string error = JsonUtil::GetString(message, "error");
     if (error.empty()) return RtResult::Success();
     return RtResult::Failure(RtErrorFromName(error), JsonUtil::GetString(message, "message"));
-}
-
-std::string KeyOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace
@@ -79,7 +69,7 @@ void RemoteRtDatabase::Issue(std::uint64_t id, Request request)
 void RemoteRtDatabase::Get(const std::string& path, const RtQuery& query, RtGetCallback callback)
 {
     auto at = RtTree::Normalise(path);
-    if (!at || IsInfo(*at))
+    if (!at || RtTree::IsInfo(*at))
     {
         RtResult result = RtResult::Success();
         RtSnapshot snapshot;
@@ -127,7 +117,7 @@ void RemoteRtDatabase::Write(std::string_view op, const std::string& path, Json 
     if (!at)
         return Fail(std::move(completion),
                     RtResult::Failure(RtErrorCode::InvalidData, "not a valid path: " + path));
-    if (IsInfo(*at))
+    if (RtTree::IsInfo(*at))
         return Fail(std::move(completion),
                     RtResult::Failure(RtErrorCode::PermissionDenied, ".info is read-only"));
     const std::uint64_t id = ++lastRequestId;
@@ -161,7 +151,7 @@ RtListenerId RemoteRtDatabase::Listen(const std::string& path, const RtQuery& qu
     listener.type = type;
     listener.handler = std::move(handler);
     listener.view = std::make_unique<RtView>(*at, query, type);
-    if (IsInfo(*at))
+    if (RtTree::IsInfo(*at))
     {
         RtTree scratch;
         scratch.Set("", InfoTree());
@@ -179,7 +169,7 @@ void RemoteRtDatabase::RemoveListener(const std::string& path, RtListenerId id)
 {
     auto it = listeners.find(id);
     if (it == listeners.end() || it->second.path != RtTree::Normalise(path).value_or(path)) return;
-    if (connected && !IsInfo(it->second.path))
+    if (connected && !RtTree::IsInfo(it->second.path))
         socket->Send(JsonUtil::Dump(Json{{"op", "unlisten"}, {"id", id}}));
     listeners.erase(it);
 }
@@ -210,7 +200,7 @@ void RemoteRtDatabase::RefreshInfoListeners()
     scratch.Set("", InfoTree());
     for (auto& [id, listener] : listeners)
     {
-        if (IsInfo(listener.path)) Queue(id, listener.view->Refresh(scratch));
+        if (RtTree::IsInfo(listener.path)) Queue(id, listener.view->Refresh(scratch));
     }
 }
 
@@ -250,7 +240,7 @@ void RemoteRtDatabase::OnMessage(const std::string& text)
         SendAuth();
         for (const auto& [id, listener] : listeners)
         {
-            if (!IsInfo(listener.path)) SendListen(id, listener);
+            if (!RtTree::IsInfo(listener.path)) SendListen(id, listener);
         }
         for (const auto& [id, request] : requests)
             socket->Send(JsonUtil::Dump(request.message));
@@ -289,7 +279,7 @@ void RemoteRtDatabase::OnResult(const Json& message)
                     order.push_back(JsonUtil::AsString(key));
             }
             const Json* value = JsonUtil::Find(message, "value");
-            snapshot = RtSnapshot(KeyOf(request.path), value ? *value : Json(), std::move(order));
+            snapshot = RtSnapshot(RtTree::LastKey(request.path), value ? *value : Json(), std::move(order));
         }
         queue.push_back([read = std::move(request.read), result, snapshot = std::move(snapshot)]
                         { read(result, snapshot); });

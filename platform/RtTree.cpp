@@ -269,6 +269,17 @@ bool RtTree::IsAtOrBelow(std::string_view path, std::string_view ancestor)
     return path.size() == ancestor.size() || path[ancestor.size()] == '/';
 }
 
+bool RtTree::IsInfo(std::string_view path)
+{
+    return IsAtOrBelow(path, ".info");
+}
+
+std::string RtTree::LastKey(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 bool RtTree::IsValidKey(std::string_view key)
 {
     if (key == ".info") return true;

@@ -45,6 +45,10 @@ public:
     static std::string Join(std::string_view parent, std::string_view child);
     // True when `path` is `ancestor` or lies below it ("" is everyone's ancestor).
     static bool IsAtOrBelow(std::string_view path, std::string_view ancestor);
+    // True for the client's own ".info" node and what lies below it.
+    static bool IsInfo(std::string_view path);
+    // The last key of a path ("a/b" gives "b"; a path of one key gives itself).
+    static std::string LastKey(std::string_view path);
     // Keys are 1 to maxKeyBytes bytes of valid UTF-8 without ".", "$", "#", "[", "]", "/" and
     // control characters; ".info" is the one key with a dot (read-only, client side).
     static bool IsValidKey(std::string_view key);

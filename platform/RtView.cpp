@@ -1,5 +1,7 @@
 #include "platform/RtView.h"
 
+#include "platform/RtTree.h"
+
 #include <unordered_map>
 #include <unordered_set>
 
@@ -25,12 +27,6 @@ bool SameValue(const engine::Json& a, const engine::Json& b)
     if (a.is_number() && b.is_number() && a.is_number_float() != b.is_number_float())
         return a.get<double>() == b.get<double>();
     return a == b;
-}
-
-std::string KeyOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace
@@ -134,7 +130,7 @@ std::vector<RtEvent> RtView::RefreshWith(const engine::Json& node)
             RtEvent event;
             event.type = RtEventType::Value;
             event.snapshot =
-                RtSnapshot(KeyOf(path), value, query.IsPlain() ? std::vector<std::string>{} : keys);
+                RtSnapshot(RtTree::LastKey(path), value, query.IsPlain() ? std::vector<std::string>{} : keys);
             events.push_back(std::move(event));
             lastValue = std::move(value);
         }

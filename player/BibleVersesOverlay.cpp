@@ -25,18 +25,6 @@ namespace
 
 constexpr std::string_view backButtonName = "BackButton";
 
-engine::Vec3 ColliderSize(const engine::Object* object)
-{
-    const auto* box = object ? object->GetComponent<engine::BoxCollider>() : nullptr;
-    return box ? box->size : engine::Vec3(0.0f);
-}
-
-IPelText* TextOf(engine::Object& copy, std::string_view child)
-{
-    engine::Object* object = copy.Find(child);
-    return object ? object->GetComponent<IPelText>() : nullptr;
-}
-
 } // namespace
 
 std::u16string BibleVersesOverlay::VerseText(std::u16string_view text)
@@ -82,7 +70,7 @@ void BibleVersesOverlay::Layout()
 {
     const float W = PelluviaController::ScreenWidth;
     const float H = PelluviaController::ScreenHeight;
-    const engine::Vec3 own = ColliderSize(&GetObject());
+    const engine::Vec2 own = engine::BoxCollider::SizeXY(&GetObject());
     if (own.x <= 0.0f || own.y <= 0.0f) return;
     const engine::Vec2 scale{W / own.x, H / own.y};
     if (auto* sprite = GetObject().GetComponent<engine::ClippedSprite>()) sprite->scale = scale;
@@ -90,7 +78,7 @@ void BibleVersesOverlay::Layout()
     if (engine::ClippedSprite* bottom = btmSprite.Get()) bottom->scale = scale;
     if (engine::Object* back = GetObject().Find("BottomOverlay/BackButton"))
     {
-        const float bandHeight = ColliderSize(GetObject().Find("BottomOverlay")).y;
+        const float bandHeight = engine::BoxCollider::SizeXY(GetObject().Find("BottomOverlay")).y;
         engine::Vec3 at = back->Position();
         at.y = 0.5f * bandHeight - 0.5f * H;
         back->SetPosition(at);
@@ -114,7 +102,7 @@ void BibleVersesOverlay::ShowVerses(const std::vector<BibleVerse>& verses)
         engine::Object& copy = GetWorld().Instantiate(*prefab, nullptr);
         copy.SetName("BibleVerse");
         copy.SetActive(true);
-        if (IPelText* text = TextOf(copy, "Verses"))
+        if (IPelText* text = IPelText::Of(copy.Find("Verses")))
         {
             text->SetTextContainerSize({width, text->TextContainerSize().y});
             text->SetText(std::u16string_view(VerseText(verses[i].text)));
@@ -122,7 +110,7 @@ void BibleVersesOverlay::ShowVerses(const std::vector<BibleVerse>& verses)
             object.SetLocalPosition({object.LocalPosition().x, -contentHeight, -1.0f});
             contentHeight += text->PreferredHeight() + p;
         }
-        if (IPelText* reference = TextOf(copy, "Reference"))
+        if (IPelText* reference = IPelText::Of(copy.Find("Reference")))
         {
             reference->SetTextContainerSize({width, reference->TextContainerSize().y});
             reference->SetText(std::u16string_view(verses[i].reference));
@@ -134,8 +122,8 @@ void BibleVersesOverlay::ShowVerses(const std::vector<BibleVerse>& verses)
     }
     ScrollingHandler* handler = scroller.Get();
     if (!handler) return;
-    const float topBand = ColliderSize(GetObject().Find("TopOverlay")).y;
-    const float bottomBand = ColliderSize(GetObject().Find("BottomOverlay")).y;
+    const float topBand = engine::BoxCollider::SizeXY(GetObject().Find("TopOverlay")).y;
+    const float bottomBand = engine::BoxCollider::SizeXY(GetObject().Find("BottomOverlay")).y;
     handler->InitScroll(false, nullptr);
     handler->UpdateScroll(contentHeight, 0.0f, 0.5f * H - topBand, H - (topBand + bottomBand), 0.0f, 0.0f);
     handler->SetStartPos();

@@ -57,6 +57,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/text/Culture.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/TweenManager.h"
 
@@ -69,27 +70,9 @@ namespace pelluvia
 namespace
 {
 
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
-std::string Fixed(float value, int decimals)
-{
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(value));
-    return buffer;
-}
-
 const char* Flag(bool value)
 {
     return value ? "true" : "false";
-}
-
-LessonScene* Scene()
-{
-    return PelluviaController::_LessonScene.Get();
 }
 
 LessonScreenEvents::Player AskPlayer()
@@ -102,11 +85,6 @@ LessonScreenEvents::Player AskPlayer()
 void FreeUnusedAssets(engine::World& world)
 {
     if (auto* resources = world.GetSystem<engine::Resources>()) resources->UnloadUnusedAssets();
-}
-
-engine::TweenManager& Tweens(engine::Object& object)
-{
-    return object.GetWorld().GetOrAddSystem<engine::TweenManager>();
 }
 
 } // namespace
@@ -156,11 +134,16 @@ AnalyticsClient::Properties DisplayLessonScreen::EndLessonProperties(const Lesso
                                                                      int additionalScore)
 {
     AnalyticsClient::Properties properties{
-        {"lessonID", std::to_string(lesson.number)},   {"language", lesson.language},
-        {"totalTimeOnLesson", Fixed(timeOnLesson, 1)}, {"lessonScore", score},
-        {"lessonIsDone", std::string(Flag(done))},     {"finishedNow", std::string(Flag(finishedNow))},
-        {"doneNow", std::string(Flag(doneNow))},       {"progress", Fixed(progress, 0)},
-        {"additionalScore", additionalScore},          {"teamTag", Lesson::catalogue.currentTag},
+        {"lessonID", std::to_string(lesson.number)},
+        {"language", lesson.language},
+        {"totalTimeOnLesson", engine::Culture::FormatFixedAsPrintf(timeOnLesson, 1)},
+        {"lessonScore", score},
+        {"lessonIsDone", std::string(Flag(done))},
+        {"finishedNow", std::string(Flag(finishedNow))},
+        {"doneNow", std::string(Flag(doneNow))},
+        {"progress", engine::Culture::FormatFixedAsPrintf(progress, 0)},
+        {"additionalScore", additionalScore},
+        {"teamTag", Lesson::catalogue.currentTag},
     };
     const std::string mrId = lesson.GetMRIdString();
     if (!mrId.empty()) properties.emplace_back("mrLessonID", mrId);
@@ -254,7 +237,7 @@ void DisplayLessonScreen::Init(bool resultSide)
     screenType = resultSide ? ScreenType::ResultInfo : ScreenType::LessonInfo;
     SaveLastTaskId();
 
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     lesson = scene ? scene->lesson : nullptr;
     if (!lesson)
     {
@@ -328,7 +311,7 @@ void DisplayLessonScreen::Init(bool resultSide)
                 "backgroundDummy", &GetObject(), {W, H}, "ButtonIconCollection", "square16x16", false, false,
                 0.0f, 1.0f, engine::Anchor::MiddleCenter))
         {
-            backdrop->SetColor(Theme(PelluviaColors::DefaultBackground));
+            backdrop->SetColor(ColorUtils::Theme(PelluviaColors::DefaultBackground));
             backdrop->GetObject().SetLocalPosition({0.0f, 0.0f, -2.0f});
         }
     }
@@ -430,7 +413,7 @@ LessonScoreStars* DisplayLessonScreen::GetLessonScoreStars() const
 
 float DisplayLessonScreen::ShowLessonScoreStars()
 {
-    if (!Scene()) return 0.0f;
+    if (!LessonScene::Get()) return 0.0f;
     const float W = PelluviaController::ScreenWidth;
     const float H = PelluviaController::ScreenHeight;
     const bool clean = isResultScreen && AppConfig::lessonResultScreenClean;
@@ -490,7 +473,7 @@ void DisplayLessonScreen::InitInfo(float lessonProgress)
     if (engine::Object* bg = starBg.Get()) bg->SetActive(false);
     if (AudioControlBase* music = PelluviaController::backgroundAudio.Get())
         if (const auto& source = music->audioSource()) source->DoFade(music->musicVolume_, 0.5f, {});
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     if (!scene) return;
 
     const LessonScreenEvents::Player player = AskPlayer();
@@ -567,16 +550,16 @@ void DisplayLessonScreen::BuildHiddenTasksNote(int visibleCount)
         PelluviaController::IsNewNavi ? "button2" : "circleR40", false, false, 0.5f, 0.6f,
         engine::Anchor::UpperCenter);
     if (!panel) return;
-    panel->SetColor(
-        Theme(PelluviaController::IsNewNavi ? PelluviaColors::ShadeWhite : PelluviaColors::BlackTransp));
+    panel->SetColor(ColorUtils::Theme(PelluviaController::IsNewNavi ? PelluviaColors::ShadeWhite
+                                                                    : PelluviaColors::BlackTransp));
     notePanel = &panel->GetObject();
     float height = 60.0f;
     if (IPelText* note = UTextCreate::CreateUiTextGO(&panel->GetObject(), "note", false))
     {
         note->SetTextContainerSize({0.8f * W, 60.0f});
         note->FontSize(28.0f, 24.0f);
-        note->SetColor(
-            Theme(PelluviaController::IsNewNavi ? PelluviaColors::TextDefault : PelluviaColors::TextInverse));
+        note->SetColor(ColorUtils::Theme(PelluviaController::IsNewNavi ? PelluviaColors::TextDefault
+                                                                       : PelluviaColors::TextInverse));
         note->SetText(
             std::string_view(Localization::Translate(visibleCount >= 1 ? "SomeTasksHidden" : "NoTasks")));
         const float preferred = note->PreferredHeight();
@@ -674,20 +657,20 @@ void DisplayLessonScreen::AddRatingButton(bool resultSide)
     rateButton = button;
     if (!wide && PelluviaController::IsNewNavi)
     {
-        button->SetBorderColor(Theme(PelluviaColors::Brown));
+        button->SetBorderColor(ColorUtils::Theme(PelluviaColors::Brown));
         if (auto* icon = button->IconSprite())
         {
-            icon->color = Theme(PelluviaColors::Brown);
+            icon->color = ColorUtils::Theme(PelluviaColors::Brown);
             icon->GetObject().SetLocalEulerAngles({0.0f, 0.0f, 6.0f});
         }
-        if (auto* body = button->ButtonSprite()) body->color = Theme(PelluviaColors::TaskDone);
+        if (auto* body = button->ButtonSprite()) body->color = ColorUtils::Theme(PelluviaColors::TaskDone);
     }
     button->SetEnabled(false);
     button->GetObject().SetLocalScale(engine::Vec3(PelluviaController::nearZeroVector));
     engine::Object& rowObject = row->GetObject();
     const engine::Handle<ButtonS_UI> pending = button;
     const engine::Handle<DisplayLessonScreen> self = this;
-    Tweens(rowObject)
+    engine::TweenManager::Of(rowObject)
         .LocalMoveY(rowObject, rowObject.LocalPosition().y + 0.9f * h, 0.3f)
         .SetEase(engine::Ease::OutSine)
         .OnComplete(
@@ -695,7 +678,7 @@ void DisplayLessonScreen::AddRatingButton(bool resultSide)
             {
                 ButtonS_UI* shown = pending.Get();
                 if (!shown) return;
-                Tweens(shown->GetObject())
+                engine::TweenManager::Of(shown->GetObject())
                     .Scale(shown->GetObject(), 1.0f, 0.4f)
                     .SetEase(engine::Ease::OutBounce)
                     .OnComplete(
@@ -749,7 +732,7 @@ void DisplayLessonScreen::InitResultScreen(float lessonProgress)
                 const engine::Vec2 size = starSprite ? starSprite->Size() : engine::Vec2{100.0f, 100.0f};
                 number->SetTextContainerSize(0.6f * size);
                 number->FontSize(80.0f, 30.0f);
-                number->SetColor(Theme(PelluviaColors::Black));
+                number->SetColor(ColorUtils::Theme(PelluviaColors::Black));
                 if (auto* component = dynamic_cast<engine::Component*>(number))
                 {
                     component->GetObject().SetLocalPosition({0.0f, -PelluviaController::padding, -1.0f});
@@ -770,7 +753,9 @@ void DisplayLessonScreen::InitResultScreen(float lessonProgress)
     AppRoot::LessonFinished(lesson->number, lesson->language);
 
     const float progress = LessonResult::GetProgress(lesson->number);
-    Dbg::LogDebug("Overall progress = " + Fixed(LessonResult::GetProgressForRegularLessons(), 1), Dbg::Cyan);
+    Dbg::LogDebug("Overall progress = " +
+                      engine::Culture::FormatFixedAsPrintf(LessonResult::GetProgressForRegularLessons(), 1),
+                  Dbg::Cyan);
     const bool finishedNow =
         progress >= finishedProgress && AppRoot::LessonDoneMost(lesson->number, lesson->language);
     const bool doneNow = isDone && AppRoot::LessonDone(lesson->number, lesson->language);
@@ -924,7 +909,7 @@ engine::Routine DisplayLessonScreen::IeStartEffects(bool done)
     ResultStar* star = rs.Get();
     if (!star) co_return;
     engine::Object& starObject = star->GetObject();
-    engine::TweenManager& tweens = Tweens(starObject);
+    engine::TweenManager& tweens = engine::TweenManager::Of(starObject);
     if (star->Fill() != 1.0f)
     {
         tweens.Scale(starObject, engine::Vec3(PelluviaController::nearZeroVector), 0.35f)
@@ -1017,7 +1002,7 @@ engine::Routine DisplayLessonScreen::StarFillingEffect()
                 fly.SetPosition({from.x, from.y, -400.0f});
                 const engine::Vec3 to = star->LocalPosition();
                 const engine::Handle<engine::Object> flying = &fly;
-                Tweens(fly)
+                engine::TweenManager::Of(fly)
                     .LocalMove(fly, {to.x, to.y, fly.LocalPosition().z}, 0.43f * stepFillingTime)
                     .SetEase(engine::Ease::Linear)
                     .OnComplete(
@@ -1028,13 +1013,14 @@ engine::Routine DisplayLessonScreen::StarFillingEffect()
             }
             const float target = starScaleDef + scaleStep * static_cast<float>(i + 1);
             const engine::Handle<engine::Object> big = star;
-            Tweens(*star)
+            engine::TweenManager::Of(*star)
                 .Scale(*star, target, 0.57f * stepFillingTime)
                 .SetEase(engine::Ease::InQuart)
                 .OnComplete(
                     [big, target, scaleR]
                     {
-                        if (engine::Object* s = big.Get()) Tweens(*s).Scale(*s, target - scaleR, 0.1f);
+                        if (engine::Object* s = big.Get())
+                            engine::TweenManager::Of(*s).Scale(*s, target - scaleR, 0.1f);
                     });
             co_await engine::WaitSeconds(0.71f * stepFillingTime);
             if (item)

@@ -3,6 +3,7 @@
 #include "app/AppConfig.h"
 #include "app/ButtonColors.h"
 #include "app/ButtonTypes.h"
+#include "app/ColorUtils.h"
 #include "app/PlatformAPIs.h"
 #include "app/PelluviaController.h"
 #include "audio/AudioSoundControl.h"
@@ -16,7 +17,6 @@
 #include "player/ResultStar.h"
 #include "player/RewardCharacter.h"
 #include "player/RewardSequenceEvents.h"
-#include "player/RewardTheme.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
@@ -198,8 +198,8 @@ void DonePanel::InitPanelObj(engine::Object* parentTrf, TaskScript* task, engine
             {
                 DrawingUtils::DrawLine(
                     *body, {{0.0f, -0.54f * size.y, -0.1f}, {0.0f, -1.33f * size.y, -0.1f}},
-                    std::vector<engine::Color>{RewardTheme::Of(PelluviaColors::PanelGradientStart),
-                                               RewardTheme::Of(PelluviaColors::PanelGradientEnd)},
+                    std::vector<engine::Color>{ColorUtils::Theme(PelluviaColors::PanelGradientStart),
+                                               ColorUtils::Theme(PelluviaColors::PanelGradientEnd)},
                     w);
             }
         }
@@ -241,7 +241,7 @@ void DonePanel::CreatePrefSimple(engine::Vec2 size)
     doneTextObj = UTextCreate::CreateUiTextGO(textParent, "phrTextObj", false);
     if (doneTextObj)
     {
-        doneTextObj->SetColor(isNewStyle ? RewardTheme::Of(PelluviaColors::TextDefault) : engine::Color{});
+        doneTextObj->SetColor(isNewStyle ? ColorUtils::Theme(PelluviaColors::TextDefault) : engine::Color{});
         if (isNewStyle)
             doneTextObj->SetTextContainerSize(
                 {w * std::fabs(1.0f - 0.5f * PelluviaController::safeAspect), 0.72f * size.y});
@@ -347,7 +347,7 @@ void DonePanel::CreateStarObj()
             }
             if (engine::SpriteRenderer* icon = report->IconSprite())
             {
-                icon->SetColor(RewardTheme::Of(PelluviaColors::TextDefault));
+                icon->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
                 icon->GetObject().SetLocalEulerAngles({0.0f, 0.0f, 6.0f});
             }
             // One handler for the panel's life: the task resumes when the dialog closes.
@@ -367,7 +367,7 @@ void DonePanel::CreateStarObj()
     {
         text->Object().SetLocalPosition({-1.0f, -4.0f, -1.0f});
         text->FontSize(35.0f);
-        text->SetColor(RewardTheme::Of(PelluviaColors::Black));
+        text->SetColor(ColorUtils::Theme(PelluviaColors::Black));
         text->SetTextContainerSize(0.7f * badge->Size());
         text->SetText(std::to_string(task ? points : 0));
     }

@@ -32,6 +32,9 @@ public:
     // The tap subscriber: called with the tapped button's type while its subscriber lives.
     using ButtonHandler = std::function<void(ButtonTypes)>;
 
+    // The bar on screen (the old-style or the new-style one); null while there is none.
+    static INaviBar* Get();
+
     // ---- properties ----
     // World position of the forward button in its default place (taken at the last layout).
     virtual engine::Vec3 FwdButtonDefPos() const { return engine::Vec3(0.0f); }

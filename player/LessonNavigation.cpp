@@ -43,16 +43,6 @@ namespace
 
 using Status = TaskResult::Status;
 
-INaviBar* Bar()
-{
-    return PelluviaController::_NavigationBar.Get();
-}
-
-LessonScene* Scene()
-{
-    return LessonScene::Get();
-}
-
 bool IsLoadingIndicatorActive()
 {
     return PelluviaController::IsLoadingIndicatorActive();
@@ -105,7 +95,7 @@ void LessonNavigation::Init(std::shared_ptr<Lesson> playedLesson, engine::Object
 {
     GetObject().SetParent(&parent, false);
     lesson = std::move(playedLesson);
-    if (INaviBar* bar = Bar()) bar->DisableAllButtons();
+    if (INaviBar* bar = INaviBar::Get()) bar->DisableAllButtons();
     ConnectRequests();
 }
 
@@ -165,7 +155,7 @@ int LessonNavigation::TaskCount() const
 Task* LessonNavigation::RunningTask() const
 {
     if (TaskScript* script = currentTaskScrpt.Get()) return script->currentTask;
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     if (!scene || !scene->ShowingTask() || !lesson) return nullptr;
     return TaskAt(lesson->currentTaskIdx);
 }
@@ -297,11 +287,11 @@ void LessonNavigation::GoForward(bool isForce)
         LessonPlayerEvents::thumbnailsStepRequested.Raise(1);
         return;
     }
-    INaviBar* bar = Bar();
+    INaviBar* bar = INaviBar::Get();
     if (!PelluviaController::IsNewNavi && bar && bar->IsDoneMode()) bar->SetTaskMode();
     if (IsLoadingIndicatorActive()) return;
     if (!PelluviaController::IsNewNavi && !isForce && rewardSequenceSet) return;
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     if (!scene || !lesson) return;
 
     const int next = GetNextRelevantTask(lesson->currentTaskIdx + 1, PelluviaController::IsMovieMode);
@@ -356,9 +346,9 @@ void LessonNavigation::GoBack()
         LessonPlayerEvents::thumbnailsStepRequested.Raise(-1);
         return;
     }
-    if (INaviBar* bar = Bar(); bar && bar->IsDoneMode()) bar->SetTaskMode();
+    if (INaviBar* bar = INaviBar::Get(); bar && bar->IsDoneMode()) bar->SetTaskMode();
     if (IsLoadingIndicatorActive()) return;
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     if (!scene || !lesson) return;
 
     int target = -1;
@@ -385,7 +375,7 @@ void LessonNavigation::GoBack()
 void LessonNavigation::GoToTask(int inxTask, bool isSaveResult, bool isThmbnailEffect,
                                 TransitionMode transMode, bool isShowNaviPanelOnDone)
 {
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     if (!scene || !lesson) return;
     if (GetTasksListForThumnails().empty() && !HasRelevantErrorTask() && !scene->IsSystemLesson()) return;
     if (PelluviaController::IsNewNavi)
@@ -399,7 +389,7 @@ void LessonNavigation::GoToTask(int inxTask, bool isSaveResult, bool isThmbnailE
             scene->ShowingTask())
         {
             LessonPlayerEvents::naviPanelSelectRequested.Raise(inxTask);
-            if (INaviBar* bar = Bar()) bar->SetModeOnHideDonePanel();
+            if (INaviBar* bar = INaviBar::Get()) bar->SetModeOnHideDonePanel();
             return;
         }
     }
@@ -413,7 +403,7 @@ void LessonNavigation::GoToTask(int inxTask, bool isSaveResult, bool isThmbnailE
     scene->lastAllAdditionalScore = 0;
     if (StartTaskCo.IsRunning()) StopRoutine(StartTaskCo);
     scene->StopTaskStarting();
-    if (INaviBar* bar = Bar())
+    if (INaviBar* bar = INaviBar::Get())
     {
         bar->DisableAllButtons();
         bar->DisableFwdButtonTimer();
@@ -426,7 +416,7 @@ engine::Routine LessonNavigation::GoToTaskCo(int inxTask, bool isSaveResult, boo
                                              TransitionMode transMode, bool isShowNaviPanelOnDone)
 {
     co_await ReturnToPortrait();
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     if (!scene || !lesson) co_return;
 
     TransitionMode mode = transMode;
@@ -443,10 +433,10 @@ engine::Routine LessonNavigation::GoToTaskCo(int inxTask, bool isSaveResult, boo
             StartRoutine(ShowTransitionAnimIe(inxTask, isThmbnailEffect, mode, isSaveResult));
         while (ShowTransitionsAnimCo.IsRunning())
             co_await engine::NextFrame();
-        scene = Scene();
+        scene = LessonScene::Get();
         if (!scene) co_return;
         if (scene->IsSystemLesson())
-            if (INaviBar* bar = Bar()) bar->SetVisible(false);
+            if (INaviBar* bar = INaviBar::Get()) bar->SetVisible(false);
     }
 
     LessonPlayerEvents::effectsStopRequested.Raise();
@@ -507,7 +497,7 @@ engine::Routine LessonNavigation::GoToTaskCo(int inxTask, bool isSaveResult, boo
         // new style's loading indicator covers them): the change runs until the screen is there,
         // so that a tap meanwhile replaces it instead of starting a second one.
         if (!PelluviaController::IsNewNavi)
-            while (Scene() && Scene()->IsShowingScreen())
+            while (LessonScene::Get() && LessonScene::Get()->IsShowingScreen())
                 co_await engine::NextFrame();
     }
     else
@@ -530,7 +520,7 @@ engine::Routine LessonNavigation::ShowTransitionAnimIe(int inxTask, bool isThmbn
         (!task || task->isHasThumbnail) ? inxTask : (lesson ? lesson->currentTaskIdx : inxTask);
     if (IsNaviPanelShown())
     {
-        if (LessonScene* scene = Scene()) scene->UpdateScoreAndPanels(screen, false, true);
+        if (LessonScene* scene = LessonScene::Get()) scene->UpdateScoreAndPanels(screen, false, true);
         if (isThmbnailEffect)
         {
             LessonPlayerEvents::naviPanelInputRequested.Raise(false);
@@ -621,7 +611,7 @@ void LessonNavigation::StopRewardAndDonePanelCo()
 
 void LessonNavigation::ShowReplayDialog(int taskIdx)
 {
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     const bool aboutTask = PelluviaController::IsNewNavi ? (taskIdx >= 0 && taskIdx < TaskCount())
                                                          : (scene && scene->ShowingTask());
     if (aboutTask)
@@ -728,7 +718,7 @@ void LessonNavigation::GoReplayTask(int taskIdx)
 
 void LessonNavigation::GoReplayLesson()
 {
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     if (LessonResult* result = LessonResult::currentLessonResult.get())
     {
         if (result->score > 0) TakeOffStars(result->score);
@@ -759,7 +749,7 @@ void LessonNavigation::GoToAccount()
 void LessonNavigation::GoToResults()
 {
     if (lesson) lesson->StopCurrentTask();
-    if (LessonScene* scene = Scene()) scene->ShowResult(TransitionMode::Norm);
+    if (LessonScene* scene = LessonScene::Get()) scene->ShowResult(TransitionMode::Norm);
 }
 
 void LessonNavigation::GoHome()
@@ -774,7 +764,7 @@ engine::Routine LessonNavigation::GoHomeIe()
     co_await ReturnToPortrait();
     MuteAllAudio(false);
     if (Task* running = RunningTask()) running->historyStr = "GoHome";
-    if (LessonScene* scene = Scene())
+    if (LessonScene* scene = LessonScene::Get())
     {
         if (TaskScript* shown = scene->LessonScreen().Get()) TaskUtils::DestroyTrf(&shown->GetObject());
         scene->SetLessonScreen({});
@@ -804,7 +794,7 @@ void LessonNavigation::GoNextLesson()
         GoHome();
         return;
     }
-    if (LessonScene* scene = Scene())
+    if (LessonScene* scene = LessonScene::Get())
     {
         scene->CleanupTask(false);
         scene->BeforeLeavingLesson();
@@ -832,7 +822,7 @@ bool LessonNavigation::IsGoodLessonToGoToNext(Lesson* next)
 
 void LessonNavigation::AnimHelperToFwd(float delay, bool isGoHome)
 {
-    if (INaviBar* bar = Bar(); bar && !bar->IsVisible())
+    if (INaviBar* bar = INaviBar::Get(); bar && !bar->IsVisible())
     {
         const Task* running = RunningTask();
         if (PelluviaController::IsMovieMode ||
@@ -851,7 +841,7 @@ void LessonNavigation::AnimHelperToFwd(float delay, bool isGoHome)
 engine::Routine LessonNavigation::AnimHelperToFwdIe(float delay, bool isGoHome)
 {
     co_await engine::WaitSeconds(delay);
-    INaviBar* bar = Bar();
+    INaviBar* bar = INaviBar::Get();
     const TaskScript* screen = currentTaskScrpt.Get();
     // Without a bar, or while the task is paused, no hand shows until the task is left.
     if (!bar || (screen && screen->IsPaused())) co_return;
@@ -935,7 +925,7 @@ void LessonNavigation::ShowPauseMenu(bool show)
         PauseMenuScript::NavigationRequest(false, false, setScrShotThumbMode);
         return;
     }
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     if (scene && scene->ShowingTask())
     {
         scene->SetPauseTask(true);
@@ -982,13 +972,13 @@ engine::Routine LessonNavigation::SetPartraitIe()
     co_await engine::NextFrame();
     for (int frame = 0; frame < 1000 && VideoScreen::IsInstance() && PelluviaController::landscape; ++frame)
         co_await engine::NextFrame();
-    if (INaviBar* bar = Bar()) bar->InitObjs();
+    if (INaviBar* bar = INaviBar::Get()) bar->InitObjs();
     SetPartraitCo = {};
 }
 
 void LessonNavigation::ShowTaskSettings()
 {
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     TaskScript* screen = scene && scene->ShowingTask() ? scene->CurrentScript() : nullptr;
     auto* story = dynamic_cast<TaskAnimatedStoryScript*>(screen);
     if (story && !dynamic_cast<TaskMapScript*>(screen)) story->SettingsDialog();

@@ -27,6 +27,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/text/Culture.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
@@ -40,19 +41,6 @@ namespace
 {
 
 constexpr std::string_view defaultAspects = "Graphics,Voiceover,Interesting";
-
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f);
-}
-
-std::string Fixed(double value, int decimals)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
 
 DisplayLessonScreen* ShownScreen()
 {
@@ -188,7 +176,8 @@ void LessonRating::OnRateButton(int)
     for (std::string& aspect : ratings)
     {
         aspect = engine::Utf::ToUtf8(TextUtils::Trim(engine::Utf::ToUtf16(aspect)));
-        Rating* row = Rating::Create(&GetObject(), {270.0f, 49.0f}, Theme(PelluviaColors::Brown), 5);
+        Rating* row =
+            Rating::Create(&GetObject(), {270.0f, 49.0f}, ColorUtils::Theme(PelluviaColors::Brown), 5);
         if (!row) continue;
         row->RatingValue(LessonResult::GetRating(LessonResult::GetRatingType(aspect)).value);
         r.emplace_back(*row);
@@ -248,8 +237,8 @@ void LessonRating::OnRateDialogBtn(int id)
             AnalyticsClient::Properties properties{
                 {"lessonID", std::to_string(lesson->number)},
                 {"language", lesson->language},
-                {"totalTimeOnLesson", Fixed(timeOnLesson, 1)},
-                {"progress", Fixed(current ? current->progress : 0.0f, 0)},
+                {"totalTimeOnLesson", engine::Culture::FormatFixedAsPrintf(timeOnLesson, 1)},
+                {"progress", engine::Culture::FormatFixedAsPrintf(current ? current->progress : 0.0f, 0)},
                 {"lessonScore", current ? current->score : 0},
                 {"additionalScore", current ? current->additionalScore : 0},
             };

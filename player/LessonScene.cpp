@@ -72,11 +72,6 @@ void HideLoadingIndicator()
     PelluviaController::HideLoadingIndicator();
 }
 
-INaviBar* Bar()
-{
-    return PelluviaController::_NavigationBar.Get();
-}
-
 LessonNavigation* Navigation()
 {
     return PelluviaController::_LessonNavigation.Get();
@@ -172,7 +167,7 @@ void LessonScene::RunCreationSteps(bool isSystem)
         isRegularLessonCreated = true;
         ScorePanel::ShowLessonProgressInd(true);
     }
-    if (INaviBar* bar = Bar())
+    if (INaviBar* bar = INaviBar::Get())
     {
         GetWorld().Destroy(bar->GetObject());
         PelluviaController::_NavigationBar.Reset();
@@ -204,7 +199,7 @@ void LessonScene::ConnectRequests()
                                                scene.isPrevResultScene = isPrevResultScene;
                                                if (const LessonNavigation* navigation = Navigation())
                                                    scene.isCheckDone = navigation->isCheckDone;
-                                               if (const INaviBar* bar = Bar())
+                                               if (const INaviBar* bar = INaviBar::Get())
                                                {
                                                    scene.naviBarExists = true;
                                                    scene.naviBarVisible = bar->IsVisible();
@@ -233,7 +228,7 @@ void LessonScene::ConnectRequests()
                                                       AppRoot::LastActiveScene() == "LessonScene";
                                                   player.loadingIndicatorActive =
                                                       PelluviaController::IsLoadingIndicatorActive();
-                                                  if (const INaviBar* bar = Bar())
+                                                  if (const INaviBar* bar = INaviBar::Get())
                                                   {
                                                       player.naviBarExists = true;
                                                       player.fwdButtonEnabled = bar->IsFwdButtonEnabled();
@@ -637,7 +632,7 @@ void LessonScene::PlayLessonBackgrdMusic(const std::string& lessonMusicName)
 void LessonScene::InitPauseMenu()
 {
     if (PauseMenuExists() || isSystemLesson || !Settings::HasFlag("DisablePauseMenu")) return;
-    if (INaviBar* bar = Bar()) bar->SetPause(false);
+    if (INaviBar* bar = INaviBar::Get()) bar->SetPause(false);
     HideLoadingIndicator();
 }
 
@@ -734,7 +729,7 @@ engine::Routine LessonScene::DoLoadingTask(int taskIdx, bool woTransition, float
     ShowLoadingIndicator(bEffTransition);
     BackController::Push(BackController::SceneType::Lesson, lesson->number, task->taskId);
     TaskBehaviour::AddForType(holder, task->type).InitTb();
-    if (INaviBar* bar = Bar()) bar->ResetButtonsMode();
+    if (INaviBar* bar = INaviBar::Get()) bar->ResetButtonsMode();
 
     float waited = 0.0f;
     while (PelluviaController::IsLoadingIndicatorActive())
@@ -1133,7 +1128,7 @@ void LessonScene::JumpToTask(const std::optional<std::string>& json)
                 systemSceneBackGrdObj = TaskUtils::CreateSpriteInScreen(
                     &GetObject(), texture, static_cast<int>(TaskUtils::Anchor::MiddleCenter), true);
         }
-        else if (INaviBar* bar = Bar())
+        else if (INaviBar* bar = INaviBar::Get())
         {
             if (PauseMenuExists() || Settings::HasFlag("DisablePauseMenu"))
                 bar->ShowPanel(0.5f);

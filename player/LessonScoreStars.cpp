@@ -47,17 +47,6 @@ constexpr std::string_view markerCollectionLine = "ButtonIconCollection";
 constexpr std::string_view markerSpriteLine = "128x128_circle";
 constexpr std::string_view markerCollectionStar = "Icon1Collection";
 
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
-engine::TweenManager& Tweens(engine::Object& object)
-{
-    return object.GetWorld().GetOrAddSystem<engine::TweenManager>();
-}
-
 void Tint(engine::Object& object, const engine::Color& colour)
 {
     if (auto* sprite = object.GetComponent<engine::SlicedSprite>()) sprite->color = colour;
@@ -74,21 +63,9 @@ void SetMarkerSprite(engine::Object& object, std::string_view name)
         sprite->SetSprite(std::move(picture));
 }
 
-IPelText* TextOf(const engine::Object& marker)
-{
-    engine::Object* text = marker.FindChild("Text");
-    return text ? text->GetComponent<IPelText>() : nullptr;
-}
-
 engine::Vec2 SpriteSize(const engine::Object& object)
 {
     if (const auto* sprite = object.GetComponent<engine::SlicedSprite>()) return sprite->Size();
-    return {0.0f, 0.0f};
-}
-
-engine::Vec2 ColliderSize(const engine::Object& object)
-{
-    if (const auto* box = object.GetComponent<engine::BoxCollider>()) return {box->size.x, box->size.y};
     return {0.0f, 0.0f};
 }
 
@@ -255,7 +232,7 @@ void LessonScoreStars::CreateObj(bool pause, engine::Vec2 size)
     const engine::Vec2 refSize{0.44f / aspect * W / 100.0f * (lineStyle ? 15.0f : 8.0f),
                                H / 100.0f * (lineStyle ? 10.0f : 3.0f)};
     const int n = static_cast<int>(tasksHasStars.size());
-    const engine::Vec2 shape = GridShape(n, lineStyle, ColliderSize(*area), refSize, aspect);
+    const engine::Vec2 shape = GridShape(n, lineStyle, engine::BoxCollider::SizeXY(area), refSize, aspect);
 
     engine::Object* templ = CreateMarkerTemplate();
     if (lineStyle)
@@ -265,7 +242,7 @@ void LessonScoreStars::CreateObj(bool pause, engine::Vec2 size)
         if (sel)
         {
             sel->SetName("Selector");
-            Tint(*sel, Theme(PelluviaColors::TaskUncovered));
+            Tint(*sel, ColorUtils::Theme(PelluviaColors::TaskUncovered));
             sel->SetLocalScale(engine::Vec3(nearZeroVector));
             selector = sel;
         }
@@ -297,8 +274,8 @@ void LessonScoreStars::CreateObj(bool pause, engine::Vec2 size)
             {
                 auto* textComponent = dynamic_cast<engine::Component*>(text);
                 if (textComponent) textComponent->GetObject().SetLocalPosition({0.0f, -1.0f, -1.0f});
-                text->SetTextContainerSize(0.65f * ColliderSize(*marker));
-                text->SetColor(Theme(PelluviaColors::TextDefault));
+                text->SetTextContainerSize(0.65f * engine::BoxCollider::SizeXY(marker));
+                text->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
                 text->FontSize(30.0f, 4.0f);
                 text->SetAlignment(4);
             }
@@ -321,7 +298,7 @@ void LessonScoreStars::BuildLineStyle(engine::Object& area, float w)
         for (int idx : tasksHasStars)
             if (const Task* task = lesson->GetTaskByIndex(idx)) m = std::max(m, task->points);
 
-    const engine::Color uncovered = Theme(PelluviaColors::TaskUncovered);
+    const engine::Color uncovered = ColorUtils::Theme(PelluviaColors::TaskUncovered);
     for (std::size_t i = 0; i < scoreStars.size(); ++i)
     {
         engine::Object* marker = scoreStars[i].Get();
@@ -332,12 +309,12 @@ void LessonScoreStars::BuildLineStyle(engine::Object& area, float w)
             if (task && task->isAnimatedStory)
             {
                 SetMarkerSprite(*icon, "playIcon");
-                Tint(*icon, Theme(PelluviaColors::ThumbBorder));
+                Tint(*icon, ColorUtils::Theme(PelluviaColors::ThumbBorder));
             }
             else if (task && m > 0 && AppConfig::flavor != AppConfig::Flavor::Tovenka && task->points == m)
             {
                 SetMarkerSprite(*icon, "starIcon");
-                Tint(*icon, Theme(PelluviaColors::ThumbBorder));
+                Tint(*icon, ColorUtils::Theme(PelluviaColors::ThumbBorder));
                 icon->SetLocalScale(0.5f * icon->LocalScale());
             }
             else
@@ -409,7 +386,7 @@ void LessonScoreStars::ApplyLineColours(engine::Object& marker, const ItemAnim& 
 {
     Tint(marker, colour);
     const engine::Color ring =
-        Theme(anim.isSelected ? PelluviaColors::ThumbBorder : PelluviaColors::TaskUncovered);
+        ColorUtils::Theme(anim.isSelected ? PelluviaColors::ThumbBorder : PelluviaColors::TaskUncovered);
     if (auto* line = marker.GetComponent<engine::LineRenderer>()) DrawingUtils::SetLineColors(*line, ring);
     if (engine::Object* icon = marker.FindChild("icon")) Tint(*icon, iconFollowsRing ? ring : iconColour);
 }
@@ -426,20 +403,21 @@ void LessonScoreStars::UpdateTaskMarkerWithTask(engine::Object& marker, const Ta
     const TaskResult* result = LessonResult::GetTaskResult(&task);
     const MarkerStatus status =
         StatusFor(result != nullptr, result && result->IsDone(), task.points, markerIdx == 0, prevTaskDone);
-    if (status.completeTweens) Tweens(marker).Complete(marker, false);
+    if (status.completeTweens) engine::TweenManager::Of(marker).Complete(marker, false);
     anim->isMarked = status.isMarked;
     anim->isSelected = status.isSelected;
     anim->itemScore = status.itemScore;
     anim->tag1 = status.sprite;
     if (status.listed && markerIdx >= 0) lstStarsWithScore.emplace_back(&marker);
     if (markerIdx >= 0)
-        if (IPelText* text = TextOf(marker)) text->SetText(std::string_view(status.text));
+        if (IPelText* text = IPelText::Of(marker.FindChild("Text")))
+            text->SetText(std::string_view(status.text));
 
-    const engine::Color colour = Theme(status.color);
+    const engine::Color colour = ColorUtils::Theme(status.color);
     if (starsWoScoresStyle)
     {
-        const engine::Color iconColour =
-            status.iconBrown ? Theme(PelluviaColors::Brown) : engine::Color{0.0f, 0.0f, 0.0f, 0.0f};
+        const engine::Color iconColour = status.iconBrown ? ColorUtils::Theme(PelluviaColors::Brown)
+                                                          : engine::Color{0.0f, 0.0f, 0.0f, 0.0f};
         bool iconFollowsRing = task.isAnimatedStory;
         if (engine::Object* icon = marker.FindChild("icon"))
             if (const auto* sprite = icon->GetComponent<engine::SlicedSprite>())
@@ -449,8 +427,8 @@ void LessonScoreStars::UpdateTaskMarkerWithTask(engine::Object& marker, const Ta
     }
     else
         SetMarkerSprite(marker, status.sprite);
-    anim->itemColor =
-        Theme(status.color == PelluviaColors::TaskHighlight ? PelluviaColors::TaskClosed : status.color);
+    anim->itemColor = ColorUtils::Theme(
+        status.color == PelluviaColors::TaskHighlight ? PelluviaColors::TaskClosed : status.color);
 }
 
 void LessonScoreStars::SetScoreStar(const std::vector<int>& starTasks)
@@ -475,7 +453,8 @@ void LessonScoreStars::SetScoreStar(const std::vector<int>& starTasks)
         if ((i == 0 || anim->isSelected) && !anim->isMarked)
         {
             if (suggested < 0) suggested = static_cast<int>(i);
-            if (IPelText* text = TextOf(*marker)) text->SetText(std::string_view("0"));
+            if (IPelText* text = IPelText::Of(marker->FindChild("Text")))
+                text->SetText(std::string_view("0"));
         }
     }
     if (starsWoScoresStyle) SetRowGradients();
@@ -500,8 +479,8 @@ void LessonScoreStars::SetScoreStar(const std::vector<int>& starTasks)
 
 void LessonScoreStars::SetRowGradients()
 {
-    const engine::Color open = Theme(PelluviaColors::ThumbBorder);
-    const engine::Color closed = Theme(PelluviaColors::TaskUncovered);
+    const engine::Color open = ColorUtils::Theme(PelluviaColors::ThumbBorder);
+    const engine::Color closed = ColorUtils::Theme(PelluviaColors::TaskUncovered);
     for (const RowInfo& row : rowInfo)
     {
         engine::LineRenderer* line = row.lineRenderer.Get();
@@ -632,8 +611,8 @@ engine::Object* LessonScoreStars::CreateOptionalTasksPanel(float h)
     // The bonus icon: a star in its yellow button, the panel's handle.
     engine::Object* icon = TaskUtils::CreateSpriteFromCollection(
         "optIcon", nullptr, {64.0f, 64.0f}, markerCollectionLine, "starIcon", 0.0f, 4, false, true);
-    const engine::Vec2 iconSize = icon ? ColliderSize(*icon) : engine::Vec2(0.0f);
-    if (icon) Tint(*icon, Theme(PelluviaColors::Yellow));
+    const engine::Vec2 iconSize = icon ? engine::BoxCollider::SizeXY(icon) : engine::Vec2(0.0f);
+    if (icon) Tint(*icon, ColorUtils::Theme(PelluviaColors::Yellow));
 
     auto texture = engine::Texture::Solid(4, 4, {0.0f, 0.0f, 0.0f, 0.6f});
     texture->filterMode = engine::FilterMode::Point;
@@ -665,7 +644,7 @@ engine::Object* LessonScoreStars::CreateOptionalTasksPanel(float h)
         text->SetTextContainerSize({W - iconSize.x, iconSize.y / 2.0f});
         text->FontSize(40.0f, 15.0f);
         text->SetShadow(PelluviaController::defaultBlackColor, {0.0f, 0.0f});
-        text->SetColor(Theme(PelluviaColors::White));
+        text->SetColor(ColorUtils::Theme(PelluviaColors::White));
         text->SetText(Localization::Translate("BonusGame"));
         text->Object().SetLocalPosition({p, ph / 2.0f - iconSize.y / 2.0f, -1.0f});
     }
@@ -689,7 +668,7 @@ engine::Object* LessonScoreStars::CreateOptionalTasksPanel(float h)
             engine::Object& marker = GetWorld().Instantiate(*templ, panel);
             marker.SetName("optStar" + std::to_string(optStars.size()));
             marker.SetLocalScale(0.4f * under->LocalScale());
-            const engine::Vec2 size = ColliderSize(*under);
+            const engine::Vec2 size = engine::BoxCollider::SizeXY(under);
             auto* collider = marker.GetComponent<engine::BoxCollider>();
             if (!collider) collider = &marker.AddComponent<engine::BoxCollider>();
             if (const auto* underBox = under->GetComponent<engine::BoxCollider>())
@@ -727,7 +706,7 @@ void LessonScoreStars::OptionalPanelDragStep()
     const engine::Camera* camera = GetWorld().MainCamera();
     const engine::Vec3 screen = InputS::mousePosition();
     const float pointerX = camera ? camera->ScreenToWorldPoint(screen).x : screen.x;
-    engine::TweenManager& tweens = Tweens(*panel);
+    engine::TweenManager& tweens = engine::TweenManager::Of(*panel);
     if (InputS::GetMouseButtonDown(0) && camera)
         if (const engine::Physics* physics = GetWorld().GetSystem<engine::Physics>())
             for (const engine::RaycastHit& hit :
@@ -782,7 +761,7 @@ void LessonScoreStars::OptionalPanelDragStep()
 
 void LessonScoreStars::ShakeMarker(engine::Object& marker)
 {
-    engine::TweenManager& tweens = Tweens(marker);
+    engine::TweenManager& tweens = engine::TweenManager::Of(marker);
     tweens.Complete(marker, false);
     const engine::Handle<engine::Object> shaken = &marker;
     tweens.ShakeScale(marker, 0.6f, engine::Vec3{1.0f}, 10, 90.0f, true)
@@ -798,7 +777,7 @@ void LessonScoreStars::ShakeMarker(engine::Object& marker)
 void LessonScoreStars::SetOutlineOfStarByIdx(int selectIdx)
 {
     if (scoreStars.empty()) return;
-    const engine::Color selected = Theme(PelluviaColors::ThumbSelectedBorder);
+    const engine::Color selected = ColorUtils::Theme(PelluviaColors::ThumbSelectedBorder);
     for (std::size_t i = 0; i < scoreStars.size(); ++i)
     {
         engine::Object* marker = scoreStars[i].Get();
@@ -813,7 +792,7 @@ void LessonScoreStars::SetOutlineOfStarByIdx(int selectIdx)
         }
         else
             Tint(*target, isOutlineFadeColor ? engine::Color{fadeColor, fadeColor, fadeColor, 1.0f}
-                                             : Theme(PelluviaColors::ThumbBorder));
+                                             : ColorUtils::Theme(PelluviaColors::ThumbBorder));
     }
 }
 
@@ -837,12 +816,12 @@ void LessonScoreStars::SetZoomEffectForStar(int taskIdx)
         {
             if (!sel) return;
             const engine::Vec3 at = marker->LocalPosition();
-            Tweens(*sel).Scale(*sel, 1.0f, 0.3f);
-            Tweens(*sel).LocalMove(*sel, {at.x, at.y, selectorZPos}, 0.3f);
+            engine::TweenManager::Of(*sel).Scale(*sel, 1.0f, 0.3f);
+            engine::TweenManager::Of(*sel).LocalMove(*sel, {at.x, at.y, selectorZPos}, 0.3f);
         }
         else
         {
-            engine::TweenManager& tweens = Tweens(*marker);
+            engine::TweenManager& tweens = engine::TweenManager::Of(*marker);
             tweens.Kill(*marker);
             tweens.Scale(*marker, scaleOnSelect, 0.1f);
             const engine::Vec3 at = marker->LocalPosition();
@@ -852,14 +831,14 @@ void LessonScoreStars::SetZoomEffectForStar(int taskIdx)
         return;
     }
     if (!starsWoScoresStyle) return;
-    if (sel) Tweens(*sel).Scale(*sel, engine::Vec3(nearZeroVector), 0.3f);
+    if (sel) engine::TweenManager::Of(*sel).Scale(*sel, engine::Vec3(nearZeroVector), 0.3f);
     for (const auto& handle : scoreStars)
         if (engine::Object* marker = handle.Get())
             if (const ItemAnim* anim = marker->GetComponent<ItemAnim>())
                 if (auto* line = marker->GetComponent<engine::LineRenderer>())
-                    DrawingUtils::SetLineColors(*line,
-                                                Theme(anim->isSelected ? PelluviaColors::ThumbBorder
-                                                                       : PelluviaColors::TaskUncovered));
+                    DrawingUtils::SetLineColors(
+                        *line, ColorUtils::Theme(anim->isSelected ? PelluviaColors::ThumbBorder
+                                                                  : PelluviaColors::TaskUncovered));
 }
 
 void LessonScoreStars::SetEffectForCurrentTaskStar(int taskIdx, bool isScoreAnim, bool)
@@ -873,10 +852,10 @@ void LessonScoreStars::SetEffectForCurrentTaskStar(int taskIdx, bool isScoreAnim
     selectedIdx = found->second;
     if (starsWoScoresStyle)
     {
-        Tint(*marker, Theme(PelluviaColors::TaskHighlight));
+        Tint(*marker, ColorUtils::Theme(PelluviaColors::TaskHighlight));
         return;
     }
-    Tweens(*marker).Scale(*marker, scaleOnSelect, 0.2f);
+    engine::TweenManager::Of(*marker).Scale(*marker, scaleOnSelect, 0.2f);
     const Task* task = lesson ? lesson->GetTaskByIndex(taskIdx) : nullptr;
     _SetIncreaseScoreCo =
         StartRoutine(_SetIncreaseScore(found->second, task ? task->points : 0, 0.7f, isScoreAnim));
@@ -897,7 +876,7 @@ void LessonScoreStars::ResetEffectsForStars()
     {
         engine::Object* marker = handle.Get();
         if (!marker) continue;
-        engine::TweenManager& tweens = Tweens(*marker);
+        engine::TweenManager& tweens = engine::TweenManager::Of(*marker);
         tweens.Kill(*marker);
         tweens.Scale(*marker, 1.0f, 0.01f);
         const engine::Vec3 at = marker->LocalPosition();
@@ -916,7 +895,7 @@ engine::Routine LessonScoreStars::_SetIncreaseScore(int starIdx, int score, floa
     {
         if (isScoreAnim)
             if (engine::Object* marker = MarkerAt(starIdx))
-                if (IPelText* text = TextOf(*marker))
+                if (IPelText* text = IPelText::Of(marker->FindChild("Text")))
                     text->SetText(std::string_view(std::to_string(static_cast<int>(stepValue * j))));
         co_await engine::WaitSeconds(LessIfTest(stepTime));
     }

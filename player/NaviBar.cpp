@@ -33,12 +33,10 @@ namespace pelluvia
 namespace
 {
 
-constexpr float slideDuration = 0.5f;
-// The desktop plays the Android part of the platform bridge, so it shares the Android way.
-constexpr ButtonTypes shareButtonType = ButtonTypes::ShareAndroid;
+constexpr float barSlideDuration = 0.5f;
 
-const ButtonTypes createdTypes[5] = {ButtonTypes::Backward, ButtonTypes::Home, ButtonTypes::Up,
-                                     ButtonTypes::Music, ButtonTypes::Forward};
+const ButtonTypes newStyleButtonTypes[5] = {ButtonTypes::Backward, ButtonTypes::Home, ButtonTypes::Up,
+                                            ButtonTypes::Music, ButtonTypes::Forward};
 
 } // namespace
 
@@ -89,9 +87,9 @@ void NaviBar::ConnectTaskScreens()
                                                         [this](bool visible)
                                                         {
                                                             if (visible)
-                                                                ShowPanel(slideDuration);
+                                                                ShowPanel(barSlideDuration);
                                                             else
-                                                                HidePanel(slideDuration);
+                                                                HidePanel(barSlideDuration);
                                                         });
     TaskScreenEvents::naviBarModeRequested.Subscribe(*this,
                                                      [this](TaskScreenEvents::NaviBarMode mode)
@@ -157,7 +155,7 @@ void NaviBar::InitObjs()
     slide->hiddenPos = {0.0f, -H / 2.0f - size.y - h - p, z};
     slide->shownPos = {0.0f, h - H / 2.0f, z};
     slide->SetDragProperties(slide->shownPos, slide->hiddenPos, DirectionMode::Vertical);
-    slide->SetAnimProp(slideDuration, engine::Ease::OutQuart);
+    slide->SetAnimProp(barSlideDuration, engine::Ease::OutQuart);
     slide->SubscribeOnChangeStatePanelEvent(*this, [](DraggingHandler::StateOfShow) {});
 
     buttonSize = {h * 0.8f, h * 0.8f};
@@ -166,8 +164,8 @@ void NaviBar::InitObjs()
         for (int i = 0; i < 5; ++i)
         {
             ButtonS_UI* button =
-                ButtonS_UI::CreateButtonS(panelSpr.Get(), {0.0f, 0.0f, -1.0f}, createdTypes[i], buttonSize,
-                                          ButtonColors::Red, "", 0.0f, 45);
+                ButtonS_UI::CreateButtonS(panelSpr.Get(), {0.0f, 0.0f, -1.0f}, newStyleButtonTypes[i],
+                                          buttonSize, ButtonColors::Red, "", 0.0f, 45);
             if (!button) continue;
             button->SetId(i);
             button->SubscribeOnButtonClick(*this, ButtonS::IdHandler([this](int id) { OnClickAnyBtns(id); }));

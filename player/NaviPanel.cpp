@@ -42,16 +42,8 @@ namespace pelluvia
 namespace
 {
 
-constexpr float slideDuration = 0.5f;
+constexpr float panelSlideDuration = 0.5f;
 constexpr std::string_view panelObjectName = "NaviPanelObj";
-// The desktop plays the Android part of the platform bridge, so it shares the Android way.
-constexpr ButtonTypes shareButtonType = ButtonTypes::ShareAndroid;
-
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f);
-}
 
 } // namespace
 
@@ -255,10 +247,11 @@ void NaviPanel::InitPanelObj(engine::Object* parent, TaskScript* screen, engine:
         {
             background->SetLocalPosition({0.0f, t, 0.0f});
             engine::Object& band = GetWorld().CreateObject("PanelShadow", &GetObject());
-            DrawingUtils::DrawLine(band, {{0.0f, -0.84f * s.y, -0.1f}, {0.0f, -1.1f * s.y, -0.1f}},
-                                   std::vector<engine::Color>{Theme(PelluviaColors::PanelGradientStart),
-                                                              Theme(PelluviaColors::PanelGradientEnd)},
-                                   W, W);
+            DrawingUtils::DrawLine(
+                band, {{0.0f, -0.84f * s.y, -0.1f}, {0.0f, -1.1f * s.y, -0.1f}},
+                std::vector<engine::Color>{ColorUtils::Theme(PelluviaColors::PanelGradientStart),
+                                           ColorUtils::Theme(PelluviaColors::PanelGradientEnd)},
+                W, W);
         }
     }
     else
@@ -297,7 +290,7 @@ void NaviPanel::InitPanelObj(engine::Object* parent, TaskScript* screen, engine:
     shownPos = {0.0f, h + t - H / 2.0f, zd};
     SetDragProperties(shownPos, hiddenPos, DirectionMode::Vertical, t, p / 2.0f,
                       {0.0f, 0.45f * s.y, 0.0f, 0.0f});
-    SetAnimProp(slideDuration, engine::Ease::OutQuart);
+    SetAnimProp(panelSlideDuration, engine::Ease::OutQuart);
     GetObject().SetLocalPosition(hiddenPos);
     SetPanelShown(false);
     SubscribeOnChangeStatePanelEvent(*this, [this](StateOfShow changed) { OnChangeStatePanel(changed); });

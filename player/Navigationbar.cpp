@@ -34,8 +34,8 @@ namespace pelluvia
 namespace
 {
 
-const ButtonTypes createdTypes[5] = {ButtonTypes::Backward, ButtonTypes::Home, ButtonTypes::Pause,
-                                     ButtonTypes::Replay, ButtonTypes::Forward};
+const ButtonTypes oldStyleButtonTypes[5] = {ButtonTypes::Backward, ButtonTypes::Home, ButtonTypes::Pause,
+                                            ButtonTypes::Replay, ButtonTypes::Forward};
 
 constexpr std::string_view pauseButtonName = "b_2";
 
@@ -178,8 +178,8 @@ void Navigationbar::CreateObj(std::shared_ptr<Lesson> value, engine::Object* par
         for (int i = 0; i < 5; ++i)
         {
             ButtonS_UI* button =
-                ButtonS_UI::CreateButtonS(&row, {0.0f, 0.0f, -1.0f}, createdTypes[i], {h * 0.8f, h * 0.8f},
-                                          ButtonColors::Red, "", 0.0f, 45);
+                ButtonS_UI::CreateButtonS(&row, {0.0f, 0.0f, -1.0f}, oldStyleButtonTypes[i],
+                                          {h * 0.8f, h * 0.8f}, ButtonColors::Red, "", 0.0f, 45);
             if (!button) continue;
             button->SetId(i);
             buttonScripts[static_cast<std::size_t>(i)] = *button;

@@ -59,19 +59,9 @@ constexpr std::string_view menuObjectName = "PauseMenu";
 constexpr std::string_view emptyTitle = "         ";
 constexpr std::u16string_view noReference = u"    ";
 
-INaviBar* Bar()
-{
-    return PelluviaController::_NavigationBar.Get();
-}
-
-LessonScene* Scene()
-{
-    return PelluviaController::_LessonScene.Get();
-}
-
 DisplayLessonScreen* ShownLessonScreen()
 {
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     if (!scene || (!scene->ShowingLessonInfo() && !scene->ShowingResult())) return nullptr;
     return dynamic_cast<DisplayLessonScreen*>(scene->LessonScreen().Get());
 }
@@ -93,7 +83,7 @@ std::string OneDecimal(float value)
 void ReEnableBibleIcon()
 {
     if (!BibleHintPanel::IsInstance()) return;
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     TaskScreen* screen = scene ? scene->GetCurrentTaskScript() : nullptr;
     if (!screen) return;
     if (!screen->currentTask || !screen->currentTask->hidenBiblePanelIcon)
@@ -103,7 +93,7 @@ void ReEnableBibleIcon()
 // The running animated story's progress bar, or null.
 AnimStoryProgress* StoryProgressBar()
 {
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     TaskScreen* screen = scene ? scene->GetCurrentTaskScript() : nullptr;
     if (!screen || !screen->currentTask || !screen->currentTask->isAnimatedStory) return nullptr;
     const auto* story = dynamic_cast<const TaskAnimatedStoryScript*>(screen);
@@ -124,7 +114,7 @@ void PauseMenuScript::Connect(const engine::Instance& owner)
     TaskScreenEvents::createPauseMenuRequested.Subscribe(owner,
                                                          []
                                                          {
-                                                             LessonScene* scene = Scene();
+                                                             LessonScene* scene = LessonScene::Get();
                                                              if (!scene || Exists()) return;
                                                              CreatePauseMenu(*scene);
                                                          });
@@ -152,7 +142,7 @@ PauseMenuScript* PauseMenuScript::CreatePauseMenu(LessonScene& scene)
     PelluviaController::pauseMenuScript = &menu;
     menu.SetLesson(scene.lesson);
     menu.CreatePrefab();
-    if (INaviBar* bar = Bar()) bar->EnablePlayButton();
+    if (INaviBar* bar = INaviBar::Get()) bar->EnablePlayButton();
     return &menu;
 }
 
@@ -176,7 +166,7 @@ void PauseMenuScript::NavigationRequest(bool show, bool overTask, bool screensho
         if (strip && menu->lesson) strip->SetToTaskIdx(menu->lesson->currentTaskIdx);
         return;
     }
-    const LessonScene* scene = Scene();
+    const LessonScene* scene = LessonScene::Get();
     if (strip && scene && scene->ShowingLessonInfo()) strip->SetToTaskIdx(-1);
     menu->MovePauseMenuToShow(true);
 }
@@ -221,7 +211,7 @@ void PauseMenuScript::CreatePrefab()
     }
     ClickProtection2d::Set2DProtection(area, {W, H});
 
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     if (lesson && scene && !ThumbnailsWidgetBase::Current())
         if (ThumbnailsWidgetBase* strip = ThumbnailsScrollingWidget::CreateInstance(
                 &area, lesson->currentTaskIdx, false, 22.0f, false, ""))
@@ -232,7 +222,7 @@ void PauseMenuScript::CreatePrefab()
         }
     if (lesson) isHidden = true;
 
-    if (INaviBar* bar = Bar()) bar->SetPause(false);
+    if (INaviBar* bar = INaviBar::Get()) bar->SetPause(false);
     PelluviaController::HideLoadingIndicator();
     SetEnabled(false);
     GetObject().SetActive(false);
@@ -437,7 +427,7 @@ void PauseMenuScript::MovePauseMenuToShow(bool value)
 void PauseMenuScript::OnShowMenu()
 {
     CloseOthers();
-    INaviBar* bar = Bar();
+    INaviBar* bar = INaviBar::Get();
     if (!bar) return;
     bar->SetPause(false);
     bar->EnablePlayButton();
@@ -463,14 +453,14 @@ void PauseMenuScript::SendShownEvent()
 
 void PauseMenuScript::OnHideMenu()
 {
-    INaviBar* bar = Bar();
+    INaviBar* bar = INaviBar::Get();
     if (!bar) return;
     bar->SetPause(false);
     bar->EnablePlayButton();
     isHidden = true;
     isMoving = false;
     SetPauseStar(false);
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     if (!scene) return;
     if (scene->ShowingLessonInfo())
     {

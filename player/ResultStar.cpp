@@ -1,7 +1,7 @@
 #include "player/ResultStar.h"
 
+#include "app/ColorUtils.h"
 #include "player/LessonScene.h"
-#include "player/RewardTheme.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/framework/TaskScript.h"
 #include "ui/IPelText.h"
@@ -47,7 +47,7 @@ void ResultStar::Build()
         "BorderStar", &GetObject(), side, "Textures/PelluviaStar_Outer", false, false, engine::Vec4{0.0f},
         0.0f, engine::Anchor::MiddleCenter, false);
     if (!border) return;
-    border->SetColor(RewardTheme::Of(PelluviaColors::ResultStarBorder));
+    border->SetColor(ColorUtils::Theme(PelluviaColors::ResultStarBorder));
     borderStar = border;
     engine::Object& rim = border->GetObject();
 
@@ -56,7 +56,7 @@ void ResultStar::Build()
             "GrayStar", &rim, side, "Textures/PelluviaStar_Inner", false, false, engine::Vec4{0.0f}, 0.0f,
             engine::Anchor::MiddleCenter, false))
     {
-        gray->SetColor(RewardTheme::Of(PelluviaColors::WarmGray));
+        gray->SetColor(ColorUtils::Theme(PelluviaColors::WarmGray));
         gray->GetObject().SetLocalPosition({0.0f, 0.0f, -0.1f});
         grayStar = gray;
     }
@@ -69,7 +69,7 @@ void ResultStar::Build()
         inner = engine::ImageCodec::Decode(*bytes);
     const float pixels = inner ? static_cast<float>(inner->Width()) : baseSize;
     gold.SetSprite(engine::Sprite::Create(inner, {0.5f, 0.5f}, pixels / baseSize));
-    gold.SetColor(RewardTheme::Of(PelluviaColors::Yellow));
+    gold.SetColor(ColorUtils::Theme(PelluviaColors::Yellow));
     goldStar = &gold;
 
     points = UTextCreate::CreateUiTextGO(&rim, "Points", false);
@@ -77,7 +77,7 @@ void ResultStar::Build()
     {
         points->SetAlignment(4);
         points->FontSize(90.0f);
-        points->SetColor(RewardTheme::Of(PelluviaColors::TextDark));
+        points->SetColor(ColorUtils::Theme(PelluviaColors::TextDark));
         points->SetTextContainerSize(side);
         points->Object().SetLocalPosition({0.0f, -5.0f, -0.5f});
         points->Object().SetLocalEulerAngles({0.0f, 0.0f, 6.0f});

@@ -37,7 +37,6 @@ namespace
 {
 
 constexpr std::string_view grayShader = "Sprites/Greyscale";
-constexpr std::string_view cardCollection = "Icon1Collection";
 constexpr const char* iconResolutions[] = {"512", "256", "128", "64"};
 // Depths in front of the new style's card base, whose sprite is drawn filled: the base shows
 // as the rim round the background, the picture and the title strip, with the score badge in
@@ -45,12 +44,6 @@ constexpr const char* iconResolutions[] = {"512", "256", "128", "64"};
 constexpr float backgroundZ = -0.05f;
 constexpr float pictureZ = -0.07f;
 constexpr float titleStripZ = -0.08f;
-
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f);
-}
 
 bool HasWordLongerThan(const std::string& title, std::size_t length)
 {
@@ -275,7 +268,7 @@ void TaskThumbnailControllerBase::SetTitleGray(bool value)
 
 engine::Color TaskThumbnailControllerBase::TitleColour() const
 {
-    return Theme(isTitleOnLightCard ? PelluviaColors::TextDefault : PelluviaColors::TextInverse);
+    return ColorUtils::Theme(isTitleOnLightCard ? PelluviaColors::TextDefault : PelluviaColors::TextInverse);
 }
 
 void TaskThumbnailControllerBase::SetTitle(bool withShadeStrip)

@@ -40,6 +40,9 @@ class Task;
 class TaskThumbnailControllerBase : public PelluviaController
 {
 public:
+    // The sprite collection of the thumbnail cards' pictures.
+    static constexpr std::string_view cardCollection = "Icon1Collection";
+
     enum class DoneStatus
     {
         Locked = 0,

@@ -25,12 +25,6 @@ namespace
 
 constexpr std::string_view iconCollection = "ButtonIconCollection";
 
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f);
-}
-
 } // namespace
 
 void TaskThumbnailControllerNew::SetExtenObjs()
@@ -51,7 +45,7 @@ void TaskThumbnailControllerNew::SetExtenObjs()
             button->SubscribeOnButtonClick(
                 *this, ButtonS::NameHandler([this](const std::string& name) { OnReplayClick(name); }));
             if (engine::SlicedSprite* sprite = button->ButtonSprite())
-                sprite->color = Theme(PelluviaColors::Brown);
+                sprite->color = ColorUtils::Theme(PelluviaColors::Brown);
             statusBtnScript = *button;
         }
     }
@@ -65,12 +59,12 @@ void TaskThumbnailControllerNew::SetExtenObjs()
     PelSprite* star = PelSprite::CreateSpriteFromCollection("IndStar", &back->GetObject(), {35.0f, 35.0f},
                                                             iconCollection, "starIcon");
     if (!star) return;
-    star->SetColor(Theme(PelluviaColors::TaskUncovered));
+    star->SetColor(ColorUtils::Theme(PelluviaColors::TaskUncovered));
     star->GetObject().SetLocalPosition({-1.0f, 1.0f, -0.1f});
     scoreStar = *star;
     if (IPelText* value = UTextCreate::CreateUiTextGO(&star->GetObject(), "ScoreValue", false))
     {
-        value->Init({50.0f, 40.0f}, 20.0f, Theme(PelluviaColors::TextDefault),
+        value->Init({50.0f, 40.0f}, 20.0f, ColorUtils::Theme(PelluviaColors::TextDefault),
                     engine::Utf::ToUtf16(std::to_string(task->points)), 4, {0.5f, 0.5f});
         value->Object().SetLocalPosition({0.0f, -2.0f, -0.1f});
         value->Object().SetLocalEulerAngles({0.0f, 0.0f, 6.5f});
@@ -90,11 +84,11 @@ void TaskThumbnailControllerNew::SetStatus(int doneStatus)
         const bool done = s == DoneStatus::Done;
         if (back) back->SetSprite(done ? "thumbBackGrd_y2" : "thumbBackGrd2");
         if (PelSprite* star = scoreStar.Get())
-            star->SetColor(Theme(done ? PelluviaColors::Yellow : PelluviaColors::TaskUncovered));
+            star->SetColor(ColorUtils::Theme(done ? PelluviaColors::Yellow : PelluviaColors::TaskUncovered));
         if (scoreVal)
-            scoreVal->SetColor(done ? Theme(AppConfig::flavor == AppConfig::Flavor::Tovenka
-                                                ? PelluviaColors::ThumbBorder
-                                                : PelluviaColors::TextDefault)
+            scoreVal->SetColor(done ? ColorUtils::Theme(AppConfig::flavor == AppConfig::Flavor::Tovenka
+                                                            ? PelluviaColors::ThumbBorder
+                                                            : PelluviaColors::TextDefault)
                                     : baseColour);
     }
     if (ButtonS_UI* button = statusBtnScript.Get())
@@ -118,7 +112,7 @@ void TaskThumbnailControllerNew::SetStatus(int doneStatus)
         case DoneStatus::Done:
             button->SetIsVisible(true);
             if (engine::SlicedSprite* sprite = button->ButtonSprite())
-                sprite->color = Theme(PelluviaColors::Brown);
+                sprite->color = ColorUtils::Theme(PelluviaColors::Brown);
             button->ButtonType(ButtonTypes::Replay);
             SetGrayScale(false);
             break;
@@ -132,10 +126,10 @@ void TaskThumbnailControllerNew::SetBorderGray(bool value)
     PelSprite* base = baseSprite.Get();
     if (!base) return;
     if (value)
-        base->SetColor(Theme(PelluviaColors::WarmGray));
+        base->SetColor(ColorUtils::Theme(PelluviaColors::WarmGray));
     else
-        base->SetColor(
-            Theme(isCurrentSelected ? PelluviaColors::ThumbSelectedBorder : PelluviaColors::ThumbBorder));
+        base->SetColor(ColorUtils::Theme(isCurrentSelected ? PelluviaColors::ThumbSelectedBorder
+                                                           : PelluviaColors::ThumbBorder));
     FollowBaseColour();
 }
 
@@ -149,7 +143,8 @@ void TaskThumbnailControllerNew::EffectOnCurrentSelect(bool enable)
 {
     isCurrentSelected = enable;
     if (PelSprite* base = baseSprite.Get())
-        base->SetColor(Theme(enable ? PelluviaColors::ThumbSelectedBorder : PelluviaColors::ThumbBorder));
+        base->SetColor(
+            ColorUtils::Theme(enable ? PelluviaColors::ThumbSelectedBorder : PelluviaColors::ThumbBorder));
     FollowBaseColour();
 }
 

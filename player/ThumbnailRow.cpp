@@ -7,6 +7,7 @@
 #include "player/LessonScene.h"
 #include "player/NaviRequests.h"
 #include "player/TaskThumbnailController.h"
+#include "player/TaskThumbnailControllerBase.h"
 #include "player/TaskThumbnailControllerNew.h"
 #include "player/ThumbnailItem.h"
 #include "ui/PelSprite.h"
@@ -21,28 +22,21 @@ namespace pelluvia
 namespace
 {
 
-constexpr std::string_view cardCollection = "Icon1Collection";
-
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f);
-}
-
 // The old-style card: its sprite with a box collider and the children "status" and "shadow".
 PelSprite* OldStyleCard(const std::string& name, engine::Object* parent, engine::Vec2 size)
 {
-    PelSprite* card =
-        PelSprite::CreateSpriteFromCollection(name, parent, size, cardCollection, "thumbBackGrd", true, false,
-                                              0.5f, 1.0f, engine::Anchor::UpperCenter);
+    PelSprite* card = PelSprite::CreateSpriteFromCollection(
+        name, parent, size, TaskThumbnailControllerBase::cardCollection, "thumbBackGrd", true, false, 0.5f,
+        1.0f, engine::Anchor::UpperCenter);
     if (!card) return nullptr;
     const float side = PelluviaController::padding * 4.0f;
-    if (PelSprite* status = PelSprite::CreateSpriteFromCollection("status", &card->GetObject(), {side, side},
-                                                                  cardCollection, "icon-lock"))
+    if (PelSprite* status =
+            PelSprite::CreateSpriteFromCollection("status", &card->GetObject(), {side, side},
+                                                  TaskThumbnailControllerBase::cardCollection, "icon-lock"))
         status->GetObject().SetLocalPosition({0.0f, -size.y, -3.0f});
     if (PelSprite* shadow = PelSprite::CreateSpriteFromCollection(
-            "shadow", &card->GetObject(), size, cardCollection, "thumbBackGrd", false, false, 0.5f, 1.0f,
-            engine::Anchor::UpperCenter))
+            "shadow", &card->GetObject(), size, TaskThumbnailControllerBase::cardCollection, "thumbBackGrd",
+            false, false, 0.5f, 1.0f, engine::Anchor::UpperCenter))
     {
         shadow->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
         shadow->GetObject().SetLocalPosition({0.0f, 0.0f, -2.0f});
@@ -75,10 +69,10 @@ std::vector<PelItemBase*> ThumbnailRow::CreateThumbnailsObjs(std::string_view it
         PelSprite* sprite = nullptr;
         if (isNewStyle)
         {
-            sprite =
-                PelSprite::CreateSpriteFromCollection(name, parentTrf, d, cardCollection, "thumbBorder", true,
-                                                      false, 0.5f, 1.0f, engine::Anchor::UpperCenter);
-            if (sprite) sprite->SetColor(Theme(PelluviaColors::ThumbBorder));
+            sprite = PelSprite::CreateSpriteFromCollection(
+                name, parentTrf, d, TaskThumbnailControllerBase::cardCollection, "thumbBorder", true, false,
+                0.5f, 1.0f, engine::Anchor::UpperCenter);
+            if (sprite) sprite->SetColor(ColorUtils::Theme(PelluviaColors::ThumbBorder));
         }
         else
             sprite = OldStyleCard(name, parentTrf, d);

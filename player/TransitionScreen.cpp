@@ -51,25 +51,15 @@ class RewardShownMark final : public engine::Component
 
 using StateOfShow = DraggingHandler::StateOfShow;
 
-LessonScene* Scene()
-{
-    return PelluviaController::_LessonScene.Get();
-}
-
-INaviBar* Bar()
-{
-    return PelluviaController::_NavigationBar.Get();
-}
-
 int CurrentTaskIdx()
 {
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     return scene && scene->lesson ? scene->lesson->GetCurrentTaskIndex() : 0;
 }
 
 int TaskCount()
 {
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     return scene && scene->lesson ? scene->lesson->TaskCount() : 0;
 }
 
@@ -130,7 +120,7 @@ TransitionScreen* TransitionScreen::Instance()
                                                   color, "TransitionScreenObj", true, true);
     if (!overlay) return nullptr;
     engine::Object& obj = overlay->GetObject();
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     obj.SetParent(scene ? &scene->GetObject() : nullptr, false);
     obj.SetLocalPosition(
         {-(w + 1.5f * p), -PelluviaController::objectsPosYoffset, PelluviaController::transScreenPosZ});
@@ -432,7 +422,7 @@ engine::Routine TransitionScreen::StartEffectTaskStarsIe(float delay, int curren
 engine::Routine TransitionScreen::IEStartNoEffect()
 {
     co_await engine::NextFrame();
-    if (shared.onEndEffectPart.SubscriberCount() > 0 && Scene()) FireEndEffectPart(false);
+    if (shared.onEndEffectPart.SubscriberCount() > 0 && LessonScene::Get()) FireEndEffectPart(false);
 }
 
 void TransitionScreen::FinshEffect(float fadeDelay)
@@ -479,7 +469,7 @@ void TransitionScreen::DoMoveTransition(float duration)
 void TransitionScreen::OnHidden()
 {
     DestroyStars();
-    LessonScene* scene = Scene();
+    LessonScene* scene = LessonScene::Get();
     if (!scene || !scene->lesson) return;
     if (auto* current = dynamic_cast<TaskScript*>(scene->lesson->CurrentTaskScript()))
         current->RunTaskSafe(true);
@@ -582,7 +572,7 @@ engine::Routine TransitionScreen::ShowRewardAndDonePanel(ShowDoneMode showDoneMo
     const bool indexOutside = currentTaskIndex < 0 || currentTaskIndex >= TaskCount();
     float slideDuration = 0.5f;
     bool showReward = true;
-    if (showDoneMode == ShowDoneMode::ThumbnailEffect && Scene())
+    if (showDoneMode == ShowDoneMode::ThumbnailEffect && LessonScene::Get())
     {
         isStampEffect = false;
         if (IsRewardWasShown(*screen))
@@ -626,7 +616,7 @@ engine::Routine TransitionScreen::ShowRewardAndDonePanel(ShowDoneMode showDoneMo
             old->StopAllRoutines();
             RewardPanel::DestroyInstance();
         }
-        LessonScene* scene = Scene();
+        LessonScene* scene = LessonScene::Get();
         if (!isNewStyle && scene)
             if (RewardPanel* panel = RewardPanel::Instance())
                 panel->CreatePanelObj(
@@ -649,7 +639,7 @@ engine::Routine TransitionScreen::ShowRewardAndDonePanel(ShowDoneMode showDoneMo
     }
 
     bool addDelay = false;
-    if (isNewStyle && Scene() &&
+    if (isNewStyle && LessonScene::Get() &&
         (showDoneMode == ShowDoneMode::DoneButtonClick ||
          (showDoneMode == ShowDoneMode::Default && !IsRewardWasShown(*screen))))
     {
@@ -660,9 +650,9 @@ engine::Routine TransitionScreen::ShowRewardAndDonePanel(ShowDoneMode showDoneMo
     }
 
     const bool showNaviPanel = isNewStyle ? showDoneMode == ShowDoneMode::UpButtonClick : true;
-    if (showNaviPanel && Scene())
+    if (showNaviPanel && LessonScene::Get())
     {
-        LessonScene* scene = Scene();
+        LessonScene* scene = LessonScene::Get();
         if (!NaviPanel().exists)
             LessonPlayerEvents::naviPanelBuildRequested.Raise(scene->GetObject(), screen);
         if (naviPanelSubscription)
@@ -693,7 +683,7 @@ engine::Routine TransitionScreen::ShowRewardAndDonePanel(ShowDoneMode showDoneMo
             stars->SetEffectForCurrentTaskStar(currentTaskIndex, isAnimScore, true);
     }
 
-    if (Scene())
+    if (LessonScene::Get())
     {
         bool forceNotShow = false;
         if (isNewStyle)
@@ -710,7 +700,7 @@ engine::Routine TransitionScreen::ShowRewardAndDonePanel(ShowDoneMode showDoneMo
     }
 
     if (showDoneMode == ShowDoneMode::UpButtonClick)
-        if (INaviBar* bar = Bar()) bar->SetPauseMenuMode();
+        if (INaviBar* bar = INaviBar::Get()) bar->SetPauseMenuMode();
 
     if (showDoneMode == ShowDoneMode::ThumbnailEffect && showNaviPanel && goToTaskIdx > -2)
     {
@@ -813,7 +803,7 @@ void TransitionScreen::OnNaviPanelPositionEvent(StateOfShow panelState)
         if (TaskScript* screen = taskScript.Get())
         {
             screen->SetPause(false);
-            if (INaviBar* bar = Bar()) bar->SetModeOnHideDonePanel();
+            if (INaviBar* bar = INaviBar::Get()) bar->SetModeOnHideDonePanel();
         }
         break;
     case StateOfShow::Showing:
@@ -847,7 +837,7 @@ void TransitionScreen::OnSelectThumbnailItem(int taskIdx, int thumbIdx)
 {
     if (LessonScoreStars* stars = lessonScoreStars.Get()) stars->SetZoomEffectForStar(taskIdx);
     RewardSequenceEvents::naviPanelThumbnailSelectRequested.Raise(taskIdx, thumbIdx);
-    if (INaviBar* bar = Bar())
+    if (INaviBar* bar = INaviBar::Get())
     {
         if (taskIdx >= 0) bar->EnableButton(0, true);
         if (taskIdx < 1000) bar->EnableButton(4, true);

@@ -43,12 +43,6 @@ namespace
 
 using PC = PelluviaController;
 
-engine::Color Theme(PelluviaColors role, engine::Color fallback)
-{
-    const auto it = ColorUtils::pelluviaColors.find(role);
-    return it == ColorUtils::pelluviaColors.end() ? fallback : it->second;
-}
-
 engine::Color WithAlpha(engine::Color c, float a)
 {
     c.a = a;
@@ -88,11 +82,6 @@ IPelText* MakeText(engine::Object* parent, std::string name, engine::Vec2 box, f
     text->SetAlignment(alignment);
     text->Object().SetLocalPosition(at);
     return text;
-}
-
-engine::TweenManager& Tweens()
-{
-    return engine::World::Current()->GetOrAddSystem<engine::TweenManager>();
 }
 
 } // namespace
@@ -181,7 +170,7 @@ void AchievementsTable::ShowAchievements(std::vector<Achievement>& achievements)
     if (PelSprite* line = PelSprite::CreateSpriteFromCollection("Line", &table, {W, 1.0f},
                                                                 "ButtonIconCollection", "square16x16"))
     {
-        line->SetColor(WithAlpha(Theme(PelluviaColors::Brown, {0.55f, 0.4f, 0.25f, 1.0f}), 0.5f));
+        line->SetColor(WithAlpha(ColorUtils::Theme(PelluviaColors::Brown), 0.5f));
         line->GetObject().SetLocalPosition({0.0f, 0.425f * H - 205.0f, -15.0f});
     }
     sr = WidgetParts::OverlayFadeIn(root, table.Position().z + 1.0f, 0.4f, 0.3f);
@@ -200,9 +189,8 @@ void AchievementsTable::ShowAchievements(std::vector<Achievement>& achievements)
         buttonSignIn->GetObject().SetActive(PlayGamesScript::SignInOffered());
     }
 
-    const engine::Color headColor = PC::IsNewNavi
-                                        ? Theme(PelluviaColors::DarkBrown, {0.35f, 0.22f, 0.1f, 1.0f})
-                                        : Theme(PelluviaColors::Black, {0.0f, 0.0f, 0.0f, 1.0f});
+    const engine::Color headColor = PC::IsNewNavi ? ColorUtils::Theme(PelluviaColors::DarkBrown)
+                                                  : ColorUtils::Theme(PelluviaColors::Black);
     if (IPelText* header = MakeText(&table, "Header", {0.9f * W, 60.0f}, 30.0f, headColor, 4,
                                     {0.0f, 0.425f * H - 40.0f, coverZ - 1.0f}))
     {
@@ -279,7 +267,7 @@ void AchievementsTable::ShowAchievements(std::vector<Achievement>& achievements)
         else if (a.Progress() > 0.0f)
         {
             iconSprite->SetSprite("progress");
-            const engine::Color alt = Theme(PelluviaColors::TextAlternative, {0.5f, 0.45f, 0.4f, 1.0f});
+            const engine::Color alt = ColorUtils::Theme(PelluviaColors::TextAlternative);
             if (IPelText* percent =
                     MakeText(lineIcon, "Progress", {60.0f, 60.0f}, 22.0f, alt, 4, {0.0f, 0.0f, -1.0f}))
                 percent->SetText(std::to_string(static_cast<int>(a.Progress())) + "%");
@@ -295,7 +283,7 @@ void AchievementsTable::ShowAchievements(std::vector<Achievement>& achievements)
         }
         else if (PC::IsNewNavi)
         {
-            engine::Color back = Theme(PelluviaColors::AchievementIconBack, {0.8f, 0.75f, 0.65f, 1.0f});
+            engine::Color back = ColorUtils::Theme(PelluviaColors::AchievementIconBack);
             back.a *= 0.68f;
             iconSprite->SetColor(back);
         }
@@ -334,7 +322,7 @@ void AchievementsTable::ShowAchievements(std::vector<Achievement>& achievements)
                                          DirectionMode::Vertical, {W, viewHeight}, false, true);
 
     CullLines();
-    Tweens()
+    engine::TweenManager::Of(*engine::World::Current())
         .LocalMoveY(table, panelObjViewPosY, 0.4f)
         .SetEase(engine::Ease::OutSine)
         .OnComplete([this] { panelIsShown = true; });
@@ -359,11 +347,11 @@ engine::Object* AchievementsTable::CreateAchieveLine(engine::Object* parent, flo
     const auto [title, description] = Texts(a.Id());
     const float x0 = 0.35f * width;
     const float x1 = x0 + 0.3f * width;
-    const engine::Color back = Theme(PelluviaColors::AchievementIconBack, {0.8f, 0.75f, 0.65f, 1.0f});
-    const engine::Color textColor = a.State() ? Theme(PelluviaColors::TextDefault, {0.2f, 0.15f, 0.1f, 1.0f})
+    const engine::Color back = ColorUtils::Theme(PelluviaColors::AchievementIconBack);
+    const engine::Color textColor = a.State() ? ColorUtils::Theme(PelluviaColors::TextDefault)
                                               : [&]
     {
-        engine::Color c = Theme(PelluviaColors::TextAlternative, {0.5f, 0.45f, 0.4f, 1.0f});
+        engine::Color c = ColorUtils::Theme(PelluviaColors::TextAlternative);
         c.a *= 0.8f;
         return c;
     }();
@@ -411,7 +399,7 @@ engine::Object* AchievementsTable::CreateAchieveLine(engine::Object* parent, flo
         if (iconSprite) iconSprite->GetObject().SetLocalPosition({0.0f, 0.0f, -1.0f});
     }
 
-    const engine::Color alt = Theme(PelluviaColors::TextAlternative, {0.5f, 0.45f, 0.4f, 1.0f});
+    const engine::Color alt = ColorUtils::Theme(PelluviaColors::TextAlternative);
     if (IPelText* dateText =
             MakeText(&line, "date", {100.0f, 60.0f}, 16.0f, alt, 0, {width - 64.0f, 15.0f, -1.0f}))
     {
@@ -465,7 +453,7 @@ void AchievementsTable::ShowInfo(engine::Object* lineIcon, std::string_view key,
         }
     }
     const auto [title, description] = Texts(key);
-    const engine::Color textColor = Theme(PelluviaColors::TextDefault, {0.2f, 0.15f, 0.1f, 1.0f});
+    const engine::Color textColor = ColorUtils::Theme(PelluviaColors::TextDefault);
     float y = 30.0f;
     if (IPelText* t =
             MakeText(&info, "AchievementTitle", {0.75f * W, 60.0f}, 35.0f, textColor, 1, {0.0f, y, -1.0f}))
@@ -488,7 +476,9 @@ void AchievementsTable::ShowInfo(engine::Object* lineIcon, std::string_view key,
         if (!dateOfLine.empty())
             dateCopy->SetText(Localization::Translate("achievements_received") + " " + dateOfLine);
     }
-    Tweens().LocalMoveY(info, infoObjViewPosY, 0.4f).SetEase(engine::Ease::OutSine);
+    engine::TweenManager::Of(*engine::World::Current())
+        .LocalMoveY(info, infoObjViewPosY, 0.4f)
+        .SetEase(engine::Ease::OutSine);
 }
 
 void AchievementsTable::HideAndDestroyAchievementsTable()
@@ -500,7 +490,7 @@ void AchievementsTable::HideAndDestroyAchievementsTable()
     WidgetParts::OverlayFadeOut(srInfo, 0.29f, {});
     sr = nullptr;
     srInfo = nullptr;
-    Tweens()
+    engine::TweenManager::Of(*engine::World::Current())
         .LocalMoveY(*table, -0.925f * PC::ScreenHeight, 0.3f)
         .SetEase(engine::Ease::OutSine)
         .OnComplete(
@@ -522,7 +512,7 @@ void AchievementsTable::HideAndDestroyAchievementInfo()
     goingDestroyInfo = true;
     WidgetParts::OverlayFadeOut(srInfo, 0.29f, {});
     srInfo = nullptr;
-    Tweens()
+    engine::TweenManager::Of(*engine::World::Current())
         .LocalMoveY(*info, -0.825f * PC::ScreenHeight, 0.3f)
         .OnComplete(
             [this]
@@ -652,7 +642,7 @@ void AchievementsTable::DragTo(engine::Vec2 pixels)
 
 void AchievementsTable::Released(engine::Vec2 pixels)
 {
-    auto& tweens = Tweens();
+    auto& tweens = engine::TweenManager::Of(*engine::World::Current());
     if (hitToTableHeader && panelObj && panelObj->LocalPosition().y != panelObjViewPosY)
     {
         hitToTableHeader = false;

@@ -30,12 +30,6 @@ namespace pelluvia
 namespace
 {
 
-engine::Color Theme(PelluviaColors role, engine::Color fallback)
-{
-    const auto it = ColorUtils::pelluviaColors.find(role);
-    return it == ColorUtils::pelluviaColors.end() ? fallback : it->second;
-}
-
 float Now()
 {
     return static_cast<float>(TimeUtils::RealtimeSinceStartup());
@@ -73,7 +67,7 @@ void ScorePanel::CreateCounter(bool stars, std::string name, int direction)
     {
         scoreTextMesh->SetTextContainerSize({ScreenWidth * 0.5f, 50.0f * b});
         scoreTextMesh->FontSize(std::floor(36.0f * b));
-        scoreTextMesh->SetColor(Theme(PelluviaColors::TextDefault, {0.2f, 0.15f, 0.1f, 1.0f}));
+        scoreTextMesh->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
         scoreTextMesh->SetAlignment(4);
     }
 
@@ -133,8 +127,8 @@ void ScorePanel::BuildTopBar()
 
     ProgressIndicator* progress = ProgressIndicator::CreateNewObj(
         &barObj, {(ScreenWidth + p) * 0.45f, 2.0f * p}, {0.0f, naviH - 2.1f * p, 0.0f},
-        Theme(PelluviaColors::ProgressIndicator, {0.3f, 0.7f, 0.3f, 1.0f}),
-        Theme(PelluviaColors::ProgressBack, {0.9f, 0.9f, 0.9f, 1.0f}), true);
+        ColorUtils::Theme(PelluviaColors::ProgressIndicator), ColorUtils::Theme(PelluviaColors::ProgressBack),
+        true);
     if (progress)
     {
         progress->SetProgressInPart(0, false);

@@ -32,14 +32,6 @@ std::optional<std::string> BuiltInText(std::string_view name)
     return resources.LoadText(name);
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 std::string JoinWithSemicolons(const std::vector<std::string>& names)
 {
     std::string text;
@@ -597,7 +589,7 @@ std::string Localization::GetSystemLanguage()
 {
     const SystemLanguage language = PlatformSettings::Instance().SystemLanguageNow();
     const std::string country = PlatformAPIs::getLocale();
-    const std::string lowerCountry = Lower(country);
+    const std::string lowerCountry = engine::Culture::ToLowerAscii(country);
     const bool gb = lowerCountry.find("gb") != std::string::npos;
     if (lastSysLanguage != language)
     {
@@ -649,15 +641,16 @@ std::string Localization::GetSystemLanguage()
 
 std::string Localization::GetSpecificCulture(std::string_view shortCode)
 {
-    const std::string full = Lower(ToFullCode(shortCode));
+    const std::string full = engine::Culture::ToLowerAscii(ToFullCode(shortCode));
     const std::vector<std::string>& cultures = engine::Culture::SpecificCultureNames();
     for (const std::string& culture : cultures)
-        if (Lower(culture) == full) return culture;
+        if (engine::Culture::ToLowerAscii(culture) == full) return culture;
     const std::size_t dash = full.find('-');
     const std::string region = dash == std::string::npos ? full : full.substr(dash + 1);
     if (!region.empty())
         for (const std::string& culture : cultures)
-            if (Lower(culture).find("-" + region) != std::string::npos) return culture;
+            if (engine::Culture::ToLowerAscii(culture).find("-" + region) != std::string::npos)
+                return culture;
     return "en";
 }
 

@@ -1,7 +1,7 @@
 #include "shell/ChatRouting.h"
 
+#include "app/ColorUtils.h"
 #include "home/HomeScene.h"
-#include "player/RewardTheme.h"
 #include "settings/Localization.h"
 #include "shell/Main.h"
 #include "social/ChatList.h"
@@ -61,7 +61,7 @@ void ChatRouting::LoadChatList(Main& main)
     HomeScene::HideScene(true);
     main.CleanScene();
     state.size = {PelluviaController::ScreenWidth, PelluviaController::ScreenHeight};
-    state.background = RewardTheme::Of(PelluviaColors::ShadeWhite);
+    state.background = ColorUtils::Theme(PelluviaColors::ShadeWhite);
     ChatList* list = ChatView::Init<ChatList>("", state.size, PelluviaController::objectsTrf.Get(),
                                               {0.0f, 0.0f, 0.0f}, state.background);
     if (!list) return;

@@ -38,12 +38,6 @@ namespace
 
 constexpr std::string_view frameCollection = "FrameCollection";
 
-engine::Color ThemeColor(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
-}
-
 bool IsTeacher()
 {
     return Settings::PlayerRole() == "teacher";
@@ -222,7 +216,7 @@ void InfoScene::CreateSocialButtons(float posY)
             heading->SetTextContainerSize({0.9f * (W - 2.0f * p), 45.0f});
             heading->SetCanvasOverrideSorting(true);
             heading->FontSize(30.0f);
-            heading->SetColor(ThemeColor(PelluviaColors::TextDefault));
+            heading->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
             heading->Object().SetLocalPosition({0.0f, s / 2.0f + 2.5f * p, -1.0f});
             heading->SetAlignment(7);
             heading->SetText(Localization::Translate("follow_us"));
@@ -252,7 +246,7 @@ void InfoScene::CreateSocialButtons(float posY)
                 sprite->anchor = engine::Anchor::MiddleCenter;
                 sprite->border = engine::Vec4(0.0f);
                 sprite->dimensions = {s, s};
-                sprite->color = ThemeColor(PelluviaColors::TextDefault);
+                sprite->color = ColorUtils::Theme(PelluviaColors::TextDefault);
             }
             icon->SetLocalScale(engine::Vec3(0.8f, 0.8f, 1.0f));
             icon->AddComponent<engine::BoxCollider>().size = {s, s, 0.0f};

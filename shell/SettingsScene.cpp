@@ -47,12 +47,6 @@ namespace pelluvia
 namespace
 {
 
-engine::Color ThemeColor(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
-}
-
 constexpr std::string_view teacherRole = "teacher";
 constexpr std::string_view childRole = "child";
 
@@ -85,25 +79,19 @@ void SettingsScene::Awake()
     btnListColor = AppConfig::flavor == AppFlavor::Tovenka ? ButtonColors::Green : ButtonColors::Blue;
 }
 
-IPelText* SettingsScene::TextOf(const engine::Handle<engine::Object>& label)
-{
-    const engine::Object* object = label.Get();
-    return object ? object->GetComponent<IPelText>() : nullptr;
-}
-
 IPelText* SettingsScene::MusicLabel() const
 {
-    return TextOf(musicTextMesh);
+    return IPelText::Of(musicTextMesh);
 }
 
 IPelText* SettingsScene::SoundLabel() const
 {
-    return TextOf(soundTextMesh);
+    return IPelText::Of(soundTextMesh);
 }
 
 IPelText* SettingsScene::TeacherModeLabel() const
 {
-    return TextOf(teacherModeLabel);
+    return IPelText::Of(teacherModeLabel);
 }
 
 IPelText* SettingsScene::CreateLabel(engine::Object& parent, std::string name, std::string_view key,
@@ -113,7 +101,7 @@ IPelText* SettingsScene::CreateLabel(engine::Object& parent, std::string name, s
     if (!label) return nullptr;
     label->SetTextContainerSize(box);
     label->FontSize(28.0f);
-    label->SetColor(ThemeColor(PelluviaColors::TextDefault));
+    label->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
     label->SetText(Localization::Translate(key));
     label->Object().SetLocalPosition(localPosition);
     return label;
@@ -274,7 +262,7 @@ void SettingsScene::SetTeacherLabelAlpha(bool on)
 {
     if (IPelText* label = TeacherModeLabel())
     {
-        engine::Color color = ThemeColor(PelluviaColors::TextDefault);
+        engine::Color color = ColorUtils::Theme(PelluviaColors::TextDefault);
         color.a = on ? 1.0f : 0.55f;
         label->SetColor(color);
     }

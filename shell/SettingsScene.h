@@ -109,7 +109,6 @@ private:
     void LeaveTo(void (*loader)());
     bool DevGesturesAllowed() const;
     static void ScaleLabel(engine::Object* label, engine::Vec3& remembered, bool doScale);
-    static IPelText* TextOf(const engine::Handle<engine::Object>& label);
 
     engine::Handle<engine::Object> buttonsTrf;
 };

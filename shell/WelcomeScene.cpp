@@ -36,19 +36,7 @@ namespace pelluvia
 namespace
 {
 
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
-}
-
 constexpr engine::Color clearWhite{1.0f, 1.0f, 1.0f, 0.0f};
-
-IPelText* TextOf(const engine::Handle<engine::Object>& object)
-{
-    const engine::Object* o = object.Get();
-    return o ? o->GetComponent<IPelText>() : nullptr;
-}
 
 } // namespace
 
@@ -77,22 +65,22 @@ void WelcomeScene::RegisterTemplates(engine::Templates& templates)
 
 IPelText* WelcomeScene::TitleText() const
 {
-    return TextOf(titleObj);
+    return IPelText::Of(titleObj);
 }
 
 IPelText* WelcomeScene::SubTitleText() const
 {
-    return TextOf(subTitleObj);
+    return IPelText::Of(subTitleObj);
 }
 
 IPelText* WelcomeScene::RewardText() const
 {
-    return TextOf(rewardObj);
+    return IPelText::Of(rewardObj);
 }
 
 IPelText* WelcomeScene::CountDownText() const
 {
-    return TextOf(countDownTextObj);
+    return IPelText::Of(countDownTextObj);
 }
 
 void WelcomeScene::OnStart()
@@ -213,7 +201,7 @@ void WelcomeScene::InitScene()
     if (IPelText* title = MakeText("Title", H * 0.1f, H * 0.068f))
     {
         title->FontSize(50.0f, 30.0f);
-        title->SetColor(Theme(PelluviaColors::White));
+        title->SetColor(ColorUtils::Theme(PelluviaColors::White));
         // The app's pictures are pale: the white title stands on a shadow, as the icons' labels do.
         title->SetShadow(PelluviaController::defaultBlackColor);
         title->SetText(titleTxt);
@@ -222,7 +210,7 @@ void WelcomeScene::InitScene()
     if (IPelText* subtitle = MakeText("SubTitle", H * 0.2f, H * -0.33f))
     {
         subtitle->FontSize(40.0f, 25.0f);
-        subtitle->SetColor(Theme(PelluviaColors::Yellow));
+        subtitle->SetColor(ColorUtils::Theme(PelluviaColors::Yellow));
         subtitle->SetText(subTitleTxt);
         subTitleObj = subtitle->Object();
     }
@@ -396,7 +384,7 @@ void WelcomeScene::Update()
         if (IPelText* subtitle = SubTitleText())
         {
             subtitle->SetText(helpTxt);
-            subtitle->DoColor(Theme(PelluviaColors::White), 0.4f);
+            subtitle->DoColor(ColorUtils::Theme(PelluviaColors::White), 0.4f);
         }
     }
     if (idle_time > 27.0f && !isClicked)
@@ -451,7 +439,7 @@ engine::Routine WelcomeScene::ShowReward()
                               {
                                   reward->SetText(std::to_string(rewardScore));
                                   reward->SetVisible(true);
-                                  reward->DoColor(Theme(PelluviaColors::White), 0.5f);
+                                  reward->DoColor(ColorUtils::Theme(PelluviaColors::White), 0.5f);
                               }
                           });
     if (engine::ParticleEmitter* burst = particles.Get()) burst->Play();

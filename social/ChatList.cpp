@@ -2,7 +2,6 @@
 
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
-#include "player/RewardTheme.h"
 #include "settings/Localization.h"
 #include "social/DBChat.h"
 #include "social/FirebaseAuthUtils.h"
@@ -26,13 +25,6 @@
 namespace pelluvia
 {
 
-namespace
-{
-
-constexpr int alignMiddleCenter = 4;
-
-} // namespace
-
 void ChatList::ShowList(std::string_view titleText, std::shared_ptr<engine::Texture> icon)
 {
     if (!View())
@@ -40,7 +32,7 @@ void ChatList::ShowList(std::string_view titleText, std::shared_ptr<engine::Text
         CreateView(titleText, std::move(icon), ButtonTypes::Zoom,
                    [this](const std::string& name) { OnConfirmClick(name); });
         SetBottomAreaColor({0.0f, 0.0f, 0.0f, 0.0f});
-        SetBackgroundColor(RewardTheme::Of(PelluviaColors::DefaultBackground));
+        SetBackgroundColor(ColorUtils::Theme(PelluviaColors::DefaultBackground));
         contentHeight = 0.0f;
         chatSettingsBtn = CreateSettingsButton(
             &GetObject(),
@@ -68,8 +60,8 @@ void ChatList::EnsureInfoText()
     infoText = text->Object();
     const ScrollingHelper* scroller = ChatScroller();
     text->SetTextContainerSize({scroller ? scroller->ViewSize().x : ChatSize().x, 80.0f});
-    text->SetAlignment(alignMiddleCenter);
-    text->SetColor(RewardTheme::Of(PelluviaColors::TextDefault));
+    text->SetAlignment(IPelText::alignMiddleCenter);
+    text->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
     text->FontSize(25.0f);
     text->Object().SetLocalPosition({0.0f, -header->LocalPosition().y, 0.0f});
 }
@@ -179,7 +171,7 @@ ChatListItem* ChatList::AddItem(const std::string& id, std::u16string name,
         if (PelSprite* mark = PelSprite::CreateSpriteFromCollection(
                 "mark", &icon->GetObject(), {15.0f, 15.0f}, "ButtonIconCollection", "circleR40"))
         {
-            mark->SetColor(RewardTheme::Of(PelluviaColors::Yellow));
+            mark->SetColor(ColorUtils::Theme(PelluviaColors::Yellow));
             mark->GetObject().SetLocalPosition(
                 {(iconSize.x - 18.0f) / 2.0f, (iconSize.y - 18.0f) / 2.0f, -2.0f});
             if (PelSprite* border = PelSprite::CreateSpriteFromCollection(

@@ -2,7 +2,6 @@
 
 #include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
-#include "player/RewardTheme.h"
 #include "social/ChatMessage.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/ButtonS.h"
@@ -15,19 +14,11 @@
 namespace pelluvia
 {
 
-namespace
-{
-
-constexpr int alignMiddleLeft = 3;
-constexpr int alignMiddleCenter = 4;
-
-} // namespace
-
 ChatListItem::ChatListItem(std::string id, std::u16string name, float width,
                            std::shared_ptr<engine::Texture> iconTexture, std::int64_t lastUpdate,
                            std::function<void(const std::string&)> onClick)
     : _id(std::move(id)), _name(std::move(name)), _lastUpdate(lastUpdate),
-      textColor(RewardTheme::Of(PelluviaColors::TextDefault)), padding(PelluviaController::padding)
+      textColor(ColorUtils::Theme(PelluviaColors::TextDefault)), padding(PelluviaController::padding)
 {
     PelSprite* background = PelSprite::CreateSpriteFromCollection(
         "MessageHightlight", PelluviaController::objectsTrf.Get(), {width, itemHeight},
@@ -46,7 +37,7 @@ ChatListItem::ChatListItem(std::string id, std::u16string name, float width,
     if (IPelText* text = UTextCreate::CreateUiTextGO(&row, "Text", false))
     {
         t = text->Object();
-        text->SetAlignment(alignMiddleLeft);
+        text->SetAlignment(IPelText::alignMiddleLeft);
         text->SetTextContainerSize({width - iconSize.x - 2.0f * padding, itemHeight});
         text->Object().SetLocalPosition({iconSize.x / 2.0f + padding, 0.0f, 0.0f});
         text->FontSize(static_cast<float>(itemFontSize));
@@ -67,7 +58,7 @@ ChatListItem::ChatListItem(std::string id, std::u16string name, float width,
     if (IPelText* letters = UTextCreate::CreateUiTextGO(&icon->GetObject(), "Text", false))
     {
         letters->SetTextContainerSize(iconSize);
-        letters->SetAlignment(alignMiddleCenter);
+        letters->SetAlignment(IPelText::alignMiddleCenter);
         letters->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
         letters->FontSize(25.0f);
         letters->SetText(Initials(_name));

@@ -2,7 +2,6 @@
 
 #include "app/ColorUtils.h"
 #include "app/EngineExtension.h"
-#include "player/RewardTheme.h"
 #include "platform/TimeUtils.h"
 #include "settings/Localization.h"
 #include "social/DBChat.h"
@@ -26,16 +25,6 @@ namespace pelluvia
 
 namespace
 {
-
-constexpr int alignMiddleLeft = 3;
-constexpr int alignMiddleCenter = 4;
-constexpr int alignLowerRight = 8;
-
-IPelText* TextOf(const engine::Handle<engine::Object>& object)
-{
-    engine::Object* found = object.Get();
-    return found ? found->GetComponent<IPelText>() : nullptr;
-}
 
 engine::Color WithAlpha(engine::Color color, float factor)
 {
@@ -69,7 +58,7 @@ ChatMessage* ChatMessage::CreateMessage(Content obj, Direction dir, std::string_
     row._viewWidth = viewWidth > 40.0f ? viewWidth : PelluviaController::ScreenWidth;
     row.messageMaxWidth = 0.75f * row._viewWidth;
     row.from = std::u16string(from);
-    row.textColor = RewardTheme::Of(PelluviaColors::White);
+    row.textColor = ColorUtils::Theme(PelluviaColors::White);
     row.SetDbm(std::move(dbm));
     if (const auto* text = std::get_if<std::u16string>(&obj))
         row.LayoutString(*text);
@@ -92,10 +81,10 @@ ChatMessage* ChatMessage::CreateUtilityBubble(std::u16string_view msg, float vie
     row._viewWidth = viewWidth > 40.0f ? viewWidth : PelluviaController::ScreenWidth;
     row.messageMaxWidth = 0.75f * row._viewWidth;
     row._dbm = std::make_shared<DBMessage>("utility", "");
-    row.textColor = RewardTheme::Of(PelluviaColors::DarkBrown);
+    row.textColor = ColorUtils::Theme(PelluviaColors::DarkBrown);
     row.LayoutString(msg);
-    if (PelSprite* made = row.bubble.Get()) made->SetColor(RewardTheme::Of(PelluviaColors::BrownTransp));
-    if (IPelText* text = row.TextObj()) text->SetAlignment(alignMiddleCenter);
+    if (PelSprite* made = row.bubble.Get()) made->SetColor(ColorUtils::Theme(PelluviaColors::BrownTransp));
+    if (IPelText* text = row.TextObj()) text->SetAlignment(IPelText::alignMiddleCenter);
     row.SetSize({row._viewWidth / 2.0f, 25.0f});
     if (PelSprite* made = row.bubble.Get())
     {
@@ -130,11 +119,11 @@ PelSprite* ChatMessage::CreateAvatarIcon(std::u16string_view name, engine::Vec2 
     PelSprite* sprite = PelSprite::CreateSpriteFromCollection("Icon", PelluviaController::objectsTrf.Get(),
                                                               size, "ButtonIconCollection", "circleR40");
     if (!sprite) return nullptr;
-    sprite->SetColor(RewardTheme::Of(PelluviaColors::WarmGray));
+    sprite->SetColor(ColorUtils::Theme(PelluviaColors::WarmGray));
     if (IPelText* text = UTextCreate::CreateUiTextGO(&sprite->GetObject(), "Text", false))
     {
         text->SetTextContainerSize(size);
-        text->SetAlignment(alignMiddleCenter);
+        text->SetAlignment(IPelText::alignMiddleCenter);
         text->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
         text->FontSize(23.0f);
         text->SetText(Initials(name));
@@ -177,17 +166,17 @@ void ChatMessage::SetId(std::string value)
 
 IPelText* ChatMessage::TextObj() const
 {
-    return TextOf(t);
+    return IPelText::Of(t);
 }
 
 IPelText* ChatMessage::DateText() const
 {
-    return TextOf(dt);
+    return IPelText::Of(dt);
 }
 
 IPelText* ChatMessage::FromText() const
 {
-    return TextOf(ft);
+    return IPelText::Of(ft);
 }
 
 std::u16string ChatMessage::DateLine(const DBMessage& message, const ChatDates::Local& updated)
@@ -216,7 +205,7 @@ void ChatMessage::LayoutString(std::u16string_view value)
     }
     text->SetTextContainerSize({messageMaxWidth, 60.0f});
     text->FontSize(static_cast<float>(messageFontSize));
-    text->SetAlignment(alignMiddleLeft);
+    text->SetAlignment(IPelText::alignMiddleLeft);
     text->SetNotBoxColliderForAllTextOnTextLink(true);
     if (_dbm) _dbm->text = engine::Utf::ToUtf8(value);
     text->SetText(value);
@@ -237,7 +226,7 @@ void ChatMessage::LayoutString(std::u16string_view value)
         if (name)
         {
             name->SetTextContainerSize({messageMaxWidth, 40.0f});
-            name->SetAlignment(alignMiddleLeft);
+            name->SetAlignment(IPelText::alignMiddleLeft);
             name->FontSize(static_cast<float>(dateFontSize + 4));
             name->SetColor(WithAlpha(textColor, 0.7f));
             name->SetText(from);
@@ -265,7 +254,7 @@ void ChatMessage::LayoutString(std::u16string_view value)
         if (_dbm && _dbm->updated_at >= 1)
         {
             date->SetTextContainerSize({textBox.x, 40.0f});
-            date->SetAlignment(alignLowerRight);
+            date->SetAlignment(IPelText::alignLowerRight);
             date->FontSize(static_cast<float>(dateFontSize));
             date->SetText(DateLine(*_dbm, UpdatedAt()));
             const float dateWidth = date->PreferredWidth();
@@ -320,7 +309,7 @@ void ChatMessage::LayoutString(std::u16string_view value)
         body->SetSize(bubbleSize);
     }
     body->SetColor(_direction == Direction::In ? ColorUtils::HexToColor("544940")
-                                               : RewardTheme::Of(PelluviaColors::Yellow));
+                                               : ColorUtils::Theme(PelluviaColors::Yellow));
     engine::Object& bubbleObject = body->GetObject();
     text->Object().SetParent(&bubbleObject, false);
     text->Object().SetLocalPosition(

@@ -4,7 +4,6 @@
 #include "app/PelId.h"
 #include "app/TextUtils.h"
 #include "content/tasks/ChooseItem.h"
-#include "player/RewardTheme.h"
 #include "settings/Localization.h"
 #include "social/DBChat.h"
 #include "storage/Storage.h"
@@ -37,10 +36,9 @@ namespace pelluvia
 namespace
 {
 
-constexpr int alignMiddleCenter = 4;
 constexpr float maxIconGapSeconds = ChatRoom::deltaMinutesToShowIcon * 60.0f;
 
-void MoveBy(engine::Object& object, float dy)
+void MoveYBy(engine::Object& object, float dy)
 {
     const engine::Vec3 at = object.LocalPosition();
     object.SetLocalPosition({at.x, at.y + dy, at.z});
@@ -123,8 +121,8 @@ void ChatRoom::ShowChatSettings(bool show)
                 description = text->Object();
                 text->SetTextContainerSize({0.9f * headerW, 40.0f});
                 text->FontSize(24.0f);
-                text->SetAlignment(alignMiddleCenter);
-                text->SetColor(RewardTheme::Of(PelluviaColors::TextDefault));
+                text->SetAlignment(IPelText::alignMiddleCenter);
+                text->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
                 text->SetText(room->description);
                 const float half = text->PreferredHeight() / 2.0f;
                 text->SetTextContainerSize({0.9f * headerW, 2.0f * half});
@@ -337,7 +335,7 @@ std::string ChatRoom::InsertOnTop(ChatMessage::Content obj, ChatMessage::Directi
     std::size_t start = 0;
     if (SameDay(created, RowOf(1)->CreatedAt()))
     {
-        MoveBy(RowOf(0)->GetObject(), s);
+        MoveYBy(RowOf(0)->GetObject(), s);
     }
     else if (ChatMessage* separator =
                  ChatMessage::CreateUtilityBubble(engine::Utf::ToUtf16(ChatDates::MonthDay(created)), chatW))
@@ -367,7 +365,7 @@ std::string ChatRoom::InsertOnTop(ChatMessage::Content obj, ChatMessage::Directi
         row->SetFromTextColor(GetMemberColor(from));
     }
     for (std::size_t i = start; i < messagesList.size(); ++i)
-        if (ChatMessage* moved = RowOf(i)) MoveBy(moved->GetObject(), -s);
+        if (ChatMessage* moved = RowOf(i)) MoveYBy(moved->GetObject(), -s);
     contentHeight += s;
     UpdateContent();
     rowsChanged = true;
@@ -441,7 +439,7 @@ bool ChatRoom::RemoveMessage(std::string_view messageId, bool invokeCallback)
         messagesList.erase(messagesList.begin() + static_cast<std::ptrdiff_t>(i));
         contentHeight -= s;
         for (std::size_t j = i; j < messagesList.size(); ++j)
-            if (ChatMessage* moved = RowOf(j)) MoveBy(moved->GetObject(), s);
+            if (ChatMessage* moved = RowOf(j)) MoveYBy(moved->GetObject(), s);
         UpdateContent();
         if (invokeCallback && OnRemoveMessage) OnRemoveMessage(record);
         return true;
@@ -461,7 +459,7 @@ void ChatRoom::EditMessage(std::string_view messageId, std::u16string_view text)
         const engine::Vec3 at = row->GetObject().LocalPosition();
         row->GetObject().SetLocalPosition({at.x, at.y + (h0 - h1) / 2.0f, -1.0f});
         for (std::size_t j = i + 1; j < messagesList.size(); ++j)
-            if (ChatMessage* moved = RowOf(j)) MoveBy(moved->GetObject(), -(h1 - h0));
+            if (ChatMessage* moved = RowOf(j)) MoveYBy(moved->GetObject(), -(h1 - h0));
         contentHeight += h1 - h0;
         UpdateContent();
         return;
@@ -508,8 +506,8 @@ void ChatRoom::ShowError(std::string_view text)
             errorText = made->Object();
             made->SetTextContainerSize({0.8f * ChatSize().x, 80.0f});
             made->FontSize(25.0f);
-            made->SetAlignment(alignMiddleCenter);
-            made->SetColor(RewardTheme::Of(PelluviaColors::TextDefault));
+            made->SetAlignment(IPelText::alignMiddleCenter);
+            made->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
             made->Object().SetLocalPosition({0.0f, -header->LocalPosition().y, 0.0f});
         }
     if (engine::Object* object = errorText.Get())
@@ -691,20 +689,20 @@ std::vector<PelSprite*> ChatRoom::CreateChoose(const std::vector<ChooseItem>& it
             {
                 text->SetTextContainerSize({maxW - padding, 60.0f});
                 text->FontSize(20.0f);
-                text->SetAlignment(alignMiddleCenter);
+                text->SetAlignment(IPelText::alignMiddleCenter);
                 text->SetNotBoxColliderForAllTextOnTextLink(true);
                 text->SetText(caption);
                 const engine::Vec2 box{std::clamp(text->PreferredWidth(), 40.0f, maxW),
                                        text->PreferredHeight()};
                 text->SetTextContainerSize(box);
-                text->SetColor(RewardTheme::Of(PelluviaColors::White));
+                text->SetColor(ColorUtils::Theme(PelluviaColors::White));
                 background = PelSprite::CreateSpriteFromCollection(
                     "ChooseItem_" + std::to_string(item.id), nullptr, {box.x + padding, box.y + padding},
                     "ButtonIconCollection", "circleR40", true, false, 0.5f, 0.3f);
                 if (background)
                 {
                     const bool noColour = item.color == engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
-                    background->SetColor(noColour ? RewardTheme::Of(PelluviaColors::ColdGray) : item.color);
+                    background->SetColor(noColour ? ColorUtils::Theme(PelluviaColors::ColdGray) : item.color);
                     text->Object().SetParent(&background->GetObject(), false);
                     text->Object().SetLocalPosition({0.0f, 0.0f, -0.1f});
                 }

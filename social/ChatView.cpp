@@ -1,7 +1,6 @@
 #include "social/ChatView.h"
 
 #include "app/ColorUtils.h"
-#include "player/RewardTheme.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "social/DBChat.h"
@@ -30,9 +29,6 @@ namespace pelluvia
 
 namespace
 {
-
-constexpr int alignMiddleLeft = 3;
-constexpr int alignMiddleCenter = 4;
 
 std::vector<std::string> SplitCodes(std::string_view stored)
 {
@@ -115,9 +111,9 @@ engine::Object* ChatView::CreateView(std::string_view titleText, std::shared_ptr
         title = text->Object();
         text->SetTextContainerSize(headerSize);
         text->FontSize(30.0f);
-        text->SetAlignment(alignMiddleCenter);
+        text->SetAlignment(IPelText::alignMiddleCenter);
         text->SetText(titleText);
-        text->SetColor(RewardTheme::Of(PelluviaColors::TextDefault));
+        text->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
         text->Object().SetLocalPosition({0.0f, 0.0f, 0.0f});
         if (iconTexture)
         {
@@ -127,7 +123,7 @@ engine::Object* ChatView::CreateView(std::string_view titleText, std::shared_ptr
                 icon->GetObject().SetLocalPosition(
                     {5.0f * p - headerSize.x / 2.0f + side / 2.0f, 0.0f, -0.1f});
             text->SetTextContainerSize({headerSize.x - side - 6.0f * p, headerH});
-            text->SetAlignment(alignMiddleLeft);
+            text->SetAlignment(IPelText::alignMiddleLeft);
             text->Object().SetLocalPosition({side / 2.0f + 3.0f * p, 0.0f, 0.0f});
         }
     }
@@ -141,9 +137,10 @@ engine::Object* ChatView::CreateView(std::string_view titleText, std::shared_ptr
         area->GetObject().SetLocalPosition({0.0f, bottomH - chatH / 2.0f, -6.0f});
         engine::Object& areaObject = area->GetObject();
         inputSize = {bottomAreaSize.x - 100.0f, bottomH - inputBoxMargin};
-        if (PelInputText* field = PelInputText::CreateNewObj(
-                "PelInputText", &areaObject, inputSize, {-40.0f, -1.5f * p, -20.0f}, alignMiddleLeft, false,
-                24.0f, PelInputText::Multiline | PelInputText::DisableScrolling))
+        if (PelInputText* field =
+                PelInputText::CreateNewObj("PelInputText", &areaObject, inputSize,
+                                           {-40.0f, -1.5f * p, -20.0f}, IPelText::alignMiddleLeft, false,
+                                           24.0f, PelInputText::Multiline | PelInputText::DisableScrolling))
         {
             pelInputText = field;
             field->SetCharCountMax(4000);
@@ -190,7 +187,7 @@ ButtonS_UI* ChatView::CreateSettingsButton(engine::Object* parent, engine::Vec3 
     if (engine::SlicedSprite* body = button->ButtonSprite()) body->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
     if (engine::SpriteRenderer* glyph = button->IconSprite())
     {
-        engine::Color tint = RewardTheme::Of(PelluviaColors::WarmBrown);
+        engine::Color tint = ColorUtils::Theme(PelluviaColors::WarmBrown);
         tint.a *= 0.65f;
         glyph->SetColor(tint);
         glyph->GetObject().SetLocalScale({0.7f, 0.7f, 1.0f});
@@ -467,7 +464,7 @@ void ChatView::EnableStickerPanel(bool value)
         {
             toggle->GetObject().SetLocalPosition(
                 {buttonSize.x / 2.0f - _chatSize.x / 2.0f + p, confirmBtnPos.y, confirmBtnPos.z});
-            engine::Color tint = RewardTheme::Of(PelluviaColors::TextDefault);
+            engine::Color tint = ColorUtils::Theme(PelluviaColors::TextDefault);
             tint.a *= 0.65f;
             toggle->SetColor(tint);
             ButtonS& button = toggle->GetObject().AddComponent<ButtonS>();
@@ -607,7 +604,7 @@ void ChatView::EnableBackButton(bool value)
         PelSprite* arrow = PelSprite::CreateSpriteFromCollection(
             "BackButton", header, {15.0f, 30.0f}, "ButtonIconCollection", "angleBracketIcon", true);
         if (!arrow) return;
-        engine::Color tint = RewardTheme::Of(PelluviaColors::TextDefault);
+        engine::Color tint = ColorUtils::Theme(PelluviaColors::TextDefault);
         tint.a *= 0.65f;
         arrow->SetColor(tint);
         arrow->FlipX(true);

@@ -1,5 +1,6 @@
 #include "social/DBChat.h"
 
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "app/TextUtils.h"
@@ -14,7 +15,6 @@
 #include "ui/DialogM.h"
 #include "ui/PelInputText.h"
 #include "ui/PelSprite.h"
-#include "player/RewardTheme.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -1267,7 +1267,7 @@ void DBChat::AskToRegiser()
     if (!PelluviaController::enableChat()) return;
     PelSprite* icon = PelSprite::CreateSpriteFromCollection(
         "ChatIcon", PelluviaController::objectsTrf.Get(), {60.0f, 54.0f}, "ButtonIconCollection", "chatIcon");
-    if (icon) icon->SetColor(RewardTheme::Of(PelluviaColors::TextDefault));
+    if (icon) icon->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
     DialogM::Show(icon ? &icon->GetObject() : nullptr, "You use the Pelluvia chat as anonymous user",
                   "If you would like to restore your chat messages on the future please register",
                   {"Register", "Cancel"}, true, 1);

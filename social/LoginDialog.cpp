@@ -27,23 +27,6 @@ namespace pelluvia
 namespace
 {
 
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
-}
-
-engine::Color Theme(PelluviaColors role, engine::Color fallback)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : fallback;
-}
-
-IPelText* TextOf(const engine::Handle<engine::Object>& object)
-{
-    engine::Object* found = object.Get();
-    return found ? found->GetComponent<IPelText>() : nullptr;
-}
-
 // The texts of one mode: title, the three labels (empty: no such field), OK and second captions.
 struct ModeTexts
 {
@@ -156,7 +139,7 @@ LoginDialog* LoginDialog::CreateObj(engine::Object* parentTrf, float lpos_x, flo
     if (!state.overlay)
         state.overlay = WidgetParts::OverlayFadeIn(GetObject().Parent(), lpos_z + 1.0f, 0.45f, 0.4f);
     const engine::Handle<LoginDialog> self = this;
-    Tweens(GetWorld())
+    engine::TweenManager::Of(GetWorld())
         .LocalMove(GetObject(), _shownPos, 0.5f)
         .OnComplete(
             [self]
@@ -180,7 +163,7 @@ void LoginDialog::GrowIn(ButtonS_UI& button, float scale, float duration, std::f
     engine::Object& object = button.GetObject();
     object.SetActive(true);
     if (then) ClickSounds::Play(ClickSound::Drag);
-    Tweens(GetWorld())
+    engine::TweenManager::Of(GetWorld())
         .Scale(object, scale, duration)
         .SetEase(engine::Ease::OutBack)
         .OnComplete(
@@ -193,7 +176,7 @@ void LoginDialog::GrowIn(ButtonS_UI& button, float scale, float duration, std::f
 IPelText* LoginDialog::PlaceNote(engine::Handle<engine::Object>& note, std::string_view name,
                                  std::string_view text, float& y0)
 {
-    IPelText* label = TextOf(note);
+    IPelText* label = IPelText::Of(note);
     if (!label)
     {
         label = UTextCreate::CreateUiTextGO(&panel.Get()->GetObject(), std::string(name), true);
@@ -203,7 +186,7 @@ IPelText* LoginDialog::PlaceNote(engine::Handle<engine::Object>& note, std::stri
     const float h = text.empty() ? 0.0f : 21.0f;
     label->SetTextContainerSize({0.9f * size.x, h});
     label->FontSize(24.0f, 10.0f);
-    label->SetColor(Theme(PelluviaColors::TextDefault, {0.2f, 0.2f, 0.2f, 1.0f}));
+    label->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
     label->SetText(text);
     label->Object().SetLocalPosition({0.0f, -(y0 + h / 2.0f), -1.0f});
     y0 += h;
@@ -224,9 +207,8 @@ PelInputText* LoginDialog::PlaceField(engine::Handle<PelInputText>& field, std::
                                        {size.x - 2.1f * p, fieldHeight}, pos, 0, false, inputFontSize, flags);
         if (!made) return nullptr;
         field = made;
-        made->SetColorScheme(Theme(PelluviaColors::TextDefault, {0.2f, 0.2f, 0.2f, 1.0f}),
-                             Theme(PelluviaColors::WhiteTransp, {1.0f, 1.0f, 1.0f, 0.5f}),
-                             {1.0f, 1.0f, 1.0f, 0.8f});
+        made->SetColorScheme(ColorUtils::Theme(PelluviaColors::TextDefault),
+                             ColorUtils::Theme(PelluviaColors::WhiteTransp), {1.0f, 1.0f, 1.0f, 0.8f});
         made->selectEffect = true;
         made->cursorPosIdx = -1;
         made->SubscribeOnKeybStatusEvent(*this,
@@ -255,7 +237,7 @@ void LoginDialog::Layout()
     }
     engine::Object& panelObject = panel.Get()->GetObject();
 
-    IPelText* title = TextOf(titleObj);
+    IPelText* title = IPelText::Of(titleObj);
     if (!title)
     {
         title = UTextCreate::CreateUiTextGO(&panelObject, "Title", true);
@@ -266,7 +248,7 @@ void LoginDialog::Layout()
     {
         title->SetTextContainerSize({0.9f * size.x, 80.0f});
         title->FontSize(40.0f, 15.0f);
-        title->SetColor(Theme(PelluviaColors::TextDefault, {0.2f, 0.2f, 0.2f, 1.0f}));
+        title->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
         title->SetText(Translated(texts.title));
         const float h = title->PreferredHeight();
         title->Object().SetLocalPosition({0.0f, -(2.0f * p + h / 2.0f), -1.0f});
@@ -453,38 +435,40 @@ void LoginDialog::HideAndDestroy(float dur)
     hiding = true;
     if (PelSprite* overlay = state.overlay.Get()) WidgetParts::OverlayFadeOut(overlay, 0.9f * dur, nullptr);
     state.overlay.Reset();
-    Tweens(GetWorld()).LocalMove(GetObject(), _hiddenPos, dur).OnComplete([] { DestroyInstance(); });
+    engine::TweenManager::Of(GetWorld())
+        .LocalMove(GetObject(), _hiddenPos, dur)
+        .OnComplete([] { DestroyInstance(); });
 }
 
 std::u16string LoginDialog::TitleText() const
 {
-    const IPelText* title = TextOf(titleObj);
+    const IPelText* title = IPelText::Of(titleObj);
     return title ? title->Text() : std::u16string();
 }
 
 void LoginDialog::SetTitleText(std::u16string_view value)
 {
-    if (IPelText* title = TextOf(titleObj)) title->SetText(value);
+    if (IPelText* title = IPelText::Of(titleObj)) title->SetText(value);
 }
 
 void LoginDialog::SetLoginNoteText(std::u16string_view value)
 {
-    if (IPelText* note = TextOf(loginNoteObj)) note->SetText(value);
+    if (IPelText* note = IPelText::Of(loginNoteObj)) note->SetText(value);
 }
 
 void LoginDialog::SetPassNoteText(std::u16string_view value)
 {
-    if (IPelText* note = TextOf(passNoteObj)) note->SetText(value);
+    if (IPelText* note = IPelText::Of(passNoteObj)) note->SetText(value);
 }
 
 void LoginDialog::SetPass2NoteText(std::u16string_view value)
 {
-    if (IPelText* note = TextOf(pass2NoteObj)) note->SetText(value);
+    if (IPelText* note = IPelText::Of(pass2NoteObj)) note->SetText(value);
 }
 
 void LoginDialog::OnKeybStatus(float posY, bool isClose)
 {
-    engine::TweenManager& tweens = Tweens(GetWorld());
+    engine::TweenManager& tweens = engine::TweenManager::Of(GetWorld());
     if (isClose)
     {
         tweens.LocalMoveY(GetObject(), _defInputPosY, 0.3f);

@@ -28,7 +28,6 @@
 #include "ui/PelInputText.h"
 #include "ui/PelSprite.h"
 #include "ui/ScrollingHelper.h"
-#include "player/RewardTheme.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -409,7 +408,7 @@ void TaskChatScript::BuildGrid()
     if (!words || gridBuilt) return;
     Task::Area last;
     if (!task->areas.empty()) last = task->areas.back();
-    const auto theme = [](PelluviaColors role) { return RewardTheme::Of(role); };
+    const auto theme = [](PelluviaColors role) { return ColorUtils::Theme(role); };
     gridFontColor = WordTiles::Or(last.fontColor, theme(PelluviaColors::White));
     gridFontHintColor = WordTiles::Or(last.itemsFontEffectColor, ColorUtils::HexToColor("#F15A24FF"));
     gridCellColor = WordTiles::Or(last.itemsBgColor, theme(PelluviaColors::Brown));

@@ -12,15 +12,6 @@
 
 namespace pelluvia
 {
-namespace
-{
-IPelText* TextChild(engine::Object& root, std::string_view name)
-{
-    engine::Object* child = root.FindDeep(name);
-    return child ? child->GetComponent<IPelText>() : nullptr;
-}
-} // namespace
-
 BubbleScript* BubbleScript::Init(std::u16string_view titleText, engine::Rect fitRect,
                                  const engine::Object& prefBubble, engine::Object* parent, float posZ)
 {
@@ -35,7 +26,8 @@ BubbleScript* BubbleScript::Init(std::u16string_view titleText, engine::Rect fit
             renderer->SetSprite(std::make_shared<engine::Sprite>(sprite->GetTexture(), sprite->PixelRect(),
                                                                  engine::Vec2(0.5f), sprite->PixelsPerUnit(),
                                                                  sprite->Border()));
-    if (IPelText* title = TextChild(bubble, "titleText")) title->Object().SetLocalScale({0.7f, 0.7f, 1.0f});
+    if (IPelText* title = IPelText::FindIn(bubble, "titleText"))
+        title->Object().SetLocalScale({0.7f, 0.7f, 1.0f});
     const engine::Vec3 at = bubble.LocalPosition();
     bubble.SetLocalPosition({at.x, at.y, posZ});
     script->bubbleUpdate(titleText, u"", fitRect);
@@ -47,8 +39,8 @@ void BubbleScript::bubbleUpdate(std::u16string_view titleText, std::u16string_vi
 {
     engine::Object& root = GetObject();
     auto* renderer = root.GetComponentInChildren<engine::SpriteRenderer>();
-    IPelText* title = TextChild(root, "titleText");
-    IPelText* answer = TextChild(root, "answerText");
+    IPelText* title = IPelText::FindIn(root, "titleText");
+    IPelText* answer = IPelText::FindIn(root, "answerText");
     // The sprite's x scale makes it fitRect wide.
     float width = fitRect.width;
     if (renderer && renderer->GetSprite())

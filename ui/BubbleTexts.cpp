@@ -10,25 +10,18 @@
 
 namespace pelluvia
 {
-namespace
-{
-IPelText* TextChild(engine::Object& root, std::string_view name)
-{
-    engine::Object* child = root.FindDeep(name);
-    return child ? child->GetComponent<IPelText>() : nullptr;
-}
-} // namespace
-
 void BubbleTexts::Awake()
 {
-    if (IPelText* quest = TextChild(GetObject(), "questText")) questScale = quest->Object().LocalScale();
-    if (IPelText* answer = TextChild(GetObject(), "answerText")) answerScale = answer->Object().LocalScale();
+    if (IPelText* quest = IPelText::FindIn(GetObject(), "questText"))
+        questScale = quest->Object().LocalScale();
+    if (IPelText* answer = IPelText::FindIn(GetObject(), "answerText"))
+        answerScale = answer->Object().LocalScale();
 }
 
 float BubbleTexts::SetTexts(std::u16string_view sQuestText, std::u16string_view sAnswerText, bool bScale)
 {
-    IPelText* quest = TextChild(GetObject(), "questText");
-    IPelText* answer = TextChild(GetObject(), "answerText");
+    IPelText* quest = IPelText::FindIn(GetObject(), "questText");
+    IPelText* answer = IPelText::FindIn(GetObject(), "answerText");
     float a = 0.0f;
     float b = 0.0f;
     if (quest)

@@ -211,24 +211,19 @@ engine::SpriteRenderer* BubbleUI_Script::Image() const
     return ImageOf(oBubbleSprite.Get());
 }
 
-IPelText* BubbleUI_Script::TextOf(engine::Object* object)
-{
-    return object ? object->GetComponent<IPelText>() : nullptr;
-}
-
 IPelText* BubbleUI_Script::TitleTextMesh() const
 {
-    return TextOf(scptTextUI.Get());
+    return IPelText::Of(scptTextUI.Get());
 }
 
 IPelText* BubbleUI_Script::SubTitleTextMesh() const
 {
-    return TextOf(scrtSubTextUI.Get());
+    return IPelText::Of(scrtSubTextUI.Get());
 }
 
 IPelText* BubbleUI_Script::AnswerTextMesh() const
 {
-    return TextOf(scrtAnswTextUI.Get());
+    return IPelText::Of(scrtAnswTextUI.Get());
 }
 
 engine::Vec2 BubbleUI_Script::BubbleSize() const
@@ -343,7 +338,7 @@ void BubbleUI_Script::BubbleAllUpdate(std::u16string_view sText, std::u16string_
             engine::Object& copy = GetWorld().Instantiate(title->Object(), title->Object().Parent());
             copy.SetName("answText");
             scrtAnswTextUI = copy;
-            answerMesh = TextOf(&copy);
+            answerMesh = IPelText::Of(&copy);
         }
         if (answerMesh)
         {
@@ -499,7 +494,7 @@ float BubbleUI_Script::BubbleAnswersUpdate(const std::vector<std::u16string>& an
     alltextHeightLast = total;
     for (std::size_t i = 0; i < spriteBubbles.size() && i < answerTexts.size(); ++i)
         if (IPelText* text =
-                TextOf(spriteBubbles[i].Get() ? spriteBubbles[i]->FindChild("titleText") : nullptr))
+                IPelText::Of(spriteBubbles[i].Get() ? spriteBubbles[i]->FindChild("titleText") : nullptr))
         {
             const int size = LongestWordFit(*text, answerTexts[i], textWidth);
             if (size > 0) text->FontSize(static_cast<float>(size));
@@ -537,7 +532,7 @@ float BubbleUI_Script::AnswersPass(const std::vector<std::u16string>& answers, e
             // Behind the bubbles made before it.
             copy.SetLocalPosition(image.LocalPosition() +
                                   engine::Vec3(0.0f, 0.0f, static_cast<float>(i + 1)));
-            if (IPelText* text = TextOf(copy.FindChild("titleText")))
+            if (IPelText* text = IPelText::Of(copy.FindChild("titleText")))
             {
                 text->SetHorizontalOverflow(0);
                 text->SetText(u"");
@@ -545,7 +540,7 @@ float BubbleUI_Script::AnswersPass(const std::vector<std::u16string>& answers, e
             spriteBubbles[i + 1] = copy;
         }
         if (!bubble) continue;
-        IPelText* text = TextOf(bubble->FindChild("titleText"));
+        IPelText* text = IPelText::Of(bubble->FindChild("titleText"));
         if (!text) continue;
         text->SetAlignment(4);
         text->SetTextContainerSize({textWidth, 0.0f});

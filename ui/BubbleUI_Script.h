@@ -122,7 +122,6 @@ private:
     void PlaceTailAgainstImage();
     engine::SpriteRenderer* Image() const;
     static engine::SpriteRenderer* ImageOf(engine::Object* object);
-    static IPelText* TextOf(engine::Object* object);
     void UseBubblePicture(engine::Object& image, std::string_view path);
 
     engine::Handle<engine::Object> oBubble;

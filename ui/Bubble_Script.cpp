@@ -9,15 +9,6 @@
 
 namespace pelluvia
 {
-namespace
-{
-IPelText* TextChild(engine::Object& root, std::string_view name)
-{
-    engine::Object* child = root.FindDeep(name);
-    return child ? child->GetComponent<IPelText>() : nullptr;
-}
-} // namespace
-
 float Bubble_Script::ShrinkScale(float startScale, float total, float maxHeight)
 {
     float scale = startScale;
@@ -60,7 +51,8 @@ void Bubble_Script::bubbleCreate(std::u16string_view titleText, engine::Rect fit
         }
         tail->SetLocalPosition({tailXpos, tail->LocalPosition().y, -1.0f});
     }
-    if (IPelText* title = TextChild(root, "titleText")) title->Object().SetLocalScale({0.7f, 0.7f, 1.0f});
+    if (IPelText* title = IPelText::FindIn(root, "titleText"))
+        title->Object().SetLocalScale({0.7f, 0.7f, 1.0f});
     const engine::Vec3 at = root.LocalPosition();
     root.SetLocalPosition({at.x, at.y, posZ});
     bubbleUpdate(titleText, u"", fitRect);
@@ -70,8 +62,8 @@ void Bubble_Script::bubbleUpdate(std::u16string_view titleText, std::u16string_v
                                  engine::Rect fitRect)
 {
     engine::Object& root = GetObject();
-    IPelText* title = TextChild(root, "titleText");
-    IPelText* answer = TextChild(root, "answerText");
+    IPelText* title = IPelText::FindIn(root, "titleText");
+    IPelText* answer = IPelText::FindIn(root, "answerText");
     const float textWidth = 0.9f * fitRect.width;
     const float maxHeight = fitRect.height;
     float a = 0.0f;

@@ -23,11 +23,6 @@ namespace pelluvia
 namespace
 {
 
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
-}
-
 const char* TrueFalse(bool value)
 {
     return value ? "True" : "False";
@@ -146,7 +141,7 @@ bool ButtonS::IsUpCheckOnce()
 void ButtonS::SetIsPaused(bool value)
 {
     isPaused = value;
-    engine::TweenManager& tweens = Tweens(GetWorld());
+    engine::TweenManager& tweens = engine::TweenManager::Of(GetWorld());
     if (value)
     {
         doScaleTw.Complete();
@@ -269,7 +264,7 @@ void ButtonS::OnMouseDownS()
     doJumpTw = {};
     TakeScaleDef();
     const float factor = isScaleOnClick ? 1.0f : _onCLickScaleValue;
-    doScaleTw = Tweens(GetWorld()).Scale(*_tr, scaleDef * factor, 0.1f);
+    doScaleTw = engine::TweenManager::Of(GetWorld()).Scale(*_tr, scaleDef * factor, 0.1f);
     isWasDown = true;
     isDown = true;
     if (!muteClickSound) ClickSounds::Play(ClickSound::ButtonClickDown);
@@ -342,7 +337,7 @@ void ButtonS::OnMouseUpS()
     isDown = false;
     doScaleTw.Complete();
     TakeScaleDef();
-    doScaleTw = Tweens(GetWorld()).Scale(*_tr, scaleDef, 0.1f);
+    doScaleTw = engine::TweenManager::Of(GetWorld()).Scale(*_tr, scaleDef, 0.1f);
     if (!isPaused && !muteClickSound) ClickSounds::Play(ClickSound::ButtonClickUp);
 }
 
@@ -359,7 +354,7 @@ void ButtonS::ResetScale()
 
 void ButtonS::DoCompleteFrontAnim()
 {
-    if (engine::Object* icon = _trIcon.Get()) Tweens(GetWorld()).Complete(*icon);
+    if (engine::Object* icon = _trIcon.Get()) engine::TweenManager::Of(GetWorld()).Complete(*icon);
 }
 
 void ButtonS::DoPingPong(float strength, int count, bool doIcon)
@@ -378,7 +373,7 @@ void ButtonS::DoPingPong(float strength, int count, bool doIcon)
     const float peak = scaleDef * (1.0f + 0.25f * strength * k);
     const engine::Handle<ButtonS> self(this);
     const engine::Handle<engine::Object> pulsed(target);
-    pingpongTw = Tweens(GetWorld())
+    pingpongTw = engine::TweenManager::Of(GetWorld())
                      .Scale(*target, engine::Vec3{peak, peak, depth}, 0.2f)
                      .SetLoops(count < 1 ? -1 : count, engine::LoopType::Yoyo)
                      .OnKill(
@@ -404,7 +399,7 @@ void ButtonS::DoJump(float strength, int count)
     const float startY = _tr->LocalPosition().y;
     const float duration = strength / 20.0f + 0.25f;
     const engine::Handle<ButtonS> self(this);
-    doJumpTw = Tweens(GetWorld())
+    doJumpTw = engine::TweenManager::Of(GetWorld())
                    .LocalMoveY(*_tr, startY + 32.0f * strength, duration)
                    .SetLoops(count < 1 ? 10000 : count, engine::LoopType::Yoyo)
                    .OnComplete(
@@ -412,8 +407,8 @@ void ButtonS::DoJump(float strength, int count)
                        {
                            ButtonS* button = self.Get();
                            if (!button) return;
-                           button->doScaleTw =
-                               Tweens(button->GetWorld()).LocalMoveY(*button->_tr, startY, duration);
+                           button->doScaleTw = engine::TweenManager::Of(button->GetWorld())
+                                                   .LocalMoveY(*button->_tr, startY, duration);
                        });
 }
 
@@ -425,7 +420,7 @@ void ButtonS::StopJump()
         doJumpTw = {};
         return;
     }
-    Tweens(GetWorld()).Complete(*_tr, true);
+    engine::TweenManager::Of(GetWorld()).Complete(*_tr, true);
 }
 
 PelSprite* ButtonS::Highlight(bool highlight)
@@ -443,7 +438,7 @@ PelSprite* ButtonS::Highlight(bool highlight)
     if (!halo) return nullptr;
     halo->GetObject().SetLocalPosition({0.0f, 0.0f, 0.2f});
     halo->SetColor(ColorUtils::pelluviaColors[PelluviaColors::NaviButtonHighlight]);
-    Tweens(GetWorld())
+    engine::TweenManager::Of(GetWorld())
         .Scale(halo->GetObject(), 2.2f, 0.7f)
         .SetLoops(-1, engine::LoopType::Yoyo)
         .SetDelay(PelluviaController::delayBeforeHighlightNaviButton);

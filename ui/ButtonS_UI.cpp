@@ -39,21 +39,10 @@ constexpr std::string_view templatePath = "Prefabs/Common/Button";
 constexpr float templateHeight = 64.0f;
 constexpr float templateIconSize = 40.0f;
 
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
-}
-
 engine::Color ThemeButtonColor(ButtonColors color)
 {
     const auto found = ColorUtils::buttonColors.find(color);
     return found != ColorUtils::buttonColors.end() ? found->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
-engine::Color Theme(PelluviaColors color)
-{
-    const auto found = ColorUtils::pelluviaColors.find(color);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
 }
 
 // The outline of a caption: the button's own colour, much darker. The theme's button colours
@@ -64,27 +53,6 @@ engine::Color CaptionOutline(ButtonColors color)
     constexpr float keep = 0.35f;
     const engine::Color body = ThemeButtonColor(color);
     return {body.r * keep, body.g * keep, body.b * keep, 1.0f};
-}
-
-bool IsTransparentBlack(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
-
-// The sliced body sprite shows a collection sprite with its 9-slice border as fractions.
-void ShowSliced(engine::SlicedSprite& sprite, std::string_view spriteName)
-{
-    engine::World* world = engine::World::Current();
-    if (!world) return;
-    std::shared_ptr<engine::Sprite> picture =
-        WidgetParts::CollectionSprite(*world, collectionName, spriteName, engine::Anchor::MiddleCenter);
-    if (!picture) return;
-    const engine::Rect rect = picture->PixelRect();
-    const engine::Vec4 pixels = picture->Border();
-    if (rect.width > 0.0f && rect.height > 0.0f)
-        sprite.border = {pixels.x / rect.width, pixels.y / rect.height, pixels.z / rect.width,
-                         pixels.w / rect.height};
-    sprite.SetSprite(std::move(picture));
 }
 
 void ShowIcon(engine::SpriteRenderer& icon, std::string_view spriteName)
@@ -186,7 +154,7 @@ engine::Object& ButtonS_UI::BuildTemplate(engine::World& world, engine::Object* 
 {
     engine::Object& root = world.CreateObject("Button", parent);
     auto& body = root.AddComponent<engine::SlicedSprite>();
-    ShowSliced(body, "button");
+    WidgetParts::ShowSliced(body, collectionName, "button");
     SlicedSizing::SetSize(body, engine::Vec2(templateHeight), templateHeight);
     engine::Object& icon = world.CreateObject("icon", &root);
     auto& iconSprite = icon.AddComponent<engine::SpriteRenderer>();
@@ -194,7 +162,7 @@ engine::Object& ButtonS_UI::BuildTemplate(engine::World& world, engine::Object* 
     iconSprite.size = engine::Vec2(templateIconSize);
     engine::Object& offLine = world.CreateObject("offLine", &root);
     auto& mark = offLine.AddComponent<engine::SlicedSprite>();
-    ShowSliced(mark, "panelBorder");
+    WidgetParts::ShowSliced(mark, collectionName, "panelBorder");
     mark.color = {0.2f, 0.2f, 0.2f, 0.45f};
     offLine.SetActive(false);
     root.AddComponent<ButtonS_UI>();
@@ -230,7 +198,7 @@ ButtonS_UI* ButtonS_UI::CreateButtonS(engine::Object* parent, engine::Vec3 local
     {
         const float renderedHeight = body->Size().y;
         c = renderedHeight > 0.0f ? h / renderedHeight : 1.0f;
-        if (PelluviaController::IsNewNavi) ShowSliced(*body, "button2");
+        if (PelluviaController::IsNewNavi) WidgetParts::ShowSliced(*body, collectionName, "button2");
         body->scale *= c;
         if (h > 0.0f && w / h != 1.0f) body->dimensions = {w / h * body->dimensions.y, body->dimensions.y};
         button->_buttonSprite = body;
@@ -321,7 +289,7 @@ ButtonS_UI* ButtonS_UI::CreateButtonS(engine::Object* parent, engine::Vec3 local
     float d = 1.0f;
     if (h < texH) d = h / texH;
     if (d * texW > h) d = h / texW;
-    const bool clear = IsTransparentBlack(customBtnColor);
+    const bool clear = ColorUtils::IsClear(customBtnColor);
     engine::Object& pictureObject = button->GetWorld().CreateObject("CustomIcon", &button->GetObject());
     button->_trIcon = &pictureObject;
     const float objectScaleX = button->GetObject().LocalScale().x;
@@ -347,7 +315,7 @@ void ButtonS_UI::MakeShadow(engine::Vec2 btnSize)
     if (!body) return;
     engine::Object& copy = GetWorld().CreateObject("shadow", &GetObject());
     auto& sprite = copy.AddComponent<engine::SlicedSprite>();
-    ShowSliced(sprite, "shadow");
+    WidgetParts::ShowSliced(sprite, collectionName, "shadow");
     sprite.dimensions = body->dimensions;
     sprite.scale = body->scale;
     sprite.color = {0.0f, 0.0f, 0.0f, 0.62f};
@@ -378,7 +346,8 @@ void ButtonS_UI::MakeOutline(engine::Vec2 btnSize, float borderWidth)
     points.push_back({x0, r, 0.0f});
     engine::Object& line = GetWorld().CreateObject("border", &GetObject());
     line.SetLocalPosition({0.0f, 0.0f, 0.2f});
-    border = DrawingUtils::DrawLine(line, points, Theme(PelluviaColors::White), borderWidth, borderWidth);
+    border = DrawingUtils::DrawLine(line, points, ColorUtils::Theme(PelluviaColors::White), borderWidth,
+                                    borderWidth);
 }
 
 void ButtonS_UI::CreateCaptionText(engine::Vec2 btnSize, std::string_view caption)
@@ -391,7 +360,7 @@ void ButtonS_UI::CreateCaptionText(engine::Vec2 btnSize, std::string_view captio
     text->Object().SetLocalPosition({0.0f, PelluviaController::IsNewNavi ? 0.04f * h : 0.0f, -1.0f});
     text->SetTextContainerSize({w - 0.9f * h, 0.9f * h});
     text->FontSize(static_cast<float>(classState.fontMaxSize), 5.0f);
-    text->SetColor(Theme(PelluviaColors::TextInverse));
+    text->SetColor(ColorUtils::Theme(PelluviaColors::TextInverse));
     text->SetOutline(CaptionOutline(buttonColor));
     text->SetText(caption);
     if (_currentType != ButtonTypes::NoIcon)
@@ -449,7 +418,7 @@ void ButtonS_UI::SetSpriteName(std::string_view name)
     if (!target) target = GetObject().GetComponentInChildren<engine::SpriteBase>(true);
     if (!target) return;
     if (auto* sliced = dynamic_cast<engine::SlicedSprite*>(target))
-        ShowSliced(*sliced, name);
+        WidgetParts::ShowSliced(*sliced, collectionName, name);
     else if (auto* plain = dynamic_cast<engine::SpriteRenderer*>(target))
         ShowIcon(*plain, name);
 }
@@ -498,7 +467,7 @@ void ButtonS_UI::SetButtonCaptionText(std::string_view caption)
 void ButtonS_UI::SetButtonCaptionTextColor(PelluviaColors color)
 {
     if (!_captionText) return;
-    _captionText->SetColor(Theme(color));
+    _captionText->SetColor(ColorUtils::Theme(color));
     // Only a light caption needs the dark outline; a dark one reads on the button as it is.
     _captionText->SetOutline(color == PelluviaColors::TextInverse ? CaptionOutline(buttonColor)
                                                                   : engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
@@ -578,7 +547,7 @@ void ButtonS_UI::ButtonType(ButtonTypes value)
         ApplyRow(value);
         return;
     }
-    engine::TweenManager& tweens = Tweens(GetWorld());
+    engine::TweenManager& tweens = engine::TweenManager::Of(GetWorld());
     engine::Object& iconObject = icon->GetObject();
     if (setTypeTw)
     {
@@ -613,8 +582,8 @@ void ButtonS_UI::ButtonType(ButtonTypes value)
                                 engine::SpriteRenderer* shown = button->_iconSprite.Get();
                                 if (!shown) return;
                                 shown->GetObject().SetLocalScale(PelluviaController::nearZeroVector);
-                                button->setTypeTw =
-                                    Tweens(button->GetWorld()).Scale(shown->GetObject(), 1.0f, 0.2f);
+                                button->setTypeTw = engine::TweenManager::Of(button->GetWorld())
+                                                        .Scale(shown->GetObject(), 1.0f, 0.2f);
                             });
     }
     if (engine::Object* mark = _offLineTrfm.Get()) mark->SetActive(false);
@@ -635,7 +604,7 @@ void ButtonS_UI::FadeButtonColor(ButtonColors btnColor, float duration, std::fun
     fadeColorTw = {};
     const ButtonColors old = buttonColor;
     buttonColor = btnColor;
-    if (_captionText && _captionText->Color() == Theme(PelluviaColors::TextInverse))
+    if (_captionText && _captionText->Color() == ColorUtils::Theme(PelluviaColors::TextInverse))
         _captionText->SetOutline(CaptionOutline(btnColor));
     fadeColorTw =
         Tweens(GetWorld()).Tint(*body, ThemeButtonColor(btnColor), btnColor == old ? 0.0f : duration);
@@ -671,7 +640,7 @@ void ButtonS_UI::EnableButtonEffect(bool enable, std::function<void()> callback)
     ButtonColors target = buttonColor;
     if (twin(buttonColor, target)) FadeButtonColor(target, 0.3f, std::move(callback));
     const float alpha = enable ? 1.0f : 0.4f;
-    engine::TweenManager& tweens = Tweens(GetWorld());
+    engine::TweenManager& tweens = engine::TweenManager::Of(GetWorld());
     if (_currentType != ButtonTypes::NoIcon)
     {
         if (engine::SpriteRenderer* icon = _iconSprite.Get())
@@ -738,7 +707,7 @@ CircleTimerScript* ButtonS_UI::AttachTimer(float parentScale, float radiusMaxShi
                                            float radiusMinShift)
 {
     auto& timer = GetObject().AddComponent<CircleTimerScript>();
-    timer.SetShowMode(false, false, parentScale, radiusMaxShift, Theme(color), radiusMinShift);
+    timer.SetShowMode(false, false, parentScale, radiusMaxShift, ColorUtils::Theme(color), radiusMinShift);
     return &timer;
 }
 

@@ -20,7 +20,6 @@ namespace
 
 constexpr std::string_view collection = "ButtonIconCollection";
 // Middle-left, as the engine counts alignments.
-constexpr int alignMiddleLeft = 3;
 
 void ShowSprite(engine::SlicedSprite& sprite, std::string_view name, engine::Anchor anchor)
 {
@@ -67,7 +66,7 @@ CheckBoxWithLabel* CheckBoxWithLabel::CreateObj(std::string name, engine::Object
     if (IPelText* text = UTextCreate::CreateUiTextGO(&area, "Label", true))
     {
         text->SetPivot({0.0f, 0.5f});
-        text->SetAlignment(alignMiddleLeft);
+        text->SetAlignment(IPelText::alignMiddleLeft);
         text->SetTextContainerSize({w - 2.0f * p - d, 0.9f * h});
         text->Object().SetLocalPosition({d + 1.5f * p - w / 2.0f, 0.0f, -1.0f});
         text->FontSize(30.0f, 15.0f);

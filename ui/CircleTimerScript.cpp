@@ -27,7 +27,6 @@ namespace
 constexpr float degreesToRadians = 3.14159265358979f / 180.0f;
 const engine::Color green{0.0f, 0.8f, 0.0f, 1.0f};
 const engine::Color red{1.0f, 0.0f, 0.0f, 1.0f};
-const engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
 
 int ParseInt(std::string_view digits)
 {
@@ -177,7 +176,7 @@ void CircleTimerScript::CreateCircleTimer(float parentScale)
     renderer.drawMode = engine::SpriteDrawMode::Sliced;
     renderer.SetSprite(engine::Sprite::Create(texTimer));
     renderer.size = {size.x * parentScale + 6.0f, size.y * parentScale + 6.0f};
-    renderer.color = white;
+    renderer.color = ColorUtils::white;
     quad.SetLocalScale({1.05f, 1.05f, 1.0f});
     quad.SetLocalPosition({0.0f, 0.0f, -0.5f});
     tCircleTimer = &quad;
@@ -385,7 +384,7 @@ CircleTimerScript* CircleTimerScript::SetCircleTimer(int timeSec, bool isDoBtnPi
         fraction_last = timeSec * 100;
         stepTimer = 180.0f / static_cast<float>(timeSec);
         isShowText = false;
-        if (textMesh) textMesh->SetColor(white);
+        if (textMesh) textMesh->SetColor(ColorUtils::white);
         timDisable();
         if (!isDoBtnPingPong && parentButton) parentButton->StopPingPong();
         _setBtnTypeOnEnd = setBtnTypeOnEnd;
@@ -418,7 +417,7 @@ CircleTimerScript* CircleTimerScript::SetTimerDone(int timeSec)
     fraction_last = timeSec * 100;
     stepTimer = 180.0f / static_cast<float>(timeSec);
     isShowText = false;
-    if (textMesh) textMesh->SetColor(white);
+    if (textMesh) textMesh->SetColor(ColorUtils::white);
     timResetToStart();
     isTimerPaused = false;
     isTimerRun = true;
@@ -505,7 +504,7 @@ void CircleTimerScript::Update()
             if (_RedThreshold >= _time)
                 SetTextColor(red);
             else
-                SetTextColor(isShowAsPeriscop ? green : white);
+                SetTextColor(isShowAsPeriscop ? green : ColorUtils::white);
         }
         if (ended)
         {

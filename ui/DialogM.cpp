@@ -37,17 +37,6 @@ constexpr std::string_view iconCollection = "Icon1Collection";
 // The template's icon: its resting height and local y below the panel's top.
 constexpr float iconHeight = 100.0f;
 
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
-}
-
-engine::Color Theme(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color{0.2f, 0.2f, 0.2f, 1.0f};
-}
-
 float P()
 {
     return PelluviaController::padding;
@@ -225,7 +214,7 @@ void DialogM::InitInstance(std::string_view type, std::string_view title, std::s
     state.initPos = state.showFromTop ? engine::Vec3{0.0f, h + 1.5f * sh, dialogPosZ}
                                       : engine::Vec3{-2.0f * sw, h / 2.0f, dialogPosZ};
     dialog.SetLocalPosition(state.initPos);
-    state.slideTw = Tweens(GetWorld())
+    state.slideTw = engine::TweenManager::Of(GetWorld())
                         .LocalMove(dialog, {0.0f, h / 2.0f, dialogPosZ}, state.acceleratedAnim ? 0.25f : 0.5f)
                         .SetEase(engine::Ease::OutSine);
     float alpha = PelluviaController::IsNewNavi ? 0.52f : 0.4f;
@@ -356,7 +345,7 @@ engine::Vec2 DialogM::UpdateContent(std::string_view title, std::string_view des
             {
                 titleText->SetAlignment(1);
                 titleText->SetPivot({0.5f, 1.0f});
-                titleText->SetColor(Theme(PelluviaColors::TextDefault));
+                titleText->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
                 titleText->SetTextContainerSize({tw, 5.0f * p});
                 titleText->FontSize(40.0f);
             }
@@ -393,7 +382,7 @@ engine::Vec2 DialogM::UpdateContent(std::string_view title, std::string_view des
             if (descriptionText)
             {
                 descriptionText->SetPivot({0.5f, 1.0f});
-                descriptionText->SetColor(Theme(PelluviaColors::TextDefault));
+                descriptionText->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
             }
         }
         if (descriptionText)
@@ -510,14 +499,14 @@ engine::Vec2 DialogM::UpdateContent(std::string_view title, std::string_view des
         if (updateDialogPosition)
         {
             const engine::Handle<PelSprite> sprite = panel;
-            Tweens(world).To<engine::Vec2>(
+            engine::TweenManager::Of(world).To<engine::Vec2>(
                 *panel, [sprite] { return sprite ? sprite->Size() : engine::Vec2{0.0f}; },
                 [sprite](engine::Vec2 value)
                 {
                     if (sprite) sprite->SetSize(value);
                 },
                 size, 0.2f);
-            Tweens(world).LocalMove(*dialog, {0.0f, -y / 2.0f, dialogPosZ}, 0.2f);
+            engine::TweenManager::Of(world).LocalMove(*dialog, {0.0f, -y / 2.0f, dialogPosZ}, 0.2f);
         }
         else
         {
@@ -666,14 +655,14 @@ void DialogM::PopupWindow(engine::Vec2 size, std::string_view msg, float duratio
     {
         caption->SetTextContainerSize(size * 0.75f);
         caption->FontSize(45.0f, 10.0f);
-        caption->SetColor(Theme(PelluviaColors::TextDefault));
+        caption->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
         caption->Object().SetLocalPosition({0.0f, 0.0f, -1.0f});
         caption->SetAlignment(4);
         caption->SetText(msg);
     }
     popupAction = std::move(callback);
     const engine::Handle<DialogM> self = this;
-    Tweens(GetWorld())
+    engine::TweenManager::Of(GetWorld())
         .LocalMoveY(GetObject(), 0.14f * PelluviaController::ScreenHeight, 0.25f)
         .SetEase(engine::Ease::OutSine)
         .OnComplete(
@@ -690,7 +679,7 @@ engine::Routine DialogM::PopupIe(float delay)
     if (!overlay) co_return;
     WidgetParts::OverlayFadeOut(overlay, 0.2f, nullptr);
     const engine::Handle<DialogM> self = this;
-    Tweens(GetWorld())
+    engine::TweenManager::Of(GetWorld())
         .LocalMoveY(GetObject(), PelluviaController::ScreenHeight, 0.4f)
         .OnComplete(
             [self]
@@ -768,7 +757,7 @@ void DialogM::CheckboxWindow(const std::vector<CbDialogItem>& cbItems, engine::V
             item.id);
         if (item.state) row->Check();
     }
-    Tweens(GetWorld()).LocalMoveY(dialog, 0.0f, 0.4f);
+    engine::TweenManager::Of(GetWorld()).LocalMoveY(dialog, 0.0f, 0.4f);
     state.dialogOverlay = WidgetParts::OverlayFadeIn(dialog.Parent(), dialogPosZ + 1.0f, 0.4f, 0.5f);
     SetScenePause(true);
 }
@@ -816,7 +805,7 @@ void DialogM::RatingDlg(const std::vector<engine::Object*>& ratings,
         if (IPelText* text = UTextCreate::CreateUiTextGO(&dialog, "Title", false))
         {
             text->SetPivot({0.5f, 1.0f});
-            text->SetColor(Theme(PelluviaColors::TextDefault));
+            text->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
             text->SetTextContainerSize({newNavi ? w - 4.0f * p : w - 2.0f * p, 5.0f * p});
             text->SetAlignment(1);
             text->FontSize(40.0f);
@@ -838,7 +827,7 @@ void DialogM::RatingDlg(const std::vector<engine::Object*>& ratings,
                     UTextCreate::CreateUiTextGO(&dialog, "RatingTitle_" + std::to_string(i), false))
             {
                 text->SetPivot({0.5f, 1.0f});
-                text->SetColor(Theme(PelluviaColors::TextDefault));
+                text->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
                 text->SetTextContainerSize({firstWidth, boxHeight});
                 text->SetAlignment(3);
                 text->FontSize(25.0f, 20.0f);
@@ -885,7 +874,9 @@ void DialogM::RatingDlg(const std::vector<engine::Object*>& ratings,
     }
     const float height = 3.0f * p + 30.0f - y;
     if (panel) panel->SetSize({w, height});
-    Tweens(GetWorld()).LocalMoveY(dialog, height / 2.0f, 0.3f).SetEase(engine::Ease::OutSine);
+    engine::TweenManager::Of(GetWorld())
+        .LocalMoveY(dialog, height / 2.0f, 0.3f)
+        .SetEase(engine::Ease::OutSine);
     state.dialogOverlay = WidgetParts::OverlayFadeIn(dialog.Parent(), z + 1.0f, 0.4f, 0.5f);
 }
 
@@ -952,7 +943,7 @@ void DialogM::Destroy()
         DestroyInstance();
         return;
     }
-    engine::TweenManager& tweens = Tweens(dialog->GetWorld());
+    engine::TweenManager& tweens = engine::TweenManager::Of(dialog->GetWorld());
     const float x = state.showFromTop ? state.initPos.x : -state.initPos.x;
     state.slideTw = tweens.LocalMove(*dialog, {x, state.initPos.y, state.initPos.z}, 0.35f)
                         .OnComplete(

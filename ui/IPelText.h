@@ -4,6 +4,7 @@
 #include "content/tasks/PelTextBase.h"
 #include "ui/TextInfoS.h"
 
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/font/TextSettings.h"
 
@@ -14,6 +15,7 @@
 namespace engine
 {
 class BoxCollider;
+class Component;
 class Object;
 } // namespace engine
 
@@ -46,6 +48,10 @@ public:
     virtual engine::Color Color() const = 0;
     virtual void SetColor(const engine::Color& color) = 0;
     // 0..8: upper left, upper centre, upper right, middle left .. lower right.
+    static constexpr int alignUpperCenter = 1;
+    static constexpr int alignMiddleLeft = 3;
+    static constexpr int alignMiddleCenter = 4;
+    static constexpr int alignLowerRight = 8;
     virtual int Alignment() const = 0;
     virtual void SetAlignment(int alignment) = 0;
     virtual bool AlignByGeometry() const = 0;
@@ -147,6 +153,17 @@ public:
     virtual engine::Object& GameObj() const { return Object(); }
     virtual engine::Object& Transf() const { return Object(); }
     virtual engine::Object& RectTransform() const { return Object(); }
+
+    // ---- lookups ----
+    // The object's text component; null for no object (or a destroyed one) and for an object
+    // without a text.
+    static IPelText* Of(const engine::Object* object);
+    static IPelText* Of(const engine::Handle<engine::Object>& object);
+    // The component itself as a text; null for no component and for one that is no text.
+    static IPelText* OfComponent(const engine::Handle<engine::Component>& component);
+    // The text of root's descendant named `name` at any depth (the first found depth first);
+    // null when there is none or it has no text.
+    static IPelText* FindIn(const engine::Object& root, std::string_view name);
 };
 
 } // namespace pelluvia

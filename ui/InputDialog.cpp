@@ -25,11 +25,6 @@ InputDialog::State InputDialog::state;
 namespace
 {
 
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
-}
-
 engine::Color TextDefault()
 {
     const auto found = ColorUtils::pelluviaColors.find(PelluviaColors::TextDefault);
@@ -170,7 +165,7 @@ InputDialog* InputDialog::CreateObj(engine::Object* parentTrf, engine::Vec2 size
     }
 
     const engine::Handle<InputDialog> self = this;
-    Tweens(world)
+    engine::TweenManager::Of(world)
         .LocalMove(object, _shownPos, 0.5f)
         .OnComplete(
             [self]
@@ -207,7 +202,7 @@ void InputDialog::GrowIn(ButtonS_UI& button, std::function<void()> then)
     object.SetLocalScale(engine::Vec3{1e-6f});
     object.SetActive(true);
     ClickSounds::Play(ClickSound::Drag);
-    Tweens(GetWorld())
+    engine::TweenManager::Of(GetWorld())
         .Scale(object, 1.0f, 0.5f)
         .SetEase(engine::Ease::OutBack)
         .OnComplete(
@@ -222,7 +217,7 @@ void InputDialog::OnKeybStatus(float posY, bool isClose)
     PelInputText* field = pelInputText.Get();
     engine::Object* object = _tr.Get();
     if (!field || !object) return;
-    engine::TweenManager& tweens = Tweens(GetWorld());
+    engine::TweenManager& tweens = engine::TweenManager::Of(GetWorld());
     ButtonS_UI* ok = buttonOk.Get();
     if (isClose)
     {
@@ -302,7 +297,9 @@ void InputDialog::HideAndDestroy(float dur)
     if (!object || hiding) return;
     hiding = true;
     if (PelSprite* overlay = state.overlay.Get()) WidgetParts::OverlayFadeOut(overlay, 0.9f * dur, nullptr);
-    Tweens(GetWorld()).LocalMove(*object, _hiddenPos, dur).OnComplete([] { DestroyInstance(); });
+    engine::TweenManager::Of(GetWorld())
+        .LocalMove(*object, _hiddenPos, dur)
+        .OnComplete([] { DestroyInstance(); });
 }
 
 PelInputText* InputDialog::InputField() const

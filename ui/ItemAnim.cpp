@@ -23,11 +23,6 @@ namespace pelluvia
 namespace
 {
 
-engine::TweenManager& Tweens(engine::Object& object)
-{
-    return object.GetWorld().GetOrAddSystem<engine::TweenManager>();
-}
-
 float LengthSquared(engine::Vec3 v)
 {
     return glm::dot(v, v);
@@ -650,7 +645,7 @@ void ItemAnim::OnEndEffect(const engine::Instance& owner, std::function<void()> 
 ItemAnim& ItemAnim::DoTweenEffect(engine::Vec3 endPos, int effectNum, float duration, bool Apearence)
 {
     engine::Object& object = Tr();
-    engine::TweenManager& tweens = Tweens(object);
+    engine::TweenManager& tweens = engine::TweenManager::Of(object);
     // A previous effect's end actions run now; a leave effect destroys the item with them.
     tweens.Kill(object, true);
     if (object.IsBeingDestroyed()) return *this;
@@ -772,13 +767,13 @@ ItemAnim& ItemAnim::DoTweenEffect(engine::Vec3 endPos, int effectNum, float dura
 
 void ItemAnim::StopDoTweenEffect()
 {
-    Tweens(Tr()).Kill(Tr(), false);
+    engine::TweenManager::Of(Tr()).Kill(Tr(), false);
 }
 
 void ItemAnim::DoEffectSequence(engine::Vec3 endPos)
 {
     engine::Object& object = Tr();
-    engine::TweenManager& tweens = Tweens(object);
+    engine::TweenManager& tweens = engine::TweenManager::Of(object);
     tweens.Sequence(object)
         .Append(tweens.LocalMove(object, endPos, 1.0f).SetRelative().SetEase(engine::Ease::InOutQuad))
         .Insert(0.0f, tweens.Rotate(object, {45.0f, 0.0f, 0.0f}, 0.5f)
@@ -790,7 +785,7 @@ void ItemAnim::DoEffectSequence(engine::Vec3 endPos)
 void ItemAnim::DoEffectYoYo(engine::Vec3 endPos, float duration)
 {
     isYoYoComplete = false;
-    Tweens(Tr())
+    engine::TweenManager::Of(Tr())
         .LocalMove(Tr(), endPos, duration)
         .SetLoops(2, engine::LoopType::Yoyo)
         .OnComplete([this] { isYoYoComplete = true; });
@@ -798,7 +793,7 @@ void ItemAnim::DoEffectYoYo(engine::Vec3 endPos, float duration)
 
 void ItemAnim::DoEffScale(float scale, float dur)
 {
-    Tweens(Tr()).Scale(Tr(), scale, dur);
+    engine::TweenManager::Of(Tr()).Scale(Tr(), scale, dur);
 }
 
 // ---- palettes ----

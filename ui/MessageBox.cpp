@@ -34,29 +34,6 @@ namespace
 {
 
 constexpr std::string_view collection = "ButtonIconCollection";
-constexpr int alignUpperCenter = 1;
-constexpr int alignMiddleLeft = 3;
-constexpr int alignMiddleCenter = 4;
-
-engine::Color Theme(PelluviaColors color)
-{
-    const auto found = ColorUtils::pelluviaColors.find(color);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
-void ShowSliced(engine::SlicedSprite& sprite, std::string_view name)
-{
-    engine::World* world = engine::World::Current();
-    if (!world) return;
-    if (auto picture = WidgetParts::CollectionSprite(*world, collection, name, engine::Anchor::MiddleCenter))
-    {
-        const engine::Rect rect = picture->PixelRect();
-        const engine::Vec4 b = picture->Border();
-        if (rect.width > 0.0f && rect.height > 0.0f)
-            sprite.border = {b.x / rect.width, b.y / rect.height, b.z / rect.width, b.w / rect.height};
-        sprite.SetSprite(std::move(picture));
-    }
-}
 
 // A sliced sprite of `size` whose round corners are `corner` units.
 void SizeSliced(engine::SlicedSprite& sprite, engine::Vec2 size, float corner)
@@ -71,7 +48,7 @@ engine::Object& MessageBox::BuildTemplate(engine::World& world, bool isPanelView
 {
     engine::Object& root = world.CreateObject(isPanelView ? "MessagePanel" : "MessageBox");
     auto& sprite = root.AddComponent<engine::SlicedSprite>();
-    ShowSliced(sprite, isPanelView ? "panelCircle" : "panelBorder");
+    WidgetParts::ShowSliced(sprite, collection, isPanelView ? "panelCircle" : "panelBorder");
     sprite.anchor = engine::Anchor::UpperCenter;
     sprite.color =
         isPanelView ? engine::Color{0.25f, 0.3f, 0.4f, 0.95f} : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
@@ -79,7 +56,7 @@ engine::Object& MessageBox::BuildTemplate(engine::World& world, bool isPanelView
 
     engine::Object& ok = world.CreateObject("ButtonHintOk", &root);
     auto& okSprite = ok.AddComponent<engine::SlicedSprite>();
-    ShowSliced(okSprite, "button2");
+    WidgetParts::ShowSliced(okSprite, collection, "button2");
     okSprite.anchor = engine::Anchor::UpperCenter;
     okSprite.color = {0.2f, 0.55f, 0.9f, 1.0f};
     SizeSliced(okSprite, {160.0f, 56.0f}, 26.0f);
@@ -127,13 +104,13 @@ MessageBox* MessageBox::CreateObj(std::string_view hintText, engine::Vec2 startP
     {
         if (auto* sprite = object->GetComponent<engine::SlicedSprite>())
         {
-            ShowSliced(*sprite, isPanel ? "panelCircle" : "panelBorder");
+            WidgetParts::ShowSliced(*sprite, collection, isPanel ? "panelCircle" : "panelBorder");
             sprite->color = {1.0f, 1.0f, 1.0f, 1.0f};
         }
         if (engine::Object* ok = object->FindChild("ButtonHintOk"))
             if (auto* okSprite = ok->GetComponent<engine::SlicedSprite>())
             {
-                ShowSliced(*okSprite, "button2");
+                WidgetParts::ShowSliced(*okSprite, collection, "button2");
                 const auto blue = ColorUtils::buttonColors.find(ButtonColors::Blue);
                 if (blue != ColorUtils::buttonColors.end()) okSprite->color = blue->second;
             }
@@ -213,10 +190,11 @@ void MessageBox::ShowInstance(std::string_view hintText, engine::Vec2 startPos, 
     if (!text) return;
     hint = text;
     text->Object().SetLocalPosition({0.0f, 0.0f, -0.5f});
-    text->SetColor(isPanelView && !PelluviaController::IsNewNavi ? Theme(PelluviaColors::White)
-                                                                 : Theme(PelluviaColors::TextDefault));
+    text->SetColor(isPanelView && !PelluviaController::IsNewNavi
+                       ? ColorUtils::Theme(PelluviaColors::White)
+                       : ColorUtils::Theme(PelluviaColors::TextDefault));
     text->SetPivot({0.5f, 1.0f});
-    text->SetAlignment(alignUpperCenter);
+    text->SetAlignment(IPelText::alignUpperCenter);
     text->SetTextContainerSize({W - 2.0f * padding2, H * 0.5f});
     if (isPanelView)
         text->FontSize(35.0f, 10.0f);
@@ -251,11 +229,11 @@ void MessageBox::ShowInstance(std::string_view hintText, engine::Vec2 startPos, 
         if (IPelText* number = UTextCreate::CreateUiTextGO(&diamond, "Text", true))
         {
             number->SetPivot({0.0f, 0.5f});
-            number->SetAlignment(alignMiddleLeft);
+            number->SetAlignment(IPelText::alignMiddleLeft);
             number->Object().SetLocalPosition({13.0f, 8.9f, -0.1f});
             number->SetTextContainerSize({34.0f, 25.0f});
             number->FontSize(20.0f, 10.0f);
-            number->SetColor(Theme(PelluviaColors::TextDefault));
+            number->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
             number->SetText(std::to_string(price));
             priceFontSize = WidgetParts::FontSizeInUse(*number);
         }
@@ -273,7 +251,7 @@ void MessageBox::ShowInstance(std::string_view hintText, engine::Vec2 startPos, 
         {
             titleText->SetColor(text->Color());
             titleText->SetPivot({0.5f, 1.0f});
-            titleText->SetAlignment(alignUpperCenter);
+            titleText->SetAlignment(IPelText::alignUpperCenter);
             titleText->SetTextContainerSize({W - 2.0f * padding2, H * 0.5f});
             titleText->FontSize(40.0f, 8.0f);
             const float underscore = WidgetParts::PreferredWidth(*titleText, u"_");
@@ -292,7 +270,7 @@ void MessageBox::ShowInstance(std::string_view hintText, engine::Vec2 startPos, 
         {
             sub->SetColor({0.2f, 0.2f, 0.2f, 1.0f});
             sub->SetPivot({0.5f, 1.0f});
-            sub->SetAlignment(alignUpperCenter);
+            sub->SetAlignment(IPelText::alignUpperCenter);
             sub->SetTextContainerSize(text->TextContainerSize());
             sub->FontSize(15.0f, 7.0f);
             sub->SetText("(" + std::string(subhint) + ")");
@@ -325,11 +303,11 @@ void MessageBox::ShowInstance(std::string_view hintText, engine::Vec2 startPos, 
         if (IPelText* caption = UTextCreate::CreateUiTextGO(ok, "Label", true))
         {
             caption->SetPivot({0.5f, 0.5f});
-            caption->SetAlignment(alignMiddleCenter);
+            caption->SetAlignment(IPelText::alignMiddleCenter);
             caption->Object().SetLocalPosition({0.0f, -0.5f * okSize.y, -1.0f});
             caption->SetTextContainerSize(okSize * 0.8f);
             caption->FontSize(35.0f, 15.0f);
-            caption->SetColor(Theme(PelluviaColors::TextInverse));
+            caption->SetColor(ColorUtils::Theme(PelluviaColors::TextInverse));
             caption->SetText(label);
         }
         ok->SetLocalPosition({ok->LocalPosition().x, b, -1.0f});

@@ -40,12 +40,6 @@ engine::Color WithAlpha(engine::Color color, float alpha)
     return color;
 }
 
-engine::Color ThemeColor(PelluviaColors role, const engine::Color& fallback)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : fallback;
-}
-
 engine::Vec3 Vec3Of(engine::Vec2 xy, float z)
 {
     return {xy.x, xy.y, z};
@@ -67,8 +61,8 @@ PelInputText* PelInputText::CreateNewObj(std::string name, engine::Object* paren
     field.area = *areaSprite;
     if (!name.empty()) field.scrollAreaName = std::move(name);
     areaObj.SetName(field.scrollAreaName);
-    field._textColor = ThemeColor(PelluviaColors::TextDefault, defaultBlackColor);
-    field._bgColor = ThemeColor(PelluviaColors::InputTextDefaultBack, engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+    field._textColor = ColorUtils::Theme(PelluviaColors::TextDefault);
+    field._bgColor = ColorUtils::Theme(PelluviaColors::InputTextDefaultBack);
     field._bgSelectedColor = ColorUtils::HexToColor("D6D6D6", "PelInputText");
     field._dummyText = engine::Utf::ToUtf16(Localization::Translate("InputDummyText"));
 

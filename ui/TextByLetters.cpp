@@ -37,20 +37,9 @@ namespace pelluvia
 namespace
 {
 
-bool IsClear(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
-
-engine::Color Theme(PelluviaColors role, engine::Color fallback)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : fallback;
-}
-
 engine::Color Black()
 {
-    return Theme(PelluviaColors::Black, {0.0f, 0.0f, 0.0f, 1.0f});
+    return ColorUtils::Theme(PelluviaColors::Black);
 }
 
 // Colour i (0..7) of the eight-colour score palette.
@@ -60,11 +49,6 @@ engine::Color Palette8(int i)
                                                 0x21582C, 0x402C78, 0x014768, 0x08A1A0};
     const std::uint32_t c = colours[std::clamp(i, 0, 7)];
     return {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, 1.0f};
-}
-
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
 }
 
 bool Contains(std::u16string_view text, char16_t c)
@@ -122,9 +106,9 @@ TextByLetters* TextByLetters::CreateInstance(engine::Object* parentTrf, std::u16
     board.verseBlankColor = colors.textPhIncorrectHex;
     board.verseHighlightedColor = colors.verseHighlightedColor;
     board.verseHighlightedTextColor = colors.verseHighlightedTextColor;
-    board.verseTextColor = IsClear(colors.verseTextColor) ? Black() : colors.verseTextColor;
-    board.correctLetterColor = Theme(PelluviaColors::Yellow, board.correctLetterColor);
-    board.hilightLetterColor = Theme(PelluviaColors::White, board.hilightLetterColor);
+    board.verseTextColor = ColorUtils::IsClear(colors.verseTextColor) ? Black() : colors.verseTextColor;
+    board.correctLetterColor = ColorUtils::Theme(PelluviaColors::Yellow);
+    board.hilightLetterColor = ColorUtils::Theme(PelluviaColors::White);
 
     if (size == engine::Vec2(0.0f) && parentTrf)
     {
@@ -367,7 +351,7 @@ std::vector<engine::Object*> TextByLetters::CreateLettersFitToWidth(engine::Vec2
     std::vector<engine::Object*> cells;
     int word = -1;
     bool newWord = true;
-    const engine::Color blank = Theme(PelluviaColors::WhiteTransp, {1.0f, 1.0f, 1.0f, 0.5f});
+    const engine::Color blank = ColorUtils::Theme(PelluviaColors::WhiteTransp);
     for (std::size_t i = 0; i < tiles.size(); ++i)
     {
         const Tile& tile = tiles[i];
@@ -517,7 +501,7 @@ bool TextByLetters::IsTypeable(int index) const
 void TextByLetters::PreProcessingLetterObjects()
 {
     const int count = static_cast<int>(verseLettersObjs.size());
-    const engine::Color whiteTransp = Theme(PelluviaColors::WhiteTransp, {1.0f, 1.0f, 1.0f, 0.5f});
+    const engine::Color whiteTransp = ColorUtils::Theme(PelluviaColors::WhiteTransp);
     if (isViewDefault)
     {
         int visible = 0;
@@ -537,7 +521,7 @@ void TextByLetters::PreProcessingLetterObjects()
         if (const IPelText* text = CellText(*first))
             verseFontSize = static_cast<int>(text->GetFontSize() * first->LocalScale().x);
 
-    const engine::Color textColor = IsClear(verseTextColor) ? Black() : verseTextColor;
+    const engine::Color textColor = ColorUtils::IsClear(verseTextColor) ? Black() : verseTextColor;
     const float sh = PelluviaController::ScreenHeight;
     int b = -1;
     int answer = static_cast<int>(resultChars.size()) - 1;
@@ -555,7 +539,8 @@ void TextByLetters::PreProcessingLetterObjects()
         {
             if (earlier == cell->text[0])
             {
-                const engine::Color mark = IsClear(verseColor) ? Palette8(cell->idMark % 7) : verseColor;
+                const engine::Color mark =
+                    ColorUtils::IsClear(verseColor) ? Palette8(cell->idMark % 7) : verseColor;
                 MarkLetterAsCorrect(*cellObject, mark, false);
                 if (text) text->SetColor(textColor);
             }
@@ -595,7 +580,8 @@ void TextByLetters::PreProcessingLetterObjects()
         else
         {
             cell->isSelected = true;
-            MarkLetterAsCorrect(*cellObject, IsClear(verseColor) ? correctLetterColor : verseColor, false);
+            MarkLetterAsCorrect(*cellObject,
+                                ColorUtils::IsClear(verseColor) ? correctLetterColor : verseColor, false);
         }
         if (b >= 0) currentLetterIndex = b;
     }
@@ -682,7 +668,8 @@ void TextByLetters::SetSprColor(engine::Object& letterObj, const engine::Color& 
 
 void TextByLetters::SetLetterBgColor(engine::Object& letterObj)
 {
-    SetSprColor(letterObj, IsClear(verseHighlightedColor) ? hilightLetterColor : verseHighlightedColor);
+    SetSprColor(letterObj,
+                ColorUtils::IsClear(verseHighlightedColor) ? hilightLetterColor : verseHighlightedColor);
     if (isBlinkCursor) BlinkColor(letterObj, verseBlankColor);
 }
 
@@ -693,8 +680,9 @@ void TextByLetters::BlinkColor(engine::Object& letterObj, const engine::Color& c
     auto* renderer = letterObj.GetComponent<engine::SpriteRenderer>();
     if (!cell || !sprite || !renderer) return;
     cell->tweener.Kill();
-    cell->tweener =
-        Tweens(GetWorld()).Tint(*sprite, *renderer, color, 0.3f).SetLoops(1000, engine::LoopType::Yoyo);
+    cell->tweener = engine::TweenManager::Of(GetWorld())
+                        .Tint(*sprite, *renderer, color, 0.3f)
+                        .SetLoops(1000, engine::LoopType::Yoyo);
 }
 
 void TextByLetters::FadeColor(engine::Object& letterObj, const engine::Color& color)
@@ -704,7 +692,7 @@ void TextByLetters::FadeColor(engine::Object& letterObj, const engine::Color& co
     auto* renderer = letterObj.GetComponent<engine::SpriteRenderer>();
     if (!sprite || !renderer) return;
     if (cell) cell->tweener.Kill();
-    Tweens(GetWorld()).Tint(*sprite, *renderer, color, 0.3f);
+    engine::TweenManager::Of(GetWorld()).Tint(*sprite, *renderer, color, 0.3f);
 }
 
 void TextByLetters::MarkLetterAsIncorrect(engine::Object& letterObj)
@@ -718,7 +706,7 @@ void TextByLetters::SetCharacterVisible(engine::Object& letterObj, bool value, s
     IPelText* letter = CellText(letterObj);
     if (!letter) return;
     letter->SetVisible(value);
-    if (!IsClear(charColor)) letter->SetColor(charColor);
+    if (!ColorUtils::IsClear(charColor)) letter->SetColor(charColor);
     if (value) letter->SetText(text);
 }
 
@@ -730,7 +718,7 @@ void TextByLetters::MarkLetterAsCorrect(engine::Object& letterObj, const engine:
         OnMarkLetterAsCorrect.Raise(letterObj, color, isSetViewed);
         return;
     }
-    FadeColor(letterObj, IsClear(verseColor) ? correctLetterColor : verseColor);
+    FadeColor(letterObj, ColorUtils::IsClear(verseColor) ? correctLetterColor : verseColor);
     if (TaskScreen* task = taskScript.Get();
         isSetViewed && task && task->currStatus == TaskResult::Status::Opened)
         taskViewed.Raise(*task);
@@ -739,7 +727,7 @@ void TextByLetters::MarkLetterAsCorrect(engine::Object& letterObj, const engine:
         cell->idMark = 1;
         cell->isMarked = true;
     }
-    if (!IsClear(verseHighlightedTextColor))
+    if (!ColorUtils::IsClear(verseHighlightedTextColor))
         if (IPelText* letter = CellText(letterObj)) letter->SetColor(verseTextColor);
 }
 
@@ -976,14 +964,15 @@ engine::Routine TextByLetters::AnimLettersToColor()
                 fly->SetTextContainerSize({size, size});
                 fly->FontSize(size);
                 fly->SetText(cell->text);
-                fly->SetColor(IsClear(verseHighlightedTextColor) ? Black() : verseHighlightedTextColor);
+                fly->SetColor(ColorUtils::IsClear(verseHighlightedTextColor) ? Black()
+                                                                             : verseHighlightedTextColor);
                 engine::Object& object = fly->Object();
                 const engine::Vec3 at = cellObject->Position();
                 object.SetPosition({at.x, at.y, at.z - 80.0f});
                 fly->DoColor(engine::Color{fly->Color().r, fly->Color().g, fly->Color().b, 0.0f}, 0.6f);
                 const engine::Handle<engine::Object> gone = &object;
                 engine::World& world = GetWorld();
-                Tweens(world)
+                engine::TweenManager::Of(world)
                     .Move(object, cell->targetPosition, 0.6f)
                     .OnComplete(
                         [gone, &world]

@@ -4,6 +4,7 @@
 #include "app/PelluviaColors.h"
 #include "ui/TextLinkObjsController.h"
 
+#include "engine/core/Object.h"
 #include "engine/render/Color32.h"
 
 namespace pelluvia
@@ -15,6 +16,11 @@ TextLinkBase::TextLinkBase()
     const engine::Color yellow =
         found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color{1, 0.8f, 0, 1};
     defaultTextLinkColorStr = ColorUtils::ColorToHex(engine::Color32::From(yellow), true);
+}
+
+TextLinkBase* TextLinkBase::On(const engine::Object* object)
+{
+    return object ? object->GetComponent<TextLinkBase>() : nullptr;
 }
 
 void TextLinkBase::SetTextLinkColor(std::string_view hex)

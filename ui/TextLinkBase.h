@@ -18,6 +18,10 @@ class TextLinkBase : public PelluviaBehaviour, public IPelText
 public:
     TextLinkBase();
 
+    // The object's link text component (not another text it may hold); null for no object and
+    // for an object without one.
+    static TextLinkBase* On(const engine::Object* object);
+
     std::string TextLinkColor() const override { return defaultTextLinkColorStr; }
     void SetTextLinkColor(std::string_view hex) override;
     bool ForceNotCreateTextLink() const override { return forceNotCreateTextLink; }

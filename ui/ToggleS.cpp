@@ -24,17 +24,6 @@ namespace pelluvia
 namespace
 {
 
-engine::Color Theme(PelluviaColors color)
-{
-    const auto found = ColorUtils::pelluviaColors.find(color);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
-bool IsTransparentBlack(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
-
 engine::SlicedSprite& AddSliced(engine::Object& object, std::string_view spriteName)
 {
     auto& sprite = object.AddComponent<engine::SlicedSprite>();
@@ -52,9 +41,11 @@ engine::SlicedSprite& AddSliced(engine::Object& object, std::string_view spriteN
 void ToggleS::Awake()
 {
     _tr = &GetObject();
-    _stateColors = {Theme(PelluviaColors::Red), Theme(PelluviaColors::ColdGray),
-                    Theme(PelluviaController::IsNewNavi ? PelluviaColors::Blue : PelluviaColors::Green)};
-    _knobColor = Theme(PelluviaController::IsNewNavi ? PelluviaColors::ShadeWhite : PelluviaColors::White);
+    _stateColors = {
+        ColorUtils::Theme(PelluviaColors::Red), ColorUtils::Theme(PelluviaColors::ColdGray),
+        ColorUtils::Theme(PelluviaController::IsNewNavi ? PelluviaColors::Blue : PelluviaColors::Green)};
+    _knobColor =
+        ColorUtils::Theme(PelluviaController::IsNewNavi ? PelluviaColors::ShadeWhite : PelluviaColors::White);
 }
 
 ToggleS* ToggleS::Create(engine::Object* parent)
@@ -166,9 +157,9 @@ void ToggleS::DefineColors(const engine::Color& off, const engine::Color& unknow
                            const engine::Color& knob)
 {
     _stateColors[0] = off;
-    if (!IsTransparentBlack(unknown)) _stateColors[1] = unknown;
+    if (!ColorUtils::IsClear(unknown)) _stateColors[1] = unknown;
     _stateColors[2] = on;
-    if (!IsTransparentBlack(knob)) _knobColor = knob;
+    if (!ColorUtils::IsClear(knob)) _knobColor = knob;
     colorTw.Kill();
     if (engine::SlicedSprite* trackSprite = Track()) trackSprite->color = StateColor();
     if (engine::Object* knobObject = _knobTr.Get())

@@ -51,12 +51,6 @@ int WrapOnce(int value, int count)
     return value;
 }
 
-engine::Color Theme(PelluviaColors role, engine::Color fallback)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : fallback;
-}
-
 // A filler of the rim: its display item carries the tag "dummy".
 bool IsDummy(const engine::Object* item)
 {
@@ -802,8 +796,7 @@ void WheelAiming::SetColorEffectByAngle(int point, float a, bool selected)
         }
         pointObject->SetLocalScale(engine::Vec3{scale});
     }
-    engine::Color colour =
-        selected ? Theme(PelluviaColors::Red, {0.85f, 0.2f, 0.2f, 1.0f}) : defaultTextColor;
+    engine::Color colour = selected ? ColorUtils::Theme(PelluviaColors::Red) : defaultTextColor;
     engine::Color picture{1.0f, 1.0f, 1.0f, 1.0f};
     if (_isFadeEffect)
     {

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/SlicedSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteCollection.h"
 #include "engine/render/SpriteRenderer.h"
@@ -104,6 +105,22 @@ std::shared_ptr<engine::Sprite> WidgetParts::CollectionSprite(engine::World& wor
                                          found->PixelsPerUnit(), found->Border());
     placed->name = found->name;
     return placed;
+}
+
+void WidgetParts::ShowSliced(engine::SlicedSprite& sprite, std::string_view collection,
+                             std::string_view spriteName)
+{
+    engine::World* world = engine::World::Current();
+    if (!world) return;
+    std::shared_ptr<engine::Sprite> picture =
+        CollectionSprite(*world, collection, spriteName, engine::Anchor::MiddleCenter);
+    if (!picture) return;
+    const engine::Rect rect = picture->PixelRect();
+    const engine::Vec4 pixels = picture->Border();
+    if (rect.width > 0.0f && rect.height > 0.0f)
+        sprite.border = {pixels.x / rect.width, pixels.y / rect.height, pixels.z / rect.width,
+                         pixels.w / rect.height};
+    sprite.SetSprite(std::move(picture));
 }
 
 void WidgetParts::SetCollectionSprite(PelSprite& sprite, std::string_view collection,

@@ -11,6 +11,7 @@
 namespace engine
 {
 class Object;
+class SlicedSprite;
 class Sprite;
 class Text;
 class World;
@@ -50,6 +51,10 @@ public:
     // Puts another sprite of the collection on a PelSprite, keeping its pivot.
     static void SetCollectionSprite(PelSprite& sprite, std::string_view collection,
                                     std::string_view spriteName);
+    // Shows the collection's sprite `spriteName` (centred pivot) on a sliced sprite, its border
+    // taken as fractions of the picture; nothing without a current world or such a sprite.
+    static void ShowSliced(engine::SlicedSprite& sprite, std::string_view collection,
+                           std::string_view spriteName);
 
     // The engine text behind a text of the app (nullptr for another back end).
     static engine::Text* EngineText(const IPelText& text);

@@ -10,7 +10,7 @@ namespace engine
 namespace
 {
 
-constexpr std::size_t compactAfterBytes = 1 << 18;
+constexpr std::size_t vorbisInputCompactAfterBytes = 1 << 18;
 
 } // namespace
 
@@ -24,7 +24,7 @@ VorbisDecoder::~VorbisDecoder()
 void VorbisDecoder::Feed(std::span<const std::uint8_t> bytes)
 {
     // Non-seekable: the library never reads behind `position` once the stream is open.
-    if (opened && position > compactAfterBytes)
+    if (opened && position > vorbisInputCompactAfterBytes)
     {
         input.erase(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(position));
         position = 0;

@@ -13,7 +13,7 @@ namespace
 constexpr std::uint16_t formatPcm = 1;
 constexpr std::uint16_t formatFloat = 3;
 constexpr std::uint16_t formatExtensible = 0xFFFE;
-constexpr std::size_t compactAfterBytes = 1 << 16;
+constexpr std::size_t wavInputCompactAfterBytes = 1 << 16;
 
 std::uint16_t U16(const std::uint8_t* p)
 {
@@ -64,7 +64,7 @@ float Sample(const std::uint8_t* p, int bytes, bool isFloat)
 void WavDecoder::Feed(std::span<const std::uint8_t> bytes)
 {
     // Only once past the header, whose parser keeps absolute offsets.
-    if (headerDone && position > compactAfterBytes)
+    if (headerDone && position > wavInputCompactAfterBytes)
     {
         input.erase(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(position));
         position = 0;

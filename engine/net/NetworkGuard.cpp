@@ -1,6 +1,7 @@
 #include "engine/net/NetworkGuard.h"
 
 #include "engine/core/Log.h"
+#include "engine/text/Culture.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -19,14 +20,6 @@ namespace engine
 
 namespace
 {
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 // "host", "host:port", "[v6]" or "[v6]:port" -> the bare host.
 std::string_view BareHost(std::string_view host)
@@ -47,7 +40,7 @@ std::string MachineName()
 {
     std::array<char, 256> name{};
     if (gethostname(name.data(), name.size() - 1) != 0) return {};
-    return Lower(name.data());
+    return Culture::ToLowerAscii(name.data());
 }
 
 } // namespace
@@ -76,7 +69,7 @@ bool NetworkGuard::IsLoopback(const sockaddr& address)
 
 bool NetworkGuard::IsLoopbackHost(std::string_view host)
 {
-    const std::string bare = Lower(BareHost(host));
+    const std::string bare = Culture::ToLowerAscii(BareHost(host));
     if (bare.empty()) return false;
     if (bare == "localhost" || (bare.size() > 10 && bare.ends_with(".localhost"))) return true;
     sockaddr_in v4{};

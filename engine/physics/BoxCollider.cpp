@@ -10,6 +10,12 @@
 namespace engine
 {
 
+Vec2 BoxCollider::SizeXY(const Object* object)
+{
+    const auto* box = object ? object->GetComponent<BoxCollider>() : nullptr;
+    return box ? Vec2(box->size.x, box->size.y) : Vec2(0.0f);
+}
+
 engine::Bounds BoxCollider::Bounds() const
 {
     const AffineFrame frame(GetObject().LocalToWorldMatrix(), center, size * 0.5f);

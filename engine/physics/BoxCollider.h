@@ -16,6 +16,10 @@ public:
 
     engine::Bounds Bounds() const override;
 
+    // x and y of the size of the object's own box collider, local units; zero for no object
+    // and for an object without one.
+    static Vec2 SizeXY(const Object* object);
+
 private:
     std::optional<RaycastHit> RaycastShape(const Ray& ray, float maxDistance) const override;
 };

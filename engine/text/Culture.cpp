@@ -127,6 +127,15 @@ std::u16string Culture::ToUpper(std::u16string_view text, std::string_view cultu
     return MapCase(text, cultureName, &u_strToUpper);
 }
 
+std::string Culture::ToLowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c)
+                   { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    return lower;
+}
+
 std::u16string Culture::ToLower(std::u16string_view text, std::string_view cultureName)
 {
     return MapCase(text, cultureName, &u_strToLower);
@@ -188,6 +197,13 @@ std::string Culture::FormatFixed(double value, int decimals)
     for (int index = point; index < point + decimals; ++index)
         result += digitAt(index);
     return result;
+}
+
+std::string Culture::FormatFixedAsPrintf(double value, int decimals)
+{
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
 }
 
 std::optional<double> Culture::ParseFloatInvariant(std::string_view text)

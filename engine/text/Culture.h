@@ -21,6 +21,9 @@ public:
     // default mapping (ș -> Ș). Unknown names get the default mapping too.
     static std::u16string ToUpper(std::u16string_view text, std::string_view cultureName = {});
     static std::u16string ToLower(std::u16string_view text, std::string_view cultureName = {});
+    // A to Z as a to z, every other byte as it is (UTF-8 beyond ASCII stays untouched): for
+    // names, hosts and keys compared without case.
+    static std::string ToLowerAscii(std::string_view text);
 
     // Fixed-point text with decimals digits after '.' (clamped to 0..99), as "F2"/"f2" gives it.
     // Binary doubles are first taken to 15 significant digits, then rounded half away from zero,
@@ -28,6 +31,9 @@ public:
     // reads. Digits past the 15th are printed as zeros. A result that is all zeros has no sign
     // ("-0.001" gives "0.00"). NaN and infinities give "NaN", "Infinity" and "-Infinity".
     static std::string FormatFixed(double value, int decimals);
+    // Fixed-point text as printf's "%.*f" gives it in the "C" locale: the binary value rounded
+    // (2.675 gives "2.67"), every digit printed. For figures sent or logged as they always were.
+    static std::string FormatFixedAsPrintf(double value, int decimals);
 
     // [ws][+|-]digits[.digits][(e|E)[+|-]digits][ws], also ".5" and "5."; ws is U+0009..U+000D
     // and space. The decimal point is '.' only; ',' is rejected. Infinity, NaN and values outside

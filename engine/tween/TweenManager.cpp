@@ -78,6 +78,16 @@ TweenManager::~TweenManager()
     std::erase(Managers().live, this);
 }
 
+TweenManager& TweenManager::Of(World& world)
+{
+    return world.GetOrAddSystem<TweenManager>();
+}
+
+TweenManager& TweenManager::Of(Object& object)
+{
+    return Of(object.GetWorld());
+}
+
 TweenManager* TweenManager::FromSerial(std::uint32_t wanted)
 {
     for (TweenManager* manager : Managers().live)

@@ -72,6 +72,10 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
+    // The tweens of the world (of the object's world), added to it on first use.
+    static TweenManager& Of(World& world);
+    static TweenManager& Of(Object& object);
+
     // ---- transform tweens (target: the object) ----
     // World position, world units.
     TweenHandle Move(Object& object, Vec3 to, float duration);

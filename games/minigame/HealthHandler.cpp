@@ -16,14 +16,6 @@
 namespace pelluvia::Korvel2d
 {
 
-namespace
-{
-IPelText* TextOf(const engine::Handle<engine::Component>& handle)
-{
-    return dynamic_cast<IPelText*>(handle.Get());
-}
-} // namespace
-
 IPelText* HealthHandler::CreateCounterText(engine::Object& object, float shiftX)
 {
     IPelText* text = UTextCreate::CreateUiTextGO(&object, "ScoreText", true);
@@ -44,12 +36,12 @@ void HealthHandler::Awake()
 
 void HealthHandler::Show()
 {
-    if (IPelText* text = TextOf(shared.text)) text->SetText(std::to_string(shared.points));
+    if (IPelText* text = IPelText::OfComponent(shared.text)) text->SetText(std::to_string(shared.points));
 }
 
 void HealthHandler::Init(int point)
 {
-    if (point < 0 || !TextOf(shared.text)) return;
+    if (point < 0 || !IPelText::OfComponent(shared.text)) return;
     shared.points = point;
     Show();
     if (engine::ClippedSprite* heart = shared.heartUpSpr.Get()) heart->clipRect = {0.0f, 0.0f, 1.0f, 1.0f};

@@ -12,6 +12,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
+#include "engine/text/Culture.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,12 +23,6 @@ namespace pelluvia::Korvel2d
 
 namespace
 {
-
-std::string Lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
 
 // A game name becomes a file name: it must be one plain name.
 bool IsPlainName(const std::string& name)
@@ -116,8 +111,8 @@ bool LoadGameController::LoadFromAssetBundleLocaly(const std::string& miniGameNa
 {
     MCtrl::state.useMainMenu = useMainMenu;
     const std::string folder = path.empty() ? StreamingAssetsPath() : path;
-    const std::string fileName = PlatformOSPrefix() + "_" + Lower(miniGameName);
-    if (!IsPlainName(Lower(miniGameName)))
+    const std::string fileName = PlatformOSPrefix() + "_" + engine::Culture::ToLowerAscii(miniGameName);
+    if (!IsPlainName(engine::Culture::ToLowerAscii(miniGameName)))
     {
         Dbg::LogWarning("Wrong AssetBundle path:" + fileName);
         return false;

@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/Culture.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,18 +14,6 @@
 
 namespace pelluvia::Korvel2d
 {
-
-namespace
-{
-
-std::string Lower(std::string_view s)
-{
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
-
-} // namespace
 
 void LocalizationM::Init(std::string_view miniGameName, const std::optional<std::string>& remoteTexts)
 {
@@ -39,8 +28,8 @@ void LocalizationM::Init(std::string_view miniGameName, const std::optional<std:
     std::optional<std::string> text = remoteTexts;
     if (!text)
         if (engine::World* world = engine::World::Current())
-            text = world->GetOrAddSystem<engine::Resources>().LoadText("Preloaded/" + Lower(miniGameName) +
-                                                                       "_texts");
+            text = world->GetOrAddSystem<engine::Resources>().LoadText(
+                "Preloaded/" + engine::Culture::ToLowerAscii(miniGameName) + "_texts");
     if (text) Read(*text);
 }
 

@@ -31,11 +31,6 @@ namespace pelluvia::Korvel2d
 namespace
 {
 
-IPelText* TextOf(const engine::Handle<engine::Component>& handle)
-{
-    return dynamic_cast<IPelText*>(handle.Get());
-}
-
 engine::Object* ObjectOf(IPelText* text)
 {
     auto* component = dynamic_cast<engine::Component*>(text);
@@ -143,7 +138,7 @@ void MainMenu::QuitFromApp()
 
 void MainMenu::ShowMenuScreen(bool isVisible)
 {
-    IPelText* title = TextOf(menuTitleTextM);
+    IPelText* title = IPelText::OfComponent(menuTitleTextM);
     if (isVisible)
     {
         if (title)
@@ -176,7 +171,7 @@ void MainMenu::Show(bool isContinue)
     if (AudioControl* audio = state.audCrl.Get()) audio->PlayMenuMusic();
     isContinueMode = isContinue;
     // The game's texts are read after the menu is built: its words are set again here.
-    if (IPelText* title = TextOf(menuTitleTextM))
+    if (IPelText* title = IPelText::OfComponent(menuTitleTextM))
         title->SetText(std::string_view(LocalizationM::Translate(titleKey)));
     if (BtnHelper* about = btnAboutScrt.Get()) about->SetText(LocalizationM::Translate("Об игре"));
     if (BtnHelper* exit = btnExitScrt.Get()) exit->SetText(LocalizationM::Translate("Выход"));
@@ -281,8 +276,8 @@ void MainMenu::SetAboutScreen()
 {
     const engine::Vec2 screen = ScreenSize();
     const float p = Padding();
-    IPelText* about = TextOf(aboutTextM);
-    IPelText* product = TextOf(pelluviaTextM);
+    IPelText* about = IPelText::OfComponent(aboutTextM);
+    IPelText* product = IPelText::OfComponent(pelluviaTextM);
     if (!about || !product) return;
     about->SetTextContainerSize({0.8f * screen.x, 0.4f * screen.y});
     Place(about, {0.0f, 0.2f * screen.y, 0.0f});
@@ -301,7 +296,7 @@ void MainMenu::SetAboutScreen()
 
 void MainMenu::SetTitleTextPos()
 {
-    IPelText* title = TextOf(menuTitleTextM);
+    IPelText* title = IPelText::OfComponent(menuTitleTextM);
     if (!title) return;
     if (engine::Object* o = ObjectOf(title)) o->SetActive(true);
     const engine::Vec2 screen = ScreenSize();
@@ -351,7 +346,7 @@ void MainMenu::LayoutLoadingScreen()
     engine::Object* loading = loadingScrTrf.Get();
     if (!loading) return;
     auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
-    if (IPelText* text = TextOf(loadingTextM))
+    if (IPelText* text = IPelText::OfComponent(loadingTextM))
     {
         text->SetTextContainerSize({0.8f * screen.x, 0.5f * screen.y});
         const float h = text->PreferredHeight();

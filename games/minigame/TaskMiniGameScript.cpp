@@ -43,11 +43,6 @@ namespace
 
 constexpr std::string_view textColorHex = "0000A2";
 
-bool IsClearBlack(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
-
 engine::Vec2 AreaSize(const Task::Area& area)
 {
     const auto* object = static_cast<engine::Object*>(area.oArea);
@@ -153,7 +148,7 @@ void TaskMiniGameScript::SetGameScreenObjs()
             if (IPelText* text = UTextCreate::CreateUiTextGO(area, "descripText", false))
             {
                 engine::Color color = work.itemsFontColor;
-                if (IsClearBlack(color)) color = ColorUtils::HexToColor(textColorHex);
+                if (ColorUtils::IsClear(color)) color = ColorUtils::HexToColor(textColorHex);
                 text->Init(AreaSize(work), p, 3.0f * p, color,
                            engine::Utf::ToUtf16(task->GetFileByKey(TaskDummy::FileTypes::text, "game_text")));
                 text->SetAlignment(4);

@@ -136,14 +136,16 @@ void TaskChooseAnswersDefaultScript::SetColorTextPlate(int idx, bool isSelect)
     if (isSelect) plate = c.size() >= 2 ? c[1] : Brightened(c[0]);
     engine::Color text = itemFontColorDef;
     if (isSelect)
-        text = IsClear(selectedItemFontColor) ? engine::Color(0.9f, 0.9f, 0.9f, 1.0f) : selectedItemFontColor;
-    else if (IsClear(text))
+        text = ColorUtils::IsClear(selectedItemFontColor) ? engine::Color(0.9f, 0.9f, 0.9f, 1.0f)
+                                                          : selectedItemFontColor;
+    else if (ColorUtils::IsClear(text))
         text = {0.3f, 0.3f, 0.3f, 1.0f};
     engine::Object& item = anim->GetObject();
     if (auto* sprite = item.GetComponent<engine::SlicedSprite>())
     {
         // A clear stroke leaves the filled plate showing: the cell colour the grid gave it.
-        if (IsClear(plate) && static_cast<std::size_t>(idx) < cellColors.size()) plate = cellColors[idx];
+        if (ColorUtils::IsClear(plate) && static_cast<std::size_t>(idx) < cellColors.size())
+            plate = cellColors[idx];
         sprite->SetColor(plate);
         ChoiceTemplates::SetPlateLook(*sprite, "texture_stroke1");
     }

@@ -1,6 +1,7 @@
 #include "tasks/choice/TaskChooseAnswersImagesScript.h"
 
 #include "app/AppConstants.h"
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "audio/AudioSoundControl.h"
@@ -96,7 +97,7 @@ void TaskChooseAnswersImagesScript::SetItemsToAreas(
     const std::vector<engine::Color>& areasColors, const std::vector<std::string>& texts, bool isBgTextures)
 {
     const engine::Color textColor =
-        IsClear(itemFontColorDef) ? engine::Color(1.0f, 1.0f, 1.0f, 1.0f) : itemFontColorDef;
+        ColorUtils::IsClear(itemFontColorDef) ? engine::Color(1.0f, 1.0f, 1.0f, 1.0f) : itemFontColorDef;
     if (task->itemType == ItemType::Circle)
     {
         if (!prefObj) return;
@@ -168,9 +169,9 @@ void TaskChooseAnswersImagesScript::SetCheckBox(int idx, bool isOn)
     auto* sprite = box ? box->GetComponent<engine::SlicedSprite>() : nullptr;
     if (!sprite) return;
     if (task->itemType == ItemType::Square && task->isFillShape)
-        sprite->SetColor(!isOn                     ? engine::Color(1.0f, 1.0f, 1.0f, 0.0f)
-                         : IsClear(checkMarkColor) ? engine::Color(1.0f, 1.0f, 1.0f, 0.65f)
-                                                   : checkMarkColor);
+        sprite->SetColor(!isOn                                 ? engine::Color(1.0f, 1.0f, 1.0f, 0.0f)
+                         : ColorUtils::IsClear(checkMarkColor) ? engine::Color(1.0f, 1.0f, 1.0f, 0.65f)
+                                                               : checkMarkColor);
     else
     {
         // The box was made from the collection's own sprite: its other look comes from there too.

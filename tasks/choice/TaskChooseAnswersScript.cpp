@@ -73,11 +73,6 @@ StoredToggle ReadStoredToggle(std::int32_t stored)
 
 } // namespace
 
-bool TaskChooseAnswersScript::IsClear(const engine::Color& color)
-{
-    return color.r == 0.0f && color.g == 0.0f && color.b == 0.0f && color.a == 0.0f;
-}
-
 engine::Vec2 TaskChooseAnswersScript::BoxSize(const engine::Object& object)
 {
     const auto* box = object.GetComponent<engine::BoxCollider>();
@@ -187,9 +182,10 @@ void TaskChooseAnswersScript::SetAreas(std::vector<Task::Area>& areasData, engin
         else if (area.name == "work")
         {
             workArea = object;
-            if (!IsClear(area.itemsFontColor)) itemFontColorDef = area.itemsFontColor;
+            if (!ColorUtils::IsClear(area.itemsFontColor)) itemFontColorDef = area.itemsFontColor;
             itemFontShadowColorDef = area.itemsFontEffectColor;
-            if (!IsClear(area.selectedItemsFontColor)) selectedItemFontColor = area.selectedItemsFontColor;
+            if (!ColorUtils::IsClear(area.selectedItemsFontColor))
+                selectedItemFontColor = area.selectedItemsFontColor;
             const float unit = PelluviaController::ScreenHeight / 100.0f;
             const auto scaled = [unit](engine::Vec2 v, engine::Vec2& out)
             {
@@ -395,9 +391,9 @@ void TaskChooseAnswersScript::CreateAnswersButtons(
         }
         const auto& list = itemsColors[i].colors;
         areasColors[i] = list.size() >= 3 ? list[2] : list.front();
-        if (IsClear(areasColors[i])) areasColors[i] = {1.0f, 1.0f, 1.0f, 1.0f};
+        if (ColorUtils::IsClear(areasColors[i])) areasColors[i] = {1.0f, 1.0f, 1.0f, 1.0f};
     }
-    if (IsClear(areasColor) && !areasColors.empty()) areasColor = areasColors.front();
+    if (ColorUtils::IsClear(areasColor) && !areasColors.empty()) areasColor = areasColors.front();
 
     float shift = 0.0f;
     if (IsView(View::Toggle) || (IsView(View::Default) && isItemsScrollable))

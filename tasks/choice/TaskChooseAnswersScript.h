@@ -39,8 +39,6 @@ public:
     // the navigation panel shown on done).
     static inline engine::Signal<int> goToTaskRequested;
 
-    // True for the all-zero colour a document leaves where it gives none.
-    static bool IsClear(const engine::Color& color);
     // The size of the object's box collider (local units, x and y); zero without one.
     static engine::Vec2 BoxSize(const engine::Object& object);
 

@@ -38,15 +38,9 @@ constexpr float switchWidth = 88.0f;
 constexpr float switchHeight = 48.0f;
 constexpr float iconWidth = 128.0f;
 
-engine::Color Theme(PelluviaColors color)
-{
-    const auto found = ColorUtils::pelluviaColors.find(color);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
 engine::Color OrGrey(const engine::Color& c, float grey)
 {
-    return TaskChooseAnswersScript::IsClear(c) ? engine::Color(grey, grey, grey, 1.0f) : c;
+    return ColorUtils::IsClear(c) ? engine::Color(grey, grey, grey, 1.0f) : c;
 }
 
 engine::Object* TextObject(IPelText* text)
@@ -108,10 +102,11 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
     // Yes, no, unknown and knob.
     const std::vector<engine::Color>& colors = task->toggleControlData.colors;
     const bool hasPalette = colors.size() > 1;
-    std::array<engine::Color, 4> palette{Theme(PelluviaColors::Blue), Theme(PelluviaColors::Red),
-                                         Theme(PelluviaColors::ColdGray), Theme(PelluviaColors::ShadeWhite)};
+    std::array<engine::Color, 4> palette{
+        ColorUtils::Theme(PelluviaColors::Blue), ColorUtils::Theme(PelluviaColors::Red),
+        ColorUtils::Theme(PelluviaColors::ColdGray), ColorUtils::Theme(PelluviaColors::ShadeWhite)};
     for (std::size_t k = 0; hasPalette && k < std::min<std::size_t>(colors.size(), palette.size()); ++k)
-        if (!IsClear(colors[k])) palette[k] = colors[k];
+        if (!ColorUtils::IsClear(colors[k])) palette[k] = colors[k];
 
     const engine::Color textColor = OrGrey(itemFontColorDef, 0.4f);
     const engine::Handle<TaskChooseAnswersToggleScript> self(this);

@@ -42,7 +42,8 @@ namespace pelluvia
 namespace
 {
 
-engine::Vec2 Box(const engine::Object& object)
+// The size of the object's box collider, else of the first one below it; zero without one.
+engine::Vec2 BoxOrChildBox(const engine::Object& object)
 {
     const auto* box = object.GetComponent<engine::BoxCollider>();
     if (!box) box = object.GetComponentInChildren<engine::BoxCollider>();
@@ -355,7 +356,7 @@ void TaskClassifyChooseScript::SetSpineGO(std::vector<engine::Object*> oSkeleton
 void TaskClassifyChooseScript::AddBubblePlaceholders()
 {
     if (oGridCellAreas.empty()) return;
-    const engine::Vec2 size = Box(*oGridCellAreas.front());
+    const engine::Vec2 size = BoxOrChildBox(*oGridCellAreas.front());
     const float W = size.x;
     const float H = size.y;
     const float p = PelluviaController::padding;
@@ -381,7 +382,7 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
         float bubbleHeight = 0.0f;
         if (bubble)
         {
-            bubbleHeight = Box(*bubble).y;
+            bubbleHeight = BoxOrChildBox(*bubble).y;
             const engine::Vec3 at = bubble->LocalPosition();
             bubble->SetLocalPosition({at.x, cellHeight / 2.0f - bubbleHeight / 2.0f, at.z});
             if (auto* script = bubble->GetComponentInChildren<BubbleUI_Script>()) bubbles.push_back(script);
@@ -684,7 +685,7 @@ bool TaskClassifyChooseScript::AnimHelper()
             const engine::Vec3 centre = area->Bounds().center;
             p = {centre.x, centre.y, p.z};
         }
-    const float h = Box(*oGridCellAreas[static_cast<std::size_t>(group)]).y;
+    const float h = BoxOrChildBox(*oGridCellAreas[static_cast<std::size_t>(group)]).y;
     hand->AnimHelper(p, {p.x, p.y - h / 2.0f, p.z}, engine::Vec3(0.0f),
                      "move1(1.0);down(0.5);up(0.5);move2(1.0);", true);
     return true;

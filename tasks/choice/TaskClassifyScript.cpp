@@ -44,17 +44,6 @@ namespace pelluvia
 namespace
 {
 
-bool IsClear(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
-
-engine::Vec2 Box(const engine::Object& object)
-{
-    const auto* box = object.GetComponent<engine::BoxCollider>();
-    return box ? engine::Vec2(box->size.x, box->size.y) : engine::Vec2(0.0f);
-}
-
 int RandomIndex(int count)
 {
     if (count <= 1) return 0;
@@ -269,7 +258,7 @@ void TaskClassifyScript::CreatePlaceholdersGrid()
     // One column: the cells share the height by their item counts.
     if (cols == 1 && rows >= 2 && !task->isHScroll)
     {
-        const float H = Box(*workArea).y;
+        const float H = engine::BoxCollider::SizeXY(workArea).y;
         int total = 0;
         for (const CAnswer& group : answerGroups)
             total += static_cast<int>(group.texts.size());
@@ -295,7 +284,7 @@ void TaskClassifyScript::CreatePlaceholdersGrid()
         TaskUtils::DestroyTrf(cell.FindChild("highlightSprite"));
         const auto& picture = answerGroups[i].groupBgImage;
         if (!picture || picture->Height() <= 0) continue;
-        const engine::Vec2 size = Box(cell);
+        const engine::Vec2 size = engine::BoxCollider::SizeXY(&cell);
         float width = static_cast<float>(picture->Width()) * size.y / static_cast<float>(picture->Height());
         const float height = size.y;
         std::shared_ptr<engine::Texture> shown = picture;
@@ -322,7 +311,7 @@ void TaskClassifyScript::CreateStrips(int cols)
     const float p = PelluviaController::padding;
     for (engine::Object* cell : oGridCellAreas)
     {
-        const engine::Vec2 size = Box(*cell);
+        const engine::Vec2 size = engine::BoxCollider::SizeXY(cell);
         const int row = cardAlignment / 3;
         float y = row == 0   ? itemSize.y / 2.0f - size.y / 2.0f
                   : row == 2 ? size.y / 2.0f - itemSize.y / 2.0f
@@ -346,23 +335,23 @@ void TaskClassifyScript::CreateStrips(int cols)
 
 engine::Color TaskClassifyScript::PlaceholderColor(int i) const
 {
-    if (!IsClear(answerPlaceholderColor)) return answerPlaceholderColor;
+    if (!ColorUtils::IsClear(answerPlaceholderColor)) return answerPlaceholderColor;
     const CAnswer& group = answerGroups[i];
     if (group.isEmptyGroup || group.bgColors.empty()) return TaskUtils::colorZero;
     // A group without a colour of its own still shows its place: a pale blue that stands out
     // from white and light backgrounds, under dark text.
-    return IsClear(group.bgColors.front()) ? engine::Color(0.84f, 0.91f, 0.98f, 0.92f)
-                                           : group.bgColors.front();
+    return ColorUtils::IsClear(group.bgColors.front()) ? engine::Color(0.84f, 0.91f, 0.98f, 0.92f)
+                                                       : group.bgColors.front();
 }
 
 engine::Object* TaskClassifyScript::CreatePlaceholderBubble(int i)
 {
     engine::Object& cell = *oGridCellAreas[i];
     const float p = PelluviaController::padding;
-    return TaskUtils::CreateBubble("", Box(cell) * 0.9f, "BubblePlaceholder_" + std::to_string(i), &cell,
-                                   -5.0f, false, 0.0f, 0.0f, {p, p, p, p}, "", PlaceholderColor(i),
-                                   itemsFontColor, itemsFontEffectColor, false,
-                                   static_cast<int>(TaskUtils::Anchor::UpperCenter));
+    return TaskUtils::CreateBubble(
+        "", engine::BoxCollider::SizeXY(&cell) * 0.9f, "BubblePlaceholder_" + std::to_string(i), &cell, -5.0f,
+        false, 0.0f, 0.0f, {p, p, p, p}, "", PlaceholderColor(i), itemsFontColor, itemsFontEffectColor, false,
+        static_cast<int>(TaskUtils::Anchor::UpperCenter));
 }
 
 void TaskClassifyScript::AddItemsToPlaceholders()
@@ -390,12 +379,13 @@ void TaskClassifyScript::AddItemsToPlaceholders()
                 if (engine::Object* placeholder = CreateTextCard(
                         itemsParent, engine::Vec2(0.0f), itemSize, u"",
                         answerGroups[n].groupBgImage ? u"" : std::u16string_view(answerGroups[n].groupName),
-                        IsClear(answerPlaceholderColor) ? faint : answerPlaceholderColor))
+                        ColorUtils::IsClear(answerPlaceholderColor) ? faint : answerPlaceholderColor))
                     placeholder->SetName("cardPlaceholder");
         }
         if (isImageMode || task->IsScrollMode())
         {
-            if (itemsParent) itemsParent->AddComponent<CellHelper>().SetCellSize(Box(cell));
+            if (itemsParent)
+                itemsParent->AddComponent<CellHelper>().SetCellSize(engine::BoxCollider::SizeXY(&cell));
         }
         else
         {
@@ -460,7 +450,7 @@ void TaskClassifyScript::AddDropZone(int i)
 int TaskClassifyScript::CreateGroupName(int i)
 {
     engine::Object& cell = *oGridCellAreas[i];
-    const engine::Vec2 size = Box(cell);
+    const engine::Vec2 size = engine::BoxCollider::SizeXY(&cell);
     IPelText* text = UTextCreate::CreateUiTextGO(&cell, "GroupName", true);
     if (!text) return 1000;
     // Two padding units in from the cell's sides: a cell as wide as the screen would put the
@@ -487,8 +477,8 @@ int TaskClassifyScript::CreateGroupName(int i)
     }
     text->SetAlignment(alignment);
     text->FontSize(static_cast<float>(task->groupNameFontSize), 12.0f);
-    text->SetColor(IsClear(task->groupNameFontColor) ? engine::Color(0.0f, 0.0f, 0.0f, 1.0f)
-                                                     : task->groupNameFontColor);
+    text->SetColor(ColorUtils::IsClear(task->groupNameFontColor) ? engine::Color(0.0f, 0.0f, 0.0f, 1.0f)
+                                                                 : task->groupNameFontColor);
     text->SetText(std::u16string_view(answerGroups[i].groupName));
     if (auto* component = dynamic_cast<engine::Component*>(text))
         component->GetObject().SetLocalPosition(
@@ -505,7 +495,7 @@ int TaskClassifyScript::GetMinFontSize()
     auto* bubble = bubbleObject ? bubbleObject->GetComponentInChildren<BubbleUI_Script>() : nullptr;
     if (!bubble) return -1;
     // Measured with what the group holds now; the bubbles shrink as answers come in.
-    bubble->BubbleAnswersUpdate(GetAnswTexts(answLengthMaxIdx), Box(cell) * 0.9f);
+    bubble->BubbleAnswersUpdate(GetAnswTexts(answLengthMaxIdx), engine::BoxCollider::SizeXY(&cell) * 0.9f);
     const int size = bubble->GetFontSize();
     GetWorld().DestroyImmediate(*bubbleObject);
     CreatePlaceholderBubble(answLengthMaxIdx);
@@ -516,11 +506,11 @@ void TaskClassifyScript::QuestHolderCreate()
 {
     rectQuestArea = {};
     engine::Color bubbleColor = answerBgColor;
-    if (IsClear(bubbleColor))
+    if (ColorUtils::IsClear(bubbleColor))
         if (const itemGroup::Items* first = FirstItem())
             bubbleColor = ColorUtils::GetColorFromRGBAstr(first->colorBg);
     // Without any colour in the task the question still stands on a bubble.
-    if (IsClear(bubbleColor)) bubbleColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (ColorUtils::IsClear(bubbleColor)) bubbleColor = {1.0f, 1.0f, 1.0f, 1.0f};
     const float SH = PelluviaController::ScreenHeight;
     const float SW = PelluviaController::ScreenWidth;
     const float p = PelluviaController::padding;
@@ -548,7 +538,7 @@ void TaskClassifyScript::QuestHolderCreate()
     }
     if (!trQuestArea) return;
     if (!trQuestArea->GetComponent<ItemAnim>()) trQuestArea->AddComponent<ItemAnim>();
-    const float Hw = Box(*workArea).y;
+    const float Hw = engine::BoxCollider::SizeXY(workArea).y;
     const float Hq = rectQuestArea.height;
     float y = autoShiftQuestPosY + workArea->LocalPosition().y + Hw * task->questionOffset.y / 100.0f;
     if (task->questionAlignment == engine::Anchor::UpperCenter) y += distMin + Hw / 2.0f + Hq / 2.0f;
@@ -851,7 +841,7 @@ void TaskClassifyScript::RelayAnswers(int g)
     auto* bubble = bubbleObject ? bubbleObject->GetComponentInChildren<BubbleUI_Script>() : nullptr;
     if (!bubble) return;
     if (minFontSizeAnswer != -1) bubble->ForceSetFontSize(minFontSizeAnswer);
-    bubble->BubbleAnswersUpdate(GetAnswTexts(g), Box(cell) * 0.9f);
+    bubble->BubbleAnswersUpdate(GetAnswTexts(g), engine::BoxCollider::SizeXY(&cell) * 0.9f);
 }
 
 // ---- strips and cards ----
@@ -915,7 +905,7 @@ void TaskClassifyScript::AddSpriteToScroller(int answersGroupIdx, int answerIdx,
 
 engine::Color TaskClassifyScript::CardTextColor() const
 {
-    return IsClear(answerTextColor) ? engine::Color(0.0f, 0.0f, 0.0f, 1.0f) : answerTextColor;
+    return ColorUtils::IsClear(answerTextColor) ? engine::Color(0.0f, 0.0f, 0.0f, 1.0f) : answerTextColor;
 }
 
 engine::Object* TaskClassifyScript::CreateTextCard(engine::Object* pTrfm, engine::Vec2 lPos,
@@ -927,16 +917,17 @@ engine::Object* TaskClassifyScript::CreateTextCard(engine::Object* pTrfm, engine
     card->SetName("card");
     engine::World& world = GetWorld();
     if (auto* box = card->GetComponent<engine::BoxCollider>()) world.DestroyImmediate(*box);
-    if (IsClear(cardColor)) cardColor = answerBgColor;
-    if (IsClear(cardColor)) cardColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (ColorUtils::IsClear(cardColor)) cardColor = answerBgColor;
+    if (ColorUtils::IsClear(cardColor)) cardColor = {1.0f, 1.0f, 1.0f, 1.0f};
     if (cardColor.a > 0.95f)
         if (engine::Object* shadow = TaskUtils::CreatePanel(card, {5.0f, -8.0f, 0.1f}, size, 0.25f))
         {
             shadow->SetName("shadow");
             if (auto* box = shadow->GetComponent<engine::BoxCollider>()) world.DestroyImmediate(*box);
             if (auto* sprite = shadow->GetComponent<PelSprite>())
-                sprite->SetColor(IsClear(answerBgShadowColor) ? engine::Color(0.0f, 0.0f, 0.0f, 0.25f)
-                                                              : answerBgShadowColor);
+                sprite->SetColor(ColorUtils::IsClear(answerBgShadowColor)
+                                     ? engine::Color(0.0f, 0.0f, 0.0f, 0.25f)
+                                     : answerBgShadowColor);
         }
     if (auto* sprite = card->GetComponent<PelSprite>()) sprite->SetColor(cardColor);
     const engine::Color textColor = CardTextColor();
@@ -1140,7 +1131,7 @@ engine::Routine TaskClassifyScript::AnimHelperIe()
         co_return;
     const engine::Vec3 move1 = trQuestArea->Position();
     const engine::Vec3 move2 = oGridCellAreas[answGroupIdx]->Position();
-    const float h = Box(*trQuestArea).y;
+    const float h = engine::BoxCollider::SizeXY(trQuestArea).y;
     hand->AnimHelper(move1, move2, {move1.x, move1.y - h / 2.0f, move1.z},
                      "move1(1.0);down(0.5);move2(1.0);upreal(0.5);move1(1.0);upfake(0.5);move3(0.2)", true);
 }

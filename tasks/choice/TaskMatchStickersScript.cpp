@@ -38,12 +38,6 @@ namespace pelluvia
 namespace
 {
 
-engine::Vec2 Box(const engine::Object& object)
-{
-    const auto* box = object.GetComponent<engine::BoxCollider>();
-    return box ? engine::Vec2(box->size.x, box->size.y) : engine::Vec2(0.0f);
-}
-
 void SetCollider(engine::Object& object, bool on)
 {
     if (auto* box = object.GetComponent<engine::BoxCollider>()) box->SetEnabled(on);
@@ -151,7 +145,8 @@ void TaskMatchStickersScript::SetAreas(std::vector<Task::Area>& areasData)
         LoadStickers();
         return;
     }
-    const engine::Vec2 grid = CalculateGridDim(Box(*work).y, Box(*work).y);
+    const engine::Vec2 grid =
+        CalculateGridDim(engine::BoxCollider::SizeXY(work).y, engine::BoxCollider::SizeXY(work).y);
     const float half = PelluviaController::padding * 0.5f;
     const auto buildGrid = [this, grid, half]
     {
@@ -194,7 +189,7 @@ void TaskMatchStickersScript::CreateImagesPlaceholders(
     }
     const float p = PelluviaController::padding;
     const float half = p * 0.5f;
-    const engine::Vec2 cell = Box(*oAreasGrid.front());
+    const engine::Vec2 cell = engine::BoxCollider::SizeXY(oAreasGrid.front());
     const auto frame = Storage::GetTextureFromPath("Textures/stickers-placeholder");
     int smallest = 1000;
     std::vector<BubbleUI_Script*> bubbles;
@@ -250,7 +245,9 @@ void TaskMatchStickersScript::CreateImagesPlaceholders(
                 workAreaData.itemsFontEffectColor, true, workAreaData.itemsAlignment);
             if (bubble)
             {
-                const float bubbleWidth = Box(*bubble).x > 0.0f ? Box(*bubble).x : 0.6f * cell.x;
+                const float bubbleWidth = engine::BoxCollider::SizeXY(bubble).x > 0.0f
+                                              ? engine::BoxCollider::SizeXY(bubble).x
+                                              : 0.6f * cell.x;
                 bubble->SetLocalPosition(
                     {size.x - cell.x / 2.0f + bubbleWidth / 2.0f + p / 2.0f, 0.0f, 0.0f});
                 if (auto* script = bubble->GetComponentInChildren<BubbleUI_Script>())
@@ -337,7 +334,7 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
     const float p = PelluviaController::padding;
     const int n = static_cast<int>(std::min(textures.size(), task->matchItems.size()));
     const std::vector<int> order = TaskUtils::RandomInt(n);
-    const engine::Vec2 area = Box(*work2);
+    const engine::Vec2 area = engine::BoxCollider::SizeXY(work2);
     // The stickers in their shuffled order: sticker g stands for item order[g].
     std::vector<engine::Object*> stickers(n, nullptr);
     if (isPuzzleView)
@@ -409,7 +406,7 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
         engine::Object& blank = world.CreateObject("MatchBlank", work2);
         blank.SetLocalPosition(anim.startPosition + engine::Vec3(0.0f, 0.0f, 4.0f));
         auto& sprite = blank.AddComponent<engine::SlicedSprite>();
-        sprite.dimensions = Box(*sticker) * sticker->LocalScale().x;
+        sprite.dimensions = engine::BoxCollider::SizeXY(sticker) * sticker->LocalScale().x;
         // Only the blank's word shows at the sticker's home.
         sprite.SetEnabled(false);
         if (!isPuzzleView)
@@ -447,7 +444,7 @@ TaskMatchStickersScript::CreateFlatStickers(const std::vector<std::shared_ptr<en
         names.push_back("sticker-" + std::to_string(task->matchItems[j].id));
     }
     // As many rows as the first picture's proportions suggest for the area.
-    const engine::Vec2 area = Box(*work2);
+    const engine::Vec2 area = engine::BoxCollider::SizeXY(work2);
     const float tw = static_cast<float>(pictures.front()->Width());
     const float th = static_cast<float>(pictures.front()->Height());
     int rows = 0;
@@ -494,7 +491,7 @@ void TaskMatchStickersScript::ShowBlank(int itemId, bool show)
 
 void TaskMatchStickersScript::SetStickerScale(ItemAnim& sticker)
 {
-    const engine::Vec2 size = Box(sticker.GetObject());
+    const engine::Vec2 size = engine::BoxCollider::SizeXY(&sticker.GetObject());
     if (size.x <= 0.0f || size.y <= 0.0f || placeholderHeight <= 0.0f) return;
     const float H = placeholderHeight;
     const float scale = isPuzzleView ? H / size.y : std::min(H / size.y, H / size.x);
@@ -509,9 +506,9 @@ void TaskMatchStickersScript::SetSticker(StickerPhScript& placeholder, ItemAnim&
     float x = at.x;
     if (isImagesView)
     {
-        const float b = Box(target).x * target.LossyScale().x;
+        const float b = engine::BoxCollider::SizeXY(&target).x * target.LossyScale().x;
         const float H = placeholderHeight;
-        const engine::Vec2 own = Box(sticker.GetObject());
+        const engine::Vec2 own = engine::BoxCollider::SizeXY(&sticker.GetObject());
         const float c = own.x > 0.0f && own.y > 0.0f ? own.x * std::min(H / own.y, H / own.x) : b;
         const float u = PelluviaController::padding;
         // Picture and sticker side by side round the placeholder's place, one padding apart.

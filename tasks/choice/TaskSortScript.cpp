@@ -1,5 +1,6 @@
 #include "tasks/choice/TaskSortScript.h"
 
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "content/LessonResult.h"
@@ -22,11 +23,6 @@ namespace pelluvia
 
 namespace
 {
-
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
-}
 
 int ItemIdOf(const engine::Object* plate)
 {
@@ -110,7 +106,7 @@ void TaskSortScript::CreateItemObjs(const std::vector<engine::Object*>& gridCell
 {
     if (textures.empty() || !task) return;
     const std::vector<int> order = StartOrder();
-    if (IsClear(itemFontColorDef)) itemFontColorDef = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (ColorUtils::IsClear(itemFontColorDef)) itemFontColorDef = {1.0f, 1.0f, 1.0f, 1.0f};
     const bool isTextFit = std::any_of(textures.begin(), textures.end(),
                                        [](const auto& texture)
                                        { return texture && texture->Width() > 1 && texture->Height() > 1; });
@@ -124,13 +120,13 @@ void TaskSortScript::CreateItemObjs(const std::vector<engine::Object*>& gridCell
 void TaskSortScript::SelectButton(int, bool)
 {
     if (!dragObj) return;
-    Tweens(GetWorld()).Scale(*dragObj, 1.05f, 0.2f);
+    engine::TweenManager::Of(GetWorld()).Scale(*dragObj, 1.05f, 0.2f);
     ClickSounds::Play(ClickSound::ButtonClickDown);
 }
 
 void TaskSortScript::DragItemEffect(ItemAnim& itemAnimSt, ItemAnim& itemAnimSelected)
 {
-    engine::TweenManager& tweens = Tweens(GetWorld());
+    engine::TweenManager& tweens = engine::TweenManager::Of(GetWorld());
     const engine::Handle<TaskSortScript> self(this);
     engine::Object& other = itemAnimSt.GetObject();
     dragAnim = true;
@@ -160,7 +156,7 @@ void TaskSortScript::ClickUpItemEffect(int, bool)
     engine::Object& plate = *dragObj;
     ItemAnim* anim = plate.GetComponent<ItemAnim>();
     if (!anim) return;
-    engine::TweenManager& tweens = Tweens(GetWorld());
+    engine::TweenManager& tweens = engine::TweenManager::Of(GetWorld());
     const engine::Handle<TaskSortScript> self(this);
     const engine::Handle<ItemAnim> landed(anim);
     dragAnim = true;
@@ -181,7 +177,7 @@ void TaskSortScript::ClickUpItemEffect(int, bool)
 void TaskSortScript::OnInterruptHelper()
 {
     if (!dragObj) return;
-    engine::TweenManager& tweens = Tweens(GetWorld());
+    engine::TweenManager& tweens = engine::TweenManager::Of(GetWorld());
     if (const ItemAnim* anim = dragObj->GetComponent<ItemAnim>())
         tweens.LocalMove(*dragObj, anim->startPosition, 0.2f);
     tweens.Scale(*dragObj, 1.0f, 0.2f);

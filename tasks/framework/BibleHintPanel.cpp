@@ -148,12 +148,6 @@ std::u16string Heading(std::string_view key)
            u":\n";
 }
 
-engine::Color ThemeColor(PelluviaColors which, engine::Color fallback)
-{
-    const auto themed = ColorUtils::pelluviaColors.find(which);
-    return themed != ColorUtils::pelluviaColors.end() ? themed->second : fallback;
-}
-
 float Now(const engine::World& world)
 {
     return static_cast<float>(world.GetTime().RealtimeSinceStartup());
@@ -414,7 +408,7 @@ void BibleHintPanel::CreateBottomBar()
         if (auto picture = WidgetParts::CollectionSprite(world, "ButtonIconCollection", "angleBracketIcon",
                                                          engine::Anchor::MiddleCenter))
             icon->SetSprite(std::move(picture));
-        icon->SetColor(ThemeColor(PelluviaColors::DragHandle, engine::Color{0.8f, 0.8f, 0.8f, 1.0f}));
+        icon->SetColor(ColorUtils::Theme(PelluviaColors::DragHandle));
     }
     // Rotated with the handle: 44 units across the bar, the bar's length along it.
     handle.AddComponent<engine::BoxCollider>().size = {44, size.x - 4 * p, 1};

@@ -1,5 +1,7 @@
 #include "tasks/framework/TaskAreasLayout.h"
 
+#include "app/ColorUtils.h"
+
 #include <cmath>
 
 namespace pelluvia
@@ -16,11 +18,6 @@ Task::Area MakeArea(Task::AreaType type, std::string name, float heightPercent, 
     area.rect.height = heightPercent;
     area.bgColor = bg;
     return area;
-}
-
-bool IsClear(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
 }
 
 std::vector<Task::Area> Defaults(bool story, float safeAspect)
@@ -72,8 +69,8 @@ void TaskAreasLayout::ToSceneUnits(std::vector<Task::Area>& areas, float screenH
     for (Task::Area& area : areas)
     {
         area.rect.height = area.rect.height * screenHeight / 100.0f;
-        if (area.itemsFontEffectType != "normal" && IsClear(area.itemsFontEffectColor) &&
-            !IsClear(area.fontColor))
+        if (area.itemsFontEffectType != "normal" && ColorUtils::IsClear(area.itemsFontEffectColor) &&
+            !ColorUtils::IsClear(area.fontColor))
             area.itemsFontEffectColor =
                 engine::Color{1 - area.fontColor.r, 1 - area.fontColor.g, 1 - area.fontColor.b, 1};
     }

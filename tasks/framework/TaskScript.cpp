@@ -50,6 +50,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/text/Culture.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/TweenManager.h"
 
@@ -75,13 +76,6 @@ bool IsPlaying(const engine::Handle<AudioControlBase>& player)
 {
     const AudioControlBase* audio = player.Get();
     return audio && audio->audioSource() && audio->IsPlaying();
-}
-
-std::string Fixed(double value, int decimals)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return buffer;
 }
 
 } // namespace
@@ -257,7 +251,7 @@ void TaskScript::SetTask()
         {"lessonID", lesson ? std::to_string(lesson->number) : std::string("0")},
         {"language", lesson ? lesson->language : std::string()},
         {"taskStatus", std::string(TaskResult::StatusName(currStatus))},
-        {"timeOnInit", Fixed(currentTask->timeOnInit, 1)},
+        {"timeOnInit", engine::Culture::FormatFixedAsPrintf(currentTask->timeOnInit, 1)},
         {"teamTag", Lesson::catalogue.currentTag},
     };
     if (lesson && !lesson->GetMRIdString().empty())
@@ -1821,8 +1815,8 @@ engine::Routine TaskScript::PlayTaskVoiceoverIe()
         const std::string url = currentTask ? currentTask->voiceoverAudioPath : lesson->voiceoverAudioPath;
         const float now = RealTime();
         if (now - voiceoverStartedTime < 4.0f && url == voiceoverUrlLast)
-            Dbg::LogWarning("Requesting voiceover restart after " + Fixed(now - voiceoverStartedTime, 3) +
-                            "s !");
+            Dbg::LogWarning("Requesting voiceover restart after " +
+                            engine::Culture::FormatFixedAsPrintf(now - voiceoverStartedTime, 3) + "s !");
         voiceoverUrlLast = url;
         voiceoverStartedTime = now;
         voice->PlayAudio(false);

@@ -23,11 +23,6 @@ namespace pelluvia
 namespace
 {
 
-bool IsClear(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
-
 engine::SlicedSprite& AddSprite(engine::Object& object, std::string_view collection, std::string_view name,
                                 engine::Vec2 size, const engine::Color& color)
 {
@@ -98,9 +93,9 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
     engine::World& world = GetWorld();
     const float p = PelluviaController::padding;
     const engine::Color text =
-        IsClear(textColor) ? ColorUtils::pelluviaColors[PelluviaColors::TextDefault] : textColor;
+        ColorUtils::IsClear(textColor) ? ColorUtils::pelluviaColors[PelluviaColors::TextDefault] : textColor;
     const engine::Color frame =
-        IsClear(frameColor) ? ColorUtils::pelluviaColors[PelluviaColors::White] : frameColor;
+        ColorUtils::IsClear(frameColor) ? ColorUtils::pelluviaColors[PelluviaColors::White] : frameColor;
     _itemsCount = std::clamp(static_cast<int>(itemPoints.size()), minWheels, maxWheels);
     _itemPointsCount = static_cast<int>(itemPoints.front().size());
     const int n = std::min(_itemsCount, static_cast<int>(itemPoints.size()));
@@ -114,8 +109,9 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
     engine::Object& ground = world.CreateObject("Background", &GetObject());
     ground.SetLocalPosition({0.0f, 0.0f, 0.1f});
     AddSprite(ground, "ButtonIconCollection", "square16x16", {_size.x + 2.0f, _size.y + 2.0f},
-              IsClear(frameColor) ? ColorUtils::pelluviaColors[PelluviaColors::Black]
-                                  : engine::Color{0.5f * frame.r, 0.5f * frame.g, 0.5f * frame.b, 1.0f});
+              ColorUtils::IsClear(frameColor)
+                  ? ColorUtils::pelluviaColors[PelluviaColors::Black]
+                  : engine::Color{0.5f * frame.r, 0.5f * frame.g, 0.5f * frame.b, 1.0f});
     if (!wheelMat) wheelMat = DefaultWheelMaterial(world);
 
     for (int j = 0; j < n; ++j)

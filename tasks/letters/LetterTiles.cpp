@@ -1,5 +1,6 @@
 #include "tasks/letters/LetterTiles.h"
 
+#include "app/ColorUtils.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/IPelText.h"
@@ -21,11 +22,6 @@ namespace pelluvia
 
 namespace
 {
-
-bool IsClear(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
 
 engine::SlicedSprite& AddFace(engine::Object& object, std::string_view collection,
                               std::string_view spriteName, engine::Vec2 size, const engine::Color& color)
@@ -128,9 +124,10 @@ IPelText* LetterTiles::Text(const engine::Object& tile)
 void LetterTiles::Paint(engine::Object& tile, const engine::Color& face, const engine::Color& text)
 {
     if (engine::Object* faceObj = tile.FindChild("faceSpr"))
-        if (auto* sprite = faceObj->GetComponent<engine::SlicedSprite>(); sprite && !IsClear(face))
+        if (auto* sprite = faceObj->GetComponent<engine::SlicedSprite>();
+            sprite && !ColorUtils::IsClear(face))
             sprite->SetColor(face);
-    if (IPelText* label = Text(tile); label && !IsClear(text)) label->SetColor(text);
+    if (IPelText* label = Text(tile); label && !ColorUtils::IsClear(text)) label->SetColor(text);
 }
 
 engine::Vec2 LetterTiles::FaceSize(const engine::Object& tile)

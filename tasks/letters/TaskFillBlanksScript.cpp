@@ -1,5 +1,6 @@
 #include "tasks/letters/TaskFillBlanksScript.h"
 
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "content/LessonResult.h"
@@ -76,11 +77,6 @@ LetterTiles::Look ItemLook()
 constexpr engine::Color faintFace{0.5f, 0.5f, 0.5f, 0.25f};
 constexpr engine::Color faintText{1.0f, 1.0f, 1.0f, 0.25f};
 
-bool IsClear(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
-
 // The object's box collider in the scene's x and y, its scale applied; empty without one.
 engine::Rect SceneRect(const engine::Object& object)
 {
@@ -97,12 +93,6 @@ bool Overlaps(const engine::Rect& a, const engine::Rect& b)
 {
     return a.width > 0.0f && b.width > 0.0f && a.x < b.x + b.width && b.x < a.x + a.width &&
            a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-engine::Vec2 BoxOf(const engine::Object* area)
-{
-    const auto* box = area ? area->GetComponent<engine::BoxCollider>() : nullptr;
-    return box ? engine::Vec2(box->size.x, box->size.y) : engine::Vec2(0.0f);
 }
 
 } // namespace
@@ -219,15 +209,15 @@ void TaskFillBlanksScript::SetAreas(std::vector<Task::Area>& areas)
         auto* object = static_cast<engine::Object*>(area.oArea);
         if (area.name == "work")
         {
-            if (!IsClear(area.itemsBgColor)) iconSilhouettesColor = area.itemsBgColor;
+            if (!ColorUtils::IsClear(area.itemsBgColor)) iconSilhouettesColor = area.itemsBgColor;
             (area.isMain ? textArea : itemsArea) = object;
             mainWork = mainWork || area.isMain;
         }
         else if (area.name == "work2")
         {
-            if (!IsClear(area.fontColor)) taskTextColor = area.fontColor;
-            if (!IsClear(area.itemsBgColor)) blankTextureColor = area.itemsBgColor;
-            if (!IsClear(area.itemsFontColor)) blankTextColor = area.itemsFontColor;
+            if (!ColorUtils::IsClear(area.fontColor)) taskTextColor = area.fontColor;
+            if (!ColorUtils::IsClear(area.itemsBgColor)) blankTextureColor = area.itemsBgColor;
+            if (!ColorUtils::IsClear(area.itemsFontColor)) blankTextColor = area.itemsFontColor;
             (area.isMain || !mainWork ? textArea : itemsArea) = object;
         }
     }
@@ -334,7 +324,7 @@ void TaskFillBlanksScript::BuildText(engine::Object& area)
     }
     const bool anyLineEnd = std::find(lineEnds.begin(), lineEnds.end(), true) != lineEnds.end();
     std::vector<engine::Vec2> centres(sizes.size());
-    const engine::Vec2 area2 = BoxOf(&area);
+    const engine::Vec2 area2 = engine::BoxCollider::SizeXY(&area);
     // Words stand a space apart (about a third of the line height), or a verse reads as one word.
     textScale = CalcScaleIcon::GetObjsScaleToFitArea(
         sizes, {std::max(0.8f * p, 0.3f * height), 0.8f * p}, engine::Rect{0.0f, 0.0f, area2.x, area2.y},
@@ -351,7 +341,7 @@ void TaskFillBlanksScript::BuildItems(engine::Object& area,
                                       const std::vector<std::shared_ptr<engine::Texture>>& textures)
 {
     const float p = PelluviaController::padding;
-    const engine::Vec2 box = BoxOf(&area);
+    const engine::Vec2 box = engine::BoxCollider::SizeXY(&area);
     const int n = static_cast<int>(itemWords.size());
     if (n == 0) return;
     const LetterTiles::Look look = ItemLook();

@@ -42,19 +42,8 @@ namespace pelluvia
 namespace
 {
 
-constexpr float rowPosZ = -5.0f;
+constexpr float pictureRowZ = -5.0f;
 constexpr const char* emptyMark = "_";
-
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
-}
-
-engine::Vec2 BoxOf(const engine::Object* area)
-{
-    const auto* box = area ? area->GetComponent<engine::BoxCollider>() : nullptr;
-    return box ? engine::Vec2(box->size.x, box->size.y) : engine::Vec2(0.0f);
-}
 
 } // namespace
 
@@ -152,7 +141,7 @@ void TaskFirstLetterScript::CreatePicWords(engine::Object& area)
     std::size_t maxWordLength = 1;
     for (const std::u16string& word : words)
         maxWordLength = std::max(maxWordLength, word.size());
-    const engine::Vec2 size = BoxOf(&area);
+    const engine::Vec2 size = engine::BoxCollider::SizeXY(&area);
     const engine::Vec2 padding = engine::Vec2(0.5f, 2.0f) * (PelluviaController::ScreenHeight / 100.0f);
     const float scale = CalcScaleIcon::GetObjsScaleToFitArea(
         {h, h}, static_cast<int>(maxWordLength), static_cast<int>(words.size()), padding,
@@ -222,7 +211,7 @@ void TaskFirstLetterScript::LetterTexturesLoaded(std::vector<std::shared_ptr<eng
         engine::Object& row = GetWorld().CreateObject("h_word_" + std::to_string(i), workArea);
         auto& script = row.AddComponent<WordPicRowScript>();
         // The tiles are made at their final size, so they keep scale 1.
-        script.CreatePicLetters(tile, words[i], firstY, {padX, padY}, letterPicHeight, rowPosZ,
+        script.CreatePicLetters(tile, words[i], firstY, {padX, padY}, letterPicHeight, pictureRowZ,
                                 static_cast<int>(i), 1.0f);
         frames.push_back(script.letterObjects);
     }
@@ -234,7 +223,7 @@ void TaskFirstLetterScript::LetterTexturesLoaded(std::vector<std::shared_ptr<eng
 void TaskFirstLetterScript::CreateDraggableLetters(engine::Object& area)
 {
     const float side = 8.4f * PelluviaController::padding;
-    const engine::Vec2 size = BoxOf(&area);
+    const engine::Vec2 size = engine::BoxCollider::SizeXY(&area);
     const int n = static_cast<int>(sLetters.size());
     const engine::Vec2 grid = TaskUtils::GetSimpleOptColRowCount(size, n);
     // No more columns than tiles, so that a single row spans the area.
@@ -257,7 +246,7 @@ void TaskFirstLetterScript::CreateDraggableLetters(engine::Object& area)
         anim.itemId = i;
         anim.defaultScale = scale;
         anim.startPosition = {(static_cast<float>(col) - (static_cast<float>(columns) - 1.0f) / 2.0f) * step,
-                              size.y / 2.0f - step / 2.0f - static_cast<float>(row) * step, rowPosZ};
+                              size.y / 2.0f - step / 2.0f - static_cast<float>(row) * step, pictureRowZ};
         tile.SetLocalScale(engine::Vec3(scale));
         tile.SetLocalPosition(anim.startPosition);
         lettersDrag.push_back(&tile);
@@ -295,7 +284,7 @@ void TaskFirstLetterScript::Press()
         // A placed tile keeps its last move, so that it comes to rest on its picture.
         if (!anim->isSelected)
         {
-            Tweens(GetWorld()).Kill(*hit);
+            engine::TweenManager::Of(GetWorld()).Kill(*hit);
             anim->animToStart(false);
         }
     }
@@ -310,8 +299,8 @@ void TaskFirstLetterScript::Press()
     dragPosZ = hit->Position().z - 15.0f;
     if (dragIsLetter)
     {
-        Tweens(GetWorld()).Complete(*hit);
-        Tweens(GetWorld()).Scale(*hit, scaleL, 0.3f);
+        engine::TweenManager::Of(GetWorld()).Complete(*hit);
+        engine::TweenManager::Of(GetWorld()).Scale(*hit, scaleL, 0.3f);
     }
     ClickSounds::Play(ClickSound::ButtonClickDown);
 }
@@ -349,8 +338,8 @@ void TaskFirstLetterScript::ZoomPicture(const engine::Object& frame)
     const float width = 64.0f * 2.0f;
     const float half = PelluviaController::ScreenWidth / 2.0f;
     const float x = std::abs(at.x) + 0.75f * width > half ? std::copysign(half - width * 0.6f, at.x) : at.x;
-    const float frameWidth = BoxOf(&frame).x * frame.LocalScale().x;
-    Tweens(GetWorld())
+    const float frameWidth = engine::BoxCollider::SizeXY(&frame).x * frame.LocalScale().x;
+    engine::TweenManager::Of(GetWorld())
         .LocalMove(copy, {x, at.y + frameWidth + 2.0f * PelluviaController::padding, at.z - 100.0f}, 0.2f);
     zoomObj = engine::Handle<engine::Object>(&copy);
 }
@@ -360,7 +349,7 @@ void TaskFirstLetterScript::FadeZoom()
     engine::Object* copy = zoomObj.Get();
     if (!copy) return;
     zoomObj = {};
-    engine::TweenManager& tweens = Tweens(GetWorld());
+    engine::TweenManager& tweens = engine::TweenManager::Of(GetWorld());
     for (const auto& child : copy->Children())
         if (auto* quad = child->GetComponent<engine::MeshRenderer>())
             tweens.Tint(*quad, {1.0f, 1.0f, 1.0f, 0.0f}, 0.45f);
@@ -403,7 +392,7 @@ bool TaskFirstLetterScript::DoubleTapHint(engine::Object& tile)
             const float below = letterPicHeight * frame->LocalScale().y + PelluviaController::padding / 2.0f;
             const engine::Handle<TaskFirstLetterScript> self(this);
             const engine::Handle<engine::Object> moved(&tile);
-            Tweens(GetWorld())
+            engine::TweenManager::Of(GetWorld())
                 .Move(tile, {at.x, at.y - below, at.z - 6.0f}, 0.5f)
                 .OnComplete(
                     [self, moved]
@@ -484,9 +473,9 @@ void TaskFirstLetterScript::Release()
             tileAnim.isSelected = true;
             tileAnim.animToStart(false);
             const engine::Vec3 home = frameAnim.targetPosition;
-            Tweens(GetWorld()).Complete(*target);
-            Tweens(GetWorld()).Scale(*target, scaleL, 0.2f);
-            Tweens(GetWorld()).Move(*target, {home.x, home.y, home.z - 6.0f}, 0.5f);
+            engine::TweenManager::Of(GetWorld()).Complete(*target);
+            engine::TweenManager::Of(GetWorld()).Scale(*target, scaleL, 0.2f);
+            engine::TweenManager::Of(GetWorld()).Move(*target, {home.x, home.y, home.z - 6.0f}, 0.5f);
         }
         ReturnDragObjToStartPos(dragged);
     }
@@ -503,16 +492,16 @@ void TaskFirstLetterScript::Place(engine::Object& tile, engine::Object& frame, f
     tileAnim.isSelected = true;
     tileAnim.animToStart(false);
     const engine::Vec3 at = frame.Position();
-    Tweens(GetWorld()).Scale(tile, scaleL, seconds);
-    Tweens(GetWorld()).Move(tile, {at.x, at.y, at.z - 6.0f}, seconds);
+    engine::TweenManager::Of(GetWorld()).Scale(tile, scaleL, seconds);
+    engine::TweenManager::Of(GetWorld()).Move(tile, {at.x, at.y, at.z - 6.0f}, seconds);
 }
 
 void TaskFirstLetterScript::ReturnDragObjToStartPos(engine::Object& item)
 {
     ItemAnim& anim = *item.GetComponent<ItemAnim>();
     anim.animToStart(true);
-    Tweens(GetWorld()).Complete(item);
-    if (item.CompareTag("item")) Tweens(GetWorld()).Scale(item, anim.defaultScale, 0.3f);
+    engine::TweenManager::Of(GetWorld()).Complete(item);
+    if (item.CompareTag("item")) engine::TweenManager::Of(GetWorld()).Scale(item, anim.defaultScale, 0.3f);
     ClickSounds::Play(ClickSound::Drag);
 }
 
@@ -536,7 +525,8 @@ void TaskFirstLetterScript::OnInterruptHelper()
     dragObj = nullptr;
     ItemAnim& anim = *dragged.GetComponent<ItemAnim>();
     anim.isSelected = false;
-    if (dragged.CompareTag("item")) Tweens(GetWorld()).Scale(dragged, anim.defaultScale, 0.3f);
+    if (dragged.CompareTag("item"))
+        engine::TweenManager::Of(GetWorld()).Scale(dragged, anim.defaultScale, 0.3f);
     anim.animToStart(true);
 }
 
@@ -564,7 +554,7 @@ bool TaskFirstLetterScript::HopInterrupted(engine::Object* tile, float y)
 {
     if (!animInterrupt) return false;
     if (tile && tile != dragObj && !tile->GetComponent<ItemAnim>()->isSelected)
-        Tweens(GetWorld()).LocalMoveY(*tile, y, 0.1f);
+        engine::TweenManager::Of(GetWorld()).LocalMoveY(*tile, y, 0.1f);
     letterAnimDelay = 20.0f;
     animInterrupt = false;
     return true;
@@ -582,15 +572,16 @@ engine::Routine TaskFirstLetterScript::AnimLetters()
             const engine::Handle<engine::Object> held(tile);
             // A tile that is held or placed meanwhile hops no further.
             const auto free = [&] { return held && !anim.isSelected && tile != dragObj; };
-            if (tile != dragObj) Tweens(GetWorld()).Complete(*tile);
+            if (tile != dragObj) engine::TweenManager::Of(GetWorld()).Complete(*tile);
             const float y = tile->LocalPosition().y;
-            if (free()) Tweens(GetWorld()).LocalMoveY(*tile, y + letterPicHeight / 2.0f, 0.2f);
+            if (free())
+                engine::TweenManager::Of(GetWorld()).LocalMoveY(*tile, y + letterPicHeight / 2.0f, 0.2f);
             co_await engine::WaitSeconds(0.3f);
             if (HopInterrupted(held.Get(), y)) break;
-            if (free()) Tweens(GetWorld()).LocalMoveY(*tile, y + letterPicHeight, 0.2f);
+            if (free()) engine::TweenManager::Of(GetWorld()).LocalMoveY(*tile, y + letterPicHeight, 0.2f);
             co_await engine::WaitSeconds(0.3f);
             if (HopInterrupted(held.Get(), y)) break;
-            if (free()) Tweens(GetWorld()).LocalMoveY(*tile, y, 0.4f);
+            if (free()) engine::TweenManager::Of(GetWorld()).LocalMoveY(*tile, y, 0.4f);
             co_await engine::WaitSeconds(1.0f);
             if (HopInterrupted(held.Get(), y)) break;
             letterAnimDelay = 5.0f;

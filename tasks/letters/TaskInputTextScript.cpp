@@ -1,5 +1,6 @@
 #include "tasks/letters/TaskInputTextScript.h"
 
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "content/LessonResult.h"
@@ -30,16 +31,6 @@ namespace pelluvia
 
 namespace
 {
-
-bool IsClear(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
-
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
-}
 
 // An upper-centre aligned text of `box` whose point `pivot` (0..1 across and up the box) lies on
 // the holder's origin.
@@ -79,8 +70,9 @@ void TaskInputTextScript::CreateInputTextView()
     bgHeaderArea->SetLocalPosition({0.0f, headerAreaYPosDef - headerHeight / 2.0f, -50.0f});
     engine::Object& title = world.CreateObject("titleArea1", bgHeaderArea);
     title.SetLocalPosition({-0.13f * W, 0.0f, -1.0f});
-    const engine::Color titleColor =
-        IsClear(task->headerTextColor) ? engine::Color{0.16f, 0.12f, 0.1f, 1.0f} : task->headerTextColor;
+    const engine::Color titleColor = ColorUtils::IsClear(task->headerTextColor)
+                                         ? engine::Color{0.16f, 0.12f, 0.1f, 1.0f}
+                                         : task->headerTextColor;
     // The title's box is centred in its area, so it stays inside the header band.
     AddLabel(title, "Title", task->title, {0.66f * W, 0.9f * headerHeight}, titleColor, {0.5f, 0.5f});
 
@@ -124,8 +116,10 @@ void TaskInputTextScript::CreateInputTextView()
         pelInputText->SubscribeOnKeybStatusEvent(*this, [this](float pos, bool isClose)
                                                  { OnKeybStatus(pos, isClose); });
         pelInputText->SetColorScheme(
-            IsClear(task->inputTextColor) ? engine::Color{0.1f, 0.1f, 0.2f, 1.0f} : task->inputTextColor,
-            IsClear(task->inputBgColor) ? engine::Color{1.0f, 1.0f, 1.0f, 0.85f} : task->inputBgColor,
+            ColorUtils::IsClear(task->inputTextColor) ? engine::Color{0.1f, 0.1f, 0.2f, 1.0f}
+                                                      : task->inputTextColor,
+            ColorUtils::IsClear(task->inputBgColor) ? engine::Color{1.0f, 1.0f, 1.0f, 0.85f}
+                                                    : task->inputBgColor,
             {0.0f, 0.0f, 0.0f, 0.0f});
         const engine::Vec3 ink = inkpot.Position();
         pelInputText->SetCursorIdlePos({ink.x, ink.y + inkSide / 2.0f, ink.z});
@@ -204,7 +198,7 @@ void TaskInputTextScript::OnKeybStatus(float pos, bool isClose)
 {
     isKeybOpen = !isClose;
     if (!pelInputText) return;
-    engine::TweenManager& tweens = Tweens(GetWorld());
+    engine::TweenManager& tweens = engine::TweenManager::Of(GetWorld());
     const bool raise = !isClose && pos > footerAreaYposDef;
     isScrAreaUp = raise;
     const float headerY = raise ? headerAreaYPosTop : headerAreaYPosDef;

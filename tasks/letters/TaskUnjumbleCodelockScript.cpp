@@ -34,22 +34,12 @@ namespace pelluvia
 namespace
 {
 
-bool IsClear(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
-
 std::u16string Cleaned(std::u16string text)
 {
     std::erase(text, u'\u00AD');
     std::erase(text, u'\n');
     const auto last = text.find_last_not_of(u" \t\r");
     return last == std::u16string::npos ? std::u16string() : text.substr(0, last + 1);
-}
-
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
 }
 
 } // namespace
@@ -115,8 +105,9 @@ void TaskUnjumbleCodelockScript::SetAreas(std::vector<Task::Area>& areas)
     CreateAnswersTextContainer(*workArea, work->fontColor, work->itemsAlignment, work->itemsFontSize);
     const engine::Vec3 at = workArea->LocalPosition();
     workArea->SetLocalPosition({at.x, at.y, at.z - 5.0f});
-    const engine::Color frame =
-        IsClear(work2->bgColor) ? ColorUtils::pelluviaColors[PelluviaColors::Brown] : work2->bgColor;
+    const engine::Color frame = ColorUtils::IsClear(work2->bgColor)
+                                    ? ColorUtils::pelluviaColors[PelluviaColors::Brown]
+                                    : work2->bgColor;
     if (!CreateUnjumble(*static_cast<engine::Object*>(work2->oArea), work2->itemsFontColor, frame)) return;
     if (task->gameMode) CreateCounter(frame, work2->itemsFontColor);
     SetTask();
@@ -128,7 +119,7 @@ void TaskUnjumbleCodelockScript::CreateCounter(const engine::Color& frame, const
     if (!counter) return;
     counter->SetBackColor(frame);
     const engine::Color text =
-        IsClear(lockText) ? ColorUtils::pelluviaColors[PelluviaColors::TextInverse] : lockText;
+        ColorUtils::IsClear(lockText) ? ColorUtils::pelluviaColors[PelluviaColors::TextInverse] : lockText;
     counter->SetCounterColor(text);
     counter->SetBestResultColor({text.r, text.g, text.b, 0.8f * text.a});
     engine::Object& widget = counter->GetObject();
@@ -170,7 +161,7 @@ void TaskUnjumbleCodelockScript::CreateAnswersTextContainer(engine::Object& area
     answersTextContainer = UTextCreate::CreateUiTextGO(helper.ContentObject(), "AnswersTextContainer", false);
     if (!answersTextContainer) return;
     const engine::Color shown =
-        IsClear(color) ? ColorUtils::pelluviaColors[PelluviaColors::TextDefault] : color;
+        ColorUtils::IsClear(color) ? ColorUtils::pelluviaColors[PelluviaColors::TextDefault] : color;
     // The upper row of the area's alignment column.
     answersTextContainer->Init({width, size.y},
                                fontSize > 0.0f ? static_cast<float>(static_cast<int>(fontSize)) : 30.0f,
@@ -364,11 +355,11 @@ engine::Routine TaskUnjumbleCodelockScript::AnimateOnGivenAnswer(std::u16string 
     if (AudioSoundControl* sound = PelluviaController::soundControl.Get(); sound && sound->bubbleApear)
         sound->PlayNewAudioOnce(sound->bubbleApear);
     const engine::Handle<engine::Object> flying(&holder);
-    Tweens(world).Scale(holder, 1.0f, 0.3f);
+    engine::TweenManager::Of(world).Scale(holder, 1.0f, 0.3f);
     co_await engine::WaitSeconds(0.3f);
-    if (flying) Tweens(world).LocalMoveY(holder, 0.6f * lockHeight, 0.3f);
+    if (flying) engine::TweenManager::Of(world).LocalMoveY(holder, 0.6f * lockHeight, 0.3f);
     co_await engine::WaitSeconds(0.3f);
-    if (flying) Tweens(world).Scale(holder, 1.05f, 0.8f);
+    if (flying) engine::TweenManager::Of(world).Scale(holder, 1.05f, 0.8f);
     co_await engine::WaitSeconds(0.8f);
     if (AudioSoundControl* sound = PelluviaController::soundControl.Get(); sound && sound->dragSound)
         sound->PlayNewAudioOnce(sound->dragSound);
@@ -376,7 +367,7 @@ engine::Routine TaskUnjumbleCodelockScript::AnimateOnGivenAnswer(std::u16string 
     {
         const engine::Vec3 target = answersTextContainer->Object().Position();
         const engine::Vec3 at = holder.Position();
-        Tweens(world).Move(holder, {at.x, target.y, at.z}, 0.3f);
+        engine::TweenManager::Of(world).Move(holder, {at.x, target.y, at.z}, 0.3f);
     }
     co_await engine::WaitSeconds(0.3f);
     ShowAnswerText(answer, false);
@@ -390,11 +381,11 @@ engine::Routine TaskUnjumbleCodelockScript::AnimateOnGivenAnswer(std::u16string 
         counter->IncreaseCounter(before, diamondsReward, static_cast<float>(diamondsReward - before) * 0.25f);
         engine::Object& widget = counter->GetObject();
         if (widget.LocalScale().x < 0.1f)
-            Tweens(world).Scale(widget, brScale, 0.3f).SetEase(engine::Ease::OutBounce);
+            engine::TweenManager::Of(world).Scale(widget, brScale, 0.3f).SetEase(engine::Ease::OutBounce);
         // The bonus on the counter is the task's and the language's diamonds too.
         AddTaskAdditionalScore(diamondsReward - before);
     }
-    if (flying) Tweens(world).Scale(holder, 0.01f, 0.3f);
+    if (flying) engine::TweenManager::Of(world).Scale(holder, 0.01f, 0.3f);
     co_await engine::WaitSeconds(0.3f);
     if (flying) TaskUtils::DestroyTrf(flying.Get());
     animateAnswer = false;

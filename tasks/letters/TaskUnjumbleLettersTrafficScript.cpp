@@ -31,7 +31,7 @@ namespace
 {
 
 constexpr float bandWidthPercent = 70.0f;
-constexpr float rowPosZ = -100.0f;
+constexpr float letterRowZ = -100.0f;
 // The background the skeletons' reference heights are measured against.
 constexpr float spineBackground = 1024.0f;
 
@@ -261,7 +261,7 @@ void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work
         {
             engine::Object& rowObj = GetWorld().CreateObject("h_word_" + std::to_string(w), group.band);
             rowObj.SetTag("item");
-            rowObj.SetLocalPosition({centres[w].x, centres[w].y, rowPosZ / 10.0f});
+            rowObj.SetLocalPosition({centres[w].x, centres[w].y, letterRowZ / 10.0f});
             auto& row = rowObj.AddComponent<WordRowScript2>();
             // The scale is the tiles' size: the rows themselves stay unscaled.
             row.CreateLetters(group.words[w], group.arrangement[w].value_or(u""), static_cast<int>(w),

@@ -32,7 +32,7 @@ namespace pelluvia
 namespace
 {
 
-constexpr float rowPosZ = -100.0f;
+constexpr float wordRowZ = -100.0f;
 constexpr float scaleMax = 1.6f;
 constexpr engine::Color faceColor{1.0f, 0.96f, 0.88f, 1.0f};
 constexpr engine::Color faceText{0.43f, 0.19f, 0.0f, 1.0f};
@@ -55,11 +55,6 @@ std::u16string ShownText(std::u16string word)
     if (word.size() >= 2 && word.front() == u'<' && word.back() == u'>')
         return word.substr(1, word.size() - 2);
     return word;
-}
-
-engine::TweenManager& Tweens(engine::World& world)
-{
-    return world.GetOrAddSystem<engine::TweenManager>();
 }
 
 } // namespace
@@ -252,7 +247,7 @@ void TaskUnjumbleWordsScript::Layout(bool firstTime)
     for (std::size_t k = 0; k < iListWord.size(); ++k)
     {
         engine::Object& tile = *wordObjs[static_cast<std::size_t>(iListWord[k])];
-        const engine::Vec3 place{centres[k].x, centres[k].y, rowPosZ};
+        const engine::Vec3 place{centres[k].x, centres[k].y, wordRowZ};
         ItemAnim& anim = *tile.GetComponent<ItemAnim>();
         anim.startPosition = place;
         if (&tile == dragObj) continue;
@@ -293,20 +288,21 @@ void TaskUnjumbleWordsScript::Press()
         ClickSounds::Play(ClickSound::ButtonClickDown);
         script->Dragged = true;
         const engine::Vec3 local = hit->LocalPosition();
-        hit->SetLocalPosition({local.x, local.y, rowPosZ - wordHeight * 0.5f});
+        hit->SetLocalPosition({local.x, local.y, wordRowZ - wordHeight * 0.5f});
         // The placeholder marks the slot.
         const engine::Vec2 size = LetterTiles::FaceSize(*hit);
         if (engine::Object* face = tmpUObj->FindChild("faceSpr"))
             if (auto* sprite = face->GetComponent<engine::SlicedSprite>()) sprite->dimensions = size;
         tmpUObj->SetLocalScale(engine::Vec3(currentDefScale));
-        tmpUObj->SetLocalPosition({local.x, local.y, rowPosZ + 10.0f});
+        tmpUObj->SetLocalPosition({local.x, local.y, wordRowZ + 10.0f});
         tmpUObj->SetActive(true);
         if (auto* box = hit->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
     }
-    Tweens(GetWorld()).Scale(*hit, currentDefScale * 1.2f, 0.2f);
+    engine::TweenManager::Of(GetWorld()).Scale(*hit, currentDefScale * 1.2f, 0.2f);
     if (improvingUX_moveUpSel)
         if (engine::Object* face = hit->FindChild("faceSpr"))
-            Tweens(GetWorld()).LocalMove(*face, {0.0f, 0.6f * LetterTiles::FaceSize(*hit).y, 0.0f}, 0.15f);
+            engine::TweenManager::Of(GetWorld())
+                .LocalMove(*face, {0.0f, 0.6f * LetterTiles::FaceSize(*hit).y, 0.0f}, 0.15f);
 }
 
 void TaskUnjumbleWordsScript::Hold()
@@ -344,7 +340,7 @@ void TaskUnjumbleWordsScript::ProcessCollision(WordScript& held)
     iListWord.insert(iListWord.begin() + static_cast<std::ptrdiff_t>(to), held.inxWord);
     Layout(false);
     const engine::Vec3 place = tile.GetComponent<ItemAnim>()->startPosition;
-    tmpUObj->SetLocalPosition({place.x, place.y, rowPosZ + 10.0f});
+    tmpUObj->SetLocalPosition({place.x, place.y, wordRowZ + 10.0f});
 }
 
 void TaskUnjumbleWordsScript::Release()
@@ -361,10 +357,10 @@ void TaskUnjumbleWordsScript::Release()
     else
         ClickSounds::Play(ClickSound::ButtonClickUp);
     ItemAnim& anim = *tile.GetComponent<ItemAnim>();
-    Tweens(GetWorld()).LocalMove(tile, anim.startPosition, 0.2f);
-    Tweens(GetWorld()).Scale(tile, currentDefScale, 0.2f);
+    engine::TweenManager::Of(GetWorld()).LocalMove(tile, anim.startPosition, 0.2f);
+    engine::TweenManager::Of(GetWorld()).Scale(tile, currentDefScale, 0.2f);
     if (engine::Object* face = tile.FindChild("faceSpr"))
-        Tweens(GetWorld()).LocalMove(*face, {0.0f, 0.0f, 0.0f}, 0.15f);
+        engine::TweenManager::Of(GetWorld()).LocalMove(*face, {0.0f, 0.0f, 0.0f}, 0.15f);
     CheckCorrectWords();
     CheckAllCorrect(false);
 }

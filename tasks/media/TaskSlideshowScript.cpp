@@ -41,11 +41,6 @@ constexpr std::array<const char*, 3> holderNames{"Previous", "Current", "Next"};
 constexpr float flickShare = 0.2f;
 constexpr int waitFrameBudget = 500;
 
-bool IsClear(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
-
 } // namespace
 
 engine::Object& TaskSlideshowScript::BuildTemplate(engine::World& world, engine::Object* parent)
@@ -179,8 +174,8 @@ void TaskSlideshowScript::AdjustBackgrounds()
 {
     const float W = PelluviaController::ScreenWidth;
     const float p = PelluviaController::padding;
-    if (IsClear(fontColor)) fontColor = ColorUtils::pelluviaColors[PelluviaColors::Black];
-    if (IsClear(backgrdColor)) backgrdColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (ColorUtils::IsClear(fontColor)) fontColor = ColorUtils::pelluviaColors[PelluviaColors::Black];
+    if (ColorUtils::IsClear(backgrdColor)) backgrdColor = {1.0f, 1.0f, 1.0f, 1.0f};
     for (engine::Handle<engine::Object>& handle : slidesTrfs)
     {
         engine::Object* holder = handle.Get();

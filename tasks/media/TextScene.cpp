@@ -34,12 +34,6 @@ namespace pelluvia
 namespace
 {
 
-engine::Color ThemeColor(PelluviaColors role)
-{
-    const auto found = ColorUtils::pelluviaColors.find(role);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : PelluviaController::defaultBlackColor;
-}
-
 // Cuts `cut` UTF-16 units off the end and appends `tail` while the text is wider than
 // maxWidth; a text too short to cut further stays as it is.
 void ShortenToWidth(IPelText& text, std::u16string shown, float maxWidth, std::size_t cut,
@@ -71,7 +65,7 @@ IPelText* CreateListText(engine::Object& parent, std::string name, float width, 
 {
     IPelText* text = UTextCreate::CreateUiTextGO(&parent, std::move(name), isCanvas);
     if (!text) return nullptr;
-    text->SetColor(ThemeColor(color));
+    text->SetColor(ColorUtils::Theme(color));
     text->SetPivot({0.0f, 1.0f});
     text->SetAlignment(0);
     text->SetTextContainerSize({width, 30.0f});
@@ -328,7 +322,7 @@ void TextScene::AddTextVerseObjects(std::string_view text, std::string_view refe
         verse->SetVerticalOverflow(1);
         verse->FontSize(24.0f);
         verse->SetLineSpacing(1.2f);
-        verse->SetColor(ThemeColor(PelluviaColors::Black));
+        verse->SetColor(ColorUtils::Theme(PelluviaColors::Black));
         verse->SetAlignment(0);
         verse->SetText(std::u16string_view(TextUtils::Trim(engine::Utf::ToUtf16(text))));
         verseHeight = verse->RenderedHeight();

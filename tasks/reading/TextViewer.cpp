@@ -42,11 +42,6 @@ namespace
 constexpr engine::Color clearColor{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr char16_t space = u' ';
 
-bool IsClear(const engine::Color& c)
-{
-    return c == clearColor;
-}
-
 bool IsDigitOrSuperscript(char16_t c)
 {
     return engine::CharInfo::IsDigit(c) || TextUtils::IsSuperscriptDigit(c);
@@ -213,7 +208,7 @@ void TextViewer::CreateTextViewerObject(engine::Vec3 lPos, std::string_view text
                                                          engine::Anchor::UpperCenter))
             renderer->SetSprite(std::move(picture));
     if (auto* panel = background->GetComponent<PelSprite>())
-        panel->SetColor(IsClear(bgColor) ? ColorUtils::HexToColor("FCF9F2") : bgColor);
+        panel->SetColor(ColorUtils::IsClear(bgColor) ? ColorUtils::HexToColor("FCF9F2") : bgColor);
     background->SetName("tr_background");
     background->AddComponent<engine::Canvas>().overrideSorting = true;
     sprite = *background;
@@ -238,7 +233,7 @@ engine::Vec2 TextViewer::LayoutContent(engine::Object& parent, std::string_view 
     float h = p;
     float y = -3.0f * p - _contentExtends.x;
     engine::Color defaultColor = fontColor;
-    if (IsClear(defaultColor))
+    if (ColorUtils::IsClear(defaultColor))
     {
         const auto theme = ColorUtils::pelluviaColors.find(PelluviaColors::TextDefault);
         defaultColor = theme != ColorUtils::pelluviaColors.end() ? theme->second : engine::Color{0, 0, 0, 1};
@@ -320,7 +315,7 @@ engine::Vec2 TextViewer::LayoutContent(engine::Object& parent, std::string_view 
             {
                 const engine::Color prefixed =
                     ColorUtils::HexToColor(engine::Utf::ToUtf8(line.substr(1, close - 1)), "TextViewer");
-                if (!IsClear(prefixed)) color = prefixed;
+                if (!ColorUtils::IsClear(prefixed)) color = prefixed;
                 line.erase(0, close + 1);
             }
         }
@@ -761,7 +756,9 @@ void TextViewer::SelectWords(int from, int to, bool tmp, engine::Color c)
     const int count = static_cast<int>(words.size());
     if (from < 0 || to < 0 || count == 0 || from >= count || to >= count) return;
     shared.markColor =
-        !IsClear(c) ? c : (!IsClear(definedMarkColor) ? definedMarkColor : SharedState{}.markColor);
+        !ColorUtils::IsClear(c)
+            ? c
+            : (!ColorUtils::IsClear(definedMarkColor) ? definedMarkColor : SharedState{}.markColor);
     const int lo = std::min(from, to);
     const int hi = std::max(from, to);
     if (tmp)

@@ -24,11 +24,6 @@ namespace pelluvia
 namespace
 {
 
-engine::TweenManager& Tweens(engine::Object& object)
-{
-    return object.GetWorld().GetOrAddSystem<engine::TweenManager>();
-}
-
 void Tint(SpriteWithMask& sprite, const engine::Color& color)
 {
     if (const auto material = sprite.Material()) material->color = color;
@@ -95,7 +90,7 @@ void AnswerItemPoint::AnimGold()
     if (AudioSoundControl* sound = PelluviaController::soundControl.Get())
         sound->PlayNewAudioOnce(sound->bubbleApear);
     engine::Object& object = star->GetObject();
-    engine::TweenManager& tweens = Tweens(object);
+    engine::TweenManager& tweens = engine::TweenManager::Of(object);
     tweens.Complete(object, true);
     Tint(*star, {1.0f, 1.0f, 1.0f, 1.0f});
     const float x = object.LocalPosition().x;
@@ -110,7 +105,7 @@ void AnswerItemPoint::AnimBlank()
     SpriteWithMask* star = sprite.Get();
     if (!star) return;
     engine::Object& object = star->GetObject();
-    engine::TweenManager& tweens = Tweens(object);
+    engine::TweenManager& tweens = engine::TweenManager::Of(object);
     tweens.Complete(object, true);
     Tint(*star, {0.4f, 0.4f, 0.4f, 1.0f});
     const engine::Handle<SpriteWithMask> pulsing = star;
@@ -282,7 +277,7 @@ engine::Routine AnswerItems::AnimToCorrectAnswerIe()
         if (!object) co_return;
         answerItemPoints[i].ItemState(AnswerItemPoint::State::Gold);
         answerItemPoints[i].DisplayMode(AnswerItemPoint::Mode::Full);
-        Tweens(*object).Scale(*object, 1.25f, 0.2f).SetLoops(2, engine::LoopType::Yoyo);
+        engine::TweenManager::Of(*object).Scale(*object, 1.25f, 0.2f).SetLoops(2, engine::LoopType::Yoyo);
     }
     if (newStyle) StartRoutine(FlightIe());
 }
@@ -296,7 +291,7 @@ void AnswerItems::CreateResultStar()
     object.SetLocalPosition(
         {0.0f, PelluviaController::doneStarPosY, GetObject().Position().z - PelluviaController::padding});
     object.SetLocalScale(PelluviaController::nearZeroVector);
-    Tweens(object).Scale(object, 1.0f, 0.3f).SetEase(engine::Ease::OutBounce);
+    engine::TweenManager::Of(object).Scale(object, 1.0f, 0.3f).SetEase(engine::Ease::OutBounce);
 }
 
 engine::Routine AnswerItems::FlightIe()
@@ -309,7 +304,7 @@ engine::Routine AnswerItems::FlightIe()
         if (ResultStarBase* star = rs.Get())
         {
             engine::Object& object = star->GetObject();
-            Tweens(object).Scale(object, 1.0f, 0.3f).SetEase(engine::Ease::OutBounce);
+            engine::TweenManager::Of(object).Scale(object, 1.0f, 0.3f).SetEase(engine::Ease::OutBounce);
             star->SetFill(0.0f);
         }
         for (std::size_t i = 0; i < count; ++i)
@@ -319,7 +314,7 @@ engine::Routine AnswerItems::FlightIe()
                 const engine::Vec3 target{0.0f, PelluviaController::doneStarPosY, object->Position().z};
                 const engine::Handle<engine::Object> flying = object;
                 const engine::Handle<AnswerItems> self = this;
-                Tweens(*object)
+                engine::TweenManager::Of(*object)
                     .Move(*object, target, d)
                     .OnComplete(
                         [self, flying, i, count]
@@ -354,7 +349,7 @@ engine::Routine AnswerItems::ResultStarFlightIe()
     const engine::Vec3 target{-0.42f * PelluviaController::ScreenWidth,
                               0.485f * PelluviaController::ScreenHeight,
                               object.LocalPosition().z - PelluviaController::padding};
-    engine::TweenManager& tweens = Tweens(object);
+    engine::TweenManager& tweens = engine::TweenManager::Of(object);
     if (StarScorePanel::IsInstance()) StarScorePanel::Instance()->UpdateScore();
     tweens.Scale(object, 0.2f, 0.36f).SetDelay(0.04f);
     tweens.LocalMove(object, target, 0.4f)
@@ -391,7 +386,7 @@ void AnswerItems::DoFade(float value, float duration)
     for (const AnswerItemPoint& point : answerItemPoints)
         if (SpriteWithMask* star = point.sprite.Get())
             if (const auto material = star->Material())
-                Tweens(star->GetObject()).Fade(*star, *material, value, duration);
+                engine::TweenManager::Of(star->GetObject()).Fade(*star, *material, value, duration);
 }
 
 } // namespace pelluvia

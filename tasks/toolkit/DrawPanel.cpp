@@ -26,7 +26,6 @@ namespace pelluvia
 namespace
 {
 
-constexpr engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color pressedBackground{0.933f, 0.933f, 0.933f, 1.0f};
 
 engine::SlicedSprite& Face(engine::Object& object, std::string_view spriteName, engine::Vec2 size,
@@ -288,12 +287,12 @@ void DrawPanel::TintTool(std::string_view tool, bool selected)
         if (icon) icon->SetColor(ColorUtils::pelluviaColors[PelluviaColors::DrawMenuDefault]);
         return;
     }
-    if (background) background->SetColor(IsBrightColor(selectedColor) ? pressedBackground : white);
+    if (background) background->SetColor(IsBrightColor(selectedColor) ? pressedBackground : ColorUtils::white);
     if (!icon) return;
     const bool magicLook = isMagicColor && tool != "tool_pick" && tool != "tool_zoom";
     SetSpriteNamed(icon, magicLook ? std::string(tool) + "Magic" : std::string(tool));
     if (isMagicColor)
-        icon->SetColor(white);
+        icon->SetColor(ColorUtils::white);
     else if (tool == "tool_pick")
         icon->SetColor(ColorUtils::pelluviaColors[PelluviaColors::DrawMenuDefault]);
     else

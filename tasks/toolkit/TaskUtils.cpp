@@ -71,12 +71,6 @@ engine::Anchor SpriteAnchor(int anchor)
     return static_cast<engine::Anchor>(std::clamp(anchor, 0, 8));
 }
 
-engine::Color Theme(PelluviaColors role)
-{
-    const auto it = ColorUtils::pelluviaColors.find(role);
-    return it != ColorUtils::pelluviaColors.end() ? it->second : engine::Color{};
-}
-
 } // namespace
 
 // ---- anchors ----
@@ -1583,7 +1577,7 @@ PelSprite* TaskUtils::CreateSwipeHandlerObj(engine::Object* pTrfm, engine::Vec3 
     PelSprite* handle = PelSprite::CreateSpriteFromCollection(
         "SwipeHandler", pTrfm, {5.0f * p, 0.6f * p}, "ButtonIconCollection", "circleR40", false, false, 0.5f);
     if (!handle) return nullptr;
-    handle->SetColor(Theme(PelluviaColors::DragHandle));
+    handle->SetColor(ColorUtils::Theme(PelluviaColors::DragHandle));
     handle->GetObject().SetLocalPosition(lPos);
     return handle;
 }

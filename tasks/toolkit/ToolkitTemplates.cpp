@@ -33,7 +33,7 @@ engine::SlicedSprite& Face(engine::Object& object, std::string_view collection, 
     return sprite;
 }
 
-void Box(engine::Object& object, engine::Vec2 size)
+void AddBox(engine::Object& object, engine::Vec2 size)
 {
     object.AddComponent<engine::BoxCollider>().size = {size.x, size.y, 0.0f};
 }
@@ -48,15 +48,15 @@ engine::Object& ToolkitTemplates::Cloud(engine::World& world, std::string_view n
         std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight) * 0.5f * 0.025f;
     engine::Object& cloud = world.CreateObject(std::string(name));
     Face(cloud, "ButtonIconCollection", "cloud", {22.0f * p, 14.0f * p});
-    Box(cloud, {22.0f * p, 14.0f * p});
+    AddBox(cloud, {22.0f * p, 14.0f * p});
     cloud.AddComponent<ItemAnim>();
     cloud.AddComponent<CircleSprite>();
     engine::Object& textBox = world.CreateObject("textBox", &cloud);
     textBox.SetLocalPosition({0.0f, -4.0f * p, -1.0f});
-    Box(textBox, {19.0f * p, 5.0f * p});
+    AddBox(textBox, {19.0f * p, 5.0f * p});
     engine::Object& imageBox = world.CreateObject("imageBox", &cloud);
     imageBox.SetLocalPosition({0.0f, 2.0f * p, -1.0f});
-    Box(imageBox, {14.0f * p, 8.0f * p});
+    AddBox(imageBox, {14.0f * p, 8.0f * p});
     return cloud;
 }
 
@@ -64,7 +64,7 @@ engine::Object& ToolkitTemplates::AnswerCell(engine::World& world)
 {
     engine::Object& cell = world.CreateObject("prefArea1");
     Face(cell, "ButtonIconCollection", "circleR40", {100.0f, 100.0f}).anchor = engine::Anchor::MiddleCenter;
-    Box(cell, {100.0f, 100.0f});
+    AddBox(cell, {100.0f, 100.0f});
     return cell;
 }
 

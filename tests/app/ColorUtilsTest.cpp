@@ -52,6 +52,23 @@ TEST_F(ColorUtilsTest, InitialTablesHoldEveryRoleButTheResultStarBorder)
     EXPECT_EQ(Hex(ColorUtils::buttonColors.at(ButtonColors::Brown)), "85654EFF");
 }
 
+TEST_F(ColorUtilsTest, ThemeReadsTheTableAndWhiteForARoleItLacks)
+{
+    EXPECT_EQ(Hex(ColorUtils::Theme(P::Yellow)), "FFCE00FF");
+    EXPECT_EQ(ColorUtils::Theme(P::ResultStarBorder), ColorUtils::white) << "not in the table before the first update";
+    Theme(AppFlavor::Tovenka, true);
+    EXPECT_EQ(Hex(ColorUtils::Theme(P::Yellow)), "FFD145FF") << "reads the table as last rewritten";
+    EXPECT_EQ(Hex(ColorUtils::Theme(P::ResultStarBorder)), "FFFFFFFF");
+}
+
+TEST_F(ColorUtilsTest, OnlyTransparentBlackIsClear)
+{
+    EXPECT_TRUE(ColorUtils::IsClear({0.0f, 0.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(ColorUtils::IsClear(ColorUtils::GetColorFromRGBAstr(""))) << "an empty colour text";
+    EXPECT_FALSE(ColorUtils::IsClear({0.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_FALSE(ColorUtils::IsClear({1.0f, 1.0f, 1.0f, 0.0f}));
+}
+
 struct ThemeCase
 {
     AppFlavor flavor;

@@ -71,6 +71,17 @@ TEST_F(FakeRtDatabaseTest, KeysAndValuesSortAsTheStoreOrdersThem)
     }
 }
 
+TEST_F(FakeRtDatabaseTest, PathHelpersTellTheInfoNodeAndTheLastKey)
+{
+    EXPECT_TRUE(RtTree::IsInfo(".info"));
+    EXPECT_TRUE(RtTree::IsInfo(".info/connected"));
+    EXPECT_FALSE(RtTree::IsInfo(".infos"));
+    EXPECT_FALSE(RtTree::IsInfo("rooms/.info"));
+    EXPECT_EQ(RtTree::LastKey("rooms/pub/m101"), "m101");
+    EXPECT_EQ(RtTree::LastKey("rooms"), "rooms");
+    EXPECT_EQ(RtTree::LastKey(""), "");
+}
+
 TEST_F(FakeRtDatabaseTest, LastPageEndsAtItsInclusiveBound)
 {
     for (int i = 1; i <= 30; ++i)

@@ -1,6 +1,7 @@
 #include "tasks/media/reading/TaskTextReaderScript.h"
 
 #include "app/AppConfig.h"
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "app/TextUtils.h"
@@ -38,11 +39,6 @@ namespace
 {
 
 constexpr char16_t nbsp = u'\u00A0';
-
-bool IsClear(const engine::Color& c)
-{
-    return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f;
-}
 
 engine::Color Opaque(engine::Color c)
 {
@@ -120,10 +116,11 @@ void TaskTextReaderScript::SetAreas(std::vector<Task::Area>& areas)
     for (const Task::Area& area : areas)
     {
         if (area.name != "work") continue;
-        if (!IsClear(area.fontColor)) fontColor = Opaque(area.fontColor);
+        if (!ColorUtils::IsClear(area.fontColor)) fontColor = Opaque(area.fontColor);
         bgColor = area.bgColor;
-        if (!IsClear(area.itemsBgColor)) markerColor = Opaque(area.itemsBgColor);
-        if (!IsClear(area.selectedItemsBgColor)) timestampsHighlightColor = Opaque(area.selectedItemsBgColor);
+        if (!ColorUtils::IsClear(area.itemsBgColor)) markerColor = Opaque(area.itemsBgColor);
+        if (!ColorUtils::IsClear(area.selectedItemsBgColor))
+            timestampsHighlightColor = Opaque(area.selectedItemsBgColor);
     }
     std::vector<std::string> paths;
     for (const FbImage& image : task->fbImages)

@@ -109,6 +109,28 @@ TEST(CultureTest, FormatsFixedPointFromFifteenDigitsRoundingHalfAwayFromZero)
     }
 }
 
+TEST(CultureTest, FormatsFixedPointAsPrintfFromTheBinaryValue)
+{
+    // Unlike FormatFixed, the stored binary value decides and a negative zero keeps its sign.
+    const FixedCase cases[] = {
+        {2.675, 2, "2.67"}, {1.005, 2, "1.00"}, {0.125, 2, "0.12"}, {2.5, 0, "2"},
+        {-0.001, 2, "-0.00"}, {1234.5, 3, "1234.500"}, {12345678901234567.0, 0, "12345678901234568"},
+    };
+    for (const FixedCase& c : cases)
+    {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(Culture::FormatFixedAsPrintf(c.value, c.decimals), c.expected);
+    }
+}
+
+TEST(CultureTest, LowerCasesAsciiOnlyAndKeepsOtherBytes)
+{
+    EXPECT_EQ(Culture::ToLowerAscii("File://Host.EXAMPLE/Path"), "file://host.example/path");
+    EXPECT_EQ(Culture::ToLowerAscii(""), "");
+    // "ÄÖ Straße" in UTF-8: only the ASCII letters change, the multi-byte sequences stay valid.
+    EXPECT_EQ(Culture::ToLowerAscii("\xC3\x84\xC3\x96 Stra\xC3\x9F" "E"), "\xC3\x84\xC3\x96 stra\xC3\x9F" "e");
+}
+
 struct FloatCase
 {
     std::string text;
