@@ -1,5 +1,6 @@
 #include "devtools/screencheck/MissingPieceWatch.h"
 
+#include "engine/core/Ascii.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -11,14 +12,6 @@ namespace pelluvia
 
 namespace
 {
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 bool HasWord(const std::string& text, std::string_view word)
 {
@@ -50,7 +43,7 @@ MissingPieceWatch::~MissingPieceWatch()
 
 bool MissingPieceWatch::IsMissingPiece(std::string_view message)
 {
-    const std::string text = Lower(message);
+    const std::string text = engine::Ascii::Lower(message);
     if (text.find("cannot be cloned") != std::string::npos ||
         text.find("could not be cloned") != std::string::npos)
         return true;

@@ -1,5 +1,6 @@
 #include "engine/net/NetworkGuard.h"
 
+#include "engine/core/Ascii.h"
 #include "engine/core/Log.h"
 
 #include <arpa/inet.h>
@@ -7,9 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -19,14 +18,6 @@ namespace engine
 
 namespace
 {
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 // "host", "host:port", "[v6]" or "[v6]:port" -> the bare host.
 std::string_view BareHost(std::string_view host)
@@ -47,7 +38,7 @@ std::string MachineName()
 {
     std::array<char, 256> name{};
     if (gethostname(name.data(), name.size() - 1) != 0) return {};
-    return Lower(name.data());
+    return Ascii::Lower(name.data());
 }
 
 } // namespace
@@ -76,7 +67,7 @@ bool NetworkGuard::IsLoopback(const sockaddr& address)
 
 bool NetworkGuard::IsLoopbackHost(std::string_view host)
 {
-    const std::string bare = Lower(BareHost(host));
+    const std::string bare = Ascii::Lower(BareHost(host));
     if (bare.empty()) return false;
     if (bare == "localhost" || (bare.size() > 10 && bare.ends_with(".localhost"))) return true;
     sockaddr_in v4{};
