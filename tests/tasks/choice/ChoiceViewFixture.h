@@ -5,6 +5,7 @@
 #include "content/tasks/TaskChooseAnswers.h"
 #include "settings/Settings.h"
 #include "tests/support/SourceDir.h"
+#include "tests/support/app/TestScreen.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/InputS.h"
 
@@ -91,11 +92,10 @@ protected:
         driver.Step(frame);
     }
 
-    // The pointer over a world point of the fixture's camera, which shows (0, 0) at the middle
-    // of its 1280 x 720 pixels.
+    // The pointer over a world point of the fixture's screen.
     virtual void PointAt(engine::Vec3 world)
     {
-        driver.world.GetInput().InjectMouseMove({world.x + 640.0f, world.y + 360.0f});
+        driver.world.GetInput().InjectMouseMove(::test::TestScreen::Pixel({world.x, world.y}));
     }
 
     void Press(engine::Vec3 world)
