@@ -1,15 +1,12 @@
 #pragma once
 
+#include "engine/core/Object.h"
+
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
-
-namespace engine
-{
-class Component;
-class Object;
-} // namespace engine
+#include <utility>
 
 namespace pelluvia
 {
@@ -34,6 +31,15 @@ public:
 
     // Adds or replaces the screen of that name.
     static void Register(std::string screenClass, Factory factory);
+    // Adds or replaces the screen of that name made by adding a `Screen` component to the
+    // target, whatever the variant.
+    template <class Screen>
+    static void RegisterComponent(std::string screenClass)
+    {
+        Register(std::move(screenClass),
+                 [](engine::Object& target, int) -> engine::Component&
+                 { return target.AddComponent<Screen>(); });
+    }
     // Forgets every registered screen (tests).
     static void ResetForTests();
 

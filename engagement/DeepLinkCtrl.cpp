@@ -19,9 +19,9 @@
 #include "ui/ButtonS.h"
 #include "ui/DialogM.h"
 
+#include "engine/core/Ascii.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/text/Culture.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
@@ -314,7 +314,7 @@ std::string DeepLinkCtrl::SwitchLines(const Handling& h) const
 {
     std::string lines;
     if (h.updateLanguage)
-        lines += engine::Culture::ToLowerAscii(Tr("Language")) + ": " +
+        lines += engine::Ascii::Lower(Tr("Language")) + ": " +
                  Localization::Translate("language_name", h.link.language) + "\n";
     if (h.updateLevel) lines += Tr("Level") + ": " + std::to_string(h.link.level + 1);
     return lines;

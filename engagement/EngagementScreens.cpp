@@ -14,21 +14,11 @@ namespace pelluvia
 
 void EngagementScreens::RegisterScreens()
 {
-    TaskScreens::Register("NotifyScene",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<NotifyScene>(); });
-    TaskScreens::Register("RateScreen",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<RateScreen>(); });
-    TaskScreens::Register("ShareScreen",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<ShareScreen>(); });
-    TaskScreens::Register("PaperScene",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<PaperScene>(); });
-    TaskScreens::Register("LabScene",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<LabScene>(); });
+    TaskScreens::RegisterComponent<NotifyScene>("NotifyScene");
+    TaskScreens::RegisterComponent<RateScreen>("RateScreen");
+    TaskScreens::RegisterComponent<ShareScreen>("ShareScreen");
+    TaskScreens::RegisterComponent<PaperScene>("PaperScene");
+    TaskScreens::RegisterComponent<LabScene>("LabScene");
 }
 
 } // namespace pelluvia

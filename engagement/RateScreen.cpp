@@ -3,7 +3,6 @@
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
-#include "app/AppStateController.h"
 #include "audio/AudioControlBase.h"
 #include "audio/AudioSoundControl.h"
 #include "content/tasks/TaskAnimatedStory.h"
@@ -52,50 +51,10 @@ constexpr engine::Vec2 phoneStarPlaces[RateScreen::max_star_count] = {
 
 } // namespace
 
-void RateScreen::OnEnable()
-{
-    SystemScene::OnEnable();
-    engine::Handle<RateScreen> self(*this);
-    appStateSubscription = AppStateController::SubscribeOnAppStateChange(
-        [self](bool isBackground)
-        {
-            if (RateScreen* scene = self.Get()) scene->OnApplicationStateChange(isBackground);
-        });
-}
-
-void RateScreen::OnDisable()
-{
-    AppStateController::UnsubscribeOnAppStateChange(appStateSubscription);
-    appStateSubscription = -1;
-    SystemScene::OnDisable();
-}
-
 void RateScreen::SetSpineGO(std::vector<engine::Object*> oSceletons)
 {
-    aspectScale = Kit::AspectScale(Kit::CameraAspect());
-    if (!oSceletons.empty() && oSceletons.front())
-    {
-        engine::Object& character = *oSceletons.front();
-        character.SetParent(&GetObject(), true);
-        character.SetLocalScale(character.LocalScale() * (0.278f * aspectScale));
-        if (SkeletonAnimation* player = Kit::Player(&character))
-        {
-            player->SetAnimation("0_idle", true, 1.0f);
-            girl = *player;
-        }
-        skeletonObjs.emplace_back(character);
-    }
-    else
-        Dbg::LogWarning("RateScreen: the skeleton is not loaded");
+    AdoptGirl(oSceletons, 0.278f, "0_idle", 1.0f, "RateScreen");
     SystemScene::SetSpineGO(std::move(oSceletons));
-}
-
-void RateScreen::SetBubbles(Task::Area& areaData, int)
-{
-    auto* area = static_cast<engine::Object*>(areaData.oArea);
-    if (!area) return;
-    titleBubbleObj = *area;
-    area->SetActive(false);
 }
 
 void RateScreen::SetImage(std::shared_ptr<engine::Texture> texture, const storyImage&, int index)
@@ -109,9 +68,7 @@ void RateScreen::SetImage(std::shared_ptr<engine::Texture> texture, const storyI
     if (!quad) return;
     quad->GetObject().SetLocalPosition(
         {0.0f, -PelluviaController::ScreenHeight / 2.0f - size.y / 2.0f - PelluviaController::padding, 0.0f});
-    if (static_cast<std::size_t>(index) >= pictures.size())
-        pictures.resize(static_cast<std::size_t>(index) + 1);
-    pictures[static_cast<std::size_t>(index)] = quad->GetObject();
+    KeepPicture(index, quad->GetObject());
 }
 
 void RateScreen::SetText(const storyImage& image)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "content/tasks/storyFrame.h"
-#include "tasks/stories/SystemScene.h"
+#include "engagement/PhonePromptScene.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -22,9 +21,7 @@ namespace pelluvia
 class AudioSoundControl;
 class BubbleUI_Script;
 class ButtonS_UI;
-class Captcha;
 class PelSprite;
-class SkeletonAnimation;
 
 // The rate-the-app prompt: a phone held by a hand slides up, a star flies across the screen
 // again and again and the child taps five of them into the phone, then the girl of the rate
@@ -37,7 +34,7 @@ class SkeletonAnimation;
 // WELLDONE, GIVESTARS, GIVEREVIEW, GIVE, REVIEW, NO, SKIP, BUBBLE4, FEEDBACK, INPUTHERE, SEND,
 // THANKS); the girl plays "0_idle" to "5_ask". Scene units (W, H the screen), seconds. Lives on
 // the rate lesson's task object. Main thread only.
-class RateScreen final : public SystemScene
+class RateScreen final : public PhonePromptScene
 {
 public:
     static constexpr int max_star_count = 5;
@@ -46,14 +43,11 @@ public:
     static constexpr float skipDelay = 2.3f;
 
     void SetSpineGO(std::vector<engine::Object*> oSceletons) override;
-    void SetBubbles(Task::Area& areaData, int index) override;
     void SetImage(std::shared_ptr<engine::Texture> texture, const storyImage& image, int index) override;
     void SetText(const storyImage& image) override;
     void InitScene() override;
     std::string sceneName() const override { return "rate"; }
     void Update() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
     // ---- the child's actions (the per-frame step calls them; tests too) ----
     void CatchStar();
@@ -63,28 +57,24 @@ public:
     void OnClose();
     // The store answer after the gate was passed.
     void OnGatePassed();
-    void OnApplicationStateChange(bool isBackground);
+    void OnApplicationStateChange(bool isBackground) override;
 
     // ---- texts ----
-    std::string titleTxt, subtitleTxt, bubble1Txt, bubble1Txt_add, bubble2Txt, welldoneTxt, giveStarsTxt,
-        giveReviewTxt, btnYesTxt1 = "Give", btnReviewTxt = "Review", btnNoTxt = "No", btnSkipTxt = "Skip",
-                       bubble4Txt, btnYesTxt2 = "Feedback", inputHereTxt, btnSendTxt = "Send", thanksTxt;
+    std::string bubble1Txt, bubble1Txt_add, bubble2Txt, welldoneTxt, giveStarsTxt, giveReviewTxt,
+        btnYesTxt1 = "Give", btnReviewTxt = "Review", btnNoTxt = "No", btnSkipTxt = "Skip", bubble4Txt,
+        btnYesTxt2 = "Feedback", inputHereTxt, btnSendTxt = "Send";
 
     // ---- state (tests) ----
-    float aspectScale = 0.95f;
     float idle_time = 0.0f, smile_time = 0.0f, needhelp_time = 0.0f, skip_time = 0.0f;
     int star_count = 0;
     int flightsStarted = 0;
     bool flying = true, smiling = false, needhelp = true, feedback_asked = false, show_skip = true,
          skip_pressed = false, isSelectGive = false, doneStarted = false, hintShown = false;
-    std::vector<storyFrame> movCamFrames;
     engine::Handle<engine::Object> phoneTrf;
     engine::Handle<engine::Object> starflyObj;
     std::array<engine::Handle<PelSprite>, max_star_count> starObj;
     engine::Handle<BubbleUI_Script> girlBubble;
     engine::Handle<ButtonS_UI> btn_yes_script, btn_no_script, btn_back_script, btn_skip_script;
-    engine::Handle<Captcha> cap;
-    engine::Handle<SkeletonAnimation> girl;
 
 private:
     void PlaceLayout();
@@ -102,9 +92,7 @@ private:
     void StopStarFlight();
     void SetGirl(std::string_view animation, bool loop);
 
-    engine::RoutineHandle StarFlyCo, SayThanksCoroutine, PhoneMotionCo;
-    int appStateSubscription = -1;
-    std::vector<engine::Handle<engine::Object>> pictures;
+    engine::RoutineHandle StarFlyCo, PhoneMotionCo;
 };
 
 } // namespace pelluvia

@@ -1,7 +1,5 @@
 #include "engagement/ShareScreen.h"
 
-#include "app/AppStateController.h"
-#include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "app/PlatformAPIs.h"
 #include "audio/AudioControlBase.h"
@@ -40,13 +38,8 @@ using Kit = EngagementSceneKit;
 
 void ShareScreen::OnEnable()
 {
-    SystemScene::OnEnable();
+    PhonePromptScene::OnEnable();
     engine::Handle<ShareScreen> self(*this);
-    appStateSubscription = AppStateController::SubscribeOnAppStateChange(
-        [self](bool isBackground)
-        {
-            if (ShareScreen* scene = self.Get()) scene->OnApplicationStateChange(isBackground);
-        });
     PlatformAPIs::appShared.Subscribe(GetObject(),
                                       [self]
                                       {
@@ -54,41 +47,18 @@ void ShareScreen::OnEnable()
                                       });
 }
 
-void ShareScreen::OnDisable()
-{
-    AppStateController::UnsubscribeOnAppStateChange(appStateSubscription);
-    appStateSubscription = -1;
-    SystemScene::OnDisable();
-}
-
 void ShareScreen::SetSpineGO(std::vector<engine::Object*> oSceletons)
 {
-    aspectScale = Kit::AspectScale(Kit::CameraAspect());
-    const float s = aspectScale;
-    if (!oSceletons.empty() && oSceletons.front())
-    {
-        engine::Object& character = *oSceletons.front();
-        character.SetParent(&GetObject(), true);
-        character.SetLocalPosition({139.0f * s, -58.0f * s, -1.0f});
-        character.SetLocalScale(character.LocalScale() * (0.475f * s));
-        if (SkeletonAnimation* player = Kit::Player(&character))
-        {
-            player->SetAnimation("3_seephone", true, 0.8f);
-            girl = *player;
-        }
-        skeletonObjs.emplace_back(character);
-    }
-    else
-        Dbg::LogWarning("ShareScreen: the skeleton is not loaded");
+    if (engine::Object* character = AdoptGirl(oSceletons, 0.475f, "3_seephone", 0.8f, "ShareScreen"))
+        character->SetLocalPosition({139.0f * aspectScale, -58.0f * aspectScale, -1.0f});
     SystemScene::SetSpineGO(std::move(oSceletons));
 }
 
-void ShareScreen::SetBubbles(Task::Area& areaData, int)
+void ShareScreen::SetBubbles(Task::Area& areaData, int index)
 {
+    PhonePromptScene::SetBubbles(areaData, index);
     auto* area = static_cast<engine::Object*>(areaData.oArea);
     if (!area) return;
-    titleBubbleObj = *area;
-    area->SetActive(false);
     const Task* task = CurrentTask();
     if (!task) return;
     if (auto* bubble = area->GetComponentInChildren<BubbleUI_Script>(true))
@@ -113,9 +83,7 @@ void ShareScreen::SetImage(std::shared_ptr<engine::Texture> texture, const story
     if (!quad) return;
     quad->GetObject().SetLocalPosition(
         {0.0f, -PelluviaController::ScreenHeight / 2.0f - size.y / 2.0f - PelluviaController::padding, 0.0f});
-    if (static_cast<std::size_t>(index) >= pictures.size())
-        pictures.resize(static_cast<std::size_t>(index) + 1);
-    pictures[static_cast<std::size_t>(index)] = quad->GetObject();
+    KeepPicture(index, quad->GetObject());
 }
 
 void ShareScreen::SetText(const storyImage& image)

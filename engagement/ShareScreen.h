@@ -1,7 +1,6 @@
 #pragma once
 
-#include "content/tasks/storyFrame.h"
-#include "tasks/stories/SystemScene.h"
+#include "engagement/PhonePromptScene.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -19,9 +18,7 @@ namespace pelluvia
 {
 
 class ButtonS_UI;
-class Captcha;
 class PelSprite;
-class SkeletonAnimation;
 
 // The share-the-app prompt: a phone held by a hand slides up with the app's icon in a signal
 // bubble; the child drags the icon up and away, a grown-up answers the parental gate, the girl
@@ -32,7 +29,7 @@ class SkeletonAnimation;
 // Pictures: 0 the phone, 1 the hand, 2 the app icon, 3 the signal bubble; texts TITLE,
 // SUBTITLE, THANKS; the girl plays "3_seephone" and "1_jump". Scene units (W, H the screen),
 // seconds. Lives on the share lesson's task object. Main thread only.
-class ShareScreen final : public SystemScene
+class ShareScreen final : public PhonePromptScene
 {
 public:
     static constexpr int shareReward = 20;
@@ -49,21 +46,18 @@ public:
     void ShowHelper(bool isHint = false) override;
     void LateUpdate() override;
     void OnEnable() override;
-    void OnDisable() override;
 
     // ---- steps (the per-frame step calls them; tests too) ----
     // The icon left its place far enough: it flies off and the gate follows.
     void SendIcon(float impulse);
     void OnInputDialogOkButtonClick();
-    void OnApplicationStateChange(bool isBackground);
+    void OnApplicationStateChange(bool isBackground) override;
     // The share sheet reported the app's text as shared.
     void OnShared();
 
-    std::string titleTxt, subtitleTxt, thanksTxt;
     std::string captcha_title = "Title", captcha_note = "description";
 
     // ---- state (tests) ----
-    float aspectScale = 0.95f;
     float idle_time = 0.0f, helper_time = 0.0f;
     float dragDistance = 0.0f;
     float IconImpulse = 0.0f;
@@ -72,13 +66,10 @@ public:
     int helperRuns = 0;
     engine::Vec3 IconTargetPos{158.0f, 568.0f, -2.0f};
     engine::Vec3 IconInitPos{0.0f};
-    std::vector<storyFrame> movCamFrames;
     engine::Handle<engine::Object> PhoneTrf;
     engine::Handle<engine::Object> BubbleTrf;
     engine::Handle<PelSprite> GlitterSprite;
     engine::Handle<ButtonS_UI> btn_bcks;
-    engine::Handle<Captcha> cap;
-    engine::Handle<SkeletonAnimation> girl;
 
 private:
     engine::Routine SlidePhone();
@@ -91,12 +82,10 @@ private:
     void PlayVoice(std::string_view key, float* length = nullptr);
     void StartThanks(float delay);
 
-    engine::RoutineHandle MoveIconCo, SayThanksCoroutine;
-    int appStateSubscription = -1;
+    engine::RoutineHandle MoveIconCo;
     bool phoneSettled = false;
     float titleLength = 0.0f;
     bool jumpThanksStarted = false;
-    std::vector<engine::Handle<engine::Object>> pictures;
 };
 
 } // namespace pelluvia

@@ -11,12 +11,8 @@ namespace pelluvia
 
 void GamesWiring::Connect(const engine::Instance&)
 {
-    TaskScreens::Register("TaskSeaBattleScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskSeaBattleScript>(); });
-    TaskScreens::Register("TaskSnakeScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskSnakeScript>(); });
+    TaskScreens::RegisterComponent<TaskSeaBattleScript>("TaskSeaBattleScript");
+    TaskScreens::RegisterComponent<TaskSnakeScript>("TaskSnakeScript");
 }
 
 } // namespace pelluvia

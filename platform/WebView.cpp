@@ -1,7 +1,7 @@
 #include "platform/WebView.h"
 
+#include "engine/core/Ascii.h"
 #include "engine/core/Object.h"
-#include "engine/text/Culture.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,7 +15,7 @@ namespace
 // fragment; empty when url is no file address.
 std::string FileFolderOf(std::string_view url)
 {
-    if (engine::Culture::ToLowerAscii(url.substr(0, 7)) != "file://") return {};
+    if (engine::Ascii::Lower(url.substr(0, 7)) != "file://") return {};
     std::string_view path = url.substr(7);
     path = path.substr(0, std::min(path.find('?'), path.find('#')));
     const std::size_t slash = path.rfind('/');
@@ -34,13 +34,13 @@ std::string WebView::OriginOf(std::string_view url)
 {
     const std::size_t scheme = url.find("://");
     if (scheme == std::string_view::npos) return {};
-    const std::string proto = engine::Culture::ToLowerAscii(url.substr(0, scheme));
+    const std::string proto = engine::Ascii::Lower(url.substr(0, scheme));
     if (proto != "http" && proto != "https") return {};
     std::string_view rest = url.substr(scheme + 3);
     rest = rest.substr(0, rest.find_first_of("/?#"));
     // User information before a host ("a@b") would let an address look like another host.
     if (rest.empty() || rest.find('@') != std::string_view::npos) return {};
-    return proto + "://" + engine::Culture::ToLowerAscii(rest);
+    return proto + "://" + engine::Ascii::Lower(rest);
 }
 
 bool WebView::IsWithin(std::string_view loaded, std::string_view url)
@@ -57,7 +57,7 @@ bool WebView::IsWithin(std::string_view loaded, std::string_view url)
 
 bool WebView::IsPagePart(std::string_view loaded, std::string_view url)
 {
-    const std::string scheme = engine::Culture::ToLowerAscii(url.substr(0, url.find(':')));
+    const std::string scheme = engine::Ascii::Lower(url.substr(0, url.find(':')));
     if (scheme == "data" || scheme == "blob" || scheme == "about") return true;
     // The app's own pages, loaded from files, share styles and scripts across their folders.
     if (!FileFolderOf(loaded).empty()) return scheme == "file";

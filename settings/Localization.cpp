@@ -8,6 +8,7 @@
 #include "platform/PlatformSettings.h"
 #include "settings/Settings.h"
 
+#include "engine/core/Ascii.h"
 #include "engine/core/World.h"
 #include "engine/io/DocumentLimit.h"
 #include "engine/io/Preferences.h"
@@ -589,7 +590,7 @@ std::string Localization::GetSystemLanguage()
 {
     const SystemLanguage language = PlatformSettings::Instance().SystemLanguageNow();
     const std::string country = PlatformAPIs::getLocale();
-    const std::string lowerCountry = engine::Culture::ToLowerAscii(country);
+    const std::string lowerCountry = engine::Ascii::Lower(country);
     const bool gb = lowerCountry.find("gb") != std::string::npos;
     if (lastSysLanguage != language)
     {
@@ -641,15 +642,15 @@ std::string Localization::GetSystemLanguage()
 
 std::string Localization::GetSpecificCulture(std::string_view shortCode)
 {
-    const std::string full = engine::Culture::ToLowerAscii(ToFullCode(shortCode));
+    const std::string full = engine::Ascii::Lower(ToFullCode(shortCode));
     const std::vector<std::string>& cultures = engine::Culture::SpecificCultureNames();
     for (const std::string& culture : cultures)
-        if (engine::Culture::ToLowerAscii(culture) == full) return culture;
+        if (engine::Ascii::Lower(culture) == full) return culture;
     const std::size_t dash = full.find('-');
     const std::string region = dash == std::string::npos ? full : full.substr(dash + 1);
     if (!region.empty())
         for (const std::string& culture : cultures)
-            if (engine::Culture::ToLowerAscii(culture).find("-" + region) != std::string::npos)
+            if (engine::Ascii::Lower(culture).find("-" + region) != std::string::npos)
                 return culture;
     return "en";
 }

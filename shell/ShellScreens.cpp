@@ -11,9 +11,7 @@ namespace pelluvia
 
 void ShellScreens::RegisterScreens()
 {
-    TaskScreens::Register("WelcomeScene",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<WelcomeScene>(); });
+    TaskScreens::RegisterComponent<WelcomeScene>("WelcomeScene");
 }
 
 void ShellScreens::RegisterTemplates(engine::Templates& templates)

@@ -724,58 +724,47 @@ void DBChat::OnNewMember(const DBChatRoom& room, UserCallback callback)
                                           });
 }
 
+RtEventHandler DBChat::MessageEvents(std::string roomId, MessageCallback callback, bool mustExist)
+{
+    return [roomId = std::move(roomId), callback = std::move(callback), mustExist](const RtEvent& event)
+    {
+        HideWaitingSprite(true);
+        if (!event.error.Ok() || (mustExist && !event.snapshot.Exists())) return;
+        if (callback) callback(ParseDBMessage(event.snapshot, roomId));
+    };
+}
+
 void DBChat::OnNewMessage(const DBChatRoom& room, int limit, std::int64_t endAt, MessageCallback callback)
 {
     if (!state.baseRoot.IsValid()) return;
     Detach(state.msgAddHandler);
-    const std::string path = PathToMessages(room);
-    const std::string roomId = room.Id();
-    state.msgAddHandler.path = path;
-    state.msgAddHandler.id = state.baseRoot.Child(path)
-                                 .OrderByChild("created_at")
-                                 .EndAt(IntValue(endAt))
-                                 .LimitToLast(limit)
-                                 .Listen(RtEventType::ChildAdded,
-                                         [roomId, callback = std::move(callback)](const RtEvent& event)
-                                         {
-                                             HideWaitingSprite(true);
-                                             if (!event.error.Ok() || !event.snapshot.Exists()) return;
-                                             if (callback) callback(ParseDBMessage(event.snapshot, roomId));
-                                         });
+    state.msgAddHandler.path = PathToMessages(room);
+    state.msgAddHandler.id =
+        state.baseRoot.Child(state.msgAddHandler.path)
+            .OrderByChild("created_at")
+            .EndAt(IntValue(endAt))
+            .LimitToLast(limit)
+            .Listen(RtEventType::ChildAdded, MessageEvents(room.Id(), std::move(callback), true));
 }
 
 void DBChat::OnRemoveMessage(const DBChatRoom& room, MessageCallback callback)
 {
     if (!state.baseRoot.IsValid()) return;
     Detach(state.msgRemHandler);
-    const std::string path = PathToMessages(room);
-    const std::string roomId = room.Id();
-    state.msgRemHandler.path = path;
+    state.msgRemHandler.path = PathToMessages(room);
     state.msgRemHandler.id =
-        state.baseRoot.Child(path).Listen(RtEventType::ChildRemoved,
-                                          [roomId, callback = std::move(callback)](const RtEvent& event)
-                                          {
-                                              HideWaitingSprite(true);
-                                              if (!event.error.Ok()) return;
-                                              if (callback) callback(ParseDBMessage(event.snapshot, roomId));
-                                          });
+        state.baseRoot.Child(state.msgRemHandler.path)
+            .Listen(RtEventType::ChildRemoved, MessageEvents(room.Id(), std::move(callback), false));
 }
 
 void DBChat::OnChangeMessage(const DBChatRoom& room, MessageCallback callback)
 {
     if (!state.baseRoot.IsValid()) return;
     Detach(state.msgChgHandler);
-    const std::string path = PathToMessages(room);
-    const std::string roomId = room.Id();
-    state.msgChgHandler.path = path;
+    state.msgChgHandler.path = PathToMessages(room);
     state.msgChgHandler.id =
-        state.baseRoot.Child(path).Listen(RtEventType::ChildChanged,
-                                          [roomId, callback = std::move(callback)](const RtEvent& event)
-                                          {
-                                              HideWaitingSprite(true);
-                                              if (!event.error.Ok()) return;
-                                              if (callback) callback(ParseDBMessage(event.snapshot, roomId));
-                                          });
+        state.baseRoot.Child(state.msgChgHandler.path)
+            .Listen(RtEventType::ChildChanged, MessageEvents(room.Id(), std::move(callback), false));
 }
 
 void DBChat::UnsubscribeRoomEvents(const DBChatRoom*)

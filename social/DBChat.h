@@ -200,6 +200,10 @@ private:
     static inline State state;
 
     static void Detach(Listener& listener);
+    // The handler of one room's message events: the waiting sprite hides at each; an event with
+    // an error (and, with mustExist, one without a snapshot) goes no further, the others' message
+    // reaches callback.
+    static RtEventHandler MessageEvents(std::string roomId, MessageCallback callback, bool mustExist);
     static void AskGate(std::function<void(bool passed)> then);
     static void MakeAnonymousRecord(UserCallback callback, bool askName);
     static void WaitingTurn(int generation);

@@ -1,7 +1,7 @@
 #include "devtools/screencheck/MissingPieceWatch.h"
 
+#include "engine/core/Ascii.h"
 #include "engine/core/Log.h"
-#include "engine/text/Culture.h"
 
 #include <algorithm>
 #include <array>
@@ -43,7 +43,7 @@ MissingPieceWatch::~MissingPieceWatch()
 
 bool MissingPieceWatch::IsMissingPiece(std::string_view message)
 {
-    const std::string text = engine::Culture::ToLowerAscii(message);
+    const std::string text = engine::Ascii::Lower(message);
     if (text.find("cannot be cloned") != std::string::npos ||
         text.find("could not be cloned") != std::string::npos)
         return true;

@@ -1,5 +1,6 @@
 #include "engine/io/JsonUtil.h"
 
+#include "engine/core/Ascii.h"
 #include "engine/core/Log.h"
 
 #include <charconv>
@@ -116,8 +117,7 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view lowerCase)
     if (text.size() != lowerCase.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i)
     {
-        const char c = (text[i] >= 'A' && text[i] <= 'Z') ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-        if (c != lowerCase[i]) return false;
+        if (Ascii::Lower(text[i]) != lowerCase[i]) return false;
     }
     return true;
 }

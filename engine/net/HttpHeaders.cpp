@@ -1,19 +1,11 @@
 #include "engine/net/HttpHeaders.h"
 
+#include "engine/core/Ascii.h"
+
 #include <algorithm>
 
 namespace engine
 {
-
-namespace
-{
-
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-} // namespace
 
 void HttpHeaders::Add(std::string name, std::string value)
 {
@@ -41,7 +33,7 @@ std::optional<std::string_view> HttpHeaders::Find(std::string_view name) const
 
 bool HttpHeaders::NamesEqual(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+    return std::ranges::equal(a, b, [](char x, char y) { return Ascii::Lower(x) == Ascii::Lower(y); });
 }
 
 } // namespace engine

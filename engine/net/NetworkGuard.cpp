@@ -1,16 +1,14 @@
 #include "engine/net/NetworkGuard.h"
 
+#include "engine/core/Ascii.h"
 #include "engine/core/Log.h"
-#include "engine/text/Culture.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -40,7 +38,7 @@ std::string MachineName()
 {
     std::array<char, 256> name{};
     if (gethostname(name.data(), name.size() - 1) != 0) return {};
-    return Culture::ToLowerAscii(name.data());
+    return Ascii::Lower(name.data());
 }
 
 } // namespace
@@ -69,7 +67,7 @@ bool NetworkGuard::IsLoopback(const sockaddr& address)
 
 bool NetworkGuard::IsLoopbackHost(std::string_view host)
 {
-    const std::string bare = Culture::ToLowerAscii(BareHost(host));
+    const std::string bare = Ascii::Lower(BareHost(host));
     if (bare.empty()) return false;
     if (bare == "localhost" || (bare.size() > 10 && bare.ends_with(".localhost"))) return true;
     sockaddr_in v4{};

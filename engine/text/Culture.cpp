@@ -127,15 +127,6 @@ std::u16string Culture::ToUpper(std::u16string_view text, std::string_view cultu
     return MapCase(text, cultureName, &u_strToUpper);
 }
 
-std::string Culture::ToLowerAscii(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c)
-                   { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-    return lower;
-}
-
 std::u16string Culture::ToLower(std::u16string_view text, std::string_view cultureName)
 {
     return MapCase(text, cultureName, &u_strToLower);

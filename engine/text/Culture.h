@@ -21,9 +21,6 @@ public:
     // default mapping (ș -> Ș). Unknown names get the default mapping too.
     static std::u16string ToUpper(std::u16string_view text, std::string_view cultureName = {});
     static std::u16string ToLower(std::u16string_view text, std::string_view cultureName = {});
-    // A to Z as a to z, every other byte as it is (UTF-8 beyond ASCII stays untouched): for
-    // names, hosts and keys compared without case.
-    static std::string ToLowerAscii(std::string_view text);
 
     // Fixed-point text with decimals digits after '.' (clamped to 0..99), as "F2"/"f2" gives it.
     // Binary doubles are first taken to 15 significant digits, then rounded half away from zero,

@@ -7,12 +7,12 @@
 #include "games/minigame/MainController.h"
 #include "storage/DownloadScript.h"
 
+#include "engine/core/Ascii.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "engine/io/FileSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
-#include "engine/text/Culture.h"
 
 #include <algorithm>
 #include <cctype>
@@ -111,8 +111,8 @@ bool LoadGameController::LoadFromAssetBundleLocaly(const std::string& miniGameNa
 {
     MCtrl::state.useMainMenu = useMainMenu;
     const std::string folder = path.empty() ? StreamingAssetsPath() : path;
-    const std::string fileName = PlatformOSPrefix() + "_" + engine::Culture::ToLowerAscii(miniGameName);
-    if (!IsPlainName(engine::Culture::ToLowerAscii(miniGameName)))
+    const std::string fileName = PlatformOSPrefix() + "_" + engine::Ascii::Lower(miniGameName);
+    if (!IsPlainName(engine::Ascii::Lower(miniGameName)))
     {
         Dbg::LogWarning("Wrong AssetBundle path:" + fileName);
         return false;

@@ -4,9 +4,9 @@
 #include "app/TextUtils.h"
 #include "settings/Settings.h"
 
+#include "engine/core/Ascii.h"
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
-#include "engine/text/Culture.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,7 +29,7 @@ void LocalizationM::Init(std::string_view miniGameName, const std::optional<std:
     if (!text)
         if (engine::World* world = engine::World::Current())
             text = world->GetOrAddSystem<engine::Resources>().LoadText(
-                "Preloaded/" + engine::Culture::ToLowerAscii(miniGameName) + "_texts");
+                "Preloaded/" + engine::Ascii::Lower(miniGameName) + "_texts");
     if (text) Read(*text);
 }
 

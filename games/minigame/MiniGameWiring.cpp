@@ -23,9 +23,7 @@ void MiniGameWiring::Connect(const engine::Instance& /*owner*/)
                            [](engine::World& w, engine::Object* parent) -> engine::Object&
                            { return Korvel2d::MiniGamePrefabs::BuildMainMenu(w, parent); });
     }
-    TaskScreens::Register("TaskMiniGameScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskMiniGameScript>(); });
+    TaskScreens::RegisterComponent<TaskMiniGameScript>("TaskMiniGameScript");
 }
 
 } // namespace pelluvia

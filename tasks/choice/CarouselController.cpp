@@ -235,24 +235,9 @@ bool CarouselController::UpdateThis(engine::Vec3 mouse, engine::Vec3 drag)
     if (InputS::GetMouseButton(0) && pointHeld && selItemIdx < visibleCount)
     {
         const int h = PointerAngle({drag.x + dragCentreShift.x, drag.y - dragCentreShift.y}, angleShift);
-        if (bClick)
-        {
-            bClick = false;
-            const CarouselItem* pressed = Point(pointDragedId);
-            angleShiftClick = FirstDragShift(h, pressed ? pressed->Angle() : 0);
-            prevAngle = h + angleShiftClick;
-            if (prevAngle >= 360) prevAngle -= 360;
-        }
-        int m = h + angleShiftClick;
-        if (m >= 360) m -= 360;
-        iAngle = m;
-        if (m != prevAngle)
-        {
-            ++countDrag;
-            iSign = m - prevAngle < 0 ? -1 : 1;
-        }
-        prevAngle = m;
-        if (countDrag > 0)
+        const CarouselItem* pressed = bClick ? Point(pointDragedId) : nullptr;
+        if (DragStep(h, pressed ? pressed->Angle() : 0, bClick, angleShiftClick, prevAngle, iAngle, countDrag,
+                     iSign))
         {
             isDragging = true;
             SetItemsNewPositions(pointDragedId);
@@ -295,6 +280,28 @@ int CarouselController::PointerAngle(engine::Vec2 v, int angleShift)
     int h = (b < 91 ? a : 360 - a) + angleShift;
     if (h >= 360) h -= 360;
     return h;
+}
+
+bool CarouselController::DragStep(int h, int pressedAngle, bool& click, int& shift, int& previous, int& angle,
+                                  int& count, int& sign)
+{
+    if (click)
+    {
+        click = false;
+        shift = FirstDragShift(h, pressedAngle);
+        previous = h + shift;
+        if (previous >= 360) previous -= 360;
+    }
+    int m = h + shift;
+    if (m >= 360) m -= 360;
+    angle = m;
+    if (m != previous)
+    {
+        ++count;
+        sign = m - previous < 0 ? -1 : 1;
+    }
+    previous = m;
+    return count > 0;
 }
 
 int CarouselController::FirstDragShift(int pointerAngle, int pressedAngle)

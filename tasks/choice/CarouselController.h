@@ -39,6 +39,12 @@ public:
     // On the first drag frame: the offset that makes the drag angle start at the pressed item's
     // own angle (the shorter way round).
     static int FirstDragShift(int pointerAngle, int pressedAngle);
+    // One frame of a held drag round the ring, at pointer angle h: on the first frame (click,
+    // which it clears) the drag angle starts at pressedAngle; then angle takes the drag angle
+    // (0..359), and each change from previous counts in count with its direction in sign
+    // (-1 or 1). True once the drag has counted a change.
+    static bool DragStep(int h, int pressedAngle, bool& click, int& shift, int& previous, int& angle,
+                         int& count, int& sign);
     // The snap boundary for a drag angle on a ring of count steps of step degrees: -1 on a
     // boundary (0 and 360 included), else the lower (sign -1) or upper boundary of the step that
     // holds it, 0 outside every step.

@@ -22,30 +22,14 @@ void ChoiceWiring::Connect(const engine::Instance& owner)
 {
     if (engine::World* world = engine::World::Current())
         ChoiceTemplates::Register(world->GetOrAddSystem<engine::Templates>());
-    TaskScreens::Register("TaskChooseAnswersDefaultScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskChooseAnswersDefaultScript>(); });
-    TaskScreens::Register("TaskChooseAnswersDropScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskChooseAnswersDropScript>(); });
-    TaskScreens::Register("TaskChooseAnswersImagesScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskChooseAnswersImagesScript>(); });
-    TaskScreens::Register("TaskChooseAnswersImagePairsScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskChooseAnswersImagePairsScript>(); });
-    TaskScreens::Register("ShopScene",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<ShopScene>(); });
-    TaskScreens::Register("TaskSortScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskSortScript>(); });
-    TaskScreens::Register("TaskChooseAnswersCarouselScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskChooseAnswersCarouselScript>(); });
-    TaskScreens::Register("TaskChooseAnswersToggleScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskChooseAnswersToggleScript>(); });
+    TaskScreens::RegisterComponent<TaskChooseAnswersDefaultScript>("TaskChooseAnswersDefaultScript");
+    TaskScreens::RegisterComponent<TaskChooseAnswersDropScript>("TaskChooseAnswersDropScript");
+    TaskScreens::RegisterComponent<TaskChooseAnswersImagesScript>("TaskChooseAnswersImagesScript");
+    TaskScreens::RegisterComponent<TaskChooseAnswersImagePairsScript>("TaskChooseAnswersImagePairsScript");
+    TaskScreens::RegisterComponent<ShopScene>("ShopScene");
+    TaskScreens::RegisterComponent<TaskSortScript>("TaskSortScript");
+    TaskScreens::RegisterComponent<TaskChooseAnswersCarouselScript>("TaskChooseAnswersCarouselScript");
+    TaskScreens::RegisterComponent<TaskChooseAnswersToggleScript>("TaskChooseAnswersToggleScript");
 }
 
 } // namespace pelluvia

@@ -307,23 +307,8 @@ bool CloudsByCircle::UpdateAnswers(engine::Vec3 posMouse, engine::Vec3 posDrag)
     {
         const int h =
             CarouselController::PointerAngle({posDrag.x + vCentr.x, posDrag.y - vCentr.y}, angleShift);
-        if (bClick)
-        {
-            bClick = false;
-            angleShiftClick = CarouselController::FirstDragShift(h, itemAnimSel ? itemAnimSel->Angle() : 0);
-            prevAngle = h + angleShiftClick;
-            if (prevAngle >= 360) prevAngle -= 360;
-        }
-        int m = h + angleShiftClick;
-        if (m >= 360) m -= 360;
-        iAngle = m;
-        if (m != prevAngle)
-        {
-            ++countDrag;
-            iSign = m - prevAngle < 0 ? -1 : 1;
-        }
-        prevAngle = m;
-        if (countDrag > 0)
+        if (CarouselController::DragStep(h, itemAnimSel ? itemAnimSel->Angle() : 0, bClick, angleShiftClick,
+                                         prevAngle, iAngle, countDrag, iSign))
         {
             isDragging = true;
             for (int i = 0; i < cloudsCount; ++i)

@@ -16,9 +16,7 @@ void DrawingWiring::Connect(const engine::Instance& /*owner*/)
 {
     if (engine::World* world = engine::World::Current())
         DrawingTemplates::Register(world->GetOrAddSystem<engine::Templates>());
-    TaskScreens::Register("TaskDrawByDotsScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskDrawByDotsScript>(); });
+    TaskScreens::RegisterComponent<TaskDrawByDotsScript>("TaskDrawByDotsScript");
 }
 
 } // namespace pelluvia

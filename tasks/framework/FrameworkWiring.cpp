@@ -41,15 +41,9 @@ void FrameworkWiring::Connect(const engine::Instance& owner)
                                              if (HandHelper* hand = HandHelper::isGameObject())
                                                  hand->AnimHelperStop(false);
                                          });
-    TaskScreens::Register("TaskErrorScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskErrorScript>(); });
-    TaskScreens::Register("TaskDummyScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskDummyScript>(); });
-    TaskScreens::Register("TaskPartScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskPartScript>(); });
+    TaskScreens::RegisterComponent<TaskErrorScript>("TaskErrorScript");
+    TaskScreens::RegisterComponent<TaskDummyScript>("TaskDummyScript");
+    TaskScreens::RegisterComponent<TaskPartScript>("TaskPartScript");
 }
 
 } // namespace pelluvia

@@ -43,12 +43,8 @@ void RegisterTemplate(engine::Templates& templates, std::string_view path, std::
 
 void LettersWiring::Connect(const engine::Instance&)
 {
-    TaskScreens::Register("TaskUnjumbleCodelockScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskUnjumbleCodelockScript>(); });
-    TaskScreens::Register("TaskWriteFirstLetterScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskWriteFirstLetterScript>(); });
+    TaskScreens::RegisterComponent<TaskUnjumbleCodelockScript>("TaskUnjumbleCodelockScript");
+    TaskScreens::RegisterComponent<TaskWriteFirstLetterScript>("TaskWriteFirstLetterScript");
     engine::World* world = engine::World::Current();
     if (!world) return;
     engine::Templates& templates = world->GetOrAddSystem<engine::Templates>();

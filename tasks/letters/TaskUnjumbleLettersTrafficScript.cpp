@@ -372,17 +372,7 @@ bool TaskUnjumbleLettersTrafficScript::AnimHelper()
     HandHelper* hand = HandHelper::Instance();
     for (const Group& group : groups)
         for (const WordRowScript2* row : group.rows)
-        {
-            engine::Vec3 move1{0.0f};
-            engine::Vec3 move2{0.0f};
-            if (row->isCorrect || !row->HintMove(move1, move2)) continue;
-            if (!hand) return true;
-            const engine::Vec3 move3{move1.x, move1.y - HandHelper::Size().y / 2.0f, move1.z};
-            hand->AnimHelper(move1, move2, move3,
-                             "move1(1.0);down(0.5);move2(1.0);upreal(0.5);move1(1.0);upfake(0.5);move3(0.2)",
-                             true);
-            return true;
-        }
+            if (row->ShowHint(hand)) return true;
     if (hand) hand->AnimHelperStop(false);
     return false;
 }

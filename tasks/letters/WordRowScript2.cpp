@@ -1,6 +1,7 @@
 #include "tasks/letters/WordRowScript2.h"
 
 #include "app/Dbg.h"
+#include "tasks/framework/HandHelper.h"
 #include "tasks/letters/LetterTiles.h"
 #include "ui/ItemAnim.h"
 
@@ -127,6 +128,18 @@ bool WordRowScript2::HintMove(engine::Vec3& from, engine::Vec3& to) const
             }
     }
     return false;
+}
+
+bool WordRowScript2::ShowHint(HandHelper* hand) const
+{
+    engine::Vec3 move1{0.0f};
+    engine::Vec3 move2{0.0f};
+    if (isCorrect || !HintMove(move1, move2)) return false;
+    if (!hand) return true;
+    const engine::Vec3 move3{move1.x, move1.y - HandHelper::Size().y / 2.0f, move1.z};
+    hand->AnimHelper(move1, move2, move3,
+                     "move1(1.0);down(0.5);move2(1.0);upreal(0.5);move1(1.0);upfake(0.5);move3(0.2)", true);
+    return true;
 }
 
 bool WordRowScript2::CheckCorrect(bool effectShow)

@@ -15,6 +15,8 @@ class Object;
 namespace pelluvia
 {
 
+class HandHelper;
+
 // One row of letter tiles for a word: the tiles stand in slots one step apart, centred on the
 // row's object; a held tile takes the slot of the tile it passes and the tiles in between move
 // one slot towards its old one. A row that reads its word turns its tiles over once (they are
@@ -46,6 +48,9 @@ public:
     // that shows the letter of the first wrong place, to the tile at that place (scene
     // positions). False when the row reads right or no such tile exists.
     bool HintMove(engine::Vec3& from, engine::Vec3& to) const;
+    // The hint of a row not yet right: `hand` (none while the scene has no hand) drags the
+    // tile of HintMove to its place and back. False when the row is right or has no move.
+    bool ShowHint(HandHelper* hand) const;
     // The tiles in slot order, left to right.
     std::vector<engine::Object*> SortedLetters() const;
     float RowWidth() const { return static_cast<float>(letterObjects.size()) * stepLetter - paddingX_; }

@@ -31,18 +31,10 @@ void MediaWiring::Connect(const engine::Instance&)
                                return screen;
                            });
     }
-    TaskScreens::Register("TaskTextScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskTextScript>(); });
-    TaskScreens::Register("MusicScene",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<MusicScene>(); });
-    TaskScreens::Register("VideoScene",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<VideoScene>(); });
-    TaskScreens::Register("TaskVideoScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskVideoScript>(); });
+    TaskScreens::RegisterComponent<TaskTextScript>("TaskTextScript");
+    TaskScreens::RegisterComponent<MusicScene>("MusicScene");
+    TaskScreens::RegisterComponent<VideoScene>("VideoScene");
+    TaskScreens::RegisterComponent<TaskVideoScript>("TaskVideoScript");
 }
 
 } // namespace pelluvia

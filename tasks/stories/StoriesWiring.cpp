@@ -24,12 +24,8 @@ void StoriesWiring::Connect(const engine::Instance& owner)
             loading = true;
             SystemSceneCharacters::Load(scene, characters);
         });
-    TaskScreens::Register("TaskAnimatedStoryScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskAnimatedStoryScript>(); });
-    TaskScreens::Register("TaskMapScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskMapScript>(); });
+    TaskScreens::RegisterComponent<TaskAnimatedStoryScript>("TaskAnimatedStoryScript");
+    TaskScreens::RegisterComponent<TaskMapScript>("TaskMapScript");
 }
 
 } // namespace pelluvia

@@ -35,24 +35,16 @@ void RegisterTemplate(engine::Templates& templates, const char* path, const char
                        });
 }
 
-template <class Screen>
-void RegisterScreen(const char* name)
-{
-    TaskScreens::Register(name,
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<Screen>(); });
-}
-
 } // namespace
 
 void WordsWiring::Connect(const engine::Instance&)
 {
-    RegisterScreen<TaskFindWordsScript>("TaskFindWordsScript");
-    RegisterScreen<TaskMemorizeKeyVerseScript>("TaskMemorizeKeyVerseScript");
-    RegisterScreen<TaskRevealTextScript>("TaskRevealTextScript");
-    RegisterScreen<TaskMarkWordsColorizeScript>("TaskMarkWordsColorizeScript");
-    RegisterScreen<TaskMemorizeKeyVerseArrowScript>("TaskMemorizeKeyVerseArrowScript");
-    RegisterScreen<TaskMemorizeKeyVersePhraseScript>("TaskMemorizeKeyVersePhraseScript");
+    TaskScreens::RegisterComponent<TaskFindWordsScript>("TaskFindWordsScript");
+    TaskScreens::RegisterComponent<TaskMemorizeKeyVerseScript>("TaskMemorizeKeyVerseScript");
+    TaskScreens::RegisterComponent<TaskRevealTextScript>("TaskRevealTextScript");
+    TaskScreens::RegisterComponent<TaskMarkWordsColorizeScript>("TaskMarkWordsColorizeScript");
+    TaskScreens::RegisterComponent<TaskMemorizeKeyVerseArrowScript>("TaskMemorizeKeyVerseArrowScript");
+    TaskScreens::RegisterComponent<TaskMemorizeKeyVersePhraseScript>("TaskMemorizeKeyVersePhraseScript");
     if (engine::World* world = engine::World::Current())
     {
         engine::Templates& templates = world->GetOrAddSystem<engine::Templates>();

@@ -22,14 +22,7 @@ namespace
 {
 
 // Sample lesson 160's sea battle (task 1) and snake (task 2), each shot in English and Russian.
-struct Shot
-{
-    const char* language;
-    const char* suffix;
-};
-constexpr Shot shots[] = {{"en-us", "en"}, {"ru-ru", "ru"}};
-
-class GamesPixel : public SampleTaskPixelTest, public ::testing::WithParamInterface<Shot>
+class GamesPixel : public SampleTaskPixelTest, public ::testing::WithParamInterface<ShotLanguage>
 {
 protected:
     void Open(int taskId)
@@ -45,10 +38,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PlayTask(taskId));
     }
 
-    std::string Name(const char* screen) const
-    {
-        return std::string("games-") + screen + "-" + GetParam().suffix;
-    }
+    std::string Name(const char* screen) const { return ShotName("games", screen, GetParam()); }
 };
 
 TEST_P(GamesPixel, SeaBattle)
@@ -99,9 +89,7 @@ TEST_P(GamesPixel, Snake)
     EXPECT_FALSE(shot.Save(Name("snake-play")).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, GamesPixel, ::testing::ValuesIn(shots),
-                         [](const ::testing::TestParamInfo<Shot>& param)
-                         { return std::string(param.param.suffix); });
+INSTANTIATE_TEST_SUITE_P(Languages, GamesPixel, ::testing::ValuesIn(shotLanguages), ShotLanguageSuffix);
 
 } // namespace
 } // namespace pelluvia::test

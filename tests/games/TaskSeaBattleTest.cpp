@@ -259,10 +259,10 @@ class TaskSeaBattleVersesTest : public LettersTest, public ::testing::WithParamI
 
 TEST_P(TaskSeaBattleVersesTest, FollowingTheHintsFinishesTheTask)
 {
-    engine::Json task = engine::Json::parse(R"({"id": 1, "type": "memorize_key_verse", "data": {
+    engine::Json taskJson = engine::Json::parse(R"({"id": 1, "type": "memorize_key_verse", "data": {
         "title": "Find the letters", "view": "sea_battle"}})");
-    task["data"]["verse"] = GetParam();
-    ASSERT_NO_FATAL_FAILURE(UseTask(task.dump()));
+    taskJson["data"]["verse"] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(UseTask(taskJson.dump()));
     TaskSeaBattleScript& screen = Start<TaskSeaBattleScript>();
     ASSERT_TRUE(screen.IsTaskSet());
     Run(0.5);

@@ -13,6 +13,7 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tests/content/ContentTest.h"
+#include "tests/support/app/TestScreen.h"
 #include "ui/InputS.h"
 
 #include "engine/core/Camera.h"
@@ -49,18 +50,9 @@ protected:
         HandHelper::ResetForTests();
         InputS::ResetForTests();
         LessonScoreStars::ResetForTests();
-        PelluviaController::ScreenWidth = 1280.0f;
-        PelluviaController::ScreenHeight = 720.0f;
-        PelluviaController::padding = 9.0f;
-        PelluviaController::safeAspect = 1280.0f / 720.0f;
+        PelluviaController::safeAspect = ::test::TestScreen::width / ::test::TestScreen::height;
 
-        engine::Object& cameraObject = driver.world.CreateObject("MainCamera");
-        cameraObject.SetTag("MainCamera");
-        cameraObject.SetLocalPosition({0.0f, 0.0f, -500.0f});
-        auto& camera = cameraObject.AddComponent<engine::Camera>();
-        camera.orthographicSize = 360.0f;
-        camera.farClip = 1010.0f;
-        PelluviaController::mainCamera = &camera;
+        ::test::TestScreen::AddHeadlessCamera(driver.world, 9.0f);
         PelluviaController::oObjects = &driver.world.CreateObject("Objects");
         PelluviaController::objectsTrf = PelluviaController::oObjects;
 

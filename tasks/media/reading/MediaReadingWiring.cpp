@@ -10,9 +10,7 @@ namespace pelluvia
 
 void MediaReadingWiring::Connect(const engine::Instance&)
 {
-    TaskScreens::Register("TaskTextReaderScript",
-                          [](engine::Object& target, int) -> engine::Component&
-                          { return target.AddComponent<TaskTextReaderScript>(); });
+    TaskScreens::RegisterComponent<TaskTextReaderScript>("TaskTextReaderScript");
 }
 
 } // namespace pelluvia

@@ -123,14 +123,6 @@ TEST(CultureTest, FormatsFixedPointAsPrintfFromTheBinaryValue)
     }
 }
 
-TEST(CultureTest, LowerCasesAsciiOnlyAndKeepsOtherBytes)
-{
-    EXPECT_EQ(Culture::ToLowerAscii("File://Host.EXAMPLE/Path"), "file://host.example/path");
-    EXPECT_EQ(Culture::ToLowerAscii(""), "");
-    // "ÄÖ Straße" in UTF-8: only the ASCII letters change, the multi-byte sequences stay valid.
-    EXPECT_EQ(Culture::ToLowerAscii("\xC3\x84\xC3\x96 Stra\xC3\x9F" "E"), "\xC3\x84\xC3\x96 stra\xC3\x9F" "e");
-}
-
 struct FloatCase
 {
     std::string text;

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace pelluvia::test
 {
@@ -44,6 +45,27 @@ inline void OpenSampleLesson(int number, const std::filesystem::path& dataFolder
     ASSERT_TRUE(archive->ExtractAll(dataFolder));
     LessonInPlay::Set(lesson);
     LessonResult::CreateNewLessonResult(number, nullptr, nullptr, u"");
+}
+
+// A language a sample lesson is shot in: its content code and the suffix of the shots' and the
+// test cases' names.
+struct ShotLanguage
+{
+    const char* language;
+    const char* suffix;
+};
+inline constexpr ShotLanguage shotLanguages[] = {{"en-us", "en"}, {"ru-ru", "ru"}};
+
+// "<family>-<screen>-<suffix>", the name of a shot in a language.
+inline std::string ShotName(std::string_view family, std::string_view screen, const ShotLanguage& shot)
+{
+    return std::string(family) + "-" + std::string(screen) + "-" + shot.suffix;
+}
+
+// The test case's name for a language: its suffix.
+inline std::string ShotLanguageSuffix(const ::testing::TestParamInfo<ShotLanguage>& param)
+{
+    return param.param.suffix;
 }
 
 // A task of a built sample lesson (104 unless told; English, its pictures unpacked into the data

@@ -11,6 +11,7 @@
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/framework/TaskScript.h"
 #include "tests/content/ContentTest.h"
+#include "tests/support/app/TestScreen.h"
 #include "ui/InputS.h"
 
 #include "engine/core/Camera.h"
@@ -193,10 +194,7 @@ protected:
         TaskScript::ResetForTests();
         HandHelper::ResetForTests();
         InputS::ResetForTests();
-        PelluviaController::ScreenWidth = 1280.0f;
-        PelluviaController::ScreenHeight = 720.0f;
-        PelluviaController::padding = 9.0f;
-        PelluviaController::safeAspect = 1280.0f / 720.0f;
+        PelluviaController::safeAspect = ::test::TestScreen::width / ::test::TestScreen::height;
         ASSERT_TRUE(Lesson::InitializeLessonsFromJson(
             R"({"lessons": [{"number": 12, "url": "/lessons/json/12.json", "published": true}]})", true));
         WriteData("/lessons/json/12.json", Fixture("lesson-core.json"));
@@ -212,13 +210,7 @@ protected:
         task->isShowHandHelper = false;
         Task::SetCurrentTask(task);
 
-        engine::Object& cameraObject = driver.world.CreateObject("MainCamera");
-        cameraObject.SetTag("MainCamera");
-        cameraObject.SetLocalPosition({0.0f, 0.0f, -500.0f});
-        auto& camera = cameraObject.AddComponent<engine::Camera>();
-        camera.orthographicSize = 360.0f;
-        camera.farClip = 1010.0f;
-        PelluviaController::mainCamera = &camera;
+        ::test::TestScreen::AddHeadlessCamera(driver.world, 9.0f);
         PelluviaController::oObjects = &driver.world.CreateObject("Objects");
         PelluviaController::objectsTrf = PelluviaController::oObjects;
 

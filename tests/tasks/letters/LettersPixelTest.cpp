@@ -34,20 +34,10 @@ namespace
 {
 
 // Sample lesson 120's letter and word tasks, each shot in English and in Russian.
-struct Shot
-{
-    const char* language;
-    const char* suffix;
-};
-constexpr Shot shots[] = {{"en-us", "en"}, {"ru-ru", "ru"}};
-
-class LettersPixel : public LettersPixelTest, public ::testing::WithParamInterface<Shot>
+class LettersPixel : public LettersPixelTest, public ::testing::WithParamInterface<ShotLanguage>
 {
 protected:
-    std::string Name(const char* screen) const
-    {
-        return std::string("letters-") + screen + "-" + GetParam().suffix;
-    }
+    std::string Name(const char* screen) const { return ShotName("letters", screen, GetParam()); }
 };
 
 TEST_P(LettersPixel, UnjumbleWords)
@@ -221,9 +211,7 @@ TEST_P(LettersPixel, InputText)
     EXPECT_FALSE(shot.Save(Name("input-text")).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LettersPixel, ::testing::ValuesIn(shots),
-                         [](const ::testing::TestParamInfo<Shot>& param)
-                         { return std::string(param.param.suffix); });
+INSTANTIATE_TEST_SUITE_P(Languages, LettersPixel, ::testing::ValuesIn(shotLanguages), ShotLanguageSuffix);
 
 } // namespace
 } // namespace pelluvia::test
