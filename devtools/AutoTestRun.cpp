@@ -622,6 +622,10 @@ void AutoTestRun::StepInLesson()
         record.taskId = task->taskId;
         // With its view: one view of a type may have its screen while another has none yet.
         record.type = task->TaskTypeView();
+        record.endsWhenViewed = AutoTest::EndsWhenViewed(*task);
+        record.quitExpected =
+            std::find(options.expectedErrorTasks.begin(), options.expectedErrorTasks.end(),
+                      std::pair(currentLesson, task->taskId)) != options.expectedErrorTasks.end();
         records.push_back(std::move(record));
         currentRecord = records.size() - 1;
         timedOut = false;
@@ -689,11 +693,21 @@ void AutoTestRun::PlayWebPage(const engine::Object* taskObject)
     TaskWebViewBehaviour* page = taskObject ? taskObject->GetComponent<TaskWebViewBehaviour>() : nullptr;
     if (!page) return;
     // A loaded page is played by its own play-through.
-    if (page->IsPageFinished() || !page->IsPageLoaded() || !page->webView ||
-        webPagePlayed == page->GetInstanceID())
+    if (page->IsPageFinished() || !page->IsPageLoaded() || !page->webView) return;
+    if (webPagePlayed == page->GetInstanceID())
+    {
+        if (currentRecord == none || Now() - webPagePlayedAt < webPageForwardDelay ||
+            Now() - lastTap < tapRepeat || !LessonNavigation::IsInstance())
+            return;
+        engine::Log::Info("autotest: the web page did not finish itself; going on by the forward button");
+        records[currentRecord].pageLeftByForward = true;
+        LessonNavigation::Instance().AnimHelperToFwd(0.0f, false);
+        lastTap = Now();
         return;
+    }
     if (Now() - lastProgress < webPagePlayDelay) return;
     webPagePlayed = page->GetInstanceID();
+    webPagePlayedAt = Now();
     engine::Log::Info("autotest: playing the web page");
     page->webView->EvaluateJS("if (window.pelluviaAutoPlay) { window.pelluviaAutoPlay(); }");
 }
@@ -742,8 +756,11 @@ void AutoTestRun::CloseCurrentTask(std::string_view reasonIfNotDone)
     if (currentRecord == none) return;
     TakeMissingPieces(currentRecord);
     TaskRecord& record = records[currentRecord];
-    if (record.outcome == Outcome::passed && !record.errorScreenIsItsOwn &&
-        lastStatus != static_cast<int>(TaskResult::Status::Done))
+    const bool ended =
+        lastStatus == static_cast<int>(TaskResult::Status::Done) ||
+        (record.endsWhenViewed && lastStatus == static_cast<int>(TaskResult::Status::FullyViewed)) ||
+        record.pageLeftByForward || (record.quitExpected && !dialogReason.empty());
+    if (record.outcome == Outcome::passed && !record.errorScreenIsItsOwn && !ended)
     {
         const std::string status = TaskResult::StatusName(static_cast<TaskResult::Status>(lastStatus));
         record.outcome = Outcome::failed;
