@@ -452,7 +452,7 @@ void AutoTestRun::EndLanguage()
         !missed.empty())
         notPlayed.emplace_back(language, std::move(missed));
     privacyRecord = none;
-    privacyPlayed = false;
+    privacyTries = 0;
     Enter(Phase::privacyPage);
 }
 
@@ -495,13 +495,20 @@ void AutoTestRun::StepPrivacyPage()
         EndPrivacyPage(Outcome::failed, "the page did not save the details");
         return;
     }
-    // The page's script runs once it has loaded; the button sends the details and closes it.
-    if (view && !privacyPlayed && shownFor > webPagePlayDelay)
+    // The page's script runs once it has loaded, so the name is given again each second until
+    // the page has saved it. As a child would: the name field changes, then the page's button
+    // (a close or save button, or the form's submit button) is pressed.
+    if (view && shownFor > webPagePlayDelay * (privacyTries + 1))
     {
-        privacyPlayed = true;
+        ++privacyTries;
         engine::Log::Info("autotest: saving a name on the privacy page");
-        view->EvaluateJS(std::string("document.getElementById('realname').value = '") + marker +
-                         "'; document.getElementById('close').click();");
+        view->EvaluateJS(
+            std::string("(function () { var n = document.getElementById('realname') || "
+                        "document.querySelector('[name=realname]'); if (!n) return; n.value = '") +
+            marker +
+            "'; n.dispatchEvent(new Event('input')); n.dispatchEvent(new Event('change')); "
+            "var b = document.getElementById('close') || document.getElementById('save') || "
+            "document.querySelector('[type=submit]'); if (b) b.click(); })();");
     }
 }
 

@@ -254,10 +254,10 @@ private:
     // the bar's forward button, as a child leaves a page that needs nothing more.
     static constexpr double webPageForwardDelay = 6.0;
     double webPagePlayedAt = 0.0;
-    // The privacy page's record of this language (npos before it is shown), whether it was
-    // played, and the stored name it replaces for the run.
+    // The privacy page's record of this language (npos before it is shown), how often the run
+    // gave it a name, and the stored name it replaces for the run.
     std::size_t privacyRecord = static_cast<std::size_t>(-1);
-    bool privacyPlayed = false;
+    int privacyTries = 0;
     std::string savedRealname;
     // Real seconds since start-up when the privacy page was shown, and the longest wait for it.
     double privacyShownAt = 0.0;

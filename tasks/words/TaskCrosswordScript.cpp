@@ -5,9 +5,11 @@
 #include "app/EngineExtension.h"
 #include "app/PelluviaController.h"
 #include "audio/AudioSoundControl.h"
+#include "content/Lesson.h"
 #include "content/LessonResult.h"
 #include "content/TaskCrosswordResult.h"
 #include "content/tasks/TaskCrossword.h"
+#include "tasks/framework/BibleHintPanel.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/CustomParticles.h"
 #include "tasks/words/CrosswordKeys.h"
@@ -148,6 +150,15 @@ void TaskCrosswordScript::ShowClue(int word)
     if (clue == clueShown) return;
     clueShown = clue;
     if (clueText) clueText->SetText(clue.empty() ? u" " : clue);
+    if (word < 0 || !BibleHintPanel::IsInstance() || !task) return;
+    // The Bible panel finds the clue's reference, or else the one of the title's sub-title.
+    const std::u16string reference = BibleHintPanel::FirstReference(
+        clue.find(u'{') != std::u16string::npos ? std::u16string_view(clue)
+                                                : std::u16string_view(task->subtitle));
+    if (reference.empty()) return;
+    Dbg::Log("Bible reference of the clue: " + engine::Utf::ToUtf8(reference), Dbg::Cyan, false);
+    if (const auto lesson = task->lesson.lock())
+        BibleHintPanel::Instance()->SetBibleTexts(lesson->bibleTexts, u"", reference);
 }
 
 bool TaskCrosswordScript::TapCell(int cell, int given)
@@ -173,6 +184,10 @@ bool TaskCrosswordScript::TapCell(int cell, int given)
 void TaskCrosswordScript::SelectingNewWord()
 {
     SetZoomAnim();
+    // The typing layout takes the place of a shown Bible text.
+    if (BibleHintPanel::IsInstance())
+        if (BibleHintPanel* bible = BibleHintPanel::Instance(); bible->IsPanelShown())
+            bible->HidePanel(BibleHintPanel::slideDuration);
 }
 
 void TaskCrosswordScript::SetZoomAnim()

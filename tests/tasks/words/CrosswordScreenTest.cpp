@@ -5,6 +5,7 @@
 #include "content/tasks/TaskCrossword.h"
 #include "platform/AnalyticsClient.h"
 #include "scores/Scores.h"
+#include "tasks/framework/BibleHintPanel.h"
 #include "tasks/words/CrosswordKeys.h"
 #include "tasks/words/WordTiles.h"
 #include "tests/support/LogCapture.h"
@@ -112,6 +113,41 @@ TEST_F(CrosswordScreenTest, ATapSelectsAWordAndShowsItsClue)
     Tap(CellOf(screen, 0, 0));
     EXPECT_EQ(screen.SelectedWord(), 0);
     EXPECT_EQ(screen.ClueShown(), u"Noah's big boat");
+}
+
+// A clue's Bible reference ("{...}") reaches the Bible panel, which then marks the task's Bible
+// hint of that reference; a clue without one takes the reference of the task's sub-title.
+TEST_F(CrosswordScreenTest, TheCluesBibleReferenceReachesTheBiblePanel)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWordTask(1));
+    auto* model = dynamic_cast<TaskCrossword*>(Task::CurrentTask());
+    ASSERT_NE(model, nullptr);
+    model->vcwData[0].description = u"Water from the sky {Genesis 7:12}";
+    model->subtitle = u"{Jonah 1:17}";
+    HintsPanel::HintProp rain;
+    rain.name = HintsPanel::HintButtonName::BibleHint;
+    rain.text = u"Rain fell on the earth {Genesis 7:12}";
+    rain.bibleReference = u"Genesis 7:12";
+    HintsPanel::HintProp fish = rain;
+    fish.text = u"A great fish swallowed Jonah {Jonah 1:17}";
+    fish.bibleReference = u"Jonah 1:17";
+    model->hintsProp = {rain, fish};
+    TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
+    // The screen's start builds the lesson's Bible panel when the lesson has one; else it is
+    // built here.
+    if (!BibleHintPanel::IsInstance())
+        BibleHintPanel::Instance()->CreateObj(taskObject, 0.0f, 300.0f, engine::Color{1, 1, 1, 1},
+                                              BibleHintPanel::None, 100.0f);
+    BibleHintPanel* panel = BibleHintPanel::Instance();
+    ASSERT_NE(panel, nullptr);
+    panel->currTask = model;
+    Tap(CellOf(screen, 2, 1)); // RAIN
+    ASSERT_EQ(screen.SelectedWord(), 2);
+    EXPECT_EQ(panel->TextForHighlight(), u"Rain fell on the earth");
+    Tap(CellOf(screen, 0, 0)); // ARK: its clue has no reference
+    ASSERT_EQ(screen.SelectedWord(), 0);
+    EXPECT_EQ(panel->TextForHighlight(), u"A great fish swallowed Jonah");
+    BibleHintPanel::DestroyInstance();
 }
 
 TEST_F(CrosswordScreenTest, TheChildTypesOnBothKeyboardsInEnglishAndRussian)
