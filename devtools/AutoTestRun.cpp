@@ -7,6 +7,7 @@
 #include "content/TaskResult.h"
 #include "content/TaskWebViewBehaviour.h"
 #include "content/tasks/Task.h"
+#include "content/tasks/TaskAnimatedStory.h"
 #include "content/tasks/TaskError.h"
 #include "devtools/AutoTest.h"
 #include "devtools/DevPanel.h"
@@ -595,8 +596,16 @@ void AutoTestRun::StepInLesson()
     LessonScene* scene = LessonScene::Get();
     if (!scene)
     {
-        // A lesson ends through its result screen: one that closed before it left tasks unplayed.
+        // A lesson ends through its result screen: one that closed before it left tasks unplayed,
+        // unless a wizard story, whose end is going home, ended it.
+        const bool wizardEnded = currentRecord != none && records[currentRecord].wizard &&
+                                 lastStatus == static_cast<int>(TaskResult::Status::Done);
         CloseCurrentTask("the lesson closed");
+        if (wizardEnded)
+        {
+            NextLesson();
+            return;
+        }
         RecordLesson(Outcome::failed, "went home before its result screen");
         NextLesson();
         return;
@@ -630,6 +639,8 @@ void AutoTestRun::StepInLesson()
         // With its view: one view of a type may have its screen while another has none yet.
         record.type = task->TaskTypeView();
         record.endsWhenViewed = AutoTest::EndsWhenViewed(*task);
+        const auto* story = dynamic_cast<const TaskAnimatedStory*>(task);
+        record.wizard = story && story->isWizard;
         record.quitExpected =
             std::find(options.expectedErrorTasks.begin(), options.expectedErrorTasks.end(),
                       std::pair(currentLesson, task->taskId)) != options.expectedErrorTasks.end();

@@ -103,6 +103,8 @@ public:
         // rules let quit with the error dialog (a dummy task, a bubble without a picture)
         // passes when it does.
         bool quitExpected = false;
+        // A wizard story: its end goes home instead of on through the lesson.
+        bool wizard = false;
         std::vector<CheckFailure> checks;
         // Screen checks taken of it, and the frame time of the last.
         int checksTaken = 0;
