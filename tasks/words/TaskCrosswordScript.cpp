@@ -62,13 +62,8 @@ bool TaskCrosswordScript::Build(std::vector<Task::Area>& areas)
 {
     const float p = PelluviaController::padding;
     if (const Task::Area* area = FindArea(areas, "work"))
-    {
-        CrosswordLetters::Colors& colors = letterObjs.colors;
-        colors.tile = WordTiles::Or(area->itemsBgColor, colors.tile);
-        colors.letter = WordTiles::Or(area->itemsFontColor, colors.letter);
-        colors.selected = WordTiles::Or(area->selectedItemsBgColor, colors.selected);
-        colors.correct = WordTiles::Or(area->selectedItemsFontColor, colors.correct);
-    }
+        letterObjs.UseAreaColors(area->itemsBgColor, area->itemsFontColor, area->selectedItemsBgColor,
+                                 area->selectedItemsFontColor);
     const engine::Vec2 workSize = SizeOf(work);
     letterObjs.Build(*work, workSize, grid);
     if (const engine::Object* gridObj = letterObjs.GridObject())
@@ -389,6 +384,8 @@ void TaskCrosswordScript::CheckAllCorrect(bool loading)
     if (all)
     {
         Finish(loading);
+        // The rotating tiles turn to their back faces: at once for a restored result, else in 1 s.
+        if (!PreviewMode()) letterObjs.TurnDone(loading ? 0.0f : doneTurnSeconds);
         WordsScaleReset();
     }
     else
