@@ -243,7 +243,10 @@ def build_611(b):
     }, points=0, additional_data={"type": "video_scene_4"}))
     tasks.append(task(8, "choose_answers", {
         "title": b.tr("One more video", "Ещё одно видео"),
-        "answers": [ans(1, b.tr("Waves", "Волны"), None, video_url=vpath + "clip_wide.mp4")],
+        # A scene leaves out an answer without a picture; one without any item goes home.
+        "answers": [ans(1, b.tr("Waves", "Волны"), None, video_url=vpath + "clip_wide.mp4"),
+                    ans(2, b.tr("Waves", "Волны"), None, video_url=vpath + "clip_wide.mp4",
+                        images=[{"text": b.tr("Waves", "Волны"), "image": {"raster": p["wave"]}}])],
     }, points=0, additional_data={"type": "video_scene_4"}))
     doc["tasks"] = tasks
     return doc, {"method": "zips"}
