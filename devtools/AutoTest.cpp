@@ -13,6 +13,7 @@
 #include "content/LessonResult.h"
 #include "content/TaskResult.h"
 #include "content/tasks/Task.h"
+#include "content/tasks/TaskChooseAnswers.h"
 #include "devtools/AutoTestReport.h"
 #include "devtools/Console.h"
 #include "devtools/DevPanel.h"
@@ -232,6 +233,20 @@ void AutoTest::CheckTimeLimit(int status)
     ExitFromTaskOnFail();
 }
 
+bool AutoTest::EndsWhenViewed(const Task& task)
+{
+    const auto* choose = dynamic_cast<const TaskChooseAnswers*>(&task);
+    if (!choose || !choose->isAdditionalView) return false;
+    using View = TaskChooseAnswers::View;
+    return choose->view == View::Music || choose->view == View::AudioStory || choose->view == View::Video;
+}
+
+bool AutoTest::PlayedToItsEnd(const Task& task, int status)
+{
+    if (status == static_cast<int>(TaskResult::Status::Done)) return true;
+    return EndsWhenViewed(task) && status == static_cast<int>(TaskResult::Status::FullyViewed);
+}
+
 void AutoTest::CheckHand(int status)
 {
     if (HandHelper::isAnimation() || !HandHelper::IsInAutoTest()) return;
@@ -241,7 +256,8 @@ void AutoTest::CheckHand(int status)
     const bool story = shown && shown->currentTask && shown->currentTask->isAnimatedStory;
     if (timeFromStartOfAutoTest <= (story ? handWatchdogLimitStory : handWatchdogLimit)) return;
     timeFromStartOfAutoTest = 0.0f;
-    if (status == static_cast<int>(TaskResult::Status::Done))
+    if (shown && shown->currentTask ? PlayedToItsEnd(*shown->currentTask, status)
+                                    : status == static_cast<int>(TaskResult::Status::Done))
     {
         if (LessonNavigation::IsInstance()) LessonNavigation::Instance().AnimHelperToFwd(0.0f, false);
         return;

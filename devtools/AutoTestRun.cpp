@@ -7,6 +7,7 @@
 #include "content/TaskResult.h"
 #include "content/TaskWebViewBehaviour.h"
 #include "content/tasks/Task.h"
+#include "content/tasks/TaskAnimatedStory.h"
 #include "content/tasks/TaskError.h"
 #include "devtools/AutoTest.h"
 #include "devtools/DevPanel.h"
@@ -525,7 +526,7 @@ void AutoTestRun::StepSettingsScreen()
 void AutoTestRun::EnterPrivacyPage()
 {
     privacyRecord = none;
-    privacyPlayed = false;
+    privacyTries = 0;
     Enter(Phase::privacyPage);
 }
 
@@ -568,13 +569,20 @@ void AutoTestRun::StepPrivacyPage()
         EndPrivacyPage(Outcome::failed, "the page did not save the details");
         return;
     }
-    // The page's script runs once it has loaded; the button sends the details and closes it.
-    if (view && !privacyPlayed && shownFor > webPagePlayDelay)
+    // The page's script runs once it has loaded, so the name is given again each second until
+    // the page has saved it. As a child would: the name field changes, then the page's button
+    // (a close or save button, or the form's submit button) is pressed.
+    if (view && shownFor > webPagePlayDelay * (privacyTries + 1))
     {
-        privacyPlayed = true;
+        ++privacyTries;
         engine::Log::Info("autotest: saving a name on the privacy page");
-        view->EvaluateJS(std::string("document.getElementById('realname').value = '") + marker +
-                         "'; document.getElementById('close').click();");
+        view->EvaluateJS(
+            std::string("(function () { var n = document.getElementById('realname') || "
+                        "document.querySelector('[name=realname]'); if (!n) return; n.value = '") +
+            marker +
+            "'; n.dispatchEvent(new Event('input')); n.dispatchEvent(new Event('change')); "
+            "var b = document.getElementById('close') || document.getElementById('save') || "
+            "document.querySelector('[type=submit]'); if (b) b.click(); })();");
     }
 }
 
@@ -661,8 +669,16 @@ void AutoTestRun::StepInLesson()
     LessonScene* scene = LessonScene::Get();
     if (!scene)
     {
-        // A lesson ends through its result screen: one that closed before it left tasks unplayed.
+        // A lesson ends through its result screen: one that closed before it left tasks unplayed,
+        // unless a wizard story, whose end is going home, ended it.
+        const bool wizardEnded = currentRecord != none && records[currentRecord].wizard &&
+                                 lastStatus == static_cast<int>(TaskResult::Status::Done);
         CloseCurrentTask("the lesson closed");
+        if (wizardEnded)
+        {
+            NextLesson();
+            return;
+        }
         RecordLesson(Outcome::failed, "went home before its result screen");
         NextLesson();
         return;
@@ -695,6 +711,12 @@ void AutoTestRun::StepInLesson()
         record.taskId = task->taskId;
         // With its view: one view of a type may have its screen while another has none yet.
         record.type = task->TaskTypeView();
+        record.endsWhenViewed = AutoTest::EndsWhenViewed(*task);
+        const auto* story = dynamic_cast<const TaskAnimatedStory*>(task);
+        record.wizard = story && story->isWizard;
+        record.quitExpected =
+            std::find(options.expectedErrorTasks.begin(), options.expectedErrorTasks.end(),
+                      std::pair(currentLesson, task->taskId)) != options.expectedErrorTasks.end();
         records.push_back(std::move(record));
         currentRecord = records.size() - 1;
         timedOut = false;
@@ -762,11 +784,21 @@ void AutoTestRun::PlayWebPage(const engine::Object* taskObject)
     TaskWebViewBehaviour* page = taskObject ? taskObject->GetComponent<TaskWebViewBehaviour>() : nullptr;
     if (!page) return;
     // A loaded page is played by its own play-through.
-    if (page->IsPageFinished() || !page->IsPageLoaded() || !page->webView ||
-        webPagePlayed == page->GetInstanceID())
+    if (page->IsPageFinished() || !page->IsPageLoaded() || !page->webView) return;
+    if (webPagePlayed == page->GetInstanceID())
+    {
+        if (currentRecord == none || Now() - webPagePlayedAt < webPageForwardDelay ||
+            Now() - lastTap < tapRepeat || !LessonNavigation::IsInstance())
+            return;
+        engine::Log::Info("autotest: the web page did not finish itself; going on by the forward button");
+        records[currentRecord].pageLeftByForward = true;
+        LessonNavigation::Instance().AnimHelperToFwd(0.0f, false);
+        lastTap = Now();
         return;
+    }
     if (Now() - lastProgress < webPagePlayDelay) return;
     webPagePlayed = page->GetInstanceID();
+    webPagePlayedAt = Now();
     engine::Log::Info("autotest: playing the web page");
     page->webView->EvaluateJS("if (window.pelluviaAutoPlay) { window.pelluviaAutoPlay(); }");
 }
@@ -815,8 +847,11 @@ void AutoTestRun::CloseCurrentTask(std::string_view reasonIfNotDone)
     if (currentRecord == none) return;
     TakeMissingPieces(currentRecord);
     TaskRecord& record = records[currentRecord];
-    if (record.outcome == Outcome::passed && !record.errorScreenIsItsOwn &&
-        lastStatus != static_cast<int>(TaskResult::Status::Done))
+    const bool ended =
+        lastStatus == static_cast<int>(TaskResult::Status::Done) ||
+        (record.endsWhenViewed && lastStatus == static_cast<int>(TaskResult::Status::FullyViewed)) ||
+        record.pageLeftByForward || (record.quitExpected && !dialogReason.empty());
+    if (record.outcome == Outcome::passed && !record.errorScreenIsItsOwn && !ended)
     {
         const std::string status = TaskResult::StatusName(static_cast<TaskResult::Status>(lastStatus));
         record.outcome = Outcome::failed;

@@ -96,6 +96,16 @@ public:
         // The task's type has no behaviour at all (the final screen): the error screen is its own
         // screen and the player passes through it, so it passes without ending Done.
         bool errorScreenIsItsOwn = false;
+        // A media scene: it has played to its end once viewed.
+        bool endsWhenViewed = false;
+        // A web page that loaded and, not finishing itself, was left by the bar's forward button.
+        bool pageLeftByForward = false;
+        // The run names it as an error task (--autotest-error-tasks): a screen that its own
+        // rules let quit with the error dialog (a dummy task, a bubble without a picture)
+        // passes when it does.
+        bool quitExpected = false;
+        // A wizard story: its end goes home instead of on through the lesson.
+        bool wizard = false;
         std::vector<CheckFailure> checks;
         // Screen checks taken of it, and the frame time of the last.
         int checksTaken = 0;
@@ -256,10 +266,14 @@ private:
     // to open or to close.
     static constexpr float settingsSettle = 1.0f;
     static constexpr float settingsWait = 20.0f;
-    // The privacy page's record of this language (npos before it is shown), whether it was
-    // played, and the stored name it replaces for the run.
+    // A page that has not said "done" this long after its play-through was asked for is left by
+    // the bar's forward button, as a child leaves a page that needs nothing more.
+    static constexpr double webPageForwardDelay = 6.0;
+    double webPagePlayedAt = 0.0;
+    // The privacy page's record of this language (npos before it is shown), how often the run
+    // gave it a name, and the stored name it replaces for the run.
     std::size_t privacyRecord = static_cast<std::size_t>(-1);
-    bool privacyPlayed = false;
+    int privacyTries = 0;
     std::string savedRealname;
     // Real seconds since start-up when the privacy page was shown, and the longest wait for it.
     double privacyShownAt = 0.0;

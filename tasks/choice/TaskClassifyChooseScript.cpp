@@ -522,7 +522,7 @@ void TaskClassifyChooseScript::OnPictureTap(engine::Object& picture)
     std::vector<SpineAnimControl*> figures;
     for (const auto& child : cell->Children())
     {
-        if (!Contains(child->Name(), "_spine")) continue;
+        if (!IsFigure(*child)) continue;
         const int i = FigureGroup(child->Name());
         if (i < 0 || static_cast<std::size_t>(i) >= cAnswers.size()) continue;
         ClearAnswer(i);
@@ -536,10 +536,18 @@ void TaskClassifyChooseScript::OnPictureTap(engine::Object& picture)
         control->PlayNext("question1_box", false, true, true, 0, 1.5f);
 }
 
+bool TaskClassifyChooseScript::IsFigure(const engine::Object& object) const
+{
+    // The screen's own figures, whatever their skeleton files are called: a skeleton named
+    // without "spine" is a figure too.
+    return std::any_of(skeletonObjs.begin(), skeletonObjs.end(),
+                       [&](const engine::Handle<engine::Object>& figure) { return figure.Get() == &object; });
+}
+
 void TaskClassifyChooseScript::OnBoxTap(engine::Object& box)
 {
     engine::Object* figure = box.Parent();
-    if (!figure || !Contains(figure->Name(), "spine")) return;
+    if (!figure || !IsFigure(*figure)) return;
     const int i = FigureGroup(figure->Name());
     auto* control = figure->GetComponent<SpineAnimControl>();
     if (i < 0 || static_cast<std::size_t>(i) >= cAnswers.size() || !control) return;

@@ -106,6 +106,8 @@ private:
     void Idle();
     void OnPictureTap(engine::Object& picture);
     void OnBoxTap(engine::Object& box);
+    // One of this screen's figures (a tap's box belongs to it, a picture's cell holds it).
+    bool IsFigure(const engine::Object& object) const;
     // Every other group that is not selected holds its idle pose.
     void HoldIdleOthers(int group);
     void SetAnswer(int group, const std::string& box);

@@ -94,16 +94,6 @@ std::u16string GetTextForSeach(std::u16string_view s)
     return TextUtils::Trim(std::u16string_view(prepared).substr(0, end));
 }
 
-// The first text between "{" and "}"; "" when there is none.
-std::u16string FirstReference(std::u16string_view s)
-{
-    const std::size_t open = s.find(u'{');
-    if (open == std::u16string_view::npos) return u"";
-    const std::size_t close = s.find(u'}', open + 1);
-    if (close == std::u16string_view::npos) return u"";
-    return std::u16string(s.substr(open + 1, close - open - 1));
-}
-
 bool IsSpaceBreak(char16_t c)
 {
     return c == u' ' || c == TextUtils::spaceNoBreake || c == TextUtils::hairSpaceChar;
@@ -171,6 +161,15 @@ void ScaleAtOnce(engine::Object& object, engine::Vec3 scale)
 }
 
 } // namespace
+
+std::u16string BibleHintPanel::FirstReference(std::u16string_view s)
+{
+    const std::size_t open = s.find(u'{');
+    if (open == std::u16string_view::npos) return u"";
+    const std::size_t close = s.find(u'}', open + 1);
+    if (close == std::u16string_view::npos) return u"";
+    return std::u16string(s.substr(open + 1, close - open - 1));
+}
 
 BibleHintPanel* BibleHintPanel::Instance()
 {
@@ -761,7 +760,7 @@ void BibleHintPanel::SetBibleTexts(const std::vector<BibleVerse>& bibleTexts)
         if (hint != current->hintsProp.end())
         {
             search = GetTextForSeach(hint->text);
-            reference = FirstReference(hint->text);
+            reference = BibleHintPanel::FirstReference(hint->text);
         }
     }
     SetBibleTexts(bibleTexts, search, reference);

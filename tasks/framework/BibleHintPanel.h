@@ -117,6 +117,8 @@ public:
     // screen has none); without a task screen (below 0) the strip counts as 200 units.
     void CreateObj(engine::Object* parentTrf, float posY, float height, const engine::Color& backgrdColor,
                    int flags, float answerAreaHeight = noTaskScreen);
+    // The first text between "{" and "}" (a hint's or clue's Bible reference); "" when none.
+    static std::u16string FirstReference(std::u16string_view text);
     // Fills the panel with the lesson's key verses and bibleTexts; the passage to mark is the
     // first Bible hint of the lesson scene's task (Task::CurrentTask), its reference the hint's
     // first "{...}".

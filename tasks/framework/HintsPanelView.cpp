@@ -387,10 +387,7 @@ void HintsPanelView::OnClickOkTaskMessageBox(std::string_view modeStr)
             BibleHintPanel* bible = BibleHintPanel::Instance();
             bible->openReasonTag = "hint";
             bible->ShowPanel(BibleHintPanel::slideDuration);
-            const std::size_t open = hint.text.find(u'{');
-            const std::size_t close = open == std::u16string::npos ? open : hint.text.find(u'}', open + 1);
-            const std::u16string reference =
-                close == std::u16string::npos ? u"" : hint.text.substr(open + 1, close - open - 1);
+            const std::u16string reference = BibleHintPanel::FirstReference(hint.text);
             if (auto lesson = screen->CurrentTask()->lesson.lock())
                 bible->SetBibleTexts(lesson->bibleTexts, lesson->keyVerses, u"", reference);
         }

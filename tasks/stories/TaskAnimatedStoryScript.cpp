@@ -1192,6 +1192,10 @@ engine::Routine TaskAnimatedStoryScript::EndOfStory()
     }
     if (task->isWizard)
     {
+        // A map is answered after its camera's end: going home before then would leave it
+        // unanswered, so a wizard map goes home once it is done.
+        if (task->view == TaskAnimatedStory::View::TaskMap)
+            co_await engine::WaitWhile([this] { return currStatus < TaskResult::Status::Done; });
         co_await engine::WaitSeconds(0.8f);
         co_await DoScreenShot(0.7f, false);
         TaskScreenEvents::goHomeRequested.Raise();

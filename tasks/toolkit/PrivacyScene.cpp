@@ -2,6 +2,7 @@
 
 #include "app/PlatformAPIs.h"
 #include "app/ProductSite.h"
+#include "content/TaskWebViewBehaviour.h"
 #include "platform/SystemBrowser.h"
 #include "platform/WebView.h"
 #include "settings/Localization.h"
@@ -164,6 +165,10 @@ bool PrivacyScene::LoadAccountPage(WebView& view, const std::string& address)
         engine::Log::Error("Error webView.LoadURL(" + address + ")" + *error);
         return false;
     }
+    // The page talks to the app through the same bridge as a task's page
+    // (window.PelluviaBridge.call), once it has loaded.
+    if (const auto error = view.EvaluateJS(TaskWebViewBehaviour::BridgeScript()))
+        engine::Log::Error("Error webView.EvaluateJS: " + *error);
     // The account details go by script, so they never appear in an address or a log.
     if (const auto error = view.EvaluateJS("setInfo(" + AccountInfoJson() + ");"))
         engine::Log::Error("Error webView.EvaluateJS: " + *error);
@@ -177,6 +182,8 @@ bool PrivacyScene::HandleAccountMessage(const std::string& message)
         engine::Log::Info("Empty response in ParseJavascript()");
         return false;
     }
+    // The bridge says so once the page has loaded: no account data.
+    if (message == "LOADED") return false;
     if (message == "CloseWindow")
     {
         engine::Log::Info("CallFromJS[CloseWindow]");

@@ -18,6 +18,40 @@
 namespace pelluvia
 {
 
+void CrosswordLetters::UseAreaColors(const engine::Color& itemsBg, const engine::Color& itemsFont,
+                                     const engine::Color& selectedBg, const engine::Color& selectedFont)
+{
+    const Colors defaults;
+    rotating = itemsBg.r == 0.0f && itemsBg.g == 0.0f && itemsBg.b == 0.0f && itemsBg.a == 0.0f;
+    if (rotating)
+    {
+        colors.letter = defaults.letter;
+        colors.tile = defaults.tile;
+        colors.selected = WordTiles::Or(selectedBg, defaults.selected);
+        colors.correct = WordTiles::Or(selectedFont, defaults.correct);
+        return;
+    }
+    colors.letter = itemsFont;
+    colors.tile = itemsBg;
+    colors.selected = selectedBg;
+    colors.correct = selectedFont;
+}
+
+void CrosswordLetters::TurnDone(float seconds)
+{
+    if (!rotating) return;
+    for (const engine::Handle<engine::Object>& handle : letters)
+    {
+        engine::Object* letter = handle.Get();
+        if (!letter) continue;
+        if (seconds <= 0.0f)
+            letter->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+        else
+            letter->GetWorld().GetOrAddSystem<engine::TweenManager>().LocalRotate(
+                *letter, {-90.0f, 0.0f, 0.0f}, seconds);
+    }
+}
+
 void CrosswordLetters::Build(engine::Object& area, engine::Vec2 areaSize, const CrosswordGrid& grid)
 {
     rows = grid.Rows();
@@ -39,6 +73,15 @@ void CrosswordLetters::Build(engine::Object& area, engine::Vec2 areaSize, const 
         const float y = (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(at / cols)) * cellSize;
         letter->SetLocalPosition({x, y, -1.0f});
         letters[static_cast<std::size_t>(at)] = engine::Handle<engine::Object>(letter);
+        if (!rotating) continue;
+        // Turned -90 degrees about x with its tile, the back face comes to face the child.
+        if (engine::Object* back =
+                WordTiles::Tile(*letter, "letterSprC", {tile, tile}, std::u16string(1, grid.At(at).letter),
+                                colors.correct, colors.letter, 0.0f))
+        {
+            back->SetLocalPosition({0.0f, tile / 2.0f, 0.0f});
+            back->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        }
     }
     for (const CrosswordGrid::Number& number : grid.Numbers())
     {

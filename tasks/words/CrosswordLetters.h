@@ -38,8 +38,18 @@ public:
     static constexpr float blinkSeconds = 0.3f;
     static constexpr int blinkLoops = 1000;
 
-    // The grid "GridArea" under area, in areaSize (scene units); letters blank.
+    // The colours and the tile kind a work area gives: an area whose items background is clear
+    // (0, 0, 0, 0) gets the rotating tiles in the default letter and tile colours, and its
+    // selected and right colours or, where those are clear, the defaults; any other area gets
+    // the simple tiles, every colour from the area.
+    void UseAreaColors(const engine::Color& itemsBg, const engine::Color& itemsFont,
+                       const engine::Color& selectedBg, const engine::Color& selectedFont);
+    // The grid "GridArea" under area, in areaSize (scene units); letters blank. A rotating tile
+    // carries its right letter on a back face "letterSprC", standing edge-on along its top edge.
     void Build(engine::Object& area, engine::Vec2 areaSize, const CrosswordGrid& grid);
+    // The done state of rotating tiles: every tile turns -90 degrees about x in `seconds` (at once
+    // for 0), showing its back face; simple tiles stay.
+    void TurnDone(float seconds);
     // The word's tiles: the letter typed (a space for none), right tiles correct, the selected
     // word's tiles selected and its cursor tile blinking towards the cursor colour; a blink on
     // one of the word's tiles stops first. -1 does nothing.
@@ -58,6 +68,8 @@ public:
     int BlinkingCell() const { return blink.IsActive() ? blinkCell : -1; }
 
     Colors colors;
+    // The rotating tiles (the area's items background is clear), else the simple ones.
+    bool rotating = true;
 
 private:
     engine::Handle<engine::Object> gridArea;

@@ -5,9 +5,11 @@
 #include "app/EngineExtension.h"
 #include "app/PelluviaController.h"
 #include "audio/AudioSoundControl.h"
+#include "content/Lesson.h"
 #include "content/LessonResult.h"
 #include "content/TaskCrosswordResult.h"
 #include "content/tasks/TaskCrossword.h"
+#include "tasks/framework/BibleHintPanel.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/CustomParticles.h"
 #include "tasks/words/CrosswordKeys.h"
@@ -60,13 +62,8 @@ bool TaskCrosswordScript::Build(std::vector<Task::Area>& areas)
 {
     const float p = PelluviaController::padding;
     if (const Task::Area* area = FindArea(areas, "work"))
-    {
-        CrosswordLetters::Colors& colors = letterObjs.colors;
-        colors.tile = WordTiles::Or(area->itemsBgColor, colors.tile);
-        colors.letter = WordTiles::Or(area->itemsFontColor, colors.letter);
-        colors.selected = WordTiles::Or(area->selectedItemsBgColor, colors.selected);
-        colors.correct = WordTiles::Or(area->selectedItemsFontColor, colors.correct);
-    }
+        letterObjs.UseAreaColors(area->itemsBgColor, area->itemsFontColor, area->selectedItemsBgColor,
+                                 area->selectedItemsFontColor);
     const engine::Vec2 workSize = SizeOf(work);
     letterObjs.Build(*work, workSize, grid);
     if (const engine::Object* gridObj = letterObjs.GridObject())
@@ -148,6 +145,15 @@ void TaskCrosswordScript::ShowClue(int word)
     if (clue == clueShown) return;
     clueShown = clue;
     if (clueText) clueText->SetText(clue.empty() ? u" " : clue);
+    if (word < 0 || !BibleHintPanel::IsInstance() || !task) return;
+    // The Bible panel finds the clue's reference, or else the one of the title's sub-title.
+    const std::u16string reference = BibleHintPanel::FirstReference(
+        clue.find(u'{') != std::u16string::npos ? std::u16string_view(clue)
+                                                : std::u16string_view(task->subtitle));
+    if (reference.empty()) return;
+    Dbg::Log("Bible reference of the clue: " + engine::Utf::ToUtf8(reference), Dbg::Cyan, false);
+    if (const auto lesson = task->lesson.lock())
+        BibleHintPanel::Instance()->SetBibleTexts(lesson->bibleTexts, u"", reference);
 }
 
 bool TaskCrosswordScript::TapCell(int cell, int given)
@@ -173,6 +179,10 @@ bool TaskCrosswordScript::TapCell(int cell, int given)
 void TaskCrosswordScript::SelectingNewWord()
 {
     SetZoomAnim();
+    // The typing layout takes the place of a shown Bible text.
+    if (BibleHintPanel::IsInstance())
+        if (BibleHintPanel* bible = BibleHintPanel::Instance(); bible->IsPanelShown())
+            bible->HidePanel(BibleHintPanel::slideDuration);
 }
 
 void TaskCrosswordScript::SetZoomAnim()
@@ -374,6 +384,8 @@ void TaskCrosswordScript::CheckAllCorrect(bool loading)
     if (all)
     {
         Finish(loading);
+        // The rotating tiles turn to their back faces: at once for a restored result, else in 1 s.
+        if (!PreviewMode()) letterObjs.TurnDone(loading ? 0.0f : doneTurnSeconds);
         WordsScaleReset();
     }
     else

@@ -29,7 +29,9 @@ class TaskCrossword;
 // language's diamonds can pay for it and refuses a second use for 1 s (2.1 s). A key on a letter
 // whose words are all right moves on to the next unfinished word, as a completed word does.
 // A task whose words run outside the grid is refused.
-// Letter objects are named "ltr" until right, then "lt_". Sizes are scene units.
+// Letter objects are named "ltr" until right, then "lt_". Sizes are scene units. A work area
+// whose items background is clear gets rotating tiles, which turn to their back faces when the
+// crossword is finished; any other area gets simple tiles in its own colours.
 // Zoom: with the system keyboard, or in the task's zoom mode, a newly selected word is scaled
 // (at most 2.5 times) to fill 95 % of the work area along its longer side and brought to the
 // area's centre in 0.3 s; a tap on the work area outside the letters, a completed word and the
@@ -81,6 +83,8 @@ public:
     static constexpr float zoomResetSeconds = 0.4f;
     static constexpr float maxZoom = 2.5f;
     static constexpr float starsSeconds = 0.35f;
+    // How long the rotating tiles of a finished crossword take to turn (seconds).
+    static constexpr float doneTurnSeconds = 1.0f;
     // The letters hint: its first letters fade in, stay and fade out (seconds).
     static constexpr float firstLetterFadeInSeconds = 0.5f;
     static constexpr float firstLetterShowSeconds = 5.0f;

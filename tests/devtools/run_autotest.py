@@ -11,8 +11,9 @@ folder.
 
 The run's own options come before the app's:
   --size WxH        the window (default 1280x720)
-  --content DIR     the server tree to serve and to take the lessons of --share from (default:
-                    content-build/server)
+  --content DIR     the content folder to serve (the one holding its server tree "server", as the
+                    development server's own --content takes it) and to take the lessons of --share
+                    from (default: content-build)
   --share K/N       play only the K-th of N parts of the catalogue of the one language named by
                     --languages, so that N runs side by side play it all. The parts follow the
                     catalogue's order, hold a group with its members, and are balanced by the
@@ -67,7 +68,7 @@ CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 def catalogue_lessons(language, content=CONTENT):
     """The published lessons of the language's catalogue, system lessons aside, as (numbers, task
     count) units in the catalogue's order; a group and its members form one unit."""
-    units, members = [], set()
+    units, members, listed = [], set(), set()
     for path in sorted(glob.glob(os.path.join(content, "api", "v6", "lessons", language + "-*", "level*.json"))):
         with open(path, encoding="utf-8") as text:
             # System lessons hold the app's own scenes: no child opens them from home.
@@ -77,8 +78,10 @@ def catalogue_lessons(language, content=CONTENT):
             members.update(lesson.get("grouped_lessons") or [])
         for lesson in lessons:
             number = lesson["number"]
-            if number in members:
+            # A lesson offered at several levels is played once.
+            if number in members or number in listed:
                 continue
+            listed.add(number)
             numbers = [number] + list(lesson.get("grouped_lessons") or [])
             units.append((numbers, sum(task_count(language, n, content) for n in numbers)))
     return units
@@ -98,8 +101,10 @@ def weight(task_type):
 
 
 def task_count(language, number, content=CONTENT):
-    pattern = os.path.join(content, "lessons", "json", language + "-*", "lesson-%d.json" % number)
-    for path in glob.glob(pattern):
+    # A lesson document is lessons/json/en-us/lesson-101.json or lessons/json/en/600.json.
+    patterns = [os.path.join(content, "lessons", "json", language + "-*", "lesson-%d.json" % number),
+                os.path.join(content, "lessons", "json", language, "%d.json" % number)]
+    for path in [found for pattern in patterns for found in glob.glob(pattern)]:
         with open(path, encoding="utf-8") as text:
             tasks = json.load(text).get("tasks", [])
         return max(1, sum(weight(task.get("type")) for task in tasks))
@@ -267,7 +272,8 @@ def main():
     lessons = []
     if share:
         part, parts = (int(x) for x in share.split("/"))
-        lessons = share_of(catalogue_lessons(language, content or CONTENT), part, parts)
+        tree = os.path.join(content, "server") if content else CONTENT
+        lessons = share_of(catalogue_lessons(language, tree), part, parts)
         if not lessons:
             print("run_autotest: part %d of %d of the %s catalogue is empty" % (part, parts, language))
             return 1

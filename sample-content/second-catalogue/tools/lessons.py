@@ -70,9 +70,9 @@ class LessonBuilder:
         self.vectors[name] = p
         return name
 
-    def skeleton(self, name, colour, skins_as_list, with_canvas=False):
+    def skeleton(self, name, colour, skins_as_list, with_canvas=False, answers=()):
         d = os.path.join(self.work, "sk")
-        info = media.skeleton(d, name, colour, skins_as_list, with_canvas)
+        info = media.skeleton(d, name, colour, skins_as_list, with_canvas, answers)
         for k in ("page", "atlas", "json"):
             self.images[info[k]] = os.path.join(d, info[k])
         return info

@@ -114,8 +114,15 @@ def build_604(b):
 def build_605(b):
     doc = lesson_head(b, "More ways to choose", "Ещё способы выбрать", "605", "landscape")
     p = pics(b)
-    sk = b.skeleton("smiley", (255, 210, 60), False)
-    sk2 = b.skeleton("frown", (120, 160, 230), True)
+    # A smileys figure answers by its answer boxes (a box with a box text), and each group is one
+    # question: its one item.
+    sk = b.skeleton("smiley", (255, 210, 60), False, answers=("happy", "sad"))
+    sk2 = b.skeleton("frown", (120, 160, 230), True, answers=("happy", "sad"))
+    answer_boxes = [{"animation_names": ["question"], "skeleton_name": "any", "b_box_name": "question1_box"},
+                    {"animation_names": ["happy"], "skeleton_name": "any", "b_box_name": "happy1_box",
+                     b.lang: {"b_box_text": b.tr("Happy", "Радостно")}},
+                    {"animation_names": ["sad"], "skeleton_name": "any", "b_box_name": "sad1_box",
+                     b.lang: {"b_box_text": b.tr("Sad", "Грустно")}}]
     tasks = []
     tasks.append(task(1, "choose_answers", {
         "title": b.tr("Point at the boat", "Покажи лодку"), "view": "positioned_buttons", "choice": "single",
@@ -185,19 +192,19 @@ def build_605(b):
     tasks.append(task(11, "classify", {
         "title": b.tr("Happy or sad?", "Радостно или грустно?"), "view": "smileys", "layout": "2we",
         "groups": [{"position": 0, "title": b.tr("Happy", "Радостно"), "image": {"spine": spine(sk)},
-                    "items": [{"text": b.tr("a gift", "подарок")}, {"text": b.tr("a party", "праздник")}]},
+                    "items": [{"text": b.tr("a gift", "подарок")}]},
                    {"position": 1, "title": b.tr("Sad", "Грустно"), "image": {"spine": spine(sk2)},
                     "items": [{"text": b.tr("a lost sheep", "потерянная овца")}]}],
     }, points=2, additional_data={"spine": {"crystal_blinking_delay": 2, "crystal_show_onend": True,
-                                            "animation_onclick": [{"animation_names": ["wave", "jump"], "skeleton_name": "any", "b_box_name": "smiley_tap"}],
+                                            "animation_onclick": [{"animation_names": ["wave", "jump"], "skeleton_name": "any", "b_box_name": "smiley_tap"}] + answer_boxes,
                                             "skeletons": [{"skeleton_inx": 0, "skeleton_name": "smiley", "animation_names": ["idle"],
                                                            "crystal": {"name": "almaz_smiley", "after_anim": True, "app_delay": 0.2}},
                                                           {"skeleton_inx": 1.0, "skeleton_name": "frown", "animation_names": ["idle", "wave"]}]}}))
     tasks.append(task(12, "classify", {
         "title": b.tr("Smile for every good thing", "Улыбнись всему доброму"), "view": "smileys", "layout": "1",
         "groups": [{"position": 0, "title": b.tr("Good", "Хорошо"), "image": {"spine": spine(sk)},
-                    "items": [{"text": b.tr("sharing", "делиться")}, {"text": b.tr("helping", "помогать")}, {"text": b.tr("praying", "молиться")}]}],
-    }, points=1))
+                    "items": [{"text": b.tr("sharing", "делиться")}]}],
+    }, points=1, additional_data={"spine": {"animation_onclick": answer_boxes}}))
     # match
     tasks.append(task(13, "match", {
         "title": b.tr("Match the word and the picture", "Соедини слово и картинку"), "view": "default",

@@ -170,6 +170,8 @@ def build_606(b):
         "title": b.tr("1 The morning sun", "1 Утреннее солнце"),
         "image": {"raster": "image_scene2.jpg"},
     }, points=1))
+    # A wizard story (or map) goes home at its end, so the wizard map comes last in the lesson.
+    tasks.append(tasks.pop(3))
     doc["tasks"] = tasks
     return doc, {"method": "zips", "localized_images": True}
 
@@ -230,7 +232,9 @@ def build_611(b):
     }, points=0, additional_data={"type": "story_scene_3"}))
     tasks.append(task(6, "choose_answers", {
         "title": b.tr("Another story", "Другая история"), "view": "default",
-        "answers": [ans(1, b.tr("Jonah", "Иона"), None, sound_ogg=st2["ogg"], sound_mp3=st2["mp3"], short_text="", image={"raster": p["boat"]})],
+        # A scene leaves out an answer without an image text; one without any item goes home.
+        "answers": [ans(1, b.tr("Jonah", "Иона"), None, sound_ogg=st2["ogg"], sound_mp3=st2["mp3"], short_text="", image={"raster": p["boat"]}),
+                    ans(2, b.tr("Jonah", "Иона"), None, sound_ogg=st2["ogg"], sound_mp3=st2["mp3"], short_text=b.tr("The big fish", "Большая рыба"), image={"raster": p["boat"]})],
     }, points=0, additional_data={"type": "story_scene_3"}))
     tasks.append(task(7, "choose_answers", {
         "title": b.tr("Videos", "Видео"),
@@ -239,7 +243,10 @@ def build_611(b):
     }, points=0, additional_data={"type": "video_scene_4"}))
     tasks.append(task(8, "choose_answers", {
         "title": b.tr("One more video", "Ещё одно видео"),
-        "answers": [ans(1, b.tr("Waves", "Волны"), None, video_url=vpath + "clip_wide.mp4")],
+        # A scene leaves out an answer without a picture; one without any item goes home.
+        "answers": [ans(1, b.tr("Waves", "Волны"), None, video_url=vpath + "clip_wide.mp4"),
+                    ans(2, b.tr("Waves", "Волны"), None, video_url=vpath + "clip_wide.mp4",
+                        images=[{"text": b.tr("Waves", "Волны"), "image": {"raster": p["wave"]}}])],
     }, points=0, additional_data={"type": "video_scene_4"}))
     doc["tasks"] = tasks
     return doc, {"method": "zips"}

@@ -191,12 +191,16 @@ def zip_one_text(zip_path, name, text):
 
 # ---------------------------------------------------------------- skeletons
 
-def skeleton(out_dir, name, colour, skins_as_list, with_canvas=False):
+def skeleton(out_dir, name, colour, skins_as_list, with_canvas=False, answers=()):
     """A small two-part figure: atlas page <name>.png, atlas text <name>.atlas,
     skeleton JSON <name>.json.  skins_as_list picks the skin layout: a list of
     {"name", "attachments"} entries, or an object keyed by skin name.
     Slots: body, head, <name>_tap (bounding box), almaz_<name> (bounding box,
-    a crystal place) and, when with_canvas, canvas (bounding box)."""
+    a crystal place) and, when with_canvas, canvas (bounding box).
+    answers: the answer boxes of a smileys figure; each answer a gets the box
+    a1_box beside the body, the animation a and its resting animation a_node,
+    and the figure gets the box question1_box over its head and the animation
+    question."""
     os.makedirs(out_dir, exist_ok=True)
     page = Image.new("RGBA", (256, 128), (0, 0, 0, 0))
     d = ImageDraw.Draw(page)
@@ -230,6 +234,11 @@ def skeleton(out_dir, name, colour, skins_as_list, with_canvas=False):
     if with_canvas:
         atts["canvas"] = {"canvas": box(-120, 0, 120, 260)}
         slots.append({"name": "canvas", "bone": "root", "attachment": "canvas"})
+    boxes = [a + "1_box" for a in answers] + (["question1_box"] if answers else [])
+    places = [(-120, 0, -62, 120), (62, 0, 120, 120), (-120, 122, -62, 240), (62, 122, 120, 240)]
+    for i, b in enumerate(boxes):
+        atts[b] = {b: box(*(places[i] if b != "question1_box" else (-60, 242, 60, 300)))}
+        slots.append({"name": b, "bone": "root", "attachment": b})
     skins = [{"name": "default", "attachments": atts}] if skins_as_list else {"default": atts}
 
     def rot(frames):
@@ -255,6 +264,12 @@ def skeleton(out_dir, name, colour, skins_as_list, with_canvas=False):
             "jump": {"bones": {"body": {"translate": tr([(0, 0), (0.3, 60), (0.6, 0)])}}},
         },
     }
+    for i, a in enumerate(answers):
+        lean = -10 if i % 2 == 0 else 10
+        doc["animations"][a] = {"bones": {"body": {"rotate": rot([(0, 0), (0.4, lean)])}}}
+        doc["animations"][a + "_node"] = {"bones": {"body": {"rotate": rot([(0, lean), (1.0, lean)])}}}
+    if answers:
+        doc["animations"]["question"] = {"bones": {"body": {"rotate": rot([(0, 0), (0.4, 0)])}}}
     with open(os.path.join(out_dir, name + ".json"), "w") as f:
         json.dump(doc, f, indent=1)
     return {"page": name + ".png", "atlas": name + ".atlas", "json": name + ".json",

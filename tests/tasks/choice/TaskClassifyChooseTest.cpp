@@ -215,6 +215,22 @@ TEST_F(TaskClassifyChooseTest, AnswerBoxesAnswerAndTheQuestionBoxTakesTheAnswerB
     EXPECT_TRUE(screen.isCorrectAllAnswers);
 }
 
+// A figure is the screen's own whatever its skeleton is called: one named without "spine"
+// (a skeleton file "smiley.json") takes its answer box and its picture's taps too.
+TEST_F(TaskClassifyChooseTest, AFigureNamedWithoutSpineTakesItsTaps)
+{
+    ASSERT_NO_FATAL_FAILURE(UseTask(ChooseTask("2we", {Group(oneItem), Group(oneItem)})));
+    TaskClassifyChooseScript& screen = Start();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_NE(screen.Figure(0), nullptr);
+    screen.Figure(0)->GetObject().SetName("0_smiley");
+    Tap(screen, 0, "easy1_box");
+    EXPECT_EQ(screen.cAnswers[0].textPartAnsw[0], "easy1_box");
+    TapAt(screen.Images()[0]->Position());
+    Run(0.5);
+    EXPECT_EQ(screen.cAnswers[0].textPartAnsw[0], "") << "its picture puts it back to the question";
+}
+
 TEST_F(TaskClassifyChooseTest, APictureTapPutsItsFigureBackToTheQuestion)
 {
     ASSERT_NO_FATAL_FAILURE(UseTask(ChooseTask("2we", {Group(oneItem), Group(oneItem)})));

@@ -1,6 +1,7 @@
 #include "tasks/letters/TaskUnjumbleWordsScript.h"
 
 #include "content/TaskUnjumbleResult.h"
+#include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/letters/WordScript.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
@@ -47,6 +48,10 @@ TEST(TaskUnjumbleWordsText, BracesFixWordsAndTheReferenceIsOneFixedTile)
         // A brace glued to the word before still parts them.
         {u"God{made} the world", u"God made the world", {u"God", u"^made", u"the", u"world"}},
         {u"Jesus wept <John 11:35>", u"Jesus wept <John 11:35>", {u"Jesus", u"wept", u"^<John 11:35>"}},
+        // Only a reference after the first character becomes a fixed group; one in braces
+        // already is one.
+        {u"<John 11:35> Jesus wept", u"<John 11:35> Jesus wept", {u"<John", u"11:35>", u"Jesus", u"wept"}},
+        {u"Jesus wept {<John 11:35>}", u"Jesus wept <John 11:35>", {u"Jesus", u"wept", u"^<John 11:35>"}},
     };
     for (const Case& c : cases)
     {
@@ -176,6 +181,40 @@ TEST_F(TaskUnjumbleWordsTest, DraggingReordersWithinTheStretchAndTheRightVerseFi
             EXPECT_NEAR(tile.LocalPosition().x, tile.GetComponent<ItemAnim>()->startPosition.x, 0.5f)
                 << "every tile rests on its slot";
         }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// A release that brings more words to their places than the release before stops the hint
+// helper (the hint button's pulse ends); one that brings none does not.
+TEST_F(TaskUnjumbleWordsTest, AReleaseWithMoreWordsInPlaceStopsTheHintHelper)
+{
+    struct Case
+    {
+        const char* name;
+        std::size_t from;
+        std::size_t to;
+        bool stops;
+    };
+    const Case cases[] = {{"two more words in place", 1, 2, true}, {"onto a fixed word: none", 1, 0, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        StoreVerse(u"{In} beginning the made God {<Gen 1:1>}");
+        auto& screen = Start<TaskUnjumbleWordsScript>();
+        engine::Object& probe = driver.world.CreateObject("HintButtonProbe");
+        int stopped = 0;
+        TaskScreenEvents::hintButtonPulseRequested.Subscribe(probe, [&](float seconds, int count)
+                                                             { stopped += seconds == 0.0f && count == 0; });
+        // A first release counts the words in place.
+        Move(screen, 1, 0);
+        stopped = 0;
+        Move(screen, c.from, c.to);
+        EXPECT_FALSE(IsDone(screen));
+        EXPECT_EQ(stopped > 0, c.stops);
+        driver.world.Destroy(probe);
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }

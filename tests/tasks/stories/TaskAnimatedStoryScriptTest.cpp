@@ -281,6 +281,23 @@ TEST_F(TaskAnimatedStoryScriptTest, AWizardStoryEndsWithStarsAndGoesHome)
     EXPECT_TRUE(scene->Has("goHome"));
 }
 
+// A wizard map is answered after its camera's end: it goes home only once it is done.
+TEST_F(TaskAnimatedStoryScriptTest, AWizardMapGoesHomeOnlyOnceAnswered)
+{
+    story.isWizard = true;
+    story.view = TaskAnimatedStory::View::TaskMap;
+    story.isSetDoneOnEndCamera = false;
+    story.FramesData = {Frame(0, 1, u"Find the lamb.")};
+    TaskAnimatedStoryScript& screen = Start();
+    Run(5.0);
+    ASSERT_TRUE(screen.EndPlay());
+    EXPECT_LT(screen.currStatus, TaskResult::Status::Done);
+    EXPECT_FALSE(scene->Has("goHome")) << "the map is not answered yet";
+    screen.currStatus = TaskResult::Status::Done;
+    Run(2.0);
+    EXPECT_TRUE(scene->Has("goHome"));
+}
+
 // A story that does not finish at its camera's end is only viewed.
 TEST_F(TaskAnimatedStoryScriptTest, AStoryThatDoesNotFinishAtItsEndIsOnlyViewed)
 {

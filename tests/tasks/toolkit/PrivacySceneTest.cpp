@@ -1,6 +1,7 @@
 #include "tasks/toolkit/PrivacyScene.h"
 
 #include "app/ProductSite.h"
+#include "content/TaskWebViewBehaviour.h"
 #include "platform/SystemBrowser.h"
 #include "platform/WebView.h"
 #include "settings/Settings.h"
@@ -103,7 +104,8 @@ TEST_F(PrivacySceneTest, TheAddressCarriesOnlyTheLanguage)
     EXPECT_EQ(PrivacyScene::PageAddress("privacy"), "file://" + Storage::Directory() + "/privacy?");
 }
 
-// The page gets the account details by a script call after it loads, never in its address.
+// The page gets the account details by a script call after it loads, never in its address, and
+// the bridge of a task's page (window.PelluviaBridge.call) to answer with.
 TEST_F(PrivacySceneTest, AccountDetailsGoToThePageByScript)
 {
     StoreAccount();
@@ -115,8 +117,9 @@ TEST_F(PrivacySceneTest, AccountDetailsGoToThePageByScript)
     ASSERT_EQ(view->loaded.size(), 1u);
     EXPECT_EQ(view->loaded[0].find("anna"), std::string::npos);
     EXPECT_EQ(view->loaded[0].find("realname"), std::string::npos);
-    ASSERT_EQ(view->scripts.size(), 1u);
-    EXPECT_EQ(view->scripts[0],
+    ASSERT_EQ(view->scripts.size(), 2u);
+    EXPECT_EQ(view->scripts[0], TaskWebViewBehaviour::BridgeScript());
+    EXPECT_EQ(view->scripts[1],
               R"(setInfo({"realname":"Anna Lee","email":"anna@example.org","age":"7","country":"NZ"});)");
 }
 
@@ -139,6 +142,8 @@ TEST_F(PrivacySceneTest, PageMessagesSetOnlyTheAccountKeysAndAreNotLogged)
          {"session-key", "PlayerRole", "language", "level"}},
         {"age&country=DE", {{"country", "DE"}}, {"age"}},
         {"", {}, {"email"}},
+        // The bridge's own word once the page has loaded.
+        {"LOADED", {}, {"email"}},
     };
     UseRecordingWebView();
     PrivacyScene* scene = PrivacyScene::Instance();

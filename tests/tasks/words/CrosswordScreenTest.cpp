@@ -6,6 +6,7 @@
 #include "content/tasks/TaskCrossword.h"
 #include "platform/AnalyticsClient.h"
 #include "scores/Scores.h"
+#include "tasks/framework/BibleHintPanel.h"
 #include "tasks/words/CrosswordKeys.h"
 #include "tasks/words/WordTiles.h"
 #include "tests/support/LogCapture.h"
@@ -114,6 +115,115 @@ TEST_F(CrosswordScreenTest, ATapSelectsAWordAndShowsItsClue)
     Tap(CellOf(screen, 0, 0));
     EXPECT_EQ(screen.SelectedWord(), 0);
     EXPECT_EQ(screen.ClueShown(), u"Noah's big boat");
+}
+
+// A clue's Bible reference ("{...}") reaches the Bible panel, which then marks the task's Bible
+// hint of that reference; a clue without one takes the reference of the task's sub-title.
+TEST_F(CrosswordScreenTest, TheCluesBibleReferenceReachesTheBiblePanel)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWordTask(1));
+    auto* model = dynamic_cast<TaskCrossword*>(Task::CurrentTask());
+    ASSERT_NE(model, nullptr);
+    model->vcwData[0].description = u"Water from the sky {Genesis 7:12}";
+    model->subtitle = u"{Jonah 1:17}";
+    HintsPanel::HintProp rain;
+    rain.name = HintsPanel::HintButtonName::BibleHint;
+    rain.text = u"Rain fell on the earth {Genesis 7:12}";
+    rain.bibleReference = u"Genesis 7:12";
+    HintsPanel::HintProp fish = rain;
+    fish.text = u"A great fish swallowed Jonah {Jonah 1:17}";
+    fish.bibleReference = u"Jonah 1:17";
+    model->hintsProp = {rain, fish};
+    TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
+    // The screen's start builds the lesson's Bible panel when the lesson has one; else it is
+    // built here.
+    if (!BibleHintPanel::IsInstance())
+        BibleHintPanel::Instance()->CreateObj(taskObject, 0.0f, 300.0f, engine::Color{1, 1, 1, 1},
+                                              BibleHintPanel::None, 100.0f);
+    BibleHintPanel* panel = BibleHintPanel::Instance();
+    ASSERT_NE(panel, nullptr);
+    panel->currTask = model;
+    Tap(CellOf(screen, 2, 1)); // RAIN
+    ASSERT_EQ(screen.SelectedWord(), 2);
+    EXPECT_EQ(panel->TextForHighlight(), u"Rain fell on the earth");
+    Tap(CellOf(screen, 0, 0)); // ARK: its clue has no reference
+    ASSERT_EQ(screen.SelectedWord(), 0);
+    EXPECT_EQ(panel->TextForHighlight(), u"A great fish swallowed Jonah");
+    BibleHintPanel::DestroyInstance();
+}
+
+// A work area without an items background gets the rotating tiles in the default colours,
+// which turn to their back faces (the right letter) in 1 s when the crossword is finished and
+// at once when a finished result is restored; an area with one gets simple tiles in its own
+// colours, without defaults, that do not turn.
+TEST_F(CrosswordScreenTest, TheTilesComeFromTheWorkAreaAndRotatingTilesTurnAtTheEnd)
+{
+    const auto solve = [&](TaskCrosswordScript& screen)
+    {
+        for (int w = 0; w < static_cast<int>(screen.Grid().Words().size()); ++w)
+        {
+            if (screen.Grid().WordCorrect(w)) continue;
+            const CrosswordGrid::Word& word = screen.Grid().Words()[static_cast<std::size_t>(w)];
+            screen.TapCell(word.cells.front(), w);
+            for (char16_t c : word.text)
+                screen.TypeKey(c);
+            Run(1.2);
+        }
+    };
+    const auto turnX = [](const engine::Object& letter) { return letter.LocalEulerAngles().x; };
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenWordTask(1));
+        TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
+        const int first = screen.Grid().Words()[0].cells.front();
+        engine::Object* letter = screen.LetterObj(first);
+        ASSERT_NE(letter, nullptr);
+        EXPECT_EQ(WordTiles::Color(*letter), (engine::Color{0.9f, 0.7f, 0.9f, 1.0f}));
+        engine::Object* back = letter->FindChild("letterSprC");
+        ASSERT_NE(back, nullptr) << "a rotating tile has a back face";
+        EXPECT_EQ(WordTiles::Text(*back), u"A");
+        solve(screen);
+        ASSERT_TRUE(IsDone(screen));
+        Run(1.2);
+        EXPECT_NEAR(std::remainder(turnX(*letter), 360.0f), -90.0f, 0.5f);
+        Leave(screen);
+    }
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenWordTask(1));
+        auto stored = std::make_unique<TaskCrosswordResult>(task->taskId);
+        stored->lesson = lesson;
+        stored->AddWord(0, u"ARK");
+        stored->AddWord(1, u"FISH");
+        stored->AddWord(2, u"RAIN");
+        stored->AddWord(3, u"SEA");
+        LessonResult::AddTaskResult(task, std::move(stored), true);
+        TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
+        EXPECT_NEAR(std::remainder(turnX(*screen.LetterObj(screen.Grid().Words()[0].cells.front())), 360.0f),
+                    -90.0f, 0.5f)
+            << "a restored finished crossword shows its tiles turned at once";
+        Leave(screen);
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenWordTask(1));
+    for (Task::Area& area : task->areas)
+        if (area.name == "work")
+        {
+            area.itemsBgColor = {1.0f, 0.97f, 0.88f, 1.0f};
+            area.itemsFontColor = {0.3f, 0.2f, 0.18f, 1.0f};
+            area.selectedItemsBgColor = {0.0f, 0.0f, 0.0f, 0.0f};
+            area.selectedItemsFontColor = {0.18f, 0.49f, 0.2f, 1.0f};
+        }
+    TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
+    engine::Object* letter = screen.LetterObj(screen.Grid().Words()[0].cells.front());
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(WordTiles::Color(*letter), (engine::Color{1.0f, 0.97f, 0.88f, 1.0f}));
+    EXPECT_EQ(letter->FindChild("letterSprC"), nullptr);
+    screen.TapCell(screen.Grid().Words()[1].cells.front(), 1);
+    EXPECT_EQ(WordTiles::Color(*screen.LetterObj(screen.Grid().Words()[1].cells[1])),
+              (engine::Color{0.0f, 0.0f, 0.0f, 0.0f}))
+        << "the area's clear selected colour has no default";
+    solve(screen);
+    ASSERT_TRUE(IsDone(screen));
+    Run(1.2);
+    EXPECT_NEAR(turnX(*letter), 0.0f, 0.01f) << "simple tiles do not turn";
 }
 
 TEST_F(CrosswordScreenTest, TheChildTypesOnBothKeyboardsInEnglishAndRussian)
