@@ -40,6 +40,9 @@ void TaskVideoScript::Start()
     SetBgMusic();
     if (!screen->DownloadVideoAndPlay(url))
     {
+        // An empty player would stand black over the whole screen, with no way on.
+        withoutFilm = true;
+        GetWorld().Destroy(screen->GetObject());
         SetTask();
         return;
     }
@@ -68,7 +71,12 @@ void TaskVideoScript::RunTask(bool)
             NotifyOnNewAnswerGiven(true, true);
         }
     }
-    if (task && task->belongsToGroupId < 0 && restoredDone)
+    if (withoutFilm)
+    {
+        TaskScreenEvents::forwardTimerChanged.Raise(0.0f, false);
+        TaskScreenEvents::naviBarVisibleRequested.Raise(true);
+    }
+    else if (task && task->belongsToGroupId < 0 && restoredDone)
     {
         TaskScreenEvents::naviBarVisibleRequested.Raise(true);
         if (VideoProgressBar* bar = animStoryProgress.Get()) bar->Show(VideoProgressBar::ShowMode::up);

@@ -137,6 +137,28 @@ TEST_F(TaskVideoScriptTest, ATaskWithoutAVideoIsSetAtOnce)
     EXPECT_EQ(Saved(screen), TaskResult::Status::Opened);
 }
 
+// A task without a film leaves no black player over the screen: the navigation bar comes back
+// with its forward button's timer finished, so the child can go on.
+TEST_F(TaskVideoScriptTest, ATaskWithoutAVideoGivesTheWayOn)
+{
+    engine::Object& bar = driver.world.CreateObject("NaviBar");
+    std::vector<bool> naviShown;
+    TaskScreenEvents::naviBarVisibleRequested.Subscribe(bar, [&](bool shown) { naviShown.push_back(shown); });
+    for (const char* document : {R"({"id": 1, "type": "video", "points": 1, "video_url": "", "data": {}})",
+                                 R"({"id": 1, "type": "video", "points": 1, "data": {}})"})
+    {
+        SCOPED_TRACE(document);
+        naviShown.clear();
+        scene->calls.clear();
+        TaskVideoScript& screen = Start(document);
+        EXPECT_EQ(screen.VideoCtl(), nullptr);
+        ASSERT_FALSE(naviShown.empty());
+        EXPECT_TRUE(naviShown.back());
+        EXPECT_TRUE(scene->Has("forwardTimer(0,0)"));
+        driver.world.DestroyImmediate(screen.GetObject());
+    }
+}
+
 TEST_F(TaskVideoScriptTest, ResumingWhileTheTaskPanelIsShownLeavesTheVideoPaused)
 {
     TaskVideoScript& screen = Start();
