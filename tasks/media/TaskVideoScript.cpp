@@ -55,6 +55,13 @@ void TaskVideoScript::Start()
 void TaskVideoScript::RunTask(bool)
 {
     if (isTaskRun()) return;
+    if (withoutFilm)
+    {
+        // Nothing to watch and no way to finish: the task ends as a film that cannot be played
+        // does, with the "Oops" message, and the lesson goes on.
+        Quit();
+        return;
+    }
     isShowNaviPanelOnDone = false;
     TaskScreenEvents::naviBarVisibleRequested.Raise(false);
     TaskScreenEvents::naviBarModeRequested.Raise(TaskScreenEvents::NaviBarMode::Task);
@@ -71,12 +78,7 @@ void TaskVideoScript::RunTask(bool)
             NotifyOnNewAnswerGiven(true, true);
         }
     }
-    if (withoutFilm)
-    {
-        TaskScreenEvents::forwardTimerChanged.Raise(0.0f, false);
-        TaskScreenEvents::naviBarVisibleRequested.Raise(true);
-    }
-    else if (task && task->belongsToGroupId < 0 && restoredDone)
+    if (task && task->belongsToGroupId < 0 && restoredDone)
     {
         TaskScreenEvents::naviBarVisibleRequested.Raise(true);
         if (VideoProgressBar* bar = animStoryProgress.Get()) bar->Show(VideoProgressBar::ShowMode::up);

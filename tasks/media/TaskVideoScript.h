@@ -16,9 +16,8 @@ class VideoScreen;
 // and Done from 99.5 %, and may then move on by itself (AutoForwardWhenDone or the movie mode),
 // once until the position falls below 99.5 % again. A stored status is the start status and
 // never goes down. A video that cannot be played (missing, cut off or undecodable) ends the
-// task through Quit: not done, with the "Oops" message. A task without a film is set at once
-// with nothing to play: no black player, and the navigation bar with its forward button free,
-// so the child can go on. Main thread only.
+// task through Quit: not done, with the "Oops" message. So does a task without a film, once set
+// (at once): no black player stands over the screen meanwhile. Main thread only.
 class TaskVideoScript final : public TaskScript
 {
 public:
@@ -43,7 +42,7 @@ private:
     engine::Handle<engine::Object> videoCtl;
     engine::Handle<VideoProgressBar> animStoryProgress;
     bool isForwarding = false;
-    // The task names no film: the screen only offers the way on.
+    // The task names no film: it is set at once and then ends through Quit.
     bool withoutFilm = false;
 };
 

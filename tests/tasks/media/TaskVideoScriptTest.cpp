@@ -4,6 +4,7 @@
 #include "content/TaskVideoResult.h"
 #include "settings/Settings.h"
 #include "tasks/media/TaskVideoScript.h"
+#include "ui/DialogM.h"
 
 namespace pelluvia::test
 {
@@ -137,24 +138,18 @@ TEST_F(TaskVideoScriptTest, ATaskWithoutAVideoIsSetAtOnce)
     EXPECT_EQ(Saved(screen), TaskResult::Status::Opened);
 }
 
-// A task without a film leaves no black player over the screen: the navigation bar comes back
-// with its forward button's timer finished, so the child can go on.
-TEST_F(TaskVideoScriptTest, ATaskWithoutAVideoGivesTheWayOn)
+// A task without a film leaves no black player over the screen and ends as a film that cannot
+// be played does: with the "Oops" message, over which the lesson goes on.
+TEST_F(TaskVideoScriptTest, ATaskWithoutAVideoEndsWithTheErrorMessage)
 {
-    engine::Object& bar = driver.world.CreateObject("NaviBar");
-    std::vector<bool> naviShown;
-    TaskScreenEvents::naviBarVisibleRequested.Subscribe(bar, [&](bool shown) { naviShown.push_back(shown); });
     for (const char* document : {R"({"id": 1, "type": "video", "points": 1, "video_url": "", "data": {}})",
                                  R"({"id": 1, "type": "video", "points": 1, "data": {}})"})
     {
         SCOPED_TRACE(document);
-        naviShown.clear();
-        scene->calls.clear();
         TaskVideoScript& screen = Start(document);
         EXPECT_EQ(screen.VideoCtl(), nullptr);
-        ASSERT_FALSE(naviShown.empty());
-        EXPECT_TRUE(naviShown.back());
-        EXPECT_TRUE(scene->Has("forwardTimer(0,0)"));
+        EXPECT_TRUE(DialogM::isShown());
+        DialogM::DestroyInstance();
         driver.world.DestroyImmediate(screen.GetObject());
     }
 }
