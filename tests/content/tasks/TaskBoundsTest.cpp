@@ -120,9 +120,14 @@ protected:
         Json document = Document();
         Json& list = document[Json::json_pointer(row.list)];
         if (!list.is_array()) list = Json::array();
-        const Json entry = *engine::JsonUtil::Parse(row.entry);
+        Json entry = *engine::JsonUtil::Parse(row.entry);
+        // Each copy of an entry with an id gets its own, as a real list's entries have.
+        const bool numbered = entry.is_object() && entry.contains("id") && entry["id"].is_number_integer();
         while (list.size() < count)
+        {
+            if (numbered) entry["id"] = static_cast<int>(list.size()) + 1;
             list.push_back(entry);
+        }
         while (list.size() > count)
             list.erase(list.size() - 1);
         document[Json::json_pointer(row.text)] = Characters(characters);
