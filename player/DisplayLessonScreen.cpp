@@ -1117,9 +1117,11 @@ void DisplayLessonScreen::RunTask(bool isNavigationEnable)
     }
     else
     {
+        // A lesson of refused tasks has no star, but its forward button opens their error screens.
         const LessonScoreStars* row = GetLessonScoreStars();
-        LessonScreenEvents::naviModeRequested.Raise(
-            row && row->scoreStarsCount() == 0 ? NaviMode::LInfo_NoTasks : NaviMode::LInfo);
+        const bool nothingToOpen = row && row->scoreStarsCount() == 0 && !player.hasRelevantErrorTask;
+        LessonScreenEvents::naviModeRequested.Raise(nothingToOpen ? NaviMode::LInfo_NoTasks
+                                                                  : NaviMode::LInfo);
     }
     LessonScreenEvents::naviPauseRequested.Raise(false);
 }

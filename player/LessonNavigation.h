@@ -60,6 +60,8 @@ public:
     // viewed yet.
     virtual bool isNextPostrollLastAndNotViewed() const;
     std::vector<int> GetTasksListForThumnails() const;
+    // A lesson of refused tasks has no starred task, yet their error screens stand in their places.
+    bool HasRelevantErrorTask() const;
     int GetTaskIdxLastForThumnails() const;
     bool IsAnyViewedTask() const;
 
@@ -128,8 +130,6 @@ private:
     engine::Routine RunRewardSequence(engine::Routine sequence);
     void ConnectRequests();
     bool IsRelevant(const Task& task) const;
-    // A lesson of refused tasks has no starred task, yet their error screens stand in their places.
-    bool HasRelevantErrorTask() const;
     Task* TaskAt(int idx) const;
     int TaskCount() const;
     // The running task's model, or null.

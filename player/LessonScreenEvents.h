@@ -44,6 +44,8 @@ public:
         engine::Vec3 homeButtonDefPos{0.0f};
         // The navigation replays the lesson (LessonNavigation.isReplay).
         bool isReplay = false;
+        // The lesson holds refused tasks whose error screens the navigation opens in their places.
+        bool hasRelevantErrorTask = false;
         // The lesson scene's diamonds of the lesson before it was replayed.
         int lastAllAdditionalScore = 0;
         // Engine time (scaled seconds) when the lesson was opened.

@@ -47,7 +47,10 @@ void RequestScript::StartPostRequest(std::string url, engine::HttpForm form, Bac
 engine::Routine RequestScript::PostForm(std::string url, engine::HttpForm form,
                                         Backend::ReplyCallback callback)
 {
-    request = engine::HttpSystem::CurrentClient().Post(url, form);
+    // The failure is logged below, in this request's own words, and only there.
+    engine::HttpRequestOptions options;
+    options.logFailure = false;
+    request = engine::HttpSystem::CurrentClient().Post(url, form, options);
     co_await engine::WaitUntil([this] { return request.IsDone(); });
     if (request.Succeeded())
         callback(std::string(request.Text()), request.StatusCode());

@@ -3,6 +3,8 @@
 #include "content/tasks/TaskJson.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 namespace pelluvia
 {
@@ -29,6 +31,11 @@ bool TaskMatch::UpdateFromJson(const Json& node)
             matchItemsOrderedByPart2.emplace_back(this, entry);
         }
     }
+    // A screen pairs the two parts by the item's id: items of one id could not be told apart.
+    std::set<int> ids;
+    for (const MatchItem& item : matchItems)
+        if (!ids.insert(item.id).second)
+            return Fail("two match items have the id " + std::to_string(item.id));
     std::stable_sort(matchItemsOrderedByPart2.begin(), matchItemsOrderedByPart2.end(),
                      [](const MatchItem& a, const MatchItem& b)
                      { return a.part2Position < b.part2Position; });

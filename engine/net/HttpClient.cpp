@@ -260,6 +260,7 @@ HttpRequest HttpClient::Create(std::string_view url, const char* method, const H
     transfer->timeoutSeconds = options.timeoutSeconds;
     transfer->stallTimeoutSeconds = options.stallTimeoutSeconds;
     transfer->infoStatuses = options.infoStatuses;
+    transfer->logFailure = options.logFailure;
     linked.push_back(transfer.get());
     return HttpRequest(std::move(transfer));
 }
@@ -483,7 +484,7 @@ void HttpClient::Finish(HttpTransfer& transfer, std::string error)
     Detach(transfer);
     transfer.done = true;
     transfer.error = std::move(error);
-    if (!transfer.error.empty())
+    if (!transfer.error.empty() && transfer.logFailure)
     {
         const std::string line =
             "HTTP " + transfer.method + " " + std::string(WithoutQuery(transfer.url)) + ": " + transfer.error;

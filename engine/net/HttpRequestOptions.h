@@ -20,6 +20,9 @@ struct HttpRequestOptions
     // Status codes this request expects to meet now and then (a 404 on an optional copy): a
     // failure with one of them is logged at info, not as a warning. The error text is the same.
     std::vector<int> infoStatuses{};
+    // False when the caller logs the failure itself: the client then logs none, so that one
+    // failure reads as one line.
+    bool logFailure = true;
 };
 
 } // namespace engine

@@ -56,6 +56,8 @@ public:
     double stallTimeoutSeconds = 0.0;
     // Failure statuses logged at info (HttpRequestOptions::infoStatuses).
     std::vector<int> infoStatuses;
+    // HttpRequestOptions::logFailure.
+    bool logFailure = true;
     bool gotData = false; // a byte arrived since the client last looked
 
     int statusCode = 0;

@@ -14,6 +14,7 @@ extern "C"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine
 {
@@ -37,6 +38,19 @@ std::string AvError(int code)
 bool Fits(int width, int height)
 {
     return width <= FfmpegVideoSource::MaxSide && height <= FfmpegVideoSource::MaxSide;
+}
+
+// Pixels of the largest picture within the bound, as the decoders' "max_pixels" counts them.
+std::int64_t MaxPixels()
+{
+    return static_cast<std::int64_t>(FfmpegVideoSource::MaxSide) * FfmpegVideoSource::MaxSide;
+}
+
+std::string TooLarge(int width, int height)
+{
+    return "the pictures are " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, more than " + std::to_string(FfmpegVideoSource::MaxSide) + " x " +
+           std::to_string(FfmpegVideoSource::MaxSide);
 }
 
 int Interrupted(void* flag)
@@ -87,7 +101,19 @@ struct Input
         int rc = avformat_open_input(&format, url.c_str(), nullptr, &options);
         av_dict_free(&options);
         if (rc < 0) return "cannot open: " + AvError(rc);
-        if ((rc = avformat_find_stream_info(format, nullptr)) < 0) return "cannot read: " + AvError(rc);
+        // Reading the stream info decodes a first picture: a size the container states past
+        // the bound is refused before, and the probing decoders refuse one it does not state.
+        for (unsigned i = 0; i < format->nb_streams; ++i)
+            if (const AVCodecParameters* params = format->streams[i]->codecpar;
+                params->codec_type == AVMEDIA_TYPE_VIDEO && !Fits(params->width, params->height))
+                return TooLarge(params->width, params->height);
+        std::vector<AVDictionary*> probing(format->nb_streams, nullptr);
+        for (AVDictionary*& streamOptions : probing)
+            av_dict_set_int(&streamOptions, "max_pixels", MaxPixels(), 0);
+        rc = avformat_find_stream_info(format, probing.empty() ? nullptr : probing.data());
+        for (AVDictionary*& streamOptions : probing)
+            av_dict_free(&streamOptions);
+        if (rc < 0) return "cannot read: " + AvError(rc);
         const AVCodec* decoder = nullptr;
         stream = av_find_best_stream(format, type, -1, -1, &decoder, 0);
         if (stream < 0 || !decoder) return type == AVMEDIA_TYPE_VIDEO ? "no video stream" : "no sound stream";
@@ -98,8 +124,7 @@ struct Input
         if ((rc = avcodec_parameters_to_context(codec, Stream()->codecpar)) < 0) return AvError(rc);
         codec->thread_count = 1;
         // The decoder itself refuses a picture past the bound, should the size change mid-film.
-        codec->max_pixels =
-            static_cast<std::int64_t>(FfmpegVideoSource::MaxSide) * FfmpegVideoSource::MaxSide;
+        codec->max_pixels = MaxPixels();
         if ((rc = avcodec_open2(codec, decoder, nullptr)) < 0) return "cannot decode: " + AvError(rc);
         return {};
     }
@@ -374,9 +399,7 @@ void FfmpegVideoSource::Run()
         info.frameCount =
             std::llround(static_cast<double>(decoder.video.format->duration) / AV_TIME_BASE * info.frameRate);
     if (info.width <= 0 || info.height <= 0 || info.frameCount <= 0) return Fail("no pictures");
-    if (!Fits(info.width, info.height))
-        return Fail("the pictures are " + std::to_string(info.width) + " x " + std::to_string(info.height) +
-                    " pixels, more than " + std::to_string(MaxSide) + " x " + std::to_string(MaxSide));
+    if (!Fits(info.width, info.height)) return Fail(TooLarge(info.width, info.height));
 
     if (decoder.sound.Open(url, AVMEDIA_TYPE_AUDIO, stopping).empty())
     {

@@ -40,6 +40,9 @@ void TaskVideoScript::Start()
     SetBgMusic();
     if (!screen->DownloadVideoAndPlay(url))
     {
+        // An empty player would stand black over the whole screen, with no way on.
+        withoutFilm = true;
+        GetWorld().Destroy(screen->GetObject());
         SetTask();
         return;
     }
@@ -52,6 +55,13 @@ void TaskVideoScript::Start()
 void TaskVideoScript::RunTask(bool)
 {
     if (isTaskRun()) return;
+    if (withoutFilm)
+    {
+        // Nothing to watch and no way to finish: the task ends as a film that cannot be played
+        // does, with the "Oops" message, and the lesson goes on.
+        Quit();
+        return;
+    }
     isShowNaviPanelOnDone = false;
     TaskScreenEvents::naviBarVisibleRequested.Raise(false);
     TaskScreenEvents::naviBarModeRequested.Raise(TaskScreenEvents::NaviBarMode::Task);

@@ -16,7 +16,8 @@ class VideoScreen;
 // and Done from 99.5 %, and may then move on by itself (AutoForwardWhenDone or the movie mode),
 // once until the position falls below 99.5 % again. A stored status is the start status and
 // never goes down. A video that cannot be played (missing, cut off or undecodable) ends the
-// task through Quit: not done, with the "Oops" message. Main thread only.
+// task through Quit: not done, with the "Oops" message. So does a task without a film, once set
+// (at once): no black player stands over the screen meanwhile. Main thread only.
 class TaskVideoScript final : public TaskScript
 {
 public:
@@ -41,6 +42,8 @@ private:
     engine::Handle<engine::Object> videoCtl;
     engine::Handle<VideoProgressBar> animStoryProgress;
     bool isForwarding = false;
+    // The task names no film: it is set at once and then ends through Quit.
+    bool withoutFilm = false;
 };
 
 } // namespace pelluvia

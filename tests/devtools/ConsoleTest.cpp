@@ -146,7 +146,10 @@ TEST_F(ConsoleTest, AFailedLogPostIsNotItselfPosted)
     server->Script(std::string(logPath), ::test::TestServer::Fault::ServerError);
     engine::Log::Warning("a trouble worth reporting");
     ASSERT_TRUE(Posted(1));
-    ASSERT_TRUE(RunUntil([&] { return log.Count(engine::LogLevel::Warning, std::string(logPath)) > 0; }));
+    // The failure is logged once, by the request, in its own words.
+    ASSERT_TRUE(
+        RunUntil([&] { return log.Count(engine::LogLevel::Log, "Error while sending request to") > 0; }));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, std::string(logPath)), 0);
     // Every request made by then has had its answer once no request object is left.
     ASSERT_TRUE(RunUntil([] { return !DownloadScript::TempObject().FindChild("Request being sent"); }));
     EXPECT_EQ(server->Count(logPath), 1)

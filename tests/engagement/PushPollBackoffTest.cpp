@@ -31,6 +31,12 @@ TEST_F(PushPollBackoffTest, AServerWithoutTheQueueIsAskedOnce)
     ASSERT_TRUE(RunUntil([&] { return link.PollBackoff().Stopped(); }, 0.1));
     EXPECT_EQ(Polls(), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "no push queue (HTTP 404)"), 1);
+    // The failed poll itself is one line, the request's own, not also the HTTP client's.
+    int lines = 0;
+    for (const engine::LogLevel level :
+         {engine::LogLevel::Log, engine::LogLevel::Warning, engine::LogLevel::Error})
+        lines += log.Count(level, "404 Not Found");
+    EXPECT_EQ(lines, 1);
 }
 
 // Failed polls wait longer each time; a poll answered again goes back to the usual pace.

@@ -3,6 +3,8 @@
 #include "app/AppCamera.h"
 #include "app/AppRoot.h"
 #include "content/tasks/Task.h"
+#include "player/INaviBar.h"
+#include "ui/ButtonS_UI.h"
 
 #include "engine/io/FileSystem.h"
 #include "engine/io/JsonUtil.h"
@@ -43,33 +45,59 @@ protected:
         else
             lesson.jsonString = engine::JsonUtil::Dump(*document);
     }
+
+    // Lesson 101, every task refused, on its information screen.
+    void OpenRefusedLesson()
+    {
+        PelluviaController::SetNaviStyleForThisRun(GetParam().isNewNavi);
+        AppCamera::Create(driver.world, driver.world.GetScreen().height);
+        ASSERT_TRUE(StartApp());
+        opened = Lesson::GetLessonByNumber(101);
+        ASSERT_TRUE(opened && opened->IsDownloaded());
+        RefuseEveryTask(*opened);
+        opened->SetCurrent("");
+
+        PelluviaController::LoadLesson(false);
+        ASSERT_TRUE(Scene()) << Problems();
+        ASSERT_TRUE(Play([] { return Scene()->ShowingLessonInfo() && Settled(); }, 30.0f)) << State();
+    }
+
+    std::shared_ptr<Lesson> opened;
 };
 
 TEST_P(RefusedTasksLessonTest, ALessonOfRefusedTasksShowsTheirErrorScreensAndLetsTheChildGoHome)
 {
-    PelluviaController::SetNaviStyleForThisRun(GetParam().isNewNavi);
-    AppCamera::Create(driver.world, driver.world.GetScreen().height);
-    ASSERT_TRUE(StartApp());
-    std::shared_ptr<Lesson> lesson = Lesson::GetLessonByNumber(101);
-    ASSERT_TRUE(lesson && lesson->IsDownloaded());
-    RefuseEveryTask(*lesson);
-    lesson->SetCurrent("");
-
-    PelluviaController::LoadLesson(false);
-    ASSERT_TRUE(Scene()) << Problems();
-    ASSERT_TRUE(Play([] { return Scene()->ShowingLessonInfo() && Settled(); }, 30.0f)) << State();
-    ASSERT_GT(lesson->TaskCount(), 2);
-    for (int i = 0; i < lesson->TaskCount(); ++i)
-        EXPECT_EQ(lesson->GetTaskByIndex(i)->type, "error") << "task " << i;
+    ASSERT_NO_FATAL_FAILURE(OpenRefusedLesson());
+    ASSERT_GT(opened->TaskCount(), 2);
+    for (int i = 0; i < opened->TaskCount(); ++i)
+        EXPECT_EQ(opened->GetTaskByIndex(i)->type, "error") << "task " << i;
 
     // Forward opens the first refused task's error screen, in its place.
     Navigation()->GoForward(false);
     ASSERT_TRUE(Play([] { return RunningTask() != nullptr; }, 30.0f)) << State() << Problems();
     EXPECT_TRUE(dynamic_cast<TaskErrorScript*>(RunningTask()));
-    EXPECT_EQ(lesson->currentTaskIdx, Navigation()->GetNextRelevantTask(0, false));
+    EXPECT_EQ(opened->currentTaskIdx, Navigation()->GetNextRelevantTask(0, false));
 
     Navigation()->GoHome();
     ASSERT_TRUE(Play([] { return AppRoot::LastActiveScene() == "HomeScene"; }, 30.0f)) << State();
+}
+
+// No task has a star, yet the information screen's forward button is there, not the next
+// lesson's: the child's tap on it opens the first error screen of this lesson.
+TEST_P(RefusedTasksLessonTest, TheInformationScreensForwardButtonOpensTheFirstErrorScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenRefusedLesson());
+    INaviBar* bar = PelluviaController::_NavigationBar.Get();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(Play([bar] { return bar->IsFwdButtonEnabled(); }, 10.0f)) << State();
+    ButtonS_UI* forward = bar->FwdButtonScrt();
+    ASSERT_NE(forward, nullptr);
+    EXPECT_NE(forward->ButtonType(), ButtonTypes::Rewind);
+
+    forward->SetMouseUpAsButton();
+    ASSERT_TRUE(Play([] { return RunningTask() != nullptr; }, 30.0f)) << State() << Problems();
+    EXPECT_TRUE(dynamic_cast<TaskErrorScript*>(RunningTask()));
+    EXPECT_EQ(Scene()->lesson.get(), opened.get());
 }
 
 INSTANTIATE_TEST_SUITE_P(ByStyle, RefusedTasksLessonTest, ::testing::ValuesIn(styleCases),

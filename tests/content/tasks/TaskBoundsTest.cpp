@@ -120,9 +120,14 @@ protected:
         Json document = Document();
         Json& list = document[Json::json_pointer(row.list)];
         if (!list.is_array()) list = Json::array();
-        const Json entry = *engine::JsonUtil::Parse(row.entry);
+        Json entry = *engine::JsonUtil::Parse(row.entry);
+        // Each copy of an entry with an id gets its own, as a real list's entries have.
+        const bool numbered = entry.is_object() && entry.contains("id") && entry["id"].is_number_integer();
         while (list.size() < count)
+        {
+            if (numbered) entry["id"] = static_cast<int>(list.size()) + 1;
             list.push_back(entry);
+        }
         while (list.size() > count)
             list.erase(list.size() - 1);
         document[Json::json_pointer(row.text)] = Characters(characters);
@@ -247,6 +252,22 @@ const ShapeCase shapeCases[] = {
     {"AreaOfANegativeHeight",
      R"({"type": "choose_answers", "data": {"areas": [{"name": "work2", "height": -2147483648}], "answers": [{"id": 1, "text": "A", "is_correct": true}]}})",
      true, "percent high"},
+    // Ids at the ends of the integers are ids; two items of one id cannot be paired.
+    {"MatchItemsOfTheLargestAndSmallestIds",
+     R"({"type": "match", "data": {"items": [{"id": 2147483647, "part1": {"text": "S"}, "part2": {"text": "sun", "position": 2147483647}}, {"id": -2147483648, "part1": {"text": "F"}, "part2": {"text": "fish", "position": -2147483648}}]}})",
+     false, ""},
+    {"MatchItemsOfOneId",
+     R"({"type": "match", "data": {"items": [{"id": 2147483647, "part1": {"text": "S"}, "part2": {"text": "sun"}}, {"id": 2147483647, "part1": {"text": "F"}, "part2": {"text": "fish"}}]}})",
+     true, "two match items have the id 2147483647"},
+    {"PositionedButtonAtTheBottom",
+     R"({"type": "choose_answers", "data": {"view": "positioned_buttons", "answers": [{"id": 1, "text": "A", "is_correct": true, "button": {"position": "left", "offset": 100}}]}})",
+     false, ""},
+    {"PositionedButtonPastTheBottom",
+     R"({"type": "choose_answers", "data": {"view": "positioned_buttons", "answers": [{"id": 1, "text": "A", "is_correct": true, "button": {"position": "left", "offset": 2147483647}}]}})",
+     true, "the button of answer 1 stands 2147483647 percent down the screen, not within 0 to 100"},
+    {"PositionedButtonAboveTheTop",
+     R"({"type": "choose_answers", "data": {"view": "positioned_buttons", "answers": [{"id": 1, "text": "A", "is_correct": true, "button": {"position": "right", "offset": -2147483648}}]}})",
+     true, "-2147483648 percent down the screen"},
     {"TheWholeDocumentTooDeep",
      R"({"type": "sort", "data": {"items": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}})",
      true, "lies deeper than 32 levels"},

@@ -108,9 +108,13 @@ TEST_F(AudioClipStreamTest, AStreamPlaysBeforeItsDownloadCompletes)
         EXPECT_FALSE(clip->Download()->IsDone()) << "played while the rest was still held back";
         // The length is estimated from the share of the download decoded so far: more than
         // that share, and close to the truth once the pages are small next to the file.
+        // The decoder reports how far it has read from its own thread, after the samples it
+        // decoded: the estimate is waited for, not read at a moment that may fall between.
         const double length = static_cast<double>(file.frames) / file.frequency;
-        const double decoded = static_cast<double>(clip->SampleData()->Frames()) / file.frequency;
-        EXPECT_GT(clip->Length(), decoded);
+        const auto decoded = [&]
+        { return static_cast<double>(clip->SampleData()->Frames()) / file.frequency; };
+        EXPECT_TRUE(FramesUntil([&] { return clip->Length() > decoded(); }))
+            << clip->Length() << " s estimated, " << decoded() << " s decoded";
         EXPECT_LT(clip->Length(), length * 1.25);
 
         gated.Release();

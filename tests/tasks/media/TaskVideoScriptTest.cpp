@@ -4,6 +4,7 @@
 #include "content/TaskVideoResult.h"
 #include "settings/Settings.h"
 #include "tasks/media/TaskVideoScript.h"
+#include "ui/DialogM.h"
 
 namespace pelluvia::test
 {
@@ -135,6 +136,22 @@ TEST_F(TaskVideoScriptTest, ATaskWithoutAVideoIsSetAtOnce)
     EXPECT_TRUE(screen.IsTaskSet());
     EXPECT_TRUE(urls.empty());
     EXPECT_EQ(Saved(screen), TaskResult::Status::Opened);
+}
+
+// A task without a film leaves no black player over the screen and ends as a film that cannot
+// be played does: with the "Oops" message, over which the lesson goes on.
+TEST_F(TaskVideoScriptTest, ATaskWithoutAVideoEndsWithTheErrorMessage)
+{
+    for (const char* document : {R"({"id": 1, "type": "video", "points": 1, "video_url": "", "data": {}})",
+                                 R"({"id": 1, "type": "video", "points": 1, "data": {}})"})
+    {
+        SCOPED_TRACE(document);
+        TaskVideoScript& screen = Start(document);
+        EXPECT_EQ(screen.VideoCtl(), nullptr);
+        EXPECT_TRUE(DialogM::isShown());
+        DialogM::DestroyInstance();
+        driver.world.DestroyImmediate(screen.GetObject());
+    }
 }
 
 TEST_F(TaskVideoScriptTest, ResumingWhileTheTaskPanelIsShownLeavesTheVideoPaused)
