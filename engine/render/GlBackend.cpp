@@ -590,6 +590,16 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
     glDisable(GL_SCISSOR_TEST);
 }
 
+void GlBackend::WaitForEvents(double seconds)
+{
+    if (!visible)
+    {
+        RenderBackend::WaitForEvents(seconds);
+        return;
+    }
+    SDL_WaitEventTimeout(nullptr, std::max(0, static_cast<int>(seconds * 1000.0)));
+}
+
 void GlBackend::EndFrame()
 {
     // Nobody sees a hidden window; the frame stays readable where it is.

@@ -57,6 +57,7 @@ public:
                     int destY) override;
     void Finish() override;
     bool TakeRedrawRequest() override { return events.TakeExposed(); }
+    void WaitForEvents(double seconds) override;
 
     // The GL renderer string ("llvmpipe ..." under Mesa's software path).
     const std::string& RendererName() const { return rendererName; }
