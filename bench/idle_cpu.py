@@ -6,9 +6,10 @@ which the first-run questions were already answered (made once by an automatic-t
 first sample lesson against the local content server), waits until the screen has settled
 (SETTLE_SECONDS after the case's screen is shown), then reads the process's user and system
 CPU time from /proc over MEASURE_SECONDS. The cases: the home screen, a lesson's information
-screen (opened as a lesson link) and a task screen waiting for a tap (a task link). With
+screen (opened as a lesson link) and a task screen waiting for a tap (a task link); for the two
+links the script taps the dialog's "Open" through the X server's test extension, as a child would. With
 gcompris-qt installed (bench/startup-time.sh installs it) its menu is measured the same way in
-the same run, for comparison.
+the same run, for comparison, on its second start (its first shows a welcome text).
 
 Each case also gives the process's peak resident set (VmHWM) and, at the end of the measurement,
 what is resident by mapping (the anonymous memory, the heap, each library).
@@ -16,6 +17,7 @@ what is resident by mapping (the anonymous memory, the heap, each library).
 Usage: idle_cpu.py [BUILD_DIR (default build)] [--shots DIR]
 """
 
+import ctypes
 import os
 import shutil
 import signal
@@ -29,11 +31,17 @@ SETTLE_SECONDS = 8.0
 MEASURE_SECONDS = 10.0
 GCOMPRIS = "/usr/games/gcompris-qt"
 SAMPLE_LESSON = "101"
+LINK = "https://web.pelluvia.org/#/en-us/level1/" + SAMPLE_LESSON
+# Each case: its name, its extra options, and whether a link dialog is answered before it shows.
 CASES = [
-    ("home screen", []),
-    ("lesson info", ["--link", "#/en-us/level1/101"]),
-    ("task waiting for a tap", ["--link", "#/en-us/level1/101/2"]),
+    ("home screen", [], False),
+    ("lesson info", ["--link", LINK], True),
+    ("task waiting for a tap", ["--link", LINK + "/2"], True),
 ]
+# Where the link dialog's "Open" button stands in the 1280x720 window, and how long the app may
+# take to show the dialog.
+OPEN_BUTTON = (759, 540)
+DIALOG_SECONDS = 30.0
 
 
 def free_port():
@@ -72,6 +80,16 @@ def rss_by_mapping(pid):
     return totals
 
 
+def setup_played(report):
+    """Whether the set-up run played its lesson: its exit status also counts what the screen
+    checks saw, which does not matter for the data folder it leaves."""
+    try:
+        with open(report) as text:
+            return any(line.startswith("autotest ") and " 0 failed," in line for line in text)
+    except OSError:
+        return False
+
+
 def xvfb():
     display = ":%d" % (100 + os.getpid() % 800)
     server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
@@ -80,10 +98,52 @@ def xvfb():
     return server, display
 
 
-def measure(command, env, shot=None):
+def pixel(display, x, y):
+    """The (r, g, b) of the screen's pixel at x, y, or None."""
+    text = subprocess.run(["import", "-display", display, "-window", "root", "-crop", "1x1+%d+%d" % (x, y),
+                           "txt:-"], capture_output=True, text=True).stdout
+    for line in text.splitlines():
+        if line.startswith("0,0:"):
+            return tuple(int(part) for part in line.split("(")[1].split(")")[0].split(",")[:3])
+    return None
+
+
+def click(display, x, y):
+    """A left click at x, y through the X server's test extension, as a child's mouse would."""
+    x11, xtst = ctypes.CDLL("libX11.so.6"), ctypes.CDLL("libXtst.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    connection = ctypes.c_void_p(x11.XOpenDisplay(display.encode()))
+    if not connection:
+        return False
+    xtst.XTestFakeMotionEvent(connection, -1, x, y, 0)
+    x11.XFlush(connection)
+    time.sleep(0.1)
+    for pressed in (1, 0):
+        xtst.XTestFakeButtonEvent(connection, 1, pressed, 0)
+        x11.XFlush(connection)
+        time.sleep(0.1)
+    x11.XCloseDisplay(connection)
+    return True
+
+
+def answer_link_dialog(display, process):
+    """Waits for the link dialog's teal "Open" button and taps it; False when it never shows."""
+    deadline = time.monotonic() + DIALOG_SECONDS
+    while time.monotonic() < deadline and process.poll() is None:
+        colour = pixel(display, *OPEN_BUTTON)
+        if colour and colour[1] > colour[0] + 60 and colour[2] > colour[0] + 60:
+            time.sleep(1.0)  # the dialog's opening animation ends before the tap
+            return click(display, *OPEN_BUTTON)
+        time.sleep(0.25)
+    return False
+
+
+def measure(command, env, shot=None, dialog=False):
     """(% of one core, peak RSS MB, resident MB per mapping at the end), or None."""
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
+        if dialog and not answer_link_dialog(env["DISPLAY"], process):
+            return None
         time.sleep(SETTLE_SECONDS)
         if process.poll() is not None:
             return None
@@ -97,12 +157,18 @@ def measure(command, env, shot=None):
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return used / wall * 100.0, peak_rss_mb(process.pid), rss_by_mapping(process.pid)
     finally:
-        process.send_signal(signal.SIGTERM)
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+        stop(process)
+
+
+def stop(process, after=0.0):
+    """Asks the process to stop after `after` seconds, and kills it when it has not in 10 s."""
+    time.sleep(after)
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def main():
@@ -125,20 +191,24 @@ def main():
         setup = [app, "--autotest", "--headless", "--window", "640x360", "--server", "http://127.0.0.1:%d" % port,
                  "--data-dir", data, "--autotest-output", os.path.join(work, "setup"),
                  "--languages", "en", "--lessons", SAMPLE_LESSON]
-        if subprocess.call(setup, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) != 0:
+        subprocess.call(setup, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not setup_played(os.path.join(work, "setup", "report.txt")):
             print("idle_cpu: the set-up run failed")
             return 1
         rows = []
-        for name, extra in CASES:
+        for name, extra, dialog in CASES:
             folder = os.path.join(work, "case")
             shutil.rmtree(folder, ignore_errors=True)
             shutil.copytree(data, folder)
             command = [app, "--window", "1280x720", "--server", "http://127.0.0.1:%d" % port,
                        "--data-dir", folder] + extra
             shot = os.path.join(shots, name.replace(" ", "-") + ".png") if shots else None
-            rows.append(("pelluvia " + name, measure(command, env, shot)))
+            rows.append(("pelluvia " + name, measure(command, env, shot, dialog)))
         if os.path.exists(GCOMPRIS):
-            rows.append(("gcompris-qt menu", measure([GCOMPRIS], env)))
+            # Its first start shows a welcome text over the menu: the measured start is its second.
+            stop(subprocess.Popen([GCOMPRIS], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL),
+                 SETTLE_SECONDS)
+            rows.append(("gcompris-qt menu", measure([GCOMPRIS], env, os.path.join(shots, "gcompris-qt.png") if shots else None)))
         print("%-36s %-28s %s" % ("case", "%% of one core over %.0f s" % MEASURE_SECONDS, "peak RSS MB"))
         for name, result in rows:
             if result is None:

@@ -24,6 +24,7 @@
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/FramePacer.h"
 #include "engine/render/FrameTimeLog.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Templates.h"
@@ -376,6 +377,11 @@ int main(int argc, char** argv)
     FrameLogSection section;
     const auto frameLength = std::chrono::microseconds(1000000 / world.GetTime().targetFrameRate);
     constexpr int autoTestSpeed = 16;
+    // A window left to run steps slower while its screen waits for the user (FramePacer); runs
+    // of a given length and headless ones keep the full rate.
+    const bool paced = !headless && frames < 0;
+    engine::FramePacer pacer({.full = static_cast<double>(world.GetTime().targetFrameRate)});
+    const auto paceOrigin = std::chrono::steady_clock::now();
     for (long frame = 0; (frames < 0 || frame < frames) && !interrupted && !world.QuitRequested(); ++frame)
     {
         const auto frameStart = std::chrono::steady_clock::now();
@@ -392,7 +398,22 @@ int main(int argc, char** argv)
         }
         world.Step();
         if (frameLog) section.Timed(*frameLog, renderer, frameStart);
-        std::this_thread::sleep_until(frameStart + frameLength);
+        if (!paced)
+        {
+            std::this_thread::sleep_until(frameStart + frameLength);
+            continue;
+        }
+        const engine::Screen& shown = world.GetScreen();
+        const double seconds = pacer.FrameSeconds(
+            renderer.Stats(), static_cast<long long>(shown.width) * shown.height,
+            world.GetInput().EventCount(), std::chrono::duration<double>(frameStart - paceOrigin).count());
+        const auto next = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                           std::chrono::duration<double>(seconds));
+        if (pacer.Slowed())
+            renderer.Backend().WaitForEvents(
+                std::chrono::duration<double>(next - std::chrono::steady_clock::now()).count());
+        else
+            std::this_thread::sleep_until(next);
     }
 
     int status = 0;

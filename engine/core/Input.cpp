@@ -170,6 +170,7 @@ void Input::BeginFrame(float deltaSeconds)
         }
         }
     }
+    eventCount += queue.size();
     queue.clear();
 
     touches = realTouches;

@@ -137,6 +137,9 @@ public:
     bool GetKey(Key key) const;
     bool GetKeyUp(Key key) const;
     bool AnyKeyDown() const;
+    // How many input events (moves, buttons, wheel, touches, keys, text) frames have taken in so
+    // far: a change tells that the user did something.
+    std::uint64_t EventCount() const { return eventCount; }
     // Text typed this frame (UTF-8); "\b" for backspace and "\n" for return, as typed.
     const std::string& InputString() const { return inputString; }
 
@@ -175,6 +178,7 @@ private:
     };
 
     std::vector<Event> queue;
+    std::uint64_t eventCount = 0;
 
     std::array<bool, MouseButtons> buttonHeld{};
     std::array<bool, MouseButtons> buttonDown{};

@@ -224,8 +224,10 @@ bool GlBackend::Init(const WindowOptions& options)
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (visible) subBufferCopy = WindowSubBufferCopy(window, rendererName.c_str());
     Log::Info("Drawing with OpenGL " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
-              " on " + rendererName + " (" + SDL_GetCurrentVideoDriver() + ")");
+              " on " + rendererName + " (" + SDL_GetCurrentVideoDriver() + ")" +
+              (subBufferCopy.Available() ? ", showing only the changed part of each frame" : ""));
 
     programs.resize(GlProgram::variantCount);
     programs[0] = std::make_unique<GlProgram>();
@@ -588,6 +590,16 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
     glDisable(GL_SCISSOR_TEST);
 }
 
+void GlBackend::WaitForEvents(double seconds)
+{
+    if (!visible)
+    {
+        RenderBackend::WaitForEvents(seconds);
+        return;
+    }
+    SDL_WaitEventTimeout(nullptr, std::max(0, static_cast<int>(seconds * 1000.0)));
+}
+
 void GlBackend::EndFrame()
 {
     // Nobody sees a hidden window; the frame stays readable where it is.
@@ -597,8 +609,24 @@ void GlBackend::EndFrame()
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
-        glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        SDL_GL_SwapWindow(window);
+        if (subBufferCopy.Available() && w == screenWidth && h == screenHeight)
+        {
+            // The back buffer is never swapped here: it keeps the last frame shown, so only the
+            // part this frame redrew is copied into it and shown.
+            const RectInt whole{0, 0, w, h};
+            const RectInt block = keptWidth == w && keptHeight == h ? redrawRect.Intersect(whole) : whole;
+            glBlitFramebuffer(block.x, block.y, block.XMax(), block.YMax(), block.x, block.y, block.XMax(),
+                              block.YMax(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            subBufferCopy.Copy(block);
+            keptWidth = w;
+            keptHeight = h;
+        }
+        else
+        {
+            glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            SDL_GL_SwapWindow(window);
+            keptWidth = keptHeight = 0; // a swap leaves the back buffer undefined
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
     }
     // One variant not drawn with yet compiles after each frame is out, so that a later screen

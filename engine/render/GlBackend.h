@@ -3,6 +3,7 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SdlEventPump.h"
+#include "engine/render/WindowSubBufferCopy.h"
 
 #include <cstddef>
 #include <memory>
@@ -33,9 +34,10 @@ struct WindowOptions
 
 // SDL2 window with an OpenGL 3.3 core context (Mesa's software renderer under Xvfb or
 // off-screen). Frames are drawn into an off-screen framebuffer of the screen's size and
-// copied to the window when shown, so the last frame stays readable. One GL back end at a
-// time; its textures and render targets are released with their owners while it lives
-// and left to the driver after it is gone.
+// copied to the window when shown, so the last frame stays readable. On Mesa's software
+// renderer under X only the part of the frame that changed is copied (WindowSubBufferCopy). One GL back end
+// at a time; its textures and render targets are released with their owners while it lives and left to the
+// driver after it is gone.
 class GlBackend final : public RenderBackend
 {
 public:
@@ -55,6 +57,7 @@ public:
                     int destY) override;
     void Finish() override;
     bool TakeRedrawRequest() override { return events.TakeExposed(); }
+    void WaitForEvents(double seconds) override;
 
     // The GL renderer string ("llvmpipe ..." under Mesa's software path).
     const std::string& RendererName() const { return rendererName; }
@@ -99,6 +102,12 @@ private:
     int screenHeight = 0;
     // The part of the screen this frame draws (BeginFrame).
     RectInt redrawRect;
+    // Where available, frames are shown by copying their redraw rectangle (EndFrame); the
+    // window's back buffer then holds the last frame shown, of this size, once one was shown
+    // in full.
+    WindowSubBufferCopy subBufferCopy;
+    int keptWidth = 0;
+    int keptHeight = 0;
     std::string rendererName;
     SdlEventPump events;
 };

@@ -3,8 +3,16 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
+#include <chrono>
+#include <thread>
+
 namespace engine
 {
+
+void RenderBackend::WaitForEvents(double seconds)
+{
+    if (seconds > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
 
 bool RenderBackend::FitsReadPixels(const RenderTexture* source, int screenWidth, int screenHeight,
                                    const RectInt& block, const Texture& into, int destX, int destY)

@@ -64,6 +64,9 @@ public:
     // True once after the shown picture was lost or resized (the window exposed, restored or
     // resized): the next frame is drawn and shown even when nothing in it changed.
     virtual bool TakeRedrawRequest() { return false; }
+    // Waits up to `seconds`, less when a window event (input, exposure) arrives first; the
+    // event stays queued for the next PollEvents. Without a window it just waits.
+    virtual void WaitForEvents(double seconds);
 
 protected:
     // The ReadPixels rule: `block` lies inside the source (a render texture, or the screen of

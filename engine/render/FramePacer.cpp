@@ -1,0 +1,25 @@
+#include "engine/render/FramePacer.h"
+
+namespace engine
+{
+
+double FramePacer::FrameSeconds(const Renderer::FrameStats& stats, long long screenPixels,
+                                std::uint64_t inputEvents, double now)
+{
+    const bool drawn = !stats.skipped && !stats.thinned;
+    const bool small =
+        static_cast<double>(stats.redrawnPixels) <= rates.smallShare * static_cast<double>(screenPixels);
+    if (!started || inputEvents != lastInputEvents || (drawn && !small))
+    {
+        started = true;
+        lastBusy = now;
+    }
+    if (drawn) lastRedrawn = now;
+    lastInputEvents = inputEvents;
+    slowed = now - lastBusy >= rates.quietSeconds;
+    if (!slowed) return 1.0 / rates.full;
+    // A decoration keeps its rate on the frames between its steps that change nothing.
+    return 1.0 / (now - lastRedrawn < rates.quietSeconds ? rates.decoration : rates.still);
+}
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+#include <cstdint>
+
+namespace engine
+{
+
+// How long the main loop waits after a frame before stepping the next one. At the full rate
+// while the user acts or the screen moves; slower once the screen has been still, or has only
+// redrawn small parts (a pulsing button, a twinkle), for a while since the last input, so that
+// a screen waiting for a child costs little of the processor. The loop waits for window events
+// during a slowed wait (RenderBackend::WaitForEvents), so input ends it at once, and the first
+// frame that draws more than a small part, or takes input, brings back the full rate.
+// Deterministic: the caller gives the time. Holds no resources.
+class FramePacer
+{
+public:
+    struct Rates
+    {
+        double full = 60.0;       // frames a second while anything moves
+        double decoration = 12.0; // while only small parts of the screen were redrawn
+        double still = 10.0;      // while nothing was redrawn at all
+        // Seconds without input or a larger redraw before slowing down.
+        double quietSeconds = 1.0;
+        // The largest share of the screen's pixels a frame redraws that counts as small.
+        double smallShare = 0.05;
+    };
+
+    FramePacer() = default;
+    explicit FramePacer(const Rates& chosen) : rates(chosen) {}
+
+    // Takes the frame just stepped: what the renderer did (`stats`), the screen's size in
+    // pixels, the input's event count (Input::EventCount) and the time in seconds (any
+    // origin, never going back). Returns the seconds the next frame starts after this one
+    // started.
+    double FrameSeconds(const Renderer::FrameStats& stats, long long screenPixels, std::uint64_t inputEvents,
+                        double now);
+    // True when the last FrameSeconds was slowed: the wait should end on a window event.
+    bool Slowed() const { return slowed; }
+
+private:
+    Rates rates;
+    double lastBusy = 0.0;
+    bool started = false;
+    std::uint64_t lastInputEvents = 0;
+    double lastRedrawn = 0.0;
+    bool slowed = false;
+};
+
+} // namespace engine
