@@ -606,8 +606,8 @@ void ButtonS_UI::FadeButtonColor(ButtonColors btnColor, float duration, std::fun
     buttonColor = btnColor;
     if (_captionText && _captionText->Color() == ColorUtils::Theme(PelluviaColors::TextInverse))
         _captionText->SetOutline(CaptionOutline(btnColor));
-    fadeColorTw =
-        Tweens(GetWorld()).Tint(*body, ThemeButtonColor(btnColor), btnColor == old ? 0.0f : duration);
+    fadeColorTw = engine::TweenManager::Of(GetWorld())
+                      .Tint(*body, ThemeButtonColor(btnColor), btnColor == old ? 0.0f : duration);
     if (callback) fadeColorTw.OnComplete(std::move(callback));
 }
 
