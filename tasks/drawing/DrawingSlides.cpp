@@ -1,6 +1,8 @@
 #include "tasks/drawing/DrawingSlides.h"
 
+#include "app/Dbg.h"
 #include "app/PelluviaController.h"
+#include "content/tasks/TaskColorizeImage.h"
 #include "audio/AudioSoundControl.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/framework/TaskScript.h"
@@ -14,6 +16,25 @@
 
 namespace pelluvia
 {
+
+TaskColorizeImage* DrawingSlides::BindPictures(TaskScript& screen)
+{
+    auto* task = dynamic_cast<TaskColorizeImage*>(screen.InitCurrentTask());
+    if (!task) return nullptr;
+    if (task->images.empty())
+    {
+        Dbg::LogWarning("No images, exit!");
+        screen.Quit();
+        return nullptr;
+    }
+    if (task->images.size() > maxPictures)
+    {
+        Dbg::LogWarning("Too many images (" + std::to_string(task->images.size()) + "), exit!");
+        screen.Quit();
+        return nullptr;
+    }
+    return task;
+}
 
 engine::Vec2 DrawingSlides::BoxSize(const engine::Object& object)
 {

@@ -17,6 +17,7 @@ class Object;
 namespace pelluvia
 {
 
+class TaskColorizeImage;
 class TaskScript;
 
 // The slides of the drawing screens: one work area per picture side by side on an invisible strip
@@ -26,6 +27,13 @@ class DrawingSlides final
 {
 public:
     DrawingSlides() = delete;
+
+    // Most pictures of one task: bounds what a server may send.
+    static constexpr std::size_t maxPictures = 50;
+
+    // The screen's task (InitCurrentTask) as the colouring task it must be, or null: a task
+    // without pictures, or with more than maxPictures, ends the screen (Quit, with a warning).
+    static TaskColorizeImage* BindPictures(TaskScript& screen);
 
     // The size of the object's box collider (half the screen without one).
     static engine::Vec2 BoxSize(const engine::Object& object);

@@ -78,20 +78,8 @@ bool IsNonColorable(const std::uint8_t* argb, const std::vector<engine::Color32>
 
 void TaskColorizeImageScript::Start()
 {
-    task = dynamic_cast<TaskColorizeImage*>(InitCurrentTask());
+    task = DrawingSlides::BindPictures(*this);
     if (!task) return;
-    if (task->images.empty())
-    {
-        Dbg::LogWarning("No images, exit!");
-        Quit();
-        return;
-    }
-    if (task->images.size() > maxPictures)
-    {
-        Dbg::LogWarning("Too many images (" + std::to_string(task->images.size()) + "), exit!");
-        Quit();
-        return;
-    }
     painter = engine::Handle(GetObject().GetComponent<mobilePainter>());
     if (mobilePainter* p = painter.Get()) p->taskScrt = engine::Handle(this);
     for (const ColorableImage& image : task->images)

@@ -72,8 +72,6 @@ public:
     static inline bool isDoneBar = false;
     // Largest canvas side accepted from a picture file (pixels): bounds a server's picture.
     static constexpr int maxPictureSide = 4096;
-    // Most pictures of one task.
-    static constexpr std::size_t maxPictures = 50;
 
     // ---- TaskScript hooks ----
     void OnLowMemory() override;

@@ -63,14 +63,8 @@ std::vector<std::string> Split(std::string_view text, char separator)
 
 void TaskDrawByDotsScript::Start()
 {
-    task = dynamic_cast<TaskColorizeImage*>(InitCurrentTask());
+    task = DrawingSlides::BindPictures(*this);
     if (!task) return;
-    if (task->images.empty())
-    {
-        Dbg::LogWarning("No images, exit!");
-        Quit();
-        return;
-    }
     for (const ColorableImage& image : task->images)
         if (image.vectorImagePath.empty())
         {

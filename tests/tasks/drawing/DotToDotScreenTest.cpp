@@ -1,9 +1,11 @@
 #include "content/TaskColorizeImageResult.h"
 #include "tasks/drawing/DrawingDot.h"
+#include "tasks/drawing/DrawingSlides.h"
 #include "tasks/drawing/DrawingTemplates.h"
 #include "tasks/drawing/TaskDrawByDotsScript.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
+#include "ui/DialogM.h"
 
 #include "engine/core/Object.h"
 #include "engine/resources/Templates.h"
@@ -104,6 +106,17 @@ TEST_F(DotToDotScreenTest, APictureWithoutDotsIsCompleteAsSoonAsTheTaskIsLoaded)
     Run(0.5);
     EXPECT_TRUE(screen.isCorrectAllAnswers) << "nothing to draw: the task is answered";
     EXPECT_TRUE(screen.svgImages.front().sprite->ActiveSelf()) << "the coloured picture shows";
+}
+
+TEST_F(DotToDotScreenTest, MorePicturesThanTheBoundEndTheTaskUnbuilt)
+{
+    auto* colouring = dynamic_cast<TaskColorizeImage*>(task);
+    ASSERT_NE(colouring, nullptr);
+    colouring->images.resize(DrawingSlides::maxPictures + 1, colouring->images.front());
+    TaskDrawByDotsScript& screen = Open();
+    EXPECT_TRUE(screen.svgImages.empty()) << "no picture is read";
+    EXPECT_FALSE(screen.picturesReady);
+    EXPECT_TRUE(DialogM::isShown()) << "the error dialog";
 }
 
 TEST_F(DotToDotScreenTest, ConnectedDotsAreSavedAndReadBackAndAWrongResultIsRefused)
