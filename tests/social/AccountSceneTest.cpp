@@ -1,6 +1,7 @@
 #include "social/AccountScene.h"
 
 #include "app/PelluviaController.h"
+#include "content/TaskWebViewBehaviour.h"
 #include "platform/WebView.h"
 #include "settings/Settings.h"
 #include "storage/Storage.h"
@@ -70,7 +71,8 @@ protected:
 };
 
 // The first frame shows the account page at twice the whole padding from every edge, with the
-// details by script and only the language in its address; a stored copy is preferred.
+// details by script (after the bridge of a task's page) and only the language in its address; a
+// stored copy is preferred.
 TEST_F(AccountSceneTest, ShowsTheAccountPageWithTheDetailsByScript)
 {
     Settings::SetString("language", "ru");
@@ -84,8 +86,9 @@ TEST_F(AccountSceneTest, ShowsTheAccountPageWithTheDetailsByScript)
     EXPECT_TRUE(view->visible);
     ASSERT_EQ(view->loaded.size(), 1u);
     EXPECT_EQ(view->loaded[0], Storage::WebSiteBase() + "/account.html?lang=ru");
-    ASSERT_EQ(view->scripts.size(), 1u);
-    EXPECT_EQ(view->scripts[0], R"(setInfo({"realname":"Anna Lee","email":"anna@example.org"});)");
+    ASSERT_EQ(view->scripts.size(), 2u);
+    EXPECT_EQ(view->scripts[0], TaskWebViewBehaviour::BridgeScript());
+    EXPECT_EQ(view->scripts[1], R"(setInfo({"realname":"Anna Lee","email":"anna@example.org"});)");
 
     // A copy of the page in the file store is loaded instead, with the same query.
     std::ofstream(folder / "account.html") << "<html></html>";
