@@ -162,6 +162,10 @@ bool WpeWebView::Available(std::string& why)
         g_setenv("NO_AT_BRIDGE", "1", FALSE);
         // Settings WebKit reads through GLib stay in memory, not in a dconf file under $HOME.
         g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
+        // The web process's media framework keeps its plug-in registry in the data folder, not
+        // under ~/.cache.
+        const std::string registry = (engine::FileSystem::DataFolder() / "gstreamer-registry.bin").string();
+        g_setenv("GST_REGISTRY", registry.c_str(), FALSE);
         if (!wpe_loader_init("libWPEBackend-fdo-1.0.so.1"))
             state.why = "the WPE back end libWPEBackend-fdo-1.0.so.1 could not be loaded";
         else if (!wpe_fdo_initialize_shm())

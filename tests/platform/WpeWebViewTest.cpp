@@ -14,12 +14,15 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/io/FileSystem.h"
 #include "engine/net/Url.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -106,6 +109,16 @@ protected:
     ::test::PixelShot shot;
     std::vector<std::string> messages;
 };
+
+// The web process's media framework writes its plug-in registry into the app's data folder,
+// never under the home folder.
+TEST_F(WpeWebViewTest, TheMediaRegistryIsKeptInTheDataFolder)
+{
+    const char* registry = std::getenv("GST_REGISTRY");
+    ASSERT_NE(registry, nullptr);
+    EXPECT_EQ(std::filesystem::path(registry).filename(), "gstreamer-registry.bin");
+    EXPECT_EQ(std::filesystem::path(registry).parent_path(), engine::FileSystem::DataFolder());
+}
 
 TEST_F(WpeWebViewTest, APageIsDrawnReceivesClicksAndScriptsAndTalksBack)
 {
