@@ -344,7 +344,8 @@ int main(int argc, char** argv)
     // while the silent output keeps the audio clock until the device plays.
     if (!headless) audio.OpenOutputInBackground(std::make_unique<engine::SdlAudioOutput>());
 
-    // The embedded web view, when WPE WebKit can start here (else its callers' fallbacks, logged).
+    // The embedded web view: WPE WebKit starts with the first view, where it can (else its
+    // callers' fallbacks, logged).
     pelluvia::WpeWebView::Install();
     timed("web view");
     pelluvia::AppTemplates::Register(world.GetOrAddSystem<engine::Templates>());
