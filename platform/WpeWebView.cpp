@@ -184,15 +184,21 @@ bool WpeWebView::Available(std::string& why)
 
 void WpeWebView::Install()
 {
-    std::string why;
-    if (!Available(why))
-    {
-        engine::Log::Warning("No web view: " + why);
-        SetUnavailableReason(why);
-        SetFactory({});
-        return;
-    }
-    SetFactory([](engine::Object& object) -> WebView* { return &object.AddComponent<WpeWebView>(); });
+    // WebKit starts with the first view: most runs never show one, and starting it costs memory
+    // and start-up time.
+    SetFactory(
+        [](engine::Object& object) -> WebView*
+        {
+            const bool first = !ProcessState().tried;
+            std::string why;
+            if (!Available(why))
+            {
+                if (first) engine::Log::Warning("No web view: " + why);
+                SetUnavailableReason(why);
+                return nullptr;
+            }
+            return &object.AddComponent<WpeWebView>();
+        });
 }
 
 WpeWebView::WpeWebView() = default;

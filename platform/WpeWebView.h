@@ -35,7 +35,9 @@ class WpeWebView final : public WebView
 public:
     // Starts WPE for this process once; false with the reason when it cannot.
     static bool Available(std::string& why);
-    // Sets WebView's factory to this class when WPE starts, else records why not. Once at start.
+    // Sets WebView's factory to this class. WPE starts when the first view is asked for; when it
+    // cannot, that and every later ask give no view, with the reason logged once and recorded
+    // (WebView::UnavailableReason). Once at start.
     static void Install();
 
     WpeWebView();

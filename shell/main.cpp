@@ -345,7 +345,8 @@ int main(int argc, char** argv)
     // while the silent output keeps the audio clock until the device plays.
     if (!headless) audio.OpenOutputInBackground(std::make_unique<engine::SdlAudioOutput>());
 
-    // The embedded web view, when WPE WebKit can start here (else its callers' fallbacks, logged).
+    // The embedded web view: WPE WebKit starts with the first view, where it can (else its
+    // callers' fallbacks, logged).
     pelluvia::WpeWebView::Install();
     timed("web view");
     pelluvia::AppTemplates::Register(world.GetOrAddSystem<engine::Templates>());
@@ -380,6 +381,7 @@ int main(int argc, char** argv)
     // A window left to run steps slower while its screen waits for the user (FramePacer); runs
     // of a given length and headless ones keep the full rate.
     const bool paced = !headless && frames < 0;
+    const engine::Handle<pelluvia::StartupSequence> startupDone(startup);
     engine::FramePacer pacer({.full = static_cast<double>(world.GetTime().targetFrameRate)});
     const auto paceOrigin = std::chrono::steady_clock::now();
     for (long frame = 0; (frames < 0 || frame < frames) && !interrupted && !world.QuitRequested(); ++frame)
@@ -398,7 +400,9 @@ int main(int argc, char** argv)
         }
         world.Step();
         if (frameLog) section.Timed(*frameLog, renderer, frameStart);
-        if (!paced)
+        // The start-up's stages run a frame each behind the splash: they keep the full rate.
+        const pelluvia::StartupSequence* started = startupDone.Get();
+        if (!paced || (started && !started->IsDone()))
         {
             std::this_thread::sleep_until(frameStart + frameLength);
             continue;
@@ -406,7 +410,8 @@ int main(int argc, char** argv)
         const engine::Screen& shown = world.GetScreen();
         const double seconds = pacer.FrameSeconds(
             renderer.Stats(), static_cast<long long>(shown.width) * shown.height,
-            world.GetInput().EventCount(), std::chrono::duration<double>(frameStart - paceOrigin).count());
+            world.GetInput().EventCount(), std::chrono::duration<double>(frameStart - paceOrigin).count(),
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
         const auto next = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                            std::chrono::duration<double>(seconds));
         if (pacer.Slowed())

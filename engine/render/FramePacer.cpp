@@ -4,12 +4,13 @@ namespace engine
 {
 
 double FramePacer::FrameSeconds(const Renderer::FrameStats& stats, long long screenPixels,
-                                std::uint64_t inputEvents, double now)
+                                std::uint64_t inputEvents, double now, double stepSeconds)
 {
     const bool drawn = !stats.skipped && !stats.thinned;
     const bool small =
         static_cast<double>(stats.redrawnPixels) <= rates.smallShare * static_cast<double>(screenPixels);
-    if (!started || inputEvents != lastInputEvents || (drawn && !small))
+    const bool worked = stepSeconds > rates.workShare / rates.full;
+    if (!started || inputEvents != lastInputEvents || (drawn && !small) || worked)
     {
         started = true;
         lastBusy = now;

@@ -26,17 +26,21 @@ public:
         double quietSeconds = 1.0;
         // The largest share of the screen's pixels a frame redraws that counts as small.
         double smallShare = 0.05;
+        // A frame whose step took longer than this share of a full-rate frame did work (a
+        // screen being built, a load's steps), which keeps the full rate. A whole frame: a small
+        // redraw on a loaded software renderer takes a few milliseconds.
+        double workShare = 1.0;
     };
 
     FramePacer() = default;
     explicit FramePacer(const Rates& chosen) : rates(chosen) {}
 
     // Takes the frame just stepped: what the renderer did (`stats`), the screen's size in
-    // pixels, the input's event count (Input::EventCount) and the time in seconds (any
-    // origin, never going back). Returns the seconds the next frame starts after this one
-    // started.
+    // pixels, the input's event count (Input::EventCount), the time in seconds the frame
+    // started at (any origin, never going back) and the seconds its step took. Returns the
+    // seconds the next frame starts after this one started.
     double FrameSeconds(const Renderer::FrameStats& stats, long long screenPixels, std::uint64_t inputEvents,
-                        double now);
+                        double now, double stepSeconds = 0.0);
     // True when the last FrameSeconds was slowed: the wait should end on a window event.
     bool Slowed() const { return slowed; }
 

@@ -107,6 +107,19 @@ TEST(FramePacerTest, AStoppedDecorationLetsTheRateFallToTheStillOne)
     EXPECT_NEAR(1.0 / pacer.FrameSeconds(Skipped(), screenPixels, 0, now), 10.0, 1e-9);
 }
 
+TEST(FramePacerTest, AFrameThatDidWorkKeepsTheFullRate)
+{
+    FramePacer pacer;
+    double now = 0.0;
+    Pace(pacer, Skipped(), 70, now);
+    ASSERT_TRUE(pacer.Slowed());
+    // A load's step of 30 ms, though nothing on screen changed yet.
+    EXPECT_DOUBLE_EQ(pacer.FrameSeconds(Skipped(), screenPixels, 0, now, 0.030), 1.0 / 60.0);
+    now += 1.0 / 60.0;
+    EXPECT_DOUBLE_EQ(pacer.FrameSeconds(Skipped(), screenPixels, 0, now, 0.001), 1.0 / 60.0)
+        << "within the second";
+}
+
 TEST(FramePacerTest, AFrameLeftUndrawnByTheDrawIntervalIsNotARedraw)
 {
     FramePacer pacer;
