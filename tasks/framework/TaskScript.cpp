@@ -1843,6 +1843,7 @@ engine::Routine TaskScript::PlayTaskVoiceoverIe()
             source->Destroy();
             voice->SetAudioSource(nullptr);
         }
+        OnVoiceoverCannotPlay();
     }
     playVoiceCoroutine = {};
 }
