@@ -444,6 +444,20 @@ void TaskTextReaderScript::SubscribeVoiceEnd()
             });
 }
 
+void TaskTextReaderScript::OnVoiceoverCannotPlay()
+{
+    // The viewer may still be on its way (its pictures load first): it then builds without the
+    // button and with marking allowed.
+    hasVoiceover = false;
+    voIsPlaying = false;
+    if (!textViewer) return;
+    ClearAllSelections(false);
+    ApplyStoredResult();
+    SetSelectionEnabled(true);
+    if (ButtonS_UI* button = voBtn.Get()) GetWorld().Destroy(button->GetObject());
+    if (engine::Object* strip = GetObject().FindChild("voButtonStrip")) GetWorld().Destroy(*strip);
+}
+
 void TaskTextReaderScript::OnVOBtnClick()
 {
     AudioControlBase* player = PelluviaController::voiceOverAudio.Get();

@@ -279,6 +279,26 @@ TEST_F(TaskTextReaderTest, ReadingToTheEndWithoutTheVoiceDoesTheTask)
     EXPECT_GT(stored->scrollPos, 0.0f);
 }
 
+// A voice-over whose file is missing leaves no pause button that does nothing and no page
+// closed to marks: once the task gives up waiting for it, the page is the child's, as after
+// the voice's end, and reading to the end does the task.
+TEST_F(TaskTextReaderTest, AVoiceOverThatCannotPlayLeavesThePageToTheChild)
+{
+    std::string text = "God made the sea.";
+    for (int i = 0; i < 40; ++i)
+        text += "\nAnd the dry land, and all that lives on it.";
+    TaskTextReaderScript& screen = Start(text, {{"God", 0.0f, 1.0f}}, true);
+    ASSERT_NE(screen.textViewer, nullptr);
+    // The task waits up to 3 s for the voice-over's player.
+    Run(3.0);
+    EXPECT_FALSE(screen.textViewer->HasFlag(TextViewer::DisableSelection));
+    EXPECT_EQ(screen.voBtn.Get(), nullptr);
+    EXPECT_EQ(screen.GetObject().FindChild("voButtonStrip"), nullptr);
+    screen.textViewer->SetScrollPos(screen.textViewer->ContenSize().y);
+    Run(0.2);
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
+}
+
 // The play/pause button stands on a strip of the page's colour, drawn above the text and
 // below the button, so that no line of a long text runs behind the button.
 TEST_F(TaskTextReaderTest, TheVoiceButtonStandsOnAStripAboveTheText)
