@@ -301,6 +301,9 @@ void TaskTextReaderScript::Update()
     const float bottom = textViewer->ContenSize().y - PelluviaController::ScreenHeight - contentBottomExtend;
     if (currStatus != TaskResult::Status::Done && textViewer->ScrollPosition() >= bottom)
         currStatus = TaskResult::Status::Done;
+    // The automatic test's hand reads a page without a voice-over (or after it) to its end; a
+    // voice-over that plays is heard out instead.
+    if (Settings::AutoTest()) UpdateHelper(!hasVoiceover);
     textViewer->UpdateTextViewer();
 }
 
