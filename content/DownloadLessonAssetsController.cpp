@@ -681,6 +681,7 @@ engine::Routine DownloadLessonAssetsController::DoDownload(bool avoidZips, bool 
 
 void DownloadLessonAssetsController::ResetAttempt()
 {
+    filesLackedOnServer = false;
     stats.currentSize = stats.downloadedSize = stats.totalDownloadedBytes = 0;
     stats.totalDownloadedImagesBytes = stats.totalDownloadedAudioLocBytes = stats.totalDownloadedFilesBytes =
         0;
@@ -1116,6 +1117,9 @@ engine::Routine DownloadLessonAssetsController::DownloadAndUnzip(std::string pat
             Dbg::Log("finished downloading: for file " + name + " www error:" + error);
             failureReason = "Error downloading " + name;
             failureHttpError = error;
+            // The server answered that it has no such archive: the lesson is incomplete there,
+            // which no network check mends.
+            filesLackedOnServer = www.IsValid() && www.StatusCode() == 404;
             downloadOrUnzipFailed = true;
             www = {};
         }

@@ -239,8 +239,9 @@ public:
     // Lesson kinds whose archive this job extracted: files still missing afterwards are not in
     // it, so a later attempt asks them one by one instead of fetching the archive again.
     std::set<AssetType> archivesExtracted;
-    // The last attempt found files still missing although every request of it succeeded: the
-    // server's copy of the lesson lacks them, which no network check mends.
+    // The last attempt found files still missing although every request of it succeeded, or the
+    // server answered 404 for one of its archives: the server's copy of the lesson lacks them,
+    // which no network check mends.
     bool filesLackedOnServer = false;
 
     DownloadLessonAssetsController();

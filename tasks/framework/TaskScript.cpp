@@ -1837,6 +1837,7 @@ engine::Routine TaskScript::PlayTaskVoiceoverIe()
             source->Destroy();
             voice->SetAudioSource(nullptr);
         }
+        OnVoiceoverCannotPlay();
     }
     playVoiceCoroutine = {};
 }

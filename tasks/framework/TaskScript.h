@@ -181,6 +181,9 @@ public:
     void BeforeDestroyTaskObj();
     virtual void OnDestroyTask() {}
     virtual void PreloadNextTask() {}
+    // The task's voice-over could not play (its file is missing or unreadable): a screen that
+    // waits for it gives the child what would follow its end.
+    virtual void OnVoiceoverCannotPlay() {}
     int GetDefTimeTask() const { return DELAY_TILL_DEFAULT_TASK; }
     void ReplayDialogClick(int btnId);
     void OnErrorDialogClick(int btnId);

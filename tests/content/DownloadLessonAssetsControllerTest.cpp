@@ -542,13 +542,14 @@ const std::vector<Scenario>& Scenarios()
              ExpectFailure(f, lesson, "Error unzipping images_7.zip");
              EXPECT_EQ(f.server->Count(spec.ImagesZip()), 3);
          }},
-        {"ArchiveAnswered404FailsTheJob",
+        // The server answered: its copy of the lesson is incomplete, no network advice.
+        {"ArchiveAnswered404FailsTheJobAsAnIncompleteLesson",
          {},
          [](auto& f, const auto& spec, const auto& lesson)
          {
              f.server->Script(spec.ImagesZip(), Fault::NotFound);
              const std::vector<std::string> messages = Messages(f, [&] { RunToEnd(f, spec, lesson); });
-             EXPECT_EQ(messages, std::vector<std::string>{"CheckNetworkHint"});
+             EXPECT_EQ(messages, std::vector<std::string>{"LessonIncomplete"});
          },
          [](auto& f, const auto& spec, const auto& lesson)
          {

@@ -11,6 +11,7 @@
 #include "storage/DownloadScript.h"
 #include "storage/ServerHosts.h"
 #include "storage/Storage.h"
+#include "storage/Unzipper.h"
 
 #include "engine/io/FileSystem.h"
 
@@ -27,12 +28,15 @@ namespace test
 {
 
 // A world on a fake clock, a fresh data folder and preferences store, and a loopback server
-// that plays the production host. Everything is removed afterwards.
+// that plays the production host. Everything is removed afterwards, and the shared archive
+// limits a test may lower are put back as they were.
 class StorageFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        savedMaxEntries = pelluvia::Unzipper::maxEntries;
+        savedMaxTotalBytes = pelluvia::Unzipper::maxTotalBytes;
         engine::FileSystem::SetDataFolder(folder / "data");
         ::test::ResetAppState();
         pelluvia::Settings::OpenStore(folder / "prefs" / "prefs.db");
@@ -47,6 +51,8 @@ protected:
         driver.reset();
         ::test::ResetAppState();
         engine::FileSystem::SetDataFolder({});
+        pelluvia::Unzipper::maxEntries = savedMaxEntries;
+        pelluvia::Unzipper::maxTotalBytes = savedMaxTotalBytes;
     }
 
     // Steps frames (1/60 s of fake time each) until `done`, or false after 60 s of real time: a
@@ -68,6 +74,10 @@ protected:
     const std::filesystem::path folder = tempFolder.Path();
     std::unique_ptr<FrameDriver> driver = std::make_unique<FrameDriver>();
     std::unique_ptr<TestServer> server;
+
+private:
+    std::uint64_t savedMaxEntries = 0;
+    std::uint64_t savedMaxTotalBytes = 0;
 };
 
 } // namespace test

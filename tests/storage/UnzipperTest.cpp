@@ -113,7 +113,6 @@ TEST_F(UnzipperTest, HostileArchivesWriteNothingAnywhere)
         EXPECT_TRUE(FilesOutsideTarget().empty());
         EXPECT_FALSE(std::filesystem::exists("/tmp/pelluvia-evil.txt"));
     }
-    Unzipper::maxTotalBytes = 2ull << 30;
 }
 
 TEST_F(UnzipperTest, OneFileArchives)

@@ -301,6 +301,9 @@ void TaskTextReaderScript::Update()
     const float bottom = textViewer->ContenSize().y - PelluviaController::ScreenHeight - contentBottomExtend;
     if (currStatus != TaskResult::Status::Done && textViewer->ScrollPosition() >= bottom)
         currStatus = TaskResult::Status::Done;
+    // The automatic test's hand reads a page without a voice-over (or after it) to its end; a
+    // voice-over that plays is heard out instead.
+    if (Settings::AutoTest()) UpdateHelper(!hasVoiceover);
     textViewer->UpdateTextViewer();
 }
 
@@ -442,6 +445,20 @@ void TaskTextReaderScript::SubscribeVoiceEnd()
             {
                 if (TaskTextReaderScript* screen = self.Get()) screen->SetButtonPlays(false);
             });
+}
+
+void TaskTextReaderScript::OnVoiceoverCannotPlay()
+{
+    // The viewer may still be on its way (its pictures load first): it then builds without the
+    // button and with marking allowed.
+    hasVoiceover = false;
+    voIsPlaying = false;
+    if (!textViewer) return;
+    ClearAllSelections(false);
+    ApplyStoredResult();
+    SetSelectionEnabled(true);
+    if (ButtonS_UI* button = voBtn.Get()) GetWorld().Destroy(button->GetObject());
+    if (engine::Object* strip = GetObject().FindChild("voButtonStrip")) GetWorld().Destroy(*strip);
 }
 
 void TaskTextReaderScript::OnVOBtnClick()

@@ -71,6 +71,9 @@ public:
     // The automatic test's hand: it scrolls to the end of the text (as a child reading does),
     // then points at the forward button.
     bool AnimHelper() override;
+    // Without a voice-over to read it, the page is the child's at once: marks allowed, no
+    // play/pause button, as after the voice's end.
+    void OnVoiceoverCannotPlay() override;
     void OnVOBtnClick();
 
     // Lights the word spoken at `time` (seconds of the voice-over) and drops lit words older than

@@ -6,6 +6,7 @@
 #include "audio/StreamingAudioSourceInterop.h"
 #include "content/LessonResult.h"
 #include "content/TaskFillBlanksResult.h"
+#include "settings/Settings.h"
 #include "storage/Storage.h"
 #include "tasks/media/reading/TaskTextReaderScript.h"
 #include "tasks/reading/TextViewer.h"
@@ -44,6 +45,7 @@ protected:
 
     void TearDown() override
     {
+        Settings::SetAutoTest(false);
         TextViewer::ResetShared();
         VideoTaskTest::TearDown();
     }
@@ -277,6 +279,50 @@ TEST_F(TaskTextReaderTest, ReadingToTheEndWithoutTheVoiceDoesTheTask)
     const auto* stored = dynamic_cast<const TaskFillBlanksResult*>(LessonResult::GetTaskResult(task));
     ASSERT_NE(stored, nullptr);
     EXPECT_GT(stored->scrollPos, 0.0f);
+}
+
+// A voice-over whose file is missing leaves no pause button that does nothing and no page
+// closed to marks: once the task gives up waiting for it, the page is the child's, as after
+// the voice's end, and reading to the end does the task.
+TEST_F(TaskTextReaderTest, AVoiceOverThatCannotPlayLeavesThePageToTheChild)
+{
+    std::string text = "God made the sea.";
+    for (int i = 0; i < 40; ++i)
+        text += "\nAnd the dry land, and all that lives on it.";
+    TaskTextReaderScript& screen = Start(text, {{"God", 0.0f, 1.0f}}, true);
+    ASSERT_NE(screen.textViewer, nullptr);
+    // The task waits up to 3 s for the voice-over's player.
+    Run(3.0);
+    EXPECT_FALSE(screen.textViewer->HasFlag(TextViewer::DisableSelection));
+    EXPECT_EQ(screen.voBtn.Get(), nullptr);
+    EXPECT_EQ(screen.GetObject().FindChild("voButtonStrip"), nullptr);
+    screen.textViewer->SetScrollPos(screen.textViewer->ContenSize().y);
+    Run(0.2);
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
+}
+
+// The automatic test's hand reads a page that no voice-over reads (none, or its file missing)
+// to its end, as a child does: the task is done and the run goes on.
+TEST_F(TaskTextReaderTest, TheAutomaticTestsHandReadsAPageWithoutItsVoiceToTheEnd)
+{
+    std::string text = "God made the sea.";
+    for (int i = 0; i < 40; ++i)
+        text += "\nAnd the dry land, and all that lives on it.";
+    for (const bool withVoice : {false, true})
+    {
+        SCOPED_TRACE(withVoice ? "voice-over missing" : "no voice-over");
+        TaskTextReaderScript& screen = Start(text, {{"God", 0.0f, 1.0f}}, withVoice);
+        ASSERT_NE(screen.textViewer, nullptr);
+        Settings::SetAutoTest(true);
+        screen.StartAutoTestByHelper();
+        // The task waits up to 3 s for the voice-over's player before the page is the child's.
+        Run(4.0);
+        EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
+        EXPECT_GT(screen.textViewer->ScrollPosition(), 0.0f);
+        Settings::SetAutoTest(false);
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
 }
 
 // The play/pause button stands on a strip of the page's colour, drawn above the text and
