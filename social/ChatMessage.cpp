@@ -321,6 +321,7 @@ void ChatMessage::LayoutString(std::u16string_view value)
     }
     body->SetColor(_direction == Direction::In ? ColorUtils::HexToColor("544940")
                                                : RewardTheme::Of(PelluviaColors::Yellow));
+    OutlineTexts(body->Color());
     engine::Object& bubbleObject = body->GetObject();
     text->Object().SetParent(&bubbleObject, false);
     text->Object().SetLocalPosition(
@@ -476,6 +477,15 @@ void ChatMessage::SetMessageColor(const engine::Color& color)
     if (_type != Type::Text) return;
     if (PelSprite* body = bubble.Get()) body->SetColor(color);
     if (PelSprite* tip = tail.Get()) tip->SetColor(color);
+    OutlineTexts(color);
+}
+
+void ChatMessage::OutlineTexts(const engine::Color& bubbleColour)
+{
+    if (!(textColor == RewardTheme::Of(PelluviaColors::White))) return;
+    const engine::Color outline = ColorUtils::DarkOutlineOf(bubbleColour);
+    for (IPelText* label : {TextObj(), DateText(), FromText()})
+        if (label) label->SetOutline(outline);
 }
 
 engine::Vec3 ChatMessage::bubblePos() const

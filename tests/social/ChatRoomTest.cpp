@@ -2,6 +2,7 @@
 #include "tests/support/app/ResetAppState.h"
 
 #include "app/PelluviaController.h"
+#include "devtools/screencheck/ColourContrast.h"
 #include "content/tasks/ChooseItem.h"
 #include "social/ChatRoom.h"
 #include "social/DBChat.h"
@@ -9,6 +10,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/render/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,37 @@ TEST_F(ChatRoomTest, PublicRoomsShowTheSenderIconUnlessTheSameSenderWroteJustBef
     const ChatMessage* ghost = chat.GetMessage(std::string_view("5"));
     EXPECT_EQ(ghost->Icon()->Color(), ChatRoom::deletedUserColor);
     ASSERT_NE(ghost->FromText(), nullptr);
+}
+
+// Message texts are white by design; on the yellow of an own message or a light question colour
+// they stand on a dark outline of their bubble, the date line and sender name too.
+TEST_F(ChatRoomTest, WhiteMessageTextsReadOnEveryBubbleColour)
+{
+    ChatRoom& chat = Open(ChatRoom::ChatRoomType::Public);
+    chat.AddMember("ann", u"Ann Lee");
+    chat.OnNewDBMessageHandler(Message("own", "me", noon));
+    chat.OnNewDBMessageHandler(Message("in", "ann", noon + minute));
+    ChatMessage* question = chat.GetMessage(std::string_view("in"));
+    ASSERT_NE(question, nullptr);
+    question->SetMessageColor({1.0f, 1.0f, 1.0f, 1.0f});
+    for (const char* id : {"own", "in"})
+    {
+        SCOPED_TRACE(id);
+        const ChatMessage* row = chat.GetMessage(std::string_view(id));
+        ASSERT_NE(row, nullptr);
+        for (const IPelText* label : {row->TextObj(), row->DateText(), row->FromText()})
+        {
+            if (!label) continue;
+            const auto* text = label->Object().GetComponent<engine::Text>();
+            ASSERT_NE(text, nullptr);
+            ASSERT_TRUE(text->settings.outline.enabled);
+            EXPECT_GE(ColourContrast::Ratio({1.0f, 1.0f, 1.0f, 1.0f}, text->settings.outline.color), 4.5f);
+        }
+    }
+    // The day separator's dark text reads on its pale bubble as it is.
+    const auto* separator = chat.GetMessage(0)->TextObj()->Object().GetComponent<engine::Text>();
+    ASSERT_EQ(chat.GetMessage(0)->MessageType(), ChatMessage::Type::Utility);
+    EXPECT_FALSE(separator->settings.outline.enabled);
 }
 
 TEST_F(ChatRoomTest, AnOlderPageKeepsTheRowsInViewWhereTheyAre)
