@@ -274,8 +274,12 @@ void SettingsScene::SetTeacherLabelAlpha(bool on)
 {
     if (IPelText* label = TeacherModeLabel())
     {
+        // Off is dimmed only so far that every theme's text colour still reads on the white page
+        // at the label's size (3:1; the lightest, brown, at 3.5:1): fainter, a child could not
+        // read what the switch does.
+        constexpr float offAlpha = 0.8f;
         engine::Color color = ThemeColor(PelluviaColors::TextDefault);
-        color.a = on ? 1.0f : 0.55f;
+        color.a = on ? 1.0f : offAlpha;
         label->SetColor(color);
     }
 }

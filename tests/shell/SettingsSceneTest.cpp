@@ -6,6 +6,7 @@
 #include "app/DeveloperBuild.h"
 #include "devtools/AutoTest.h"
 #include "devtools/DevPanel.h"
+#include "devtools/screencheck/ColourContrast.h"
 #include "engagement/TvkDonateOrGift.h"
 #include "settings/Features.h"
 #include "shell/Main.h"
@@ -257,6 +258,12 @@ TEST_F(SettingsSceneTest, TheTeacherSwitchIsOfferedAndItsLabelFlipsTheRole)
             Tap(At("TeacherModeLabel"));
             Wait(0.5);
             EXPECT_EQ(Settings::PlayerRole(), wasTeacher ? "child" : "teacher");
+            // Dimmed while off, the label still reads on the white page.
+            ASSERT_NE(scene->TeacherModeLabel(), nullptr);
+            const engine::Color shown = scene->TeacherModeLabel()->Color();
+            const engine::Color page{1.0f, 1.0f, 1.0f, 1.0f};
+            EXPECT_EQ(shown.a < 1.0f, wasTeacher);
+            EXPECT_GE(ColourContrast::Ratio(ColourContrast::Blend(shown, page), page), 3.0f);
         }
         driver.world.DestroyImmediate(*page);
     }
