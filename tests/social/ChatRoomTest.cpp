@@ -305,6 +305,16 @@ TEST_F(ChatRoomTest, AnswerChoicesReplaceTheInputRow)
     EXPECT_FALSE(chat.InputText()->GetObject().ActiveSelf());
     EXPECT_TRUE(chat.BottomPanelShown());
     EXPECT_EQ(chat.ChooseItems()[1]->Color(), items[1].color);
+    // Each white caption stands on a dark outline of its answer's colour, the grey default too.
+    for (const PelSprite* choice : chat.ChooseItems())
+    {
+        const engine::Object* caption = choice->GetObject().FindChild("Text");
+        ASSERT_NE(caption, nullptr);
+        const auto* text = caption->GetComponent<engine::Text>();
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(text->settings.outline.enabled);
+        EXPECT_GE(ColourContrast::Ratio({1.0f, 1.0f, 1.0f, 1.0f}, text->settings.outline.color), 4.5f);
+    }
     const ButtonS* button = chat.ChooseItems()[1]->GetObject().GetComponent<ButtonS>();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->Id(), 2) << "a tap hands the item's id to the callback";
