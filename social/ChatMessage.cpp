@@ -95,7 +95,13 @@ ChatMessage* ChatMessage::CreateUtilityBubble(std::u16string_view msg, float vie
     row.textColor = RewardTheme::Of(PelluviaColors::DarkBrown);
     row.LayoutString(msg);
     if (PelSprite* made = row.bubble.Get()) made->SetColor(RewardTheme::Of(PelluviaColors::BrownTransp));
-    if (IPelText* text = row.TextObj()) text->SetAlignment(alignMiddleCenter);
+    if (IPelText* text = row.TextObj())
+    {
+        text->SetAlignment(alignMiddleCenter);
+        // The day's dark text on its see-through bubble stands on a white outline, so that it
+        // reads over whatever picture lies behind the room.
+        text->SetOutline(RewardTheme::Of(PelluviaColors::White));
+    }
     row.SetSize({row._viewWidth / 2.0f, 25.0f});
     if (PelSprite* made = row.bubble.Get())
     {

@@ -159,7 +159,8 @@ TEST_F(ChatRoomTest, PublicRoomsShowTheSenderIconUnlessTheSameSenderWroteJustBef
 }
 
 // Message texts are white by design; on the yellow of an own message or a light question colour
-// they stand on a dark outline of their bubble, the date line and sender name too.
+// they stand on a dark outline of their bubble, the date line and sender name too; the day
+// separator's dark text stands on a white one.
 TEST_F(ChatRoomTest, WhiteMessageTextsReadOnEveryBubbleColour)
 {
     ChatRoom& chat = Open(ChatRoom::ChatRoomType::Public);
@@ -183,10 +184,14 @@ TEST_F(ChatRoomTest, WhiteMessageTextsReadOnEveryBubbleColour)
             EXPECT_GE(ColourContrast::Ratio({1.0f, 1.0f, 1.0f, 1.0f}, text->settings.outline.color), 4.5f);
         }
     }
-    // The day separator's dark text reads on its pale bubble as it is.
-    const auto* separator = chat.GetMessage(0)->TextObj()->Object().GetComponent<engine::Text>();
+    // The day separator's dark text stands on a white outline over the room's picture.
     ASSERT_EQ(chat.GetMessage(0)->MessageType(), ChatMessage::Type::Utility);
-    EXPECT_FALSE(separator->settings.outline.enabled);
+    const IPelText* day = chat.GetMessage(0)->TextObj();
+    ASSERT_NE(day, nullptr);
+    const auto* separator = day->Object().GetComponent<engine::Text>();
+    ASSERT_NE(separator, nullptr);
+    ASSERT_TRUE(separator->settings.outline.enabled);
+    EXPECT_GE(ColourContrast::Ratio(day->Color(), separator->settings.outline.color), 4.5f);
 }
 
 TEST_F(ChatRoomTest, AnOlderPageKeepsTheRowsInViewWhereTheyAre)
