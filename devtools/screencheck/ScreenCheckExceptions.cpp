@@ -54,6 +54,10 @@ constexpr std::array entries{
         Kind::size, "Objects/TopBar/diamond_score", "", "",
         "a counter's tap area is its frame, whose height also places the counter in the top bar, so "
         "a taller one would move the drawn counter; around it the whole bar answers a tap"},
+    ScreenCheckExceptions::Entry{
+        Kind::size, "/Date", "", "",
+        "a chat message's time line is 12 px by design, under the message it dates: it tells when, "
+        "not what to do, and the message itself is full size"},
 };
 
 } // namespace
