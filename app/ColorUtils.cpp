@@ -335,6 +335,12 @@ engine::Color ColorUtils::FromHsv(float hue, float saturation, float value)
     }
 }
 
+engine::Color ColorUtils::DarkOutlineOf(const engine::Color& body)
+{
+    constexpr float keep = 0.35f;
+    return {body.r * keep, body.g * keep, body.b * keep, 1.0f};
+}
+
 void ColorUtils::ResetForTests()
 {
     state = ColorUtilsState{};

@@ -101,6 +101,11 @@ public:
     static engine::Vec3 ToHsv(const engine::Color& color);
     static engine::Color FromHsv(float hue, float saturation, float value);
 
+    // The outline that makes a white text readable on `body`: the same colour much darker,
+    // opaque. Theme colours light enough that white alone reads poorly on them (yellow, teal)
+    // read well on it.
+    static engine::Color DarkOutlineOf(const engine::Color& body);
+
     static void ResetForTests();
 };
 

@@ -83,8 +83,9 @@ engine::Object* LangSelectionScene::CreateSceneInstance(engine::Object* prevScen
     scene.CreateBaseObj("SelectLangScene", PelluviaController::oObjects.Get(), {0.0f, 0.0f, -200.0f},
                         classState.areaSize, Localization::Translate("Language"), false, false, false,
                         !border, !border, {});
-    // The app's pictures are pale: the white texts stand on a shadow, as the icons' labels do.
-    if (IPelText* title = scene.TitleText()) title->SetShadow(PelluviaController::defaultBlackColor);
+    // The page is pale cream: the white title stands on a dark outline of its own, which reads
+    // all round its letters where a shadow on one side of them does not.
+    if (IPelText* title = scene.TitleText()) title->SetOutline(PelluviaController::defaultBlackColor);
     scene.InitScene(classState.areaSize, false);
     scene.prevSceneObj = prevScene;
     return &object;

@@ -84,7 +84,13 @@ ChatMessage* ChatMessage::CreateUtilityBubble(std::u16string_view msg, float vie
     row.textColor = ColorUtils::Theme(PelluviaColors::DarkBrown);
     row.LayoutString(msg);
     if (PelSprite* made = row.bubble.Get()) made->SetColor(ColorUtils::Theme(PelluviaColors::BrownTransp));
-    if (IPelText* text = row.TextObj()) text->SetAlignment(IPelText::alignMiddleCenter);
+    if (IPelText* text = row.TextObj())
+    {
+        text->SetAlignment(IPelText::alignMiddleCenter);
+        // The day's dark text on its see-through bubble stands on a white outline, so that it
+        // reads over whatever picture lies behind the room.
+        text->SetOutline(ColorUtils::Theme(PelluviaColors::White));
+    }
     row.SetSize({row._viewWidth / 2.0f, 25.0f});
     if (PelSprite* made = row.bubble.Get())
     {
@@ -310,6 +316,7 @@ void ChatMessage::LayoutString(std::u16string_view value)
     }
     body->SetColor(_direction == Direction::In ? ColorUtils::HexToColor("544940")
                                                : ColorUtils::Theme(PelluviaColors::Yellow));
+    OutlineTexts(body->Color());
     engine::Object& bubbleObject = body->GetObject();
     text->Object().SetParent(&bubbleObject, false);
     text->Object().SetLocalPosition(
@@ -465,6 +472,15 @@ void ChatMessage::SetMessageColor(const engine::Color& color)
     if (_type != Type::Text) return;
     if (PelSprite* body = bubble.Get()) body->SetColor(color);
     if (PelSprite* tip = tail.Get()) tip->SetColor(color);
+    OutlineTexts(color);
+}
+
+void ChatMessage::OutlineTexts(const engine::Color& bubbleColour)
+{
+    if (!(textColor == ColorUtils::Theme(PelluviaColors::White))) return;
+    const engine::Color outline = ColorUtils::DarkOutlineOf(bubbleColour);
+    for (IPelText* label : {TextObj(), DateText(), FromText()})
+        if (label) label->SetOutline(outline);
 }
 
 engine::Vec3 ChatMessage::bubblePos() const

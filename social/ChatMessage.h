@@ -119,6 +119,10 @@ private:
     void PlaceBubble(float width);
     void AddSenderIcon();
     void MakeHighlight(float height);
+    // A white text, date line and sender name stand on a dark outline of the bubble's colour,
+    // so that they read on a light bubble (the yellow of an own message, a task's question
+    // colour); a dark text needs none.
+    void OutlineTexts(const engine::Color& bubbleColour);
     void BindButton(std::function<void(const std::string&)> callback);
     static std::u16string DateLine(const DBMessage& message, const ChatDates::Local& updated);
 

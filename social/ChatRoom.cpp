@@ -703,6 +703,8 @@ std::vector<PelSprite*> ChatRoom::CreateChoose(const std::vector<ChooseItem>& it
                 {
                     const bool noColour = item.color == engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
                     background->SetColor(noColour ? ColorUtils::Theme(PelluviaColors::ColdGray) : item.color);
+                    // The white caption reads on any answer colour on a dark outline of it.
+                    text->SetOutline(ColorUtils::DarkOutlineOf(background->Color()));
                     text->Object().SetParent(&background->GetObject(), false);
                     text->Object().SetLocalPosition({0.0f, 0.0f, -0.1f});
                 }

@@ -50,9 +50,7 @@ engine::Color ThemeButtonColor(ButtonColors color)
 // any of them.
 engine::Color CaptionOutline(ButtonColors color)
 {
-    constexpr float keep = 0.35f;
-    const engine::Color body = ThemeButtonColor(color);
-    return {body.r * keep, body.g * keep, body.b * keep, 1.0f};
+    return ColorUtils::DarkOutlineOf(ThemeButtonColor(color));
 }
 
 void ShowIcon(engine::SpriteRenderer& icon, std::string_view spriteName)

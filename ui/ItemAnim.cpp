@@ -856,7 +856,13 @@ void ItemAnim::SetColorScore_8(int i, int iMode, bool setColorDef)
                                                          engine::Anchor::MiddleCenter))
             renderer->SetSprite(std::move(picture));
     }
-    if (auto* label = Tr().GetComponentInChildren<IPelText>(true)) label->SetColor(itemColor);
+    if (auto* label = Tr().GetComponentInChildren<IPelText>(true))
+    {
+        label->SetColor(itemColor);
+        // The palette's lighter colours (teal, ochre) read poorly on their pale key alone; a
+        // dark outline of the letter's own colour makes every one of them readable.
+        label->SetOutline(ColorUtils::DarkOutlineOf(itemColor));
+    }
     if (setColorDef) idxColorDef = i;
 }
 

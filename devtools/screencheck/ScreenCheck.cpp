@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace pelluvia
 {
@@ -860,11 +861,62 @@ private:
 
 } // namespace
 
+namespace
+{
+
+// A record id the chat's database makes: 20 characters of its alphabet, the first '-' while
+// the clock's milliseconds stay below 2^42 (until the year 2109).
+constexpr std::size_t recordIdLength = 20;
+
+bool IsRecordIdCharacter(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_';
+}
+
+// The record id a name ends with ("Message_" + id, or the id alone); empty when none.
+std::string_view RecordIdOf(std::string_view name)
+{
+    if (name.size() < recordIdLength) return {};
+    const std::string_view id = name.substr(name.size() - recordIdLength);
+    if (id.front() != '-' || !std::all_of(id.begin(), id.end(), IsRecordIdCharacter)) return {};
+    return id;
+}
+
+} // namespace
+
 std::string ScreenCheck::PathOf(const engine::Object& object)
 {
-    std::string path = object.Name();
-    for (const engine::Object* up = object.Parent(); up; up = up->Parent())
-        path = up->Name() + "/" + path;
+    std::vector<const engine::Object*> chain;
+    for (const engine::Object* up = &object; up; up = up->Parent())
+        chain.push_back(up);
+    // Ids already named by their place, for a child that repeats its row's id.
+    std::map<std::string, std::string, std::less<>> places;
+    std::string path;
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at)
+    {
+        const std::string& name = (*at)->Name();
+        std::string segment = name;
+        if (const std::string_view id = RecordIdOf(name); !id.empty())
+        {
+            auto place = places.find(id);
+            if (place == places.end())
+            {
+                // Ids sort in creation order, so a row's place among its siblings with ids is
+                // the same in every run that writes the same messages.
+                std::size_t rank = 1;
+                if (const engine::Object* parent = (*at)->Parent())
+                    for (const auto& sibling : parent->Children())
+                    {
+                        const std::string_view other = RecordIdOf(sibling->Name());
+                        if (!other.empty() && other < id) ++rank;
+                    }
+                place = places.emplace(std::string(id), "#" + std::to_string(rank)).first;
+            }
+            segment = name.substr(0, name.size() - recordIdLength) + place->second;
+        }
+        if (at != chain.rbegin()) path += "/";
+        path += segment;
+    }
     return path;
 }
 

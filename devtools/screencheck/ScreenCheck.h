@@ -73,7 +73,9 @@ public:
     // `frame` is the frame the renderer drew last, RGBA rows bottom-up, the screen's size.
     static std::vector<ScreenFinding> Run(engine::World& world, const engine::Texture& frame,
                                           const Options& options);
-    // "Root/Panel/Title".
+    // "Root/Panel/Title", the same in every run: a name made from a chat record's id (a
+    // message's row "Message_" + id and its bubble, named by the id) names the record by its
+    // place in creation order among its row's siblings instead ("Message_#3/#3/Text").
     static std::string PathOf(const engine::Object& object);
 };
 

@@ -33,6 +33,35 @@ constexpr std::array entries{
     ScreenCheckExceptions::Entry{Kind::legibility, "/oScoreFly/", "", "",
                                  "the score of a right answer flies up over the task and fades within a "
                                  "moment by design: it is seen, not read"},
+    ScreenCheckExceptions::Entry{
+        Kind::overlap, "/LessonScene/Task/", "", "Objects/TopBar/",
+        "the top bar slides down over the task's title when a score changes and slides back up after "
+        "a few idle seconds by design (counters in the bar, its position fixed); the title is read "
+        "before and after it"},
+    ScreenCheckExceptions::Entry{
+        Kind::offScreen, "Objects/TopBar/star_score", "", "",
+        "the half-hidden top bar keeps its upper half above the window by design, with the counters "
+        "in it at their fixed place; a tap on its visible half brings the whole bar down"},
+    ScreenCheckExceptions::Entry{
+        Kind::offScreen, "Objects/TopBar/diamond_score", "", "",
+        "the half-hidden top bar keeps its upper half above the window by design, with the counters "
+        "in it at their fixed place; a tap on its visible half brings the whole bar down"},
+    ScreenCheckExceptions::Entry{
+        Kind::size, "Objects/TopBar/star_score", "", "",
+        "a counter's tap area is its frame, whose height also places the counter in the top bar, so "
+        "a taller one would move the drawn counter; around it the whole bar answers a tap"},
+    ScreenCheckExceptions::Entry{
+        Kind::size, "Objects/TopBar/diamond_score", "", "",
+        "a counter's tap area is its frame, whose height also places the counter in the top bar, so "
+        "a taller one would move the drawn counter; around it the whole bar answers a tap"},
+    ScreenCheckExceptions::Entry{
+        Kind::size, "/Date", "", "",
+        "a chat message's time line is 12 px by design, under the message it dates: it tells when, "
+        "not what to do, and the message itself is full size"},
+    ScreenCheckExceptions::Entry{
+        Kind::legibility, "/TeacherModeLabel", "", "",
+        "the teacher switch's label is dimmed to a little over half while the switch is off, by "
+        "design, to say the grown-ups' mode is off; it reads in full once switched on"},
 };
 
 } // namespace

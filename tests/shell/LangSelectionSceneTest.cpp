@@ -3,6 +3,7 @@
 #include "ui/IPelText.h"
 
 #include "app/BackController.h"
+#include "devtools/screencheck/ColourContrast.h"
 #include "settings/LangFlagsEvents.h"
 #include "settings/Language.h"
 #include "settings/Localization.h"
@@ -15,6 +16,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/render/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,11 @@ TEST_F(LangSelectionSceneTest, TheGridListsReleasedThenDevelopmentLanguagesWithT
     const engine::Color white = ColorUtils::pelluviaColors.at(PelluviaColors::White);
     ASSERT_NE(scene->TitleText(), nullptr);
     EXPECT_EQ(scene->TitleText()->Color(), white);
+    // On the pale page the white title reads on a dark outline of its own.
+    const auto* title = scene->TitleText()->Object().GetComponent<engine::Text>();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(title->settings.outline.enabled);
+    EXPECT_GE(ColourContrast::Ratio(white, title->settings.outline.color), 4.5f);
     for (const auto& cell : scene->flagObjs)
     {
         const engine::Object* name = cell.Get() ? cell->FindChild("Text") : nullptr;

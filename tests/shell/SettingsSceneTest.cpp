@@ -257,6 +257,9 @@ TEST_F(SettingsSceneTest, TheTeacherSwitchIsOfferedAndItsLabelFlipsTheRole)
             Tap(At("TeacherModeLabel"));
             Wait(0.5);
             EXPECT_EQ(Settings::PlayerRole(), wasTeacher ? "child" : "teacher");
+            // The label is dimmed while the switch is off.
+            ASSERT_NE(scene->TeacherModeLabel(), nullptr);
+            EXPECT_EQ(scene->TeacherModeLabel()->Color().a < 1.0f, wasTeacher);
         }
         driver.world.DestroyImmediate(*page);
     }

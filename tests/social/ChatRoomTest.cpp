@@ -2,6 +2,7 @@
 #include "tests/support/app/ResetAppState.h"
 
 #include "app/PelluviaController.h"
+#include "devtools/screencheck/ColourContrast.h"
 #include "content/tasks/ChooseItem.h"
 #include "social/ChatRoom.h"
 #include "social/DBChat.h"
@@ -9,6 +10,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/render/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +158,42 @@ TEST_F(ChatRoomTest, PublicRoomsShowTheSenderIconUnlessTheSameSenderWroteJustBef
     ASSERT_NE(ghost->FromText(), nullptr);
 }
 
+// Message texts are white by design; on the yellow of an own message or a light question colour
+// they stand on a dark outline of their bubble, the date line and sender name too; the day
+// separator's dark text stands on a white one.
+TEST_F(ChatRoomTest, WhiteMessageTextsReadOnEveryBubbleColour)
+{
+    ChatRoom& chat = Open(ChatRoom::ChatRoomType::Public);
+    chat.AddMember("ann", u"Ann Lee");
+    chat.OnNewDBMessageHandler(Message("own", "me", noon));
+    chat.OnNewDBMessageHandler(Message("in", "ann", noon + minute));
+    ChatMessage* question = chat.GetMessage(std::string_view("in"));
+    ASSERT_NE(question, nullptr);
+    question->SetMessageColor({1.0f, 1.0f, 1.0f, 1.0f});
+    for (const char* id : {"own", "in"})
+    {
+        SCOPED_TRACE(id);
+        const ChatMessage* row = chat.GetMessage(std::string_view(id));
+        ASSERT_NE(row, nullptr);
+        for (const IPelText* label : {row->TextObj(), row->DateText(), row->FromText()})
+        {
+            if (!label) continue;
+            const auto* text = label->Object().GetComponent<engine::Text>();
+            ASSERT_NE(text, nullptr);
+            ASSERT_TRUE(text->settings.outline.enabled);
+            EXPECT_GE(ColourContrast::Ratio({1.0f, 1.0f, 1.0f, 1.0f}, text->settings.outline.color), 4.5f);
+        }
+    }
+    // The day separator's dark text stands on a white outline over the room's picture.
+    ASSERT_EQ(chat.GetMessage(0)->MessageType(), ChatMessage::Type::Utility);
+    const IPelText* day = chat.GetMessage(0)->TextObj();
+    ASSERT_NE(day, nullptr);
+    const auto* separator = day->Object().GetComponent<engine::Text>();
+    ASSERT_NE(separator, nullptr);
+    ASSERT_TRUE(separator->settings.outline.enabled);
+    EXPECT_GE(ColourContrast::Ratio(day->Color(), separator->settings.outline.color), 4.5f);
+}
+
 TEST_F(ChatRoomTest, AnOlderPageKeepsTheRowsInViewWhereTheyAre)
 {
     ChatRoom& chat = Open();
@@ -272,6 +310,16 @@ TEST_F(ChatRoomTest, AnswerChoicesReplaceTheInputRow)
     EXPECT_FALSE(chat.InputText()->GetObject().ActiveSelf());
     EXPECT_TRUE(chat.BottomPanelShown());
     EXPECT_EQ(chat.ChooseItems()[1]->Color(), items[1].color);
+    // Each white caption stands on a dark outline of its answer's colour, the grey default too.
+    for (const PelSprite* choice : chat.ChooseItems())
+    {
+        const engine::Object* caption = choice->GetObject().FindChild("Text");
+        ASSERT_NE(caption, nullptr);
+        const auto* text = caption->GetComponent<engine::Text>();
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(text->settings.outline.enabled);
+        EXPECT_GE(ColourContrast::Ratio({1.0f, 1.0f, 1.0f, 1.0f}, text->settings.outline.color), 4.5f);
+    }
     const ButtonS* button = chat.ChooseItems()[1]->GetObject().GetComponent<ButtonS>();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->Id(), 2) << "a tap hands the item's id to the callback";

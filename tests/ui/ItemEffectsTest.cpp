@@ -1,12 +1,16 @@
 #include "ui/ItemAnim.h"
 
 #include "app/ColorUtils.h"
+#include "devtools/screencheck/ColourContrast.h"
+#include "ui/IPelText.h"
+#include "ui/UTextCreate.h"
 #include "tests/ui/ScreenWorldTest.h"
 
 #include "engine/core/Object.h"
 #include "engine/io/FileSystem.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Text.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteCollection.h"
 #include "tests/support/SourceDir.h"
@@ -149,6 +153,27 @@ TEST_F(ItemEffectsTest, PalettesColourAndScoreTheItem)
     EXPECT_EQ(Hex(item.SetColorScore8(9)), "00BBD7FF");
     EXPECT_EQ(item.itemScore, 9);
     EXPECT_EQ(Hex(item.SetColorScore8(7)), "B30206FF");
+}
+
+// A palette letter takes its colour with a dark outline of that colour: the lightest of them
+// (teal, ochre) read on it as large key letters do (3:1) whatever their key's wash.
+TEST_F(ItemEffectsTest, APaletteLetterReadsOnItsOwnOutline)
+{
+    for (int i = 0; i < 8; ++i)
+    {
+        SCOPED_TRACE(i);
+        ItemAnim& item = Item();
+        IPelText* letter = UTextCreate::CreateUiTextGO(&item.GetObject(), "letterMesh", true);
+        ASSERT_NE(letter, nullptr);
+        letter->SetText(u"A");
+        item.SetColorScore_8(i);
+        const auto* text = letter->Object().GetComponent<engine::Text>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(letter->Color(), item.itemColor) << "the palette's colour stays";
+        ASSERT_TRUE(text->settings.outline.enabled);
+        if (i == 3 || i == 7)
+            EXPECT_GE(ColourContrast::Ratio(item.itemColor, text->settings.outline.color), 3.0f);
+    }
 }
 
 // The letter items' collection as the app ships it.

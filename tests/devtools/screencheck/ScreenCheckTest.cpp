@@ -388,4 +388,42 @@ TEST_F(ScreenCheckTest, TheScreenshotOutlinesEachFinding)
     std::filesystem::remove_all(file.parent_path());
 }
 
+// A chat message's row is named "Message_" + its record id and its bubble by the id alone; the
+// ids are new in every run, so a failure's key names the message by its place in creation order.
+TEST_F(ScreenCheckTest, AChatMessageIsNamedByItsPlaceNotItsRecordId)
+{
+    const auto keysOf = [&](const std::vector<std::string>& ids)
+    {
+        engine::Object& view = driver.world.CreateObject("View");
+        engine::Object& content = driver.world.CreateObject("content", &view);
+        driver.world.CreateObject("utility", &content);
+        std::vector<const engine::Object*> texts;
+        for (const std::string& id : ids)
+        {
+            engine::Object& row = driver.world.CreateObject("Message_" + id, &content);
+            engine::Object& bubble = driver.world.CreateObject(id, &row);
+            texts.push_back(&driver.world.CreateObject("Text", &bubble));
+        }
+        std::vector<std::string> keys;
+        for (const engine::Object* text : texts)
+            keys.push_back(ScreenCheck::PathOf(*text));
+        keys.push_back(ScreenCheck::PathOf(*content.Children().front()));
+        return keys;
+    };
+    // Rows laid out out of creation order; the ids hold '_' and '-' of their own alphabet.
+    const std::vector<std::string> first =
+        keysOf({"-PA2iF_G5ceNHCoP_flL", "-PA2iF_G5ceNHCoP_flK", "-PA2m6ZiBTbSFf6JCjDd"});
+    EXPECT_EQ(first,
+              (std::vector<std::string>{"View/content/Message_#2/#2/Text", "View/content/Message_#1/#1/Text",
+                                        "View/content/Message_#3/#3/Text", "View/content/utility"}));
+    const std::vector<std::string> again =
+        keysOf({"-QZ9aa_00000000000b1", "-QZ9aa_00000000000a9", "-QZ9ab-zzzzzzzzzzzzz"});
+    EXPECT_EQ(again, first);
+    // Names that only look alike stay as they are: too short, or not starting as an id does.
+    EXPECT_EQ(ScreenCheck::PathOf(driver.world.CreateObject("Message_-PA2iF_G5ceNHCoP")),
+              "Message_-PA2iF_G5ceNHCoP");
+    EXPECT_EQ(ScreenCheck::PathOf(driver.world.CreateObject("prefLetterBackgroundSpr")),
+              "prefLetterBackgroundSpr");
+}
+
 } // namespace
