@@ -186,12 +186,12 @@ TEST_F(ChatRoomTest, WhiteMessageTextsReadOnEveryBubbleColour)
     }
     // The day separator's dark text stands on a white outline over the room's picture.
     ASSERT_EQ(chat.GetMessage(0)->MessageType(), ChatMessage::Type::Utility);
-    const IPelText* day = chat.GetMessage(0)->TextObj();
-    ASSERT_NE(day, nullptr);
-    const auto* separator = day->Object().GetComponent<engine::Text>();
+    const IPelText* dayText = chat.GetMessage(0)->TextObj();
+    ASSERT_NE(dayText, nullptr);
+    const auto* separator = dayText->Object().GetComponent<engine::Text>();
     ASSERT_NE(separator, nullptr);
     ASSERT_TRUE(separator->settings.outline.enabled);
-    EXPECT_GE(ColourContrast::Ratio(day->Color(), separator->settings.outline.color), 4.5f);
+    EXPECT_GE(ColourContrast::Ratio(dayText->Color(), separator->settings.outline.color), 4.5f);
 }
 
 TEST_F(ChatRoomTest, AnOlderPageKeepsTheRowsInViewWhereTheyAre)

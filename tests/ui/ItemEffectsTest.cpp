@@ -172,7 +172,9 @@ TEST_F(ItemEffectsTest, APaletteLetterReadsOnItsOwnOutline)
         EXPECT_EQ(letter->Color(), item.itemColor) << "the palette's colour stays";
         ASSERT_TRUE(text->settings.outline.enabled);
         if (i == 3 || i == 7)
+        {
             EXPECT_GE(ColourContrast::Ratio(item.itemColor, text->settings.outline.color), 3.0f);
+        }
     }
 }
 
