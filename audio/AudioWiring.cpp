@@ -7,7 +7,7 @@
 #include "audio/NativeMusicPlayer.h"
 #include "content/SystemLessons.h"
 #include "content/TaskBehaviour.h"
-#include "ui/ClickSounds.h"
+#include "ui/widgets/ClickSounds.h"
 
 #include "engine/core/Object.h"
 

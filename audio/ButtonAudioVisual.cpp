@@ -2,10 +2,10 @@
 
 #include "app/PelluviaController.h"
 #include "audio/AudioControlBase.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/IPelText.h"
-#include "ui/PelText.h"
-#include "ui/UTextCreate.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/PelText.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"

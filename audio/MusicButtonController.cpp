@@ -1,7 +1,7 @@
 #include "audio/MusicButtonController.h"
 
 #include "settings/Settings.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Object.h"
 

@@ -8,7 +8,7 @@
 #include "home/LessonIconController.h"
 #include "settings/Settings.h"
 #include "storage/Storage.h"
-#include "ui/ScrollingHandler.h"
+#include "ui/scrolling/ScrollingHandler.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Clock.h"

@@ -11,9 +11,9 @@
 #include "player/NaviPanel.h"
 #include "player/ThumbnailsWidgetBase.h"
 #include "tests/support/SourceDir.h"
-#include "ui/IPelText.h"
-#include "ui/PelSprite.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Clock.h"

@@ -1,7 +1,7 @@
 #include "app/PelluviaController.h"
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
-#include "ui/UiText.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
+#include "ui/text/UiText.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"

@@ -27,7 +27,7 @@
 #include "storage/TextureUtils.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScript.h"
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"

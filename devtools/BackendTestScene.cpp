@@ -3,8 +3,8 @@
 #include "app/Dbg.h"
 #include "app/DeveloperBuild.h"
 #include "settings/Settings.h"
-#include "ui/ButtonS.h"
-#include "ui/IPelText.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/text/IPelText.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -3,9 +3,9 @@
 #include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "content/BibleRefCheck.h"
-#include "ui/DialogM.h"
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
+#include "ui/dialogs/DialogM.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/GenericScene.h"
+#include "ui/dialogs/GenericScene.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"

@@ -6,8 +6,8 @@
 #include "devtools/AutoTest.h"
 #include "settings/Settings.h"
 #include "tasks/framework/TaskScript.h"
-#include "ui/ButtonS.h"
-#include "ui/CheckBoxWithLabel.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/widgets/CheckBoxWithLabel.h"
 
 #include "engine/core/Object.h"
 

@@ -3,8 +3,8 @@
 #include "app/Depths.h"
 #include "app/DeveloperBuild.h"
 #include "app/PelluviaController.h"
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

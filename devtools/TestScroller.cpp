@@ -4,8 +4,8 @@
 #include "app/DeveloperBuild.h"
 #include "app/DirectionMode.h"
 #include "app/PelluviaController.h"
-#include "ui/PelSprite.h"
-#include "ui/ScrollingHelper.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/scrolling/ScrollingHelper.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -2,9 +2,9 @@
 
 #include "app/Dbg.h"
 #include "app/DeveloperBuild.h"
-#include "ui/IPelText.h"
-#include "ui/TextBox.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/TextBox.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

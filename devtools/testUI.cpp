@@ -2,8 +2,8 @@
 
 #include "app/Dbg.h"
 #include "app/DeveloperBuild.h"
-#include "ui/ButtonS.h"
-#include "ui/IPelText.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/text/IPelText.h"
 
 namespace pelluvia
 {

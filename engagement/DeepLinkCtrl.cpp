@@ -16,8 +16,8 @@
 #include "settings/Settings.h"
 #include "storage/DownloadScript.h"
 #include "storage/Storage.h"
-#include "ui/ButtonS.h"
-#include "ui/DialogM.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/dialogs/DialogM.h"
 
 #include "engine/core/Ascii.h"
 #include "engine/core/Object.h"

@@ -5,8 +5,8 @@
 #include "settings/Localization.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/SkeletonAnimation.h"
-#include "ui/InputS.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/InputS.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

@@ -1,7 +1,7 @@
 #include "engagement/Envelope.h"
 
 #include "engagement/EngagementSceneKit.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

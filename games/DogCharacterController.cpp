@@ -3,7 +3,7 @@
 #include "app/Dbg.h"
 #include "audio/AudioSoundControl.h"
 #include "settings/Settings.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

@@ -1,8 +1,8 @@
 #include "games/GameShapes.h"
 
 #include "app/ColorUtils.h"
-#include "ui/PelSprite.h"
-#include "ui/TaskUtilsAreas.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/drawing/TaskUtilsAreas.h"
 
 #include "engine/core/Object.h"
 

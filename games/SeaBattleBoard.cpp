@@ -2,7 +2,7 @@
 
 #include "app/EngineExtension.h"
 #include "app/TextUtils.h"
-#include "ui/TextMarkup.h"
+#include "ui/text/TextMarkup.h"
 
 #include "engine/text/Utf.h"
 

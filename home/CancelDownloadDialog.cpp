@@ -3,7 +3,7 @@
 #include "app/AppRoot.h"
 #include "home/LessonIconController.h"
 #include "settings/Localization.h"
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 #include <string>
 

@@ -12,8 +12,8 @@
 #include "storage/Storage.h"
 #include "scores/DiamondScorePanel.h"
 #include "scores/StarScorePanel.h"
-#include "ui/DialogM.h"
-#include "ui/MessageBox.h"
+#include "ui/dialogs/DialogM.h"
+#include "ui/dialogs/MessageBox.h"
 
 namespace pelluvia
 {

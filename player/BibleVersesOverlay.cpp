@@ -4,9 +4,9 @@
 #include "player/LessonScene.h"
 #include "player/PauseMenuScript.h"
 #include "tasks/framework/TaskScript.h"
-#include "ui/IPelText.h"
-#include "ui/InputS.h"
-#include "ui/ScrollingHandler.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/InputS.h"
+#include "ui/scrolling/ScrollingHandler.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

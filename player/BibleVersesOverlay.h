@@ -2,7 +2,7 @@
 
 #include "app/PelluviaController.h"
 #include "content/BibleVerse.h"
-#include "ui/ScrollingHandler.h"
+#include "ui/scrolling/ScrollingHandler.h"
 
 #include "engine/core/Handle.h"
 

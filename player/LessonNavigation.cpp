@@ -28,7 +28,7 @@
 #include "tasks/stories/TaskAnimatedStoryScript.h"
 #include "tasks/stories/TaskMapScript.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 #include "engine/resources/Resources.h"
 #include "engine/core/Object.h"

@@ -40,8 +40,8 @@
 #include "tasks/toolkit/BackgroundImageScript.h"
 #include "tasks/toolkit/SpriteWithMask.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/DialogM.h"
-#include "ui/MessageBox.h"
+#include "ui/dialogs/DialogM.h"
+#include "ui/dialogs/MessageBox.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

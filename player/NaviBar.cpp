@@ -16,9 +16,9 @@
 #include "tasks/framework/TaskScript.h"
 #include "tasks/toolkit/DraggablePanel.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/CircleTimerScript.h"
-#include "ui/LoadingIndicatorQuery.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/CircleTimerScript.h"
+#include "ui/widgets/LoadingIndicatorQuery.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -2,7 +2,7 @@
 
 #include "player/NaviBarCommon.h"
 #include "tasks/toolkit/DraggablePanel.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Signal.h"

@@ -4,8 +4,8 @@
 #include "player/NaviRequests.h"
 #include "settings/Settings.h"
 #include "tasks/framework/TaskScreenEvents.h"
-#include "ui/CircleTimerScript.h"
-#include "ui/LoadingIndicatorQuery.h"
+#include "ui/widgets/CircleTimerScript.h"
+#include "ui/widgets/LoadingIndicatorQuery.h"
 
 #include "engine/core/Object.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "player/INaviBar.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"

@@ -1,6 +1,6 @@
 #include "player/PauseMenuTextWindow.h"
 
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Object.h"
 #include "engine/text/Utf.h"

@@ -1,7 +1,7 @@
 #include "player/Rating.h"
 
-#include "ui/InputS.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/InputS.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

@@ -7,9 +7,9 @@
 #include "player/RewardCharacter.h"
 #include "player/TransitionScreen.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/IPelText.h"
-#include "ui/ItemAnim.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

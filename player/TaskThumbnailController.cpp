@@ -1,8 +1,8 @@
 #include "player/TaskThumbnailController.h"
 
 #include "app/ColorUtils.h"
-#include "ui/IPelText.h"
-#include "ui/PelSprite.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -14,9 +14,9 @@
 #include "storage/TextureUtils.h"
 #include "tasks/toolkit/AnswerItems.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/IPelText.h"
-#include "ui/PelSprite.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 #include "engine/io/FileSystem.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "player/TaskThumbnailControllerBase.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelSprite.h"
 
 namespace pelluvia
 {

@@ -10,7 +10,7 @@
 #include "player/TaskThumbnailControllerBase.h"
 #include "player/TaskThumbnailControllerNew.h"
 #include "player/ThumbnailItem.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 

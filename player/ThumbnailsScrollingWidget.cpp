@@ -6,9 +6,9 @@
 #include "player/TaskThumbnailControllerNew.h"
 #include "player/ThumbnailRow.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/ItemAnim.h"
-#include "ui/PelItemBase.h"
-#include "ui/ScrollingHandler.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/PelItemBase.h"
+#include "ui/scrolling/ScrollingHandler.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "player/ThumbnailsWidgetBase.h"
-#include "ui/ScrollingHandler.h"
+#include "ui/scrolling/ScrollingHandler.h"
 
 #include "engine/core/Object.h"
 

@@ -6,8 +6,8 @@
 #include "player/NaviRequests.h"
 #include "player/TaskThumbnailControllerBase.h"
 #include "player/ThumbnailRow.h"
-#include "ui/PelItemBase.h"
-#include "ui/WheelAiming.h"
+#include "ui/widgets/PelItemBase.h"
+#include "ui/widgets/WheelAiming.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

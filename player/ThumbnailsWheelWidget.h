@@ -1,7 +1,7 @@
 #pragma once
 
 #include "player/ThumbnailsWidgetBase.h"
-#include "ui/WheelAiming.h"
+#include "ui/widgets/WheelAiming.h"
 
 namespace engine
 {

@@ -10,8 +10,8 @@
 #include "settings/Settings.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/framework/TaskScript.h"
-#include "ui/InputS.h"
-#include "ui/PelItemBase.h"
+#include "ui/widgets/InputS.h"
+#include "ui/widgets/PelItemBase.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

@@ -4,9 +4,9 @@
 #include "app/Dbg.h"
 #include "scores/AchievementsHandler.h"
 #include "scores/Scores.h"
-#include "ui/ButtonS.h"
-#include "ui/PelSprite.h"
-#include "ui/WidgetParts.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/drawing/WidgetParts.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

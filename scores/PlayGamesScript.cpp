@@ -9,7 +9,7 @@
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 #include "engine/io/FileSystem.h"
 #include "engine/io/Preferences.h"

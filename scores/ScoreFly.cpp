@@ -1,10 +1,10 @@
 #include "scores/ScoreFly.h"
 
 #include "app/PelluviaController.h"
-#include "ui/IPelText.h"
-#include "ui/PelSprite.h"
-#include "ui/UTextCreate.h"
-#include "ui/WidgetParts.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/text/UTextCreate.h"
+#include "ui/drawing/WidgetParts.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

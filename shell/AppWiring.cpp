@@ -31,7 +31,7 @@
 #include "tasks/stories/StoriesWiring.h"
 #include "tasks/toolkit/ToolkitWiring.h"
 #include "tasks/words/WordsWiring.h"
-#include "ui/UiWiring.h"
+#include "ui/widgets/UiWiring.h"
 
 namespace pelluvia
 {

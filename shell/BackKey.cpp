@@ -9,8 +9,8 @@
 #include "scores/AchievementsHandler.h"
 #include "shell/Main.h"
 #include "tasks/framework/TaskScript.h"
-#include "ui/DialogM.h"
-#include "ui/InputDialog.h"
+#include "ui/dialogs/DialogM.h"
+#include "ui/dialogs/InputDialog.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "shell/BlurEffect.h"
 
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

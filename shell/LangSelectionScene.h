@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/ScrollArea.h"
-#include "ui/ScrollingHandler.h"
-#include "ui/ScrollingHelper.h"
+#include "ui/scrolling/ScrollArea.h"
+#include "ui/scrolling/ScrollingHandler.h"
+#include "ui/scrolling/ScrollingHelper.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"

@@ -4,8 +4,8 @@
 #include "app/PelluviaController.h"
 #include "app/ProgressIndicator.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

@@ -14,7 +14,7 @@
 #include "settings/Settings.h"
 #include "tasks/media/VideoScreen.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"

@@ -2,7 +2,7 @@
 
 #include "app/CoreSettings.h"
 #include "settings/Settings.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"

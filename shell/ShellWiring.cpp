@@ -34,7 +34,7 @@
 #include "tasks/media/MediaBaseScene.h"
 #include "tasks/media/TextScene.h"
 #include "tasks/stories/SystemScene.h"
-#include "ui/GenericScene.h"
+#include "ui/dialogs/GenericScene.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"

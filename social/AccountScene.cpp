@@ -7,8 +7,8 @@
 #include "settings/Settings.h"
 #include "tasks/framework/WhiteFrame.h"
 #include "tasks/toolkit/PrivacyScene.h"
-#include "ui/InputS.h"
-#include "ui/MessageBox.h"
+#include "ui/widgets/InputS.h"
+#include "ui/dialogs/MessageBox.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"

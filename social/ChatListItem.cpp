@@ -4,10 +4,10 @@
 #include "app/PelluviaController.h"
 #include "social/ChatMessage.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/ButtonS.h"
-#include "ui/IPelText.h"
-#include "ui/PelSprite.h"
-#include "ui/UTextCreate.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 

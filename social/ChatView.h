@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/PelluviaController.h"
-#include "ui/ButtonS.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/PelInputText.h"
-#include "ui/PelSprite.h"
-#include "ui/ScrollingHelper.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelInputText.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/scrolling/ScrollingHelper.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"

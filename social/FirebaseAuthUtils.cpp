@@ -3,7 +3,7 @@
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "platform/TimeUtils.h"
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"

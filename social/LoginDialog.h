@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/PelluviaController.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/PelInputText.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelInputText.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"

@@ -8,8 +8,8 @@
 #include "settings/Localization.h"
 #include "social/Feedback.h"
 #include "tasks/framework/TaskScript.h"
-#include "ui/DialogM.h"
-#include "ui/PelInputText.h"
+#include "ui/dialogs/DialogM.h"
+#include "ui/widgets/PelInputText.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

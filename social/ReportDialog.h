@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/InputDialog.h"
+#include "ui/dialogs/InputDialog.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "games/minigame/BtnHelper.h"
 
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/physics/BoxCollider.h"
 

@@ -5,8 +5,8 @@
 #include "games/minigame/CharacterSettings.h"
 #include "games/minigame/FriendsCharacterController.h"
 #include "games/minigame/LocalizationM.h"
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"

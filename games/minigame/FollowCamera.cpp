@@ -9,8 +9,8 @@
 #include "games/minigame/MainMenu.h"
 #include "games/minigame/MobileJoystick.h"
 #include "games/minigame/ScoreHandler.h"
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"

@@ -4,8 +4,8 @@
 #include "games/minigame/BtnHelper.h"
 #include "games/minigame/CharacterSettings.h"
 #include "games/minigame/MainController.h"
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/World.h"
 #include "engine/render/ClippedSprite.h"

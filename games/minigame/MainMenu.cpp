@@ -9,8 +9,8 @@
 #include "games/minigame/MobileJoystick.h"
 #include "games/minigame/PelluviaLogo.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/World.h"

@@ -2,7 +2,7 @@
 
 #include "games/minigame/AudioClips.h"
 #include "games/minigame/HealthHandler.h"
-#include "ui/IPelText.h"
+#include "ui/text/IPelText.h"
 
 namespace pelluvia::Korvel2d
 {

@@ -6,9 +6,9 @@
 #include "tasks/choice/AwButtonAnim.h"
 #include "tasks/choice/TaskChooseAnswersPositionedButtonsScript.h"
 #include "tasks/framework/HandHelper.h"
-#include "ui/IPelText.h"
-#include "ui/InputS.h"
-#include "ui/ItemAnim.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/InputS.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

@@ -3,7 +3,7 @@
 #include "app/ButtonColors.h"
 #include "app/ColorUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

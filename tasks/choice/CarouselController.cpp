@@ -2,9 +2,9 @@
 
 #include "app/Dbg.h"
 #include "tasks/choice/CarouselItem.h"
-#include "ui/InputS.h"
-#include "ui/ItemAnim.h"
-#include "ui/PelItemBase.h"
+#include "ui/widgets/InputS.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/PelItemBase.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

@@ -2,7 +2,7 @@
 
 #include "app/PelluviaController.h"
 #include "tasks/choice/CarouselItem.h"
-#include "ui/PelItemBase.h"
+#include "ui/widgets/PelItemBase.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"

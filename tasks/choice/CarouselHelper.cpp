@@ -8,8 +8,8 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/CircleSprite.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/ItemAnim.h"
-#include "ui/PelItemBase.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/PelItemBase.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/PelItemBase.h"
+#include "ui/widgets/PelItemBase.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"

@@ -1,7 +1,7 @@
 #include "tasks/choice/ChoiceScrolling.h"
 
 #include "app/PelluviaController.h"
-#include "ui/ScrollingHandler.h"
+#include "ui/scrolling/ScrollingHandler.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

@@ -11,7 +11,7 @@
 #include "tasks/toolkit/CircleSprite.h"
 #include "tasks/toolkit/SpineLoader.h"
 #include "tasks/toolkit/ToolkitSprites.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -14,8 +14,8 @@
 #include "tasks/toolkit/BackgroundImageScript.h"
 #include "tasks/toolkit/SpriteWithMask.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/CircleTimerScript.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/CircleTimerScript.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

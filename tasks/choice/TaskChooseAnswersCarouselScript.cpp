@@ -8,8 +8,8 @@
 #include "tasks/choice/CarouselController.h"
 #include "tasks/choice/CarouselHelper.h"
 #include "tasks/framework/HandHelper.h"
-#include "ui/BubbleUI_Script.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/BubbleUI_Script.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

@@ -13,9 +13,9 @@
 #include "tasks/framework/BestResult.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/ToolkitTemplates.h"
-#include "ui/IPelText.h"
-#include "ui/ItemAnim.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"

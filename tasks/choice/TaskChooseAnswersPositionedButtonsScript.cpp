@@ -9,9 +9,9 @@
 #include "storage/Storage.h"
 #include "tasks/choice/AnswerButtonsInput.h"
 #include "tasks/choice/AwButtonAnim.h"
-#include "ui/IPelText.h"
-#include "ui/ItemAnim.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

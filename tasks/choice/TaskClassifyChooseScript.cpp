@@ -12,9 +12,9 @@
 #include "tasks/toolkit/SpineTask.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitTemplates.h"
-#include "ui/BubbleUI_Script.h"
-#include "ui/InputS.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/BubbleUI_Script.h"
+#include "ui/widgets/InputS.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"

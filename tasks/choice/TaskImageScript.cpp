@@ -15,7 +15,7 @@
 #include "tasks/toolkit/SpineTask.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitTemplates.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"

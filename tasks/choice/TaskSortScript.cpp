@@ -5,8 +5,8 @@
 #include "app/PelluviaController.h"
 #include "content/LessonResult.h"
 #include "tasks/framework/HandHelper.h"
-#include "ui/ClickSounds.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ClickSounds.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"

@@ -5,8 +5,8 @@
 #include "tasks/drawing/mobilePainter.h"
 #include "tasks/toolkit/AreaDrag.h"
 #include "tasks/toolkit/ToolkitSprites.h"
-#include "ui/InputS.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/InputS.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

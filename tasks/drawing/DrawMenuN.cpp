@@ -6,7 +6,7 @@
 #include "tasks/drawing/itemColor.h"
 #include "tasks/toolkit/AreaDrag.h"
 #include "tasks/toolkit/ToolkitSprites.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

@@ -10,7 +10,7 @@
 #include "tasks/drawing/mobilePainter.h"
 #include "tasks/toolkit/AreaDrag.h"
 #include "tasks/toolkit/ToolkitSprites.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

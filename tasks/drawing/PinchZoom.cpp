@@ -1,7 +1,7 @@
 #include "tasks/drawing/PinchZoom.h"
 
 #include "app/PelluviaController.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Input.h"

@@ -26,9 +26,9 @@
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/ShareReward.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/BubbleUI_Script.h"
-#include "ui/DialogM.h"
-#include "ui/InputS.h"
+#include "ui/widgets/BubbleUI_Script.h"
+#include "ui/dialogs/DialogM.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

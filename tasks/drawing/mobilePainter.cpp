@@ -7,7 +7,7 @@
 #include "storage/Storage.h"
 #include "tasks/drawing/ColorizeHelper.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

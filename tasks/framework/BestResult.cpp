@@ -1,9 +1,9 @@
 #include "tasks/framework/BestResult.h"
 
-#include "ui/ButtonS.h"
-#include "ui/IPelText.h"
-#include "ui/PelSprite.h"
-#include "ui/UTextCreate.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -5,7 +5,7 @@
 #include "content/BibleVerse.h"
 #include "tasks/reading/TextViewer.h"
 #include "tasks/toolkit/DraggablePanel.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"

@@ -2,7 +2,7 @@
 
 #include "audio/AudioSoundControl.h"
 #include "scores/DiamondScorePanel.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -5,8 +5,8 @@
 #include "app/PelluviaController.h"
 #include "tasks/toolkit/AnswerItems.h"
 #include "tasks/toolkit/SpriteWithMask.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -9,7 +9,7 @@
 #include "tasks/framework/TaskErrorScript.h"
 #include "tasks/framework/TaskPartScript.h"
 
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 #include "engine/core/Object.h"
 

@@ -3,7 +3,7 @@
 #include "app/ComponentS.h"
 #include "settings/Settings.h"
 #include "tasks/framework/TaskScreenEvents.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"

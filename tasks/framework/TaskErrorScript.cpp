@@ -4,8 +4,8 @@
 #include "content/tasks/TaskError.h"
 #include "settings/Settings.h"
 #include "tasks/framework/TaskScreenEvents.h"
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 

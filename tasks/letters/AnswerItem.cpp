@@ -2,7 +2,7 @@
 
 #include "app/ColorUtils.h"
 #include "tasks/letters/LetterTiles.h"
-#include "ui/IPelText.h"
+#include "ui/text/IPelText.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/Material.h"

@@ -2,10 +2,10 @@
 
 #include "app/ColorUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
-#include "ui/IPelText.h"
-#include "ui/ItemAnim.h"
-#include "ui/PointButton.h"
-#include "ui/WheelAiming.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/PointButton.h"
+#include "ui/widgets/WheelAiming.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

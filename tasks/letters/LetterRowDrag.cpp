@@ -1,8 +1,8 @@
 #include "tasks/letters/LetterRowDrag.h"
 
 #include "tasks/letters/WordRowScript2.h"
-#include "ui/ClickSounds.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ClickSounds.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

@@ -6,7 +6,7 @@
 #include "content/CurrentTask.h"
 #include "scores/DiamondScorePanel.h"
 #include "scores/ScoreFly.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

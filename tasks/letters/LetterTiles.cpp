@@ -3,9 +3,9 @@
 #include "app/ColorUtils.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
-#include "ui/IPelText.h"
-#include "ui/ItemAnim.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -12,9 +12,9 @@
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "tasks/toolkit/animInkpot.h"
-#include "ui/IPelText.h"
-#include "ui/PelInputText.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelInputText.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"

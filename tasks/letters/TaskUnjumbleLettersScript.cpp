@@ -9,9 +9,9 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/letters/WordRowScript2.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/ClickSounds.h"
-#include "ui/InputS.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ClickSounds.h"
+#include "ui/widgets/InputS.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -12,9 +12,9 @@
 #include "tasks/toolkit/SpineAnimControl.h"
 #include "tasks/toolkit/SpineTask.h"
 #include "tasks/toolkit/ToolkitSprites.h"
-#include "ui/CalcScaleIcon.h"
-#include "ui/InputS.h"
-#include "ui/ItemAnim.h"
+#include "ui/drawing/CalcScaleIcon.h"
+#include "ui/widgets/InputS.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

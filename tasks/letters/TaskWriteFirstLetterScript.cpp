@@ -4,7 +4,7 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/letters/LetterTiles.h"
 #include "tasks/toolkit/ToolkitSprites.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

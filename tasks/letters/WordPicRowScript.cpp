@@ -1,6 +1,6 @@
 #include "tasks/letters/WordPicRowScript.h"
 
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 

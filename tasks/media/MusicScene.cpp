@@ -13,7 +13,7 @@
 #include "settings/Features.h"
 #include "settings/Settings.h"
 #include "storage/Storage.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Object.h"
 #include "engine/text/Utf.h"

@@ -6,7 +6,7 @@
 #include "content/tasks/TaskBubble.h"
 #include "storage/Storage.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/BubbleUI_Script.h"
+#include "ui/widgets/BubbleUI_Script.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

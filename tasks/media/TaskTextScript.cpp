@@ -3,8 +3,8 @@
 #include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "content/tasks/TaskTextsMap.h"
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 

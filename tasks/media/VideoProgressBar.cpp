@@ -2,8 +2,8 @@
 
 #include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
-#include "ui/InputS.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/InputS.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

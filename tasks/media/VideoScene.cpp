@@ -8,7 +8,7 @@
 #include "settings/Settings.h"
 #include "storage/Storage.h"
 #include "tasks/media/VideoScreen.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/PelluviaController.h"
-#include "ui/TextBox.h"
+#include "ui/text/TextBox.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"

@@ -2,8 +2,8 @@
 
 #include "app/PelluviaController.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

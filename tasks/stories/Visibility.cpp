@@ -1,7 +1,7 @@
 #include "tasks/stories/Visibility.h"
 
 #include "tasks/toolkit/SpineAnimControl.h"
-#include "ui/IPelText.h"
+#include "ui/text/IPelText.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"

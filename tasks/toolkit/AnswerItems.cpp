@@ -8,8 +8,8 @@
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/ResultStarBase.h"
 #include "tasks/toolkit/SpriteWithMask.h"
-#include "ui/CalcScaleIcon.h"
-#include "ui/ItemAnim.h"
+#include "ui/drawing/CalcScaleIcon.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

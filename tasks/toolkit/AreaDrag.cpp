@@ -2,7 +2,7 @@
 
 #include "app/AppConstants.h"
 #include "app/PelluviaController.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

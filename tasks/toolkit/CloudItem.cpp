@@ -1,7 +1,7 @@
 #include "tasks/toolkit/CloudItem.h"
 
 #include "tasks/toolkit/CircleSprite.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/SlicedSprite.h"

@@ -2,7 +2,7 @@
 
 #include "app/PelluviaController.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -1,7 +1,7 @@
 #include "tasks/toolkit/DraggingHandler.h"
 
 #include "app/PelluviaController.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

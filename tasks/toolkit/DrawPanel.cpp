@@ -5,7 +5,7 @@
 #include "settings/Features.h"
 #include "settings/Settings.h"
 #include "tasks/toolkit/ToolkitSprites.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

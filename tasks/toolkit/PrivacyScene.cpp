@@ -9,8 +9,8 @@
 #include "settings/Settings.h"
 #include "storage/Storage.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

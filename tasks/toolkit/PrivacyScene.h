@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/ButtonS_UI.h"
-#include "ui/GenericScene.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/dialogs/GenericScene.h"
 
 #include "engine/core/Handle.h"
 

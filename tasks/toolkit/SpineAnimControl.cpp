@@ -17,7 +17,7 @@
 #include "storage/Storage.h"
 #include "tasks/framework/CrystalScrt.h"
 #include "tasks/toolkit/SpineTask.h"
-#include "ui/IPelText.h"
+#include "ui/text/IPelText.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -26,9 +26,9 @@
 #include "engine/tween/TweenManager.h"
 #include "settings/Settings.h"
 #include "tasks/framework/CrystalScrt.h"
-#include "ui/IPelText.h"
-#include "ui/PelSprite.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/text/UTextCreate.h"
 
 #include <imgui.h>
 

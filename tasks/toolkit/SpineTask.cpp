@@ -11,8 +11,8 @@
 #include "tasks/framework/CrystalScrt.h"
 #include "tasks/toolkit/SkeletonAnimation.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 
 #include <algorithm>
 #include <filesystem>

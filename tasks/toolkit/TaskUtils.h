@@ -2,7 +2,7 @@
 
 #include "app/PelluviaColors.h"
 #include "content/tasks/TaskChooseAnswers.h"
-#include "ui/TaskUtilsLetters.h"
+#include "ui/drawing/TaskUtilsLetters.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"

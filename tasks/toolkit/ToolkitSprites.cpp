@@ -1,6 +1,6 @@
 #include "tasks/toolkit/ToolkitSprites.h"
 
-#include "ui/WidgetParts.h"
+#include "ui/drawing/WidgetParts.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/SlicedSprite.h"

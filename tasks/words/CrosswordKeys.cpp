@@ -1,8 +1,8 @@
 #include "tasks/words/CrosswordKeys.h"
 
 #include "app/PelluviaController.h"
-#include "ui/CustomKeyboard.h"
-#include "ui/InputS.h"
+#include "ui/widgets/CustomKeyboard.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Object.h"
 

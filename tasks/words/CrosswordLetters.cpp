@@ -2,9 +2,9 @@
 
 #include "tasks/words/CrosswordGrid.h"
 #include "tasks/words/WordTiles.h"
-#include "ui/IPelText.h"
-#include "ui/PelSprite.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -1,7 +1,7 @@
 #include "tasks/words/FindWordsLetterGrid.h"
 
 #include "tasks/words/WordTiles.h"
-#include "ui/LetterZoom.h"
+#include "ui/widgets/LetterZoom.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -1,7 +1,7 @@
 #include "tasks/words/HiddenBoxDot.h"
 
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -5,11 +5,11 @@
 #include "content/tasks/TaskMarkWords.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/words/WordTiles.h"
-#include "ui/ClickSounds.h"
-#include "ui/IPelText.h"
-#include "ui/InputS.h"
-#include "ui/ScrollingHelper.h"
-#include "ui/UTextCreate.h"
+#include "ui/widgets/ClickSounds.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/InputS.h"
+#include "ui/scrolling/ScrollingHelper.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 

@@ -8,9 +8,9 @@
 #include "content/tasks/TaskKeyPhrase.h"
 #include "content/tasks/TaskMemorizeKeyVerse.h"
 #include "tasks/words/WordTiles.h"
-#include "ui/MKVLetterScript.h"
-#include "ui/PelSprite.h"
-#include "ui/TextByLetters.h"
+#include "ui/widgets/MKVLetterScript.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/widgets/TextByLetters.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

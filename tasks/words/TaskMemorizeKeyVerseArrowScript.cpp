@@ -5,8 +5,8 @@
 #include "tasks/toolkit/CustomParticles.h"
 #include "tasks/words/WordPalette.h"
 #include "tasks/words/WordTiles.h"
-#include "ui/ClickSounds.h"
-#include "ui/InputS.h"
+#include "ui/widgets/ClickSounds.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

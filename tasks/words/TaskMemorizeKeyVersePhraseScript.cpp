@@ -4,8 +4,8 @@
 #include "app/Dbg.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/words/WordPalette.h"
-#include "ui/ClickSounds.h"
-#include "ui/InputS.h"
+#include "ui/widgets/ClickSounds.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Object.h"
 

@@ -13,9 +13,9 @@
 #include "tasks/words/FindWordsLetterGrid.h"
 #include "tasks/words/HiddenBoxDot.h"
 #include "tasks/words/WordTiles.h"
-#include "ui/ClickSounds.h"
-#include "ui/InputS.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/ClickSounds.h"
+#include "ui/widgets/InputS.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -1,8 +1,8 @@
 #include "tasks/words/WordFlow.h"
 
 #include "tasks/words/WordTiles.h"
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

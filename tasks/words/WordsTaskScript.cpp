@@ -7,7 +7,7 @@
 #include "scores/ScoreFly.h"
 #include "scores/Scores.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

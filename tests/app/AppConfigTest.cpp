@@ -6,7 +6,7 @@
 #include "settings/Settings.h"
 #include "shell/Main.h"
 #include "tests/app/AppTestFixture.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 

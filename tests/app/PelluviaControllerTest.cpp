@@ -18,7 +18,7 @@
 #include "tasks/framework/TaskScript.h"
 #include "tasks/toolkit/ToolkitWiring.h"
 #include "tests/app/AppTestFixture.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

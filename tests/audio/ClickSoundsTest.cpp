@@ -1,9 +1,9 @@
-#include "ui/ClickSounds.h"
+#include "ui/widgets/ClickSounds.h"
 
 #include "tests/audio/AudioTestFixture.h"
 
-#include "ui/ButtonS.h"
-#include "ui/InputS.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Camera.h"

@@ -7,11 +7,11 @@
 
 #include "app/ColorUtils.h"
 #include "content/Lesson.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/CircleTimerScript.h"
-#include "ui/IPelText.h"
-#include "ui/PelText.h"
-#include "ui/TimerScript.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/CircleTimerScript.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/PelText.h"
+#include "ui/widgets/TimerScript.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"

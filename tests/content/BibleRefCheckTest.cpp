@@ -2,7 +2,7 @@
 
 #include "content/Lesson.h"
 #include "tests/content/ContentTest.h"
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

@@ -12,7 +12,7 @@
 #include "settings/Features.h"
 #include "shell/Main.h"
 #include "content/DownloadLessonAssetsController.h"
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 #include "engine/render/Texture.h"
 #include "engine/io/ZipWriter.h"

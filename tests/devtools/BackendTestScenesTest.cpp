@@ -4,9 +4,9 @@
 #include "devtools/TestAccountScene.h"
 #include "devtools/TestFeedbackScene.h"
 #include "settings/Settings.h"
-#include "ui/ButtonS.h"
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/text/Utf.h"

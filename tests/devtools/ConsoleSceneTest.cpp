@@ -7,9 +7,9 @@
 #include "home/HomeRequests.h"
 #include "settings/Settings.h"
 #include "storage/Storage.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/CheckBoxWithLabel.h"
-#include "ui/DialogM.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/CheckBoxWithLabel.h"
+#include "ui/dialogs/DialogM.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"

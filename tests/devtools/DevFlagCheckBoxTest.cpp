@@ -7,7 +7,7 @@
 #include "devtools/AutoTest.h"
 #include "devtools/DevFlagCheckBox.h"
 #include "settings/Settings.h"
-#include "ui/CheckBoxWithLabel.h"
+#include "ui/widgets/CheckBoxWithLabel.h"
 
 #include <string>
 #include <vector>

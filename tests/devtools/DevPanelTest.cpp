@@ -8,10 +8,10 @@
 #include "tasks/framework/TaskScript.h"
 #include "devtools/AutoTest.h"
 #include "tasks/toolkit/DraggablePanel.h"
-#include "ui/CheckBoxWithLabel.h"
-#include "ui/IPelText.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/PelInputText.h"
+#include "ui/widgets/CheckBoxWithLabel.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelInputText.h"
 
 #include "engine/core/Handle.h"
 

@@ -4,7 +4,7 @@
 #include "devtools/ConsoleScene.h"
 #include "devtools/DevPanel.h"
 #include "tasks/toolkit/DraggablePanel.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Object.h"
 #include "engine/resources/Templates.h"

@@ -12,7 +12,7 @@
 #include "shell/Main.h"
 #include "shell/StartupSequence.h"
 #include "storage/ServerHosts.h"
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 #include "engine/core/Object.h"
 #include "engine/resources/Resources.h"

@@ -5,8 +5,8 @@
 #include "app/PelluviaController.h"
 #include "devtools/ConsoleScene.h"
 #include "shell/AppTemplates.h"
-#include "ui/ButtonS.h"
-#include "ui/InputS.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

@@ -11,9 +11,9 @@
 #include "devtools/TestScroller.h"
 #include "devtools/TestUText.h"
 #include "devtools/testUI.h"
-#include "ui/ButtonS.h"
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

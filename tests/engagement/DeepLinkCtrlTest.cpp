@@ -6,7 +6,7 @@
 #include "platform/AnalyticsClient.h"
 #include "player/LessonPlayerEvents.h"
 #include "settings/Localization.h"
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engagement/LabScene.h"
 #include "platform/SystemBrowser.h"
 #include "tests/engagement/EngagementSceneFixture.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Object.h"
 #include "engine/skeleton/SkeletonAnimation.h"

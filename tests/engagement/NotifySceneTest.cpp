@@ -4,8 +4,8 @@
 #include "settings/Settings.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "tests/tasks/stories/SystemStoryFixture.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/WheelAiming.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/WheelAiming.h"
 
 #include "engine/core/Object.h"
 #include "engine/text/Utf.h"

@@ -3,7 +3,7 @@
 #include "engagement/PaperScene.h"
 #include "settings/Localization.h"
 #include "tests/engagement/EngagementSceneFixture.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Object.h"
 

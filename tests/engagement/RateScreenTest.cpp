@@ -4,9 +4,9 @@
 #include "player/RewardSequenceEvents.h"
 #include "tasks/toolkit/SkeletonAnimation.h"
 #include "tests/engagement/EngagementSceneFixture.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/InputDialog.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/dialogs/InputDialog.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/text/Utf.h"

@@ -2,7 +2,7 @@
 #include "engagement/SharingDialog.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"

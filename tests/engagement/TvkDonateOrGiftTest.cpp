@@ -8,9 +8,9 @@
 #include "settings/Localization.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/app/ResetAppState.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/DialogM.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/dialogs/DialogM.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

@@ -7,7 +7,7 @@
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/SampleAppTexts.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
-#include "ui/WheelAiming.h"
+#include "ui/widgets/WheelAiming.h"
 
 #include "engine/core/Object.h"
 #include "engine/io/FileSystem.h"

@@ -3,8 +3,8 @@
 #include "content/TaskMemorizeKeyVerseResult.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
-#include "ui/CircleTimerScript.h"
-#include "ui/WheelAiming.h"
+#include "ui/widgets/CircleTimerScript.h"
+#include "ui/widgets/WheelAiming.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"

@@ -4,7 +4,7 @@
 #include "scores/Scores.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tests/tasks/letters/LettersFixture.h"
-#include "ui/IPelText.h"
+#include "ui/text/IPelText.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"

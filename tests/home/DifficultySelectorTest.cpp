@@ -3,10 +3,10 @@
 #include "app/ColorUtils.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
-#include "ui/ButtonS.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/IPelText.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/render/SlicedSprite.h"
 

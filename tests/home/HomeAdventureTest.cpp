@@ -5,7 +5,7 @@
 #include "content/LessonResult.h"
 #include "home/AvatarWalk.h"
 #include "tasks/toolkit/SkeletonAnimation.h"
-#include "ui/ScrollingHelper.h"
+#include "ui/scrolling/ScrollingHelper.h"
 
 #include "engine/render/LineRenderer.h"
 #include "engine/resources/Templates.h"

@@ -3,8 +3,8 @@
 #include "settings/Settings.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScreenEvents.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/ScrollingHandler.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/scrolling/ScrollingHandler.h"
 
 #include "engine/physics/Physics.h"
 

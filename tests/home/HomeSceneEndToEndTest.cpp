@@ -2,7 +2,7 @@
 
 #include "app/AppRoot.h"
 #include "home/RadialProgress.h"
-#include "ui/ButtonS.h"
+#include "ui/widgets/ButtonS.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #include "app/AppConfig.h"
 #include "home/DifficultySelector.h"
 #include "scores/ScorePanel.h"
-#include "ui/ScrollingHandler.h"
-#include "ui/ScrollingHelper.h"
+#include "ui/scrolling/ScrollingHandler.h"
+#include "ui/scrolling/ScrollingHelper.h"
 
 #include "engine/core/Camera.h"
 #include "engine/render/Drawable.h"

@@ -17,12 +17,12 @@
 #include "settings/AppTextsFormat.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/DialogM.h"
-#include "ui/MessageBox.h"
-#include "ui/PelSprite.h"
-#include "ui/ScrollingHandler.h"
-#include "ui/UiText.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/dialogs/DialogM.h"
+#include "ui/dialogs/MessageBox.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/scrolling/ScrollingHandler.h"
+#include "ui/text/UiText.h"
 
 #include "engine/text/Utf.h"
 

@@ -10,7 +10,7 @@
 #include "home/RadialProgress.h"
 #include "scores/Scores.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/resources/Templates.h"
 

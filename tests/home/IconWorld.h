@@ -16,7 +16,7 @@
 #include "home/LessonsGroup.h"
 #include "scores/Scores.h"
 #include "settings/Settings.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Camera.h"
 #include "engine/font/FontLibrary.h"

@@ -1,7 +1,7 @@
 #include "tests/home/IconWorld.h"
 
 #include "storage/Storage.h"
-#include "ui/IPelText.h"
+#include "ui/text/IPelText.h"
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"

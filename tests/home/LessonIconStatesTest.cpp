@@ -4,9 +4,9 @@
 #include "home/HomeScene.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
-#include "ui/ButtonS.h"
-#include "ui/DialogM.h"
-#include "ui/IPelText.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/dialogs/DialogM.h"
+#include "ui/text/IPelText.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"

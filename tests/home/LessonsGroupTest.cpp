@@ -1,7 +1,7 @@
 #include "tests/home/IconWorld.h"
 
-#include "ui/ButtonS.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include <gtest/gtest.h>
 

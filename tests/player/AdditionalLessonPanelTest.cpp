@@ -3,8 +3,8 @@
 #include "player/BibleVersesOverlay.h"
 #include "player/PauseMenuScript.h"
 #include "tests/player/LessonScreensFixture.h"
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

@@ -15,9 +15,9 @@
 #include "tests/player/LessonScreensFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestServer.h"
-#include "ui/BubbleUI_Script.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/IPelText.h"
+#include "ui/widgets/BubbleUI_Script.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/text/IPelText.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Texture.h"

@@ -1,7 +1,7 @@
 #include "player/DoneBar.h"
 
 #include "tests/player/PlayerNaviFixture.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

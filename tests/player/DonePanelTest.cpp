@@ -5,9 +5,9 @@
 #include "player/ResultStar.h"
 #include "settings/Features.h"
 #include "tasks/toolkit/SkeletonAnimation.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/IPelText.h"
-#include "ui/InputDialog.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/text/IPelText.h"
+#include "ui/dialogs/InputDialog.h"
 
 #include "engine/text/Utf.h"
 

@@ -3,7 +3,7 @@
 #include "app/BackController.h"
 #include "platform/AnalyticsClient.h"
 #include "settings/Localization.h"
-#include "ui/MessageBox.h"
+#include "ui/dialogs/MessageBox.h"
 
 namespace pelluvia::test
 {

@@ -3,7 +3,7 @@
 #include "player/NaviBar.h"
 #include "player/Navigationbar.h"
 #include "player/PauseMenuScript.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include <gtest/gtest.h>
 

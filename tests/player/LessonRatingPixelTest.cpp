@@ -7,7 +7,7 @@
 #include "tests/player/LessonScreensFixture.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/SampleAppTexts.h"
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 #include "engine/core/Object.h"
 

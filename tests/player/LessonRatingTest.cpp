@@ -12,9 +12,9 @@
 #include "tests/player/LessonScreensFixture.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/TestServer.h"
-#include "ui/ButtonS.h"
-#include "ui/DialogM.h"
-#include "ui/InputDialog.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/dialogs/DialogM.h"
+#include "ui/dialogs/InputDialog.h"
 
 #include "engine/io/JsonUtil.h"
 

@@ -3,7 +3,7 @@
 #include "content/TaskResult.h"
 #include "platform/AnalyticsClient.h"
 #include "settings/Features.h"
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 namespace pelluvia::test
 {

@@ -8,7 +8,7 @@
 #include "platform/AnalyticsClient.h"
 #include "player/PauseMenuScript.h"
 #include "tasks/toolkit/BackgroundImageScript.h"
-#include "ui/MessageBox.h"
+#include "ui/dialogs/MessageBox.h"
 
 #include "engine/audio/AudioClip.h"
 

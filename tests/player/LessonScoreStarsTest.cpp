@@ -5,9 +5,9 @@
 #include "settings/Settings.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tests/player/LessonScreensFixture.h"
-#include "ui/ButtonS.h"
-#include "ui/IPelText.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/render/LineRenderer.h"
 #include "engine/physics/BoxCollider.h"

@@ -14,7 +14,7 @@
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tests/content/ContentTest.h"
 #include "tests/support/app/TestScreen.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

@@ -6,8 +6,8 @@
 #include "tasks/framework/BibleHintPanel.h"
 #include "settings/Settings.h"
 #include "tests/player/PlayerNaviFixture.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/LoadingIndicatorQuery.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/LoadingIndicatorQuery.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/SlicedSprite.h"

@@ -6,7 +6,7 @@
 #include "player/ThumbnailsScrollingWidget.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tests/player/PlayerNaviFixture.h"
-#include "ui/PelItemBase.h"
+#include "ui/widgets/PelItemBase.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider2D.h"

@@ -4,9 +4,9 @@
 #include "tests/player/PlayerNaviFixture.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/SampleAppTexts.h"
-#include "ui/IPelText.h"
-#include "ui/PelSprite.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 

@@ -2,7 +2,7 @@
 #include "player/NaviPanel.h"
 
 #include "tests/player/NaviPixelFixture.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/text/Utf.h"

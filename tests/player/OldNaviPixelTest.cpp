@@ -3,7 +3,7 @@
 
 #include "app/ColorUtils.h"
 #include "tests/player/NaviPixelFixture.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Object.h"
 

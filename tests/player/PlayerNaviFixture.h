@@ -13,8 +13,8 @@
 #include "player/ThumbnailsWidgetBase.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
-#include "ui/ButtonS.h"
-#include "ui/InputS.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Object.h"
 

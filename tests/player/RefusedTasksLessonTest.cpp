@@ -4,7 +4,7 @@
 #include "app/AppRoot.h"
 #include "content/tasks/Task.h"
 #include "player/INaviBar.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/io/FileSystem.h"
 #include "engine/io/JsonUtil.h"

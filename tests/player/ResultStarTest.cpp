@@ -1,7 +1,7 @@
 #include "tests/player/RewardFixture.h"
 
 #include "player/ResultStar.h"
-#include "ui/IPelText.h"
+#include "ui/text/IPelText.h"
 
 #include "engine/text/Utf.h"
 

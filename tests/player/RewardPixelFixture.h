@@ -5,7 +5,7 @@
 #include "tests/player/RewardFixture.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/SampleAppTexts.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 

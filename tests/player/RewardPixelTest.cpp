@@ -1,7 +1,7 @@
 #include "tests/player/RewardPixelFixture.h"
 
 #include "player/ResultStar.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 #include "tests/support/app/PixelShot.h"
 #include "player/LessonScoreStars.h"
 

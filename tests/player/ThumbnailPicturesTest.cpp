@@ -14,8 +14,8 @@
 #include "content/tasks/TaskUnjumble.h"
 #include "storage/Storage.h"
 #include "tests/player/PlayerNaviFixture.h"
-#include "ui/IPelText.h"
-#include "ui/PelItemBase.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelItemBase.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/Drawable.h"

@@ -4,9 +4,9 @@
 #include "player/TaskThumbnailControllerBase.h"
 #include "settings/Settings.h"
 #include "tests/player/PlayerNaviFixture.h"
-#include "ui/InputS.h"
-#include "ui/ItemAnim.h"
-#include "ui/PelItemBase.h"
+#include "ui/widgets/InputS.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/PelItemBase.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

@@ -9,9 +9,9 @@
 #include "audio/MusicIconController.h"
 #include "settings/Settings.h"
 #include "tests/player/PlayerNaviFixture.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/IPelText.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/Drawable.h"

@@ -1,7 +1,7 @@
 #include "tests/player/RewardFixture.h"
 
 #include "player/LessonScoreStars.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include <gtest/gtest.h>
 

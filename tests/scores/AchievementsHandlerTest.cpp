@@ -6,7 +6,7 @@
 #include "content/tasks/Task.h"
 #include "scores/AchievementsHandler.h"
 #include "scores/PlayGamesScript.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/io/Preferences.h"
 #include "engine/render/Canvas.h"

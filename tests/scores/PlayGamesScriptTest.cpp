@@ -4,7 +4,7 @@
 #include "scores/GamesService.h"
 #include "scores/PlayGamesScript.h"
 #include "settings/Features.h"
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 #include "engine/io/Preferences.h"
 

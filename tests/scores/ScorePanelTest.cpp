@@ -6,8 +6,8 @@
 #include "scores/StarScorePanel.h"
 #include "shell/AppTemplates.h"
 #include "tasks/toolkit/ToolkitWiring.h"
-#include "ui/IPelText.h"
-#include "ui/PelSprite.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/DepthMask.h"

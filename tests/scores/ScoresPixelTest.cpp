@@ -9,7 +9,7 @@
 #include "settings/Localization.h"
 #include "shell/AppTemplates.h"
 #include "tasks/toolkit/ToolkitWiring.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Camera.h"
 #include "engine/io/Preferences.h"

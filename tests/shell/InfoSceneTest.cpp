@@ -10,7 +10,7 @@
 #include "tests/support/FrameDriver.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/app/ResetAppState.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Object.h"
 

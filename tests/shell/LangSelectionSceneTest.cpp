@@ -1,6 +1,6 @@
 #include "shell/LangSelectionScene.h"
 #include "app/ColorUtils.h"
-#include "ui/IPelText.h"
+#include "ui/text/IPelText.h"
 
 #include "app/BackController.h"
 #include "devtools/screencheck/ColourContrast.h"
@@ -10,9 +10,9 @@
 #include "settings/Settings.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/ui/PointerFixture.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/DialogM.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/dialogs/DialogM.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -12,8 +12,8 @@
 #include "settings/Localization.h"
 #include "shell/AppTemplates.h"
 #include "shell/Main.h"
-#include "ui/DialogM.h"
-#include "ui/MessageBox.h"
+#include "ui/dialogs/DialogM.h"
+#include "ui/dialogs/MessageBox.h"
 
 #include "engine/resources/Templates.h"
 

@@ -16,8 +16,8 @@
 #include "shell/Main.h"
 #include "tasks/framework/TaskErrorScript.h"
 #include "tasks/stories/SystemScene.h"
-#include "ui/DialogM.h"
-#include "ui/GenericScene.h"
+#include "ui/dialogs/DialogM.h"
+#include "ui/dialogs/GenericScene.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"

@@ -12,9 +12,9 @@
 #include "settings/Settings.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/ui/PointerFixture.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/CheckBoxWithLabel.h"
-#include "ui/ToggleS.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/CheckBoxWithLabel.h"
+#include "ui/widgets/ToggleS.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -7,7 +7,7 @@
 #include "shell/AppWiring.h"
 #include "shell/StartupSequence.h"
 #include "storage/ServerHosts.h"
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Input.h"

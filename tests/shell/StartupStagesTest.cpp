@@ -16,7 +16,7 @@
 #include "shell/LoadingProgress.h"
 #include "shell/StartupSequence.h"
 #include "tasks/framework/TaskScript.h"
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 #include "app/AppConfig.h"
 

@@ -17,7 +17,7 @@
 #include "tests/support/app/SampleAppTexts.h"
 #include "tests/support/app/ShotLanguages.h"
 #include "tests/support/app/TestScreen.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

@@ -3,8 +3,8 @@
 #include "content/tasks/TaskAnimatedStory.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "tests/tasks/stories/SystemStoryFixture.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/IPelText.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/text/IPelText.h"
 #include "app/ColorUtils.h"
 #include "player/LessonScene.h"
 

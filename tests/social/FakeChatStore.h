@@ -6,7 +6,7 @@
 #include "platform/FakeRtDatabase.h"
 #include "platform/FakeRtServer.h"
 #include "platform/RtDatabase.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 #include "settings/Settings.h"
 #include "social/DBChat.h"
 #include "social/FirebaseAuthUtils.h"

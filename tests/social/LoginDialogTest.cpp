@@ -3,9 +3,9 @@
 
 #include "app/PelluviaController.h"
 #include "social/LoginDialog.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/PelInputText.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelInputText.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

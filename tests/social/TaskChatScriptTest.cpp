@@ -17,7 +17,7 @@
 #include "social/DBChat.h"
 #include "social/TaskChatScript.h"
 #include "tasks/framework/BibleHintPanel.h"
-#include "ui/ButtonS.h"
+#include "ui/widgets/ButtonS.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"

@@ -5,9 +5,9 @@
 #include "settings/Localization.h"
 #include "shell/AppTemplates.h"
 #include "storage/ClearAssets.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/IPelText.h"
-#include "ui/ToggleS.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/ToggleS.h"
 
 #include "engine/io/Preferences.h"
 #include "engine/resources/Templates.h"

@@ -1,9 +1,9 @@
 #include "tests/ui/TextTestWorld.h"
 
-#include "ui/AddUiText.h"
-#include "ui/BubbleTexts.h"
-#include "ui/BubbleUI_Script.h"
-#include "ui/Bubble_Script.h"
+#include "ui/text/AddUiText.h"
+#include "ui/widgets/BubbleTexts.h"
+#include "ui/widgets/BubbleUI_Script.h"
+#include "ui/widgets/Bubble_Script.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"

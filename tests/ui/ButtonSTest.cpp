@@ -1,4 +1,4 @@
-#include "ui/ButtonS.h"
+#include "ui/widgets/ButtonS.h"
 
 #include "tests/support/LogCapture.h"
 #include "tests/ui/PointerFixture.h"

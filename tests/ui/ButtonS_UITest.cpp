@@ -1,9 +1,9 @@
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "app/ColorUtils.h"
 #include "devtools/screencheck/ColourContrast.h"
 #include "tests/ui/PointerFixture.h"
-#include "ui/IPelText.h"
+#include "ui/text/IPelText.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/LineRenderer.h"

@@ -1,4 +1,4 @@
-#include "ui/CalcScaleIcon.h"
+#include "ui/drawing/CalcScaleIcon.h"
 
 #include "settings/Settings.h"
 #include "tests/support/FrameDriver.h"

@@ -1,12 +1,12 @@
-#include "ui/CircleTimerScript.h"
+#include "ui/widgets/CircleTimerScript.h"
 
 #include "app/ColorUtils.h"
 #include "tests/ui/PointerFixture.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/CircleTimerScriptUI.h"
-#include "ui/IPelText.h"
-#include "ui/SimpleTimer.h"
-#include "ui/TimerScript.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/CircleTimerScriptUI.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/SimpleTimer.h"
+#include "ui/widgets/TimerScript.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Texture.h"

@@ -1,4 +1,4 @@
-#include "ui/ClickProtection2d.h"
+#include "ui/widgets/ClickProtection2d.h"
 
 #include "tests/ui/ScreenWorldTest.h"
 

@@ -1,4 +1,4 @@
-#include "ui/CustomKeyboard.h"
+#include "ui/widgets/CustomKeyboard.h"
 
 #include "app/PelluviaController.h"
 #include "settings/Localization.h"
@@ -6,10 +6,10 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/app/ResetAppState.h"
 #include "tests/ui/TextTestWorld.h"
-#include "ui/ItemAnim.h"
-#include "ui/LetterZoom.h"
-#include "ui/PelSprite.h"
-#include "ui/TaskUtilsLetters.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/LetterZoom.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/drawing/TaskUtilsLetters.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

@@ -1,12 +1,12 @@
-#include "ui/DialogM.h"
-#include "ui/MessageBox.h"
+#include "ui/dialogs/DialogM.h"
+#include "ui/dialogs/MessageBox.h"
 
 #include "tests/support/app/ResetAppState.h"
 #include "tests/ui/TextTestWorld.h"
 
 #include "app/PelluviaController.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/SlicedSprite.h"

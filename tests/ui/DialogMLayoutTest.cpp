@@ -1,14 +1,14 @@
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 #include "tests/support/app/ResetAppState.h"
 #include "tests/ui/TextTestWorld.h"
 
 #include "app/BackController.h"
 #include "app/PelluviaController.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/IPelText.h"
-#include "ui/PelSprite.h"
-#include "ui/UTextCreate.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

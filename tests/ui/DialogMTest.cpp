@@ -1,4 +1,4 @@
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 #include "tests/support/app/ResetAppState.h"
 

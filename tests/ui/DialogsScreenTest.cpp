@@ -2,12 +2,12 @@
 #include "tests/support/app/ResetAppState.h"
 
 #include "app/PelluviaController.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/DialogM.h"
-#include "ui/MKVLetterScript.h"
-#include "ui/PelSprite.h"
-#include "ui/TextByLetters.h"
-#include "ui/WheelAiming.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/dialogs/DialogM.h"
+#include "ui/widgets/MKVLetterScript.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/widgets/TextByLetters.h"
+#include "ui/widgets/WheelAiming.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

@@ -1,4 +1,4 @@
-#include "ui/DrawingUtils.h"
+#include "ui/drawing/DrawingUtils.h"
 
 #include "tests/support/LogCapture.h"
 #include "tests/ui/ScreenWorldTest.h"

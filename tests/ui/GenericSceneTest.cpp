@@ -1,11 +1,11 @@
-#include "ui/GenericScene.h"
+#include "ui/dialogs/GenericScene.h"
 
 #include "app/AppRoot.h"
 #include "platform/AnalyticsClient.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/app/ResetAppState.h"
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 #include "engine/core/Object.h"
 

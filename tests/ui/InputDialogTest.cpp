@@ -1,12 +1,12 @@
-#include "ui/InputDialog.h"
+#include "ui/dialogs/InputDialog.h"
 
 #include "tests/support/app/ResetAppState.h"
 #include "tests/ui/TextTestWorld.h"
 
 #include "app/PelluviaController.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/DialogM.h"
-#include "ui/PelInputText.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/dialogs/DialogM.h"
+#include "ui/widgets/PelInputText.h"
 
 #include "engine/core/Object.h"
 

@@ -1,9 +1,9 @@
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "app/CoreSettings.h"
 #include "app/NeverSleep.h"
 #include "tests/ui/PointerFixture.h"
-#include "ui/PointButton.h"
+#include "ui/widgets/PointButton.h"
 
 #include "engine/physics/BoxCollider.h"
 

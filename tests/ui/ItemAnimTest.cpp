@@ -1,4 +1,4 @@
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "tests/ui/ScreenWorldTest.h"
 

@@ -1,9 +1,9 @@
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "app/ColorUtils.h"
 #include "devtools/screencheck/ColourContrast.h"
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 #include "tests/ui/ScreenWorldTest.h"
 
 #include "engine/core/Object.h"

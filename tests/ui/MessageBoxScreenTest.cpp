@@ -2,7 +2,7 @@
 #include "tests/support/app/ResetAppState.h"
 
 #include "app/PelluviaController.h"
-#include "ui/MessageBox.h"
+#include "ui/dialogs/MessageBox.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/SlicedSprite.h"

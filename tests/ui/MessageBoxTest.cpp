@@ -1,8 +1,8 @@
-#include "ui/MessageBox.h"
+#include "ui/dialogs/MessageBox.h"
 
 #include "tests/ui/PointerFixture.h"
-#include "ui/ButtonS.h"
-#include "ui/IPelText.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/text/IPelText.h"
 
 #include "engine/physics/BoxCollider.h"
 

@@ -1,13 +1,13 @@
-#include "ui/PelInputText.h"
+#include "ui/widgets/PelInputText.h"
 
 #include "app/PelluviaController.h"
 #include "platform/DesktopActivity.h"
 #include "platform/SoftKeyboard.h"
 #include "tests/support/app/ResetAppState.h"
 #include "tests/ui/TextTestWorld.h"
-#include "ui/ClickSounds.h"
-#include "ui/IPelText.h"
-#include "ui/TouchScreenKeyb.h"
+#include "ui/widgets/ClickSounds.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/TouchScreenKeyb.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/Text.h"

@@ -2,10 +2,10 @@
 #include "tests/support/LogCapture.h"
 
 #include "app/PelluviaController.h"
-#include "ui/CellHelper.h"
-#include "ui/PanelBase.h"
-#include "ui/PelSprite.h"
-#include "ui/WidgetParts.h"
+#include "ui/drawing/CellHelper.h"
+#include "ui/dialogs/PanelBase.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/drawing/WidgetParts.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

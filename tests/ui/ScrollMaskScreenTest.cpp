@@ -2,8 +2,8 @@
 #include "tests/support/app/ResetAppState.h"
 
 #include "app/PelluviaController.h"
-#include "ui/PelSprite.h"
-#include "ui/ScrollingHelper.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/scrolling/ScrollingHelper.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

@@ -1,4 +1,4 @@
-#include "ui/ScrollUIEv.h"
+#include "ui/scrolling/ScrollUIEv.h"
 
 #include "tests/ui/PointerFixture.h"
 

@@ -1,7 +1,7 @@
-#include "ui/ScrollingHandler.h"
+#include "ui/scrolling/ScrollingHandler.h"
 
 #include "app/PelluviaController.h"
-#include "ui/ButtonS.h"
+#include "ui/widgets/ButtonS.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/app/ResetAppState.h"
 

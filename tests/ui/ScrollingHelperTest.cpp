@@ -1,9 +1,9 @@
-#include "ui/ScrollingHelper.h"
+#include "ui/scrolling/ScrollingHelper.h"
 
 #include "app/PelluviaController.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/app/ResetAppState.h"
-#include "ui/ScrollingHandler.h"
+#include "ui/scrolling/ScrollingHandler.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

@@ -1,14 +1,14 @@
-#include "ui/TextByLetters.h"
+#include "ui/widgets/TextByLetters.h"
 
 #include "tests/support/app/ResetAppState.h"
 #include "tests/ui/TextTestWorld.h"
 
 #include "app/PelluviaController.h"
-#include "ui/IPelText.h"
-#include "ui/MKVLetterScript.h"
-#include "ui/PelSprite.h"
-#include "ui/ScrollingHandler.h"
-#include "ui/ClickSounds.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/MKVLetterScript.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/scrolling/ScrollingHandler.h"
+#include "ui/widgets/ClickSounds.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/RoutineHandle.h"

@@ -1,11 +1,11 @@
-#include "ui/TextLinkBase.h"
+#include "ui/text/TextLinkBase.h"
 
 #include "tests/support/app/ResetAppState.h"
 #include "tests/ui/TextTestWorld.h"
 
-#include "ui/TextLinkObj.h"
-#include "ui/TextLinkObjsController.h"
-#include "ui/UiText.h"
+#include "ui/text/TextLinkObj.h"
+#include "ui/text/TextLinkObjsController.h"
+#include "ui/text/UiText.h"
 
 #include "engine/core/Object.h"
 

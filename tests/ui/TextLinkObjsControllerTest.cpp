@@ -1,10 +1,10 @@
-#include "ui/TextLinkObjsController.h"
+#include "ui/text/TextLinkObjsController.h"
 
 #include "tests/support/app/ResetAppState.h"
 #include "tests/ui/TextTestWorld.h"
 
-#include "ui/TextLinkObj.h"
-#include "ui/UiText.h"
+#include "ui/text/TextLinkObj.h"
+#include "ui/text/UiText.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

@@ -1,4 +1,4 @@
-#include "ui/TextPanel.h"
+#include "ui/widgets/TextPanel.h"
 
 #include "tests/support/app/ResetAppState.h"
 #include "tests/ui/TextTestWorld.h"

@@ -4,9 +4,9 @@
 #include "tests/support/FrameDriver.h"
 
 #include "app/PelluviaController.h"
-#include "ui/IPelText.h"
-#include "ui/UTextCreate.h"
-#include "ui/UiText.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
+#include "ui/text/UiText.h"
 
 #include "engine/font/FontLibrary.h"
 #include "engine/render/Text.h"

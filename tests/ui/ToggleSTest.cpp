@@ -1,11 +1,11 @@
-#include "ui/ToggleS.h"
+#include "ui/widgets/ToggleS.h"
 
 #include "app/ColorUtils.h"
 #include "tests/ui/PointerFixture.h"
-#include "ui/ButtonS.h"
-#include "ui/CheckBoxWithLabel.h"
-#include "ui/DoubleClickHandler.h"
-#include "ui/IPelText.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/widgets/CheckBoxWithLabel.h"
+#include "ui/widgets/DoubleClickHandler.h"
+#include "ui/text/IPelText.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"

@@ -1,4 +1,4 @@
-#include "ui/TouchScreenKeyb.h"
+#include "ui/widgets/TouchScreenKeyb.h"
 
 #include "app/ColorUtils.h"
 #include "app/PelluviaController.h"

@@ -3,11 +3,11 @@
 #include "tests/support/LogCapture.h"
 
 #include "app/PelluviaController.h"
-#include "ui/AddUiText.h"
-#include "ui/LetterSpacing.h"
-#include "ui/StmText.h"
-#include "ui/TextMarkup.h"
-#include "ui/TextTemplates.h"
+#include "ui/text/AddUiText.h"
+#include "ui/text/LetterSpacing.h"
+#include "ui/text/StmText.h"
+#include "ui/text/TextMarkup.h"
+#include "ui/text/TextTemplates.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

@@ -1,12 +1,12 @@
-#include "ui/WheelAiming.h"
+#include "ui/widgets/WheelAiming.h"
 
 #include "tests/support/app/ResetAppState.h"
 #include "tests/ui/TextTestWorld.h"
 
 #include "app/PelluviaController.h"
-#include "ui/IPelText.h"
-#include "ui/PelItemBase.h"
-#include "ui/PelSprite.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelItemBase.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Camera.h"
 #include "engine/render/Material.h"

@@ -15,9 +15,9 @@
 #include "tasks/reading/TextViewer.h"
 #include "tasks/toolkit/SpineTask.h"
 #include "tasks/toolkit/TaskUtils.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/IPelText.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

@@ -9,7 +9,7 @@
 #include "games/minigame/MCtrl.h"
 #include "games/minigame/MainController.h"
 #include "games/minigame/MiniGamePrefabs.h"
-#include "ui/IPelText.h"
+#include "ui/text/IPelText.h"
 
 #include "engine/core/World.h"
 #include "engine/io/FileSystem.h"

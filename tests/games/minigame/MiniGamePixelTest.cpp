@@ -13,7 +13,7 @@
 #include "storage/DownloadScript.h"
 #include "storage/ServerHosts.h"
 #include "tasks/toolkit/BackgroundImageScript.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/World.h"

@@ -5,8 +5,8 @@
 #include "tasks/choice/TaskImageScript.h"
 #include "tasks/choice/TaskMatchStickersScript.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
-#include "ui/ItemAnim.h"
-#include "ui/ScrollingHelper.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/scrolling/ScrollingHelper.h"
 #include "content/tasks/TaskClassify.h"
 #include "tasks/framework/TaskAreasLayout.h"
 

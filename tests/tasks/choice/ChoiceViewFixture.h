@@ -7,7 +7,7 @@
 #include "tests/support/SourceDir.h"
 #include "tests/support/app/TestScreen.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Object.h"
 #include "engine/io/JsonUtil.h"

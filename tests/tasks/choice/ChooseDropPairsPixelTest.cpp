@@ -4,8 +4,8 @@
 #include "tests/support/SourceDir.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
-#include "ui/ItemAnim.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/io/ZipArchive.h"

@@ -3,7 +3,7 @@
 #include "content/tasks/TaskChooseAnswers.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 

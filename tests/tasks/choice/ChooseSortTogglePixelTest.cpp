@@ -4,8 +4,8 @@
 #include "content/tasks/TaskChooseAnswers.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
-#include "ui/ItemAnim.h"
-#include "ui/ToggleS.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/ToggleS.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/SlicedSprite.h"

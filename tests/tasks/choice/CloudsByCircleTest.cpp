@@ -3,7 +3,7 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/ToolkitTemplates.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

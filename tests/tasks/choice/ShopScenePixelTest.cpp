@@ -6,7 +6,7 @@
 #include "content/tasks/TaskChooseAnswers.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
-#include "ui/CircleTimerScript.h"
+#include "ui/widgets/CircleTimerScript.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"

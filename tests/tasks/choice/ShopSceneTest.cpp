@@ -8,9 +8,9 @@
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tests/support/WorldBox.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/CheckBoxWithLabel.h"
-#include "ui/CircleTimerScript.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/CheckBoxWithLabel.h"
+#include "ui/widgets/CircleTimerScript.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"

@@ -3,7 +3,7 @@
 #include "tasks/choice/CarouselController.h"
 #include "tasks/choice/CarouselItem.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "content/tasks/TaskChooseAnswers.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "settings/Settings.h"
-#include "ui/InputS.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/InputS.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "app/PelluviaController.h"
 #include "tests/support/LogCapture.h"

@@ -4,8 +4,8 @@
 #include "settings/Localization.h"
 #include "tasks/framework/BestResult.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
-#include "ui/IPelText.h"
-#include "ui/ItemAnim.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/text/Utf.h"

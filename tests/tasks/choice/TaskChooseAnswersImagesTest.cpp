@@ -3,9 +3,9 @@
 #include "tasks/choice/ChoiceTemplates.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
-#include "ui/IPelText.h"
-#include "ui/ItemAnim.h"
-#include "ui/TextPanel.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/TextPanel.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"

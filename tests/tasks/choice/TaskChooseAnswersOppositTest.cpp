@@ -3,8 +3,8 @@
 #include "tasks/choice/ChoiceTemplates.h"
 #include "tasks/choice/ChoiceWiring.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
-#include "ui/IPelText.h"
-#include "ui/ItemAnim.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/resources/Templates.h"
 

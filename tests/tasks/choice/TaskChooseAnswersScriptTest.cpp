@@ -8,7 +8,7 @@
 #include "tasks/framework/TaskAreasLayout.h"
 #include "tests/support/TestServer.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

@@ -3,9 +3,9 @@
 #include "app/PelluviaController.h"
 
 #include "tests/tasks/choice/ChoiceViewFixture.h"
-#include "ui/IPelText.h"
-#include "ui/ItemAnim.h"
-#include "ui/ScrollingHelper.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/scrolling/ScrollingHelper.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

@@ -4,8 +4,8 @@
 #include "tasks/toolkit/CustomMaskShape.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
-#include "ui/IPelText.h"
-#include "ui/ItemAnim.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"

@@ -2,7 +2,7 @@
 
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/SlicedSprite.h"

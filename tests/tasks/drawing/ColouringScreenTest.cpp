@@ -5,10 +5,10 @@
 #include "tasks/drawing/DrawingTemplates.h"
 #include "content/tasks/TaskColorizeImage.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
-#include "ui/BubbleUI_Script.h"
+#include "ui/widgets/BubbleUI_Script.h"
 #include "tasks/drawing/mobilePainter.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 #include "engine/core/Object.h"
 #include "engine/resources/Templates.h"

@@ -5,7 +5,7 @@
 #include "tasks/drawing/TaskDrawByDotsScript.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 #include "engine/core/Object.h"
 #include "engine/resources/Templates.h"

@@ -1,8 +1,8 @@
 #include "tasks/framework/BestResult.h"
 
 #include "tests/tasks/framework/FrameworkFixture.h"
-#include "ui/ButtonS.h"
-#include "ui/IPelText.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/text/IPelText.h"
 
 #include <gtest/gtest.h>
 

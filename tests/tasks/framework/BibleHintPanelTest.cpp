@@ -11,9 +11,9 @@
 #include "storage/Storage.h"
 #include "tasks/reading/TextViewer.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/IPelText.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/io/Preferences.h"

@@ -1,7 +1,7 @@
 #include "tasks/framework/CrystalScrt.h"
 
 #include "tests/tasks/framework/FrameworkFixture.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include <gtest/gtest.h>
 

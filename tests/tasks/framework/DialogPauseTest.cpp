@@ -1,7 +1,7 @@
 #include "FrameworkFixture.h"
 
 #include "tasks/framework/FrameworkWiring.h"
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 namespace pelluvia::test
 {

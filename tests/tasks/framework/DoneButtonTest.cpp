@@ -3,7 +3,7 @@
 #include "app/AppRoot.h"
 #include "tasks/toolkit/AnswerItems.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Object.h"
 

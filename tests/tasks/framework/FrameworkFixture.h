@@ -12,7 +12,7 @@
 #include "tasks/framework/TaskScript.h"
 #include "tests/content/ContentTest.h"
 #include "tests/support/app/TestScreen.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

@@ -8,7 +8,7 @@
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/SampleAppTexts.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "tasks/framework/HintsPanelView.h"
 
 #include "tests/tasks/framework/FrameworkFixture.h"
-#include "ui/IPelText.h"
-#include "ui/ScrollingHandler.h"
+#include "ui/text/IPelText.h"
+#include "ui/scrolling/ScrollingHandler.h"
 
 #include "engine/physics/BoxCollider2D.h"
 

@@ -8,8 +8,8 @@
 #include "tasks/framework/TaskDummyScript.h"
 #include "tasks/framework/WhiteFrame.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
-#include "ui/DialogM.h"
-#include "ui/IPelText.h"
+#include "ui/dialogs/DialogM.h"
+#include "ui/text/IPelText.h"
 
 #include "engine/render/SpriteRenderer.h"
 

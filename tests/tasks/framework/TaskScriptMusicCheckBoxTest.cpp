@@ -2,8 +2,8 @@
 
 #include "settings/Settings.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
-#include "ui/ButtonS.h"
-#include "ui/CheckBoxWithLabel.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/widgets/CheckBoxWithLabel.h"
 
 #include "engine/core/Object.h"
 

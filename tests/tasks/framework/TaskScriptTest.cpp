@@ -5,8 +5,8 @@
 #include "tasks/toolkit/AnswerItems.h"
 #include "tasks/toolkit/BackgroundImageScript.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
-#include "ui/BubbleUI_Script.h"
-#include "ui/DialogM.h"
+#include "ui/widgets/BubbleUI_Script.h"
+#include "ui/dialogs/DialogM.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "settings/Settings.h"
 #include "tasks/framework/HandHelper.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Object.h"
 #include "engine/io/JsonUtil.h"

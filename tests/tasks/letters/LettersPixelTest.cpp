@@ -15,9 +15,9 @@
 #include "tests/support/app/PixelShot.h"
 #include "tests/tasks/letters/LettersPixelFixture.h"
 #include "settings/Localization.h"
-#include "ui/IPelText.h"
-#include "ui/PelInputText.h"
-#include "ui/ItemAnim.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelInputText.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/text/Utf.h"
 

@@ -8,8 +8,8 @@
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "tasks/letters/AnswerItem.h"
-#include "ui/IPelText.h"
-#include "ui/ItemAnim.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

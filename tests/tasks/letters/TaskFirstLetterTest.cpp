@@ -6,7 +6,7 @@
 #include "storage/Alphabet.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "app/PelluviaController.h"
 #include "engine/core/Object.h"

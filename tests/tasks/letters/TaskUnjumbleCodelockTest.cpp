@@ -9,10 +9,10 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "tasks/framework/BestResult.h"
-#include "ui/IPelText.h"
-#include "ui/ItemAnim.h"
-#include "ui/ScrollingHelper.h"
-#include "ui/WheelAiming.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/scrolling/ScrollingHelper.h"
+#include "ui/widgets/WheelAiming.h"
 
 #include <gtest/gtest.h>
 

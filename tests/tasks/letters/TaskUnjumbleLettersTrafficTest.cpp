@@ -4,7 +4,7 @@
 #include "content/tasks/TaskUnjumble.h"
 #include "tasks/letters/WordRowScript2.h"
 #include "tests/tasks/letters/LettersFixture.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "content/tasks/TEventObjectSpine.h"
 #include "tests/support/LogCapture.h"

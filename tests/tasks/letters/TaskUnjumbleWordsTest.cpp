@@ -5,13 +5,13 @@
 #include "tasks/letters/WordScript.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 
 #include "engine/render/SlicedSprite.h"
 
-#include "ui/IPelText.h"
+#include "ui/text/IPelText.h"
 
 #include <gtest/gtest.h>
 

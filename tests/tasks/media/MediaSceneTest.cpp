@@ -9,8 +9,8 @@
 #include "tasks/media/MusicScene.h"
 #include "tasks/media/VideoScene.h"
 #include "tasks/framework/TaskScreenEvents.h"
-#include "ui/ButtonS.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/widgets/ButtonS_UI.h"
 #include "app/PelluviaController.h"
 
 #include "tests/support/LogCapture.h"

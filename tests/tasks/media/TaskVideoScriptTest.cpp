@@ -4,7 +4,7 @@
 #include "content/TaskVideoResult.h"
 #include "settings/Settings.h"
 #include "tasks/media/TaskVideoScript.h"
-#include "ui/DialogM.h"
+#include "ui/dialogs/DialogM.h"
 
 namespace pelluvia::test
 {

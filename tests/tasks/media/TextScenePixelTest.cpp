@@ -10,7 +10,7 @@
 #include "tests/support/app/ResetAppState.h"
 #include "tests/support/app/SampleAppTexts.h"
 #include "tests/support/app/TestScreen.h"
-#include "ui/PelInputText.h"
+#include "ui/widgets/PelInputText.h"
 
 #include "engine/core/Object.h"
 #include "engine/io/FileSystem.h"

@@ -1,6 +1,6 @@
 #include "tests/tasks/media/VideoTaskFixture.h"
 
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"

@@ -4,7 +4,7 @@
 #include "content/tasks/Task.h"
 #include "tasks/media/VideoScreen.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/io/JsonUtil.h"
 #include "engine/video/FakeVideoSource.h"

@@ -8,8 +8,8 @@
 #include "tests/support/app/TestScreen.h"
 
 #include "app/PelluviaController.h"
-#include "ui/IPelText.h"
-#include "ui/InputS.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

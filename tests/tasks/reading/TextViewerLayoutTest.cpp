@@ -3,8 +3,8 @@
 #include "app/ColorUtils.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
-#include "ui/PelSprite.h"
-#include "ui/ScrollingHelper.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/scrolling/ScrollingHelper.h"
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/text/Utf.h"

@@ -6,7 +6,7 @@
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/ResetAppState.h"
 #include "tests/support/app/SampleAppTexts.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"

@@ -1,6 +1,6 @@
 #include "tests/tasks/reading/TextViewerFixture.h"
 
-#include "ui/ScrollingHelper.h"
+#include "ui/scrolling/ScrollingHelper.h"
 
 namespace pelluvia::test
 {

@@ -4,7 +4,7 @@
 #include "settings/Settings.h"
 #include "tasks/framework/CrystalScrt.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"

@@ -9,7 +9,7 @@
 #include "tasks/stories/Visibility.h"
 #include "tasks/toolkit/BackgroundImageScript.h"
 #include "tasks/toolkit/SpineAnimControl.h"
-#include "ui/BubbleUI_Script.h"
+#include "ui/widgets/BubbleUI_Script.h"
 
 #include "tests/support/LogCapture.h"
 #include "tests/support/SourceDir.h"

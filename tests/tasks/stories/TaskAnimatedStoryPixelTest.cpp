@@ -5,7 +5,7 @@
 
 #include "tasks/framework/CrystalScrt.h"
 #include "tasks/toolkit/SpineAnimControl.h"
-#include "ui/TextByLetters.h"
+#include "ui/widgets/TextByLetters.h"
 
 #include "tests/tasks/choice/SamplePixelFixture.h"
 

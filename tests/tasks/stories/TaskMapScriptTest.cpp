@@ -6,7 +6,7 @@
 #include "content/tasks/TaskAnimatedStory.h"
 #include "tasks/stories/Visibility.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
-#include "ui/TextByLetters.h"
+#include "ui/widgets/TextByLetters.h"
 
 #include "engine/core/Object.h"
 

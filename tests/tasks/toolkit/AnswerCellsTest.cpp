@@ -3,9 +3,9 @@
 #include "tasks/toolkit/CircleSprite.h"
 
 #include "tests/ui/ScreenWorldTest.h"
-#include "ui/BubbleUI_Script.h"
-#include "ui/IPelText.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/BubbleUI_Script.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

@@ -1,7 +1,7 @@
 #include "tasks/toolkit/TaskUtils.h"
 
 #include "tests/ui/ScreenWorldTest.h"
-#include "ui/BubbleUI_Script.h"
+#include "ui/widgets/BubbleUI_Script.h"
 
 #include "engine/core/Object.h"
 

@@ -4,8 +4,8 @@
 #include "tasks/toolkit/TaskUtils.h"
 
 #include "tests/ui/ScreenWorldTest.h"
-#include "ui/IPelText.h"
-#include "ui/ItemAnim.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

@@ -3,7 +3,7 @@
 #include "tasks/toolkit/ColorPicker.h"
 #include "tasks/toolkit/DrawPanel.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"

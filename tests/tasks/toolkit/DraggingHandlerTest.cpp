@@ -2,7 +2,7 @@
 
 #include "tasks/toolkit/DraggablePanel.h"
 #include "tests/ui/ScreenWorldTest.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider2D.h"

@@ -1,7 +1,7 @@
 #include "tasks/toolkit/TaskUtils.h"
 
 #include "tests/ui/ScreenWorldTest.h"
-#include "ui/ItemAnim.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

@@ -11,8 +11,8 @@
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/app/RecordingWebView.h"
 #include "tests/support/app/ResetAppState.h"
-#include "ui/ButtonS_UI.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/io/FileSystem.h"

@@ -8,7 +8,7 @@
 #include "tasks/toolkit/SpineTask.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
-#include "ui/IPelText.h"
+#include "ui/text/IPelText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "app/PelluviaController.h"
 #include "tests/support/LogCapture.h"
 #include "tests/ui/ScreenWorldTest.h"
-#include "ui/IPelText.h"
-#include "ui/ItemAnim.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

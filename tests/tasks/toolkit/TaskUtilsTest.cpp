@@ -7,8 +7,8 @@
 #include "app/PelluviaController.h"
 #include "tests/support/LogCapture.h"
 #include "tests/ui/ScreenWorldTest.h"
-#include "ui/ItemAnim.h"
-#include "ui/PelSprite.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"

@@ -6,9 +6,9 @@
 #include "tasks/toolkit/TaskUtils.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/ResetAppState.h"
-#include "ui/DrawingUtils.h"
-#include "ui/ItemAnim.h"
-#include "ui/PelSprite.h"
+#include "ui/drawing/DrawingUtils.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/Material.h"

@@ -19,7 +19,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Text.h"
 
-#include "ui/IPelText.h"
+#include "ui/text/IPelText.h"
 
 #include "engine/physics/BoxCollider.h"
 

@@ -11,8 +11,8 @@
 #include "content/LessonResult.h"
 #include "content/TaskMarkWordsResult.h"
 #include "tests/tasks/words/WordsFixture.h"
-#include "ui/IPelText.h"
-#include "ui/ScrollingHelper.h"
+#include "ui/text/IPelText.h"
+#include "ui/scrolling/ScrollingHelper.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/SlicedSprite.h"

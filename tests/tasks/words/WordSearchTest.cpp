@@ -7,7 +7,7 @@
 #include "content/tasks/TaskFindWords.h"
 #include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/words/WordTiles.h"
-#include "ui/LetterZoom.h"
+#include "ui/widgets/LetterZoom.h"
 #include "tests/tasks/words/WordsFixture.h"
 
 #include "app/ColorUtils.h"

@@ -4,7 +4,7 @@
 #include "tasks/words/WordsWiring.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
-#include "ui/InputS.h"
+#include "ui/widgets/InputS.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"

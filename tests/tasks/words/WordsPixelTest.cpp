@@ -14,10 +14,10 @@
 #include "tests/support/app/SampleAppTexts.h"
 #include "tasks/toolkit/DrawPanel.h"
 #include "tasks/framework/TaskAreasLayout.h"
-#include "ui/ScrollingHelper.h"
+#include "ui/scrolling/ScrollingHelper.h"
 #include "tests/tasks/words/WordsFixture.h"
 
-#include "ui/TextByLetters.h"
+#include "ui/widgets/TextByLetters.h"
 
 #include "engine/core/Object.h"
 

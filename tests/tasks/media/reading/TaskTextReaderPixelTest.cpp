@@ -1,6 +1,6 @@
 #include "tasks/media/reading/TaskTextReaderScript.h"
 #include "tasks/reading/TextViewer.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 
 #include "engine/core/Object.h"

@@ -11,7 +11,7 @@
 #include "tasks/media/reading/TaskTextReaderScript.h"
 #include "tasks/reading/TextViewer.h"
 #include "tests/support/SourceDir.h"
-#include "ui/ButtonS_UI.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"

@@ -1,0 +1,626 @@
+#include "ui/widgets/CustomKeyboard.h"
+
+#include "app/ColorUtils.h"
+#include "app/Dbg.h"
+#include "app/TextUtils.h"
+#include "settings/Settings.h"
+#include "ui/widgets/ButtonS.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/InputS.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/LetterZoom.h"
+#include "ui/widgets/PelSprite.h"
+#include "ui/drawing/TaskUtilsAreas.h"
+#include "ui/drawing/TaskUtilsLetters.h"
+#include "ui/text/UTextCreate.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/SequenceHandle.h"
+#include "engine/text/Utf.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace pelluvia
+{
+namespace
+{
+
+constexpr engine::Color unset{0.0f, 0.0f, 0.0f, 0.0f};
+
+ItemAnim* Anim(const engine::Object& key)
+{
+    return key.GetComponent<ItemAnim>();
+}
+
+// A key's sprite is shown: its renderer is on and enabled.
+bool SpriteShown(const engine::Object& key)
+{
+    const auto* renderer = key.GetComponent<engine::SpriteRenderer>();
+    return renderer && renderer->Enabled();
+}
+
+// The palette shapes are white pictures and the palette colour goes to the letter: a coloured
+// key gets a pale wash of that colour, so that it shows on a white panel and its letter still
+// reads on it.
+void TintColoredKey(engine::Object& key)
+{
+    const ItemAnim* anim = Anim(key);
+    auto* renderer = key.GetComponent<engine::SpriteRenderer>();
+    if (!anim || !renderer || anim->itemColor.a <= 0.0f) return;
+    constexpr float wash = 0.35f;
+    const engine::Color& c = anim->itemColor;
+    renderer->SetColor(
+        {1.0f - wash * (1.0f - c.r), 1.0f - wash * (1.0f - c.g), 1.0f - wash * (1.0f - c.b), 1.0f});
+}
+
+} // namespace
+
+std::u16string CustomKeyboard::KeyLetter(const engine::Object& key)
+{
+    const IPelText* text = key.GetComponentInChildren<IPelText>(true);
+    return text ? text->Text() : std::u16string();
+}
+
+std::vector<engine::Object*> CustomKeyboard::GetButtonsObjs() const
+{
+    std::vector<engine::Object*> keys;
+    keys.reserve(coloredLettersObjs.size());
+    for (const auto& key : coloredLettersObjs)
+        keys.push_back(key.Get());
+    return keys;
+}
+
+CustomKeyboard* CustomKeyboard::CreateInstance(engine::Object* parentTrf, KeybType keybType,
+                                               std::u16string_view verseString, bool isNewLetterRandom,
+                                               engine::Vec2 boxColliderSize, BackSpcPos backSpcPos,
+                                               bool isFitExactly, engine::Vec2 btnsPadding, int colorSprIdx)
+{
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    engine::Object& object =
+        world->CreateObject("CustomKeyboard", parentTrf ? parentTrf : PelluviaController::oObjects.Get());
+    object.SetLocalPosition(engine::Vec3(0.0f));
+    CustomKeyboard& keyboard = object.AddComponent<CustomKeyboard>();
+    keyboard.CreateButtonsObjs(verseString, isNewLetterRandom, keybType, boxColliderSize, backSpcPos,
+                               isFitExactly, btnsPadding, colorSprIdx);
+    return &keyboard;
+}
+
+CustomKeyboard* CustomKeyboard::CreateInstanceWithNewLine(engine::Object* parentTrf, KeybType keybType,
+                                                          std::u16string_view verseString,
+                                                          engine::Vec2 boxColliderSize, BackSpcPos backSpcPos,
+                                                          bool isFitExactly, engine::Vec2 btnsSpacing,
+                                                          engine::Vec2 btnsPadding, int colorSprIdx)
+{
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    engine::Object& object =
+        world->CreateObject("CustomKeyboard", parentTrf ? parentTrf : PelluviaController::oObjects.Get());
+    object.SetLocalPosition(engine::Vec3(0.0f));
+    CustomKeyboard& keyboard = object.AddComponent<CustomKeyboard>();
+    keyboard.CreateQwertyButtonsObjs(verseString, keybType, boxColliderSize, backSpcPos, isFitExactly,
+                                     btnsSpacing, btnsPadding, colorSprIdx);
+    return &keyboard;
+}
+
+bool CustomKeyboard::Prepare(KeybType keybType, engine::Vec2 boxColliderSize, bool isFitExactly,
+                             engine::Vec2& btnsPadding)
+{
+    engine::Object& self = GetObject();
+    engine::Object* parent = self.Parent();
+    if (!parent)
+    {
+        Dbg::LogDevWarning("SetColoredButtonArea   parentArea = null!!", "", "CustomKeyboard", false);
+        return false;
+    }
+    LetterZoom::CreateGObj(parent);
+    if (boxColliderSize.x * boxColliderSize.x + boxColliderSize.y * boxColliderSize.y >= 1e-10f)
+    {
+        auto& box = self.AddComponent<engine::BoxCollider>();
+        box.size = {boxColliderSize.x, boxColliderSize.y, 0.0f};
+        bc = box;
+    }
+    self.AddComponent<engine::Canvas>().overrideSorting = true;
+    if (const engine::BoxCollider* own = bc.Get())
+        _size = {own->size.x, own->size.y};
+    else if (const auto* box = parent->GetComponent<engine::BoxCollider>())
+        _size = {box->size.x, box->size.y};
+    else if (const auto* box2d = parent->GetComponent<engine::BoxCollider2D>())
+        _size = box2d->size;
+    const float width = PelluviaController::safeAspect > 0.55f && !isFitExactly ? _size.x * 0.9f : _size.x;
+    areaRect = {0.0f, 0.0f, width, _size.y};
+    if (btnsPadding == engine::Vec2(0.0f))
+        btnsPadding = {PelluviaController::ScreenWidth * 0.03f, PelluviaController::ScreenHeight * 0.03f};
+    PelSprite* tile = nullptr;
+    if (keybType == KeybType::WoodenSquare)
+    {
+        tile = TaskUtilsAreas::CreateCustomLetterPrefab("WoodenCube128", 45.0f, 0.0f, unset, unset);
+    }
+    else
+    {
+        const float side = 8.4f * PelluviaController::padding;
+        tile = PelSprite::CreateSpriteFromCollection("prefLetter3", nullptr, {side, side}, "FrameCollection",
+                                                     "letterKey", true, false);
+    }
+    if (!tile) return false;
+    keyTemplate = tile->GetObject();
+    // The copies of the tile keep only its sprite renderer; the palette shapes come from here.
+    tile->GetObject().AddComponent<ItemAnim>().spriteCollection = "FrameCollection";
+    tileSize = tile->Size();
+    isKeyColorIndexing = keybType == KeybType::ColoredCircle;
+    return true;
+}
+
+void CustomKeyboard::CreateButtonsObjs(std::u16string_view verseString, bool newLetterRandom,
+                                       KeybType keybType, engine::Vec2 boxColliderSize, BackSpcPos backSpace,
+                                       bool isFitExactly, engine::Vec2 btnsPadding, int colorSprIdx)
+{
+    backSpcPos = backSpace;
+    colorIdx = colorSprIdx;
+    isNewLetterRandom = newLetterRandom;
+    if (!Prepare(keybType, boxColliderSize, isFitExactly, btnsPadding)) return;
+    engine::Object& self = GetObject();
+    // Without random letters the labels are the keys as given: punctuation, order and the
+    // caller's blanks stay, and an erase key placed at the end takes the last label's cell.
+    const engine::Vec2 areaSize{areaRect.z, areaRect.w};
+    const std::u16string letters = isNewLetterRandom
+                                       ? FormatStringforColoredLetters(verseString, areaSize, isFitExactly)
+                                       : FormatStringSimple(verseString, areaSize);
+    engine::Object* tile = keyTemplate.Get();
+    coloredLettersObjs.clear();
+    for (engine::Object* key : TaskUtilsLetters::CreateLettersToArea(
+             *tile, keyNameForCollider, self, areaRect, letters, isNewLetterRandom, letterColumCount,
+             btnsPadding, -4.0f, isKeyColorIndexing, false, 1.0f, false, colorIdx, 0, true))
+    {
+        coloredLettersObjs.emplace_back(*key);
+        if (isKeyColorIndexing) TintColoredKey(*key);
+    }
+    if (engine::Object* first = coloredLettersObjs.empty() ? nullptr : coloredLettersObjs.front().Get())
+        scaleColoredButton = first->LocalScale().x;
+    GetWorld().DestroyImmediate(*tile);
+    SetBackSpcBtn(self, tileSize, engine::Vec3(0.0f));
+}
+
+void CustomKeyboard::CreateQwertyButtonsObjs(std::u16string_view keysString, KeybType keybType,
+                                             engine::Vec2 boxColliderSize, BackSpcPos backSpace,
+                                             bool isFitExactly, engine::Vec2 btnsSpacing,
+                                             engine::Vec2 btnsPadding, int colorSprIdx)
+{
+    backSpcPos = backSpace;
+    colorIdx = colorSprIdx;
+    isNewLetterRandom = false;
+    if (!Prepare(keybType, boxColliderSize, isFitExactly, btnsPadding)) return;
+    if (btnsSpacing == engine::Vec2(0.0f))
+        btnsSpacing = {PelluviaController::ScreenWidth * 0.01f, PelluviaController::ScreenHeight * 0.01f};
+
+    std::u16string layout = TextUtils::GetKeboardLetters(Settings::Language());
+    if (layout.empty())
+    {
+        layout = std::u16string(keysString);
+        const std::size_t k = layout.size() / 3;
+        layout.insert(k, u"\b");
+        layout.insert(std::min(k + 1, layout.size()), u"\n");
+        layout.insert(std::min(2 * k + 3, layout.size()), u"\n");
+    }
+    else
+    {
+        for (char16_t c : keysString)
+            if (layout.find(c) == std::u16string::npos) layout.push_back(c);
+    }
+
+    engine::World& world = GetWorld();
+    engine::Object& self = GetObject();
+    engine::Object* tile = keyTemplate.Get();
+    std::vector<engine::Object*> keys;
+    std::vector<engine::Vec2> sizes;
+    std::vector<bool> newLines;
+    std::u16string letters;
+    engine::Vec3 backspaceAt(0.0f);
+    int backspaceIndex = -1;
+    for (char16_t c : layout)
+    {
+        if (c == u'\n')
+        {
+            if (!newLines.empty()) newLines.back() = true;
+            continue;
+        }
+        engine::Object& key = keys.empty() ? *tile : world.Instantiate(*tile);
+        keys.push_back(&key);
+        letters.push_back(c);
+        newLines.push_back(false);
+        sizes.push_back(tileSize);
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i)
+    {
+        engine::Object& key = *keys[i];
+        const char16_t c = letters[i];
+        if (key.GetComponentInChildren<IPelText>(true)) continue;
+        IPelText* text = UTextCreate::CreateUiTextGO(&key, "letterMesh", true);
+        engine::Vec2 size = tileSize;
+        auto* renderer = key.GetComponent<engine::SpriteRenderer>();
+        auto* collider = key.GetComponent<engine::BoxCollider>();
+        const bool isKey = keysString.find(c) != std::u16string_view::npos;
+        if (text)
+        {
+            text->SetColor(ColorUtils::HexToColor("#853900FF", "CustomKeyboard"));
+            text->SetShadow({0.5f, 0.5f, 0.5f, 1.0f}, engine::Vec2(0.0f));
+        }
+        if (isKey)
+        {
+            if (text) text->FontSize(70.0f, 30.0f);
+        }
+        else
+        {
+            // A backspace placeholder keeps the tile's size; any other letter is a small label,
+            // wide enough that its letter reads at a child's smallest text size beside its
+            // neighbours.
+            if (c == u'\b')
+                backspaceIndex = static_cast<int>(i);
+            else
+                size = tileSize * labelShare;
+            if (c != u'\b' && collider) collider->size.x *= labelShare.x;
+            if (c != u'\b' && renderer) renderer->size.x *= labelShare.x;
+            if (renderer) renderer->SetEnabled(false);
+            if (collider) collider->SetEnabled(false);
+            if (text) text->FontSize(40.0f, 10.0f);
+        }
+        sizes[i] = size;
+        if (text)
+        {
+            text->SetTextContainerSize(size);
+            text->Object().SetLocalPosition({0.0f, 0.0f, -PelluviaController::padding * 0.5f});
+            text->SetText(std::u16string(1, c));
+        }
+        ItemAnim& anim =
+            key.GetComponent<ItemAnim>() ? *key.GetComponent<ItemAnim>() : key.AddComponent<ItemAnim>();
+        anim.text = std::u16string(1, c);
+    }
+    TaskUtilsLetters::SetObjsInArea(keys, keyNameForCollider, sizes, &self, btnsSpacing, btnsPadding, 4,
+                                    &newLines, colorIdx);
+    // Once laid out, a row label is no smaller than the smallest text a child reads, and it has
+    // a dark outline of its own: the palette's colours (taken by every letter) are made for the
+    // keys' pale tiles, while a label stands on the task's scene.
+    const float minEm =
+        labelMinHeight * std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight) / 720.0f;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+    {
+        const char16_t c = letters[i];
+        if (c == u'\b' || keysString.find(c) != std::u16string_view::npos) continue;
+        IPelText* label = keys[i]->GetComponentInChildren<IPelText>(true);
+        const float scale = label ? label->Object().LossyScale().y : 0.0f;
+        if (!label) continue;
+        if (scale > 0.0f && label->GetFontSize() * scale < minEm) label->FontSize(minEm / scale);
+        label->SetOutline(labelOutline);
+    }
+    coloredLettersObjs.clear();
+    for (engine::Object* key : keys)
+        coloredLettersObjs.emplace_back(*key);
+    if (!keys.empty()) scaleColoredButton = keys.front()->LocalScale().x;
+    if (backspaceIndex >= 0) backspaceAt = keys[static_cast<std::size_t>(backspaceIndex)]->LocalPosition();
+    SetBackSpcBtn(self, tileSize, backspaceAt);
+}
+
+std::u16string CustomKeyboard::FormatStringforColoredLetters(std::u16string_view taskVerse,
+                                                             engine::Vec2 areaSize, bool isFitExactly)
+{
+    std::u16string letters = TextUtils::GetNotDuplicateLetters(taskVerse);
+    if (isFitExactly) letters = TextUtils::Alphabetize(letters);
+    strABC = letters;
+    backspaceLetterCount = letters.size() < 13 ? 1 : 2;
+    const float pad = PelluviaController::padding;
+    engine::Vec2 grid;
+    if (letters.size() > 12 || isFitExactly)
+    {
+        const int n = static_cast<int>(letters.size()) + backspaceLetterCount;
+        grid = isFitExactly ? TaskUtilsLetters::GetOptimalColRowCount(areaSize, {pad, pad}, n, false, true)
+                            : TaskUtilsLetters::GetSimpleOptColRowCount(areaSize, n);
+    }
+    else
+    {
+        grid = TaskUtilsLetters::GetSimpleOptColRowCount(areaSize, 15);
+    }
+    letterColumCount = static_cast<int>(grid.x);
+    const int cells = static_cast<int>(grid.x) * static_cast<int>(grid.y);
+    const int need = cells - backspaceLetterCount;
+
+    std::u16string gridString;
+    std::u16string rndGridString;
+    const auto failed = [&](std::string_view message)
+    {
+        Dbg::LogDevWarning(std::string("CustomKeyboard.FormatStringforColoredLetters exception:") +
+                               std::string(message) +
+                               "\n rndGridString = " + engine::Utf::ToUtf8(rndGridString) + " gridString = " +
+                               engine::Utf::ToUtf8(gridString) + " strABC = " + engine::Utf::ToUtf8(strABC) +
+                               " backspaceLetterCount = " + std::to_string(backspaceLetterCount) +
+                               " letterCountInGrid = " + std::to_string(need) +
+                               " letterColumCount = " + std::to_string(letterColumCount),
+                           "", "CustomKeyboard", false);
+        return std::u16string(static_cast<std::size_t>(std::max(cells, 0)), u'A');
+    };
+    if (strABC.empty()) return failed(" Attempted to divide by zero.");
+    if (need < 0) return failed(" The count of letters is negative.");
+    gridString = strABC;
+    const std::size_t times = static_cast<std::size_t>(need) / strABC.size();
+    for (std::size_t i = 0; i < times; ++i)
+        gridString += strABC;
+    if (gridString.size() < static_cast<std::size_t>(need)) gridString += strABC;
+    gridString.resize(static_cast<std::size_t>(need));
+    rndGridString = isFitExactly ? gridString : TaskUtilsLetters::RandomString(gridString);
+    const int at = letterColumCount - backspaceLetterCount;
+    if (at < 0 || at > static_cast<int>(rndGridString.size())) return failed(" Index was out of range.");
+    rndGridString.insert(static_cast<std::size_t>(at), static_cast<std::size_t>(backspaceLetterCount), u' ');
+    return rndGridString;
+}
+
+std::u16string CustomKeyboard::FormatStringSimple(std::u16string_view taskVerse, engine::Vec2 areaSize)
+{
+    strABC = std::u16string(taskVerse);
+    const float pad = PelluviaController::padding;
+    letterColumCount =
+        static_cast<int>(TaskUtilsLetters::GetOptimalColRowCount(
+                             areaSize, {pad, pad}, static_cast<int>(taskVerse.size()), false, true)
+                             .x);
+    backspaceLetterCount = 1;
+    return strABC;
+}
+
+void CustomKeyboard::SetBackSpcBtn(engine::Object& parentArea, engine::Vec2 coloredLetterSize,
+                                   engine::Vec3 customLocPos)
+{
+    PelSprite* button = PelSprite::CreateSpriteFromCollection(
+        "itemButton", nullptr, coloredLetterSize, "FrameCollection", "backspace_round", true, false);
+    if (!button) return;
+    engine::Object& object = button->GetObject();
+    oButtonBackSp = object;
+    backspaceButton = object.AddComponent<ButtonS>();
+    const auto keyAt = [this](int index) -> engine::Object*
+    {
+        if (index < 0 || index >= static_cast<int>(coloredLettersObjs.size())) return nullptr;
+        return coloredLettersObjs[static_cast<std::size_t>(index)].Get();
+    };
+    engine::Object* first = keyAt(0);
+    const float keyScale = first ? first->LocalScale().x : 1.0f;
+    engine::Vec3 at(0.0f);
+    if (engine::Object* anchorKey = keyAt(letterColumCount - backspaceLetterCount))
+        at = anchorKey->Position();
+    float extraWidth = 0.0f;
+    if (backspaceLetterCount == 2)
+    {
+        const engine::Object* a = keyAt(letterColumCount - 2);
+        const engine::Object* b = keyAt(letterColumCount - 1);
+        const float d = (a && b) ? std::fabs(a->Position().x - b->Position().x) : 0.0f;
+        at.x += d / 2.0f;
+        extraWidth = d - coloredLetterSize.x * keyScale;
+        button->SetSprite("backspace_button");
+    }
+    if (customLocPos != engine::Vec3(0.0f))
+    {
+        const float s = first ? first->LocalScale().y : 1.0f;
+        object.SetParent(&parentArea, false);
+        object.SetLocalPosition(customLocPos);
+        button->SetSize({coloredLetterSize.x * s, coloredLetterSize.y * s});
+        return;
+    }
+    if (backSpcPos == BackSpcPos::Separate && !coloredLettersObjs.empty())
+    {
+        const engine::Object* last = coloredLettersObjs.back().Get();
+        const engine::Object* below = keyAt(letterColumCount + 1);
+        const float pitch = (first && below) ? std::fabs(first->Position().y - below->Position().y)
+                                             : coloredLetterSize.y * keyScale + PelluviaController::padding;
+        if (last) at = {last->Position().x, last->Position().y - pitch, last->Position().z};
+    }
+    else if (backSpcPos == BackSpcPos::InEnd && !isNewLetterRandom && !coloredLettersObjs.empty())
+    {
+        if (engine::Object* last = coloredLettersObjs.back().Get())
+        {
+            last->SetActive(false);
+            at = last->Position();
+        }
+    }
+    object.SetPosition({at.x, at.y - coloredLetterSize.y * keyScale * 0.005f, at.z});
+    object.SetParent(&parentArea, true);
+    button->SetSize({extraWidth + coloredLetterSize.x * keyScale * static_cast<float>(backspaceLetterCount),
+                     coloredLetterSize.y * keyScale});
+}
+
+engine::Object* CustomKeyboard::RayHit(engine::Vec3 posMouse) const
+{
+    const engine::Camera* camera = PelluviaController::mainCamera.Get();
+    if (!camera) return nullptr;
+    const auto hit = GetWorld().GetOrAddSystem<engine::Physics>().Raycast(
+        camera->ScreenPointToRay({posMouse.x, posMouse.y}), RayDistance);
+    return hit ? hit->object : nullptr;
+}
+
+void CustomKeyboard::ScaleKey(engine::Object& key, float scale, float duration)
+{
+    GetWorld().GetOrAddSystem<engine::TweenManager>().Scale(key, scale, duration);
+}
+
+engine::Object* CustomKeyboard::UpdateThis(engine::Vec3 posMouse)
+{
+    if (!_enabled) return nullptr;
+    if (InputS::GetMouseButtonDown(0))
+    {
+        OnMouseDown.Raise();
+        if (!selColorObj)
+        {
+            engine::Object* hit = RayHit(posMouse);
+            if (hit && hit->Name().find(keyNameForCollider) != std::string::npos && !isHitW)
+            {
+                selColorObj = *hit;
+                ScaleKey(*hit, scaleColoredButton * scaleOnPress, 0.2f);
+                ColorLetterPressEffect(*hit);
+            }
+        }
+    }
+    else if (InputS::GetMouseButtonUp(0))
+    {
+        engine::Object* hit = RayHit(posMouse);
+        engine::Object* held = selColorObj.Get();
+        if (held && hit == held && !isHitW)
+        {
+            ItemAnim* anim = Anim(*held);
+            const int index = anim ? anim->itemId : 0;
+            const std::u16string shown = KeyLetter(*held);
+            if (updateRowColumn)
+                ShuffleLetterRowColumn(index);
+            else
+                SetNewColorLetter(*held, index, u"");
+            OnMouseUpOnColoredBtn.Raise(shown, index);
+        }
+        else if (held)
+        {
+            ScaleKey(*held, scaleColoredButton, hit ? 0.2f : 0.01f);
+        }
+        LetterZoom::Deactivate();
+        selColorObj = {};
+    }
+    if (ButtonS* backspace = backspaceButton.Get(); backspace && backspace->IsUpCheckOnce())
+        OnMouseUpBackSpBtn.Raise();
+    return selColorObj.Get();
+}
+
+void CustomKeyboard::SupscribeOnInputEvents(
+    const engine::Instance& listener, std::function<void()> onMouseDown,
+    std::function<void()> onMouseUpBackSpBtn,
+    std::function<void(const std::u16string&, int)> onMouseUpOnColoredBtn)
+{
+    OnMouseDown.Clear();
+    OnMouseUpBackSpBtn.Clear();
+    OnMouseUpOnColoredBtn.Clear();
+    if (onMouseDown) OnMouseDown.Subscribe(listener, std::move(onMouseDown));
+    if (onMouseUpBackSpBtn) OnMouseUpBackSpBtn.Subscribe(listener, std::move(onMouseUpBackSpBtn));
+    if (onMouseUpOnColoredBtn) OnMouseUpOnColoredBtn.Subscribe(listener, std::move(onMouseUpOnColoredBtn));
+}
+
+void CustomKeyboard::SetAnimDuration(float value)
+{
+    animDuration = std::fabs(value);
+}
+
+void CustomKeyboard::SetOnClickScaleValue(float value)
+{
+    scaleOnPress = std::clamp(value, 0.7f, 1.4f);
+}
+
+void CustomKeyboard::BurstLetterColor(std::u16string_view cLetter)
+{
+    for (std::size_t i = 0; i < coloredLettersObjs.size(); ++i)
+    {
+        engine::Object* key = coloredLettersObjs[i].Get();
+        if (!key) continue;
+        const std::u16string shown = KeyLetter(*key);
+        if (shown.substr(0, cLetter.size()) != cLetter) continue;
+        SetNewColorLetter(*key, static_cast<int>(i), u"");
+        return;
+    }
+}
+
+void CustomKeyboard::SetNewColorLetter(engine::Object& colorObj, int idx, std::u16string_view newLetter)
+{
+    if (idx == clickIdxLast) isHitW = true;
+    ItemAnim* anim = Anim(colorObj);
+    if (!anim) return;
+    if (newLetter.empty())
+    {
+        int same = 0;
+        for (const auto& handle : coloredLettersObjs)
+            if (const engine::Object* other = handle.Get(); other && other != &colorObj)
+                if (const ItemAnim* otherAnim = Anim(*other); otherAnim && otherAnim->text == anim->text)
+                    ++same;
+        if (same > 0 && isNewLetterRandom && strABC.size() >= 2)
+        {
+            // The last character is never drawn, as the letter pool has always been used.
+            std::uniform_int_distribution<std::size_t> pick(0, strABC.size() - 2);
+            anim->text = std::u16string(1, strABC[pick(TaskUtilsLetters::Rnd())]);
+        }
+    }
+    else
+    {
+        anim->text = std::u16string(newLetter);
+    }
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    tweens.Kill(colorObj);
+    const engine::Handle<engine::Object> key(colorObj);
+    const engine::Handle<CustomKeyboard> self(*this);
+    engine::SequenceHandle sequence =
+        tweens.Sequence(colorObj)
+            .Append(tweens.Scale(colorObj, scaleColoredButton * 0.01f, animDuration * 0.5f))
+            .AppendCallback(
+                [key, self]
+                {
+                    engine::Object* object = key.Get();
+                    CustomKeyboard* keyboard = self.Get();
+                    if (!object || !keyboard) return;
+                    ItemAnim* item = Anim(*object);
+                    if (!item) return;
+                    if (IPelText* text = object->GetComponentInChildren<IPelText>(true))
+                        text->SetText(item->text);
+                    if (keyboard->isKeyColorIndexing)
+                    {
+                        std::uniform_int_distribution<int> pick(0, 6);
+                        item->SetColorScore_8(keyboard->colorIdx < 0 ? pick(TaskUtilsLetters::Rnd())
+                                                                     : keyboard->colorIdx,
+                                              0, false);
+                        TintColoredKey(*object);
+                    }
+                })
+            .Append(tweens.Scale(colorObj, scaleColoredButton, animDuration * 0.5f))
+            .OnComplete(
+                [self]
+                {
+                    if (CustomKeyboard* keyboard = self.Get()) keyboard->isHitW = false;
+                });
+    sequence.SetEase(animDuration > 0.15f ? engine::Ease::OutBounce : engine::Ease::Linear);
+}
+
+void CustomKeyboard::ShuffleLetterRowColumn(int idx)
+{
+    if (idx < 0 || idx >= static_cast<int>(coloredLettersObjs.size())) return;
+    engine::Object* pressed = coloredLettersObjs[static_cast<std::size_t>(idx)].Get();
+    if (!pressed) return;
+    const engine::Vec3 at = pressed->LocalPosition();
+    std::vector<engine::Object*> cross{pressed};
+    std::vector<std::u16string> letters{Anim(*pressed) ? Anim(*pressed)->text : std::u16string()};
+    const auto take = [&](int i)
+    {
+        engine::Object* key = coloredLettersObjs[static_cast<std::size_t>(i)].Get();
+        if (!key || !SpriteShown(*key)) return;
+        const engine::Vec3 p = key->LocalPosition();
+        if (p.y != at.y && p.x != at.x) return;
+        cross.push_back(key);
+        letters.push_back(Anim(*key) ? Anim(*key)->text : std::u16string());
+    };
+    for (int i = idx - 1; i >= 0; --i)
+        take(i);
+    for (int i = idx + 1; i < static_cast<int>(coloredLettersObjs.size()); ++i)
+        take(i);
+    TaskUtilsLetters::ShuffleArray(cross);
+    for (std::size_t i = 0; i < cross.size(); ++i)
+    {
+        const ItemAnim* anim = Anim(*cross[i]);
+        SetNewColorLetter(*cross[i], anim ? anim->itemId : 0, letters[i]);
+    }
+}
+
+void CustomKeyboard::ColorLetterPressEffect(engine::Object& colorMesh)
+{
+    LetterZoom::Activate();
+    IPelText* text = colorMesh.GetComponentInChildren<IPelText>(true);
+    const engine::Vec3 at = text ? text->Object().Position() : colorMesh.Position();
+    LetterZoom::SetPosition({at.x, at.y + 90.0f, at.z - 50.0f});
+    LetterZoom::SetText(text ? text->Text() : std::u16string());
+}
+
+} // namespace pelluvia
