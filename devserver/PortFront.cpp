@@ -209,6 +209,9 @@ private:
         {
             if (error == http::error::header_limit || error == http::error::buffer_overflow)
                 Refuse(http::status::request_header_fields_too_large);
+            // The parser measures a stated length against the limit with the header.
+            else if (error == http::error::body_limit)
+                Refuse(http::status::payload_too_large);
             return;
         }
         auto& request = parser->get();
@@ -243,6 +246,24 @@ private:
             OnRequest({});
             return;
         }
+        // A client that waits to be asked for its body is asked here; the back server then
+        // gets the body with the request and is never asked.
+        if (beast::iequals(request[http::field::expect], "100-continue"))
+        {
+            request.erase(http::field::expect);
+            static constexpr std::string_view goOn = "HTTP/1.1 100 Continue\r\n\r\n";
+            asio::async_write(client, asio::buffer(goOn),
+                              [self = shared_from_this()](beast::error_code writeError, std::size_t)
+                              {
+                                  if (!writeError) self->ReadBody();
+                              });
+            return;
+        }
+        ReadBody();
+    }
+
+    void ReadBody()
+    {
         http::async_read(client, buffer, *parser,
                          [self = shared_from_this()](beast::error_code readError, std::size_t)
                          { self->OnRequest(readError); });

@@ -1,0 +1,162 @@
+// The development server with 5,000 connections of one kind open at once (connected and
+// silent; one answered request and then idle on keep-alive; a POST whose body never comes; an
+// idle real-time WebSocket), and another client meanwhile: how long its GET and its anonymous
+// sign-in take to be answered (manual time: one GET and one sign-in per iteration; the median
+// and the worst as counters, an answer that never came counted as the 2 s the client waits).
+// Every connection is to 127.0.0.1. The process raises its descriptor limit to its hard limit.
+#include "devserver/LocalChatServer.h"
+
+#include "engine/io/Hash.h"
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+enum Kind
+{
+    Silent,
+    KeepAlive,
+    UnfinishedBody,
+    WebSocket,
+};
+
+void RaiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+int Connect(int port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval wait{2, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool SendText(int fd, const std::string& text)
+{
+    return send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+}
+
+// Reads until the end of a header (or a wait of 2 s).
+void ReadHeader(int fd)
+{
+    std::string seen;
+    char bytes[4096];
+    while (seen.find("\r\n\r\n") == std::string::npos)
+    {
+        const ssize_t got = recv(fd, bytes, sizeof bytes, 0);
+        if (got <= 0) return;
+        seen.append(bytes, static_cast<std::size_t>(got));
+    }
+}
+
+int Open(int port, Kind kind)
+{
+    const int fd = Connect(port);
+    if (fd < 0) return fd;
+    switch (kind)
+    {
+    case Silent:
+        break;
+    case KeepAlive:
+        SendText(fd, "GET /nothing-here HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        ReadHeader(fd);
+        break;
+    case UnfinishedBody:
+        SendText(fd, "POST /api/app_installed HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                     "application/x-www-form-urlencoded\r\nContent-Length: 100000\r\n\r\nevent=");
+        break;
+    case WebSocket:
+        SendText(fd, "GET /rt/v1 HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        break;
+    }
+    return fd;
+}
+
+void BM_AnswerWhileCrowded(benchmark::State& state)
+{
+    RaiseDescriptorLimit();
+    const Kind kind = static_cast<Kind>(state.range(0));
+    const int crowd = static_cast<int>(state.range(1));
+    const fs::path root = fs::temp_directory_path() / ("pelluvia-crowd-bench-" + engine::Hash::NewGuid());
+    fs::create_directories(root);
+    {
+        pelluvia::LocalChatServer server(root);
+        if (!server.Start())
+        {
+            state.SkipWithError("the server did not start");
+            return;
+        }
+        std::vector<int> crowdFds;
+        for (int i = 0; i < crowd; ++i)
+        {
+            const int fd = Open(server.Port(), kind);
+            if (fd >= 0) crowdFds.push_back(fd);
+        }
+        state.counters["open"] = static_cast<double>(crowdFds.size());
+        std::vector<double> samples;
+        for (auto _ : state)
+        {
+            const auto start = Clock::now();
+            httplib::Client client("127.0.0.1", server.Port());
+            client.set_connection_timeout(2, 0);
+            client.set_read_timeout(2, 0);
+            const auto got = client.Get("/nothing-here");
+            const auto signedIn = client.Post("/auth/v1/anonymous", "{}", "application/json");
+            const double seconds = (got && signedIn && signedIn->status == 200)
+                                       ? std::chrono::duration<double>(Clock::now() - start).count()
+                                       : 2.0;
+            samples.push_back(seconds);
+            state.SetIterationTime(seconds);
+        }
+        std::sort(samples.begin(), samples.end());
+        state.counters["p50_ms"] = samples[samples.size() / 2] * 1000.0;
+        state.counters["max_ms"] = samples.back() * 1000.0;
+        for (const int fd : crowdFds)
+            close(fd);
+    }
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
+} // namespace
+
+BENCHMARK(BM_AnswerWhileCrowded)
+    ->ArgNames({"kind", "connections"})
+    ->ArgsProduct({{Silent, KeepAlive, UnfinishedBody, WebSocket}, {5000}})
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
