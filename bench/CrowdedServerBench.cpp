@@ -2,7 +2,8 @@
 // silent; one answered request and then idle on keep-alive; a POST whose body never comes; an
 // idle real-time WebSocket), and another client meanwhile: how long its GET and its anonymous
 // sign-in take to be answered (manual time: one GET and one sign-in per iteration; the median
-// and the worst as counters, an answer that never came counted as the 2 s the client waits).
+// and the worst as counters, an answer that never came counted as the 2 s the client waits;
+// "open" counts the connections the server took before one was not taken within 1 s).
 // Every connection is to 127.0.0.1. The process raises its descriptor limit to its hard limit.
 #include "devserver/LocalChatServer.h"
 
@@ -54,8 +55,11 @@ int Connect(int port)
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // Waits of 2 s for an answer and 1 s for a connection (Linux times connect by SO_SNDTIMEO).
     timeval wait{2, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    timeval connectWait{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &connectWait, sizeof connectWait);
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
     {
         close(fd);
@@ -101,6 +105,7 @@ int Open(int port, Kind kind)
     case WebSocket:
         SendText(fd, "GET /rt/v1 HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        ReadHeader(fd);
         break;
     }
     return fd;
@@ -124,11 +129,13 @@ void BM_AnswerWhileCrowded(benchmark::State& state)
         for (int i = 0; i < crowd; ++i)
         {
             const int fd = Open(server.Port(), kind);
-            if (fd >= 0) crowdFds.push_back(fd);
+            // A server that no longer accepts would make every further try wait.
+            if (fd < 0) break;
+            crowdFds.push_back(fd);
         }
         state.counters["open"] = static_cast<double>(crowdFds.size());
         std::vector<double> samples;
-        for (auto _ : state)
+        const auto probe = [&]
         {
             const auto start = Clock::now();
             httplib::Client client("127.0.0.1", server.Port());
@@ -139,6 +146,13 @@ void BM_AnswerWhileCrowded(benchmark::State& state)
             const double seconds = (got && signedIn && signedIn->status == 200)
                                        ? std::chrono::duration<double>(Clock::now() - start).count()
                                        : 2.0;
+            return seconds;
+        };
+        // The first answer waits for the server to take in the crowd's last connections.
+        probe();
+        for (auto _ : state)
+        {
+            const double seconds = probe();
             samples.push_back(seconds);
             state.SetIterationTime(seconds);
         }
