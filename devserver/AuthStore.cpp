@@ -223,8 +223,15 @@ int AuthStore::FailuresOf(std::map<std::string, Failures>& table, const std::str
 void AuthStore::NoteFailure(std::map<std::string, Failures>& table, const std::string& key)
 {
     if (table.size() >= limits.maxTrackedEntries)
+    {
         std::erase_if(table,
                       [&](const auto& entry) { return now() - entry.second.firstMs >= failureWindowMs; });
+        // Still full (a crowd of addresses within one minute): the oldest entry goes.
+        if (table.size() >= limits.maxTrackedEntries)
+            table.erase(std::min_element(table.begin(), table.end(),
+                                         [](const auto& a, const auto& b)
+                                         { return a.second.firstMs < b.second.firstMs; }));
+    }
     Failures& entry = table[key];
     if (entry.count == 0) entry.firstMs = now();
     ++entry.count;
@@ -246,8 +253,15 @@ bool AuthStore::TakeAccountAllowance(std::string_view address)
         return std::min(static_cast<double>(limits.accountsPerAddress), allowance.accounts + gained);
     };
     if (allowances.size() >= limits.maxTrackedEntries)
+    {
         std::erase_if(allowances,
                       [&](const auto& entry) { return refilled(entry.second) >= limits.accountsPerAddress; });
+        // Still full: the allowance closest to full goes.
+        if (allowances.size() >= limits.maxTrackedEntries)
+            allowances.erase(std::max_element(allowances.begin(), allowances.end(),
+                                              [&](const auto& a, const auto& b)
+                                              { return refilled(a.second) < refilled(b.second); }));
+    }
     const auto [it, added] = allowances.try_emplace(
         std::string(address), Allowance{static_cast<double>(limits.accountsPerAddress), nowMs});
     Allowance& allowance = it->second;

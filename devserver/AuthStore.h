@@ -30,8 +30,9 @@ namespace pelluvia
 // address too): failed sign-ins of one e-mail from one address, failed sign-ins from one
 // address over all e-mails (so one password is not tried on many accounts), and new accounts,
 // anonymous or not. A stranger's failures hold back the stranger's address only, never the
-// account's owner elsewhere. The throttles' memory stays bounded: expired entries are dropped
-// once there are more than Limits::maxTrackedEntries of them.
+// account's owner elsewhere. The throttles' memory stays bounded:
+// at Limits::maxTrackedEntries entries of one kind the expired ones are dropped, and the
+// oldest (or the allowance closest to full) when none has expired.
 // Password hashing runs outside the store's locks, and Identity (the real-time thread's check
 // of a token) reads through a connection and lock of its own, so it waits for neither hashing
 // nor the other operations' writes. Safe to call from the server's threads.

@@ -19,7 +19,7 @@ namespace pelluvia
 // or with a field longer than maxFieldBytes, and a poll without a device or with a longer id
 // are refused with code 91. At most maxPushes are kept (a new one drops the oldest) and
 // maxDevices devices are remembered (the one that polled least recently is forgotten, and gets
-// the pushes for every device again when it comes back), so the queue holds some 3 MiB at the
+// the pushes for every device again when it comes back), so the queue holds some 10 MiB at the
 // most. Safe to call from the server's threads.
 class PushQueue final
 {
