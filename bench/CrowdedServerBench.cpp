@@ -95,8 +95,9 @@ int Open(int port, Kind kind)
     case Silent:
         break;
     case KeepAlive:
+        // The answer stays unread in the socket: a server that holds a thread per idle
+        // keep-alive connection would otherwise take hours to open the crowd.
         SendText(fd, "GET /nothing-here HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-        ReadHeader(fd);
         break;
     case UnfinishedBody:
         SendText(fd, "POST /api/app_installed HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
