@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -77,6 +78,21 @@ public:
             seen.append(bytes, static_cast<std::size_t>(got));
         }
         return seen;
+    }
+
+    // True when the server ends the connection (its answer, if any, read and dropped) before
+    // `seconds` pass.
+    bool EndsWithin(int seconds)
+    {
+        timeval wait{seconds, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char bytes[4096];
+        for (;;)
+        {
+            const ssize_t got = recv(fd, bytes, sizeof bytes, 0);
+            if (got == 0) return true;
+            if (got < 0) return errno == ECONNRESET;
+        }
     }
 
     bool connected = false;
@@ -165,6 +181,21 @@ TEST_F(PortFrontTest, IdleAndUnfinishedConnectionsDoNotStopTheAnswers)
     // A keep-alive client is answered again on its connection.
     ASSERT_TRUE(crowd.front()->Send("GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
     EXPECT_NE(crowd.front()->ReadHeader().find("404"), std::string::npos);
+}
+
+// A connection that says nothing, or never finishes its request, is closed once the request's
+// time is up.
+TEST_F(PortFrontTest, ClosesAConnectionWhoseRequestDoesNotComeInTime)
+{
+    RawConnection silent(server.Port());
+    RawConnection unfinished(server.Port());
+    ASSERT_TRUE(silent.connected && unfinished.connected);
+    ASSERT_TRUE(unfinished.Send("POST /api/app_installed HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Content-Type: application/x-www-form-urlencoded\r\n"
+                                "Content-Length: 1000\r\n\r\nevent="));
+    const int margin = 5;
+    EXPECT_TRUE(silent.EndsWithin(static_cast<int>(PortFront::requestTimeout.count()) + margin));
+    EXPECT_TRUE(unfinished.EndsWithin(margin));
 }
 
 // A real-time client that asks and never reads is closed once its unsent answers pass the
