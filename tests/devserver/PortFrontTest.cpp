@@ -183,6 +183,38 @@ TEST_F(PortFrontTest, IdleAndUnfinishedConnectionsDoNotStopTheAnswers)
     EXPECT_NE(crowd.front()->ReadHeader().find("404"), std::string::npos);
 }
 
+// Bodies being read count against one budget: past it a request with a body is told to come
+// back later, while those without one are still answered.
+TEST_F(PortFrontTest, BodiesInFlightShareOneBudget)
+{
+    const std::size_t each = PortFront::maxBodyBytes;
+    std::vector<std::unique_ptr<RawConnection>> uploads;
+    for (std::size_t held = 0; held + each <= PortFront::maxBodyBytesInAll; held += each)
+    {
+        uploads.push_back(std::make_unique<RawConnection>(server.Port()));
+        ASSERT_TRUE(uploads.back()->Send("POST /api/upload HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                         "Content-Type: application/octet-stream\r\nContent-Length: " +
+                                         std::to_string(each) + "\r\n\r\nxyz"));
+    }
+    // The front reads requests in turn: once a later connection is answered, the uploads'
+    // headers have been read.
+    auto post = [&]
+    { return Client()->Post("/api/app_installed", "event=install", "application/x-www-form-urlencoded"); };
+    ASSERT_TRUE(Client()->Get("/nothing"));
+    const auto refused = post();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
+    const auto got = Client()->Get("/nothing");
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->status, 404);
+    // An upload that ends gives its share back.
+    uploads.pop_back();
+    int status = 0;
+    for (int i = 0; i < 200 && status != 200; ++i)
+        if (const auto answer = post()) status = answer->status;
+    EXPECT_EQ(status, 200);
+}
+
 // A connection that says nothing, or never finishes its request, is closed once the request's
 // time is up.
 TEST_F(PortFrontTest, ClosesAConnectionWhoseRequestDoesNotComeInTime)
