@@ -1,6 +1,7 @@
 // The development server with 5,000 connections of one kind open at once (connected and
 // silent; one answered request and then idle on keep-alive; a POST whose body never comes; an
-// idle real-time WebSocket), and another client meanwhile: how long its GET and its anonymous
+// idle real-time WebSocket; a GET of a file as big as the largest content file whose answer is
+// never read), and another client meanwhile: how long its GET and its anonymous
 // sign-in take to be answered (manual time: one GET and one sign-in per iteration; the median
 // and the worst as counters, an answer that never came counted as the 2 s the client waits;
 // "open" counts the connections the server took before one was not taken within 1 s).
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +39,11 @@ enum Kind
     KeepAlive,
     UnfinishedBody,
     WebSocket,
+    UnreadAnswer,
 };
+
+// The size of the largest file of the sample content, rounded up.
+constexpr std::size_t bigFileBytes = 400 * 1024;
 
 void RaiseDescriptorLimit()
 {
@@ -103,6 +109,9 @@ int Open(int port, Kind kind)
         SendText(fd, "POST /api/app_installed HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
                      "application/x-www-form-urlencoded\r\nContent-Length: 100000\r\n\r\nevent=");
         break;
+    case UnreadAnswer:
+        SendText(fd, "GET /big.zip HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        break;
     case WebSocket:
         SendText(fd, "GET /rt/v1 HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
@@ -118,8 +127,10 @@ void BM_AnswerWhileCrowded(benchmark::State& state)
     const Kind kind = static_cast<Kind>(state.range(0));
     const int crowd = static_cast<int>(state.range(1));
     const fs::path root = fs::temp_directory_path() / ("pelluvia-crowd-bench-" + engine::Hash::NewGuid());
-    fs::create_directories(root);
+    fs::create_directories(root / "content" / "server");
     {
+        std::ofstream(root / "content" / "server" / "big.zip", std::ios::binary)
+            << std::string(bigFileBytes, 'z');
         pelluvia::LocalChatServer server(root);
         if (!server.Start())
         {
@@ -171,7 +182,7 @@ void BM_AnswerWhileCrowded(benchmark::State& state)
 
 BENCHMARK(BM_AnswerWhileCrowded)
     ->ArgNames({"kind", "connections"})
-    ->ArgsProduct({{Silent, KeepAlive, UnfinishedBody, WebSocket}, {5000}})
+    ->ArgsProduct({{Silent, KeepAlive, UnfinishedBody, WebSocket, UnreadAnswer}, {5000}})
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
