@@ -110,7 +110,9 @@ int Open(int port, Kind kind)
                      "application/x-www-form-urlencoded\r\nContent-Length: 100000\r\n\r\nevent=");
         break;
     case UnreadAnswer:
+        // The answer's first bytes only: the server has taken the request in.
         SendText(fd, "GET /big.zip HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        ReadHeader(fd);
         break;
     case WebSocket:
         SendText(fd, "GET /rt/v1 HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"

@@ -16,6 +16,7 @@
 #include <cctype>
 #include <cerrno>
 #include <deque>
+#include <list>
 #include <optional>
 
 namespace pelluvia
@@ -165,12 +166,24 @@ private:
 };
 
 // What every HTTP connection shares.
+class HttpSession;
+
+// The answers read from the back server and not yet taken by their clients, over every
+// connection, and the connections holding them.
+struct Answers
+{
+    std::size_t bytes = 0;
+    std::list<HttpSession*> holding;
+    std::size_t evictions = 0;
+};
+
 struct Front
 {
     RtHub* hub = nullptr;
     tcp::endpoint back;
     std::size_t* bodyBytesInAll = nullptr;
     std::size_t* outboxBytesInAll = nullptr;
+    Answers* answers = nullptr;
 };
 
 // An HTTP connection: each request read whole, passed to the back server on a connection of
@@ -187,7 +200,12 @@ public:
         const tcp::endpoint remote = client.socket().remote_endpoint(error);
         if (!error) address = remote.address().to_string();
     }
-    ~HttpSession() { ReleaseBody(); }
+    ~HttpSession()
+    {
+        ReleaseBody();
+        if (!evicted) Uncount(counted);
+        Unlist();
+    }
 
     void ReadRequest()
     {
@@ -308,18 +326,31 @@ private:
                               });
     }
 
-    // The answer, bytes as they come until the back server closes; its header is read first
-    // to keep the client's connection open when the answer's length is known.
+    // The answer, read from the back server as fast as it comes (so that no back server
+    // thread waits for a slow client) while it is written to the client; its header is read
+    // first, to keep the client's connection open when the answer's length is known. Up to
+    // maxAnswerBytes wait for the client; more wait in the back server's socket.
     void ReadAnswer()
     {
+        if (reading || backendEnded || evicted || counted >= PortFront::maxAnswerBytes) return;
+        reading = true;
         backend.expires_after(PortFront::relayTimeout);
         if (!chunk) chunk = std::make_unique<std::array<char, 16 * 1024>>();
         backend.async_read_some(asio::buffer(*chunk),
                                 [self = shared_from_this()](beast::error_code error, std::size_t size)
                                 {
+                                    self->reading = false;
+                                    if (self->evicted) return;
                                     if (error)
                                     {
-                                        self->AnswerEnded(error == asio::error::eof && self->answerStarted);
+                                        self->backendEnded = true;
+                                        self->backendComplete =
+                                            error == asio::error::eof && self->answerStarted;
+                                        // Its descriptor is not kept while a slow client reads.
+                                        beast::error_code ignored;
+                                        self->backend.socket().close(ignored);
+                                        self->chunk.reset();
+                                        self->EndAnswerWhenSent();
                                         return;
                                     }
                                     self->OnAnswerBytes(size);
@@ -330,7 +361,7 @@ private:
     {
         if (answerStarted)
         {
-            PassOn(asio::buffer(chunk->data(), size));
+            Hold(std::string_view(chunk->data(), size));
             return;
         }
         answerHead.append(chunk->data(), size);
@@ -352,18 +383,95 @@ private:
         constexpr std::string_view closing = "\r\nconnection: close\r\n";
         if (const std::size_t at = lowered.find(closing); keepAlive && at != std::string::npos)
             answerHead.replace(at, closing.size(), "\r\nConnection: keep-alive\r\n");
-        PassOn(asio::buffer(answerHead));
+        Hold(answerHead);
+        answerHead = std::string();
     }
 
-    void PassOn(asio::const_buffer bytes)
+    // Keeps answer bytes for the client within the budget of every connection: over it, the
+    // connection whose client has left the most waiting (its write not done) is closed first.
+    void Hold(std::string_view bytes)
     {
+        Answers& answers = *front.answers;
+        while (answers.bytes + bytes.size() > PortFront::maxAnswerBytesInAll)
+        {
+            HttpSession* victim = nullptr;
+            for (HttpSession* other : answers.holding)
+                if (other != this && other->writingToClient &&
+                    (!victim || other->CountedBytes() > victim->CountedBytes()))
+                    victim = other;
+            // Every other holder is being read at once: the bound is passed by this chunk.
+            if (!victim) break;
+            if (answers.evictions++ % 1000 == 0)
+                engine::Log::Warning("PortFront: clients are not reading their answers; closing them (" +
+                                     std::to_string(answers.evictions) + " so far).");
+            victim->Evict();
+        }
+        if (!listed) answers.holding.push_front(this);
+        listed = true;
+        held.append(bytes);
+        counted += bytes.size();
+        answers.bytes += bytes.size();
+        WriteHeld();
+        ReadAnswer();
+    }
+
+    std::size_t CountedBytes() const { return counted; }
+
+    void WriteHeld()
+    {
+        if (writingToClient || held.empty()) return;
+        writingToClient = true;
+        sending.swap(held);
         client.expires_after(PortFront::relayTimeout);
-        asio::async_write(client, bytes,
+        asio::async_write(client, asio::buffer(sending),
                           [self = shared_from_this()](beast::error_code error, std::size_t)
                           {
-                              if (error) return;
+                              self->writingToClient = false;
+                              if (self->evicted) return;
+                              self->Uncount(self->sending.size());
+                              self->sending.clear();
+                              if (error)
+                              {
+                                  self->Evict();
+                                  return;
+                              }
+                              self->WriteHeld();
                               self->ReadAnswer();
+                              self->EndAnswerWhenSent();
                           });
+    }
+
+    void EndAnswerWhenSent()
+    {
+        if (!backendEnded || reading || writingToClient || !held.empty()) return;
+        Unlist();
+        backendEnded = false;
+        AnswerEnded(backendComplete);
+    }
+
+    void Uncount(std::size_t bytes)
+    {
+        counted -= bytes;
+        front.answers->bytes -= bytes;
+    }
+
+    void Unlist()
+    {
+        if (listed) front.answers->holding.remove(this);
+        listed = false;
+    }
+
+    // Closes the connection now; its answer's bytes leave the budget at once (their memory
+    // when the pending operations end).
+    void Evict()
+    {
+        evicted = true;
+        Uncount(counted);
+        Unlist();
+        held = std::string();
+        beast::error_code ignored;
+        client.socket().close(ignored);
+        backend.socket().close(ignored);
     }
 
     void AnswerEnded(bool complete)
@@ -373,9 +481,12 @@ private:
         // An idle connection keeps no relay buffers.
         chunk.reset();
         answerHead = std::string();
+        held = std::string();
+        sending = std::string();
         buffer.shrink_to_fit();
         const bool started = answerStarted;
         answerStarted = false;
+        backendComplete = false;
         if (complete && keepAlive)
         {
             ReadRequest();
@@ -440,6 +551,16 @@ private:
     std::size_t reservedBodyBytes = 0;
     std::string answerHead;
     bool answerStarted = false;
+    // The answer's bytes waiting for the client, and those being written to it.
+    std::string held;
+    std::string sending;
+    std::size_t counted = 0;
+    bool reading = false;
+    bool writingToClient = false;
+    bool backendEnded = false;
+    bool backendComplete = false;
+    bool listed = false;
+    bool evicted = false;
     bool keepAlive = false;
     int served = 0;
     std::unique_ptr<std::array<char, 16 * 1024>> chunk;
@@ -487,7 +608,8 @@ void PortFront::AcceptNext(Listening& listening)
             }
             if (!error && usage.connections < maxConnections)
             {
-                const Front shared{hub, back, &usage.bodyBytes, &usage.outboxBytes};
+                const Front shared{hub, back, &usage.bodyBytes, &usage.outboxBytes,
+                                   static_cast<Answers*>(answers.get())};
                 std::make_shared<HttpSession>(std::move(socket), shared, ConnectionSlot(usage.connections))
                     ->ReadRequest();
             }
@@ -509,6 +631,7 @@ bool PortFront::Start(const std::vector<std::string>& addresses, int port, int b
 {
     Stop();
     io = std::make_unique<asio::io_context>(1);
+    answers = std::make_shared<Answers>();
     boundPort = port;
     back = tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(backPort));
     for (const std::string& address : addresses)

@@ -33,11 +33,14 @@ class RtHub;
 // maxConnections open connections (more are closed at once); a request header of
 // maxHeaderBytes, a body of maxBodyBytes, both within requestTimeout, which is also how long
 // an idle connection is kept; maxBodyBytesInAll of bodies read and not yet passed on, over
-// every connection (503 beyond); an answer that makes no progress for relayTimeout; a
-// WebSocket client's unsent messages, maxOutboxBytes each and maxOutboxBytesInAll together.
-// So the front's own memory stays below about maxConnections * 100 KiB (read buffers, the
-// answer's header and a 16 KiB relay buffer while a request is served; an idle connection
-// keeps a few KiB) + maxBodyBytesInAll + maxOutboxBytesInAll: 1.1 GiB at the very most.
+// every connection (503 beyond); an answer that makes no progress for relayTimeout; answers
+// read from the back server and not yet taken by their clients, maxAnswerBytes each (the rest
+// waits in the back server's socket) and maxAnswerBytesInAll together (beyond, the client
+// that left the most waiting is closed); a WebSocket client's unsent messages, maxOutboxBytes
+// each and maxOutboxBytesInAll together. So the front's own memory stays below about
+// maxConnections * 100 KiB (read buffers, the answer's header and a 16 KiB relay buffer while
+// a request is served; an idle connection keeps a few KiB) + maxBodyBytesInAll +
+// maxAnswerBytesInAll + maxOutboxBytesInAll: 1.4 GiB at the very most.
 class PortFront final
 {
 public:
@@ -47,6 +50,8 @@ public:
     static constexpr std::size_t maxHeaderBytes = 16 * 1024;
     static constexpr std::size_t maxBodyBytes = 4 * 1024 * 1024;
     static constexpr std::size_t maxBodyBytesInAll = 64 * 1024 * 1024;
+    static constexpr std::size_t maxAnswerBytes = 1024 * 1024;
+    static constexpr std::size_t maxAnswerBytesInAll = 256 * 1024 * 1024;
     static constexpr std::size_t maxOutboxBytes = 8 * 1024 * 1024;
     static constexpr std::size_t maxOutboxBytesInAll = 256 * 1024 * 1024;
     static constexpr std::chrono::seconds requestTimeout{10};
@@ -82,6 +87,8 @@ private:
     RtHub* hub;
     boost::asio::ip::tcp::endpoint back;
     Usage usage;
+    // The answers' budget, of a type the source keeps to itself; it outlives the connections.
+    std::shared_ptr<void> answers;
     std::unique_ptr<boost::asio::io_context> io;
     std::vector<std::unique_ptr<Listening>> listeners;
     std::thread thread;
