@@ -111,7 +111,7 @@ int Open(int port, Kind kind)
         break;
     case UnreadAnswer:
         // The answer's first bytes only: the server has taken the request in.
-        SendText(fd, "GET /big.zip HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        SendText(fd, "GET /big.ogg HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         ReadHeader(fd);
         break;
     case WebSocket:
@@ -131,7 +131,7 @@ void BM_AnswerWhileCrowded(benchmark::State& state)
     const fs::path root = fs::temp_directory_path() / ("pelluvia-crowd-bench-" + engine::Hash::NewGuid());
     fs::create_directories(root / "content" / "server");
     {
-        std::ofstream(root / "content" / "server" / "big.zip", std::ios::binary)
+        std::ofstream(root / "content" / "server" / "big.ogg", std::ios::binary)
             << std::string(bigFileBytes, 'z');
         pelluvia::LocalChatServer server(root);
         if (!server.Start())
