@@ -46,6 +46,9 @@ public:
     {
         head = std::move(request);
         beast::get_lowest_layer(ws).expires_never();
+        // Each message goes out at once: waiting to fill a packet delays every listener.
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ignored);
         ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
         ws.read_message_max(RtWire::maxMessageBytes);
         ws.async_accept(asio::buffer(head),

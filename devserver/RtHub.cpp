@@ -5,7 +5,9 @@
 
 #include "platform/RtWire.h"
 
+#include <algorithm>
 #include <chrono>
+#include <set>
 
 namespace pelluvia
 {
@@ -112,9 +114,9 @@ void RtHub::Authenticate(Peer& peer, Session& session, const Json& message)
     previous.swap(session.listeners);
     for (auto& [listenerId, listener] : previous)
     {
-        const RtEventType type = listener.views.front()->Type();
+        const RtEventType type = listener.view->Type();
         Json again{{"path", listener.path},
-                   {"query", listener.views.front()->Query().ToJson()},
+                   {"query", listener.view->Query().ToJson()},
                    {"type", RtWire::EventTypeName(type)}};
         Listen(peer, session, listenerId, again);
     }
@@ -167,19 +169,96 @@ void RtHub::Write(Peer& peer, Session& session, std::uint64_t id, const Json& me
         peer.Send(JsonUtil::Dump(ErrorReply("result", id, allowed)));
         return;
     }
+    // Every listened node the write may change, with its children before it, worked out once
+    // for all of the node's listeners.
+    struct Touched
+    {
+        std::vector<Listening> listening;
+        std::vector<RtView::ChildChange> changes;
+    };
+    std::map<std::string, Touched, std::less<>> touched;
+    for (auto& [other, otherSession] : sessions)
+    {
+        for (auto& [listenerId, listener] : otherSession.listeners)
+        {
+            const bool reached = std::any_of(writes.begin(), writes.end(),
+                                             [&](const auto& write)
+                                             {
+                                                 return RtTree::IsAtOrBelow(write.first, listener.path) ||
+                                                        RtTree::IsAtOrBelow(listener.path, write.first);
+                                             });
+            if (reached)
+                touched[listener.path].listening.push_back(Listening{other, &otherSession, listenerId});
+        }
+    }
+    for (auto& [at, node] : touched)
+    {
+        std::set<std::string> keys;
+        for (const auto& write : writes)
+        {
+            if (RtTree::IsAtOrBelow(write.first, at) && write.first.size() > at.size())
+            {
+                // Below the node: the one child on the way.
+                const std::size_t start = at.empty() ? 0 : at.size() + 1;
+                keys.insert(write.first.substr(start, write.first.find('/', start) - start));
+            }
+            else if (const Json* before =
+                         RtTree::IsAtOrBelow(at, write.first) ? store.Tree().Find(at) : nullptr;
+                     before && before->is_object())
+            {
+                // The node itself or above: every child it had (and below, every child it gets).
+                for (auto it = before->begin(); it != before->end(); ++it)
+                    keys.insert(it.key());
+            }
+        }
+        for (const std::string& key : keys)
+        {
+            const Json* before = store.Tree().Find(RtTree::Join(at, key));
+            node.changes.push_back(
+                RtView::ChildChange{key, before != nullptr, before ? RtTree::Digest(*before) : 0});
+        }
+    }
     if (!store.Apply(writes))
     {
         peer.Send(JsonUtil::Dump(
             ErrorReply("result", id, RtResult::Failure(RtErrorCode::Internal, "the store failed"))));
         return;
     }
-    std::vector<std::string> changed;
-    for (const auto& write : writes)
-        changed.push_back(write.first);
-    for (auto& [other, otherSession] : sessions)
+    for (auto& [at, node] : touched)
     {
-        for (auto& [listenerId, listener] : otherSession.listeners)
-            SendData(*other, otherSession, listenerId, listener, false, &changed);
+        const Json* now = store.Tree().Find(at);
+        for (RtView::ChildChange& change : node.changes)
+        {
+            if (now && now->is_object())
+            {
+                auto it = now->find(change.key);
+                change.after = it == now->end() ? nullptr : &*it;
+            }
+            change.afterDigest = change.after ? RtTree::Digest(*change.after) : 0;
+        }
+        // A node written whole may have gained children it never had.
+        const bool whole =
+            std::any_of(writes.begin(), writes.end(),
+                        [&](const auto& write) { return RtTree::IsAtOrBelow(at, write.first); });
+        if (whole && now && now->is_object())
+        {
+            std::set<std::string> known;
+            for (const RtView::ChildChange& change : node.changes)
+                known.insert(change.key);
+            for (auto it = now->begin(); it != now->end(); ++it)
+            {
+                if (!known.count(it.key()))
+                    node.changes.push_back(
+                        RtView::ChildChange{it.key(), false, 0, &*it, RtTree::Digest(*it)});
+            }
+        }
+        for (const Listening& one : node.listening)
+        {
+            auto found = one.session->listeners.find(one.id);
+            if (found == one.session->listeners.end()) continue;
+            SendData(*one.peer, *one.session, one.id, found->second, false,
+                     found->second.view->Follow(store.Tree(), node.changes));
+        }
     }
     peer.Send(JsonUtil::Dump(Json{{"op", "result"}, {"id", id}}));
 }
@@ -200,44 +279,26 @@ void RtHub::Listen(Peer& peer, Session& session, std::uint64_t id, const Json& m
     }
     Listener& listener = session.listeners[id];
     listener.path = *path;
-    if (*type == RtEventType::Value)
-        listener.views.push_back(std::make_unique<RtView>(*path, *query, RtEventType::Value));
-    else
-    {
-        // The listener's own type first, so that Authenticate finds it again.
-        listener.views.push_back(std::make_unique<RtView>(*path, *query, *type));
-        for (RtEventType other :
-             {RtEventType::ChildAdded, RtEventType::ChildChanged, RtEventType::ChildRemoved})
-        {
-            if (other != *type) listener.views.push_back(std::make_unique<RtView>(*path, *query, other));
-        }
-    }
-    SendData(peer, session, id, listener, true, nullptr);
+    listener.view = std::make_unique<RtView>(*path, *query, *type);
+    SendData(peer, session, id, listener, true, listener.view->Prime(store.Tree()));
 }
 
-void RtHub::SendData(Peer& peer, const Session& session, std::uint64_t id, Listener& listener, bool reset,
-                     const std::vector<std::string>* changedPaths)
+void RtHub::SendData(Peer& peer, const Session& session, std::uint64_t id, const Listener& listener,
+                     bool reset, std::vector<RtView::Delta> deltas)
 {
+    if (deltas.empty() && !reset) return;
     Json sets = Json::array();
-    for (auto& view : listener.views)
+    for (RtView::Delta& delta : deltas)
     {
-        const std::vector<RtEvent> events =
-            changedPaths ? view->Refresh(store.Tree(), *changedPaths) : view->Refresh(store.Tree());
-        for (const RtEvent& event : events)
+        if (delta.key.empty())
         {
-            if (event.type == RtEventType::Value)
-            {
-                Json value = event.snapshot.Value();
-                RtRules::FilterRead(session.who, listener.path, value);
-                sets.push_back(Json::array({"", std::move(value)}));
-                continue;
-            }
-            const std::string& key = event.snapshot.Key();
-            if (HiddenChild(session.who, listener.path, key)) continue;
-            Json value = event.type == RtEventType::ChildRemoved ? Json() : event.snapshot.Value();
-            RtRules::FilterRead(session.who, RtTree::Join(listener.path, key), value);
-            sets.push_back(Json::array({key, std::move(value)}));
+            RtRules::FilterRead(session.who, listener.path, delta.value);
+            sets.push_back(Json::array({"", std::move(delta.value)}));
+            continue;
         }
+        if (HiddenChild(session.who, listener.path, delta.key)) continue;
+        RtRules::FilterRead(session.who, RtTree::Join(listener.path, delta.key), delta.value);
+        sets.push_back(Json::array({std::move(delta.key), std::move(delta.value)}));
     }
     if (sets.empty() && !reset) return;
     peer.Send(JsonUtil::Dump(Json{{"op", "data"}, {"id", id}, {"reset", reset}, {"sets", std::move(sets)}}));

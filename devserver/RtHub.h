@@ -55,9 +55,17 @@ private:
     struct Listener
     {
         std::string path;
-        // A Value listener needs one view; a child listener one per kind of change, so that its
-        // client's copy follows every addition, change and removal.
-        std::vector<std::unique_ptr<RtView>> views;
+        // What the client's copy holds; a child listener's view follows every kind of change,
+        // so that the copy follows every addition, change and removal.
+        std::unique_ptr<RtView> view;
+    };
+    struct Session;
+    // One listener a write reaches.
+    struct Listening
+    {
+        Peer* peer;
+        Session* session;
+        std::uint64_t id;
     };
     struct Session
     {
@@ -69,9 +77,10 @@ private:
     void Get(Peer& peer, Session& session, std::uint64_t id, const engine::Json& message);
     void Write(Peer& peer, Session& session, std::uint64_t id, const engine::Json& message, bool isUpdate);
     void Listen(Peer& peer, Session& session, std::uint64_t id, const engine::Json& message);
-    // Sends the listener's "data" for the events of its views, when there are any.
-    void SendData(Peer& peer, const Session& session, std::uint64_t id, Listener& listener, bool reset,
-                  const std::vector<std::string>* changedPaths);
+    // Sends the listener's "data" for these deltas of its copy, when there are any (always on
+    // a reset).
+    void SendData(Peer& peer, const Session& session, std::uint64_t id, const Listener& listener, bool reset,
+                  std::vector<RtView::Delta> deltas);
 
     ChatStore& store;
     AuthStore& auth;
