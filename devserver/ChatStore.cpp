@@ -100,19 +100,43 @@ bool ChatStore::StoreLeaves(const std::string& path, const engine::Json& value)
 
 bool ChatStore::Apply(const Writes& writes)
 {
-    const bool stored = db.InTransaction(
+    if (!Store({&writes})) return false;
+    Stage(writes);
+    return true;
+}
+
+ChatStore::Undo ChatStore::Stage(const Writes& writes)
+{
+    Undo undo;
+    undo.reserve(writes.size());
+    for (const auto& [path, value] : writes)
+    {
+        undo.emplace_back(path, tree.Get(path));
+        tree.Set(path, value);
+    }
+    return undo;
+}
+
+bool ChatStore::Store(const std::vector<const Writes*>& writes)
+{
+    return db.InTransaction(
         [&]
         {
-            for (const auto& [path, value] : writes)
+            for (const Writes* one : writes)
             {
-                if (!StoreOne(path, value)) return false;
+                for (const auto& [path, value] : *one)
+                {
+                    if (!StoreOne(path, value)) return false;
+                }
             }
             return true;
         });
-    if (!stored) return false;
-    for (const auto& [path, value] : writes)
-        tree.Set(path, value);
-    return true;
+}
+
+void ChatStore::Unstage(const Undo& undo)
+{
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it)
+        tree.Set(it->first, it->second);
 }
 
 } // namespace pelluvia

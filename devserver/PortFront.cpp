@@ -308,6 +308,10 @@ bool PortFront::Start(const std::vector<std::string>& addresses, int port, int b
         boundPort = port;
         return false;
     }
+    // Writes that come while one commit is on its way share the next one.
+    if (hub)
+        hub->DeferFlushesWith([context = io.get()](std::function<void()> job)
+                              { asio::post(*context, std::move(job)); });
     thread = std::thread([context = io.get()] { context->run(); });
     return true;
 }
@@ -317,6 +321,12 @@ void PortFront::Stop()
     if (!io) return;
     io->stop();
     if (thread.joinable()) thread.join();
+    // What was accepted is stored before the connections go.
+    if (hub)
+    {
+        hub->Flush();
+        hub->DeferFlushesWith({});
+    }
     listeners.clear();
     // Destroying the context destroys the connections still waiting in it.
     io.reset();

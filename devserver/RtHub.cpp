@@ -70,8 +70,18 @@ void RtHub::Attach(Peer& peer)
     peer.Send(JsonUtil::Dump(Json{{"op", "hello"}, {"time", now()}}));
 }
 
+void RtHub::DeferFlushesWith(Defer deferWith)
+{
+    defer = std::move(deferWith);
+}
+
 void RtHub::Detach(Peer& peer)
 {
+    // Its writes still go to the store; only their answers have no one to go to.
+    for (Pending& write : pending)
+    {
+        if (write.peer == &peer) write.peer = nullptr;
+    }
     sessions.erase(&peer);
 }
 
@@ -169,29 +179,64 @@ void RtHub::Write(Peer& peer, Session& session, std::uint64_t id, const Json& me
         peer.Send(JsonUtil::Dump(ErrorReply("result", id, allowed)));
         return;
     }
-    // Every listened node the write may change, with its children before it, worked out once
-    // for all of the node's listeners.
-    struct Touched
+    Pending write{&peer, id, std::move(writes), {}, {}};
+    write.touches = Before(write.writes);
+    write.undo = store.Stage(write.writes);
+    pending.push_back(std::move(write));
+    if (!defer)
+        Flush();
+    else if (!flushQueued)
     {
-        std::vector<Listening> listening;
-        std::vector<RtView::ChildChange> changes;
-    };
-    std::map<std::string, Touched, std::less<>> touched;
-    for (auto& [other, otherSession] : sessions)
+        flushQueued = true;
+        defer([this] { Flush(); });
+    }
+}
+
+void RtHub::Flush()
+{
+    flushQueued = false;
+    std::vector<Pending> batch;
+    batch.swap(pending);
+    if (batch.empty()) return;
+    std::vector<const ChatStore::Writes*> all;
+    for (const Pending& write : batch)
+        all.push_back(&write.writes);
+    if (store.Store(all))
     {
-        for (auto& [listenerId, listener] : otherSession.listeners)
+        for (Pending& write : batch)
         {
-            const bool reached = std::any_of(writes.begin(), writes.end(),
-                                             [&](const auto& write)
-                                             {
-                                                 return RtTree::IsAtOrBelow(write.first, listener.path) ||
-                                                        RtTree::IsAtOrBelow(listener.path, write.first);
-                                             });
-            if (reached)
-                touched[listener.path].listening.push_back(Listening{other, &otherSession, listenerId});
+            After(write.writes, write.touches);
+            if (write.peer) write.peer->Send(JsonUtil::Dump(Json{{"op", "result"}, {"id", write.id}}));
+        }
+        return;
+    }
+    // Nothing reached the disk: the tree goes back, newest first, and whoever was shown a
+    // staged value is told again.
+    for (auto it = batch.rbegin(); it != batch.rend(); ++it)
+    {
+        Touches touches = Before(it->writes);
+        store.Unstage(it->undo);
+        After(it->writes, touches);
+    }
+    for (const Pending& write : batch)
+    {
+        if (write.peer)
+            write.peer->Send(JsonUtil::Dump(ErrorReply(
+                "result", write.id, RtResult::Failure(RtErrorCode::Internal, "the store failed"))));
+    }
+}
+
+RtHub::Touches RtHub::Before(const ChatStore::Writes& writes) const
+{
+    Touches touches;
+    for (const auto& [peer, session] : sessions)
+    {
+        for (const auto& [listenerId, listener] : session.listeners)
+        {
+            if (!touches.count(listener.path) && Reaches(writes, listener.path)) touches[listener.path];
         }
     }
-    for (auto& [at, node] : touched)
+    for (auto& [at, changes] : touches)
     {
         std::set<std::string> keys;
         for (const auto& write : writes)
@@ -206,7 +251,7 @@ void RtHub::Write(Peer& peer, Session& session, std::uint64_t id, const Json& me
                          RtTree::IsAtOrBelow(at, write.first) ? store.Tree().Find(at) : nullptr;
                      before && before->is_object())
             {
-                // The node itself or above: every child it had (and below, every child it gets).
+                // The node itself or above: every child it had (After adds those it gets).
                 for (auto it = before->begin(); it != before->end(); ++it)
                     keys.insert(it.key());
             }
@@ -214,25 +259,25 @@ void RtHub::Write(Peer& peer, Session& session, std::uint64_t id, const Json& me
         for (const std::string& key : keys)
         {
             const Json* before = store.Tree().Find(RtTree::Join(at, key));
-            node.changes.push_back(
+            changes.push_back(
                 RtView::ChildChange{key, before != nullptr, before ? RtTree::Digest(*before) : 0});
         }
     }
-    if (!store.Apply(writes))
-    {
-        peer.Send(JsonUtil::Dump(
-            ErrorReply("result", id, RtResult::Failure(RtErrorCode::Internal, "the store failed"))));
-        return;
-    }
-    for (auto& [at, node] : touched)
+    return touches;
+}
+
+void RtHub::After(const ChatStore::Writes& writes, Touches& touches)
+{
+    for (auto& [at, changes] : touches)
     {
         const Json* now = store.Tree().Find(at);
-        for (RtView::ChildChange& change : node.changes)
+        for (RtView::ChildChange& change : changes)
         {
+            change.after = nullptr;
             if (now && now->is_object())
             {
                 auto it = now->find(change.key);
-                change.after = it == now->end() ? nullptr : &*it;
+                if (it != now->end()) change.after = &*it;
             }
             change.afterDigest = change.after ? RtTree::Digest(*change.after) : 0;
         }
@@ -243,24 +288,34 @@ void RtHub::Write(Peer& peer, Session& session, std::uint64_t id, const Json& me
         if (whole && now && now->is_object())
         {
             std::set<std::string> known;
-            for (const RtView::ChildChange& change : node.changes)
+            for (const RtView::ChildChange& change : changes)
                 known.insert(change.key);
             for (auto it = now->begin(); it != now->end(); ++it)
             {
                 if (!known.count(it.key()))
-                    node.changes.push_back(
-                        RtView::ChildChange{it.key(), false, 0, &*it, RtTree::Digest(*it)});
+                    changes.push_back(RtView::ChildChange{it.key(), false, 0, &*it, RtTree::Digest(*it)});
             }
         }
-        for (const Listening& one : node.listening)
+    }
+    for (auto& [peer, session] : sessions)
+    {
+        for (auto& [listenerId, listener] : session.listeners)
         {
-            auto found = one.session->listeners.find(one.id);
-            if (found == one.session->listeners.end()) continue;
-            SendData(*one.peer, *one.session, one.id, found->second, false,
-                     found->second.view->Follow(store.Tree(), node.changes));
+            auto found = touches.find(listener.path);
+            if (found == touches.end()) continue;
+            SendData(*peer, session, listenerId, listener, false,
+                     listener.view->Follow(store.Tree(), found->second));
         }
     }
-    peer.Send(JsonUtil::Dump(Json{{"op", "result"}, {"id", id}}));
+}
+
+bool RtHub::Reaches(const ChatStore::Writes& writes, const std::string& path)
+{
+    return std::any_of(writes.begin(), writes.end(),
+                       [&](const auto& write) {
+                           return RtTree::IsAtOrBelow(write.first, path) ||
+                                  RtTree::IsAtOrBelow(path, write.first);
+                       });
 }
 
 void RtHub::Listen(Peer& peer, Session& session, std::uint64_t id, const Json& message)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devserver/ChatStore.h"
+
 #include "platform/RtRules.h"
 #include "platform/RtView.h"
 
@@ -17,14 +19,18 @@ namespace pelluvia
 {
 
 class AuthStore;
-class ChatStore;
 
 // The real-time database's server side of the RtWire protocol: who each connection is
 // (from its "auth" token, checked with the sign-in service), its listeners, and every request
-// checked by RtRules before the store sees it. An accepted write is stored durably first, then
-// every listener it touches, on every connection, gets its "data", and last the writer gets
-// its "result". One thread (the server's real-time thread) calls everything; the stores must
-// outlive the hub.
+// checked by RtRules before the store sees it. An accepted write takes effect in the tree at
+// once (the next request, on any connection, is checked against it) and waits for the flush:
+// the writes accepted since the last flush are stored durably with one commit, then every
+// listener they touch, on every connection, gets its "data" (the changed children only), and
+// last each writer gets its "result", in the order the writes came. When the store refuses
+// the commit, the writes are undone in the tree and their writers get an "internal" error.
+// Without a Defer the flush follows each write at once; with one, a flush is deferred through
+// it, so that every write that arrives meanwhile shares the commit. One thread (the server's
+// real-time thread) calls everything; the stores must outlive the hub.
 class RtHub final
 {
 public:
@@ -43,6 +49,13 @@ public:
     RtHub(const RtHub&) = delete;
     RtHub& operator=(const RtHub&) = delete;
 
+    // Schedules a call on the hub's thread after the work already waiting there.
+    using Defer = std::function<void(std::function<void()>)>;
+    // Empty: every write flushes at once (the default).
+    void DeferFlushesWith(Defer defer);
+    // Stores and tells every accepted write now (the deferred call does it otherwise).
+    void Flush();
+
     // A connection opened (it gets its "hello") or closed (its listeners end).
     void Attach(Peer& peer);
     void Detach(Peer& peer);
@@ -59,14 +72,6 @@ private:
         // so that the copy follows every addition, change and removal.
         std::unique_ptr<RtView> view;
     };
-    struct Session;
-    // One listener a write reaches.
-    struct Listening
-    {
-        Peer* peer;
-        Session* session;
-        std::uint64_t id;
-    };
     struct Session
     {
         RtIdentity who;
@@ -82,8 +87,28 @@ private:
     void SendData(Peer& peer, const Session& session, std::uint64_t id, const Listener& listener, bool reset,
                   std::vector<RtView::Delta> deltas);
 
+    // The listened nodes a write reaches, each with the children it may change.
+    using Touches = std::map<std::string, std::vector<RtView::ChildChange>, std::less<>>;
+    // A write accepted and staged in the tree, waiting for the flush.
+    struct Pending
+    {
+        Peer* peer; // null once it closed
+        std::uint64_t id;
+        ChatStore::Writes writes;
+        ChatStore::Undo undo;
+        Touches touches; // as they were before it
+    };
+    // Before a write is staged: each listened node it reaches, its children as they are.
+    Touches Before(const ChatStore::Writes& writes) const;
+    // After: the children as they are now, and each listener of those nodes gets its deltas.
+    void After(const ChatStore::Writes& writes, Touches& touches);
+    static bool Reaches(const ChatStore::Writes& writes, const std::string& path);
+
     ChatStore& store;
     AuthStore& auth;
+    Defer defer;
+    std::vector<Pending> pending;
+    bool flushQueued = false;
     NowMs now;
     std::map<Peer*, Session> sessions;
 };
