@@ -12,6 +12,8 @@
 #include <boost/beast/websocket.hpp>
 
 #include <array>
+#include <atomic>
+#include <functional>
 #include <chrono>
 #include <deque>
 
@@ -32,14 +34,33 @@ constexpr auto headerTimeout = std::chrono::seconds(30);
 // A client that falls this far behind is dropped rather than let the server's memory grow.
 constexpr std::size_t maxQueuedMessages = 20000;
 
-// One WebSocket connection of the real-time database.
+} // namespace
+
+// The hub and the strand every call into it runs on.
+struct PortFront::HubLane
+{
+    HubLane(RtHub& realTimeHub, asio::io_context& io) : hub(realTimeHub), strand(asio::make_strand(io)) {}
+    RtHub& hub;
+    asio::strand<asio::io_context::executor_type> strand;
+};
+
+namespace
+{
+
+using HubLane = PortFront::HubLane;
+
+// One WebSocket connection of the real-time database. Its socket work runs on its own strand
+// (the socket's executor), any of the front's threads; everything it tells the hub goes
+// through the hub's strand, so the hub sees one thread, and what the hub sends comes back to
+// the connection's strand. The hub's call to Detach keeps the session alive until it ran.
 class SocketSession final : public std::enable_shared_from_this<SocketSession>, public RtHub::Peer
 {
 public:
-    SocketSession(tcp::socket socket, RtHub& realTimeHub) : ws(std::move(socket)), hub(realTimeHub) {}
+    SocketSession(tcp::socket socket, HubLane& hubLane) : ws(std::move(socket)), lane(hubLane) {}
     ~SocketSession() override
     {
-        if (attached) hub.Detach(*this);
+        // Only when the front stops with its threads joined: the hub forgets it now.
+        if (known) lane.hub.Detach(*this);
     }
 
     void Start(std::string request)
@@ -56,12 +77,25 @@ public:
                         {
                             if (error) return;
                             self->attached = true;
-                            self->hub.Attach(*self);
+                            asio::post(self->lane.strand,
+                                       [self]
+                                       {
+                                           self->known = true;
+                                           self->lane.hub.Attach(*self);
+                                       });
                             self->Read();
                         });
     }
 
+    // The hub's strand: the text goes to the connection's own.
     void Send(std::string text) override
+    {
+        asio::post(ws.get_executor(), [self = shared_from_this(), text = std::move(text)]() mutable
+                   { self->Queue(std::move(text)); });
+    }
+
+private:
+    void Queue(std::string text)
     {
         if (closing) return;
         if (outbox.size() >= maxQueuedMessages)
@@ -76,7 +110,18 @@ public:
         if (outbox.size() == 1) Write();
     }
 
-private:
+    void Detach()
+    {
+        if (!attached) return;
+        attached = false;
+        asio::post(lane.strand,
+                   [self = shared_from_this()]
+                   {
+                       self->lane.hub.Detach(*self);
+                       self->known = false;
+                   });
+    }
+
     void Read()
     {
         ws.async_read(buffer,
@@ -86,14 +131,14 @@ private:
                           {
                               // Closed or broken: the listeners end now, not when the last
                               // queued write fails.
-                              if (self->attached) self->hub.Detach(*self);
-                              self->attached = false;
+                              self->Detach();
                               self->closing = true;
                               return;
                           }
-                          const std::string text = beast::buffers_to_string(self->buffer.data());
+                          std::string text = beast::buffers_to_string(self->buffer.data());
                           self->buffer.consume(self->buffer.size());
-                          self->hub.Handle(*self, text);
+                          asio::post(self->lane.strand,
+                                     [self, text = std::move(text)] { self->lane.hub.Handle(*self, text); });
                           self->Read();
                       });
     }
@@ -116,12 +161,13 @@ private:
     }
 
     websocket::stream<beast::tcp_stream> ws;
-    RtHub& hub;
+    HubLane& lane;
     std::string head;
     beast::flat_buffer buffer;
     std::deque<std::string> outbox;
-    bool attached = false;
+    bool attached = false; // on this strand: Attach was posted and Detach not yet
     bool closing = false;
+    std::atomic<bool> known{false}; // on the hub's strand: the hub has it
 };
 
 // An HTTP connection passed through to the back server, both ways, until both sides end.
@@ -189,8 +235,8 @@ private:
 class Opening final : public std::enable_shared_from_this<Opening>
 {
 public:
-    Opening(tcp::socket accepted, RtHub* realTimeHub, tcp::endpoint backEndpoint)
-        : stream(std::move(accepted)), hub(realTimeHub), back(std::move(backEndpoint))
+    Opening(tcp::socket accepted, HubLane* hubLane, tcp::endpoint backEndpoint)
+        : stream(std::move(accepted)), lane(hubLane), back(std::move(backEndpoint))
     {
     }
 
@@ -219,18 +265,18 @@ private:
         parser.put(asio::buffer(head.data(), end), error);
         stream.expires_never();
         tcp::socket socket = stream.release_socket();
-        if (hub && !error && parser.is_header_done() && websocket::is_upgrade(parser.get()) &&
+        if (lane && !error && parser.is_header_done() && websocket::is_upgrade(parser.get()) &&
             std::string_view(parser.get().target().data(), parser.get().target().size()) ==
                 RtWire::socketPath)
         {
-            std::make_shared<SocketSession>(std::move(socket), *hub)->Start(std::move(head));
+            std::make_shared<SocketSession>(std::move(socket), *lane)->Start(std::move(head));
             return;
         }
         std::make_shared<Splice>(std::move(socket), std::move(head))->Start(back);
     }
 
     beast::tcp_stream stream;
-    RtHub* hub;
+    HubLane* lane;
     tcp::endpoint back;
     std::string head;
     std::array<char, 4096> chunk{};
@@ -247,15 +293,16 @@ struct PortFront::Listening
 namespace
 {
 
-void AcceptNext(tcp::acceptor& acceptor, RtHub* hub, const tcp::endpoint& back)
+void AcceptNext(tcp::acceptor& acceptor, HubLane* lane, const tcp::endpoint& back)
 {
-    acceptor.async_accept(
-        [&acceptor, hub, back](beast::error_code error, tcp::socket socket)
-        {
-            if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
-            if (!error) std::make_shared<Opening>(std::move(socket), hub, back)->Read();
-            AcceptNext(acceptor, hub, back);
-        });
+    // Each connection gets a strand of its own, so that connections run side by side.
+    acceptor.async_accept(asio::make_strand(acceptor.get_executor()),
+                          [&acceptor, lane, back](beast::error_code error, tcp::socket socket)
+                          {
+                              if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
+                              if (!error) std::make_shared<Opening>(std::move(socket), lane, back)->Read();
+                              AcceptNext(acceptor, lane, back);
+                          });
 }
 
 } // namespace
@@ -272,7 +319,8 @@ PortFront::~PortFront()
 bool PortFront::Start(const std::vector<std::string>& addresses, int port, int backPort)
 {
     Stop();
-    io = std::make_unique<asio::io_context>(1);
+    io = std::make_unique<asio::io_context>(threadCount);
+    if (hub) lane = std::make_unique<HubLane>(*hub, *io);
     boundPort = port;
     const tcp::endpoint back(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(backPort));
     for (const std::string& address : addresses)
@@ -299,7 +347,7 @@ bool PortFront::Start(const std::vector<std::string>& addresses, int port, int b
         }
         if (boundPort == 0) boundPort = acceptor.local_endpoint().port();
         engine::Log::Info("DevServer: serving http://" + address + ":" + std::to_string(boundPort) + "/");
-        AcceptNext(acceptor, hub, back);
+        AcceptNext(acceptor, lane.get(), back);
         listeners.push_back(std::move(listening));
     }
     if (listeners.empty())
@@ -309,10 +357,11 @@ bool PortFront::Start(const std::vector<std::string>& addresses, int port, int b
         return false;
     }
     // Writes that come while one commit is on its way share the next one.
-    if (hub)
-        hub->DeferFlushesWith([context = io.get()](std::function<void()> job)
-                              { asio::post(*context, std::move(job)); });
-    thread = std::thread([context = io.get()] { context->run(); });
+    if (lane)
+        lane->hub.DeferFlushesWith([strand = lane->strand](std::function<void()> job)
+                                   { asio::post(strand, std::move(job)); });
+    for (int i = 0; i < threadCount; ++i)
+        threads.emplace_back([context = io.get()] { context->run(); });
     return true;
 }
 
@@ -320,7 +369,9 @@ void PortFront::Stop()
 {
     if (!io) return;
     io->stop();
-    if (thread.joinable()) thread.join();
+    for (std::thread& thread : threads)
+        thread.join();
+    threads.clear();
     // What was accepted is stored before the connections go.
     if (hub)
     {
@@ -330,6 +381,7 @@ void PortFront::Stop()
     listeners.clear();
     // Destroying the context destroys the connections still waiting in it.
     io.reset();
+    lane.reset();
 }
 
 } // namespace pelluvia

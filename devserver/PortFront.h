@@ -19,7 +19,8 @@ class RtHub;
 // request's header, and either takes a WebSocket upgrade to the real-time path (RtWire) to the
 // hub, or passes the connection through, bytes as they come, to the HTTP server listening on
 // 127.0.0.1 at the back port. So content, back-end POSTs, the sign-in service and the chat
-// share one port. One thread runs every connection and the hub (so the hub needs no lock).
+// share one port. A few threads run the connections side by side, each on a strand of its own;
+// every call into the hub runs on one strand, so the hub needs no lock.
 class PortFront final
 {
 public:
@@ -38,13 +39,19 @@ public:
     void Stop();
     int Port() const { return boundPort; }
 
+    struct HubLane;
+
 private:
     struct Listening;
+    // Threads that run the connections: the hub's work on one of them at a time, the
+    // connections' reading and writing on the others meanwhile.
+    static constexpr int threadCount = 3;
 
     RtHub* hub;
     std::unique_ptr<boost::asio::io_context> io;
+    std::unique_ptr<HubLane> lane;
     std::vector<std::unique_ptr<Listening>> listeners;
-    std::thread thread;
+    std::vector<std::thread> threads;
     int boundPort = 0;
 };
 

@@ -66,6 +66,7 @@ RtHub::~RtHub() = default;
 
 void RtHub::Attach(Peer& peer)
 {
+    Unindex(peer);
     sessions[&peer] = Session{};
     peer.Send(JsonUtil::Dump(Json{{"op", "hello"}, {"time", now()}}));
 }
@@ -82,6 +83,7 @@ void RtHub::Detach(Peer& peer)
     {
         if (write.peer == &peer) write.peer = nullptr;
     }
+    Unindex(peer);
     sessions.erase(&peer);
 }
 
@@ -103,7 +105,7 @@ void RtHub::Handle(Peer& peer, std::string_view text)
     else if (op == "listen" && id)
         Listen(peer, session, id, *message);
     else if (op == "unlisten" && id)
-        session.listeners.erase(id);
+        EndListener(peer, session, id);
     else
         peer.Send(JsonUtil::Dump(ErrorReply(
             "result", id, RtResult::Failure(RtErrorCode::InvalidData, "not a request of this protocol"))));
@@ -121,6 +123,7 @@ void RtHub::Authenticate(Peer& peer, Session& session, const Json& message)
         peer.Send(JsonUtil::Dump(Json{{"op", "auth"}, {"uid", session.who.uid}}));
     // Every listener was allowed for the identity before: ask again, from a clean copy.
     std::map<std::uint64_t, Listener> previous;
+    Unindex(peer);
     previous.swap(session.listeners);
     for (auto& [listenerId, listener] : previous)
     {
@@ -229,12 +232,22 @@ void RtHub::Flush()
 RtHub::Touches RtHub::Before(const ChatStore::Writes& writes) const
 {
     Touches touches;
-    for (const auto& [peer, session] : sessions)
+    for (const auto& write : writes)
     {
-        for (const auto& [listenerId, listener] : session.listeners)
+        // The listened nodes at or above the written one ...
+        const std::string& path = write.first;
+        for (std::size_t end = 0;; ++end)
         {
-            if (!touches.count(listener.path) && Reaches(writes, listener.path)) touches[listener.path];
+            end = path.find('/', end);
+            const std::string_view at = std::string_view(path).substr(0, end);
+            if (byPath.count(at)) touches[std::string(at)];
+            if (end == std::string::npos) break;
         }
+        if (byPath.count(std::string_view())) touches[""];
+        // ... and below it.
+        const std::string below = path.empty() ? std::string() : path + "/";
+        for (auto it = byPath.lower_bound(below); it != byPath.end() && it->first.starts_with(below); ++it)
+            touches[it->first];
     }
     for (auto& [at, changes] : touches)
     {
@@ -297,30 +310,47 @@ void RtHub::After(const ChatStore::Writes& writes, Touches& touches)
             }
         }
     }
-    for (auto& [peer, session] : sessions)
+    for (auto& [at, changes] : touches)
     {
-        for (auto& [listenerId, listener] : session.listeners)
+        auto listening = byPath.find(at);
+        if (listening == byPath.end()) continue;
+        for (const auto& [peer, listenerId] : listening->second)
         {
-            auto found = touches.find(listener.path);
-            if (found == touches.end()) continue;
+            Session& session = sessions.at(peer);
+            Listener& listener = session.listeners.at(listenerId);
             SendData(*peer, session, listenerId, listener, false,
-                     listener.view->Follow(store.Tree(), found->second));
+                     listener.view->Follow(store.Tree(), changes));
         }
     }
 }
 
-bool RtHub::Reaches(const ChatStore::Writes& writes, const std::string& path)
+void RtHub::EndListener(Peer& peer, Session& session, std::uint64_t id)
 {
-    return std::any_of(writes.begin(), writes.end(),
-                       [&](const auto& write) {
-                           return RtTree::IsAtOrBelow(write.first, path) ||
-                                  RtTree::IsAtOrBelow(path, write.first);
-                       });
+    auto found = session.listeners.find(id);
+    if (found == session.listeners.end()) return;
+    Unindex(peer, id, found->second.path);
+    session.listeners.erase(found);
+}
+
+void RtHub::Unindex(Peer& peer, std::uint64_t id, const std::string& path)
+{
+    auto listening = byPath.find(path);
+    if (listening == byPath.end()) return;
+    listening->second.erase({&peer, id});
+    if (listening->second.empty()) byPath.erase(listening);
+}
+
+void RtHub::Unindex(Peer& peer)
+{
+    auto found = sessions.find(&peer);
+    if (found == sessions.end()) return;
+    for (const auto& [id, listener] : found->second.listeners)
+        Unindex(peer, id, listener.path);
 }
 
 void RtHub::Listen(Peer& peer, Session& session, std::uint64_t id, const Json& message)
 {
-    session.listeners.erase(id);
+    EndListener(peer, session, id);
     auto path = PathOf(message);
     auto query = QueryOf(message);
     auto type = RtWire::EventTypeFromName(JsonUtil::GetString(message, "type"));
@@ -335,6 +365,7 @@ void RtHub::Listen(Peer& peer, Session& session, std::uint64_t id, const Json& m
     Listener& listener = session.listeners[id];
     listener.path = *path;
     listener.view = std::make_unique<RtView>(*path, *query, *type);
+    byPath[*path].insert({&peer, id});
     SendData(peer, session, id, listener, true, listener.view->Prime(store.Tree()));
 }
 

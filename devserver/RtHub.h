@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,7 +103,11 @@ private:
     Touches Before(const ChatStore::Writes& writes) const;
     // After: the children as they are now, and each listener of those nodes gets its deltas.
     void After(const ChatStore::Writes& writes, Touches& touches);
-    static bool Reaches(const ChatStore::Writes& writes, const std::string& path);
+    // Ends one listener, in the session and the index.
+    void EndListener(Peer& peer, Session& session, std::uint64_t id);
+    // Takes one listener, or every listener of a connection, out of the index only.
+    void Unindex(Peer& peer, std::uint64_t id, const std::string& path);
+    void Unindex(Peer& peer);
 
     ChatStore& store;
     AuthStore& auth;
@@ -111,6 +116,8 @@ private:
     bool flushQueued = false;
     NowMs now;
     std::map<Peer*, Session> sessions;
+    // Every listener by its path, for finding those a write reaches.
+    std::map<std::string, std::set<std::pair<Peer*, std::uint64_t>>, std::less<>> byPath;
 };
 
 } // namespace pelluvia
