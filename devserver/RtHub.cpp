@@ -373,21 +373,26 @@ void RtHub::SendData(Peer& peer, const Session& session, std::uint64_t id, const
                      bool reset, std::vector<RtView::Delta> deltas)
 {
     if (deltas.empty() && !reset) return;
-    Json sets = Json::array();
+    // Written out directly: a write to a busy room is told this way hundreds of times.
+    std::string text = R"({"op":"data","id":)" + std::to_string(id) + R"(,"reset":)" +
+                       (reset ? "true" : "false") + R"(,"sets":[)";
+    bool any = false;
     for (RtView::Delta& delta : deltas)
     {
-        if (delta.key.empty())
-        {
-            RtRules::FilterRead(session.who, listener.path, delta.value);
-            sets.push_back(Json::array({"", std::move(delta.value)}));
-            continue;
-        }
-        if (HiddenChild(session.who, listener.path, delta.key)) continue;
-        RtRules::FilterRead(session.who, RtTree::Join(listener.path, delta.key), delta.value);
-        sets.push_back(Json::array({std::move(delta.key), std::move(delta.value)}));
+        if (!delta.key.empty() && HiddenChild(session.who, listener.path, delta.key)) continue;
+        RtRules::FilterRead(session.who,
+                            delta.key.empty() ? listener.path : RtTree::Join(listener.path, delta.key),
+                            delta.value);
+        text += any ? ",[" : "[";
+        text += JsonUtil::Dump(Json(delta.key));
+        text += ',';
+        text += JsonUtil::Dump(delta.value);
+        text += ']';
+        any = true;
     }
-    if (sets.empty() && !reset) return;
-    peer.Send(JsonUtil::Dump(Json{{"op", "data"}, {"id", id}, {"reset", reset}, {"sets", std::move(sets)}}));
+    if (!any && !reset) return;
+    text += "]}";
+    peer.Send(std::move(text));
 }
 
 } // namespace pelluvia
