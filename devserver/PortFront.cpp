@@ -14,6 +14,8 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <vector>
 #include <chrono>
 #include <deque>
 
@@ -87,14 +89,31 @@ public:
                         });
     }
 
-    // The hub's strand: the text goes to the connection's own.
+    // The texts of one turn of the hub go over together.
     void Send(std::string text) override
     {
-        asio::post(ws.get_executor(), [self = shared_from_this(), text = std::move(text)]() mutable
-                   { self->Queue(std::move(text)); });
+        {
+            std::lock_guard lock(handOverMutex);
+            handOver.push_back(std::move(text));
+            if (handOverPosted) return;
+            handOverPosted = true;
+        }
+        asio::post(ws.get_executor(), [self = shared_from_this()] { self->TakeHandOver(); });
     }
 
 private:
+    void TakeHandOver()
+    {
+        std::vector<std::string> taken;
+        {
+            std::lock_guard lock(handOverMutex);
+            taken.swap(handOver);
+            handOverPosted = false;
+        }
+        for (std::string& text : taken)
+            Queue(std::move(text));
+    }
+
     void Queue(std::string text)
     {
         if (closing) return;
@@ -168,6 +187,10 @@ private:
     bool attached = false; // on this strand: Attach was posted and Detach not yet
     bool closing = false;
     std::atomic<bool> known{false}; // on the hub's strand: the hub has it
+    // From the hub's strand to this one.
+    std::mutex handOverMutex;
+    std::vector<std::string> handOver;
+    bool handOverPosted = false;
 };
 
 // An HTTP connection passed through to the back server, both ways, until both sides end.
