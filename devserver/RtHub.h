@@ -30,8 +30,8 @@ class AuthStore;
 // last each writer gets its "result", in the order the writes came. When the store refuses
 // the commit, the writes are undone in the tree and their writers get an "internal" error.
 // Without a Defer the flush follows each write at once; with one, a flush is deferred through
-// it, so that every write that arrives meanwhile shares the commit. One thread (the server's
-// real-time thread) calls everything; the stores must outlive the hub.
+// it, so that every write that arrives meanwhile shares the commit. One thread at a time calls
+// everything (the front's hub strand); the stores must outlive the hub.
 class RtHub final
 {
 public:
