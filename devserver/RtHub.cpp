@@ -283,14 +283,14 @@ void RtHub::After(const ChatStore::Writes& writes, Touches& touches)
 {
     for (auto& [at, changes] : touches)
     {
-        const Json* now = store.Tree().Find(at);
+        const Json* node = store.Tree().Find(at);
         for (RtView::ChildChange& change : changes)
         {
             change.after = nullptr;
-            if (now && now->is_object())
+            if (node && node->is_object())
             {
-                auto it = now->find(change.key);
-                if (it != now->end()) change.after = &*it;
+                auto it = node->find(change.key);
+                if (it != node->end()) change.after = &*it;
             }
             change.afterDigest = change.after ? RtTree::Digest(*change.after) : 0;
         }
@@ -298,12 +298,12 @@ void RtHub::After(const ChatStore::Writes& writes, Touches& touches)
         const bool whole =
             std::any_of(writes.begin(), writes.end(),
                         [&](const auto& write) { return RtTree::IsAtOrBelow(at, write.first); });
-        if (whole && now && now->is_object())
+        if (whole && node && node->is_object())
         {
             std::set<std::string> known;
             for (const RtView::ChildChange& change : changes)
                 known.insert(change.key);
-            for (auto it = now->begin(); it != now->end(); ++it)
+            for (auto it = node->begin(); it != node->end(); ++it)
             {
                 if (!known.count(it.key()))
                     changes.push_back(RtView::ChildChange{it.key(), false, 0, &*it, RtTree::Digest(*it)});
