@@ -13,11 +13,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <deque>
+#include <functional>
 #include <list>
+#include <mutex>
 #include <optional>
+#include <vector>
+
+#include <unistd.h>
 
 namespace pelluvia
 {
@@ -36,11 +42,11 @@ constexpr auto lingerTimeout = std::chrono::seconds(1);
 // How long accepting waits when the process has no descriptor left.
 constexpr auto acceptPause = std::chrono::milliseconds(100);
 
-// One open connection, counted for as long as it lives, whatever it becomes.
+// One open connection, counted for as long as it lives, whatever it becomes (on any thread).
 class ConnectionSlot final
 {
 public:
-    explicit ConnectionSlot(std::size_t& counter) : count(&counter) { ++*count; }
+    explicit ConnectionSlot(std::atomic<std::size_t>& counter) : count(&counter) { ++*count; }
     ~ConnectionSlot()
     {
         if (count) --*count;
@@ -49,28 +55,49 @@ public:
     ConnectionSlot& operator=(ConnectionSlot&&) = delete;
 
 private:
-    std::size_t* count;
+    std::atomic<std::size_t>* count;
 };
 
-// One WebSocket connection of the real-time database.
+} // namespace
+
+// The hub and the strand every call into it runs on.
+struct PortFront::HubLane
+{
+    HubLane(RtHub& realTimeHub, asio::io_context& io) : hub(realTimeHub), strand(asio::make_strand(io)) {}
+    RtHub& hub;
+    asio::strand<asio::io_context::executor_type> strand;
+};
+
+namespace
+{
+
+using HubLane = PortFront::HubLane;
+
+// One WebSocket connection of the real-time database. Its socket work runs on its own strand
+// (the socket's executor), any of the front's threads; everything it tells the hub goes
+// through the hub's strand, so the hub sees one thread, and what the hub sends comes back to
+// the connection's strand. The hub's call to Detach keeps the session alive until it ran.
 class SocketSession final : public std::enable_shared_from_this<SocketSession>, public RtHub::Peer
 {
 public:
-    SocketSession(tcp::socket socket, RtHub& realTimeHub, std::size_t& outboxBytesInAll,
+    SocketSession(tcp::socket socket, HubLane& hubLane, std::atomic<std::size_t>& outboxBytesInAll,
                   ConnectionSlot connection)
-        : ws(std::move(socket)), hub(realTimeHub), allOutboxBytes(outboxBytesInAll),
-          slot(std::move(connection))
+        : ws(std::move(socket)), lane(hubLane), allOutboxBytes(outboxBytesInAll), slot(std::move(connection))
     {
     }
     ~SocketSession() override
     {
-        if (attached) hub.Detach(*this);
+        // Only when the front stops with its threads joined: the hub forgets it now.
+        if (known) lane.hub.Detach(*this);
         allOutboxBytes -= outboxBytes;
     }
 
     void Start(http::request<http::string_body> request)
     {
         upgrade = std::move(request);
+        // Each message goes out at once: waiting to fill a packet delays every listener.
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ignored);
         ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
         ws.read_message_max(RtWire::maxMessageBytes);
         ws.async_accept(upgrade,
@@ -78,30 +105,72 @@ public:
                         {
                             if (error) return;
                             self->attached = true;
-                            self->hub.Attach(*self);
+                            asio::post(self->lane.strand,
+                                       [self]
+                                       {
+                                           self->known = true;
+                                           self->lane.hub.Attach(*self);
+                                       });
                             self->Read();
                         });
     }
 
+    // The texts of one turn of the hub go over together.
     void Send(std::string text) override
+    {
+        {
+            std::lock_guard lock(handOverMutex);
+            handOver.push_back(std::move(text));
+            if (handOverPosted) return;
+            handOverPosted = true;
+        }
+        asio::post(ws.get_executor(), [self = shared_from_this()] { self->TakeHandOver(); });
+    }
+
+private:
+    void TakeHandOver()
+    {
+        std::vector<std::string> taken;
+        {
+            std::lock_guard lock(handOverMutex);
+            taken.swap(handOver);
+            handOverPosted = false;
+        }
+        for (std::string& text : taken)
+            Queue(std::move(text));
+    }
+
+    void Queue(std::string text)
     {
         if (closing) return;
         // A client that does not read its messages is closed before its queue holds more
         // than its share of memory; one that reads keeps little queued.
-        if (outboxBytes + text.size() > PortFront::maxOutboxBytes ||
-            allOutboxBytes + text.size() > PortFront::maxOutboxBytesInAll)
+        const std::size_t size = text.size();
+        const bool overOwn = outboxBytes + size > PortFront::maxOutboxBytes;
+        if (overOwn || allOutboxBytes.fetch_add(size) + size > PortFront::maxOutboxBytesInAll)
         {
+            if (!overOwn) allOutboxBytes -= size;
             engine::Log::Warning("PortFront: a real-time client fell behind; closing it.");
             Close();
             return;
         }
-        outboxBytes += text.size();
-        allOutboxBytes += text.size();
+        outboxBytes += size;
         outbox.push_back(std::move(text));
         if (outbox.size() == 1) Write();
     }
 
-private:
+    void Detach()
+    {
+        if (!attached) return;
+        attached = false;
+        asio::post(lane.strand,
+                   [self = shared_from_this()]
+                   {
+                       self->lane.hub.Detach(*self);
+                       self->known = false;
+                   });
+    }
+
     void Close()
     {
         closing = true;
@@ -122,14 +191,14 @@ private:
                           {
                               // Closed or broken: the listeners end now, not when the last
                               // queued write fails.
-                              if (self->attached) self->hub.Detach(*self);
-                              self->attached = false;
+                              self->Detach();
                               self->Close();
                               return;
                           }
-                          const std::string text = beast::buffers_to_string(self->buffer.data());
+                          std::string text = beast::buffers_to_string(self->buffer.data());
                           self->buffer.consume(self->buffer.size());
-                          self->hub.Handle(*self, text);
+                          asio::post(self->lane.strand,
+                                     [self, text = std::move(text)] { self->lane.hub.Handle(*self, text); });
                           self->Read();
                       });
     }
@@ -154,15 +223,20 @@ private:
     }
 
     websocket::stream<beast::tcp_stream> ws;
-    RtHub& hub;
-    std::size_t& allOutboxBytes;
+    HubLane& lane;
+    std::atomic<std::size_t>& allOutboxBytes;
     ConnectionSlot slot;
     http::request<http::string_body> upgrade;
     beast::flat_buffer buffer;
     std::deque<std::string> outbox;
     std::size_t outboxBytes = 0;
-    bool attached = false;
+    bool attached = false; // on this strand: Attach was posted and Detach not yet
     bool closing = false;
+    std::atomic<bool> known{false}; // on the hub's strand: the hub has it
+    // From the hub's strand to this one.
+    std::mutex handOverMutex;
+    std::vector<std::string> handOver;
+    bool handOverPosted = false;
 };
 
 // What every HTTP connection shares.
@@ -179,17 +253,19 @@ struct Answers
 
 struct Front
 {
-    RtHub* hub = nullptr;
+    HubLane* lane = nullptr;
+    asio::io_context* io = nullptr;
     tcp::endpoint back;
     int port = 0; // the front's own, which its pages' Origin names
     std::size_t* bodyBytesInAll = nullptr;
-    std::size_t* outboxBytesInAll = nullptr;
+    std::atomic<std::size_t>* outboxBytesInAll = nullptr;
     Answers* answers = nullptr;
 };
 
 // An HTTP connection: each request read whole, passed to the back server on a connection of
 // its own, and its answer passed back; a WebSocket upgrade to the real-time path goes to a
-// SocketSession instead.
+// SocketSession, on a strand of its own, instead. Every HTTP connection runs on the one HTTP
+// strand, which keeps the budgets they share.
 class HttpSession final : public std::enable_shared_from_this<HttpSession>
 {
 public:
@@ -234,7 +310,7 @@ private:
             return;
         }
         auto& request = parser->get();
-        if (front.hub && websocket::is_upgrade(request) &&
+        if (front.lane && websocket::is_upgrade(request) &&
             std::string_view(request.target().data(), request.target().size()) == RtWire::socketPath)
         {
             // Another site's page in a browser on this machine may not use the user's chat.
@@ -248,7 +324,21 @@ private:
             }
             parser->body_limit(0);
             client.expires_never();
-            std::make_shared<SocketSession>(client.release_socket(), *front.hub, *front.outboxBytesInAll,
+            // The connection leaves the HTTP strand for one of its own, so that the real-time
+            // connections run side by side.
+            tcp::socket socket = client.release_socket();
+            beast::error_code moveError;
+            const tcp::endpoint local = socket.local_endpoint(moveError);
+            const auto native = moveError ? tcp::socket::native_handle_type(-1) : socket.release(moveError);
+            if (moveError) return;
+            tcp::socket own(asio::make_strand(*front.io));
+            own.assign(local.protocol(), native, moveError);
+            if (moveError)
+            {
+                ::close(native);
+                return;
+            }
+            std::make_shared<SocketSession>(std::move(own), *front.lane, *front.outboxBytesInAll,
                                             std::move(slot))
                 ->Start(parser->release());
             return;
@@ -581,9 +671,13 @@ private:
 
 } // namespace
 
+// Its acceptor and timer run on the HTTP strand, and so do the connections it accepts.
 struct PortFront::Listening
 {
-    explicit Listening(asio::io_context& context) : acceptor(context), pause(context) {}
+    explicit Listening(const asio::strand<asio::io_context::executor_type>& http)
+        : acceptor(http), pause(http)
+    {
+    }
     tcp::acceptor acceptor;
     asio::steady_timer pause;
 };
@@ -620,12 +714,13 @@ void PortFront::AcceptNext(Listening& listening)
             }
             if (!error && usage.connections < maxConnections)
             {
-                const Front shared{hub,
-                                   back,
-                                   boundPort,
-                                   &usage.bodyBytes,
-                                   &usage.outboxBytes,
-                                   static_cast<Answers*>(answers.get())};
+                const Front shared{.lane = lane.get(),
+                                   .io = io.get(),
+                                   .back = back,
+                                   .port = boundPort,
+                                   .bodyBytesInAll = &usage.bodyBytes,
+                                   .outboxBytesInAll = &usage.outboxBytes,
+                                   .answers = static_cast<Answers*>(answers.get())};
                 std::make_shared<HttpSession>(std::move(socket), shared, ConnectionSlot(usage.connections))
                     ->ReadRequest();
             }
@@ -660,7 +755,9 @@ PortFront::~PortFront()
 bool PortFront::Start(const std::vector<std::string>& addresses, int port, int backPort)
 {
     Stop();
-    io = std::make_unique<asio::io_context>(1);
+    io = std::make_unique<asio::io_context>(threadCount);
+    if (hub) lane = std::make_unique<HubLane>(*hub, *io);
+    const auto http = asio::make_strand(*io);
     answers = std::make_shared<Answers>();
     boundPort = port;
     back = tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(backPort));
@@ -673,7 +770,7 @@ bool PortFront::Start(const std::vector<std::string>& addresses, int port, int b
             engine::Log::Error("DevServer: refusing " + address + ": loopback addresses only.");
             continue;
         }
-        auto listening = std::make_unique<Listening>(*io);
+        auto listening = std::make_unique<Listening>(http);
         tcp::acceptor& acceptor = listening->acceptor;
         const tcp::endpoint endpoint(ip, static_cast<unsigned short>(boundPort));
         acceptor.open(endpoint.protocol(), error);
@@ -694,10 +791,16 @@ bool PortFront::Start(const std::vector<std::string>& addresses, int port, int b
     if (listeners.empty())
     {
         io.reset();
+        lane.reset();
         boundPort = port;
         return false;
     }
-    thread = std::thread([context = io.get()] { context->run(); });
+    // Writes that come while one commit is on its way share the next one.
+    if (lane)
+        lane->hub.DeferFlushesWith([strand = lane->strand](std::function<void()> job)
+                                   { asio::post(strand, std::move(job)); });
+    for (int i = 0; i < threadCount; ++i)
+        threads.emplace_back([context = io.get()] { context->run(); });
     return true;
 }
 
@@ -705,10 +808,19 @@ void PortFront::Stop()
 {
     if (!io) return;
     io->stop();
-    if (thread.joinable()) thread.join();
+    for (std::thread& thread : threads)
+        thread.join();
+    threads.clear();
+    // What was accepted is stored before the connections go.
+    if (hub)
+    {
+        hub->Flush();
+        hub->DeferFlushesWith({});
+    }
     listeners.clear();
     // Destroying the context destroys the connections still waiting in it.
     io.reset();
+    lane.reset();
 }
 
 } // namespace pelluvia

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -29,7 +30,9 @@ class RtHub;
 // back-end POSTs, the sign-in service and the chat share one port, and no client, idle, slow
 // or greedy, holds one of the back server's threads for longer than the answer takes to pass.
 // The real-time path opens only for the app and the server's own pages (IsOwnOrigin).
-// One thread runs every connection and the hub (so the hub needs no lock).
+// A few threads run the connections: every HTTP connection on one strand (which keeps their
+// shared budgets), each real-time connection on a strand of its own, and every call into the
+// hub on one strand, so the hub needs no lock.
 //
 // Limits (over one, the client gets an HTTP error or its connection is closed):
 // maxConnections open connections (more are closed at once); a request header of
@@ -80,14 +83,19 @@ public:
     // app) is taken.
     static bool IsOwnOrigin(std::string_view origin, int port);
 
+    struct HubLane;
+
 private:
     struct Listening;
-    // What the connections hold, counted on the front's thread.
+    // Threads that run the connections: the hub's work on one of them at a time, the
+    // connections' reading and writing on the others meanwhile.
+    static constexpr int threadCount = 3;
+    // What the connections hold: the bodies counted on the HTTP strand, the rest on any thread.
     struct Usage
     {
-        std::size_t connections = 0;
+        std::atomic<std::size_t> connections = 0;
         std::size_t bodyBytes = 0;
-        std::size_t outboxBytes = 0;
+        std::atomic<std::size_t> outboxBytes = 0;
     };
 
     void AcceptNext(Listening& listening);
@@ -98,8 +106,9 @@ private:
     // The answers' budget, of a type the source keeps to itself; it outlives the connections.
     std::shared_ptr<void> answers;
     std::unique_ptr<boost::asio::io_context> io;
+    std::unique_ptr<HubLane> lane;
     std::vector<std::unique_ptr<Listening>> listeners;
-    std::thread thread;
+    std::vector<std::thread> threads;
     int boundPort = 0;
 };
 
