@@ -380,12 +380,18 @@ void RtHub::After(const ChatStore::Writes& writes, Touches& touches)
     {
         auto listening = byPath.find(at);
         if (listening == byPath.end()) continue;
+        // The listeners of one connection come together (the index orders them so); a child
+        // they are told of is the same child for all of them, filtered for the same reader.
+        Peer* memoFor = nullptr;
+        std::map<std::string, std::string> memo;
         for (const auto& [peer, listenerId] : listening->second)
         {
+            if (peer != memoFor) memo.clear();
+            memoFor = peer;
             Session& session = sessions.at(peer);
             Listener& listener = session.listeners.at(listenerId);
             SendData(*peer, session, listenerId, listener, false,
-                     listener.view->Follow(store.Tree(), changes));
+                     listener.view->Follow(store.Tree(), changes), &memo);
         }
     }
 }
@@ -466,7 +472,8 @@ void RtHub::Listen(Peer& peer, Session& session, std::uint64_t id, const Json& m
 }
 
 void RtHub::SendData(Peer& peer, const Session& session, std::uint64_t id, const Listener& listener,
-                     bool reset, std::vector<RtView::Delta> deltas)
+                     bool reset, std::vector<RtView::Delta> deltas,
+                     std::map<std::string, std::string>* childTexts)
 {
     if (deltas.empty() && !reset) return;
     // Written out directly: a write to a busy room is told this way hundreds of times.
@@ -476,15 +483,24 @@ void RtHub::SendData(Peer& peer, const Session& session, std::uint64_t id, const
     for (RtView::Delta& delta : deltas)
     {
         if (!delta.key.empty() && HiddenChild(session.who, listener.path, delta.key)) continue;
+        text += any ? "," : "";
+        any = true;
+        // A child's delta is what the tree holds now, or its leaving a window: one text for each.
+        const std::string memoKey = delta.key + (delta.value.is_null() ? "/-" : "/+");
+        if (childTexts && !delta.key.empty())
+        {
+            if (auto known = childTexts->find(memoKey); known != childTexts->end())
+            {
+                text += known->second;
+                continue;
+            }
+        }
         RtRules::FilterRead(session.who,
                             delta.key.empty() ? listener.path : RtTree::Join(listener.path, delta.key),
                             delta.value);
-        text += any ? ",[" : "[";
-        text += JsonUtil::Dump(Json(delta.key));
-        text += ',';
-        text += JsonUtil::Dump(delta.value);
-        text += ']';
-        any = true;
+        std::string set = "[" + JsonUtil::Dump(Json(delta.key)) + "," + JsonUtil::Dump(delta.value) + "]";
+        text += set;
+        if (childTexts && !delta.key.empty()) childTexts->emplace(memoKey, std::move(set));
     }
     if (!any && !reset) return;
     text += "]}";

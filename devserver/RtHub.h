@@ -102,9 +102,11 @@ private:
     void Write(Peer& peer, Session& session, std::uint64_t id, const engine::Json& message, bool isUpdate);
     void Listen(Peer& peer, Session& session, std::uint64_t id, const engine::Json& message);
     // Sends the listener's "data" for these deltas of its copy, when there are any (always on
-    // a reset).
+    // a reset). `childTexts`, when given, keeps each child's set as written for this reader
+    // and path during one write, for the reader's other listeners of the path.
     void SendData(Peer& peer, const Session& session, std::uint64_t id, const Listener& listener, bool reset,
-                  std::vector<RtView::Delta> deltas);
+                  std::vector<RtView::Delta> deltas,
+                  std::map<std::string, std::string>* childTexts = nullptr);
 
     // The listened nodes a write reaches, each with the children it may change.
     using Touches = std::map<std::string, std::vector<RtView::ChildChange>, std::less<>>;

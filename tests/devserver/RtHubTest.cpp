@@ -187,6 +187,8 @@ TEST_F(RtHubTest, ListenersFollowEachWriteWithTheChangeOnly)
         {"the same value again", [&] { return Write("messages/pub/m3/text", "edited"); }, -1},
         {"an edit outside the window", [&] { return Write("messages/pub/m1/text", "old"); }, -1},
         {"an edit moving a child in text order", [&] { return Write("messages/pub/m4/text", "aaa"); }, 1},
+        {"an edit moving a child out of the text window",
+         [&] { return Write("messages/pub/m4/text", "zzz"); }, 1},
         {"a removal in a full window", [&] { return Write("messages/pub/m4", nullptr); }, 2},
         {"two at once",
          [&] {
