@@ -21,7 +21,6 @@ namespace
 {
 
 constexpr int pbkdf2Iterations = 20000;
-constexpr int maxFailures = 5;
 constexpr std::int64_t failureWindowMs = 60000;
 
 constexpr std::string_view schema =
@@ -123,19 +122,26 @@ std::int64_t SystemMs()
 
 } // namespace
 
-AuthStore::AuthStore(NowMs nowMs) : now(nowMs ? std::move(nowMs) : NowMs(SystemMs))
+AuthStore::AuthStore(NowMs nowMs) : AuthStore(std::move(nowMs), Limits{})
+{
+}
+
+AuthStore::AuthStore(NowMs nowMs, Limits storeLimits)
+    : now(nowMs ? std::move(nowMs) : NowMs(SystemMs)), limits(storeLimits),
+      unknownAccountHash(HashPassword(RandomHex(16)))
 {
 }
 
 bool AuthStore::Open(const std::filesystem::path& file)
 {
     std::lock_guard lock(mutex);
-    return db.Open(file, schema, "AuthStore");
+    std::lock_guard readLock(readMutex);
+    return db.Open(file, schema, "AuthStore") && readDb.Open(file, {}, "AuthStore");
 }
 
-std::optional<AuthStore::Row> AuthStore::UserByUid(const std::string& uid)
+std::optional<AuthStore::Row> AuthStore::UserByUid(SqliteFile& file, const std::string& uid)
 {
-    auto rows = db.Query(std::string(userColumns) + "WHERE uid = ?", {uid});
+    auto rows = file.Query(std::string(userColumns) + "WHERE uid = ?", {uid});
     if (!rows || rows->empty()) return std::nullopt;
     const SqliteFile::Row& r = rows->front();
     Row row;
@@ -155,15 +161,15 @@ std::optional<AuthStore::Row> AuthStore::UserByEmail(const std::string& email)
 {
     auto rows = db.Query("SELECT uid FROM auth_users WHERE email = ?", {email});
     if (!rows || rows->empty()) return std::nullopt;
-    return UserByUid(rows->front()[0].text);
+    return UserByUid(db, rows->front()[0].text);
 }
 
-std::optional<AuthStore::Row> AuthStore::UserByToken(std::string_view token)
+std::optional<AuthStore::Row> AuthStore::UserByToken(SqliteFile& file, std::string_view token)
 {
     if (token.empty()) return std::nullopt;
-    auto rows = db.Query("SELECT uid FROM auth_sessions WHERE token_hash = ?", {Sha256Hex(token)});
+    auto rows = file.Query("SELECT uid FROM auth_sessions WHERE token_hash = ?", {Sha256Hex(token)});
     if (!rows || rows->empty()) return std::nullopt;
-    return UserByUid(rows->front()[0].text);
+    return UserByUid(file, rows->front()[0].text);
 }
 
 std::optional<AuthStore::Outcome> AuthStore::CheckNewCredentials(const std::string& email,
@@ -195,35 +201,81 @@ AuthStore::Outcome AuthStore::StartSession(const AuthUser& user)
 
 AuthStore::Outcome AuthStore::Reread(const std::string& uid)
 {
-    auto row = UserByUid(uid);
+    auto row = UserByUid(db, uid);
     if (!row) return StoreFailure();
     Outcome outcome;
     outcome.user = row->user;
     return outcome;
 }
 
-bool AuthStore::Throttled(const std::string& email)
+int AuthStore::FailuresOf(std::map<std::string, Failures>& table, const std::string& key)
 {
-    auto it = failures.find(email);
-    if (it == failures.end()) return false;
+    auto it = table.find(key);
+    if (it == table.end()) return 0;
     if (now() - it->second.firstMs >= failureWindowMs)
     {
-        failures.erase(it);
-        return false;
+        table.erase(it);
+        return 0;
     }
-    return it->second.count >= maxFailures;
+    return it->second.count;
 }
 
-void AuthStore::NoteFailure(const std::string& email)
+void AuthStore::NoteFailure(std::map<std::string, Failures>& table, const std::string& key)
 {
-    Failures& entry = failures[email];
+    if (table.size() >= limits.maxTrackedEntries)
+    {
+        std::erase_if(table,
+                      [&](const auto& entry) { return now() - entry.second.firstMs >= failureWindowMs; });
+        // Still full (a crowd of addresses within one minute): the oldest entry goes.
+        if (table.size() >= limits.maxTrackedEntries)
+            table.erase(std::min_element(table.begin(), table.end(),
+                                         [](const auto& a, const auto& b)
+                                         { return a.second.firstMs < b.second.firstMs; }));
+    }
+    Failures& entry = table[key];
     if (entry.count == 0) entry.firstMs = now();
     ++entry.count;
 }
 
-AuthStore::Outcome AuthStore::SignInAnonymously()
+void AuthStore::ForgetFailure(std::map<std::string, Failures>& table, const std::string& key)
+{
+    auto it = table.find(key);
+    if (it != table.end() && --it->second.count <= 0) table.erase(it);
+}
+
+bool AuthStore::TakeAccountAllowance(std::string_view address)
+{
+    const std::int64_t nowMs = now();
+    const auto refilled = [&](const Allowance& allowance)
+    {
+        const double gained = static_cast<double>(nowMs - allowance.updatedMs) /
+                              static_cast<double>(std::max<std::int64_t>(limits.accountRefillMs, 1));
+        return std::min(static_cast<double>(limits.accountsPerAddress), allowance.accounts + gained);
+    };
+    if (allowances.size() >= limits.maxTrackedEntries)
+    {
+        std::erase_if(allowances,
+                      [&](const auto& entry) { return refilled(entry.second) >= limits.accountsPerAddress; });
+        // Still full: the allowance closest to full goes.
+        if (allowances.size() >= limits.maxTrackedEntries)
+            allowances.erase(std::max_element(allowances.begin(), allowances.end(),
+                                              [&](const auto& a, const auto& b)
+                                              { return refilled(a.second) < refilled(b.second); }));
+    }
+    const auto [it, added] = allowances.try_emplace(
+        std::string(address), Allowance{static_cast<double>(limits.accountsPerAddress), nowMs});
+    Allowance& allowance = it->second;
+    if (!added) allowance = {refilled(allowance), nowMs};
+    if (allowance.accounts < 1) return false;
+    allowance.accounts -= 1;
+    return true;
+}
+
+AuthStore::Outcome AuthStore::SignInAnonymously(std::string_view address)
 {
     std::lock_guard lock(mutex);
+    if (!TakeAccountAllowance(address))
+        return Failure(AuthErrorCode::TooManyRequests, "Too many new accounts; try again later.");
     AuthUser user;
     user.uid = RandomHex(14);
     user.isAnonymous = true;
@@ -235,29 +287,51 @@ AuthStore::Outcome AuthStore::SignInAnonymously()
     return StartSession(user);
 }
 
-AuthStore::Outcome AuthStore::SignIn(std::string_view emailText, std::string_view password)
+AuthStore::Outcome AuthStore::SignIn(std::string_view emailText, std::string_view password,
+                                     std::string_view addressText)
 {
-    std::lock_guard lock(mutex);
     const std::string email = Lowered(emailText);
     if (!AuthWire::LooksLikeEmail(email))
         return Failure(AuthErrorCode::InvalidEmail, "The email address is badly formatted.");
-    if (Throttled(email))
-        return Failure(AuthErrorCode::TooManyRequests, "Too many failed sign-ins; try again in a minute.");
-    auto row = UserByEmail(email);
-    if (!row || password.size() > AuthWire::maxPasswordBytes || !PasswordMatches(password, row->passwordHash))
+    const std::string address(addressText);
+    const std::string accountKey = email + "\n" + address;
+    std::optional<Row> row;
     {
-        NoteFailure(email);
-        return Failure(AuthErrorCode::WrongCredentials, "Wrong email or password.");
+        std::lock_guard lock(mutex);
+        if (FailuresOf(accountFailures, accountKey) >= limits.failuresPerAccount ||
+            FailuresOf(addressFailures, address) >= limits.failuresPerAddress)
+            return Failure(AuthErrorCode::TooManyRequests,
+                           "Too many failed sign-ins; try again in a minute.");
+        // Counted as failed until the password is found right, so that tries made at the same
+        // time cannot pass the throttle together.
+        NoteFailure(accountFailures, accountKey);
+        NoteFailure(addressFailures, address);
+        row = UserByEmail(email);
     }
-    failures.erase(email);
+    // An unknown e-mail is checked against a hash of no one's password: the same work.
+    const bool matches = password.size() <= AuthWire::maxPasswordBytes &&
+                         PasswordMatches(password, row ? row->passwordHash : unknownAccountHash) && row;
+    std::lock_guard lock(mutex);
+    if (!matches) return Failure(AuthErrorCode::WrongCredentials, "Wrong email or password.");
+    accountFailures.erase(accountKey);
+    ForgetFailure(addressFailures, address);
     return StartSession(row->user);
 }
 
-AuthStore::Outcome AuthStore::SignUp(std::string_view emailText, std::string_view password)
+AuthStore::Outcome AuthStore::SignUp(std::string_view emailText, std::string_view password,
+                                     std::string_view address)
 {
-    std::lock_guard lock(mutex);
     const std::string email = Lowered(emailText);
+    {
+        std::lock_guard lock(mutex);
+        if (auto refused = CheckNewCredentials(email, password)) return *refused;
+    }
+    const std::string hash = HashPassword(password);
+    std::lock_guard lock(mutex);
+    // Checked again: the same e-mail may have been taken while the password was hashed.
     if (auto refused = CheckNewCredentials(email, password)) return *refused;
+    if (!TakeAccountAllowance(address))
+        return Failure(AuthErrorCode::TooManyRequests, "Too many new accounts; try again later.");
     AuthUser user;
     user.uid = RandomHex(14);
     user.email = email;
@@ -265,7 +339,7 @@ AuthStore::Outcome AuthStore::SignUp(std::string_view emailText, std::string_vie
     if (user.uid.empty() ||
         !db.Run("INSERT INTO auth_users (uid, email, password, anonymous, user_type, created) "
                 "VALUES (?, ?, ?, 0, 0, ?)",
-                {user.uid, email, HashPassword(password), static_cast<long long>(now())}))
+                {user.uid, email, hash, static_cast<long long>(now())}))
         return StoreFailure();
     return StartSession(user);
 }
@@ -273,25 +347,37 @@ AuthStore::Outcome AuthStore::SignUp(std::string_view emailText, std::string_vie
 AuthStore::Outcome AuthStore::Link(std::string_view token, std::string_view emailText,
                                    std::string_view password)
 {
-    std::lock_guard lock(mutex);
-    auto row = UserByToken(token);
-    if (!row) return Failure(AuthErrorCode::NoCurrentUser, "Sign in first.");
-    if (!row->user.isAnonymous)
-        return Failure(AuthErrorCode::InvalidRequest, "This account already has an e-mail address.");
     const std::string email = Lowered(emailText);
-    if (auto refused = CheckNewCredentials(email, password)) return *refused;
+    // Everything but the e-mail's owner checked twice, before and after the hashing, which
+    // runs outside the lock.
+    const auto refusal = [&]() -> std::optional<Outcome>
+    {
+        auto row = UserByToken(db, token);
+        if (!row) return Failure(AuthErrorCode::NoCurrentUser, "Sign in first.");
+        if (!row->user.isAnonymous)
+            return Failure(AuthErrorCode::InvalidRequest, "This account already has an e-mail address.");
+        return CheckNewCredentials(email, password);
+    };
+    {
+        std::lock_guard lock(mutex);
+        if (auto refused = refusal()) return *refused;
+    }
+    const std::string hash = HashPassword(password);
+    std::lock_guard lock(mutex);
+    if (auto refused = refusal()) return *refused;
+    const std::string uid = UserByToken(db, token)->user.uid;
     // The chat type follows: an anonymous user (1) becomes a default one (0).
     if (!db.Run("UPDATE auth_users SET email = ?, password = ?, anonymous = 0, user_type = 0 "
                 "WHERE uid = ? AND anonymous = 1",
-                {email, HashPassword(password), row->user.uid}))
+                {email, hash, uid}))
         return StoreFailure();
-    return Reread(row->user.uid);
+    return Reread(uid);
 }
 
 AuthStore::Outcome AuthStore::SendVerification(std::string_view token)
 {
     std::lock_guard lock(mutex);
-    auto row = UserByToken(token);
+    auto row = UserByToken(db, token);
     if (!row) return Failure(AuthErrorCode::NoCurrentUser, "Sign in first.");
     if (row->user.email.empty())
         return Failure(AuthErrorCode::InvalidRequest, "This account has no e-mail address.");
@@ -310,7 +396,7 @@ AuthStore::Outcome AuthStore::UpdateProfile(std::string_view token, std::string_
                                             std::string_view photoUrl)
 {
     std::lock_guard lock(mutex);
-    auto row = UserByToken(token);
+    auto row = UserByToken(db, token);
     if (!row) return Failure(AuthErrorCode::NoCurrentUser, "Sign in first.");
     if (displayName.size() > AuthWire::maxNameBytes || photoUrl.size() > AuthWire::maxPhotoUrlBytes)
         return Failure(AuthErrorCode::InvalidRequest, "The name or the photo address is too long.");
@@ -323,7 +409,7 @@ AuthStore::Outcome AuthStore::UpdateProfile(std::string_view token, std::string_
 AuthStore::Outcome AuthStore::CurrentUser(std::string_view token)
 {
     std::lock_guard lock(mutex);
-    auto row = UserByToken(token);
+    auto row = UserByToken(db, token);
     if (!row) return Failure(AuthErrorCode::SessionExpired, "The sign-in is no longer valid.");
     Outcome outcome;
     outcome.user = row->user;
@@ -356,8 +442,8 @@ std::string AuthStore::SessionKey(std::string_view token)
 
 std::optional<RtIdentity> AuthStore::Identity(std::string_view token)
 {
-    std::lock_guard lock(mutex);
-    auto row = UserByToken(token);
+    std::lock_guard lock(readMutex);
+    auto row = UserByToken(readDb, token);
     if (!row) return std::nullopt;
     RtIdentity who;
     who.uid = row->user.uid;
@@ -391,23 +477,27 @@ bool AuthStore::SetUserType(const std::string& uid, int userType)
 }
 
 std::pair<int, std::string> AuthStore::Handle(std::string_view operation, std::string_view body,
-                                              std::string_view token)
+                                              std::string_view token, std::string_view address)
 {
     using engine::JsonUtil;
-    std::optional<engine::Json> request = JsonUtil::Parse(body.empty() ? std::string_view("{}") : body);
+    // Measured before parsing: a parsed document takes many times its text's memory.
+    std::optional<engine::Json> request;
+    if (body.size() <= maxBodyBytes) request = JsonUtil::Parse(body.empty() ? std::string_view("{}") : body);
     Outcome outcome;
-    if (!request || !request->is_object() || body.size() > 16 * 1024)
+    if (body.size() > maxBodyBytes)
+        outcome = Failure(AuthErrorCode::InvalidRequest, "The request is too large.");
+    else if (!request || !request->is_object())
         outcome = Failure(AuthErrorCode::InvalidRequest, "The request is not a JSON object.");
     else
     {
         const std::string email = JsonUtil::GetString(*request, "email");
         const std::string password = JsonUtil::GetString(*request, "password");
         if (operation == "anonymous")
-            outcome = SignInAnonymously();
+            outcome = SignInAnonymously(address);
         else if (operation == "signin")
-            outcome = SignIn(email, password);
+            outcome = SignIn(email, password, address);
         else if (operation == "signup")
-            outcome = SignUp(email, password);
+            outcome = SignUp(email, password, address);
         else if (operation == "link")
             outcome = Link(token, email, password);
         else if (operation == "verify")

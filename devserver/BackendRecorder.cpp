@@ -89,9 +89,24 @@ bool BackendRecorder::Record(std::string_view path, const std::string& fieldsJso
 BackendRecorder::Reply BackendRecorder::Handle(std::string_view path,
                                                const std::multimap<std::string, std::string>& fields)
 {
+    // What a field holds beyond the bound is told by its size, not kept.
+    const auto bounded = [](const std::string& text)
+    {
+        if (text.size() <= maxFieldBytes) return text;
+        // A sequence cut short is written as a replacement character.
+        return text.substr(0, maxFieldBytes) + "... (" + std::to_string(text.size()) + " bytes)";
+    };
     engine::Json recorded = engine::Json::object();
+    std::size_t kept = 0;
     for (const auto& [name, value] : fields)
-        recorded[name] = value;
+    {
+        if (kept++ == maxFields)
+        {
+            recorded["..."] = std::to_string(fields.size() - maxFields) + " more fields";
+            break;
+        }
+        recorded[bounded(name)] = bounded(value);
+    }
 
     std::lock_guard lock(mutex);
     if (!Record(path, engine::JsonUtil::Dump(recorded)))

@@ -15,10 +15,15 @@ namespace pelluvia
 // id, received (epoch seconds), path, fields as a JSON object) and answers with a JSON reply
 // in the back end's form: "error_code" 0, an empty "error_message" and "success", plus what
 // the session, account and token paths return (other paths are accepted as they come, so
-// that new back-end calls can be tried against it). Safe to call from the server's threads.
+// that new back-end calls can be tried against it). Each field is kept to its first
+// maxFieldBytes, and at most maxFields fields of a request, so that one request adds at most
+// some 32 KiB to the file whatever its body holds. Safe to call from the server's threads.
 class BackendRecorder final
 {
 public:
+    static constexpr std::size_t maxFieldBytes = 1024;
+    static constexpr std::size_t maxFields = 32;
+
     BackendRecorder() = default;
     ~BackendRecorder();
     BackendRecorder(const BackendRecorder&) = delete;

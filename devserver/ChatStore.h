@@ -30,6 +30,14 @@ public:
     // Stores the sets (absolute paths, cleaned values; null removes) in one transaction, then
     // applies them to the tree; false, with nothing changed, when the file refuses them.
     bool Apply(const Writes& writes);
+    // The two halves, for a writer that stores many writes with one commit: Stage applies a
+    // write to the tree at once and returns what it replaced, Store puts the writes on disk in
+    // one transaction (false, with nothing stored, when the file refuses them), and Unstage
+    // puts back what Stage replaced, for writes that could not be stored (newest first).
+    using Undo = std::vector<std::pair<std::string, engine::Json>>;
+    Undo Stage(const Writes& writes);
+    bool Store(const std::vector<const Writes*>& writes);
+    void Unstage(const Undo& undo);
 
 private:
     bool StoreOne(const std::string& path, const engine::Json& value);

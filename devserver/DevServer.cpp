@@ -100,19 +100,23 @@ void DevServer::Routes(httplib::Server& http)
     if (auth)
     {
         http.Post(std::string(AuthWire::pathPrefix) + "([a-z]+)",
-                    [this](const httplib::Request& request, httplib::Response& response)
-                    {
-                        const std::string bearer = request.get_header_value("Authorization");
-                        constexpr std::string_view scheme = "Bearer ";
-                        const std::string_view header = bearer;
-                        const std::string_view token = header.substr(0, scheme.size()) == scheme
-                                                           ? header.substr(scheme.size())
-                                                           : std::string_view();
-                        const auto [status, body] =
-                            auth->Handle(request.matches[1].str(), request.body, token);
-                        response.status = status;
-                        response.set_content(body, "application/json");
-                    });
+                  [this](const httplib::Request& request, httplib::Response& response)
+                  {
+                      const std::string bearer = request.get_header_value("Authorization");
+                      constexpr std::string_view scheme = "Bearer ";
+                      const std::string_view header = bearer;
+                      const std::string_view token = header.substr(0, scheme.size()) == scheme
+                                                         ? header.substr(scheme.size())
+                                                         : std::string_view();
+                      // The front names the client; a request from elsewhere is its own.
+                      const std::string address = request.has_header("X-Forwarded-For")
+                                                      ? request.get_header_value("X-Forwarded-For")
+                                                      : request.remote_addr;
+                      const auto [status, body] =
+                          auth->Handle(request.matches[1].str(), request.body, token, address);
+                      response.status = status;
+                      response.set_content(body, "application/json");
+                  });
     }
 
     // Form fields and multipart parts: text parts as they are, file parts by name and size.
@@ -126,34 +130,40 @@ void DevServer::Routes(httplib::Server& http)
         return fields;
     };
     http.Post("/push/send",
-                [this, formFields](const httplib::Request& request, httplib::Response& response)
-                {
-                    recorder.Handle(request.path, formFields(request));
-                    const PushQueue::Reply reply = pushQueue.Send(formFields(request));
-                    response.status = reply.status;
-                    response.set_content(reply.body, "application/json");
-                });
+              [this, formFields](const httplib::Request& request, httplib::Response& response)
+              {
+                  recorder.Handle(request.path, formFields(request));
+                  const PushQueue::Reply reply = pushQueue.Send(formFields(request));
+                  response.status = reply.status;
+                  response.set_content(reply.body, "application/json");
+              });
     http.Post("/push/poll",
-                [this, formFields](const httplib::Request& request, httplib::Response& response)
-                {
-                    const PushQueue::Reply reply = pushQueue.Poll(formFields(request));
-                    response.status = reply.status;
-                    response.set_content(reply.body, "application/json");
-                });
+              [this, formFields](const httplib::Request& request, httplib::Response& response)
+              {
+                  const PushQueue::Reply reply = pushQueue.Poll(formFields(request));
+                  response.status = reply.status;
+                  response.set_content(reply.body, "application/json");
+              });
 
     http.Post(".*",
-                [this, formFields](const httplib::Request& request, httplib::Response& response)
-                {
-                    const BackendRecorder::Reply reply = recorder.Handle(request.path, formFields(request));
-                    response.status = reply.status;
-                    response.set_content(reply.body, "application/json");
-                });
+              [this, formFields](const httplib::Request& request, httplib::Response& response)
+              {
+                  const BackendRecorder::Reply reply = recorder.Handle(request.path, formFields(request));
+                  response.status = reply.status;
+                  response.set_content(reply.body, "application/json");
+              });
 }
 
 bool DevServer::Start(const std::vector<std::string>& addresses, int port)
 {
     Stop();
     server = std::make_unique<httplib::Server>();
+    // The front reads each request whole and sends one per connection; these hold for
+    // anything else that reaches the private port.
+    server->set_payload_max_length(PortFront::maxBodyBytes);
+    server->set_keep_alive_max_count(1);
+    server->set_read_timeout(5, 0);
+    server->set_write_timeout(PortFront::relayTimeout.count(), 0);
     Routes(*server);
     const int backPort = server->bind_to_any_port("127.0.0.1");
     if (backPort <= 0)

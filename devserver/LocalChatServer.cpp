@@ -26,7 +26,9 @@ bool LocalChatServer::Start(int wantedPort)
     const std::filesystem::path database = folder / "devserver.sqlite";
     tree = std::make_unique<ContentTree>();
     recorder = std::make_unique<BackendRecorder>();
-    auth = std::make_unique<AuthStore>();
+    AuthStore::Limits limits;
+    limits.accountsPerAddress = 100000;
+    auth = std::make_unique<AuthStore>(AuthStore::NowMs{}, limits);
     chat = std::make_unique<ChatStore>();
     std::error_code ignored;
     std::filesystem::create_directories(folder / "content" / "server", ignored);

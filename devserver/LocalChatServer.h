@@ -15,7 +15,9 @@ class DevServer;
 // A development server with no content, its sign-in service and chat store in one SQLite file
 // of `folder`, on 127.0.0.1: what tests and benchmarks of the chat run against. Restart stops
 // it, reopens the stores from the file (as a new server process would) and listens on the same
-// port again. The folder must exist and outlive the server.
+// port again. Its sign-in service lets one address make as many accounts as a test or
+// benchmark of many apps needs (every app here comes from 127.0.0.1). The folder must exist
+// and outlive the server.
 class LocalChatServer final
 {
 public:

@@ -11,9 +11,19 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <algorithm>
 #include <array>
-#include <chrono>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <deque>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include <unistd.h>
 
 namespace pelluvia
 {
@@ -27,53 +37,151 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
-constexpr std::size_t maxHeaderBytes = 16 * 1024;
-constexpr auto headerTimeout = std::chrono::seconds(30);
-// A client that falls this far behind is dropped rather than let the server's memory grow.
-constexpr std::size_t maxQueuedMessages = 20000;
+// How long a closing connection's last bytes may take to drain.
+constexpr auto lingerTimeout = std::chrono::seconds(1);
+// How long accepting waits when the process has no descriptor left.
+constexpr auto acceptPause = std::chrono::milliseconds(100);
 
-// One WebSocket connection of the real-time database.
+// One open connection, counted for as long as it lives, whatever it becomes (on any thread).
+class ConnectionSlot final
+{
+public:
+    explicit ConnectionSlot(std::atomic<std::size_t>& counter) : count(&counter) { ++*count; }
+    ~ConnectionSlot()
+    {
+        if (count) --*count;
+    }
+    ConnectionSlot(ConnectionSlot&& other) noexcept : count(std::exchange(other.count, nullptr)) {}
+    ConnectionSlot& operator=(ConnectionSlot&&) = delete;
+
+private:
+    std::atomic<std::size_t>* count;
+};
+
+} // namespace
+
+// The hub and the strand every call into it runs on.
+struct PortFront::HubLane
+{
+    HubLane(RtHub& realTimeHub, asio::io_context& io) : hub(realTimeHub), strand(asio::make_strand(io)) {}
+    RtHub& hub;
+    asio::strand<asio::io_context::executor_type> strand;
+};
+
+namespace
+{
+
+using HubLane = PortFront::HubLane;
+
+// One WebSocket connection of the real-time database. Its socket work runs on its own strand
+// (the socket's executor), any of the front's threads; everything it tells the hub goes
+// through the hub's strand, so the hub sees one thread, and what the hub sends comes back to
+// the connection's strand. The hub's call to Detach keeps the session alive until it ran.
 class SocketSession final : public std::enable_shared_from_this<SocketSession>, public RtHub::Peer
 {
 public:
-    SocketSession(tcp::socket socket, RtHub& realTimeHub) : ws(std::move(socket)), hub(realTimeHub) {}
+    SocketSession(tcp::socket socket, HubLane& hubLane, std::atomic<std::size_t>& outboxBytesInAll,
+                  ConnectionSlot connection)
+        : ws(std::move(socket)), lane(hubLane), allOutboxBytes(outboxBytesInAll), slot(std::move(connection))
+    {
+    }
     ~SocketSession() override
     {
-        if (attached) hub.Detach(*this);
+        // Only when the front stops with its threads joined: the hub forgets it now.
+        if (known) lane.hub.Detach(*this);
+        allOutboxBytes -= outboxBytes;
     }
 
-    void Start(std::string request)
+    void Start(http::request<http::string_body> request)
     {
-        head = std::move(request);
-        beast::get_lowest_layer(ws).expires_never();
+        upgrade = std::move(request);
+        // Each message goes out at once: waiting to fill a packet delays every listener.
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ignored);
         ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
         ws.read_message_max(RtWire::maxMessageBytes);
-        ws.async_accept(asio::buffer(head),
+        ws.async_accept(upgrade,
                         [self = shared_from_this()](beast::error_code error)
                         {
                             if (error) return;
                             self->attached = true;
-                            self->hub.Attach(*self);
+                            asio::post(self->lane.strand,
+                                       [self]
+                                       {
+                                           self->known = true;
+                                           self->lane.hub.Attach(*self);
+                                       });
                             self->Read();
                         });
     }
 
+    // The texts of one turn of the hub go over together.
     void Send(std::string text) override
     {
-        if (closing) return;
-        if (outbox.size() >= maxQueuedMessages)
         {
+            std::lock_guard lock(handOverMutex);
+            handOver.push_back(std::move(text));
+            if (handOverPosted) return;
+            handOverPosted = true;
+        }
+        asio::post(ws.get_executor(), [self = shared_from_this()] { self->TakeHandOver(); });
+    }
+
+private:
+    void TakeHandOver()
+    {
+        std::vector<std::string> taken;
+        {
+            std::lock_guard lock(handOverMutex);
+            taken.swap(handOver);
+            handOverPosted = false;
+        }
+        for (std::string& text : taken)
+            Queue(std::move(text));
+    }
+
+    void Queue(std::string text)
+    {
+        if (closing) return;
+        // A client that does not read its messages is closed before its queue holds more
+        // than its share of memory; one that reads keeps little queued.
+        const std::size_t size = text.size();
+        const bool overOwn = outboxBytes + size > PortFront::maxOutboxBytes;
+        if (overOwn || allOutboxBytes.fetch_add(size) + size > PortFront::maxOutboxBytesInAll)
+        {
+            if (!overOwn) allOutboxBytes -= size;
             engine::Log::Warning("PortFront: a real-time client fell behind; closing it.");
-            closing = true;
-            beast::error_code ignored;
-            beast::get_lowest_layer(ws).socket().close(ignored);
+            Close();
             return;
         }
+        outboxBytes += size;
         outbox.push_back(std::move(text));
         if (outbox.size() == 1) Write();
     }
 
-private:
+    void Detach()
+    {
+        if (!attached) return;
+        attached = false;
+        asio::post(lane.strand,
+                   [self = shared_from_this()]
+                   {
+                       self->lane.hub.Detach(*self);
+                       self->known = false;
+                   });
+    }
+
+    void Close()
+    {
+        closing = true;
+        allOutboxBytes -= outboxBytes;
+        outboxBytes = 0;
+        // The message being written stays until its write ends.
+        if (!outbox.empty()) outbox.erase(outbox.begin() + 1, outbox.end());
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws).socket().close(ignored);
+    }
+
     void Read()
     {
         ws.async_read(buffer,
@@ -83,14 +191,14 @@ private:
                           {
                               // Closed or broken: the listeners end now, not when the last
                               // queued write fails.
-                              if (self->attached) self->hub.Detach(*self);
-                              self->attached = false;
-                              self->closing = true;
+                              self->Detach();
+                              self->Close();
                               return;
                           }
-                          const std::string text = beast::buffers_to_string(self->buffer.data());
+                          std::string text = beast::buffers_to_string(self->buffer.data());
                           self->buffer.consume(self->buffer.size());
-                          self->hub.Handle(*self, text);
+                          asio::post(self->lane.strand,
+                                     [self, text = std::move(text)] { self->lane.hub.Handle(*self, text); });
                           self->Read();
                       });
     }
@@ -101,199 +209,525 @@ private:
         ws.async_write(asio::buffer(outbox.front()),
                        [self = shared_from_this()](beast::error_code error, std::size_t)
                        {
-                           if (error)
+                           if (self->closing || error)
                            {
+                               if (!self->closing) self->Close();
                                self->outbox.clear();
-                               self->closing = true;
                                return;
                            }
+                           self->outboxBytes -= self->outbox.front().size();
+                           self->allOutboxBytes -= self->outbox.front().size();
                            self->outbox.pop_front();
                            if (!self->outbox.empty()) self->Write();
                        });
     }
 
     websocket::stream<beast::tcp_stream> ws;
-    RtHub& hub;
-    std::string head;
+    HubLane& lane;
+    std::atomic<std::size_t>& allOutboxBytes;
+    ConnectionSlot slot;
+    http::request<http::string_body> upgrade;
     beast::flat_buffer buffer;
     std::deque<std::string> outbox;
-    bool attached = false;
+    std::size_t outboxBytes = 0;
+    bool attached = false; // on this strand: Attach was posted and Detach not yet
     bool closing = false;
+    std::atomic<bool> known{false}; // on the hub's strand: the hub has it
+    // From the hub's strand to this one.
+    std::mutex handOverMutex;
+    std::vector<std::string> handOver;
+    bool handOverPosted = false;
 };
 
-// Answers 403 to a WebSocket upgrade from another site's page, then closes.
-class Refusal final : public std::enable_shared_from_this<Refusal>
+// What every HTTP connection shares.
+class HttpSession;
+
+// The answers read from the back server and not yet taken by their clients, over every
+// connection, and the connections holding them.
+struct Answers
+{
+    std::size_t bytes = 0;
+    std::list<HttpSession*> holding;
+    std::size_t evictions = 0;
+};
+
+struct Front
+{
+    HubLane* lane = nullptr;
+    asio::io_context* io = nullptr;
+    tcp::endpoint back;
+    int port = 0; // the front's own, which its pages' Origin names
+    std::size_t* bodyBytesInAll = nullptr;
+    std::atomic<std::size_t>* outboxBytesInAll = nullptr;
+    Answers* answers = nullptr;
+};
+
+// An HTTP connection: each request read whole, passed to the back server on a connection of
+// its own, and its answer passed back; a WebSocket upgrade to the real-time path goes to a
+// SocketSession, on a strand of its own, instead. Every HTTP connection runs on the one HTTP
+// strand, which keeps the budgets they share.
+class HttpSession final : public std::enable_shared_from_this<HttpSession>
 {
 public:
-    explicit Refusal(tcp::socket accepted) : socket(std::move(accepted)) {}
-
-    void Start()
+    HttpSession(tcp::socket socket, const Front& shared, ConnectionSlot connection)
+        : client(std::move(socket)), backend(client.get_executor()), front(shared),
+          slot(std::move(connection))
     {
-        asio::async_write(socket, asio::buffer(answer),
-                          [self = shared_from_this()](beast::error_code, std::size_t)
-                          {
-                              beast::error_code ignored;
-                              self->socket.shutdown(tcp::socket::shutdown_both, ignored);
-                              self->socket.close(ignored);
-                          });
+        beast::error_code error;
+        const tcp::endpoint remote = client.socket().remote_endpoint(error);
+        if (!error) address = remote.address().to_string();
+    }
+    ~HttpSession()
+    {
+        ReleaseBody();
+        if (!evicted) Uncount(counted);
+        Unlist();
+    }
+
+    void ReadRequest()
+    {
+        parser.emplace();
+        parser->header_limit(PortFront::maxHeaderBytes);
+        parser->body_limit(PortFront::maxBodyBytes);
+        // One deadline for the header and the body: a client trickling bytes is closed in
+        // time, and so is one that keeps its connection idle.
+        client.expires_after(PortFront::requestTimeout);
+        http::async_read_header(client, buffer, *parser,
+                                [self = shared_from_this()](beast::error_code error, std::size_t)
+                                { self->OnHeader(error); });
     }
 
 private:
-    static constexpr std::string_view answer = "HTTP/1.1 403 Forbidden\r\nContent-Type: text/plain\r\n"
-                                               "Content-Length: 34\r\nConnection: close\r\n\r\n"
-                                               "This page may not open the chat.\r\n";
-    tcp::socket socket;
-};
-
-// An HTTP connection passed through to the back server, both ways, until both sides end.
-class Splice final : public std::enable_shared_from_this<Splice>
-{
-public:
-    Splice(tcp::socket socket, std::string request)
-        : client(std::move(socket)), backend(client.get_executor()), head(std::move(request))
+    void OnHeader(beast::error_code error)
     {
+        if (error)
+        {
+            if (error == http::error::header_limit || error == http::error::buffer_overflow)
+                Refuse(http::status::request_header_fields_too_large);
+            // The parser measures a stated length against the limit with the header.
+            else if (error == http::error::body_limit)
+                Refuse(http::status::payload_too_large);
+            return;
+        }
+        auto& request = parser->get();
+        if (front.lane && websocket::is_upgrade(request) &&
+            std::string_view(request.target().data(), request.target().size()) == RtWire::socketPath)
+        {
+            // Another site's page in a browser on this machine may not use the user's chat.
+            const auto origin = request.find(http::field::origin);
+            if (origin != request.end() &&
+                !PortFront::IsOwnOrigin(std::string_view(origin->value().data(), origin->value().size()),
+                                        front.port))
+            {
+                Refuse(http::status::forbidden, "This page may not open the chat.");
+                return;
+            }
+            parser->body_limit(0);
+            client.expires_never();
+            // The connection leaves the HTTP strand for one of its own, so that the real-time
+            // connections run side by side.
+            tcp::socket socket = client.release_socket();
+            beast::error_code moveError;
+            const tcp::endpoint local = socket.local_endpoint(moveError);
+            const auto native = moveError ? tcp::socket::native_handle_type(-1) : socket.release(moveError);
+            if (moveError) return;
+            tcp::socket own(asio::make_strand(*front.io));
+            own.assign(local.protocol(), native, moveError);
+            if (moveError)
+            {
+                ::close(native);
+                return;
+            }
+            std::make_shared<SocketSession>(std::move(own), *front.lane, *front.outboxBytesInAll,
+                                            std::move(slot))
+                ->Start(parser->release());
+            return;
+        }
+        const auto length = parser->content_length();
+        if (length && *length > PortFront::maxBodyBytes)
+        {
+            Refuse(http::status::payload_too_large);
+            return;
+        }
+        // A chunked body may grow to the limit.
+        const std::size_t reserve =
+            parser->chunked() ? PortFront::maxBodyBytes : static_cast<std::size_t>(length.value_or(0));
+        if (*front.bodyBytesInAll + reserve > PortFront::maxBodyBytesInAll)
+        {
+            Refuse(http::status::service_unavailable);
+            return;
+        }
+        reservedBodyBytes = reserve;
+        *front.bodyBytesInAll += reserve;
+        if (parser->is_done())
+        {
+            OnRequest({});
+            return;
+        }
+        // A client that waits to be asked for its body is asked here; the back server then
+        // gets the body with the request and is never asked.
+        if (beast::iequals(request[http::field::expect], "100-continue"))
+        {
+            request.erase(http::field::expect);
+            static constexpr std::string_view goOn = "HTTP/1.1 100 Continue\r\n\r\n";
+            asio::async_write(client, asio::buffer(goOn),
+                              [self = shared_from_this()](beast::error_code writeError, std::size_t)
+                              {
+                                  if (!writeError) self->ReadBody();
+                              });
+            return;
+        }
+        ReadBody();
     }
 
-    void Start(const tcp::endpoint& back)
+    void ReadBody()
     {
-        backend.async_connect(back,
-                              [self = shared_from_this()](beast::error_code error)
+        http::async_read(client, buffer, *parser,
+                         [self = shared_from_this()](beast::error_code readError, std::size_t)
+                         { self->OnRequest(readError); });
+    }
+
+    void OnRequest(beast::error_code error)
+    {
+        if (error)
+        {
+            ReleaseBody();
+            if (error == http::error::body_limit) Refuse(http::status::payload_too_large);
+            return;
+        }
+        outgoing.emplace(parser->release());
+        parser.reset();
+        keepAlive = outgoing->keep_alive() && ++served < PortFront::maxRequestsPerConnection;
+        // The back server sees the client's own address, never one the client claims.
+        outgoing->set("X-Forwarded-For", address);
+        outgoing->keep_alive(false);
+        if (outgoing->chunked()) outgoing->chunked(false);
+        outgoing->prepare_payload();
+        backend.expires_after(PortFront::relayTimeout);
+        backend.async_connect(front.back,
+                              [self = shared_from_this()](beast::error_code connectError)
                               {
-                                  if (error) return;
-                                  asio::async_write(self->backend, asio::buffer(self->head),
+                                  if (connectError)
+                                  {
+                                      self->ReleaseBody();
+                                      self->Refuse(http::status::bad_gateway);
+                                      return;
+                                  }
+                                  http::async_write(self->backend, *self->outgoing,
                                                     [self](beast::error_code writeError, std::size_t)
                                                     {
-                                                        if (writeError) return;
-                                                        self->Pump(self->client, self->backend, self->up);
-                                                        self->Pump(self->backend, self->client, self->down);
+                                                        self->outgoing.reset();
+                                                        self->ReleaseBody();
+                                                        if (writeError)
+                                                            self->Refuse(http::status::bad_gateway);
+                                                        else
+                                                            self->ReadAnswer();
                                                     });
                               });
     }
 
-private:
-    using Chunk = std::array<char, 16 * 1024>;
-
-    void Pump(tcp::socket& from, tcp::socket& to, Chunk& chunk)
+    // The answer, read from the back server as fast as it comes (so that no back server
+    // thread waits for a slow client) while it is written to the client; its header is read
+    // first, to keep the client's connection open when the answer's length is known. Up to
+    // maxAnswerBytes wait for the client; more wait in the back server's socket.
+    void ReadAnswer()
     {
-        from.async_read_some(
-            asio::buffer(chunk),
-            [self = shared_from_this(), &from, &to, &chunk](beast::error_code error, std::size_t size)
-            {
-                if (error)
-                {
-                    beast::error_code ignored;
-                    to.shutdown(tcp::socket::shutdown_send, ignored);
-                    return;
-                }
-                asio::async_write(to, asio::buffer(chunk.data(), size),
-                                  [self, &from, &to, &chunk](beast::error_code writeError, std::size_t)
-                                  {
-                                      if (writeError)
-                                      {
-                                          beast::error_code ignored;
-                                          from.close(ignored);
-                                          return;
-                                      }
-                                      self->Pump(from, to, chunk);
-                                  });
-            });
+        if (reading || backendEnded || evicted || counted >= PortFront::maxAnswerBytes) return;
+        reading = true;
+        backend.expires_after(PortFront::relayTimeout);
+        if (!chunk) chunk = std::make_unique<std::array<char, 16 * 1024>>();
+        backend.async_read_some(asio::buffer(*chunk),
+                                [self = shared_from_this()](beast::error_code error, std::size_t size)
+                                {
+                                    self->reading = false;
+                                    if (self->evicted) return;
+                                    if (error)
+                                    {
+                                        self->backendEnded = true;
+                                        self->backendComplete =
+                                            error == asio::error::eof && self->answerStarted;
+                                        // Its descriptor is not kept while a slow client reads.
+                                        beast::error_code ignored;
+                                        self->backend.socket().close(ignored);
+                                        self->chunk.reset();
+                                        self->EndAnswerWhenSent();
+                                        return;
+                                    }
+                                    self->OnAnswerBytes(size);
+                                });
     }
 
-    tcp::socket client;
-    tcp::socket backend;
-    std::string head;
-    Chunk up{};
-    Chunk down{};
-};
-
-// A new connection until its first header is read.
-class Opening final : public std::enable_shared_from_this<Opening>
-{
-public:
-    Opening(tcp::socket accepted, RtHub* realTimeHub, tcp::endpoint backEndpoint, int frontPort)
-        : stream(std::move(accepted)), hub(realTimeHub), back(std::move(backEndpoint)), port(frontPort)
+    void OnAnswerBytes(std::size_t size)
     {
+        if (answerStarted)
+        {
+            Hold(std::string_view(chunk->data(), size));
+            return;
+        }
+        answerHead.append(chunk->data(), size);
+        const std::size_t end = answerHead.find("\r\n\r\n");
+        if (end == std::string::npos)
+        {
+            if (answerHead.size() > PortFront::maxHeaderBytes)
+                AnswerEnded(false);
+            else
+                ReadAnswer();
+            return;
+        }
+        answerStarted = true;
+        std::string lowered = answerHead.substr(0, end + 2);
+        std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        // Without a length the answer ends where the connection does.
+        if (lowered.find("\r\ncontent-length:") == std::string::npos) keepAlive = false;
+        constexpr std::string_view closing = "\r\nconnection: close\r\n";
+        if (const std::size_t at = lowered.find(closing); keepAlive && at != std::string::npos)
+            answerHead.replace(at, closing.size(), "\r\nConnection: keep-alive\r\n");
+        Hold(answerHead);
+        answerHead = std::string();
     }
 
-    void Read()
+    // Keeps answer bytes for the client within the budget of every connection: over it, the
+    // connection whose client has left the most waiting (its write not done) is closed first.
+    void Hold(std::string_view bytes)
     {
-        // A connection that never finishes its first header is closed, not kept for ever.
-        stream.expires_after(headerTimeout);
-        stream.async_read_some(asio::buffer(chunk),
-                               [self = shared_from_this()](beast::error_code error, std::size_t size)
+        Answers& answers = *front.answers;
+        while (answers.bytes + bytes.size() > PortFront::maxAnswerBytesInAll)
+        {
+            HttpSession* victim = nullptr;
+            for (HttpSession* other : answers.holding)
+                if (other != this && other->writingToClient &&
+                    (!victim || other->CountedBytes() > victim->CountedBytes()))
+                    victim = other;
+            // Every other holder is being read at once: the bound is passed by this chunk.
+            if (!victim) break;
+            if (answers.evictions++ % 1000 == 0)
+                engine::Log::Warning("PortFront: clients are not reading their answers; closing them (" +
+                                     std::to_string(answers.evictions) + " so far).");
+            victim->Evict();
+        }
+        if (!listed) answers.holding.push_front(this);
+        listed = true;
+        held.append(bytes);
+        counted += bytes.size();
+        answers.bytes += bytes.size();
+        WriteHeld();
+        ReadAnswer();
+    }
+
+    std::size_t CountedBytes() const { return counted; }
+
+    void WriteHeld()
+    {
+        if (writingToClient || held.empty()) return;
+        writingToClient = true;
+        sending.swap(held);
+        client.expires_after(PortFront::relayTimeout);
+        asio::async_write(client, asio::buffer(sending),
+                          [self = shared_from_this()](beast::error_code error, std::size_t)
+                          {
+                              self->writingToClient = false;
+                              if (self->evicted) return;
+                              self->Uncount(self->sending.size());
+                              self->sending.clear();
+                              if (error)
+                              {
+                                  self->Evict();
+                                  return;
+                              }
+                              self->WriteHeld();
+                              self->ReadAnswer();
+                              self->EndAnswerWhenSent();
+                          });
+    }
+
+    void EndAnswerWhenSent()
+    {
+        if (!backendEnded || reading || writingToClient || !held.empty()) return;
+        Unlist();
+        backendEnded = false;
+        AnswerEnded(backendComplete);
+    }
+
+    void Uncount(std::size_t bytes)
+    {
+        counted -= bytes;
+        front.answers->bytes -= bytes;
+    }
+
+    void Unlist()
+    {
+        if (listed) front.answers->holding.remove(this);
+        listed = false;
+    }
+
+    // Closes the connection now; its answer's bytes leave the budget at once (their memory
+    // when the pending operations end).
+    void Evict()
+    {
+        evicted = true;
+        Uncount(counted);
+        Unlist();
+        held = std::string();
+        beast::error_code ignored;
+        client.socket().close(ignored);
+        backend.socket().close(ignored);
+    }
+
+    void AnswerEnded(bool complete)
+    {
+        beast::error_code ignored;
+        backend.socket().close(ignored);
+        // An idle connection keeps no relay buffers.
+        chunk.reset();
+        answerHead = std::string();
+        held = std::string();
+        sending = std::string();
+        buffer.shrink_to_fit();
+        const bool started = answerStarted;
+        answerStarted = false;
+        backendComplete = false;
+        if (complete && keepAlive)
+        {
+            ReadRequest();
+            return;
+        }
+        if (!started)
+        {
+            Refuse(http::status::bad_gateway);
+            return;
+        }
+        Linger();
+    }
+
+    // Answers `status` with `text` (the status's reason when empty) and closes.
+    void Refuse(http::status status, std::string_view text = {})
+    {
+        auto reply = std::make_shared<http::response<http::string_body>>(status, 11);
+        reply->set(http::field::content_type, "text/plain");
+        reply->body() =
+            (text.empty() ? std::string(http::obsolete_reason(status)) : std::string(text)) + "\n";
+        reply->keep_alive(false);
+        reply->prepare_payload();
+        client.expires_after(PortFront::relayTimeout);
+        http::async_write(client, *reply,
+                          [self = shared_from_this(), reply](beast::error_code error, std::size_t)
+                          {
+                              if (!error) self->Linger();
+                          });
+    }
+
+    // Ends the connection after its last bytes: what the client still sends is read and
+    // dropped for a moment, so that closing does not reset the answer it has not read yet.
+    void Linger()
+    {
+        beast::error_code ignored;
+        client.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        client.expires_after(lingerTimeout);
+        Drain();
+    }
+
+    void Drain()
+    {
+        client.async_read_some(asio::buffer(dropped),
+                               [self = shared_from_this()](beast::error_code error, std::size_t)
                                {
-                                   if (error) return;
-                                   self->head.append(self->chunk.data(), size);
-                                   if (self->head.find("\r\n\r\n") != std::string::npos)
-                                       self->Dispatch();
-                                   else if (self->head.size() < maxHeaderBytes)
-                                       self->Read();
+                                   if (!error) self->Drain();
                                });
     }
 
-private:
-    void Dispatch()
+    void ReleaseBody()
     {
-        const std::size_t end = head.find("\r\n\r\n") + 4;
-        http::request_parser<http::empty_body> parser;
-        beast::error_code error;
-        parser.put(asio::buffer(head.data(), end), error);
-        stream.expires_never();
-        tcp::socket socket = stream.release_socket();
-        if (hub && !error && parser.is_header_done() && websocket::is_upgrade(parser.get()) &&
-            std::string_view(parser.get().target().data(), parser.get().target().size()) ==
-                RtWire::socketPath)
-        {
-            const auto origin = parser.get().find(http::field::origin);
-            if (origin != parser.get().end() &&
-                !PortFront::IsOwnOrigin(std::string_view(origin->value().data(), origin->value().size()),
-                                        port))
-            {
-                std::make_shared<Refusal>(std::move(socket))->Start();
-                return;
-            }
-            std::make_shared<SocketSession>(std::move(socket), *hub)->Start(std::move(head));
-            return;
-        }
-        std::make_shared<Splice>(std::move(socket), std::move(head))->Start(back);
+        *front.bodyBytesInAll -= reservedBodyBytes;
+        reservedBodyBytes = 0;
     }
 
-    beast::tcp_stream stream;
-    RtHub* hub;
-    tcp::endpoint back;
-    int port;
-    std::string head;
-    std::array<char, 4096> chunk{};
+    beast::tcp_stream client;
+    beast::tcp_stream backend;
+    Front front;
+    ConnectionSlot slot;
+    std::string address;
+    beast::flat_buffer buffer;
+    std::optional<http::request_parser<http::string_body>> parser;
+    std::optional<http::request<http::string_body>> outgoing;
+    std::size_t reservedBodyBytes = 0;
+    std::string answerHead;
+    bool answerStarted = false;
+    // The answer's bytes waiting for the client, and those being written to it.
+    std::string held;
+    std::string sending;
+    std::size_t counted = 0;
+    bool reading = false;
+    bool writingToClient = false;
+    bool backendEnded = false;
+    bool backendComplete = false;
+    bool listed = false;
+    bool evicted = false;
+    bool keepAlive = false;
+    int served = 0;
+    std::unique_ptr<std::array<char, 16 * 1024>> chunk;
+    std::array<char, 512> dropped{};
 };
 
 } // namespace
 
+// Its acceptor and timer run on the HTTP strand, and so do the connections it accepts.
 struct PortFront::Listening
 {
-    explicit Listening(asio::io_context& context) : acceptor(context) {}
+    explicit Listening(const asio::strand<asio::io_context::executor_type>& http)
+        : acceptor(http), pause(http)
+    {
+    }
     tcp::acceptor acceptor;
+    asio::steady_timer pause;
 };
 
 namespace
 {
 
-void AcceptNext(tcp::acceptor& acceptor, RtHub* hub, const tcp::endpoint& back)
+bool OutOfDescriptors(const beast::error_code& error)
 {
-    acceptor.async_accept(
-        [&acceptor, hub, back](beast::error_code error, tcp::socket socket)
-        {
-            if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
-            if (!error)
-            {
-                beast::error_code ignored;
-                const int port = acceptor.local_endpoint(ignored).port();
-                std::make_shared<Opening>(std::move(socket), hub, back, port)->Read();
-            }
-            AcceptNext(acceptor, hub, back);
-        });
+    return error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
+           error == asio::error::no_memory || error.value() == ENFILE;
 }
 
 } // namespace
+
+void PortFront::AcceptNext(Listening& listening)
+{
+    listening.acceptor.async_accept(
+        [this, &listening](beast::error_code error, tcp::socket socket)
+        {
+            if (error == asio::error::operation_aborted || !listening.acceptor.is_open()) return;
+            if (OutOfDescriptors(error))
+            {
+                // Retrying at once would spin: the connection waits in the queue until a
+                // descriptor is free again.
+                engine::Log::Warning("DevServer: out of descriptors; accepting again in a moment.");
+                listening.pause.expires_after(acceptPause);
+                listening.pause.async_wait(
+                    [this, &listening](beast::error_code waitError)
+                    {
+                        if (!waitError) AcceptNext(listening);
+                    });
+                return;
+            }
+            if (!error && usage.connections < maxConnections)
+            {
+                const Front shared{.lane = lane.get(),
+                                   .io = io.get(),
+                                   .back = back,
+                                   .port = boundPort,
+                                   .bodyBytesInAll = &usage.bodyBytes,
+                                   .outboxBytesInAll = &usage.outboxBytes,
+                                   .answers = static_cast<Answers*>(answers.get())};
+                std::make_shared<HttpSession>(std::move(socket), shared, ConnectionSlot(usage.connections))
+                    ->ReadRequest();
+            }
+            // Over the limit the socket closes as it goes out of scope.
+            AcceptNext(listening);
+        });
+}
 
 PortFront::PortFront(RtHub* realTimeHub) : hub(realTimeHub)
 {
@@ -321,9 +755,12 @@ PortFront::~PortFront()
 bool PortFront::Start(const std::vector<std::string>& addresses, int port, int backPort)
 {
     Stop();
-    io = std::make_unique<asio::io_context>(1);
+    io = std::make_unique<asio::io_context>(threadCount);
+    if (hub) lane = std::make_unique<HubLane>(*hub, *io);
+    const auto http = asio::make_strand(*io);
+    answers = std::make_shared<Answers>();
     boundPort = port;
-    const tcp::endpoint back(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(backPort));
+    back = tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(backPort));
     for (const std::string& address : addresses)
     {
         beast::error_code error;
@@ -333,7 +770,7 @@ bool PortFront::Start(const std::vector<std::string>& addresses, int port, int b
             engine::Log::Error("DevServer: refusing " + address + ": loopback addresses only.");
             continue;
         }
-        auto listening = std::make_unique<Listening>(*io);
+        auto listening = std::make_unique<Listening>(http);
         tcp::acceptor& acceptor = listening->acceptor;
         const tcp::endpoint endpoint(ip, static_cast<unsigned short>(boundPort));
         acceptor.open(endpoint.protocol(), error);
@@ -348,16 +785,22 @@ bool PortFront::Start(const std::vector<std::string>& addresses, int port, int b
         }
         if (boundPort == 0) boundPort = acceptor.local_endpoint().port();
         engine::Log::Info("DevServer: serving http://" + address + ":" + std::to_string(boundPort) + "/");
-        AcceptNext(acceptor, hub, back);
+        AcceptNext(*listening);
         listeners.push_back(std::move(listening));
     }
     if (listeners.empty())
     {
         io.reset();
+        lane.reset();
         boundPort = port;
         return false;
     }
-    thread = std::thread([context = io.get()] { context->run(); });
+    // Writes that come while one commit is on its way share the next one.
+    if (lane)
+        lane->hub.DeferFlushesWith([strand = lane->strand](std::function<void()> job)
+                                   { asio::post(strand, std::move(job)); });
+    for (int i = 0; i < threadCount; ++i)
+        threads.emplace_back([context = io.get()] { context->run(); });
     return true;
 }
 
@@ -365,10 +808,19 @@ void PortFront::Stop()
 {
     if (!io) return;
     io->stop();
-    if (thread.joinable()) thread.join();
+    for (std::thread& thread : threads)
+        thread.join();
+    threads.clear();
+    // What was accepted is stored before the connections go.
+    if (hub)
+    {
+        hub->Flush();
+        hub->DeferFlushesWith({});
+    }
     listeners.clear();
     // Destroying the context destroys the connections still waiting in it.
     io.reset();
+    lane.reset();
 }
 
 } // namespace pelluvia

@@ -7,7 +7,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
+#include <set>
 
 namespace pelluvia
 {
@@ -75,14 +77,26 @@ RtHub::~RtHub()
 
 void RtHub::Attach(Peer& peer)
 {
+    Unindex(peer);
     sessions[&peer] = Session{};
     peer.Send(JsonUtil::Dump(Json{{"op", "hello"}, {"time", now()}}));
 }
 
+void RtHub::DeferFlushesWith(Defer deferWith)
+{
+    defer = std::move(deferWith);
+}
+
 void RtHub::Detach(Peer& peer)
 {
+    // Its writes still go to the store; only their answers have no one to go to.
+    for (Pending& write : pending)
+    {
+        if (write.peer == &peer) write.peer = nullptr;
+    }
     auto found = sessions.find(&peer);
     if (found == sessions.end()) return;
+    Unindex(peer);
     releasedListeners += found->second.listeners.size();
     sessions.erase(found);
     // The listeners' copies are many small blocks, whose pages the allocator keeps after they
@@ -122,7 +136,7 @@ void RtHub::Handle(Peer& peer, std::string_view text)
     else if (op == "listen" && id)
         Listen(peer, session, id, *message);
     else if (op == "unlisten" && id)
-        session.listeners.erase(id);
+        EndListener(peer, session, id);
     else
         peer.Send(JsonUtil::Dump(ErrorReply(
             "result", id, RtResult::Failure(RtErrorCode::InvalidData, "not a request of this protocol"))));
@@ -166,12 +180,13 @@ void RtHub::ListenAgain(Peer& peer, Session& session)
 {
     // Every listener was allowed for the identity before: ask again, from a clean copy.
     std::map<std::uint64_t, Listener> previous;
+    Unindex(peer);
     previous.swap(session.listeners);
     for (auto& [listenerId, listener] : previous)
     {
-        const RtEventType type = listener.views.front()->Type();
+        const RtEventType type = listener.view->Type();
         Json again{{"path", listener.path},
-                   {"query", listener.views.front()->Query().ToJson()},
+                   {"query", listener.view->Query().ToJson()},
                    {"type", RtWire::EventTypeName(type)}};
         Listen(peer, session, listenerId, again);
     }
@@ -224,28 +239,185 @@ void RtHub::Write(Peer& peer, Session& session, std::uint64_t id, const Json& me
         peer.Send(JsonUtil::Dump(ErrorReply("result", id, allowed)));
         return;
     }
-    if (!store.Apply(writes))
+    Pending write{&peer, id, std::move(writes), {}, {}};
+    write.touches = Before(write.writes);
+    write.undo = store.Stage(write.writes);
+    pending.push_back(std::move(write));
+    if (!defer)
+        Flush();
+    else if (!flushQueued)
     {
-        peer.Send(JsonUtil::Dump(
-            ErrorReply("result", id, RtResult::Failure(RtErrorCode::Internal, "the store failed"))));
+        flushQueued = true;
+        defer([this] { Flush(); });
+    }
+}
+
+void RtHub::Flush()
+{
+    flushQueued = false;
+    // No data of these writes reaches a connection whose sign-in has ended.
+    EndSessions();
+    std::vector<Pending> batch;
+    batch.swap(pending);
+    if (batch.empty()) return;
+    std::vector<const ChatStore::Writes*> all;
+    for (const Pending& write : batch)
+        all.push_back(&write.writes);
+    if (store.Store(all))
+    {
+        for (Pending& write : batch)
+        {
+            After(write.writes, write.touches);
+            for (const auto& [at, written] : write.writes)
+            {
+                // A room's message lists went with the room: a room made again under its id may
+                // be of another kind or owner, so the lists' listeners are asked again.
+                const std::vector<std::string> keys = RtTree::Split(at);
+                if (keys.size() == 2 && keys[0] == "messages" && written.is_null()) EndForbiddenListeners(at);
+            }
+            if (write.peer) write.peer->Send(JsonUtil::Dump(Json{{"op", "result"}, {"id", write.id}}));
+        }
         return;
     }
-    std::vector<std::string> changed;
+    // Nothing reached the disk: the tree goes back, newest first, and whoever was shown a
+    // staged value is told again.
+    for (auto it = batch.rbegin(); it != batch.rend(); ++it)
+    {
+        Touches touches = Before(it->writes);
+        store.Unstage(it->undo);
+        After(it->writes, touches);
+    }
+    for (const Pending& write : batch)
+    {
+        if (write.peer)
+            write.peer->Send(JsonUtil::Dump(ErrorReply(
+                "result", write.id, RtResult::Failure(RtErrorCode::Internal, "the store failed"))));
+    }
+}
+
+RtHub::Touches RtHub::Before(const ChatStore::Writes& writes) const
+{
+    Touches touches;
     for (const auto& write : writes)
-        changed.push_back(write.first);
-    for (auto& [other, otherSession] : sessions)
     {
-        for (auto& [listenerId, listener] : otherSession.listeners)
-            SendData(*other, otherSession, listenerId, listener, false, &changed);
+        // The listened nodes at or above the written one ...
+        const std::string& path = write.first;
+        for (std::size_t end = 0;; ++end)
+        {
+            end = path.find('/', end);
+            const std::string_view at = std::string_view(path).substr(0, end);
+            if (byPath.count(at)) touches[std::string(at)];
+            if (end == std::string::npos) break;
+        }
+        if (byPath.count(std::string_view())) touches[""];
+        // ... and below it.
+        const std::string below = path.empty() ? std::string() : path + "/";
+        for (auto it = byPath.lower_bound(below); it != byPath.end() && it->first.starts_with(below); ++it)
+            touches[it->first];
     }
-    for (const auto& [at, written] : writes)
+    for (auto& [at, changes] : touches)
     {
-        // A room's message lists went with the room: a room made again under its id may be of
-        // another kind or owner, so the lists' listeners are asked again.
-        const std::vector<std::string> keys = RtTree::Split(at);
-        if (keys.size() == 2 && keys[0] == "messages" && written.is_null()) EndForbiddenListeners(at);
+        std::set<std::string> keys;
+        for (const auto& write : writes)
+        {
+            if (RtTree::IsAtOrBelow(write.first, at) && write.first.size() > at.size())
+            {
+                // Below the node: the one child on the way.
+                const std::size_t start = at.empty() ? 0 : at.size() + 1;
+                keys.insert(write.first.substr(start, write.first.find('/', start) - start));
+            }
+            else if (const Json* before =
+                         RtTree::IsAtOrBelow(at, write.first) ? store.Tree().Find(at) : nullptr;
+                     before && before->is_object())
+            {
+                // The node itself or above: every child it had (After adds those it gets).
+                for (auto it = before->begin(); it != before->end(); ++it)
+                    keys.insert(it.key());
+            }
+        }
+        for (const std::string& key : keys)
+        {
+            const Json* before = store.Tree().Find(RtTree::Join(at, key));
+            changes.push_back(
+                RtView::ChildChange{key, before != nullptr, before ? RtTree::Digest(*before) : 0});
+        }
     }
-    peer.Send(JsonUtil::Dump(Json{{"op", "result"}, {"id", id}}));
+    return touches;
+}
+
+void RtHub::After(const ChatStore::Writes& writes, Touches& touches)
+{
+    for (auto& [at, changes] : touches)
+    {
+        const Json* node = store.Tree().Find(at);
+        for (RtView::ChildChange& change : changes)
+        {
+            change.after = nullptr;
+            if (node && node->is_object())
+            {
+                auto it = node->find(change.key);
+                if (it != node->end()) change.after = &*it;
+            }
+            change.afterDigest = change.after ? RtTree::Digest(*change.after) : 0;
+        }
+        // A node written whole may have gained children it never had.
+        const bool whole =
+            std::any_of(writes.begin(), writes.end(),
+                        [&](const auto& write) { return RtTree::IsAtOrBelow(at, write.first); });
+        if (whole && node && node->is_object())
+        {
+            std::set<std::string> known;
+            for (const RtView::ChildChange& change : changes)
+                known.insert(change.key);
+            for (auto it = node->begin(); it != node->end(); ++it)
+            {
+                if (!known.count(it.key()))
+                    changes.push_back(RtView::ChildChange{it.key(), false, 0, &*it, RtTree::Digest(*it)});
+            }
+        }
+    }
+    for (auto& [at, changes] : touches)
+    {
+        auto listening = byPath.find(at);
+        if (listening == byPath.end()) continue;
+        // The listeners of one connection come together (the index orders them so); a child
+        // they are told of is the same child for all of them, filtered for the same reader.
+        Peer* memoFor = nullptr;
+        std::map<std::string, std::string> memo;
+        for (const auto& [peer, listenerId] : listening->second)
+        {
+            if (peer != memoFor) memo.clear();
+            memoFor = peer;
+            Session& session = sessions.at(peer);
+            Listener& listener = session.listeners.at(listenerId);
+            SendData(*peer, session, listenerId, listener, false,
+                     listener.view->Follow(store.Tree(), changes), &memo);
+        }
+    }
+}
+
+void RtHub::EndListener(Peer& peer, Session& session, std::uint64_t id)
+{
+    auto found = session.listeners.find(id);
+    if (found == session.listeners.end()) return;
+    Unindex(peer, id, found->second.path);
+    session.listeners.erase(found);
+}
+
+void RtHub::Unindex(Peer& peer, std::uint64_t id, const std::string& path)
+{
+    auto listening = byPath.find(path);
+    if (listening == byPath.end()) return;
+    listening->second.erase({&peer, id});
+    if (listening->second.empty()) byPath.erase(listening);
+}
+
+void RtHub::Unindex(Peer& peer)
+{
+    auto found = sessions.find(&peer);
+    if (found == sessions.end()) return;
+    for (const auto& [id, listener] : found->second.listeners)
+        Unindex(peer, id, listener.path);
 }
 
 void RtHub::EndForbiddenListeners(const std::string& under)
@@ -263,6 +435,7 @@ void RtHub::EndForbiddenListeners(const std::string& under)
                 continue;
             }
             other->Send(JsonUtil::Dump(ErrorReply("cancel", it->first, allowed)));
+            Unindex(*other, it->first, it->second.path);
             it = otherSession.listeners.erase(it);
         }
     }
@@ -270,7 +443,7 @@ void RtHub::EndForbiddenListeners(const std::string& under)
 
 void RtHub::Listen(Peer& peer, Session& session, std::uint64_t id, const Json& message)
 {
-    session.listeners.erase(id);
+    EndListener(peer, session, id);
     if (session.listeners.size() >= maxListenersPerConnection)
     {
         peer.Send(JsonUtil::Dump(
@@ -293,47 +466,45 @@ void RtHub::Listen(Peer& peer, Session& session, std::uint64_t id, const Json& m
     }
     Listener& listener = session.listeners[id];
     listener.path = *path;
-    if (*type == RtEventType::Value)
-        listener.views.push_back(std::make_unique<RtView>(*path, *query, RtEventType::Value));
-    else
-    {
-        // The listener's own type first, so that Authenticate finds it again.
-        listener.views.push_back(std::make_unique<RtView>(*path, *query, *type));
-        for (RtEventType other :
-             {RtEventType::ChildAdded, RtEventType::ChildChanged, RtEventType::ChildRemoved})
-        {
-            if (other != *type) listener.views.push_back(std::make_unique<RtView>(*path, *query, other));
-        }
-    }
-    SendData(peer, session, id, listener, true, nullptr);
+    listener.view = std::make_unique<RtView>(*path, *query, *type);
+    byPath[*path].insert({&peer, id});
+    SendData(peer, session, id, listener, true, listener.view->Prime(store.Tree()));
 }
 
-void RtHub::SendData(Peer& peer, const Session& session, std::uint64_t id, Listener& listener, bool reset,
-                     const std::vector<std::string>* changedPaths)
+void RtHub::SendData(Peer& peer, const Session& session, std::uint64_t id, const Listener& listener,
+                     bool reset, std::vector<RtView::Delta> deltas,
+                     std::map<std::string, std::string>* childTexts)
 {
-    Json sets = Json::array();
-    for (auto& view : listener.views)
+    if (deltas.empty() && !reset) return;
+    // Written out directly: a write to a busy room is told this way hundreds of times.
+    std::string text = R"({"op":"data","id":)" + std::to_string(id) + R"(,"reset":)" +
+                       (reset ? "true" : "false") + R"(,"sets":[)";
+    bool any = false;
+    for (RtView::Delta& delta : deltas)
     {
-        const std::vector<RtEvent> events =
-            changedPaths ? view->Refresh(store.Tree(), *changedPaths) : view->Refresh(store.Tree());
-        for (const RtEvent& event : events)
+        if (!delta.key.empty() && HiddenChild(session.who, listener.path, delta.key)) continue;
+        text += any ? "," : "";
+        any = true;
+        // A child's delta is what the tree holds now, or its leaving a window: one text for each.
+        const std::string memoKey = delta.key + (delta.value.is_null() ? "/-" : "/+");
+        if (childTexts && !delta.key.empty())
         {
-            if (event.type == RtEventType::Value)
+            if (auto known = childTexts->find(memoKey); known != childTexts->end())
             {
-                Json value = event.snapshot.Value();
-                RtRules::FilterRead(session.who, listener.path, value);
-                sets.push_back(Json::array({"", std::move(value)}));
+                text += known->second;
                 continue;
             }
-            const std::string& key = event.snapshot.Key();
-            if (HiddenChild(session.who, listener.path, key)) continue;
-            Json value = event.type == RtEventType::ChildRemoved ? Json() : event.snapshot.Value();
-            RtRules::FilterRead(session.who, RtTree::Join(listener.path, key), value);
-            sets.push_back(Json::array({key, std::move(value)}));
         }
+        RtRules::FilterRead(session.who,
+                            delta.key.empty() ? listener.path : RtTree::Join(listener.path, delta.key),
+                            delta.value);
+        std::string set = "[" + JsonUtil::Dump(Json(delta.key)) + "," + JsonUtil::Dump(delta.value) + "]";
+        text += set;
+        if (childTexts && !delta.key.empty()) childTexts->emplace(memoKey, std::move(set));
     }
-    if (sets.empty() && !reset) return;
-    peer.Send(JsonUtil::Dump(Json{{"op", "data"}, {"id", id}, {"reset", reset}, {"sets", std::move(sets)}}));
+    if (!any && !reset) return;
+    text += "]}";
+    peer.Send(std::move(text));
 }
 
 } // namespace pelluvia

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devserver/ChatStore.h"
+
 #include "platform/RtRules.h"
 #include "platform/RtView.h"
 
@@ -19,18 +21,22 @@ namespace pelluvia
 {
 
 class AuthStore;
-class ChatStore;
 
 // The real-time database's server side of the RtWire protocol: who each connection is
 // (from its "auth" token, checked with the sign-in service), its listeners, and every request
-// checked by RtRules before the store sees it. An accepted write is stored durably first, then
-// every listener it touches, on every connection, gets its "data"; a write that removes a
-// room's message lists (the room deleted) then cancels the listeners of those lists that may
-// no longer read them; last the writer gets its "result". A session that ends at the sign-in
-// service (signed out) leaves its connections signed out before they read or hear anything
-// more: each gets an "auth" error and its listeners are asked again, as for a sign-out of its
-// own. One thread (the server's real-time thread) calls everything; the stores must outlive
-// the hub.
+// checked by RtRules before the store sees it. An accepted write takes effect in the tree at
+// once (the next request, on any connection, is checked against it) and waits for the flush:
+// the writes accepted since the last flush are stored durably with one commit, then every
+// listener they touch, on every connection, gets its "data" (the changed children only); a
+// write that removes a room's message lists (the room deleted) then cancels the listeners of
+// those lists that may no longer read them; last each writer gets its "result", in the order
+// the writes came. When the store refuses the commit, the writes are undone in the tree and
+// their writers get an "internal" error. Without a Defer the flush follows each write at once;
+// with one, a flush is deferred through it, so that every write that arrives meanwhile shares
+// the commit. A session that ends at the sign-in service (signed out) leaves its connections
+// signed out before they read or hear anything more: each gets an "auth" error and its
+// listeners are asked again, as for a sign-out of its own. One thread at a time calls
+// everything (the front's hub strand); the stores must outlive the hub.
 class RtHub final
 {
 public:
@@ -48,6 +54,13 @@ public:
     ~RtHub();
     RtHub(const RtHub&) = delete;
     RtHub& operator=(const RtHub&) = delete;
+
+    // Schedules a call on the hub's thread after the work already waiting there.
+    using Defer = std::function<void(std::function<void()>)>;
+    // Empty: every write flushes at once (the default).
+    void DeferFlushesWith(Defer defer);
+    // Stores and tells every accepted write now (the deferred call does it otherwise).
+    void Flush();
 
     // A connection opened (it gets its "hello") or closed (its listeners end, and their memory
     // goes back to the system).
@@ -67,9 +80,9 @@ private:
     struct Listener
     {
         std::string path;
-        // A Value listener needs one view; a child listener one per kind of change, so that its
-        // client's copy follows every addition, change and removal.
-        std::vector<std::unique_ptr<RtView>> views;
+        // What the client's copy holds; a child listener's view follows every kind of change,
+        // so that the copy follows every addition, change and removal.
+        std::unique_ptr<RtView> view;
     };
     struct Session
     {
@@ -88,12 +101,39 @@ private:
     void Get(Peer& peer, Session& session, std::uint64_t id, const engine::Json& message);
     void Write(Peer& peer, Session& session, std::uint64_t id, const engine::Json& message, bool isUpdate);
     void Listen(Peer& peer, Session& session, std::uint64_t id, const engine::Json& message);
-    // Sends the listener's "data" for the events of its views, when there are any.
-    void SendData(Peer& peer, const Session& session, std::uint64_t id, Listener& listener, bool reset,
-                  const std::vector<std::string>* changedPaths);
+    // Sends the listener's "data" for these deltas of its copy, when there are any (always on
+    // a reset). `childTexts`, when given, keeps each child's set as written for this reader
+    // and path during one write, for the reader's other listeners of the path.
+    void SendData(Peer& peer, const Session& session, std::uint64_t id, const Listener& listener, bool reset,
+                  std::vector<RtView::Delta> deltas,
+                  std::map<std::string, std::string>* childTexts = nullptr);
+
+    // The listened nodes a write reaches, each with the children it may change.
+    using Touches = std::map<std::string, std::vector<RtView::ChildChange>, std::less<>>;
+    // A write accepted and staged in the tree, waiting for the flush.
+    struct Pending
+    {
+        Peer* peer; // null once it closed
+        std::uint64_t id;
+        ChatStore::Writes writes;
+        ChatStore::Undo undo;
+        Touches touches; // as they were before it
+    };
+    // Before a write is staged: each listened node it reaches, its children as they are.
+    Touches Before(const ChatStore::Writes& writes) const;
+    // After: the children as they are now, and each listener of those nodes gets its deltas.
+    void After(const ChatStore::Writes& writes, Touches& touches);
+    // Ends one listener, in the session and the index.
+    void EndListener(Peer& peer, Session& session, std::uint64_t id);
+    // Takes one listener, or every listener of a connection, out of the index only.
+    void Unindex(Peer& peer, std::uint64_t id, const std::string& path);
+    void Unindex(Peer& peer);
 
     ChatStore& store;
     AuthStore& auth;
+    Defer defer;
+    std::vector<Pending> pending;
+    bool flushQueued = false;
     NowMs now;
     std::map<Peer*, Session> sessions;
     // Listeners of closed connections since their memory last went back to the system.
@@ -102,6 +142,8 @@ private:
     // The keys of ended sessions, noted on the sign-in service's threads.
     std::mutex endedMutex;
     std::set<std::string> endedSessions;
+    // Every listener by its path, for finding those a write reaches.
+    std::map<std::string, std::set<std::pair<Peer*, std::uint64_t>>, std::less<>> byPath;
 };
 
 } // namespace pelluvia

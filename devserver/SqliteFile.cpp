@@ -80,42 +80,53 @@ bool SqliteFile::Run(std::string_view sql, const Row& parameters)
     return true;
 }
 
-std::optional<std::vector<SqliteFile::Row>> SqliteFile::Query(std::string_view sql, const Row& parameters)
+bool SqliteFile::Each(std::string_view sql, const Row& parameters, const std::function<void(Row&)>& each)
 {
     sqlite3_stmt* statement = Prepare(sql, parameters);
-    if (!statement) return std::nullopt;
-    std::vector<Row> rows;
+    if (!statement) return false;
+    // One row reused for every step, so that a long query allocates only for what grows.
+    Row row;
     int status = SQLITE_ROW;
     while ((status = sqlite3_step(statement)) == SQLITE_ROW)
     {
-        Row row;
         const int columns = sqlite3_column_count(statement);
+        row.resize(static_cast<std::size_t>(columns));
         for (int c = 0; c < columns; ++c)
         {
+            Value& value = row[static_cast<std::size_t>(c)];
             switch (sqlite3_column_type(statement, c))
             {
             case SQLITE_NULL:
-                row.emplace_back();
+                value.kind = Value::Kind::Null;
                 break;
             case SQLITE_INTEGER:
-                row.emplace_back(static_cast<long long>(sqlite3_column_int64(statement, c)));
+                value.kind = Value::Kind::Integer;
+                value.integer = static_cast<long long>(sqlite3_column_int64(statement, c));
                 break;
             default:
             {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-                row.emplace_back(std::string_view(
-                    text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, c))));
+                value.kind = Value::Kind::Text;
+                value.text.assign(text ? text : "",
+                                  static_cast<std::size_t>(sqlite3_column_bytes(statement, c)));
             }
             }
         }
-        rows.push_back(std::move(row));
+        each(row);
     }
     sqlite3_finalize(statement);
     if (status != SQLITE_DONE)
     {
         LogError("a query failed");
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<std::vector<SqliteFile::Row>> SqliteFile::Query(std::string_view sql, const Row& parameters)
+{
+    std::vector<Row> rows;
+    if (!Each(sql, parameters, [&](Row& row) { rows.push_back(row); })) return std::nullopt;
     return rows;
 }
 

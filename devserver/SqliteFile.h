@@ -56,6 +56,9 @@ public:
     bool Run(std::string_view sql, const Row& parameters = {});
     // The rows of a query; nullopt when it fails.
     std::optional<std::vector<Row>> Query(std::string_view sql, const Row& parameters = {});
+    // Calls `each` with every row of a query, in turn (the row is reused: take what you keep);
+    // false when the query fails, possibly after some rows.
+    bool Each(std::string_view sql, const Row& parameters, const std::function<void(Row&)>& each);
     // Runs `work` in one transaction: committed when it returns true, else rolled back.
     bool InTransaction(const std::function<bool()>& work);
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
@@ -29,6 +30,17 @@ volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int)
 {
     stopRequested = 1;
+}
+
+// The front holds up to PortFront::maxConnections connections and each request in flight
+// takes two descriptors more; the usual soft limit of 1,024 would stop accepting long before.
+void RaiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+        engine::Log::Warning("pelluvia-devserver: cannot raise the limit of open files.");
 }
 
 void PrintUsage(std::ostream& out)
@@ -107,6 +119,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    RaiseDescriptorLimit();
     pelluvia::ContentTree tree;
     pelluvia::BackendRecorder recorder;
     pelluvia::AuthStore auth;

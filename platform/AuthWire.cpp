@@ -1,13 +1,19 @@
 #include "platform/AuthWire.h"
 
+#include <algorithm>
+
 namespace pelluvia
 {
 
 bool AuthWire::LooksLikeEmail(std::string_view email)
 {
     const std::size_t at = email.find('@');
+    // A control byte (NUL above all) would cut the address short or hide what a log shows.
+    const bool control = std::any_of(
+        email.begin(), email.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
     return at != std::string_view::npos && at > 0 && email.find('.', at) != std::string_view::npos &&
-           email.back() != '.' && email.find(' ') == std::string_view::npos && email.size() <= maxEmailBytes;
+           email.back() != '.' && email.find(' ') == std::string_view::npos && !control &&
+           email.size() <= maxEmailBytes;
 }
 
 int AuthWire::HttpStatus(AuthErrorCode code)

@@ -36,8 +36,8 @@ public:
     static constexpr std::size_t maxNameBytes = 300;
     static constexpr std::size_t maxPhotoUrlBytes = 1000;
 
-    // One "@" with a local part before it, a dot in the domain after it, no space, not ending
-    // in a dot, at most maxEmailBytes.
+    // One "@" with a local part before it, a dot in the domain after it, no space and no
+    // control character (below 0x20, or 0x7f), not ending in a dot, at most maxEmailBytes.
     static bool LooksLikeEmail(std::string_view email);
     // The status a failure is sent with: 401 for a missing or expired sign-in, 429 when
     // throttled, 500 for Internal, else 400.

@@ -1,6 +1,8 @@
 #include "platform/RtTree.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -132,6 +134,18 @@ std::optional<engine::Json> CleanAt(const engine::Json& value, std::size_t depth
     return out;
 }
 
+// Whether a + "/" comes before b + "/" in byte order: the order in which a list sorted by path
+// brings the children of one map.
+bool SlashOrderLess(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    const int c = a.substr(0, n).compare(b.substr(0, n));
+    if (c != 0) return c < 0;
+    if (a.size() == b.size()) return false;
+    if (a.size() < b.size()) return '/' < static_cast<unsigned char>(b[n]);
+    return static_cast<unsigned char>(a[n]) < '/';
+}
+
 } // namespace
 
 const engine::Json* RtTree::Find(std::string_view path) const
@@ -214,6 +228,60 @@ void RtTree::Update(std::string_view path, const engine::Json& values)
         auto child = Normalise(it.key());
         if (!child) continue;
         Set(Join(path, *child), it.value());
+    }
+}
+
+void RtTree::Load(std::vector<std::pair<std::string, engine::Json>> leaves)
+{
+    using Members = std::vector<std::pair<const std::string, engine::Json>>;
+    root = engine::Json::object();
+    // The maps down to the last leaf's parent, and the keys that lead to them.
+    std::vector<engine::Json*> chain{&root};
+    std::vector<std::string_view> keys;
+    std::vector<std::string_view> at;
+    for (auto& [path, value] : leaves)
+    {
+        at.clear();
+        for (std::size_t start = 0; start < path.size();)
+        {
+            std::size_t end = path.find('/', start);
+            if (end == std::string::npos) end = path.size();
+            if (end > start) at.emplace_back(path.data() + start, end - start);
+            start = end + 1;
+        }
+        std::size_t same = 0;
+        while (same < keys.size() && same + 1 < at.size() && keys[same] == at[same])
+            ++same;
+        chain.resize(same + 1);
+        keys.resize(same);
+        bool appended = !at.empty() && !value.is_null() && !(value.is_object() && value.empty());
+        for (std::size_t i = same; appended && i < at.size(); ++i)
+        {
+            engine::Json& parent = *chain.back();
+            // Sorted rows bring each parent's children in the byte order of "key/"; a key that
+            // does not come after its last sibling so may be there already, and takes the search.
+            auto& members = static_cast<Members&>(parent.get_ref<engine::Json::object_t&>());
+            if (!members.empty())
+            {
+                if (!SlashOrderLess(members.back().first, at[i]))
+                {
+                    appended = false;
+                    break;
+                }
+            }
+            const bool leaf = i + 1 == at.size();
+            members.emplace_back(std::string(at[i]), leaf ? std::move(value) : engine::Json::object());
+            if (!leaf)
+            {
+                chain.push_back(&members.back().second);
+                keys.push_back(members.back().first);
+            }
+        }
+        if (appended) continue;
+        Set(path, std::move(value));
+        // Set may have moved the maps: the next leaf starts again from the root.
+        chain.resize(1);
+        keys.clear();
     }
 }
 
@@ -324,69 +392,152 @@ int RtTree::CompareValues(const engine::Json& a, const engine::Json& b)
     return 0;
 }
 
+engine::Json RtTree::OrderValue(const engine::Json& child, const RtQuery& query)
+{
+    const engine::Json* at = &child;
+    if (query.order == RtQuery::Order::Key) return engine::Json();
+    if (query.order == RtQuery::Order::Child)
+    {
+        std::size_t start = 0;
+        const std::string& path = query.orderChild;
+        while (start < path.size())
+        {
+            std::size_t end = path.find('/', start);
+            if (end == std::string::npos) end = path.size();
+            if (end > start)
+            {
+                if (!at->is_object()) return engine::Json();
+                auto it = at->find(path.substr(start, end - start));
+                if (it == at->end()) return engine::Json();
+                at = &*it;
+            }
+            start = end + 1;
+        }
+    }
+    return at->is_object() ? engine::Json::object() : *at;
+}
+
+int RtTree::CompareInQuery(const engine::Json& orderA, std::string_view keyA, const engine::Json& orderB,
+                           std::string_view keyB, const RtQuery& query)
+{
+    if (query.order != RtQuery::Order::Key)
+    {
+        const int c = CompareValues(orderA, orderB);
+        if (c != 0) return c;
+    }
+    return CompareKeys(keyA, keyB);
+}
+
+bool RtTree::InBounds(const engine::Json& order, std::string_view key, const RtQuery& query)
+{
+    auto bound = [&](const engine::Json& limit)
+    {
+        if (query.order == RtQuery::Order::Key)
+            return CompareKeys(key, limit.is_string() ? limit.get_ref<const std::string&>() : limit.dump());
+        return CompareValues(order, limit);
+    };
+    if (query.startAt && bound(*query.startAt) < 0) return false;
+    if (query.endAt && bound(*query.endAt) > 0) return false;
+    return true;
+}
+
+std::uint64_t RtTree::Digest(const engine::Json& value)
+{
+    auto mix = [](std::uint64_t x)
+    {
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdULL;
+        x ^= x >> 33;
+        x *= 0xc4ceb9fe1a85ec53ULL;
+        x ^= x >> 33;
+        return x;
+    };
+    auto text = [&](std::string_view s, std::uint64_t tag)
+    { return mix(std::hash<std::string_view>()(s) ^ tag); };
+    std::uint64_t digest = 0;
+    switch (value.type())
+    {
+    case engine::Json::value_t::null:
+        return 0;
+    case engine::Json::value_t::boolean:
+        digest = value.get<bool>() ? 2 : 1;
+        break;
+    case engine::Json::value_t::number_integer:
+    case engine::Json::value_t::number_unsigned:
+    case engine::Json::value_t::number_float:
+    {
+        // An integer a double holds exactly digests as that double, as CompareValues sees them equal.
+        const double asDouble = value.get<double>();
+        if (value.is_number_float() ||
+            (std::abs(asDouble) < 9.2e18 && static_cast<std::int64_t>(asDouble) == value.get<std::int64_t>()))
+            digest = mix(std::bit_cast<std::uint64_t>(asDouble == 0.0 ? 0.0 : asDouble) ^ 0x3000);
+        else
+            digest = mix(static_cast<std::uint64_t>(value.get<std::int64_t>()) ^ 0x3100);
+        break;
+    }
+    case engine::Json::value_t::string:
+        digest = text(value.get_ref<const std::string&>(), 0x4000);
+        break;
+    default:
+    {
+        // Members in any order: a sum of each member's digest.
+        digest = 0x5000;
+        if (value.is_object())
+        {
+            for (auto it = value.begin(); it != value.end(); ++it)
+                digest += mix(text(it.key(), 0x5100) ^ (Digest(it.value()) * 0x9e3779b97f4a7c15ULL));
+        }
+        else
+        {
+            std::uint64_t index = 0;
+            for (const engine::Json& item : value)
+                digest += mix(mix(++index) ^ Digest(item));
+        }
+        digest = mix(digest);
+        break;
+    }
+    }
+    return digest == 0 ? 1 : digest;
+}
+
 std::vector<std::string> RtTree::Window(const engine::Json& node, const RtQuery& query)
 {
     struct Item
     {
         const std::string* key;
-        const engine::Json* sortValue;
+        engine::Json order;
     };
-    static const engine::Json nullValue;
-    std::vector<Item> items;
     if (!node.is_object()) return {};
+    std::vector<Item> items;
     items.reserve(node.size());
-    const std::vector<std::string> childPath = Split(query.orderChild);
     for (auto it = node.begin(); it != node.end(); ++it)
     {
-        const engine::Json* sortValue = &nullValue;
-        if (query.order == RtQuery::Order::Value)
-            sortValue = &it.value();
-        else if (query.order == RtQuery::Order::Child)
-        {
-            const engine::Json* at = &it.value();
-            for (const std::string& key : childPath)
-            {
-                if (!at->is_object() || !at->contains(key))
-                {
-                    at = &nullValue;
-                    break;
-                }
-                at = &at->at(key);
-            }
-            sortValue = at;
-        }
-        items.push_back(Item{&it.key(), sortValue});
+        engine::Json order = OrderValue(it.value(), query);
+        if (InBounds(order, it.key(), query)) items.push_back(Item{&it.key(), std::move(order)});
     }
-    const bool byKey = query.order == RtQuery::Order::Key;
-    auto compare = [&](const Item& a, const Item& b)
+    auto less = [&](const Item& a, const Item& b)
+    { return CompareInQuery(a.order, *a.key, b.order, *b.key, query) < 0; };
+    // Only the window needs sorting: the first or last n are picked out first.
+    const std::size_t first = static_cast<std::size_t>(std::max(query.limitToFirst, 0));
+    const std::size_t last = static_cast<std::size_t>(std::max(query.limitToLast, 0));
+    auto begin = items.begin();
+    auto end = items.end();
+    if (first > 0 && items.size() > first)
     {
-        if (!byKey)
-        {
-            const int c = CompareValues(*a.sortValue, *b.sortValue);
-            if (c != 0) return c < 0;
-        }
-        return CompareKeys(*a.key, *b.key) < 0;
-    };
-    std::sort(items.begin(), items.end(), compare);
-    auto bound = [&](const Item& item, const engine::Json& limit)
+        std::nth_element(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(first - 1), items.end(),
+                         less);
+        end = items.begin() + static_cast<std::ptrdiff_t>(first);
+    }
+    else if (last > 0 && items.size() > last)
     {
-        if (byKey)
-            return CompareKeys(*item.key,
-                               limit.is_string() ? limit.get_ref<const std::string&>() : limit.dump());
-        return CompareValues(*item.sortValue, limit);
-    };
+        begin = items.end() - static_cast<std::ptrdiff_t>(last);
+        std::nth_element(items.begin(), begin, items.end(), less);
+    }
+    std::sort(begin, end, less);
     std::vector<std::string> keys;
-    keys.reserve(items.size());
-    for (const Item& item : items)
-    {
-        if (query.startAt && bound(item, *query.startAt) < 0) continue;
-        if (query.endAt && bound(item, *query.endAt) > 0) continue;
-        keys.push_back(*item.key);
-    }
-    if (query.limitToFirst > 0 && keys.size() > static_cast<std::size_t>(query.limitToFirst))
-        keys.resize(static_cast<std::size_t>(query.limitToFirst));
-    if (query.limitToLast > 0 && keys.size() > static_cast<std::size_t>(query.limitToLast))
-        keys.erase(keys.begin(), keys.end() - query.limitToLast);
+    keys.reserve(static_cast<std::size_t>(end - begin));
+    for (auto it = begin; it != end; ++it)
+        keys.push_back(*it->key);
     return keys;
 }
 

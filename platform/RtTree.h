@@ -5,9 +5,11 @@
 
 #include "engine/io/JsonUtil.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pelluvia
@@ -37,6 +39,11 @@ public:
     void Set(std::string_view path, engine::Json value);
     // Replaces each child path of `values` (a map) below `path`; others stay.
     void Update(std::string_view path, const engine::Json& values);
+    // Replaces the tree with these leaves (normalised paths and their values), as a store reads
+    // them back. In path byte order (what an index on the path gives) each costs no search
+    // among its siblings, so a large tree loads in time linear in its leaves; any other order
+    // gives the same tree, only slower.
+    void Load(std::vector<std::pair<std::string, engine::Json>> leaves);
 
     // Path helpers. Normalise drops empty segments ("/a//b/" gives "a/b"); nullopt when a key
     // is not valid (IsValidKey) or the path is too deep.
@@ -61,6 +68,17 @@ public:
     static int CompareValues(const engine::Json& a, const engine::Json& b);
     // The keys of a map's children in query order, bounds and limit applied.
     static std::vector<std::string> Window(const engine::Json& node, const RtQuery& query);
+    // What a query orders the child by: null when by key, the value of its `orderChild` (null
+    // when absent) or its own value; any map stands as an empty map (maps all compare equal).
+    static engine::Json OrderValue(const engine::Json& child, const RtQuery& query);
+    // Query order of two children by their order values and keys: <0, 0, >0.
+    static int CompareInQuery(const engine::Json& orderA, std::string_view keyA, const engine::Json& orderB,
+                              std::string_view keyB, const RtQuery& query);
+    // Whether a child lies within the query's startAt and endAt.
+    static bool InBounds(const engine::Json& order, std::string_view key, const RtQuery& query);
+    // A 64-bit digest of a value, equal for values the store holds equal (maps in any member
+    // order, an integer and the same double); 0 only for null.
+    static std::uint64_t Digest(const engine::Json& value);
 
 private:
     engine::Json root = engine::Json::object();

@@ -2,6 +2,7 @@
 
 #include "platform/RtTree.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -32,7 +33,7 @@ bool SameValue(const engine::Json& a, const engine::Json& b)
 } // namespace
 
 RtView::RtView(std::string path_, RtQuery query_, RtEventType type_)
-    : path(std::move(path_)), query(std::move(query_)), type(type_)
+    : path(std::move(path_)), query(std::move(query_)), type(type_), places(PlaceOrder{&query})
 {
 }
 
@@ -179,6 +180,164 @@ std::vector<RtEvent> RtView::RefreshWith(const engine::Json& node)
     lastKeys = std::move(keys);
     primed = true;
     return events;
+}
+
+bool RtView::PlaceOrder::operator()(const Place& a, const Place& b) const
+{
+    return RtTree::CompareInQuery(*a.order, *a.key, *b.order, *b.key, *query) < 0;
+}
+
+engine::Json RtView::CurrentValue(const RtTree& tree) const
+{
+    if (query.IsPlain()) return tree.Get(path);
+    return tree.Read(path, query).Value();
+}
+
+void RtView::Enter(const std::string& key, engine::Json order, std::uint64_t digest)
+{
+    auto it = window.emplace(key, Slot{std::move(order), digest}).first;
+    places.insert(Place{&it->second.order, &it->first});
+}
+
+void RtView::Leave(const std::string& key)
+{
+    auto it = window.find(key);
+    if (it == window.end()) return;
+    places.erase(Place{&it->second.order, &it->first});
+    window.erase(it);
+}
+
+void RtView::Rescan(const RtTree& tree, std::vector<Delta>& deltas)
+{
+    const engine::Json* node = tree.Find(path);
+    std::vector<std::string> keys;
+    if (node && node->is_object()) keys = RtTree::Window(*node, query);
+    std::set<std::string> now(keys.begin(), keys.end());
+    std::vector<std::string> gone;
+    for (const auto& [key, slot] : window)
+    {
+        if (!now.count(key)) gone.push_back(key);
+    }
+    for (const std::string& key : gone)
+    {
+        Leave(key);
+        deltas.push_back(Delta{key, engine::Json()});
+    }
+    for (const std::string& key : keys)
+    {
+        const engine::Json& value = node->at(key);
+        const std::uint64_t digest = RtTree::Digest(value);
+        auto it = window.find(key);
+        if (it != window.end() && it->second.digest == digest) continue;
+        if (it != window.end()) Leave(key);
+        Enter(key, RtTree::OrderValue(value, query), digest);
+        deltas.push_back(Delta{key, value});
+    }
+}
+
+std::vector<RtView::Delta> RtView::Prime(const RtTree& tree)
+{
+    std::vector<Delta> deltas;
+    primed = true;
+    if (type == RtEventType::Value)
+    {
+        engine::Json value = CurrentValue(tree);
+        sentDigest = RtTree::Digest(value);
+        deltas.push_back(Delta{"", std::move(value)});
+        return deltas;
+    }
+    window.clear();
+    places.clear();
+    if (!query.IsPlain())
+    {
+        Rescan(tree, deltas);
+        return deltas;
+    }
+    const engine::Json* node = tree.Find(path);
+    if (!node || !node->is_object()) return deltas;
+    for (const std::string& key : RtTree::Window(*node, query))
+        deltas.push_back(Delta{key, node->at(key)});
+    return deltas;
+}
+
+std::vector<RtView::Delta> RtView::Follow(const RtTree& tree, const std::vector<ChildChange>& changes)
+{
+    std::vector<Delta> deltas;
+    if (changes.empty()) return deltas;
+    if (type == RtEventType::Value)
+    {
+        // Nothing the client holds changed when every child is as it was.
+        const bool same =
+            std::all_of(changes.begin(), changes.end(),
+                        [](const ChildChange& c)
+                        { return c.existed == (c.after != nullptr) && c.before == c.afterDigest; });
+        if (same) return deltas;
+        engine::Json value = CurrentValue(tree);
+        const std::uint64_t digest = RtTree::Digest(value);
+        if (digest == sentDigest) return deltas;
+        sentDigest = digest;
+        deltas.push_back(Delta{"", std::move(value)});
+        return deltas;
+    }
+    if (query.IsPlain())
+    {
+        // The client's copy is the node: each child as it is now, when it differs.
+        for (const ChildChange& c : changes)
+        {
+            if (c.after && (!c.existed || c.before != c.afterDigest))
+                deltas.push_back(Delta{c.key, *c.after});
+            else if (!c.after && c.existed)
+                deltas.push_back(Delta{c.key, engine::Json()});
+        }
+        return deltas;
+    }
+    const std::size_t limit = static_cast<std::size_t>(std::max(query.limitToFirst, query.limitToLast));
+    const bool fromEnd = query.limitToLast > 0;
+    for (const ChildChange& c : changes)
+    {
+        engine::Json order = c.after ? RtTree::OrderValue(*c.after, query) : engine::Json();
+        const bool inBounds = c.after && RtTree::InBounds(order, c.key, query);
+        auto it = window.find(c.key);
+        if (it != window.end())
+        {
+            if (inBounds && RtTree::CompareValues(it->second.order, order) == 0)
+            {
+                // In place: the client needs the new value only.
+                if (it->second.digest != c.afterDigest)
+                {
+                    it->second.digest = c.afterDigest;
+                    deltas.push_back(Delta{c.key, *c.after});
+                }
+                continue;
+            }
+            if (limit > 0 && window.size() >= limit)
+            {
+                // A full window losing or moving a child may take one from outside it: only the
+                // tree knows which.
+                Rescan(tree, deltas);
+                continue;
+            }
+            // Not full: the window is every child in bounds, so the child only moves or leaves.
+            Leave(c.key);
+            if (inBounds) Enter(c.key, std::move(order), c.afterDigest);
+            deltas.push_back(Delta{c.key, inBounds ? *c.after : engine::Json()});
+            continue;
+        }
+        if (!inBounds) continue;
+        if (limit > 0 && window.size() >= limit)
+        {
+            // Full: it enters only ahead of the window's far end, which then leaves.
+            const Place edge = fromEnd ? *places.begin() : *std::prev(places.end());
+            const int c2 = RtTree::CompareInQuery(order, c.key, *edge.order, *edge.key, query);
+            if (fromEnd ? c2 < 0 : c2 > 0) continue;
+            const std::string leaving = *edge.key;
+            Leave(leaving);
+            deltas.push_back(Delta{leaving, engine::Json()});
+        }
+        Enter(c.key, std::move(order), c.afterDigest);
+        deltas.push_back(Delta{c.key, *c.after});
+    }
+    return deltas;
 }
 
 } // namespace pelluvia

@@ -2,6 +2,8 @@
 
 #include "devserver/BackendRecorder.h"
 #include "devserver/ContentTree.h"
+#include "devserver/PushQueue.h"
+#include "devserver/SqliteFile.h"
 #include "tests/support/ScopedTempFolder.h"
 
 #include "engine/io/JsonUtil.h"
@@ -267,6 +269,53 @@ TEST_F(DevServerTest, QueuesPushesForThePollingApps)
     EXPECT_EQ((*pushes)[0]["data"]["url"], "#/en/lesson/102");
     EXPECT_EQ(recorder.Count("/push/poll"), 0) << "polls are not recorded";
     EXPECT_EQ(recorder.Count("/push/send"), 4);
+}
+
+// A request is recorded within a bound whatever its body holds: each field cut to its first
+// bytes and its size, and only so many fields.
+TEST_F(DevServerTest, RecordsABoundedCopyOfEachRequest)
+{
+    httplib::MultipartFormDataItems parts{{"drawing", std::string(200 * 1024, 'd'), "", "text/plain"}};
+    for (int i = 0; i < 100; ++i)
+        parts.push_back({"field" + std::to_string(i), "value", "", "text/plain"});
+    const auto response = client->Post("/api/upload", parts);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    SqliteFile file;
+    ASSERT_TRUE(file.Open(root / "backend.sqlite", {}, "test"));
+    const auto rows = file.Query("SELECT fields FROM requests WHERE path = '/api/upload'");
+    ASSERT_TRUE(rows && rows->size() == 1u);
+    const std::string& fields = rows->front()[0].text;
+    EXPECT_LT(fields.size(), 8u * 1024) << "at most some 32 KiB, here far less";
+    EXPECT_NE(fields.find("(204800 bytes)"), std::string::npos) << fields.substr(0, 200);
+    EXPECT_NE(fields.find("more fields"), std::string::npos);
+}
+
+// The push queue keeps its newest pushes only and refuses fields past their bound.
+TEST_F(DevServerTest, KeepsABoundedQueueOfPushes)
+{
+    auto post = [this](const std::string& path, const httplib::Params& fields)
+    {
+        const auto response = client->Post(path, fields);
+        EXPECT_TRUE(response);
+        return response ? engine::JsonUtil::Parse(response->body).value_or(engine::Json::object())
+                        : engine::Json::object();
+    };
+    const int sent = static_cast<int>(PushQueue::maxPushes) + 40;
+    for (int i = 0; i < sent; ++i)
+        post("/push/send", {{"body", "push " + std::to_string(i)}});
+    const engine::Json polled = post("/push/poll", {{"player_id", "device-a"}});
+    const engine::Json* pushes = engine::JsonUtil::GetArray(polled, "pushes");
+    ASSERT_TRUE(pushes);
+    ASSERT_EQ(pushes->size(), PushQueue::maxPushes);
+    EXPECT_EQ(engine::JsonUtil::GetString(pushes->front(), "body"), "push 40");
+    EXPECT_EQ(engine::JsonUtil::GetString(pushes->back(), "body"), "push " + std::to_string(sent - 1));
+
+    const std::string tooLong(PushQueue::maxFieldBytes + 1, 'x');
+    EXPECT_EQ(engine::JsonUtil::GetInt(post("/push/send", {{"body", tooLong}}), "error_code"), 91);
+    EXPECT_EQ(engine::JsonUtil::GetInt(post("/push/send", {{"body", "ok"}, {"url", tooLong}}), "error_code"),
+              91);
+    EXPECT_EQ(engine::JsonUtil::GetInt(post("/push/poll", {{"player_id", tooLong}}), "error_code"), 91);
 }
 
 } // namespace

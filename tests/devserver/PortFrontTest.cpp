@@ -1,63 +1,142 @@
-// The port's front as a browser page would meet it: which pages may open the real-time socket.
+// The port's front as clients that misbehave meet it, through a real development server on
+// the loopback: bodies over the limit, an address a client claims, connections that hold on
+// without asking or without finishing, a real-time client that never reads, and which pages
+// may open the real-time socket.
+#include "devserver/ChatStore.h"
 #include "devserver/LocalChatServer.h"
+#include "devserver/PortFront.h"
 #include "tests/support/ScopedTempFolder.h"
 
+#include "engine/io/JsonUtil.h"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
-
-#include <string>
 
 namespace pelluvia
 {
 namespace
 {
 
+namespace fs = std::filesystem;
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using engine::Json;
+
+// A raw client connection, for what no well-behaved client library sends; reads wait at
+// most 5 s.
+class RawConnection final
+{
+public:
+    explicit RawConnection(int port)
+    {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        timeval wait{5, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection()
+    {
+        if (fd >= 0) close(fd);
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool Send(const std::string& text)
+    {
+        return send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    }
+    // What arrives until the end of a header (or the connection's end, or the wait's).
+    std::string ReadHeader()
+    {
+        std::string seen;
+        char bytes[4096];
+        while (seen.find("\r\n\r\n") == std::string::npos)
+        {
+            const ssize_t got = recv(fd, bytes, sizeof bytes, 0);
+            if (got <= 0) break;
+            seen.append(bytes, static_cast<std::size_t>(got));
+        }
+        return seen;
+    }
+
+    // True when the server ends the connection (its answer, if any, read and dropped) before
+    // `seconds` pass.
+    bool EndsWithin(int seconds)
+    {
+        timeval wait{seconds, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char bytes[4096];
+        for (;;)
+        {
+            const ssize_t got = recv(fd, bytes, sizeof bytes, 0);
+            if (got == 0) return true;
+            if (got < 0) return errno == ECONNRESET;
+        }
+    }
+
+    bool connected = false;
+
+private:
+    int fd = -1;
+};
+
+class PortFrontTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(server.Start()); }
+
+    std::unique_ptr<httplib::Client> Client() const
+    {
+        auto client = std::make_unique<httplib::Client>("127.0.0.1", server.Port());
+        client->set_connection_timeout(5, 0);
+        client->set_read_timeout(5, 0);
+        return client;
+    }
+
+    engine::ScopedTempFolder folder{"pelluvia-front-test"};
+    LocalChatServer server{folder.Path()};
+};
+
 // Sends a WebSocket upgrade to the real-time path (with `origin` unless empty) and returns the
 // answer's status line.
 std::string Upgrade(int port, const std::string& origin)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return "no socket";
-    // A front that never answers fails the test instead of hanging it.
-    timeval limit{10, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    std::string answer;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
-    {
-        std::string request = "GET /rt/v1 HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                              "\r\nConnection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n"
-                              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
-        if (!origin.empty()) request += "Origin: " + origin + "\r\n";
-        request += "\r\n";
-        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size()))
-        {
-            char chunk[512];
-            while (answer.find("\r\n") == std::string::npos)
-            {
-                const ssize_t got = ::recv(fd, chunk, sizeof(chunk), 0);
-                if (got <= 0) break;
-                answer.append(chunk, static_cast<std::size_t>(got));
-            }
-        }
-    }
-    ::close(fd);
+    RawConnection connection(port);
+    if (!connection.connected) return "no connection";
+    std::string request = "GET /rt/v1 HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                          "\r\nConnection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n"
+                          "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
+    if (!origin.empty()) request += "Origin: " + origin + "\r\n";
+    request += "\r\n";
+    if (!connection.Send(request)) return "not sent";
+    const std::string answer = connection.ReadHeader();
     return answer.substr(0, answer.find("\r\n"));
 }
 
-TEST(PortFrontTest, TheRealTimeSocketOpensOnlyForTheAppAndTheServersOwnPages)
+TEST_F(PortFrontTest, TheRealTimeSocketOpensOnlyForTheAppAndTheServersOwnPages)
 {
-    engine::ScopedTempFolder folder{"pelluvia-portfront-test"};
-    LocalChatServer server(folder.Path());
-    ASSERT_TRUE(server.Start());
     const std::string port = std::to_string(server.Port());
     const std::string otherPort = std::to_string(server.Port() == 65535 ? 1 : server.Port() + 1);
     struct Case
@@ -86,6 +165,198 @@ TEST(PortFrontTest, TheRealTimeSocketOpensOnlyForTheAppAndTheServersOwnPages)
         else
             EXPECT_EQ(status, "HTTP/1.1 403 Forbidden");
     }
+}
+
+TEST_F(PortFrontTest, RefusesABodyOverTheLimitWithoutPassingItOn)
+{
+    const std::string huge(PortFront::maxBodyBytes + 1, 'x');
+    for (const char* path : {"/auth/v1/signin", "/api/app_installed", "/push/send"})
+    {
+        SCOPED_TRACE(path);
+        const auto response = Client()->Post(path, huge, "application/json");
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->status, 413);
+    }
+    // One that fits is still served.
+    const auto fits =
+        Client()->Post("/api/app_installed", "event=install", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->status, 200);
+}
+
+// A client cannot pass for many by naming other addresses: the sign-in throttle counts the
+// address the connection comes from.
+TEST_F(PortFrontTest, TheSignInServiceSeesTheClientsOwnAddress)
+{
+    int status = 0;
+    for (int i = 0; i < 40 && status != 429; ++i)
+    {
+        httplib::Headers claimed{{"X-Forwarded-For", "10.0.0." + std::to_string(i)}};
+        const auto response = Client()->Post("/auth/v1/signin", claimed,
+                                             R"({"email":"user)" + std::to_string(i) +
+                                                 R"(@example.org","password":"password1"})",
+                                             "application/json");
+        ASSERT_TRUE(response);
+        status = response->status;
+    }
+    EXPECT_EQ(status, 429);
+}
+
+// Connections that sit idle after an answer, or never finish their body, hold nothing the
+// other clients need.
+TEST_F(PortFrontTest, IdleAndUnfinishedConnectionsDoNotStopTheAnswers)
+{
+    std::vector<std::unique_ptr<RawConnection>> crowd;
+    for (int i = 0; i < 60; ++i)
+    {
+        crowd.push_back(std::make_unique<RawConnection>(server.Port()));
+        ASSERT_TRUE(crowd.back()->connected);
+        ASSERT_TRUE(crowd.back()->Send("GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+        EXPECT_NE(crowd.back()->ReadHeader().find("404"), std::string::npos);
+    }
+    for (int i = 0; i < 60; ++i)
+    {
+        crowd.push_back(std::make_unique<RawConnection>(server.Port()));
+        ASSERT_TRUE(crowd.back()->Send("POST /api/app_installed HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                       "Content-Type: application/x-www-form-urlencoded\r\n"
+                                       "Content-Length: 1000\r\n\r\nevent="));
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto response = Client()->Post("/auth/v1/anonymous", "{}", "application/json");
+        ASSERT_TRUE(response) << "no answer while others hold their connections";
+        EXPECT_EQ(response->status, 200);
+    }
+    // A keep-alive client is answered again on its connection.
+    ASSERT_TRUE(crowd.front()->Send("GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    EXPECT_NE(crowd.front()->ReadHeader().find("404"), std::string::npos);
+}
+
+// Bodies being read count against one budget: past it a request with a body is told to come
+// back later, while those without one are still answered.
+TEST_F(PortFrontTest, BodiesInFlightShareOneBudget)
+{
+    const std::size_t each = PortFront::maxBodyBytes;
+    std::vector<std::unique_ptr<RawConnection>> uploads;
+    for (std::size_t held = 0; held + each <= PortFront::maxBodyBytesInAll; held += each)
+    {
+        uploads.push_back(std::make_unique<RawConnection>(server.Port()));
+        ASSERT_TRUE(uploads.back()->Send("POST /api/upload HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                         "Content-Type: application/octet-stream\r\nContent-Length: " +
+                                         std::to_string(each) + "\r\n\r\nxyz"));
+    }
+    // The front reads requests in turn: once a later connection is answered, the uploads'
+    // headers have been read.
+    auto post = [&]
+    { return Client()->Post("/api/app_installed", "event=install", "application/x-www-form-urlencoded"); };
+    ASSERT_TRUE(Client()->Get("/nothing"));
+    const auto refused = post();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
+    const auto got = Client()->Get("/nothing");
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->status, 404);
+    // An upload that ends gives its share back.
+    uploads.pop_back();
+    int status = 0;
+    for (int i = 0; i < 200 && status != 200; ++i)
+        if (const auto answer = post()) status = answer->status;
+    EXPECT_EQ(status, 200);
+}
+
+// A connection that says nothing, or never finishes its request, is closed once the request's
+// time is up.
+TEST_F(PortFrontTest, ClosesAConnectionWhoseRequestDoesNotComeInTime)
+{
+    RawConnection silent(server.Port());
+    RawConnection unfinished(server.Port());
+    ASSERT_TRUE(silent.connected && unfinished.connected);
+    ASSERT_TRUE(unfinished.Send("POST /api/app_installed HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Content-Type: application/x-www-form-urlencoded\r\n"
+                                "Content-Length: 1000\r\n\r\nevent="));
+    const int margin = 5;
+    EXPECT_TRUE(silent.EndsWithin(static_cast<int>(PortFront::requestTimeout.count()) + margin));
+    EXPECT_TRUE(unfinished.EndsWithin(margin));
+}
+
+// A real-time client that asks and never reads is closed once its unsent answers pass the
+// limit of bytes, instead of the server keeping every one of them.
+TEST_F(PortFrontTest, AClientThatNeverReadsIsClosedAtTheOutboxLimit)
+{
+    // A public room with a long list, stored before the server starts.
+    server.Stop();
+    {
+        ChatStore store;
+        ASSERT_TRUE(store.Open(folder.Path() / "devserver.sqlite"));
+        ChatStore::Writes writes{{"groups/ark", Json{{"type", 2}, {"title", "Ark"}, {"owner", "someone"}}}};
+        for (int i = 0; i < 300; ++i)
+            writes.push_back(
+                {"messages/ark/m" + std::to_string(1000 + i), Json{{"type", 0},
+                                                                   {"text", std::string(900, 'a')},
+                                                                   {"from", "someone"},
+                                                                   {"created_at", 1767225600000 + i}}});
+        ASSERT_TRUE(store.Apply(writes));
+    }
+    ASSERT_TRUE(server.Start());
+    const auto signedIn = Client()->Post("/auth/v1/anonymous", "{}", "application/json");
+    ASSERT_TRUE(signedIn && signedIn->status == 200);
+    const std::string token = engine::JsonUtil::GetString(*engine::JsonUtil::Parse(signedIn->body), "token");
+
+    asio::io_context io;
+    auto open = [&](websocket::stream<tcp::socket>& ws, bool smallBuffer)
+    {
+        if (smallBuffer)
+        {
+            ws.next_layer().open(tcp::v4());
+            ws.next_layer().set_option(asio::socket_base::receive_buffer_size(4096));
+        }
+        ws.next_layer().connect(
+            tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server.Port())));
+        ws.handshake("127.0.0.1", "/rt/v1");
+        beast::flat_buffer hello;
+        ws.read(hello);
+    };
+    websocket::stream<tcp::socket> greedy(io);
+    open(greedy, true);
+    greedy.write(asio::buffer(engine::JsonUtil::Dump(Json{{"op", "auth"}, {"token", token}})));
+    beast::flat_buffer reply;
+    greedy.read(reply);
+    const std::size_t listBytes = 300 * 900;
+    constexpr int asked = 100;
+    for (int id = 1; id <= asked; ++id)
+        greedy.write(
+            asio::buffer(engine::JsonUtil::Dump(Json{{"op", "get"}, {"id", id}, {"path", "messages/ark"}})));
+    // The server takes every connection's messages in turn: by the end of these answers on
+    // another connection it has handled the greedy one's requests too.
+    websocket::stream<tcp::socket> other(io);
+    open(other, false);
+    for (int i = 0; i < 3 * asked; ++i)
+    {
+        other.write(asio::buffer(std::string(R"({"op":"nonsense"})")));
+        beast::flat_buffer answer;
+        other.read(answer);
+    }
+    // Read now, to the connection's end; a server that kept it open would leave the reads
+    // waiting, so they run for a bounded time.
+    std::size_t received = 0;
+    beast::error_code error;
+    beast::flat_buffer message;
+    std::function<void()> readNext = [&]
+    {
+        greedy.async_read(message,
+                          [&](beast::error_code readError, std::size_t size)
+                          {
+                              received += size;
+                              message.clear();
+                              error = readError;
+                              if (!readError) readNext();
+                          });
+    };
+    readNext();
+    io.run_for(std::chrono::seconds(30));
+    EXPECT_NE(error, beast::error_code()) << "the connection ended";
+    EXPECT_LT(received, PortFront::maxOutboxBytes + 4 * listBytes);
+    EXPECT_LT(received, asked * listBytes / 2);
 }
 
 } // namespace
