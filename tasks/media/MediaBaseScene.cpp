@@ -351,6 +351,9 @@ void MediaBaseScene::RunTask(bool)
 {
     forceHintHide = true;
     TaskScript::RunTask(false);
+    // The scene's strip takes the lesson's navigation bar's place while it shows: the bar's own
+    // buttons would stand between and under the strip's. The next task shows the bar again.
+    TaskScreenEvents::naviBarVisibleRequested.Raise(false);
 }
 
 void MediaBaseScene::Update()
