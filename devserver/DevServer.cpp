@@ -37,7 +37,10 @@ std::string ContentType(const std::string& extension)
         {".tsv", "text/tab-separated-values; charset=utf-8"},
         {".html", "text/html; charset=utf-8"},
         {".css", "text/css; charset=utf-8"},
-        {".js", "text/javascript; charset=utf-8"}};
+        {".js", "text/javascript; charset=utf-8"},
+        // A page kept under its address alone (webclient/privacy), as a web server's clean
+        // addresses give it.
+        {"", "text/html; charset=utf-8"}};
     const auto found = types.find(extension);
     return found != types.end() ? found->second : "application/octet-stream";
 }

@@ -54,23 +54,10 @@ void TaskChooseAnswersDefaultScript::SetAreas(std::vector<Task::Area>& areasData
     };
     engine::Object* work = named("work");
     engine::Object* work2 = named("work2");
-    auto* workBox = work ? work->GetComponent<engine::BoxCollider>() : nullptr;
-    const auto* work2Box = work2 ? work2->GetComponent<engine::BoxCollider>() : nullptr;
     // This view has nothing for a second work area: with the default areas it would leave the
     // lower half of the screen empty under a row of plates.
-    if (task && TaskAreasLayout::AreDefaults(task->areas) && workBox && work2Box)
-    {
-        const float top = work->Position().y + workBox->size.y / 2.0f;
-        const float bottom = work2->Position().y - work2Box->size.y / 2.0f;
-        if (top > bottom)
-        {
-            const float grown = top - bottom;
-            const engine::Vec3 at = work->LocalPosition();
-            work->SetLocalPosition({at.x, at.y - (grown - workBox->size.y) / 2.0f, at.z});
-            workBox->size.y = grown;
-            work2->SetActive(false);
-        }
-    }
+    if (task && TaskAreasLayout::AreDefaults(task->areas) && work && work2)
+        TaskAreasLayout::MergeWorkAreas(*work, *work2);
     TaskChooseAnswersScript::SetAreas(areasData, bkgCollider);
 }
 

@@ -1,5 +1,6 @@
 #include "tasks/choice/TaskClassifyChooseScript.h"
 
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "content/LessonResult.h"
@@ -13,8 +14,10 @@
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitTemplates.h"
 #include "ui/widgets/BubbleUI_Script.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/ItemAnim.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
@@ -26,7 +29,10 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Aabb.h"
 #include "engine/skeleton/BoundingBoxFollower.h"
+#include "engine/skeleton/Attachment.h"
+#include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/text/Utf.h"
 
@@ -427,6 +433,7 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
                 centre = engine::Vec2(bounds.Center().x * scale.x, bounds.Center().y * scale.y);
         figure->SetLocalPosition(
             {-centre.x, cellHeight / 2.0f - bubbleHeight - pictureHeight - free / 2.0f - centre.y, -50.0f});
+        LabelBareAnswerBoxes(*figure);
     }
     int smallest = std::numeric_limits<int>::max();
     for (const BubbleUI_Script* bubble : bubbles)
@@ -437,6 +444,71 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
         bubble->SetTextToCenter();
     }
     imageTextures.clear();
+}
+
+void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
+{
+    const auto* control = figure.GetComponent<SpineAnimControl>();
+    const auto* animation = figure.GetComponent<engine::SkeletonAnimation>();
+    if (!control || !animation || !animation->GetSkeleton()) return;
+    const engine::Skeleton& skeleton = *animation->GetSkeleton();
+    std::vector<engine::Vec2> points;
+    const auto boundsOf = [&](int slotIndex, const engine::Attachment& attachment)
+    {
+        skeleton.ComputeWorldVertices(slotIndex, attachment, points);
+        engine::Aabb bounds;
+        for (const engine::Vec2 p : points)
+            bounds.Encapsulate({p, 0.0f});
+        return bounds;
+    };
+    std::vector<engine::Aabb> drawn;
+    for (const int s : skeleton.DrawOrder())
+        if (const engine::Attachment* a = skeleton.slots[static_cast<std::size_t>(s)].attachment;
+            a && a->kind != engine::AttachmentKind::BoundingBox)
+            drawn.push_back(boundsOf(s, *a));
+    const engine::Color ink = ColorUtils::IsClear(workAreaData.itemsFontColor)
+                                  ? engine::Color(0.0f, 0.0f, 0.0f, 1.0f)
+                                  : workAreaData.itemsFontColor;
+    for (std::size_t s = 0; s < skeleton.slots.size(); ++s)
+    {
+        const engine::Attachment* box = skeleton.slots[s].attachment;
+        if (!box || box->kind != engine::AttachmentKind::BoundingBox) continue;
+        // Tap areas are named after their slots.
+        const std::string& name = skeleton.Data().slots[s].name;
+        const std::u16string text = control->BoundBoxText(name);
+        if (text.empty()) continue;
+        const engine::Aabb area = boundsOf(static_cast<int>(s), *box);
+        const engine::Vec3 size = area.Size();
+        if (area.empty || size.x <= 0.0f || size.y <= 0.0f) continue;
+        // A box the figure draws a picture over (half of it or more) already shows itself.
+        const bool covered = std::any_of(drawn.begin(), drawn.end(),
+                                         [&](const engine::Aabb& picture)
+                                         {
+                                             const engine::Vec3 lo = glm::max(picture.min, area.min);
+                                             const engine::Vec3 hi = glm::min(picture.max, area.max);
+                                             return hi.x > lo.x && hi.y > lo.y &&
+                                                    (hi.x - lo.x) * (hi.y - lo.y) >= 0.5f * size.x * size.y;
+                                         });
+        if (covered) continue;
+        // The label covers the box and no more, so that where the child sees it is where a tap
+        // answers.
+        const engine::Vec3 at = area.Center();
+        engine::Object* label = TaskUtils::CreatePanel(&figure, {at.x, at.y, -1.0f}, {size.x, size.y}, 0.3f,
+                                                       PelluviaColors::White, 2, PelluviaColors::WarmGray);
+        if (!label) continue;
+        label->SetName("answerLabel_" + name);
+        if (auto* hit = label->GetComponent<engine::BoxCollider>()) GetWorld().DestroyImmediate(*hit);
+        if (IPelText* caption = UTextCreate::CreateUiTextGO(label, "CaptionText", true))
+        {
+            caption->SetTextContainerSize({0.9f * size.x, 0.9f * size.y});
+            caption->SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
+            caption->FontSize(40.0f, 12.0f);
+            caption->SetColor(ink);
+            caption->SetText(text);
+            if (auto* component = dynamic_cast<engine::Component*>(caption))
+                component->GetObject().SetLocalPosition({0.0f, 0.0f, -0.1f});
+        }
+    }
 }
 
 // ---- per frame ----

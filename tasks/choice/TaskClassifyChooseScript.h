@@ -64,6 +64,10 @@ public:
     void LoadSpineObjs();
     void SetSpineGO(std::vector<engine::Object*> oSkeletons, std::vector<SpineLoader::cSkeleton> skeletons);
     void AddBubblePlaceholders();
+    // Puts on every answer box over which the figure draws no picture of its own a label of the
+    // box's size with the box's text, so that a child sees where to tap. The labels are children
+    // of the figure and die with it.
+    void LabelBareAnswerBoxes(engine::Object& figure);
     void LoadResult();
     // Every answer entry set: the cells fade and the completion is reported. The answered
     // count goes to the task.

@@ -255,8 +255,11 @@ void TaskClassifyScript::CreatePlaceholdersGrid()
     oGridCellAreas =
         TaskUtils::CreateAreasGrid(rows, cols, *workArea, padding, spacing, fitEvenly,
                                    TaskChooseAnswers::ItemType::Rect, TaskUtils::colorZero, &cellTemplate);
-    // One column: the cells share the height by their item counts.
-    if (cols == 1 && rows >= 2 && !task->isHScroll)
+    // One column: the cells share the height by their item counts. Strip cards stand side by
+    // side, so a strip needs the same height whatever its count, and its cell then matches its
+    // drop zone, which is an equal share of the work area.
+    const bool strips = task->IsScrollMode() && (cols == 1 || oGridCellAreas.size() == 2);
+    if (cols == 1 && rows >= 2 && !strips)
     {
         const float H = engine::BoxCollider::SizeXY(workArea).y;
         int total = 0;
@@ -301,9 +304,30 @@ void TaskClassifyScript::CreatePlaceholdersGrid()
             quad->SetLocalPosition({0.0f, height / 2.0f - size.y / 2.0f, 1.0f});
         }
     }
-    if (task->IsScrollMode() && (cols == 1 || oGridCellAreas.size() == 2)) CreateStrips(cols);
+    if (strips)
+    {
+        FitItemSizeToCells();
+        CreateStrips(cols);
+    }
     TaskUtils::DestroyTrf(&cellTemplate);
     AddItemsToPlaceholders();
+}
+
+void TaskClassifyScript::FitItemSizeToCells()
+{
+    // A card larger than its cell would cover the strips beside it and the title above: the
+    // cards shrink, keeping their shape, to the smallest cell less a padding unit (the room of
+    // the card's shadow).
+    if (itemSize.x <= 0.0f || itemSize.y <= 0.0f) return;
+    const float p = PelluviaController::padding;
+    float scale = 1.0f;
+    for (const engine::Object* cell : oGridCellAreas)
+    {
+        const engine::Vec2 size = engine::BoxCollider::SizeXY(cell);
+        if (size.x <= p || size.y <= p) continue;
+        scale = std::min({scale, (size.x - p) / itemSize.x, (size.y - p) / itemSize.y});
+    }
+    itemSize *= scale;
 }
 
 void TaskClassifyScript::CreateStrips(int cols)

@@ -123,6 +123,8 @@ public:
 
 private:
     void CreateScreen();
+    // Shrinks itemSize so that a strip card fits the smallest cell.
+    void FitItemSizeToCells();
     void CreateStrips(int cols);
     engine::Color CardTextColor() const;
     void LoadTextures();

@@ -2,6 +2,9 @@
 
 #include "app/ColorUtils.h"
 
+#include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+
 #include <cmath>
 
 namespace pelluvia
@@ -61,6 +64,22 @@ bool TaskAreasLayout::AreDefaults(const std::vector<Task::Area>& areas)
             a.bgColor != d.bgColor || a.areaWidth != d.areaWidth || !a.areaImagePath.empty())
             return false;
     }
+    return true;
+}
+
+bool TaskAreasLayout::MergeWorkAreas(engine::Object& work, engine::Object& work2)
+{
+    auto* workBox = work.GetComponent<engine::BoxCollider>();
+    const auto* work2Box = work2.GetComponent<engine::BoxCollider>();
+    if (!workBox || !work2Box) return false;
+    const float top = work.Position().y + workBox->size.y / 2.0f;
+    const float bottom = work2.Position().y - work2Box->size.y / 2.0f;
+    if (top <= bottom) return false;
+    const float grown = top - bottom;
+    const engine::Vec3 at = work.LocalPosition();
+    work.SetLocalPosition({at.x, at.y - (grown - workBox->size.y) / 2.0f, at.z});
+    workBox->size.y = grown;
+    work2.SetActive(false);
     return true;
 }
 

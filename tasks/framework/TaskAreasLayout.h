@@ -5,6 +5,11 @@
 
 #include "engine/core/Math.h"
 
+namespace engine
+{
+class Object;
+}
+
 #include <string>
 #include <vector>
 
@@ -64,6 +69,10 @@ public:
     // Whether the areas are the defaults of a task that is not an animated story (a bubble and
     // two work areas, as WithDefaults writes them into a task without areas).
     static bool AreDefaults(const std::vector<Task::Area>& areas);
+    // Grows the built area object `work` (with a box collider) down over `work2`, which lies
+    // below it, and deactivates `work2`: for screens that have nothing to show in the default
+    // second work area. False, changing nothing, when either has no box or work2 is not below.
+    static bool MergeWorkAreas(engine::Object& work, engine::Object& work2);
     // Heights to scene units; an effect colour left clear becomes the inverse of the font colour.
     static void ToSceneUnits(std::vector<Task::Area>& areas, float screenHeight);
     // Areas with scene-unit heights; hasPicture tells per area whether its picture loaded.

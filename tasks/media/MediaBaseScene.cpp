@@ -24,6 +24,7 @@
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "storage/Storage.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/ShareReward.h"
 #include "tasks/toolkit/ToolkitSprites.h"
@@ -161,6 +162,16 @@ void MediaBaseScene::OnAreasBuilt(std::vector<Task::Area>& areas)
             text->FontSize(40.0f, 15.0f);
             text->SetText(task->simpleTextHint);
         }
+    }
+    // The default areas keep the list to the upper work area, cut off in the middle of the
+    // screen, and leave the second one, which holds the hint text, empty without a hint: the
+    // list then takes both.
+    if (task->simpleTextHint.empty() && TaskAreasLayout::AreDefaults(task->areas))
+    {
+        engine::Object* work2 = nullptr;
+        for (const Task::Area& area : areas)
+            if (area.name == "work2") work2 = static_cast<engine::Object*>(area.oArea);
+        if (WorkArea() && work2) TaskAreasLayout::MergeWorkAreas(*WorkArea(), *work2);
     }
     const float naviHeight = PelluviaController::GetNaviBarHeight();
     engine::Object& strip = GetWorld().CreateObject("naviArea", &GetObject());
@@ -351,6 +362,9 @@ void MediaBaseScene::RunTask(bool)
 {
     forceHintHide = true;
     TaskScript::RunTask(false);
+    // The scene's strip takes the lesson's navigation bar's place while it shows: the bar's own
+    // buttons would stand between and under the strip's. The next task shows the bar again.
+    TaskScreenEvents::naviBarVisibleRequested.Raise(false);
 }
 
 void MediaBaseScene::Update()

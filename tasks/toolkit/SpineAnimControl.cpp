@@ -596,10 +596,16 @@ void SpineAnimControl::SetAnimationToEnd(std::string_view boundBoxName)
 
 bool SpineAnimControl::isBoundBoxTextExist(std::string_view boundBoxName) const
 {
-    if (!GroupsValid()) return false;
+    return !BoundBoxText(boundBoxName).empty();
+}
+
+std::u16string SpineAnimControl::BoundBoxText(std::string_view boundBoxName) const
+{
+    if (!GroupsValid()) return {};
     const std::string name = NormaliseAreaName(boundBoxName);
-    return std::any_of(animGroupSkeleton.begin(), animGroupSkeleton.end(),
-                       [&](const animGroup* g) { return g->b_box_name == name && !g->bboxText.empty(); });
+    for (const animGroup* g : animGroupSkeleton)
+        if (g->b_box_name == name && !g->bboxText.empty()) return g->bboxText;
+    return {};
 }
 
 engine::Object* SpineAnimControl::GetTextBoxTrf() const

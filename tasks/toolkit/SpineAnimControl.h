@@ -120,6 +120,8 @@ public:
     // Shows the last pose of the group's current animation at once.
     void SetAnimationToEnd(std::string_view boundBoxName);
     bool isBoundBoxTextExist(std::string_view boundBoxName) const;
+    // The text of the first group bound to the box that has one; "" for none.
+    std::u16string BoundBoxText(std::string_view boundBoxName) const;
     // The direct child "text_box", else "folder_box", else null.
     engine::Object* GetTextBoxTrf() const;
     void SetTextToFolder(const std::u16string& text);

@@ -6,6 +6,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/SourceDir.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/text/IPelText.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace pelluvia::test
 {
@@ -69,7 +71,9 @@ protected:
     }
 
     // The task given, its figure's files and question picture in the data folder.
-    void UseTask(const std::string& json)
+    // `bareBoxes` takes the answer cards' pictures out of the figure, leaving its answer boxes
+    // with nothing drawn over them.
+    void UseTask(const std::string& json, bool bareBoxes = false)
     {
         engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
         document["tasks"] = engine::Json::array({engine::Json::parse(json)});
@@ -87,7 +91,17 @@ protected:
             WriteData(group.storySpine->texturePaths.front(),
                       ::test::ResourceText("Spine/mood/skeleton.png"));
             WriteData(group.storySpine->dataPath, atlas);
-            WriteData(group.storySpine->jsonPath, ::test::ResourceText("Spine/mood/skeleton_json.json"));
+            engine::Json skeleton =
+                engine::Json::parse(::test::ResourceText("Spine/mood/skeleton_json.json"));
+            if (bareBoxes)
+            {
+                for (engine::Json& slot : skeleton["slots"])
+                    if (slot["name"] == "easy" || slot["name"] == "hard" || slot["name"] == "cant")
+                        slot.erase("attachment");
+                for (const char* card : {"easy", "hard", "cant"})
+                    skeleton["skins"][0]["attachments"].erase(card);
+            }
+            WriteData(group.storySpine->jsonPath, skeleton.dump());
         }
     }
 
@@ -213,6 +227,52 @@ TEST_F(TaskClassifyChooseTest, AnswerBoxesAnswerAndTheQuestionBoxTakesTheAnswerB
     Tap(screen, 0, "hard1_box");
     EXPECT_EQ(screen.SelectedAnswCount(), 2);
     EXPECT_TRUE(screen.isCorrectAllAnswers);
+}
+
+std::vector<std::u16string> AnswerLabels(const SpineAnimControl& figure)
+{
+    std::vector<std::u16string> labels;
+    for (const auto& child : figure.GetObject().Children())
+        if (child->Name().rfind("answerLabel_", 0) == 0)
+            labels.push_back(child->FindChild("CaptionText")->GetComponent<IPelText>()->Text());
+    return labels;
+}
+
+// Answer boxes the figure draws nothing over show their texts, inside the boxes, so that a tap
+// on a label answers; boxes under the figure's own cards, and the question box, show none.
+TEST_F(TaskClassifyChooseTest, BareAnswerBoxesShowTheirTextsWhereATapAnswers)
+{
+    for (const bool bare : {false, true})
+    {
+        SCOPED_TRACE(bare ? "bare boxes" : "boxes under cards");
+        ASSERT_NO_FATAL_FAILURE(UseTask(ChooseTask("2we", {Group(oneItem), Group(oneItem)}), bare));
+        TaskClassifyChooseScript& screen = Start();
+        ASSERT_TRUE(screen.IsTaskSet());
+        for (int g = 0; g < 2; ++g)
+        {
+            ASSERT_NE(screen.Figure(g), nullptr);
+            const std::vector<std::u16string> labels = AnswerLabels(*screen.Figure(g));
+            if (!bare)
+            {
+                EXPECT_TRUE(labels.empty());
+                continue;
+            }
+            EXPECT_EQ(labels, (std::vector<std::u16string>{u"Easy", u"Hard", u"No idea"})) << "group " << g;
+        }
+        if (bare)
+        {
+            const engine::Object* label = screen.Figure(1)->GetObject().FindChild("answerLabel_hard1_box");
+            ASSERT_NE(label, nullptr);
+            const engine::Vec3 area = AreaOf(screen, 1, "hard1_box");
+            EXPECT_NEAR(label->Position().x, area.x, 1.0f);
+            EXPECT_NEAR(label->Position().y, area.y, 1.0f);
+            TapAt(label->Position());
+            Run(0.5);
+            EXPECT_EQ(screen.cAnswers[1].textPartAnsw[0], "hard1_box");
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
 }
 
 // A figure is the screen's own whatever its skeleton is called: one named without "spine"

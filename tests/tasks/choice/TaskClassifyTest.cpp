@@ -251,6 +251,41 @@ TEST_F(TaskClassifyTest, InAStripModePlacedTextsBecomeCardsInTheirGroupsStrip)
     EXPECT_EQ(dynamic_cast<TaskClassifyResult*>(LessonResult::GetTaskResult(task))->answers, stored);
 }
 
+// Three strips of unequal item counts in the default work area, which is far lower than a
+// card of the default size.
+TEST_F(TaskClassifyTest, ThreeStripsShareTheWorkAreaAndTheirCardsFitTheirCells)
+{
+    TaskClassifyScript& screen = StartClassify(
+        R"({"id": 1, "type": "classify", "points": 6, "data": {"title": "Land, water, sky", "layout": "3",
+        "v_scroll": true, "show_in_order": true, "groups": [
+        {"title": "Land", "items": [{"text": "tree"}, {"text": "hill"}]},
+        {"title": "Water", "items": [{"text": "fish"}]},
+        {"title": "Sky", "items": [{"text": "bird"}, {"text": "cloud"}, {"text": "star"}]}]}})");
+    ASSERT_EQ(screen.Cells().size(), 3u);
+    ASSERT_EQ(screen.ScrollHelpers().size(), 3u);
+    const float height = engine::BoxCollider::SizeXY(screen.Cells()[0]).y;
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        const engine::Object& cell = *screen.Cells()[i];
+        const engine::Vec2 size = engine::BoxCollider::SizeXY(&cell);
+        EXPECT_FLOAT_EQ(size.y, height) << "a strip needs the same height whatever its count";
+        EXPECT_LE(screen.itemSize.x, size.x);
+        EXPECT_LE(screen.itemSize.y, size.y) << "a card stays inside its strip";
+        const float top = cell.Position().y + size.y / 2.0f;
+        const float bottom = cell.Position().y - size.y / 2.0f;
+        const engine::Object* placeholder =
+            screen.ScrollHelpers()[i]->ContentObject()->FindChild("cardPlaceholder");
+        ASSERT_NE(placeholder, nullptr);
+        EXPECT_LE(placeholder->Position().y + screen.itemSize.y / 2.0f, top + 0.5f) << "group " << i;
+        EXPECT_GE(placeholder->Position().y - screen.itemSize.y / 2.0f, bottom - 0.5f) << "group " << i;
+    }
+    EXPECT_NEAR(screen.itemSize.x / screen.itemSize.y, 22.5f / 18.34f, 1e-3f) << "the cards keep their shape";
+    for (int placed = 0; placed < 6 && screen.Card(); ++placed)
+        DragCardTo(screen, *screen.Cells()[screen.answGroupIdx]);
+    EXPECT_EQ(Placed(screen), 6) << "each strip takes its cards where the card is dropped";
+    EXPECT_TRUE(screen.isCorrectAllAnswers);
+}
+
 TEST_F(TaskClassifyTest, AStripKeepsEachPlacedItemsPositionWhenRestored)
 {
     StartClassify(StripTask());

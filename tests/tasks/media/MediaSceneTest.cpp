@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <utility>
 #include <string>
+#include <vector>
 
 namespace pelluvia::test
 {
@@ -147,6 +148,30 @@ TEST_F(MediaSceneTest, TheStripEndsWithAForwardButtonToTheNextTask)
         ASSERT_NE(button, nullptr);
         button->Click();
         EXPECT_EQ(asked, 1);
+        driver.world.DestroyImmediate(listener);
+        driver.world.DestroyImmediate(media.GetObject());
+    }
+}
+
+// The scene's strip stands where the lesson's navigation bar is: running the scene puts the bar
+// away, so that the bar's buttons do not stand between and under the strip's.
+TEST_F(MediaSceneTest, RunningTheSceneHidesTheLessonsNavigationBar)
+{
+    for (const bool isVideo : {false, true})
+    {
+        SCOPED_TRACE(isVideo ? "video_scene" : "music_scene");
+        const std::string json = SceneTask(isVideo ? "video_scene" : "music_scene", 0, Item(1, ""));
+        MediaBaseScene& media =
+            isVideo ? static_cast<MediaBaseScene&>(Open<VideoScene>(json)) : Open<MusicScene>(json);
+        ASSERT_TRUE(media.IsTaskSet());
+        std::vector<bool> requests;
+        engine::Object& listener = driver.world.CreateObject("Listener");
+        TaskScreenEvents::naviBarVisibleRequested.Subscribe(listener, [&requests](bool shown)
+                                                            { requests.push_back(shown); });
+        media.RunTaskSafe(true);
+        Run(1.0);
+        ASSERT_FALSE(requests.empty());
+        EXPECT_FALSE(requests.back()) << "the bar is put away, not shown";
         driver.world.DestroyImmediate(listener);
         driver.world.DestroyImmediate(media.GetObject());
     }
