@@ -21,11 +21,14 @@ import ctypes
 import os
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
 import time
+
+# The loopback helpers of the automatic test's runner.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "devtools"))
+from run_autotest import free_port  # noqa: E402
 
 SETTLE_SECONDS = 8.0
 MEASURE_SECONDS = 10.0
@@ -42,12 +45,6 @@ CASES = [
 # take to show the dialog.
 OPEN_BUTTON = (759, 540)
 DIALOG_SECONDS = 30.0
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def cpu_seconds(pid):
