@@ -37,7 +37,10 @@ std::string ContentType(const std::string& extension)
         {".tsv", "text/tab-separated-values; charset=utf-8"},
         {".html", "text/html; charset=utf-8"},
         {".css", "text/css; charset=utf-8"},
-        {".js", "text/javascript; charset=utf-8"}};
+        {".js", "text/javascript; charset=utf-8"},
+        // A page kept under its address alone (webclient/privacy), as a web server's clean
+        // addresses give it.
+        {"", "text/html; charset=utf-8"}};
     const auto found = types.find(extension);
     return found != types.end() ? found->second : "application/octet-stream";
 }
@@ -100,19 +103,18 @@ void DevServer::Routes(httplib::Server& http)
     if (auth)
     {
         http.Post(std::string(AuthWire::pathPrefix) + "([a-z]+)",
-                    [this](const httplib::Request& request, httplib::Response& response)
-                    {
-                        const std::string bearer = request.get_header_value("Authorization");
-                        constexpr std::string_view scheme = "Bearer ";
-                        const std::string_view header = bearer;
-                        const std::string_view token = header.substr(0, scheme.size()) == scheme
-                                                           ? header.substr(scheme.size())
-                                                           : std::string_view();
-                        const auto [status, body] =
-                            auth->Handle(request.matches[1].str(), request.body, token);
-                        response.status = status;
-                        response.set_content(body, "application/json");
-                    });
+                  [this](const httplib::Request& request, httplib::Response& response)
+                  {
+                      const std::string bearer = request.get_header_value("Authorization");
+                      constexpr std::string_view scheme = "Bearer ";
+                      const std::string_view header = bearer;
+                      const std::string_view token = header.substr(0, scheme.size()) == scheme
+                                                         ? header.substr(scheme.size())
+                                                         : std::string_view();
+                      const auto [status, body] = auth->Handle(request.matches[1].str(), request.body, token);
+                      response.status = status;
+                      response.set_content(body, "application/json");
+                  });
     }
 
     // Form fields and multipart parts: text parts as they are, file parts by name and size.
@@ -126,28 +128,28 @@ void DevServer::Routes(httplib::Server& http)
         return fields;
     };
     http.Post("/push/send",
-                [this, formFields](const httplib::Request& request, httplib::Response& response)
-                {
-                    recorder.Handle(request.path, formFields(request));
-                    const PushQueue::Reply reply = pushQueue.Send(formFields(request));
-                    response.status = reply.status;
-                    response.set_content(reply.body, "application/json");
-                });
+              [this, formFields](const httplib::Request& request, httplib::Response& response)
+              {
+                  recorder.Handle(request.path, formFields(request));
+                  const PushQueue::Reply reply = pushQueue.Send(formFields(request));
+                  response.status = reply.status;
+                  response.set_content(reply.body, "application/json");
+              });
     http.Post("/push/poll",
-                [this, formFields](const httplib::Request& request, httplib::Response& response)
-                {
-                    const PushQueue::Reply reply = pushQueue.Poll(formFields(request));
-                    response.status = reply.status;
-                    response.set_content(reply.body, "application/json");
-                });
+              [this, formFields](const httplib::Request& request, httplib::Response& response)
+              {
+                  const PushQueue::Reply reply = pushQueue.Poll(formFields(request));
+                  response.status = reply.status;
+                  response.set_content(reply.body, "application/json");
+              });
 
     http.Post(".*",
-                [this, formFields](const httplib::Request& request, httplib::Response& response)
-                {
-                    const BackendRecorder::Reply reply = recorder.Handle(request.path, formFields(request));
-                    response.status = reply.status;
-                    response.set_content(reply.body, "application/json");
-                });
+              [this, formFields](const httplib::Request& request, httplib::Response& response)
+              {
+                  const BackendRecorder::Reply reply = recorder.Handle(request.path, formFields(request));
+                  response.status = reply.status;
+                  response.set_content(reply.body, "application/json");
+              });
 }
 
 bool DevServer::Start(const std::vector<std::string>& addresses, int port)

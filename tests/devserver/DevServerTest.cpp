@@ -142,12 +142,14 @@ TEST_F(DevServerTest, ServesASingleMediaFileOutOfTheArchivesOfItsFolder)
 }
 
 // The web client's pages as a web server gives them: a folder by its page, under the folder's
-// own address so that the page's relative links resolve inside it.
+// own address so that the page's relative links resolve inside it, and a page file kept under
+// its address alone as a page.
 TEST_F(DevServerTest, ServesTheWebClientsPagesAndFolders)
 {
     Write("server/webclient/index.html", "<p>tasks</p>");
     Write("server/webclient/webclient.css", "body {}");
     Write("server/webclient/privacy/index.html", "<p>privacy</p>");
+    Write("server/webclient/account", "<p>account</p>");
     struct Case
     {
         const char* path;
@@ -161,6 +163,8 @@ TEST_F(DevServerTest, ServesTheWebClientsPagesAndFolders)
         {"/webclient/index.html", 200, "<p>tasks</p>", "text/html; charset=utf-8", ""},
         {"/webclient/privacy/?lang=ru", 200, "<p>privacy</p>", "text/html; charset=utf-8", ""},
         {"/webclient/webclient.css", 200, "body {}", "text/css; charset=utf-8", ""},
+        // A page file without an extension is a page.
+        {"/webclient/account?lang=en", 200, "<p>account</p>", "text/html; charset=utf-8", ""},
         {"/webclient/privacy?lang=ru&age=7", 301, nullptr, nullptr, "/webclient/privacy/?lang=ru&age=7"},
         {"/webclient", 301, nullptr, nullptr, "/webclient/"},
         {"/webclient/../secret.txt", 404, nullptr, nullptr, ""},

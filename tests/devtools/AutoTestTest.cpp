@@ -2,6 +2,8 @@
 
 #include "app/AppRoot.h"
 #include "app/DeveloperBuild.h"
+#include "content/TaskResult.h"
+#include "content/tasks/TaskChooseAnswers.h"
 #include "devtools/AutoTest.h"
 #include "devtools/AutoTestReport.h"
 #include "devtools/DevtoolsWiring.h"
@@ -131,6 +133,39 @@ TEST_F(AutoTestTest, NotDoneLessonsHoldTheHomeScreenWhileOneHasATryLeft)
     EXPECT_TRUE(AutoTest::CheckNotDoneLessons());
     AutoTest::CountTimeOut(101, 1, "match", false, "en");
     EXPECT_FALSE(AutoTest::CheckNotDoneLessons());
+}
+
+// Done ends every task; a media scene, which has nothing to answer, has played to its end once
+// viewed, and no other task has.
+TEST(AutoTestEndTest, AMediaSceneHasPlayedToItsEndOnceViewed)
+{
+    struct Case
+    {
+        const char* name;
+        TaskChooseAnswers::View view;
+        bool scene;
+        TaskResult::Status status;
+        bool ended;
+    };
+    using View = TaskChooseAnswers::View;
+    using Status = TaskResult::Status;
+    const Case cases[] = {
+        {"a music scene viewed", View::Music, true, Status::FullyViewed, true},
+        {"an audio-story scene viewed", View::AudioStory, true, Status::FullyViewed, true},
+        {"a video list viewed", View::Video, true, Status::FullyViewed, true},
+        {"a music scene only opened", View::Music, true, Status::Opened, false},
+        {"the shop scene viewed", View::Shop, true, Status::FullyViewed, false},
+        {"a plain choice viewed", View::Default, false, Status::FullyViewed, false},
+        {"a plain choice done", View::Default, false, Status::Done, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TaskChooseAnswers task;
+        task.view = c.view;
+        task.isAdditionalView = c.scene;
+        EXPECT_EQ(AutoTest::PlayedToItsEnd(task, static_cast<int>(c.status)), c.ended);
+    }
 }
 
 TEST_F(AutoTestTest, TheTaskLimitIsShorterInAnAcceleratedTest)
