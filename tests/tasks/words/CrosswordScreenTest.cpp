@@ -242,6 +242,8 @@ TEST_F(CrosswordScreenTest, TheChildTypesOnBothKeyboardsInEnglishAndRussian)
         ASSERT_EQ(screen.KeyboardObject() != nullptr, c.onScreen);
         const CrosswordGrid::Word& first = screen.Grid().Words()[0];
         Tap(CellOf(screen, 0, 0));
+        // The on-screen keyboard slides in with the typing layout.
+        Run(TaskCrosswordScript::moveDuration + 0.1);
         for (char16_t letter : first.text)
         {
             if (c.onScreen)
@@ -265,6 +267,88 @@ TEST_F(CrosswordScreenTest, TheChildTypesOnBothKeyboardsInEnglishAndRussian)
         ASSERT_NE(stored, nullptr);
         ASSERT_NE(stored->GetWord(0), nullptr);
         EXPECT_EQ(stored->GetWord(0)->word, first.text);
+    }
+}
+
+// The typing layout: a selection slides the title out above the screen and the description
+// panel (and the on-screen keyboard, onto the navigation bar) in, the work area shrinking to the
+// room left with nothing overlapping; a tap on the work area beside the letters brings it all back.
+TEST_F(CrosswordScreenTest, ASelectionBringsTheTypingLayoutAndATapBesideTheLettersTakesItBack)
+{
+    const float h = PelluviaController::ScreenHeight;
+    const float p = PelluviaController::padding;
+    const float naviTop = PelluviaController::NaviBarTopYPos();
+    struct Rect
+    {
+        float low, high;
+    };
+    const auto span = [](const engine::Object& object)
+    {
+        const float y = object.Position().y;
+        const float half = TaskUtils::AreaSize(object).y / 2.0f;
+        return Rect{y - half, y + half};
+    };
+    for (const bool onScreen : {true, false})
+    {
+        SCOPED_TRACE(onScreen ? "on-screen keys" : "system keyboard");
+        TaskCrosswordScript& screen = Open(onScreen ? 1 : 2);
+        engine::Object* title = screen.HeaderArea();
+        engine::Object* work = screen.Work();
+        engine::Object* panel = screen.DescriptionPanel();
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(panel, nullptr);
+        const float titleY = title->Position().y;
+        const Rect workDef = span(*work);
+        EXPECT_FALSE(panel->ActiveSelf()) << "no clue before a selection";
+        engine::Object* keyboard = screen.KeyboardObject();
+        if (onScreen)
+        {
+            ASSERT_NE(keyboard, nullptr);
+            EXPECT_LT(keyboard->Position().y, -h / 2.0f) << "the keyboard waits below the screen";
+            EXPECT_LE(workDef.high, span(*title).low + 0.01f);
+        }
+
+        Tap(CellOf(screen, 0, 0));
+        Run(TaskCrosswordScript::moveDuration + 0.1);
+        EXPECT_TRUE(screen.IsZoomed());
+        EXPECT_GE(span(*title).low, h / 2.0f) << "the title is out of view above";
+        ASSERT_TRUE(panel->ActiveSelf());
+        const float panelLow = panel->Position().y - 3.5f * p;
+        const float panelHigh = panel->Position().y + 3.5f * p;
+        const Rect workTop = span(*work);
+        // On the on-screen keyboard the work area rests on the panel; above the system keyboard
+        // one padding unit lies between them.
+        EXPECT_NEAR(workTop.low, panelHigh + (onScreen ? 0.0f : p), 0.01f);
+        if (onScreen)
+        {
+            const float keybTop = keyboard->Position().y + h * 0.15f / 2.0f;
+            EXPECT_NEAR(keyboard->Position().y - h * 0.15f / 2.0f, naviTop, 0.01f)
+                << "the keyboard rests on the navigation bar";
+            EXPECT_NEAR(panelLow, keybTop, 0.01f) << "the panel rests on the keyboard";
+            EXPECT_NEAR(workTop.high - workTop.low, workDef.high - workDef.low - 7.0f * p, 0.01f);
+            EXPECT_NEAR(workTop.high, workDef.high + h * 0.15f / 2.0f, 0.01f)
+                << "the work area's upper edge at the title's former lower edge";
+        }
+        else
+        {
+            EXPECT_NEAR(workTop.high, h / 2.0f, 0.01f) << "no top bar: the work area reaches the top";
+            EXPECT_GE(panelLow, naviTop - p - 0.01f) << "the panel stays on the navigation bar's edge";
+        }
+        for (int cell : screen.Grid().Words()[0].cells)
+            EXPECT_TRUE(screen.LetterObj(cell)->ActiveSelf()) << "the selected word shows whole";
+
+        // A tap on the work area away from every letter.
+        engine::Vec3 beside{work->Position().x - TaskUtils::AreaSize(*work).x / 2.0f + p, workTop.low + p,
+                            0.0f};
+        Tap(beside);
+        Run(TaskCrosswordScript::moveDuration + 0.1);
+        EXPECT_FALSE(screen.IsZoomed());
+        EXPECT_NEAR(title->Position().y, titleY, 0.01f);
+        EXPECT_FALSE(panel->ActiveSelf()) << "the panel is put away once out of view";
+        EXPECT_NEAR(span(*work).low, workDef.low, 0.01f);
+        EXPECT_NEAR(span(*work).high, workDef.high, 0.01f);
+        if (onScreen) EXPECT_LT(keyboard->Position().y, -h / 2.0f);
+        Leave(screen);
     }
 }
 
