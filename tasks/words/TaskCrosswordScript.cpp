@@ -2,6 +2,7 @@
 
 #include "app/AppRoot.h"
 #include "app/Dbg.h"
+#include "app/Depths.h"
 #include "app/EngineExtension.h"
 #include "app/PelluviaController.h"
 #include "audio/AudioSoundControl.h"
@@ -159,6 +160,7 @@ bool TaskCrosswordScript::Build(std::vector<Task::Area>& areas)
             custKeybHiddenPosY = naviTop - PelluviaController::NaviBarHeight() - k / 2.0f;
             custKeybShownPosY = naviTop + k / 2.0f;
             keyboard->SetLocalPosition({0.0f, custKeybHiddenPosY, -0.3f * h});
+            keyboard->SetActive(false);
             const float n = PelluviaController::NaviBarHeight();
             if (PelSprite* bg = PelSprite::CreateSpriteFromTexture("subtitleBgd", keyboard, {w, k + p + n},
                                                                    std::shared_ptr<engine::Texture>{}))
@@ -209,6 +211,7 @@ void TaskCrosswordScript::SetAreasToTopPos(float keybTop)
         if (engine::Object* keyboard = keyboardObj.Get())
         {
             tweens.Kill(*keyboard);
+            keyboard->SetActive(true);
             tweens.LocalMoveY(*keyboard, custKeybShownPosY, moveDuration);
         }
     }
@@ -247,10 +250,17 @@ void TaskCrosswordScript::SetAreasToDefPos()
                     if (engine::Object* hidden = hide.Get()) hidden->SetActive(false);
                 });
     }
+    // The keyboard's keys are put away with it, out of reach below the screen.
     if (engine::Object* keyboard = keyboardObj.Get())
     {
         tweens.Kill(*keyboard);
-        tweens.LocalMoveY(*keyboard, custKeybHiddenPosY, moveDuration);
+        const engine::Handle<engine::Object> hide(keyboard);
+        tweens.LocalMoveY(*keyboard, custKeybHiddenPosY, moveDuration)
+            .OnComplete(
+                [hide]
+                {
+                    if (engine::Object* hidden = hide.Get()) hidden->SetActive(false);
+                });
     }
     isAreasOnTop = false;
 }
@@ -492,16 +502,64 @@ bool TaskCrosswordScript::OnClickFindBtn()
         const CrosswordGrid::Cell& cell = grid.At(at);
         if (cell.input == cell.letter || !grid.Revealable(at)) continue;
         cursorPlace = place;
+        Paint(selectedWord);
+        if (isCustomKeyboard)
+        {
+            // The hand presses the letter's key, which types it.
+            findLockCo = StartRoutine(AnimHelperLetter(cell.letter));
+            return true;
+        }
         const engine::Object* button = findButton.Get();
-        Diamonds(-(isCustomKeyboard ? findPriceOnScreenKeyboard : findPriceSystemKeyboard),
-                 button ? button->Position() : GetObject().Position());
+        const float p = PelluviaController::padding;
+        Diamonds(-findPriceSystemKeyboard,
+                 button ? button->Position() - engine::Vec3{2.0f * p, 0.0f, 0.0f} : GetObject().Position());
         // The letter arrives as a key.
         pendingKeys.push_back(cell.letter);
-        findLockCo =
-            StartRoutine(FindLock(isCustomKeyboard ? findLockOnScreenKeyboard : findLockSystemKeyboard));
+        findLockCo = StartRoutine(FindLock(findLockSystemKeyboard));
         return true;
     }
     return false;
+}
+
+engine::Routine TaskCrosswordScript::AnimHelperLetter(char16_t letter)
+{
+    co_await engine::WaitSeconds(0.1f);
+    HandHelper* hand = HandHelper::Instance();
+    engine::Object* keyboard = keyboardObj.Get();
+    if (selectedWord < 0 || grid.WordCorrect(selectedWord) || !hand || !keyboard || !TaskScript::AnimHelper())
+    {
+        findLockCo = {};
+        co_return;
+    }
+    const float p = PelluviaController::padding;
+    engine::Vec3 start = findButton ? findButton->Position() : GetObject().Position();
+    start += engine::Vec3{p, -6.0f * p, 0.0f};
+    start.z = Depths::handPosZ;
+    hand->Show(start, engine::Vec3(0.0f));
+    HandHelper::SetIsTaskHelper(false);
+    MarkHelperAnimated();
+    wordIdxForAnimHelper = selectedWord;
+    engine::Object* key = nullptr;
+    for (engine::Object* each : CrosswordKeys::Keys(*keyboard))
+        if (each && CrosswordKeys::KeyLetter(*each) == std::u16string(1, letter)) key = each;
+    if (!key)
+    {
+        hand->AnimHelperStop(false);
+        findLockCo = {};
+        co_return;
+    }
+    const engine::Vec3 at = key->Position();
+    const engine::Handle<HandHelper> handle(hand);
+    hand->AnimHelper(at, at, at, "move1(0.5);call(score);click(0.2f);move2(0.2);call(stop);pause(0.2)", false,
+                     [handle](const std::string& command)
+                     {
+                         if (command != "stop") return;
+                         if (HandHelper* shown = handle.Get()) shown->AnimHelperStop(false);
+                     });
+    co_await engine::WaitSeconds(0.49f);
+    Diamonds(-findPriceOnScreenKeyboard, at + engine::Vec3{0.0f, 3.0f * p, 0.0f});
+    co_await engine::WaitSeconds(1.5f);
+    findLockCo = {};
 }
 
 engine::Routine TaskCrosswordScript::FindLock(float seconds)

@@ -49,7 +49,7 @@ public:
     static constexpr int findPriceOnScreenKeyboard = 3;
     // How long a find use refuses the next one, in seconds.
     static constexpr float findLockSystemKeyboard = 1.0f;
-    static constexpr float findLockOnScreenKeyboard = 2.1f;
+    static constexpr float findLockOnScreenKeyboard = 0.1f + 0.49f + 1.5f;
 
     void SaveResult() override;
     void OnInterruptHelper() override;
@@ -131,6 +131,10 @@ private:
     // The letter's text from alpha `from` to `to` (of the letter colour) in `seconds`.
     void FadeLetterText(engine::Object& letter, float from, float to, float seconds);
     engine::Routine FindLock(float seconds);
+    // The find on the on-screen keyboard: after 0.1 s the hand comes from the find button and
+    // presses the letter's key, 3 diamonds are paid 0.49 s later and the button accepts again
+    // 1.5 s after that.
+    engine::Routine AnimHelperLetter(char16_t letter);
     engine::Routine HideWordLettersIe(int word);
     void InterruptHideWordLetters(int word);
 

@@ -7,6 +7,7 @@
 #include "platform/AnalyticsClient.h"
 #include "scores/Scores.h"
 #include "tasks/framework/BibleHintPanel.h"
+#include "tasks/framework/HandHelper.h"
 #include "tasks/words/CrosswordKeys.h"
 #include "tasks/words/WordTiles.h"
 #include "tests/support/LogCapture.h"
@@ -305,6 +306,7 @@ TEST_F(CrosswordScreenTest, ASelectionBringsTheTypingLayoutAndATapBesideTheLette
         {
             ASSERT_NE(keyboard, nullptr);
             EXPECT_LT(keyboard->Position().y, -h / 2.0f) << "the keyboard waits below the screen";
+            EXPECT_FALSE(keyboard->ActiveSelf());
             EXPECT_LE(workDef.high, span(*title).low + 0.01f);
         }
 
@@ -347,7 +349,11 @@ TEST_F(CrosswordScreenTest, ASelectionBringsTheTypingLayoutAndATapBesideTheLette
         EXPECT_FALSE(panel->ActiveSelf()) << "the panel is put away once out of view";
         EXPECT_NEAR(span(*work).low, workDef.low, 0.01f);
         EXPECT_NEAR(span(*work).high, workDef.high, 0.01f);
-        if (onScreen) EXPECT_LT(keyboard->Position().y, -h / 2.0f);
+        if (onScreen)
+        {
+            EXPECT_LT(keyboard->Position().y, -h / 2.0f);
+            EXPECT_FALSE(keyboard->ActiveSelf()) << "its keys are put away with it";
+        }
         Leave(screen);
     }
 }
@@ -375,6 +381,8 @@ TEST_F(CrosswordScreenTest, AWrongLetterStaysUntilBackspaceAndEarnsNothing)
     EXPECT_EQ(screen.TaskAdditionalScore(), 0);
 }
 
+// With the system keyboard the revealed letter arrives as a key and earns its +1; with the
+// on-screen keyboard the hand presses its key, so the letter earns none.
 TEST_F(CrosswordScreenTest, TheFindButtonIsOfferedOnlyWhenTheDiamondsCanPayAndItsLetterIsTypedLikeAKey)
 {
     const struct Case
@@ -382,8 +390,8 @@ TEST_F(CrosswordScreenTest, TheFindButtonIsOfferedOnlyWhenTheDiamondsCanPayAndIt
         int taskId;
         int diamonds;
         bool offered;
-        int price;
-    } cases[] = {{2, 4, false, 5}, {2, 5, true, 5}, {1, 2, false, 3}, {1, 3, true, 3}};
+        int score;
+    } cases[] = {{2, 4, false, 0}, {2, 5, true, 1 - 5}, {1, 2, false, 0}, {1, 3, true, -3}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE("task " + std::to_string(c.taskId) + " with " + std::to_string(c.diamonds) +
@@ -391,53 +399,77 @@ TEST_F(CrosswordScreenTest, TheFindButtonIsOfferedOnlyWhenTheDiamondsCanPayAndIt
         TaskCrosswordScript& screen = Open(c.taskId);
         SetLanguageDiamonds(c.diamonds);
         Tap(CellOf(screen, 0, 0));
+        Run(TaskCrosswordScript::moveDuration + 0.1);
         EXPECT_EQ(screen.FindOffered(), c.offered);
         Tap(screen.FindButton()->Position());
-        Run(0.2);
-        if (c.offered)
-        {
-            EXPECT_EQ(screen.Grid().At(screen.Grid().Words()[0].cells[0]).right, true)
-                << "the letter is revealed";
-            EXPECT_EQ(screen.TaskAdditionalScore(), 1 - c.price)
-                << "the revealed first letter is typed like a key: +1";
-        }
-        else
-        {
-            EXPECT_EQ(screen.Grid().Entered(0).front(), u' ');
-            EXPECT_EQ(screen.TaskAdditionalScore(), 0);
-        }
+        Run(2.0);
+        EXPECT_EQ(screen.Grid().At(screen.Grid().Words()[0].cells[0]).right, c.offered);
+        EXPECT_EQ(screen.TaskAdditionalScore(), c.score);
         Leave(screen);
         LessonResult::CreateNewLessonResult(110, nullptr, nullptr, u"");
     }
 }
 
-// A find use refuses the next one for 1 s (system keyboard) or 2.1 s (on-screen keyboard).
+// On the on-screen keyboard the find button sends the hand from the button to the letter's key:
+// the letter is typed only when the hand presses that key, and the 3 diamonds are paid as it does.
+TEST_F(CrosswordScreenTest, OnTheOnScreenKeyboardTheHandPressesTheFoundLettersKey)
+{
+    TaskCrosswordScript& screen = Open(1);
+    SetLanguageDiamonds(100);
+    const CrosswordGrid::Word& first = screen.Grid().Words()[0];
+    Tap(CellOf(screen, 0, 0));
+    Run(TaskCrosswordScript::moveDuration + 0.1);
+    engine::Object* key = Key(screen, std::u16string(1, first.text[0]));
+    ASSERT_NE(key, nullptr);
+    Tap(screen.FindButton()->Position());
+    Run(0.3);
+    EXPECT_FALSE(screen.Grid().At(first.cells[0]).right) << "the hand is still on its way";
+    EXPECT_EQ(screen.TaskAdditionalScore(), 0);
+    ASSERT_TRUE(HandHelper::IsInstance());
+    bool typed = false;
+    for (int frame = 0; frame < 120 && !typed; ++frame)
+    {
+        Run(1.0 / 60.0);
+        typed = screen.Grid().At(first.cells[0]).right;
+    }
+    ASSERT_TRUE(typed);
+    const engine::Vec3 finger = HandHelper::Instance()->GetFingerPointPos();
+    const engine::Vec2 keySize = TaskUtils::AreaSize(*key);
+    EXPECT_NEAR(finger.x, key->Position().x, keySize.x);
+    EXPECT_NEAR(finger.y, key->Position().y, keySize.y);
+    Run(0.5);
+    EXPECT_EQ(screen.TaskAdditionalScore(), -TaskCrosswordScript::findPriceOnScreenKeyboard);
+    EXPECT_EQ(screen.CursorPlace(), 1) << "the pressed key moved the cursor on";
+}
+
+// A find use refuses the next one for 1 s (system keyboard) or about 2.1 s (on-screen keyboard).
 TEST_F(CrosswordScreenTest, AQuickSecondTapOnTheFindButtonPaysNothing)
 {
     const struct Case
     {
         int taskId;
-        int price;
+        int score;
         double lock;
-    } cases[] = {{2, 5, TaskCrosswordScript::findLockSystemKeyboard},
-                 {1, 3, TaskCrosswordScript::findLockOnScreenKeyboard}};
+    } cases[] = {{2, 1 - 5, TaskCrosswordScript::findLockSystemKeyboard},
+                 {1, -3, TaskCrosswordScript::findLockOnScreenKeyboard}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE("task " + std::to_string(c.taskId));
         TaskCrosswordScript& screen = Open(c.taskId);
         SetLanguageDiamonds(100);
         Tap(CellOf(screen, 0, 0));
+        Run(TaskCrosswordScript::moveDuration + 0.1);
         Tap(screen.FindButton()->Position());
-        Run(0.1);
+        Run(0.8);
         const int once = screen.TaskAdditionalScore();
-        EXPECT_EQ(once, 1 - c.price);
+        EXPECT_EQ(once, c.score);
         Tap(screen.FindButton()->Position());
-        Run(c.lock - 0.4);
+        Run(c.lock - 0.9);
         EXPECT_EQ(screen.TaskAdditionalScore(), once) << "the second tap came during the lock";
-        Run(0.5);
+        Run(0.3);
         Tap(screen.FindButton()->Position());
-        Run(0.1);
-        EXPECT_EQ(screen.TaskAdditionalScore(), once + 1 - c.price) << "after the lock it pays again";
+        Run(0.8);
+        EXPECT_EQ(screen.TaskAdditionalScore(), once + c.score) << "after the lock it pays again";
         Leave(screen);
         LessonResult::CreateNewLessonResult(110, nullptr, nullptr, u"");
     }
