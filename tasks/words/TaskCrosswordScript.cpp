@@ -651,7 +651,8 @@ bool TaskCrosswordScript::HandStep()
     // The hand selects the word at its first letter and types the whole answer; outside the
     // automatic test its letters fade out again afterwards, so that the child types them.
     const engine::Handle<TaskCrosswordScript> self(this);
-    hand->AnimHelper(first->Position(), first->Position(), engine::Vec3(0.0f),
+    const engine::Object* panel = descriptionPanel.Get();
+    hand->AnimHelper(first->Position(), panel ? panel->Position() : first->Position(), engine::Vec3(0.0f),
                      "move1(1.0);click(1);string(" + engine::Utf::ToUtf8(w.text) +
                          ");call(keyb);cafake(del);pause(0.5);",
                      true,
