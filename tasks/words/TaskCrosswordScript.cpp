@@ -190,6 +190,10 @@ void TaskCrosswordScript::SetAreasToTopPos(float keybTop)
     auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
     if (engine::Object* title = HeaderArea())
     {
+        // The title's resting place is read when it leaves it: the title may still have been
+        // sliding in when the screen was built.
+        if (!isAreasOnTop && !titleLeaving) titleAreaDefPosY = title->LocalPosition().y;
+        titleLeaving = true;
         tweens.Kill(*title);
         tweens.LocalMoveY(*title, h / 2.0f + titleAreaHeight / 2.0f + 10.0f, moveDuration);
     }
@@ -231,8 +235,9 @@ void TaskCrosswordScript::SetAreasToTopPos(float keybTop)
 void TaskCrosswordScript::SetAreasToDefPos()
 {
     auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
-    if (engine::Object* title = HeaderArea())
+    if (engine::Object* title = HeaderArea(); title && titleLeaving)
     {
+        titleLeaving = false;
         tweens.Kill(*title);
         tweens.LocalMoveY(*title, titleAreaDefPosY, moveDuration);
     }

@@ -163,6 +163,8 @@ private:
     // height and its hidden and shown y, the top bar's lower edge and the keyboard's top.
     engine::Handle<engine::Object> descriptionPanel;
     float titleAreaDefPosY = 0.0f;
+    // The title was sent out of view and has not been called back.
+    bool titleLeaving = false;
     float titleAreaHeight = 0.0f;
     float workAreaDefHeight = 0.0f;
     float workAreaDefPosY = 0.0f;
