@@ -1,5 +1,7 @@
 #include "player/PlayerWiring.h"
 
+#include "player/DoneBar.h"
+
 #include "app/PelluviaController.h"
 #include "content/Lesson.h"
 #include "content/LessonResult.h"
@@ -170,6 +172,19 @@ void PlayerWiring::Connect(const engine::Instance& owner)
         {
             if (INaviBar* bar = PelluviaController::_NavigationBar.Get()) bar->UnsubscribeOnNaviButtons();
         });
+    // The done bar of a colouring picture: its answers and its arrival go back to the screen.
+    TaskScreenEvents::doneBarShowRequested.Subscribe(
+        owner,
+        [](float delay)
+        {
+            DoneBar* bar = DoneBar::Instance();
+            if (!bar || DoneBar::isShowing()) return;
+            bar->SubscribeToDoneEvent(*bar,
+                                      [](bool isDone) { TaskScreenEvents::doneBarAnswered.Raise(isDone); });
+            bar->SubscribeToShownEvent(*bar, [] { TaskScreenEvents::doneBarShown.Raise(); });
+            bar->Show(delay);
+        });
+    TaskScreenEvents::doneBarDestroyRequested.Subscribe(owner, [] { DoneBar::DestroyGO(); });
     // The colouring task's done bar goes with the player's old style; its family has no wiring
     // of its own.
     PelluviaController::navigationStyleChosen.Subscribe(owner,

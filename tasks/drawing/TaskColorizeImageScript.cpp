@@ -85,6 +85,7 @@ void TaskColorizeImageScript::Start()
     for (const ColorableImage& image : task->images)
         imageIds.push_back(image.imageId);
     rasterMode = rasterMode || task->images.front().vectorImagePath.empty();
+    if (isDoneBar) SubscribeDoneBar();
     if (task->voiceoverAudioPath.empty() && !task->images.front().voiceoverAudioPath.empty())
         PlayNewVoiceOver(false);
     if (rasterMode)
@@ -538,7 +539,13 @@ void TaskColorizeImageScript::Update()
     if (InputS::GetMouseButtonUp(0) && pressOnPicture)
     {
         pressOnPicture = false;
-        TaskScreenEvents::naviBarModeRequested.Raise(TaskScreenEvents::NaviBarMode::CheckMark);
+        // The old navigation asks whether the picture is done; the new one offers the check mark.
+        if (isDoneBar)
+        {
+            if (!doneBarCo.IsRunning()) doneBarCo = StartRoutine(ShowDoneBarIe());
+        }
+        else
+            TaskScreenEvents::naviBarModeRequested.Raise(TaskScreenEvents::NaviBarMode::CheckMark);
     }
     if (IsLoaded() && !IsPaused()) UpdateHelper();
 }
@@ -971,6 +978,41 @@ void TaskColorizeImageScript::SetPause(bool value)
 {
     TaskScript::SetPause(value);
     if (DrawPanel* panel = drawPanel.Get()) panel->SetPauseDraw(value);
+    if (value && isDoneBar) TaskScreenEvents::doneBarHideRequested.Raise();
+}
+
+engine::Routine TaskColorizeImageScript::ShowDoneBarIe()
+{
+    co_await engine::WaitSeconds(0.1f);
+    doneBarCo = {};
+    TaskScreenEvents::doneBarShowRequested.Raise(0.0f);
+}
+
+void TaskColorizeImageScript::SubscribeDoneBar()
+{
+    TaskScreenEvents::doneBarAnswered.Subscribe(*this,
+                                                [this](bool isDone)
+                                                {
+                                                    if (!GetObject().ActiveInHierarchy()) return;
+                                                    doneBarCo.Stop();
+                                                    doneBarCo = {};
+                                                    if (isDone) OnDoneBarDone();
+                                                });
+    TaskScreenEvents::doneBarShown.Subscribe(*this,
+                                             [this]
+                                             {
+                                                 if (GetObject().ActiveInHierarchy())
+                                                     TaskScreenEvents::donePanelHideRequested.Raise(0.5f,
+                                                                                                    false);
+                                             });
+}
+
+void TaskColorizeImageScript::OnDoneBarDone()
+{
+    if (PinchZoom* zoom = ZoomOf(selectedSlide)) zoom->ZoomOut(0.55f);
+    zoomedIn = false;
+    currStatus = TaskResult::Status::FullyViewed;
+    NotifyOnNewAnswerGiven(true, false);
 }
 
 bool TaskColorizeImageScript::AnimHelper()
@@ -1016,6 +1058,7 @@ engine::Routine TaskColorizeImageScript::AutoTestEndIe()
 
 void TaskColorizeImageScript::OnDestroy()
 {
+    if (isDoneBar) TaskScreenEvents::doneBarDestroyRequested.Raise();
     for (auto& texture : texsPaint)
         if (texture) texture->Destroy();
 }

@@ -223,6 +223,11 @@ private:
     void OnSlideShown();
     void InstantDrawMenu();
     void SetZoomEnable(int idx);
+    // The done bar of the old navigation: shown 0.1 s after a release on the picture; its done
+    // answer zooms out and reports all answers given, which lets the task be marked done.
+    engine::Routine ShowDoneBarIe();
+    void SubscribeDoneBar();
+    void OnDoneBarDone();
     void SetMagicMode();
     engine::Routine MagicColorRoutine();
     void SetState(bool done);
@@ -248,6 +253,8 @@ private:
     std::vector<bool> blank;
     engine::RoutineHandle preparing;
     engine::RoutineHandle magicCo;
+    // The pending show of the done bar (0.1 s after a release on the picture).
+    engine::RoutineHandle doneBarCo;
     engine::RoutineHandle voiceWatcher;
     std::string voiceOverPathLast;
     // Counts the loads asked for: only the latest one's source is put in.

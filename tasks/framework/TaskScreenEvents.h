@@ -133,6 +133,15 @@ public:
     // The hint button's pulse: on (strength, loops) or off (0, 0).
     static inline engine::Signal<float, int> hintButtonPulseRequested;
 
+    // ---- the done bar of the old navigation style (a colouring picture) ----
+    // Shows the done bar after `delay` seconds unless it is showing; its answers and its arrival
+    // come back as doneBarAnswered (true: the picture is done) and doneBarShown.
+    static inline engine::Signal<float> doneBarShowRequested;
+    // (doneBarHideRequested, below, slides a living bar out.)
+    // Destroys the done bar with the screen that showed it.
+    static inline engine::Signal<> doneBarDestroyRequested;
+    static inline engine::Signal<bool> doneBarAnswered;
+    static inline engine::Signal<> doneBarShown;
     // ---- done panel and done button ----
     static inline engine::Signal<TaskScript&, const DonePanelRequest&> donePanelShowRequested;
     // Hide over seconds; destroy after hiding when the flag is set.

@@ -341,6 +341,8 @@ public:
     engine::Vec3 posDrag{0.0f};
 
 protected:
+    // A screen that runs the hand itself as a hint marks it so, as HandHelperHelps does.
+    void MarkHelperAnimated() { isHelperAnimated = true; }
     // Starts the forward button's countdown of `seconds` (counted while the screen is not
     // paused), which marks the task viewed at its end unless `viewedAtEnd` is false.
     void StartForwardTimer(float seconds, bool viewedAtEnd = true);

@@ -2,6 +2,7 @@
 
 #include "app/AppRoot.h"
 #include "app/Dbg.h"
+#include "app/Depths.h"
 #include "app/EngineExtension.h"
 #include "app/PelluviaController.h"
 #include "audio/AudioSoundControl.h"
@@ -15,6 +16,8 @@
 #include "tasks/words/CrosswordKeys.h"
 #include "tasks/words/CrosswordLetters.h"
 #include "tasks/words/WordTiles.h"
+#include "scores/ScorePanel.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/widgets/ClickSounds.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/InputS.h"
@@ -23,6 +26,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/TweenManager.h"
 
@@ -61,11 +65,44 @@ bool TaskCrosswordScript::Bind(Task& model)
 bool TaskCrosswordScript::Build(std::vector<Task::Area>& areas)
 {
     const float p = PelluviaController::padding;
+    const float h = PelluviaController::ScreenHeight;
+    const float w = PelluviaController::ScreenWidth;
+    const float naviTop = PelluviaController::NaviBarTopYPos();
+    const bool portrait = w < h * 0.57f;
     if (const Task::Area* area = FindArea(areas, "work"))
         letterObjs.UseAreaColors(area->itemsBgColor, area->itemsFontColor, area->selectedItemsBgColor,
                                  area->selectedItemsFontColor);
-    const engine::Vec2 workSize = SizeOf(work);
-    letterObjs.Build(*work, workSize, grid);
+    // The clue panel and the keyboard have places of their own: a second work area stays empty.
+    if (work2) work2->SetActive(false);
+    keybPosY_top = naviTop;
+    topBarPosBottom = h / 2.0f - 0.35f * ScorePanel::shared.topbarHeight;
+    if (engine::Object* title = HeaderArea())
+    {
+        titleAreaDefPosY = title->LocalPosition().y;
+        titleAreaHeight = SizeOf(title).y;
+    }
+    engine::Vec2 workSize = SizeOf(work);
+    descrHiddenPozY = work->LocalPosition().y - workSize.y / 2.0f - 3.5f * p - p;
+    if (isCustomKeyboard)
+    {
+        descrHiddenPozY = -(h / 2.0f + 3.5f * p + p / 2.0f);
+        customKeybHeight = portrait ? h * 0.20f : h * 0.15f;
+        // The work area reaches from the title's lower edge down to the top of the shown
+        // keyboard, centred between the title and the navigation bar.
+        const engine::Object* title = HeaderArea();
+        const float titleLow =
+            title ? titleAreaDefPosY - titleAreaHeight / 2.0f : work->LocalPosition().y + workSize.y / 2.0f;
+        workSize.y = std::max(titleLow - naviTop - customKeybHeight, 8.0f * p);
+        ResizeWork(workSize.y);
+        const engine::Vec3 at = work->LocalPosition();
+        work->SetLocalPosition({at.x, (titleLow + naviTop) / 2.0f, at.z});
+    }
+    workAreaDefHeight = workSize.y;
+    workAreaDefPosY = work->LocalPosition().y;
+    // With the on-screen keyboard the grid stays while the typing layout takes the clue's
+    // height from the area: it is fitted to the smaller area, so that it shows whole in both.
+    letterObjs.Build(*work, isCustomKeyboard ? engine::Vec2{workSize.x, workSize.y - 7.0f * p} : workSize,
+                     grid);
     if (const engine::Object* gridObj = letterObjs.GridObject())
     {
         wordsPosStart = gridObj->LocalPosition();
@@ -73,32 +110,37 @@ bool TaskCrosswordScript::Build(std::vector<Task::Area>& areas)
     }
     const CrosswordLetters::Colors& colors = letterObjs.colors;
 
-    // The clue line and the find button above the keyboard.
-    engine::Object* panel = work2 ? work2 : work;
-    const engine::Vec2 panelSize = SizeOf(panel);
-    const float clueHeight = work2 ? std::min(8.0f * p, panelSize.y * 0.3f) : 6.0f * p;
-    const float clueY =
-        work2 ? panelSize.y / 2.0f - clueHeight / 2.0f : -workSize.y / 2.0f + clueHeight / 2.0f;
-    const engine::Vec3 workAt = work->Position();
-    viewLow = {workAt.x - workSize.x / 2.0f, workAt.y - workSize.y / 2.0f + (work2 ? 0.0f : clueHeight)};
-    viewHigh = {workAt.x + workSize.x / 2.0f, workAt.y + workSize.y / 2.0f};
-    clueText = UTextCreate::CreateUiTextGO(panel, "DescriptionBubble", false);
+    // The description panel: the clue on its left 85 %, the find button right of it; hidden
+    // until a word is selected.
+    const engine::Vec2 panelSize{w, 7.0f * p};
+    PelSprite* panelSprite = PelSprite::CreateSpriteFromTexture(
+        "DescriptionPanel", &GetObject(), panelSize, "Textures/bg-option", false, false, engine::Vec4{0.0f},
+        0.0f, engine::Anchor::MiddleCenter, false);
+    if (!panelSprite) return false;
+    engine::Object& panel = panelSprite->GetObject();
+    descriptionPanel = engine::Handle<engine::Object>(&panel);
+    const float bubbleWidth = 0.85f * w;
+    clueText = UTextCreate::CreateUiTextGO(&panel, "DescriptionBubble", false);
     if (clueText)
     {
-        clueText->SetTextContainerSize({panelSize.x * 0.8f, clueHeight});
+        clueText->SetTextContainerSize({bubbleWidth - 2.0f * p, panelSize.y - p});
         clueText->FontSize(40.0f, 10.0f);
         clueText->SetAlignment(4);
         clueText->SetColor(colors.letter);
         clueText->SetText(u" ");
-        clueText->Object().SetLocalPosition({-panelSize.x * 0.08f, clueY, -2.0f});
+        clueText->Object().SetLocalPosition({-w / 2.0f + bubbleWidth / 2.0f, 0.0f, -p});
     }
-    if (engine::Object* find = WordTiles::Tile(*panel, "findBtn", {clueHeight, clueHeight}, u"?",
+    const float findSize = 4.0f * p;
+    if (engine::Object* find = WordTiles::Tile(panel, "findBtn", {findSize, findSize}, u"?",
                                                engine::Color{1.0f, 0.85f, 0.3f, 1.0f}, colors.letter))
     {
-        find->SetLocalPosition({panelSize.x * 0.42f, clueY, -2.0f});
+        find->SetLocalPosition({-w / 2.0f + bubbleWidth + 2.0f * p, 0.0f, -1.0f});
         findButton = engine::Handle<engine::Object>(find);
     }
-    if (isCustomKeyboard && work2)
+    panel.SetLocalPosition({0.0f, descrHiddenPozY, -0.3f * h});
+    panel.SetActive(false);
+
+    if (isCustomKeyboard)
     {
         std::u16string all;
         for (const CrosswordGrid::Word& word : grid.Words())
@@ -106,18 +148,126 @@ bool TaskCrosswordScript::Build(std::vector<Task::Area>& areas)
         std::u16string keys;
         for (char16_t c : all)
             if (c != u' ' && c != u'\n' && keys.find(c) == std::u16string::npos) keys.push_back(c);
-        const engine::Vec2 keybSize{panelSize.x * 0.95f, panelSize.y - clueHeight - p};
+        const float k = customKeybHeight;
+        const engine::Vec2 keybSize{portrait ? w : w * 0.9f, k};
         if (engine::Object* keyboard = CrosswordKeys::Create(
-                *work2, static_cast<int>(task->keyboardType), keys, keybSize, task->keybTextBgColorIndex,
+                GetObject(), static_cast<int>(task->keyboardType), keys, keybSize, task->keybTextBgColorIndex,
                 *this, [this] { pendingKeys.push_back(u'\b'); },
                 [this](const std::u16string& letter) { pendingKeys += letter; }))
         {
-            keyboard->SetLocalPosition({0.0f, -clueHeight / 2.0f - p / 2.0f, -2.0f});
+            // Hidden just below the screen; shown it rests on the navigation bar, its background
+            // covering the bar too.
+            custKeybHiddenPosY = naviTop - PelluviaController::NaviBarHeight() - k / 2.0f;
+            custKeybShownPosY = naviTop + k / 2.0f;
+            keyboard->SetLocalPosition({0.0f, custKeybHiddenPosY, -0.3f * h});
+            keyboard->SetActive(false);
+            const float n = PelluviaController::NaviBarHeight();
+            if (PelSprite* bg = PelSprite::CreateSpriteFromTexture("subtitleBgd", keyboard, {w, k + p + n},
+                                                                   std::shared_ptr<engine::Texture>{}))
+            {
+                bg->SetColor(customKeybBgColor);
+                bg->GetObject().SetLocalPosition({0.0f, -(p + n) / 2.0f, 1.0f});
+            }
             keyboardObj = engine::Handle<engine::Object>(keyboard);
         }
     }
     PaintAll();
     return true;
+}
+
+void TaskCrosswordScript::ResizeWork(float height)
+{
+    if (PelSprite* sprite = work->GetComponent<PelSprite>())
+        sprite->SetSize({SizeOf(work).x, height});
+    else if (auto* box = work->GetComponent<engine::BoxCollider>())
+        box->size.y = height;
+}
+
+void TaskCrosswordScript::SetAreasToTopPos(float keybTop)
+{
+    const float p = PelluviaController::padding;
+    const float h = PelluviaController::ScreenHeight;
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    if (engine::Object* title = HeaderArea())
+    {
+        // The title's resting place is read when it leaves it: the title may still have been
+        // sliding in when the screen was built.
+        if (!isAreasOnTop && !titleLeaving) titleAreaDefPosY = title->LocalPosition().y;
+        titleLeaving = true;
+        tweens.Kill(*title);
+        tweens.LocalMoveY(*title, h / 2.0f + titleAreaHeight / 2.0f + 10.0f, moveDuration);
+    }
+    engine::Object* panel = descriptionPanel.Get();
+    if (panel)
+    {
+        tweens.Kill(*panel);
+        panel->SetActive(true);
+    }
+    float workHeight = 0.0f;
+    float workY = 0.0f;
+    float panelY = 0.0f;
+    if (isCustomKeyboard)
+    {
+        // The panel sits directly on the keyboard, the work area on the panel.
+        workHeight = workAreaDefHeight - 7.0f * p;
+        workY = custKeybShownPosY + customKeybHeight / 2.0f + 7.0f * p + workHeight / 2.0f;
+        panelY = workY - workHeight / 2.0f - 3.5f * p;
+        if (engine::Object* keyboard = keyboardObj.Get())
+        {
+            tweens.Kill(*keyboard);
+            keyboard->SetActive(true);
+            tweens.LocalMoveY(*keyboard, custKeybShownPosY, moveDuration);
+        }
+    }
+    else
+    {
+        // The work area keeps its upper edge at the top bar and ends above the keyboard.
+        workHeight = std::max(topBarPosBottom - keybTop, 8.0f * p);
+        workY = topBarPosBottom - workHeight / 2.0f;
+        panelY = topBarPosBottom - workHeight - 3.5f * p - p;
+    }
+    ResizeWork(workHeight);
+    if (panel) tweens.LocalMoveY(*panel, panelY, moveDuration);
+    tweens.Kill(*work);
+    tweens.LocalMoveY(*work, workY, moveDuration);
+}
+
+void TaskCrosswordScript::SetAreasToDefPos()
+{
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    if (engine::Object* title = HeaderArea(); title && titleLeaving)
+    {
+        titleLeaving = false;
+        tweens.Kill(*title);
+        tweens.LocalMoveY(*title, titleAreaDefPosY, moveDuration);
+    }
+    ResizeWork(workAreaDefHeight);
+    tweens.Kill(*work);
+    tweens.LocalMoveY(*work, workAreaDefPosY, moveDuration);
+    if (engine::Object* panel = descriptionPanel.Get())
+    {
+        tweens.Kill(*panel);
+        const engine::Handle<engine::Object> hide(panel);
+        tweens.LocalMoveY(*panel, descrHiddenPozY, moveDuration)
+            .OnComplete(
+                [hide]
+                {
+                    if (engine::Object* hidden = hide.Get()) hidden->SetActive(false);
+                });
+    }
+    // The keyboard's keys are put away with it, out of reach below the screen.
+    if (engine::Object* keyboard = keyboardObj.Get())
+    {
+        tweens.Kill(*keyboard);
+        const engine::Handle<engine::Object> hide(keyboard);
+        tweens.LocalMoveY(*keyboard, custKeybHiddenPosY, moveDuration)
+            .OnComplete(
+                [hide]
+                {
+                    if (engine::Object* hidden = hide.Get()) hidden->SetActive(false);
+                });
+    }
+    isAreasOnTop = false;
 }
 
 engine::Object* TaskCrosswordScript::LetterObj(int cell) const
@@ -178,6 +328,7 @@ bool TaskCrosswordScript::TapCell(int cell, int given)
 
 void TaskCrosswordScript::SelectingNewWord()
 {
+    SetAreasToTopPos(keybPosY_top + 7.0f * PelluviaController::padding);
     SetZoomAnim();
     // The typing layout takes the place of a shown Bible text.
     if (BibleHintPanel::IsInstance())
@@ -219,7 +370,7 @@ void TaskCrosswordScript::SetZoomAnim()
 
 void TaskCrosswordScript::WordsScaleReset()
 {
-    isAreasOnTop = false;
+    SetAreasToDefPos();
     if (engine::Object* gridObj = letterObjs.GridObject())
     {
         auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
@@ -356,16 +507,64 @@ bool TaskCrosswordScript::OnClickFindBtn()
         const CrosswordGrid::Cell& cell = grid.At(at);
         if (cell.input == cell.letter || !grid.Revealable(at)) continue;
         cursorPlace = place;
+        Paint(selectedWord);
+        if (isCustomKeyboard)
+        {
+            // The hand presses the letter's key, which types it.
+            findLockCo = StartRoutine(AnimHelperLetter(cell.letter));
+            return true;
+        }
         const engine::Object* button = findButton.Get();
-        Diamonds(-(isCustomKeyboard ? findPriceOnScreenKeyboard : findPriceSystemKeyboard),
-                 button ? button->Position() : GetObject().Position());
+        const float p = PelluviaController::padding;
+        Diamonds(-findPriceSystemKeyboard,
+                 button ? button->Position() - engine::Vec3{2.0f * p, 0.0f, 0.0f} : GetObject().Position());
         // The letter arrives as a key.
         pendingKeys.push_back(cell.letter);
-        findLockCo =
-            StartRoutine(FindLock(isCustomKeyboard ? findLockOnScreenKeyboard : findLockSystemKeyboard));
+        findLockCo = StartRoutine(FindLock(findLockSystemKeyboard));
         return true;
     }
     return false;
+}
+
+engine::Routine TaskCrosswordScript::AnimHelperLetter(char16_t letter)
+{
+    co_await engine::WaitSeconds(0.1f);
+    HandHelper* hand = HandHelper::Instance();
+    engine::Object* keyboard = keyboardObj.Get();
+    if (selectedWord < 0 || grid.WordCorrect(selectedWord) || !hand || !keyboard || !TaskScript::AnimHelper())
+    {
+        findLockCo = {};
+        co_return;
+    }
+    const float p = PelluviaController::padding;
+    engine::Vec3 start = findButton ? findButton->Position() : GetObject().Position();
+    start += engine::Vec3{p, -6.0f * p, 0.0f};
+    start.z = Depths::handPosZ;
+    hand->Show(start, engine::Vec3(0.0f));
+    HandHelper::SetIsTaskHelper(false);
+    MarkHelperAnimated();
+    wordIdxForAnimHelper = selectedWord;
+    engine::Object* key = nullptr;
+    for (engine::Object* each : CrosswordKeys::Keys(*keyboard))
+        if (each && CrosswordKeys::KeyLetter(*each) == std::u16string(1, letter)) key = each;
+    if (!key)
+    {
+        hand->AnimHelperStop(false);
+        findLockCo = {};
+        co_return;
+    }
+    const engine::Vec3 at = key->Position();
+    const engine::Handle<HandHelper> handle(hand);
+    hand->AnimHelper(at, at, at, "move1(0.5);call(score);click(0.2f);move2(0.2);call(stop);pause(0.2)", false,
+                     [handle](const std::string& command)
+                     {
+                         if (command != "stop") return;
+                         if (HandHelper* shown = handle.Get()) shown->AnimHelperStop(false);
+                     });
+    co_await engine::WaitSeconds(0.49f);
+    Diamonds(-findPriceOnScreenKeyboard, at + engine::Vec3{0.0f, 3.0f * p, 0.0f});
+    co_await engine::WaitSeconds(1.5f);
+    findLockCo = {};
 }
 
 engine::Routine TaskCrosswordScript::FindLock(float seconds)
@@ -394,7 +593,10 @@ void TaskCrosswordScript::CheckAllCorrect(bool loading)
 
 void TaskCrosswordScript::OnFrame()
 {
-    letterObjs.ClipTo(viewLow, viewHigh);
+    // The grid shows inside the work area, wherever the layout has it now.
+    const engine::Vec3 workAt = work->Position();
+    const engine::Vec2 half = SizeOf(work) / 2.0f;
+    letterObjs.ClipTo({workAt.x - half.x, workAt.y - half.y}, {workAt.x + half.x, workAt.y + half.y});
     if (isIgnoringInput)
     {
         InputS::inputString();
@@ -406,7 +608,8 @@ void TaskCrosswordScript::OnFrame()
     {
         const engine::Vec3 at = PointerWorld();
         const int cell = letterObjs.CellAt(at);
-        if (Inside(findButton.Get(), at))
+        const engine::Object* panel = descriptionPanel.Get();
+        if (panel && panel->ActiveSelf() && Inside(findButton.Get(), at))
             OnClickFindBtn();
         else if (cell >= 0 && LetterObj(cell) && LetterObj(cell)->ActiveSelf())
             TapCell(cell, HandHelper::isAnimation() ? wordIdxForAnimHelper : -1);
@@ -453,7 +656,8 @@ bool TaskCrosswordScript::HandStep()
     // The hand selects the word at its first letter and types the whole answer; outside the
     // automatic test its letters fade out again afterwards, so that the child types them.
     const engine::Handle<TaskCrosswordScript> self(this);
-    hand->AnimHelper(first->Position(), first->Position(), engine::Vec3(0.0f),
+    const engine::Object* panel = descriptionPanel.Get();
+    hand->AnimHelper(first->Position(), panel ? panel->Position() : first->Position(), engine::Vec3(0.0f),
                      "move1(1.0);click(1);string(" + engine::Utf::ToUtf8(w.text) +
                          ");call(keyb);cafake(del);pause(0.5);",
                      true,

@@ -18,8 +18,12 @@ class IPelText;
 class TaskCrossword;
 
 // The crossword screen: the letter grid of the task's words in the "work" area, the clue of the
-// selected word, the find button and, unless the task asks for the system keyboard, an on-screen
-// keyboard of the words' letters in "work2". A tap on a letter selects one of its words (the
+// selected word and the find button in a description panel and, unless the task asks for the
+// system keyboard, an on-screen keyboard of the words' letters resting on the navigation bar
+// (a second work area stays hidden). Panel and keyboard wait out of view; a selection brings
+// the typing layout (the title slides out above the screen, panel and keyboard slide in, the
+// work area shrinks to the room left, 0.3 s), and the default layout returns with the grid's
+// reset. A tap on a letter selects one of its words (the
 // selection rules of CrosswordGrid::WordForTap); keys come from the on-screen keyboard, from
 // the characters typed this frame (the system keyboard on the desktop, the pointing hand's
 // strings) and from the find button, each judged at once, several of one frame one by one. A
@@ -45,7 +49,7 @@ public:
     static constexpr int findPriceOnScreenKeyboard = 3;
     // How long a find use refuses the next one, in seconds.
     static constexpr float findLockSystemKeyboard = 1.0f;
-    static constexpr float findLockOnScreenKeyboard = 2.1f;
+    static constexpr float findLockOnScreenKeyboard = 0.1f + 0.49f + 1.5f;
 
     void SaveResult() override;
     void OnInterruptHelper() override;
@@ -72,6 +76,10 @@ public:
     engine::Object* LetterObj(int cell) const;
     engine::Object* FindButton() const { return findButton.Get(); }
     engine::Object* KeyboardObject() const { return keyboardObj.Get(); }
+    // The panel of the clue and the find button, active while the typing layout is in place.
+    engine::Object* DescriptionPanel() const { return descriptionPanel.Get(); }
+    static constexpr float moveDuration = 0.3f;
+    static constexpr engine::Color customKeybBgColor{0.3f, 0.3f, 0.3f, 0.7f};
     const std::u16string& ClueShown() const { return clueShown; }
     // The cell whose tile blinks as the cursor, or -1.
     int BlinkingCell() const { return letterObjs.BlinkingCell(); }
@@ -108,6 +116,14 @@ private:
     void SelectingNewWord();
     // The world point lies on the object's rectangle (its collider size).
     static bool Inside(const engine::Object* object, engine::Vec3 at);
+    // The work area's background and collider take `height` (width kept).
+    void ResizeWork(float height);
+    // The typing layout, the keyboard's top at keybTop: the title slides out above the screen,
+    // the description panel (and the on-screen keyboard) slide in, the work area shrinks to
+    // the room left, all in moveDuration.
+    void SetAreasToTopPos(float keybTop);
+    // The default layout back; the panel is deactivated once it is out of view.
+    void SetAreasToDefPos();
     void SetZoomAnim();
     void WordsScaleReset();
     engine::Routine StarsEffect(engine::Vec3 at);
@@ -115,6 +131,10 @@ private:
     // The letter's text from alpha `from` to `to` (of the letter colour) in `seconds`.
     void FadeLetterText(engine::Object& letter, float from, float to, float seconds);
     engine::Routine FindLock(float seconds);
+    // The find on the on-screen keyboard: after 0.1 s the hand comes from the find button and
+    // presses the letter's key, 3 diamonds are paid 0.49 s later and the button accepts again
+    // 1.5 s after that.
+    engine::Routine AnimHelperLetter(char16_t letter);
     engine::Routine HideWordLettersIe(int word);
     void InterruptHideWordLetters(int word);
 
@@ -138,9 +158,22 @@ private:
     bool firstLettersShown = false;
     bool isZoomMode = false;
     bool isAreasOnTop = false;
-    // The world rectangle the grid shows in (the work area without the clue line).
-    engine::Vec2 viewLow{0.0f};
-    engine::Vec2 viewHigh{0.0f};
+    // The typing layout (scene units, local to the screen): the title's and the work area's
+    // default places and sizes, the description panel's hidden y, the on-screen keyboard's
+    // height and its hidden and shown y, the top bar's lower edge and the keyboard's top.
+    engine::Handle<engine::Object> descriptionPanel;
+    float titleAreaDefPosY = 0.0f;
+    // The title was sent out of view and has not been called back.
+    bool titleLeaving = false;
+    float titleAreaHeight = 0.0f;
+    float workAreaDefHeight = 0.0f;
+    float workAreaDefPosY = 0.0f;
+    float descrHiddenPozY = 0.0f;
+    float customKeybHeight = 0.0f;
+    float custKeybHiddenPosY = 0.0f;
+    float custKeybShownPosY = 0.0f;
+    float topBarPosBottom = 0.0f;
+    float keybPosY_top = 0.0f;
     engine::Vec3 wordsPosStart{0.0f};
     engine::Vec3 wordsScaleStart{1.0f};
     engine::Handle<CustomParticles> pEmitter;

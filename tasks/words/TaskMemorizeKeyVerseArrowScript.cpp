@@ -1,5 +1,13 @@
 #include "tasks/words/TaskMemorizeKeyVerseArrowScript.h"
 
+#include "ui/widgets/TextByLetters.h"
+
+#include "ui/widgets/MKVLetterScript.h"
+
+#include "tasks/toolkit/TaskUtils.h"
+
+#include "ui/widgets/PelSprite.h"
+
 #include "app/PelluviaController.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/CustomParticles.h"
@@ -253,9 +261,80 @@ void TaskMemorizeKeyVerseArrowScript::OnFrame()
         return;
     }
     if (stroke == FindWordsLetterGrid::Stroke::Released)
+    {
+        Magnify(-1, 0);
         CheckWord();
+    }
     else
+    {
         Recolour();
+        // The magnifier follows the stroke over the letters of the verse's next word.
+        const std::vector<int>& cells = grid.Selection();
+        const int next = NextWord();
+        const std::vector<int> wordCells = WordCells(next);
+        int letter = -1;
+        if (!cells.empty())
+            for (std::size_t k = 0; k < wordCells.size(); ++k)
+                if (wordCells[k] == cells.back()) letter = static_cast<int>(k);
+        if (letter >= 0 || cells.empty())
+            Magnify(letter >= 0 ? next : -1, static_cast<std::size_t>(std::max(letter, 0)));
+    }
+}
+
+engine::Object* TaskMemorizeKeyVerseArrowScript::VerseLetter(int word, std::size_t k) const
+{
+    return word >= 0 && k < WordLength(word) ? Cell(VerseWords()[static_cast<std::size_t>(word)].cells[k])
+                                             : nullptr;
+}
+
+void TaskMemorizeKeyVerseArrowScript::Magnify(int word, std::size_t k)
+{
+    engine::Object* target = VerseLetter(word, k);
+    engine::Object* previous = magnified.Get();
+    if (previous && previous != target) previous->SetLocalScale(magnifiedRestScale);
+    engine::Object* lens = magnifierObj.Get();
+    TextByLetters* verseBoard = Board();
+    if (!target)
+    {
+        // The letters shown while tracing hide again; a found word's come back as they flow in.
+        for (const engine::Handle<engine::Object>& handle : tracedLetters)
+            if (engine::Object* letter = handle.Get())
+                if (const auto* cell = letter->GetComponent<MKVLetterScript>();
+                    cell && !cell->isMarked && verseBoard)
+                    verseBoard->SetCharacterVisible(*letter, false, cell->text,
+                                                    engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
+        tracedLetters.clear();
+        magnified = {};
+        if (lens) lens->SetActive(false);
+        return;
+    }
+    // The traced letter shows in black.
+    if (const auto* cell = target->GetComponent<MKVLetterScript>(); cell && !cell->isMarked && verseBoard)
+    {
+        verseBoard->SetCharacterVisible(*target, true, cell->text, engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
+        tracedLetters.emplace_back(target);
+    }
+    if (previous != target)
+    {
+        magnifiedRestScale = target->LocalScale();
+        target->SetLocalScale(magnifiedRestScale * magnifyScale);
+        magnified = engine::Handle<engine::Object>(target);
+    }
+    if (!lens)
+    {
+        const float size = 2.0f * TaskUtils::AreaSize(*target).y;
+        PelSprite* sprite =
+            PelSprite::CreateSpriteFromTexture("Magnifier", &GetObject(), {size, size},
+                                               std::shared_ptr<engine::Texture>{}, false, false, size / 2.0f);
+        if (!sprite) return;
+        sprite->SetColor(engine::Color{0.55f, 0.75f, 1.0f, 0.45f});
+        sprite->GetObject().SetLocalScale(engine::Vec3{0.5f, 0.5f, 1.0f});
+        magnifierObj = engine::Handle<engine::Object>(&sprite->GetObject());
+        lens = &sprite->GetObject();
+    }
+    lens->SetActive(true);
+    const engine::Vec3 at = target->Position();
+    lens->SetPosition({at.x, at.y, at.z - 10.0f});
 }
 
 bool TaskMemorizeKeyVerseArrowScript::HandStep()

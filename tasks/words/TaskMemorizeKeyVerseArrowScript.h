@@ -28,10 +28,16 @@ class TaskMemorizeKeyVerseArrowScript final : public TaskMemorizeBaseScript
 public:
     static constexpr float letterSeconds = 0.1f;
     static constexpr float trailSecondsPerUnit = 0.005f;
+    // How much the traced verse letter grows under the magnifier.
+    static constexpr float magnifyScale = 1.3f;
 
     void SaveResult() override;
     // The star trail of a wrong stroke, null until the first.
     CustomParticles* Trail() const { return trail.Get(); }
+    // The magnifier over the traced verse letter (built at the first stroke, active during one).
+    engine::Object* Magnifier() const { return magnifierObj.Get(); }
+    // The verse board's object of letter k of verse word `word` (null beyond the words).
+    engine::Object* VerseLetter(int word, std::size_t k) const;
     const FindWordsLetterGrid& LetterGrid() const { return grid; }
     // Path position k -> grid cell.
     const std::vector<int>& ArrowIndexes() const { return arrowIndxs; }
@@ -58,6 +64,10 @@ private:
     void FinishWord();
     void FlyStarsToNextWord();
     engine::Routine AnimStarFly(std::vector<engine::Vec3> points);
+    // The magnifier, 10 units in front, over letter k of the verse word (its letter shown in
+    // black and grown magnifyScale times, the one before back to its resting scale); word -1
+    // hides it and the letters shown during the stroke that are not found.
+    void Magnify(int word, std::size_t k);
 
     FindWordsLetterGrid grid;
     std::vector<int> arrowIndxs;
@@ -71,6 +81,11 @@ private:
     engine::RoutineHandle letterFlowCo;
     engine::Handle<CustomParticles> trail;
     engine::RoutineHandle trailCo;
+    engine::Handle<engine::Object> magnifierObj;
+    engine::Handle<engine::Object> magnified;
+    engine::Vec3 magnifiedRestScale{1.0f};
+    // Verse letters shown in black during the stroke.
+    std::vector<engine::Handle<engine::Object>> tracedLetters;
 };
 
 } // namespace pelluvia

@@ -7,6 +7,7 @@
 #include "tasks/drawing/TaskColorizeImageScript.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "tasks/drawing/mobilePainter.h"
+#include "tasks/framework/TaskScreenEvents.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 #include "ui/dialogs/DialogM.h"
 
@@ -72,6 +73,17 @@ protected:
         Run(0.1);
     }
 
+    // A child's tap at a world point, through the main camera.
+    void TapAt(engine::Vec3 world)
+    {
+        const engine::Vec3 at = PelluviaController::mainCamera->WorldToScreenPoint(world);
+        driver.world.GetInput().InjectMouseMove({at.x, at.y});
+        driver.world.GetInput().InjectMouseButton(0, true);
+        driver.Step(frame);
+        driver.world.GetInput().InjectMouseButton(0, false);
+        driver.Step(frame);
+    }
+
     void Leave(TaskColorizeImageScript& screen)
     {
         screen.SaveResult();
@@ -121,6 +133,45 @@ TEST_F(ColouringScreenTest, EachPictureShowsItsTitleAndLoadsItsVoiceOver)
     ASSERT_TRUE(screen.PrevSlide());
     EXPECT_EQ(screen.PictureVoiceOverPath(), "/lessons/audios/150/first.ogg");
     EXPECT_EQ(screen.TitleTextRaster(0), u"The ark and the rainbow[God set his rainbow in the clouds.]");
+}
+
+// The old navigation asks whether the picture is done with the done bar: 0.1 s after a release
+// on the picture (once however many releases), shown without a delay of its own; its done answer
+// reports every answer given, its arrival puts the done panel away, and a pause slides it out.
+TEST_F(ColouringScreenTest, OnTheOldNavigationAReleaseOnThePictureAsksTheDoneBar)
+{
+    TaskColorizeImageScript::isDoneBar = true;
+    std::vector<float> shows;
+    int hides = 0;
+    std::vector<float> panelHides;
+    TaskScreenEvents::doneBarShowRequested.Subscribe(*scene, [&](float delay) { shows.push_back(delay); });
+    TaskScreenEvents::doneBarHideRequested.Subscribe(*scene, [&] { ++hides; });
+    TaskScreenEvents::donePanelHideRequested.Subscribe(*scene, [&](float seconds, bool)
+                                                       { panelHides.push_back(seconds); });
+    TaskColorizeImageScript& screen = Open();
+    ASSERT_TRUE(screen.PicturesReady());
+    const engine::Vec3 picture = screen.goPics.front()->Position();
+    TapAt(picture);
+    TapAt(picture);
+    EXPECT_TRUE(shows.empty()) << "not before 0.1 s";
+    Run(0.2);
+    EXPECT_EQ(shows, std::vector<float>{0.0f});
+    EXPECT_NE(screen.currStatus, TaskResult::Status::Opened);
+
+    panelHides.clear();
+    TaskScreenEvents::doneBarShown.Raise();
+    EXPECT_EQ(panelHides, std::vector<float>{0.5f});
+    TaskScreenEvents::doneBarAnswered.Raise(false);
+    EXPECT_FALSE(task->isAllCorrect) << "not done yet: nothing more";
+    TaskScreenEvents::doneBarAnswered.Raise(true);
+    EXPECT_TRUE(task->isAllCorrect);
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Done) << "all answers given: the task is done";
+
+    screen.SetPause(true);
+    EXPECT_EQ(hides, 1);
+    screen.SetPause(false);
+    TaskColorizeImageScript::isDoneBar = false;
+    Leave(screen);
 }
 
 TEST_F(ColouringScreenTest, AFillPaintsThePictureAndAnUndoTakesItBack)

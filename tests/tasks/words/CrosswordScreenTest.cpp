@@ -7,6 +7,7 @@
 #include "platform/AnalyticsClient.h"
 #include "scores/Scores.h"
 #include "tasks/framework/BibleHintPanel.h"
+#include "tasks/framework/HandHelper.h"
 #include "tasks/words/CrosswordKeys.h"
 #include "tasks/words/WordTiles.h"
 #include "tests/support/LogCapture.h"
@@ -242,6 +243,8 @@ TEST_F(CrosswordScreenTest, TheChildTypesOnBothKeyboardsInEnglishAndRussian)
         ASSERT_EQ(screen.KeyboardObject() != nullptr, c.onScreen);
         const CrosswordGrid::Word& first = screen.Grid().Words()[0];
         Tap(CellOf(screen, 0, 0));
+        // The on-screen keyboard slides in with the typing layout.
+        Run(TaskCrosswordScript::moveDuration + 0.1);
         for (char16_t letter : first.text)
         {
             if (c.onScreen)
@@ -268,6 +271,93 @@ TEST_F(CrosswordScreenTest, TheChildTypesOnBothKeyboardsInEnglishAndRussian)
     }
 }
 
+// The typing layout: a selection slides the title out above the screen and the description
+// panel (and the on-screen keyboard, onto the navigation bar) in, the work area shrinking to the
+// room left with nothing overlapping; a tap on the work area beside the letters brings it all back.
+TEST_F(CrosswordScreenTest, ASelectionBringsTheTypingLayoutAndATapBesideTheLettersTakesItBack)
+{
+    const float h = PelluviaController::ScreenHeight;
+    const float p = PelluviaController::padding;
+    const float naviTop = PelluviaController::NaviBarTopYPos();
+    struct Rect
+    {
+        float low, high;
+    };
+    const auto span = [](const engine::Object& object)
+    {
+        const float y = object.Position().y;
+        const float half = TaskUtils::AreaSize(object).y / 2.0f;
+        return Rect{y - half, y + half};
+    };
+    for (const bool onScreen : {true, false})
+    {
+        SCOPED_TRACE(onScreen ? "on-screen keys" : "system keyboard");
+        TaskCrosswordScript& screen = Open(onScreen ? 1 : 2);
+        engine::Object* title = screen.HeaderArea();
+        engine::Object* work = screen.Work();
+        engine::Object* panel = screen.DescriptionPanel();
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(panel, nullptr);
+        const float titleY = title->Position().y;
+        const Rect workDef = span(*work);
+        EXPECT_FALSE(panel->ActiveSelf()) << "no clue before a selection";
+        engine::Object* keyboard = screen.KeyboardObject();
+        if (onScreen)
+        {
+            ASSERT_NE(keyboard, nullptr);
+            EXPECT_LT(keyboard->Position().y, -h / 2.0f) << "the keyboard waits below the screen";
+            EXPECT_FALSE(keyboard->ActiveSelf());
+            EXPECT_LE(workDef.high, span(*title).low + 0.01f);
+        }
+
+        Tap(CellOf(screen, 0, 0));
+        Run(TaskCrosswordScript::moveDuration + 0.1);
+        EXPECT_TRUE(screen.IsZoomed());
+        EXPECT_GE(span(*title).low, h / 2.0f) << "the title is out of view above";
+        ASSERT_TRUE(panel->ActiveSelf());
+        const float panelLow = panel->Position().y - 3.5f * p;
+        const float panelHigh = panel->Position().y + 3.5f * p;
+        const Rect workTop = span(*work);
+        // On the on-screen keyboard the work area rests on the panel; above the system keyboard
+        // one padding unit lies between them.
+        EXPECT_NEAR(workTop.low, panelHigh + (onScreen ? 0.0f : p), 0.01f);
+        if (onScreen)
+        {
+            const float keybTop = keyboard->Position().y + h * 0.15f / 2.0f;
+            EXPECT_NEAR(keyboard->Position().y - h * 0.15f / 2.0f, naviTop, 0.01f)
+                << "the keyboard rests on the navigation bar";
+            EXPECT_NEAR(panelLow, keybTop, 0.01f) << "the panel rests on the keyboard";
+            EXPECT_NEAR(workTop.high - workTop.low, workDef.high - workDef.low - 7.0f * p, 0.01f);
+            EXPECT_NEAR(workTop.high, workDef.high + h * 0.15f / 2.0f, 0.01f)
+                << "the work area's upper edge at the title's former lower edge";
+        }
+        else
+        {
+            EXPECT_NEAR(workTop.high, h / 2.0f, 0.01f) << "no top bar: the work area reaches the top";
+            EXPECT_GE(panelLow, naviTop - p - 0.01f) << "the panel stays on the navigation bar's edge";
+        }
+        for (int cell : screen.Grid().Words()[0].cells)
+            EXPECT_TRUE(screen.LetterObj(cell)->ActiveSelf()) << "the selected word shows whole";
+
+        // A tap on the work area away from every letter.
+        engine::Vec3 beside{work->Position().x - TaskUtils::AreaSize(*work).x / 2.0f + p, workTop.low + p,
+                            0.0f};
+        Tap(beside);
+        Run(TaskCrosswordScript::moveDuration + 0.1);
+        EXPECT_FALSE(screen.IsZoomed());
+        EXPECT_NEAR(title->Position().y, titleY, 0.01f);
+        EXPECT_FALSE(panel->ActiveSelf()) << "the panel is put away once out of view";
+        EXPECT_NEAR(span(*work).low, workDef.low, 0.01f);
+        EXPECT_NEAR(span(*work).high, workDef.high, 0.01f);
+        if (onScreen)
+        {
+            EXPECT_LT(keyboard->Position().y, -h / 2.0f);
+            EXPECT_FALSE(keyboard->ActiveSelf()) << "its keys are put away with it";
+        }
+        Leave(screen);
+    }
+}
+
 TEST_F(CrosswordScreenTest, SeveralCharactersOfOneFrameAreTypedOneByOne)
 {
     TaskCrosswordScript& screen = Open(2);
@@ -291,6 +381,8 @@ TEST_F(CrosswordScreenTest, AWrongLetterStaysUntilBackspaceAndEarnsNothing)
     EXPECT_EQ(screen.TaskAdditionalScore(), 0);
 }
 
+// With the system keyboard the revealed letter arrives as a key and earns its +1; with the
+// on-screen keyboard the hand presses its key, so the letter earns none.
 TEST_F(CrosswordScreenTest, TheFindButtonIsOfferedOnlyWhenTheDiamondsCanPayAndItsLetterIsTypedLikeAKey)
 {
     const struct Case
@@ -298,8 +390,8 @@ TEST_F(CrosswordScreenTest, TheFindButtonIsOfferedOnlyWhenTheDiamondsCanPayAndIt
         int taskId;
         int diamonds;
         bool offered;
-        int price;
-    } cases[] = {{2, 4, false, 5}, {2, 5, true, 5}, {1, 2, false, 3}, {1, 3, true, 3}};
+        int score;
+    } cases[] = {{2, 4, false, 0}, {2, 5, true, 1 - 5}, {1, 2, false, 0}, {1, 3, true, -3}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE("task " + std::to_string(c.taskId) + " with " + std::to_string(c.diamonds) +
@@ -307,53 +399,77 @@ TEST_F(CrosswordScreenTest, TheFindButtonIsOfferedOnlyWhenTheDiamondsCanPayAndIt
         TaskCrosswordScript& screen = Open(c.taskId);
         SetLanguageDiamonds(c.diamonds);
         Tap(CellOf(screen, 0, 0));
+        Run(TaskCrosswordScript::moveDuration + 0.1);
         EXPECT_EQ(screen.FindOffered(), c.offered);
         Tap(screen.FindButton()->Position());
-        Run(0.2);
-        if (c.offered)
-        {
-            EXPECT_EQ(screen.Grid().At(screen.Grid().Words()[0].cells[0]).right, true)
-                << "the letter is revealed";
-            EXPECT_EQ(screen.TaskAdditionalScore(), 1 - c.price)
-                << "the revealed first letter is typed like a key: +1";
-        }
-        else
-        {
-            EXPECT_EQ(screen.Grid().Entered(0).front(), u' ');
-            EXPECT_EQ(screen.TaskAdditionalScore(), 0);
-        }
+        Run(2.0);
+        EXPECT_EQ(screen.Grid().At(screen.Grid().Words()[0].cells[0]).right, c.offered);
+        EXPECT_EQ(screen.TaskAdditionalScore(), c.score);
         Leave(screen);
         LessonResult::CreateNewLessonResult(110, nullptr, nullptr, u"");
     }
 }
 
-// A find use refuses the next one for 1 s (system keyboard) or 2.1 s (on-screen keyboard).
+// On the on-screen keyboard the find button sends the hand from the button to the letter's key:
+// the letter is typed only when the hand presses that key, and the 3 diamonds are paid as it does.
+TEST_F(CrosswordScreenTest, OnTheOnScreenKeyboardTheHandPressesTheFoundLettersKey)
+{
+    TaskCrosswordScript& screen = Open(1);
+    SetLanguageDiamonds(100);
+    const CrosswordGrid::Word& first = screen.Grid().Words()[0];
+    Tap(CellOf(screen, 0, 0));
+    Run(TaskCrosswordScript::moveDuration + 0.1);
+    engine::Object* key = Key(screen, std::u16string(1, first.text[0]));
+    ASSERT_NE(key, nullptr);
+    Tap(screen.FindButton()->Position());
+    Run(0.3);
+    EXPECT_FALSE(screen.Grid().At(first.cells[0]).right) << "the hand is still on its way";
+    EXPECT_EQ(screen.TaskAdditionalScore(), 0);
+    ASSERT_TRUE(HandHelper::IsInstance());
+    bool typed = false;
+    for (int frame = 0; frame < 120 && !typed; ++frame)
+    {
+        Run(1.0 / 60.0);
+        typed = screen.Grid().At(first.cells[0]).right;
+    }
+    ASSERT_TRUE(typed);
+    const engine::Vec3 finger = HandHelper::Instance()->GetFingerPointPos();
+    const engine::Vec2 keySize = TaskUtils::AreaSize(*key);
+    EXPECT_NEAR(finger.x, key->Position().x, keySize.x);
+    EXPECT_NEAR(finger.y, key->Position().y, keySize.y);
+    Run(0.5);
+    EXPECT_EQ(screen.TaskAdditionalScore(), -TaskCrosswordScript::findPriceOnScreenKeyboard);
+    EXPECT_EQ(screen.CursorPlace(), 1) << "the pressed key moved the cursor on";
+}
+
+// A find use refuses the next one for 1 s (system keyboard) or about 2.1 s (on-screen keyboard).
 TEST_F(CrosswordScreenTest, AQuickSecondTapOnTheFindButtonPaysNothing)
 {
     const struct Case
     {
         int taskId;
-        int price;
+        int score;
         double lock;
-    } cases[] = {{2, 5, TaskCrosswordScript::findLockSystemKeyboard},
-                 {1, 3, TaskCrosswordScript::findLockOnScreenKeyboard}};
+    } cases[] = {{2, 1 - 5, TaskCrosswordScript::findLockSystemKeyboard},
+                 {1, -3, TaskCrosswordScript::findLockOnScreenKeyboard}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE("task " + std::to_string(c.taskId));
         TaskCrosswordScript& screen = Open(c.taskId);
         SetLanguageDiamonds(100);
         Tap(CellOf(screen, 0, 0));
+        Run(TaskCrosswordScript::moveDuration + 0.1);
         Tap(screen.FindButton()->Position());
-        Run(0.1);
+        Run(0.8);
         const int once = screen.TaskAdditionalScore();
-        EXPECT_EQ(once, 1 - c.price);
+        EXPECT_EQ(once, c.score);
         Tap(screen.FindButton()->Position());
-        Run(c.lock - 0.4);
+        Run(c.lock - 0.9);
         EXPECT_EQ(screen.TaskAdditionalScore(), once) << "the second tap came during the lock";
-        Run(0.5);
+        Run(0.3);
         Tap(screen.FindButton()->Position());
-        Run(0.1);
-        EXPECT_EQ(screen.TaskAdditionalScore(), once + 1 - c.price) << "after the lock it pays again";
+        Run(0.8);
+        EXPECT_EQ(screen.TaskAdditionalScore(), once + c.score) << "after the lock it pays again";
         Leave(screen);
         LessonResult::CreateNewLessonResult(110, nullptr, nullptr, u"");
     }

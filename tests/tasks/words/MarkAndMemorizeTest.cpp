@@ -519,6 +519,33 @@ TEST(ArrowPathTest, TheSnakeRunsDownTheFirstColumnAndUpTheSecond)
 }
 
 // Task 9: "Jesus loves me." along the snake.
+// The magnifier follows a stroke over the verse letters of the next word, 10 units in front of
+// the traced one, which grows 1.3 times; the one before goes back, and the release hides it.
+TEST_F(MarkAndMemorizeTest, TheMagnifierFollowsTheStrokeOverTheVerseLetters)
+{
+    OpenWordTask(9);
+    TaskMemorizeKeyVerseArrowScript& screen = Start<TaskMemorizeKeyVerseArrowScript>();
+    const std::vector<int> cells = screen.WordCells(0);
+    ASSERT_GE(cells.size(), 2u);
+    const auto verseLetter = [&](std::size_t k) { return screen.VerseLetter(0, k); };
+    const engine::Vec3 rest = verseLetter(0)->LocalScale();
+    Press(screen.LetterGrid().CellPosition(cells[0]));
+    ASSERT_NE(screen.Magnifier(), nullptr);
+    EXPECT_TRUE(screen.Magnifier()->ActiveSelf());
+    EXPECT_NEAR(screen.Magnifier()->Position().x, verseLetter(0)->Position().x, 0.01f);
+    EXPECT_NEAR(screen.Magnifier()->Position().z, verseLetter(0)->Position().z - 10.0f, 0.01f);
+    EXPECT_NEAR(verseLetter(0)->LocalScale().x, rest.x * TaskMemorizeKeyVerseArrowScript::magnifyScale,
+                1e-4f);
+    DragTo(screen.LetterGrid().CellPosition(cells[0]), screen.LetterGrid().CellPosition(cells[1]), 10.0f);
+    EXPECT_NEAR(screen.Magnifier()->Position().x, verseLetter(1)->Position().x, 0.01f);
+    EXPECT_NEAR(verseLetter(0)->LocalScale().x, rest.x, 1e-4f) << "the letter before goes back";
+    EXPECT_NEAR(verseLetter(1)->LocalScale().x, rest.x * TaskMemorizeKeyVerseArrowScript::magnifyScale,
+                1e-4f);
+    Release();
+    EXPECT_FALSE(screen.Magnifier()->ActiveSelf());
+    EXPECT_NEAR(verseLetter(1)->LocalScale().x, rest.x, 1e-4f);
+}
+
 TEST_F(MarkAndMemorizeTest, AStrokeIsJudgedOnReleaseAndItsWordsLettersFlowIntoTheVerse)
 {
     OpenWordTask(9);

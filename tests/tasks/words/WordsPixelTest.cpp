@@ -410,6 +410,21 @@ TEST_F(WordsPixelTest, MemorisingByDirections)
                                            });
 }
 
+// Mid-stroke: the magnifier over the traced verse letter.
+TEST_F(WordsPixelTest, MemorisingByDirectionsWithTheMagnifier)
+{
+    Shoot<TaskMemorizeKeyVerseArrowScript>(
+        9, "memorize-arrows-magnifier",
+        [this](TaskMemorizeKeyVerseArrowScript& screen)
+        {
+            const std::vector<int> cells = screen.WordCells(0);
+            Press(screen.LetterGrid().CellPosition(cells[0]));
+            DragTo(screen.LetterGrid().CellPosition(cells[0]), screen.LetterGrid().CellPosition(cells[1]),
+                   10.0f);
+        },
+        {}, 2);
+}
+
 TEST_F(WordsPixelTest, MemorisingInTheLetterGrid)
 {
     Shoot<TaskMemorizeKeyVersePhraseScript>(10, "memorize-grid");
