@@ -427,7 +427,7 @@ TEST_F(CrosswordScreenTest, OnTheOnScreenKeyboardTheHandPressesTheFoundLettersKe
     EXPECT_EQ(screen.TaskAdditionalScore(), 0);
     ASSERT_TRUE(HandHelper::IsInstance());
     bool typed = false;
-    for (int frame = 0; frame < 120 && !typed; ++frame)
+    for (int step = 0; step < 120 && !typed; ++step)
     {
         Run(1.0 / 60.0);
         typed = screen.Grid().At(first.cells[0]).right;
