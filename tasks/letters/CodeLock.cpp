@@ -23,20 +23,6 @@ namespace pelluvia
 namespace
 {
 
-engine::SlicedSprite& AddSprite(engine::Object& object, std::string_view collection, std::string_view name,
-                                engine::Vec2 size, const engine::Color& color)
-{
-    auto& sprite = object.AddComponent<engine::SlicedSprite>();
-    if (auto picture = ToolkitSprites::UnitSprite(object.GetWorld(), collection, name))
-    {
-        sprite.border = ToolkitSprites::BorderFraction(*picture);
-        sprite.SetSprite(std::move(picture));
-    }
-    sprite.dimensions = size;
-    sprite.SetColor(color);
-    return sprite;
-}
-
 // The drum material of the app's resources; a plain one when the resource is missing.
 std::shared_ptr<engine::Material> DefaultWheelMaterial(engine::World& world)
 {
@@ -108,7 +94,7 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
     // ground stands just behind the drums' centres rather than in front of them.
     engine::Object& ground = world.CreateObject("Background", &GetObject());
     ground.SetLocalPosition({0.0f, 0.0f, 0.1f});
-    AddSprite(ground, "ButtonIconCollection", "square16x16", {_size.x + 2.0f, _size.y + 2.0f},
+    ToolkitSprites::AddFace(ground, "ButtonIconCollection", "square16x16", {_size.x + 2.0f, _size.y + 2.0f},
               ColorUtils::IsClear(frameColor)
                   ? ColorUtils::pelluviaColors[PelluviaColors::Black]
                   : engine::Color{0.5f * frame.r, 0.5f * frame.g, 0.5f * frame.b, 1.0f});
@@ -171,11 +157,11 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
     const engine::Vec2 frameSize{_size.x + 2.8f * p, _size.y + 4.0f * p};
     engine::Object& shadow = world.CreateObject("codelockFrameShadow", &GetObject());
     shadow.SetLocalPosition({1.05f * p, -1.3f * p, 0.0f});
-    AddSprite(shadow, "FrameCollection", "codelockFrame", frameSize,
+    ToolkitSprites::AddFace(shadow, "FrameCollection", "codelockFrame", frameSize,
               {0.1f * frame.r, 0.1f * frame.g, 0.1f * frame.b, 0.52f});
     engine::Object& frameObj = world.CreateObject("codelockFrame", &GetObject());
     frameObj.SetLocalPosition({0.3f * p, -0.3f * p, -across / 2.0f});
-    AddSprite(frameObj, "FrameCollection", "codelockFrame", frameSize, frame);
+    ToolkitSprites::AddFace(frameObj, "FrameCollection", "codelockFrame", frameSize, frame);
     SubscribeOnSelection(onSelection);
 }
 

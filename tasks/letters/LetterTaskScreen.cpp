@@ -13,6 +13,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 
+#include <algorithm>
+
 namespace pelluvia
 {
 
@@ -74,6 +76,13 @@ void LetterTaskScreen::PayDiamonds(int score, engine::Vec3 from)
     if (DiamondScorePanel::IsInstance())
         if (DiamondScorePanel* panel = DiamondScorePanel::Instance()) panel->AddAdditionalScore(score);
     ScoreFly::Show(&GetObject(), "+" + std::to_string(score), from);
+}
+
+bool LetterTaskScreen::IsAnagram(std::u16string a, std::u16string b)
+{
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
 }
 
 } // namespace pelluvia

@@ -43,6 +43,9 @@ protected:
     // `score` diamonds to the task, to the diamond panel when one is shown, and a "+score" flight
     // from the scene position; nothing for 0 or less.
     void PayDiamonds(int score, engine::Vec3 from);
+    // Whether `a` and `b` hold the same letters, each as often (a stored word still fits its
+    // jumble).
+    static bool IsAnagram(std::u16string a, std::u16string b);
 
 private:
 };

@@ -33,13 +33,6 @@ std::u16string Without(std::u16string text, std::u16string_view chars)
     return text;
 }
 
-bool IsAnagram(std::u16string a, std::u16string b)
-{
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return a == b;
-}
-
 } // namespace
 
 // ---- reading ----

@@ -35,27 +35,6 @@ constexpr float letterRowZ = -100.0f;
 // The background the skeletons' reference heights are measured against.
 constexpr float spineBackground = 1024.0f;
 
-bool IsAnagram(std::u16string a, std::u16string b)
-{
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return a == b;
-}
-
-engine::SlicedSprite& AddSprite(engine::Object& object, std::string_view name, engine::Vec2 size,
-                                const engine::Color& color)
-{
-    auto& sprite = object.AddComponent<engine::SlicedSprite>();
-    if (auto picture = ToolkitSprites::UnitSprite(object.GetWorld(), "ButtonIconCollection", name))
-    {
-        sprite.border = ToolkitSprites::BorderFraction(*picture);
-        sprite.SetSprite(std::move(picture));
-    }
-    sprite.dimensions = size;
-    sprite.SetColor(color);
-    return sprite;
-}
-
 } // namespace
 
 void TaskUnjumbleLettersTrafficScript::CreateScreen()
@@ -251,7 +230,7 @@ void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work
         group.band = &GetWorld().CreateObject("WordGrAreas_" + std::to_string(g), &GetObject());
         group.band->SetLocalPosition({0.15f * W, y, -20.0f});
         group.band->AddComponent<engine::BoxCollider>().size = {bandWidth, bandHeight, 0.0f};
-        AddSprite(*group.band, "circleR40", {bandWidth, bandHeight}, {1.0f, 1.0f, 1.0f, 0.35f});
+        ToolkitSprites::AddFace(*group.band, "ButtonIconCollection", "circleR40", {bandWidth, bandHeight}, {1.0f, 1.0f, 1.0f, 0.35f});
         if (group.words.empty()) continue;
         std::vector<engine::Vec2> centres(group.words.size());
         CalcScaleIcon::GetObjsScaleToFitArea(sizesOf(group, scale), spacing * scale,
