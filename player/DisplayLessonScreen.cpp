@@ -37,6 +37,7 @@
 #include "tasks/toolkit/CustomParticles.h"
 #include "tasks/toolkit/SpriteWithMask.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/drawing/DrawingUtils.h"
@@ -69,6 +70,14 @@ namespace pelluvia
 
 namespace
 {
+
+// The result star was made from the icons' collection at one pixel per unit, which its sprite
+// does not keep: another of its pictures comes from there by name.
+void ShowStarPicture(engine::SlicedSprite& sprite, std::string_view name)
+{
+    if (auto picture = ToolkitSprites::UnitSprite(sprite.GetObject().GetWorld(), "Icon1Collection", name))
+        sprite.SetSprite(std::move(picture));
+}
 
 const char* Flag(bool value)
 {
@@ -781,7 +790,7 @@ void DisplayLessonScreen::InitResultScreen(float lessonProgress)
         if (engine::SlicedSprite* sprite = starSprite.Get())
         {
             starColor = starColorDef = sprite->color;
-            sprite->SetSprite(std::string_view("result-star-silver"));
+            ShowStarPicture(*sprite, "result-star-silver");
         }
         if (engine::SlicedSprite* sprite = starBgSprite.Get()) starBgColor = starBgColorDef = sprite->color;
         starColor.a = starBgColor.a = textColor.a = 0.0f;
@@ -833,7 +842,7 @@ void DisplayLessonScreen::StartEffects()
             if (CustomParticles* emitter = pEmitter.Get()) emitter->Play();
             if (!PelluviaController::IsNewNavi)
                 if (engine::SlicedSprite* sprite = starSprite.Get())
-                    sprite->SetSprite(std::string_view("result-star-gold"));
+                    ShowStarPicture(*sprite, "result-star-gold");
         }
         if (AudioSoundControl* sound = PelluviaController::soundControl.Get();
             sound && sound->lessonSuccessLoop)

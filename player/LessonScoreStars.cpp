@@ -52,14 +52,14 @@ void Tint(engine::Object& object, const engine::Color& colour)
     if (auto* sprite = object.GetComponent<engine::SlicedSprite>()) sprite->color = colour;
 }
 
-// The marker's icon was made from the line style's collection, which its sprite does not keep:
-// a new picture comes from that collection by name, at the icon's own scale.
-void SetMarkerSprite(engine::Object& object, std::string_view name)
+// A marker's picture was made from its style's collection, which its sprite does not keep: a new
+// picture comes from that collection by name, at the marker's own scale.
+void SetMarkerSprite(engine::Object& object, std::string_view collection, std::string_view name)
 {
     auto* sprite = object.GetComponent<engine::SlicedSprite>();
     if (!sprite) return;
     if (std::shared_ptr<engine::Sprite> picture =
-            ToolkitSprites::UnitSprite(object.GetWorld(), markerCollectionLine, name))
+            ToolkitSprites::UnitSprite(object.GetWorld(), collection, name))
         sprite->SetSprite(std::move(picture));
 }
 
@@ -308,12 +308,12 @@ void LessonScoreStars::BuildLineStyle(engine::Object& area, float w)
         {
             if (task && task->isAnimatedStory)
             {
-                SetMarkerSprite(*icon, "playIcon");
+                SetMarkerSprite(*icon, markerCollectionLine, "playIcon");
                 Tint(*icon, ColorUtils::Theme(PelluviaColors::ThumbBorder));
             }
             else if (task && m > 0 && AppConfig::flavor != AppConfig::Flavor::Tovenka && task->points == m)
             {
-                SetMarkerSprite(*icon, "starIcon");
+                SetMarkerSprite(*icon, markerCollectionLine, "starIcon");
                 Tint(*icon, ColorUtils::Theme(PelluviaColors::ThumbBorder));
                 icon->SetLocalScale(0.5f * icon->LocalScale());
             }
@@ -426,7 +426,7 @@ void LessonScoreStars::UpdateTaskMarkerWithTask(engine::Object& marker, const Ta
         ApplyLineColours(marker, *anim, colour, iconColour, iconFollowsRing);
     }
     else
-        SetMarkerSprite(marker, status.sprite);
+        SetMarkerSprite(marker, markerCollectionStar, status.sprite);
     anim->itemColor = ColorUtils::Theme(
         status.color == PelluviaColors::TaskHighlight ? PelluviaColors::TaskClosed : status.color);
 }

@@ -183,6 +183,14 @@ TEST_F(LessonScoreStarsTest, ADoneTaskTurnsGoldAndOpensTheNext)
     LessonScoreStars* row = MakeRow(false);
     const auto markers = row->Markers();
     EXPECT_EQ(Anim(markers[0]).tag1, "icon-star-gold");
+    // The star shows the picture its state names, from the stars' own collection.
+    for (engine::Object* marker : markers)
+    {
+        const auto* face = marker->GetComponent<engine::SlicedSprite>();
+        ASSERT_NE(face, nullptr);
+        ASSERT_NE(face->GetSprite(), nullptr);
+        EXPECT_EQ(face->GetSprite()->name, Anim(marker).tag1);
+    }
     EXPECT_EQ(Anim(markers[0]).itemScore, 3);
     EXPECT_EQ(Text(markers[0]), "3");
     EXPECT_EQ(Anim(markers[1]).tag1, "icon-star-gray");
