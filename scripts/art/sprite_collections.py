@@ -195,6 +195,7 @@ BUTTON_ICONS = [
     Picture("googleIcon", 128, 128, _google, "letter G in a ring (sign in)", tinted=True),
     Picture("plusBoldIcon", 128, 128, _plus_bold, "thick plus", tinted=True),
     Picture("ruIcon", 128, 128, _letters("RU"), "letters RU (language)", tinted=True),
+    Picture("tool_brushMagic", 128, 128, shapes.white_glyph("auto_fix_high"), "magic wand brush", tinted=True),
 ]
 
 
@@ -397,7 +398,6 @@ FRAMES = [
     Picture("inkMark", 128, 128, _ink_mark, "ink blot behind a marked word", tinted=True),
     Picture("timerFon", 128, 128, shapes.white_circle(0.46), "timer backing disc", tinted=True),
     Picture("glitter", 128, 128, _sparkle, "four-point sparkle with a glow", tinted=True),
-    Picture("tool_brushMagic", 128, 128, shapes.white_glyph("auto_fix_high"), "magic wand brush", tinted=True),
 ]
 
 
