@@ -9,8 +9,9 @@ namespace pelluvia
 
 // Shows a notification through the desktop's notification service (libnotify over the session
 // bus), with the app's name as the sender. A click on it ("default" action) calls onTap during
-// a later Pump. Without a notification service (no session bus, no daemon) Show logs it and
-// returns false. Main thread only.
+// a later Pump. libnotify is loaded with the first notification; without it, or without a
+// notification service (no session bus, no daemon), Show logs it and returns false. Main thread
+// only.
 class DesktopNotifier final
 {
 public:

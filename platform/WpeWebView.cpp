@@ -4,6 +4,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/SharedLibrary.h"
 #include "engine/core/World.h"
 #include "engine/io/FileSystem.h"
 #include "engine/render/Sprite.h"
@@ -39,12 +40,106 @@ constexpr int maxEventsPerFrame = 64;
 // The script message handler's name (window.webkit.messageHandlers.<name>).
 constexpr const char* handlerName = "pelluvia";
 
+// Every function of WPE WebKit and its back end the view calls, by the library that has it.
+#define PEL_WPE_FUNCTIONS(X)                                                                                 \
+    X(wpe, wpe_loader_init)                                                                                  \
+    X(wpe, wpe_view_backend_add_activity_state)                                                              \
+    X(wpe, wpe_view_backend_dispatch_axis_event)                                                             \
+    X(wpe, wpe_view_backend_dispatch_keyboard_event)                                                         \
+    X(wpe, wpe_view_backend_dispatch_pointer_event)                                                          \
+    X(wpe, wpe_view_backend_dispatch_set_size)                                                               \
+    X(wpe, wpe_view_backend_remove_activity_state)                                                           \
+    X(fdo, wpe_fdo_initialize_shm)                                                                           \
+    X(fdo, wpe_fdo_shm_exported_buffer_get_shm_buffer)                                                       \
+    X(fdo, wpe_view_backend_exportable_fdo_create)                                                           \
+    X(fdo, wpe_view_backend_exportable_fdo_destroy)                                                          \
+    X(fdo, wpe_view_backend_exportable_fdo_dispatch_frame_complete)                                          \
+    X(fdo, wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer)                             \
+    X(fdo, wpe_view_backend_exportable_fdo_get_view_backend)                                                 \
+    X(webkit, jsc_value_is_string)                                                                           \
+    X(webkit, jsc_value_to_string)                                                                           \
+    X(webkit, webkit_javascript_result_get_js_value)                                                         \
+    X(webkit, webkit_javascript_result_unref)                                                                \
+    X(webkit, webkit_navigation_action_get_request)                                                          \
+    X(webkit, webkit_navigation_policy_decision_get_navigation_action)                                       \
+    X(webkit, webkit_network_error_quark)                                                                    \
+    X(webkit, webkit_policy_decision_ignore)                                                                 \
+    X(webkit, webkit_policy_decision_use)                                                                    \
+    X(webkit, webkit_policy_error_quark)                                                                     \
+    X(webkit, webkit_settings_new)                                                                           \
+    X(webkit, webkit_settings_set_allow_file_access_from_file_urls)                                          \
+    X(webkit, webkit_settings_set_enable_developer_extras)                                                   \
+    X(webkit, webkit_settings_set_javascript_can_open_windows_automatically)                                 \
+    X(webkit, webkit_settings_set_zoom_text_only)                                                            \
+    X(webkit, webkit_uri_request_get_uri)                                                                    \
+    X(webkit, webkit_user_content_filter_store_new)                                                          \
+    X(webkit, webkit_user_content_filter_store_save)                                                         \
+    X(webkit, webkit_user_content_filter_store_save_finish)                                                  \
+    X(webkit, webkit_user_content_filter_unref)                                                              \
+    X(webkit, webkit_user_content_manager_add_filter)                                                        \
+    X(webkit, webkit_user_content_manager_add_script)                                                        \
+    X(webkit, webkit_user_content_manager_new)                                                               \
+    X(webkit, webkit_user_content_manager_register_script_message_handler)                                   \
+    X(webkit, webkit_user_content_manager_remove_all_filters)                                                \
+    X(webkit, webkit_user_content_manager_unregister_script_message_handler)                                 \
+    X(webkit, webkit_user_script_new)                                                                        \
+    X(webkit, webkit_user_script_unref)                                                                      \
+    X(webkit, webkit_web_context_new_ephemeral)                                                              \
+    X(webkit, webkit_web_view_backend_new)                                                                   \
+    X(webkit, webkit_web_view_get_type)                                                                      \
+    X(webkit, webkit_web_view_get_user_content_manager)                                                      \
+    X(webkit, webkit_web_view_load_uri)                                                                      \
+    X(webkit, webkit_web_view_run_javascript)                                                                \
+    X(webkit, webkit_web_view_run_javascript_finish)                                                         \
+    X(webkit, webkit_web_view_set_background_color)                                                          \
+    X(webkit, webkit_web_view_set_zoom_level)                                                                \
+    X(wayland, wl_shm_buffer_begin_access)                                                                   \
+    X(wayland, wl_shm_buffer_end_access)                                                                     \
+    X(wayland, wl_shm_buffer_get_data)                                                                       \
+    X(wayland, wl_shm_buffer_get_format)                                                                     \
+    X(wayland, wl_shm_buffer_get_height)                                                                     \
+    X(wayland, wl_shm_buffer_get_stride)                                                                     \
+    X(wayland, wl_shm_buffer_get_width)                                                                      \
+    X(xkb, xkb_utf32_to_keysym)
+
+// WPE WebKit, its FDO back end and the two libraries whose functions the view calls with them,
+// loaded with the first view: most runs never show a page. Each member is the function of the
+// same name.
+struct WpeLibrary
+{
+    engine::SharedLibrary wpe{"libwpe-1.0.so.1"};
+    engine::SharedLibrary fdo{"libWPEBackend-fdo-1.0.so.1"};
+    engine::SharedLibrary webkit{"libWPEWebKit-1.1.so.0"};
+    engine::SharedLibrary wayland{"libwayland-server.so.0"};
+    engine::SharedLibrary xkb{"libxkbcommon.so.0"};
+#define PEL_WPE_MEMBER(library, function) decltype(&::function) function = nullptr;
+    PEL_WPE_FUNCTIONS(PEL_WPE_MEMBER)
+#undef PEL_WPE_MEMBER
+
+    WpeLibrary()
+    {
+#define PEL_WPE_BIND(library, function) library.Bind(function, #function);
+        PEL_WPE_FUNCTIONS(PEL_WPE_BIND)
+#undef PEL_WPE_BIND
+    }
+
+    // Why the view cannot start; empty when every library and function was found.
+    std::string Missing() const
+    {
+        for (const engine::SharedLibrary* library : {&wpe, &fdo, &webkit, &wayland, &xkb})
+            if (!library->Ok()) return "WPE WebKit could not be loaded: " + library->Error();
+        return {};
+    }
+};
+
 // Whether WPE was started in this process, and why not.
 struct WpeProcessState
 {
     bool tried = false;
     bool ok = false;
     std::string why;
+    // Loaded by the first ask for a view; never unloaded.
+    std::unique_ptr<WpeLibrary> library;
     // The views' one context, ephemeral: the pages' cache, cookies and storage live in memory
     // only, so nothing is written under $HOME and no run sees an earlier run's pages.
     WebKitWebContext* context = nullptr;
@@ -56,6 +151,12 @@ WpeProcessState& ProcessState()
 {
     static WpeProcessState state;
     return state;
+}
+
+// The loaded library; only called once a view has started, so Available() has loaded it.
+const WpeLibrary& Wpe()
+{
+    return *ProcessState().library;
 }
 
 // Runs before each page's own scripts and names to the app every part the page asks for
@@ -166,16 +267,19 @@ bool WpeWebView::Available(std::string& why)
         // under ~/.cache.
         const std::string registry = (engine::FileSystem::DataFolder() / "gstreamer-registry.bin").string();
         g_setenv("GST_REGISTRY", registry.c_str(), FALSE);
-        if (!wpe_loader_init("libWPEBackend-fdo-1.0.so.1"))
+        state.library = std::make_unique<WpeLibrary>();
+        if (std::string missing = state.library->Missing(); !missing.empty())
+            state.why = std::move(missing);
+        else if (!Wpe().wpe_loader_init("libWPEBackend-fdo-1.0.so.1"))
             state.why = "the WPE back end libWPEBackend-fdo-1.0.so.1 could not be loaded";
-        else if (!wpe_fdo_initialize_shm())
+        else if (!Wpe().wpe_fdo_initialize_shm())
             state.why = "the WPE back end's shared-memory export could not start";
         else
         {
             state.ok = true;
-            state.context = webkit_web_context_new_ephemeral();
+            state.context = Wpe().webkit_web_context_new_ephemeral();
             const std::string folder = (engine::FileSystem::DataFolder() / "webview-rules").string();
-            state.rules = webkit_user_content_filter_store_new(folder.c_str());
+            state.rules = Wpe().webkit_user_content_filter_store_new(folder.c_str());
         }
     }
     why = state.why;
@@ -243,46 +347,46 @@ std::optional<std::string> WpeWebView::Init(MessageHandler onMessage, bool trans
     n->owner = this;
     static const wpe_view_backend_exportable_fdo_client client = {nullptr, nullptr, &Native::OnShmBuffer,
                                                                   nullptr, nullptr};
-    n->exportable = wpe_view_backend_exportable_fdo_create(&client, n, static_cast<std::uint32_t>(width),
-                                                           static_cast<std::uint32_t>(height));
+    n->exportable = Wpe().wpe_view_backend_exportable_fdo_create(
+        &client, n, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
     if (!n->exportable) return "the WPE view back end could not be made";
-    n->backend = wpe_view_backend_exportable_fdo_get_view_backend(n->exportable);
+    n->backend = Wpe().wpe_view_backend_exportable_fdo_get_view_backend(n->exportable);
     WebKitWebViewBackend* viewBackend =
-        webkit_web_view_backend_new(n->backend, &Native::OnBackendDestroyed, n);
+        Wpe().webkit_web_view_backend_new(n->backend, &Native::OnBackendDestroyed, n);
 
-    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    WebKitUserContentManager* content = Wpe().webkit_user_content_manager_new();
     g_signal_connect(content, "script-message-received::pelluvia", G_CALLBACK(&Native::OnMessage), n);
-    webkit_user_content_manager_register_script_message_handler(content, handlerName);
+    Wpe().webkit_user_content_manager_register_script_message_handler(content, handlerName);
     g_signal_connect(content, "script-message-received::pelluviaPart", G_CALLBACK(&Native::OnPartRefused), n);
-    webkit_user_content_manager_register_script_message_handler(content, partHandlerName);
+    Wpe().webkit_user_content_manager_register_script_message_handler(content, partHandlerName);
     WebKitUserScript* reporter =
-        webkit_user_script_new(partReporter, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, reporter);
-    webkit_user_script_unref(reporter);
-    WebKitSettings* settings = webkit_settings_new();
-    webkit_settings_set_enable_developer_extras(settings, FALSE);
-    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-    webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
-    webkit_settings_set_zoom_text_only(settings, FALSE);
-    n->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "backend", viewBackend, "web-context",
-                                           ProcessState().context, "user-content-manager", content,
-                                           "settings", settings, nullptr));
+        Wpe().webkit_user_script_new(partReporter, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    Wpe().webkit_user_content_manager_add_script(content, reporter);
+    Wpe().webkit_user_script_unref(reporter);
+    WebKitSettings* settings = Wpe().webkit_settings_new();
+    Wpe().webkit_settings_set_enable_developer_extras(settings, FALSE);
+    Wpe().webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    Wpe().webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+    Wpe().webkit_settings_set_zoom_text_only(settings, FALSE);
+    n->view = static_cast<WebKitWebView*>(
+        g_object_new(Wpe().webkit_web_view_get_type(), "backend", viewBackend, "web-context",
+                     ProcessState().context, "user-content-manager", content, "settings", settings, nullptr));
     g_object_set_data(G_OBJECT(n->view), nativeKey, n);
     g_object_unref(settings);
     g_object_unref(content);
     // The view now owns the back end, and with it `n`.
     native.reset(n);
     owned.release();
-    if (!zoom) webkit_web_view_set_zoom_level(n->view, 1.0);
+    if (!zoom) Wpe().webkit_web_view_set_zoom_level(n->view, 1.0);
     WebKitColor background{1.0, 1.0, 1.0, transparent ? 0.0 : 1.0};
-    webkit_web_view_set_background_color(n->view, &background);
+    Wpe().webkit_web_view_set_background_color(n->view, &background);
     g_signal_connect(n->view, "decide-policy", G_CALLBACK(&Native::OnDecidePolicy), n);
     g_signal_connect(n->view, "load-changed", G_CALLBACK(&Native::OnLoadChanged), n);
     g_signal_connect(n->view, "load-failed", G_CALLBACK(&Native::OnLoadFailed), n);
     g_signal_connect(n->view, "web-process-terminated", G_CALLBACK(&Native::OnProcessTerminated), n);
-    wpe_view_backend_add_activity_state(n->backend,
-                                        wpe_view_activity_state_visible | wpe_view_activity_state_in_window);
+    Wpe().wpe_view_backend_add_activity_state(n->backend, wpe_view_activity_state_visible |
+                                                              wpe_view_activity_state_in_window);
 
     engine::Object& pageObject = GetWorld().CreateObject("WebViewPage", &GetObject());
     page = pageObject;
@@ -310,9 +414,9 @@ void WpeWebView::SetVisible(bool value)
     if (engine::SpriteRenderer* renderer = pageRenderer.Get()) renderer->SetEnabled(value);
     if (!native) return;
     if (value)
-        wpe_view_backend_add_activity_state(native->backend, wpe_view_activity_state_visible);
+        Wpe().wpe_view_backend_add_activity_state(native->backend, wpe_view_activity_state_visible);
     else
-        wpe_view_backend_remove_activity_state(native->backend, wpe_view_activity_state_visible);
+        Wpe().wpe_view_backend_remove_activity_state(native->backend, wpe_view_activity_state_visible);
 }
 
 std::optional<std::string> WpeWebView::LoadURL(std::string_view url)
@@ -328,8 +432,8 @@ std::optional<std::string> WpeWebView::LoadURL(std::string_view url)
     auto* pending = new PendingLoad{{}, address};
     g_weak_ref_init(&pending->view, native->view);
     GBytes* source = g_bytes_new(rules.data(), rules.size());
-    webkit_user_content_filter_store_save(ProcessState().rules, identifier.c_str(), source, nullptr,
-                                          &Native::OnRulesSaved, pending);
+    Wpe().webkit_user_content_filter_store_save(ProcessState().rules, identifier.c_str(), source, nullptr,
+                                                &Native::OnRulesSaved, pending);
     g_bytes_unref(source);
     return std::nullopt;
 }
@@ -340,8 +444,8 @@ std::optional<std::string> WpeWebView::EvaluateJS(std::string_view script)
     if (native->loading)
         native->scripts.emplace_back(script);
     else
-        webkit_web_view_run_javascript(native->view, std::string(script).c_str(), nullptr,
-                                       &Native::OnScriptDone, nullptr);
+        Wpe().webkit_web_view_run_javascript(native->view, std::string(script).c_str(), nullptr,
+                                             &Native::OnScriptDone, nullptr);
     return std::nullopt;
 }
 
@@ -356,8 +460,8 @@ void WpeWebView::Resize()
     const int width = PixelWidth();
     const int height = PixelHeight();
     if (width == texture->Width() && height == texture->Height()) return;
-    wpe_view_backend_dispatch_set_size(native->backend, static_cast<std::uint32_t>(width),
-                                       static_cast<std::uint32_t>(height));
+    Wpe().wpe_view_backend_dispatch_set_size(native->backend, static_cast<std::uint32_t>(width),
+                                             static_cast<std::uint32_t>(height));
 }
 
 void WpeWebView::PlacePage()
@@ -383,10 +487,10 @@ void WpeWebView::PlacePage()
 void WpeWebView::Native::CopyFrame(wl_shm_buffer* shm)
 {
     WpeWebView& self = *owner;
-    const int width = wl_shm_buffer_get_width(shm);
-    const int height = wl_shm_buffer_get_height(shm);
-    const int stride = wl_shm_buffer_get_stride(shm);
-    const std::uint32_t format = wl_shm_buffer_get_format(shm);
+    const int width = Wpe().wl_shm_buffer_get_width(shm);
+    const int height = Wpe().wl_shm_buffer_get_height(shm);
+    const int stride = Wpe().wl_shm_buffer_get_stride(shm);
+    const std::uint32_t format = Wpe().wl_shm_buffer_get_format(shm);
     if (width < 1 || height < 1 || stride < width * 4 ||
         (format != WL_SHM_FORMAT_ARGB8888 && format != WL_SHM_FORMAT_XRGB8888))
         return;
@@ -400,8 +504,8 @@ void WpeWebView::Native::CopyFrame(wl_shm_buffer* shm)
         if (engine::SpriteRenderer* renderer = self.pageRenderer.Get())
             renderer->SetSprite(engine::Sprite::Create(self.texture, {0.0f, 0.0f}, 1.0f));
     }
-    wl_shm_buffer_begin_access(shm);
-    const auto* source = static_cast<const std::uint8_t*>(wl_shm_buffer_get_data(shm));
+    Wpe().wl_shm_buffer_begin_access(shm);
+    const auto* source = static_cast<const std::uint8_t*>(Wpe().wl_shm_buffer_get_data(shm));
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     row.resize(static_cast<std::size_t>(width));
     // XRGB leaves its alpha byte undefined.
@@ -427,7 +531,7 @@ void WpeWebView::Native::CopyFrame(wl_shm_buffer* shm)
         lowest = std::min(lowest, textureRow);
         highest = std::max(highest, textureRow);
     }
-    wl_shm_buffer_end_access(shm);
+    Wpe().wl_shm_buffer_end_access(shm);
     if (highest >= lowest)
     {
         texture.MarkDirty({0, lowest, width, highest - lowest + 1});
@@ -439,8 +543,8 @@ void WpeWebView::Native::CopyFrame(wl_shm_buffer* shm)
 void WpeWebView::Native::OnShmBuffer(void* data, wpe_fdo_shm_exported_buffer* buffer)
 {
     auto* n = static_cast<Native*>(data);
-    if (n->owner && n->owner->texture) n->CopyFrame(wpe_fdo_shm_exported_buffer_get_shm_buffer(buffer));
-    wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(n->exportable, buffer);
+    if (n->owner && n->owner->texture) n->CopyFrame(Wpe().wpe_fdo_shm_exported_buffer_get_shm_buffer(buffer));
+    Wpe().wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(n->exportable, buffer);
     // The next frame is asked for from the app's next frame, so the page draws at most once per
     // app frame.
     n->frameCompletePending = true;
@@ -449,17 +553,17 @@ void WpeWebView::Native::OnShmBuffer(void* data, wpe_fdo_shm_exported_buffer* bu
 void WpeWebView::Native::OnBackendDestroyed(gpointer data)
 {
     auto* n = static_cast<Native*>(data);
-    wpe_view_backend_exportable_fdo_destroy(n->exportable);
+    Wpe().wpe_view_backend_exportable_fdo_destroy(n->exportable);
     delete n;
 }
 
 void WpeWebView::Native::OnMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
 {
     auto* n = static_cast<Native*>(data);
-    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    JSCValue* value = Wpe().webkit_javascript_result_get_js_value(result);
     // Only text is a message; anything else the page posts is dropped.
-    if (!jsc_value_is_string(value)) return;
-    gchar* text = jsc_value_to_string(value);
+    if (!Wpe().jsc_value_is_string(value)) return;
+    gchar* text = Wpe().jsc_value_to_string(value);
     std::string message(text ? text : "");
     g_free(text);
     if (message.size() > maxMessageBytes) return;
@@ -470,8 +574,8 @@ void WpeWebView::Native::OnRulesSaved(GObject* store, GAsyncResult* result, gpoi
 {
     std::unique_ptr<PendingLoad> pending(static_cast<PendingLoad*>(data));
     GError* error = nullptr;
-    WebKitUserContentFilter* filter =
-        webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(store), result, &error);
+    WebKitUserContentFilter* filter = Wpe().webkit_user_content_filter_store_save_finish(
+        reinterpret_cast<WebKitUserContentFilterStore*>(store), result, &error);
     auto* view = static_cast<WebKitWebView*>(g_weak_ref_get(&pending->view));
     g_weak_ref_clear(&pending->view);
     auto* n = view ? static_cast<Native*>(g_object_get_data(G_OBJECT(view), nativeKey)) : nullptr;
@@ -480,10 +584,10 @@ void WpeWebView::Native::OnRulesSaved(GObject* store, GAsyncResult* result, gpoi
     {
         if (filter)
         {
-            WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
-            webkit_user_content_manager_remove_all_filters(content);
-            webkit_user_content_manager_add_filter(content, filter);
-            webkit_web_view_load_uri(view, pending->address.c_str());
+            WebKitUserContentManager* content = Wpe().webkit_web_view_get_user_content_manager(view);
+            Wpe().webkit_user_content_manager_remove_all_filters(content);
+            Wpe().webkit_user_content_manager_add_filter(content, filter);
+            Wpe().webkit_web_view_load_uri(view, pending->address.c_str());
         }
         else
         {
@@ -493,7 +597,7 @@ void WpeWebView::Native::OnRulesSaved(GObject* store, GAsyncResult* result, gpoi
                                 std::string(error ? error->message : "no reason") + "); it is not opened");
         }
     }
-    if (filter) webkit_user_content_filter_unref(filter);
+    if (filter) Wpe().webkit_user_content_filter_unref(filter);
     if (error) g_error_free(error);
     if (view) g_object_unref(view);
 }
@@ -502,9 +606,9 @@ void WpeWebView::Native::OnPartRefused(WebKitUserContentManager*, WebKitJavascri
                                        gpointer data)
 {
     auto* n = static_cast<Native*>(data);
-    JSCValue* value = webkit_javascript_result_get_js_value(result);
-    if (!jsc_value_is_string(value)) return;
-    gchar* text = jsc_value_to_string(value);
+    JSCValue* value = Wpe().webkit_javascript_result_get_js_value(result);
+    if (!Wpe().jsc_value_is_string(value)) return;
+    gchar* text = Wpe().jsc_value_to_string(value);
     const std::string address(text ? text : "");
     g_free(text);
     if (address.size() > 2048 || WebView::IsPagePart(n->loaded, address)) return;
@@ -520,18 +624,18 @@ gboolean WpeWebView::Native::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
         type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
         return FALSE;
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    WebKitNavigationAction* action = Wpe().webkit_navigation_policy_decision_get_navigation_action(
+        reinterpret_cast<WebKitNavigationPolicyDecision*>(decision));
+    const gchar* uri = Wpe().webkit_uri_request_get_uri(Wpe().webkit_navigation_action_get_request(action));
     const std::string address(uri ? uri : "");
     // The app's own load, and pages within its place, open here; a new window never does.
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
         (address == n->loaded || WebView::IsWithin(n->loaded, address)))
     {
-        webkit_policy_decision_use(decision);
+        Wpe().webkit_policy_decision_use(decision);
         return TRUE;
     }
-    webkit_policy_decision_ignore(decision);
+    Wpe().webkit_policy_decision_ignore(decision);
     if (!OriginOf(address).empty()) n->externalLinks.push_back(address);
     return TRUE;
 }
@@ -542,7 +646,7 @@ void WpeWebView::Native::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent even
     if (event != WEBKIT_LOAD_FINISHED) return;
     n->loading = false;
     for (const std::string& script : std::exchange(n->scripts, {}))
-        webkit_web_view_run_javascript(view, script.c_str(), nullptr, &Native::OnScriptDone, nullptr);
+        Wpe().webkit_web_view_run_javascript(view, script.c_str(), nullptr, &Native::OnScriptDone, nullptr);
 }
 
 gboolean WpeWebView::Native::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
@@ -550,8 +654,8 @@ gboolean WpeWebView::Native::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar
 {
     auto* n = static_cast<Native*>(data);
     // A refused navigation ends its load as cancelled; that is no failure.
-    if (!g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) &&
-        !g_error_matches(error, WEBKIT_POLICY_ERROR,
+    if (!g_error_matches(error, Wpe().webkit_network_error_quark(), WEBKIT_NETWORK_ERROR_CANCELLED) &&
+        !g_error_matches(error, Wpe().webkit_policy_error_quark(),
                          WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
         n->errors.push_back("The page " + std::string(uri ? uri : "") + " did not load: " + error->message);
     return FALSE;
@@ -572,8 +676,8 @@ void WpeWebView::Native::OnScriptDone(GObject* source, GAsyncResult* result, gpo
 {
     GError* error = nullptr;
     WebKitJavascriptResult* value =
-        webkit_web_view_run_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-    if (value) webkit_javascript_result_unref(value);
+        Wpe().webkit_web_view_run_javascript_finish(reinterpret_cast<WebKitWebView*>(source), result, &error);
+    if (value) Wpe().webkit_javascript_result_unref(value);
     if (error)
     {
         engine::Log::Warning(std::string("Script in the page failed: ") + error->message);
@@ -586,7 +690,7 @@ void WpeWebView::PumpWebKit()
     if (native->frameCompletePending)
     {
         native->frameCompletePending = false;
-        wpe_view_backend_exportable_fdo_dispatch_frame_complete(native->exportable);
+        Wpe().wpe_view_backend_exportable_fdo_dispatch_frame_complete(native->exportable);
     }
     for (int i = 0; i < maxEventsPerFrame && g_main_context_pending(nullptr); ++i)
         g_main_context_iteration(nullptr, FALSE);
@@ -609,7 +713,7 @@ void WpeWebView::ForwardInput()
         native->pointerY = y;
         wpe_input_pointer_event motion{
             wpe_input_pointer_event_type_motion, time, x, y, 0, 0, native->buttons};
-        wpe_view_backend_dispatch_pointer_event(native->backend, &motion);
+        Wpe().wpe_view_backend_dispatch_pointer_event(native->backend, &motion);
     }
     // Engine buttons 0, 1, 2 are left, right, middle; WPE numbers them 1, 2, 3.
     for (int button = 0; button < engine::Input::MouseButtons; ++button)
@@ -638,7 +742,7 @@ void WpeWebView::ForwardInput()
                                       static_cast<std::uint32_t>(button + 1),
                                       down ? 1u : 0u,
                                       native->buttons};
-        wpe_view_backend_dispatch_pointer_event(native->backend, &event);
+        Wpe().wpe_view_backend_dispatch_pointer_event(native->backend, &event);
     }
     const engine::Vec2 scroll = input.MouseScrollDelta();
     if (inside && (scroll.x != 0.0f || scroll.y != 0.0f))
@@ -652,7 +756,7 @@ void WpeWebView::ForwardInput()
         // One wheel step scrolls 40 pixels, away from the user moving the page down.
         wheel.x_axis = static_cast<double>(scroll.x) * 40.0;
         wheel.y_axis = static_cast<double>(-scroll.y) * 40.0;
-        wpe_view_backend_dispatch_axis_event(native->backend, &wheel.base);
+        Wpe().wpe_view_backend_dispatch_axis_event(native->backend, &wheel.base);
     }
     if (!native->focused) return;
     std::uint32_t modifiers = 0;
@@ -665,7 +769,7 @@ void WpeWebView::ForwardInput()
     auto press = [&](std::uint32_t keysym, bool pressed)
     {
         wpe_input_keyboard_event key{time, keysym, 0, pressed, modifiers};
-        wpe_view_backend_dispatch_keyboard_event(native->backend, &key);
+        Wpe().wpe_view_backend_dispatch_keyboard_event(native->backend, &key);
     };
     for (const KeyMapping& mapping : specialKeys)
     {
@@ -678,7 +782,7 @@ void WpeWebView::ForwardInput()
         const char32_t c = engine::Utf::NextCodePoint(typed, i);
         const std::uint32_t keysym = c == U'\b'                 ? XKB_KEY_BackSpace
                                      : c == U'\n' || c == U'\r' ? XKB_KEY_Return
-                                                                : xkb_utf32_to_keysym(c);
+                                                                : Wpe().xkb_utf32_to_keysym(c);
         if (keysym == XKB_KEY_NoSymbol) continue;
         press(keysym, true);
         press(keysym, false);
@@ -732,10 +836,10 @@ void WpeWebView::OnDestroy()
     Native* n = native.release();
     n->owner = nullptr;
     g_signal_handlers_disconnect_by_data(n->view, n);
-    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(n->view);
+    WebKitUserContentManager* content = Wpe().webkit_web_view_get_user_content_manager(n->view);
     g_signal_handlers_disconnect_by_data(content, n);
-    webkit_user_content_manager_unregister_script_message_handler(content, handlerName);
-    webkit_user_content_manager_unregister_script_message_handler(content, partHandlerName);
+    Wpe().webkit_user_content_manager_unregister_script_message_handler(content, handlerName);
+    Wpe().webkit_user_content_manager_unregister_script_message_handler(content, partHandlerName);
     // Releasing the view releases its back end, which frees `n` (OnBackendDestroyed).
     g_object_unref(n->view);
     texture.reset();

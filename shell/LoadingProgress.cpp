@@ -118,6 +118,10 @@ ProgressIndicator* LoadingProgress::Bar() const
 void LoadingProgress::Hide()
 {
     isHiddenLast = true;
+    // The splash picture takes a screen's worth of pixels in memory and as much on the device:
+    // a hidden bar lets it go, and the next show with the picture reads it again.
+    if (engine::Object* background = bgdTrf.Get()) GetWorld().Destroy(*background);
+    bgdTrf = {};
     GetObject().SetActive(false);
 }
 

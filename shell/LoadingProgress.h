@@ -43,6 +43,7 @@ public:
     // picture for good and centres later bars; otherwise isBackGrd shows the splash picture.
     void ShowA(bool bHidden, bool isSimple, float localPos, bool isBackGrd);
     void Show(bool bHidden, bool isSimple, float localPos) { ShowA(bHidden, isSimple, localPos, true); }
+    // Deactivates the bar and frees the splash picture (a later show reads it again).
     void Hide();
     // At once, without animation; nothing before the bar exists.
     void SetProgress(float iPercent);

@@ -6,9 +6,11 @@ namespace engine
 {
 
 RenderTexture::RenderTexture(int width, int height)
-    : colorTexture(std::make_shared<Texture>(std::max(width, 1), std::max(height, 1), TextureFormat::RGBA32))
+    : colorTexture(std::make_shared<Texture>(1, 1, TextureFormat::RGBA32))
 {
+    // Made at one pixel and sized as a render target, it never holds memory for its pixels.
     colorTexture->SetRenderTarget(true);
+    colorTexture->Resize(std::max(width, 1), std::max(height, 1));
     colorTexture->TakePendingUpload();
 }
 

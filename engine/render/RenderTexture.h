@@ -22,8 +22,9 @@ public:
 
     int Width() const { return colorTexture->Width(); }
     int Height() const { return colorTexture->Height(); }
-    // Same texture for the render texture's whole life; its memory pixels are not kept up
-    // to date (read them back with Renderer::ReadPixels).
+    // Same texture for the render texture's whole life. It holds no pixels in memory (the
+    // picture lives on the device only): its reads give transparent black and its pixel writes
+    // are refused; read the picture back with Renderer::ReadPixels.
     const std::shared_ptr<Texture>& ColorTexture() const { return colorTexture; }
     // Clears the picture on the device and takes the new size.
     bool Resize(int width, int height);

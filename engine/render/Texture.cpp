@@ -101,7 +101,12 @@ bool Texture::Resize(int newWidth, int newHeight, TextureFormat newFormat)
     height = newHeight;
     format = newFormat;
     destroyed = false;
-    pixels.assign(static_cast<std::size_t>(width) * height * BytesPerPixel(), 0);
+    // A render target's picture lives on the device only: memory for its pixels would be
+    // written by nothing (an atlas of the picture cache is megabytes).
+    if (renderTarget)
+        pixels = {};
+    else
+        pixels.assign(static_cast<std::size_t>(width) * height * BytesPerPixel(), 0);
     gpu.reset(); // size or format changed: the device copy is made anew
     dirty = Bounds();
     pending = {};
@@ -125,7 +130,8 @@ std::size_t Texture::Offset(int x, int y) const
 
 Color32 Texture::GetPixel32(int x, int y) const
 {
-    if (destroyed) return {};
+    // No pixels held: destroyed, or a render target.
+    if (pixels.empty()) return {};
     x = std::clamp(x, 0, width - 1);
     y = std::clamp(y, 0, height - 1);
     return ReadPixel(&pixels[Offset(x, y)], format);
@@ -138,7 +144,7 @@ Color Texture::GetPixel(int x, int y) const
 
 void Texture::SetPixel32(int x, int y, Color32 color)
 {
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty()) return;
     WritePixel(&pixels[Offset(x, y)], format, color);
     dirty = dirty.Union({x, y, 1, 1});
 }
@@ -180,6 +186,7 @@ std::vector<Color32> Texture::GetPixels32(const RectInt& block) const
     std::vector<Color32> out;
     const std::size_t count = block.Empty() ? 0 : static_cast<std::size_t>(block.width) * block.height;
     if (destroyed || !CheckBlock(block, count, "GetPixels32")) return out;
+    if (pixels.empty()) return std::vector<Color32>(count);
     out.reserve(count);
     for (int y = block.y; y < block.YMax(); ++y)
         for (int x = block.x; x < block.XMax(); ++x)
@@ -190,6 +197,11 @@ std::vector<Color32> Texture::GetPixels32(const RectInt& block) const
 bool Texture::SetPixels32(const RectInt& block, std::span<const Color32> values)
 {
     if (destroyed || !CheckBlock(block, values.size(), "SetPixels32")) return false;
+    if (pixels.empty())
+    {
+        Log::Warning("Texture::SetPixels32: a render target holds no pixels in memory");
+        return false;
+    }
     std::size_t i = 0;
     for (int y = block.y; y < block.YMax(); ++y)
         for (int x = block.x; x < block.XMax(); ++x)
@@ -301,7 +313,8 @@ std::shared_ptr<Texture> Texture::Clone() const
     copy->name = name;
     copy->filterMode = filterMode;
     copy->wrapMode = wrapMode;
-    if (!destroyed) copy->pixels = pixels;
+    // A render target's copy keeps the transparent black its reads give.
+    if (!pixels.empty()) copy->pixels = pixels;
     copy->Apply();
     return copy;
 }
@@ -335,7 +348,7 @@ std::shared_ptr<Texture> Texture::Cropped(const RectInt& block) const
     out->filterMode = filterMode;
     out->wrapMode = wrapMode;
     const std::size_t rowBytes = static_cast<std::size_t>(clipped.width) * BytesPerPixel();
-    for (int y = 0; y < clipped.height; ++y)
+    for (int y = 0; y < clipped.height && !pixels.empty(); ++y)
         std::memcpy(&out->pixels[out->Offset(0, y)], &pixels[Offset(clipped.x, clipped.y + y)], rowBytes);
     out->Apply();
     return out;

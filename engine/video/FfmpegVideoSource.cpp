@@ -1,16 +1,7 @@
 #include "engine/video/FfmpegVideoSource.h"
 
 #include "engine/audio/AudioSampleBuffer.h"
-
-extern "C"
-{
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "engine/video/FfmpegLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,10 +18,10 @@ constexpr double AudioStepSeconds = 0.25;
 // Pictures in a row that fail to decode before the video counts as broken.
 constexpr int BrokenPictureLimit = 30;
 
-std::string AvError(int code)
+std::string AvError(const FfmpegLibrary& ff, int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ff.av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -68,6 +59,7 @@ std::string InputUrl(const std::string& location)
 // One opened input with one stream's decoder.
 struct Input
 {
+    const FfmpegLibrary& ff;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVPacket* packet = nullptr;
@@ -75,15 +67,15 @@ struct Input
     int stream = -1;
     bool flushed = false; // the end of the file was handed to the decoder
 
-    Input() = default;
+    explicit Input(const FfmpegLibrary& library) : ff(library) {}
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
     ~Input()
     {
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        if (format) avformat_close_input(&format);
+        ff.av_frame_free(&frame);
+        ff.av_packet_free(&packet);
+        ff.avcodec_free_context(&codec);
+        if (format) ff.avformat_close_input(&format);
     }
 
     AVStream* Stream() const { return format->streams[stream]; }
@@ -91,16 +83,16 @@ struct Input
     // Opens `url` and the decoder of its best stream of `type`; the message on failure.
     std::string Open(const std::string& url, AVMediaType type, std::atomic<bool>& stop)
     {
-        format = avformat_alloc_context();
+        format = ff.avformat_alloc_context();
         if (!format) return "out of memory";
         format->interrupt_callback.callback = Interrupted;
         format->interrupt_callback.opaque = &stop;
         AVDictionary* options = nullptr;
-        av_dict_set(&options, "protocol_whitelist", "file,http,https,tcp,tls", 0);
-        av_dict_set(&options, "rw_timeout", "10000000", 0);
-        int rc = avformat_open_input(&format, url.c_str(), nullptr, &options);
-        av_dict_free(&options);
-        if (rc < 0) return "cannot open: " + AvError(rc);
+        ff.av_dict_set(&options, "protocol_whitelist", "file,http,https,tcp,tls", 0);
+        ff.av_dict_set(&options, "rw_timeout", "10000000", 0);
+        int rc = ff.avformat_open_input(&format, url.c_str(), nullptr, &options);
+        ff.av_dict_free(&options);
+        if (rc < 0) return "cannot open: " + AvError(ff, rc);
         // Reading the stream info decodes a first picture: a size the container states past
         // the bound is refused before, and the probing decoders refuse one it does not state.
         for (unsigned i = 0; i < format->nb_streams; ++i)
@@ -109,23 +101,23 @@ struct Input
                 return TooLarge(params->width, params->height);
         std::vector<AVDictionary*> probing(format->nb_streams, nullptr);
         for (AVDictionary*& streamOptions : probing)
-            av_dict_set_int(&streamOptions, "max_pixels", MaxPixels(), 0);
-        rc = avformat_find_stream_info(format, probing.empty() ? nullptr : probing.data());
+            ff.av_dict_set_int(&streamOptions, "max_pixels", MaxPixels(), 0);
+        rc = ff.avformat_find_stream_info(format, probing.empty() ? nullptr : probing.data());
         for (AVDictionary*& streamOptions : probing)
-            av_dict_free(&streamOptions);
-        if (rc < 0) return "cannot read: " + AvError(rc);
+            ff.av_dict_free(&streamOptions);
+        if (rc < 0) return "cannot read: " + AvError(ff, rc);
         const AVCodec* decoder = nullptr;
-        stream = av_find_best_stream(format, type, -1, -1, &decoder, 0);
+        stream = ff.av_find_best_stream(format, type, -1, -1, &decoder, 0);
         if (stream < 0 || !decoder) return type == AVMEDIA_TYPE_VIDEO ? "no video stream" : "no sound stream";
-        codec = avcodec_alloc_context3(decoder);
-        packet = av_packet_alloc();
-        frame = av_frame_alloc();
+        codec = ff.avcodec_alloc_context3(decoder);
+        packet = ff.av_packet_alloc();
+        frame = ff.av_frame_alloc();
         if (!codec || !packet || !frame) return "out of memory";
-        if ((rc = avcodec_parameters_to_context(codec, Stream()->codecpar)) < 0) return AvError(rc);
+        if ((rc = ff.avcodec_parameters_to_context(codec, Stream()->codecpar)) < 0) return AvError(ff, rc);
         codec->thread_count = 1;
         // The decoder itself refuses a picture past the bound, should the size change mid-film.
         codec->max_pixels = MaxPixels();
-        if ((rc = avcodec_open2(codec, decoder, nullptr)) < 0) return "cannot decode: " + AvError(rc);
+        if ((rc = ff.avcodec_open2(codec, decoder, nullptr)) < 0) return "cannot decode: " + AvError(ff, rc);
         return {};
     }
 
@@ -143,45 +135,45 @@ struct Input
         int refused = 0;
         for (;;)
         {
-            int rc = avcodec_receive_frame(codec, frame);
+            int rc = ff.avcodec_receive_frame(codec, frame);
             if (rc == 0) return Step::Frame;
             if (rc == AVERROR_EOF) return Step::End;
             if (rc != AVERROR(EAGAIN))
             {
-                message = "cannot decode: " + AvError(rc);
+                message = "cannot decode: " + AvError(ff, rc);
                 return Step::Broken;
             }
             if (flushed) return Step::End;
-            rc = av_read_frame(format, packet);
+            rc = ff.av_read_frame(format, packet);
             if (rc == AVERROR_EOF)
             {
-                avcodec_send_packet(codec, nullptr);
+                ff.avcodec_send_packet(codec, nullptr);
                 flushed = true;
                 continue;
             }
             if (rc < 0)
             {
-                message = "cannot read: " + AvError(rc);
+                message = "cannot read: " + AvError(ff, rc);
                 return Step::Broken;
             }
             if (packet->stream_index == stream)
             {
-                rc = avcodec_send_packet(codec, packet);
+                rc = ff.avcodec_send_packet(codec, packet);
                 if (rc < 0 && rc != AVERROR(EAGAIN) && ++refused >= BrokenPictureLimit)
                 {
-                    av_packet_unref(packet);
-                    message = "cannot decode: " + AvError(rc);
+                    ff.av_packet_unref(packet);
+                    message = "cannot decode: " + AvError(ff, rc);
                     return Step::Broken;
                 }
             }
-            av_packet_unref(packet);
+            ff.av_packet_unref(packet);
         }
     }
 
     void SeekTo(std::int64_t timestamp)
     {
-        av_seek_frame(format, stream, timestamp, AVSEEK_FLAG_BACKWARD);
-        avcodec_flush_buffers(codec);
+        ff.av_seek_frame(format, stream, timestamp, AVSEEK_FLAG_BACKWARD);
+        ff.avcodec_flush_buffers(codec);
         flushed = false;
     }
 };
@@ -190,8 +182,9 @@ struct Input
 
 struct FfmpegVideoSource::Decoder
 {
-    Input video;
-    Input sound;
+    const FfmpegLibrary& ff;
+    Input video{ff};
+    Input sound{ff};
     bool hasSound = false;
     SwsContext* scaler = nullptr;
     SwrContext* resampler = nullptr;
@@ -201,10 +194,13 @@ struct FfmpegVideoSource::Decoder
     std::int64_t skipBefore = 0; // pictures before this index (after a seek) are not handed out
     std::vector<float> soundOut;
 
+    explicit Decoder(const FfmpegLibrary& library) : ff(library) {}
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
     ~Decoder()
     {
-        sws_freeContext(scaler);
-        swr_free(&resampler);
+        ff.sws_freeContext(scaler);
+        ff.swr_free(&resampler);
     }
 
     std::int64_t IndexOf(const AVFrame& frame)
@@ -225,16 +221,16 @@ struct FfmpegVideoSource::Decoder
         out->index = index;
         out->width = frame.width;
         out->height = frame.height;
-        scaler = sws_getCachedContext(scaler, frame.width, frame.height,
-                                      static_cast<AVPixelFormat>(frame.format), frame.width, frame.height,
-                                      AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        scaler = ff.sws_getCachedContext(scaler, frame.width, frame.height,
+                                         static_cast<AVPixelFormat>(frame.format), frame.width, frame.height,
+                                         AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!scaler) return nullptr;
         const int stride = frame.width * 4;
         out->rgba.resize(static_cast<std::size_t>(stride) * frame.height);
         // Written from the last row up: textures keep their rows bottom-up.
         std::uint8_t* rows[1] = {out->rgba.data() + static_cast<std::size_t>(stride) * (frame.height - 1)};
         const int strides[1] = {-stride};
-        sws_scale(scaler, frame.data, frame.linesize, 0, frame.height, rows, strides);
+        ff.sws_scale(scaler, frame.data, frame.linesize, 0, frame.height, rows, strides);
         return out;
     }
 
@@ -254,12 +250,12 @@ struct FfmpegVideoSource::Decoder
                 return false;
             }
             const AVFrame& frame = *sound.frame;
-            const int room = swr_get_out_samples(resampler, frame.nb_samples);
+            const int room = ff.swr_get_out_samples(resampler, frame.nb_samples);
             soundOut.resize(static_cast<std::size_t>(std::max(room, 0)) * channels);
             auto* out = reinterpret_cast<std::uint8_t*>(soundOut.data());
             const int made =
-                swr_convert(resampler, &out, room, const_cast<const std::uint8_t**>(frame.extended_data),
-                            frame.nb_samples);
+                ff.swr_convert(resampler, &out, room, const_cast<const std::uint8_t**>(frame.extended_data),
+                               frame.nb_samples);
             if (made > 0)
             {
                 buffer.Append(
@@ -275,20 +271,17 @@ struct FfmpegVideoSource::Decoder
     {
         channels = sound.codec->ch_layout.nb_channels == 1 ? 1 : 2;
         AVChannelLayout outLayout;
-        av_channel_layout_default(&outLayout, channels);
-        const int rc = swr_alloc_set_opts2(&resampler, &outLayout, AV_SAMPLE_FMT_FLT,
-                                           sound.codec->sample_rate, &sound.codec->ch_layout,
-                                           sound.codec->sample_fmt, sound.codec->sample_rate, 0, nullptr);
-        av_channel_layout_uninit(&outLayout);
-        return rc >= 0 && swr_init(resampler) >= 0;
+        ff.av_channel_layout_default(&outLayout, channels);
+        const int rc = ff.swr_alloc_set_opts2(&resampler, &outLayout, AV_SAMPLE_FMT_FLT,
+                                              sound.codec->sample_rate, &sound.codec->ch_layout,
+                                              sound.codec->sample_fmt, sound.codec->sample_rate, 0, nullptr);
+        ff.av_channel_layout_uninit(&outLayout);
+        return rc >= 0 && ff.swr_init(resampler) >= 0;
     }
 };
 
 FfmpegVideoSource::FfmpegVideoSource(std::string givenLocation) : location(std::move(givenLocation))
 {
-    // FFmpeg's own messages would go to stderr from the worker; failures reach the owner.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
     worker = std::thread([this] { Run(); });
 }
 
@@ -379,12 +372,19 @@ void FfmpegVideoSource::Fail(std::string message)
 
 void FfmpegVideoSource::Run()
 {
+    std::string missing;
+    const FfmpegLibrary* library = FfmpegLibrary::Get(missing);
+    if (!library) return Fail(missing);
+    // FFmpeg's own messages would go to stderr from the worker; failures reach the owner.
+    static std::once_flag quiet;
+    std::call_once(quiet, [library] { library->av_log_set_level(AV_LOG_FATAL); });
     const std::string url = InputUrl(location);
-    Decoder decoder;
+    Decoder decoder(*library);
+    const FfmpegLibrary& ff = *library;
     if (std::string message = decoder.video.Open(url, AVMEDIA_TYPE_VIDEO, stopping); !message.empty())
         return Fail(message);
     AVStream& stream = *decoder.video.Stream();
-    decoder.frameRate = av_guess_frame_rate(decoder.video.format, &stream, nullptr);
+    decoder.frameRate = ff.av_guess_frame_rate(decoder.video.format, &stream, nullptr);
     if (decoder.frameRate.num <= 0 || decoder.frameRate.den <= 0) decoder.frameRate = {25, 1};
     decoder.startPts = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
     info.width = decoder.video.codec->width;
@@ -426,7 +426,7 @@ void FfmpegVideoSource::Run()
         if (seek >= 0)
         {
             decoder.video.SeekTo(decoder.startPts +
-                                 av_rescale_q(seek, av_inv_q(decoder.frameRate), stream.time_base));
+                                 ff.av_rescale_q(seek, av_inv_q(decoder.frameRate), stream.time_base));
             decoder.skipBefore = seek;
             decoder.lastIndex = seek - 1;
             continue;

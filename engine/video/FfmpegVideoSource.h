@@ -18,7 +18,8 @@ namespace engine
 // are opened, with a 10 s read timeout; destroying the source stops the worker at once,
 // whatever FFmpeg is waiting for. A file that cannot be opened, has no video stream, or whose
 // pictures stop decoding well before their count fails with FFmpeg's message (the owner logs
-// it: the worker writes no log); so does one whose pictures are larger than MaxSide.
+// it: the worker writes no log); so does one whose pictures are larger than MaxSide, and every
+// source when FFmpeg's libraries cannot be loaded (FfmpegLibrary: they load with the first film).
 class FfmpegVideoSource final : public VideoSource
 {
 public:

@@ -1,5 +1,7 @@
 #include "tasks/drawing/SvgDotReader.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
 #include "engine/render/Texture.h"
 
 #include <cairo.h>
@@ -21,6 +23,54 @@ namespace pelluvia
 
 namespace
 {
+
+// librsvg and the cairo it draws with, loaded with the first coloured picture: only the
+// dot-to-dot task renders SVG.
+struct SvgLibrary
+{
+    engine::SharedLibrary rsvg{"librsvg-2.so.2"};
+    engine::SharedLibrary cairo{"libcairo.so.2"};
+    decltype(&::rsvg_handle_new_from_data) rsvg_handle_new_from_data = nullptr;
+    decltype(&::rsvg_handle_get_intrinsic_size_in_pixels) rsvg_handle_get_intrinsic_size_in_pixels = nullptr;
+    decltype(&::rsvg_handle_render_document) rsvg_handle_render_document = nullptr;
+    decltype(&::cairo_image_surface_create) cairo_image_surface_create = nullptr;
+    decltype(&::cairo_image_surface_get_data) cairo_image_surface_get_data = nullptr;
+    decltype(&::cairo_image_surface_get_stride) cairo_image_surface_get_stride = nullptr;
+    decltype(&::cairo_surface_flush) cairo_surface_flush = nullptr;
+    decltype(&::cairo_surface_destroy) cairo_surface_destroy = nullptr;
+    decltype(&::cairo_create) cairo_create = nullptr;
+    decltype(&::cairo_destroy) cairo_destroy = nullptr;
+
+    SvgLibrary()
+    {
+        rsvg.Bind(rsvg_handle_new_from_data, "rsvg_handle_new_from_data");
+        rsvg.Bind(rsvg_handle_get_intrinsic_size_in_pixels, "rsvg_handle_get_intrinsic_size_in_pixels");
+        rsvg.Bind(rsvg_handle_render_document, "rsvg_handle_render_document");
+        cairo.Bind(cairo_image_surface_create, "cairo_image_surface_create");
+        cairo.Bind(cairo_image_surface_get_data, "cairo_image_surface_get_data");
+        cairo.Bind(cairo_image_surface_get_stride, "cairo_image_surface_get_stride");
+        cairo.Bind(cairo_surface_flush, "cairo_surface_flush");
+        cairo.Bind(cairo_surface_destroy, "cairo_surface_destroy");
+        cairo.Bind(cairo_create, "cairo_create");
+        cairo.Bind(cairo_destroy, "cairo_destroy");
+    }
+
+    bool Ok() const { return rsvg.Ok() && cairo.Ok(); }
+};
+
+// The loaded library, or nullptr when it is missing (logged once).
+const SvgLibrary* LoadedSvgLibrary()
+{
+    static const SvgLibrary library;
+    static const bool usable = []
+    {
+        if (!library.Ok())
+            engine::Log::Warning("SvgDotReader: coloured pictures cannot be drawn: " +
+                                 (library.rsvg.Ok() ? library.cairo.Error() : library.rsvg.Error()));
+        return library.Ok();
+    }();
+    return usable ? &library : nullptr;
+}
 
 std::string Attribute(const xmlNode* node, const char* name)
 {
@@ -376,31 +426,35 @@ std::optional<SvgDotReader::Picture> SvgDotReader::Read(std::string_view svgText
 std::shared_ptr<engine::Texture> SvgDotReader::RenderPicture(std::string_view svgText, int maxSide)
 {
     if (svgText.size() > maxBytes || maxSide < 1 || !WithinElementBound(svgText)) return nullptr;
+    const SvgLibrary* library = LoadedSvgLibrary();
+    if (!library) return nullptr;
+    const SvgLibrary& svg = *library;
     GError* failure = nullptr;
-    RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()), svgText.size(), &failure);
+    RsvgHandle* handle = svg.rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()),
+                                                       svgText.size(), &failure);
     if (!handle)
     {
         if (failure) g_error_free(failure);
         return nullptr;
     }
     gdouble w = 0.0, h = 0.0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0.0 || h <= 0.0) w = h = maxSide;
+    if (!svg.rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0.0 || h <= 0.0)
+        w = h = maxSide;
     const double scale = static_cast<double>(maxSide) / std::max(w, h);
     const int pw = std::max(1, static_cast<int>(w * scale)), ph = std::max(1, static_cast<int>(h * scale));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-    cairo_t* cr = cairo_create(surface);
+    cairo_surface_t* surface = svg.cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    cairo_t* cr = svg.cairo_create(surface);
     const RsvgRectangle viewport{0.0, 0.0, static_cast<double>(pw), static_cast<double>(ph)};
-    const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &failure);
+    const bool drawn = svg.rsvg_handle_render_document(handle, cr, &viewport, &failure);
     if (failure) g_error_free(failure);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    svg.cairo_destroy(cr);
+    svg.cairo_surface_flush(surface);
     std::shared_ptr<engine::Texture> texture;
     if (drawn)
     {
         texture = std::make_shared<engine::Texture>(pw, ph, engine::TextureFormat::RGBA32);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char* data = svg.cairo_image_surface_get_data(surface);
+        const int stride = svg.cairo_image_surface_get_stride(surface);
         std::span<std::uint8_t> out = texture->RawData();
         for (int y = 0; y < ph; ++y)
             for (int x = 0; x < pw; ++x)
@@ -422,7 +476,7 @@ std::shared_ptr<engine::Texture> SvgDotReader::RenderPicture(std::string_view sv
         texture->MarkDirty(texture->Bounds());
         texture->Apply();
     }
-    cairo_surface_destroy(surface);
+    svg.cairo_surface_destroy(surface);
     g_object_unref(handle);
     return texture;
 }

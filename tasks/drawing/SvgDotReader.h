@@ -59,7 +59,7 @@ public:
 
     static std::optional<Picture> Read(std::string_view svgText, std::string& error);
     // The picture rendered to fit maxSide x maxSide pixels (RGBA, rows bottom-up), or null
-    // when librsvg cannot read it.
+    // when librsvg cannot read it or cannot be loaded (it loads with the first picture).
     static std::shared_ptr<engine::Texture> RenderPicture(std::string_view svgText, int maxSide);
     // A stroke or fill text ("#RGB", "#RRGGBB", "rgb(r, g, b)" or a few names); nullopt for
     // "none" or an empty text.

@@ -53,5 +53,25 @@ TEST_F(SplashScreenTest, TheSplashCoversTheScreenWithTheBarBelowTheMiddle)
     EXPECT_NE(shot.At({-width * 0.3f, y}), shot.At({width * 0.45f, y}));
 }
 
+TEST_F(SplashScreenTest, AHiddenSplashFreesItsPictureAndTheNextShowBringsItBack)
+{
+    LoadingProgress& splash = LoadingProgress::Instance();
+    splash.Show(false, false, AppConfig::loadingIndicatorPosY);
+    shot.Steps(1);
+    ASSERT_TRUE(splash.Background());
+    const engine::Handle<engine::Object> shown(splash.Background());
+
+    splash.Hide();
+    shot.Steps(1);
+    EXPECT_FALSE(splash.Background());
+    EXPECT_FALSE(shown.Get()) << "the picture's object is gone with the hidden bar";
+
+    const Color32 uncovered = shot.At({-600.0f, 340.0f});
+    splash.Show(false, false, AppConfig::loadingIndicatorPosY);
+    shot.Steps(3);
+    ASSERT_TRUE(splash.Background());
+    EXPECT_NE(shot.At({-600.0f, 340.0f}), uncovered) << "the picture covers the screen again";
+}
+
 } // namespace
 } // namespace pelluvia

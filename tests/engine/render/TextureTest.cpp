@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,45 @@ TEST_F(TextureTest, DestroyedTextureIsEmptyAndRefusesWrites)
     EXPECT_EQ(texture.GetPixel32(0, 0), Color32{});
     EXPECT_TRUE(texture.Resize(2, 2)) << "a resize brings it back";
     EXPECT_FALSE(texture.IsDestroyed());
+}
+
+} // namespace
+
+namespace
+{
+
+// A render target's picture lives on the device: its colour texture holds no memory pixels, and
+// every way of reading or copying it still behaves as for a picture of transparent black.
+TEST_F(TextureTest, ARenderTargetsTextureHoldsNoPixelsYetReadsAndCopiesSafely)
+{
+    engine::RenderTexture target(64, 32);
+    Texture& texture = *target.ColorTexture();
+    EXPECT_TRUE(texture.RawData().empty());
+    EXPECT_EQ(texture.Width(), 64);
+    EXPECT_EQ(texture.Height(), 32);
+    EXPECT_EQ(texture.GetPixel32(10, 10), Color32{});
+    EXPECT_EQ(texture.GetPixelBilinear(0.5f, 0.5f).a, 0.0f);
+    EXPECT_EQ(texture.GetPixels32(RectInt{0, 0, 4, 2}), std::vector<Color32>(8));
+    texture.SetPixel32(1, 1, Color32{1, 2, 3, 4});
+    EXPECT_EQ(texture.GetPixel32(1, 1), Color32{}) << "a write has nowhere to go";
+    EXPECT_FALSE(texture.SetPixels32(RectInt{0, 0, 1, 1}, std::vector<Color32>(1, Color32{1, 2, 3, 4})));
+
+    // Copies are ordinary textures with pixels of their own.
+    for (const std::shared_ptr<Texture>& copy :
+         {texture.Clone(), texture.Cropped(RectInt{8, 8, 16, 8}), texture.Scaled(8, 8),
+          texture.Converted(TextureFormat::RGB24)})
+    {
+        ASSERT_TRUE(copy);
+        EXPECT_FALSE(copy->IsRenderTarget());
+        EXPECT_EQ(copy->RawData().size(),
+                  static_cast<std::size_t>(copy->Width()) * copy->Height() * copy->BytesPerPixel());
+        copy->SetPixel32(0, 0, Color32{1, 2, 3, 255});
+        EXPECT_EQ(copy->GetPixel32(0, 0), (Color32{1, 2, 3, 255}));
+    }
+
+    ASSERT_TRUE(target.Resize(128, 16));
+    EXPECT_TRUE(target.ColorTexture()->RawData().empty()) << "a new size holds no pixels either";
+    EXPECT_EQ(target.Width(), 128);
 }
 
 } // namespace
