@@ -155,6 +155,9 @@ engine::Routine StartupSequence::Run()
     }
     Main& root = *main;
     engine::Object& rootObject = GetObject();
+    // The splash of the creation step is drawn first: the stages' work starts in the next frame,
+    // so nothing the splash does not show holds its way to the screen.
+    co_await engine::NextFrame{};
 
     stage = 0;
     Main::deepLinkCtrl = rootObject.AddComponent<DeepLinkCtrl>();

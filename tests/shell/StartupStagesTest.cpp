@@ -2,6 +2,7 @@
 
 #include "app/BackController.h"
 #include "content/Lesson.h"
+#include "devtools/Console.h"
 #include "engagement/DeepLinkCtrl.h"
 #include "engagement/EngagementFlow.h"
 #include "app/DeveloperFlags.h"
@@ -121,6 +122,26 @@ TEST_F(StartupStagesTest, TheCreationStepAttachesThePushHelperThatTheStartSetsUp
     EXPECT_FALSE(PushClient::IsInitialized());
     ASSERT_TRUE(RunUntil([&] { return start.Get() && start.Get()->IsDone(); }, 0.1));
     EXPECT_TRUE(RunUntil([] { return PushClient::IsInitialized(); }, 0.1));
+}
+
+// The first frame shows the splash of the creation step and nothing of the stages' work: the
+// log console, the base objects and the feature document's fetch wait for the next frame.
+TEST_F(StartupStagesTest, TheFirstFrameDrawsTheSplashBeforeTheFirstStage)
+{
+    KnownUser();
+    start = main->GetObject().AddComponent<StartupSequence>();
+    driver.Step(0.1);
+    ASSERT_NE(LoadingProgress::IsInstance(), nullptr);
+    EXPECT_TRUE(LoadingProgress::IsInstance()->ActiveSelf());
+    EXPECT_NE(LoadingProgress::Instance().Background(), nullptr) << "the splash picture is up";
+    EXPECT_EQ(start.Get()->Stage(), -1);
+    EXPECT_FALSE(PelluviaController::console) << "no stage work in the splash's frame";
+    EXPECT_EQ(main->GetObject().GetComponent<DeepLinkCtrl>(), nullptr);
+
+    driver.Step(0.1);
+    EXPECT_GE(start.Get()->Stage(), 0);
+    EXPECT_TRUE(PelluviaController::console);
+    ASSERT_TRUE(RunUntil([&] { return start.Get() && start.Get()->IsDone(); }, 0.1));
 }
 
 // The root component follows the app into the background and back: both are reported with the
