@@ -14,8 +14,8 @@ class Main;
 
 // The app's start behind the splash, on the root object next to `Main`: the creation step
 // (global state, edition switches, the platform bridge, the splash shown) when the component
-// is created, then, from the frame after the one that drew the splash, the start routine of
-// seventeen stages (0 to 16): the start-up documents,
+// is created, then the start routine of seventeen stages (0 to 16), whose first stage lets the
+// frame draw the splash before its own work: the start-up documents,
 // the fonts, the audio channels, the catalogue, the usage totals, analytics and the install
 // report, the one-time migrations of older installations (score rebuild, level repair,
 // obsolete lesson lists), the preloaded content, and last the first screen (first-run wizard,
@@ -32,8 +32,7 @@ public:
     void Start() override;
     // True once the start routine has run to its end, whatever it found.
     bool IsDone() const { return done; }
-    // The stage the routine is at (0..16), or -1 before it started (in the first frame, which
-    // draws the splash).
+    // The stage the routine is at (0..16), or -1 before it started.
     int Stage() const { return stage; }
     // The timed steps of the launch before the routine (text such as "window and renderer
     // 120 ms, ..."), written to the developer log at stage 0, once the log file is open.

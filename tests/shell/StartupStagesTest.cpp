@@ -124,9 +124,10 @@ TEST_F(StartupStagesTest, TheCreationStepAttachesThePushHelperThatTheStartSetsUp
     EXPECT_TRUE(RunUntil([] { return PushClient::IsInitialized(); }, 0.1));
 }
 
-// The first frame shows the splash of the creation step and nothing of the stages' work: the
-// log console, the base objects and the feature document's fetch wait for the next frame.
-TEST_F(StartupStagesTest, TheFirstFrameDrawsTheSplashBeforeTheFirstStage)
+// The first frame shows the splash of the creation step with the first stage's clock started,
+// and nothing of that stage's slower work: the log console, the base objects and the feature
+// document's fetch come in the next frame.
+TEST_F(StartupStagesTest, TheFirstFrameDrawsTheSplashBeforeTheFirstStagesWork)
 {
     KnownUser();
     start = main->GetObject().AddComponent<StartupSequence>();
@@ -134,13 +135,15 @@ TEST_F(StartupStagesTest, TheFirstFrameDrawsTheSplashBeforeTheFirstStage)
     ASSERT_NE(LoadingProgress::IsInstance(), nullptr);
     EXPECT_TRUE(LoadingProgress::IsInstance()->ActiveSelf());
     EXPECT_NE(LoadingProgress::Instance().Background(), nullptr) << "the splash picture is up";
-    EXPECT_EQ(start.Get()->Stage(), -1);
-    EXPECT_FALSE(PelluviaController::console) << "no stage work in the splash's frame";
-    EXPECT_EQ(main->GetObject().GetComponent<DeepLinkCtrl>(), nullptr);
+    EXPECT_EQ(start.Get()->Stage(), 0);
+    EXPECT_NE(main->GetObject().GetComponent<DeepLinkCtrl>(), nullptr);
+    EXPECT_TRUE(LoadingProgress::Instance().TimerEnabled()) << "the slow automatic progress runs";
+    EXPECT_FALSE(PelluviaController::console) << "no log console in the splash's frame";
+    EXPECT_FALSE(PelluviaController::oObjects) << "no base objects in the splash's frame";
 
     driver.Step(0.1);
-    EXPECT_GE(start.Get()->Stage(), 0);
     EXPECT_TRUE(PelluviaController::console);
+    EXPECT_TRUE(PelluviaController::oObjects);
     ASSERT_TRUE(RunUntil([&] { return start.Get() && start.Get()->IsDone(); }, 0.1));
 }
 
