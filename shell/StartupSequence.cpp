@@ -162,6 +162,9 @@ engine::Routine StartupSequence::Run()
     LoadingProgress::Instance().SetProgress(0.0f);
     root.targetLoadingProgress = 0.0f;
     LoadingProgress::Instance().SetLogarithmProgress(true);
+    // The splash is drawn before the rest of the stage, which it does not need (the log console,
+    // the base objects, the feature document's fetch); its minimum time runs from here all the same.
+    co_await engine::NextFrame{};
     PelluviaController::console = rootObject.AddComponent<Console>();
     // Logged once the console has opened the log file, so the file has the launch's timings too.
     if (!launchSteps.empty()) Dbg::Log("Start-up: before stage 0: " + launchSteps + ".");

@@ -14,7 +14,8 @@ class Main;
 
 // The app's start behind the splash, on the root object next to `Main`: the creation step
 // (global state, edition switches, the platform bridge, the splash shown) when the component
-// is created, then the start routine of seventeen stages (0 to 16): the start-up documents,
+// is created, then the start routine of seventeen stages (0 to 16), whose first stage lets the
+// frame draw the splash before its own work: the start-up documents,
 // the fonts, the audio channels, the catalogue, the usage totals, analytics and the install
 // report, the one-time migrations of older installations (score rebuild, level repair,
 // obsolete lesson lists), the preloaded content, and last the first screen (first-run wizard,

@@ -25,7 +25,7 @@ AudioSystem::AudioSystem(World& w, std::unique_ptr<AudioOutput> first) : world(w
 AudioSystem::~AudioSystem()
 {
     if (opening.valid()) opening.wait();
-    openingOutput.reset();
+    opening = {};
     output.reset();
     for (AudioClip* clip : loadingClips)
         clip->poller = nullptr;
@@ -53,20 +53,25 @@ void AudioSystem::OpenOutputInBackground(std::unique_ptr<AudioOutput> next)
     if (!next) return;
     if (opening.valid()) opening.wait();
     TakeOpenedOutput();
-    openingOutput = std::move(next);
+    openingName = next->Name();
     openingError.clear();
-    opening = std::async(std::launch::async, [device = openingOutput.get(), &error = openingError]
-                         { return device->Open(error); });
+    opening =
+        std::async(std::launch::async,
+                   [device = std::move(next), &error = openingError]() mutable -> std::unique_ptr<AudioOutput>
+                   {
+                       if (device->Open(error)) return std::move(device);
+                       device.reset();
+                       return nullptr;
+                   });
 }
 
 void AudioSystem::TakeOpenedOutput()
 {
     if (!opening.valid() || opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    const bool opened = opening.get();
-    std::unique_ptr<AudioOutput> next = std::move(openingOutput);
-    if (!opened)
+    std::unique_ptr<AudioOutput> next = opening.get();
+    if (!next)
     {
-        Log::Warning("Audio: the " + std::string(next->Name()) + " output did not open (" + openingError +
+        Log::Warning("Audio: the " + openingName + " output did not open (" + openingError +
                      "); audio goes on through the " + std::string(output->Name()) + " output");
         return;
     }

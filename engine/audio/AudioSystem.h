@@ -51,7 +51,8 @@ public:
     void SetOutput(std::unique_ptr<AudioOutput> output);
     // Opens `next` (AudioOutput::Open) on a worker thread and plays to it from the first frame
     // after it opened; the current output plays until then, so a slow sound server never holds
-    // a frame. An output that cannot open is dropped with a warning and the current one stays.
+    // a frame. An output that cannot open is dropped on the worker (closing a sound system can
+    // take as long as opening it) with a warning, and the current one stays.
     // A second call while one is opening waits for that one first; the system's end waits
     // for the worker.
     void OpenOutputInBackground(std::unique_ptr<AudioOutput> next);
@@ -107,11 +108,11 @@ private:
     World& world;
     AudioMixer mixer;
     std::unique_ptr<AudioOutput> output; // after the mixer: stops pulling before the mixer goes
-    // The output opening on a worker, and the worker's answer (the reason when it failed);
-    // the worker alone touches them until `opening` is ready.
-    std::unique_ptr<AudioOutput> openingOutput;
+    // The output opening on a worker: its name, and the worker's answer (the output once open,
+    // else null and the reason); the worker alone touches the reason until `opening` is ready.
+    std::string openingName;
     std::string openingError;
-    std::future<bool> opening;
+    std::future<std::unique_ptr<AudioOutput>> opening;
     bool paused = false;
     std::vector<AudioClip*> loadingClips;
     std::vector<AudioSource*> sources;

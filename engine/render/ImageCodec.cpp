@@ -194,17 +194,36 @@ bool DecodeAny(std::span<const std::uint8_t> bytes, Decoded& out, std::string_vi
     return false;
 }
 
-// Top-down file rows into a bottom-up texture.
+// Top-down file rows into a bottom-up texture. A texture in the decoded layout (RGBA32 for four
+// channels, RGB24 for three) takes whole rows, since a full-screen picture is decoded at
+// start-up; any other format takes the converted pixels in one write (home decodes its icons
+// while its first frame waits).
 void CopyInto(const Decoded& d, Texture& texture)
 {
-    for (int y = 0; y < d.height; ++y)
+    const TextureFormat layout = d.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+    const std::size_t rowBytes = static_cast<std::size_t>(d.width) * d.channels;
+    if (texture.Format() == layout && texture.Width() == d.width && texture.Height() == d.height)
     {
-        const std::uint8_t* row = &d.bytes[static_cast<std::size_t>(d.height - 1 - y) * d.width * d.channels];
-        for (int x = 0; x < d.width; ++x)
+        const std::span<std::uint8_t> pixels = texture.RawData();
+        for (int y = 0; y < d.height; ++y)
+            std::memcpy(&pixels[static_cast<std::size_t>(y) * rowBytes],
+                        &d.bytes[static_cast<std::size_t>(d.height - 1 - y) * rowBytes], rowBytes);
+        texture.MarkDirty(texture.Bounds());
+    }
+    else
+    {
+        std::vector<Color32> values;
+        values.reserve(static_cast<std::size_t>(d.width) * d.height);
+        for (int y = 0; y < d.height; ++y)
         {
-            const std::uint8_t* p = row + static_cast<std::size_t>(x) * d.channels;
-            texture.SetPixel32(x, y, {p[0], p[1], p[2], d.channels == 4 ? p[3] : std::uint8_t{255}});
+            const std::uint8_t* row = &d.bytes[static_cast<std::size_t>(d.height - 1 - y) * rowBytes];
+            for (int x = 0; x < d.width; ++x)
+            {
+                const std::uint8_t* p = row + static_cast<std::size_t>(x) * d.channels;
+                values.push_back({p[0], p[1], p[2], d.channels == 4 ? p[3] : std::uint8_t{255}});
+            }
         }
+        texture.SetPixels32(values);
     }
     texture.Apply();
 }

@@ -2,6 +2,7 @@
 
 #include "app/BackController.h"
 #include "content/Lesson.h"
+#include "devtools/Console.h"
 #include "engagement/DeepLinkCtrl.h"
 #include "engagement/EngagementFlow.h"
 #include "app/DeveloperFlags.h"
@@ -121,6 +122,29 @@ TEST_F(StartupStagesTest, TheCreationStepAttachesThePushHelperThatTheStartSetsUp
     EXPECT_FALSE(PushClient::IsInitialized());
     ASSERT_TRUE(RunUntil([&] { return start.Get() && start.Get()->IsDone(); }, 0.1));
     EXPECT_TRUE(RunUntil([] { return PushClient::IsInitialized(); }, 0.1));
+}
+
+// The first frame shows the splash of the creation step with the first stage's clock started,
+// and nothing of that stage's slower work: the log console, the base objects and the feature
+// document's fetch come in the next frame.
+TEST_F(StartupStagesTest, TheFirstFrameDrawsTheSplashBeforeTheFirstStagesWork)
+{
+    KnownUser();
+    start = main->GetObject().AddComponent<StartupSequence>();
+    driver.Step(0.1);
+    ASSERT_NE(LoadingProgress::IsInstance(), nullptr);
+    EXPECT_TRUE(LoadingProgress::IsInstance()->ActiveSelf());
+    EXPECT_NE(LoadingProgress::Instance().Background(), nullptr) << "the splash picture is up";
+    EXPECT_EQ(start.Get()->Stage(), 0);
+    EXPECT_NE(main->GetObject().GetComponent<DeepLinkCtrl>(), nullptr);
+    EXPECT_TRUE(LoadingProgress::Instance().TimerEnabled()) << "the slow automatic progress runs";
+    EXPECT_FALSE(PelluviaController::console) << "no log console in the splash's frame";
+    EXPECT_FALSE(PelluviaController::oObjects) << "no base objects in the splash's frame";
+
+    driver.Step(0.1);
+    EXPECT_TRUE(PelluviaController::console);
+    EXPECT_TRUE(PelluviaController::oObjects);
+    ASSERT_TRUE(RunUntil([&] { return start.Get() && start.Get()->IsDone(); }, 0.1));
 }
 
 // The root component follows the app into the background and back: both are reported with the

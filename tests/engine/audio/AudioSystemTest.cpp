@@ -46,9 +46,11 @@ public:
     {
         std::promise<void> release;
         std::thread::id openedOn;
+        std::thread::id closedOn;
         bool started = false;
     };
     SlowOpeningOutput(Record& into, bool canOpen) : record(into), openable(canOpen) {}
+    ~SlowOpeningOutput() override { record.closedOn = std::this_thread::get_id(); }
 
     bool Open(std::string& error) override
     {
@@ -138,7 +140,9 @@ TEST_F(AudioSystemTest, AnOutputOpeningInTheBackgroundHoldsNoFrameAndPlaysOnceOp
         ASSERT_EQ(warnings.size(), canOpen ? 0U : 1U);
         if (!canOpen)
         {
-            EXPECT_NE(warnings[0].find("did not open (no device)"), std::string::npos);
+            EXPECT_NE(warnings[0].find("the slow output did not open (no device)"), std::string::npos);
+            EXPECT_NE(record.closedOn, std::thread::id()) << "the output that did not open is gone";
+            EXPECT_NE(record.closedOn, std::this_thread::get_id()) << "closed on the worker, not in a frame";
         }
         Log::RemoveListener(listener);
     }

@@ -103,6 +103,33 @@ TEST_F(ImageCodecTest, DecodeIntoTakesTheFilesSizeAndKeepsTheFormat)
     EXPECT_EQ(canvas.GetPixel32(2, 1), (Color32{0, 0, 255, 128}));
 }
 
+// Decoded pictures are written past the per-pixel bookkeeping (whole rows, or all pixels in one
+// write): the whole picture must still reach the graphics device.
+TEST_F(ImageCodecTest, DecodedPicturesArePendingUploadWhole)
+{
+    Texture flat(4, 3, engine::TextureFormat::RGB24);
+    flat.Fill({0.5f, 0.5f, 0.5f, 1});
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        Texture& into;
+    };
+    Texture rgba(1, 1, engine::TextureFormat::RGBA32);
+    Texture rgb(1, 1, engine::TextureFormat::RGB24);
+    Texture argb(1, 1, engine::TextureFormat::ARGB32);
+    for (const Case& c : {Case{"png into RGBA32", ImageCodec::EncodePng(picture), rgba},
+                          Case{"jpeg into RGB24", ImageCodec::EncodeJpeg(flat, 90), rgb},
+                          Case{"png into ARGB32", ImageCodec::EncodePng(picture), argb}})
+    {
+        ASSERT_TRUE(ImageCodec::DecodeInto(c.bytes, c.into)) << c.name;
+        EXPECT_EQ(c.into.TakePendingUpload(), c.into.Bounds()) << c.name;
+    }
+    const auto decoded = ImageCodec::Decode(ImageCodec::EncodePng(picture));
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->TakePendingUpload(), decoded->Bounds());
+}
+
 TEST_F(ImageCodecTest, SavePngCreatesFoldersAndLeavesNoTemporary)
 {
     const auto file = folder / "nested" / "shot.png";
