@@ -42,6 +42,8 @@ struct GlTexture final : GpuResource
     // Every texel as uploaded has this colour (as sampled, 0..1): drawn without sampling.
     bool oneColor = false;
     Vec4 color{1.0f};
+    // Every texel as uploaded has alpha 1: drawn with it, fully opaque colour needs no blending.
+    bool opaque = false;
     ~GlTexture() override
     {
         if (!owner.expired()) glDeleteTextures(1, &id);
@@ -86,6 +88,24 @@ Layout LayoutOf(TextureFormat format)
         return {GL_R8, GL_RED, {GL_ONE, GL_ONE, GL_ONE, GL_RED}};
     }
     return {GL_RGBA8, GL_RGBA, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+}
+
+// Whether every texel of `block` of `texture` has alpha 1 as the shader samples it.
+bool Opaque(const Texture& texture, const RectInt& block)
+{
+    if (texture.Format() == TextureFormat::RGB24) return true;
+    const std::span<const std::uint8_t> bytes = texture.RawData();
+    const auto size = static_cast<std::size_t>(texture.BytesPerPixel());
+    const std::size_t alpha = texture.Format() == TextureFormat::RGBA32 ? 3 : 0;
+    const RectInt r = block.Intersect(texture.Bounds());
+    if (bytes.size() < static_cast<std::size_t>(texture.Width()) * texture.Height() * size) return false;
+    for (int y = r.y; y < r.YMax(); ++y)
+    {
+        const std::size_t row = static_cast<std::size_t>(y) * texture.Width();
+        for (int x = r.x; x < r.XMax(); ++x)
+            if (bytes[(row + x) * size + alpha] != 255) return false;
+    }
+    return true;
 }
 
 // Whether every texel of `texture` has one colour, and which, as the shader would sample it.
@@ -370,6 +390,7 @@ unsigned GlBackend::TextureId(const Texture& texture)
         glTexImage2D(GL_TEXTURE_2D, 0, layout.internalFormat, texture.Width(), texture.Height(), 0,
                      layout.format, GL_UNSIGNED_BYTE, pixels);
         fresh->oneColor = !texture.IsRenderTarget() && OneColor(texture, fresh->color);
+        fresh->opaque = !texture.IsRenderTarget() && Opaque(texture, texture.Bounds());
         gpu = fresh.get();
         texture.SetGpu(std::move(fresh));
         // The whole picture went up with the storage.
@@ -399,6 +420,8 @@ unsigned GlBackend::TextureId(const Texture& texture)
         // Once two texels differ the texture is sampled for good; pictures differ in their first
         // texels, so only textures of one colour are read through.
         if (gpu->oneColor) gpu->oneColor = OneColor(texture, gpu->color);
+        // Only the new texels are read: a texture that had clear ones stays blended.
+        if (gpu->opaque) gpu->opaque = Opaque(texture, r);
     }
     return gpu->id;
 }
@@ -414,6 +437,24 @@ bool GlBackend::OneColorOf(const Texture* texture, Vec4& color)
     const auto* gpu = dynamic_cast<const GlTexture*>(texture->Gpu());
     if (!gpu || !gpu->oneColor) return false;
     color = gpu->color;
+    return true;
+}
+
+bool GlBackend::DrawsOpaque(const DrawCommand& command, const DrawList& list)
+{
+    // Additive colour adds to what is there; other shaders may make or take alpha.
+    if (command.state.shader != ShaderKind::Default || command.state.blend == BlendMode::Additive)
+        return false;
+    const Texture* texture = command.state.texture;
+    if (texture && !texture->IsDestroyed())
+    {
+        TextureId(*texture);
+        const auto* gpu = dynamic_cast<const GlTexture*>(texture->Gpu());
+        if (!gpu || !gpu->opaque) return false;
+    }
+    const std::uint32_t end = command.firstIndex + command.indexCount;
+    for (std::uint32_t i = command.firstIndex; i < end; ++i)
+        if (list.vertices[list.indices[i]].color.a != 255) return false;
     return true;
 }
 
@@ -566,11 +607,20 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
     glEnable(GL_BLEND);
     BlendMode blend = BlendMode::Alpha;
     SetBlend(blend);
+    // Opaque colour blended over the frame gives itself: drawn unblended, the software renderer
+    // neither reads the pixels beneath nor keeps what it binned before for tiles it covers.
+    bool blending = true;
+    const auto blendOn = [&blending](bool on)
+    {
+        if (on == blending) return;
+        on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        blending = on;
+    };
     for (const DrawCommand& c : list.commands)
     {
         if (c.state.shader == ShaderKind::DepthMask)
         {
-            glDisable(GL_BLEND);
+            blendOn(false);
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glDepthMask(GL_TRUE);
             glDepthFunc(GL_LESS);
@@ -578,13 +628,14 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
             glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_FALSE);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glEnable(GL_BLEND);
             continue;
         }
         if ((c.state.blend == BlendMode::Additive) != (blend == BlendMode::Additive)) SetBlend(c.state.blend);
         blend = c.state.blend;
+        blendOn(!DrawsOpaque(c, list));
         draw(c);
     }
+    glEnable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);

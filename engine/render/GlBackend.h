@@ -71,6 +71,10 @@ private:
     // Uploads the texture if need be; true, with `color`, when all its texels have that colour
     // (null and destroyed textures draw white).
     bool OneColorOf(const Texture* texture, Vec4& color);
+    // Uploads the command's texture if need be; true when every pixel it draws is opaque
+    // (default shader, not additive, an opaque texture and alpha 1 at every vertex), so that
+    // blending would give its own colour.
+    bool DrawsOpaque(const DrawCommand& command, const DrawList& list);
     // The target's framebuffer with its depth buffer, or of its colour alone.
     unsigned TargetFramebuffer(const RenderTexture& target, bool depth = true);
     // The program of `variant`, compiled on first use; the default one when that one fails

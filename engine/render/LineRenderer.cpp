@@ -39,6 +39,15 @@ void Fan(DrawBuilder& out, Vec3 centre, float radius, float from, float sweep, i
     }
 }
 
+// Geometry of this colour alone leaves every pixel as it was under `material`: alpha 0, and
+// blending that takes none of a clear colour (premultiplied colour adds even at alpha 0; a depth
+// mask writes wherever it covers).
+bool Clear(Color32 color, const Material* material)
+{
+    return color.a == 0 && !(material && (material->shader == ShaderKind::DepthMask ||
+                                          material->blend == BlendMode::Premultiplied));
+}
+
 float Angle(Vec2 v)
 {
     return std::atan2(v.y, v.x);
@@ -108,6 +117,10 @@ void LineRenderer::Build(DrawBuilder& out) const
             const Vec3 b0 = p[i + 1] + Vec3(nrm * halfWidth(t[i + 1]), 0.0f);
             const Vec3 b1 = p[i + 1] - Vec3(nrm * halfWidth(t[i + 1]), 0.0f);
             const Color32 ca = colorAt(t[i]), cb = colorAt(t[i + 1]);
+            // Clear parts (the faded end of a shading band) would cost the rasterizer their
+            // pixels and show nothing.
+            const bool clearEnd = Clear(cb, material.get());
+            if (Clear(ca, material.get()) && clearEnd) continue;
             const std::uint32_t v0 = out.Vertex(a0, {t[i], 0}, {t[i], 0}, ca);
             const std::uint32_t v1 = out.Vertex(a1, {t[i], 1}, {t[i], 1}, ca);
             const std::uint32_t v2 = out.Vertex(b0, {t[i + 1], 0}, {t[i + 1], 0}, cb);
@@ -115,7 +128,7 @@ void LineRenderer::Build(DrawBuilder& out) const
             out.Triangle(v0, v2, v1);
             out.Triangle(v3, v1, v2);
             const bool joint = i + 2 < n || closed;
-            if (!joint) continue;
+            if (!joint || clearEnd) continue;
             // Round the outer side of the corner into the next segment.
             const Vec2 next = i + 2 < n ? dirs[i + 1] : dirs[0];
             const float turn = dirs[i].x * next.y - dirs[i].y * next.x;
@@ -133,10 +146,13 @@ void LineRenderer::Build(DrawBuilder& out) const
     if (capVertices > 0 && !closed)
     {
         const Vec2 n0 = Normal(dirs.front()), n1 = Normal(dirs.back());
-        Fan(out, p.front(), halfWidth(0.0f), Angle(n0), glm::pi<float>(), capVertices + 1, {0.0f, 0.5f},
-            colorAt(0.0f));
-        Fan(out, p.back(), halfWidth(1.0f), Angle(-n1), glm::pi<float>(), capVertices + 1, {1.0f, 0.5f},
-            colorAt(1.0f));
+        const Color32 first = colorAt(0.0f), last = colorAt(1.0f);
+        if (!Clear(first, material.get()))
+            Fan(out, p.front(), halfWidth(0.0f), Angle(n0), glm::pi<float>(), capVertices + 1, {0.0f, 0.5f},
+                first);
+        if (!Clear(last, material.get()))
+            Fan(out, p.back(), halfWidth(1.0f), Angle(-n1), glm::pi<float>(), capVertices + 1, {1.0f, 0.5f},
+                last);
     }
 }
 

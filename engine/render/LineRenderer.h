@@ -13,7 +13,8 @@ namespace engine
 // plane as a band whose width runs from startWidth to endWidth and whose colour runs from
 // startColor to endColor (or along colorGradient when it has keys) by length. Corners are
 // mitred, or rounded with cornerVertices steps; ends are square, or round with capVertices
-// steps. `color` tints the whole line (fades drive it through Colored).
+// steps. `color` tints the whole line (fades drive it through Colored). Caps, corners and (with
+// rounded corners) segments whose colour is clear throughout are left out: they show nothing.
 class LineRenderer final : public Cloneable<LineRenderer, Drawable>, public Colored
 {
 public:

@@ -85,6 +85,27 @@ void SpriteBase::Piece(DrawBuilder& out, const Rect& whole, Vec2 lo, Vec2 hi, Ve
     out.Quad(corners, uv, uv2, tint);
 }
 
+bool SpriteBase::ShowsNothing(Vec2 uvLo, Vec2 uvHi) const
+{
+    const Texture* texture = sprite->GetTexture().get();
+    if (!texture || texture->IsDestroyed() || uvHi.x <= uvLo.x || uvHi.y <= uvLo.y) return false;
+    // Premultiplied colour adds even at alpha 0, and a depth mask writes wherever it covers.
+    if (material &&
+        (material->shader == ShaderKind::DepthMask || material->blend == BlendMode::Premultiplied))
+        return false;
+    // Every texel that sampling anywhere in the piece can reach: bilinear filtering reaches
+    // half a texel beyond its edges.
+    const float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
+    const int x0 = static_cast<int>(std::floor(uvLo.x * w - 0.5f));
+    const int y0 = static_cast<int>(std::floor(uvLo.y * h - 0.5f));
+    const int x1 = static_cast<int>(std::floor(uvHi.x * w - 0.5f)) + 1;
+    const int y1 = static_cast<int>(std::floor(uvHi.y * h - 0.5f)) + 1;
+    const RectInt reach{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    // Beyond the edges a repeating texture wraps to texels the block does not hold.
+    if (texture->wrapMode == WrapMode::Repeat && !(reach.Intersect(texture->Bounds()) == reach)) return false;
+    return texture->IsClear(reach);
+}
+
 void SpriteBase::NineSlice(DrawBuilder& out, const Rect& whole, Vec4 border, Vec4 fraction) const
 {
     const Rect uvRect = sprite->UvRect();
@@ -107,10 +128,14 @@ void SpriteBase::NineSlice(DrawBuilder& out, const Rect& whole, Vec4 border, Vec
     const float us[4] = {uvRect.x, uvRect.x + uvBorder.x, uvRect.XMax() - uvBorder.z, uvRect.XMax()};
     const float vs[4] = {uvRect.y, uvRect.y + uvBorder.y, uvRect.YMax() - uvBorder.w, uvRect.YMax()};
     const Color32 tint = Tint();
+    // A frame's middle is often wholly transparent: filling it would cost the rasterizer its
+    // pixels and change none.
+    const bool hollow = ShowsNothing({us[1], vs[1]}, {us[2], vs[2]});
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
         {
             if (xs[col + 1] - xs[col] <= 0.0f || ys[row + 1] - ys[row] <= 0.0f) continue;
+            if (row == 1 && col == 1 && hollow) continue;
             Piece(out, whole, {xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]},
                   {us[col + 1], vs[row + 1]}, tint);
         }

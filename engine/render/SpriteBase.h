@@ -48,9 +48,13 @@ protected:
     // applied and uv2 running 0..1 across `whole`.
     void Piece(DrawBuilder& out, const Rect& whole, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi,
                Color32 tint) const;
+    // True when the part of the sprite's texture between `uvLo` and `uvHi` draws no pixel with
+    // the material: every texel sampling there reaches is clear (Texture::IsClear) and the
+    // blending leaves a clear texel's pixel as it was.
+    bool ShowsNothing(Vec2 uvLo, Vec2 uvHi) const;
     // The sprite stretched over `whole`, keeping unstretched the borders (left, bottom,
     // right, top) that are `fraction` of the sprite's rect and `border` local units wide;
-    // borders wider than the rectangle shrink in proportion.
+    // borders wider than the rectangle shrink in proportion. A middle that ShowsNothing is left out.
     void NineSlice(DrawBuilder& out, const Rect& whole, Vec4 border, Vec4 fraction) const;
     // The sprite repeated from the lower-left corner of `whole` in tiles of `tile` local
     // units; the last row and column are cut.

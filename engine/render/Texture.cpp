@@ -58,6 +58,7 @@ Texture::Texture(int w, int h, TextureFormat f) : width(std::max(w, 1)), height(
 {
     pixels.assign(static_cast<std::size_t>(width) * height * BytesPerPixel(), 0);
     dirty = Bounds();
+    inkKnown = false;
 }
 
 std::shared_ptr<Texture> Texture::Solid(int w, int h, const Color& color, TextureFormat f)
@@ -109,6 +110,7 @@ bool Texture::Resize(int newWidth, int newHeight, TextureFormat newFormat)
         pixels.assign(static_cast<std::size_t>(width) * height * BytesPerPixel(), 0);
     gpu.reset(); // size or format changed: the device copy is made anew
     dirty = Bounds();
+    inkKnown = false;
     pending = {};
     return true;
 }
@@ -121,6 +123,7 @@ void Texture::Destroy()
     pixels = {};
     gpu.reset();
     dirty = pending = {};
+    inkKnown = false;
 }
 
 std::size_t Texture::Offset(int x, int y) const
@@ -147,6 +150,7 @@ void Texture::SetPixel32(int x, int y, Color32 color)
     if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty()) return;
     WritePixel(&pixels[Offset(x, y)], format, color);
     dirty = dirty.Union({x, y, 1, 1});
+    inkKnown = false;
 }
 
 void Texture::SetPixel(int x, int y, const Color& color)
@@ -207,6 +211,7 @@ bool Texture::SetPixels32(const RectInt& block, std::span<const Color32> values)
         for (int x = block.x; x < block.XMax(); ++x)
             WritePixel(&pixels[Offset(x, y)], format, values[i++]);
     dirty = dirty.Union(block);
+    inkKnown = false;
     return true;
 }
 
@@ -235,6 +240,7 @@ void Texture::Fill(const Color& color)
     for (std::size_t i = 0; i < pixels.size(); i += bpp)
         WritePixel(&pixels[i], format, c);
     dirty = Bounds();
+    inkKnown = false;
 }
 
 Color Texture::GetPixelBilinear(float u, float v) const
@@ -286,12 +292,53 @@ bool Texture::LoadRawData(std::span<const std::uint8_t> bytes, const RectInt& re
     for (int y = clipped.y; y < clipped.YMax(); ++y)
         std::memcpy(&pixels[Offset(clipped.x, y)], &bytes[Offset(clipped.x, y)], rowBytes);
     dirty = dirty.Union(clipped);
+    inkKnown = false;
     return true;
 }
 
 void Texture::MarkDirty(const RectInt& region)
 {
     dirty = dirty.Union(region.Intersect(Bounds()));
+    inkKnown = false;
+}
+
+bool Texture::IsClear(const RectInt& block) const
+{
+    if (destroyed || renderTarget || format == TextureFormat::RGB24) return false;
+    const RectInt area = block.Intersect(Bounds());
+    if (area.Empty()) return true;
+    const int alphaByte = format == TextureFormat::RGBA32 ? 3 : 0;
+    const int bpp = BytesPerPixel();
+    auto clearWithin = [&](const RectInt& r)
+    {
+        for (int y = r.y; y < r.YMax(); ++y)
+            for (int x = r.x; x < r.XMax(); ++x)
+                if (pixels[Offset(x, y) + alphaByte] != 0) return false;
+        return true;
+    };
+    const int columns = (width + inkCell - 1) / inkCell;
+    const int rows = (height + inkCell - 1) / inkCell;
+    if (!inkKnown)
+    {
+        inkCells.assign(static_cast<std::size_t>(columns) * rows, 0);
+        for (int y = 0; y < height; ++y)
+        {
+            const std::uint8_t* row = &pixels[Offset(0, y)] + alphaByte;
+            for (int x = 0; x < width; ++x)
+                if (row[static_cast<std::size_t>(x) * bpp] != 0)
+                    inkCells[static_cast<std::size_t>(y / inkCell) * columns + x / inkCell] = 1;
+        }
+        inkKnown = true;
+    }
+    for (int cy = area.y / inkCell; cy <= (area.YMax() - 1) / inkCell; ++cy)
+        for (int cx = area.x / inkCell; cx <= (area.XMax() - 1) / inkCell; ++cx)
+        {
+            if (!inkCells[static_cast<std::size_t>(cy) * columns + cx]) continue;
+            // A cell with ink may hold it outside the block: only its part inside counts.
+            const RectInt cell{cx * inkCell, cy * inkCell, inkCell, inkCell};
+            if (!clearWithin(cell.Intersect(area))) return false;
+        }
+    return true;
 }
 
 void Texture::Apply()

@@ -96,6 +96,11 @@ public:
     std::vector<Color32> GetPixels32(const RectInt& block) const;
     bool SetPixels32(const RectInt& block, std::span<const Color32> pixels);
     void Fill(const Color& color);
+    // True when every pixel of `block` (clipped to the texture) has alpha 0, so that nothing
+    // drawn from it alone can show; never for RGB24 or a render target (its pixels are on the
+    // device). The first call after a write scans the texture once into a map of the cells
+    // that hold any alpha; later calls read that map.
+    bool IsClear(const RectInt& block) const;
     // Bilinear sample at normalised (u, v), with the texture's wrap mode; pixel centres lie
     // at ((i + 0.5) / width, (j + 0.5) / height).
     Color GetPixelBilinear(float u, float v) const;
@@ -147,6 +152,11 @@ private:
     mutable RectInt pending; // belongs to the device copy's bookkeeping
     bool destroyed = false;
     bool renderTarget = false;
+    // For IsClear: per cell of inkCell x inkCell pixels (rows bottom-up), 1 when a pixel of it
+    // has alpha; valid while inkKnown, which every write clears.
+    static constexpr int inkCell = 16;
+    mutable std::vector<std::uint8_t> inkCells;
+    mutable bool inkKnown = false;
     mutable std::unique_ptr<GpuResource> gpu;
 };
 

@@ -226,6 +226,77 @@ TEST_F(GlBackendTest, ShaderVariantsChangeWhatIsDrawn)
     EXPECT_EQ(At(*frame, 100, 0), (Color32{0, 0, 0, 255}));
 }
 
+// Opaque sprites are drawn without blending; what shows must be what blending would give,
+// whatever makes a sprite less than opaque.
+TEST_F(GlBackendTest, SpritesOverOthersShowAsBlendedWhetherOrNotTheyAreOpaque)
+{
+    struct Case
+    {
+        const char* what;
+        engine::TextureFormat format;
+        std::uint8_t alpha; // of every texel
+        float tint;         // the sprite colour's alpha
+        engine::BlendMode blend;
+        bool clearedAfterUpload; // the texels turn clear after the first frame
+        Color32 shows;
+    };
+    const Case cases[] = {
+        {"opaque", engine::TextureFormat::RGBA32, 255, 1.0f, engine::BlendMode::Alpha, false, blue},
+        {"opaque without alpha", engine::TextureFormat::RGB24, 255, 1.0f, engine::BlendMode::Alpha, false,
+         blue},
+        {"translucent texels",
+         engine::TextureFormat::RGBA32,
+         128,
+         1.0f,
+         engine::BlendMode::Alpha,
+         false,
+         {127, 0, 128, 255}},
+        {"translucent tint",
+         engine::TextureFormat::RGBA32,
+         255,
+         0.5f,
+         engine::BlendMode::Alpha,
+         false,
+         {127, 0, 128, 255}},
+        {"additive",
+         engine::TextureFormat::RGBA32,
+         255,
+         1.0f,
+         engine::BlendMode::Additive,
+         false,
+         {255, 0, 255, 255}},
+        {"texels cleared after the upload", engine::TextureFormat::RGBA32, 255, 1.0f,
+         engine::BlendMode::Alpha, true, red},
+    };
+    AddCamera({0, 0, 0, 1});
+    Sprite(engine::Texture::Solid(4, 4, {1, 0, 0, 1}), {80, 80}, {0, 0, 10});
+    for (const Case& c : cases)
+    {
+        // Texels of two blues: sampled, not drawn as one colour.
+        auto texture = std::make_shared<engine::Texture>(40, 40, c.format);
+        texture->filterMode = engine::FilterMode::Point;
+        texture->Fill({0, 0, 1, c.alpha / 255.0f});
+        texture->SetPixel32(39, 39, {0, 0, 254, c.alpha});
+        texture->Apply();
+        auto& top = Sprite(texture, {40, 40}, {0, 0, 0});
+        top.drawMode = engine::SpriteDrawMode::Simple; // a sliced one leaves a clear middle out
+        top.color = {1, 1, 1, c.tint};
+        top.material = std::make_shared<engine::Material>();
+        top.material->blend = c.blend;
+        Frame();
+        if (c.clearedAfterUpload)
+        {
+            texture->SetPixels32({0, 0, 40, 40}, std::vector<Color32>(1600, Color32{0, 0, 0, 0}));
+            texture->Apply();
+        }
+        const Color32 seen = At(*Frame(), -10, 0);
+        EXPECT_NEAR(seen.r, c.shows.r, 2) << c.what;
+        EXPECT_NEAR(seen.g, c.shows.g, 2) << c.what;
+        EXPECT_NEAR(seen.b, c.shows.b, 2) << c.what;
+        top.GetObject().SetActive(false);
+    }
+}
+
 TEST_F(GlBackendTest, SoftMaskKeepsItsMaskWhenItsTexturesReachTheDeviceInTheSameDraw)
 {
     // Both textures are new: the draw uploads them, mask first. Uploading the sprite's texture

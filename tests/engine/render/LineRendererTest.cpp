@@ -1,5 +1,6 @@
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "tests/support/FrameDriver.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,49 @@ TEST_F(LineRendererTest, CapsAndRoundCornersAddFans)
     l.cornerVertices = 3;
     Build(l);
     EXPECT_EQ(list.vertices.size(), 2u * 4u + (1u + 4u) + 2u * (1u + 6u));
+}
+
+// A shading band fading to clear: the parts of one clear colour show nothing and are left out,
+// unless the material draws clear colour (premultiplied colour adds; a depth mask writes depth).
+TEST_F(LineRendererTest, ClearCapsCornersAndSegmentsAreLeftOut)
+{
+    struct Case
+    {
+        const char* what;
+        float startAlpha, middleAlpha, endAlpha;
+        engine::ShaderKind shader;
+        engine::BlendMode blend;
+        std::size_t vertices;
+    };
+    // Two segments with a round corner (1 + 4 vertices) and round caps (1 + 6 each).
+    constexpr std::size_t segment = 4, corner = 5, cap = 7;
+    const Case cases[] = {
+        {"all shown", 1, 1, 1, engine::ShaderKind::Default, engine::BlendMode::Alpha,
+         2 * segment + corner + 2 * cap},
+        {"clear start: its cap goes", 0, 1, 1, engine::ShaderKind::Default, engine::BlendMode::Alpha,
+         2 * segment + corner + cap},
+        {"clear first half: its segment and cap go", 0, 0, 1, engine::ShaderKind::Default,
+         engine::BlendMode::Alpha, segment + cap},
+        {"clear middle: the corner goes, the segments fade", 1, 0, 1, engine::ShaderKind::Default,
+         engine::BlendMode::Additive, 2 * segment + 2 * cap},
+        {"premultiplied colour adds at alpha 0", 0, 0, 1, engine::ShaderKind::Default,
+         engine::BlendMode::Premultiplied, 2 * segment + corner + 2 * cap},
+        {"a depth mask writes where it covers", 0, 0, 1, engine::ShaderKind::DepthMask,
+         engine::BlendMode::Alpha, 2 * segment + corner + 2 * cap},
+    };
+    for (const Case& c : cases)
+    {
+        auto& l = Line();
+        l.points = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
+        l.capVertices = 4;
+        l.cornerVertices = 3;
+        l.colorGradient.SetKeys({{0.0f, engine::Color{}}, {1.0f, engine::Color{}}},
+                                {{0.0f, c.startAlpha}, {0.5f, c.middleAlpha}, {1.0f, c.endAlpha}});
+        l.material = std::make_shared<engine::Material>(c.shader);
+        l.material->blend = c.blend;
+        Build(l);
+        EXPECT_EQ(list.vertices.size(), c.vertices) << c.what;
+    }
 }
 
 TEST_F(LineRendererTest, TintMultipliesAndFewerThanTwoPointsDrawNothing)

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/ClippedSprite.h"
 #include "engine/render/DrawBuilder.h"
+#include "engine/render/Material.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TiledSprite.h"
@@ -23,8 +24,9 @@ protected:
     void SetUp() override
     {
         engine::Log::SetEchoToStderr(false);
-        // An 80 x 40 pixel sprite at 1 pixel per unit.
+        // An opaque 80 x 40 pixel sprite at 1 pixel per unit.
         auto texture = std::make_shared<engine::Texture>(80, 40);
+        texture->Fill({1, 1, 1, 1});
         sprite = std::make_shared<engine::Sprite>(texture, engine::Rect{0, 0, 80, 40}, Vec2(0.5f, 0.5f), 1.0f,
                                                   engine::Vec4(10, 10, 10, 10));
         collection = std::make_shared<engine::SpriteCollection>("c");
@@ -91,6 +93,70 @@ TEST_F(SpriteGeometryTest, SlicedSpriteKeepsBordersAtTheirSizeAndStretchesTheMid
     s.scale = {2, 2};
     Build(s);
     EXPECT_EQ(Xs(), (std::set<float>{0, 40, 360, 400})) << "scale grows size and borders";
+}
+
+// A frame whose middle is clear: its middle piece draws nothing and is left out, unless a texel
+// that sampling it can reach has alpha or the material draws clear texels.
+TEST_F(SpriteGeometryTest, SlicedSpriteLeavesOutAMiddleThatShowsNothing)
+{
+    // Middle texels: x 20..59, y 10..29 of the 80 x 40 picture; bilinear sampling of the
+    // middle piece reaches x 19..60, y 9..30.
+    struct Case
+    {
+        const char* what;
+        int inkX, inkY; // an opaque texel, or -1 for none
+        engine::ShaderKind shader;
+        engine::BlendMode blend;
+        std::size_t pieces;
+    };
+    const Case cases[] = {
+        {"clear middle", -1, -1, engine::ShaderKind::Default, engine::BlendMode::Alpha, 8},
+        {"ink in the middle", 40, 20, engine::ShaderKind::Default, engine::BlendMode::Alpha, 9},
+        {"ink half a texel beyond the middle", 19, 30, engine::ShaderKind::Default, engine::BlendMode::Alpha,
+         9},
+        {"ink out of the middle's reach", 18, 31, engine::ShaderKind::Default, engine::BlendMode::Alpha, 8},
+        {"additive", -1, -1, engine::ShaderKind::Default, engine::BlendMode::Additive, 8},
+        {"premultiplied colour adds at alpha 0", -1, -1, engine::ShaderKind::Default,
+         engine::BlendMode::Premultiplied, 9},
+        {"a depth mask writes where it covers", -1, -1, engine::ShaderKind::DepthMask,
+         engine::BlendMode::Alpha, 9},
+    };
+    for (const Case& c : cases)
+    {
+        auto texture = std::make_shared<engine::Texture>(80, 40);
+        texture->Fill({0.2f, 0.4f, 0.6f, 0.0f}); // clear, with colour
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (x < 10 || x >= 70 || y < 5 || y >= 35) texture->SetPixel32(x, y, {90, 60, 30, 255});
+        if (c.inkX >= 0) texture->SetPixel32(c.inkX, c.inkY, {255, 255, 255, 255});
+        texture->Apply();
+        auto& s = Add<engine::SlicedSprite>();
+        s.SetSprite(
+            std::make_shared<engine::Sprite>(texture, engine::Rect{0, 0, 80, 40}, Vec2(0.5f, 0.5f), 1.0f));
+        s.dimensions = {200, 100};
+        s.border = {0.25f, 0.25f, 0.25f, 0.25f};
+        s.material = std::make_shared<engine::Material>(c.shader);
+        s.material->blend = c.blend;
+        Build(s);
+        EXPECT_EQ(list.vertices.size(), c.pieces * 4u) << c.what;
+    }
+}
+
+TEST_F(SpriteGeometryTest, SlicedSpriteDrawsItsMiddleAgainOnceItsPixelsShow)
+{
+    auto texture = std::make_shared<engine::Texture>(80, 40);
+    texture->Apply();
+    auto& s = Add<engine::SlicedSprite>();
+    s.SetSprite(
+        std::make_shared<engine::Sprite>(texture, engine::Rect{0, 0, 80, 40}, Vec2(0.5f, 0.5f), 1.0f));
+    s.dimensions = {200, 100};
+    s.border = {0.25f, 0.25f, 0.25f, 0.25f};
+    Build(s);
+    ASSERT_EQ(list.vertices.size(), 8u * 4u);
+    texture->SetPixel32(40, 20, {0, 0, 0, 1});
+    texture->Apply();
+    Build(s);
+    EXPECT_EQ(list.vertices.size(), 9u * 4u) << "a pixel written after the first build shows";
 }
 
 TEST_F(SpriteGeometryTest, SlicedSpriteAnchorsAndShrinksOversizedBorders)

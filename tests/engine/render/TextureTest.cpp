@@ -160,6 +160,53 @@ TEST_F(TextureTest, SolidTexturesAreAppliedPointFilteredFills)
     }
 }
 
+TEST_F(TextureTest, ClearBlocksAreThoseWithoutAlphaAndFollowEveryWrite)
+{
+    // 40 x 40 crosses the map's cells: ink at (17, 3) lies in a cell shared with clear pixels.
+    for (const TextureFormat format : {TextureFormat::RGBA32, TextureFormat::ARGB32, TextureFormat::Alpha8})
+    {
+        Texture texture(40, 40, format);
+        EXPECT_TRUE(texture.IsClear(texture.Bounds())) << "new textures are transparent";
+        texture.SetPixel32(17, 3, {0, 0, 0, 1});
+        EXPECT_FALSE(texture.IsClear(texture.Bounds()));
+        EXPECT_FALSE(texture.IsClear({17, 3, 1, 1}));
+        EXPECT_TRUE(texture.IsClear({18, 0, 22, 40})) << "ink beside the block, in a cell it shares";
+        EXPECT_TRUE(texture.IsClear({0, 4, 40, 36}));
+        EXPECT_FALSE(texture.IsClear({-5, -5, 23, 9})) << "a block reaching outside is clipped";
+        EXPECT_TRUE(texture.IsClear({50, 50, 4, 4})) << "nothing of the texture in the block";
+        // Every way of writing is seen by the next question.
+        texture.SetPixel32(17, 3, {0, 0, 0, 0});
+        EXPECT_TRUE(texture.IsClear(texture.Bounds()));
+        const std::vector<Color32> ink(4, Color32{0, 0, 0, 255});
+        ASSERT_TRUE(texture.SetPixels32({30, 30, 2, 2}, ink));
+        EXPECT_FALSE(texture.IsClear({30, 30, 1, 1}));
+        texture.Fill({0, 0, 0, 0});
+        EXPECT_TRUE(texture.IsClear(texture.Bounds()));
+        // The alpha byte of the top-right pixel.
+        const std::size_t alphaAt = texture.RawData().size() - (format == TextureFormat::ARGB32 ? 4 : 1);
+        std::vector<std::uint8_t> bytes(texture.RawData().begin(), texture.RawData().end());
+        bytes[alphaAt] = 255;
+        ASSERT_TRUE(texture.LoadRawData(bytes, {39, 39, 1, 1}));
+        EXPECT_FALSE(texture.IsClear({39, 39, 1, 1}));
+        texture.Fill({0, 0, 0, 0});
+        ASSERT_TRUE(texture.SwapRawData(bytes));
+        EXPECT_FALSE(texture.IsClear({39, 39, 1, 1}));
+        texture.RawData()[alphaAt] = 0;
+        texture.MarkDirty({39, 39, 1, 1});
+        EXPECT_TRUE(texture.IsClear(texture.Bounds())) << "a write through the raw bytes, marked dirty";
+        ASSERT_TRUE(texture.Resize(8, 8));
+        EXPECT_TRUE(texture.IsClear(texture.Bounds()));
+    }
+    Texture opaque(4, 4, TextureFormat::RGB24);
+    EXPECT_FALSE(opaque.IsClear(opaque.Bounds())) << "a texture without alpha always shows";
+    Texture target(4, 4);
+    target.SetRenderTarget(true);
+    EXPECT_FALSE(target.IsClear(target.Bounds())) << "a render target's pixels are drawn on the device";
+    Texture gone(4, 4);
+    gone.Destroy();
+    EXPECT_FALSE(gone.IsClear({0, 0, 4, 4})) << "a destroyed texture draws white";
+}
+
 TEST_F(TextureTest, DestroyedTextureIsEmptyAndRefusesWrites)
 {
     Texture texture(3, 3);
