@@ -106,6 +106,13 @@ public:
     // read well on it.
     static engine::Color DarkOutlineOf(const engine::Color& body);
 
+    // 0 (black) .. 1 (white): 0.2126 R + 0.7152 G + 0.0722 B of the linearised sRGB channels
+    // (0..1); alpha ignored.
+    static float RelativeLuminance(const engine::Color& color);
+    // 1 .. 21, how well one colour reads on the other: (lighter + 0.05) / (darker + 0.05) of
+    // their relative luminances.
+    static float ContrastRatio(const engine::Color& a, const engine::Color& b);
+
     static void ResetForTests();
 };
 
