@@ -335,9 +335,8 @@ engine::Color ColorUtils::FromHsv(float hue, float saturation, float value)
     }
 }
 
-engine::Color ColorUtils::DarkOutlineOf(const engine::Color& body)
+engine::Color ColorUtils::DarkOutlineOf(const engine::Color& body, float keep)
 {
-    constexpr float keep = 0.35f;
     return {body.r * keep, body.g * keep, body.b * keep, 1.0f};
 }
 
