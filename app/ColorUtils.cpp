@@ -335,10 +335,26 @@ engine::Color ColorUtils::FromHsv(float hue, float saturation, float value)
     }
 }
 
-engine::Color ColorUtils::DarkOutlineOf(const engine::Color& body)
+engine::Color ColorUtils::DarkOutlineOf(const engine::Color& body, float keep)
 {
-    constexpr float keep = 0.35f;
     return {body.r * keep, body.g * keep, body.b * keep, 1.0f};
+}
+
+float ColorUtils::RelativeLuminance(const engine::Color& color)
+{
+    const auto linear = [](float channel)
+    {
+        const float c = std::clamp(channel, 0.0f, 1.0f);
+        return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(color.r) + 0.7152f * linear(color.g) + 0.0722f * linear(color.b);
+}
+
+float ColorUtils::ContrastRatio(const engine::Color& a, const engine::Color& b)
+{
+    const float la = RelativeLuminance(a);
+    const float lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
 void ColorUtils::ResetForTests()

@@ -101,10 +101,18 @@ public:
     static engine::Vec3 ToHsv(const engine::Color& color);
     static engine::Color FromHsv(float hue, float saturation, float value);
 
-    // The outline that makes a white text readable on `body`: the same colour much darker,
-    // opaque. Theme colours light enough that white alone reads poorly on them (yellow, teal)
-    // read well on it.
-    static engine::Color DarkOutlineOf(const engine::Color& body);
+    // The outline that makes a white text readable on `body`: the same colour much darker
+    // (its channels times `keep`), opaque. Theme colours light enough that white alone reads
+    // poorly on them (yellow, teal) read well on it; a mid-tone text reads on its own colour
+    // kept at 0.15.
+    static engine::Color DarkOutlineOf(const engine::Color& body, float keep = 0.35f);
+
+    // 0 (black) .. 1 (white): 0.2126 R + 0.7152 G + 0.0722 B of the linearised sRGB channels
+    // (0..1); alpha ignored.
+    static float RelativeLuminance(const engine::Color& color);
+    // 1 .. 21, how well one colour reads on the other: (lighter + 0.05) / (darker + 0.05) of
+    // their relative luminances.
+    static float ContrastRatio(const engine::Color& a, const engine::Color& b);
 
     static void ResetForTests();
 };

@@ -898,7 +898,14 @@ engine::Routine TaskSeaBattleScript::FadeOutGridBackgraundIe()
         alpha -= GetWorld().GetTime().deltaTime;
         for (std::size_t i = 0; i < lettersGrid.size(); ++i)
             if (!board->Tiles()[i].isLetterTile)
-                if (IPelText* text = LetterText(lettersGrid[i])) text->SetColor({0.9f, 0.9f, 0.9f, alpha});
+                if (IPelText* text = LetterText(lettersGrid[i]))
+                {
+                    text->SetColor({0.9f, 0.9f, 0.9f, alpha});
+                    // The numbers' rim fades with them.
+                    engine::Color rim = ColorUtils::DarkOutlineOf(text->Color(), 0.15f);
+                    rim.a = alpha;
+                    text->SetOutline(rim);
+                }
         if (alpha <= 0.5f) break;
         co_await engine::NextFrame();
     }

@@ -420,8 +420,10 @@ void TaskChatScript::BuildGrid()
     const float sw = PelluviaController::ScreenWidth;
     const float sh = PelluviaController::ScreenHeight;
     engine::Object& area = GetWorld().CreateObject("FindWordsGrid", &GetObject());
-    area.SetLocalPosition(
-        {0.0f, PelluviaController::NaviBarHeight() + 0.225f * sh - sh / 2.0f, chatZ - 3.0f});
+    // The room view's lower mask reaches down to the screen's foot and hides what lies behind
+    // its surface, half a padding unit in front of the view: the tiles lie in front of it.
+    area.SetLocalPosition({0.0f, PelluviaController::NaviBarHeight() + 0.225f * sh - sh / 2.0f,
+                           chatZ - 3.0f - PelluviaController::padding});
     gridBuilt = findWordsLetterGrid.Build(area, {sw, 0.45f * sh}, words->fieldRowNum, words->fieldColNum,
                                           words->letters, gridCellColor, gridFontColor, true);
 }

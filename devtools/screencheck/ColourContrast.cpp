@@ -1,5 +1,7 @@
 #include "devtools/screencheck/ColourContrast.h"
 
+#include "app/ColorUtils.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,12 +12,6 @@ namespace pelluvia
 namespace
 {
 
-float Linear(float channel)
-{
-    const float c = std::clamp(channel, 0.0f, 1.0f);
-    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
-
 int Byte(float channel)
 {
     return static_cast<int>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
@@ -25,14 +21,12 @@ int Byte(float channel)
 
 float ColourContrast::RelativeLuminance(const engine::Color& colour)
 {
-    return 0.2126f * Linear(colour.r) + 0.7152f * Linear(colour.g) + 0.0722f * Linear(colour.b);
+    return ColorUtils::RelativeLuminance(colour);
 }
 
 float ColourContrast::Ratio(const engine::Color& a, const engine::Color& b)
 {
-    const float la = RelativeLuminance(a);
-    const float lb = RelativeLuminance(b);
-    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+    return ColorUtils::ContrastRatio(a, b);
 }
 
 engine::Color ColourContrast::Blend(const engine::Color& over, const engine::Color& under)

@@ -59,6 +59,11 @@ constexpr std::array entries{
         "a chat message's time line is 12 px by design, under the message it dates: it tells when, "
         "not what to do, and the message itself is full size"},
     ScreenCheckExceptions::Entry{
+        Kind::size, "/TaskMemorizeKeyVerse/BestResult/BRTrfm/BestResultString", "", "",
+        "the key-verse counter rests at 0.65 of its size and its best-result line is a 20 px text, "
+        "13 px at rest by design: it is the counter's side note, and the counter grows to full size "
+        "with its best result each time it counts"},
+    ScreenCheckExceptions::Entry{
         Kind::legibility, "/TeacherModeLabel", "", "",
         "the teacher switch's label is dimmed to a little over half while the switch is off, by "
         "design, to say the grown-ups' mode is off; it reads in full once switched on"},

@@ -2099,6 +2099,9 @@ TaskUtils::CreateLettersGrid(const engine::Object& instantObj, std::string_view 
                 if (c == 0 && r < rows) label = engine::Utf::ToUtf16(std::to_string(r + 1));
                 if (r == rows && c > 0) label = engine::Utf::ToUtf16(std::to_string(c));
                 init(c == 0 ? red : blue, label);
+                // The bright red and blue numbers read on the pale sea tiles only with a
+                // near-black rim of their own hue.
+                if (text) text->SetOutline(ColorUtils::DarkOutlineOf(c == 0 ? red : blue, 0.15f));
                 if (bg) bg->SetColor({1.0f, 1.0f, 1.0f, 0.8f});
             }
             else

@@ -1,5 +1,6 @@
 #include "tasks/words/WordTiles.h"
 
+#include "app/ColorUtils.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/text/UTextCreate.h"
@@ -9,6 +10,35 @@
 
 namespace pelluvia
 {
+
+namespace
+{
+IPelText* Label(const engine::Object& tile)
+{
+    engine::Object* text = tile.FindChild("letterT");
+    return text ? text->GetComponent<IPelText>() : nullptr;
+}
+
+// The letter's rim, taken from the tile's colour away from the letter's: a light letter gets the
+// tile's colour much darker, a dark one the tile's colour much lighter. The word colours of the
+// grids run from pale yellow to mid blue and coral, so neither a light nor a dark letter reads
+// on all of them alone; with its rim every one does.
+void RimLetter(engine::Object& tile, const engine::Color& letter)
+{
+    IPelText* label = Label(tile);
+    const auto* sprite = tile.GetComponent<PelSprite>();
+    if (!label || !sprite) return;
+    const engine::Color body = sprite->Color();
+    if (ColorUtils::RelativeLuminance(letter) > ColorUtils::RelativeLuminance(body))
+    {
+        label->SetOutline(ColorUtils::DarkOutlineOf(body));
+        return;
+    }
+    constexpr float towardWhite = 0.6f;
+    label->SetOutline({body.r + (1.0f - body.r) * towardWhite, body.g + (1.0f - body.g) * towardWhite,
+                       body.b + (1.0f - body.b) * towardWhite, 1.0f});
+}
+} // namespace
 
 engine::Object* WordTiles::Tile(engine::Object& parent, std::string name, engine::Vec2 size,
                                 std::u16string_view text, const engine::Color& bg, const engine::Color& fg,
@@ -32,18 +62,10 @@ engine::Object* WordTiles::Tile(engine::Object& parent, std::string name, engine
         label->SetAlignment(4);
         label->SetColor(fg);
         label->SetText(text);
+        RimLetter(tile, fg);
     }
     return &tile;
 }
-
-namespace
-{
-IPelText* Label(const engine::Object& tile)
-{
-    engine::Object* text = tile.FindChild("letterT");
-    return text ? text->GetComponent<IPelText>() : nullptr;
-}
-} // namespace
 
 void WordTiles::SetText(engine::Object& tile, std::u16string_view text)
 {
@@ -58,7 +80,10 @@ std::u16string WordTiles::Text(const engine::Object& tile)
 
 void WordTiles::SetTextColor(engine::Object& tile, const engine::Color& color)
 {
-    if (IPelText* label = Label(tile)) label->SetColor(color);
+    IPelText* label = Label(tile);
+    if (!label) return;
+    label->SetColor(color);
+    RimLetter(tile, color);
 }
 
 engine::Color WordTiles::TextColor(const engine::Object& tile)
@@ -75,11 +100,15 @@ void WordTiles::FadeText(engine::Object& tile, const engine::Color& from, const 
     label->DoColorKill();
     label->SetColor(from);
     label->DoColor(to, seconds);
+    RimLetter(tile, to);
 }
 
 void WordTiles::SetColor(engine::Object& tile, const engine::Color& color)
 {
-    if (auto* sprite = tile.GetComponent<PelSprite>()) sprite->SetColor(color);
+    auto* sprite = tile.GetComponent<PelSprite>();
+    if (!sprite) return;
+    sprite->SetColor(color);
+    if (const IPelText* label = Label(tile)) RimLetter(tile, label->Color());
 }
 
 engine::Color WordTiles::Color(const engine::Object& tile)

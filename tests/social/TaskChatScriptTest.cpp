@@ -16,11 +16,13 @@
 #include "social/ChatView.h"
 #include "social/DBChat.h"
 #include "social/TaskChatScript.h"
+#include "ui/scrolling/ScrollingHelper.h"
 #include "tasks/framework/BibleHintPanel.h"
 #include "ui/widgets/ButtonS.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
+#include "engine/render/DepthMask.h"
 #include "engine/io/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -331,6 +333,28 @@ TEST_F(TaskChatScriptTest, FindWordsAcceptsOnlyTheFirstOpenWordTracedEitherWay)
     ASSERT_EQ(stored.size(), 4u);
     EXPECT_EQ(stored[2], std::make_pair(uid, std::string("NOAH")));
     EXPECT_EQ(stored[3], std::make_pair(wizard, std::string("What did he build?")));
+}
+
+TEST_F(TaskChatScriptTest, TheGridsTilesLieInFrontOfTheRoomsMasks)
+{
+    // The room view's masks hide what lies behind their surfaces; the lower one reaches down
+    // over the grid, so a tile behind it would leave its letter alone on the background.
+    TaskChatScript& chat = Open(3, TaskChatScript::ChatType::FindWords);
+    Run(1.0);
+    ASSERT_NE(chat.Room(), nullptr);
+    ScrollingHelper* scroller = chat.Room()->ChatScroller();
+    ASSERT_NE(scroller, nullptr);
+    for (const engine::DepthMask* mask : {scroller->TopMask(), scroller->BottomMask()})
+    {
+        ASSERT_NE(mask, nullptr);
+        const float surface = mask->GetObject().Position().z - mask->depth;
+        for (int cell = 0; cell < chat.Grid().Rows() * chat.Grid().Cols(); ++cell)
+        {
+            const engine::Object* tile = chat.Grid().Tile(cell);
+            ASSERT_NE(tile, nullptr);
+            EXPECT_LT(tile->Position().z, surface) << mask->GetObject().Name() << " hides tile " << cell;
+        }
+    }
 }
 
 TEST_F(TaskChatScriptTest, ALessonRoomOfAnotherKindIsLeftAloneAndTheTaskStillRuns)

@@ -1,5 +1,6 @@
 #include "ui/widgets/CustomKeyboard.h"
 
+#include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +227,24 @@ TEST_F(CustomKeyboardTest, AKeyPressAndReleaseReportTheLetterBeforeItChanges)
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(released, std::vector<std::u16string>{before});
     EXPECT_FALSE(LetterZoom::IsActive());
+}
+
+// The wooden keys' reddish letters read on their near-black rim, whatever the key's size: the
+// wood itself is too close to them in lightness.
+TEST_F(CustomKeyboardTest, WoodenKeysLettersReadOnTheirRim)
+{
+    CustomKeyboard& keyboard = Grid(u"NINEVEH", false, CustomKeyboard::KeybType::WoodenSquare);
+    ASSERT_FALSE(keyboard.GetButtonsObjs().empty());
+    for (engine::Object* key : keyboard.GetButtonsObjs())
+    {
+        const auto* letter = key->GetComponentInChildren<engine::Text>(true);
+        ASSERT_NE(letter, nullptr);
+        const engine::Color own = ColorUtils::HexToColor("#cb654d");
+        EXPECT_NEAR(letter->GetColor().r, own.r, 1e-3f) << "the letters keep their colour";
+        EXPECT_NEAR(letter->GetColor().g, own.g, 1e-3f);
+        ASSERT_TRUE(letter->settings.outline.enabled);
+        EXPECT_GE(ColorUtils::ContrastRatio(letter->GetColor(), letter->settings.outline.color), 4.5f);
+    }
 }
 
 TEST_F(CustomKeyboardTest, TheRowLayoutMakesTheTaskLettersKeysAndTheRestLabels)

@@ -145,6 +145,10 @@ bool CustomKeyboard::Prepare(KeybType keybType, engine::Vec2 boxColliderSize, bo
     if (keybType == KeybType::WoodenSquare)
     {
         tile = TaskUtilsAreas::CreateCustomLetterPrefab("WoodenCube128", 45.0f, 0.0f, unset, unset);
+        // The wooden keys keep their reddish letters, which on the mid-brown wood read only with
+        // a near-black rim of their own hue.
+        if (IPelText* letter = tile ? tile->GetObject().GetComponentInChildren<IPelText>(true) : nullptr)
+            letter->SetOutline(ColorUtils::DarkOutlineOf(letter->Color(), 0.15f));
     }
     else
     {

@@ -803,7 +803,14 @@ void WheelAiming::SetColorEffectByAngle(int point, float a, bool selected)
         colour = ShadeColorByAngle(colour, d);
         picture = ShadeColorByAngle(picture, d);
     }
-    if (text) text->SetColor(colour);
+    if (text)
+    {
+        text->SetColor(colour);
+        // The front point's red and the callers' bright colours (the sea battle's cyan and red
+        // numbers) read on no drum face alike; a near-black rim of the text's own hue makes
+        // each of them readable on any drum.
+        text->SetOutline(ColorUtils::DarkOutlineOf(colour, 0.15f));
+    }
     if (engine::Object* image = pointObject->FindChild("Image"))
         if (auto* renderer = image->GetComponent<engine::SpriteRenderer>()) renderer->color = picture;
 }

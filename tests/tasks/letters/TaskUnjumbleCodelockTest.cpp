@@ -7,7 +7,11 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Text.h"
 
+#include "app/ColorUtils.h"
+#include "app/PelluviaColors.h"
 #include "tasks/framework/BestResult.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
@@ -16,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -113,6 +118,50 @@ TEST_F(TaskUnjumbleCodelockTest, TheLockKeepsToSixDrumsAndJoinsTheirFrontItems)
     EXPECT_EQ(lock->Selection(), u"GodisloveGodGodGodGod");
     EXPECT_EQ(CodeLock::Create(parent, engine::Vec3(0.0f), {lists[0]}, {900.0f, 200.0f}, {}, {}, false),
               nullptr);
+}
+
+// The lesson gives the words' colour and the front word turns the theme's red; on the pale drum
+// each reads through its near-black rim, whatever its colour and size.
+TEST_F(TaskUnjumbleCodelockTest, TheWordsReadOnTheirDrums)
+{
+    struct Words
+    {
+        const char* what;
+        engine::Color colour;
+    };
+    const Words cases[] = {
+        {"unset, the theme's text colour", {}},
+        {"the sample lock's orange", ColorUtils::HexToColor("#F15A24FF")},
+        {"white", ColorUtils::Theme(PelluviaColors::White)},
+    };
+    engine::Object& parent = driver.world.CreateObject("LockParent");
+    const std::vector<std::vector<CodeLock::ItemPoint>> lists(3, {{u"God", 0}, {u"is", 1}, {u"love", 2}});
+    for (const Words& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CodeLock* lock =
+            CodeLock::Create(parent, engine::Vec3(0.0f), lists, {900.0f, 200.0f}, c.colour, {}, false);
+        ASSERT_NE(lock, nullptr);
+        Run(0.5);
+        for (int j = 0; j < lock->ItemsCount(); ++j)
+        {
+            const engine::Object* drum = lock->WheelObject(j)->FindDeep("WheelMesh");
+            ASSERT_NE(drum, nullptr);
+            const engine::Color face = drum->GetComponent<engine::MeshRenderer>()->GetColor();
+            for (engine::Object* point : lock->Wheel(j)->Points())
+            {
+                const auto* text = point->GetComponentInChildren<engine::Text>(true);
+                ASSERT_NE(text, nullptr);
+                ASSERT_TRUE(text->settings.outline.enabled) << "wheel " << j;
+                // As the screen check reads it: on the drum, or on the text's own rim.
+                const float ratio =
+                    std::max(ColorUtils::ContrastRatio(text->GetColor(), face),
+                             ColorUtils::ContrastRatio(text->GetColor(), text->settings.outline.color));
+                EXPECT_GE(ratio, 4.5f) << "wheel " << j << " " << point->Name();
+            }
+        }
+        driver.world.DestroyImmediate(lock->GetObject());
+    }
 }
 
 TEST_F(TaskUnjumbleCodelockTest, ItemTextsAreReplacedOnAWheelWhenTheListIsLongEnough)

@@ -1,5 +1,6 @@
 #include "tasks/toolkit/TaskUtils.h"
 
+#include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "tests/support/LogCapture.h"
 #include "tests/ui/ScreenWorldTest.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Anchor.h"
+#include "engine/render/Text.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -110,6 +112,15 @@ TEST_F(TaskUtilsLayoutTest, SeaBattleBoardKeepsItsRowsAndLabels)
     EXPECT_EQ(cells[1]->GetComponent<ItemAnim>()->tag1, "1");
     EXPECT_EQ(cells[1]->GetComponent<ItemAnim>()->tag2, "1");
     EXPECT_EQ(cells[4]->GetComponent<ItemAnim>()->selItem(), -1);
+    // The row and column numbers read on the pale tiles through their rims.
+    for (std::size_t i : {std::size_t{0}, std::size_t{6}, std::size_t{13}, std::size_t{17}})
+    {
+        SCOPED_TRACE(i);
+        const auto* number = cells[i]->GetComponentInChildren<engine::Text>(true);
+        ASSERT_NE(number, nullptr);
+        ASSERT_TRUE(number->settings.outline.enabled);
+        EXPECT_GE(ColorUtils::ContrastRatio(number->GetColor(), number->settings.outline.color), 4.5f);
+    }
 }
 
 TEST_F(TaskUtilsLayoutTest, SeaBattleBoardFitsLikeTheGridLayout)

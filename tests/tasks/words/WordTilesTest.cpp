@@ -1,0 +1,85 @@
+#include "tasks/words/WordTiles.h"
+
+#include "app/ColorUtils.h"
+#include "app/PelluviaColors.h"
+#include "devtools/screencheck/ColourContrast.h"
+#include "tests/ui/ScreenWorldTest.h"
+
+#include "engine/core/Object.h"
+#include "engine/render/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+const engine::Text* Letter(const engine::Object& tile)
+{
+    const engine::Object* label = tile.FindChild("letterT");
+    return label ? label->GetComponent<engine::Text>() : nullptr;
+}
+
+struct TileColours
+{
+    const char* what;
+    engine::Color letter;
+    engine::Color tile;
+};
+
+class WordTilesTest : public ScreenWorldTest
+{
+};
+
+// The grids' letters keep their colours and read on the tiles' word colours, light and mid
+// tones alike, through their rim: the screen check takes a text's own outline as its nearest
+// background.
+TEST_F(WordTilesTest, ALetterReadsOnItsRimWhateverTheTilesColour)
+{
+    const engine::Color white = ColorUtils::Theme(PelluviaColors::White);
+    const engine::Color dark = ColorUtils::Theme(PelluviaColors::TextDefault);
+    const TileColours cases[] = {
+        {"white on the found yellow", white, ColorUtils::Theme(PelluviaColors::Yellow)},
+        {"white on brown", white, ColorUtils::Theme(PelluviaColors::Brown)},
+        {"dark on coral", dark, ColorUtils::HexToColor("#F27359FF")},
+        {"dark on mid blue", dark, ColorUtils::HexToColor("#668CF2FF")},
+        {"dark on cream", dark, ColorUtils::HexToColor("#F5E8CCFF")},
+    };
+    engine::Object& parent = World().CreateObject("grid");
+    for (const TileColours& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // Built in the resting colour, then lit as the child finds a word.
+        engine::Object* tile = WordTiles::Tile(parent, "letter_0", {60.0f, 60.0f}, u"A",
+                                               ColorUtils::Theme(PelluviaColors::Brown), c.letter, 0.0f);
+        ASSERT_NE(tile, nullptr);
+        WordTiles::SetColor(*tile, c.tile);
+        const engine::Text* letter = Letter(*tile);
+        ASSERT_NE(letter, nullptr);
+        EXPECT_EQ(WordTiles::TextColor(*tile), c.letter) << "the letter keeps its colour";
+        ASSERT_TRUE(letter->settings.outline.enabled);
+        EXPECT_GE(ColourContrast::Ratio(c.letter, letter->settings.outline.color), 4.5f);
+        World().DestroyImmediate(*tile);
+    }
+}
+
+// A letter that changes its colour on a tile (the letters hint) takes the rim of its new colour.
+TEST_F(WordTilesTest, ALetterTakesTheRimOfItsNewColour)
+{
+    engine::Object& parent = World().CreateObject("grid");
+    const engine::Color cream = ColorUtils::HexToColor("#F5E8CCFF");
+    engine::Object* tile = WordTiles::Tile(parent, "letter_0", {60.0f, 60.0f}, u"A", cream,
+                                           ColorUtils::Theme(PelluviaColors::TextDefault), 0.0f);
+    ASSERT_NE(tile, nullptr);
+    const engine::Color white = ColorUtils::Theme(PelluviaColors::White);
+    WordTiles::SetTextColor(*tile, white);
+    const engine::Text* letter = Letter(*tile);
+    ASSERT_NE(letter, nullptr);
+    EXPECT_GE(ColourContrast::Ratio(white, letter->settings.outline.color), 4.5f);
+}
+
+} // namespace
+} // namespace pelluvia::test
