@@ -20,6 +20,10 @@ constexpr std::array entries{
         "the reward star flies in front of the task at the reward moment by design; what it hides "
         "is not read then"},
     ScreenCheckExceptions::Entry{
+        Kind::overlap, "Objects/LessonScene/ResultStar/", "", "",
+        "the reward star flies in front of the task at the reward moment by design, its number over "
+        "the task's texts; what it hides is not read then (the result screen's own star is checked)"},
+    ScreenCheckExceptions::Entry{
         Kind::overlap, "/AchievementPopup/", "", "",
         "the new-achievement popup slides in from the top at message depth, in front of the task's "
         "title, and leaves after a few seconds by design; the title is read before and after it"},
