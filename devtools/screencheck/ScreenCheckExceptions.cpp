@@ -63,6 +63,10 @@ constexpr std::array entries{
         "a chat message's time line is 12 px by design, under the message it dates: it tells when, "
         "not what to do, and the message itself is full size"},
     ScreenCheckExceptions::Entry{
+        Kind::legibility, "/PelInputText/content/prefTextMesh", "", "",
+        "an empty input field shows its placeholder at 0.3 of the text colour by design, so that it "
+        "is not taken for typed text; the first typed letter shows in the full text colour"},
+    ScreenCheckExceptions::Entry{
         Kind::legibility, "/TeacherModeLabel", "", "",
         "the teacher switch's label is dimmed to a little over half while the switch is off, by "
         "design, to say the grown-ups' mode is off; it reads in full once switched on"},
