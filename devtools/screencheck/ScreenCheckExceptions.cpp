@@ -31,6 +31,10 @@ constexpr std::array entries{
         Kind::overlap, "/", "", "/AchievementPopup",
         "the new-achievement popup slides in from the top at message depth, in front of the task's "
         "title, and leaves after a few seconds by design; the title is read before and after it"},
+    ScreenCheckExceptions::Entry{
+        Kind::legibility, "/scoreText", "", "",
+        "the number of diamonds a task grants grows over its diamond and fades out within a second "
+        "by design: it is seen, not read, and the diamonds fly to the counter that shows the sum"},
     ScreenCheckExceptions::Entry{Kind::overlap, "/oScoreFly/", "", "",
                                  "the score of a right answer flies up over the task and fades within a "
                                  "moment by design: it is seen, not read"},
