@@ -281,7 +281,10 @@ void TaskSnakeScript::CreateGrid(int columns, int rows, engine::Object& parent, 
             if (IPelText* letter = Label(*stone, "letter", {0.72f * c, 0.72f * c}, 18.0f, 40.0f,
                                          ColorUtils::pelluviaColors[PelluviaColors::DarkBrown],
                                          std::u16string(1, board->RandomLetter())))
+            {
                 letter->Object().SetLocalPosition({0.0f, 0.0f, -0.5f});
+                letter->SetOutline(StoneColor(0));
+            }
             stone->SetLocalScale(AppConstants::nearZeroVector);
             gridItems[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = stone;
         }
@@ -350,7 +353,12 @@ void TaskSnakeScript::UpdateGridContent(std::u16string_view lettersToShow)
             if (IPelText* letter = stone->FindChild("letter")
                                        ? stone->FindChild("letter")->GetComponent<IPelText>()
                                        : nullptr)
+            {
                 letter->SetText(std::u16string(1, placed.letter));
+                // The letter's outline is its stone's colour: unseen on the stone, it keeps the
+                // letter readable while the stone grows in over the dark board.
+                letter->SetOutline(StoneColor(placed.variant));
+            }
             if (PelSprite* sprite = stone->GetComponent<PelSprite>())
                 sprite->SetColor(StoneColor(placed.variant));
             stone->SetLocalScale(AppConstants::nearZeroVector);

@@ -202,6 +202,8 @@ TEST_F(TaskSnakeTest, EveryLetterReadsOnItsStoneTheBodyAndTheGrass)
         const PelSprite* stone = child->GetComponent<PelSprite>();
         ASSERT_NE(stone, nullptr);
         EXPECT_GE(ColourContrast::Ratio(letter->Color(), stone->Color()), 4.5f);
+        // While the stone grows in, the letter stands on an outline of the stone's colour.
+        EXPECT_GE(outlineRatio(*letter), 4.5f);
         ++stones;
     }
     EXPECT_GT(stones, 0);
