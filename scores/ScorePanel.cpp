@@ -68,9 +68,6 @@ void ScorePanel::CreateCounter(bool stars, std::string name, int direction)
         scoreTextMesh->SetTextContainerSize({ScreenWidth * 0.5f, 50.0f * b});
         scoreTextMesh->FontSize(std::floor(36.0f * b));
         scoreTextMesh->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
-        // The half-hidden top bar leaves the number's upper edge over the scene: it stands on a
-        // white outline, unseen on the bar itself.
-        scoreTextMesh->SetOutline(ColorUtils::Theme(PelluviaColors::White));
         scoreTextMesh->SetAlignment(4);
     }
 

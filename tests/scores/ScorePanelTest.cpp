@@ -1,7 +1,6 @@
 #include "tests/scores/ScoresFixture.h"
 
 #include "app/ProgressIndicator.h"
-#include "devtools/screencheck/ColourContrast.h"
 #include "scores/AchievementsHandler.h"
 #include "scores/DiamondScorePanel.h"
 #include "scores/StarScorePanel.h"
@@ -12,7 +11,6 @@
 
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/DepthMask.h"
-#include "engine/render/Text.h"
 #include "engine/resources/Templates.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
@@ -88,25 +86,6 @@ TEST_F(ScorePanelTest, ACountFromZeroToAThousandEasesInThreeSpeedsAndSnaps)
     EXPECT_TRUE(sawSlow);
     EXPECT_EQ(stars.ScoreShownInScorePanel(), 1000.0f);
     EXPECT_EQ(stars.ShownText(), u"1000");
-}
-
-// Over the scene as on the bar, each counter's number reads on a white outline of its own.
-TEST_F(ScorePanelTest, TheNumbersStandOnAWhiteOutline)
-{
-    const std::vector<ScorePanel*> panels{&Stars(), DiamondScorePanel::Instance()};
-    for (ScorePanel* panel : panels)
-    {
-        ASSERT_NE(panel, nullptr);
-        SCOPED_TRACE(panel->GetObject().Name());
-        engine::Object* number = panel->GetObject().FindChild("Text");
-        ASSERT_NE(number, nullptr);
-        const IPelText* text = number->GetComponent<IPelText>();
-        const auto* drawn = number->GetComponent<engine::Text>();
-        ASSERT_NE(text, nullptr);
-        ASSERT_NE(drawn, nullptr);
-        ASSERT_TRUE(drawn->settings.outline.enabled);
-        EXPECT_GE(ColourContrast::Ratio(text->Color(), drawn->settings.outline.color), 4.5f);
-    }
 }
 
 TEST_F(ScorePanelTest, WithoutAnimationTheNumberJumps)
