@@ -1097,6 +1097,11 @@ void AutoTestRun::CheckScreen(std::size_t recordIndex)
         checks.behind.push_back(&home->GetObject());
     if (const INaviBar* bar = PelluviaController::_NavigationBar.Get(); bar && LessonScene::Get())
         checks.coveredOwners.push_back(&bar->barObject());
+    // The catalogue scrolls under the home screen's top and bottom bars as under a lesson's bar.
+    if (const HomeScene* home = HomeScene::InstanceOrNull();
+        home && !LessonScene::Get() && !HomeScene::IsHidden() && records[recordIndex].type == "home")
+        for (const engine::Object* bar : {home->TopBar(), home->BottomBar()})
+            if (bar) checks.coveredOwners.push_back(bar);
     checks.isTappable = [](const engine::Object& object)
     {
         if (!object.GetComponent<ComponentS>()) return false;

@@ -332,6 +332,9 @@ void UserInfoScript::BuildCantReadPanel()
         note->Init({panelWidth - P, 40.0f}, 16.0f, 22.0f, ColorUtils::Theme(PelluviaColors::TextDefault),
                    engine::Utf::ToUtf16(Localization::Translate(flagged ? "CantReadNote" : "CanReadNote")), 4,
                    {0.5f, 0.5f});
+        // The brown note on the pale panel stands on a white outline, so that its small letters
+        // read.
+        note->SetOutline(ColorUtils::Theme(PelluviaColors::White));
         noteHeight = note->TextContainerSize().y;
         noteY = 100.0f - (noteHeight + P) / 2.0f - (hasIcon ? 40.0f : 0.0f);
         note->Object().SetLocalPosition({0.0f, noteY, -1.0f});
@@ -362,6 +365,8 @@ void UserInfoScript::BuildCantReadPanel()
     if (PelluviaController::ScreenWidth > PelluviaController::ScreenHeight)
         cantReadShownPos = {cantReadHiddenPos.x + 80.0f * 1.04f + P + panelWidth / 2.0f, wheelPos.y,
                             cantReadHiddenPos.z};
+    // Hidden, it is out of sight behind the wheel: it is switched off until it slides out.
+    panel->SetActive(false);
     const int age = Settings::UserAge();
     if (age >= 1 && age <= cantReadTresholdAge) ShowCantReadPanel(true);
 }
@@ -377,9 +382,17 @@ void UserInfoScript::ShowCantReadPanel(bool show)
     engine::Object* panel = cantReadPanel.Get();
     if (!panel || show == cantReadPanelIsShown) return;
     cantReadPanelIsShown = show;
+    if (show) panel->SetActive(true);
+    const engine::Handle<engine::Object> slid(*panel);
     engine::TweenManager::Of(*panel)
         .LocalMove(*panel, show ? cantReadShownPos : cantReadHiddenPos, 0.3f)
-        .SetEase(show ? engine::Ease::OutSine : engine::Ease::InSine);
+        .SetEase(show ? engine::Ease::OutSine : engine::Ease::InSine)
+        .OnComplete(
+            [this, slid]
+            {
+                // Back behind the wheel it is switched off again, unless it was called out since.
+                if (engine::Object* back = slid.Get(); back && !cantReadPanelIsShown) back->SetActive(false);
+            });
     if (engine::Object* icon = cantReadIcon.Get())
         engine::TweenManager::Of(*icon).Scale(*icon, show ? engine::Vec3(1.0f) : NearZero(),
                                               show ? 0.3f : 0.2f);

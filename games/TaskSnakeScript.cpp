@@ -53,10 +53,11 @@ IPelText* Label(engine::Object& parent, std::string name, engine::Vec2 box, floa
     return label;
 }
 
-// The stones' three greys ("letterStone0" to "letterStone2").
+// The stones' three pale greys ("letterStone0" to "letterStone2"), light enough that the
+// stones' dark brown letters read on each of them.
 engine::Color StoneColor(int variant)
 {
-    static constexpr std::string_view colors[] = {"C9BBA5", "B7A58A", "D8CDB9"};
+    static constexpr std::string_view colors[] = {"E6DCCA", "E1D5C1", "EFE8DC"};
     return ColorUtils::HexToColor(colors[std::clamp(variant, 0, 2)]);
 }
 
@@ -255,7 +256,13 @@ void TaskSnakeScript::CreateGrid(int columns, int rows, engine::Object& parent, 
         wordBorder = frame;
         wordForCollect = Label(*frame, "Word", {0.75f * size.x, 60.0f}, 30.0f, 50.0f,
                                ColorUtils::pelluviaColors[PelluviaColors::White], u"");
-        if (wordForCollect) wordForCollect->Object().SetLocalPosition({0.0f, 0.0f, -0.5f});
+        if (wordForCollect)
+        {
+            wordForCollect->Object().SetLocalPosition({0.0f, 0.0f, -0.5f});
+            // A word longer than its frame runs onto the grass: the white letters stand on a dark
+            // outline of the frame's colour.
+            wordForCollect->SetOutline(ColorUtils::DarkOutlineOf(ColorUtils::HexToColor("5B3727")));
+        }
     }
     GameShapes::Panel(board_, "stones", {0.0f, 0.0f, -0.5f}, {w, h}, ColorUtils::HexToColor("8C6B4A"), 0.0f);
     gridItems.assign(static_cast<std::size_t>(columns), {});
@@ -274,7 +281,10 @@ void TaskSnakeScript::CreateGrid(int columns, int rows, engine::Object& parent, 
             if (IPelText* letter = Label(*stone, "letter", {0.72f * c, 0.72f * c}, 18.0f, 40.0f,
                                          ColorUtils::pelluviaColors[PelluviaColors::DarkBrown],
                                          std::u16string(1, board->RandomLetter())))
+            {
                 letter->Object().SetLocalPosition({0.0f, 0.0f, -0.5f});
+                letter->SetOutline(StoneColor(0));
+            }
             stone->SetLocalScale(AppConstants::nearZeroVector);
             gridItems[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = stone;
         }
@@ -343,7 +353,12 @@ void TaskSnakeScript::UpdateGridContent(std::u16string_view lettersToShow)
             if (IPelText* letter = stone->FindChild("letter")
                                        ? stone->FindChild("letter")->GetComponent<IPelText>()
                                        : nullptr)
+            {
                 letter->SetText(std::u16string(1, placed.letter));
+                // The letter's outline is its stone's colour: unseen on the stone, it keeps the
+                // letter readable while the stone grows in over the dark board.
+                letter->SetOutline(StoneColor(placed.variant));
+            }
             if (PelSprite* sprite = stone->GetComponent<PelSprite>())
                 sprite->SetColor(StoneColor(placed.variant));
             stone->SetLocalScale(AppConstants::nearZeroVector);
@@ -495,6 +510,8 @@ void TaskSnakeScript::CreateSnakeSegment(SnakeBoard::Cell from, SnakeBoard::Cell
     if (IPelText* letter = Label(*board_, "letter", {0.72f * cellSize.x, 0.72f * cellSize.y}, 18.0f, 40.0f,
                                  snakeBodyTextColor, u""))
     {
+        // The pale pink letter on the purple body stands on a dark outline of the body's colour.
+        letter->SetOutline(ColorUtils::DarkOutlineOf(snakeBodyColor));
         const engine::Vec3 at = CellLocal(from, -4.0f);
         letter->Object().SetLocalPosition({at.x - 1.0f, at.y + 1.0f, -4.0f});
         letter->Object().SetParent(segment, true);

@@ -144,6 +144,13 @@ IPelText* DifficultySelector::ProgressStatsTxt() const
     return TextLinkBase::On(progressStatsTxt.Get());
 }
 
+engine::Color DifficultySelector::LabelOutline()
+{
+    // The selected level's yellow and the white numbers stand on a dark outline of the panel's
+    // colour (black where the panel is see-through), readable on the panel and the top bar.
+    return ColorUtils::DarkOutlineOf(DsColor(DifficultySelectorColors::LevelBack));
+}
+
 engine::Color DifficultySelector::GetTextColor(int level, int idx) const
 {
     return DsColor(level == idx ? DifficultySelectorColors::LevelTextSelected
@@ -176,6 +183,7 @@ void DifficultySelector::Init(engine::Object& parentTrf, engine::Vec3 lPos, engi
         header->Object().SetLocalPosition({0.0f, selectorHeight * 0.25f - s, -0.4f});
         header->FontSize(45.0f, 10.0f);
         header->SetColor(DsColor(DifficultySelectorColors::LevelText));
+        header->SetOutline(LabelOutline());
         header->SetText(HeaderText());
     }
     CreateLevelButtons(levelCount);
@@ -233,6 +241,7 @@ void DifficultySelector::SetupLevelButton(IPelText& txtObj, float btnWidth, int 
         {idx * btnWidth + btnWidth * 0.5f - selectorWidth * 0.5f, yShift - height * 0.25f, -0.5f});
     txtObj.FontSize(38.0f, 20.0f);
     txtObj.SetColor(GetTextColor(Settings::LevelOfDifficulty(), idx));
+    txtObj.SetOutline(LabelOutline());
     txtObj.SetText(std::to_string(idx + 1));
     if (auto* collider = object.GetComponent<engine::BoxCollider>())
     {

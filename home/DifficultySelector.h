@@ -65,6 +65,8 @@ public:
     int LevelCount() const { return levelCount; }
     bool ShowIntro() const { return showIntro; }
     engine::Color GetTextColor(int level, int idx) const;
+    // The opaque outline under the header and the level numbers.
+    static engine::Color LabelOutline();
     std::string HeaderText();
     static std::string HeaderTextFor(int apiServer, int apiMode, const std::string& tempServer);
 

@@ -339,6 +339,12 @@ void DonePanel::CreateStarObj()
                                       ButtonTypes::Flag, ButtonColors::Yellow, "");
         if (ButtonS_UI* report = reportButtonScript.Get())
         {
+            // The button is drawn larger than the 60 its place allows for: it moves in by the
+            // difference, so that it stays within the window's right edge.
+            const float right = 0.5f * std::min(size.x, PelluviaController::ScreenWidth);
+            engine::Object& flag = report->GetObject();
+            const engine::Vec3 at = flag.LocalPosition();
+            flag.SetLocalPosition({std::min(at.x, right - 0.5f * report->Size().x), at.y, at.z});
             if (engine::SlicedSprite* body = report->ButtonSprite())
             {
                 engine::Color clear = body->GetColor();

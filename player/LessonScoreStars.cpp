@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace pelluvia
@@ -114,6 +115,17 @@ LessonScoreStars::MarkerStatus LessonScoreStars::StatusFor(bool hasResult, bool 
         status.isSelected = false;
     }
     return status;
+}
+
+float LessonScoreStars::TapSide(const std::vector<engine::Vec2>& centres, float drawnSide)
+{
+    float nearest = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < centres.size(); ++i)
+        for (std::size_t j = i + 1; j < centres.size(); ++j)
+            nearest = std::min(nearest, std::max(std::fabs(centres[i].x - centres[j].x),
+                                                 std::fabs(centres[i].y - centres[j].y)));
+    if (!std::isfinite(nearest)) return drawnSide;
+    return std::max(drawnSide, std::min(nearest, 1.5f * drawnSide));
 }
 
 engine::Vec2 LessonScoreStars::GridShape(int n, bool lineStyle, engine::Vec2 areaSize, engine::Vec2 refSize,
@@ -280,9 +292,34 @@ void LessonScoreStars::CreateObj(bool pause, engine::Vec2 size)
                 text->SetAlignment(4);
             }
     }
+    WidenTapAreas(made);
     SetPauseStar(pause);
     SetScoreStar(tasksHasStars);
     TaskUtils::DestroyTrf(templ);
+}
+
+void LessonScoreStars::WidenTapAreas(const std::vector<engine::Object*>& markers)
+{
+    if (markers.empty()) return;
+    std::vector<engine::Vec2> centres;
+    centres.reserve(markers.size());
+    for (const engine::Object* marker : markers)
+        centres.emplace_back(marker->LocalPosition().x, marker->LocalPosition().y);
+    const engine::Object& first = *markers.front();
+    const auto* firstBox = first.GetComponent<engine::BoxCollider>();
+    if (!firstBox) return;
+    drawnMarkerSize = engine::BoxCollider::SizeXY(&first);
+    const engine::Vec3 scale = first.LocalScale();
+    const float drawn = std::min(firstBox->size.x * scale.x, firstBox->size.y * scale.y);
+    const float side = TapSide(centres, drawn);
+    for (engine::Object* marker : markers)
+        if (auto* box = marker->GetComponent<engine::BoxCollider>())
+        {
+            const engine::Vec3 own = marker->LocalScale();
+            if (own.x <= 0.0f || own.y <= 0.0f) continue;
+            box->size.x = std::max(box->size.x, side / own.x);
+            box->size.y = std::max(box->size.y, side / own.y);
+        }
 }
 
 void LessonScoreStars::BuildLineStyle(engine::Object& area, float w)
@@ -668,7 +705,8 @@ engine::Object* LessonScoreStars::CreateOptionalTasksPanel(float h)
             engine::Object& marker = GetWorld().Instantiate(*templ, panel);
             marker.SetName("optStar" + std::to_string(optStars.size()));
             marker.SetLocalScale(0.4f * under->LocalScale());
-            const engine::Vec2 size = engine::BoxCollider::SizeXY(under);
+            // Laid out by the marker's drawn size, not its widened tap area.
+            const engine::Vec2 size = drawnMarkerSize;
             auto* collider = marker.GetComponent<engine::BoxCollider>();
             if (!collider) collider = &marker.AddComponent<engine::BoxCollider>();
             if (const auto* underBox = under->GetComponent<engine::BoxCollider>())

@@ -105,6 +105,11 @@ public:
     // reference marker size refSize; safeAspect is the screen's width / height.
     static engine::Vec2 GridShape(int n, bool lineStyle, engine::Vec2 areaSize, engine::Vec2 refSize,
                                   float safeAspect);
+    // The side of a marker's square tap area, in the units of the centres: the drawn side, grown
+    // towards the nearest neighbour's distance (the larger of its x and y gaps), so that small
+    // markers of a long row still take a finger's tap and no two tap areas overlap; at most half
+    // again the drawn side. A marker without neighbours keeps its drawn side.
+    static float TapSide(const std::vector<engine::Vec2>& centres, float drawnSide);
     // Ring and line width for n markers.
     static float LineWidthFor(int n) { return n <= 20 ? 5.0f : 4.0f; }
     // Gradient key positions and whether each key's marker is open, for a row of `count`
@@ -189,6 +194,8 @@ private:
     engine::Object* CreateOptionalTasksPanel(float h);
     void OptionalPanelDragStep();
     void BuildLineStyle(engine::Object& area, float w);
+    // Grows the markers' colliders to TapSide of their layout; what they draw stays.
+    void WidenTapAreas(const std::vector<engine::Object*>& markers);
     void UpdateTaskMarkerWithTask(engine::Object& marker, const Task& task, bool prevTaskDone, int markerIdx);
     void ApplyLineColours(engine::Object& marker, const ItemAnim& anim, const engine::Color& colour,
                           const engine::Color& iconColour, bool iconFollowsRing);
@@ -207,6 +214,8 @@ private:
     std::shared_ptr<Lesson> lesson;
     std::vector<engine::Handle<engine::Object>> scoreStars;
     std::vector<engine::Handle<engine::Object>> optStars;
+    // A marker's collider size before its tap area was widened, its local units.
+    engine::Vec2 drawnMarkerSize{0.0f};
     engine::Handle<engine::Object> optionalTasksPanel;
     PanelState optState = PanelState::Hidden;
     bool optDragBegan = false;

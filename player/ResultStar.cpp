@@ -78,6 +78,9 @@ void ResultStar::Build()
         points->SetAlignment(4);
         points->FontSize(90.0f);
         points->SetColor(ColorUtils::Theme(PelluviaColors::TextDark));
+        // The dark number stands on an outline of the rim's pale colour, so that it reads where the
+        // fill line, the gray body and the flying stars meet behind it.
+        points->SetOutline(ColorUtils::Theme(PelluviaColors::ResultStarBorder));
         points->SetTextContainerSize(side);
         points->Object().SetLocalPosition({0.0f, -5.0f, -0.5f});
         points->Object().SetLocalEulerAngles({0.0f, 0.0f, 6.0f});

@@ -19,6 +19,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SlicedSprite.h"
@@ -740,6 +741,9 @@ std::vector<PelSprite*> ChatRoom::CreateChoose(const std::vector<ChooseItem>& it
             if (text) GetWorld().Destroy(text->Object());
             continue;
         }
+        // A one-line caption's choice is drawn lower than a finger: it answers taps over half the
+        // gap to the rows above and below it as well (the panel spaces rows one padding apart).
+        if (engine::BoxCollider* tap = result->Collider3d()) tap->size.y = result->Size().y + padding;
         ButtonS& button = result->GetObject().AddComponent<ButtonS>();
         button.SetId(item.id);
         button.SubscribeOnButtonClick(*this, ButtonS::IdHandler(onClick));

@@ -20,6 +20,10 @@ constexpr std::array entries{
         "the reward star flies in front of the task at the reward moment by design; what it hides "
         "is not read then"},
     ScreenCheckExceptions::Entry{
+        Kind::overlap, "Objects/LessonScene/ResultStar/", "", "",
+        "the reward star flies in front of the task at the reward moment by design, its number over "
+        "the task's texts; what it hides is not read then (the result screen's own star is checked)"},
+    ScreenCheckExceptions::Entry{
         Kind::overlap, "/AchievementPopup/", "", "",
         "the new-achievement popup slides in from the top at message depth, in front of the task's "
         "title, and leaves after a few seconds by design; the title is read before and after it"},
@@ -27,6 +31,10 @@ constexpr std::array entries{
         Kind::overlap, "/", "", "/AchievementPopup",
         "the new-achievement popup slides in from the top at message depth, in front of the task's "
         "title, and leaves after a few seconds by design; the title is read before and after it"},
+    ScreenCheckExceptions::Entry{
+        Kind::legibility, "/scoreText", "", "",
+        "the number of diamonds a task grants grows over its diamond and fades out within a second "
+        "by design: it is seen, not read, and the diamonds fly to the counter that shows the sum"},
     ScreenCheckExceptions::Entry{Kind::overlap, "/oScoreFly/", "", "",
                                  "the score of a right answer flies up over the task and fades within a "
                                  "moment by design: it is seen, not read"},
@@ -63,6 +71,10 @@ constexpr std::array entries{
         "the key-verse counter rests at 0.65 of its size and its best-result line is a 20 px text, "
         "13 px at rest by design: it is the counter's side note, and the counter grows to full size "
         "with its best result each time it counts"},
+    ScreenCheckExceptions::Entry{
+        Kind::legibility, "/PelInputText/content/prefTextMesh", "", "",
+        "an empty input field shows its placeholder at 0.3 of the text colour by design, so that it "
+        "is not taken for typed text; the first typed letter shows in the full text colour"},
     ScreenCheckExceptions::Entry{
         Kind::legibility, "/TeacherModeLabel", "", "",
         "the teacher switch's label is dimmed to a little over half while the switch is off, by "

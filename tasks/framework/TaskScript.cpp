@@ -1255,6 +1255,7 @@ engine::Routine TaskScript::AddAdditionalPointsScoreIe(int score, bool isAnimEff
     const float a = h * 0.25f * 0.7f;
     auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
     IPelText* text = UTextCreate::CreateUiTextGO(&GetObject(), "scoreText", false);
+    const engine::Color scoreOutline = ColorUtils::DarkOutlineOf(ColorUtils::Theme(PelluviaColors::Blue));
     if (text)
     {
         text->Object().SetLocalPosition({0, 0, -50 * p});
@@ -1262,6 +1263,8 @@ engine::Routine TaskScript::AddAdditionalPointsScoreIe(int score, bool isAnimEff
         text->FontSize(25);
         text->SetText(std::to_string(score));
         text->SetColor(engine::Color{1, 1, 1, 1});
+        // The white number on the pale diamond and the sky stands on a dark blue outline.
+        text->SetOutline(scoreOutline);
     }
     PelSprite* diamond = PelSprite::CreateSpriteFromTexture(
         "FrameCollection", &GetObject(), {a, a}, "Textures/diamond_100", false, false, engine::Vec4{0.0f},
@@ -1271,7 +1274,12 @@ engine::Routine TaskScript::AddAdditionalPointsScoreIe(int score, bool isAnimEff
     co_await engine::WaitSeconds(0.3f);
     if (text)
         tweens.To<engine::Color>(
-            text->Object(), [text] { return text->Color(); }, [text](engine::Color c) { text->SetColor(c); },
+            text->Object(), [text] { return text->Color(); },
+            [text, scoreOutline](engine::Color c)
+            {
+                text->SetColor(c);
+                text->SetOutline({scoreOutline.r, scoreOutline.g, scoreOutline.b, c.a});
+            },
             engine::Color{1, 1, 1, 0}, 0.55f);
     co_await engine::WaitSeconds(0.6f);
     co_await FlyDiamondsIe(10, {0, 0, -51 * p});

@@ -1,13 +1,16 @@
 #include "games/TaskSnakeScript.h"
 
 #include "content/TaskChooseAnswersResult.h"
+#include "devtools/screencheck/ColourContrast.h"
 #include "scores/Scores.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
+#include "engine/render/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +170,46 @@ TEST_F(TaskSnakeTest, EatenLettersEarnDiamondsAndGrowTheBody)
     Steps(screen, 1);
     EXPECT_EQ(screen.SegmentCount(), 2);
     EXPECT_EQ(screen.Board()->snake.bodyIdxs.size(), 2u);
+}
+
+// Letters are small (down to 18 units): each reads at 4.5:1 on what stands right behind it,
+// its stone's colour, or the outline of its own it stands on.
+TEST_F(TaskSnakeTest, EveryLetterReadsOnItsStoneTheBodyAndTheGrass)
+{
+    TaskSnakeScript& screen = Open();
+    ASSERT_NO_FATAL_FAILURE(Play(screen));
+    ASSERT_NO_FATAL_FAILURE(EatHere(screen, u'S'));
+    Steps(screen, 1);
+    ASSERT_EQ(screen.SegmentCount(), 1);
+    const auto outlineRatio = [](const IPelText& text)
+    {
+        const auto* drawn = text.Object().GetComponent<engine::Text>();
+        if (!drawn || !drawn->settings.outline.enabled) return 0.0f;
+        return ColourContrast::Ratio(text.Color(), drawn->settings.outline.color);
+    };
+    int stones = 0;
+    for (const auto& child : screen.GridObject()->Children())
+    {
+        engine::Object* letterObj = child->FindChild("letter");
+        const IPelText* letter = letterObj ? letterObj->GetComponent<IPelText>() : nullptr;
+        if (!letter || letter->Text().empty()) continue;
+        SCOPED_TRACE(child->Name());
+        if (child->Name() == "segment")
+        {
+            EXPECT_GE(outlineRatio(*letter), 4.5f);
+            continue;
+        }
+        const PelSprite* stone = child->GetComponent<PelSprite>();
+        ASSERT_NE(stone, nullptr);
+        EXPECT_GE(ColourContrast::Ratio(letter->Color(), stone->Color()), 4.5f);
+        // While the stone grows in, the letter stands on an outline of the stone's colour.
+        EXPECT_GE(outlineRatio(*letter), 4.5f);
+        ++stones;
+    }
+    EXPECT_GT(stones, 0);
+    // The word to collect may run past its frame onto the grass.
+    ASSERT_NE(screen.WordLabel(), nullptr);
+    EXPECT_GE(outlineRatio(*screen.WordLabel()), 4.5f);
 }
 
 TEST_F(TaskSnakeTest, TheEndGrantsTheDiamondsOnceAndFinishesTheTask)

@@ -1,6 +1,7 @@
 #include "tests/home/IconWorld.h"
 
 #include "app/ColorUtils.h"
+#include "devtools/screencheck/ColourContrast.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "ui/widgets/ButtonS.h"
@@ -9,6 +10,7 @@
 #include "ui/widgets/PelSprite.h"
 
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,36 @@ TEST_F(DifficultySelectorTest, TheNumbersRunFromOneAndTheStoredLevelIsHighlighte
         EXPECT_EQ(Shown(selector.LevelLabel(idx)), std::to_string(idx + 1));
         EXPECT_EQ(selector.LevelLabel(idx)->Color(), selector.GetTextColor(2, idx));
     }
+}
+
+// The numbers are small (20 units at least): the yellow of the selected level and the white of
+// the others, and the header, read on an outline of their own in either navigation style.
+TEST_F(DifficultySelectorTest, TheHeaderAndEveryNumberReadOnTheirOutline)
+{
+    const bool wasNew = pelluvia::PelluviaController::IsNewNavi;
+    for (const bool isNew : {true, false})
+    {
+        SCOPED_TRACE(isNew ? "new navigation" : "old navigation");
+        pelluvia::PelluviaController::IsNewNavi = isNew;
+        pelluvia::ColorUtils::UpdateColorTheme();
+        pelluvia::Settings::SetLevelOfDifficulty(1);
+        DifficultySelector& selector = Make(4);
+        std::vector<pelluvia::IPelText*> texts{selector.HeaderTxt()};
+        for (int idx = 0; idx < 4; ++idx)
+            texts.push_back(selector.LevelLabel(idx));
+        for (pelluvia::IPelText* text : texts)
+        {
+            ASSERT_NE(text, nullptr);
+            SCOPED_TRACE(Shown(text));
+            const auto* drawn = text->Object().GetComponent<engine::Text>();
+            ASSERT_NE(drawn, nullptr);
+            ASSERT_TRUE(drawn->settings.outline.enabled);
+            EXPECT_GE(pelluvia::ColourContrast::Ratio(text->Color(), drawn->settings.outline.color), 4.5f);
+        }
+        DifficultySelector::DestroyInstance();
+    }
+    pelluvia::PelluviaController::IsNewNavi = wasNew;
+    pelluvia::ColorUtils::UpdateColorTheme();
 }
 
 TEST_F(DifficultySelectorTest, TheArrowsHideAtTheEndsOfTheLevels)

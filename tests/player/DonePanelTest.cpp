@@ -97,6 +97,12 @@ TEST_F(DonePanelTest, TheResultStarCarriesTheTasksPointsInTheNewStyleOnly)
     EXPECT_EQ(panel.Star()->Score(), 3);
     EXPECT_FLOAT_EQ(panel.Star()->Size().x, 100.0f);
     ASSERT_NE(panel.ReportButton(), nullptr);
+    // The report button stands in the top right corner, within the window's right edge.
+    const engine::Object& flag = panel.ReportButton()->GetObject();
+    EXPECT_LE(flag.LocalPosition().x + 0.5f * panel.ReportButton()->Size().x,
+              0.5f * PelluviaController::ScreenWidth + 1e-3f);
+    EXPECT_GT(flag.LocalPosition().x + 0.5f * panel.ReportButton()->Size().x,
+              0.5f * PelluviaController::ScreenWidth - 10.0f);
     DonePanel::DestroyInstance();
     driver.Steps(2, frame);
 

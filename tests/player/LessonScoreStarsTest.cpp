@@ -87,6 +87,30 @@ TEST(LessonScoreStarsRulesTest, GridShapeByStyleAndCount)
     EXPECT_EQ(LessonScoreStars::GridShape(2, false, area, reference, 1.7f), engine::Vec2(1.0f, 2.0f));
 }
 
+TEST(LessonScoreStarsRulesTest, TapAreasGrowTowardsTheNearestNeighbour)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<engine::Vec2> centres;
+        float drawn;
+        float side;
+    };
+    const Case cases[] = {
+        {"a close row grows to the gap", {{0.0f, 0.0f}, {50.0f, 0.0f}, {100.0f, 0.0f}}, 37.0f, 50.0f},
+        {"a loose row grows by half at most", {{0.0f, 0.0f}, {200.0f, 0.0f}}, 40.0f, 60.0f},
+        {"touching markers keep their size", {{0.0f, 0.0f}, {30.0f, 0.0f}}, 37.0f, 37.0f},
+        {"rows: the nearer of the gaps", {{0.0f, 0.0f}, {60.0f, 0.0f}, {0.0f, 45.0f}}, 37.0f, 45.0f},
+        {"a diagonal neighbour counts by its larger gap", {{0.0f, 0.0f}, {44.0f, 20.0f}}, 37.0f, 44.0f},
+        {"one marker keeps its size", {{0.0f, 0.0f}}, 37.0f, 37.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_FLOAT_EQ(LessonScoreStars::TapSide(c.centres, c.drawn), c.side);
+    }
+}
+
 TEST(LessonScoreStarsRulesTest, RingsAreThinnerPastTwentyMarkers)
 {
     EXPECT_EQ(LessonScoreStars::LineWidthFor(1), 5.0f);
@@ -206,6 +230,33 @@ TEST_F(LessonScoreStarsTest, ADoneTaskTurnsGoldAndOpensTheNext)
     EXPECT_EQ(Anim(markers[1]).tag1, "icon-star-gray");
     EXPECT_EQ(Text(markers[1]), "0");
     EXPECT_EQ(row->TaskIdxLast(), -1);
+}
+
+// Eleven markers in a portrait screen's row are drawn small; each still takes a finger's tap
+// over its share of the row, and no two tap areas overlap.
+TEST_F(LessonScoreStarsTest, SmallMarkersOfALongRowAnswerTapsOverTheirShareOfTheRow)
+{
+    MakeLesson({{3}, {2}, {5}, {1}, {3}, {2}, {5}, {1}, {3}, {2}, {5}});
+    LessonScoreStars::starsWoScoresStyle = true;
+    LessonScoreStars* row = LessonScoreStars::CreateInstance(PelluviaController::oObjects.Get(), false, false,
+                                                             false, {670.0f, 79.0f}, {0.0f, -300.0f, -6.0f});
+    ASSERT_NE(row, nullptr);
+    const auto markers = row->Markers();
+    ASSERT_EQ(markers.size(), 11u);
+    for (std::size_t i = 0; i < markers.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const auto* face = markers[i]->GetComponent<engine::SlicedSprite>();
+        ASSERT_NE(face, nullptr);
+        const engine::Vec2 tap = engine::BoxCollider::SizeXY(markers[i]);
+        EXPECT_GT(tap.x, face->dimensions.x);
+        EXPECT_GT(tap.y, face->dimensions.y);
+        if (i + 1 < markers.size())
+        {
+            const float gap = markers[i + 1]->LocalPosition().x - markers[i]->LocalPosition().x;
+            EXPECT_LE(tap.x, gap + 1e-3f);
+        }
+    }
 }
 
 TEST_F(LessonScoreStarsTest, LineStyleDrawsRingsAndOneLinePerRow)

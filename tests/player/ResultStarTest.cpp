@@ -1,8 +1,11 @@
 #include "tests/player/RewardFixture.h"
 
+#include "app/ColorUtils.h"
+#include "devtools/screencheck/ColourContrast.h"
 #include "player/ResultStar.h"
 #include "ui/text/IPelText.h"
 
+#include "engine/render/Text.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +36,29 @@ TEST_F(ResultStarTest, AFullStarWithoutPointsShowsNoNumber)
     star->SetScore(5);
     EXPECT_TRUE(star->PointsText()->Object().ActiveSelf());
     EXPECT_EQ(engine::Utf::ToUtf8(star->PointsText()->Text()), "5");
+}
+
+// The dark number sits where the gray and the gold bodies, the fill line and the flying stars
+// meet; it stands on an outline of the rim's pale colour in either navigation style's theme.
+TEST_F(ResultStarTest, ThePointsNumberStandsOnAPaleOutlineInEveryTheme)
+{
+    const bool wasNew = PelluviaController::IsNewNavi;
+    for (const bool isNew : {true, false})
+    {
+        SCOPED_TRACE(isNew ? "new navigation" : "old navigation");
+        PelluviaController::IsNewNavi = isNew;
+        ColorUtils::UpdateColorTheme();
+        ResultStar* star = ResultStar::Create(nullptr, 0.5f, 7);
+        ASSERT_NE(star, nullptr);
+        ASSERT_NE(star->PointsText(), nullptr);
+        const auto* text = star->PointsText()->Object().GetComponent<engine::Text>();
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(text->settings.outline.enabled);
+        EXPECT_EQ(text->settings.outline.color, ColorUtils::Theme(PelluviaColors::ResultStarBorder));
+        EXPECT_GE(ColourContrast::Ratio(star->PointsText()->Color(), text->settings.outline.color), 4.5f);
+    }
+    PelluviaController::IsNewNavi = wasNew;
+    ColorUtils::UpdateColorTheme();
 }
 
 TEST_F(ResultStarTest, FillClampsAndAnEmptyStarKeepsABorderStrip)

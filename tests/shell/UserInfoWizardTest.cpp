@@ -1,6 +1,7 @@
 #include "tests/shell/ShellFixture.h"
 
 #include "devtools/AutoTestRun.h"
+#include "devtools/screencheck/ColourContrast.h"
 #include "engagement/UserInfoScript.h"
 #include "home/HomeScene.h"
 #include "settings/Features.h"
@@ -14,6 +15,7 @@
 #include "ui/widgets/WheelAiming.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/Text.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +153,28 @@ TEST_F(UserInfoWizardTest, AgeTextsReadAsNumbers)
     EXPECT_EQ(ages[10], "-");
     EXPECT_EQ(ages[48], "50+");
     EXPECT_EQ(ages[49], "-");
+}
+
+// Behind the wheel the switch's panel is out of sight and out of play: switched off until it
+// slides out, off again once it is back. Its small brown note reads on the pale panel on a
+// white outline.
+TEST_F(UserInfoWizardTest, TheCantReadPanelIsOffWhileHiddenBehindTheWheel)
+{
+    OpenAgeStep();
+    engine::Object* panel = Wizard()->CantReadPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->ActiveSelf());
+    Turn("5");
+    EXPECT_TRUE(panel->ActiveSelf());
+    const IPelText* note = Wizard()->CantReadNote();
+    ASSERT_NE(note, nullptr);
+    const auto* drawn = note->Object().GetComponent<engine::Text>();
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_TRUE(drawn->settings.outline.enabled);
+    EXPECT_GE(ColourContrast::Ratio(note->Color(), drawn->settings.outline.color), 4.5f);
+    Turn("6");
+    EXPECT_TRUE(Play([panel] { return !panel->ActiveSelf(); }));
+    EXPECT_FALSE(Wizard()->cantReadPanelIsShown);
 }
 
 // Small ages offer the "cannot read yet" switch; the flag survives only within the threshold.

@@ -10,6 +10,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Text.h"
 
 #include <gtest/gtest.h>
@@ -319,6 +320,15 @@ TEST_F(ChatRoomTest, AnswerChoicesReplaceTheInputRow)
         ASSERT_NE(text, nullptr);
         ASSERT_TRUE(text->settings.outline.enabled);
         EXPECT_GE(ColourContrast::Ratio({1.0f, 1.0f, 1.0f, 1.0f}, text->settings.outline.color), 4.5f);
+    }
+    // A one-line choice is drawn lower than a finger; it answers taps over half the gap to the
+    // rows around it, never into a neighbour's.
+    for (const PelSprite* choice : chat.ChooseItems())
+    {
+        const engine::BoxCollider* tap = choice->Collider3d();
+        ASSERT_NE(tap, nullptr);
+        EXPECT_FLOAT_EQ(tap->size.x, choice->Size().x);
+        EXPECT_FLOAT_EQ(tap->size.y, choice->Size().y + PelluviaController::padding);
     }
     const ButtonS* button = chat.ChooseItems()[1]->GetObject().GetComponent<ButtonS>();
     ASSERT_NE(button, nullptr);

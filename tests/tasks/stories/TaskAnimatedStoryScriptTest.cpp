@@ -4,16 +4,19 @@
 #include "audio/StreamingAudioSourceInterop.h"
 #include "content/CurrentTask.h"
 #include "content/tasks/TaskAnimatedStory.h"
+#include "devtools/screencheck/ColourContrast.h"
 #include "settings/Settings.h"
 #include "tasks/framework/CrystalScrt.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/stories/AnimStoryProgress.h"
 #include "tasks/stories/VoiceOverDummy.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
+#include "ui/text/IPelText.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
 #include "engine/render/DepthMask.h"
+#include "engine/render/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -348,6 +351,27 @@ TEST_F(TaskAnimatedStoryScriptTest, AFrameEndPausesOnACrystalThatOnlyItsTapEnds)
     EXPECT_EQ(screen.TaskAdditionalScore(), 10);
     Run(0.5);
     EXPECT_EQ(screen.CurFrameIdx(), 1);
+}
+
+// The diamonds a story grants show as a white number over a pale diamond on the sky: it stands
+// on a dark outline that fades out with it.
+TEST_F(TaskAnimatedStoryScriptTest, TheGrantedDiamondsNumberStandsOnAnOutlineThatFadesWithIt)
+{
+    story.FramesData = {Frame(0, 30, u"Noah builds a boat.")};
+    TaskAnimatedStoryScript& screen = Start();
+    screen.AddAdditionalPointsScore(10, true);
+    Run(0.1);
+    engine::Object* number = screen.GetObject().FindChild("scoreText");
+    ASSERT_NE(number, nullptr);
+    const IPelText* text = number->GetComponent<IPelText>();
+    const auto* drawn = number->GetComponent<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_TRUE(drawn->settings.outline.enabled);
+    EXPECT_GE(ColourContrast::Ratio(text->Color(), drawn->settings.outline.color), 4.5f);
+    Run(1.0);
+    EXPECT_FLOAT_EQ(text->Color().a, 0.0f);
+    EXPECT_FLOAT_EQ(drawn->settings.outline.color.a, 0.0f) << "no dark ghost stays behind";
 }
 
 // The forward button counts down a quarter of the story (7 s of 30) and stands while the
