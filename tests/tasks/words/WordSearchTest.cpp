@@ -285,6 +285,7 @@ TEST(WordSearchDirectionTest, AStraightWordTakesTheFirstDirectionInOrderFromItsP
     } cases[] = {
         {"along the row: rising before falling columns", 0, 1, u"BA", {1, 2}},
         {"along the column: rising before the rising diagonal", 0, 1, u"BB", {1, 5}},
+        {"along the column: rising before falling rows", 1, 0, u"BA", {4, 8}},
         {"falling row before the up-left diagonal", 2, 1, u"BB", {9, 5}},
         {"rising row falling column, the last direction", 0, 3, u"XB", {3, 6}},
         {"the first letter is not compared: its place is the position", 3, 0, u"QX", {12, 13}},
