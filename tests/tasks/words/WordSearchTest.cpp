@@ -419,6 +419,7 @@ TEST_F(WordSearchTest, TheRevealedTextAllowsMistakesByLevelAndIsCheckedAgainOnRe
     }
     EXPECT_FALSE(IsDone(screen)) << "two mistakes lit";
     Release();
+    Run(1.6);
     EXPECT_TRUE(IsDone(screen)) << "checked again when the finger lifts";
     Leave(screen);
     const auto* stored = dynamic_cast<const TaskFindWordsResult*>(LessonResult::GetTaskResult(task));
@@ -495,12 +496,24 @@ TEST_F(WordSearchTest, AQuickSwipeLightsEveryBoxOnItsLineAndTheSolvedTextZoomsOu
         Run(0.4);
         Tap(screen.Box(box)->Position());
     }
+    EXPECT_FALSE(IsDone(screen)) << "reported once the zoom has ended";
+    // A stroke over the solved grid lights nothing: an undotted box in the middle of the view.
+    int middle = 40;
+    for (int box = 40; box < 80; ++box)
+        if (std::abs(screen.Box(box)->Position().x) < std::abs(screen.Box(middle)->Position().x))
+            middle = box;
+    Press(screen.Box(middle)->Position());
+    EXPECT_FALSE(screen.IsLit(middle));
+    Release();
+    Run(1.5);
     EXPECT_TRUE(IsDone(screen));
     // The fade takes 2 s, the zoom 1 s.
-    Run(2.2);
+    Run(0.7);
     EXPECT_LT(screen.Map()->LocalScale().x, 0.01f) << "the minimap is gone";
     EXPECT_FALSE(screen.IsLit(60));
     EXPECT_LT(WordTiles::Color(*screen.Box(60)).a, 0.05f) << "the undotted boxes faded away";
+    EXPECT_FALSE(screen.Box(60)->ActiveSelf()) << "and went";
+    EXPECT_TRUE(screen.Box(80)->ActiveSelf());
     const float width = 40.0f * (TaskRevealTextScript::boxSide + 5.0f) * screen.Grid()->LocalScale().x;
     EXPECT_LE(width, PelluviaController::ScreenWidth) << "the whole text stands on the screen";
     EXPECT_LT(screen.Grid()->LocalScale().x, screen.GridScale());
