@@ -202,6 +202,32 @@ TEST_F(MarkAndMemorizeTest, InASentenceOfOneAnswerTheChoiceCrossesOutTheOthersAn
     }
 }
 
+TEST_F(MarkAndMemorizeTest, AfterAWrongChoiceTheHandShowsTheAnswerNotTheOption)
+{
+    OpenWordTask(6);
+    auto* model = dynamic_cast<TaskMarkWords*>(task);
+    model->verse = u"God made the {cars} and the [sky] and {phones}.";
+    TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+    int cars = -1, sky = -1;
+    for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+    {
+        if (screen.Pieces()[static_cast<std::size_t>(i)].text == u"cars") cars = i;
+        if (screen.Pieces()[static_cast<std::size_t>(i)].text == u"sky") sky = i;
+    }
+    ASSERT_GE(sky, 0);
+    Tap(screen.PieceObj(cars)->Position());
+    ASSERT_TRUE(screen.Pieces()[static_cast<std::size_t>(sky)].crossed);
+    task->isShowHandHelper = true;
+    ASSERT_TRUE(screen.AnimHelper());
+    HandHelper* hand = HandHelper::Instance();
+    ASSERT_NE(hand, nullptr);
+    // The first move takes 1 s.
+    Run(1.05);
+    const float finger = hand->GetFingerPointPos().x;
+    EXPECT_LT(std::abs(finger - screen.PieceObj(sky)->Position().x),
+              std::abs(finger - screen.PieceObj(cars)->Position().x));
+}
+
 TEST_F(MarkAndMemorizeTest, InTheAskModeTheWheelMustShowTheCountOfAnswers)
 {
     OpenWordTask(6);
