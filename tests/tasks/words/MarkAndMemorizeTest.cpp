@@ -285,6 +285,17 @@ TEST_F(MarkAndMemorizeTest, EachPaintedAnswerEarnsTenDiamondsOnce)
     for (int i : love)
         Tap(screen.PieceObj(i)->Position());
     EXPECT_EQ(screen.TaskAdditionalScore(), 10);
+    // The "+10" rises in the theme's yellow.
+    const engine::Object* fly = screen.GetObject().Parent()->FindDeep("oScoreFly");
+    ASSERT_NE(fly, nullptr);
+    const engine::Object* label = fly->FindDeep("Text");
+    const IPelText* text = label ? label->GetComponent<IPelText>() : nullptr;
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text(), u"+10");
+    const engine::Color yellow = ColorUtils::pelluviaColors[PelluviaColors::Yellow];
+    EXPECT_NEAR(text->Color().r, yellow.r, 1e-3f);
+    EXPECT_NEAR(text->Color().g, yellow.g, 1e-3f);
+    EXPECT_NEAR(text->Color().b, yellow.b, 1e-3f);
     EXPECT_EQ(screen.Pieces()[static_cast<std::size_t>(love[1])].ink, menu->PaintColors()[3]);
     Tap(menu->paintBtns[1]->Position());
     Tap(screen.PieceObj(love[0])->Position());
