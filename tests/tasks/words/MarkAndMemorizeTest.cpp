@@ -10,6 +10,7 @@
 #include "settings/Localization.h"
 #include "app/ColorUtils.h"
 #include "tasks/framework/BestResult.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/toolkit/CustomParticles.h"
 #include "tasks/toolkit/DrawPanel.h"
 #include "ui/text/IPelText.h"
@@ -437,6 +438,35 @@ TEST(KeyVerseKeysTest, DecoysFillTheKeysToEightFromTheVersesOtherLetters)
 }
 
 // Task 8: "God is love." typed on the coloured keys.
+TEST_F(MarkAndMemorizeTest, AHiddenVerseCellShowsTheFoundColourFaintlyOrTheThemesFaintWhite)
+{
+    const engine::Color green{0.2f, 0.6f, 0.3f, 1.0f};
+    const struct Case
+    {
+        const char* what;
+        engine::Color found;
+        engine::Color blank;
+    } cases[] = {
+        {"unset", {0.0f, 0.0f, 0.0f, 0.0f}, ColorUtils::pelluviaColors[PelluviaColors::WhiteTransp]},
+        {"set", green, {green.r, green.g, green.b, 0.33f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenWordTask(8);
+        task->areas = TaskAreasLayout::WithDefaults(*task, PelluviaController::safeAspect);
+        for (Task::Area& area : task->areas)
+            if (area.areaType == Task::AreaType::Work)
+            {
+                area.itemsBgColor = c.found;
+                break;
+            }
+        TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+        EXPECT_EQ(screen.verseBlankColor, c.blank);
+        Leave(screen);
+    }
+}
+
 TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidOut)
 {
     OpenWordTask(8);
