@@ -128,7 +128,10 @@ void FindWordsLetterGrid::Press(engine::Vec3 world)
 {
     selection.clear();
     const int cell = CellAt(world, 1.0f);
-    pressed = cell >= 0 && letters[static_cast<std::size_t>(cell)] != u' ';
+    // A padding tile and a hole ("*") take no touch.
+    pressed = cell >= 0 && letters[static_cast<std::size_t>(cell)] != u' ' &&
+              letters[static_cast<std::size_t>(cell)] != u'*';
+    lastCellIdx = -1;
     if (pressed) selection.push_back(cell);
 }
 
@@ -137,35 +140,10 @@ void FindWordsLetterGrid::Drag(engine::Vec3 world)
     if (!pressed || selection.empty()) return;
     if (!angled)
     {
-        // The direction nearest to the finger: the local offset rounded to whole steps along
-        // one of the eight directions.
-        const engine::Vec3 start = CellPosition(selection.front());
-        const engine::Vec3 local =
-            gridObj->InverseTransformPoint(world) - gridObj->InverseTransformPoint(start);
-        const float ax = std::abs(local.x);
-        const float ay = std::abs(local.y);
-        int dc = 0;
-        int dr = 0;
-        if (ax > 2.0f * ay)
-            dc = static_cast<int>(std::lround(local.x / cellSize));
-        else if (ay > 2.0f * ax)
-            dr = -static_cast<int>(std::lround(local.y / cellSize));
-        else
-        {
-            const int steps = static_cast<int>(std::lround((ax + ay) / 2.0f / cellSize));
-            dc = local.x < 0 ? -steps : steps;
-            dr = local.y < 0 ? steps : -steps;
-        }
-        const int r0 = selection.front() / cols;
-        const int c0 = selection.front() % cols;
-        // Clamp to the grid along the direction.
-        int steps = std::max(std::abs(dc), std::abs(dr));
-        const int sc = dc == 0 ? 0 : dc / std::abs(dc);
-        const int sr = dr == 0 ? 0 : dr / std::abs(dr);
-        while (steps > 0 && (r0 + steps * sr < 0 || r0 + steps * sr >= rows || c0 + steps * sc < 0 ||
-                             c0 + steps * sc >= cols))
-            --steps;
-        selection = Line(selection.front(), (r0 + steps * sr) * cols + c0 + steps * sc);
+        const int cell = CellAt(world, 0.9f);
+        if (cell < 0 || cell == lastCellIdx) return;
+        lastCellIdx = cell;
+        selection = Line(selection.front(), StraightEnd(selection.front(), cell));
         return;
     }
     const int cell = CellAt(world, 0.8f);
@@ -175,15 +153,40 @@ void FindWordsLetterGrid::Drag(engine::Vec3 world)
         DragStraight(cell);
         return;
     }
-    if (selection.size() >= 2 && cell == selection[selection.size() - 2])
-    {
-        selection.pop_back();
-        return;
-    }
+    // A run along the row or the column of the last tile reached; a diagonal target waits until
+    // the finger is in line again, and tiles already in the path are not added twice, so the path
+    // never shrinks during a drag.
+    if (cell == lastCellIdx) return;
+    lastCellIdx = cell;
     const int last = selection.back();
-    const bool neighbour = (std::abs(cell / cols - last / cols) + std::abs(cell % cols - last % cols)) == 1;
-    if (neighbour && std::find(selection.begin(), selection.end(), cell) == selection.end())
-        selection.push_back(cell);
+    const int dr = cell / cols - last / cols;
+    const int dc = cell % cols - last % cols;
+    if (dr != 0 && dc != 0) return;
+    for (int at : Line(last, cell))
+        if (std::find(selection.begin(), selection.end(), at) == selection.end()) selection.push_back(at);
+}
+
+int FindWordsLetterGrid::StraightEnd(int from, int target) const
+{
+    const int r0 = from / cols;
+    const int c0 = from % cols;
+    const int dr = target / cols - r0;
+    const int dc = target % cols - c0;
+    const int n = std::abs(dc);
+    const int m = std::abs(dr);
+    if (n == 0 || m == 0) return target;
+    const int sc = dc < 0 ? -1 : 1;
+    const int sr = dr < 0 ? -1 : 1;
+    // The diagonal as long as the larger offset, cut at the grid's edge.
+    int k = 0;
+    while (k < std::max(n, m) && r0 + (k + 1) * sr >= 0 && r0 + (k + 1) * sr < rows &&
+           c0 + (k + 1) * sc >= 0 && c0 + (k + 1) * sc < cols)
+        ++k;
+    const int diagonal = (r0 + k * sr) * cols + c0 + k * sc;
+    // The straight run wins only when the target is strictly nearer to its end than to the
+    // diagonal's end across the run; ties go to the diagonal.
+    if (n < m) return n < std::abs(n - k) ? (r0 + m * sr) * cols + c0 : diagonal;
+    return m < std::abs(m - k) ? r0 * cols + c0 + n * sc : diagonal;
 }
 
 void FindWordsLetterGrid::DragStraight(int cell)
@@ -223,7 +226,7 @@ bool FindWordsLetterGrid::SearchFrom(int cell, std::u16string_view word, std::si
     if (k + 1 == word.size()) return true;
     const int r = cell / cols;
     const int c = cell % cols;
-    constexpr int moves[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    constexpr int moves[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
     for (const auto& m : moves)
     {
         const int nr = r + m[0];

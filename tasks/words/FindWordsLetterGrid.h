@@ -16,8 +16,9 @@ namespace pelluvia
 // The letter matrix of the word search and of the key-verse grids: rows x cols tiles built from
 // one string (row after row) in an area, and the child's drag over them. In straight mode the
 // selection is the line from the pressed tile towards the tile under the finger, along the
-// nearest of the eight directions; in angled mode it is a path of horizontally or vertically
-// neighbouring tiles (going back over the last tile takes it off). The owner reads the selected
+// nearest of the eight directions; in angled mode it is a path of runs along a row or column from
+// the last tile reached (going back over the path adds nothing; with SetStraightRuns going back
+// cuts the path back). A "*" letter is a hole that takes no touch. The owner reads the selected
 // text on release and keeps or clears the selection. While the finger selects, the
 // enlarged-letter bubble (LetterZoom, when the owner made one) stands over the far end of the
 // selection, and hides when the finger is lifted. Search finds a word's tiles. Tile index =
@@ -37,8 +38,7 @@ public:
     int Rows() const { return rows; }
     int Cols() const { return cols; }
     bool Angled() const { return angled; }
-    // In angled mode: a tile in the same row or column as the last one adds every tile up to it
-    // (a diagonal one adds nothing), and a tile already in the path cuts the path back to it.
+    // In angled mode: a tile already in the path cuts the path back to it (the key-verse grids).
     void SetStraightRuns(bool value) { straightRuns = value; }
     const std::u16string& Letters() const { return letters; }
     engine::Object* Tile(int cell) const;
@@ -73,12 +73,13 @@ public:
     {
         selection.clear();
         pressed = false;
+        lastCellIdx = -1;
     }
     // The cells of the straight line from a to b when one of the eight directions joins them.
     std::vector<int> Line(int from, int to) const;
 
     // The first placement of word in the grid: straight (eight directions) or, in angled mode, a
-    // path of neighbours found depth-first (right, down, left, up); empty when absent.
+    // path of neighbours found depth-first (left, right, up, down); empty when absent.
     std::vector<int> Search(std::u16string_view word) const;
     // Replaces a cell's letter.
     void SetLetter(int cell, char16_t letter);
@@ -87,6 +88,10 @@ public:
 private:
     // The bubble over the tile, with its letter; not again over the same tile, never over "*".
     void CreateMarkWithLetterZoom(int cell);
+    // The far end of a straight selection from `from` towards the tile `target`: the row or
+    // column run while the target lies nearer to it than to the diagonal, else the diagonal as
+    // long as the larger offset (cut at the edge).
+    int StraightEnd(int from, int target) const;
     bool SearchFrom(int cell, std::u16string_view word, std::size_t k, std::vector<int>& path) const;
 
     engine::Object* gridObj = nullptr;
@@ -100,6 +105,8 @@ private:
     std::vector<int> selection;
     bool pressed = false;
     int lastScelectedCell = -1;
+    // The target tile of the last selection step, -1 before the first.
+    int lastCellIdx = -1;
 };
 
 } // namespace pelluvia

@@ -97,7 +97,10 @@ bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
     {
         letterItemColor = WordTiles::Or(area->itemsBgColor, letterItemColor);
         letterSelectItemColor = WordTiles::Or(area->selectedItemsBgColor, letterSelectItemColor);
-        letterFontColor = WordTiles::Or(area->itemsFontColor, letterFontColor);
+        letterDoubleSelectItemColor =
+            WordTiles::Or(area->selectedItemsFontColor, letterDoubleSelectItemColor);
+        letterFontColor = WordTiles::Or(area->fontColor, letterFontColor);
+        letterHintColor = WordTiles::Or(area->itemsFontEffectColor, letterHintColor);
     }
     const bool angled = task->view == TaskFindWords::View::FindWordsAngled;
     const engine::Vec2 size = SizeOf(work) * 0.95f;
@@ -111,20 +114,8 @@ bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
         for (const FwWord& w : task->words)
             if (EngineExtension::ToUpperS(w.word) == word.word) model = &w;
         if (!angled && model)
-        {
-            const int start = (model->posRow - 1) * grid.Cols() + model->posCol - 1;
-            if (model->posRow >= 1 && model->posCol >= 1 && model->posRow <= grid.Rows() &&
-                model->posCol <= grid.Cols())
-                for (int end = 0; end < grid.Rows() * grid.Cols() && word.cells.empty(); ++end)
-                {
-                    const std::vector<int> line = grid.Line(start, end);
-                    if (line.size() != word.word.size()) continue;
-                    std::u16string spelled;
-                    for (int cell : line)
-                        spelled.push_back(grid.Letters()[static_cast<std::size_t>(cell)]);
-                    if (spelled == word.word) word.cells = line;
-                }
-        }
+            word.cells = CheckAllDirection(grid.Letters(), grid.Rows(), grid.Cols(), model->posRow - 1,
+                                           model->posCol - 1, word.word);
         else
             word.cells = grid.Search(word.word);
         if (word.cells.empty())
@@ -147,6 +138,32 @@ bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
     }
     ShowDescription();
     return true;
+}
+
+std::vector<int> TaskFindWordsScript::CheckAllDirection(std::u16string_view letters, int rows, int cols,
+                                                        int row, int col, std::u16string_view word)
+{
+    if (letters.size() < static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) || word.size() < 2 ||
+        row < 0 || col < 0 || row >= rows || col >= cols)
+        return {};
+    // Rising then falling column along the row, rising then falling row along the column, then
+    // the diagonals: up-right, up-left, down-right, down-left.
+    constexpr int directions[8][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {-1, 1}, {-1, -1}, {1, 1}, {1, -1}};
+    for (const auto& d : directions)
+    {
+        std::vector<int> cells{row * cols + col};
+        for (std::size_t k = 1; k < word.size(); ++k)
+        {
+            const int r = row + static_cast<int>(k) * d[0];
+            const int c = col + static_cast<int>(k) * d[1];
+            if (r < 0 || c < 0 || r >= rows || c >= cols ||
+                letters[static_cast<std::size_t>(r * cols + c)] != word[k])
+                break;
+            cells.push_back(r * cols + c);
+        }
+        if (cells.size() == word.size()) return cells;
+    }
+    return {};
 }
 
 std::u16string TaskFindWordsScript::DescriptionShown() const
@@ -266,9 +283,9 @@ bool TaskFindWordsScript::Accept(const std::vector<int>& cells, const std::u16st
     return false;
 }
 
-void TaskFindWordsScript::RecolourCell(int cell)
+void TaskFindWordsScript::RecolourCell(int cell, int pending)
 {
-    int uses = 0;
+    int uses = pending;
     for (const std::vector<int>& found : foundOrder)
         uses += static_cast<int>(std::count(found.begin(), found.end(), cell));
     grid.SetColor(cell, uses == 0  ? letterItemColor
@@ -284,13 +301,20 @@ void TaskFindWordsScript::StartTaskHintsEffect(float)
 
 engine::Routine TaskFindWordsScript::ShowWordsFirstLetters()
 {
-    firstLettersShown = true;
-    for (const GridWord& word : gridWords)
-        if (!word.found && !word.cells.empty()) grid.SetColor(word.cells.front(), letterHintColor);
-    co_await engine::WaitSeconds(5.0f);
+    co_await engine::WaitSeconds(0.1f);
+    if (!IsDone())
+    {
+        firstLettersShown = true;
+        for (const GridWord& word : gridWords)
+            if (engine::Object* tile =
+                    word.found || word.cells.empty() ? nullptr : grid.Tile(word.cells.front()))
+                WordTiles::FadeText(*tile, WordTiles::TextColor(*tile), letterHintColor, 1.0f);
+        co_await engine::WaitSeconds(5.0f);
+    }
     firstLettersShown = false;
     for (const GridWord& word : gridWords)
-        if (!word.cells.empty()) RecolourCell(word.cells.front());
+        if (engine::Object* tile = word.cells.empty() ? nullptr : grid.Tile(word.cells.front()))
+            WordTiles::FadeText(*tile, WordTiles::TextColor(*tile), letterFontColor, 1.0f);
     showWordsCoroutine = {};
 }
 
@@ -300,7 +324,10 @@ bool TaskFindWordsScript::OnLetterGridSelection()
     const std::u16string text = grid.SelectedText();
     grid.Clear();
     if (cells.empty()) return false;
-    if (Accept(cells, text))
+    // While the hand shows a word as a hint, the child's own drag counts for nothing.
+    const bool handShowing =
+        HandHelper::isAnimation() && HandHelper::IsTaskHelper() && !IsAutoTestingByHelper();
+    if (!handShowing && Accept(cells, text))
     {
         ClickSounds::Play(ClickSound::XylophoneNote);
         CheckAllCorrect(false);
@@ -310,7 +337,6 @@ bool TaskFindWordsScript::OnLetterGridSelection()
     // The tiles of the rejected selection go back to their colours.
     for (int cell : cells)
         RecolourCell(cell);
-    if (cells.size() > 1) ClickSounds::Play(ClickSound::Failure);
     return false;
 }
 
@@ -344,7 +370,7 @@ void TaskFindWordsScript::OnFrame()
         RecolourCell(cell);
     shownSelection = grid.Selection();
     for (int cell : shownSelection)
-        grid.SetColor(cell, letterSelectItemColor);
+        RecolourCell(cell, 1);
 }
 
 bool TaskFindWordsScript::HandStep()
@@ -357,11 +383,21 @@ bool TaskFindWordsScript::HandStep()
         if (hand) hand->AnimHelperStop(false);
         return true;
     }
-    if (!hand) return true;
-    std::vector<engine::Vec3> path;
-    for (int cell : next->cells)
-        path.push_back(grid.CellPosition(cell));
-    hand->AnimHelperPath(path, true, HandHelper::LessIfTest(0.4f));
+    if (!hand || next->cells.empty()) return true;
+    if (grid.Angled())
+    {
+        std::vector<engine::Vec3> path;
+        for (int cell : next->cells)
+            path.push_back(grid.CellPosition(cell));
+        hand->AnimHelperPath(path, true, 0.1f);
+        return true;
+    }
+    // Pressed on the first letter, dragged to the last and back before lifting, so a
+    // demonstration selects nothing; the automatic test lifts on the last letter.
+    const engine::Vec3 first = grid.CellPosition(next->cells.front());
+    const engine::Vec3 lowered{first.x, first.y - HandHelper::Size().y / 4.0f, first.z};
+    hand->AnimHelper(first, grid.CellPosition(next->cells.back()), lowered,
+                     "move1(1.0);down(0.8);move2(1.0);upreal(0.5);move1(1.0);upfake(0.5);move3(0.2)", true);
     return true;
 }
 

@@ -50,6 +50,13 @@ public:
     std::u16string DescriptionShown() const;
     // A found word's letters are still being typed into its boxes.
     bool IsTyping() const { return typeCo.IsRunning(); }
+    // The tiles of a straight-view word in `letters` (rows of cols letters) whose first letter
+    // stands at (row, col), counted from 0 and not compared:
+    // the first of the eight directions (along the row rising then falling, along the column
+    // rising then falling, then the diagonals up-right, up-left, down-right, down-left) that
+    // spells its other letters; empty for none or a word shorter than 2.
+    static std::vector<int> CheckAllDirection(std::u16string_view letters, int rows, int cols, int row,
+                                              int col, std::u16string_view word);
     // A found word's cells in the stored form.
     std::string SelectionCode(const std::vector<int>& cells) const;
     // The cells of a stored selection; empty when it does not fit the grid.
@@ -70,7 +77,8 @@ private:
     std::u16string Describe(int word, std::vector<std::vector<int>>* boxes) const;
     engine::Routine RunTypeLettersEffect(int word);
     engine::Routine PopLetter(engine::Vec3 at, char16_t letter);
-    void RecolourCell(int cell);
+    // A tile's colour by the selections that hold it: the found words and `pending` more.
+    void RecolourCell(int cell, int pending = 0);
     engine::Routine ShowWordsFirstLetters();
 
     TaskFindWords* task = nullptr;
@@ -90,7 +98,7 @@ private:
     engine::Color letterSelectItemColor{0.0f, 148.0f / 255.0f, 191.0f / 255.0f, 1.0f};
     engine::Color letterDoubleSelectItemColor{10.0f / 255.0f, 171.0f / 255.0f, 192.0f / 255.0f, 1.0f};
     engine::Color letterFontColor{0.1f, 0.1f, 0.1f, 1.0f};
-    engine::Color letterHintColor{1.0f, 0.85f, 0.3f, 1.0f};
+    engine::Color letterHintColor{241.0f / 255.0f, 90.0f / 255.0f, 36.0f / 255.0f, 1.0f};
 };
 
 } // namespace pelluvia

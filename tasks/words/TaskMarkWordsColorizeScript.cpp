@@ -106,7 +106,8 @@ bool TaskMarkWordsColorizeScript::CheckAllCorrect(bool loading)
         groupPaid[static_cast<std::size_t>(p.group)] = true;
         if (!loading)
             Diamonds(diamondsPerAnswer,
-                     work ? work->Position() + engine::Vec3{0.0f, 0.0f, -10.0f} : engine::Vec3(0.0f));
+                     work ? work->Position() + engine::Vec3{0.0f, 0.0f, -10.0f} : engine::Vec3(0.0f), true,
+                     ColorUtils::pelluviaColors[PelluviaColors::Yellow]);
     }
     return TaskMarkWordsScript::CheckAllCorrect(loading);
 }

@@ -866,10 +866,12 @@ void TaskMarkWordsScript::EndStroke()
 bool TaskMarkWordsScript::HandStep()
 {
     HandHelper* hand = HandHelper::Instance();
+    // The first answer the child has not marked; a wrongly chosen option gives way when the
+    // answer is chosen in its place.
     int target = -1;
     for (int i = 0; i < static_cast<int>(pieces.size()) && target < 0; ++i)
-        if (pieces[static_cast<std::size_t>(i)].kind != 0 && pieces[static_cast<std::size_t>(i)].parent < 0 &&
-            (pieces[static_cast<std::size_t>(i)].kind == 1) != pieces[static_cast<std::size_t>(i)].marked)
+        if (pieces[static_cast<std::size_t>(i)].kind == 1 && pieces[static_cast<std::size_t>(i)].parent < 0 &&
+            !pieces[static_cast<std::size_t>(i)].marked)
             target = i;
     const engine::Object* tile = PieceObj(target);
     WheelAiming* wheel = wheel3d.Get();

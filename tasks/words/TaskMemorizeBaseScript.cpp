@@ -1,5 +1,6 @@
 #include "tasks/words/TaskMemorizeBaseScript.h"
 
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/FeatureSwitches.h"
 #include "app/PelluviaController.h"
@@ -47,8 +48,11 @@ bool TaskMemorizeBaseScript::Build(std::vector<Task::Area>& areas)
     if (const Task::Area* area = FindArea(areas, "work"))
     {
         verseColor = WordTiles::Or(area->itemsBgColor, verseColor);
-        verseBlankColor = WordTiles::Or(area->itemsBgColor, engine::Color{1.0f, 1.0f, 1.0f, 0.33f});
-        verseBlankColor.a = 0.33f;
+        // A hidden cell shows the found colour faintly, or the theme's faint white without one.
+        verseBlankColor =
+            area->itemsBgColor == engine::Color{0.0f, 0.0f, 0.0f, 0.0f}
+                ? ColorUtils::pelluviaColors[PelluviaColors::WhiteTransp]
+                : engine::Color{area->itemsBgColor.r, area->itemsBgColor.g, area->itemsBgColor.b, 0.33f};
         verseHighlightedColor = WordTiles::Or(area->selectedItemsBgColor, verseHighlightedColor);
         verseTextColor = WordTiles::Or(area->itemsFontColor, verseTextColor);
         verseHighlightedTextColor = WordTiles::Or(area->selectedItemsFontColor, verseHighlightedTextColor);

@@ -395,9 +395,23 @@ bool TaskRevealTextScript::CheckAllCorrect(bool loading)
         NotifyOnNewAnswerGiven(false, loading);
         return false;
     }
+    if (finishedTask) return true;
     Solved();
-    Finish(loading);
+    // A stored solution opens solved at once; a live one is reported when the zoom ends.
+    if (loading)
+        Finish(true);
+    else
+        StartRoutine(SolvedSequence());
     return true;
+}
+
+engine::Routine TaskRevealTextScript::SolvedSequence()
+{
+    co_await engine::WaitSeconds(1.5f);
+    Finish(false);
+    co_await engine::WaitSeconds(0.5f);
+    for (int box = 0; box < rows * cols; ++box)
+        if (engine::Object* tile = IsDotted(box) ? nullptr : Box(box)) tile->SetActive(false);
 }
 
 void TaskRevealTextScript::Solved()
@@ -470,6 +484,12 @@ bool TaskRevealTextScript::HandleStroke(engine::Vec3 to)
 
 void TaskRevealTextScript::OnFrame()
 {
+    // Once solved the grid takes no more strokes.
+    if (finishedTask)
+    {
+        hasPrevious = false;
+        return;
+    }
     FollowScroll();
     const engine::Vec3 at = PointerWorld();
     if (InputS::GetMouseButtonDown(0))

@@ -77,6 +77,9 @@ private:
     void Light(int box, bool value);
     void DarkenMistakes();
     void Solved();
+    // The solved sequence: the undotted boxes fade away (then go), the grid zooms out, and the
+    // task is reported done once the zoom has ended, 1.5 s after the last box lit.
+    engine::Routine SolvedSequence();
     void CreateMinimap(engine::Object& area, bool posToCenter);
     void CreateMask();
     // Lights every box on the segment from the previous pointer position to `to`; true when the

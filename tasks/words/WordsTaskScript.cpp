@@ -85,14 +85,13 @@ void WordsTaskScript::Finish(bool isResultLoading)
     NotifyOnNewAnswerGiven(true, isResultLoading);
 }
 
-void WordsTaskScript::Diamonds(int n, engine::Vec3 at, bool fly)
+void WordsTaskScript::Diamonds(int n, engine::Vec3 at, bool fly, engine::Color flyColor)
 {
     if (n == 0) return;
     AddTaskAdditionalScore(n);
     if (isLoadingResult) return;
     if (fly)
-        ScoreFly::Show(GetObject().Parent(), (n > 0 ? "+" : "") + std::to_string(n), at, -1.0f,
-                       engine::Color{0.0f, 1.0f, 1.0f, 1.0f});
+        ScoreFly::Show(GetObject().Parent(), (n > 0 ? "+" : "") + std::to_string(n), at, -1.0f, flyColor);
     if (DiamondScorePanel::IsInstance()) DiamondScorePanel::Instance()->AddAdditionalScore(n);
 }
 

@@ -51,7 +51,7 @@ protected:
     void Finish(bool isResultLoading);
     // n diamonds fly from `at` (world) into the task's and the panel's count ("+n", or "-n");
     // without `fly` they are counted with no flight.
-    void Diamonds(int n, engine::Vec3 at, bool fly = true);
+    void Diamonds(int n, engine::Vec3 at, bool fly = true, engine::Color flyColor = {0.0f, 1.0f, 1.0f, 1.0f});
     // The diamonds of the current language, with those of this visit not yet stored.
     int LanguageDiamonds() const;
     bool IsDone() const { return currStatus == TaskResult::Status::Done; }

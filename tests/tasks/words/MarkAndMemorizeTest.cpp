@@ -10,6 +10,7 @@
 #include "settings/Localization.h"
 #include "app/ColorUtils.h"
 #include "tasks/framework/BestResult.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/toolkit/CustomParticles.h"
 #include "tasks/toolkit/DrawPanel.h"
 #include "ui/text/IPelText.h"
@@ -202,6 +203,32 @@ TEST_F(MarkAndMemorizeTest, InASentenceOfOneAnswerTheChoiceCrossesOutTheOthersAn
     }
 }
 
+TEST_F(MarkAndMemorizeTest, AfterAWrongChoiceTheHandShowsTheAnswerNotTheOption)
+{
+    OpenWordTask(6);
+    auto* model = dynamic_cast<TaskMarkWords*>(task);
+    model->verse = u"God made the {cars} and the [sky] and {phones}.";
+    TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+    int cars = -1, sky = -1;
+    for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+    {
+        if (screen.Pieces()[static_cast<std::size_t>(i)].text == u"cars") cars = i;
+        if (screen.Pieces()[static_cast<std::size_t>(i)].text == u"sky") sky = i;
+    }
+    ASSERT_GE(sky, 0);
+    Tap(screen.PieceObj(cars)->Position());
+    ASSERT_TRUE(screen.Pieces()[static_cast<std::size_t>(sky)].crossed);
+    task->isShowHandHelper = true;
+    ASSERT_TRUE(screen.AnimHelper());
+    HandHelper* hand = HandHelper::Instance();
+    ASSERT_NE(hand, nullptr);
+    // The first move takes 1 s.
+    Run(1.05);
+    const float finger = hand->GetFingerPointPos().x;
+    EXPECT_LT(std::abs(finger - screen.PieceObj(sky)->Position().x),
+              std::abs(finger - screen.PieceObj(cars)->Position().x));
+}
+
 TEST_F(MarkAndMemorizeTest, InTheAskModeTheWheelMustShowTheCountOfAnswers)
 {
     OpenWordTask(6);
@@ -259,6 +286,17 @@ TEST_F(MarkAndMemorizeTest, EachPaintedAnswerEarnsTenDiamondsOnce)
     for (int i : love)
         Tap(screen.PieceObj(i)->Position());
     EXPECT_EQ(screen.TaskAdditionalScore(), 10);
+    // The "+10" rises in the theme's yellow.
+    const engine::Object* fly = screen.GetObject().Parent()->FindDeep("oScoreFly");
+    ASSERT_NE(fly, nullptr);
+    const engine::Object* label = fly->FindDeep("Text");
+    const IPelText* text = label ? label->GetComponent<IPelText>() : nullptr;
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text(), u"+10");
+    const engine::Color yellow = ColorUtils::pelluviaColors[PelluviaColors::Yellow];
+    EXPECT_NEAR(text->Color().r, yellow.r, 1e-3f);
+    EXPECT_NEAR(text->Color().g, yellow.g, 1e-3f);
+    EXPECT_NEAR(text->Color().b, yellow.b, 1e-3f);
     EXPECT_EQ(screen.Pieces()[static_cast<std::size_t>(love[1])].ink, menu->PaintColors()[3]);
     Tap(menu->paintBtns[1]->Position());
     Tap(screen.PieceObj(love[0])->Position());
@@ -400,6 +438,35 @@ TEST(KeyVerseKeysTest, DecoysFillTheKeysToEightFromTheVersesOtherLetters)
 }
 
 // Task 8: "God is love." typed on the coloured keys.
+TEST_F(MarkAndMemorizeTest, AHiddenVerseCellShowsTheFoundColourFaintlyOrTheThemesFaintWhite)
+{
+    const engine::Color green{0.2f, 0.6f, 0.3f, 1.0f};
+    const struct Case
+    {
+        const char* what;
+        engine::Color found;
+        engine::Color blank;
+    } cases[] = {
+        {"unset", {0.0f, 0.0f, 0.0f, 0.0f}, ColorUtils::pelluviaColors[PelluviaColors::WhiteTransp]},
+        {"set", green, {green.r, green.g, green.b, 0.33f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenWordTask(8);
+        task->areas = TaskAreasLayout::WithDefaults(*task, PelluviaController::safeAspect);
+        for (Task::Area& area : task->areas)
+            if (area.areaType == Task::AreaType::Work)
+            {
+                area.itemsBgColor = c.found;
+                break;
+            }
+        TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+        EXPECT_EQ(screen.verseBlankColor, c.blank);
+        Leave(screen);
+    }
+}
+
 TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidOut)
 {
     OpenWordTask(8);

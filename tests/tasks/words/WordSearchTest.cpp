@@ -63,6 +63,102 @@ protected:
     }
 };
 
+// A grid of 5 x 5 letters A..Y (or `letters`) on an area of its own, driven frame by frame.
+class LetterGridTest : public WordsTest
+{
+protected:
+    void Make(bool angled, std::u16string_view letters = u"ABCDEFGHIJKLMNOPQRSTUVWXY")
+    {
+        engine::Object& area = driver.world.CreateObject("area");
+        ASSERT_TRUE(grid.Build(area, {500.0f, 500.0f}, 5, 5, letters, {1, 1, 1, 1}, {0, 0, 0, 1}, angled));
+    }
+    // Pressed on the first tile, over the others in turn (a frame each), still held.
+    void Hold(const std::vector<int>& cells)
+    {
+        grid.Track(grid.CellPosition(cells.front()), true, true, false);
+        for (std::size_t i = 1; i < cells.size(); ++i)
+            grid.Track(grid.CellPosition(cells[i]), false, true, false);
+    }
+
+    FindWordsLetterGrid grid;
+};
+
+// Cells of the 5 x 5 grid: row x 5 + column.
+TEST_F(LetterGridTest, AStraightDragTakesTheRunOrTheDiagonalByTheTileUnderTheFinger)
+{
+    Make(false);
+    const struct Case
+    {
+        const char* what;
+        std::vector<int> over; // pressed on the first, then over the others
+        std::vector<int> selected;
+    } cases[] = {
+        {"along the row", {0, 3}, {0, 1, 2, 3}},
+        {"to column 3, row 1: the row", {0, 8}, {0, 1, 2, 3}},
+        {"to column 3, row 2: the diagonal as long as the larger offset", {0, 13}, {0, 6, 12, 18}},
+        {"column offset 1 of 3: the column", {0, 16}, {0, 5, 10, 15}},
+        {"a tie (2 of 4) goes to the diagonal, 4 long", {0, 22}, {0, 6, 12, 18, 24}},
+        {"a tie (4 by 2) goes to the diagonal, 4 long", {0, 14}, {0, 6, 12, 18, 24}},
+        {"upwards and leftwards from the far corner", {24, 4}, {24, 19, 14, 9, 4}},
+        {"the diagonal stops at the edge", {3, 20}, {3, 7, 11, 15}},
+        {"dragging back shortens the line to the tile under the finger", {0, 4, 1}, {0, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Hold(c.over);
+        EXPECT_EQ(grid.Selection(), c.selected);
+        grid.Track(grid.CellPosition(c.over.back()), false, false, true);
+        grid.Clear();
+    }
+}
+
+TEST_F(LetterGridTest, AnAngledDragRunsAlongRowsAndColumnsAndNeverShrinks)
+{
+    Make(true);
+    const struct Case
+    {
+        const char* what;
+        int over;
+        std::vector<int> selected;
+    } steps[] = {
+        {"a tile two along the row adds the run to it", 2, {0, 1, 2}},
+        {"down the column from the last tile", 12, {0, 1, 2, 7, 12}},
+        {"back over the path adds nothing", 7, {0, 1, 2, 7, 12}},
+        {"back to the start adds nothing", 0, {0, 1, 2, 7, 12}},
+        {"a diagonal target is ignored", 18, {0, 1, 2, 7, 12}},
+        {"in line again with the last tile", 13, {0, 1, 2, 7, 12, 13}},
+    };
+    grid.Track(grid.CellPosition(0), true, true, false);
+    for (const Case& c : steps)
+    {
+        SCOPED_TRACE(c.what);
+        grid.Track(grid.CellPosition(c.over), false, true, false);
+        EXPECT_EQ(grid.Selection(), c.selected);
+    }
+    EXPECT_EQ(grid.SelectedText(), u"ABCHMN");
+}
+
+TEST_F(LetterGridTest, AHoleTakesNoTouchButAStraightRunCrossesIt)
+{
+    Make(false, u"AB*DEFGHIJKLMNOPQRSTUVWXY");
+    grid.Track(grid.CellPosition(2), true, true, false);
+    EXPECT_FALSE(grid.Selecting()) << "a press on the hole starts nothing";
+    EXPECT_TRUE(grid.Selection().empty());
+    grid.Track(grid.CellPosition(2), false, false, true);
+    Hold({0, 3});
+    EXPECT_EQ(grid.SelectedText(), u"AB*D");
+}
+
+TEST_F(LetterGridTest, TheSearchTriesLeftRightUpThenDownFromTheFirstStartInRowOrder)
+{
+    // A (cell 1) reads AB both leftwards (cell 0) and downwards (cell 6).
+    Make(true, u"BACDEFBHIJKLMNOPQRSTUVWXY");
+    EXPECT_EQ(grid.Search(u"AB"), (std::vector<int>{1, 0}));
+    EXPECT_EQ(grid.Search(u"ABH"), (std::vector<int>{1, 6, 7})) << "the left turn fails and down is tried";
+    EXPECT_TRUE(grid.Search(u"ZZ").empty());
+}
+
 // Task 3 (6 x 6, straight): NOAH along the top row, ARK down the last column, RAIN diagonally,
 // DOVE backwards along the bottom row.
 TEST_F(WordSearchTest, ADragThatSpellsAWordForwardsOrBackwardsFindsIt)
@@ -109,21 +205,130 @@ TEST_F(WordSearchTest, ADragThatSpellsAWordForwardsOrBackwardsFindsIt)
             << "a found word's cell " << cell;
 }
 
+TEST_F(WordSearchTest, ATileInAFoundWordAndInTheDragShowsTheColourOfTwoSelections)
+{
+    OpenWordTask(3);
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    Stroke(Path(screen, {0, 1, 2, 3}));
+    const engine::Color found = WordTiles::Color(*grid.Tile(1));
+    // Down the first column from NOAH's N, held.
+    Press(grid.CellPosition(0));
+    DragTo(grid.CellPosition(0), grid.CellPosition(12), 10.0f);
+    ASSERT_EQ(grid.Selection(), (std::vector<int>{0, 6, 12}));
+    const engine::Color twice = WordTiles::Color(*grid.Tile(0));
+    EXPECT_NE(twice, found);
+    EXPECT_NE(twice, WordTiles::Color(*grid.Tile(6))) << "a tile in the drag only";
+    Release();
+    EXPECT_EQ(WordTiles::Color(*grid.Tile(0)), found) << "the rejected drag leaves one selection";
+}
+
 TEST_F(WordSearchTest, TheLettersHintLightsTheFirstLettersOfTheWordsStillToFind)
 {
     OpenWordTask(3);
     TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
     Stroke(Path(screen, {0, 1, 2, 3}));
-    const engine::Color before = WordTiles::Color(*screen.LetterGrid().Tile(11));
+    const engine::Object& ark = *screen.LetterGrid().Tile(screen.Words()[1].cells.front());
+    const engine::Object& noah = *screen.LetterGrid().Tile(0);
+    const engine::Color letter = WordTiles::TextColor(ark);
+    const engine::Color background = WordTiles::Color(ark);
+    const auto work =
+        std::find_if(task->areas.begin(), task->areas.end(),
+                     [](const Task::Area& area) { return area.areaType == Task::AreaType::Work; });
+    ASSERT_NE(work, task->areas.end());
+    const engine::Color hint = WordTiles::Or(work->itemsFontEffectColor, ColorUtils::HexToColor("#F15A24FF"));
+    screen.StartTaskHintsEffect();
+    Run(0.05);
+    EXPECT_EQ(WordTiles::TextColor(ark), letter) << "the letters light up after 0.1 s";
+    Run(1.2);
+    EXPECT_TRUE(screen.IsFirstLettersShown());
+    EXPECT_EQ(WordTiles::TextColor(ark), hint) << "ARK's first letter, in 1 s";
+    EXPECT_EQ(WordTiles::Color(ark), background) << "the letter lights, not its tile";
+    EXPECT_EQ(WordTiles::TextColor(noah), letter) << "a found word's first letter stays";
+    // Bought again within the 5 s: the 5 s start again.
+    Run(3.0);
+    screen.StartTaskHintsEffect();
+    Run(4.0);
+    EXPECT_EQ(WordTiles::TextColor(ark), hint);
+    Run(3.0);
+    EXPECT_FALSE(screen.IsFirstLettersShown());
+    const engine::Color back = WordTiles::TextColor(ark);
+    EXPECT_NEAR(back.r + back.g + back.b, letter.r + letter.g + letter.b, 1e-3f) << "back in 1 s";
+}
+
+TEST_F(WordSearchTest, TheLettersHintOfADoneTaskOnlyRestoresTheLetterColours)
+{
+    OpenWordTask(3);
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    for (const auto& word : screen.Words())
+        Stroke(Path(screen, word.cells));
+    ASSERT_TRUE(IsDone(screen));
+    const engine::Object& first = *screen.LetterGrid().Tile(screen.Words()[3].cells.front());
+    const engine::Color letter = WordTiles::TextColor(first);
     screen.StartTaskHintsEffect();
     Run(0.5);
-    EXPECT_TRUE(screen.IsFirstLettersShown());
-    EXPECT_NE(WordTiles::Color(*screen.LetterGrid().Tile(11)), before) << "ARK's first letter";
-    const engine::Color noahFirst = WordTiles::Color(*screen.LetterGrid().Tile(0));
-    Run(5.0);
     EXPECT_FALSE(screen.IsFirstLettersShown());
-    EXPECT_EQ(WordTiles::Color(*screen.LetterGrid().Tile(11)), before);
-    EXPECT_EQ(WordTiles::Color(*screen.LetterGrid().Tile(0)), noahFirst) << "a found word keeps its colour";
+    Run(1.5);
+    EXPECT_EQ(WordTiles::TextColor(first), letter);
+}
+
+TEST(WordSearchDirectionTest, AStraightWordTakesTheFirstDirectionInOrderFromItsPosition)
+{
+    // 4 x 4: row 0 ABAX, row 1 BBBX, row 2 ABAX, row 3 XXXX.
+    const std::u16string letters = u"ABAXBBBXABAXXXXX";
+    const struct Case
+    {
+        const char* what;
+        int row, col;
+        std::u16string word;
+        std::vector<int> cells;
+    } cases[] = {
+        {"along the row: rising before falling columns", 0, 1, u"BA", {1, 2}},
+        {"along the column: rising before the rising diagonal", 0, 1, u"BB", {1, 5}},
+        {"along the column: rising before falling rows", 1, 0, u"BA", {4, 8}},
+        {"falling row before the up-left diagonal", 2, 1, u"BB", {9, 5}},
+        {"rising row falling column, the last direction", 0, 3, u"XB", {3, 6}},
+        {"the first letter is not compared: its place is the position", 3, 0, u"QX", {12, 13}},
+        {"nothing spells it", 3, 3, u"XB", {}},
+        {"a word of one letter", 0, 0, u"A", {}},
+        {"a position outside the grid", 4, 0, u"XX", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TaskFindWordsScript::CheckAllDirection(letters, 4, 4, c.row, c.col, c.word), c.cells);
+    }
+}
+
+TEST_F(WordSearchTest, TheWorkAreaColoursTheTilesTheLettersAndTheHint)
+{
+    OpenWordTask(3);
+    task->areas = TaskAreasLayout::WithDefaults(*task, PelluviaController::safeAspect);
+    const auto work =
+        std::find_if(task->areas.begin(), task->areas.end(),
+                     [](const Task::Area& area) { return area.areaType == Task::AreaType::Work; });
+    ASSERT_NE(work, task->areas.end());
+    const engine::Color one{0.2f, 0.3f, 0.4f, 1.0f};
+    const engine::Color two{0.6f, 0.1f, 0.1f, 1.0f};
+    const engine::Color font{0.1f, 0.5f, 0.1f, 1.0f};
+    const engine::Color hint{0.9f, 0.9f, 0.1f, 1.0f};
+    work->selectedItemsBgColor = one;
+    work->selectedItemsFontColor = two;
+    work->fontColor = font;
+    work->itemsFontColor = {0.5f, 0.5f, 0.5f, 1.0f};
+    work->itemsFontEffectColor = hint;
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    EXPECT_EQ(WordTiles::TextColor(*grid.Tile(8)), font);
+    Stroke(Path(screen, {0, 1, 2, 3}));
+    EXPECT_EQ(WordTiles::Color(*grid.Tile(1)), one);
+    Press(grid.CellPosition(0));
+    DragTo(grid.CellPosition(0), grid.CellPosition(12), 10.0f);
+    EXPECT_EQ(WordTiles::Color(*grid.Tile(0)), two) << "a tile in two selections";
+    Release();
+    screen.StartTaskHintsEffect();
+    Run(1.5);
+    EXPECT_EQ(WordTiles::TextColor(*grid.Tile(screen.Words()[1].cells.front())), hint);
 }
 
 TEST_F(WordSearchTest, StoredSelectionsAreRestoredInBothForms)
@@ -214,6 +419,7 @@ TEST_F(WordSearchTest, TheRevealedTextAllowsMistakesByLevelAndIsCheckedAgainOnRe
     }
     EXPECT_FALSE(IsDone(screen)) << "two mistakes lit";
     Release();
+    Run(1.6);
     EXPECT_TRUE(IsDone(screen)) << "checked again when the finger lifts";
     Leave(screen);
     const auto* stored = dynamic_cast<const TaskFindWordsResult*>(LessonResult::GetTaskResult(task));
@@ -290,12 +496,24 @@ TEST_F(WordSearchTest, AQuickSwipeLightsEveryBoxOnItsLineAndTheSolvedTextZoomsOu
         Run(0.4);
         Tap(screen.Box(box)->Position());
     }
+    EXPECT_FALSE(IsDone(screen)) << "reported once the zoom has ended";
+    // A stroke over the solved grid lights nothing: an undotted box in the middle of the view.
+    int middle = 40;
+    for (int box = 40; box < 80; ++box)
+        if (std::abs(screen.Box(box)->Position().x) < std::abs(screen.Box(middle)->Position().x))
+            middle = box;
+    Press(screen.Box(middle)->Position());
+    EXPECT_FALSE(screen.IsLit(middle));
+    Release();
+    Run(1.5);
     EXPECT_TRUE(IsDone(screen));
     // The fade takes 2 s, the zoom 1 s.
-    Run(2.2);
+    Run(0.7);
     EXPECT_LT(screen.Map()->LocalScale().x, 0.01f) << "the minimap is gone";
     EXPECT_FALSE(screen.IsLit(60));
     EXPECT_LT(WordTiles::Color(*screen.Box(60)).a, 0.05f) << "the undotted boxes faded away";
+    EXPECT_FALSE(screen.Box(60)->ActiveSelf()) << "and went";
+    EXPECT_TRUE(screen.Box(80)->ActiveSelf());
     const float width = 40.0f * (TaskRevealTextScript::boxSide + 5.0f) * screen.Grid()->LocalScale().x;
     EXPECT_LE(width, PelluviaController::ScreenWidth) << "the whole text stands on the screen";
     EXPECT_LT(screen.Grid()->LocalScale().x, screen.GridScale());
