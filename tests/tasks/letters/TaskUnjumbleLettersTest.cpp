@@ -151,6 +151,10 @@ TEST_F(TaskUnjumbleLettersTest, DraggingALetterShiftsTheOthersAndTheDropChecksTh
         Drag(TileAt(row, c.from).Position(), TileAt(row, c.to).Position());
         EXPECT_EQ(row.Arrangement(), c.after);
         EXPECT_EQ(row.isCorrect, c.right);
+        ASSERT_NE(Stored<TaskUnjumbleResult>(), nullptr);
+        ASSERT_FALSE(Stored<TaskUnjumbleResult>()->words.empty());
+        EXPECT_EQ(Stored<TaskUnjumbleResult>()->words[0], c.right ? c.after : c.start)
+            << "a word that comes right is stored at once";
         Run(0.7);
         EXPECT_EQ(screen.SelectedAnswCount(), c.right ? 1 : 0);
         EXPECT_FALSE(IsDone(screen)) << "DOG is still wrong";
