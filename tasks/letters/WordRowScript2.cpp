@@ -172,12 +172,17 @@ engine::Routine WordRowScript2::StartRotateRow(float waitTime, bool effectShow)
     stars->GetObject().SetPosition({0.0f, 0.0f, -450.0f});
     co_await engine::WaitSeconds(waitTime);
     iStarX = startStarX;
-    if (effectShow)
-    {
-        bStartEffect = true;
-        if (CustomParticles* emitter = oStarsEnd.Get()) emitter->Play();
-    }
+    if (effectShow) EffectShow();
     rotateCo = {};
+}
+
+void WordRowScript2::EffectShow()
+{
+    CustomParticles* stars = oStarsEnd.Get();
+    if (!stars) return;
+    iStarX = startStarX;
+    bStartEffect = true;
+    stars->Play();
 }
 
 void WordRowScript2::Update()

@@ -50,6 +50,9 @@ public:
     // Whether the row reads its word; a row that now does turns its tiles (once) and, with
     // `effectShow`, sweeps its stars.
     bool CheckCorrect(bool effectShow);
+    // Starts the row's star sweep from its start (the row must have come right, which makes the
+    // emitter; nothing without one).
+    void EffectShow();
     // The row's star emitter once made (the effect runs once per row), or null.
     CustomParticles* StarEmitter() const { return oStarsEnd.Get(); }
     void Update() override;
