@@ -131,6 +131,11 @@ TEST_F(TaskUnjumbleLettersTrafficTest, TheLightTurnsGreenWhenTheWholeGroupIsRigh
     Move(*group.rows[1], 2, 1); // SNU -> SUN
     EXPECT_TRUE(group.rows[1]->isCorrect);
     EXPECT_FALSE(Green(group)) << "HOT is still wrong";
+    ASSERT_NE(Stored<TaskUnjumbleResult>(), nullptr);
+    ASSERT_EQ(Stored<TaskUnjumbleResult>()->wordGroups.size(), 2u);
+    EXPECT_EQ(Stored<TaskUnjumbleResult>()->wordGroups[0].wordsResult,
+              (std::vector<std::u16string>{u"THE", u"SUN", u"IS", u"OTH"}))
+        << "a word that comes right is stored at once";
     ASSERT_NE(group.rows[1]->StarEmitter(), nullptr);
     EXPECT_FLOAT_EQ(group.rows[1]->StarEmitter()->GetObject().Position().x, 0.0f)
         << "a word right in an incomplete group sends no stars";
