@@ -115,6 +115,44 @@ TEST_F(TaskUnjumbleCodelockTest, TheLockKeepsToSixDrumsAndJoinsTheirFrontItems)
               nullptr);
 }
 
+// On a row of word wheels the first wheel's words stand right and the last wheel's left, so that
+// neighbouring words read as one line; wheels of single characters keep them centred.
+TEST_F(TaskUnjumbleCodelockTest, WordWheelsLeanTogetherAndSingleCharactersStayCentred)
+{
+    engine::Object& parent = driver.world.CreateObject("LockParent");
+    const auto alignments = [](const CodeLock& lock, int wheel)
+    {
+        std::vector<int> found;
+        for (const engine::Object* point : lock.Wheel(wheel)->Points())
+            if (const engine::Object* child = point->FindChild("Text"))
+                if (const auto* label = child->GetComponent<IPelText>()) found.push_back(label->Alignment());
+        return found;
+    };
+    const std::vector<CodeLock::ItemPoint> words{{u"God", 0}, {u"is", 1}, {u"love", 2}};
+    CodeLock* lock =
+        CodeLock::Create(parent, engine::Vec3(0.0f), {words, words, words}, {900.0f, 200.0f}, {}, {}, false);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(alignments(*lock, 0), (std::vector<int>{5, 5, 5})) << "middle right";
+    EXPECT_EQ(alignments(*lock, 2), (std::vector<int>{3, 3, 3})) << "middle left";
+    const std::vector<int> middle = alignments(*lock, 1);
+    ASSERT_FALSE(middle.empty());
+    EXPECT_NE(middle.front(), 3);
+    EXPECT_NE(middle.front(), 5);
+    const std::vector<CodeLock::ItemPoint> letters{{u"A", 0}, {u"B", 1}, {u"C", 2}};
+    CodeLock* single =
+        CodeLock::Create(parent, engine::Vec3(0.0f), {letters, letters}, {900.0f, 200.0f}, {}, {}, false);
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(alignments(*single, 0), alignments(*single, 1));
+    EXPECT_EQ(alignments(*single, 0).front(), middle.front()) << "centred like a middle wheel";
+    // A wheel turns to an item by its number only within the first wheel's items.
+    single->SelectItemPointByNum(1, 2);
+    Run(0.5);
+    EXPECT_EQ(single->GetItemSelectedText(1), u"C");
+    single->SelectItemPointByNum(1, 3);
+    Run(0.5);
+    EXPECT_EQ(single->GetItemSelectedText(1), u"C") << "no item 3: the wheel stays";
+}
+
 TEST_F(TaskUnjumbleCodelockTest, ItemTextsAreReplacedOnAWheelWhenTheListIsLongEnough)
 {
     engine::Object& parent = driver.world.CreateObject("LockParent");
