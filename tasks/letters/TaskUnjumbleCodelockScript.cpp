@@ -165,7 +165,7 @@ void TaskUnjumbleCodelockScript::CreateAnswersTextContainer(engine::Object& area
     // The upper row of the area's alignment column.
     answersTextContainer->Init({width, size.y},
                                fontSize > 0.0f ? static_cast<float>(static_cast<int>(fontSize)) : 30.0f,
-                               shown, u"", 6 + alignment % 3, {0.5f, 0.5f});
+                               shown, u"", alignment % 3, {0.5f, 0.5f});
     answersTextContainer->SetVerticalOverflow(1);
 }
 
@@ -248,7 +248,7 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
     task->SetAnswerStarsCount(static_cast<int>(allAnswers.size()));
     // A single answer stands in the middle row of its column.
     if (allAnswers.size() == 1 && answersTextContainer)
-        answersTextContainer->SetAlignment(answersTextContainer->Alignment() - 3);
+        answersTextContainer->SetAlignment(answersTextContainer->Alignment() + 3);
     if (keepAnswersOrder) givenAnswersList.assign(allAnswers.size(), u"");
     LoadResult();
     ShowAnswerText(u"", true);

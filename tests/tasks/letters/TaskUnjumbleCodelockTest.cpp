@@ -283,6 +283,7 @@ TEST_F(TaskUnjumbleCodelockTest, ASingleAnswerStandsInTheMiddleRowAndTheCounterG
         UseTask(LockTask());
         auto& screen = Start<CodelockScreen>();
         severalAnswers = screen.answersTextContainer->Alignment();
+        EXPECT_LE(severalAnswers, IPelText::alignUpperCenter + 1) << "several answers start at the top";
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
@@ -291,7 +292,7 @@ TEST_F(TaskUnjumbleCodelockTest, ASingleAnswerStandsInTheMiddleRowAndTheCounterG
     LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
     auto& screen = Start<CodelockScreen>();
     ASSERT_TRUE(screen.IsTaskSet());
-    EXPECT_EQ(screen.answersTextContainer->Alignment(), severalAnswers - 3) << "one row lower";
+    EXPECT_EQ(screen.answersTextContainer->Alignment(), severalAnswers + 3) << "one row lower";
     ASSERT_NE(screen.counter, nullptr);
     EXPECT_LT(screen.counter->GetObject().LocalScale().x, 0.01f) << "hidden until the first bonus";
     const float tilt = screen.counter->GetObject().LocalEulerAngles().z;
