@@ -203,9 +203,11 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
     wheelsCount = std::min<std::size_t>(wheelsCount, CodeLock::maxWheels);
     std::vector<std::vector<CodeLock::ItemPoint>> itemPoints(wheelsCount);
     answerBlocks.assign(wheelsCount, {});
+    std::vector<bool> decoys(lines.size(), false);
     for (std::size_t l = 0; l < lines.size(); ++l)
     {
         const bool decoy = lines[l].find(u'{') != std::u16string::npos;
+        decoys[l] = decoy;
         for (std::size_t k = 0; k < wheelsCount; ++k)
         {
             itemPoints[k].push_back({blocks[l][k], static_cast<int>(l)});
@@ -252,8 +254,9 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
     if (keepAnswersOrder) givenAnswersList.assign(allAnswers.size(), u"");
     LoadResult();
     ShowAnswerText(u"", true);
-    // A wheel with a single block across the lines is fixed on it, unless shorter lines leave
-    // it empty items: fixed, it would keep their answers from ever being spelled.
+    // A wheel with a single block across the lines is fixed on it, unless an answer line has an
+    // empty item there (a shorter line, or empty brackets): fixed, it would keep that answer from
+    // ever being spelled. Decoys' empty items do not count.
     for (int k = 0; k < codeLock->ItemsCount(); ++k)
     {
         int filled = 0;
@@ -265,7 +268,8 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
                 ++filled;
                 id = item.id;
             }
-            else
+            else if (item.id >= 0 && static_cast<std::size_t>(item.id) < decoys.size() &&
+                     !decoys[static_cast<std::size_t>(item.id)])
                 emptyItem = true;
         if (filled > 1 || (filled == 1 && emptyItem)) continue;
         codeLock->SelectItemPointById(k, id);

@@ -398,6 +398,27 @@ TEST_F(TaskUnjumbleCodelockTest, BlocksWithoutSpacesMakeWordsOfALockOfTheLongest
     EXPECT_EQ(screen.givenAnswersList, (Blocks{u"PEACE", u"JOY"}));
 }
 
+// A wheel on which only one line has a block, the others' being empty brackets of decoys, is
+// fixed on that block and does not turn.
+TEST_F(TaskUnjumbleCodelockTest, AWheelWithOneBlockAmongDecoysEmptyOnesIsFixed)
+{
+    UseTask(R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "codelock", "view": "words",
+        "text": "[God] [is] [love]\n{[Fish] [can] []}\n{[Birds] [may] []}\n{[Ants] [do] []}"}})");
+    auto& screen = Start<CodelockScreen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_NE(screen.codeLock, nullptr);
+    EXPECT_EQ(screen.codeLock->GetItemSelectedText(2), u"love");
+    engine::Object& object = *screen.codeLock->WheelObject(2);
+    const float reach = 0.35f * screen.codeLock->Size().y;
+    for (int swipe = 0; swipe < 2; ++swipe)
+    {
+        const engine::Vec3 at = object.Position();
+        Drag({at.x, at.y - reach, at.z}, {at.x, at.y + reach, at.z});
+        Run(0.5);
+    }
+    EXPECT_EQ(screen.codeLock->GetItemSelectedText(2), u"love") << "the fixed wheel does not turn";
+}
+
 TEST_F(TaskUnjumbleCodelockTest, TheHandSolvesTheTaskInAnAutomaticTest)
 {
     auto& screen = Start<CodelockScreen>();
