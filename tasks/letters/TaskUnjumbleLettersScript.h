@@ -39,6 +39,8 @@ public:
     void Update() override;
     bool AnimHelper() override;
     void OnInterruptHelper() override;
+    // The framework's pause (the task voice-over and the finish effects rest too).
+    void SetPause(bool value) override { TaskScript::SetPause(value); }
     void SaveResult() override;
 
     // Counts the right words and reports them; true when every shuffled word is right.

@@ -282,6 +282,12 @@ TEST_F(TaskUnjumbleLettersTest, AnEmptyListedWordBecomesADashedRowAndIsReported)
     EXPECT_EQ(screen.lines, (std::vector<std::u16string>{u"God", u"----"}));
 }
 
+TEST_F(TaskUnjumbleLettersTest, ThePauseIsTheFrameworks)
+{
+    auto& screen = Start<TaskUnjumbleLettersScript>();
+    ExpectFrameworkPause(screen);
+}
+
 TEST_F(TaskUnjumbleLettersTest, TheHandSolvesTheTaskInAnAutomaticTest)
 {
     auto& screen = Start<TaskUnjumbleLettersScript>();

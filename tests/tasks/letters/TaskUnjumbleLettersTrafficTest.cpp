@@ -198,6 +198,12 @@ TEST_F(TaskUnjumbleLettersTrafficTest, ATaskWithoutSkeletonsOrWithBrokenOnesQuit
     }
 }
 
+TEST_F(TaskUnjumbleLettersTrafficTest, ThePauseIsTheFrameworks)
+{
+    auto& screen = Start<TrafficScreen>();
+    ExpectFrameworkPause(screen);
+}
+
 TEST_F(TaskUnjumbleLettersTrafficTest, TheHandSolvesTheTaskInAnAutomaticTest)
 {
     auto& screen = Start<TrafficScreen>();
