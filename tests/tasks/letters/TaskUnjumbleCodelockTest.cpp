@@ -419,6 +419,64 @@ TEST_F(TaskUnjumbleCodelockTest, AWheelWithOneBlockAmongDecoysEmptyOnesIsFixed)
     EXPECT_EQ(screen.codeLock->GetItemSelectedText(2), u"love") << "the fixed wheel does not turn";
 }
 
+// With duplicates removed a wheel drops the items that repeat an earlier text, but only while
+// at least four distinct items remain.
+TEST_F(TaskUnjumbleCodelockTest, DuplicatesLeaveAWheelOnlyWhenFourDistinctItemsRemain)
+{
+    struct Case
+    {
+        const char* name;
+        const char* firstBlocks[5];
+        std::size_t items;
+    };
+    const Case cases[] = {
+        {"four distinct: the repeat goes", {"God", "God", "Fish", "Birds", "Ants"}, 4},
+        {"three distinct: all stay", {"God", "God", "Fish", "Fish", "Ants"}, 5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        const char* rest[5] = {"[is] [love]", "[wept] [much]", "[can] [swim]", "[may] [fly]", "[do] [work]"};
+        for (int l = 0; l < 5; ++l)
+            text += std::string(l ? "\\n" : "") + "[" + c.firstBlocks[l] + "] " + rest[l];
+        UseTask(
+            R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "codelock", "view": "words",
+            "remove_duplicates": true, "text": ")" +
+            text + R"("}})");
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<CodelockScreen>();
+        ASSERT_NE(screen.codeLock, nullptr);
+        EXPECT_EQ(screen.codeLock->Items(0).size(), c.items);
+        EXPECT_EQ(screen.codeLock->Items(1).size(), 5u);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// The check runs 0.2 s after the last release on a wheel: a second release within that time
+// puts the first one's check off.
+TEST_F(TaskUnjumbleCodelockTest, ASecondReleaseWithinTheDelayPutsTheCheckOff)
+{
+    auto& screen = Start<CodelockScreen>();
+    ASSERT_NE(screen.codeLock, nullptr);
+    const Blocks blocks{u"God", u"is", u"love"};
+    for (int k = 0; k < 3; ++k)
+        screen.codeLock->SelectItemPointByText(k, blocks[static_cast<std::size_t>(k)]);
+    Run(0.5);
+    ASSERT_EQ(screen.codeLock->Selection(), u"God is love");
+    const engine::Vec3 wheel = screen.codeLock->WheelObject(0)->Position();
+    Tap(wheel);
+    Run(0.15);
+    Tap(wheel);
+    Run(0.1);
+    EXPECT_EQ(screen.codeLock->GetObject().FindChild("AnswersTextAnimation"), nullptr) << "not yet";
+    Run(0.15);
+    EXPECT_NE(screen.codeLock->GetObject().FindChild("AnswersTextAnimation"), nullptr);
+    Run(2.5);
+    EXPECT_EQ(screen.SelectedAnswCount(), 1);
+}
+
 TEST_F(TaskUnjumbleCodelockTest, TheHandSolvesTheTaskInAnAutomaticTest)
 {
     auto& screen = Start<CodelockScreen>();
