@@ -165,7 +165,7 @@ void TaskUnjumbleCodelockScript::CreateAnswersTextContainer(engine::Object& area
     // The upper row of the area's alignment column.
     answersTextContainer->Init({width, size.y},
                                fontSize > 0.0f ? static_cast<float>(static_cast<int>(fontSize)) : 30.0f,
-                               shown, u"", 6 + alignment % 3, {0.5f, 0.5f});
+                               shown, u"", alignment % 3, {0.5f, 0.5f});
     answersTextContainer->SetVerticalOverflow(1);
 }
 
@@ -203,9 +203,11 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
     wheelsCount = std::min<std::size_t>(wheelsCount, CodeLock::maxWheels);
     std::vector<std::vector<CodeLock::ItemPoint>> itemPoints(wheelsCount);
     answerBlocks.assign(wheelsCount, {});
+    std::vector<bool> decoys(lines.size(), false);
     for (std::size_t l = 0; l < lines.size(); ++l)
     {
         const bool decoy = lines[l].find(u'{') != std::u16string::npos;
+        decoys[l] = decoy;
         for (std::size_t k = 0; k < wheelsCount; ++k)
         {
             itemPoints[k].push_back({blocks[l][k], static_cast<int>(l)});
@@ -248,12 +250,13 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
     task->SetAnswerStarsCount(static_cast<int>(allAnswers.size()));
     // A single answer stands in the middle row of its column.
     if (allAnswers.size() == 1 && answersTextContainer)
-        answersTextContainer->SetAlignment(answersTextContainer->Alignment() - 3);
+        answersTextContainer->SetAlignment(answersTextContainer->Alignment() + 3);
     if (keepAnswersOrder) givenAnswersList.assign(allAnswers.size(), u"");
     LoadResult();
     ShowAnswerText(u"", true);
-    // A wheel with a single block across the lines is fixed on it, unless shorter lines leave
-    // it empty items: fixed, it would keep their answers from ever being spelled.
+    // A wheel with a single block across the lines is fixed on it, unless an answer line has an
+    // empty item there (a shorter line, or empty brackets): fixed, it would keep that answer from
+    // ever being spelled. Decoys' empty items do not count.
     for (int k = 0; k < codeLock->ItemsCount(); ++k)
     {
         int filled = 0;
@@ -265,7 +268,8 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
                 ++filled;
                 id = item.id;
             }
-            else
+            else if (item.id >= 0 && static_cast<std::size_t>(item.id) < decoys.size() &&
+                     !decoys[static_cast<std::size_t>(item.id)])
                 emptyItem = true;
         if (filled > 1 || (filled == 1 && emptyItem)) continue;
         codeLock->SelectItemPointById(k, id);

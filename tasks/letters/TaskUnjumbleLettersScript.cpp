@@ -81,36 +81,6 @@ TaskUnjumbleLettersScript::ReadWords(const std::vector<std::u16string>& textLine
     return infos;
 }
 
-std::u16string TaskUnjumbleLettersScript::Shuffle(const std::u16string& word)
-{
-    const std::size_t n = word.size();
-    if (n < 2) return word;
-    const float needed = n < 6 ? static_cast<float>(n) * 0.125f : 1.0f / 1.3f;
-    std::u16string best = word;
-    float bestShare = -1.0f;
-    for (int round = 0; round < 10; ++round)
-    {
-        const std::vector<int> order = TaskUtils::RandomInt(static_cast<int>(n));
-        std::u16string mixed;
-        for (int k : order)
-            mixed += word[static_cast<std::size_t>(k)];
-        int changed = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            changed += mixed[i] != word[i] ? 1 : 0;
-        const float share = static_cast<float>(changed) / static_cast<float>(n);
-        if (share > bestShare)
-        {
-            best = mixed;
-            bestShare = share;
-        }
-        if (share >= needed) break;
-    }
-    // A word of identical letters cannot differ; any other one does after at most n turns.
-    for (std::size_t turn = 0; turn < n && best == word; ++turn)
-        std::rotate(best.begin(), best.begin() + 1, best.end());
-    return best;
-}
-
 // ---- creation ----
 
 void TaskUnjumbleLettersScript::CreateScreen()
@@ -165,7 +135,7 @@ void TaskUnjumbleLettersScript::LoadResult()
         if (usable)
             info.wordRes = stored->words[k] == info.word ? std::optional<std::u16string>() : stored->words[k];
         else
-            info.wordRes = Shuffle(info.word);
+            info.wordRes = TextUtils::Shuffle(info.word);
     }
 }
 
@@ -191,14 +161,17 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
         letterHeight = base * scale;
         const float sx = padX * scale;
         const float sy = padY * scale;
-        // Rows: each line's words side by side, a letter apart, the line centred.
+        // Rows: each line's words side by side, a letter apart, the line centred. A word's row
+        // is its tiles with a letter spacing of margin on either side.
         const float y0 = (rows - 1.0f) * (letterHeight + sy) / 2.0f;
+        const auto rowWidth = [&](const WordInfo& info)
+        { return sx + static_cast<float>(info.word.size()) * (letterHeight + sx); };
         std::vector<float> lineWidth(lines.size(), 0.0f);
         for (const WordInfo& info : wordsInfo)
         {
             float& width = lineWidth[static_cast<std::size_t>(info.rowIdx)];
             if (width > 0.0f) width += letterHeight;
-            width += static_cast<float>(info.word.size()) * (letterHeight + sx) - sx;
+            width += rowWidth(info);
         }
         std::vector<float> lineX(lines.size(), 0.0f);
         for (std::size_t r = 0; r < lines.size(); ++r)
@@ -207,7 +180,7 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
         {
             const WordInfo& info = wordsInfo[k];
             const auto r = static_cast<std::size_t>(info.rowIdx);
-            const float width = static_cast<float>(info.word.size()) * (letterHeight + sx) - sx;
+            const float width = rowWidth(info);
             engine::Object& rowObj = GetWorld().CreateObject("h_word_" + std::to_string(k), work);
             rowObj.SetTag("item");
             rowObj.SetLocalPosition(

@@ -35,14 +35,12 @@ public:
     // The words of the lines: braces (which may span lines) give solved words, every other
     // space-separated piece a word to sort.
     static std::vector<WordInfo> ReadWords(const std::vector<std::u16string>& lines);
-    // The word's letters in an order other than its own where one exists: random permutations
-    // until at least a share of the places changed (an eighth of the length for words under 6,
-    // 1/1.3 otherwise), then rotations while it still reads the word.
-    static std::u16string Shuffle(const std::u16string& word);
 
     void Update() override;
     bool AnimHelper() override;
     void OnInterruptHelper() override;
+    // The framework's pause (the task voice-over and the finish effects rest too).
+    void SetPause(bool value) override { TaskScript::SetPause(value); }
     void SaveResult() override;
 
     // Counts the right words and reports them; true when every shuffled word is right.

@@ -167,9 +167,11 @@ void TaskUnjumbleLettersTrafficScript::SetSpineGO(std::vector<engine::Object*> o
     }
     SetPositionSpine((100.0f - bandWidthPercent) * PelluviaController::ScreenWidth / 100.0f,
                      spineScaleFactor);
+    // Only a group whose words all stand solved starts animated (its second animation).
     for (std::size_t k = 0; k < groups.size(); ++k)
-        ShowGroup(static_cast<int>(k), std::all_of(groups[k].arrangement.begin(), groups[k].arrangement.end(),
-                                                   [](const auto& a) { return !a.has_value(); }));
+        if (std::all_of(groups[k].arrangement.begin(), groups[k].arrangement.end(),
+                        [](const auto& a) { return !a.has_value(); }))
+            ShowGroup(static_cast<int>(k), true);
     if (LessonResult::GetTaskResult(task)) CheckAllCorrect(true);
     SetTask();
 }
@@ -198,7 +200,7 @@ void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work
     const float A = box ? box->size.y : 0.6f * H;
     const float n = static_cast<float>(groups.size());
     const float gap = 0.01f * H;
-    const float bandHeight = (A - gap * (n - 1.0f)) / n;
+    const float bandHeight = A / n - gap;
     const float bandWidth = bandWidthPercent * W / 100.0f;
     const float base = 8.4f * PelluviaController::padding;
     const engine::Vec2 spacing{0.6f * base, 0.1f * base};
@@ -230,7 +232,8 @@ void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work
         group.band = &GetWorld().CreateObject("WordGrAreas_" + std::to_string(g), &GetObject());
         group.band->SetLocalPosition({0.15f * W, y, -20.0f});
         group.band->AddComponent<engine::BoxCollider>().size = {bandWidth, bandHeight, 0.0f};
-        ToolkitSprites::AddFace(*group.band, "ButtonIconCollection", "circleR40", {bandWidth, bandHeight}, {1.0f, 1.0f, 1.0f, 0.35f});
+        ToolkitSprites::AddFace(*group.band, "ButtonIconCollection", "circleR40", {bandWidth, bandHeight},
+                                {1.0f, 1.0f, 1.0f, 0.35f});
         if (group.words.empty()) continue;
         std::vector<engine::Vec2> centres(group.words.size());
         CalcScaleIcon::GetObjsScaleToFitArea(sizesOf(group, scale), spacing * scale,
@@ -304,6 +307,8 @@ void TaskUnjumbleLettersTrafficScript::Check(WordRowScript2& row)
         StopHintHelper();
         const bool complete = std::all_of(group.rows.begin(), group.rows.end(),
                                           [](const WordRowScript2* r) { return r->isCorrect; });
+        // The row that completes its group sweeps its stars.
+        if (complete) row.EffectShow();
         ShowGroup(row.inxWordGroup, complete);
         if (complete) PlaySuccess();
     }

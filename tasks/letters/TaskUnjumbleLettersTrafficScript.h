@@ -53,6 +53,8 @@ public:
     void Update() override;
     bool AnimHelper() override;
     void OnInterruptHelper() override;
+    // The framework's pause (the task voice-over and the finish effects rest too).
+    void SetPause(bool value) override { TaskScript::SetPause(value); }
     void DoEffectsOnDoneTask(bool isResultLoading) override;
     void SaveResult() override;
 

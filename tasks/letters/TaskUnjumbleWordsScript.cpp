@@ -19,6 +19,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/TweenManager.h"
@@ -210,6 +211,15 @@ void TaskUnjumbleWordsScript::CreateUnjamble(engine::Object& area)
         {
             script.iMarkGroup = stretch;
         }
+        engine::BoxCollider* slotBox = nullptr;
+        if (!fixed)
+        {
+            const float faceHeight = LetterTiles::FaceSize(tile).y;
+            slotBox = &tile.AddComponent<engine::BoxCollider>();
+            slotBox->size = {2.0f, 1.5f * faceHeight, faceHeight};
+            slotBox->center = {0.0f, 0.25f * faceHeight, 1.0f};
+        }
+        slotColliders.push_back(slotBox);
         iListWord.push_back(static_cast<int>(i));
         wordObjs.push_back(&tile);
     }
@@ -278,7 +288,6 @@ void TaskUnjumbleWordsScript::Press()
     if (script->isMarkDef && !improvingUX_moveYellow) return;
     fixReinit = false;
     dragObj = hit;
-    lastTarget = nullptr;
     const engine::Vec3 at = hit->Position();
     const engine::Vec3 pointer = PointerInScene();
     shiftDrag = {at.x - pointer.x, at.y - pointer.y};
@@ -286,23 +295,38 @@ void TaskUnjumbleWordsScript::Press()
     if (!hitToStaticWord)
     {
         ClickSounds::Play(ClickSound::ButtonClickDown);
-        script->Dragged = true;
         const engine::Vec3 local = hit->LocalPosition();
         hit->SetLocalPosition({local.x, local.y, wordRowZ - wordHeight * 0.5f});
-        // The placeholder marks the slot.
+        inxColisL_prev = -1;
+        inxColisR_prev = -1;
+        script->Dragged = true;
+        dragPosLast = hit->LocalPosition();
+        // The placeholder marks the slotBox.
         const engine::Vec2 size = LetterTiles::FaceSize(*hit);
         if (engine::Object* face = tmpUObj->FindChild("faceSpr"))
             if (auto* sprite = face->GetComponent<engine::SlicedSprite>()) sprite->dimensions = size;
         tmpUObj->SetLocalScale(engine::Vec3(currentDefScale));
         tmpUObj->SetLocalPosition({local.x, local.y, wordRowZ + 10.0f});
         tmpUObj->SetActive(true);
+        // The held tile's own colliders let the rays pass.
         if (auto* box = hit->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+        if (engine::BoxCollider* slotBox = slotColliders[static_cast<std::size_t>(script->inxWord)])
+            slotBox->SetEnabled(false);
     }
     engine::TweenManager::Of(GetWorld()).Scale(*hit, currentDefScale * 1.2f, 0.2f);
-    if (improvingUX_moveUpSel)
-        if (engine::Object* face = hit->FindChild("faceSpr"))
-            engine::TweenManager::Of(GetWorld())
-                .LocalMove(*face, {0.0f, 0.6f * LetterTiles::FaceSize(*hit).y, 0.0f}, 0.15f);
+    MoveWordSprite(*hit, true);
+}
+
+void TaskUnjumbleWordsScript::MoveWordSprite(engine::Object& tile, bool up)
+{
+    if (!improvingUX_moveUpSel) return;
+    vShift = up ? 0.6f * LetterTiles::FaceSize(tile).y : 0.0f;
+    if (engine::Object* face = tile.FindChild("faceSpr"))
+        engine::TweenManager::Of(GetWorld()).LocalMove(*face, {0.0f, vShift, 0.0f}, 0.15f);
+    const WordScript* script = tile.GetComponent<WordScript>();
+    if (Features::HasFlag("UnjumbleWordsShiftColliderWithSprite") && script && !script->isMarkDef)
+        if (engine::BoxCollider* slotBox = slotColliders[static_cast<std::size_t>(script->inxWord)])
+            slotBox->center = {0.0f, vShift, 1.0f};
 }
 
 void TaskUnjumbleWordsScript::Hold()
@@ -311,36 +335,83 @@ void TaskUnjumbleWordsScript::Hold()
     const engine::Vec3 pointer = PointerInScene();
     const engine::Vec3 at = tile.Position();
     tile.SetPosition({pointer.x + shiftDrag.x, pointer.y + shiftDrag.y, hitToStaticWord ? -220.0f : at.z});
-    if (!hitToStaticWord && !fixReinit)
-        if (WordScript* script = tile.GetComponent<WordScript>()) ProcessCollision(*script);
+    if (hitToStaticWord) return;
+    // The neighbours are looked for only once the tile has moved enough.
+    const engine::Vec3 local = tile.LocalPosition();
+    const auto lengthSq = [](engine::Vec3 v) { return v.x * v.x + v.y * v.y + v.z * v.z; };
+    if (std::abs(lengthSq(local) - lengthSq(dragPosLast)) <= 200.0f) return;
+    const int direction = local.x > dragPosLast.x ? 1 : local.x < dragPosLast.x ? -1 : 0;
+    if (WordScript* script = tile.GetComponent<WordScript>()) ProcessCollision(*script, direction);
+    dragPosLast = local;
 }
 
-void TaskUnjumbleWordsScript::ProcessCollision(WordScript& held)
+std::pair<int, int> TaskUnjumbleWordsScript::Neighbours(engine::Vec3 from, int& group) const
+{
+    const auto* physics = GetWorld().GetSystem<engine::Physics>();
+    std::pair<int, int> found{-1, -1};
+    if (!physics) return found;
+    const auto cast = [&](float towards, int& index)
+    {
+        const auto hit =
+            physics->Raycast(engine::Ray{from, {towards, 0.0f, 0.0f}}, PelluviaController::ScreenWidth);
+        if (!hit || !hit->object || hit->object->Name().find("word_") == std::string::npos) return;
+        const WordScript* script = hit->object->GetComponent<WordScript>();
+        if (!script) return;
+        index = script->inxWord;
+        group = script->iMarkGroup;
+    };
+    cast(1.0f, found.second);
+    cast(-1.0f, found.first);
+    return found;
+}
+
+void TaskUnjumbleWordsScript::ProcessCollision(WordScript& held, int direction)
 {
     engine::Object& tile = held.GetObject();
-    const engine::Vec3 at = tile.Position();
-    // The movable tile of the same stretch under the held tile's centre.
-    engine::Object* target = nullptr;
-    for (engine::Object* other : wordObjs)
+    engine::Vec3 centre = tile.Position();
+    if (Features::HasFlag("UnjumbleWordsShiftColliderWithSprite")) centre.y += vShift * tile.LossyScale().y;
+    engine::Vec3 ahead = centre;
+    ahead.x += 0.45f * LetterTiles::FaceSize(tile).x * tile.LossyScale().x * static_cast<float>(direction);
+    int group = 0;
+    const std::pair<int, int> probe0 = Neighbours(centre, group);
+    const std::pair<int, int> probe1 = Neighbours(ahead, group);
+    // While the tile rests between the same neighbours, the point ahead of it decides.
+    const std::pair<int, int> pair = probe0 == idxsLeftRightLast.first ? probe1 : probe0;
+    idxsLeftRightLast = {probe0, probe1};
+    if (pair.first != pair.second && group == held.iMarkGroup && !fixReinit)
+        ReinitWords(held.inxWord, pair.first, pair.second);
+}
+
+void TaskUnjumbleWordsScript::ReinitWords(int heldWord, int leftWord, int rightWord)
+{
+    const auto positionOf = [this](int word) -> int
     {
-        if (other == &tile) continue;
-        const WordScript* script = other->GetComponent<WordScript>();
-        if (!script || script->isMarkDef || script->iMarkGroup != held.iMarkGroup) continue;
-        if (LetterTiles::Contains(*other, at)) target = other;
-    }
-    if (target == lastTarget) return;
-    lastTarget = target;
-    if (!target) return;
-    const auto held_it = std::find(iListWord.begin(), iListWord.end(), held.inxWord);
-    const auto target_it =
-        std::find(iListWord.begin(), iListWord.end(), target->GetComponent<WordScript>()->inxWord);
-    if (held_it == iListWord.end() || target_it == iListWord.end()) return;
-    const auto to = static_cast<std::size_t>(target_it - iListWord.begin());
-    iListWord.erase(held_it);
-    iListWord.insert(iListWord.begin() + static_cast<std::ptrdiff_t>(to), held.inxWord);
+        if (word < 0) return -1;
+        const auto it = std::find(iListWord.begin(), iListWord.end(), word);
+        return it == iListWord.end() ? -1 : static_cast<int>(it - iListWord.begin());
+    };
+    const int left = positionOf(leftWord);
+    const int right = positionOf(rightWord);
+    if (left == inxColisL_prev && right == inxColisR_prev) return;
+    inxColisL_prev = left;
+    inxColisR_prev = right;
+    const int old = positionOf(heldWord);
+    if (old < 0) return;
+    int to = 0;
+    if (left >= 0)
+        to = left < old ? left + 1 : left;
+    else if (right >= 0)
+        to = right < old ? right : right - 1;
+    else
+        return;
+    iListWord.erase(iListWord.begin() + old);
+    iListWord.insert(iListWord.begin() + to, heldWord);
     Layout(false);
+    engine::Object& tile = *wordObjs[static_cast<std::size_t>(heldWord)];
     const engine::Vec3 place = tile.GetComponent<ItemAnim>()->startPosition;
+    tmpUObj->SetLocalScale(engine::Vec3(currentDefScale));
     tmpUObj->SetLocalPosition({place.x, place.y, wordRowZ + 10.0f});
+    tile.SetLocalScale(engine::Vec3(currentDefScale * 1.2f));
 }
 
 void TaskUnjumbleWordsScript::Release()
@@ -348,8 +419,12 @@ void TaskUnjumbleWordsScript::Release()
     if (!dragObj) return;
     engine::Object& tile = *dragObj;
     dragObj = nullptr;
-    lastTarget = nullptr;
-    if (WordScript* script = tile.GetComponent<WordScript>()) script->Dragged = false;
+    if (WordScript* script = tile.GetComponent<WordScript>())
+    {
+        script->Dragged = false;
+        if (engine::BoxCollider* slotBox = slotColliders[static_cast<std::size_t>(script->inxWord)])
+            slotBox->SetEnabled(true);
+    }
     if (auto* box = tile.GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
     tmpUObj->SetActive(false);
     if (hitToStaticWord)
@@ -359,8 +434,7 @@ void TaskUnjumbleWordsScript::Release()
     ItemAnim& anim = *tile.GetComponent<ItemAnim>();
     engine::TweenManager::Of(GetWorld()).LocalMove(tile, anim.startPosition, 0.2f);
     engine::TweenManager::Of(GetWorld()).Scale(tile, currentDefScale, 0.2f);
-    if (engine::Object* face = tile.FindChild("faceSpr"))
-        engine::TweenManager::Of(GetWorld()).LocalMove(*face, {0.0f, 0.0f, 0.0f}, 0.15f);
+    MoveWordSprite(tile, false);
     CheckCorrectWords();
     CheckAllCorrect(false);
 }
@@ -372,7 +446,12 @@ void TaskUnjumbleWordsScript::OnInterruptHelper()
     engine::Object& tile = *dragObj;
     dragObj = nullptr;
     if (auto* box = tile.GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
-    if (WordScript* script = tile.GetComponent<WordScript>()) script->Dragged = false;
+    if (WordScript* script = tile.GetComponent<WordScript>())
+    {
+        script->Dragged = false;
+        if (engine::BoxCollider* slotBox = slotColliders[static_cast<std::size_t>(script->inxWord)])
+            slotBox->SetEnabled(true);
+    }
     tmpUObj->SetActive(false);
     tile.SetLocalPosition(tile.GetComponent<ItemAnim>()->startPosition);
     tile.SetLocalScale(engine::Vec3(currentDefScale));

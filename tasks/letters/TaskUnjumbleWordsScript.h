@@ -5,10 +5,12 @@
 #include "engine/core/RoutineHandle.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine
 {
+class BoxCollider;
 class Object;
 } // namespace engine
 
@@ -71,7 +73,16 @@ private:
     void Press();
     void Hold();
     void Release();
-    void ProcessCollision(WordScript& held);
+    // Lifts the tile's sprites while it is held (and lowers them with `up` false).
+    void MoveWordSprite(engine::Object& tile, bool up);
+    // Finds the held tile's neighbours with two pairs of sideways rays (from its centre and from a
+    // point ahead of it in the drag direction, -1, 0 or +1) and reorders when they changed.
+    void ProcessCollision(WordScript& held, int direction);
+    // Moves the held word between the words `leftWord` and `rightWord` (-1: none) of the order.
+    void ReinitWords(int heldWord, int leftWord, int rightWord);
+    // The word indices (left, right) of the nearest slots beside `from` along x; -1 for none.
+    // `group` takes the stretch of each slot found.
+    std::pair<int, int> Neighbours(engine::Vec3 from, int& group) const;
     void CheckCorrectWords();
     engine::Routine EffectWordRotate();
 
@@ -81,8 +92,18 @@ private:
     float wordHeight = 0.0f;
     engine::Vec2 shiftDrag{0.0f};
     bool hitToStaticWord = false;
-    // The tile whose slot the held tile took last; it must be left before it counts again.
-    engine::Object* lastTarget = nullptr;
+    // The slot collider of each movable tile by word index (null for a fixed tile): a narrow,
+    // deep box at the tile's middle that the held tile's sideways rays find.
+    std::vector<engine::BoxCollider*> slotColliders;
+    // Neighbour positions of the last reorder; -1 at start and at each pick-up.
+    int inxColisL_prev = -1;
+    int inxColisR_prev = -1;
+    // The held tile's local position at the last neighbour check.
+    engine::Vec3 dragPosLast{0.0f};
+    // The (left, right) pairs of both probes at the last neighbour check.
+    std::pair<std::pair<int, int>, std::pair<int, int>> idxsLeftRightLast{{-1, -1}, {-1, -1}};
+    // How far the held tile's sprites are lifted, local units.
+    float vShift = 0.0f;
     int wordCorrectCountLast = 0;
     bool rotated = false;
     engine::RoutineHandle rotateCo;

@@ -2,10 +2,12 @@
 
 #include "app/Dbg.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/CustomParticles.h"
 #include "tasks/letters/LetterTiles.h"
 #include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
@@ -149,8 +151,62 @@ bool WordRowScript2::CheckCorrect(bool effectShow)
         isCorrect && std::all_of(letterObjects.begin(), letterObjects.end(),
                                  [](const engine::Object* tile) { return tile->Name() == "lt_"; });
     isCorrect = true;
-    if (!wasCorrect) MarkDone(effectShow);
+    if (!wasCorrect)
+    {
+        MarkDone(effectShow);
+        rotateCo = StartRoutine(StartRotateRow(0.1f, effectShow));
+    }
     return true;
+}
+
+engine::Routine WordRowScript2::StartRotateRow(float waitTime, bool effectShow)
+{
+    if (oStarsEnd) co_return;
+    CustomParticles* stars = CustomParticles::CreateInstance(&GetObject(), "Textures/star");
+    if (!stars) co_return;
+    stars->PresetFlyingStars();
+    oStarsEnd = engine::Handle<CustomParticles>(stars);
+    // The stars fly over the whole screen, in front of the rows.
+    engine::Object* area = GetObject().Parent();
+    stars->GetObject().SetParent(area ? area->Parent() : nullptr, true);
+    stars->GetObject().SetPosition({0.0f, 0.0f, -450.0f});
+    co_await engine::WaitSeconds(waitTime);
+    iStarX = startStarX;
+    if (effectShow) EffectShow();
+    rotateCo = {};
+}
+
+void WordRowScript2::EffectShow()
+{
+    CustomParticles* stars = oStarsEnd.Get();
+    if (!stars) return;
+    iStarX = startStarX;
+    bStartEffect = true;
+    stars->Play();
+}
+
+void WordRowScript2::Update()
+{
+    if (!bStartEffect) return;
+    CustomParticles* stars = oStarsEnd.Get();
+    if (!stars)
+    {
+        bStartEffect = false;
+        return;
+    }
+    engine::Object& emitter = stars->GetObject();
+    const float y = GetObject().Position().y;
+    const float z = emitter.Position().z;
+    if (emitter.LocalPosition().x < 500.0f)
+    {
+        iStarX += 400.0f * GetWorld().GetTime().deltaTime;
+        emitter.SetPosition({iStarX, y, z});
+        return;
+    }
+    stars->Stop();
+    iStarX = startStarX;
+    emitter.SetPosition({iStarX, y, z});
+    bStartEffect = false;
 }
 
 void WordRowScript2::MarkDone(bool animate)

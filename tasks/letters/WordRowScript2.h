@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/PelluviaController.h"
+#include "tasks/toolkit/CustomParticles.h"
 
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/RoutineHandle.h"
 
 #include <string>
 #include <vector>
@@ -22,7 +25,9 @@ class HandHelper;
 // one slot towards its old one. A row that reads its word turns its tiles over once (they are
 // renamed "lt_" and no longer move). Tiles to move are named "ltr" + word index. A tile's
 // ItemAnim holds its letter (text), its creation place (itemId) and its slot (startPosition,
-// local). Sizes are scene units of the row's parent.
+// local). When a row comes right during play a sweep of stars crosses the screen along it once:
+// its emitter lives under the row's grandparent and moves from x = -500 to 500 at 400 units/s.
+// Sizes are scene units of the row's parent.
 class WordRowScript2 final : public PelluviaController
 {
 public:
@@ -42,8 +47,15 @@ public:
     void ProcessCollision(engine::Object& held);
     // The tiles' letters in slot order, left to right.
     std::u16string Arrangement() const;
-    // Whether the row reads its word; a row that now does turns its tiles (once).
+    // Whether the row reads its word; a row that now does turns its tiles (once) and, with
+    // `effectShow`, sweeps its stars.
     bool CheckCorrect(bool effectShow);
+    // Starts the row's star sweep from its start (the row must have come right, which makes the
+    // emitter; nothing without one).
+    void EffectShow();
+    // The row's star emitter once made (the effect runs once per row), or null.
+    CustomParticles* StarEmitter() const { return oStarsEnd.Get(); }
+    void Update() override;
     // The first move that puts a letter where the word needs it: from the tile further right
     // that shows the letter of the first wrong place, to the tile at that place (scene
     // positions). False when the row reads right or no such tile exists.
@@ -62,10 +74,19 @@ public:
     int inxWord = -1;
     int inxWordGroup = 0;
 
+    static constexpr float startStarX = -500.0f;
+
 private:
     void MarkDone(bool animate);
+    // Makes the star emitter (nothing when the row has one), then after `waitTime` s starts the
+    // sweep when `effectShow`.
+    engine::Routine StartRotateRow(float waitTime, bool effectShow);
 
     float paddingX_ = 0.0f;
+    engine::Handle<CustomParticles> oStarsEnd;
+    float iStarX = startStarX;
+    bool bStartEffect = false;
+    engine::RoutineHandle rotateCo;
 };
 
 } // namespace pelluvia

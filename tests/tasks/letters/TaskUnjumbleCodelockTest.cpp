@@ -164,6 +164,44 @@ TEST_F(TaskUnjumbleCodelockTest, TheWordsReadOnTheirDrums)
     }
 }
 
+// On a row of word wheels the first wheel's words stand right and the last wheel's left, so that
+// neighbouring words read as one line; wheels of single characters keep them centred.
+TEST_F(TaskUnjumbleCodelockTest, WordWheelsLeanTogetherAndSingleCharactersStayCentred)
+{
+    engine::Object& parent = driver.world.CreateObject("LockParent");
+    const auto alignments = [](const CodeLock& lock, int wheel)
+    {
+        std::vector<int> found;
+        for (const engine::Object* point : lock.Wheel(wheel)->Points())
+            if (const engine::Object* child = point->FindChild("Text"))
+                if (const auto* label = child->GetComponent<IPelText>()) found.push_back(label->Alignment());
+        return found;
+    };
+    const std::vector<CodeLock::ItemPoint> words{{u"God", 0}, {u"is", 1}, {u"love", 2}};
+    CodeLock* lock =
+        CodeLock::Create(parent, engine::Vec3(0.0f), {words, words, words}, {900.0f, 200.0f}, {}, {}, false);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(alignments(*lock, 0), (std::vector<int>{5, 5, 5})) << "middle right";
+    EXPECT_EQ(alignments(*lock, 2), (std::vector<int>{3, 3, 3})) << "middle left";
+    const std::vector<int> middle = alignments(*lock, 1);
+    ASSERT_FALSE(middle.empty());
+    EXPECT_NE(middle.front(), 3);
+    EXPECT_NE(middle.front(), 5);
+    const std::vector<CodeLock::ItemPoint> letters{{u"A", 0}, {u"B", 1}, {u"C", 2}};
+    CodeLock* single =
+        CodeLock::Create(parent, engine::Vec3(0.0f), {letters, letters}, {900.0f, 200.0f}, {}, {}, false);
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(alignments(*single, 0), alignments(*single, 1));
+    EXPECT_EQ(alignments(*single, 0).front(), middle.front()) << "centred like a middle wheel";
+    // A wheel turns to an item by its number only within the first wheel's items.
+    single->SelectItemPointByNum(1, 2);
+    Run(0.5);
+    EXPECT_EQ(single->GetItemSelectedText(1), u"C");
+    single->SelectItemPointByNum(1, 3);
+    Run(0.5);
+    EXPECT_EQ(single->GetItemSelectedText(1), u"C") << "no item 3: the wheel stays";
+}
+
 TEST_F(TaskUnjumbleCodelockTest, ItemTextsAreReplacedOnAWheelWhenTheListIsLongEnough)
 {
     engine::Object& parent = driver.world.CreateObject("LockParent");
@@ -294,6 +332,7 @@ TEST_F(TaskUnjumbleCodelockTest, ASingleAnswerStandsInTheMiddleRowAndTheCounterG
         UseTask(LockTask());
         auto& screen = Start<CodelockScreen>();
         severalAnswers = screen.answersTextContainer->Alignment();
+        EXPECT_LE(severalAnswers, IPelText::alignUpperCenter + 1) << "several answers start at the top";
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
@@ -302,7 +341,7 @@ TEST_F(TaskUnjumbleCodelockTest, ASingleAnswerStandsInTheMiddleRowAndTheCounterG
     LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
     auto& screen = Start<CodelockScreen>();
     ASSERT_TRUE(screen.IsTaskSet());
-    EXPECT_EQ(screen.answersTextContainer->Alignment(), severalAnswers - 3) << "one row lower";
+    EXPECT_EQ(screen.answersTextContainer->Alignment(), severalAnswers + 3) << "one row lower";
     ASSERT_NE(screen.counter, nullptr);
     EXPECT_LT(screen.counter->GetObject().LocalScale().x, 0.01f) << "hidden until the first bonus";
     const float tilt = screen.counter->GetObject().LocalEulerAngles().z;
@@ -406,6 +445,85 @@ TEST_F(TaskUnjumbleCodelockTest, BlocksWithoutSpacesMakeWordsOfALockOfTheLongest
     Spell(screen, {u"JO", u"Y", u""});
     EXPECT_EQ(screen.SelectedAnswCount(), 2);
     EXPECT_EQ(screen.givenAnswersList, (Blocks{u"PEACE", u"JOY"}));
+}
+
+// A wheel on which only one line has a block, the others' being empty brackets of decoys, is
+// fixed on that block and does not turn.
+TEST_F(TaskUnjumbleCodelockTest, AWheelWithOneBlockAmongDecoysEmptyOnesIsFixed)
+{
+    UseTask(R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "codelock", "view": "words",
+        "text": "[God] [is] [love]\n{[Fish] [can] []}\n{[Birds] [may] []}\n{[Ants] [do] []}"}})");
+    auto& screen = Start<CodelockScreen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_NE(screen.codeLock, nullptr);
+    EXPECT_EQ(screen.codeLock->GetItemSelectedText(2), u"love");
+    engine::Object& object = *screen.codeLock->WheelObject(2);
+    const float reach = 0.35f * screen.codeLock->Size().y;
+    for (int swipe = 0; swipe < 2; ++swipe)
+    {
+        const engine::Vec3 at = object.Position();
+        Drag({at.x, at.y - reach, at.z}, {at.x, at.y + reach, at.z});
+        Run(0.5);
+    }
+    EXPECT_EQ(screen.codeLock->GetItemSelectedText(2), u"love") << "the fixed wheel does not turn";
+}
+
+// With duplicates removed a wheel drops the items that repeat an earlier text, but only while
+// at least four distinct items remain.
+TEST_F(TaskUnjumbleCodelockTest, DuplicatesLeaveAWheelOnlyWhenFourDistinctItemsRemain)
+{
+    struct Case
+    {
+        const char* name;
+        const char* firstBlocks[5];
+        std::size_t items;
+    };
+    const Case cases[] = {
+        {"four distinct: the repeat goes", {"God", "God", "Fish", "Birds", "Ants"}, 4},
+        {"three distinct: all stay", {"God", "God", "Fish", "Fish", "Ants"}, 5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        const char* rest[5] = {"[is] [love]", "[wept] [much]", "[can] [swim]", "[may] [fly]", "[do] [work]"};
+        for (int l = 0; l < 5; ++l)
+            text += std::string(l ? "\\n" : "") + "[" + c.firstBlocks[l] + "] " + rest[l];
+        UseTask(
+            R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "codelock", "view": "words",
+            "remove_duplicates": true, "text": ")" +
+            text + R"("}})");
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<CodelockScreen>();
+        ASSERT_NE(screen.codeLock, nullptr);
+        EXPECT_EQ(screen.codeLock->Items(0).size(), c.items);
+        EXPECT_EQ(screen.codeLock->Items(1).size(), 5u);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// The check runs 0.2 s after the last release on a wheel: a second release within that time
+// puts the first one's check off.
+TEST_F(TaskUnjumbleCodelockTest, ASecondReleaseWithinTheDelayPutsTheCheckOff)
+{
+    auto& screen = Start<CodelockScreen>();
+    ASSERT_NE(screen.codeLock, nullptr);
+    const Blocks blocks{u"God", u"is", u"love"};
+    for (int k = 0; k < 3; ++k)
+        screen.codeLock->SelectItemPointByText(k, blocks[static_cast<std::size_t>(k)]);
+    Run(0.5);
+    ASSERT_EQ(screen.codeLock->Selection(), u"God is love");
+    const engine::Vec3 wheel = screen.codeLock->WheelObject(0)->Position();
+    Tap(wheel);
+    Run(0.15);
+    Tap(wheel);
+    Run(0.1);
+    EXPECT_EQ(screen.codeLock->GetObject().FindChild("AnswersTextAnimation"), nullptr) << "not yet";
+    Run(0.15);
+    EXPECT_NE(screen.codeLock->GetObject().FindChild("AnswersTextAnimation"), nullptr);
+    Run(2.5);
+    EXPECT_EQ(screen.SelectedAnswCount(), 1);
 }
 
 TEST_F(TaskUnjumbleCodelockTest, TheHandSolvesTheTaskInAnAutomaticTest)

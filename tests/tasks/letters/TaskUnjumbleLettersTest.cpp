@@ -1,8 +1,10 @@
 #include "tasks/letters/TaskUnjumbleLettersScript.h"
 
+#include "app/TextUtils.h"
 #include "content/TaskUnjumbleResult.h"
 #include "content/tasks/TaskUnjumble.h"
 #include "tasks/letters/WordRowScript2.h"
+#include "tasks/toolkit/CustomParticles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/widgets/ItemAnim.h"
@@ -65,13 +67,13 @@ TEST(TaskUnjumbleLettersWords, AShuffledWordDiffersUnlessItsLettersAreAllAlike)
     {
         for (const std::u16string word : {u"AB", u"CAT", u"ELEPHANT", u"ОВЦА"})
         {
-            const std::u16string mixed = TaskUnjumbleLettersScript::Shuffle(word);
+            const std::u16string mixed = TextUtils::Shuffle(word);
             EXPECT_NE(mixed, word);
             EXPECT_TRUE(std::is_permutation(mixed.begin(), mixed.end(), word.begin()));
         }
     }
-    EXPECT_EQ(TaskUnjumbleLettersScript::Shuffle(u"AAA"), u"AAA");
-    EXPECT_EQ(TaskUnjumbleLettersScript::Shuffle(u"A"), u"A");
+    EXPECT_EQ(TextUtils::Shuffle(u"AAA"), u"AAA");
+    EXPECT_EQ(TextUtils::Shuffle(u"A"), u"A");
 }
 
 class TaskUnjumbleLettersTest : public LettersTest
@@ -109,6 +111,15 @@ TEST_F(TaskUnjumbleLettersTest, RowsShowTheShuffledWordsAndTheBracedWordSolved)
         EXPECT_EQ(tile->Name(), "lt_");
     EXPECT_LT(screen.wordObjs[2]->GetObject().Position().y, screen.wordObjs[0]->GetObject().Position().y)
         << "the second line stands below the first";
+    // The words of a line stand a letter height apart, each with a letter spacing of margin
+    // around its tiles, and the line is centred as a whole.
+    const WordRowScript2& cat = *screen.wordObjs[0];
+    const WordRowScript2& dog = *screen.wordObjs[1];
+    const float sx = cat.stepLetter - screen.letterHeight;
+    const float catEdge = TileAt(cat, 2).Position().x + screen.letterHeight / 2.0f;
+    const float dogEdge = TileAt(dog, 0).Position().x - screen.letterHeight / 2.0f;
+    EXPECT_NEAR(dogEdge - catEdge, screen.letterHeight + 2.0f * sx, 0.01f);
+    EXPECT_NEAR(cat.GetObject().LocalPosition().x + dog.GetObject().LocalPosition().x, 0.0f, 0.01f);
     EXPECT_FALSE(IsDone(screen));
 }
 
@@ -140,6 +151,10 @@ TEST_F(TaskUnjumbleLettersTest, DraggingALetterShiftsTheOthersAndTheDropChecksTh
         Drag(TileAt(row, c.from).Position(), TileAt(row, c.to).Position());
         EXPECT_EQ(row.Arrangement(), c.after);
         EXPECT_EQ(row.isCorrect, c.right);
+        ASSERT_NE(Stored<TaskUnjumbleResult>(), nullptr);
+        ASSERT_FALSE(Stored<TaskUnjumbleResult>()->words.empty());
+        EXPECT_EQ(Stored<TaskUnjumbleResult>()->words[0], c.right ? c.after : c.start)
+            << "a word that comes right is stored at once";
         Run(0.7);
         EXPECT_EQ(screen.SelectedAnswCount(), c.right ? 1 : 0);
         EXPECT_FALSE(IsDone(screen)) << "DOG is still wrong";
@@ -147,6 +162,40 @@ TEST_F(TaskUnjumbleLettersTest, DraggingALetterShiftsTheOthersAndTheDropChecksTh
             EXPECT_EQ(tile->Name(), c.right ? "lt_" : "ltr0");
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
+    }
+}
+
+// A word that comes right sends one sweep of stars across the screen along its row, from
+// x = -500 to 500 at 400 units a second; a row given solved has none.
+TEST_F(TaskUnjumbleLettersTest, AWordThatComesRightSweepsStarsAlongItsRowOnce)
+{
+    StoreWords({u"ACT", u"GOD", u"BIG SUN"});
+    auto& screen = Start<TaskUnjumbleLettersScript>();
+    WordRowScript2& row = *screen.wordObjs[0];
+    EXPECT_EQ(screen.wordObjs[2]->StarEmitter(), nullptr) << "no stars for a row given solved";
+    EXPECT_EQ(row.StarEmitter(), nullptr);
+    Drag(TileAt(row, 0).Position(), TileAt(row, 1).Position());
+    ASSERT_EQ(row.Arrangement(), u"CAT");
+    CustomParticles* stars = row.StarEmitter();
+    ASSERT_NE(stars, nullptr);
+    const engine::Object& emitter = stars->GetObject();
+    EXPECT_EQ(emitter.Parent(), row.GetObject().Parent()->Parent()) << "the stars fly over the whole screen";
+    Run(1.1);
+    // 0.1 s of waiting, then about a second of the sweep.
+    EXPECT_NEAR(emitter.Position().x, -500.0f + 400.0f * 1.0f, 20.0f);
+    EXPECT_NEAR(emitter.Position().y, row.GetObject().Position().y, 0.5f);
+    EXPECT_NEAR(emitter.Position().z, -450.0f, 0.5f);
+    Run(2.0);
+    if (CustomParticles* after = row.StarEmitter())
+    {
+        EXPECT_FLOAT_EQ(after->GetObject().Position().x, WordRowScript2::startStarX) << "back at the start";
+    }
+    // Checking the row again starts no second sweep.
+    EXPECT_TRUE(row.CheckCorrect(true));
+    Run(0.5);
+    if (CustomParticles* again = row.StarEmitter())
+    {
+        EXPECT_FLOAT_EQ(again->GetObject().Position().x, WordRowScript2::startStarX);
     }
 }
 
@@ -231,6 +280,12 @@ TEST_F(TaskUnjumbleLettersTest, AnEmptyListedWordBecomesADashedRowAndIsReported)
     auto& screen = Start<TaskUnjumbleLettersScript>();
     EXPECT_TRUE(capture.Mentions("word is empty!"));
     EXPECT_EQ(screen.lines, (std::vector<std::u16string>{u"God", u"----"}));
+}
+
+TEST_F(TaskUnjumbleLettersTest, ThePauseIsTheFrameworks)
+{
+    auto& screen = Start<TaskUnjumbleLettersScript>();
+    ExpectFrameworkPause(screen);
 }
 
 TEST_F(TaskUnjumbleLettersTest, TheHandSolvesTheTaskInAnAutomaticTest)

@@ -11,6 +11,7 @@
 #include "tests/support/SourceDir.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,16 @@ TEST_F(TaskUnjumbleLettersTrafficTest, BandsOnTheRightLightsOnTheLeftAndOneLette
         EXPECT_FALSE(Green(group));
     }
     EXPECT_GT(screen.groups[0].band->Position().y, screen.groups[1].band->Position().y);
+    // Bands of equal height stacked from the top of the work area with 1 % of the screen height
+    // between them.
+    const float gap = 0.01f * PelluviaController::ScreenHeight;
+    const float bandHeight = screen.groups[0].band->GetComponent<engine::BoxCollider>()->size.y;
+    EXPECT_FLOAT_EQ(screen.groups[1].band->GetComponent<engine::BoxCollider>()->size.y, bandHeight);
+    EXPECT_NEAR(screen.groups[0].band->Position().y - screen.groups[1].band->Position().y, bandHeight + gap,
+                0.01f);
+    const engine::Object* workArea = screen.GetObject().FindChild("workArea");
+    ASSERT_NE(workArea, nullptr);
+    EXPECT_NEAR(bandHeight, workArea->GetComponent<engine::BoxCollider>()->size.y / 2.0f - gap, 0.01f);
     const TrafficScreen::Group& first = screen.groups[0];
     EXPECT_EQ(first.rows[1]->Arrangement(), u"NUS");
     EXPECT_TRUE(first.rows[0]->isCorrect) << "words without brackets are shown solved";
@@ -120,9 +131,22 @@ TEST_F(TaskUnjumbleLettersTrafficTest, TheLightTurnsGreenWhenTheWholeGroupIsRigh
     Move(*group.rows[1], 2, 1); // SNU -> SUN
     EXPECT_TRUE(group.rows[1]->isCorrect);
     EXPECT_FALSE(Green(group)) << "HOT is still wrong";
+    ASSERT_NE(Stored<TaskUnjumbleResult>(), nullptr);
+    ASSERT_EQ(Stored<TaskUnjumbleResult>()->wordGroups.size(), 2u);
+    EXPECT_EQ(Stored<TaskUnjumbleResult>()->wordGroups[0].wordsResult,
+              (std::vector<std::u16string>{u"THE", u"SUN", u"IS", u"OTH"}))
+        << "a word that comes right is stored at once";
+    ASSERT_NE(group.rows[1]->StarEmitter(), nullptr);
+    EXPECT_FLOAT_EQ(group.rows[1]->StarEmitter()->GetObject().Position().x, 0.0f)
+        << "a word right in an incomplete group sends no stars";
     Move(*group.rows[3], 2, 0); // OTH -> HOT
     EXPECT_EQ(group.rows[3]->Arrangement(), u"HOT");
     EXPECT_TRUE(Green(group));
+    // The word that completed the group sweeps its stars across the screen (0.6 s at 400/s).
+    ASSERT_NE(group.rows[3]->StarEmitter(), nullptr);
+    const float starsX = group.rows[3]->StarEmitter()->GetObject().Position().x;
+    EXPECT_GT(starsX, WordRowScript2::startStarX + 150.0f);
+    EXPECT_LT(starsX, WordRowScript2::startStarX + 300.0f);
     EXPECT_FALSE(IsDone(screen));
     EXPECT_EQ(screen.SelectedAnswCount(), 2);
     Leave(screen);
@@ -172,6 +196,12 @@ TEST_F(TaskUnjumbleLettersTrafficTest, ATaskWithoutSkeletonsOrWithBrokenOnesQuit
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
     }
+}
+
+TEST_F(TaskUnjumbleLettersTrafficTest, ThePauseIsTheFrameworks)
+{
+    auto& screen = Start<TrafficScreen>();
+    ExpectFrameworkPause(screen);
 }
 
 TEST_F(TaskUnjumbleLettersTrafficTest, TheHandSolvesTheTaskInAnAutomaticTest)

@@ -2,6 +2,7 @@
 
 #include "content/TaskUnjumbleResult.h"
 #include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/letters/LetterTiles.h"
 #include "tasks/letters/WordScript.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -87,11 +89,22 @@ protected:
         Store(std::move(stored));
     }
 
-    // Drags the tile at display position `from` over the tile at `to`.
+    // Drags the tile at display position `from` towards the tile at `to` as a child does: in small
+    // steps until the tile's slot has opened at `to` (or the target is reached), then lets go.
     void Move(TaskUnjumbleWordsScript& screen, std::size_t from, std::size_t to)
     {
         engine::Object& tile = *screen.TileAt(from);
-        Drag(tile.Position(), screen.TileAt(to)->Position());
+        const engine::Vec3 start = tile.Position();
+        const engine::Vec3 end = screen.TileAt(to)->Position();
+        Press(start);
+        const engine::Vec3 d = end - start;
+        const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(d.x) / 4.0f)));
+        for (int k = 1; k <= steps && screen.TileAt(to) != &tile; ++k)
+        {
+            PointAt(start + d * (static_cast<float>(k) / static_cast<float>(steps)));
+            driver.Step(frame);
+        }
+        Release();
         Run(0.3);
     }
 };
@@ -184,6 +197,38 @@ TEST_F(TaskUnjumbleWordsTest, DraggingReordersWithinTheStretchAndTheRightVerseFi
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
+}
+
+// The held tile finds its neighbours with sideways rays from its centre and from a point ahead
+// of it in the drag direction: a wide word dragged right takes the place after a short one as
+// soon as its front passes that word's middle, while its centre is still short of that word.
+TEST_F(TaskUnjumbleWordsTest, AWideWordMovesOnceItsFrontPassesTheNextWordsMiddle)
+{
+    StoreVerse(u"{In} beginning the God made {<Gen 1:1>}");
+    auto& screen = Start<TaskUnjumbleWordsScript>();
+    engine::Object& held = *screen.TileAt(1);
+    const engine::Object& next = *screen.TileAt(2);
+    const float scale = held.LossyScale().x;
+    const float start = held.Position().x;
+    const float nextLeftEdge = next.Position().x - 0.5f * LetterTiles::FaceSize(next).x * scale;
+    const float reach = 0.45f * LetterTiles::FaceSize(held).x * 1.2f * scale;
+    // Still short of the next word's face, but reaching past its middle.
+    const float x = nextLeftEdge - 2.0f;
+    ASSERT_GT(x + reach, next.Position().x + 2.0f * scale);
+    ASSERT_GT(x - start, 30.0f);
+    const engine::Vec3 from = held.Position();
+    Press(from);
+    Run(0.3);
+    PointAt({start + 0.4f * (x - start), from.y, from.z});
+    driver.Step(frame);
+    EXPECT_EQ(screen.TileAt(1), &held) << "the centre's neighbours decide first: no change yet";
+    PointAt({x, from.y, from.z});
+    driver.Step(frame);
+    EXPECT_EQ(screen.TileAt(2), &held) << "its front passed the middle of the next word";
+    EXPECT_EQ(screen.Shown(), (Words{u"In", u"the", u"beginning", u"God", u"made", u"<Gen 1:1>"}));
+    Release();
+    Run(0.3);
+    EXPECT_NEAR(held.LocalPosition().x, held.GetComponent<ItemAnim>()->startPosition.x, 0.5f);
 }
 
 // A release that brings more words to their places than the release before stops the hint
