@@ -50,8 +50,8 @@ bool ChatStore::Open(const std::filesystem::path& file)
 {
     tree = RtTree();
     if (!db.Open(file, schema, "ChatStore")) return false;
-    // In the table's own order, which reads the file straight through, then sorted here: the
-    // tree loads fastest in path order.
+    // In the table's own order, which reads the file straight through, then sorted here in the
+    // order the tree loads fastest in.
     std::vector<std::pair<std::string, engine::Json>> leaves;
     const bool read = db.Each("SELECT path, value FROM rt_leaves", {},
                               [&](SqliteFile::Row& row)
@@ -60,7 +60,8 @@ bool ChatStore::Open(const std::filesystem::path& file)
                                   if (value) leaves.emplace_back(std::move(row[0].text), std::move(*value));
                               });
     if (!read) return false;
-    std::sort(leaves.begin(), leaves.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(leaves.begin(), leaves.end(),
+              [](const auto& a, const auto& b) { return RtTree::LoadOrderLess(a.first, b.first); });
     const std::size_t count = leaves.size();
     tree.Load(std::move(leaves));
     engine::Log::Info("ChatStore: " + std::to_string(count) + " values loaded.");

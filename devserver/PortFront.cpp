@@ -23,6 +23,9 @@
 #include <optional>
 #include <vector>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace pelluvia
@@ -60,12 +63,37 @@ private:
 
 } // namespace
 
-// The hub and the strand every call into it runs on.
+// The hub and the strand every call into it runs on. What the hub sends during one of its
+// turns goes to each connection together when the turn ends: one hand-over per connection
+// for every write of a shared commit, instead of one for each message.
 struct PortFront::HubLane
 {
     HubLane(RtHub& realTimeHub, asio::io_context& io) : hub(realTimeHub), strand(asio::make_strand(io)) {}
+
+    // Runs `job` on the hub's strand, then hands over what it sent.
+    template <class Job>
+    void Post(Job job)
+    {
+        asio::post(strand,
+                   [this, job = std::move(job)]() mutable
+                   {
+                       job();
+                       HandOver();
+                   });
+    }
+    // On the hub's strand: a connection's messages wait for the end of the turn.
+    void AtTurnEnd(std::function<void()> handOver) { handOvers.push_back(std::move(handOver)); }
+    void HandOver()
+    {
+        std::vector<std::function<void()>> due;
+        due.swap(handOvers);
+        for (auto& handOver : due)
+            handOver();
+    }
+
     RtHub& hub;
     asio::strand<asio::io_context::executor_type> strand;
+    std::vector<std::function<void()>> handOvers;
 };
 
 namespace
@@ -105,17 +133,17 @@ public:
                         {
                             if (error) return;
                             self->attached = true;
-                            asio::post(self->lane.strand,
-                                       [self]
-                                       {
-                                           self->known = true;
-                                           self->lane.hub.Attach(*self);
-                                       });
+                            self->lane.Post(
+                                [self]
+                                {
+                                    self->known = true;
+                                    self->lane.hub.Attach(*self);
+                                });
                             self->Read();
                         });
     }
 
-    // The texts of one turn of the hub go over together.
+    // On the hub's strand: the texts of one turn of the hub go over together when it ends.
     void Send(std::string text) override
     {
         {
@@ -124,7 +152,8 @@ public:
             if (handOverPosted) return;
             handOverPosted = true;
         }
-        asio::post(ws.get_executor(), [self = shared_from_this()] { self->TakeHandOver(); });
+        lane.AtTurnEnd([self = shared_from_this()]
+                       { asio::post(self->ws.get_executor(), [self] { self->TakeHandOver(); }); });
     }
 
 private:
@@ -136,8 +165,10 @@ private:
             taken.swap(handOver);
             handOverPosted = false;
         }
+        const bool idle = outbox.empty();
         for (std::string& text : taken)
             Queue(std::move(text));
+        if (idle && !outbox.empty()) Write();
     }
 
     void Queue(std::string text)
@@ -156,19 +187,18 @@ private:
         }
         outboxBytes += size;
         outbox.push_back(std::move(text));
-        if (outbox.size() == 1) Write();
     }
 
     void Detach()
     {
         if (!attached) return;
         attached = false;
-        asio::post(lane.strand,
-                   [self = shared_from_this()]
-                   {
-                       self->lane.hub.Detach(*self);
-                       self->known = false;
-                   });
+        lane.Post(
+            [self = shared_from_this()]
+            {
+                self->lane.hub.Detach(*self);
+                self->known = false;
+            });
     }
 
     void Close()
@@ -197,14 +227,30 @@ private:
                           }
                           std::string text = beast::buffers_to_string(self->buffer.data());
                           self->buffer.consume(self->buffer.size());
-                          asio::post(self->lane.strand,
-                                     [self, text = std::move(text)] { self->lane.hub.Handle(*self, text); });
+                          self->lane.Post([self, text = std::move(text)]
+                                          { self->lane.hub.Handle(*self, text); });
                           self->Read();
                       });
     }
 
+    // Held (true) while a batch is written, then pushed out (false).
+    void Cork(bool on)
+    {
+        const int value = on ? 1 : 0;
+        setsockopt(beast::get_lowest_layer(ws).socket().native_handle(), IPPROTO_TCP, TCP_CORK, &value,
+                   sizeof value);
+    }
+
     void Write()
     {
+        // Messages that waited together leave together: the kernel holds their bytes until the
+        // last of them is written, so they cross in as few packets as they fill instead of one
+        // each. A lone message still goes at once.
+        if (batchLeft == 0 && outbox.size() > 1)
+        {
+            batchLeft = outbox.size();
+            Cork(true);
+        }
         ws.text(true);
         ws.async_write(asio::buffer(outbox.front()),
                        [self = shared_from_this()](beast::error_code error, std::size_t)
@@ -218,6 +264,7 @@ private:
                            self->outboxBytes -= self->outbox.front().size();
                            self->allOutboxBytes -= self->outbox.front().size();
                            self->outbox.pop_front();
+                           if (self->batchLeft > 0 && --self->batchLeft == 0) self->Cork(false);
                            if (!self->outbox.empty()) self->Write();
                        });
     }
@@ -230,7 +277,8 @@ private:
     beast::flat_buffer buffer;
     std::deque<std::string> outbox;
     std::size_t outboxBytes = 0;
-    bool attached = false; // on this strand: Attach was posted and Detach not yet
+    std::size_t batchLeft = 0; // messages of the corked batch not yet written
+    bool attached = false;     // on this strand: Attach was posted and Detach not yet
     bool closing = false;
     std::atomic<bool> known{false}; // on the hub's strand: the hub has it
     // From the hub's strand to this one.
@@ -797,8 +845,8 @@ bool PortFront::Start(const std::vector<std::string>& addresses, int port, int b
     }
     // Writes that come while one commit is on its way share the next one.
     if (lane)
-        lane->hub.DeferFlushesWith([strand = lane->strand](std::function<void()> job)
-                                   { asio::post(strand, std::move(job)); });
+        lane->hub.DeferFlushesWith([lane = lane.get()](std::function<void()> job)
+                                   { lane->Post(std::move(job)); });
     for (int i = 0; i < threadCount; ++i)
         threads.emplace_back([context = io.get()] { context->run(); });
     return true;
@@ -814,8 +862,10 @@ void PortFront::Stop()
     // What was accepted is stored before the connections go.
     if (hub)
     {
-        hub->Flush();
         hub->DeferFlushesWith({});
+        hub->Flush();
+        // Into the stopped context, which drops them with the connections.
+        if (lane) lane->HandOver();
     }
     listeners.clear();
     // Destroying the context destroys the connections still waiting in it.

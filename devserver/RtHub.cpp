@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <set>
 
 namespace pelluvia
@@ -257,9 +258,13 @@ void RtHub::Flush()
     flushQueued = false;
     // No data of these writes reaches a connection whose sign-in has ended.
     EndSessions();
-    std::vector<Pending> batch;
-    batch.swap(pending);
-    if (batch.empty()) return;
+    if (pending.empty()) return;
+    // One turn of the hub's strand tells one commit's writes, so that a backlog of writes is
+    // told a commit at a time instead of all at the end.
+    const auto take = static_cast<std::ptrdiff_t>(std::min(pending.size(), maxWritesPerCommit));
+    std::vector<Pending> batch(std::make_move_iterator(pending.begin()),
+                               std::make_move_iterator(pending.begin() + take));
+    pending.erase(pending.begin(), pending.begin() + take);
     std::vector<const ChatStore::Writes*> all;
     for (const Pending& write : batch)
         all.push_back(&write.writes);
@@ -277,10 +282,17 @@ void RtHub::Flush()
             }
             if (write.peer) write.peer->Send(JsonUtil::Dump(Json{{"op", "result"}, {"id", write.id}}));
         }
+        if (pending.empty()) return;
+        if (!defer) return Flush();
+        flushQueued = true;
+        defer([this] { Flush(); });
         return;
     }
     // Nothing reached the disk: the tree goes back, newest first, and whoever was shown a
-    // staged value is told again.
+    // staged value is told again. The writes staged after these were checked against them
+    // and go back with them.
+    std::move(pending.begin(), pending.end(), std::back_inserter(batch));
+    pending.clear();
     for (auto it = batch.rbegin(); it != batch.rend(); ++it)
     {
         Touches touches = Before(it->writes);
@@ -380,13 +392,15 @@ void RtHub::After(const ChatStore::Writes& writes, Touches& touches)
     {
         auto listening = byPath.find(at);
         if (listening == byPath.end()) continue;
-        // The listeners of one connection come together (the index orders them so); a child
-        // they are told of is the same child for all of them, filtered for the same reader.
+        // A child they are told of is the same child for all of them: written once for every
+        // reader where all read it alike, else once for each connection (the index brings the
+        // listeners of one connection together).
+        const bool sameForAll = RtRules::SameForEveryReader(at);
         Peer* memoFor = nullptr;
         std::map<std::string, std::string> memo;
         for (const auto& [peer, listenerId] : listening->second)
         {
-            if (peer != memoFor) memo.clear();
+            if (peer != memoFor && !sameForAll) memo.clear();
             memoFor = peer;
             Session& session = sessions.at(peer);
             Listener& listener = session.listeners.at(listenerId);
@@ -472,7 +486,7 @@ void RtHub::Listen(Peer& peer, Session& session, std::uint64_t id, const Json& m
 }
 
 void RtHub::SendData(Peer& peer, const Session& session, std::uint64_t id, const Listener& listener,
-                     bool reset, std::vector<RtView::Delta> deltas,
+                     bool reset, const std::vector<RtView::Delta>& deltas,
                      std::map<std::string, std::string>* childTexts)
 {
     if (deltas.empty() && !reset) return;
@@ -480,14 +494,16 @@ void RtHub::SendData(Peer& peer, const Session& session, std::uint64_t id, const
     std::string text = R"({"op":"data","id":)" + std::to_string(id) + R"(,"reset":)" +
                        (reset ? "true" : "false") + R"(,"sets":[)";
     bool any = false;
-    for (RtView::Delta& delta : deltas)
+    const bool filtered = !RtRules::SameForEveryReader(listener.path);
+    for (const RtView::Delta& delta : deltas)
     {
-        if (!delta.key.empty() && HiddenChild(session.who, listener.path, delta.key)) continue;
+        if (filtered && !delta.key.empty() && HiddenChild(session.who, listener.path, delta.key)) continue;
         text += any ? "," : "";
         any = true;
         // A child's delta is what the tree holds now, or its leaving a window: one text for each.
-        const std::string memoKey = delta.key + (delta.value.is_null() ? "/-" : "/+");
-        if (childTexts && !delta.key.empty())
+        const bool child = !delta.key.empty();
+        const std::string memoKey = delta.key + (child && !delta.child ? "/-" : "/+");
+        if (childTexts && child)
         {
             if (auto known = childTexts->find(memoKey); known != childTexts->end())
             {
@@ -495,12 +511,19 @@ void RtHub::SendData(Peer& peer, const Session& session, std::uint64_t id, const
                 continue;
             }
         }
-        RtRules::FilterRead(session.who,
-                            delta.key.empty() ? listener.path : RtTree::Join(listener.path, delta.key),
-                            delta.value);
-        std::string set = "[" + JsonUtil::Dump(Json(delta.key)) + "," + JsonUtil::Dump(delta.value) + "]";
+        static const Json none;
+        const Json* shown = child ? (delta.child ? delta.child : &none) : &delta.value;
+        Json filteredValue;
+        if (filtered)
+        {
+            filteredValue = *shown;
+            RtRules::FilterRead(session.who, child ? RtTree::Join(listener.path, delta.key) : listener.path,
+                                filteredValue);
+            shown = &filteredValue;
+        }
+        std::string set = "[" + JsonUtil::Dump(Json(delta.key)) + "," + JsonUtil::Dump(*shown) + "]";
         text += set;
-        if (childTexts && !delta.key.empty()) childTexts->emplace(memoKey, std::move(set));
+        if (childTexts && child) childTexts->emplace(memoKey, std::move(set));
     }
     if (!any && !reset) return;
     text += "]}";

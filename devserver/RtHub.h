@@ -26,16 +26,17 @@ class AuthStore;
 // (from its "auth" token, checked with the sign-in service), its listeners, and every request
 // checked by RtRules before the store sees it. An accepted write takes effect in the tree at
 // once (the next request, on any connection, is checked against it) and waits for the flush:
-// the writes accepted since the last flush are stored durably with one commit, then every
+// the writes accepted since the last flush (maxWritesPerCommit at most; a deferred flush
+// defers itself again for the rest) are stored durably with one commit, then every
 // listener they touch, on every connection, gets its "data" (the changed children only); a
 // write that removes a room's message lists (the room deleted) then cancels the listeners of
 // those lists that may no longer read them; last each writer gets its "result", in the order
 // the writes came. When the store refuses the commit, the writes are undone in the tree and
-// their writers get an "internal" error. Without a Defer the flush follows each write at once;
-// with one, a flush is deferred through it, so that every write that arrives meanwhile shares
-// the commit. A session that ends at the sign-in service (signed out) leaves its connections
-// signed out before they read or hear anything more: each gets an "auth" error and its
-// listeners are asked again, as for a sign-out of its own. One thread at a time calls
+// their writers get an "internal" error, and so do the writes staged after them. Without a
+// Defer the flush follows each write at once; with one, a flush is deferred through it, so
+// that every write that arrives meanwhile shares the commit. A session that ends at the sign-in service
+// (signed out) leaves its connections signed out before they read or hear anything more: each gets an "auth"
+// error and its listeners are asked again, as for a sign-out of its own. One thread at a time calls
 // everything (the front's hub strand); the stores must outlive the hub.
 class RtHub final
 {
@@ -59,7 +60,8 @@ public:
     using Defer = std::function<void(std::function<void()>)>;
     // Empty: every write flushes at once (the default).
     void DeferFlushesWith(Defer defer);
-    // Stores and tells every accepted write now (the deferred call does it otherwise).
+    // Stores and tells the accepted writes now: every one without a Defer, else one commit's
+    // worth, the rest deferred again (the deferred call does it otherwise).
     void Flush();
 
     // A connection opened (it gets its "hello") or closed (its listeners end, and their memory
@@ -75,6 +77,8 @@ public:
 
     // The most listeners one connection holds; a "listen" beyond it is cancelled with "too_large".
     static constexpr std::size_t maxListenersPerConnection = 100;
+    // The most writes one commit stores and one flush tells.
+    static constexpr std::size_t maxWritesPerCommit = 64;
 
 private:
     struct Listener
@@ -102,10 +106,11 @@ private:
     void Write(Peer& peer, Session& session, std::uint64_t id, const engine::Json& message, bool isUpdate);
     void Listen(Peer& peer, Session& session, std::uint64_t id, const engine::Json& message);
     // Sends the listener's "data" for these deltas of its copy, when there are any (always on
-    // a reset). `childTexts`, when given, keeps each child's set as written for this reader
-    // and path during one write, for the reader's other listeners of the path.
+    // a reset). `childTexts`, when given, keeps each child's set as written for the path during
+    // one write, for the other listeners of the path (of this reader only, where readers see
+    // the path differently).
     void SendData(Peer& peer, const Session& session, std::uint64_t id, const Listener& listener, bool reset,
-                  std::vector<RtView::Delta> deltas,
+                  const std::vector<RtView::Delta>& deltas,
                   std::map<std::string, std::string>* childTexts = nullptr);
 
     // The listened nodes a write reaches, each with the children it may change.

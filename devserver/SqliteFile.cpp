@@ -9,14 +9,22 @@ namespace pelluvia
 
 SqliteFile::~SqliteFile()
 {
+    Close();
+}
+
+void SqliteFile::Close()
+{
+    for (auto& [sql, statement] : kept)
+        sqlite3_finalize(statement.statement);
+    kept.clear();
     if (db) sqlite3_close(db);
+    db = nullptr;
 }
 
 bool SqliteFile::Open(const std::filesystem::path& file, std::string_view schema, std::string_view owner)
 {
     name = std::string(owner);
-    if (db) sqlite3_close(db);
-    db = nullptr;
+    Close();
     if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
     {
         LogError("cannot open " + file.string());
@@ -42,15 +50,31 @@ void SqliteFile::LogError(std::string_view what)
     engine::Log::Error(name + ": " + std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
 
-sqlite3_stmt* SqliteFile::Prepare(std::string_view sql, const Row& parameters)
+SqliteFile::Statement SqliteFile::Prepare(std::string_view sql, const Row& parameters)
 {
-    if (!db) return nullptr;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK)
+    if (!db) return {};
+    Statement made;
+    auto found = kept.find(sql);
+    if (found != kept.end() && !found->second.running)
     {
-        LogError("cannot prepare a statement");
-        return nullptr;
+        found->second.running = true;
+        made = Statement{found->second.statement, &found->second};
     }
+    else
+    {
+        // A text run again and again is kept; one that is running already (a statement run
+        // from within the rows of the same query) gets one of its own for this use.
+        const bool keep = found == kept.end() && kept.size() < maxKeptStatements;
+        if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()),
+                               keep ? SQLITE_PREPARE_PERSISTENT : 0, &made.statement, nullptr) != SQLITE_OK)
+        {
+            LogError("cannot prepare a statement");
+            sqlite3_finalize(made.statement);
+            return {};
+        }
+        if (keep) made.kept = &kept.emplace(std::string(sql), Kept{made.statement, true}).first->second;
+    }
+    sqlite3_stmt* statement = made.statement;
     for (std::size_t i = 0; i < parameters.size(); ++i)
     {
         const Value& value = parameters[i];
@@ -63,15 +87,28 @@ sqlite3_stmt* SqliteFile::Prepare(std::string_view sql, const Row& parameters)
         else
             sqlite3_bind_null(statement, index);
     }
-    return statement;
+    return made;
+}
+
+void SqliteFile::Done(const Statement& statement)
+{
+    if (!statement.kept)
+    {
+        sqlite3_finalize(statement.statement);
+        return;
+    }
+    // Reset, so that it holds no lock or read of the file while it waits.
+    sqlite3_reset(statement.statement);
+    sqlite3_clear_bindings(statement.statement);
+    statement.kept->running = false;
 }
 
 bool SqliteFile::Run(std::string_view sql, const Row& parameters)
 {
-    sqlite3_stmt* statement = Prepare(sql, parameters);
-    if (!statement) return false;
-    const int status = sqlite3_step(statement);
-    sqlite3_finalize(statement);
+    const Statement prepared = Prepare(sql, parameters);
+    if (!prepared.statement) return false;
+    const int status = sqlite3_step(prepared.statement);
+    Done(prepared);
     if (status != SQLITE_DONE && status != SQLITE_ROW)
     {
         LogError("a statement failed");
@@ -82,8 +119,9 @@ bool SqliteFile::Run(std::string_view sql, const Row& parameters)
 
 bool SqliteFile::Each(std::string_view sql, const Row& parameters, const std::function<void(Row&)>& each)
 {
-    sqlite3_stmt* statement = Prepare(sql, parameters);
-    if (!statement) return false;
+    const Statement prepared = Prepare(sql, parameters);
+    if (!prepared.statement) return false;
+    sqlite3_stmt* statement = prepared.statement;
     // One row reused for every step, so that a long query allocates only for what grows.
     Row row;
     int status = SQLITE_ROW;
@@ -114,7 +152,7 @@ bool SqliteFile::Each(std::string_view sql, const Row& parameters, const std::fu
         }
         each(row);
     }
-    sqlite3_finalize(statement);
+    Done(prepared);
     if (status != SQLITE_DONE)
     {
         LogError("a query failed");

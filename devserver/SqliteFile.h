@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,8 @@ namespace pelluvia
 // One connection to a SQLite file in WAL mode with full synchronisation, so that a write that
 // returned is on disk and survives a kill of the server; readers never wait for a writer. Small
 // helpers for the statements the stores run: every value is bound as a parameter, never put
-// into the SQL text. Not thread-safe: each user keeps its own connection or lock.
+// into the SQL text. Each statement text is compiled once and kept (up to maxKeptStatements)
+// for as long as the file is open. Not thread-safe: each user keeps its own connection or lock.
 class SqliteFile final
 {
 public:
@@ -62,12 +64,30 @@ public:
     // Runs `work` in one transaction: committed when it returns true, else rolled back.
     bool InTransaction(const std::function<bool()>& work);
 
+    static constexpr std::size_t maxKeptStatements = 64;
+
 private:
-    sqlite3_stmt* Prepare(std::string_view sql, const Row& parameters);
+    struct Kept
+    {
+        sqlite3_stmt* statement = nullptr;
+        bool running = false;
+    };
+    // A compiled statement, kept (`kept` its entry) or made for this one use.
+    struct Statement
+    {
+        sqlite3_stmt* statement = nullptr;
+        Kept* kept = nullptr;
+    };
+    // The statement with its parameters bound; null, logged, when it cannot be compiled.
+    Statement Prepare(std::string_view sql, const Row& parameters);
+    // Ready for its next use (kept) or finalised.
+    void Done(const Statement& statement);
+    void Close();
     void LogError(std::string_view what);
 
     sqlite3* db = nullptr;
     std::string name;
+    std::map<std::string, Kept, std::less<>> kept;
 };
 
 } // namespace pelluvia

@@ -1,6 +1,7 @@
 #include "platform/RtRules.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace pelluvia
@@ -300,18 +301,18 @@ RtResult CheckRoom(const RtIdentity& who, const std::string& record, const std::
     const engine::Json& wasMap = was && was->is_object() ? *was : none;
     if (now && !now->is_object()) return Invalid(record + "/members must be a map");
     const engine::Json& nowMap = now ? *now : none;
-    std::set<std::string> uids;
+    // Each member's entry before and after, found by key once (a room has many members).
+    std::map<std::string_view, std::pair<const engine::Json*, const engine::Json*>> entries;
     for (auto it = wasMap.begin(); it != wasMap.end(); ++it)
-        uids.insert(it.key());
+        entries[it.key()].first = &*it;
     for (auto it = nowMap.begin(); it != nowMap.end(); ++it)
     {
         if (!it->is_boolean()) return Invalid(record + "/members/" + it.key() + " must be true");
-        uids.insert(it.key());
+        entries[it.key()].second = &*it;
     }
-    for (const std::string& uid : uids)
+    for (const auto& [uid, entry] : entries)
     {
-        const bool changed =
-            !wasMap.contains(uid) || !nowMap.contains(uid) || wasMap.at(uid) != nowMap.at(uid);
+        const bool changed = !entry.first || !entry.second || *entry.first != *entry.second;
         if (changed && uid != who.uid) return Denied(record + "/members: only one's own membership changes");
     }
     return RtResult::Success();
@@ -469,6 +470,15 @@ void RtRules::FilterRead(const RtIdentity& who, const std::string& path, engine:
     const std::vector<std::string> keys = RtTree::Split(path);
     if (keys.size() == 2 && keys[0] == "users" && keys[1] != who.uid && value.is_object())
         value.erase("groups");
+}
+
+bool RtRules::SameForEveryReader(std::string_view path)
+{
+    // Asked for every listener a write reaches: read off the normalised text.
+    constexpr std::string_view users = "users";
+    if (path.empty()) return false;
+    if (!RtTree::IsAtOrBelow(path, users)) return true;
+    return path.size() > users.size() && path.find('/', users.size() + 1) != std::string_view::npos;
 }
 
 RtResult RtRules::CheckWrite(const RtTree& tree, const RtIdentity& who, const std::string& path,

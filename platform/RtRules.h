@@ -59,6 +59,9 @@ public:
     static RtResult CheckRead(const RtTree& tree, const RtIdentity& who, const std::string& path);
     // What `who` may see of a value read at `path`: another user's record without its groups.
     static void FilterRead(const RtIdentity& who, const std::string& path, engine::Json& value);
+    // True when every reader sees the node at `path` and its children alike (FilterRead leaves
+    // them be): anywhere but the root, the users' list and a user's record.
+    static bool SameForEveryReader(std::string_view path);
 
     // A write: a set of `value` at `path`, or an update of the map `value`'s relative paths
     // below `path`; the value as the client sent it. On success `writes` holds the sets to

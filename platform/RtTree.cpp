@@ -231,13 +231,45 @@ void RtTree::Update(std::string_view path, const engine::Json& values)
     }
 }
 
+bool RtTree::LoadOrderLess(std::string_view a, std::string_view b)
+{
+    return SlashOrderLess(a, b);
+}
+
 void RtTree::Load(std::vector<std::pair<std::string, engine::Json>> leaves)
 {
-    using Members = std::vector<std::pair<const std::string, engine::Json>>;
     root = engine::Json::object();
-    // The maps down to the last leaf's parent, and the keys that lead to them.
-    std::vector<engine::Json*> chain{&root};
-    std::vector<std::string_view> keys;
+    // Built bottom-up when every leaf comes after the one before in LoadOrderLess and none lies
+    // below another: each map is made once, its members moved in, nothing searched or copied.
+    // Any other list is set leaf by leaf, so that the later of two leaves wins as with Set.
+    for (std::size_t i = 1; i < leaves.size(); ++i)
+    {
+        const std::string& before = leaves[i - 1].first;
+        const std::string& path = leaves[i].first;
+        const bool below =
+            path.size() > before.size() && path.starts_with(before) && path[before.size()] == '/';
+        if (!SlashOrderLess(before, path) || below)
+        {
+            for (auto& [at, value] : leaves)
+                Set(at, std::move(value));
+            return;
+        }
+    }
+    using Members = std::vector<std::pair<std::string, engine::Json>>;
+    // The maps still open, from the root down to the last leaf's parent, and their keys.
+    std::vector<Members> open(1);
+    std::vector<std::string> keys;
+    auto close = [&]
+    {
+        engine::Json node = engine::Json::object();
+        auto& members = node.get_ref<engine::Json::object_t&>();
+        members.reserve(open.back().size());
+        for (auto& [key, value] : open.back())
+            members.emplace_back(std::move(key), std::move(value));
+        open.pop_back();
+        open.back().emplace_back(std::move(keys.back()), std::move(node));
+        keys.pop_back();
+    };
     std::vector<std::string_view> at;
     for (auto& [path, value] : leaves)
     {
@@ -249,40 +281,25 @@ void RtTree::Load(std::vector<std::pair<std::string, engine::Json>> leaves)
             if (end > start) at.emplace_back(path.data() + start, end - start);
             start = end + 1;
         }
+        if (at.empty() || value.is_null() || (value.is_object() && value.empty())) continue;
         std::size_t same = 0;
         while (same < keys.size() && same + 1 < at.size() && keys[same] == at[same])
             ++same;
-        chain.resize(same + 1);
-        keys.resize(same);
-        bool appended = !at.empty() && !value.is_null() && !(value.is_object() && value.empty());
-        for (std::size_t i = same; appended && i < at.size(); ++i)
+        while (keys.size() > same)
+            close();
+        for (std::size_t i = same; i + 1 < at.size(); ++i)
         {
-            engine::Json& parent = *chain.back();
-            // Sorted rows bring each parent's children in the byte order of "key/"; a key that
-            // does not come after its last sibling so may be there already, and takes the search.
-            auto& members = static_cast<Members&>(parent.get_ref<engine::Json::object_t&>());
-            if (!members.empty())
-            {
-                if (!SlashOrderLess(members.back().first, at[i]))
-                {
-                    appended = false;
-                    break;
-                }
-            }
-            const bool leaf = i + 1 == at.size();
-            members.emplace_back(std::string(at[i]), leaf ? std::move(value) : engine::Json::object());
-            if (!leaf)
-            {
-                chain.push_back(&members.back().second);
-                keys.push_back(members.back().first);
-            }
+            keys.emplace_back(at[i]);
+            open.emplace_back();
         }
-        if (appended) continue;
-        Set(path, std::move(value));
-        // Set may have moved the maps: the next leaf starts again from the root.
-        chain.resize(1);
-        keys.clear();
+        open.back().emplace_back(std::string(at.back()), std::move(value));
     }
+    while (!keys.empty())
+        close();
+    auto& members = root.get_ref<engine::Json::object_t&>();
+    members.reserve(open.front().size());
+    for (auto& [key, value] : open.front())
+        members.emplace_back(std::move(key), std::move(value));
 }
 
 std::optional<std::string> RtTree::Normalise(std::string_view path)

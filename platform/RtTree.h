@@ -40,10 +40,12 @@ public:
     // Replaces each child path of `values` (a map) below `path`; others stay.
     void Update(std::string_view path, const engine::Json& values);
     // Replaces the tree with these leaves (normalised paths and their values), as a store reads
-    // them back. In path byte order (what an index on the path gives) each costs no search
-    // among its siblings, so a large tree loads in time linear in its leaves; any other order
-    // gives the same tree, only slower.
+    // them back. In LoadOrderLess order, with no leaf below another, the tree is built at once
+    // in time linear in its leaves; any other list gives what Set gives leaf by leaf, slower.
     void Load(std::vector<std::pair<std::string, engine::Json>> leaves);
+    // The order Load takes leaves in fastest: by path, as if each ended in "/" (the children of
+    // one map come together, in byte order of their keys).
+    static bool LoadOrderLess(std::string_view a, std::string_view b);
 
     // Path helpers. Normalise drops empty segments ("/a//b/" gives "a/b"); nullopt when a key
     // is not valid (IsValidKey) or the path is too deep.

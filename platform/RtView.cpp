@@ -221,7 +221,7 @@ void RtView::Rescan(const RtTree& tree, std::vector<Delta>& deltas)
     for (const std::string& key : gone)
     {
         Leave(key);
-        deltas.push_back(Delta{key, engine::Json()});
+        deltas.push_back(Delta{key, nullptr, {}});
     }
     for (const std::string& key : keys)
     {
@@ -231,7 +231,7 @@ void RtView::Rescan(const RtTree& tree, std::vector<Delta>& deltas)
         if (it != window.end() && it->second.digest == digest) continue;
         if (it != window.end()) Leave(key);
         Enter(key, RtTree::OrderValue(value, query), digest);
-        deltas.push_back(Delta{key, value});
+        deltas.push_back(Delta{key, &value, {}});
     }
 }
 
@@ -243,7 +243,7 @@ std::vector<RtView::Delta> RtView::Prime(const RtTree& tree)
     {
         engine::Json value = CurrentValue(tree);
         sentDigest = RtTree::Digest(value);
-        deltas.push_back(Delta{"", std::move(value)});
+        deltas.push_back(Delta{"", nullptr, std::move(value)});
         return deltas;
     }
     window.clear();
@@ -256,7 +256,7 @@ std::vector<RtView::Delta> RtView::Prime(const RtTree& tree)
     const engine::Json* node = tree.Find(path);
     if (!node || !node->is_object()) return deltas;
     for (const std::string& key : RtTree::Window(*node, query))
-        deltas.push_back(Delta{key, node->at(key)});
+        deltas.push_back(Delta{key, &node->at(key), {}});
     return deltas;
 }
 
@@ -276,7 +276,7 @@ std::vector<RtView::Delta> RtView::Follow(const RtTree& tree, const std::vector<
         const std::uint64_t digest = RtTree::Digest(value);
         if (digest == sentDigest) return deltas;
         sentDigest = digest;
-        deltas.push_back(Delta{"", std::move(value)});
+        deltas.push_back(Delta{"", nullptr, std::move(value)});
         return deltas;
     }
     if (query.IsPlain())
@@ -285,9 +285,9 @@ std::vector<RtView::Delta> RtView::Follow(const RtTree& tree, const std::vector<
         for (const ChildChange& c : changes)
         {
             if (c.after && (!c.existed || c.before != c.afterDigest))
-                deltas.push_back(Delta{c.key, *c.after});
+                deltas.push_back(Delta{c.key, c.after, {}});
             else if (!c.after && c.existed)
-                deltas.push_back(Delta{c.key, engine::Json()});
+                deltas.push_back(Delta{c.key, nullptr, {}});
         }
         return deltas;
     }
@@ -306,7 +306,7 @@ std::vector<RtView::Delta> RtView::Follow(const RtTree& tree, const std::vector<
                 if (it->second.digest != c.afterDigest)
                 {
                     it->second.digest = c.afterDigest;
-                    deltas.push_back(Delta{c.key, *c.after});
+                    deltas.push_back(Delta{c.key, c.after, {}});
                 }
                 continue;
             }
@@ -320,7 +320,7 @@ std::vector<RtView::Delta> RtView::Follow(const RtTree& tree, const std::vector<
             // Not full: the window is every child in bounds, so the child only moves or leaves.
             Leave(c.key);
             if (inBounds) Enter(c.key, std::move(order), c.afterDigest);
-            deltas.push_back(Delta{c.key, inBounds ? *c.after : engine::Json()});
+            deltas.push_back(Delta{c.key, inBounds ? c.after : nullptr, {}});
             continue;
         }
         if (!inBounds) continue;
@@ -332,10 +332,10 @@ std::vector<RtView::Delta> RtView::Follow(const RtTree& tree, const std::vector<
             if (fromEnd ? c2 < 0 : c2 > 0) continue;
             const std::string leaving = *edge.key;
             Leave(leaving);
-            deltas.push_back(Delta{leaving, engine::Json()});
+            deltas.push_back(Delta{leaving, nullptr, {}});
         }
         Enter(c.key, std::move(order), c.afterDigest);
-        deltas.push_back(Delta{c.key, *c.after});
+        deltas.push_back(Delta{c.key, c.after, {}});
     }
     return deltas;
 }

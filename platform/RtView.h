@@ -40,11 +40,13 @@ public:
     std::vector<RtEvent> RefreshWith(const engine::Json& node);
 
     // ---- The server's side: what a client's copy of the node or window needs. ----
-    // One change of a client's copy: child `key` now holds `value` (null: it left), or, with an
-    // empty key, the whole node or window is `value` (null: absent).
+    // One change of a client's copy: child `key` now holds `*child` (null: it left), or, with an
+    // empty key, the whole node or window is `value` (null: absent). `child` points into the
+    // tree: it is read before the tree changes again.
     struct Delta
     {
         std::string key;
+        const engine::Json* child = nullptr;
         engine::Json value;
     };
     // One child of the view's node as a write found and left it; the writer computes it once for

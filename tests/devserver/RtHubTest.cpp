@@ -5,6 +5,7 @@
 
 #include "devserver/AuthStore.h"
 #include "devserver/ChatStore.h"
+#include "devserver/SqliteFile.h"
 #include "tests/support/ScopedTempFolder.h"
 
 #include "engine/io/JsonUtil.h"
@@ -13,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -275,6 +277,81 @@ TEST_F(RtHubTest, WritesWaitingForTheFlushAreToldInOrderAfterIt)
     ChatStore reopened;
     ASSERT_TRUE(reopened.Open(folder / "devserver.sqlite"));
     EXPECT_EQ(reopened.Tree().Get("messages/pub/m1/text"), "second");
+}
+
+// A backlog longer than one commit is stored and told a commit at a time: each flush answers
+// the next writes in the order they came and defers itself again for the rest.
+TEST_F(RtHubTest, ABacklogOfWritesIsToldOneCommitAtATimeInOrder)
+{
+    std::deque<std::function<void()>> deferred;
+    hub->DeferFlushesWith([&](std::function<void()> job) { deferred.push_back(std::move(job)); });
+    Listen(1, "messages/pub", RtQuery{}, "child_added");
+    const std::size_t answered = writer.got.size();
+    const std::size_t total = 2 * RtHub::maxWritesPerCommit + 1;
+    for (std::size_t i = 0; i < total; ++i)
+    {
+        const std::string key = "m" + std::to_string(1000 + i);
+        hub->Handle(writer, Json{{"op", "set"},
+                                 {"id", 1000 + i},
+                                 {"path", "messages/pub/" + key},
+                                 {"value", Message(static_cast<std::int64_t>(i))}}
+                                .dump());
+    }
+    ASSERT_EQ(deferred.size(), 1u);
+    for (std::size_t flushes = 1; !deferred.empty(); ++flushes)
+    {
+        ASSERT_LE(flushes, 3u) << "more flushes than commits";
+        std::function<void()> job = std::move(deferred.front());
+        deferred.pop_front();
+        job();
+        EXPECT_EQ(writer.got.size(), answered + std::min(total, flushes * RtHub::maxWritesPerCommit));
+    }
+    ASSERT_EQ(writer.got.size(), answered + total);
+    for (std::size_t i = 0; i < total; ++i)
+    {
+        EXPECT_EQ(writer.got[answered + i]["id"], 1000 + i);
+        EXPECT_FALSE(writer.got[answered + i].contains("error"));
+    }
+    EXPECT_EQ(reader.copies[1].size(), total);
+}
+
+// A commit the file refuses undoes its writes and every write staged after them, which were
+// checked against them: none is stored later, each writer hears "internal", and the
+// listener's copy is back to what is stored.
+TEST_F(RtHubTest, ARefusedCommitUndoesTheWritesStagedAfterItToo)
+{
+    std::deque<std::function<void()>> deferred;
+    hub->DeferFlushesWith([&](std::function<void()> job) { deferred.push_back(std::move(job)); });
+    Listen(1, "messages/pub", RtQuery{}, "child_added");
+    {
+        // Another connection to the file makes it refuse the first message.
+        SqliteFile other;
+        ASSERT_TRUE(other.Open(folder / "devserver.sqlite", "", "RtHubTest"));
+        ASSERT_TRUE(other.Run("CREATE TRIGGER refuse BEFORE INSERT ON rt_leaves WHEN NEW.path LIKE "
+                              "'messages/pub/m1000/%' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    const std::size_t answered = writer.got.size();
+    const std::size_t total = RtHub::maxWritesPerCommit + 2;
+    for (std::size_t i = 0; i < total; ++i)
+        hub->Handle(writer, Json{{"op", "set"},
+                                 {"id", 1000 + i},
+                                 {"path", "messages/pub/m" + std::to_string(1000 + i)},
+                                 {"value", Message(static_cast<std::int64_t>(i))}}
+                                .dump());
+    while (!deferred.empty())
+    {
+        std::function<void()> job = std::move(deferred.front());
+        deferred.pop_front();
+        job();
+    }
+    ASSERT_EQ(writer.got.size(), answered + total);
+    for (std::size_t i = 0; i < total; ++i)
+        EXPECT_EQ(writer.got[answered + i].value("error", ""), "internal") << "write " << i;
+    EXPECT_EQ(store.Tree().Find("messages/pub"), nullptr);
+    EXPECT_TRUE(reader.copies[1].empty()) << reader.copies[1].dump();
+    ChatStore reopened;
+    ASSERT_TRUE(reopened.Open(folder / "devserver.sqlite"));
+    EXPECT_EQ(reopened.Tree().Find("messages/pub"), nullptr);
 }
 
 // Sign-outs, deleted rooms and the limits of one connection, through connections signed in
