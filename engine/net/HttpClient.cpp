@@ -340,11 +340,6 @@ void HttpClient::Launch(HttpTransfer& transfer)
         return;
     }
     running.push_back(&transfer);
-    // On its way now rather than at the next Poll: the answer of a near server is then read by
-    // the next frame's Poll, a frame sooner. Completions and callbacks still wait for Poll.
-    int stillRunning = 0;
-    if (const CURLMcode code = curl_multi_perform(Multi(multi), &stillRunning); code != CURLM_OK)
-        Log::Warning(std::string("HttpClient: ") + curl_multi_strerror(code));
 }
 
 void HttpClient::Defer(HttpTransfer& transfer, std::string error)
