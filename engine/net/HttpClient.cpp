@@ -340,8 +340,9 @@ void HttpClient::Launch(HttpTransfer& transfer)
         return;
     }
     running.push_back(&transfer);
-    // On its way now rather than at the next Poll: the answer of a near server is then read by
-    // the next frame's Poll, a frame sooner. Completions and callbacks still wait for Poll.
+    // Its connection is opened now rather than at the next Poll, which then finds it open and
+    // sends the request: a near server's answer is read a Poll (a frame) sooner. Completions and
+    // callbacks still wait for Poll.
     int stillRunning = 0;
     if (const CURLMcode code = curl_multi_perform(Multi(multi), &stillRunning); code != CURLM_OK)
         Log::Warning(std::string("HttpClient: ") + curl_multi_strerror(code));
