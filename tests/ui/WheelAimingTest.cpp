@@ -197,6 +197,29 @@ TEST_F(WheelAimingTest, NextPointTurnsOneStepAndSelectsThePointThatArrives)
     EXPECT_EQ(selected.back(), wheel.SelectedPointIdx());
 }
 
+// Seen from the front, a point on the drum's far half stands where its opposite on the near half
+// stands; only the near one shows its text, also once the drum has turned.
+TEST_F(WheelAimingTest, OnlyTheNearHalfOfTheDrumShowsItsTexts)
+{
+    WheelAiming& wheel = Make(6, Items(6));
+    const auto shown = [&](int point)
+    {
+        return wheel.Points()[static_cast<std::size_t>(point)]
+            ->FindChild("Text")
+            ->GetComponent<IPelText>()
+            ->Visible();
+    };
+    for (int turn = 0; turn < 2; ++turn)
+    {
+        SCOPED_TRACE(turn);
+        driver.Steps(90);
+        EXPECT_TRUE(shown(wheel.SelectedPointIdx())) << "the point facing the child";
+        for (int point = 0; point < 3; ++point)
+            EXPECT_NE(shown(point), shown(point + 3)) << "points " << point << " and " << point + 3;
+        wheel.NextPoint();
+    }
+}
+
 TEST_F(WheelAimingTest, SettingTheSelectedTextMakesASmallMoveBack)
 {
     WheelAiming& wheel = Make(8, Items(8));

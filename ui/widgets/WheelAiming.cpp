@@ -805,6 +805,9 @@ void WheelAiming::SetColorEffectByAngle(int point, float a, bool selected)
     }
     if (text)
     {
+        // A point on the drum's far half lies behind the drum's body; its text, drawn over the
+        // other canvases, would otherwise show through the point facing it on the near half.
+        text->SetVisible(d <= 90.0f);
         text->SetColor(colour);
         // The front point's red and the callers' bright colours (the sea battle's cyan and red
         // numbers) read on no drum face alike; a near-black rim of the text's own hue makes
