@@ -18,6 +18,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/DepthMask.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -393,6 +394,13 @@ void ChatView::ShowBottomPanel(bool show, float panelHeight)
     if (!panel) return;
     const engine::Vec3 at = panel->GetObject().LocalPosition();
     panel->GetObject().SetLocalPosition({at.x, at.y, show ? -1.0f : 100.0f});
+    // The panel is made as tall as the whole input area; it answers drags only over the band it
+    // shows, not under the navigation bar below it.
+    if (engine::BoxCollider2D* band = panel->Collider2d(); band && show)
+    {
+        band->size = {band->size.x, panelHeight};
+        band->offset = {band->offset.x, -0.5f * panelHeight};
+    }
     if (ScrollingHelper* scroller = bottomPanelScroller.Get())
         scroller->UpdateMask({ScreenWidth, panelHeight});
     BottomHeight((show ? panelHeight : 0.0f) + defaultBottomHeight);

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Text.h"
 
 #include <gtest/gtest.h>
@@ -330,6 +331,16 @@ TEST_F(ChatRoomTest, AnswerChoicesReplaceTheInputRow)
         EXPECT_FLOAT_EQ(tap->size.x, choice->Size().x);
         EXPECT_FLOAT_EQ(tap->size.y, choice->Size().y + PelluviaController::padding);
     }
+    // The panel holding them answers drags over the band it shows, its choices' row, and not
+    // below it under the navigation bar.
+    const PelSprite* panel = chat.BottomPanel();
+    ASSERT_NE(panel, nullptr);
+    const engine::BoxCollider2D* band = panel->Collider2d();
+    ASSERT_NE(band, nullptr);
+    const float rowHeight = chat.ChooseItems().front()->Size().y;
+    EXPECT_LT(band->size.y, panel->Size().y);
+    EXPECT_GE(band->size.y, rowHeight);
+    EXPECT_FLOAT_EQ(band->offset.y, -0.5f * band->size.y) << "hanging from the panel's top edge";
     const ButtonS* button = chat.ChooseItems()[1]->GetObject().GetComponent<ButtonS>();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->Id(), 2) << "a tap hands the item's id to the callback";
