@@ -233,8 +233,8 @@ void TaskMemorizeKeyVerseScript::OnLetter(const std::u16string& letter, int inde
     if (IsDone())
     {
         additionalPoints = std::max(additionalPoints, diamondsReward);
-        engine::Object* key = index >= 0 ? KeyFor(letter) : nullptr;
-        Diamonds(diamondsReward, key ? key->Position() : GetObject().Position());
+        // The counter already showed the sum: it is paid out without a flight of its own.
+        Diamonds(diamondsReward, GetObject().Position(), false);
         SaveResult();
     }
     else if (SelectedAnswCount() != before)

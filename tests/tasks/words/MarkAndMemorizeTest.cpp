@@ -494,6 +494,8 @@ TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidO
     }
     EXPECT_TRUE(IsDone(screen));
     EXPECT_EQ(screen.TaskAdditionalScore(), expected);
+    EXPECT_EQ(screen.GetObject().Parent()->FindDeep("oScoreFly"), nullptr)
+        << "the counter is paid out without a flight of its own";
     Leave(screen);
     const auto* stored = dynamic_cast<const TaskMemorizeKeyVerseResult*>(LessonResult::GetTaskResult(task));
     ASSERT_NE(stored, nullptr);
