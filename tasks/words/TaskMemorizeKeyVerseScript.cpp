@@ -231,18 +231,26 @@ CustomKeyboard* TaskMemorizeKeyVerseScript::Keyboard() const
     return object ? object->GetComponent<CustomKeyboard>() : nullptr;
 }
 
-engine::Object* TaskMemorizeKeyVerseScript::KeyFor(std::u16string_view letter) const
+engine::Object* TaskMemorizeKeyVerseScript::KeyFor(std::u16string_view letter, bool fromLast) const
 {
     const CustomKeyboard* keyboard = Keyboard();
     if (!keyboard) return nullptr;
     // A pressed key's row and column take new letters that show only halfway through their
     // animation: a key is found by the letter it is taking, so that the hand that points at it
     // now types that letter on release.
-    for (engine::Object* key : keyboard->GetButtonsObjs())
-        if (const ItemAnim* item = key ? key->GetComponent<ItemAnim>() : nullptr;
-            item ? item->text == letter : key && CustomKeyboard::KeyLetter(*key) == letter)
-            return key;
-    return nullptr;
+    const auto shows = [letter](engine::Object* key)
+    {
+        const ItemAnim* item = key ? key->GetComponent<ItemAnim>() : nullptr;
+        return item ? item->text == letter : key && CustomKeyboard::KeyLetter(*key) == letter;
+    };
+    const std::vector<engine::Object*> keys = keyboard->GetButtonsObjs();
+    if (fromLast)
+    {
+        const auto found = std::find_if(keys.rbegin(), keys.rend(), shows);
+        return found == keys.rend() ? nullptr : *found;
+    }
+    const auto found = std::find_if(keys.begin(), keys.end(), shows);
+    return found == keys.end() ? nullptr : *found;
 }
 
 void TaskMemorizeKeyVerseScript::OnLetter(const std::u16string& letter, int index)
@@ -283,15 +291,24 @@ bool TaskMemorizeKeyVerseScript::HandStep()
     const TextByLetters* verseBoard = Board();
     engine::Object* cell = verseBoard ? Cell(verseBoard->currentLetterIndex) : nullptr;
     const MKVLetterScript* letter = cell ? cell->GetComponent<MKVLetterScript>() : nullptr;
-    engine::Object* key = letter ? KeyFor(letter->text) : nullptr;
+    // Turn by turn the last and the first key with the letter, so that repeated hints do not
+    // always point at one key.
+    engine::Object* key = letter ? KeyFor(letter->text, !isOdd) : nullptr;
+    isOdd = !isOdd;
     if (!key)
     {
         if (hand) hand->AnimHelperStop(false);
         return true;
     }
     if (hand)
-        hand->AnimHelper(key->Position(), key->Position(), engine::Vec3(0.0f), "move1(0.6);click(0.4);",
-                         true);
+    {
+        // The release lower down is no press of the key.
+        const std::vector<engine::Object*> keys = Keyboard()->GetButtonsObjs();
+        const float height = SizeOf(keys.front()).y * keys.front()->LocalScale().y;
+        const engine::Vec3 at = key->Position();
+        hand->AnimHelper(at, at, at - engine::Vec3{0.0f, 0.7f * height, 0.0f},
+                         "move1(1.0);down(0.5);upreal(0.5);move3(0.5);upfake(0.1);", true);
+    }
     return true;
 }
 

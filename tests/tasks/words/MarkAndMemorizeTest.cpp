@@ -467,6 +467,33 @@ TEST_F(MarkAndMemorizeTest, AHiddenVerseCellShowsTheFoundColourFaintlyOrTheTheme
     }
 }
 
+TEST_F(MarkAndMemorizeTest, TheKeyboardHintPointsInTurnAtTheLastAndTheFirstKeyOfTheLetter)
+{
+    OpenWordTask(8);
+    auto* model = dynamic_cast<TaskMemorizeKeyVerse*>(task);
+    ASSERT_NE(model, nullptr);
+    model->missingLetters = u"OO";
+    TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+    ASSERT_NE(screen.Keyboard(), nullptr);
+    engine::Object* first = screen.KeyFor(u"O");
+    engine::Object* last = screen.KeyFor(u"O", true);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first, last) << "two keys show O";
+    task->isShowHandHelper = true;
+    HandHelper* hand = HandHelper::Instance();
+    ASSERT_NE(hand, nullptr);
+    const auto distance = [](engine::Vec3 a, const engine::Object* b)
+    { return std::hypot(a.x - b->Position().x, a.y - b->Position().y); };
+    for (const engine::Object* key : {last, first, last})
+    {
+        ASSERT_TRUE(screen.AnimHelper());
+        Run(1.0); // the move to the key
+        const engine::Vec3 finger = hand->GetFingerPointPos();
+        const engine::Object* other = key == first ? last : first;
+        EXPECT_LT(distance(finger, key), distance(finger, other) / 4.0f);
+    }
+}
+
 TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidOut)
 {
     OpenWordTask(8);
