@@ -687,20 +687,28 @@ TEST_F(MarkAndMemorizeTest, AStrokeIsJudgedOnReleaseAndItsWordsLettersFlowIntoTh
 
 // Going back over the stroke takes off every cell passed; a jump along a row takes the cells
 // between.
+// Task 9 by directions, task 10 in the letter grid.
 TEST_F(MarkAndMemorizeTest, TheStrokeRunsStraightAndGoingBackCutsIt)
 {
-    OpenWordTask(9);
-    TaskMemorizeKeyVerseArrowScript& screen = Start<TaskMemorizeKeyVerseArrowScript>();
-    const FindWordsLetterGrid& grid = screen.LetterGrid();
-    ASSERT_GE(grid.Cols(), 3);
-    Press(grid.CellPosition(0));
-    PointAt(grid.CellPosition(2));
-    driver.Step(frame);
-    EXPECT_EQ(grid.Selection(), (std::vector<int>{0, 1, 2})) << "the jump fills in";
-    PointAt(grid.CellPosition(0));
-    driver.Step(frame);
-    EXPECT_EQ(grid.Selection(), std::vector<int>{0}) << "back over two cells takes both off";
-    Release();
+    const auto check = [this]<class S>(int taskId)
+    {
+        SCOPED_TRACE(taskId);
+        OpenWordTask(taskId);
+        S& screen = Start<S>();
+        const FindWordsLetterGrid& grid = screen.LetterGrid();
+        ASSERT_GE(grid.Cols(), 3);
+        Press(grid.CellPosition(0));
+        PointAt(grid.CellPosition(2));
+        driver.Step(frame);
+        EXPECT_EQ(grid.Selection(), (std::vector<int>{0, 1, 2})) << "the jump fills in";
+        PointAt(grid.CellPosition(0));
+        driver.Step(frame);
+        EXPECT_EQ(grid.Selection(), std::vector<int>{0}) << "back over two cells takes both off";
+        Release();
+        Leave(screen);
+    };
+    check.operator()<TaskMemorizeKeyVerseArrowScript>(9);
+    check.operator()<TaskMemorizeKeyVersePhraseScript>(10);
 }
 
 TEST(PhrasePlacementTest, AWordIsWrittenAsARunFromAnEdgeWithAtMostOneTurnOrForcedAfterAClear)
