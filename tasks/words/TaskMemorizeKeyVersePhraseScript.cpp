@@ -114,6 +114,8 @@ void TaskMemorizeKeyVersePhraseScript::OnCreateVerseLetters()
     engine::Object* area = work2 ? work2 : work;
     grid.Build(*area, SizeOf(area) * 0.92f, rows, cols, letters, WordPalette::Neutral(),
                playAreaElementTextColor, true);
+    // A trace runs along rows and columns; sliding back over it undoes it.
+    grid.SetStraightRuns(true);
     placedWord.assign(letters.size(), -1);
     placedOrder.assign(VerseWords().size(), {});
     FillWords();

@@ -18,6 +18,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
@@ -91,8 +92,37 @@ std::vector<engine::Object*> TaskMemorizeKeyVerseScript::SetColoredButtonArea(en
     return keyboard->GetButtonsObjs();
 }
 
+int TaskMemorizeKeyVerseScript::HiddenLetters(bool unfound) const
+{
+    const TextByLetters* verseBoard = Board();
+    if (!verseBoard) return 0;
+    int count = 0;
+    for (const engine::Handle<engine::Object>& handle : verseBoard->verseLettersObjs)
+    {
+        const engine::Object* object = handle.Get();
+        const auto* renderer = object ? object->GetComponent<engine::SpriteRenderer>() : nullptr;
+        const MKVLetterScript* cell = object ? object->GetComponent<MKVLetterScript>() : nullptr;
+        // A letter left to read is shown from the start (selected); the others were hidden.
+        if (renderer && renderer->Enabled() && cell && !cell->isSelected && !(unfound && cell->isMarked))
+            ++count;
+    }
+    return count;
+}
+
+void TaskMemorizeKeyVerseScript::CheckAllWords(bool loading)
+{
+    const int unfound = HiddenLetters(true);
+    SetSelectedAnswCount(notSetLetterDefCount - unfound);
+    if (unfound == 0)
+        Finish(loading);
+    else if (SelectedAnswCount() > 0 || !loading)
+        NotifyOnNewAnswerGiven(false, loading);
+}
+
 void TaskMemorizeKeyVerseScript::OnCreateVerseLetters()
 {
+    notSetLetterDefCount = HiddenLetters(false);
+    if (currentTask) currentTask->SetAnswerStarsCount(notSetLetterDefCount);
     if (TextByLetters* verseBoard = Board())
     {
         verseBoard->SubscribeOnSetLetter(*this, [this](bool right) { OnSetLetterSuccess(right); });
@@ -201,18 +231,26 @@ CustomKeyboard* TaskMemorizeKeyVerseScript::Keyboard() const
     return object ? object->GetComponent<CustomKeyboard>() : nullptr;
 }
 
-engine::Object* TaskMemorizeKeyVerseScript::KeyFor(std::u16string_view letter) const
+engine::Object* TaskMemorizeKeyVerseScript::KeyFor(std::u16string_view letter, bool fromLast) const
 {
     const CustomKeyboard* keyboard = Keyboard();
     if (!keyboard) return nullptr;
     // A pressed key's row and column take new letters that show only halfway through their
     // animation: a key is found by the letter it is taking, so that the hand that points at it
     // now types that letter on release.
-    for (engine::Object* key : keyboard->GetButtonsObjs())
-        if (const ItemAnim* item = key ? key->GetComponent<ItemAnim>() : nullptr;
-            item ? item->text == letter : key && CustomKeyboard::KeyLetter(*key) == letter)
-            return key;
-    return nullptr;
+    const auto shows = [letter](engine::Object* key)
+    {
+        const ItemAnim* item = key ? key->GetComponent<ItemAnim>() : nullptr;
+        return item ? item->text == letter : key && CustomKeyboard::KeyLetter(*key) == letter;
+    };
+    const std::vector<engine::Object*> keys = keyboard->GetButtonsObjs();
+    if (fromLast)
+    {
+        const auto found = std::find_if(keys.rbegin(), keys.rend(), shows);
+        return found == keys.rend() ? nullptr : *found;
+    }
+    const auto found = std::find_if(keys.begin(), keys.end(), shows);
+    return found == keys.end() ? nullptr : *found;
 }
 
 void TaskMemorizeKeyVerseScript::OnLetter(const std::u16string& letter, int index)
@@ -233,8 +271,8 @@ void TaskMemorizeKeyVerseScript::OnLetter(const std::u16string& letter, int inde
     if (IsDone())
     {
         additionalPoints = std::max(additionalPoints, diamondsReward);
-        engine::Object* key = index >= 0 ? KeyFor(letter) : nullptr;
-        Diamonds(diamondsReward, key ? key->Position() : GetObject().Position());
+        // The counter already showed the sum: it is paid out without a flight of its own.
+        Diamonds(diamondsReward, GetObject().Position(), false);
         SaveResult();
     }
     else if (SelectedAnswCount() != before)
@@ -253,15 +291,24 @@ bool TaskMemorizeKeyVerseScript::HandStep()
     const TextByLetters* verseBoard = Board();
     engine::Object* cell = verseBoard ? Cell(verseBoard->currentLetterIndex) : nullptr;
     const MKVLetterScript* letter = cell ? cell->GetComponent<MKVLetterScript>() : nullptr;
-    engine::Object* key = letter ? KeyFor(letter->text) : nullptr;
+    // Turn by turn the last and the first key with the letter, so that repeated hints do not
+    // always point at one key.
+    engine::Object* key = letter ? KeyFor(letter->text, !isOdd) : nullptr;
+    isOdd = !isOdd;
     if (!key)
     {
         if (hand) hand->AnimHelperStop(false);
         return true;
     }
     if (hand)
-        hand->AnimHelper(key->Position(), key->Position(), engine::Vec3(0.0f), "move1(0.6);click(0.4);",
-                         true);
+    {
+        // The release lower down is no press of the key.
+        const std::vector<engine::Object*> keys = Keyboard()->GetButtonsObjs();
+        const float height = SizeOf(keys.front()).y * keys.front()->LocalScale().y;
+        const engine::Vec3 at = key->Position();
+        hand->AnimHelper(at, at, at - engine::Vec3{0.0f, 0.7f * height, 0.0f},
+                         "move1(1.0);down(0.5);upreal(0.5);move3(0.5);upfake(0.1);", true);
+    }
     return true;
 }
 

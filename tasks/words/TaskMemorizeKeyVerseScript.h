@@ -33,8 +33,8 @@ public:
     BestResult* CounterWidget() const;
     // The best stored for this task before this run.
     int BestResValue() const { return bestResValue; }
-    // The key that shows that letter once its animation ends, or null.
-    engine::Object* KeyFor(std::u16string_view letter) const;
+    // The first (or the last) key that shows that letter once its animation ends, or null.
+    engine::Object* KeyFor(std::u16string_view letter, bool fromLast = false) const;
     // The letters of the keys: the missing letters (or, without any, every letter of the verse
     // once), then the verse's letters that non-empty `remaining` letters leave out, with decoys
     // drawn in front from the verse's other letters when `decoys` is on, so that there are 8
@@ -49,8 +49,12 @@ protected:
     void OnFrame() override;
     bool HandStep() override;
     int CurrentBestResult() const override { return diamondsReward; }
+    // One answer per hidden letter: the letters typed right count.
+    void CheckAllWords(bool loading) override;
 
 private:
+    // The visible verse cells the board hid to be typed; with `unfound`, only those not yet right.
+    int HiddenLetters(bool unfound) const;
     void OnLetter(const std::u16string& letter, int index);
     void OnSetLetterSuccess(bool value);
     void CreateCounter();
@@ -61,7 +65,11 @@ private:
     engine::Handle<engine::Object> keyboardObj;
     // The key just released, whose colour scores the letter; null for other typing.
     engine::Handle<engine::Object> selColorObj;
+    // The verse letters the child has to type (the answer stars).
+    int notSetLetterDefCount = 0;
     int diamondsReward = 0;
+    // The next hint searches the keys from the first (true) or from the last.
+    bool isOdd = false;
     engine::Handle<BestResult> bestResult;
     int bestResValue = 0;
     engine::RoutineHandle incCo;

@@ -467,6 +467,33 @@ TEST_F(MarkAndMemorizeTest, AHiddenVerseCellShowsTheFoundColourFaintlyOrTheTheme
     }
 }
 
+TEST_F(MarkAndMemorizeTest, TheKeyboardHintPointsInTurnAtTheLastAndTheFirstKeyOfTheLetter)
+{
+    OpenWordTask(8);
+    auto* model = dynamic_cast<TaskMemorizeKeyVerse*>(task);
+    ASSERT_NE(model, nullptr);
+    model->missingLetters = u"OO";
+    TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+    ASSERT_NE(screen.Keyboard(), nullptr);
+    engine::Object* first = screen.KeyFor(u"O");
+    engine::Object* last = screen.KeyFor(u"O", true);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first, last) << "two keys show O";
+    task->isShowHandHelper = true;
+    HandHelper* hand = HandHelper::Instance();
+    ASSERT_NE(hand, nullptr);
+    const auto distance = [](engine::Vec3 a, const engine::Object* b)
+    { return std::hypot(a.x - b->Position().x, a.y - b->Position().y); };
+    for (const engine::Object* key : {last, first, last})
+    {
+        ASSERT_TRUE(screen.AnimHelper());
+        Run(1.0); // the move to the key
+        const engine::Vec3 finger = hand->GetFingerPointPos();
+        const engine::Object* other = key == first ? last : first;
+        EXPECT_LT(distance(finger, key), distance(finger, other) / 4.0f);
+    }
+}
+
 TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidOut)
 {
     OpenWordTask(8);
@@ -479,8 +506,11 @@ TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidO
     Run(0.7);
     // Each right letter is worth its key's colour: 7 minus the palette index, plus one.
     int expected = 0;
+    int typed = 0;
     for (char16_t letter : std::u16string(u"GODISLOVE"))
     {
+        // Each letter typed right is an answer, not only each word.
+        EXPECT_EQ(screen.SelectedAnswCount(), typed++);
         engine::Object* key = screen.KeyFor(std::u16string(1, letter));
         ASSERT_NE(key, nullptr) << static_cast<char>(letter);
         const ItemAnim* item = key->GetComponent<ItemAnim>();
@@ -494,6 +524,8 @@ TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidO
     }
     EXPECT_TRUE(IsDone(screen));
     EXPECT_EQ(screen.TaskAdditionalScore(), expected);
+    EXPECT_EQ(screen.GetObject().Parent()->FindDeep("oScoreFly"), nullptr)
+        << "the counter is paid out without a flight of its own";
     Leave(screen);
     const auto* stored = dynamic_cast<const TaskMemorizeKeyVerseResult*>(LessonResult::GetTaskResult(task));
     ASSERT_NE(stored, nullptr);
@@ -655,20 +687,28 @@ TEST_F(MarkAndMemorizeTest, AStrokeIsJudgedOnReleaseAndItsWordsLettersFlowIntoTh
 
 // Going back over the stroke takes off every cell passed; a jump along a row takes the cells
 // between.
+// Task 9 by directions, task 10 in the letter grid.
 TEST_F(MarkAndMemorizeTest, TheStrokeRunsStraightAndGoingBackCutsIt)
 {
-    OpenWordTask(9);
-    TaskMemorizeKeyVerseArrowScript& screen = Start<TaskMemorizeKeyVerseArrowScript>();
-    const FindWordsLetterGrid& grid = screen.LetterGrid();
-    ASSERT_GE(grid.Cols(), 3);
-    Press(grid.CellPosition(0));
-    PointAt(grid.CellPosition(2));
-    driver.Step(frame);
-    EXPECT_EQ(grid.Selection(), (std::vector<int>{0, 1, 2})) << "the jump fills in";
-    PointAt(grid.CellPosition(0));
-    driver.Step(frame);
-    EXPECT_EQ(grid.Selection(), std::vector<int>{0}) << "back over two cells takes both off";
-    Release();
+    const auto check = [this]<class S>(int taskId)
+    {
+        SCOPED_TRACE(taskId);
+        OpenWordTask(taskId);
+        S& screen = Start<S>();
+        const FindWordsLetterGrid& grid = screen.LetterGrid();
+        ASSERT_GE(grid.Cols(), 3);
+        Press(grid.CellPosition(0));
+        PointAt(grid.CellPosition(2));
+        driver.Step(frame);
+        EXPECT_EQ(grid.Selection(), (std::vector<int>{0, 1, 2})) << "the jump fills in";
+        PointAt(grid.CellPosition(0));
+        driver.Step(frame);
+        EXPECT_EQ(grid.Selection(), std::vector<int>{0}) << "back over two cells takes both off";
+        Release();
+        Leave(screen);
+    };
+    check.operator()<TaskMemorizeKeyVerseArrowScript>(9);
+    check.operator()<TaskMemorizeKeyVersePhraseScript>(10);
 }
 
 TEST(PhrasePlacementTest, AWordIsWrittenAsARunFromAnEdgeWithAtMostOneTurnOrForcedAfterAClear)
