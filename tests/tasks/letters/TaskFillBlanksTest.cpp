@@ -203,6 +203,25 @@ TEST_F(TaskFillBlanksTest, ARightWordPuffsSmokeAtItsBlankAndStopsTheHint)
     }
 }
 
+// An item let go over two open blanks lands in the nearer one; at equal distance in the earlier.
+TEST_F(TaskFillBlanksTest, AnItemOverTwoBlanksAtEqualDistanceLandsInTheEarlier)
+{
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "[love] [pray]",
+        "images": [{"word": "love"}, {"word": "pray"}]}})");
+    auto& screen = Start<FillBlanksScreen>();
+    ASSERT_EQ(screen.blanks.size(), 2u);
+    engine::Object& item = Item(screen, u"pray");
+    Press(item.Position());
+    Run(0.2);
+    const engine::Vec3 a = screen.blanks[0].box->Position();
+    const engine::Vec3 b = screen.blanks[1].box->Position();
+    item.SetPosition({(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f, item.Position().z});
+    Release();
+    Run(0.4);
+    EXPECT_EQ(screen.blanks[0].currentText, u"pray") << "the earlier blank takes it";
+    EXPECT_TRUE(screen.blanks[1].currentText.empty());
+}
+
 TEST_F(TaskFillBlanksTest, AStoredFillComesBackAndAWrongOneOnlyWhereWrongIsAllowed)
 {
     for (const bool onlyRight : {false, true})
@@ -435,7 +454,8 @@ TEST_F(TaskFillBlanksTest, EachEntryWithoutAUsablePictureBecomesAWordTile)
         const std::vector<std::uint8_t> bytes = engine::ImageCodec::EncodePng(picture);
         return std::string(bytes.begin(), bytes.end());
     };
-    WriteData("/pictures/love.png", png(8));
+    // Five pixels wide is just wide enough for a picture.
+    WriteData("/pictures/love.png", png(5));
     WriteData("/pictures/hope.png", png(4));
     auto& entries = dynamic_cast<TaskFillBlanks*>(task)->fbImages;
     entries[0].imagePath = "/pictures/love.png";
