@@ -118,10 +118,9 @@ TaskFillBlanksScript::Parsed TaskFillBlanksScript::ParseText(std::u16string_view
         Blank blank;
         if (inner.size() > 2 && inner.front() == u'(')
             if (const std::size_t end = inner.find(u')'); end != std::u16string::npos)
-            {
                 blank.revealed = inner.substr(1, end - 1);
-                inner = blank.revealed + inner.substr(end + 1);
-            }
+        // Round brackets are mark-up only: none of them is part of the word.
+        std::erase_if(inner, [](char16_t c) { return c == u'(' || c == u')'; });
         blank.correctText = std::move(inner);
         parsed.stretches.push_back(std::move(stretch));
         stretch.clear();
@@ -144,6 +143,11 @@ void TaskFillBlanksScript::CreateScreen()
     task = dynamic_cast<TaskFillBlanks*>(InitCurrentTask());
     if (!task) return;
     if (task->text.empty()) Dbg::LogWarning("No task text!");
+    if (CustomParticles* smoke = CustomParticles::CreateInstance(&GetObject(), "Textures/Particle_smoke"))
+    {
+        smoke->PresetSmoke();
+        pEmitter = engine::Handle<CustomParticles>(smoke);
+    }
     Parsed parsed = ParseText(task->text);
     stretches = std::move(parsed.stretches);
     blanks = std::move(parsed.blanks);
@@ -698,6 +702,14 @@ void TaskFillBlanksScript::DropOnBlank(int item, int blankIndex)
     if (right)
     {
         PlayBell();
+        StopHintHelper();
+        if (CustomParticles* smoke = pEmitter.Get())
+        {
+            const engine::Vec3 from = smoke->GetObject().Position();
+            smoke->GetObject().SetPosition({at.x, at.y, from.z});
+            smokeCo.Stop();
+            smokeCo = StartRoutine(SmokeStart());
+        }
         PayDiamonds(blank.score, at);
         // The entry's own recording of its word.
         if (const std::string& voice = itemVoiceOvers[static_cast<std::size_t>(item)]; !voice.empty())
@@ -732,6 +744,14 @@ void TaskFillBlanksScript::DropOnBlank(int item, int blankIndex)
     ShowBlank(blank);
     RefreshItems();
     CheckAllCorrect(false);
+}
+
+engine::Routine TaskFillBlanksScript::SmokeStart()
+{
+    if (CustomParticles* smoke = pEmitter.Get()) smoke->Play();
+    co_await engine::WaitSeconds(0.1f);
+    if (CustomParticles* smoke = pEmitter.Get()) smoke->Stop();
+    smokeCo = {};
 }
 
 bool TaskFillBlanksScript::CheckAllCorrect(bool isLoad)

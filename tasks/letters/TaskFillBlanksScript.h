@@ -2,7 +2,10 @@
 
 #include "tasks/letters/LetterTaskScreen.h"
 
+#include "tasks/toolkit/CustomParticles.h"
+
 #include "engine/core/Handle.h"
+#include "engine/core/RoutineHandle.h"
 
 #include <memory>
 #include <string>
@@ -107,6 +110,8 @@ public:
     engine::Vec3 iconsScale{1.0f};
     // The word over a carried picture ("HelpBubble"), from press to release.
     engine::Handle<BubbleUI_Script> helpBubble;
+    // The smoke puff of a right drop, moved to the blank it fills (made with the screen).
+    engine::Handle<CustomParticles> pEmitter;
 
 protected:
     void CreateScreen() override;
@@ -136,6 +141,8 @@ private:
     int ItemOf(std::u16string_view word) const;
     void Press();
     void Release();
+    // Plays the smoke for 0.1 s (the puff's particles live out their time).
+    engine::Routine SmokeStart();
 
     engine::Object* textArea = nullptr;
     engine::Object* itemsArea = nullptr;
@@ -147,6 +154,7 @@ private:
     std::vector<std::shared_ptr<engine::Texture>> silhouetteTextures;
     float textScale = 1.0f;
     bool readReported = false;
+    engine::RoutineHandle smokeCo;
 };
 
 } // namespace pelluvia

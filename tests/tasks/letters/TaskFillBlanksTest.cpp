@@ -20,6 +20,10 @@
 #include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
 
+#include "tasks/framework/TaskScreenEvents.h"
+
+#include "engine/render/ParticleEmitter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +52,13 @@ TEST(TaskFillBlanksText, BlanksAreCutOutWithTheirRevealedLetters)
     EXPECT_EQ(parsed.stretches, (std::vector<std::u16string>{u"A ", u" and ", u" [] x[y"}));
     EXPECT_TRUE(FillBlanksScreen::SameWord(u"Big boat", u"big\u00A0BOAT"));
     EXPECT_TRUE(FillBlanksScreen::ParseText(u"No blanks here").blanks.empty());
+    // Round brackets are never part of the word, wherever they stand.
+    const FillBlanksScreen::Parsed marked = FillBlanksScreen::ParseText(u"[Jesus(Christ)] [(Je)s(u)s]");
+    ASSERT_EQ(marked.blanks.size(), 2u);
+    EXPECT_EQ(marked.blanks[0].correctText, u"JesusChrist");
+    EXPECT_EQ(marked.blanks[0].revealed, u"");
+    EXPECT_EQ(marked.blanks[1].correctText, u"Jesus");
+    EXPECT_EQ(marked.blanks[1].revealed, u"Je");
 }
 
 class TaskFillBlanksTest : public LettersTest
@@ -150,6 +161,65 @@ TEST_F(TaskFillBlanksTest, DropsFillBlanksAndPayTheirDiamondsByMode)
         EXPECT_EQ(stored->fills.front(), c.blank0);
         EXPECT_EQ(stored->rewards.front(), c.score0);
     }
+}
+
+// A right word puffs smoke at its blank for a moment and ends the hint's pointing; a wrong one
+// does neither.
+TEST_F(TaskFillBlanksTest, ARightWordPuffsSmokeAtItsBlankAndStopsTheHint)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string word;
+        bool right;
+    };
+    const Case cases[] = {{"right", u"love", true}, {"wrong", u"hope", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<FillBlanksScreen>();
+        ASSERT_NE(screen.pEmitter.Get(), nullptr);
+        engine::Object& probe = driver.world.CreateObject("HintButtonProbe");
+        int stopped = 0;
+        TaskScreenEvents::hintButtonPulseRequested.Subscribe(probe, [&](float seconds, int count)
+                                                             { stopped += seconds == 0.0f && count == 0; });
+        const engine::Vec3 blank = screen.blanks[0].box->Position();
+        Drag(Item(screen, c.word).Position(), blank);
+        engine::ParticleEmitter* smoke = screen.pEmitter->Emitter();
+        ASSERT_NE(smoke, nullptr);
+        EXPECT_EQ(smoke->IsPlaying(), c.right);
+        EXPECT_EQ(stopped > 0, c.right);
+        if (c.right)
+        {
+            EXPECT_NEAR(screen.pEmitter->GetObject().Position().x, blank.x, 0.5f);
+            EXPECT_NEAR(screen.pEmitter->GetObject().Position().y, blank.y, 0.5f);
+            Run(0.2);
+            EXPECT_FALSE(smoke->IsPlaying()) << "a puff of 0.1 s";
+        }
+        driver.world.Destroy(probe);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// An item let go over two open blanks lands in the nearer one; at equal distance in the earlier.
+TEST_F(TaskFillBlanksTest, AnItemOverTwoBlanksAtEqualDistanceLandsInTheEarlier)
+{
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "[love] [pray]",
+        "images": [{"word": "love"}, {"word": "pray"}]}})");
+    auto& screen = Start<FillBlanksScreen>();
+    ASSERT_EQ(screen.blanks.size(), 2u);
+    engine::Object& item = Item(screen, u"pray");
+    Press(item.Position());
+    Run(0.2);
+    const engine::Vec3 a = screen.blanks[0].box->Position();
+    const engine::Vec3 b = screen.blanks[1].box->Position();
+    item.SetPosition({(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f, item.Position().z});
+    Release();
+    Run(0.4);
+    EXPECT_EQ(screen.blanks[0].currentText, u"pray") << "the earlier blank takes it";
+    EXPECT_TRUE(screen.blanks[1].currentText.empty());
 }
 
 TEST_F(TaskFillBlanksTest, AStoredFillComesBackAndAWrongOneOnlyWhereWrongIsAllowed)
@@ -384,7 +454,8 @@ TEST_F(TaskFillBlanksTest, EachEntryWithoutAUsablePictureBecomesAWordTile)
         const std::vector<std::uint8_t> bytes = engine::ImageCodec::EncodePng(picture);
         return std::string(bytes.begin(), bytes.end());
     };
-    WriteData("/pictures/love.png", png(8));
+    // Five pixels wide is just wide enough for a picture.
+    WriteData("/pictures/love.png", png(5));
     WriteData("/pictures/hope.png", png(4));
     auto& entries = dynamic_cast<TaskFillBlanks*>(task)->fbImages;
     entries[0].imagePath = "/pictures/love.png";

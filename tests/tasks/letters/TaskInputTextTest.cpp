@@ -13,6 +13,8 @@
 #include "engine/core/Object.h"
 #include "engine/render/SlicedSprite.h"
 
+#include "tasks/framework/TaskScreenEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -130,9 +132,15 @@ TEST_F(TaskInputTextTest, AStoredTextComesBackAndADoneOneCountsAtOnce)
     auto stored = std::make_unique<TaskInputTextResult>(task->taskId);
     stored->text = u"He prayed to God";
     Store(std::move(stored), TaskResult::Status::Done);
+    engine::Object& probe = driver.world.CreateObject("ForwardTimerProbe");
+    int countdowns = 0;
+    TaskScreenEvents::forwardTimerChanged.Subscribe(probe, [&](float seconds, bool)
+                                                    { countdowns += seconds > 0.0f; });
     auto& screen = Start<InputTextScreen>();
     EXPECT_EQ(screen.pelInputText->allText1, u"He prayed to God");
     EXPECT_EQ(screen.SelectedAnswCount(), 1);
+    EXPECT_EQ(countdowns, 0) << "a done task starts no countdown";
+    driver.world.Destroy(probe);
 }
 
 TEST_F(TaskInputTextTest, AKeyboardOverTheHintRaisesTheFieldToTheScreensTopAndF5StandsForIt)

@@ -103,6 +103,16 @@ TEST_F(TaskMatchLettersTest, StickersStickToPlaceholdersAndTheTaskEndsWhenEachHo
         EXPECT_EQ(HeldId(screen, 2), s.held2);
         EXPECT_EQ(screen.SelectedAnswCount(), s.right);
         EXPECT_EQ(IsDone(screen), s.right == 3);
+        // A sticker no placeholder holds rests in the strip.
+        for (int id = 1; id <= 3; ++id)
+        {
+            if (id == s.held0 || id == s.held1 || id == s.held2) continue;
+            const engine::Object& sticker = *screen.Sticker(id);
+            EXPECT_NEAR(sticker.LocalPosition().x, sticker.GetComponent<ItemAnim>()->startPosition.x, 0.5f)
+                << "sticker " << id;
+            EXPECT_NEAR(sticker.LocalPosition().y, sticker.GetComponent<ItemAnim>()->startPosition.y, 0.5f)
+                << "sticker " << id;
+        }
     }
 }
 
