@@ -1,10 +1,11 @@
 // The port's front as clients that misbehave meet it, through a real development server on
 // the loopback: bodies over the limit, an address a client claims, connections that hold on
-// without asking or without finishing, a real-time client that never reads, and which pages
-// may open the real-time socket.
+// without asking or without finishing, a real-time client that never reads, one that writes
+// without waiting, and which pages may open the real-time socket.
 #include "devserver/ChatStore.h"
 #include "devserver/LocalChatServer.h"
 #include "devserver/PortFront.h"
+#include "devserver/RtHub.h"
 #include "tests/support/ScopedTempFolder.h"
 
 #include "engine/io/JsonUtil.h"
@@ -15,10 +16,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -357,6 +361,142 @@ TEST_F(PortFrontTest, AClientThatNeverReadsIsClosedAtTheOutboxLimit)
     EXPECT_NE(error, beast::error_code()) << "the connection ended";
     EXPECT_LT(received, PortFront::maxOutboxBytes + 4 * listBytes);
     EXPECT_LT(received, asked * listBytes / 2);
+}
+
+// A writer that sends many writes without waiting, to two rooms in turn, more than one commit
+// takes: a connection listening to both rooms hears every message once, each room's in the
+// order written, and the writer, listening too, gets each write's data before its result, the
+// results in the order of the writes.
+TEST_F(PortFrontTest, PipelinedWritesToTwoRoomsReachAListenerOfBothOnceAndInOrder)
+{
+    auto signIn = [&]
+    {
+        const auto made = Client()->Post("/auth/v1/anonymous", "{}", "application/json");
+        EXPECT_TRUE(made && made->status == 200);
+        const std::optional<Json> body = made ? engine::JsonUtil::Parse(made->body) : std::nullopt;
+        return body ? *body : Json::object();
+    };
+    const Json writerAccount = signIn();
+    const Json readerAccount = signIn();
+    const std::string writerUid = writerAccount.value("user", Json::object()).value("uid", "");
+    ASSERT_FALSE(writerUid.empty());
+
+    asio::io_context io;
+    // The next message, or null when none comes within 5 s.
+    auto next = [&io](websocket::stream<tcp::socket>& ws) -> Json
+    {
+        beast::flat_buffer buffer;
+        bool done = false;
+        beast::error_code error;
+        ws.async_read(buffer,
+                      [&](beast::error_code readError, std::size_t)
+                      {
+                          error = readError;
+                          done = true;
+                      });
+        io.restart();
+        io.run_for(std::chrono::seconds(5));
+        if (!done)
+        {
+            ws.next_layer().close();
+            io.restart();
+            io.run();
+            return Json();
+        }
+        if (error) return Json();
+        return engine::JsonUtil::Parse(beast::buffers_to_string(buffer.data())).value_or(Json());
+    };
+    auto open = [&](websocket::stream<tcp::socket>& ws, const Json& account)
+    {
+        ws.next_layer().connect(
+            tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server.Port())));
+        ws.handshake("127.0.0.1", "/rt/v1");
+        EXPECT_EQ(next(ws).value("op", ""), "hello");
+        ws.write(asio::buffer(
+            engine::JsonUtil::Dump(Json{{"op", "auth"}, {"token", account.value("token", "")}})));
+        EXPECT_EQ(next(ws).value("op", ""), "auth");
+    };
+    websocket::stream<tcp::socket> writer(io);
+    websocket::stream<tcp::socket> reader(io);
+    open(writer, writerAccount);
+    open(reader, readerAccount);
+    const std::vector<std::string> rooms{"ark", "dove"};
+    for (std::size_t r = 0; r < rooms.size(); ++r)
+    {
+        writer.write(asio::buffer(engine::JsonUtil::Dump(
+            Json{{"op", "set"},
+                 {"id", r + 1},
+                 {"path", "groups/" + rooms[r]},
+                 {"value", {{"type", 2}, {"title", rooms[r]}, {"owner", writerUid}}}})));
+        ASSERT_EQ(next(writer).value("op", ""), "result");
+    }
+    for (auto* ws : {&writer, &reader})
+    {
+        for (std::size_t r = 0; r < rooms.size(); ++r)
+        {
+            ws->write(asio::buffer(engine::JsonUtil::Dump(Json{{"op", "listen"},
+                                                               {"id", r + 1},
+                                                               {"path", "messages/" + rooms[r]},
+                                                               {"type", "child_added"}})));
+            ASSERT_EQ(next(*ws).value("op", ""), "data");
+        }
+    }
+
+    const int writes = 2 * static_cast<int>(RtHub::maxWritesPerCommit) + 10;
+    for (int i = 0; i < writes; ++i)
+    {
+        const std::string key = "m" + std::to_string(1000 + i);
+        writer.write(asio::buffer(engine::JsonUtil::Dump(Json{
+            {"op", "set"},
+            {"id", 100 + i},
+            {"path", "messages/" + rooms[static_cast<std::size_t>(i % 2)] + "/" + key},
+            {"value", {{"type", 0}, {"text", std::to_string(i)}, {"from", writerUid}, {"created_at", i}}}})));
+    }
+    // What each connection heard of each room, and the order of the writer's results.
+    auto keysOf = [](const Json& data, std::vector<std::vector<std::string>>& heard)
+    {
+        const std::size_t room = data.value("id", 0u) - 1;
+        if (room >= heard.size()) return;
+        for (const Json& set : data.value("sets", Json::array()))
+            heard[room].push_back(set[0].get<std::string>());
+    };
+    std::vector<std::vector<std::string>> writerHeard(rooms.size());
+    std::vector<int> results;
+    while (static_cast<int>(results.size()) < writes)
+    {
+        const Json message = next(writer);
+        ASSERT_TRUE(message.is_object())
+            << "the writer's messages stopped after " << results.size() << " results";
+        if (message.value("op", "") == "data") keysOf(message, writerHeard);
+        if (message.value("op", "") != "result") continue;
+        ASSERT_FALSE(message.contains("error")) << message.dump();
+        const int i = message.value("id", 0) - 100;
+        results.push_back(i);
+        const auto& roomHeard = writerHeard[static_cast<std::size_t>(i % 2)];
+        EXPECT_NE(std::find(roomHeard.begin(), roomHeard.end(), "m" + std::to_string(1000 + i)),
+                  roomHeard.end())
+            << "the result of write " << i << " came before its data";
+    }
+    std::vector<int> inOrder(static_cast<std::size_t>(writes));
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+    EXPECT_EQ(results, inOrder);
+
+    std::vector<std::vector<std::string>> readerHeard(rooms.size());
+    while (readerHeard[0].size() + readerHeard[1].size() < static_cast<std::size_t>(writes))
+    {
+        const Json message = next(reader);
+        ASSERT_TRUE(message.is_object())
+            << "the listener heard " << readerHeard[0].size() + readerHeard[1].size();
+        if (message.value("op", "") == "data") keysOf(message, readerHeard);
+    }
+    for (std::size_t r = 0; r < rooms.size(); ++r)
+    {
+        std::vector<std::string> expected;
+        for (int i = static_cast<int>(r); i < writes; i += 2)
+            expected.push_back("m" + std::to_string(1000 + i));
+        EXPECT_EQ(readerHeard[r], expected) << rooms[r];
+        EXPECT_EQ(writerHeard[r], expected) << rooms[r];
+    }
 }
 
 } // namespace
