@@ -444,7 +444,10 @@ TEST_F(TaskUnjumbleCodelockTest, BlocksWithoutSpacesMakeWordsOfALockOfTheLongest
     Spell(screen, {u"PE", u"A", u"CE"});
     Spell(screen, {u"JO", u"Y", u""});
     EXPECT_EQ(screen.SelectedAnswCount(), 2);
-    EXPECT_EQ(screen.givenAnswersList, (Blocks{u"PEACE", u"JOY"}));
+    // The drums start shuffled, so turning them to one word may pass the other on the way.
+    Blocks given = screen.givenAnswersList;
+    std::sort(given.begin(), given.end());
+    EXPECT_EQ(given, (Blocks{u"JOY", u"PEACE"}));
 }
 
 // A wheel on which only one line has a block, the others' being empty brackets of decoys, is
