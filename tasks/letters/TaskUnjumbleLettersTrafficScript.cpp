@@ -354,11 +354,30 @@ bool TaskUnjumbleLettersTrafficScript::AnimHelper()
 {
     if (!TaskScript::AnimHelper()) return false;
     HandHelper* hand = HandHelper::Instance();
+    // The first wrong word of the first group that has one; a later group whose first word is
+    // wrong takes the hint over.
+    const WordRowScript2* chosen = nullptr;
     for (const Group& group : groups)
-        for (const WordRowScript2* row : group.rows)
-            if (row->ShowHint(hand)) return true;
-    if (hand) hand->AnimHelperStop(false);
-    return false;
+    {
+        const auto wrong = [&group](std::size_t w)
+        { return w < group.rows.size() && group.arrangement[w] && !group.rows[w]->isCorrect; };
+        if (!chosen)
+        {
+            for (std::size_t w = 0; w < group.rows.size() && !chosen; ++w)
+                if (wrong(w)) chosen = group.rows[w];
+        }
+        else if (wrong(0))
+        {
+            chosen = group.rows[0];
+        }
+    }
+    if (!chosen)
+    {
+        if (hand) hand->AnimHelperStop(false);
+        return false;
+    }
+    if (!chosen->ShowHint(hand) && hand) hand->AnimHelperStop(false);
+    return true;
 }
 
 // ---- result ----

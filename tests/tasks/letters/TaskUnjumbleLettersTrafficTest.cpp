@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -202,6 +203,27 @@ TEST_F(TaskUnjumbleLettersTrafficTest, ThePauseIsTheFrameworks)
 {
     auto& screen = Start<TrafficScreen>();
     ExpectFrameworkPause(screen);
+}
+
+// The hint shows the first wrong word of the first group with one, unless a later group starts
+// with a wrong word: that one is shown instead.
+TEST_F(TaskUnjumbleLettersTrafficTest, ALaterGroupStartingWrongTakesTheHintOver)
+{
+    std::string text = trafficTask;
+    const std::string from = "GOD [MADE|EDAM] IT";
+    text.replace(text.find(from), from.size(), "[GOD|DOG] [MADE|EDAM] IT");
+    UseTask(text);
+    WriteLights();
+    auto& screen = Start<TrafficScreen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const WordRowScript2& god = *screen.groups[1].rows[0];
+    const WordRowScript2& sun = *screen.groups[0].rows[1];
+    ASSERT_EQ(god.Arrangement(), u"DOG");
+    ASSERT_EQ(sun.Arrangement(), u"NUS");
+    // The hand of an automatic test makes the move it shows.
+    SolveByHand(screen, 3.0);
+    EXPECT_NE(god.Arrangement(), u"DOG") << "the second group's first word was shown";
+    EXPECT_EQ(sun.Arrangement(), u"NUS");
 }
 
 TEST_F(TaskUnjumbleLettersTrafficTest, TheHandSolvesTheTaskInAnAutomaticTest)
