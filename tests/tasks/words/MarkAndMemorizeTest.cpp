@@ -768,6 +768,23 @@ TEST_F(MarkAndMemorizeTest, TheGridAlwaysHoldsTheNextWordUntilTheVerseIsFound)
     EXPECT_TRUE(IsDone(screen));
 }
 
+TEST_F(MarkAndMemorizeTest, ALetterGridTraceIsJudgedWhenTheFingerLifts)
+{
+    OpenWordTask(10);
+    TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+    const int next = screen.NextWord();
+    const std::vector<int> cells = screen.PlacedCells(next);
+    ASSERT_FALSE(cells.empty());
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    Press(grid.CellPosition(cells.front()));
+    for (std::size_t k = 1; k < cells.size(); ++k)
+        DragTo(grid.CellPosition(cells[k - 1]), grid.CellPosition(cells[k]), 10.0f);
+    EXPECT_EQ(grid.SelectedText(), screen.VerseWords()[static_cast<std::size_t>(next)].text);
+    EXPECT_FALSE(screen.WordFound(next)) << "the finger still rests on the last letter";
+    Release();
+    EXPECT_TRUE(screen.WordFound(next));
+}
+
 // A word that no run of the grid can hold is reported before the grid is cleared for it.
 TEST_F(MarkAndMemorizeTest, AWordWithoutRoomIsReportedAndStillPlaced)
 {
