@@ -202,7 +202,13 @@ void TaskMemorizeKeyVersePhraseScript::CheckStroke()
         const std::vector<int> stroke = grid.Selection();
         grid.Clear();
         ClickSounds::Play(ClickSound::XylophoneNote);
-        MarkWordFound(next, true);
+        MarkWordFound(next, false);
+        // A diamond for each letter, rising from its tile.
+        for (int cell : stroke)
+        {
+            ++additionalPoints;
+            Diamonds(1, grid.CellPosition(cell));
+        }
         // The used tiles take new letters; words placed elsewhere stay.
         for (int cell = 0; cell < static_cast<int>(placedWord.size()); ++cell)
             if (placedWord[static_cast<std::size_t>(cell)] == next ||
