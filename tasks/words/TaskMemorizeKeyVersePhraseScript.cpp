@@ -193,7 +193,7 @@ void TaskMemorizeKeyVersePhraseScript::Recolour()
     }
 }
 
-void TaskMemorizeKeyVersePhraseScript::CheckStroke(bool released)
+void TaskMemorizeKeyVersePhraseScript::CheckStroke()
 {
     const int next = NextWord();
     if (next < 0) return;
@@ -202,7 +202,13 @@ void TaskMemorizeKeyVersePhraseScript::CheckStroke(bool released)
         const std::vector<int> stroke = grid.Selection();
         grid.Clear();
         ClickSounds::Play(ClickSound::XylophoneNote);
-        MarkWordFound(next, true);
+        MarkWordFound(next, false);
+        // A diamond for each letter, rising from its tile.
+        for (int cell : stroke)
+        {
+            ++additionalPoints;
+            Diamonds(1, grid.CellPosition(cell));
+        }
         // The used tiles take new letters; words placed elsewhere stay.
         for (int cell = 0; cell < static_cast<int>(placedWord.size()); ++cell)
             if (placedWord[static_cast<std::size_t>(cell)] == next ||
@@ -221,12 +227,9 @@ void TaskMemorizeKeyVersePhraseScript::CheckStroke(bool released)
         SaveResult();
         return;
     }
-    if (released)
-    {
-        if (grid.Selection().size() > 1) ClickSounds::Play(ClickSound::Failure);
-        grid.Clear();
-        Recolour();
-    }
+    if (grid.Selection().size() > 1) ClickSounds::Play(ClickSound::Failure);
+    grid.Clear();
+    Recolour();
 }
 
 void TaskMemorizeKeyVersePhraseScript::OnFrame()
@@ -235,9 +238,11 @@ void TaskMemorizeKeyVersePhraseScript::OnFrame()
         grid.Track(PointerWorld(), InputS::GetMouseButtonDown(0), InputS::GetMouseButton(0),
                    InputS::GetMouseButtonUp(0));
     if (stroke == FindWordsLetterGrid::Stroke::None) return;
-    const bool released = stroke == FindWordsLetterGrid::Stroke::Released;
-    if (!released) Recolour();
-    CheckStroke(released);
+    // A trace is judged when the finger lifts, not while it passes over a word.
+    if (stroke == FindWordsLetterGrid::Stroke::Released)
+        CheckStroke();
+    else
+        Recolour();
 }
 
 bool TaskMemorizeKeyVersePhraseScript::HandStep()

@@ -41,7 +41,8 @@ private:
     void FillWords();
     void Place(int word, const std::vector<int>& cells);
     void Recolour();
-    void CheckStroke(bool released);
+    // Judges the released trace: the next word of the verse is found, anything else is cleared.
+    void CheckStroke();
     char16_t RandomLetter();
 
     FindWordsLetterGrid grid;

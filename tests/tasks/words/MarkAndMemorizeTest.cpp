@@ -768,6 +768,38 @@ TEST_F(MarkAndMemorizeTest, TheGridAlwaysHoldsTheNextWordUntilTheVerseIsFound)
     EXPECT_TRUE(IsDone(screen));
 }
 
+TEST_F(MarkAndMemorizeTest, ALetterGridTraceIsJudgedWhenTheFingerLifts)
+{
+    OpenWordTask(10);
+    TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+    const int next = screen.NextWord();
+    const std::vector<int> cells = screen.PlacedCells(next);
+    ASSERT_FALSE(cells.empty());
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    Press(grid.CellPosition(cells.front()));
+    for (std::size_t k = 1; k < cells.size(); ++k)
+        DragTo(grid.CellPosition(cells[k - 1]), grid.CellPosition(cells[k]), 10.0f);
+    EXPECT_EQ(grid.SelectedText(), screen.VerseWords()[static_cast<std::size_t>(next)].text);
+    EXPECT_FALSE(screen.WordFound(next)) << "the finger still rests on the last letter";
+    std::vector<engine::Vec3> tiles;
+    for (int cell : cells)
+        tiles.push_back(grid.CellPosition(cell));
+    Release();
+    EXPECT_TRUE(screen.WordFound(next));
+    // A "+1" rises from every tile of the word.
+    EXPECT_EQ(screen.TaskAdditionalScore(), static_cast<int>(cells.size()));
+    std::vector<const engine::Object*> flights;
+    for (const std::unique_ptr<engine::Object>& child : screen.GetObject().Parent()->Children())
+        if (child->Name() == "oScoreFly") flights.push_back(child.get());
+    ASSERT_EQ(flights.size(), cells.size());
+    for (std::size_t k = 0; k < cells.size(); ++k)
+    {
+        const IPelText* text = flights[k]->FindDeep("Text")->GetComponent<IPelText>();
+        EXPECT_EQ(text->Text(), u"+1");
+        EXPECT_NEAR(flights[k]->Position().x, tiles[k].x, 1.0f);
+    }
+}
+
 // A word that no run of the grid can hold is reported before the grid is cleared for it.
 TEST_F(MarkAndMemorizeTest, AWordWithoutRoomIsReportedAndStillPlaced)
 {
