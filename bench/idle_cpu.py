@@ -7,9 +7,10 @@ first sample lesson against the local content server), waits until the screen ha
 (SETTLE_SECONDS after the case's screen is shown), then reads the process's user and system
 CPU time from /proc over MEASURE_SECONDS. The cases: the home screen, a lesson's information
 screen (opened as a lesson link) and a task screen waiting for a tap (a task link); for the two
-links the script taps the dialog's "Open" through the X server's test extension, as a child would. With
-gcompris-qt installed (bench/startup-time.sh installs it) its menu is measured the same way in
-the same run, for comparison, on its second start (its first shows a welcome text).
+links the script taps the dialog's "Open" through the X server's test extension, as a child would.
+gcompris-qt's menu is measured the same way in the same run, for comparison, on its second start
+(its first shows a welcome text). It installs what is missing (Xvfb, ImageMagick's `import`, which
+reads the screen, and gcompris-qt) through scripts/install-deps.sh.
 
 Each case also gives the process's peak resident set (VmHWM) and, at the end of the measurement,
 what is resident by mapping (the anonymous memory, the heap, each library).
@@ -176,6 +177,8 @@ def main():
         del args[args.index("--shots"):args.index("--shots") + 2]
         os.makedirs(shots, exist_ok=True)
     build = args[0] if args else "build"
+    subprocess.run(["sh", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "install-deps.sh")],
+                   env=dict(os.environ, PEL_PACKAGES="xvfb xauth imagemagick gcompris-qt"), check=True)
     app, devserver = os.path.join(build, "pelluvia"), os.path.join(build, "pelluvia-devserver")
     work = tempfile.mkdtemp(prefix="pelluvia-idle-")
     port = free_port()
