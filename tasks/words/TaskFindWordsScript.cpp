@@ -324,7 +324,7 @@ bool TaskFindWordsScript::OnLetterGridSelection()
     const std::u16string text = grid.SelectedText();
     grid.Clear();
     if (cells.empty()) return false;
-    // While the hand shows a word as a hint, the child's own drag counts for nothing.
+    // While the hand shows a word as a hint, what its demonstration drags counts for nothing.
     const bool handShowing =
         HandHelper::isAnimation() && HandHelper::IsTaskHelper() && !IsAutoTestingByHelper();
     if (!handShowing && Accept(cells, text))
