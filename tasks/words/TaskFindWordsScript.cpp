@@ -293,6 +293,14 @@ void TaskFindWordsScript::RecolourCell(int cell, int pending)
                                    : letterSelectItemColor);
 }
 
+void TaskFindWordsScript::OnInterruptHelper()
+{
+    grid.Clear();
+    for (int cell : shownSelection)
+        RecolourCell(cell);
+    shownSelection.clear();
+}
+
 void TaskFindWordsScript::StartTaskHintsEffect(float)
 {
     showWordsCoroutine.Stop();

@@ -235,6 +235,23 @@ TEST_F(WordSearchTest, TheHandsDemonstrationOverAnAngledWordFindsNothing)
         EXPECT_FALSE(word.found) << "the hand only shows the word";
 }
 
+TEST_F(WordSearchTest, AnInterruptedDemonstrationLeavesNoSelection)
+{
+    OpenWordTask(3);
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    const engine::Color plain = WordTiles::Color(*grid.Tile(1));
+    task->isShowHandHelper = true;
+    ASSERT_TRUE(screen.AnimHelper());
+    // Pressed on NOAH's first letter after 1.8 s, then dragging towards its last.
+    for (int step = 0; step < 40 && grid.Selection().size() < 2; ++step)
+        Run(0.1);
+    ASSERT_GE(grid.Selection().size(), 2u) << "the demonstration drags";
+    screen.OnInterruptHelper();
+    EXPECT_TRUE(grid.Selection().empty());
+    EXPECT_EQ(WordTiles::Color(*grid.Tile(1)), plain);
+}
+
 TEST_F(WordSearchTest, TheLettersHintLightsTheFirstLettersOfTheWordsStillToFind)
 {
     OpenWordTask(3);
