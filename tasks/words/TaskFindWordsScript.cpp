@@ -293,6 +293,14 @@ void TaskFindWordsScript::RecolourCell(int cell, int pending)
                                    : letterSelectItemColor);
 }
 
+void TaskFindWordsScript::OnInterruptHelper()
+{
+    grid.Clear();
+    for (int cell : shownSelection)
+        RecolourCell(cell);
+    shownSelection.clear();
+}
+
 void TaskFindWordsScript::StartTaskHintsEffect(float)
 {
     showWordsCoroutine.Stop();
@@ -324,7 +332,7 @@ bool TaskFindWordsScript::OnLetterGridSelection()
     const std::u16string text = grid.SelectedText();
     grid.Clear();
     if (cells.empty()) return false;
-    // While the hand shows a word as a hint, the child's own drag counts for nothing.
+    // While the hand shows a word as a hint, what its demonstration drags counts for nothing.
     const bool handShowing =
         HandHelper::isAnimation() && HandHelper::IsTaskHelper() && !IsAutoTestingByHelper();
     if (!handShowing && Accept(cells, text))

@@ -38,6 +38,8 @@ public:
     static constexpr float typeStepSeconds = 0.14f;
 
     void SaveResult() override;
+    // The hand's demonstration drag, cut short, leaves no selection behind.
+    void OnInterruptHelper() override;
     // The letters hint: the first letters of the words not yet found light up for 5 s.
     void StartTaskHintsEffect(float delay = 0.0f) override;
     bool IsFirstLettersShown() const { return firstLettersShown; }

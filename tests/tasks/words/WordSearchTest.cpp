@@ -5,6 +5,7 @@
 #include "content/LessonResult.h"
 #include "content/TaskFindWordsResult.h"
 #include "content/tasks/TaskFindWords.h"
+#include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/widgets/LetterZoom.h"
@@ -221,6 +222,34 @@ TEST_F(WordSearchTest, ATileInAFoundWordAndInTheDragShowsTheColourOfTwoSelection
     EXPECT_NE(twice, WordTiles::Color(*grid.Tile(6))) << "a tile in the drag only";
     Release();
     EXPECT_EQ(WordTiles::Color(*grid.Tile(0)), found) << "the rejected drag leaves one selection";
+}
+
+TEST_F(WordSearchTest, TheHandsDemonstrationOverAnAngledWordFindsNothing)
+{
+    OpenWordTask(4);
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    task->isShowHandHelper = true;
+    ASSERT_TRUE(screen.AnimHelper());
+    Run(6.0);
+    for (const auto& word : screen.Words())
+        EXPECT_FALSE(word.found) << "the hand only shows the word";
+}
+
+TEST_F(WordSearchTest, AnInterruptedDemonstrationLeavesNoSelection)
+{
+    OpenWordTask(3);
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    const engine::Color plain = WordTiles::Color(*grid.Tile(1));
+    task->isShowHandHelper = true;
+    ASSERT_TRUE(screen.AnimHelper());
+    // Pressed on NOAH's first letter after 1.8 s, then dragging towards its last.
+    for (int step = 0; step < 40 && grid.Selection().size() < 2; ++step)
+        Run(0.1);
+    ASSERT_GE(grid.Selection().size(), 2u) << "the demonstration drags";
+    screen.OnInterruptHelper();
+    EXPECT_TRUE(grid.Selection().empty());
+    EXPECT_EQ(WordTiles::Color(*grid.Tile(1)), plain);
 }
 
 TEST_F(WordSearchTest, TheLettersHintLightsTheFirstLettersOfTheWordsStillToFind)
