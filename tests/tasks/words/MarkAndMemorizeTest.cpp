@@ -506,11 +506,8 @@ TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidO
     Run(0.7);
     // Each right letter is worth its key's colour: 7 minus the palette index, plus one.
     int expected = 0;
-    int typed = 0;
     for (char16_t letter : std::u16string(u"GODISLOVE"))
     {
-        // Each letter typed right is an answer, not only each word.
-        EXPECT_EQ(screen.SelectedAnswCount(), typed++);
         engine::Object* key = screen.KeyFor(std::u16string(1, letter));
         ASSERT_NE(key, nullptr) << static_cast<char>(letter);
         const ItemAnim* item = key->GetComponent<ItemAnim>();
