@@ -103,6 +103,47 @@ TEST(TaskAnimatedStorySubtitlesTest, LongTextsAreCutAtPunctuation)
     EXPECT_EQ(TaskAnimatedStoryScript::SplitSubtitle(shortTail).size(), 1u) << "a 7-character tail stays";
 }
 
+// The cut falls on the mark nearest the middle of the window, and the space is one of the marks.
+TEST(TaskAnimatedStorySubtitlesTest, TheCutNearestTheMiddleWinsAndASpaceIsACutMark)
+{
+    struct Case
+    {
+        std::size_t comma;
+        std::size_t space;
+        std::size_t firstLength;
+    };
+    // Window 63 to 86, middle 75.
+    for (const Case& c : {Case{65, 74, 74}, Case{80, 68, 80}, Case{64, 86, 64}})
+    {
+        std::u16string text(120, u'a');
+        text[c.comma] = u',';
+        text[c.space] = u' ';
+        const auto pieces = TaskAnimatedStoryScript::SplitSubtitle(text);
+        ASSERT_EQ(pieces.size(), 2u) << c.comma << " " << c.space;
+        EXPECT_EQ(pieces[0].size(), c.firstLength) << c.comma << " " << c.space;
+        EXPECT_EQ(pieces[0].size() + pieces[1].size() + 1, text.size());
+    }
+}
+
+// The spoken word moves the subtitle to the piece holding it, or past a piece it ends; quotes,
+// thin spaces and capitals around the word do not hide it.
+TEST(TaskAnimatedStorySubtitlesTest, TheSpokenWordChoosesThePiece)
+{
+    const std::vector<std::u16string> pieces = {u"Noah built a big \u201cBoat\u201d",
+                                                u"and the Rain\u2009came", u"over the land"};
+    struct Case
+    {
+        int from;
+        std::u16string_view word;
+        int expected;
+    };
+    for (const Case& c : {Case{0, u" boat ", 1}, Case{0, u"BIG", 0}, Case{0, u"rain", 1}, Case{0, u"came", 2},
+                          Case{1, u"the", 1}, Case{2, u"noah", 2}, Case{0, u"boa", 0},
+                          Case{1, u"the boat", 1}, Case{0, u"land", 3}})
+        EXPECT_EQ(TaskAnimatedStoryScript::FindSpokenPiece(pieces, c.from, c.word), c.expected)
+            << std::string(c.word.begin(), c.word.end());
+}
+
 class TaskAnimatedStoryScriptTest : public FrameworkTest
 {
 protected:
