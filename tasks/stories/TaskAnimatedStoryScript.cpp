@@ -913,7 +913,8 @@ engine::Routine TaskAnimatedStoryScript::Start_MovieCamera(bool isRestart, float
         const float timeStep = std::max(0.0f, effStart - prevEnd - diff);
         if (!isShowTextByTime)
         {
-            if (BubbleUI_Script* bubble = phrTextObjBubble.Get()) bubble->fitMode = frame.fitMode;
+            if (BubbleUI_Script* bubble = phrTextObjBubble.Get(); bubble && !frame.phraseText.empty())
+                bubble->fitMode = frame.fitMode;
             ShowSubtitle(frame.phraseText, timeStep);
         }
         seekMegaFrameIdx = -1;
@@ -1567,7 +1568,9 @@ void TaskAnimatedStoryScript::EnableSubTitles(bool value)
 
 void TaskAnimatedStoryScript::OnCaptionToggled()
 {
-    if (task) ++task->ccBtnPushCount;
+    // Without a header the button has nothing to show or hide: no click counts.
+    if (!task || !bgHeaderArea.Get()) return;
+    ++task->ccBtnPushCount;
     targetTime = afterTapTargetTime;
     timerEnable = true;
 }

@@ -9,6 +9,7 @@
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/stories/AnimStoryProgress.h"
 #include "tasks/stories/VoiceOverDummy.h"
+#include "ui/widgets/BubbleUI_Script.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 
 #include "engine/audio/AudioClip.h"
@@ -583,6 +584,59 @@ TEST_F(TaskAnimatedStoryScriptTest, CaptionClicksCountOnlyTheSwitches)
     screen.Progress()->SetCCBtnBright(true);
     EXPECT_EQ(story.ccBtnPushCount, 2);
     EXPECT_FALSE(screen.IsSubtitlesHidden());
+}
+
+// A caption switch slides the header above the screen in 0.2 s and back; a story without a
+// header counts no caption clicks.
+TEST_F(TaskAnimatedStoryScriptTest, CaptionSwitchesSlideTheHeaderThatCountsThem)
+{
+    story.FramesData = {Frame(0, 8, u"Noah builds a boat.")};
+    TaskAnimatedStoryScript& screen = Start();
+    Run(0.3);
+    engine::Object* header = screen.GetObject().FindChild("bubbleArea ");
+    ASSERT_NE(header, nullptr);
+    const float shown = header->LocalPosition().y;
+    screen.Progress()->SetCCBtnBright(false);
+    Run(0.1);
+    const float midway = header->LocalPosition().y;
+    EXPECT_GT(midway, shown);
+    Run(0.15);
+    const float hidden = header->LocalPosition().y;
+    EXPECT_GT(hidden, midway);
+    EXPECT_EQ(story.ccBtnPushCount, 1);
+    screen.Progress()->SetCCBtnBright(true);
+    Run(0.25);
+    EXPECT_FLOAT_EQ(header->LocalPosition().y, shown);
+    EXPECT_EQ(story.ccBtnPushCount, 2);
+}
+
+TEST_F(TaskAnimatedStoryScriptTest, WithoutAHeaderTheCaptionButtonOnlyStoresItsState)
+{
+    story.isHeaderArea = false;
+    story.FramesData = {Frame(0, 8, u"Noah builds a boat.")};
+    TaskAnimatedStoryScript& screen = Start();
+    ASSERT_NE(screen.Progress(), nullptr);
+    screen.Progress()->SetCCBtnBright(false);
+    EXPECT_TRUE(Settings::HasFlag("hideHeaderText"));
+    EXPECT_EQ(story.ccBtnPushCount, 0);
+}
+
+// A frame without a phrase empties the subtitle but leaves the bubble's fitting to the frames
+// that have one.
+TEST_F(TaskAnimatedStoryScriptTest, AFrameWithoutAPhraseKeepsTheBubblesFitting)
+{
+    story.FramesData = {Frame(0, 2, u"Noah builds.\nA boat."), Frame(2, 4, u""), Frame(4, 6, u"It rains.")};
+    story.FramesData[0].fitMode = PelTextBase::TextFitMode::FitEachLine;
+    TaskAnimatedStoryScript& screen = Start();
+    ASSERT_NE(screen.TitleBubble(), nullptr);
+    Run(1.0);
+    EXPECT_EQ(screen.TitleBubble()->fitMode, PelTextBase::TextFitMode::FitEachLine);
+    Run(2.0);
+    EXPECT_EQ(screen.PhrText(), u"");
+    EXPECT_EQ(screen.TitleBubble()->fitMode, PelTextBase::TextFitMode::FitEachLine);
+    Run(2.0);
+    EXPECT_EQ(screen.PhrText(), u"It rains.");
+    EXPECT_EQ(screen.TitleBubble()->fitMode, PelTextBase::TextFitMode::Default);
 }
 
 } // namespace
