@@ -126,6 +126,19 @@ TEST(TaskAnimatedStorySubtitlesTest, TheCutNearestTheMiddleWinsAndASpaceIsACutMa
     }
 }
 
+// A tail of twelve characters is cut off; being short, it makes the pass repeat with shorter
+// pieces until the cut leaves a long enough rest (here at the first mark, with a = 25).
+TEST(TaskAnimatedStorySubtitlesTest, ATwelveCharacterTailIsCutAndRepeatsThePass)
+{
+    std::u16string text(76, u'b');
+    text[45] = u'.';
+    text[63] = u'.';
+    const auto pieces = TaskAnimatedStoryScript::SplitSubtitle(text);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0], text.substr(0, 45));
+    EXPECT_EQ(pieces[1], text.substr(46));
+}
+
 // The spoken word moves the subtitle to the piece holding it, or past a piece it ends; quotes,
 // thin spaces and capitals around the word do not hide it.
 TEST(TaskAnimatedStorySubtitlesTest, TheSpokenWordChoosesThePiece)
