@@ -652,5 +652,34 @@ TEST_F(TaskAnimatedStoryScriptTest, AFrameWithoutAPhraseKeepsTheBubblesFitting)
     EXPECT_EQ(screen.TitleBubble()->fitMode, PelTextBase::TextFitMode::Default);
 }
 
+// At a frame end whose narration goes on (the next frame carries the tag as its second) the
+// camera stops at once and the voice-over only when the narration ends.
+TEST_F(TaskAnimatedStoryScriptTest, TheNarrationRunsOnPastAPausingFrameEnd)
+{
+    auto& voice = driver.world.CreateObject("VoiceOver").AddComponent<AudioControlBase>();
+    voice.audioKind = AudioControlBase::AudioKind::Voiceover;
+    PelluviaController::voiceOverAudio = &voice;
+    story.voiceoverAudioPath = "/lessons/audios/12/story.ogg";
+    story.pauseAtFrameEnds = true;
+    story.FramesData = {Frame(0, 2, u"Noah builds a boat.", {"ark"}),
+                        Frame(2, 4, u"It rains.", {"rain", "ark"})};
+    auto source = std::make_shared<StreamingAudioSourceInterop>("story.ogg", voice.GetObject(), false);
+    source->SetClip(engine::AudioClip::FromSamples("story", std::vector<float>(6 * 8000, 0.1f), 1, 8000));
+    voice.SetAudioSource(source);
+    TaskAnimatedStoryScript& screen = Start();
+    ASSERT_EQ(screen.MegaFrames().size(), 2u);
+    Run(2.5);
+    ASSERT_TRUE(screen.IsPausedMoving());
+    EXPECT_EQ(screen.CurFrameIdx(), 0);
+    EXPECT_TRUE(voice.IsPlaying()) << "the sentence goes on";
+    Run(1.0);
+    EXPECT_TRUE(voice.IsPlaying());
+    Run(1.0);
+    EXPECT_FALSE(voice.IsPlaying());
+    EXPECT_TRUE(voice.IsPausing());
+    EXPECT_NEAR(source->time(), 4.0, 0.1);
+    PelluviaController::voiceOverAudio = {};
+}
+
 } // namespace
 } // namespace pelluvia::test
