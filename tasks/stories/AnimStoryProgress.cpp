@@ -186,6 +186,12 @@ void AnimStoryProgress::Layout(bool withSpeaker)
     SetProgress(progress);
 }
 
+bool AnimStoryProgress::StarShown() const
+{
+    const PelSprite* star = starTrf.Get();
+    return star && star->GetObject().ActiveSelf();
+}
+
 bool AnimStoryProgress::SpeakerShown() const
 {
     const engine::Object* speaker = buttonSpeaker.Get();
@@ -272,6 +278,8 @@ std::vector<CrystalScrt*> AnimStoryProgress::Crystals() const
 
 void AnimStoryProgress::AddStarsAndDimonds(const std::vector<int>& framesWithClickAmim)
 {
+    // Owners choose the star after creating the bar, so every layout applies their choice.
+    if (PelSprite* star = starTrf.Get()) star->GetObject().SetActive(isStarShow);
     engine::Object* track = indBorder.Get();
     if (!track || diamondCount <= 0 || !isDimondsShow) return;
     const auto count = static_cast<std::size_t>(diamondCount);

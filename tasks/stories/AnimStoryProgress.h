@@ -88,6 +88,8 @@ public:
     // Destroys the bar's object.
     void DestroyGO();
     bool StarLit() const { return starLit; }
+    // The star stands at the track's end unless isStarShow was cleared before the last layout.
+    bool StarShown() const;
     // Local y of the bar in a mode.
     float RestingY(ShowMode mode) const;
     // Room the track gives up for the speaker button.

@@ -6,6 +6,7 @@
 #include "app/Dbg.h"
 #include "app/NeverSleep.h"
 #include "app/PelluviaController.h"
+#include "app/TextUtils.h"
 #include "audio/AudioControlBase.h"
 #include "audio/AudioSoundControl.h"
 #include "audio/StreamingAudioSourceInterop.h"
@@ -49,6 +50,8 @@
 #include "engine/render/Drawable.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/text/CharInfo.h"
+#include "engine/text/Culture.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
@@ -102,35 +105,15 @@ float GetEndAudioTime(const std::vector<storyFrame>& frames, int idx)
     return end;
 }
 
-bool IsPunct(char16_t c)
+// A subtitle is cut at the text engine's punctuation marks (the space among them) and at line feeds.
+bool IsCutMark(char16_t c)
 {
-    static constexpr std::u16string_view marks = u".,;:!?\u2026\u2014\u2013)]\u00bb\"\n";
-    return marks.find(c) != std::u16string_view::npos;
-}
-
-bool IsSpace(char16_t c)
-{
-    return c == u' ' || c == u'\u00a0' || c == u'\t' || c == u'\n';
-}
-
-std::u16string Lower(std::u16string s)
-{
-    for (char16_t& c : s)
-    {
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c - u'A' + u'a');
-        else if (c >= u'\u0410' && c <= u'\u042f')
-            c = static_cast<char16_t>(c + 32);
-        else if (c == u'\u0401')
-            c = u'\u0451';
-    }
-    return s;
+    return TextUtils::IsPunctuationMark(c) || c == TextUtils::spaceNewLine;
 }
 
 bool IsWordChar(char16_t c)
 {
-    return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
-           c >= 0x00c0;
+    return c == u'_' || engine::CharInfo::IsLetterOrDigit(c);
 }
 
 // w occurs in word as a whole word.
@@ -221,12 +204,12 @@ std::vector<std::u16string> TaskAnimatedStoryScript::SplitSubtitle(const std::u1
             int split = -1;
             for (int d = 0; ws + d <= e || mid - d >= ws; ++d)
             {
-                if (mid - d >= ws && mid - d < e && IsPunct(rest[static_cast<std::size_t>(mid - d)]))
+                if (mid - d >= ws && mid - d < e && IsCutMark(rest[static_cast<std::size_t>(mid - d)]))
                 {
                     split = mid - d;
                     break;
                 }
-                if (d > 0 && mid + d < e && IsPunct(rest[static_cast<std::size_t>(mid + d)]))
+                if (d > 0 && mid + d < e && IsCutMark(rest[static_cast<std::size_t>(mid + d)]))
                 {
                     split = mid + d;
                     break;
@@ -263,6 +246,24 @@ std::vector<std::u16string> TaskAnimatedStoryScript::SplitSubtitle(const std::u1
         if (!retry) break;
     }
     return pieces;
+}
+
+int TaskAnimatedStoryScript::FindSpokenPiece(const std::vector<std::u16string>& pieces, int from,
+                                             std::u16string_view word)
+{
+    std::u16string w = TextUtils::Trim(word);
+    std::replace(w.begin(), w.end(), TextUtils::spaceChar, TextUtils::spaceNoBreake);
+    w = engine::Culture::ToLower(w);
+    for (std::size_t p = static_cast<std::size_t>(std::max(from, 0)); p < pieces.size(); ++p)
+    {
+        const std::vector<std::u16string> words =
+            TextUtils::Split(engine::Culture::ToLower(pieces[p]), TextUtils::spaceChars, false);
+        const auto hit = std::find_if(words.begin(), words.end(),
+                                      [&](const std::u16string& each) { return HoldsWord(each, w); });
+        if (hit == words.end()) continue;
+        return static_cast<int>(hit + 1 == words.end() ? p + 1 : p);
+    }
+    return from;
 }
 
 CrystalScrt* TaskAnimatedStoryScript::PauseCrystal() const
@@ -912,7 +913,8 @@ engine::Routine TaskAnimatedStoryScript::Start_MovieCamera(bool isRestart, float
         const float timeStep = std::max(0.0f, effStart - prevEnd - diff);
         if (!isShowTextByTime)
         {
-            if (BubbleUI_Script* bubble = phrTextObjBubble.Get()) bubble->fitMode = frame.fitMode;
+            if (BubbleUI_Script* bubble = phrTextObjBubble.Get(); bubble && !frame.phraseText.empty())
+                bubble->fitMode = frame.fitMode;
             ShowSubtitle(frame.phraseText, timeStep);
         }
         seekMegaFrameIdx = -1;
@@ -1099,31 +1101,7 @@ void TaskAnimatedStoryScript::SetTextByTime(float t)
     {
         if (!(entry.startTime <= t && t <= entry.endTime) || entry.endTime == lastWordEnd) continue;
         lastWordEnd = entry.endTime;
-        std::u16string w = entry.word;
-        while (!w.empty() && IsSpace(w.front()))
-            w.erase(w.begin());
-        while (!w.empty() && IsSpace(w.back()))
-            w.pop_back();
-        std::replace(w.begin(), w.end(), u' ', u'\u00a0');
-        w = Lower(w);
-        for (std::size_t p = static_cast<std::size_t>(findParagIdx); p < rtexts.size(); ++p)
-        {
-            std::vector<std::u16string> words;
-            std::u16string current;
-            for (const char16_t c : Lower(rtexts[p]) + u' ')
-                if (IsSpace(c))
-                {
-                    if (!current.empty()) words.push_back(std::move(current));
-                    current.clear();
-                }
-                else
-                    current += c;
-            const auto hit = std::find_if(words.begin(), words.end(),
-                                          [&](const std::u16string& word) { return HoldsWord(word, w); });
-            if (hit == words.end()) continue;
-            findParagIdx = static_cast<int>(hit + 1 == words.end() ? p + 1 : p);
-            break;
-        }
+        findParagIdx = FindSpokenPiece(rtexts, findParagIdx, entry.word);
         break;
     }
     if (rtexts.empty()) return;
@@ -1590,7 +1568,9 @@ void TaskAnimatedStoryScript::EnableSubTitles(bool value)
 
 void TaskAnimatedStoryScript::OnCaptionToggled()
 {
-    if (task) ++task->ccBtnPushCount;
+    // Without a header the button has nothing to show or hide: no click counts.
+    if (!task || !bgHeaderArea.Get()) return;
+    ++task->ccBtnPushCount;
     targetTime = afterTapTargetTime;
     timerEnable = true;
 }

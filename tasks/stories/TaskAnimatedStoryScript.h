@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -59,6 +60,10 @@ public:
                                                     const std::vector<int>& framesWithClickAnim = {});
     // Pieces of about 70 characters of a subtitle, cut at punctuation or spaces.
     static std::vector<std::u16string> SplitSubtitle(const std::u16string& text);
+    // The piece to show while the voice-over speaks `word`: from piece `from` on, the first
+    // piece with a word holding it as a whole word (case ignored), or the piece after it when
+    // that is its last word; `from` when none holds it.
+    static int FindSpokenPiece(const std::vector<std::u16string>& pieces, int from, std::u16string_view word);
     // Diamonds for watching a story of `megaFrames` mega frames to its end.
     static int WatchingDiamonds(std::size_t megaFrames);
     // Seconds the story waits after its last frame before it ends.

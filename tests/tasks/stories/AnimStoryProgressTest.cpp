@@ -50,6 +50,19 @@ TEST_F(AnimStoryProgressTest, PartsFollowTheTimestampsAndTheStarLightsAtTheEnd)
     EXPECT_TRUE(bar.StarLit());
 }
 
+// The owner's star choice, made after the bar is created, holds from the next layout on.
+TEST_F(AnimStoryProgressTest, TheStarFollowsTheOwnersChoiceAtEachShow)
+{
+    AnimStoryProgress& bar = Bar();
+    EXPECT_TRUE(bar.StarShown());
+    bar.isStarShow = false;
+    bar.Show(AnimStoryProgress::ShowMode::def);
+    EXPECT_FALSE(bar.StarShown());
+    bar.isStarShow = true;
+    bar.Show(AnimStoryProgress::ShowMode::up);
+    EXPECT_TRUE(bar.StarShown());
+}
+
 // The caption button's state is stored the other way round as "hideHeaderText" and carries
 // over to the next bar; without the button, subtitles are always on.
 TEST_F(AnimStoryProgressTest, TheCaptionStateIsStoredAndCarriesOver)

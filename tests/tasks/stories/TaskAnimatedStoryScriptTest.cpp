@@ -10,6 +10,7 @@
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/stories/AnimStoryProgress.h"
 #include "tasks/stories/VoiceOverDummy.h"
+#include "ui/widgets/BubbleUI_Script.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/text/IPelText.h"
 
@@ -104,6 +105,60 @@ TEST(TaskAnimatedStorySubtitlesTest, LongTextsAreCutAtPunctuation)
     std::u16string shortTail(80, u'b');
     shortTail[72] = u'.';
     EXPECT_EQ(TaskAnimatedStoryScript::SplitSubtitle(shortTail).size(), 1u) << "a 7-character tail stays";
+}
+
+// The cut falls on the mark nearest the middle of the window, and the space is one of the marks.
+TEST(TaskAnimatedStorySubtitlesTest, TheCutNearestTheMiddleWinsAndASpaceIsACutMark)
+{
+    struct Case
+    {
+        std::size_t comma;
+        std::size_t space;
+        std::size_t firstLength;
+    };
+    // Window 63 to 86, middle 75.
+    for (const Case& c : {Case{65, 74, 74}, Case{80, 68, 80}, Case{64, 86, 64}})
+    {
+        std::u16string text(120, u'a');
+        text[c.comma] = u',';
+        text[c.space] = u' ';
+        const auto pieces = TaskAnimatedStoryScript::SplitSubtitle(text);
+        ASSERT_EQ(pieces.size(), 2u) << c.comma << " " << c.space;
+        EXPECT_EQ(pieces[0].size(), c.firstLength) << c.comma << " " << c.space;
+        EXPECT_EQ(pieces[0].size() + pieces[1].size() + 1, text.size());
+    }
+}
+
+// A tail of twelve characters is cut off; being short, it makes the pass repeat with shorter
+// pieces until the cut leaves a long enough rest (here at the first mark, with a = 25).
+TEST(TaskAnimatedStorySubtitlesTest, ATwelveCharacterTailIsCutAndRepeatsThePass)
+{
+    std::u16string text(76, u'b');
+    text[45] = u'.';
+    text[63] = u'.';
+    const auto pieces = TaskAnimatedStoryScript::SplitSubtitle(text);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0], text.substr(0, 45));
+    EXPECT_EQ(pieces[1], text.substr(46));
+}
+
+// The spoken word moves the subtitle to the piece holding it, or past a piece it ends; quotes,
+// thin spaces and capitals around the word do not hide it.
+TEST(TaskAnimatedStorySubtitlesTest, TheSpokenWordChoosesThePiece)
+{
+    const std::vector<std::u16string> pieces = {u"Noah built a big \u201cBoat\u201d",
+                                                u"and the Rain\u2009came", u"over the land"};
+    struct Case
+    {
+        int from;
+        std::u16string_view word;
+        int expected;
+    };
+    for (const Case& c : {Case{0, u" boat ", 1}, Case{0, u"BIG", 0}, Case{0, u"rain", 1}, Case{0, u"came", 2},
+                          Case{1, u"the", 1}, Case{2, u"noah", 2}, Case{0, u"boa", 0},
+                          Case{1, u"the boat", 1}, Case{0, u"land", 3}})
+        EXPECT_EQ(TaskAnimatedStoryScript::FindSpokenPiece(pieces, c.from, c.word), c.expected)
+            << std::string(c.word.begin(), c.word.end());
 }
 
 class TaskAnimatedStoryScriptTest : public FrameworkTest
@@ -566,6 +621,88 @@ TEST_F(TaskAnimatedStoryScriptTest, CaptionClicksCountOnlyTheSwitches)
     screen.Progress()->SetCCBtnBright(true);
     EXPECT_EQ(story.ccBtnPushCount, 2);
     EXPECT_FALSE(screen.IsSubtitlesHidden());
+}
+
+// A caption switch slides the header above the screen in 0.2 s and back; a story without a
+// header counts no caption clicks.
+TEST_F(TaskAnimatedStoryScriptTest, CaptionSwitchesSlideTheHeaderThatCountsThem)
+{
+    story.FramesData = {Frame(0, 8, u"Noah builds a boat.")};
+    TaskAnimatedStoryScript& screen = Start();
+    Run(0.3);
+    engine::Object* header = screen.GetObject().FindChild("bubbleArea ");
+    ASSERT_NE(header, nullptr);
+    const float shown = header->LocalPosition().y;
+    screen.Progress()->SetCCBtnBright(false);
+    Run(0.1);
+    const float midway = header->LocalPosition().y;
+    EXPECT_GT(midway, shown);
+    Run(0.15);
+    const float hidden = header->LocalPosition().y;
+    EXPECT_GT(hidden, midway);
+    EXPECT_EQ(story.ccBtnPushCount, 1);
+    screen.Progress()->SetCCBtnBright(true);
+    Run(0.25);
+    EXPECT_FLOAT_EQ(header->LocalPosition().y, shown);
+    EXPECT_EQ(story.ccBtnPushCount, 2);
+}
+
+TEST_F(TaskAnimatedStoryScriptTest, WithoutAHeaderTheCaptionButtonOnlyStoresItsState)
+{
+    story.isHeaderArea = false;
+    story.FramesData = {Frame(0, 8, u"Noah builds a boat.")};
+    TaskAnimatedStoryScript& screen = Start();
+    ASSERT_NE(screen.Progress(), nullptr);
+    screen.Progress()->SetCCBtnBright(false);
+    EXPECT_TRUE(Settings::HasFlag("hideHeaderText"));
+    EXPECT_EQ(story.ccBtnPushCount, 0);
+}
+
+// A frame without a phrase empties the subtitle but leaves the bubble's fitting to the frames
+// that have one.
+TEST_F(TaskAnimatedStoryScriptTest, AFrameWithoutAPhraseKeepsTheBubblesFitting)
+{
+    story.FramesData = {Frame(0, 2, u"Noah builds.\nA boat."), Frame(2, 4, u""), Frame(4, 6, u"It rains.")};
+    story.FramesData[0].fitMode = PelTextBase::TextFitMode::FitEachLine;
+    TaskAnimatedStoryScript& screen = Start();
+    ASSERT_NE(screen.TitleBubble(), nullptr);
+    Run(1.0);
+    EXPECT_EQ(screen.TitleBubble()->fitMode, PelTextBase::TextFitMode::FitEachLine);
+    Run(2.0);
+    EXPECT_EQ(screen.PhrText(), u"");
+    EXPECT_EQ(screen.TitleBubble()->fitMode, PelTextBase::TextFitMode::FitEachLine);
+    Run(2.0);
+    EXPECT_EQ(screen.PhrText(), u"It rains.");
+    EXPECT_EQ(screen.TitleBubble()->fitMode, PelTextBase::TextFitMode::Default);
+}
+
+// At a frame end whose narration goes on (the next frame carries the tag as its second) the
+// camera stops at once and the voice-over only when the narration ends.
+TEST_F(TaskAnimatedStoryScriptTest, TheNarrationRunsOnPastAPausingFrameEnd)
+{
+    auto& voice = driver.world.CreateObject("VoiceOver").AddComponent<AudioControlBase>();
+    voice.audioKind = AudioControlBase::AudioKind::Voiceover;
+    PelluviaController::voiceOverAudio = &voice;
+    story.voiceoverAudioPath = "/lessons/audios/12/story.ogg";
+    story.pauseAtFrameEnds = true;
+    story.FramesData = {Frame(0, 2, u"Noah builds a boat.", {"ark"}),
+                        Frame(2, 4, u"It rains.", {"rain", "ark"})};
+    auto source = std::make_shared<StreamingAudioSourceInterop>("story.ogg", voice.GetObject(), false);
+    source->SetClip(engine::AudioClip::FromSamples("story", std::vector<float>(6 * 8000, 0.1f), 1, 8000));
+    voice.SetAudioSource(source);
+    TaskAnimatedStoryScript& screen = Start();
+    ASSERT_EQ(screen.MegaFrames().size(), 2u);
+    Run(2.5);
+    ASSERT_TRUE(screen.IsPausedMoving());
+    EXPECT_EQ(screen.CurFrameIdx(), 0);
+    EXPECT_TRUE(voice.IsPlaying()) << "the sentence goes on";
+    Run(1.0);
+    EXPECT_TRUE(voice.IsPlaying());
+    Run(1.0);
+    EXPECT_FALSE(voice.IsPlaying());
+    EXPECT_TRUE(voice.IsPausing());
+    EXPECT_NEAR(source->time(), 4.0, 0.1);
+    PelluviaController::voiceOverAudio = {};
 }
 
 } // namespace
