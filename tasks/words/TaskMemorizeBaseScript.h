@@ -71,7 +71,8 @@ protected:
     bool MarkWordLetter(int word, std::size_t k, bool fly);
     // The number of verse cells of the word.
     std::size_t WordLength(int word) const;
-    void CheckAllWords(bool loading);
+    // Counts the answers (words found) and reports them; the task is done when every word is.
+    virtual void CheckAllWords(bool loading);
     engine::Object* Cell(int index) const;
 
     TaskMemorizeKeyVerse* task = nullptr;

@@ -18,6 +18,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
@@ -91,8 +92,39 @@ std::vector<engine::Object*> TaskMemorizeKeyVerseScript::SetColoredButtonArea(en
     return keyboard->GetButtonsObjs();
 }
 
+int TaskMemorizeKeyVerseScript::HiddenLetters(bool unfound) const
+{
+    const TextByLetters* verseBoard = Board();
+    if (!verseBoard) return 0;
+    int count = 0;
+    for (const engine::Handle<engine::Object>& handle : verseBoard->verseLettersObjs)
+    {
+        const engine::Object* object = handle.Get();
+        const auto* renderer = object ? object->GetComponent<engine::SpriteRenderer>() : nullptr;
+        const MKVLetterScript* cell = object ? object->GetComponent<MKVLetterScript>() : nullptr;
+        // A letter left to read is shown from the start (selected); the others were hidden.
+        // Punctuation is never typed, so it is never one of them.
+        if (renderer && renderer->Enabled() && cell && !cell->isSelected && !cell->isPunctuation &&
+            !(unfound && cell->isMarked))
+            ++count;
+    }
+    return count;
+}
+
+void TaskMemorizeKeyVerseScript::CheckAllWords(bool loading)
+{
+    const int unfound = HiddenLetters(true);
+    SetSelectedAnswCount(notSetLetterDefCount - unfound);
+    if (unfound == 0)
+        Finish(loading);
+    else if (SelectedAnswCount() > 0 || !loading)
+        NotifyOnNewAnswerGiven(false, loading);
+}
+
 void TaskMemorizeKeyVerseScript::OnCreateVerseLetters()
 {
+    notSetLetterDefCount = HiddenLetters(false);
+    if (currentTask) currentTask->SetAnswerStarsCount(notSetLetterDefCount);
     if (TextByLetters* verseBoard = Board())
     {
         verseBoard->SubscribeOnSetLetter(*this, [this](bool right) { OnSetLetterSuccess(right); });

@@ -49,8 +49,12 @@ protected:
     void OnFrame() override;
     bool HandStep() override;
     int CurrentBestResult() const override { return diamondsReward; }
+    // One answer per hidden letter: the letters typed right count.
+    void CheckAllWords(bool loading) override;
 
 private:
+    // The visible verse cells the board hid to be typed; with `unfound`, only those not yet right.
+    int HiddenLetters(bool unfound) const;
     void OnLetter(const std::u16string& letter, int index);
     void OnSetLetterSuccess(bool value);
     void CreateCounter();
@@ -61,6 +65,8 @@ private:
     engine::Handle<engine::Object> keyboardObj;
     // The key just released, whose colour scores the letter; null for other typing.
     engine::Handle<engine::Object> selColorObj;
+    // The verse letters the child has to type (the answer stars).
+    int notSetLetterDefCount = 0;
     int diamondsReward = 0;
     // The next hint searches the keys from the first (true) or from the last.
     bool isOdd = false;

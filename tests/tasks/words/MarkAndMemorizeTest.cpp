@@ -506,8 +506,11 @@ TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidO
     Run(0.7);
     // Each right letter is worth its key's colour: 7 minus the palette index, plus one.
     int expected = 0;
+    int typed = 0;
     for (char16_t letter : std::u16string(u"GODISLOVE"))
     {
+        // Each letter typed right is an answer, not only each word.
+        EXPECT_EQ(screen.SelectedAnswCount(), typed++);
         engine::Object* key = screen.KeyFor(std::u16string(1, letter));
         ASSERT_NE(key, nullptr) << static_cast<char>(letter);
         const ItemAnim* item = key->GetComponent<ItemAnim>();
@@ -529,6 +532,28 @@ TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidO
     EXPECT_EQ(stored->text.substr(0, 3), u"GOD") << "the letters as typed";
     EXPECT_EQ(stored->currentBestResult, expected);
     EXPECT_EQ(LessonResult::currentLessonResult->GetTaskBestResult(task->taskId), expected);
+}
+
+// The stop that ends a verse is shown, not typed: once the hidden letters of a verse whose given
+// letters are listed are typed, the task is done.
+TEST_F(MarkAndMemorizeTest, AVerseEndingInAStopIsDoneOnceItsLettersAreTyped)
+{
+    OpenWordTask(8);
+    auto& model = dynamic_cast<TaskMemorizeKeyVerse&>(*task);
+    model.verse = u"For God so loved the world.";
+    model.missingLetters = u"GLW";
+    model.remainingLetters = u"FORSOVEDTHE";
+    TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+    ASSERT_NE(screen.Keyboard(), nullptr);
+    for (char16_t letter : std::u16string(u"FORGODSOLOVEDTHEWORLD"))
+    {
+        engine::Object* key = screen.KeyFor(std::u16string(1, letter));
+        if (!key) continue; // a letter the board gave
+        Tap(key->Position());
+        Run(0.7);
+    }
+    EXPECT_TRUE(IsDone(screen));
+    Leave(screen);
 }
 
 // A pressed key whose letter another key also shows takes a new letter, shown only halfway
