@@ -400,5 +400,64 @@ TEST_F(TaskTextReaderTest, TheVoiceOverPausesToTheChildsMarksAndDoesTheTaskWhenH
     EXPECT_TRUE(Paragraphs(screen)[0].words[1].selected);
 }
 
+// Marks made during a pause are the child's own: playing the voice again hides them, and what
+// comes back after it is what was stored before it played.
+TEST_F(TaskTextReaderTest, MarksMadeDuringAPauseSurvivePlayingTheVoiceAgain)
+{
+    AddVoice();
+    std::string text = "God made the sea.";
+    for (int i = 0; i < 40; ++i)
+        text += "\nAnd the dry land, and all that lives on it.";
+    TaskTextReaderScript& screen = Start(text, {{"God", 0.0f, 1.0f}}, true);
+    ASSERT_NE(screen.textViewer, nullptr);
+    AudioControlBase& voice = *PelluviaController::voiceOverAudio;
+    ASSERT_TRUE(voice.IsPlaying());
+    screen.OnVOBtnClick();
+    Run(0.4);
+    ASSERT_FALSE(voice.IsPlaying());
+    screen.textViewer->SelectWords(Paragraphs(screen)[0], 2, 3);
+    screen.OnVOBtnClick();
+    Run(0.1);
+    ASSERT_TRUE(voice.IsPlaying());
+    const auto* stored = dynamic_cast<const TaskFillBlanksResult*>(LessonResult::GetTaskResult(task));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->fills, std::vector<std::u16string>{u"0:(2-3)"});
+    screen.OnVOBtnClick();
+    Run(0.4);
+    EXPECT_EQ(Selected(Paragraphs(screen)[0]), (std::vector<bool>{false, false, true, true}));
+}
+
+// The page follows the voice down a text taller than the view; a text that about fits the
+// view stays where it is.
+TEST_F(TaskTextReaderTest, TheViewFollowsTheVoiceOnlyOnATallText)
+{
+    std::string tall = "God made the sea.";
+    for (int i = 0; i < 40; ++i)
+        tall += "\nAnd the dry land, and all that lives on it.";
+    tall += "\nAmen.";
+    struct Case
+    {
+        std::string text;
+        bool follows;
+    };
+    const Case cases[] = {{tall, true}, {"God made the sea.\nAmen.", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.follows ? "tall text" : "short text");
+        TaskTextReaderScript& screen = Start(c.text, {{"Amen", 0.0f, 1.0f}});
+        ASSERT_NE(screen.textViewer, nullptr);
+        const float before = screen.textViewer->ScrollPosition();
+        screen.HighlightTimestampWord(0.5f);
+        ASSERT_FALSE(Lit(screen).empty());
+        Run(0.4);
+        if (c.follows)
+            EXPECT_GT(screen.textViewer->ScrollPosition(), before + PelluviaController::ScreenHeight);
+        else
+            EXPECT_FLOAT_EQ(screen.textViewer->ScrollPosition(), before);
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
 } // namespace
 } // namespace pelluvia::test
