@@ -6,12 +6,14 @@
 #include "audio/StreamingAudioSourceInterop.h"
 #include "content/LessonResult.h"
 #include "content/TaskFillBlanksResult.h"
+#include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "storage/Storage.h"
 #include "tasks/media/reading/TaskTextReaderScript.h"
 #include "tasks/reading/TextViewer.h"
 #include "tests/support/SourceDir.h"
 #include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
@@ -457,6 +459,44 @@ TEST_F(TaskTextReaderTest, TheViewFollowsTheVoiceOnlyOnATallText)
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
     }
+}
+
+// Chinese writes no spaces between words: a mark there ends at its word, elsewhere it takes in
+// the space after it.
+TEST_F(TaskTextReaderTest, AMarkTakesInTheSpaceAfterItsWordExceptInChinese)
+{
+    // The app's languages and language come back whatever the outcome.
+    struct Restore
+    {
+        std::vector<std::string> codes = Localization::availableLangShortCodes;
+        std::string language = Settings::Language();
+        ~Restore()
+        {
+            Localization::availableLangShortCodes = codes;
+            Settings::SetLanguage(language);
+        }
+    } restore;
+    Localization::availableLangShortCodes = {"en", "zh"};
+    float width[2] = {0.0f, 0.0f};
+    const char* languages[] = {"en", "zh"};
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(languages[i]);
+        Settings::SetLanguage(languages[i]);
+        TaskTextReaderScript& screen = Start("God made the sea.");
+        ASSERT_NE(screen.textViewer, nullptr);
+        TextViewer::Paragraph& first = Paragraphs(screen)[0];
+        screen.textViewer->SelectWords(first, 0, 0);
+        ASSERT_EQ(first.markSelections.size(), 1u);
+        const engine::Object* mark = first.markSelections[0].markSprite.Get();
+        ASSERT_NE(mark, nullptr);
+        const auto* panel = mark->GetComponent<PelSprite>();
+        ASSERT_NE(panel, nullptr);
+        width[i] = panel->Size().x;
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+    EXPECT_GT(width[0], width[1] + 1.0f);
 }
 
 } // namespace
