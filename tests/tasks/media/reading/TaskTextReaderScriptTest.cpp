@@ -472,8 +472,9 @@ TEST_F(TaskTextReaderTest, AMarkTakesInTheSpaceAfterItsWordExceptInChinese)
         std::string language = Settings::Language();
         ~Restore()
         {
-            Localization::availableLangShortCodes = codes;
+            Localization::availableLangShortCodes = {language};
             Settings::SetLanguage(language);
+            Localization::availableLangShortCodes = codes;
         }
     } restore;
     Localization::availableLangShortCodes = {"en", "zh"};
