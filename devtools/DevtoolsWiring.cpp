@@ -45,6 +45,13 @@ void DevtoolsWiring::Connect(const engine::Instance& owner)
                                                                    AutoTest::state.instance.Get())
                                                                test->SetCheckOnNotDone();
                                                        });
+    TaskScreenEvents::autoTestTaskProgressed.Subscribe(owner,
+                                                       []
+                                                       {
+                                                           if (AutoTest* test =
+                                                                   AutoTest::state.instance.Get())
+                                                               test->ResetTimeFromStart();
+                                                       });
     TaskScreenEvents::autoTestInterrupted.Subscribe(owner,
                                                     []
                                                     {

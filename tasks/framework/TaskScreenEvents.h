@@ -112,6 +112,9 @@ public:
     static inline engine::Signal<> autoTestCheckOnNotDone;
     // The hand finished the task: the test's "end" screenshot of it.
     static inline engine::Signal<TaskScript&> autoTestEndScreenshot;
+    // The task moved on by itself (a slideshow scrolled forward or finished its one slide): the
+    // test's hand watchdog starts counting again (AutoTest.ResetTimeFromStart).
+    static inline engine::Signal<> autoTestTaskProgressed;
 
     // ---- navigation bar ----
     static inline engine::Signal<bool> naviBarVisibleRequested;

@@ -351,6 +351,7 @@ void TaskSlideshowScript::ScrollToIdx(int newIdx, float duration)
         FillHolder(incoming, newIdx, slideTextures[static_cast<std::size_t>(newIdx)]);
     }
     currentIdx = newIdx;
+    if (forward && Settings::AutoTest()) TaskScreenEvents::autoTestTaskProgressed.Raise();
     const float seconds = duration == 0.0f ? SLIDE_ANIMATION_DURATION : duration;
     auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
     if (incoming) tweens.LocalMoveX(*incoming, 0.0f, seconds).SetEase(engine::Ease::InOutCubic);
@@ -567,7 +568,11 @@ void TaskSlideshowScript::AutoPlayNextSlide()
     if (currentSlideTimestamp <= 0.0f || std::isnan(t)) return;
     if (last == 0)
     {
-        if (length > 0.0 && t >= 0.7 * length) SetTaskDone();
+        if (length > 0.0 && t >= 0.7 * length)
+        {
+            SetTaskDone();
+            if (Settings::AutoTest()) TaskScreenEvents::autoTestTaskProgressed.Raise();
+        }
         return;
     }
     const bool ended = t >= currentSlideTimestamp - 0.05 || (t == 0.0 && isVoiceOverStarted);

@@ -57,6 +57,7 @@ public:
         TaskScreenEvents::saveTaskScoreToTotalRequested.Subscribe(*this,
                                                                   [this](Task&) { Log("saveTaskScore"); });
         TaskScreenEvents::createPauseMenuRequested.Subscribe(*this, [this] { Log("createPauseMenu"); });
+        TaskScreenEvents::autoTestTaskProgressed.Subscribe(*this, [this] { Log("autoTestProgressed"); });
         TaskScreenEvents::loadingIndicatorRequested.Subscribe(
             *this, [this](bool shown) { Log(shown ? "loadingShown" : "loadingHidden"); });
         TaskScreenEvents::naviBarModeRequested.Subscribe(

@@ -3,6 +3,7 @@
 #include "content/LessonResult.h"
 #include "content/TaskSlideshowResult.h"
 #include "content/tasks/TaskSlideshow.h"
+#include "settings/Settings.h"
 #include "tasks/media/TaskSlideshowScript.h"
 #include "tasks/media/VideoProgressBar.h"
 
@@ -161,6 +162,35 @@ TEST_F(TaskSlideshowScriptTest, AStoredDoneIsReportedAgainAndReleasesTheForwardB
     EXPECT_TRUE(scene->Has("forwardTimer(0,0)"));
     // Started as FullyViewed, then all answers are reported as given from the loaded result.
     EXPECT_EQ(screen->currStatus, TaskResult::Status::Done);
+}
+
+// A test run's hand watchdog would take a long slideshow for a stuck one: each forward scroll of
+// a test run starts it again; a scroll back, or any scroll outside a test run, leaves it alone.
+TEST_F(TaskSlideshowScriptTest, AForwardScrollOfATestRunRestartsItsHandWatchdog)
+{
+    const auto progressed = [this]
+    {
+        int n = 0;
+        for (const std::string& name : scene->Names())
+            n += name == "autoTestProgressed";
+        return n;
+    };
+    TaskSlideshowScript& screen = Start(4);
+    EXPECT_TRUE(screen.NextSlide());
+    Run(0.7);
+    EXPECT_EQ(progressed(), 0) << "outside a test run";
+    Settings::SetAutoTest(true);
+    EXPECT_TRUE(screen.NextSlide());
+    Run(0.7);
+    EXPECT_EQ(progressed(), 1) << "forward";
+    EXPECT_TRUE(screen.PrevSlide());
+    Run(0.7);
+    EXPECT_EQ(progressed(), 1) << "back";
+    screen.ScrollToIdx(3, 0.0f);
+    Run(0.7);
+    Settings::SetAutoTest(false);
+    EXPECT_EQ(screen.CurrentIdx(), 3);
+    EXPECT_EQ(progressed(), 2) << "a jump forward";
 }
 
 TEST_F(TaskSlideshowScriptTest, WithoutSlidesTheTaskShowsNothing)

@@ -92,6 +92,22 @@ TEST_F(TextAndBubbleTaskTest, TheBubbleTaskIsSetOnceItsPictureWasAskedForEvenWhe
     EXPECT_EQ(stored->status(), TaskResult::Status::Done);
 }
 
+// A task shown in the lesson editor's preview is looked at, not played: leaving it stores nothing.
+TEST_F(TextAndBubbleTaskTest, ABubbleShownInPreviewSavesNoResult)
+{
+    UseTask(R"({"id": 1, "type": "bubble", "points": 1, "data": {"bubble": {"text": "God made me too!"},
+                "image": {"raster": "boy.png"}}})");
+    WriteData(task->imagePath, "not a picture");
+    taskObject->SetName("PreviewTask");
+    auto& screen = driver.world.CreateObject("TaskBubble", taskObject).AddComponent<TaskBubbleScript>();
+    Run(2.0);
+    ASSERT_TRUE(screen.IsTaskSet());
+    screen.SaveResult();
+    const TaskResult* stored = LessonResult::GetTaskResult(task);
+    EXPECT_EQ(dynamic_cast<const TaskBubbleResult*>(stored), nullptr);
+    if (stored) EXPECT_NE(stored->status(), TaskResult::Status::Done);
+}
+
 // Without areas the task has the default ones, none with a picture: the task's own picture fills
 // the work areas whole and its text stands in the title bubble. An area with a picture of its
 // own keeps the task's picture off the screen.

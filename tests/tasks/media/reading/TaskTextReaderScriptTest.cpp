@@ -6,12 +6,14 @@
 #include "audio/StreamingAudioSourceInterop.h"
 #include "content/LessonResult.h"
 #include "content/TaskFillBlanksResult.h"
+#include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "storage/Storage.h"
 #include "tasks/media/reading/TaskTextReaderScript.h"
 #include "tasks/reading/TextViewer.h"
 #include "tests/support/SourceDir.h"
 #include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
@@ -398,6 +400,104 @@ TEST_F(TaskTextReaderTest, TheVoiceOverPausesToTheChildsMarksAndDoesTheTaskWhenH
     EXPECT_FALSE(screen.hasVoiceover);
     EXPECT_EQ(screen.voBtn->ButtonType(), ButtonTypes::Play);
     EXPECT_TRUE(Paragraphs(screen)[0].words[1].selected);
+}
+
+// Marks made during a pause are the child's own: playing the voice again hides them, and what
+// comes back after it is what was stored before it played.
+TEST_F(TaskTextReaderTest, MarksMadeDuringAPauseSurvivePlayingTheVoiceAgain)
+{
+    AddVoice();
+    std::string text = "God made the sea.";
+    for (int i = 0; i < 40; ++i)
+        text += "\nAnd the dry land, and all that lives on it.";
+    TaskTextReaderScript& screen = Start(text, {{"God", 0.0f, 1.0f}}, true);
+    ASSERT_NE(screen.textViewer, nullptr);
+    AudioControlBase& voice = *PelluviaController::voiceOverAudio;
+    ASSERT_TRUE(voice.IsPlaying());
+    screen.OnVOBtnClick();
+    Run(0.4);
+    ASSERT_FALSE(voice.IsPlaying());
+    screen.textViewer->SelectWords(Paragraphs(screen)[0], 2, 3);
+    screen.OnVOBtnClick();
+    Run(0.1);
+    ASSERT_TRUE(voice.IsPlaying());
+    const auto* stored = dynamic_cast<const TaskFillBlanksResult*>(LessonResult::GetTaskResult(task));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->fills, std::vector<std::u16string>{u"0:(2-3)"});
+    screen.OnVOBtnClick();
+    Run(0.4);
+    EXPECT_EQ(Selected(Paragraphs(screen)[0]), (std::vector<bool>{false, false, true, true}));
+}
+
+// The page follows the voice down a text taller than the view; a text that about fits the
+// view stays where it is.
+TEST_F(TaskTextReaderTest, TheViewFollowsTheVoiceOnlyOnATallText)
+{
+    std::string tall = "God made the sea.";
+    for (int i = 0; i < 40; ++i)
+        tall += "\nAnd the dry land, and all that lives on it.";
+    tall += "\nAmen.";
+    struct Case
+    {
+        std::string text;
+        bool follows;
+    };
+    const Case cases[] = {{tall, true}, {"God made the sea.\nAmen.", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.follows ? "tall text" : "short text");
+        TaskTextReaderScript& screen = Start(c.text, {{"Amen", 0.0f, 1.0f}});
+        ASSERT_NE(screen.textViewer, nullptr);
+        const float before = screen.textViewer->ScrollPosition();
+        screen.HighlightTimestampWord(0.5f);
+        ASSERT_FALSE(Lit(screen).empty());
+        Run(0.4);
+        if (c.follows)
+            EXPECT_GT(screen.textViewer->ScrollPosition(), before + PelluviaController::ScreenHeight);
+        else
+            EXPECT_FLOAT_EQ(screen.textViewer->ScrollPosition(), before);
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
+// Chinese writes no spaces between words: a mark there ends at its word, elsewhere it takes in
+// the space after it.
+TEST_F(TaskTextReaderTest, AMarkTakesInTheSpaceAfterItsWordExceptInChinese)
+{
+    // The app's languages and language come back whatever the outcome.
+    struct Restore
+    {
+        std::vector<std::string> codes = Localization::availableLangShortCodes;
+        std::string language = Settings::Language();
+        ~Restore()
+        {
+            Localization::availableLangShortCodes = {language};
+            Settings::SetLanguage(language);
+            Localization::availableLangShortCodes = codes;
+        }
+    } restore;
+    Localization::availableLangShortCodes = {"en", "zh"};
+    float width[2] = {0.0f, 0.0f};
+    const char* languages[] = {"en", "zh"};
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(languages[i]);
+        Settings::SetLanguage(languages[i]);
+        TaskTextReaderScript& screen = Start("God made the sea.");
+        ASSERT_NE(screen.textViewer, nullptr);
+        TextViewer::Paragraph& first = Paragraphs(screen)[0];
+        screen.textViewer->SelectWords(first, 0, 0);
+        ASSERT_EQ(first.markSelections.size(), 1u);
+        const engine::Object* mark = first.markSelections[0].markSprite.Get();
+        ASSERT_NE(mark, nullptr);
+        const auto* panel = mark->GetComponent<PelSprite>();
+        ASSERT_NE(panel, nullptr);
+        width[i] = panel->Size().x;
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+    EXPECT_GT(width[0], width[1] + 1.0f);
 }
 
 } // namespace
