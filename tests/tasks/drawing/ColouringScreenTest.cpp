@@ -1,5 +1,6 @@
 #include "content/TaskColorizeImageResult.h"
 #include "settings/Features.h"
+#include "storage/NrbfCodec.h"
 #include "storage/Storage.h"
 #include "tasks/toolkit/DrawPanel.h"
 #include "tasks/drawing/DrawingTemplates.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <thread>
 
@@ -222,6 +224,79 @@ TEST_F(ColouringScreenTest, APaintedPictureIsSavedAndRestoredWithItsFlagAndPaint
     again.Painter()->DrawEnd();
     AwaitCheck(again);
     EXPECT_EQ(Pixel(again, hull), (engine::Color32{165, 100, 50, 255}));
+}
+
+TEST_F(ColouringScreenTest, AnOlderWrappedPictureFileRestoresLikeAPlainOne)
+{
+    TaskColorizeImageScript& first = Open();
+    Fill(first, 7, hull);
+    const std::string file = first.PictureFilePath(1501);
+    Leave(first);
+    const auto png = Storage::ReadBinaryBytes(file);
+    ASSERT_TRUE(png.has_value());
+    const std::vector<std::uint8_t> wrapped = NrbfCodec::EncodeByteArray(*png);
+    ASSERT_EQ(std::string(wrapped.begin() + 28, wrapped.begin() + 31), "PNG");
+    ASSERT_TRUE(Storage::WriteBinaryBytes(file, wrapped));
+
+    TaskColorizeImageScript& again = Open();
+    ASSERT_TRUE(again.PicturesReady());
+    EXPECT_EQ(Pixel(again, hull), (engine::Color32{255, 49, 25, 255}));
+    EXPECT_TRUE(again.pngsAlfa.front().isWasPaint);
+}
+
+TEST_F(ColouringScreenTest, AResultLackingThePicturesDataStartsItAfresh)
+{
+    TaskColorizeImageScript& first = Open();
+    Fill(first, 7, hull);
+    Leave(first);
+    auto* stored = dynamic_cast<TaskColorizeImageResult*>(LessonResult::GetTaskResult(task));
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->colorizedImageData.size(), 1u);
+    stored->colorizedImageData.clear();
+
+    TaskColorizeImageScript& again = Open();
+    ASSERT_TRUE(again.PicturesReady());
+    EXPECT_EQ(Pixel(again, hull), (engine::Color32{255, 255, 255, 255})) << "the picture file is not used";
+    EXPECT_FALSE(again.pngsAlfa.front().isWasPaint);
+}
+
+// 800 pixels, one eighth line art and the rest in one colour, as alpha, red, green, blue bytes.
+TEST_F(ColouringScreenTest, TheCompletionCountsLineArtAndPaintedPixelsInEitherMode)
+{
+    struct Case
+    {
+        const char* what;
+        bool newMaskMode;
+        std::array<std::uint8_t, 4> lineArt, rest;
+        int percent;
+    };
+    const std::vector<Case> cases{
+        {"blank new-mask picture", true, {255, 0, 0, 0}, {255, 255, 255, 255}, 12},
+        {"paint of 254 is still white", true, {255, 0, 0, 0}, {255, 254, 254, 254}, 12},
+        {"fully painted", true, {255, 0, 0, 0}, {255, 253, 255, 255}, 100},
+        {"alpha-key blank: alpha 254 is line art, even white",
+         false,
+         {254, 255, 255, 255},
+         {253, 255, 255, 255},
+         12},
+        {"alpha-key: white paint of 254", false, {255, 9, 9, 9}, {0, 254, 255, 254}, 12},
+        {"alpha-key fully painted", false, {254, 9, 9, 9}, {0, 255, 255, 253}, 100},
+    };
+    TaskColorizeImageScript& screen = Open();
+    ASSERT_TRUE(screen.PicturesReady());
+    auto* colouring = dynamic_cast<TaskColorizeImage*>(task);
+    ASSERT_NE(colouring, nullptr);
+    for (const Case& c : cases)
+    {
+        colouring->newMaskMode = c.newMaskMode;
+        std::vector<std::uint8_t>& pixels = screen.TexsPixels.front().Pixels;
+        pixels.clear();
+        for (int k = 0; k < 800; ++k)
+            pixels.insert(pixels.end(), k % 8 == 0 ? c.lineArt.begin() : c.rest.begin(),
+                          k % 8 == 0 ? c.lineArt.end() : c.rest.end());
+        EXPECT_EQ(screen.CheckPercentPixelsPainted(0), c.percent) << c.what;
+    }
+    EXPECT_EQ(screen.CheckPercentPixelsPainted(1), 0) << "no such picture";
 }
 
 TEST_F(ColouringScreenTest, ColoursOfTheResultReadBackFromTheirText)
