@@ -931,8 +931,7 @@ void TaskColorizeImageScript::DoSharePic(shareType kind, const std::vector<std::
                             kind == shareType::Email ? contestEmail : "",
                             PlatformAPIs::ShareFileType::Picture);
     OnSharePicSendEvent(kind, false, false);
-    if (AchievementsHandler* achievements = PelluviaController::achievementHandler.Get())
-        achievements->UnlockAchievement(AchievementsIds::Painter, false);
+    AchievementsHandler::Earn(AchievementsIds::Painter);
 }
 
 void TaskColorizeImageScript::OnSharePicEnd()

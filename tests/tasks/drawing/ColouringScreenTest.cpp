@@ -1,4 +1,5 @@
 #include "content/TaskColorizeImageResult.h"
+#include "scores/PlayGamesScript.h"
 #include "settings/Features.h"
 #include "storage/NrbfCodec.h"
 #include "storage/Storage.h"
@@ -379,6 +380,19 @@ TEST_F(ColouringScreenTest, AShareGoesThroughTheGateToTheShareSheetAndEarnsOnIts
     EXPECT_EQ(text.find("<< Ark >>"), 0u);
     EXPECT_EQ(text.find(std::string(TaskColorizeImageScript::appDownloadLink)), std::string::npos)
         << "a contest picture carries no app link";
+}
+
+TEST_F(ColouringScreenTest, AShareSignedInToTheGamesServiceReportsThePainterThere)
+{
+    PlayGamesScript::ResetForTests();
+    PlayGamesScript::state.signedIn = true;
+    PlayGamesScript::state.achievementIds[AchievementsIds::Painter] = "games-painter";
+    TaskColorizeImageScript& screen = Open();
+    ASSERT_TRUE(screen.PicturesReady());
+    screen.OnSharePic();
+    screen.OnParentalGatePassed();
+    EXPECT_EQ(PlayGamesScript::state.reported, std::vector<std::string>{"games-painter"});
+    PlayGamesScript::ResetForTests();
 }
 
 } // namespace
