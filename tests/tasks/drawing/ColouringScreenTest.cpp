@@ -4,6 +4,7 @@
 #include "storage/NrbfCodec.h"
 #include "storage/Storage.h"
 #include "tasks/toolkit/DrawPanel.h"
+#include "tasks/toolkit/PrivacyScene.h"
 #include "tasks/drawing/DrawingTemplates.h"
 #include "content/tasks/TaskColorizeImage.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
@@ -12,6 +13,9 @@
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 #include "ui/dialogs/DialogM.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "platform/WebView.h"
+#include "tests/support/app/RecordingWebView.h"
 
 #include "engine/core/Object.h"
 #include "engine/resources/Templates.h"
@@ -350,6 +354,41 @@ TEST_F(ColouringScreenTest, ASendAsksTheGateAndThePrivacyNoteOncePerProfileAndRe
     EXPECT_FALSE(TaskColorizeImageScript::PictureSharingAllowed());
     Storage::SetResultsUser("default");
     EXPECT_TRUE(TaskColorizeImageScript::PictureSharingAllowed());
+}
+
+// "Read" on the privacy note opens the privacy page, whose answer decides the send.
+TEST_F(ColouringScreenTest, ReadingThePrivacyPageDecidesTheSend)
+{
+    for (const bool accept : {false, true})
+    {
+        PrivacyScene::ResetForTests();
+        WebView::SetFactory([](engine::Object& object) -> WebView*
+                            { return &object.AddComponent<::test::RecordingWebView>(); });
+        TaskColorizeImageScript& screen = Open();
+        ASSERT_TRUE(screen.PicturesReady());
+        engine::Object& listener = driver.world.CreateObject("Engagement");
+        int uploads = 0;
+        TaskColorizeImageScript::pictureUploadRequested.Subscribe(
+            listener,
+            [&](const std::vector<std::uint8_t>&, const TaskColorizeImageScript::UploadDone&) { ++uploads; });
+        screen.OnSendPic();
+        screen.OnParentalGatePassed();
+        Run(0.1);
+        ASSERT_TRUE(DialogM::isShown());
+        DialogM::ButtonPressed(0);
+        Run(0.1);
+        ASSERT_TRUE(PrivacyScene::IsInstance()) << "the privacy page opens";
+        PrivacyScene* page = PrivacyScene::Instance();
+        (accept ? page->DoneButton() : page->CancelButton())->Click();
+        Run(0.1);
+        EXPECT_EQ(TaskColorizeImageScript::PictureSharingAllowed(), accept) << "accept " << accept;
+        EXPECT_EQ(uploads, accept ? 1 : 0) << "accept " << accept;
+        driver.world.Destroy(listener);
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+        WebView::ResetForTests();
+        PrivacyScene::ResetForTests();
+    }
 }
 
 TEST_F(ColouringScreenTest, AShareGoesThroughTheGateToTheShareSheetAndEarnsOnItsEnd)
