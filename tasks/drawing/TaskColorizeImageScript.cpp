@@ -17,6 +17,7 @@
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "storage/Storage.h"
+#include "tasks/toolkit/PrivacyScene.h"
 #include "tasks/toolkit/DrawPanel.h"
 #include "tasks/drawing/DrawingSlides.h"
 #include "tasks/drawing/PinchZoom.h"
@@ -846,9 +847,18 @@ void TaskColorizeImageScript::ShowPrivacyDialog()
             TaskColorizeImageScript* screen = self.Get();
             if (!screen) return;
             if (button == 1)
+            {
                 screen->OnPrivacyAnswered(true);
-            else
-                privacyPageRequested.Raise(*screen);
+                return;
+            }
+            PrivacyScene* privacy = PrivacyScene::Instance();
+            if (!privacy) return;
+            privacy->SubscribeToDoneEvent(
+                [self](bool accepted)
+                {
+                    if (TaskColorizeImageScript* answered = self.Get()) answered->OnPrivacyAnswered(accepted);
+                });
+            privacy->ShowWebView("privacy");
         }));
 }
 
@@ -931,8 +941,7 @@ void TaskColorizeImageScript::DoSharePic(shareType kind, const std::vector<std::
                             kind == shareType::Email ? contestEmail : "",
                             PlatformAPIs::ShareFileType::Picture);
     OnSharePicSendEvent(kind, false, false);
-    if (AchievementsHandler* achievements = PelluviaController::achievementHandler.Get())
-        achievements->UnlockAchievement(AchievementsIds::Painter, false);
+    AchievementsHandler::Earn(AchievementsIds::Painter);
 }
 
 void TaskColorizeImageScript::OnSharePicEnd()

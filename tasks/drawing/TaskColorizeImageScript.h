@@ -124,8 +124,6 @@ public:
     static inline engine::Signal<bool> sharingDialogHideRequested;
     // The parental gate is to be shown before a share or a send.
     static inline engine::Signal<TaskColorizeImageScript&> parentalGateRequested;
-    // The privacy page "privacy" is to be shown; its answer comes through OnPrivacyAnswered.
-    static inline engine::Signal<TaskColorizeImageScript&> privacyPageRequested;
     // The picture is to be uploaded to the back end as "screenshot.png" with the account's session
     // key; the uploader calls `done` with whether it was sent (never when there is no session).
     using UploadDone = std::function<void(bool sent)>;

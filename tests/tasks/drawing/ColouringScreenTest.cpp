@@ -1,7 +1,10 @@
 #include "content/TaskColorizeImageResult.h"
+#include "scores/PlayGamesScript.h"
 #include "settings/Features.h"
+#include "storage/NrbfCodec.h"
 #include "storage/Storage.h"
 #include "tasks/toolkit/DrawPanel.h"
+#include "tasks/toolkit/PrivacyScene.h"
 #include "tasks/drawing/DrawingTemplates.h"
 #include "content/tasks/TaskColorizeImage.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
@@ -10,12 +13,16 @@
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 #include "ui/dialogs/DialogM.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "platform/WebView.h"
+#include "tests/support/app/RecordingWebView.h"
 
 #include "engine/core/Object.h"
 #include "engine/resources/Templates.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <thread>
 
@@ -224,6 +231,79 @@ TEST_F(ColouringScreenTest, APaintedPictureIsSavedAndRestoredWithItsFlagAndPaint
     EXPECT_EQ(Pixel(again, hull), (engine::Color32{165, 100, 50, 255}));
 }
 
+TEST_F(ColouringScreenTest, AnOlderWrappedPictureFileRestoresLikeAPlainOne)
+{
+    TaskColorizeImageScript& first = Open();
+    Fill(first, 7, hull);
+    const std::string file = first.PictureFilePath(1501);
+    Leave(first);
+    const auto png = Storage::ReadBinaryBytes(file);
+    ASSERT_TRUE(png.has_value());
+    const std::vector<std::uint8_t> wrapped = NrbfCodec::EncodeByteArray(*png);
+    ASSERT_EQ(std::string(wrapped.begin() + 28, wrapped.begin() + 31), "PNG");
+    ASSERT_TRUE(Storage::WriteBinaryBytes(file, wrapped));
+
+    TaskColorizeImageScript& again = Open();
+    ASSERT_TRUE(again.PicturesReady());
+    EXPECT_EQ(Pixel(again, hull), (engine::Color32{255, 49, 25, 255}));
+    EXPECT_TRUE(again.pngsAlfa.front().isWasPaint);
+}
+
+TEST_F(ColouringScreenTest, AResultLackingThePicturesDataStartsItAfresh)
+{
+    TaskColorizeImageScript& first = Open();
+    Fill(first, 7, hull);
+    Leave(first);
+    auto* stored = dynamic_cast<TaskColorizeImageResult*>(LessonResult::GetTaskResult(task));
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->colorizedImageData.size(), 1u);
+    stored->colorizedImageData.clear();
+
+    TaskColorizeImageScript& again = Open();
+    ASSERT_TRUE(again.PicturesReady());
+    EXPECT_EQ(Pixel(again, hull), (engine::Color32{255, 255, 255, 255})) << "the picture file is not used";
+    EXPECT_FALSE(again.pngsAlfa.front().isWasPaint);
+}
+
+// 800 pixels, one eighth line art and the rest in one colour, as alpha, red, green, blue bytes.
+TEST_F(ColouringScreenTest, TheCompletionCountsLineArtAndPaintedPixelsInEitherMode)
+{
+    struct Case
+    {
+        const char* what;
+        bool newMaskMode;
+        std::array<std::uint8_t, 4> lineArt, rest;
+        int percent;
+    };
+    const std::vector<Case> cases{
+        {"blank new-mask picture", true, {255, 0, 0, 0}, {255, 255, 255, 255}, 12},
+        {"paint of 254 is still white", true, {255, 0, 0, 0}, {255, 254, 254, 254}, 12},
+        {"fully painted", true, {255, 0, 0, 0}, {255, 253, 255, 255}, 100},
+        {"alpha-key blank: alpha 254 is line art, even white",
+         false,
+         {254, 255, 255, 255},
+         {253, 255, 255, 255},
+         12},
+        {"alpha-key: white paint of 254", false, {255, 9, 9, 9}, {0, 254, 255, 254}, 12},
+        {"alpha-key fully painted", false, {254, 9, 9, 9}, {0, 255, 255, 253}, 100},
+    };
+    TaskColorizeImageScript& screen = Open();
+    ASSERT_TRUE(screen.PicturesReady());
+    auto* colouring = dynamic_cast<TaskColorizeImage*>(task);
+    ASSERT_NE(colouring, nullptr);
+    for (const Case& c : cases)
+    {
+        colouring->newMaskMode = c.newMaskMode;
+        std::vector<std::uint8_t>& pixels = screen.TexsPixels.front().Pixels;
+        pixels.clear();
+        for (int k = 0; k < 800; ++k)
+            pixels.insert(pixels.end(), k % 8 == 0 ? c.lineArt.begin() : c.rest.begin(),
+                          k % 8 == 0 ? c.lineArt.end() : c.rest.end());
+        EXPECT_EQ(screen.CheckPercentPixelsPainted(0), c.percent) << c.what;
+    }
+    EXPECT_EQ(screen.CheckPercentPixelsPainted(1), 0) << "no such picture";
+}
+
 TEST_F(ColouringScreenTest, ColoursOfTheResultReadBackFromTheirText)
 {
     const std::vector<engine::Color32> colors{{0, 0, 0, 0}, {165, 100, 50, 255}, {1, 2, 3, 4}};
@@ -276,6 +356,41 @@ TEST_F(ColouringScreenTest, ASendAsksTheGateAndThePrivacyNoteOncePerProfileAndRe
     EXPECT_TRUE(TaskColorizeImageScript::PictureSharingAllowed());
 }
 
+// "Read" on the privacy note opens the privacy page, whose answer decides the send.
+TEST_F(ColouringScreenTest, ReadingThePrivacyPageDecidesTheSend)
+{
+    for (const bool accept : {false, true})
+    {
+        PrivacyScene::ResetForTests();
+        WebView::SetFactory([](engine::Object& object) -> WebView*
+                            { return &object.AddComponent<::test::RecordingWebView>(); });
+        TaskColorizeImageScript& screen = Open();
+        ASSERT_TRUE(screen.PicturesReady());
+        engine::Object& listener = driver.world.CreateObject("Engagement");
+        int uploads = 0;
+        TaskColorizeImageScript::pictureUploadRequested.Subscribe(
+            listener,
+            [&](const std::vector<std::uint8_t>&, const TaskColorizeImageScript::UploadDone&) { ++uploads; });
+        screen.OnSendPic();
+        screen.OnParentalGatePassed();
+        Run(0.1);
+        ASSERT_TRUE(DialogM::isShown());
+        DialogM::ButtonPressed(0);
+        Run(0.1);
+        ASSERT_TRUE(PrivacyScene::IsInstance()) << "the privacy page opens";
+        PrivacyScene* page = PrivacyScene::Instance();
+        (accept ? page->DoneButton() : page->CancelButton())->Click();
+        Run(0.1);
+        EXPECT_EQ(TaskColorizeImageScript::PictureSharingAllowed(), accept) << "accept " << accept;
+        EXPECT_EQ(uploads, accept ? 1 : 0) << "accept " << accept;
+        driver.world.Destroy(listener);
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+        WebView::ResetForTests();
+        PrivacyScene::ResetForTests();
+    }
+}
+
 TEST_F(ColouringScreenTest, AShareGoesThroughTheGateToTheShareSheetAndEarnsOnItsEnd)
 {
     TaskColorizeImageScript& screen = Open();
@@ -304,6 +419,19 @@ TEST_F(ColouringScreenTest, AShareGoesThroughTheGateToTheShareSheetAndEarnsOnIts
     EXPECT_EQ(text.find("<< Ark >>"), 0u);
     EXPECT_EQ(text.find(std::string(TaskColorizeImageScript::appDownloadLink)), std::string::npos)
         << "a contest picture carries no app link";
+}
+
+TEST_F(ColouringScreenTest, AShareSignedInToTheGamesServiceReportsThePainterThere)
+{
+    PlayGamesScript::ResetForTests();
+    PlayGamesScript::state.signedIn = true;
+    PlayGamesScript::state.achievementIds[AchievementsIds::Painter] = "games-painter";
+    TaskColorizeImageScript& screen = Open();
+    ASSERT_TRUE(screen.PicturesReady());
+    screen.OnSharePic();
+    screen.OnParentalGatePassed();
+    EXPECT_EQ(PlayGamesScript::state.reported, std::vector<std::string>{"games-painter"});
+    PlayGamesScript::ResetForTests();
 }
 
 } // namespace

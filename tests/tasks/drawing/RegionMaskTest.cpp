@@ -1,8 +1,13 @@
 #include "tasks/drawing/ColorizeHelper.h"
 #include "tasks/drawing/ColorizeMapHelper.h"
 
+#include "engine/core/Component.h"
+#include "tests/support/FrameDriver.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <vector>
 
 namespace pelluvia::test
@@ -98,10 +103,59 @@ TEST(RegionMaskTest, ThePaintedCheckCountsOnlyColourablePixelsThatAreNotWhite)
         {"no line-art colours: every pixel counts", {black}, true, {}, true},
         {"alpha-key mode: opaque dark pixels are line art", {black, {0, 0, 0, 254}}, false, {}, false},
         {"alpha-key mode: a painted region pixel", {{255, 0, 0, 253}}, false, {}, true},
+        {"green alone below 254 counts", {{255, 253, 255, 255}}, true, {black}, true},
+        {"blue alone below 254 counts", {{255, 255, 253, 255}}, true, {black}, true},
+        {"line art with another red is colourable", {{1, 0, 0, 255}}, true, {black}, true},
+        {"line art with another green is colourable", {{0, 1, 0, 255}}, true, {black}, true},
+        {"line art with another blue is colourable", {{0, 0, 1, 255}}, true, {black}, true},
+        {"any of several line-art colours is skipped",
+         {white, {0, 0, 255, 255}, black},
+         true,
+         {black, {0, 0, 255, 255}},
+         false},
+        {"new mask mode: alpha does not make white paint", {{255, 255, 255, 0}}, true, {black}, false},
+        {"alpha-key mode: the painted pixel after the line art",
+         {black, white, {0, 255, 255, 0}},
+         false,
+         {},
+         true},
+        {"alpha-key mode: white paint does not count", {{255, 255, 254, 100}}, false, {}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ColorizeHelper::CheckPainted(Canvas(c.pixels), c.lineArt, c.newMaskMode), c.painted)
             << c.what;
+}
+
+// Runs one asynchronous check on a routine, as the painter does after a stroke.
+class CheckRunner final : public engine::Component
+{
+public:
+    engine::Routine Check(std::vector<std::uint8_t> canvas, std::vector<engine::Color32> lineArt,
+                          bool newMaskMode)
+    {
+        co_await helper.CheckPaintedAsync(
+            std::make_shared<const std::vector<std::uint8_t>>(std::move(canvas)), std::move(lineArt),
+            newMaskMode);
+        ended = true;
+    }
+
+    ColorizeHelper helper;
+    bool ended = false;
+};
+
+TEST(RegionMaskTest, TheAsynchronousCheckEndsWithTheAnswerOfItsWorker)
+{
+    const engine::Color32 white{255, 255, 255, 255}, red{255, 0, 0, 255};
+    for (const bool painted : {true, false})
+    {
+        ::test::FrameDriver driver;
+        auto& runner = driver.world.CreateObject("painter").AddComponent<CheckRunner>();
+        runner.helper.result = !painted;
+        runner.StartRoutine(runner.Check(Canvas({white, black, painted ? red : white}), {black}, true));
+        ASSERT_TRUE(driver.StepUntil([&] { return runner.ended; }, 1.0 / 60.0, std::chrono::microseconds(200),
+                                     std::chrono::seconds(10)));
+        EXPECT_EQ(runner.helper.result, painted) << "painted " << painted;
+    }
 }
 
 } // namespace
