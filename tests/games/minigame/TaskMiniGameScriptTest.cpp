@@ -2,12 +2,16 @@
 
 #include "app/AppRoot.h"
 #include "app/PelluviaController.h"
+#include "content/LessonResult.h"
+#include "content/TaskMiniGameResult.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/dialogs/GenericScene.h"
 
 #include "engine/core/Object.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace pelluvia::test
@@ -50,6 +54,29 @@ TEST_F(TaskMiniGameScriptTest, TheLoadingBarShowsFivePaddingsLowerWhileTheGameLo
     ASSERT_EQ(root->shownAt.size(), 1u);
     EXPECT_FLOAT_EQ(root->shownAt.front(), -5.0f * PelluviaController::padding);
     EXPECT_TRUE(screen.StartButton()->GetObject().ActiveSelf()) << "no bundle: the button is back at once";
+}
+
+TEST_F(TaskMiniGameScriptTest, ATaskDoneBeforeOpensDoneWithItsAnswerCorrect)
+{
+    auto stored = std::make_unique<TaskMiniGameResult>(task->taskId);
+    stored->lesson = lesson;
+    stored->SetStatus(TaskResult::Status::Done);
+    LessonResult::AddTaskResult(task, std::move(stored), true);
+    TaskMiniGameScript& screen = Start<TaskMiniGameScript>();
+    EXPECT_TRUE(IsDone(screen));
+    EXPECT_TRUE(screen.IsAllCorrect());
+    EXPECT_TRUE(screen.isCorrectAllAnswers) << "reported as correct on opening";
+}
+
+TEST_F(TaskMiniGameScriptTest, TheDownloadsProgressReachesTheLoadingBarAsPercent)
+{
+    engine::Object& bar = driver.world.CreateObject("bar");
+    std::vector<int> percents;
+    GenericScene::loadingProgressSet.Subscribe(bar,
+                                               [&percents](int percent) { percents.push_back(percent); });
+    for (float progress : {0.0f, 0.5f, 1.0f})
+        TaskMiniGameScript::OnSetProgress(progress);
+    EXPECT_EQ(percents, (std::vector<int>{0, 50, 100}));
 }
 
 } // namespace
