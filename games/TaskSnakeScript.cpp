@@ -636,6 +636,8 @@ void TaskSnakeScript::StartPlay()
     if (scene.donePanelShown) TaskScreenEvents::donePanelHideRequested.Raise(0.2f, false);
     if (HandHelper* hand = HandHelper::isGameObject(); hand && !IsAutoTestingByHelper())
         hand->Show({-2.0f * PelluviaController::ScreenWidth, 0.0f, PelluviaController::handPosZ}, {0, 0, 0});
+    // A replay from the done panel: the bar's row returns to the task's.
+    TaskScreenEvents::naviBarDoneModeRequested.Raise(false);
 }
 
 void TaskSnakeScript::StopPlay()

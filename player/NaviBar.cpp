@@ -91,6 +91,8 @@ void NaviBar::ConnectTaskScreens()
                                                             else
                                                                 HidePanel(barSlideDuration);
                                                         });
+    TaskScreenEvents::naviBarDoneModeRequested.Subscribe(*this,
+                                                         [this](bool value) { SetDonePanelMode(value); });
     TaskScreenEvents::naviBarModeRequested.Subscribe(*this,
                                                      [this](TaskScreenEvents::NaviBarMode mode)
                                                      {

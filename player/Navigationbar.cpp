@@ -130,6 +130,8 @@ void Navigationbar::ConnectTaskScreens()
 {
     ConnectCommonTaskScreens();
     TaskScreenEvents::naviBarVisibleRequested.Subscribe(*this, [this](bool visible) { SetVisible(visible); });
+    TaskScreenEvents::naviBarDoneModeRequested.Subscribe(*this,
+                                                         [this](bool value) { SetDonePanelMode(value); });
     TaskScreenEvents::naviBarModeRequested.Subscribe(*this,
                                                      [this](TaskScreenEvents::NaviBarMode mode)
                                                      {

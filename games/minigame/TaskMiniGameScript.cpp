@@ -3,6 +3,7 @@
 #include "app/BackController.h"
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
+#include "app/AppRoot.h"
 #include "app/PelluviaController.h"
 #include "audio/AudioControlBase.h"
 #include "content/LessonResult.h"
@@ -268,7 +269,9 @@ void TaskMiniGameScript::LoadGame()
 engine::Routine TaskMiniGameScript::LaodGameIe()
 {
     if (AudioControlBase* music = PelluviaController::backgroundAudio.Get()) music->PauseAudio(0.0f, nullptr);
-    PelluviaController::ShowLoadingIndicator(false);
+    // The bar stands lower than the lesson's, off the task's start button.
+    if (AppRoot* root = AppRoot::GetInstance())
+        root->ShowLoadingBar(false, true, -5.0f * PelluviaController::padding);
     SetPause(true);
     if (engine::Object* button = startBtn.Get()) button->SetActive(false);
     co_await engine::NextFrame();

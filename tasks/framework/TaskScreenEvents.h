@@ -119,6 +119,8 @@ public:
     // ---- navigation bar ----
     static inline engine::Signal<bool> naviBarVisibleRequested;
     static inline engine::Signal<NaviBarMode> naviBarModeRequested;
+    // The bar enters (true) or leaves (false) the done panel's mode, which keeps its own row.
+    static inline engine::Signal<bool> naviBarDoneModeRequested;
     // Show the bar's panel over that many seconds.
     static inline engine::Signal<float> naviPanelShowRequested;
     // The pull-down navigation panel, when it exists, is to tell this screen when it is hidden

@@ -157,6 +157,7 @@ TEST(SeaBattleBoard, TheNextHintEntrySkipsShownTilesRoundTheWheel)
     const std::vector<SeaBattleBoard::LetterHelp> entries = board.HintEntries("", "");
     board.Show(entries[1].tile);
     EXPECT_EQ(SeaBattleBoard::NextHiddenEntry(board, entries, 0, 3), 2);
+    EXPECT_EQ(SeaBattleBoard::NextHiddenEntry(board, entries, 0, 2), 2) << "the farthest entry within reach";
     EXPECT_EQ(SeaBattleBoard::NextHiddenEntry(board, entries, 3, 3), 0) << "round the wheel";
     EXPECT_EQ(SeaBattleBoard::NextHiddenEntry(board, entries, 0, 1), -1) << "searches only so far ahead";
 }

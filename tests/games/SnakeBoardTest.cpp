@@ -289,6 +289,20 @@ TEST_F(SnakeBoardTest, TheNextLetterOfTheWordIsPlacedWhenTheBoardLacksIt)
     EXPECT_LT(asked, 10) << "only as often as chance draws it";
 }
 
+TEST(SnakeBoardRules, TheEatenStoneIsGoneBeforeTheNextLetterIsChosen)
+{
+    // "AAB": after the first A the word needs another A; one more stands on the board besides
+    // the eaten one, so the word's letter is placed and not a random one (the alphabet's Z).
+    std::mt19937 seeded(3);
+    SnakeBoard board(7, 7, u"Z", {u"AAB"}, seeded);
+    board.CreateSnake();
+    board.UpdateCurrentWord(0);
+    PlaceAt(board, {5, 0}, u'A');
+    const SnakeBoard::Eaten eaten = EatHere(board, u'A');
+    EXPECT_EQ(board.currentWord, u"AB");
+    EXPECT_EQ(eaten.newLetters, u"A");
+}
+
 TEST_F(SnakeBoardTest, NoBombWhileTheBodyIsShort)
 {
     // floor(0.22 x 49) = 10: a body of 10 never gets a bomb.

@@ -168,6 +168,24 @@ TEST_F(TaskSeaBattleTest, TheOpponentFiresOnlyAfterTheFirstHitAndThenEvery21Seco
     EXPECT_EQ(screen.Board()->HiddenCount(), 12);
 }
 
+TEST_F(TaskSeaBattleTest, TheOpponentsShotCountsTowardsTheStarsAndCanFinishTheTask)
+{
+    TaskSeaBattleScript& screen = Open();
+    std::vector<int> hidden = Hidden(screen);
+    hidden.pop_back();
+    for (int tile : hidden)
+        ShootAndLand(screen, tile, LetterOf(screen, tile));
+    ASSERT_EQ(screen.Board()->HiddenCount(), 1);
+    ASSERT_FALSE(IsDone(screen));
+    const int diamonds = screen.TaskAdditionalScore();
+    screen.BotFire();
+    Run(3.0);
+    EXPECT_EQ(screen.Board()->HiddenCount(), 0);
+    EXPECT_EQ(screen.SelectedAnswCount(), task->AnswerStarsCount()) << "the opponent's letter counts too";
+    EXPECT_TRUE(IsDone(screen)) << "the opponent showed the last letter";
+    EXPECT_EQ(screen.TaskAdditionalScore(), diamonds) << "without reward";
+}
+
 TEST_F(TaskSeaBattleTest, PausingStopsTheCountdownAndTheOpponent)
 {
     TaskSeaBattleScript& screen = Open();
@@ -248,6 +266,8 @@ TEST_F(TaskSeaBattleTest, AStoredTextShorterThanTheGridRestoresWhatItCovers)
     TaskSeaBattleScript& screen = Open();
     EXPECT_EQ(screen.Board()->HiddenCount(), 14);
     EXPECT_FALSE(screen.Board()->IsHidden(2)) << "the O";
+    EXPECT_GT(task->AnswerStarsCount(), 14);
+    EXPECT_EQ(screen.SelectedAnswCount(), task->AnswerStarsCount() - 14) << "the restored letter counts";
 }
 
 // Verses as other lessons write them, played the way the hand shows: the hint wheel's entry

@@ -3,6 +3,7 @@
 #include "content/TaskChooseAnswersResult.h"
 #include "devtools/screencheck/ColourContrast.h"
 #include "scores/Scores.h"
+#include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/text/IPelText.h"
@@ -126,6 +127,19 @@ TEST_F(TaskSnakeTest, PlayStartsTheStepsAtTheDifficultysPace)
     Run(3.05);
     EXPECT_EQ(screen.Board()->snake.lifeLength - before, 3) << "one step a second";
     EXPECT_NE(screen.WordLabel()->Text().find(u"SEA"), std::u16string::npos) << "the word to collect";
+}
+
+TEST_F(TaskSnakeTest, PlayTakesTheNavigationBarOutOfItsDoneMode)
+{
+    TaskSnakeScript& screen = Open();
+    engine::Object& bar = driver.world.CreateObject("bar");
+    std::vector<bool> requests;
+    TaskScreenEvents::naviBarDoneModeRequested.Subscribe(bar, [&requests](bool done)
+                                                         { requests.push_back(done); });
+    Run(1.0);
+    EXPECT_TRUE(requests.empty()) << "nothing before Play";
+    ASSERT_NO_FATAL_FAILURE(Play(screen));
+    EXPECT_EQ(requests, std::vector<bool>{false});
 }
 
 TEST_F(TaskSnakeTest, SwipesAndArrowKeysSteerButNeverReverse)
