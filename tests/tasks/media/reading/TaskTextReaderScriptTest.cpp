@@ -76,30 +76,6 @@ protected:
         return screen;
     }
 
-    // The voice-over player start-up builds, holding a 4 s recording for the task.
-    void AddVoice()
-    {
-        engine::Object& audio = driver.world.CreateObject("AudioControl");
-        PelluviaController::soundControl = audio.AddComponent<AudioSoundControl>();
-        auto& player = audio.AddComponent<AudioControlBase>();
-        player.audioKind = AudioControlBase::AudioKind::Voiceover;
-        PelluviaController::voiceOverAudio = player;
-        std::ifstream in(::test::FixturePath("audio", "stream-4s.ogg"), std::ios::binary);
-        const std::string tone((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        WriteData("/lessons/audios/12/reader.ogg", tone);
-        auto source = std::make_shared<StreamingAudioSourceInterop>("reader.ogg", player.GetObject(), false);
-        bool loaded = false;
-        Storage::GetAudioSource("/lessons/audios/12/reader.ogg",
-                                [&](std::unique_ptr<engine::AudioClip> clip)
-                                {
-                                    source->SetClip(std::move(clip));
-                                    loaded = true;
-                                });
-        ASSERT_TRUE(driver.StepUntil([&] { return loaded; }, frame, std::chrono::microseconds(500),
-                                     std::chrono::seconds(5)));
-        player.SetAudioSource(std::move(source));
-    }
-
     static std::vector<TextViewer::Paragraph>& Paragraphs(TaskTextReaderScript& screen)
     {
         return screen.textViewer->ParagraphsList();
