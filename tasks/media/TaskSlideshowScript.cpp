@@ -15,15 +15,16 @@
 #include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/media/VideoProgressBar.h"
-#include "ui/text/IPelText.h"
+#include "tasks/toolkit/TaskUtils.h"
+#include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/PelSprite.h"
-#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Color32.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/TweenManager.h"
 
@@ -130,6 +131,11 @@ void TaskSlideshowScript::SetAreas(std::vector<Task::Area>& areas)
             }
             backgrdColor = area.itemsBgColor;
             fontColor = area.itemsFontColor;
+            textAlignment = area.itemsAlignment;
+            bibleLinkColorStr =
+                ColorUtils::IsClear(area.itemsFontEffectColor)
+                    ? std::string()
+                    : ColorUtils::ColorToHex(engine::Color32::From(area.itemsFontEffectColor));
         }
         if (area.name == "bubble" && task->title.empty() && object) GetWorld().Destroy(*object);
         if ((area.name == "work" || area.name == "work2") && object)
@@ -185,16 +191,16 @@ void TaskSlideshowScript::AdjustBackgrounds()
         if (!background)
             background = PelSprite::CreateSpriteFromTexture("Background", holder, {1.0f, 1.0f}, nullptr,
                                                             false, false, 0.04f);
-        background->SetSize({W - 2.0f * p, backgroundSizeY});
+        const engine::Vec3 scale = background->GetObject().LocalScale();
+        background->SetSize({(W - 2.0f * p) / scale.x, backgroundSizeY / scale.y});
         background->SetColor(backgrdColor);
         background->GetObject().SetLocalPosition({0.0f, backgroundPosY, 1.0f});
-        IPelText* text = UTextCreate::CreateUiTextGO(&background->GetObject(), "BubbleTextUI", true);
-        if (text)
-        {
-            text->SetColor(fontColor);
-            text->SetAlignment(4);
-            text->FontSize(40.0f, 16.0f);
-        }
+        const engine::Color clear{1.0f, 1.0f, 1.0f, 0.0f};
+        engine::Object* bubble = TaskUtils::CreateBubble(
+            "", {100.0f, 100.0f}, "BubbleTextUI", &background->GetObject(), slideTextDefPosZ, false, 0.0f,
+            0.0f, {p, p, p, p}, "", clear, fontColor, clear, false, textAlignment);
+        if (auto* script = bubble ? bubble->GetComponent<BubbleUI_Script>() : nullptr)
+            script->SetIsCanvas(true);
     }
 }
 
@@ -237,9 +243,9 @@ void TaskSlideshowScript::FillHolder(engine::Object* holder, int slide,
     }
     // Local to the background, which stands at backgroundPosY in its holder.
     engine::Object* imageObject = background->Find("Image");
-    engine::Object* textObject = background->Find("BubbleTextUI");
+    engine::Object* bubbleObject = background->Find("BubbleTextUI");
     PelSprite* image = imageObject ? imageObject->GetComponent<PelSprite>() : nullptr;
-    IPelText* text = textObject ? textObject->GetComponent<IPelText>() : nullptr;
+    auto* bubble = bubbleObject ? bubbleObject->GetComponent<BubbleUI_Script>() : nullptr;
     if (!image)
         image = PelSprite::CreateSpriteFromTexture("Image", background, {w, h}, texture, false, false, 0.0f);
     else
@@ -249,15 +255,18 @@ void TaskSlideshowScript::FillHolder(engine::Object* holder, int slide,
     }
     image->GetObject().SetActive(h > 0.0f);
     image->GetObject().SetLocalPosition({0.0f, backgroundSizeY / 2.0f - p - h / 2.0f, -0.1f * p});
-    if (text)
+    if (bubble)
     {
         const float t = backgroundSizeY - p - h;
         const Slide& shown = task->slides[static_cast<std::size_t>(slide)];
-        text->SetTextContainerSize({slideImageMaxWidth, std::max(t - p, 10.0f)});
-        text->FontSize(40.0f, 16.0f);
-        text->SetFitMode(shown.fitMode);
-        text->SetText(shown.text);
-        text->Object().SetLocalPosition({0.0f, backgroundSizeY / 2.0f - p - h - t / 2.0f, slideTextDefPosZ});
+        bubble->SetIsCanvas(true);
+        bubble->linkColorStr = bibleLinkColorStr;
+        bubble->NotBoxColliderForAllTextOnTextLink = true;
+        bubble->fitMode = shown.fitMode;
+        bubble->BubbleUpdateFitText(shown.text, {w, t});
+        // Centred in the space under the picture.
+        bubble->GetObject().SetLocalPosition(
+            {0.0f, backgroundSizeY / 2.0f - p - h - t / 2.0f, slideTextDefPosZ});
     }
 }
 
@@ -566,14 +575,11 @@ void TaskSlideshowScript::AutoPlayNextSlide()
     const double t = voice->time();
     if (t > 0.0) isVoiceOverStarted = true;
     if (currentSlideTimestamp <= 0.0f || std::isnan(t)) return;
-    if (last == 0)
+    // A single slide counts once most of it was heard; its end still moves on as any last slide's.
+    if (last == 0 && length > 0.0 && t >= 0.7 * length)
     {
-        if (length > 0.0 && t >= 0.7 * length)
-        {
-            SetTaskDone();
-            if (Settings::AutoTest()) TaskScreenEvents::autoTestTaskProgressed.Raise();
-        }
-        return;
+        SetTaskDone();
+        if (Settings::AutoTest()) TaskScreenEvents::autoTestTaskProgressed.Raise();
     }
     const bool ended = t >= currentSlideTimestamp - 0.05 || (t == 0.0 && isVoiceOverStarted);
     if (!ended) return;

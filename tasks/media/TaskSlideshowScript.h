@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine
@@ -19,7 +20,6 @@ class Texture;
 namespace pelluvia
 {
 
-class IPelText;
 class StreamingAudioSourceInterop;
 class TaskSlideshow;
 class VideoProgressBar;
@@ -62,6 +62,7 @@ public:
 
     int CurrentIdx() const { return currentIdx; }
     bool IsLastSlide() const { return isLastSlide; }
+    bool IsVoiceOverFinished() const { return isVoiceOverFinished; }
     bool IsScrolling() const { return currSlideTw.IsPlaying(); }
     float CurrentSlideTimestamp() const { return currentSlideTimestamp; }
     // The holder shown left (0), in the middle (1) or right (2).
@@ -114,6 +115,8 @@ private:
     float animProgressAreaHeight = 0.0f;
     engine::Color backgrdColor{0.0f, 0.0f, 0.0f, 0.0f};
     engine::Color fontColor{0.0f, 0.0f, 0.0f, 0.0f};
+    int textAlignment = 0;
+    std::string bibleLinkColorStr; // "#RRGGBBAA" of Bible links in the slide texts, "" for the default
     engine::RoutineHandle progressRoutine;
 };
 

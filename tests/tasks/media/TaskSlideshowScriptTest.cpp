@@ -1,14 +1,22 @@
 #include "tests/tasks/media/VideoTaskFixture.h"
 
+#include "app/ColorUtils.h"
+#include "audio/AudioControlBase.h"
 #include "content/LessonResult.h"
 #include "content/TaskSlideshowResult.h"
 #include "content/tasks/TaskSlideshow.h"
 #include "settings/Settings.h"
 #include "tasks/media/TaskSlideshowScript.h"
 #include "tasks/media/VideoProgressBar.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/BubbleUI_Script.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
+#include "engine/font/TextSettings.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Templates.h"
 
 namespace pelluvia::test
@@ -16,25 +24,57 @@ namespace pelluvia::test
 namespace
 {
 
-// Slideshows of `count` slides without voice-over, pictures that fail to load.
+// Slideshows of `count` slides (slide i ends at 2 (i + 1) s), pictures that fail to load. With
+// `withVoice` the task is narrated by the 4 s voice-over of AddVoice and moves on to the next
+// task by itself once done.
 class TaskSlideshowScriptTest : public VideoTaskTest
 {
 protected:
-    TaskSlideshowScript& Start(int count, bool autoplay = false)
+    TaskSlideshowScript& Start(int count, bool autoplay = false, bool withVoice = false)
     {
         std::string slides;
         for (int i = 0; i < count; ++i)
             slides += std::string(i ? "," : "") + R"({"text": "Slide )" + std::to_string(i) +
                       R"(", "image": {"raster": "s.png"}, "timestamp": )" + std::to_string(2 * (i + 1)) + "}";
-        UseTask(R"({"id": 1, "type": "slideshow", "points": 1, "data": {"title": "Story", "autoplay": )" +
-                std::string(autoplay ? "true" : "false") + R"(, "slides": [)" + slides + "]}}");
+        const std::string voice =
+            withVoice ? R"("audio": {"voiceover": {"ogg": "slides.ogg"}}, )" : std::string();
+        UseTask(R"({"id": 1, "type": "slideshow", "points": 1, "flow_immediate": )" +
+                std::string(withVoice ? "true" : "false") + R"(, "data": {"title": "Story", )" + voice +
+                R"("autoplay": )" + std::string(autoplay ? "true" : "false") + R"(, "slides": [)" + slides +
+                "]}}");
         WritePictures();
+        return Launch();
+    }
+
+    // The screen of the current task, built and run as the lesson player does.
+    TaskSlideshowScript& Launch()
+    {
         engine::Object& obj = TaskSlideshowScript::BuildTemplate(driver.world, taskObject);
         auto* screen = obj.GetComponent<TaskSlideshowScript>();
         Run(1.0);
         screen->RunTaskSafe();
         Run(0.5);
         return *screen;
+    }
+
+    // A PNG picture of width x height pixels.
+    static std::string Png(int width, int height)
+    {
+        engine::Texture picture(width, height);
+        picture.Fill(engine::Color{0.8f, 0.3f, 0.2f, 1.0f});
+        const std::vector<std::uint8_t> bytes = engine::ImageCodec::EncodePng(picture);
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    static engine::Object* Background(TaskSlideshowScript& screen, int side)
+    {
+        return screen.Holder(side)->Find("Background");
+    }
+
+    static BubbleUI_Script* Bubble(TaskSlideshowScript& screen, int side)
+    {
+        engine::Object* bubble = Background(screen, side)->Find("BubbleTextUI");
+        return bubble ? bubble->GetComponent<BubbleUI_Script>() : nullptr;
     }
 
     // Not pictures, at the slides' paths: each load fails on disk, never asking a server.
@@ -142,6 +182,139 @@ TEST_F(TaskSlideshowScriptTest, ASingleSlideWithoutVoiceOverIsDoneOnceSeen)
     TaskSlideshowScript& screen = Start(1);
     EXPECT_TRUE(screen.IsLastSlide());
     EXPECT_EQ(Saved(screen), TaskResult::Status::Done);
+}
+
+// One slide narrated by a voice-over: done at 70 % of it; at its end, with auto-play on, the
+// lesson moves on by itself, and without auto-play it waits for the child.
+TEST_F(TaskSlideshowScriptTest, ASingleNarratedSlideIsDoneEarlyAndWithAutoPlayMovesOnAtTheVoicesEnd)
+{
+    for (const bool autoplay : {true, false})
+    {
+        SCOPED_TRACE(autoplay ? "auto-play" : "no auto-play");
+        AddVoice("slides.ogg");
+        TaskSlideshowScript& screen = Start(1, autoplay, true);
+        AudioControlBase& voice = *PelluviaController::voiceOverAudio;
+        ASSERT_TRUE(voice.IsPlaying());
+        EXPECT_FALSE(screen.IsLastSlide()) << "a timed slide counts only once heard";
+        ASSERT_TRUE(driver.StepUntil([&] { return screen.IsLastSlide(); }, frame,
+                                     std::chrono::microseconds(500), std::chrono::seconds(10)));
+        EXPECT_TRUE(voice.IsPlaying()) << "done before the voice-over's end";
+        EXPECT_FALSE(screen.IsVoiceOverFinished());
+        ASSERT_TRUE(driver.StepUntil([&] { return !voice.IsPlaying(); }, frame,
+                                     std::chrono::microseconds(500), std::chrono::seconds(10)));
+        Run(3.0);
+        EXPECT_TRUE(screen.IsVoiceOverFinished());
+        EXPECT_EQ(scene->Has("goForward(0)"), autoplay);
+        driver.world.DestroyImmediate(screen.GetObject());
+        driver.world.DestroyImmediate(voice.GetObject());
+        scene->calls.clear();
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+    }
+}
+
+// The work area dresses every slide: its items' colours for background and text (white and the
+// theme's black when it gives none), its items' alignment for the text, and its font effect
+// colour for the Bible links ("#RRGGBBAA", or the text's own default when fully clear).
+TEST_F(TaskSlideshowScriptTest, TheWorkAreaDressesEverySlide)
+{
+    struct Case
+    {
+        const char* area;
+        engine::Color background;
+        engine::Color font;
+        std::string links;
+        engine::TextAlignment alignment;
+    };
+    const engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    const engine::Color black = ColorUtils::pelluviaColors[PelluviaColors::Black];
+    const Case cases[] = {
+        {R"("items_bg_color": "0,0,255,255", "items_font_color": "255,0,0,255",
+            "items_font_effect_color": "255,0,128,64", "items_alignment": "center,middle")",
+         {0.0f, 0.0f, 1.0f, 1.0f},
+         {1.0f, 0.0f, 0.0f, 1.0f},
+         "#FF008040",
+         engine::TextAlignment::MiddleCenter},
+        {R"("items_alignment": "right,top")", white, black, "", engine::TextAlignment::UpperRight},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.area);
+        UseTask(R"({"id": 1, "type": "slideshow", "data": {"title": "Story", "slides": [
+                    {"text": "a", "image": {"raster": "a.png"}},
+                    {"text": "b", "image": {"raster": "b.png"}}],
+                    "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 76, )" +
+                std::string(c.area) + "}]}}");
+        WritePictures();
+        TaskSlideshowScript& screen = Launch();
+        ASSERT_TRUE(screen.IsTaskSet());
+        for (int side = 0; side < 3; ++side)
+        {
+            SCOPED_TRACE(side);
+            const auto* background = Background(screen, side)->GetComponent<PelSprite>();
+            EXPECT_EQ(background->Color(), c.background);
+            BubbleUI_Script* bubble = Bubble(screen, side);
+            ASSERT_NE(bubble, nullptr);
+            ASSERT_NE(bubble->TitleTextMesh(), nullptr);
+            EXPECT_TRUE(bubble->IsCanvas());
+            EXPECT_EQ(bubble->TextColor(), c.font);
+            EXPECT_EQ(bubble->TitleTextMesh()->Alignment(), static_cast<int>(c.alignment));
+        }
+        // The filled slides carry the link colour.
+        for (const int side : {1, 2})
+            EXPECT_EQ(Bubble(screen, side)->linkColorStr, c.links);
+        driver.world.DestroyImmediate(screen.GetObject());
+    }
+}
+
+// A picture fills the slide's width and keeps its proportions unless it would leave less than
+// the kept height for the text; the text fills the rest of the slide under it.
+TEST_F(TaskSlideshowScriptTest, APictureTakesTheSlidesTopAndItsTextTheRestUnderIt)
+{
+    struct Case
+    {
+        int width;
+        int height;
+        bool limited;
+    };
+    const Case cases[] = {{400, 100, false}, {100, 400, true}};
+    const float p = PelluviaController::padding;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        UseTask(R"({"id": 1, "type": "slideshow", "data": {"title": "Story", "slides": [
+                    {"text": "In the beginning", "image": {"raster": "a.png"}}],
+                    "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 76}]}})");
+        WriteData(dynamic_cast<TaskSlideshow*>(task)->slides[0].imagePath, Png(c.width, c.height));
+        TaskSlideshowScript& screen = Launch();
+        ASSERT_TRUE(screen.IsTaskSet());
+        engine::Object* background = Background(screen, 1);
+        const float size = background->GetComponent<PelSprite>()->Size().y;
+        engine::Object* imageObject = background->Find("Image");
+        ASSERT_NE(imageObject, nullptr);
+        const engine::Vec2 image = imageObject->GetComponent<PelSprite>()->Size();
+        const float maxWidth = PelluviaController::ScreenWidth - 4.0f * p;
+        const float maxHeight = size - p / 2.0f - TaskSlideshowScript::textAreaMinHeight;
+        EXPECT_NEAR(image.x / image.y, static_cast<float>(c.width) / static_cast<float>(c.height), 1e-3f);
+        if (c.limited)
+            EXPECT_NEAR(image.y, maxHeight, 1e-3f);
+        else
+            EXPECT_NEAR(image.x, maxWidth, 1e-3f);
+        EXPECT_LE(image.y, maxHeight + 1e-3f);
+        EXPECT_NEAR(imageObject->LocalPosition().y, size / 2.0f - p - image.y / 2.0f, 1e-3f);
+
+        BubbleUI_Script* bubble = Bubble(screen, 1);
+        ASSERT_NE(bubble, nullptr);
+        ASSERT_NE(bubble->TitleTextMesh(), nullptr);
+        const float textHeight = size - p - image.y;
+        // The text's box is the bubble's fit size less its padding all round.
+        EXPECT_NEAR(bubble->TitleTextMesh()->TextContainerSize().x, image.x - 2.0f * p, 1e-3f);
+        EXPECT_NEAR(bubble->TitleTextMesh()->TextContainerSize().y, textHeight - 2.0f * p, 1e-3f);
+        EXPECT_NEAR(bubble->GetObject().LocalPosition().y, size / 2.0f - p - image.y - textHeight / 2.0f,
+                    1e-3f);
+        EXPECT_EQ(bubble->GetTitleText(), u"In the beginning");
+        EXPECT_TRUE(bubble->NotBoxColliderForAllTextOnTextLink);
+        driver.world.DestroyImmediate(screen.GetObject());
+    }
 }
 
 TEST_F(TaskSlideshowScriptTest, AStoredDoneIsReportedAgainAndReleasesTheForwardButton)
