@@ -6,9 +6,12 @@
 #include "social/ReportDialog.h"
 #include "engine/text/Utf.h"
 #include "player/RewardSequenceEvents.h"
+#include "tasks/drawing/TaskColorizeImageScript.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace pelluvia
 {
@@ -49,6 +52,9 @@ void SocialShellWiring::Connect(const engine::Instance& owner)
             if (!request.placeholder.empty())
                 dialog->SetInputDummyText(engine::Utf::ToUtf16(request.placeholder));
         });
+    TaskColorizeImageScript::pictureUploadRequested.Subscribe(
+        owner, [](const std::vector<std::uint8_t>& png, const TaskColorizeImageScript::UploadDone& done)
+        { Account::Current().SendAttachment(png, "screenshot.png", done); });
     BackendTestScene::accountIdAsked.Subscribe(owner, [](int& id) { id = Account::Current().backendId; });
     BackendTestScene::feedbackTextSet.Subscribe(owner, [](std::string_view text)
                                                 { Feedback::Current().text = std::string(text); });

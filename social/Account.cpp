@@ -435,13 +435,18 @@ void Account::CheckTokenEmailed(Backend::BoolCallback respCallback, Backend::Err
         });
 }
 
-void Account::SendAttachment(std::span<const std::uint8_t> bytes, std::string_view fileName)
+void Account::SendAttachment(std::span<const std::uint8_t> bytes, std::string_view fileName,
+                             Backend::BoolCallback sentCallback)
 {
+    auto report = [sentCallback = std::move(sentCallback)](bool sent)
+    {
+        if (sentCallback) sentCallback(sent);
+    };
     const std::string key = SessionKey();
     if (key.empty())
     {
         Dbg::LogWarning("Cannot send attachment because session key is NULL.");
-        return;
+        return report(false);
     }
     engine::HttpForm form;
     form.AddField("uid", engine::Hash::NewGuid());
@@ -449,15 +454,24 @@ void Account::SendAttachment(std::span<const std::uint8_t> bytes, std::string_vi
     form.AddFile("attachment", std::string(fileName), "image/png", bytes);
     Backend::SendPostRequest(
         attachmentSendUrl, form,
-        [](std::optional<std::string> reply)
+        [report = std::move(report)](std::optional<std::string> reply)
         {
-            if (!reply) return Dbg::LogWarning("It seems that sending attachment failed, got NULL response.");
+            if (!reply)
+            {
+                Dbg::LogWarning("It seems that sending attachment failed, got NULL response.");
+                return report(false);
+            }
             std::string reason;
             const auto parsed = engine::JsonUtil::Parse(*reply, &reason);
-            if (!parsed) return Dbg::LogWarning("Exception while parsing JSON: " + Quoted(reason) + ".");
+            if (!parsed)
+            {
+                Dbg::LogWarning("Exception while parsing JSON: " + Quoted(reason) + ".");
+                return report(false);
+            }
             const std::string message = engine::JsonUtil::GetString(*parsed, "error_message");
             if (!message.empty())
                 Dbg::LogWarning("Got error while sending attachment: " + Quoted(message) + ".");
+            report(message.empty());
         });
 }
 

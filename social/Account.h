@@ -121,9 +121,12 @@ public:
     void CheckEmailReceived(Backend::BoolCallback respCallback);
     // The check request itself: "emailed" must be a boolean (else 91).
     void CheckTokenEmailed(Backend::BoolCallback respCallback, Backend::ErrorCallback errorCallback);
-    // Uploads a PNG picture to the account (no result to the caller; a missing session key or a
-    // failed upload is only logged).
-    void SendAttachment(std::span<const std::uint8_t> bytes, std::string_view fileName);
+    // Uploads a PNG picture to the account as the file `fileName`. The callback (may be empty)
+    // gets true once the server accepted it (a JSON reply without "error_message"), false on
+    // every failure, which is also logged: at once without a session key, else for no reply, an
+    // unparsable reply or the server's error message.
+    void SendAttachment(std::span<const std::uint8_t> bytes, std::string_view fileName,
+                        Backend::BoolCallback sentCallback = {});
     // Uploads one automatic-test report: every present entry is one form field (bytes as the
     // PNG file `screenShotFileName` when that is not empty), posted to autoTestReportUrl +
     // the entries "test_start_time" and "test_no" joined by "_". The callback (may be empty)

@@ -125,7 +125,8 @@ public:
     // The parental gate is to be shown before a share or a send.
     static inline engine::Signal<TaskColorizeImageScript&> parentalGateRequested;
     // The picture is to be uploaded to the back end as "screenshot.png" with the account's session
-    // key; the uploader calls `done` with whether it was sent (never when there is no session).
+    // key; the uploader calls `done` once with whether the server accepted it (false at once
+    // without a session key).
     using UploadDone = std::function<void(bool sent)>;
     static inline engine::Signal<const std::vector<std::uint8_t>&, const UploadDone&> pictureUploadRequested;
 
