@@ -118,6 +118,10 @@ public:
     bool IsCamClickable() const { return isCamClickable; }
     bool IsSubtitlesHidden() const { return hideHeaderText; }
     const std::vector<storyFrame>& MegaFrames() const { return megaFramesData; }
+    // Per frame, from the camera's start: when it starts (seconds of story time) and whether
+    // it is entered by a cut.
+    const std::vector<float>& EffectiveStarts() const { return taskFrames_start_timestamp; }
+    const std::vector<bool>& SpecialTransitions() const { return isSpecialTransition; }
     const std::vector<engine::Handle<engine::Object>>& SkeletonObjs() const { return skeletonObjs; }
     const std::vector<engine::Handle<engine::Object>>& Images() const { return images; }
     CrystalScrt* PauseCrystal() const;

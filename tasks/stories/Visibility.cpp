@@ -133,13 +133,13 @@ void Visibility::EffectBlink(float delay, float frequency)
     lastRoutine = StartRoutine(BlinkIe(delay, frequency));
 }
 
-engine::Routine Visibility::WaitUnpaused(float seconds)
+engine::Routine Visibility::WaitUnpaused(float seconds, bool endWhenHidden)
 {
     float passed = 0.0f;
     while (passed < seconds)
     {
         co_await engine::NextFrame();
-        if (!_visible)
+        if (endWhenHidden && !_visible)
         {
             ShowPicture(false);
             co_return;
@@ -151,13 +151,14 @@ engine::Routine Visibility::WaitUnpaused(float seconds)
 engine::Routine Visibility::BlinkIe(float delay, float frequency)
 {
     co_await engine::WaitSeconds(delay);
-    co_await WaitUnpaused(delay);
+    // The lead-in only counts: an object hidden and shown again meanwhile still blinks.
+    co_await WaitUnpaused(delay, false);
     if (!_visible || isDone) co_return;
     bool shown = false;
     ShowPicture(shown);
     for (int toggles = 1; toggles < maxBlinkToggles; ++toggles)
     {
-        co_await WaitUnpaused(frequency);
+        co_await WaitUnpaused(frequency, true);
         if (!_visible) co_return;
         shown = !shown;
         ShowPicture(shown);

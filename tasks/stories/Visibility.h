@@ -52,7 +52,9 @@ public:
 
 private:
     engine::Routine BlinkIe(float delay, float frequency);
-    engine::Routine WaitUnpaused(float seconds);
+    // Counts `seconds` of unpaused frame time; with endWhenHidden, a hidden object ends the
+    // wait at once with its picture off.
+    engine::Routine WaitUnpaused(float seconds, bool endWhenHidden);
     // Shows or hides the picture and the sparkles without touching _visible.
     void ShowPicture(bool value);
 

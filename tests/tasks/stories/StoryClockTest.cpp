@@ -61,6 +61,28 @@ TEST_F(StoryClockTest, PauseFreezesAndSeekMovesTheTimeline)
     EXPECT_FLOAT_EQ(timeline.time(), 0.0f);
 }
 
+// The timeline ends only once its time is past its length: a paused timeline moved to its
+// very end keeps running, one moved beyond it ends at the next frame.
+TEST_F(StoryClockTest, ThePausedTimelineEndsOnlyPastItsLength)
+{
+    struct Case
+    {
+        float seekTo;
+        bool ends;
+    };
+    for (const Case& c : {Case{3.0f, false}, Case{3.01f, true}})
+    {
+        SCOPED_TRACE(c.seekTo);
+        VoiceOverDummy& timeline = Timeline();
+        timeline.RunTimeLine(true, 3.0f);
+        timeline.PauseAudio();
+        timeline.SetTime(c.seekTo);
+        Run(0.1);
+        EXPECT_EQ(timeline.IsStop(), c.ends);
+        EXPECT_FLOAT_EQ(timeline.time(), c.ends ? 0.0f : c.seekTo);
+    }
+}
+
 // Eight steps of 0.125 s fill the ring; the ninth shows the number one lower and starts
 // the ring again.
 TEST_F(StoryClockTest, TheCountdownRingFillsOnceASecond)

@@ -238,6 +238,20 @@ TEST_F(TaskAnimatedStoryScriptTest, FramesPlayInOrderWithTheirSubtitlesAndTheSto
     EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
 }
 
+// A frame starting a little (0.1 s) after the previous one ends is moved to 0.3 s after that
+// end and entered by a cut; a longer gap and frames that touch are panned across.
+TEST_F(TaskAnimatedStoryScriptTest, AShortGapBeforeAFrameBecomesACut)
+{
+    story.FramesData = {Frame(0, 1, u"a"), Frame(1.1f, 2, u"b"), Frame(2.5f, 3, u"c"), Frame(3, 4, u"d")};
+    TaskAnimatedStoryScript& screen = Start();
+    Run(0.5);
+    ASSERT_EQ(screen.EffectiveStarts().size(), 4u);
+    const std::vector<float> starts{0.0f, 1.3f, 2.5f, 3.0f};
+    for (std::size_t k = 0; k < starts.size(); ++k)
+        EXPECT_NEAR(screen.EffectiveStarts()[k], starts[k], 1e-4f) << k;
+    EXPECT_EQ(screen.SpecialTransitions(), (std::vector<bool>{false, true, false, false}));
+}
+
 // A wide story on a tall window shows its viewport across the middle: above and below it two
 // depth masks hide the canvas, in front of the canvas's pictures and behind the story's own
 // controls; on a window of the viewport's shape there is nothing to hide.

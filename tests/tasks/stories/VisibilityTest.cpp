@@ -119,6 +119,47 @@ TEST_F(VisibilityTest, ABlinkWaitsTwiceItsDelayThenTogglesUnlessPaused)
     EXPECT_FALSE(Shown(v));
 }
 
+// The lead-in before the first toggle only counts time: an object hidden and shown again
+// within it still starts blinking on time.
+TEST_F(VisibilityTest, ABlinkSurvivesAHideAndShowDuringItsLeadIn)
+{
+    Visibility& v = Object("canvas");
+    v.SetVisible(true);
+    v.EffectBlink(1.0f, 0.5f);
+    Run(1.5);
+    v.SetVisible(false);
+    Run(0.2);
+    v.SetVisible(true);
+    Run(0.4);
+    EXPECT_FALSE(Shown(v)) << "the first toggle hides it at 2 s";
+    Run(0.5);
+    EXPECT_TRUE(Shown(v));
+}
+
+// The start action shows the object and plays its known effects in order, skipping unknown
+// ones; its end effects are not played. The end action hides it and stops the blinking.
+TEST_F(VisibilityTest, StartAndEndActionsShowHideAndBlink)
+{
+    Visibility& v = Object("canvas");
+    v.SetVisible(false);
+    objVisibility rule;
+    rule.sActionOnStart.effects = {{.type = "sparkle"}, {.type = "blink", .speed = 0.5f, .delay = 0.5f}};
+    rule.sActionOnEnd.effects = {{.type = "blink", .speed = 0.1f}};
+    v.DoActionStart(rule);
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_TRUE(Shown(v));
+    Run(1.1);
+    EXPECT_FALSE(Shown(v)) << "the start blink hides it after its lead-in";
+    Run(0.5);
+    EXPECT_TRUE(Shown(v));
+    v.DoActionEnd(rule);
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_FALSE(Shown(v));
+    v.SetVisible(true);
+    Run(2.0);
+    EXPECT_TRUE(Shown(v)) << "no blink runs after the end action";
+}
+
 // Two skeleton animations alternate, the first name first.
 TEST_F(VisibilityTest, TheSkeletonEffectAlternatesItsTwoAnimations)
 {
