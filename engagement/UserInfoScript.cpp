@@ -214,7 +214,8 @@ void UserInfoScript::SetLanguagesControl()
 
 void UserInfoScript::InitObjects()
 {
-    if (!_loaded) return;
+    // Only the language screen comes back here; the wheel language step closes on its own.
+    if (!isNewLangScene || !_loaded) return;
     GetObject().SetActive(true);
     SetButtonLgImage();
     if (IPelText* header = HeaderText()) header->SetText(Localization::Translate("AgeQuestionText"));
@@ -606,7 +607,9 @@ void UserInfoScript::SaveLanguage()
     if (index >= 0 && static_cast<std::size_t>(index) < languages.size())
     {
         const std::string& code = languages[static_cast<std::size_t>(index)];
-        if (code != languageAtOpening && code != Settings::Language())
+        // Against the language in use, not the one at opening: a child who switched away and
+        // back on this screen must get the first language again.
+        if (code != Settings::Language())
         {
             Settings::switchToLanguage(code, true);
             cantReadTresholdAge = Features::GetInt("cantReadMaxAge", 5);

@@ -79,7 +79,8 @@ public:
 
     // Builds the screen and shows the first step.
     void InitScene();
-    // Back from the language screen: the age step.
+    // Back from the language screen: the age step. Does nothing before InitScene or when the
+    // language step is the wheel (isNewLangScene false).
     void InitObjects();
     void SetAgeControl();
     // The language step: the language screen, or with isNewLangScene false the language wheel.

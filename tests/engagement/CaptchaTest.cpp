@@ -77,8 +77,19 @@ protected:
                                    {1152.0f, 576.0f}, "Grown-ups only", note, "OK", "123456789.0<");
         EXPECT_NE(made, nullptr);
         gate = *made;
-        made->SubscribeToOkButtonClick(*objects, [this](bool right) { okCalls.push_back(right); });
-        made->SubscribeToCancelButtonClick(*objects, [this] { ++backCalls; });
+        // Each call also notes whether the gate was already on its way out when it came.
+        made->SubscribeToOkButtonClick(*objects,
+                                       [this](bool right)
+                                       {
+                                           okCalls.push_back(right);
+                                           closingAtOk.push_back(gate && gate->IsClosing());
+                                       });
+        made->SubscribeToCancelButtonClick(*objects,
+                                           [this]
+                                           {
+                                               ++backCalls;
+                                               closingAtBack.push_back(gate && gate->IsClosing());
+                                           });
         driver.Steps(30);
         return *made;
     }
@@ -112,7 +123,9 @@ protected:
     engine::Object* objects = nullptr;
     engine::Handle<Captcha> gate;
     std::vector<bool> okCalls;
+    std::vector<bool> closingAtOk;
     int backCalls = 0;
+    std::vector<bool> closingAtBack;
 };
 
 TEST(CaptchaQuestionTest, TheAnswerIsWhatFollowsTheLastQuestionMark)
@@ -242,6 +255,7 @@ TEST_F(CaptchaTest, ARightAnswerReportsOnceAndTheGateLeaves)
     captcha.buttonOk->Click();
     driver.Step();
     EXPECT_EQ(okCalls, std::vector<bool>{true});
+    EXPECT_EQ(closingAtOk, std::vector<bool>{true}) << "a right answer is told once the gate closes";
     EXPECT_TRUE(captcha.IsClosing());
     captcha.buttonOk->Click();
     driver.Steps(40);
@@ -286,6 +300,7 @@ TEST_F(CaptchaTest, ClosingCallsBackButNeverOk)
     captcha.buttonBack->Click();
     driver.Step();
     EXPECT_EQ(backCalls, 1);
+    EXPECT_EQ(closingAtBack, std::vector<bool>{false}) << "the close tap is told before the gate closes";
     captcha.buttonOk->Click();
     driver.Steps(40);
     EXPECT_TRUE(okCalls.empty());

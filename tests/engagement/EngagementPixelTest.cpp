@@ -259,6 +259,18 @@ TEST_F(EngagementPixelTest, TheAvatarStep)
     EXPECT_EQ(Settings::Avatar(), "lamb");
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(AvatarsScene::InstanceOrNull(), nullptr);
+
+    // In the next run of the app (the lists read afresh), the bubble greets the stored avatar by
+    // its stored nickname at once.
+    shot.Steps(5);
+    AvatarsScene::ResetForTests();
+    AvatarsScene::InitAvartarsList();
+    AvatarsScene* again = AvatarsScene::Instance();
+    ASSERT_NE(again, nullptr);
+    again->InitScene();
+    ASSERT_NE(again->Bubble(), nullptr);
+    EXPECT_EQ(again->itemInxLast, 0);
+    EXPECT_EQ(again->Bubble()->GetTitleText(), u"Max;1");
 }
 
 class ReminderPixelTest : public test::FrameworkTest

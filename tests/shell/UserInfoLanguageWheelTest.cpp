@@ -42,6 +42,17 @@ protected:
             [] { return Wizard()->viewMode == UserInfoScript::ViewMode::Language && Wizard()->Wheel(); }));
         return *Wizard();
     }
+    // Turns the language wheel to `code` and confirms it with the OK button.
+    void Confirm(UserInfoScript& wizard, const std::string& code)
+    {
+        const auto at = std::find(wizard.languages.begin(), wizard.languages.end(), code);
+        ASSERT_NE(at, wizard.languages.end());
+        ASSERT_TRUE(Play([&] { return !wizard.Wheel()->isAnimating(); }));
+        wizard.Wheel()->SetToItemIdx(static_cast<int>(at - wizard.languages.begin()));
+        ASSERT_TRUE(Play([&] { return !wizard.Wheel()->isAnimating() && !wizard.Wheel()->IsWheelDrag(); }));
+        wizard.OkButton()->Click();
+        ASSERT_TRUE(Play([&] { return wizard.viewMode == UserInfoScript::ViewMode::Age && wizard.Wheel(); }));
+    }
 };
 
 TEST_F(UserInfoLanguageWheelTest, TheLanguagesFillTheWheelAndTheCloseButtonReturnsToTheAge)
@@ -79,6 +90,36 @@ TEST_F(UserInfoLanguageWheelTest, ConfirmingAnotherLanguageSwitchesToIt)
     ASSERT_TRUE(Play([&] { return wizard.viewMode == UserInfoScript::ViewMode::Age && wizard.Wheel(); }));
     EXPECT_EQ(Settings::Language(), other);
     EXPECT_EQ(Settings::GetInt("IsLanguageConfirmed", 0), 1);
+}
+
+// Switching away and back on the same screen ends in the first language again, and the age
+// question that follows speaks the language just chosen.
+TEST_F(UserInfoLanguageWheelTest, SwitchingAwayAndBackReturnsToTheFirstLanguage)
+{
+    UserInfoScript& wizard = OpenLanguageWheel();
+    const std::string first = Settings::Language();
+    const std::string other = first == "ru" ? "en" : "ru";
+    Confirm(wizard, other);
+    ASSERT_EQ(Settings::Language(), other);
+    EXPECT_EQ(wizard.HeaderText()->Text(),
+              engine::Utf::ToUtf16(Localization::Translate("AgeQuestionText", other)));
+
+    static_cast<ButtonS_UI*>(wizard.LanguageButton())->Click();
+    ASSERT_TRUE(
+        Play([&] { return wizard.viewMode == UserInfoScript::ViewMode::Language && wizard.Wheel(); }));
+    Confirm(wizard, first);
+    EXPECT_EQ(Settings::Language(), first);
+    EXPECT_EQ(wizard.HeaderText()->Text(),
+              engine::Utf::ToUtf16(Localization::Translate("AgeQuestionText", first)));
+}
+
+// The language screen's return leaves the wheel language step alone.
+TEST_F(UserInfoLanguageWheelTest, TheLanguageScreensReturnLeavesTheWheelStepAlone)
+{
+    UserInfoScript& wizard = OpenLanguageWheel();
+    wizard.InitObjects();
+    EXPECT_EQ(wizard.viewMode, UserInfoScript::ViewMode::Language);
+    EXPECT_EQ(wizard.HeaderText()->Text(), engine::Utf::ToUtf16(Localization::Translate("Language")));
 }
 
 } // namespace

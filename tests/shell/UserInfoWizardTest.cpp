@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 #include "shell/LangSelectionScene.h"
 #include "shell/Main.h"
+#include "social/Account.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ToggleS.h"
@@ -210,6 +211,32 @@ TEST_F(UserInfoWizardTest, TheCantReadSwitchFollowsTheAgeAndItsThreshold)
     EXPECT_FALSE(Settings::HasFlag("cant_read"));
     EXPECT_FALSE(Settings::HasFlag("hideHeaderText"));
     EXPECT_EQ(Settings::UserAgeString(), "50+");
+    EXPECT_EQ(Account::Current().age, 50) << "the back end gets the number behind \"50+\"";
+}
+
+// At the threshold age itself the switch is offered again on reopening, already out, and a
+// confirmation that leaves it untouched keeps the flag.
+TEST_F(UserInfoWizardTest, TheThresholdAgeKeepsTheCantReadFlagOnReopening)
+{
+    OpenAgeStep();
+    ASSERT_EQ(Wizard()->cantReadTresholdAge, 5);
+    Turn("5");
+    Wizard()->CantReadToggle()->Toggle();
+    Play([] { return Wizard()->cantRead; });
+    Wizard()->OkButton()->Click();
+    ASSERT_TRUE(Play([] { return Wizard() == nullptr; }));
+    ASSERT_TRUE(Settings::HasFlag("cant_read"));
+
+    OpenAgeStep();
+    EXPECT_TRUE(Wizard()->cantReadPanelIsShown) << "the stored age 5 brings the panel out at once";
+    EXPECT_EQ(Wizard()->CantReadToggle()->State(), ToggleS::States::Off);
+    Play([] { return !Wizard()->Wheel()->isAnimating(); });
+    Wizard()->OkButton()->Click();
+    ASSERT_TRUE(Play([] { return Wizard() == nullptr; }));
+    EXPECT_TRUE(Settings::HasFlag("cant_read"));
+    EXPECT_TRUE(Settings::HasFlag("hideHeaderText"));
+    EXPECT_EQ(Settings::UserAgeString(), "5");
+    EXPECT_EQ(Account::Current().age, 5);
 }
 
 // The language button goes back to the language screen; no age can be confirmed while the wheel
