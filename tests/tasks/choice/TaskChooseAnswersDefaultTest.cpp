@@ -1,5 +1,6 @@
 #include "tasks/choice/TaskChooseAnswersDefaultScript.h"
 
+#include "content/LessonResult.h"
 #include "content/TaskChooseAnswersResult.h"
 #include "content/tasks/TaskChooseAnswers.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
@@ -7,6 +8,7 @@
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/ItemAnim.h"
 
+#include "app/AppConfig.h"
 #include "app/PelluviaController.h"
 #include "tests/support/LogCapture.h"
 
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -250,6 +253,99 @@ TEST_F(TaskChooseAnswersDefaultTest, AThirdChoiceOverTheMaximumDropsTheFirst)
     EXPECT_TRUE(screen.answerObjects[0]->GetComponent<ItemAnim>()->isSelected);
     EXPECT_EQ(screen.buttonsSelectedCount, 1);
     EXPECT_EQ(screen.answerText, u"\n- God") << "the bubble lists the remaining answer";
+}
+
+// With the edition switch on, a wrong choice is left out of the saved result, and the check
+// mark takes it back so that the right one left is checked again once the done panel hides.
+TEST_F(TaskChooseAnswersDefaultTest, WithTheSwitchOnWrongChoicesAreNotSavedAndGoAtTheCheckMark)
+{
+    const bool before = AppConfig::isNotSaveWrongResultInChooseAnswers;
+    AppConfig::isNotSaveWrongResultInChooseAnswers = true;
+    choose->isShowCheckMarkButton = true;
+    choose->choice = TaskChooseAnswers::Choice::Multiple;
+    choose->answType = Task::AnswType::MultiOnlyCorrect;
+    choose->minCorrectAnswers = 1;
+    choose->maxCorrectAnswers = 2;
+    TaskChooseAnswersDefaultScript& screen = Start();
+    Tap(*screen.answerObjects[1]);
+    Tap(*screen.answerObjects[0]);
+    ASSERT_EQ(screen.buttonsSelectedCount, 2);
+    EXPECT_FALSE(screen.isCorrectAllAnswers);
+
+    screen.SaveResult();
+    const auto* saved = dynamic_cast<TaskChooseAnswersResult*>(LessonResult::GetTaskResult(task));
+    ASSERT_NE(saved, nullptr);
+    ASSERT_TRUE(saved->answerIds.has_value());
+    EXPECT_EQ(*saved->answerIds, (std::vector<std::int32_t>{choose->answers[0].id, -1}));
+    EXPECT_EQ(saved->answerInxs, (std::vector<std::int32_t>{0, -1}));
+
+    screen.OnClickCheckMarkBtn();
+    EXPECT_FALSE(screen.answerObjects[1]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_TRUE(screen.answerObjects[0]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_EQ(screen.buttonsSelectedCount, 1);
+    EXPECT_TRUE(screen.isAllCorrectWhenUnselectIncorrect);
+    EXPECT_FALSE(screen.isCorrectAllAnswers) << "checked again only when the done panel hides";
+    screen.OnDonePanelHidden();
+    driver.Step(frame);
+    EXPECT_FALSE(screen.isAllCorrectWhenUnselectIncorrect);
+    EXPECT_TRUE(screen.isCorrectAllAnswers);
+    AppConfig::isNotSaveWrongResultInChooseAnswers = before;
+}
+
+// A stored right answer is restored in every case; the head of a task group is checked only
+// when it was done.
+TEST_F(TaskChooseAnswersDefaultTest, AStoredAnswerOfAGroupHeadIsCheckedOnlyWhenItWasDone)
+{
+    struct Case
+    {
+        const char* name;
+        bool head;
+        TaskResult::Status stored;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"a task of no group", false, TaskResult::Status::FullyViewed, true},
+        {"a group head not done", true, TaskResult::Status::FullyViewed, false},
+        {"a group head done", true, TaskResult::Status::Done, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        choose->belongsToGroupId = c.head ? choose->taskId : -1;
+        auto stored = std::make_unique<TaskChooseAnswersResult>(
+            task->taskId, std::vector<std::int32_t>{choose->answers[0].id});
+        stored->lesson = lesson;
+        stored->SetStatus(c.stored);
+        LessonResult::AddTaskResult(task, std::move(stored), true);
+        TaskChooseAnswersDefaultScript& screen = Start();
+        EXPECT_TRUE(screen.answerObjects[0]->GetComponent<ItemAnim>()->isSelected);
+        EXPECT_EQ(screen.isCorrectAllAnswers, c.checked);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// The plates choose on release: a press slid off its plate before the release leaves the choice
+// as it was.
+TEST_F(TaskChooseAnswersDefaultTest, APressReleasedOffThePlateKeepsTheChoice)
+{
+    TaskChooseAnswersDefaultScript& screen = Start();
+    Tap(*screen.answerObjects[1]);
+    ASSERT_TRUE(screen.answerObjects[1]->GetComponent<ItemAnim>()->isSelected);
+    const engine::Vec3 at = screen.answerObjects[0]->Position();
+    driver.world.GetInput().InjectMouseMove({at.x + 640.0f, at.y + 360.0f});
+    driver.world.GetInput().InjectMouseButton(0, true);
+    driver.Step(frame);
+    driver.world.GetInput().InjectMouseMove({1.0f, 1.0f});
+    driver.Step(frame);
+    driver.world.GetInput().InjectMouseButton(0, false);
+    driver.Step(frame);
+    driver.Step(frame);
+    EXPECT_FALSE(screen.answerObjects[0]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_TRUE(screen.answerObjects[1]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_EQ(screen.answerText, u"- Noah");
+    EXPECT_EQ(screen.dragObj, nullptr);
 }
 
 TEST_F(TaskChooseAnswersDefaultTest, TheHandSolvesTheTaskInAnAutomaticTest)
