@@ -120,6 +120,45 @@ TEST_F(TaskChooseAnswersDefaultTest, APlateIsVisibleUnchosenAndGreyWhenChosen)
     EXPECT_FALSE(captured.Mentions("not found")) << "every plate look is in the plates' sprite set";
 }
 
+// The answer's own colours: with one, the chosen plate is it brightened (value up, hue on by
+// 0.05); with two or more, the first is the unchosen stroke and the second the chosen one.
+TEST_F(TaskChooseAnswersDefaultTest, TheAnswersColoursGiveTheUnchosenAndChosenStroke)
+{
+    using C = engine::Color;
+    struct Case
+    {
+        const char* name;
+        const char* spec;
+        C unchosen, chosen;
+    };
+    const Case cases[] = {
+        {"one colour", "255,0,0,255", C(1.0f, 0.0f, 0.0f, 1.0f), C(1.0f, 0.3f, 0.0f, 1.0f)},
+        {"two colours", "255,0,0,255;0,0,255,255", C(1.0f, 0.0f, 0.0f, 1.0f), C(0.0f, 0.0f, 1.0f, 1.0f)},
+        {"three colours, the third fills the cell", "255,0,0,255;0,0,255,255;0,255,0,255",
+         C(1.0f, 0.0f, 0.0f, 1.0f), C(0.0f, 0.0f, 1.0f, 1.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        choose->answers[0].itemBgColor = c.spec;
+        TaskChooseAnswersDefaultScript& screen = Start();
+        const auto* sprite = screen.answerObjects[0]->GetComponent<engine::SlicedSprite>();
+        ASSERT_NE(sprite, nullptr);
+        for (const bool chosen : {false, true})
+        {
+            SCOPED_TRACE(chosen);
+            screen.SetColorTextPlate(0, chosen);
+            const C want = chosen ? c.chosen : c.unchosen;
+            EXPECT_NEAR(sprite->GetColor().r, want.r, 0.02f);
+            EXPECT_NEAR(sprite->GetColor().g, want.g, 0.02f);
+            EXPECT_NEAR(sprite->GetColor().b, want.b, 0.02f);
+            EXPECT_NEAR(sprite->GetColor().a, want.a, 0.02f);
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 // Without areas of its own the task gets the default bubble and two work areas; the plates take
 // both work areas, the task's own areas stay as given.
 TEST_F(TaskChooseAnswersDefaultTest, WithDefaultAreasThePlatesTakeBothWorkAreas)
