@@ -158,7 +158,7 @@ protected:
     void RedrawBubble();
     // The bubble's line of item idx ("\n- " + its text) at the end of answerText.
     void AddAnswerLine(int idx);
-    // Drops the line of item idx alone: answers with the same text keep their own lines.
+    // Drops the line of item idx and every line of the same text from answerText.
     void RemoveAnswerLine(int idx);
     engine::Object* workArea = nullptr;
 

@@ -1,5 +1,6 @@
 #include "tasks/choice/TaskChooseAnswersDefaultScript.h"
 
+#include "content/LessonResult.h"
 #include "content/TaskChooseAnswersResult.h"
 #include "content/tasks/TaskChooseAnswers.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
@@ -7,6 +8,7 @@
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/ItemAnim.h"
 
+#include "app/AppConfig.h"
 #include "app/PelluviaController.h"
 #include "tests/support/LogCapture.h"
 
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,45 @@ TEST_F(TaskChooseAnswersDefaultTest, APlateIsVisibleUnchosenAndGreyWhenChosen)
     EXPECT_GT(other->GetColor().a, 0.5f) << "an unchosen plate is not see-through";
     EXPECT_GT(other->GetColor().r, 0.9f);
     EXPECT_FALSE(captured.Mentions("not found")) << "every plate look is in the plates' sprite set";
+}
+
+// The answer's own colours: with one, the chosen plate is it brightened (value up, hue on by
+// 0.05); with two or more, the first is the unchosen stroke and the second the chosen one.
+TEST_F(TaskChooseAnswersDefaultTest, TheAnswersColoursGiveTheUnchosenAndChosenStroke)
+{
+    using C = engine::Color;
+    struct Case
+    {
+        const char* name;
+        const char* spec;
+        C unchosen, chosen;
+    };
+    const Case cases[] = {
+        {"one colour", "255,0,0,255", C(1.0f, 0.0f, 0.0f, 1.0f), C(1.0f, 0.3f, 0.0f, 1.0f)},
+        {"two colours", "255,0,0,255;0,0,255,255", C(1.0f, 0.0f, 0.0f, 1.0f), C(0.0f, 0.0f, 1.0f, 1.0f)},
+        {"three colours, the third fills the cell", "255,0,0,255;0,0,255,255;0,255,0,255",
+         C(1.0f, 0.0f, 0.0f, 1.0f), C(0.0f, 0.0f, 1.0f, 1.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        choose->answers[0].itemBgColor = c.spec;
+        TaskChooseAnswersDefaultScript& screen = Start();
+        const auto* sprite = screen.answerObjects[0]->GetComponent<engine::SlicedSprite>();
+        ASSERT_NE(sprite, nullptr);
+        for (const bool chosen : {false, true})
+        {
+            SCOPED_TRACE(chosen);
+            screen.SetColorTextPlate(0, chosen);
+            const C want = chosen ? c.chosen : c.unchosen;
+            EXPECT_NEAR(sprite->GetColor().r, want.r, 0.02f);
+            EXPECT_NEAR(sprite->GetColor().g, want.g, 0.02f);
+            EXPECT_NEAR(sprite->GetColor().b, want.b, 0.02f);
+            EXPECT_NEAR(sprite->GetColor().a, want.a, 0.02f);
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
 }
 
 // Without areas of its own the task gets the default bubble and two work areas; the plates take
@@ -250,6 +292,99 @@ TEST_F(TaskChooseAnswersDefaultTest, AThirdChoiceOverTheMaximumDropsTheFirst)
     EXPECT_TRUE(screen.answerObjects[0]->GetComponent<ItemAnim>()->isSelected);
     EXPECT_EQ(screen.buttonsSelectedCount, 1);
     EXPECT_EQ(screen.answerText, u"\n- God") << "the bubble lists the remaining answer";
+}
+
+// With the edition switch on, a wrong choice is left out of the saved result, and the check
+// mark takes it back so that the right one left is checked again once the done panel hides.
+TEST_F(TaskChooseAnswersDefaultTest, WithTheSwitchOnWrongChoicesAreNotSavedAndGoAtTheCheckMark)
+{
+    const bool before = AppConfig::isNotSaveWrongResultInChooseAnswers;
+    AppConfig::isNotSaveWrongResultInChooseAnswers = true;
+    choose->isShowCheckMarkButton = true;
+    choose->choice = TaskChooseAnswers::Choice::Multiple;
+    choose->answType = Task::AnswType::MultiOnlyCorrect;
+    choose->minCorrectAnswers = 1;
+    choose->maxCorrectAnswers = 2;
+    TaskChooseAnswersDefaultScript& screen = Start();
+    Tap(*screen.answerObjects[1]);
+    Tap(*screen.answerObjects[0]);
+    ASSERT_EQ(screen.buttonsSelectedCount, 2);
+    EXPECT_FALSE(screen.isCorrectAllAnswers);
+
+    screen.SaveResult();
+    const auto* saved = dynamic_cast<TaskChooseAnswersResult*>(LessonResult::GetTaskResult(task));
+    ASSERT_NE(saved, nullptr);
+    ASSERT_TRUE(saved->answerIds.has_value());
+    EXPECT_EQ(*saved->answerIds, (std::vector<std::int32_t>{choose->answers[0].id, -1}));
+    EXPECT_EQ(saved->answerInxs, (std::vector<std::int32_t>{0, -1}));
+
+    screen.OnClickCheckMarkBtn();
+    EXPECT_FALSE(screen.answerObjects[1]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_TRUE(screen.answerObjects[0]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_EQ(screen.buttonsSelectedCount, 1);
+    EXPECT_TRUE(screen.isAllCorrectWhenUnselectIncorrect);
+    EXPECT_FALSE(screen.isCorrectAllAnswers) << "checked again only when the done panel hides";
+    screen.OnDonePanelHidden();
+    driver.Step(frame);
+    EXPECT_FALSE(screen.isAllCorrectWhenUnselectIncorrect);
+    EXPECT_TRUE(screen.isCorrectAllAnswers);
+    AppConfig::isNotSaveWrongResultInChooseAnswers = before;
+}
+
+// A stored right answer is restored in every case; the head of a task group is checked only
+// when it was done.
+TEST_F(TaskChooseAnswersDefaultTest, AStoredAnswerOfAGroupHeadIsCheckedOnlyWhenItWasDone)
+{
+    struct Case
+    {
+        const char* name;
+        bool head;
+        TaskResult::Status stored;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"a task of no group", false, TaskResult::Status::FullyViewed, true},
+        {"a group head not done", true, TaskResult::Status::FullyViewed, false},
+        {"a group head done", true, TaskResult::Status::Done, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        choose->belongsToGroupId = c.head ? choose->taskId : -1;
+        auto stored = std::make_unique<TaskChooseAnswersResult>(
+            task->taskId, std::vector<std::int32_t>{choose->answers[0].id});
+        stored->lesson = lesson;
+        stored->SetStatus(c.stored);
+        LessonResult::AddTaskResult(task, std::move(stored), true);
+        TaskChooseAnswersDefaultScript& screen = Start();
+        EXPECT_TRUE(screen.answerObjects[0]->GetComponent<ItemAnim>()->isSelected);
+        EXPECT_EQ(screen.isCorrectAllAnswers, c.checked);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// The plates choose on release: a press slid off its plate before the release leaves the choice
+// as it was.
+TEST_F(TaskChooseAnswersDefaultTest, APressReleasedOffThePlateKeepsTheChoice)
+{
+    TaskChooseAnswersDefaultScript& screen = Start();
+    Tap(*screen.answerObjects[1]);
+    ASSERT_TRUE(screen.answerObjects[1]->GetComponent<ItemAnim>()->isSelected);
+    const engine::Vec3 at = screen.answerObjects[0]->Position();
+    driver.world.GetInput().InjectMouseMove({at.x + 640.0f, at.y + 360.0f});
+    driver.world.GetInput().InjectMouseButton(0, true);
+    driver.Step(frame);
+    driver.world.GetInput().InjectMouseMove({1.0f, 1.0f});
+    driver.Step(frame);
+    driver.world.GetInput().InjectMouseButton(0, false);
+    driver.Step(frame);
+    driver.Step(frame);
+    EXPECT_FALSE(screen.answerObjects[0]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_TRUE(screen.answerObjects[1]->GetComponent<ItemAnim>()->isSelected);
+    EXPECT_EQ(screen.answerText, u"- Noah");
+    EXPECT_EQ(screen.dragObj, nullptr);
 }
 
 TEST_F(TaskChooseAnswersDefaultTest, TheHandSolvesTheTaskInAnAutomaticTest)

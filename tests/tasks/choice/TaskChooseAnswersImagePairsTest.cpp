@@ -1,5 +1,6 @@
 #include "tasks/choice/TaskChooseAnswersImagePairsScript.h"
 
+#include "app/AppConfig.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "tasks/framework/BestResult.h"
@@ -148,6 +149,24 @@ TEST_F(TaskChooseAnswersImagePairsTest, ThePlayTimeFollowsLevelCardsModeAndServe
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
+}
+
+// The other edition takes eight answers at every level.
+TEST_F(TaskChooseAnswersImagePairsTest, TheOtherEditionTakesEightAnswersAtEveryLevel)
+{
+    const AppFlavor before = AppConfig::flavor;
+    AppConfig::flavor = AppFlavor::Tovenka;
+    for (const int level : {0, 1, 3})
+    {
+        SCOPED_TRACE(level);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        Settings::SetLevelOfDifficulty(level);
+        TaskChooseAnswersImagePairsScript& screen = StartGame(12, false);
+        EXPECT_EQ(screen.answerObjects.size(), 16u);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+    AppConfig::flavor = before;
 }
 
 TEST_F(TaskChooseAnswersImagePairsTest, CardsShowForFiveSecondsThenTheClockRuns)

@@ -332,5 +332,68 @@ TEST_F(TaskChooseAnswersScriptTest, BackgroundsThatCannotBePackedLeaveTheTaskUns
     ASSERT_TRUE(Until([&] { return DownloadScript::ConcurentDownloads(0) == 0 && Settled(); }));
 }
 
+// An answer tagged for other languages only is left out; the item ids count the answers shown.
+TEST_F(TaskChooseAnswersScriptTest, AnAnswerOfAnotherLanguageIsLeftOutAndTheIdsCountTheShownOnes)
+{
+    Answer ours = choose->answers[1];
+    ours.id = 99;
+    ours.lgTags = std::vector<std::string>{"xx", Settings::Language()};
+    choose->answers.push_back(ours);
+    choose->answers[0].lgTags = std::vector<std::string>{"xx"};
+    TaskChooseAnswersDefaultScript& screen = AddAsTheBehaviourDoes();
+    Run(1.0);
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.answers.size(), 2u);
+    ASSERT_EQ(screen.answerObjects.size(), 2u);
+    const int ids[] = {choose->answers[1].id, 99};
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        const ItemAnim* anim = screen.answerObjects[i]->GetComponent<ItemAnim>();
+        EXPECT_EQ(anim->itemId, i);
+        EXPECT_EQ(anim->idMark, ids[i]);
+    }
+}
+
+// An answer's item colours: ";"-separated, empty parts dropped, each four integers or a hex
+// colour; none keeps one clear colour.
+TEST_F(TaskChooseAnswersScriptTest, ItemColoursAreReadFromTheAnswersColourList)
+{
+    using C = engine::Color;
+    struct Case
+    {
+        const char* name;
+        std::string spec;
+        std::vector<C> colors;
+    };
+    WritePicture(choose->answers[0].imagePaths[0]);
+    const Case cases[] = {
+        {"none", "", {C(0.0f, 0.0f, 0.0f, 0.0f)}},
+        {"one of integers", "255,0,0,255", {C(1.0f, 0.0f, 0.0f, 1.0f)}},
+        {"hex and integers, empty parts dropped",
+         ";#00FF00;;0,0,255,255;",
+         {C(0.0f, 1.0f, 0.0f, 1.0f), C(0.0f, 0.0f, 1.0f, 1.0f)}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        choose->answers[1].itemBgColor = c.spec;
+        TaskChooseAnswersDefaultScript& screen = AddAsTheBehaviourDoes();
+        Run(1.0);
+        ASSERT_EQ(screen.itemsColors.size(), 2u);
+        const std::vector<C>& got = screen.itemsColors[1].colors;
+        ASSERT_EQ(got.size(), c.colors.size());
+        for (std::size_t k = 0; k < got.size(); ++k)
+        {
+            EXPECT_NEAR(got[k].r, c.colors[k].r, 0.01f) << k;
+            EXPECT_NEAR(got[k].g, c.colors[k].g, 0.01f) << k;
+            EXPECT_NEAR(got[k].b, c.colors[k].b, 0.01f) << k;
+            EXPECT_NEAR(got[k].a, c.colors[k].a, 0.01f) << k;
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 } // namespace
 } // namespace pelluvia::test
