@@ -1,7 +1,5 @@
 #include "devtools/screencheck/ColourContrast.h"
 
-#include "app/ColorUtils.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,16 +16,6 @@ int Byte(float channel)
 }
 
 } // namespace
-
-float ColourContrast::RelativeLuminance(const engine::Color& colour)
-{
-    return ColorUtils::RelativeLuminance(colour);
-}
-
-float ColourContrast::Ratio(const engine::Color& a, const engine::Color& b)
-{
-    return ColorUtils::ContrastRatio(a, b);
-}
 
 engine::Color ColourContrast::Blend(const engine::Color& over, const engine::Color& under)
 {

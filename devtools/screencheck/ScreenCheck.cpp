@@ -1,5 +1,6 @@
 #include "devtools/screencheck/ScreenCheck.h"
 
+#include "app/ColorUtils.h"
 #include "devtools/screencheck/ColourContrast.h"
 
 #include "engine/core/Camera.h"
@@ -705,19 +706,19 @@ private:
         }
         if (background.empty()) return;
         const auto middle = background.begin() + static_cast<std::ptrdiff_t>(background.size() / 2);
-        std::nth_element(
-            background.begin(), middle, background.end(),
-            [](const engine::Color& l, const engine::Color& r)
-            { return ColourContrast::RelativeLuminance(l) < ColourContrast::RelativeLuminance(r); });
+        std::nth_element(background.begin(), middle, background.end(),
+                         [](const engine::Color& l, const engine::Color& r)
+                         { return ColorUtils::RelativeLuminance(l) < ColorUtils::RelativeLuminance(r); });
         const engine::Color behind{middle->r, middle->g, middle->b, 1.0f};
         item.colour = ColourContrast::Blend(fillColour, behind);
-        float ratio = ColourContrast::Ratio(item.colour, behind);
+        float ratio = ColorUtils::ContrastRatio(item.colour, behind);
         // An outline or shadow of its own is the text's nearest background.
         for (const engine::TextEffect* effect : {&settings.outline, &settings.shadow})
             if (effect->enabled && effect->color.a >= 0.5f)
             {
                 const engine::Color edge = ColourContrast::Blend(effect->color, behind);
-                ratio = std::max(ratio, ColourContrast::Ratio(ColourContrast::Blend(fillColour, edge), edge));
+                ratio =
+                    std::max(ratio, ColorUtils::ContrastRatio(ColourContrast::Blend(fillColour, edge), edge));
             }
         const float needed =
             em >= ScreenCheck::largeTextPx * scale ? ScreenCheck::minContrastLarge : ScreenCheck::minContrast;

@@ -1,7 +1,7 @@
 #include "games/TaskSnakeScript.h"
 
 #include "content/TaskChooseAnswersResult.h"
-#include "devtools/screencheck/ColourContrast.h"
+#include "app/ColorUtils.h"
 #include "scores/Scores.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/TaskUtils.h"
@@ -199,7 +199,7 @@ TEST_F(TaskSnakeTest, EveryLetterReadsOnItsStoneTheBodyAndTheGrass)
     {
         const auto* drawn = text.Object().GetComponent<engine::Text>();
         if (!drawn || !drawn->settings.outline.enabled) return 0.0f;
-        return ColourContrast::Ratio(text.Color(), drawn->settings.outline.color);
+        return ColorUtils::ContrastRatio(text.Color(), drawn->settings.outline.color);
     };
     int stones = 0;
     for (const auto& child : screen.GridObject()->Children())
@@ -215,7 +215,7 @@ TEST_F(TaskSnakeTest, EveryLetterReadsOnItsStoneTheBodyAndTheGrass)
         }
         const PelSprite* stone = child->GetComponent<PelSprite>();
         ASSERT_NE(stone, nullptr);
-        EXPECT_GE(ColourContrast::Ratio(letter->Color(), stone->Color()), 4.5f);
+        EXPECT_GE(ColorUtils::ContrastRatio(letter->Color(), stone->Color()), 4.5f);
         // While the stone grows in, the letter stands on an outline of the stone's colour.
         EXPECT_GE(outlineRatio(*letter), 4.5f);
         ++stones;

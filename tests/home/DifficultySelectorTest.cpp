@@ -1,7 +1,6 @@
 #include "tests/home/IconWorld.h"
 
 #include "app/ColorUtils.h"
-#include "devtools/screencheck/ColourContrast.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "ui/widgets/ButtonS.h"
@@ -144,7 +143,8 @@ TEST_F(DifficultySelectorTest, TheHeaderAndEveryNumberReadOnTheirOutline)
             const auto* drawn = text->Object().GetComponent<engine::Text>();
             ASSERT_NE(drawn, nullptr);
             ASSERT_TRUE(drawn->settings.outline.enabled);
-            EXPECT_GE(pelluvia::ColourContrast::Ratio(text->Color(), drawn->settings.outline.color), 4.5f);
+            EXPECT_GE(pelluvia::ColorUtils::ContrastRatio(text->Color(), drawn->settings.outline.color),
+                      4.5f);
         }
         DifficultySelector::DestroyInstance();
     }

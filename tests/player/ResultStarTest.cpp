@@ -1,7 +1,6 @@
 #include "tests/player/RewardFixture.h"
 
 #include "app/ColorUtils.h"
-#include "devtools/screencheck/ColourContrast.h"
 #include "player/ResultStar.h"
 #include "ui/text/IPelText.h"
 
@@ -55,7 +54,7 @@ TEST_F(ResultStarTest, ThePointsNumberStandsOnAPaleOutlineInEveryTheme)
         ASSERT_NE(text, nullptr);
         ASSERT_TRUE(text->settings.outline.enabled);
         EXPECT_EQ(text->settings.outline.color, ColorUtils::Theme(PelluviaColors::ResultStarBorder));
-        EXPECT_GE(ColourContrast::Ratio(star->PointsText()->Color(), text->settings.outline.color), 4.5f);
+        EXPECT_GE(ColorUtils::ContrastRatio(star->PointsText()->Color(), text->settings.outline.color), 4.5f);
     }
     PelluviaController::IsNewNavi = wasNew;
     ColorUtils::UpdateColorTheme();

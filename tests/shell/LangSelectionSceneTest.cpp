@@ -3,7 +3,6 @@
 #include "ui/text/IPelText.h"
 
 #include "app/BackController.h"
-#include "devtools/screencheck/ColourContrast.h"
 #include "settings/LangFlagsEvents.h"
 #include "settings/Language.h"
 #include "settings/Localization.h"
@@ -118,7 +117,7 @@ TEST_F(LangSelectionSceneTest, TheGridListsReleasedThenDevelopmentLanguagesWithT
     const auto* title = scene->TitleText()->Object().GetComponent<engine::Text>();
     ASSERT_NE(title, nullptr);
     ASSERT_TRUE(title->settings.outline.enabled);
-    EXPECT_GE(ColourContrast::Ratio(white, title->settings.outline.color), 4.5f);
+    EXPECT_GE(ColorUtils::ContrastRatio(white, title->settings.outline.color), 4.5f);
     for (const auto& cell : scene->flagObjs)
     {
         const engine::Object* name = cell.Get() ? cell->FindChild("Text") : nullptr;

@@ -1,7 +1,7 @@
 #include "tests/shell/ShellFixture.h"
 
 #include "devtools/AutoTestRun.h"
-#include "devtools/screencheck/ColourContrast.h"
+#include "app/ColorUtils.h"
 #include "engagement/UserInfoScript.h"
 #include "home/HomeScene.h"
 #include "settings/Features.h"
@@ -172,7 +172,7 @@ TEST_F(UserInfoWizardTest, TheCantReadPanelIsOffWhileHiddenBehindTheWheel)
     const auto* drawn = note->Object().GetComponent<engine::Text>();
     ASSERT_NE(drawn, nullptr);
     ASSERT_TRUE(drawn->settings.outline.enabled);
-    EXPECT_GE(ColourContrast::Ratio(note->Color(), drawn->settings.outline.color), 4.5f);
+    EXPECT_GE(ColorUtils::ContrastRatio(note->Color(), drawn->settings.outline.color), 4.5f);
     Turn("6");
     EXPECT_TRUE(Play([panel] { return !panel->ActiveSelf(); }));
     EXPECT_FALSE(Wizard()->cantReadPanelIsShown);

@@ -2,7 +2,7 @@
 #include "tests/support/app/ResetAppState.h"
 
 #include "app/PelluviaController.h"
-#include "devtools/screencheck/ColourContrast.h"
+#include "app/ColorUtils.h"
 #include "content/tasks/ChooseItem.h"
 #include "social/ChatRoom.h"
 #include "social/DBChat.h"
@@ -183,7 +183,8 @@ TEST_F(ChatRoomTest, WhiteMessageTextsReadOnEveryBubbleColour)
             const auto* text = label->Object().GetComponent<engine::Text>();
             ASSERT_NE(text, nullptr);
             ASSERT_TRUE(text->settings.outline.enabled);
-            EXPECT_GE(ColourContrast::Ratio({1.0f, 1.0f, 1.0f, 1.0f}, text->settings.outline.color), 4.5f);
+            EXPECT_GE(ColorUtils::ContrastRatio({1.0f, 1.0f, 1.0f, 1.0f}, text->settings.outline.color),
+                      4.5f);
         }
     }
     // The day separator's dark text stands on a white outline over the room's picture.
@@ -193,7 +194,7 @@ TEST_F(ChatRoomTest, WhiteMessageTextsReadOnEveryBubbleColour)
     const auto* separator = dayText->Object().GetComponent<engine::Text>();
     ASSERT_NE(separator, nullptr);
     ASSERT_TRUE(separator->settings.outline.enabled);
-    EXPECT_GE(ColourContrast::Ratio(dayText->Color(), separator->settings.outline.color), 4.5f);
+    EXPECT_GE(ColorUtils::ContrastRatio(dayText->Color(), separator->settings.outline.color), 4.5f);
 }
 
 TEST_F(ChatRoomTest, AnOlderPageKeepsTheRowsInViewWhereTheyAre)
@@ -320,7 +321,7 @@ TEST_F(ChatRoomTest, AnswerChoicesReplaceTheInputRow)
         const auto* text = caption->GetComponent<engine::Text>();
         ASSERT_NE(text, nullptr);
         ASSERT_TRUE(text->settings.outline.enabled);
-        EXPECT_GE(ColourContrast::Ratio({1.0f, 1.0f, 1.0f, 1.0f}, text->settings.outline.color), 4.5f);
+        EXPECT_GE(ColorUtils::ContrastRatio({1.0f, 1.0f, 1.0f, 1.0f}, text->settings.outline.color), 4.5f);
     }
     // A one-line choice is drawn lower than a finger; it answers taps over half the gap to the
     // rows around it, never into a neighbour's.

@@ -1,7 +1,6 @@
 #include "ui/widgets/ButtonS_UI.h"
 
 #include "app/ColorUtils.h"
-#include "devtools/screencheck/ColourContrast.h"
 #include "tests/ui/PointerFixture.h"
 #include "ui/text/IPelText.h"
 
@@ -138,7 +137,7 @@ TEST_F(ButtonS_UITest, AWhiteCaptionReadsOnItsOutlineOnEveryButtonColour)
         const auto* text = button->ButtonTextObj()->Object().GetComponent<engine::Text>();
         ASSERT_NE(text, nullptr);
         ASSERT_TRUE(text->settings.outline.enabled);
-        EXPECT_GE(ColourContrast::Ratio(button->ButtonTextObj()->Color(), text->settings.outline.color),
+        EXPECT_GE(ColorUtils::ContrastRatio(button->ButtonTextObj()->Color(), text->settings.outline.color),
                   4.5f);
         button->SetButtonCaptionTextColor(PelluviaColors::TextDefault);
         EXPECT_LT(text->settings.outline.color.a, 0.5f) << "a dark caption has no outline to read on";

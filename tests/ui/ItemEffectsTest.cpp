@@ -1,7 +1,6 @@
 #include "ui/widgets/ItemAnim.h"
 
 #include "app/ColorUtils.h"
-#include "devtools/screencheck/ColourContrast.h"
 #include "ui/text/IPelText.h"
 #include "ui/text/UTextCreate.h"
 #include "tests/ui/ScreenWorldTest.h"
@@ -173,7 +172,7 @@ TEST_F(ItemEffectsTest, APaletteLetterReadsOnItsOwnOutline)
         ASSERT_TRUE(text->settings.outline.enabled);
         if (i == 3 || i == 7)
         {
-            EXPECT_GE(ColourContrast::Ratio(item.itemColor, text->settings.outline.color), 3.0f);
+            EXPECT_GE(ColorUtils::ContrastRatio(item.itemColor, text->settings.outline.color), 3.0f);
         }
     }
 }

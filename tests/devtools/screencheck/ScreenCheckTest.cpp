@@ -1,3 +1,4 @@
+#include "app/ColorUtils.h"
 #include "devtools/screencheck/ColourContrast.h"
 #include "devtools/screencheck/FindingShot.h"
 #include "devtools/screencheck/MissingPieceWatch.h"
@@ -26,6 +27,7 @@
 namespace
 {
 
+using pelluvia::ColorUtils;
 using pelluvia::ScreenCheck;
 using pelluvia::ScreenFinding;
 using Kind = ScreenFinding::Kind;
@@ -131,8 +133,8 @@ TEST(ColourContrastTest, RatiosOfKnownPairs)
     };
     for (const Case& c : cases)
     {
-        EXPECT_NEAR(ColourContrast::Ratio(c.a, c.b), c.ratio, 0.01f);
-        EXPECT_NEAR(ColourContrast::Ratio(c.b, c.a), c.ratio, 0.01f) << "the order does not matter";
+        EXPECT_NEAR(ColorUtils::ContrastRatio(c.a, c.b), c.ratio, 0.01f);
+        EXPECT_NEAR(ColorUtils::ContrastRatio(c.b, c.a), c.ratio, 0.01f) << "the order does not matter";
     }
     EXPECT_EQ(ColourContrast::Hex({0x61 / 255.0f, 0x8C / 255.0f, 0xA0 / 255.0f, 1}), "#618CA0");
     const engine::Color half = ColourContrast::Blend({0, 0, 0, 0.5f}, {1, 1, 1, 1});

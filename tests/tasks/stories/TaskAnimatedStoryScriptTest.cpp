@@ -4,7 +4,7 @@
 #include "audio/StreamingAudioSourceInterop.h"
 #include "content/CurrentTask.h"
 #include "content/tasks/TaskAnimatedStory.h"
-#include "devtools/screencheck/ColourContrast.h"
+#include "app/ColorUtils.h"
 #include "settings/Settings.h"
 #include "tasks/framework/CrystalScrt.h"
 #include "tasks/framework/TaskScreenEvents.h"
@@ -437,7 +437,7 @@ TEST_F(TaskAnimatedStoryScriptTest, TheGrantedDiamondsNumberStandsOnAnOutlineTha
     ASSERT_NE(text, nullptr);
     ASSERT_NE(drawn, nullptr);
     ASSERT_TRUE(drawn->settings.outline.enabled);
-    EXPECT_GE(ColourContrast::Ratio(text->Color(), drawn->settings.outline.color), 4.5f);
+    EXPECT_GE(ColorUtils::ContrastRatio(text->Color(), drawn->settings.outline.color), 4.5f);
     Run(1.0);
     EXPECT_FLOAT_EQ(text->Color().a, 0.0f);
     EXPECT_FLOAT_EQ(drawn->settings.outline.color.a, 0.0f) << "no dark ghost stays behind";

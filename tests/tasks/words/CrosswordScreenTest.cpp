@@ -1,7 +1,7 @@
 #include "tasks/words/TaskCrosswordScript.h"
 
 #include "content/LessonResult.h"
-#include "devtools/screencheck/ColourContrast.h"
+#include "app/ColorUtils.h"
 #include "content/TaskCrosswordResult.h"
 #include "content/tasks/TaskCrossword.h"
 #include "platform/AnalyticsClient.h"
@@ -540,7 +540,7 @@ TEST_F(CrosswordScreenTest, TheKeyboardsRowLabelsAreReadable)
         const engine::Text* glyphs = text->Object().GetComponent<engine::Text>();
         ASSERT_NE(glyphs, nullptr);
         ASSERT_TRUE(glyphs->settings.outline.enabled) << engine::Utf::ToUtf8(text->Text());
-        EXPECT_GE(ColourContrast::Ratio(text->Color(), glyphs->settings.outline.color), 4.5f)
+        EXPECT_GE(ColorUtils::ContrastRatio(text->Color(), glyphs->settings.outline.color), 4.5f)
             << engine::Utf::ToUtf8(text->Text());
     }
     EXPECT_GT(labels, 0) << "the rows show letters that are no keys";

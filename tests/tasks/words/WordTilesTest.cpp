@@ -2,7 +2,6 @@
 
 #include "app/ColorUtils.h"
 #include "app/PelluviaColors.h"
-#include "devtools/screencheck/ColourContrast.h"
 #include "tests/ui/ScreenWorldTest.h"
 
 #include "engine/core/Object.h"
@@ -61,7 +60,7 @@ TEST_F(WordTilesTest, ALetterReadsOnItsRimWhateverTheTilesColour)
         ASSERT_NE(letter, nullptr);
         EXPECT_EQ(WordTiles::TextColor(*tile), c.letter) << "the letter keeps its colour";
         ASSERT_TRUE(letter->settings.outline.enabled);
-        EXPECT_GE(ColourContrast::Ratio(c.letter, letter->settings.outline.color), 4.5f);
+        EXPECT_GE(ColorUtils::ContrastRatio(c.letter, letter->settings.outline.color), 4.5f);
         World().DestroyImmediate(*tile);
     }
 }
@@ -78,7 +77,7 @@ TEST_F(WordTilesTest, ALetterTakesTheRimOfItsNewColour)
     WordTiles::SetTextColor(*tile, white);
     const engine::Text* letter = Letter(*tile);
     ASSERT_NE(letter, nullptr);
-    EXPECT_GE(ColourContrast::Ratio(white, letter->settings.outline.color), 4.5f);
+    EXPECT_GE(ColorUtils::ContrastRatio(white, letter->settings.outline.color), 4.5f);
 }
 
 } // namespace
