@@ -252,21 +252,29 @@ std::vector<int> FindWordsLetterGrid::Search(std::u16string_view word) const
         constexpr int directions[8][2] = {{0, 1}, {1, 0},  {0, -1}, {-1, 0},
                                           {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
         for (const auto& d : directions)
-        {
-            std::vector<int> line;
-            for (std::size_t k = 0; k < word.size(); ++k)
-            {
-                const int r = cell / cols + static_cast<int>(k) * d[0];
-                const int c = cell % cols + static_cast<int>(k) * d[1];
-                if (r < 0 || c < 0 || r >= rows || c >= cols ||
-                    letters[static_cast<std::size_t>(r * cols + c)] != word[k])
-                    break;
-                line.push_back(r * cols + c);
-            }
-            if (line.size() == word.size()) return line;
-        }
+            if (std::vector<int> line =
+                    StraightRun(letters, rows, cols, cell / cols, cell % cols, word, d[0], d[1]);
+                !line.empty())
+                return line;
     }
     return {};
+}
+
+std::vector<int> FindWordsLetterGrid::StraightRun(std::u16string_view letters, int rows, int cols, int row,
+                                                  int col, std::u16string_view word, int dRow, int dCol,
+                                                  std::size_t from)
+{
+    std::vector<int> line;
+    for (std::size_t k = 0; k < word.size(); ++k)
+    {
+        const int r = row + static_cast<int>(k) * dRow;
+        const int c = col + static_cast<int>(k) * dCol;
+        if (r < 0 || c < 0 || r >= rows || c >= cols ||
+            (k >= from && letters[static_cast<std::size_t>(r * cols + c)] != word[k]))
+            return {};
+        line.push_back(r * cols + c);
+    }
+    return line;
 }
 
 void FindWordsLetterGrid::SetLetter(int cell, char16_t letter)

@@ -81,6 +81,11 @@ public:
     // The first placement of word in the grid: straight (eight directions) or, in angled mode, a
     // path of neighbours found depth-first (left, right, up, down); empty when absent.
     std::vector<int> Search(std::u16string_view word) const;
+    // The tile indices of `word` read from (row, col) one step (dRow, dCol) at a time in a grid of
+    // `rows` x `cols` `letters`; empty when the word runs off the grid or a letter differs. The
+    // letters before `from` are not compared: their places are given.
+    static std::vector<int> StraightRun(std::u16string_view letters, int rows, int cols, int row, int col,
+                                        std::u16string_view word, int dRow, int dCol, std::size_t from = 0);
     // Replaces a cell's letter.
     void SetLetter(int cell, char16_t letter);
     void SetColor(int cell, const engine::Color& color);

@@ -150,19 +150,10 @@ std::vector<int> TaskFindWordsScript::CheckAllDirection(std::u16string_view lett
     // the diagonals: up-right, up-left, down-right, down-left.
     constexpr int directions[8][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {-1, 1}, {-1, -1}, {1, 1}, {1, -1}};
     for (const auto& d : directions)
-    {
-        std::vector<int> cells{row * cols + col};
-        for (std::size_t k = 1; k < word.size(); ++k)
-        {
-            const int r = row + static_cast<int>(k) * d[0];
-            const int c = col + static_cast<int>(k) * d[1];
-            if (r < 0 || c < 0 || r >= rows || c >= cols ||
-                letters[static_cast<std::size_t>(r * cols + c)] != word[k])
-                break;
-            cells.push_back(r * cols + c);
-        }
-        if (cells.size() == word.size()) return cells;
-    }
+        if (std::vector<int> cells =
+                FindWordsLetterGrid::StraightRun(letters, rows, cols, row, col, word, d[0], d[1], 1);
+            !cells.empty())
+            return cells;
     return {};
 }
 
