@@ -1088,6 +1088,9 @@ void AutoTestRun::CheckScreen(std::size_t recordIndex)
     if (!renderer || !renderer->Backend().DrawsPixels()) return;
     const std::shared_ptr<engine::Texture> frame = renderer->CaptureScreen();
     if (!frame) return;
+    if (options.shotEveryScreen && !options.screenshotFolder.empty() && records[recordIndex].checksTaken == 1)
+        FindingShot::Save(*frame, {},
+                          options.screenshotFolder / (ShotName(records[recordIndex]) + "_seen.png"));
     ScreenCheck::Options checks;
     if (const HandHelper* hand = HandHelper::isGameObject()) checks.ignored.push_back(&hand->GetObject());
     if (DevPanel::IsInstance()) checks.ignored.push_back(&DevPanel::Instance()->GetObject());
@@ -1187,13 +1190,17 @@ void AutoTestRun::AddCheckFailures(std::size_t recordIndex, std::vector<CheckFai
         added.push_back(record.checks.size() - 1);
     }
     if (!frame || shown.empty() || options.screenshotFolder.empty()) return;
-    const std::string name = record.language + "_L" + std::to_string(record.lesson) + "_T" +
-                             std::to_string(record.taskId) + (record.type.empty() ? "" : "_" + record.type) +
-                             "_check" + std::to_string(++checkShots) + ".png";
-    const std::filesystem::path file = options.screenshotFolder / name;
+    const std::filesystem::path file =
+        options.screenshotFolder / (ShotName(record) + "_check" + std::to_string(++checkShots) + ".png");
     if (!FindingShot::Save(*frame, shown, file)) return;
     for (const std::size_t index : added)
         record.checks[index].screenshot = file.string();
+}
+
+std::string AutoTestRun::ShotName(const TaskRecord& record)
+{
+    return record.language + "_L" + std::to_string(record.lesson) + "_T" + std::to_string(record.taskId) +
+           (record.type.empty() ? "" : "_" + record.type);
 }
 
 void AutoTestRun::Finish()

@@ -61,6 +61,9 @@ public:
         std::vector<std::string> languages;
         // Screenshots of failures go here (created when needed).
         std::filesystem::path screenshotFolder;
+        // Also save each task's and screen's first checked frame, unmarked, as "..._seen.png" in
+        // screenshotFolder, so that a person can look the screens over.
+        bool shotEveryScreen = false;
         // The report's text file; none when empty.
         std::filesystem::path reportFile;
         // Error tasks (lesson number, task id) the run expects: they pass. Any other error task
@@ -159,6 +162,8 @@ public:
     static std::vector<TaskRecord> UnshownErrorTasks(const Lesson& lesson, std::string_view language,
                                                      const std::vector<TaskRecord>& played,
                                                      const std::vector<std::pair<int, int>>& expected);
+    // A screenshot's name for the task or screen, without its ending: "en_L102_T4_find_words".
+    static std::string ShotName(const TaskRecord& record);
     // Parses "en,ru".
     static bool ParseLanguages(std::string_view text, std::vector<std::string>& languages);
 

@@ -66,6 +66,8 @@ void PrintHelp()
               "  --lessons LIST      with --autotest: the lesson numbers to play (101,102; default all)\n"
               "  --languages LIST    with --autotest: the languages to play them in (en,ru; default all)\n"
               "  --autotest-output DIR  default build/test-output/autotest\n"
+              "  --autotest-shots    with --autotest: also save each task's and screen's first checked\n"
+              "                      frame as ..._seen.png in --autotest-output, to look them over\n"
               "  --draw-interval N   with --autotest: draw one frame in N (default 16); screen reads\n"
               "                      and checks draw the frame they read\n"
               "  --autotest-error-tasks LIST  with --autotest: the error tasks the run expects\n"
@@ -288,6 +290,11 @@ int main(int argc, char** argv)
         if (arg == "--frame-log" && i + 1 < argc)
         {
             frameLogFile = argv[++i];
+            continue;
+        }
+        if (arg == "--autotest-shots")
+        {
+            autoTestOptions.shotEveryScreen = true;
             continue;
         }
         if (arg == "--autotest-output" && i + 1 < argc)
