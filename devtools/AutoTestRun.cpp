@@ -718,6 +718,7 @@ void AutoTestRun::StepInLesson()
             std::find(options.expectedErrorTasks.begin(), options.expectedErrorTasks.end(),
                       std::pair(currentLesson, task->taskId)) != options.expectedErrorTasks.end();
         records.push_back(std::move(record));
+        records.back().shownAt = Now();
         currentRecord = records.size() - 1;
         timedOut = false;
         lastProgress = Now();
@@ -754,6 +755,13 @@ void AutoTestRun::StepInLesson()
         if (const TaskScript* screen = scene->CurrentScript(); screen && screen->currentTask == task)
             lastStatus = static_cast<int>(screen->currStatus);
         PlayWebPage(taskObject);
+        if (options.shotEveryScreen && !record.seenShotSaved && !checkPending &&
+            Now() - record.shownAt > seenShotDelay && !PelluviaController::IsLoadingIndicatorActive() &&
+            !(LessonNavigation::IsInstance() && LessonNavigation::Instance().IsTaskChangeRunning()))
+        {
+            record.seenShotSaved = true;
+            StartRoutine(SeenShotIe(currentRecord));
+        }
     }
     const bool hung = timedOut && Now() - timedOutAt > leaveWait;
     if (hung || Now() - lastProgress > AutoTest::TaskTimeLimit() + stuckMargin)
@@ -884,9 +892,7 @@ void AutoTestRun::TakeScreenshot(std::size_t recordIndex)
 {
     if (options.screenshotFolder.empty()) return;
     const TaskRecord& record = records[recordIndex];
-    const std::string name = record.language + "_L" + std::to_string(record.lesson) + "_T" +
-                             std::to_string(record.taskId) + (record.type.empty() ? "" : "_" + record.type) +
-                             ".png";
+    const std::string name = ShotName(record) + ".png";
     records[recordIndex].screenshot = (options.screenshotFolder / name).string();
     StartRoutine(ScreenshotIe(recordIndex, options.screenshotFolder / name));
 }
@@ -1088,9 +1094,7 @@ void AutoTestRun::CheckScreen(std::size_t recordIndex)
     if (!renderer || !renderer->Backend().DrawsPixels()) return;
     const std::shared_ptr<engine::Texture> frame = renderer->CaptureScreen();
     if (!frame) return;
-    if (options.shotEveryScreen && !options.screenshotFolder.empty() && records[recordIndex].checksTaken == 1)
-        FindingShot::Save(*frame, {},
-                          options.screenshotFolder / (ShotName(records[recordIndex]) + "_seen.png"));
+    SaveSeenShot(recordIndex, *frame);
     ScreenCheck::Options checks;
     if (const HandHelper* hand = HandHelper::isGameObject()) checks.ignored.push_back(&hand->GetObject());
     if (DevPanel::IsInstance()) checks.ignored.push_back(&DevPanel::Instance()->GetObject());
@@ -1195,6 +1199,26 @@ void AutoTestRun::AddCheckFailures(std::size_t recordIndex, std::vector<CheckFai
     if (!FindingShot::Save(*frame, shown, file)) return;
     for (const std::size_t index : added)
         record.checks[index].screenshot = file.string();
+}
+
+void AutoTestRun::SaveSeenShot(std::size_t recordIndex, const engine::Texture& frame)
+{
+    TaskRecord& record = records[recordIndex];
+    if (!options.shotEveryScreen || options.screenshotFolder.empty() || record.seenShotSaved) return;
+    record.seenShotSaved = true;
+    FindingShot::Save(frame, {}, options.screenshotFolder / (ShotName(record) + "_seen.png"));
+}
+
+engine::Routine AutoTestRun::SeenShotIe(std::size_t recordIndex)
+{
+    co_await engine::EndOfFrame();
+    auto* renderer = GetWorld().GetSystem<engine::Renderer>();
+    if (!renderer || !renderer->Backend().DrawsPixels()) co_return;
+    if (const std::shared_ptr<engine::Texture> frame = renderer->CaptureScreen())
+    {
+        records[recordIndex].seenShotSaved = false;
+        SaveSeenShot(recordIndex, *frame);
+    }
 }
 
 std::string AutoTestRun::ShotName(const TaskRecord& record)

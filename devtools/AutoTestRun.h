@@ -113,6 +113,9 @@ public:
         // Screen checks taken of it, and the frame time of the last.
         int checksTaken = 0;
         double lastCheck = -1000.0;
+        // When it was first shown, and whether its unmarked look-over shot was saved.
+        double shownAt = 0.0;
+        bool seenShotSaved = false;
     };
 
     // The longest wait for a catalogue, a lesson to open, or the lesson scene to move on
@@ -131,6 +134,9 @@ public:
     // many times and this many seconds apart.
     static constexpr int checksPerScreen = 3;
     static constexpr float checkGap = 1.5f;
+    // A task the hand never waits on (a story playing by itself) is shot for the look-over this
+    // long after it was shown.
+    static constexpr float seenShotDelay = 3.0f;
 
     // The lessons of the language, of `only` when it is not empty, that a child of the current
     // level can reach (published, shown at this level and app version, not system or synthetic;
@@ -189,6 +195,8 @@ public:
     std::size_t CheckedRecord();
     // Checks the frame just drawn for the record: after the end of the frame.
     void CheckScreen(std::size_t recordIndex);
+    // Saves the record's unmarked look-over shot once, when the run asks for them.
+    void SaveSeenShot(std::size_t recordIndex, const engine::Texture& frame);
 
     void Start() override;
     void Update() override;
@@ -239,6 +247,7 @@ private:
     double Now() const;
     void RequestCheck(bool wizard = false);
     engine::Routine CheckIe(std::size_t recordIndex);
+    engine::Routine SeenShotIe(std::size_t recordIndex);
     std::size_t ScreenRecord(std::string_view type, int lesson);
     // Adds the missing pieces logged since the last look to the record.
     void TakeMissingPieces(std::size_t recordIndex);
