@@ -77,6 +77,10 @@ public:
     // a screen of w x h, portrait when the camera's aspect is below 1.
     static engine::Vec2 FitSize(Fit fit, float aspect, float screenW, float screenH, bool portrait);
 
+    // A screen ended while the navigation bar was showing: the bar's button subscribers go
+    // (the lesson player subscribes).
+    static inline engine::Signal<> naviButtonsReleased;
+
     engine::Signal<VideoScreen&> OnVideoStart;
     engine::Signal<VideoScreen&> OnPause;
     engine::Signal<VideoScreen&> OnPlay;
