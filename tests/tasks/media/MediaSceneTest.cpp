@@ -14,6 +14,7 @@
 #include "ui/dialogs/MessageBox.h"
 #include "ui/widgets/ButtonS.h"
 #include "ui/widgets/ButtonS_UI.h"
+#include "app/AppConfig.h"
 #include "app/PelluviaController.h"
 
 #include "tests/support/LogCapture.h"
@@ -361,6 +362,29 @@ TEST_F(MediaSceneTest, EveryShareAndSaveEarnsTheShareReward)
     media.OnSavePressed();
     EXPECT_EQ(media.TaskAdditionalScore() - before, 3 * reward);
     EXPECT_EQ(MessageBox::isInstances(), 0);
+}
+
+// The edition's home border frame stays out of a video's way and is back when the video
+// closes and when the task is left; without the frame only leaving asks for it.
+TEST_F(MediaSceneTest, TheHomeBorderHidesBehindAVideoAndReturnsAfterIt)
+{
+    std::vector<bool> shown;
+    VideoScene::homeBorderShowRequested.Subscribe(*taskObject,
+                                                  [&shown](bool value) { shown.push_back(value); });
+    auto& media = Open<VideoScene>(
+        SceneTask("video_scene", 0, Item(1, R"("video_url": "/lessons/videos/1/clip1.mp4")")));
+    for (const bool border : {true, false})
+    {
+        AppConfig::EnableHomeSceneBorder = border;
+        shown.clear();
+        media.ShowVideo(media.mediaPaths[0]);
+        media.OnClickNaviBtns(ButtonTypes::Backward);
+        const std::vector<bool> expected = border ? std::vector<bool>{false, true} : std::vector<bool>{};
+        EXPECT_EQ(shown, expected) << border;
+    }
+    shown.clear();
+    media.BeforeLeavingTask();
+    EXPECT_EQ(shown, std::vector<bool>{true});
 }
 
 } // namespace
