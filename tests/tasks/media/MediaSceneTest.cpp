@@ -6,7 +6,9 @@
 #include "content/TaskChooseAnswersResult.h"
 #include "content/tasks/TaskChooseAnswers.h"
 #include "content/tasks/TEventObjectAudio.h"
+#include "scores/Scores.h"
 #include "settings/Features.h"
+#include "settings/Settings.h"
 #include "tasks/media/MediaBaseScene.h"
 #include "tasks/media/MusicScene.h"
 #include "tasks/media/VideoScene.h"
@@ -385,6 +387,30 @@ TEST_F(MediaSceneTest, TheHomeBorderHidesBehindAVideoAndReturnsAfterIt)
     shown.clear();
     media.BeforeLeavingTask();
     EXPECT_EQ(shown, std::vector<bool>{true});
+}
+
+// The offer to open an item asks for the price against the diamonds total: a total equal to
+// the price is enough, one diamond less is not.
+TEST_F(MediaSceneTest, AnOfferIsMadeFromADiamondsTotalEqualToThePrice)
+{
+    const std::string answers = Item(1, R"("video_url": "/lessons/videos/1/clip1.mp4")");
+    auto& media = Open<VideoScene>(SceneTask("video_scene", 7, answers));
+    Scores& scores = Scores::LangScores(Settings::Language());
+    Scores::currLangScores = &scores;
+    for (const int total : {7, 6})
+    {
+        MessageBox::DestroyAll(true);
+        driver.Step(frame);
+        scores.SetCurrentLangTotalAdditionalScore(total);
+        ASSERT_EQ(Scores::TotalAdditionalScores(), total);
+        media.ShowHintDescription(7, "PlayMusic", "", PelluviaController::padding);
+        const MessageBox* offer = nullptr;
+        for (const auto& child : PelluviaController::oObjects->Children())
+            if (const auto* box = child->GetComponent<MessageBox>()) offer = box;
+        ASSERT_NE(offer, nullptr) << total;
+        // An offer the child can take names the price; a refusal names none.
+        EXPECT_EQ(offer->Price(), total >= 7 ? 7 : 0) << total;
+    }
 }
 
 } // namespace

@@ -195,6 +195,29 @@ TEST_F(VideoScreenTest, ThePausedScreenKeepsItsControls)
     EXPECT_TRUE(screen.TimerEnabled());
 }
 
+// Once the controls have hidden, a tap in the bottom band shows the bar alone; a pause also
+// brings the navigation bar back and raises the bar above it.
+TEST_F(VideoScreenTest, APauseBringsTheNavigationBarBackAndATapAtTheBottomDoesNot)
+{
+    VideoScreen& screen = Playing();
+    std::vector<bool> naviShown;
+    TaskScreenEvents::naviBarVisibleRequested.Subscribe(screen,
+                                                        [&](bool value) { naviShown.push_back(value); });
+    Run(5.5);
+    ASSERT_EQ(screen.Progress()->state, VideoProgressBar::ShowMode::hidden);
+    naviShown.clear();
+    screen.TapAt(-0.4f * VideoScreen::scrH);
+    EXPECT_TRUE(naviShown.empty());
+    EXPECT_EQ(screen.Progress()->state, VideoProgressBar::ShowMode::def);
+    Run(4.5);
+    ASSERT_EQ(screen.Progress()->state, VideoProgressBar::ShowMode::hidden);
+    naviShown.clear();
+    screen.Pause();
+    EXPECT_EQ(naviShown, std::vector<bool>{true});
+    EXPECT_EQ(screen.Progress()->state, VideoProgressBar::ShowMode::up);
+    EXPECT_FLOAT_EQ(screen.TargetTime(), VideoScreen::afterTapTargetTime);
+}
+
 TEST_F(VideoScreenTest, ABrokenVideoReachesTheOwner)
 {
     video.failFrom = 5;
