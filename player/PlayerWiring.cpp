@@ -23,6 +23,7 @@
 #include "tasks/choice/ShopScene.h"
 #include "tasks/media/MediaBaseScene.h"
 #include "tasks/media/VideoScene.h"
+#include "tasks/media/VideoScreen.h"
 #include "tasks/framework/BibleHintPanel.h"
 #include "tasks/framework/TaskScript.h"
 #include "tasks/choice/TaskChooseAnswersScript.h"
@@ -150,6 +151,13 @@ void PlayerWiring::Connect(const engine::Instance& owner)
                                                   bar->SetTaskMode();
                                               }
                                           });
+    VideoScreen::naviButtonsReleased.Subscribe(owner,
+                                               []
+                                               {
+                                                   if (INaviBar* bar =
+                                                           PelluviaController::_NavigationBar.Get())
+                                                       bar->UnsubscribeOnNaviButtons();
+                                               });
     // The Bible panel hears which bar button ended its showing; the bar keeps its own actions.
     BibleHintPanel::naviButtonsSubscribeRequested.Subscribe(
         owner,

@@ -33,6 +33,8 @@
 #include "tasks/choice/ShopScene.h"
 #include "tasks/media/MediaBaseScene.h"
 #include "tasks/media/TextScene.h"
+#include "tasks/media/VideoScene.h"
+#include "ui/widgets/PelSprite.h"
 #include "tasks/stories/SystemScene.h"
 #include "ui/dialogs/GenericScene.h"
 
@@ -152,6 +154,14 @@ void ShellWiring::Connect(const engine::Instance& owner)
     MediaBaseScene::musicSwitchRequested.Subscribe(
         owner,
         [](bool isSwOn, bool fromLesson) { PelluviaStartup::SwitchMusicPlayback(isSwOn, fromLesson); });
+    VideoScene::homeBorderShowRequested.Subscribe(owner,
+                                                  [](bool value)
+                                                  {
+                                                      Main* main = Main::GetInstance();
+                                                      if (PelSprite* border =
+                                                              main ? main->borderSpr.Get() : nullptr)
+                                                          border->GetObject().SetActive(value);
+                                                  });
     ShopScene::musicSwitchRequested.Subscribe(owner, [](bool isSwOn, bool fromLesson)
                                               { PelluviaStartup::SwitchMusicPlayback(isSwOn, fromLesson); });
     SystemScene::leaveAsked.Subscribe(owner,

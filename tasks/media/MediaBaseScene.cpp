@@ -249,8 +249,9 @@ bool MediaBaseScene::BuildItems()
     if ((iconsCount == 0 || mediaPaths.front().empty()) && !task->taskObjects.empty())
     {
         // The items' sounds are the task's audio objects, by answer index; answers beyond the
-        // objects reuse the last audio object found (none found yet: the item keeps its path).
-        int remembered = -1;
+        // objects reuse the last audio object used, the first object before any (when that is
+        // no audio object, the item keeps its path).
+        int remembered = 0;
         const int objects = static_cast<int>(task->taskObjects.size());
         for (int i = 0; i < iconsCount; ++i)
         {
@@ -264,7 +265,7 @@ bool MediaBaseScene::BuildItems()
                     remembered = a;
                 }
             }
-            else if (remembered >= 0)
+            else
             {
                 const auto* audio =
                     dynamic_cast<const TEventObjectAudio*>(task->taskObjects[remembered].get());
@@ -600,25 +601,19 @@ void MediaBaseScene::DoShareAction(shareType type)
     const std::string source = Storage::GetAbsolutePath(file);
     if (type == shareType::SaveToDisk)
     {
-        bool saved = false;
-        if (const std::optional<std::string> folder = PlatformAPIs::GetDirForSaveFile())
-        {
-            const std::string target =
-                (std::filesystem::path(*folder) / SaveFileName(description, file)).string();
-            const std::string failure = Storage::FileCopy(source, target);
-            saved = failure.empty();
-            if (!saved) Dbg::LogDevWarning(failure, "Save to disk failed", "MediaSaveToDisk", true);
-        }
-        // A failed save says so, rather than leaving the child to think it worked.
-        MessageBox::ShowAsPanel(
-            Localization::Translate(saved ? "FileSavedToAppFolder" : "FileNotSaved"),
-            {0.0f, -PelluviaController::ScreenHeight / 2.0f - PelluviaController::padding}, {0.0f, 0.0f}, "",
-            "", "", 0);
-        if (saved)
-        {
-            shareEndIdx = shareIconIdx;
-            OnShareEnd();
-        }
+        const std::optional<std::string> folder = PlatformAPIs::GetDirForSaveFile();
+        const std::string failure =
+            folder ? Storage::FileCopy(
+                         source, (std::filesystem::path(*folder) / SaveFileName(description, file)).string())
+                   : std::string("no folder to save files to");
+        if (failure.empty())
+            MessageBox::ShowAsPanel(
+                Localization::Translate("FileSavedToAppFolder"),
+                {0.0f, -PelluviaController::ScreenHeight / 2.0f - PelluviaController::padding}, {0.0f, 0.0f},
+                "", "", "", 0);
+        else
+            Dbg::LogDevWarning(failure, "Save to disk failed", "MediaSaveToDisk", true);
+        OnShareEnd();
     }
     else
     {
@@ -634,7 +629,6 @@ void MediaBaseScene::DoShareAction(shareType type)
                     if (MediaBaseScene* scene = self.Get()) scene->OnShareEnd();
                 });
         }
-        shareEndIdx = shareIconIdx;
         PlatformAPIs::ShareFile(text, Localization::Translate("shareMediaSubjText"), source, "",
                                 PlatformAPIs::ShareFileType::Media);
     }
@@ -648,10 +642,6 @@ void MediaBaseScene::OnShareEnd()
             bridge->UnSubscribeToShareFileEnd(shareEndSubscription);
     shareEndSubscription = -1;
     sharingDialogHideRequested.Raise(true);
-    if (!IsTrackIdxValid(shareEndIdx)) return;
-    shareRewarded.resize(static_cast<std::size_t>(iconsCount), false);
-    if (shareRewarded[static_cast<std::size_t>(shareEndIdx)]) return;
-    shareRewarded[static_cast<std::size_t>(shareEndIdx)] = true;
     ShareReward::Give(*this);
 }
 

@@ -99,8 +99,8 @@ public:
     void OnShareCancelled();
     void OnParentalGatePassed();
     void OnParentalGateBackedOut();
-    // A share or save of the item shareEndIdx ended well: the dialog hides, and the item's
-    // first success earns Features::scoreToShareColoring diamonds.
+    // A share or save ended (a save that failed too): the dialog hides and every end earns
+    // Features::scoreToShareColoring diamonds again.
     void OnShareEnd();
 
     // The opened-items string of the items opened now, after the stored result's entries.
@@ -177,9 +177,6 @@ private:
     std::vector<std::string> iconTextures;
     // The platform's share-end subscription while a system share is open, else -1.
     int shareEndSubscription = -1;
-    // The item whose share or save ended; each item earns the share reward once.
-    int shareEndIdx = -1;
-    std::vector<bool> shareRewarded;
 };
 
 } // namespace pelluvia

@@ -11,6 +11,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/resources/Resources.h"
 
 #include <algorithm>
 
@@ -85,6 +86,8 @@ void TaskVideoScript::RunTask(bool)
     }
     loaded = true;
     SaveLastTaskId();
+    // What earlier tasks loaded and nobody uses any more goes before the film plays on.
+    if (auto* resources = GetWorld().GetSystem<engine::Resources>()) resources->UnloadUnusedAssets();
     BackController::isBackPrevent = false;
 }
 

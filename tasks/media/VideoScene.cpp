@@ -1,5 +1,6 @@
 #include "tasks/media/VideoScene.h"
 
+#include "app/AppConfig.h"
 #include "app/PelluviaController.h"
 #include "app/PlatformAPIs.h"
 #include "audio/AudioControlBase.h"
@@ -90,6 +91,7 @@ void VideoScene::ShowVideo(const std::string& videoPath)
     // An empty path gives an empty URL, which the screen refuses.
     screen->DownloadVideoAndPlay(videoPath.empty() ? std::string() : Storage::GetUrlFromPath(videoPath));
     if (engine::Object* strip = naviArea.Get()) strip->SetActive(false);
+    if (AppConfig::EnableHomeSceneBorder) homeBorderShowRequested.Raise(false);
     if (VideoProgressBar* bar = screen->Progress()) bar->Show(VideoProgressBar::ShowMode::up);
 }
 
@@ -107,6 +109,7 @@ void VideoScene::OnClickNaviBtns(ButtonTypes type)
 void VideoScene::CloseVideo()
 {
     if (engine::Object* strip = naviArea.Get()) strip->SetActive(true);
+    if (AppConfig::EnableHomeSceneBorder) homeBorderShowRequested.Raise(true);
     naviBarReleased.Raise();
     if (VideoScreen* screen = videoCtl.Get()) GetWorld().Destroy(screen->GetObject());
     videoCtl.Reset();
@@ -114,6 +117,7 @@ void VideoScene::CloseVideo()
 
 void VideoScene::OnBeforeLeavingTask()
 {
+    homeBorderShowRequested.Raise(true);
     AudioControlBase* player = PelluviaController::backgroundAudio.Get();
     if (player && BackgroundSource() && player->IsPausing()) player->UnPauseAudio();
 }

@@ -18,7 +18,8 @@ class VideoScreen;
 // but Info closes the video (Home also leaves). The app's background music is paused from the
 // scene's start until the task is left. The navigation bar belongs to the lesson player above:
 // the scene asks for its video mode through naviBarVideoModeRequested, and the player hands the
-// bar's taps back through OnClickNaviBtns until naviBarReleased. Main thread only.
+// bar's taps back through OnClickNaviBtns until naviBarReleased. The edition's home border
+// frame hides while a video shows. Main thread only.
 class VideoScene final : public MediaBaseScene
 {
 public:
@@ -26,6 +27,9 @@ public:
     static inline engine::Signal<VideoScene&> naviBarVideoModeRequested;
     // The scene no longer takes the bar's taps.
     static inline engine::Signal<> naviBarReleased;
+    // The home screen's border frame, when the edition has one, is to show (true) or hide
+    // (false) behind a video; the shell, which owns the frame, subscribes.
+    static inline engine::Signal<bool> homeBorderShowRequested;
 
     engine::Handle<VideoScreen> videoCtl;
 

@@ -65,6 +65,11 @@ VideoScreen* VideoScreen::CreateVideoScreen(engine::Object* parent, float size_x
     screen.fitVideo = fitVideo;
     screen.Build(lpos_z, isDiamondsOnProgress, isStarOnProgress);
     PelluviaController::SetScreenAutoRotation(!forceLandscape, forceLandscape);
+    if (AppConfig::flavor == AppConfig::Flavor::Tovenka) PelluviaController::InitSafeArea();
+    // The orientation handler measures the screen again after every turn of the device; the
+    // edition's own measuring above comes first so that it does not count as a turn.
+    PelluviaController::screenHeightMeasured.Subscribe(screen,
+                                                       [&screen](float) { screen.SetRenderTexture(true); });
     return &screen;
 }
 
@@ -518,7 +523,12 @@ void VideoScreen::OnDestroy()
     // Any screen's end clears the current one, a newer screen's too.
     shared.instance = nullptr;
     SetScreenAutoRotation(false, false);
-    if (hideNaviBarOnDestroy && NaviBarVisible()) TaskScreenEvents::naviBarVisibleRequested.Raise(false);
+    if (NaviBarVisible())
+    {
+        if (hideNaviBarOnDestroy) TaskScreenEvents::naviBarVisibleRequested.Raise(false);
+        naviButtonsReleased.Raise();
+    }
+    if (AppConfig::flavor == AppConfig::Flavor::Tovenka) InitSafeArea();
 }
 
 } // namespace pelluvia

@@ -40,7 +40,8 @@ struct VideoScreenShared
 // VideoPlayer, fitted by a Fit rule, over a dark backdrop, with a play mark while paused, a
 // progress bar with seeking at the bottom and a subtitle band above the top edge. Taps in the
 // middle toggle playback, taps in the bottom band show the controls; the controls hide after
-// a few seconds of playback. Owners hear of playback through the callbacks and events below.
+// a few seconds of playback; after a turn of the device it measures the screen and fits the
+// picture again. Owners hear of playback through the callbacks and events below.
 //
 // The screen owns its player, sound source, backdrop, play mark, subtitle objects and bar;
 // the owner that created it destroys its object. A video that cannot be opened or stops
@@ -76,6 +77,10 @@ public:
     // The picture size (w, h) that the fit rule gives a video of `aspect` (width / height) on
     // a screen of w x h, portrait when the camera's aspect is below 1.
     static engine::Vec2 FitSize(Fit fit, float aspect, float screenW, float screenH, bool portrait);
+
+    // A screen ended while the navigation bar was showing: the bar's button subscribers go
+    // (the lesson player subscribes).
+    static inline engine::Signal<> naviButtonsReleased;
 
     engine::Signal<VideoScreen&> OnVideoStart;
     engine::Signal<VideoScreen&> OnPause;

@@ -5,12 +5,18 @@
 #include "content/LessonResult.h"
 #include "content/TaskChooseAnswersResult.h"
 #include "content/tasks/TaskChooseAnswers.h"
+#include "content/tasks/TEventObjectAudio.h"
+#include "scores/Scores.h"
+#include "settings/Features.h"
+#include "settings/Settings.h"
 #include "tasks/media/MediaBaseScene.h"
 #include "tasks/media/MusicScene.h"
 #include "tasks/media/VideoScene.h"
 #include "tasks/framework/TaskScreenEvents.h"
+#include "ui/dialogs/MessageBox.h"
 #include "ui/widgets/ButtonS.h"
 #include "ui/widgets/ButtonS_UI.h"
+#include "app/AppConfig.h"
 #include "app/PelluviaController.h"
 
 #include "tests/support/LogCapture.h"
@@ -317,6 +323,94 @@ TEST_F(MediaSceneTest, AClosedItemAsksForItsPriceAndOpensOnlyWhenPaid)
     EXPECT_TRUE(media.isMediaOpens[0]);
     EXPECT_NE(media.videoCtl.Get(), nullptr);
     EXPECT_EQ(media.TaskAdditionalScore(), -7);
+}
+
+// Items whose sounds come from the task's audio objects: an answer beyond the objects plays
+// the object used last, the first one before any other was used.
+TEST_F(MediaSceneTest, AnswersBeyondTheTasksObjectsReuseTheLastAudioObjectUsed)
+{
+    BackgrdMusicController::DEFAULT_MUSIC_PATH.clear();
+    const std::string answers =
+        R"({"id": 1, "short_text": "no picture", "text": "skipped"},)" + Item(2, "") + "," + Item(3, "");
+    UseTask(SceneTask("music_scene", 0, answers));
+    ASSERT_NE(task, nullptr);
+    auto audio = std::make_unique<TEventObjectAudio>();
+    audio->type = "audio";
+    audio->audioPath = "/lessons/audios/12/hymn5.ogg";
+    task->taskObjects.push_back(std::move(audio));
+    auto& media = driver.world.CreateObject("MediaScene", taskObject).AddComponent<MusicScene>();
+    Run(1.0);
+    ASSERT_EQ(media.iconsCount, 2);
+    EXPECT_EQ(media.mediaPaths,
+              (std::vector<std::string>{"/lessons/audios/12/hymn5.ogg", "/lessons/audios/12/hymn5.ogg"}));
+}
+
+// Every share and every save earns the share reward, a save that could not copy the file too;
+// a failed save tells the developer, not the child.
+TEST_F(MediaSceneTest, EveryShareAndSaveEarnsTheShareReward)
+{
+    auto& media = Open<MusicScene>(SceneTask("music_scene", 0, Item(1, R"("voiceover_ogg": "a11.ogg")")));
+    ASSERT_EQ(media.iconsCount, 1);
+    media.captchaWasDone = true;
+    media.shareIconIdx = 0;
+    const int reward = Features::scoreToShareColoring;
+    const int before = media.TaskAdditionalScore();
+    media.OnSharePressed();
+    media.OnShareEnd();
+    media.OnSharePressed();
+    media.OnShareEnd();
+    EXPECT_EQ(media.TaskAdditionalScore() - before, 2 * reward);
+    // No folder to save to here: the copy fails.
+    media.OnSavePressed();
+    EXPECT_EQ(media.TaskAdditionalScore() - before, 3 * reward);
+    EXPECT_EQ(MessageBox::isInstances(), 0);
+}
+
+// The edition's home border frame stays out of a video's way and is back when the video
+// closes and when the task is left; without the frame only leaving asks for it.
+TEST_F(MediaSceneTest, TheHomeBorderHidesBehindAVideoAndReturnsAfterIt)
+{
+    std::vector<bool> shown;
+    VideoScene::homeBorderShowRequested.Subscribe(*taskObject,
+                                                  [&shown](bool value) { shown.push_back(value); });
+    auto& media = Open<VideoScene>(
+        SceneTask("video_scene", 0, Item(1, R"("video_url": "/lessons/videos/1/clip1.mp4")")));
+    for (const bool border : {true, false})
+    {
+        AppConfig::EnableHomeSceneBorder = border;
+        shown.clear();
+        media.ShowVideo(media.mediaPaths[0]);
+        media.OnClickNaviBtns(ButtonTypes::Backward);
+        const std::vector<bool> expected = border ? std::vector<bool>{false, true} : std::vector<bool>{};
+        EXPECT_EQ(shown, expected) << border;
+    }
+    shown.clear();
+    media.BeforeLeavingTask();
+    EXPECT_EQ(shown, std::vector<bool>{true});
+}
+
+// The offer to open an item asks for the price against the diamonds total: a total equal to
+// the price is enough, one diamond less is not.
+TEST_F(MediaSceneTest, AnOfferIsMadeFromADiamondsTotalEqualToThePrice)
+{
+    const std::string answers = Item(1, R"("video_url": "/lessons/videos/1/clip1.mp4")");
+    auto& media = Open<VideoScene>(SceneTask("video_scene", 7, answers));
+    Scores& scores = Scores::LangScores(Settings::Language());
+    Scores::currLangScores = &scores;
+    for (const int total : {7, 6})
+    {
+        MessageBox::DestroyAll(true);
+        driver.Step(frame);
+        scores.SetCurrentLangTotalAdditionalScore(total);
+        ASSERT_EQ(Scores::TotalAdditionalScores(), total);
+        media.ShowHintDescription(7, "PlayMusic", "", PelluviaController::padding);
+        const MessageBox* offer = nullptr;
+        for (const auto& child : PelluviaController::oObjects->Children())
+            if (const auto* box = child->GetComponent<MessageBox>()) offer = box;
+        ASSERT_NE(offer, nullptr) << total;
+        // An offer the child can take names the price; a refusal names none.
+        EXPECT_EQ(offer->Price(), total >= 7 ? 7 : 0) << total;
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "tasks/media/TaskVideoScript.h"
 #include "ui/dialogs/DialogM.h"
 
+#include "engine/resources/Resources.h"
+
 namespace pelluvia::test
 {
 namespace
@@ -46,6 +48,15 @@ TEST_F(TaskVideoScriptTest, TheTaskIsSetWhenTheVideoIsPreparedAndPlaysIt)
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_TRUE(urls[0].ends_with("/lessons/videos/12/clip.mp4"));
     EXPECT_FALSE(screen.VideoCtl()->hideNaviBarOnDestroy);
+}
+
+TEST_F(TaskVideoScriptTest, RunningTheTaskReleasesUnusedAssets)
+{
+    int purges = 0;
+    driver.world.GetOrAddSystem<engine::Resources>().AddUnloadListener([&purges] { ++purges; });
+    TaskVideoScript& screen = Start();
+    ASSERT_TRUE(screen.IsLoaded());
+    EXPECT_EQ(purges, 1);
 }
 
 TEST_F(TaskVideoScriptTest, ProgressRaisesTheStatusAtItsThresholds)

@@ -1,6 +1,11 @@
 #include "tests/tasks/media/VideoTaskFixture.h"
 
+#include "app/AppConfig.h"
+#include "tasks/framework/TaskScreenEvents.h"
 #include "ui/widgets/PelSprite.h"
+
+#include "engine/core/Camera.h"
+#include "engine/physics/BoxCollider.h"
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
@@ -190,6 +195,29 @@ TEST_F(VideoScreenTest, ThePausedScreenKeepsItsControls)
     EXPECT_TRUE(screen.TimerEnabled());
 }
 
+// Once the controls have hidden, a tap in the bottom band shows the bar alone; a pause also
+// brings the navigation bar back and raises the bar above it.
+TEST_F(VideoScreenTest, APauseBringsTheNavigationBarBackAndATapAtTheBottomDoesNot)
+{
+    VideoScreen& screen = Playing();
+    std::vector<bool> naviShown;
+    TaskScreenEvents::naviBarVisibleRequested.Subscribe(screen,
+                                                        [&](bool value) { naviShown.push_back(value); });
+    Run(5.5);
+    ASSERT_EQ(screen.Progress()->state, VideoProgressBar::ShowMode::hidden);
+    naviShown.clear();
+    screen.TapAt(-0.4f * VideoScreen::scrH);
+    EXPECT_TRUE(naviShown.empty());
+    EXPECT_EQ(screen.Progress()->state, VideoProgressBar::ShowMode::def);
+    Run(4.5);
+    ASSERT_EQ(screen.Progress()->state, VideoProgressBar::ShowMode::hidden);
+    naviShown.clear();
+    screen.Pause();
+    EXPECT_EQ(naviShown, std::vector<bool>{true});
+    EXPECT_EQ(screen.Progress()->state, VideoProgressBar::ShowMode::up);
+    EXPECT_FLOAT_EQ(screen.TargetTime(), VideoScreen::afterTapTargetTime);
+}
+
 TEST_F(VideoScreenTest, ABrokenVideoReachesTheOwner)
 {
     video.failFrom = 5;
@@ -199,6 +227,72 @@ TEST_F(VideoScreenTest, ABrokenVideoReachesTheOwner)
     ASSERT_TRUE(screen.DownloadVideoAndPlay("/lessons/videos/1/clip.mp4"));
     Run(2.0);
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(VideoScreenTest, ATurnOfTheDeviceMeasuresAndFitsAgain)
+{
+    VideoScreen& screen = Playing(Fit::Stretch);
+    engine::Camera* camera = PelluviaController::mainCamera.Get();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vec2 before = screen.PictureSize();
+    ASSERT_GT(before.y, 0.0f);
+    // The orientation handler measures the safe area again after the camera has turned.
+    camera->orthographicSize *= 2.0f;
+    PelluviaController::InitSafeArea();
+    driver.Step(frame);
+    EXPECT_FLOAT_EQ(VideoScreen::scrH, 2.0f * camera->orthographicSize);
+    EXPECT_FLOAT_EQ(screen.PictureSize().x, VideoScreen::scrW);
+    EXPECT_FLOAT_EQ(screen.PictureSize().y, 2.0f * before.y);
+    const auto* box = screen.GetObject().GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FLOAT_EQ(box->size.y, VideoScreen::scrH);
+}
+
+TEST_F(VideoScreenTest, TheSecondEditionMeasuresTheSafeAreaOnCreationAndEnd)
+{
+    AppConfig::flavor = AppConfig::Flavor::Tovenka;
+    int measured = 0;
+    engine::Object& listener = driver.world.CreateObject("Listener");
+    PelluviaController::screenHeightMeasured.Subscribe(listener, [&](float) { ++measured; });
+    VideoScreen& screen = Screen();
+    EXPECT_EQ(measured, 1);
+    // Its own measuring is not taken for a turn: the owner's size stays.
+    EXPECT_FLOAT_EQ(VideoScreen::scrW, 1280.0f);
+    driver.world.DestroyImmediate(screen.GetObject());
+    EXPECT_EQ(measured, 2);
+}
+
+TEST_F(VideoScreenTest, EndingTheScreenReleasesTheShowingBarsButtons)
+{
+    struct Case
+    {
+        bool barVisible;
+        bool hideBar;
+        int released;
+        std::vector<bool> visibility;
+    };
+    const Case cases[] = {
+        {true, true, 1, {false}},
+        {true, false, 1, {}},
+        {false, true, 0, {}},
+    };
+    engine::Object& listener = driver.world.CreateObject("Listener");
+    int released = 0;
+    std::vector<bool> visibility;
+    VideoScreen::naviButtonsReleased.Subscribe(listener, [&] { ++released; });
+    TaskScreenEvents::naviBarVisibleRequested.Subscribe(listener,
+                                                        [&](bool value) { visibility.push_back(value); });
+    for (const Case& c : cases)
+    {
+        VideoScreen& screen = Screen();
+        scene->scene.naviBarVisible = c.barVisible;
+        screen.hideNaviBarOnDestroy = c.hideBar;
+        released = 0;
+        visibility.clear();
+        driver.world.DestroyImmediate(screen.GetObject());
+        EXPECT_EQ(released, c.released) << c.barVisible << c.hideBar;
+        EXPECT_EQ(visibility, c.visibility) << c.barVisible << c.hideBar;
+    }
 }
 
 TEST_F(VideoScreenTest, DestroyingAnyScreenEndsTheCurrentOne)
