@@ -715,7 +715,9 @@ void TaskClassifyScript::Update()
         // A press on the card's bubble or picture is a press on the card.
         while (object && object != trQuestArea && !object->CompareTag("item"))
             object = object->Parent();
-        if (object && object->CompareTag("item"))
+        // An accepted card flies to its place before the next question: taken again on the way
+        // it would be placed twice.
+        if (object && object->CompareTag("item") && !IsPlaced(object->GetComponent<ItemAnim>()))
         {
             GetWorld().GetOrAddSystem<engine::TweenManager>().Kill(*object);
             dragObj = object;
@@ -753,6 +755,15 @@ void TaskClassifyScript::Update()
         dragObjScrt->ScaleObjDefaultTo(1.3f, 3);
         dragObjScrt->isSelected = false;
     }
+}
+
+bool TaskClassifyScript::IsPlaced(const ItemAnim* card) const
+{
+    if (!card || card->idMark < 0 || static_cast<std::size_t>(card->idMark) >= answerGroups.size())
+        return false;
+    const std::vector<int>& done = answerGroups[card->idMark].answerDoneIdxs;
+    return card->itemId >= 0 && static_cast<std::size_t>(card->itemId) < done.size() &&
+           done[card->itemId] >= 0;
 }
 
 engine::Object* TaskClassifyScript::DropTarget() const
