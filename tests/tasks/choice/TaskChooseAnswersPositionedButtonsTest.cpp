@@ -210,6 +210,49 @@ TEST_F(PositionedButtonsTest, APressDuringTheStartStillEndsTheStartAnimation)
                 0.5f);
 }
 
+// The child leaves at once after the last right answer, before the done panel comes.
+TEST_F(PositionedButtonsTest, LeavingRightAfterTheLastRightAnswerSavesTheTaskDone)
+{
+    TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
+    TapKnob(*screen.answerObjects[0]);
+    TapKnob(*screen.answerObjects[0]);
+    TapKnob(*screen.answerObjects[2]);
+    Press(Knob(*screen.answerObjects[2]).Position());
+    Release();
+    driver.Step(frame);
+    ASSERT_TRUE(screen.isCorrectAllAnswers);
+    Leave(screen);
+    ASSERT_NE(Stored(), nullptr);
+    EXPECT_EQ(Stored()->status(), TaskResult::Status::Done);
+}
+
+// A task seen before shows its buttons at rest: the peeks are for the first visit.
+TEST_F(PositionedButtonsTest, ATaskSeenBeforeStartsWithoutThePeeks)
+{
+    for (const TaskResult::Status status :
+         {TaskResult::Status::Opened, TaskResult::Status::FullyViewed, TaskResult::Status::Done})
+    {
+        SCOPED_TRACE(static_cast<int>(status));
+        UseTask(ButtonsTask("multiple"));
+        StoreResult({}, status);
+        engine::Object& obj = ChoiceTemplates::PositionedButtonsScreen(driver.world, taskObject);
+        auto& screen = *obj.GetComponent<TaskChooseAnswersPositionedButtonsScript>();
+        Run(1.0);
+        screen.RunTaskSafe();
+        const bool peeks = status == TaskResult::Status::Opened;
+        EXPECT_EQ(screen.RunAnimOnStartCo.IsRunning(), peeks);
+        float furthest = 0.0f;
+        for (int frames = 0; frames < 120; ++frames)
+        {
+            driver.Step(frame);
+            engine::Object& button = *screen.answerObjects[1];
+            furthest = std::max(furthest, std::abs(button.LocalPosition().x - Anim(button).startPosition.x));
+        }
+        EXPECT_EQ(furthest > 1.0f, peeks);
+        Leave(screen);
+    }
+}
+
 TEST_F(PositionedButtonsTest, TheHandDeclinesATargetBeyondTheButtons)
 {
     TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
