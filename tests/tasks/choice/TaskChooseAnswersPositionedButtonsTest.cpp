@@ -253,6 +253,27 @@ TEST_F(PositionedButtonsTest, ATaskSeenBeforeStartsWithoutThePeeks)
     }
 }
 
+// Two right buttons at nearly one height, so that either one out covers the other.
+TEST_F(PositionedButtonsTest, AButtonSlidOutPushesBackTheOneItCovers)
+{
+    UseTask(R"({"id": 1, "type": "choose_answers", "points": 3, "data": {"title": "What is in the picture?",
+        "view": "positioned_buttons", "choice": "multiple",
+        "choice_options": {"min_correct_answers": 1, "max_correct_answers": 2},
+        "areas": [{"name": "work", "height": 80}],
+        "answers": [{"id": 1, "is_correct": true, "text": "The boat", "button": {"position": "right", "offset": 50}},
+                    {"id": 2, "is_correct": false, "text": "A house", "button": {"position": "right", "offset": 52}}]}})");
+    TaskChooseAnswersPositionedButtonsScript& screen = StartScreen();
+    ASSERT_EQ(screen.answerObjects.size(), 2u);
+    engine::Object& first = *screen.answerObjects[0];
+    engine::Object& second = *screen.answerObjects[1];
+    TapKnob(first);
+    ASSERT_NEAR(first.LocalPosition().x, Anim(first).targetPosition.x, 0.5f);
+    TapKnob(second);
+    EXPECT_NEAR(second.LocalPosition().x, Anim(second).targetPosition.x, 0.5f)
+        << "the one slid out stays out";
+    EXPECT_NEAR(first.LocalPosition().x, Anim(first).startPosition.x, 0.5f) << "the covered one gives way";
+}
+
 TEST_F(PositionedButtonsTest, TheHandDeclinesATargetBeyondTheButtons)
 {
     TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
