@@ -23,6 +23,7 @@
 #include "ui/text/UTextCreate.h"
 
 #include "engine/core/Camera.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -84,6 +85,12 @@ void TaskClassifyScript::CreateScreen()
         sTitle.erase(at, 4);
     // The forward button shows its ring from the start, without a countdown.
     if (!PreviewMode()) TaskScreenEvents::forwardTimerChanged.Raise(-1.0f, false);
+    if (!task->hasItemGroups)
+    {
+        engine::Log::Error(" task.itemGroups is NULL");
+        Quit();
+        return;
+    }
     if (task->itemGroups.empty())
     {
         Dbg::LogWarning("No Item Groups !");

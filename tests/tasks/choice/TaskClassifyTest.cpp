@@ -2,6 +2,7 @@
 
 #include "app/PelluviaController.h"
 
+#include "tests/support/LogCapture.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
@@ -225,6 +226,23 @@ TEST_F(TaskClassifyTest, AStoredIndexOfTheItemCountIsIgnored)
     TaskClassifyScript& again = Restart();
     EXPECT_EQ(again.answerGroups[0].answerDoneIdxs, (std::vector<int>{-1, -1}));
     EXPECT_EQ(again.answerGroups[1].answerDoneIdxs, (std::vector<int>{0, 1}));
+}
+
+TEST_F(TaskClassifyTest, ATaskWithoutGroupsIsRefusedWithItsReason)
+{
+    for (const auto& [groups, reason] : {std::pair{std::string(), " task.itemGroups is NULL"},
+                                         {std::string(R"(, "groups": [])"), "No Item Groups !"}})
+    {
+        SCOPED_TRACE(reason);
+        engine::LogCapture capture;
+        TaskClassifyScript& screen = StartClassify(
+            R"({"id": 1, "type": "classify", "points": 1, "data": {"title": "Sky or earth?", "layout": "2we")" +
+            groups + "}}");
+        EXPECT_TRUE(capture.Mentions(reason));
+        EXPECT_FALSE(screen.IsTaskSet());
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
 }
 
 TEST_F(TaskClassifyTest, AnEmptyFirstGroupTakesNoCardAndLeavesTheTextMode)
