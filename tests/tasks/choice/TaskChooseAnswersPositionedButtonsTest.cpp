@@ -134,6 +134,33 @@ TEST_F(PositionedButtonsTest, AKnobTapSlidesTheButtonOutAndFurtherTapsCheckAndUn
     EXPECT_FALSE(Aw(button).IsChecked());
 }
 
+// A knob pressed and moved less than a tenth of its width has not been dragged: released on the
+// knob it is a tap, released off it nothing.
+TEST_F(PositionedButtonsTest, AShortDragFromAKnobIsATapOnlyWhenItEndsOnTheKnob)
+{
+    TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
+    engine::Object& onKnob = *screen.answerObjects[1];
+    const engine::Vec3 knob = Knob(onKnob).Position();
+    Press(knob);
+    // Towards the edge: had it been a drag, the right button would have stayed in.
+    DragTo(knob, knob + engine::Vec3(0.05f * Aw(onKnob).buttonWidth, 0.0f, 0.0f), 1.0f);
+    Release();
+    Run(1.0);
+    EXPECT_NEAR(onKnob.LocalPosition().x, Anim(onKnob).targetPosition.x, 0.5f) << "the tap slid it out";
+    EXPECT_TRUE(Aw(onKnob).IsEnabled());
+    EXPECT_FALSE(Aw(onKnob).IsChecked());
+
+    engine::Object& offKnob = *screen.answerObjects[3];
+    const engine::Vec3 other = Knob(offKnob).Position();
+    const float below = Knob(offKnob).GetComponent<engine::BoxCollider>()->size.y;
+    Press(other);
+    DragTo(other, other - engine::Vec3(0.0f, below, 0.0f), 4.0f);
+    Release();
+    Run(1.0);
+    EXPECT_NEAR(offKnob.LocalPosition().x, Anim(offKnob).startPosition.x, 0.5f);
+    EXPECT_FALSE(Aw(offKnob).IsEnabled()) << "not touched as an answer";
+}
+
 TEST_F(PositionedButtonsTest, DraggingPullsAButtonOutAndPushesItBack)
 {
     TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
