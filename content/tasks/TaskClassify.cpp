@@ -40,7 +40,9 @@ bool TaskClassify::UpdateFromJson(const Json& node)
         inOrderMode = JsonUtil::GetBool(data, "show_in_order");
     }
     int itemCount = 0;
-    if (const Json* groups = JsonUtil::GetArray(data, "groups"))
+    const Json* groups = JsonUtil::GetArray(data, "groups");
+    hasItemGroups = groups != nullptr;
+    if (groups)
     {
         for (const Json& entry : *groups)
         {

@@ -29,6 +29,8 @@ public:
 
     std::string layout;
     std::vector<itemGroup> itemGroups;
+    // The document gave a "groups" array (possibly empty).
+    bool hasItemGroups = false;
     int rows = 0;
     int cols = 0;
     View view = View::Default;

@@ -83,6 +83,10 @@ bool AnswerButtonsInput::UpdateAnswers(engine::Vec3 mouse, engine::Vec3 drag)
             {
                 buttonAnim = button;
                 button->DoKillAnimEffect();
+                // The others give way to the button in hand, not it to one handled before.
+                for (engine::Object* other : screen->answerObjects)
+                    if (AwButtonAnim* otherButton = other ? other->GetComponent<AwButtonAnim>() : nullptr)
+                        otherButton->isShown = false;
                 button->isShown = true;
                 const float x = object->LocalPosition().x;
                 if (AtX(x, anim->startPosition.x))

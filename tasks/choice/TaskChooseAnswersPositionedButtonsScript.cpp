@@ -130,6 +130,8 @@ void TaskChooseAnswersPositionedButtonsScript::SetButtonPositions()
         auto* sprite = button.GetComponent<engine::SlicedSprite>();
         auto* box = button.GetComponent<engine::BoxCollider>();
         if (!box) box = &button.AddComponent<engine::BoxCollider>();
+        // Buttons that overlap must report it, so that the covered one gives way.
+        box->isTrigger = true;
         if (sprite) sprite->border = engine::Vec4(0.5f);
         const float h = sprite ? sprite->dimensions.y : 10.0f * u;
 

@@ -123,6 +123,12 @@ void TaskClassifyChooseScript::CreateScreen()
         sTitle.erase(at, 4);
     if (!PreviewMode()) TaskScreenEvents::forwardTimerChanged.Raise(-1.0f, false);
     const std::size_t groups = task->itemGroups.size();
+    if (!task->hasItemGroups)
+    {
+        engine::Log::Error(" task.itemGroups is NULL");
+        Quit();
+        return;
+    }
     if (groups == 0)
     {
         Dbg::LogWarning("No Item Groups !");

@@ -23,6 +23,7 @@
 #include "ui/text/UTextCreate.h"
 
 #include "engine/core/Camera.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -84,6 +85,12 @@ void TaskClassifyScript::CreateScreen()
         sTitle.erase(at, 4);
     // The forward button shows its ring from the start, without a countdown.
     if (!PreviewMode()) TaskScreenEvents::forwardTimerChanged.Raise(-1.0f, false);
+    if (!task->hasItemGroups)
+    {
+        engine::Log::Error(" task.itemGroups is NULL");
+        Quit();
+        return;
+    }
     if (task->itemGroups.empty())
     {
         Dbg::LogWarning("No Item Groups !");
@@ -715,7 +722,9 @@ void TaskClassifyScript::Update()
         // A press on the card's bubble or picture is a press on the card.
         while (object && object != trQuestArea && !object->CompareTag("item"))
             object = object->Parent();
-        if (object && object->CompareTag("item"))
+        // An accepted card flies to its place before the next question: taken again on the way
+        // it would be placed twice.
+        if (object && object->CompareTag("item") && !IsPlaced(object->GetComponent<ItemAnim>()))
         {
             GetWorld().GetOrAddSystem<engine::TweenManager>().Kill(*object);
             dragObj = object;
@@ -753,6 +762,15 @@ void TaskClassifyScript::Update()
         dragObjScrt->ScaleObjDefaultTo(1.3f, 3);
         dragObjScrt->isSelected = false;
     }
+}
+
+bool TaskClassifyScript::IsPlaced(const ItemAnim* card) const
+{
+    if (!card || card->idMark < 0 || static_cast<std::size_t>(card->idMark) >= answerGroups.size())
+        return false;
+    const std::vector<int>& done = answerGroups[card->idMark].answerDoneIdxs;
+    return card->itemId >= 0 && static_cast<std::size_t>(card->itemId) < done.size() &&
+           done[card->itemId] >= 0;
 }
 
 engine::Object* TaskClassifyScript::DropTarget() const

@@ -145,6 +145,8 @@ private:
     engine::Routine AnimHelperIe();
     void Drop();
     engine::Object* DropTarget() const;
+    // The card shows an item that is already in its group.
+    bool IsPlaced(const ItemAnim* card) const;
     // The first item of the first group that has items (the mode and the fallback colour).
     const itemGroup::Items* FirstItem() const;
 

@@ -134,6 +134,33 @@ TEST_F(PositionedButtonsTest, AKnobTapSlidesTheButtonOutAndFurtherTapsCheckAndUn
     EXPECT_FALSE(Aw(button).IsChecked());
 }
 
+// A knob pressed and moved less than a tenth of its width has not been dragged: released on the
+// knob it is a tap, released off it nothing.
+TEST_F(PositionedButtonsTest, AShortDragFromAKnobIsATapOnlyWhenItEndsOnTheKnob)
+{
+    TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
+    engine::Object& onKnob = *screen.answerObjects[1];
+    const engine::Vec3 knob = Knob(onKnob).Position();
+    Press(knob);
+    // Towards the edge: had it been a drag, the right button would have stayed in.
+    DragTo(knob, knob + engine::Vec3(0.05f * Aw(onKnob).buttonWidth, 0.0f, 0.0f), 1.0f);
+    Release();
+    Run(1.0);
+    EXPECT_NEAR(onKnob.LocalPosition().x, Anim(onKnob).targetPosition.x, 0.5f) << "the tap slid it out";
+    EXPECT_TRUE(Aw(onKnob).IsEnabled());
+    EXPECT_FALSE(Aw(onKnob).IsChecked());
+
+    engine::Object& offKnob = *screen.answerObjects[3];
+    const engine::Vec3 other = Knob(offKnob).Position();
+    const float below = Knob(offKnob).GetComponent<engine::BoxCollider>()->size.y;
+    Press(other);
+    DragTo(other, other - engine::Vec3(0.0f, below, 0.0f), 4.0f);
+    Release();
+    Run(1.0);
+    EXPECT_NEAR(offKnob.LocalPosition().x, Anim(offKnob).startPosition.x, 0.5f);
+    EXPECT_FALSE(Aw(offKnob).IsEnabled()) << "not touched as an answer";
+}
+
 TEST_F(PositionedButtonsTest, DraggingPullsAButtonOutAndPushesItBack)
 {
     TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
@@ -208,6 +235,70 @@ TEST_F(PositionedButtonsTest, APressDuringTheStartStillEndsTheStartAnimation)
     // No peek moved the other buttons.
     EXPECT_NEAR(screen.answerObjects[1]->LocalPosition().x, Anim(*screen.answerObjects[1]).startPosition.x,
                 0.5f);
+}
+
+// The child leaves at once after the last right answer, before the done panel comes.
+TEST_F(PositionedButtonsTest, LeavingRightAfterTheLastRightAnswerSavesTheTaskDone)
+{
+    TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
+    TapKnob(*screen.answerObjects[0]);
+    TapKnob(*screen.answerObjects[0]);
+    TapKnob(*screen.answerObjects[2]);
+    Press(Knob(*screen.answerObjects[2]).Position());
+    Release();
+    driver.Step(frame);
+    ASSERT_TRUE(screen.isCorrectAllAnswers);
+    Leave(screen);
+    ASSERT_NE(Stored(), nullptr);
+    EXPECT_EQ(Stored()->status(), TaskResult::Status::Done);
+}
+
+// A task seen before shows its buttons at rest: the peeks are for the first visit.
+TEST_F(PositionedButtonsTest, ATaskSeenBeforeStartsWithoutThePeeks)
+{
+    for (const TaskResult::Status status :
+         {TaskResult::Status::Opened, TaskResult::Status::FullyViewed, TaskResult::Status::Done})
+    {
+        SCOPED_TRACE(static_cast<int>(status));
+        UseTask(ButtonsTask("multiple"));
+        StoreResult({}, status);
+        engine::Object& obj = ChoiceTemplates::PositionedButtonsScreen(driver.world, taskObject);
+        auto& screen = *obj.GetComponent<TaskChooseAnswersPositionedButtonsScript>();
+        Run(1.0);
+        screen.RunTaskSafe();
+        const bool peeks = status == TaskResult::Status::Opened;
+        EXPECT_EQ(screen.RunAnimOnStartCo.IsRunning(), peeks);
+        float furthest = 0.0f;
+        for (int frames = 0; frames < 120; ++frames)
+        {
+            driver.Step(frame);
+            engine::Object& button = *screen.answerObjects[1];
+            furthest = std::max(furthest, std::abs(button.LocalPosition().x - Anim(button).startPosition.x));
+        }
+        EXPECT_EQ(furthest > 1.0f, peeks);
+        Leave(screen);
+    }
+}
+
+// Two right buttons at nearly one height, so that either one out covers the other.
+TEST_F(PositionedButtonsTest, AButtonSlidOutPushesBackTheOneItCovers)
+{
+    UseTask(R"({"id": 1, "type": "choose_answers", "points": 3, "data": {"title": "What is in the picture?",
+        "view": "positioned_buttons", "choice": "multiple",
+        "choice_options": {"min_correct_answers": 1, "max_correct_answers": 2},
+        "areas": [{"name": "work", "height": 80}],
+        "answers": [{"id": 1, "is_correct": true, "text": "The boat", "button": {"position": "right", "offset": 50}},
+                    {"id": 2, "is_correct": false, "text": "A house", "button": {"position": "right", "offset": 52}}]}})");
+    TaskChooseAnswersPositionedButtonsScript& screen = StartScreen();
+    ASSERT_EQ(screen.answerObjects.size(), 2u);
+    engine::Object& first = *screen.answerObjects[0];
+    engine::Object& second = *screen.answerObjects[1];
+    TapKnob(first);
+    ASSERT_NEAR(first.LocalPosition().x, Anim(first).targetPosition.x, 0.5f);
+    TapKnob(second);
+    EXPECT_NEAR(second.LocalPosition().x, Anim(second).targetPosition.x, 0.5f)
+        << "the one slid out stays out";
+    EXPECT_NEAR(first.LocalPosition().x, Anim(first).startPosition.x, 0.5f) << "the covered one gives way";
 }
 
 TEST_F(PositionedButtonsTest, TheHandDeclinesATargetBeyondTheButtons)

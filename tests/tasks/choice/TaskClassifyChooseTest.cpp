@@ -178,6 +178,9 @@ TEST_F(TaskClassifyChooseTest, AMalformedTaskIsRefusedWithItsReason)
 {
     const RefusedCase cases[] = {
         {"no groups", ChooseTask("2we", {}), "No Item Groups !"},
+        {"no groups array",
+         R"({"id": 1, "type": "classify", "points": 2, "data": {"view": "smileys", "layout": "2we"}})",
+         " task.itemGroups is NULL"},
         {"three groups", ChooseTask("3", {Group(oneItem), Group(oneItem), Group(oneItem)}),
          "The number of groups is not yet supported if they are odd!"},
         {"a group without items", ChooseTask("2we", {Group(oneItem), Group("")}), "No Items !"},

@@ -2,6 +2,7 @@
 
 #include "app/PelluviaController.h"
 
+#include "tests/support/LogCapture.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
@@ -71,7 +72,7 @@ protected:
         return screen;
     }
 
-    void DragCardTo(TaskClassifyScript& screen, const engine::Object& cell)
+    void DragCardTo(TaskClassifyScript& screen, const engine::Object& cell, bool settle = true)
     {
         const engine::Vec3 a = screen.Card()->Position();
         const engine::Vec3 b = cell.Position();
@@ -86,7 +87,7 @@ protected:
         }
         driver.world.GetInput().InjectMouseButton(0, false);
         driver.Step(frame);
-        Run(2.0);
+        if (settle) Run(2.0);
     }
 
     int Placed(const TaskClassifyScript& screen) const
@@ -117,6 +118,31 @@ TEST_F(TaskClassifyTest, TheCardGoesOnlyToItsOwnGroupAndTheLastOneFinishes)
     EXPECT_TRUE(screen.isCorrectAllAnswers);
     EXPECT_EQ(screen.Card(), nullptr) << "nothing is left to ask";
     EXPECT_EQ(screen.GetAnswTexts(0), (std::vector<std::u16string>{u"Sun", u"Moon"}));
+}
+
+// The non-empty texts shown in group g's speech bubble.
+std::vector<std::u16string> BubbleTexts(const TaskClassifyScript& screen, int g)
+{
+    std::vector<std::u16string> texts;
+    const engine::Object* bubble =
+        screen.Cells()[static_cast<std::size_t>(g)]->FindDeep("BubblePlaceholder_" + std::to_string(g));
+    if (!bubble) return texts;
+    for (IPelText* text : bubble->GetComponentsInChildren<IPelText>(true))
+        if (!text->Text().empty()) texts.push_back(text->Text());
+    return texts;
+}
+
+TEST_F(TaskClassifyTest, APlacedTextShowsAtOnceInItsGroupsBubble)
+{
+    TaskClassifyScript& screen = StartClassify(ClassifyTask());
+    ASSERT_NE(screen.Card(), nullptr);
+    const int own = screen.answGroupIdx;
+    const std::u16string text = screen.answerGroups[static_cast<std::size_t>(own)]
+                                    .texts[static_cast<std::size_t>(screen.answItemIdx)];
+    EXPECT_TRUE(BubbleTexts(screen, own).empty());
+    DragCardTo(screen, *screen.Cells()[static_cast<std::size_t>(own)]);
+    EXPECT_EQ(BubbleTexts(screen, own), (std::vector<std::u16string>{text}));
+    EXPECT_TRUE(BubbleTexts(screen, 1 - own).empty());
 }
 
 // Groups without colours of their own still show their places, and their names keep off the
@@ -188,6 +214,35 @@ TEST_F(TaskClassifyTest, StoredIndicesOutOfRangeAreIgnored)
     TaskClassifyScript& again = Restart();
     EXPECT_EQ(again.answerGroups[0].answerDoneIdxs, (std::vector<int>{-1, 1}));
     EXPECT_EQ(again.answerGroups[1].answerDoneIdxs, (std::vector<int>{-1, -1}));
+}
+
+TEST_F(TaskClassifyTest, AStoredIndexOfTheItemCountIsIgnored)
+{
+    StartClassify(ClassifyTask());
+    auto stored = std::make_unique<TaskClassifyResult>(task->taskId);
+    stored->lesson = lesson;
+    stored->answers = {u"2|", u"0|1|"};
+    LessonResult::AddTaskResult(task, std::move(stored), true);
+    TaskClassifyScript& again = Restart();
+    EXPECT_EQ(again.answerGroups[0].answerDoneIdxs, (std::vector<int>{-1, -1}));
+    EXPECT_EQ(again.answerGroups[1].answerDoneIdxs, (std::vector<int>{0, 1}));
+}
+
+TEST_F(TaskClassifyTest, ATaskWithoutGroupsIsRefusedWithItsReason)
+{
+    for (const auto& [groups, reason] : {std::pair{std::string(), " task.itemGroups is NULL"},
+                                         {std::string(R"(, "groups": [])"), "No Item Groups !"}})
+    {
+        SCOPED_TRACE(reason);
+        engine::LogCapture capture;
+        TaskClassifyScript& screen = StartClassify(
+            R"({"id": 1, "type": "classify", "points": 1, "data": {"title": "Sky or earth?", "layout": "2we")" +
+            groups + "}}");
+        EXPECT_TRUE(capture.Mentions(reason));
+        EXPECT_FALSE(screen.IsTaskSet());
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
 }
 
 TEST_F(TaskClassifyTest, AnEmptyFirstGroupTakesNoCardAndLeavesTheTextMode)
@@ -284,6 +339,25 @@ TEST_F(TaskClassifyTest, ThreeStripsShareTheWorkAreaAndTheirCardsFitTheirCells)
         DragCardTo(screen, *screen.Cells()[screen.answGroupIdx]);
     EXPECT_EQ(Placed(screen), 6) << "each strip takes its cards where the card is dropped";
     EXPECT_TRUE(screen.isCorrectAllAnswers);
+}
+
+// A quick child catches the accepted card on its way to its place and drops it there again.
+TEST_F(TaskClassifyTest, ACardOnItsWayToItsPlaceCannotBePlacedTwice)
+{
+    TaskClassifyScript& screen = StartClassify(StripTask());
+    ASSERT_NE(screen.Card(), nullptr);
+    const int own = screen.answGroupIdx;
+    engine::Object& cell = *screen.Cells()[static_cast<std::size_t>(own)];
+    DragCardTo(screen, cell, false);
+    ASSERT_EQ(Placed(screen), 1);
+    DragCardTo(screen, cell);
+    EXPECT_EQ(Captions(*screen.ScrollHelpers()[static_cast<std::size_t>(own)]->ContentObject()).size(), 1u)
+        << "one card per placed item";
+    EXPECT_EQ(screen.answerGroups[static_cast<std::size_t>(own)].currentCountItemsInGroup, 1);
+    ASSERT_NE(screen.Card(), nullptr) << "the next question comes";
+    EXPECT_EQ(screen.answerGroups[static_cast<std::size_t>(screen.answGroupIdx)]
+                  .answerDoneIdxs[static_cast<std::size_t>(screen.answItemIdx)],
+              -1);
 }
 
 TEST_F(TaskClassifyTest, AStripKeepsEachPlacedItemsPositionWhenRestored)

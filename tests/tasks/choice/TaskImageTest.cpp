@@ -10,10 +10,13 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/skeleton/BoundingBoxFollower.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 
@@ -90,6 +93,34 @@ TEST_F(TaskImageTest, ADoneTaskStaysDoneAfterItsCountdown)
     EXPECT_TRUE(scene->Has("forwardTimer(15,0)"));
     Run(20.0);
     EXPECT_EQ(again.currStatus, TaskResult::Status::Done);
+}
+
+TEST_F(TaskImageTest, OnlyAViewedTaskSkipsTheCountdownOnItsNextVisit)
+{
+    for (const auto& [status, countdown] : {std::pair{TaskResult::Status::Opened, true},
+                                            {TaskResult::Status::FullyViewed, false},
+                                            {TaskResult::Status::Done, true}})
+    {
+        SCOPED_TRACE(static_cast<int>(status));
+        StartImage();
+        auto stored = std::make_unique<TaskImageResult>(task->taskId);
+        stored->lesson = lesson;
+        stored->SetStatus(status);
+        LessonResult::AddTaskResult(task, std::move(stored), true);
+        const auto count = [this](const char* name)
+        {
+            const std::vector<std::string> names = scene->Names();
+            return std::count(names.begin(), names.end(), name);
+        };
+        const auto countdowns = count("forwardTimer(15,0)");
+        const auto enabled = count("forwardTimer(-1,0)");
+        engine::Object& obj = driver.world.CreateObject("TaskImage", taskObject);
+        obj.AddComponent<TaskImageScript>();
+        Run(1.0);
+        EXPECT_EQ(count("forwardTimer(15,0)") - countdowns, countdown ? 1 : 0);
+        EXPECT_EQ(count("forwardTimer(-1,0)") - enabled, countdown ? 0 : 1)
+            << "a viewed task only has its forward button enabled";
+    }
 }
 
 TEST_F(TaskImageTest, AViewedTaskRunsNoCountdown)
@@ -217,6 +248,23 @@ TEST_F(TaskImageSkeletonsTest, ATapFliesTheCrystalHiddenAtTheFigureAndBringsItBa
         << "off the screen";
     Run(5.0);
     EXPECT_EQ(crystal->GetObject().LocalPosition(), engine::Vec3(0.0f, 0.0f, -400.0f)) << "and back";
+}
+
+TEST_F(TaskImageSkeletonsTest, TheCrystalsSparksAreThickInFlightAndThinOnceItArrives)
+{
+    ASSERT_NO_FATAL_FAILURE(UseImage("Look", Sheep()));
+    TaskImageScript& screen = Start();
+    engine::Object* sheep = screen.goAnims.front().Get();
+    ASSERT_NE(sheep, nullptr);
+    engine::Object& almaz = driver.world.CreateObject("almaz", sheep);
+    auto& sparks = driver.world.CreateObject("sparks", &almaz).AddComponent<engine::ParticleEmitter>();
+    sparks.rateOverTime = 0.0f;
+    ASSERT_NE(TaskUtils::CreateCrystalObj(&almaz, false), nullptr);
+    TapArea(*sheep, "area_sheep");
+    Run(0.2);
+    EXPECT_FLOAT_EQ(sparks.rateOverTime, 50.0f);
+    Run(1.5);
+    EXPECT_FLOAT_EQ(sparks.rateOverTime, 5.0f);
 }
 
 TEST_F(TaskImageSkeletonsTest, WithoutSkeletonsOfItsOwnTheTitleNamesThePackedScene)

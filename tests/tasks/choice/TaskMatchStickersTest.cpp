@@ -460,5 +460,18 @@ TEST(JigsawEdges, NeighboursAlwaysFitAndBordersAreStraight)
     }
 }
 
+// A draw below 501 of 0..999 makes a tab, so tabs come very slightly more often.
+TEST(JigsawEdges, ADrawBelow501MakesATab)
+{
+    for (const auto& [drawn, east] : {std::pair{0, '1'}, {500, '1'}, {501, '0'}, {999, '0'}})
+    {
+        SCOPED_TRACE(drawn);
+        const std::vector<std::string> codes = JigsawPieces::MakeEdgeCodes(2, 1, [d = drawn] { return d; });
+        ASSERT_EQ(codes.size(), 2u);
+        EXPECT_EQ(codes[0], std::string("-") + east + "--") << "the first side drawn is piece 0's East";
+        EXPECT_EQ(codes[1], std::string(1, east == '1' ? '0' : '1') + "---");
+    }
+}
+
 } // namespace
 } // namespace pelluvia::test
