@@ -72,6 +72,12 @@ constexpr std::array entries{
         "the navigation bar's top by design: at 720 px height its lower tenth reaches the bar's upper "
         "edge, above the bar's own buttons, and the whole button still takes a tap"},
     ScreenCheckExceptions::Entry{
+        Kind::offScreen, "/TaskMatch/Stickers/Sticker", "", "",
+        "the letter-match stickers are by design as tall as the space from the frame to the screen's "
+        "lower edge less two margins, in one row centred on the strip above the navigation bar: on a "
+        "landscape screen their lower tenth reaches under the bar, and a press there still picks the "
+        "sticker, as it takes every hit under the finger"},
+    ScreenCheckExceptions::Entry{
         Kind::size, "/Date", "", "",
         "a chat message's time line is 12 px by design, under the message it dates: it tells when, "
         "not what to do, and the message itself is full size"},
