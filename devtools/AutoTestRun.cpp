@@ -31,6 +31,7 @@
 #include "storage/TextureUtils.h"
 #include "tasks/framework/TaskErrorScript.h"
 #include "tasks/framework/TaskScript.h"
+#include "tasks/stories/TaskAnimatedStoryScript.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/scrolling/ScrollArea.h"
 #include "ui/scrolling/ScrollingHandler.h"
@@ -160,6 +161,11 @@ bool AutoTestRun::ParseTaskList(std::string_view text, std::vector<std::pair<int
 bool AutoTestRun::CatalogueReady(std::string_view language, std::string_view fetched, double settled)
 {
     return !language.empty() && fetched == language && settled >= catalogueSettle;
+}
+
+bool AutoTestRun::ShowsNoScreenYet(const Task& task, bool expected)
+{
+    return !expected && TaskBehaviour::HasClass(TaskBehaviour::ClassNameForType(task.type));
 }
 
 std::string AutoTestRun::ErrorTaskMessage(const Task& task)
@@ -747,7 +753,7 @@ void AutoTestRun::StepInLesson()
         else if (task && shown && shown->task == task && task->type != "error" &&
                  taskObject->GetComponentInChildren<TaskErrorScript>(true))
         {
-            if (TaskBehaviour::HasClass(TaskBehaviour::ClassNameForType(task->type)))
+            if (ShowsNoScreenYet(*task, record.quitExpected))
                 record.outcome = Outcome::noScreen;
             else
                 record.errorScreenIsItsOwn = true;
@@ -1118,7 +1124,9 @@ void AutoTestRun::CheckScreen(std::size_t recordIndex)
             if (collider->Enabled()) return true;
         return false;
     };
-    // Scrolled lists may pass the window's edges.
+    // Scrolled lists may pass the window's edges, as may a story's canvas: its camera frames one
+    // viewport of it after another, panning and zooming, and what lies outside the viewport is
+    // meant to be out of sight.
     const std::function<void(const engine::Object&)> findScrolling = [&](const engine::Object& object)
     {
         if (!object.ActiveInHierarchy()) return;
@@ -1127,6 +1135,8 @@ void AutoTestRun::CheckScreen(std::size_t recordIndex)
             checks.scrolling.push_back(&object);
             return;
         }
+        if (const auto* story = object.GetComponent<TaskAnimatedStoryScript>(); story && story->Canvas())
+            checks.scrolling.push_back(story->Canvas());
         for (const auto& child : object.Children())
             findScrolling(*child);
     };

@@ -161,6 +161,11 @@ public:
     // one in memory before it (the preloaded one): ready once that catalogue was fetched
     // (`fetched`, the language of the last fetch) and has stood `settled` seconds.
     static bool CatalogueReady(std::string_view language, std::string_view fetched, double settled);
+    // Whether a task that shows the error screen in place of its own has no screen yet: true for
+    // a type with a behaviour of its own, unless the run expects that task's error screen (a
+    // type whose screen template the app does not have, named in the expected tasks); a type
+    // without a behaviour has the error screen as its own.
+    static bool ShowsNoScreenYet(const Task& task, bool expected);
     // What an error task's screen says was refused (its message), or its title.
     static std::string ErrorTaskMessage(const Task& task);
     // Records for the error tasks of the lesson that no record of `played` holds (a refused

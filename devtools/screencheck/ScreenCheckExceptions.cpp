@@ -41,6 +41,10 @@ constexpr std::array entries{
     ScreenCheckExceptions::Entry{Kind::legibility, "/oScoreFly/", "", "",
                                  "the score of a right answer flies up over the task and fades within a "
                                  "moment by design: it is seen, not read"},
+    ScreenCheckExceptions::Entry{Kind::offScreen, "/oScoreFly/", "", "",
+                                 "the score of a right answer rises by six tenths of the screen's height "
+                                 "from the answer in under two seconds while it fades, by design: from an "
+                                 "answer in the upper half it leaves over the top edge"},
     ScreenCheckExceptions::Entry{
         Kind::overlap, "/LessonScene/Task/", "", "Objects/TopBar/",
         "the top bar slides down over the task's title when a score changes and slides back up after "
@@ -62,6 +66,17 @@ constexpr std::array entries{
         Kind::size, "Objects/TopBar/diamond_score", "", "",
         "a counter's tap area is its frame, whose height also places the counter in the top bar, so "
         "a taller one would move the drawn counter; around it the whole bar answers a tap"},
+    ScreenCheckExceptions::Entry{
+        Kind::offScreen, "/TaskTextReader/Button_", "", "",
+        "the text reader's 50-unit play/pause button has its centre five paddings less 25 units above "
+        "the navigation bar's top by design: at 720 px height its lower tenth reaches the bar's upper "
+        "edge, above the bar's own buttons, and the whole button still takes a tap"},
+    ScreenCheckExceptions::Entry{
+        Kind::offScreen, "/TaskMatch/Stickers/Sticker", "", "",
+        "the letter-match stickers are by design as tall as the space from the frame to the screen's "
+        "lower edge less two margins, in one row centred on the strip above the navigation bar: on a "
+        "landscape screen their lower tenth reaches under the bar, and a press there still picks the "
+        "sticker, as it takes every hit under the finger"},
     ScreenCheckExceptions::Entry{
         Kind::size, "/Date", "", "",
         "a chat message's time line is 12 px by design, under the message it dates: it tells when, "

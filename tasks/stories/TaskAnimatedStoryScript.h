@@ -124,6 +124,8 @@ public:
     const std::vector<bool>& SpecialTransitions() const { return isSpecialTransition; }
     const std::vector<engine::Handle<engine::Object>>& SkeletonObjs() const { return skeletonObjs; }
     const std::vector<engine::Handle<engine::Object>>& Images() const { return images; }
+    // The canvas the movie camera moves and scales ("BackGrdObj"); null before the pictures load.
+    const engine::Object* Canvas() const { return taskBgImageObj.Get(); }
     CrystalScrt* PauseCrystal() const;
     AnimStoryProgress* Progress() const;
     VoiceOverDummy* Timeline() const;

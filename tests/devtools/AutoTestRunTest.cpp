@@ -137,5 +137,20 @@ TEST_F(AutoTestRunTest, ErrorTasksFailWithTheirRefusalUnlessExpected)
     EXPECT_EQ(expected[0].outcome, AutoTestRun::Outcome::passed);
 }
 
+// A sort task, whose screen template the app does not have, shows the error screen: no screen
+// yet, unless the run names it among the tasks it expects to show their error screen; a type
+// without a behaviour of its own (the final screen) always has the error screen as its own.
+TEST_F(AutoTestRunTest, AnErrorScreenInPlaceOfATasksOwnIsNoScreenYetUnlessExpected)
+{
+    Task sort;
+    sort.type = "sort";
+    Task finalScreen;
+    finalScreen.type = "final_screen";
+    EXPECT_TRUE(AutoTestRun::ShowsNoScreenYet(sort, false));
+    EXPECT_FALSE(AutoTestRun::ShowsNoScreenYet(sort, true));
+    EXPECT_FALSE(AutoTestRun::ShowsNoScreenYet(finalScreen, false));
+    EXPECT_FALSE(AutoTestRun::ShowsNoScreenYet(finalScreen, true));
+}
+
 } // namespace
 } // namespace pelluvia

@@ -209,10 +209,11 @@ void TaskTextReaderScript::CreateTextViewer()
     }
     if (hasVoiceover)
     {
-        // The button stands on a strip of the page's own colour across the screen: the text
-        // scrolls under the strip instead of running behind the button, and its end still
-        // scrolls clear of it (the content's extra height below).
-        const float stripHeight = contentBottomExtend - 25.0f + p / 2.0f;
+        // The button stands on a strip of the page's own colour across the screen, from the
+        // navigation bar's top (the bar, drawn below the strip's sorting group, stays in sight):
+        // the text scrolls under the strip instead of running behind the button, and its end
+        // still scrolls clear of it (the content's extra height below).
+        const float stripHeight = contentBottomExtend - 25.0f + p / 2.0f - naviBar;
         const engine::Object* page = textViewer->GetObject().FindDeep("tr_background");
         const PelSprite* pageSprite = page ? page->GetComponent<PelSprite>() : nullptr;
         if (pageSprite && stripHeight > 0.0f)
@@ -225,7 +226,7 @@ void TaskTextReaderScript::CreateTextViewer()
                 box.size = {W, stripHeight, 0.0f};
                 box.SetEnabled(false);
                 strip->SetParent(&GetObject(), false);
-                strip->SetLocalPosition({0.0f, stripHeight / 2.0f - H / 2.0f, -99.0f});
+                strip->SetLocalPosition({0.0f, naviBar + stripHeight / 2.0f - H / 2.0f, -99.0f});
                 auto& canvas = strip->AddComponent<engine::Canvas>();
                 canvas.overrideSorting = true;
                 canvas.sortingOrder = 1;

@@ -304,7 +304,8 @@ TEST_F(TaskTextReaderTest, TheAutomaticTestsHandReadsAPageWithoutItsVoiceToTheEn
 }
 
 // The play/pause button stands on a strip of the page's colour, drawn above the text and
-// below the button, so that no line of a long text runs behind the button.
+// below the button, so that no line of a long text runs behind the button; the strip starts at
+// the navigation bar's top, since it draws over whatever lies under it, the bar included.
 TEST_F(TaskTextReaderTest, TheVoiceButtonStandsOnAStripAboveTheText)
 {
     AddVoice();
@@ -324,10 +325,10 @@ TEST_F(TaskTextReaderTest, TheVoiceButtonStandsOnAStripAboveTheText)
     EXPECT_TRUE(stripCanvas->overrideSorting);
     EXPECT_GT(stripCanvas->sortingOrder, 0) << "above the text viewer";
     EXPECT_GT(buttonCanvas->sortingOrder, stripCanvas->sortingOrder) << "the button above its strip";
-    const float H = PelluviaController::ScreenHeight;
     const float stripTop = strip->Position().y + stripBox->size.y / 2.0f;
     const float buttonTop = screen.voBtn->GetObject().Position().y + 25.0f;
-    EXPECT_NEAR(strip->Position().y - stripBox->size.y / 2.0f, -H / 2.0f, 0.5f) << "from the screen's bottom";
+    EXPECT_NEAR(strip->Position().y - stripBox->size.y / 2.0f, PelluviaController::NaviBarTopYPos(), 0.5f)
+        << "from the navigation bar's top, leaving the bar in sight";
     EXPECT_GE(stripTop, buttonTop) << "up past the button's top";
     EXPECT_LE(stripTop, buttonTop + PelluviaController::padding) << "and no further";
 }
