@@ -548,7 +548,12 @@ void TaskSnakeScript::EatStone()
     ScoreCount(eaten.points, 0.5f);
     smokeCo.Stop();
     smokeCo = StartRoutine(SmokeStart());
-    if (stone) stone->SetLocalScale(AppConstants::nearZeroVector);
+    if (stone)
+    {
+        // A stone eaten while it still grows in would otherwise grow back under the snake.
+        engine::TweenManager::Of(GetWorld()).Kill(*stone);
+        stone->SetLocalScale(AppConstants::nearZeroVector);
+    }
     UpdateGridContent(eaten.newLetters);
 }
 
