@@ -658,6 +658,8 @@ void TaskSnakeScript::StopPlay()
         engine::Object& widget = counter->GetObject();
         widget.SetLocalScale(AppConstants::nearZeroVector);
         engine::TweenManager::Of(GetWorld()).Scale(widget, 0.65f, 0.3f);
+        // The count of the last letter would write its number over the record.
+        counter->StopCounting();
         counter->SetFlags(BestResult::CounterDefault);
         counter->SetCounterText(Localization::Translate("newrecord") + "! " + std::to_string(diamondsReward));
     }

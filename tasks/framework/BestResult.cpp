@@ -78,16 +78,18 @@ void BestResult::Layout()
     if (diamondSprite) diamondSprite->SetSize((_flags & ShowDiamond) ? diamondSize : engine::Vec2{nearZero});
     engine::Vec2 counterSize{0.0f};
     engine::Vec2 brSize{0.0f};
-    if (_counter)
+    // A text's height is read once its container is as wide as the text: read at the width of
+    // a shorter text before it, a longer one would wrap there and count lines it does not show.
+    const auto fit = [](IPelText& text)
     {
-        counterSize = {_counter->PreferredWidth(), _counter->PreferredHeight()};
-        _counter->SetTextContainerSize(counterSize);
-    }
-    if (_bestResult)
-    {
-        brSize = {_bestResult->PreferredWidth(), _bestResult->PreferredHeight()};
-        _bestResult->SetTextContainerSize(brSize);
-    }
+        const float width = text.PreferredWidth();
+        text.SetTextContainerSize({width, text.TextContainerSize().y});
+        const engine::Vec2 size{width, text.PreferredHeight()};
+        text.SetTextContainerSize(size);
+        return size;
+    };
+    if (_counter) counterSize = fit(*_counter);
+    if (_bestResult) brSize = fit(*_bestResult);
     const float c = counterSize.x;
     const float ds = diamondSprite ? diamondSprite->Size().x : 0.0f;
     const float counterX = -(ds + p) / 2;
@@ -198,6 +200,11 @@ void BestResult::IncreaseCounter(int from, int to, float duration)
 {
     incCo.Stop();
     incCo = StartRoutine(IncreaseCounterIe(from, to, duration));
+}
+
+void BestResult::StopCounting()
+{
+    incCo.Stop();
 }
 
 engine::Routine BestResult::IncreaseCounterIe(int from, int to, float duration)

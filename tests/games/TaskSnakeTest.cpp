@@ -8,6 +8,7 @@
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelSprite.h"
+#include "tasks/framework/BestResult.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
@@ -296,6 +297,24 @@ TEST_F(TaskSnakeTest, TheEndGrantsTheDiamondsOnceAndFinishesTheTask)
     Run(2.0);
     EXPECT_EQ(again.DiamondsReward(), 1);
     EXPECT_EQ(Scores::currLangScores->CurrentLangTotalAdditionalScore(), total + 1);
+}
+
+// The game may end while the counter still counts the last letter's diamonds up: the record
+// it then shows stays.
+TEST_F(TaskSnakeTest, ANewRecordStaysOnTheCounterWhileTheLastCountRuns)
+{
+    TaskSnakeScript& screen = Open();
+    ASSERT_NO_FATAL_FAILURE(Play(screen));
+    for (char16_t letter : std::u16string(u"SEA"))
+        ASSERT_NO_FATAL_FAILURE(EatHere(screen, letter));
+    screen.StopPlay();
+    Run(1.0);
+    engine::Object* widget = driver.world.Find("BestResult");
+    ASSERT_NE(widget, nullptr);
+    const BestResult* counter = widget->GetComponent<BestResult>();
+    ASSERT_TRUE(counter && counter->Counter());
+    const std::u16string shown = counter->Counter()->Text();
+    EXPECT_NE(shown.find(u"! 6"), std::u16string::npos) << "the record with the game's 6 diamonds";
 }
 
 TEST_F(TaskSnakeTest, LeavingBeforeAWordSavesViewedWithTheDiamondsSoFar)
