@@ -78,18 +78,21 @@ void BestResult::Layout()
     if (diamondSprite) diamondSprite->SetSize((_flags & ShowDiamond) ? diamondSize : engine::Vec2{nearZero});
     engine::Vec2 counterSize{0.0f};
     engine::Vec2 brSize{0.0f};
-    // A text's height is read once its container is as wide as the text: read at the width of
-    // a shorter text before it, a longer one would wrap there and count lines it does not show.
-    const auto fit = [](IPelText& text)
+    if (_counter)
     {
-        const float width = text.PreferredWidth();
-        text.SetTextContainerSize({width, text.TextContainerSize().y});
-        const engine::Vec2 size{width, text.PreferredHeight()};
-        text.SetTextContainerSize(size);
-        return size;
-    };
-    if (_counter) counterSize = fit(*_counter);
-    if (_bestResult) brSize = fit(*_bestResult);
+        // The number's height is read once its container is as wide as the number: read at the
+        // width of a shorter number before it, a sentence ("New record! 29") would wrap there
+        // and count lines it does not show.
+        const float width = _counter->PreferredWidth();
+        _counter->SetTextContainerSize({width, _counter->TextContainerSize().y});
+        counterSize = {width, _counter->PreferredHeight()};
+        _counter->SetTextContainerSize(counterSize);
+    }
+    if (_bestResult)
+    {
+        brSize = {_bestResult->PreferredWidth(), _bestResult->PreferredHeight()};
+        _bestResult->SetTextContainerSize(brSize);
+    }
     const float c = counterSize.x;
     const float ds = diamondSprite ? diamondSprite->Size().x : 0.0f;
     const float counterX = -(ds + p) / 2;
