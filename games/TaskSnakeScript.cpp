@@ -548,7 +548,12 @@ void TaskSnakeScript::EatStone()
     ScoreCount(eaten.points, 0.5f);
     smokeCo.Stop();
     smokeCo = StartRoutine(SmokeStart());
-    if (stone) stone->SetLocalScale(AppConstants::nearZeroVector);
+    if (stone)
+    {
+        // A stone eaten while it still grows in would otherwise grow back under the snake.
+        engine::TweenManager::Of(GetWorld()).Kill(*stone);
+        stone->SetLocalScale(AppConstants::nearZeroVector);
+    }
     UpdateGridContent(eaten.newLetters);
 }
 
@@ -653,6 +658,8 @@ void TaskSnakeScript::StopPlay()
         engine::Object& widget = counter->GetObject();
         widget.SetLocalScale(AppConstants::nearZeroVector);
         engine::TweenManager::Of(GetWorld()).Scale(widget, 0.65f, 0.3f);
+        // The count of the last letter would write its number over the record.
+        counter->StopCounting();
         counter->SetFlags(BestResult::CounterDefault);
         counter->SetCounterText(Localization::Translate("newrecord") + "! " + std::to_string(diamondsReward));
     }

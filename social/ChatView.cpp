@@ -150,6 +150,7 @@ engine::Object* ChatView::CreateView(std::string_view titleText, std::shared_ptr
             field->SetText(u"");
             field->SubscribeOnKeybStatusEvent(*this, [this](float pos, bool hidden)
                                               { OnKeyboardStatus(pos, hidden); });
+            FitInputTapArea();
         }
         confirmBtnPos = {chatW / 2.0f - buttonSize.x / 2.0f - p, -bottomH / 2.0f, -15.0f};
         if (ButtonS_UI* button = ButtonS_UI::CreateButtonS(&areaObject, confirmBtnPos, confirmBtnType,
@@ -413,6 +414,14 @@ void ChatView::ShowBottomPanel(bool show, float panelHeight)
     _scrollViewSize.y += show ? -panelHeight : panelHeight;
 }
 
+void ChatView::FitInputTapArea()
+{
+    PelInputText* field = pelInputText.Get();
+    PelSprite* sprite = field ? field->GetObject().GetComponent<PelSprite>() : nullptr;
+    engine::BoxCollider* box = sprite ? sprite->Collider3d() : nullptr;
+    if (box) box->size.y = std::max(box->size.y, defaultBottomHeight);
+}
+
 void ChatView::PanelScroller(PelSprite& panel, float height)
 {
     ScrollingHelper& scroller = panel.GetObject().AddComponent<ScrollingHelper>();
@@ -464,6 +473,7 @@ void ChatView::EnableStickerPanel(bool value)
     {
         field->SetSize({field->Size().x - 70.0f, field->Size().y});
         MoveBy(field->GetObject(), {35.0f, 0.0f, 0.0f});
+        FitInputTapArea();
     }
     if (!stickerBtn)
         if (PelSprite* toggle = PelSprite::CreateSpriteFromTexture(

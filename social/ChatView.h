@@ -164,6 +164,9 @@ private:
     void HidePelInputText(bool hide);
     void UpdateEmojies();
     void PanelScroller(PelSprite& panel, float height);
+    // The input field answers taps over the whole height of its row (defaultBottomHeight):
+    // drawn inside the row's margins, it is lower than a finger where the padding unit is large.
+    void FitInputTapArea();
 
     std::string _chatId;
     engine::Vec2 inputSize{0.0f};

@@ -158,6 +158,12 @@ void TaskMiniGameScript::SetGameScreenObjs()
                     component->GetObject().SetLocalPosition({0.0f, 0.0f, -1.0f});
                 if (!work.itemsFontEffectType.empty() && work.itemsFontEffectType != "normal")
                     text->SetShadow(work.itemsFontEffectColor, {2.0f, 2.0f});
+                else
+                    // Without an effect of the lesson's own the text stands right on the lesson's
+                    // picture: a rim of the opposite lightness keeps it readable on any picture.
+                    text->SetOutline(ColorUtils::RelativeLuminance(color) < 0.18f
+                                         ? ColorUtils::pelluviaColors[PelluviaColors::White]
+                                         : ColorUtils::DarkOutlineOf(color));
             }
     if (!hasWork2) return;
     auto* area2 = static_cast<engine::Object*>(work2.oArea);

@@ -80,7 +80,12 @@ void BestResult::Layout()
     engine::Vec2 brSize{0.0f};
     if (_counter)
     {
-        counterSize = {_counter->PreferredWidth(), _counter->PreferredHeight()};
+        // The number's height is read once its container is as wide as the number: read at the
+        // width of a shorter number before it, a sentence ("New record! 29") would wrap there
+        // and count lines it does not show.
+        const float width = _counter->PreferredWidth();
+        _counter->SetTextContainerSize({width, _counter->TextContainerSize().y});
+        counterSize = {width, _counter->PreferredHeight()};
         _counter->SetTextContainerSize(counterSize);
     }
     if (_bestResult)
@@ -198,6 +203,11 @@ void BestResult::IncreaseCounter(int from, int to, float duration)
 {
     incCo.Stop();
     incCo = StartRoutine(IncreaseCounterIe(from, to, duration));
+}
+
+void BestResult::StopCounting()
+{
+    incCo.Stop();
 }
 
 engine::Routine BestResult::IncreaseCounterIe(int from, int to, float duration)

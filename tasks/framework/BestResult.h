@@ -57,6 +57,8 @@ public:
     // Counts the number from `from` to `to` in `duration` seconds (rounding up), replacing a
     // running count.
     void IncreaseCounter(int from, int to, float duration);
+    // Ends a running count where it is, so that a text set after it stays.
+    void StopCounting();
 
     engine::Object* CounterHolder() const { return counterTr.Get(); }
     engine::Object* BestResultHolder() const { return brTr.Get(); }

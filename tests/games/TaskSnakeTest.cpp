@@ -8,6 +8,7 @@
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelSprite.h"
+#include "tasks/framework/BestResult.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
@@ -226,6 +227,46 @@ TEST_F(TaskSnakeTest, EveryLetterReadsOnItsStoneTheBodyAndTheGrass)
     EXPECT_GE(outlineRatio(*screen.WordLabel()), 4.5f);
 }
 
+// A letter placed after a meal grows in; the head may reach it before it has grown, and the
+// eaten stone must not grow back under the snake's body.
+TEST_F(TaskSnakeTest, AStoneEatenWhileItGrowsInStaysEaten)
+{
+    TaskSnakeScript& screen = Open();
+    ASSERT_NO_FATAL_FAILURE(Play(screen));
+    SnakeBoard& board = *screen.Board();
+    const auto shownCells = [&board]
+    {
+        std::vector<Cell> cells;
+        for (int y = 0; y < board.Rows(); ++y)
+            for (int x = 0; x < board.Columns(); ++x)
+                if (board.LetterAt({x, y}) != 0) cells.push_back({x, y});
+        return cells;
+    };
+    const std::vector<Cell> before = shownCells();
+    ASSERT_NO_FATAL_FAILURE(EatHere(screen, u'S'));
+    std::vector<Cell> grown;
+    for (const Cell& cell : shownCells())
+        if (std::find(before.begin(), before.end(), cell) == before.end()) grown.push_back(cell);
+    ASSERT_GE(grown.size(), 1u) << "the meal places a new letter";
+    const auto stoneOf = [&](Cell cell)
+    { return screen.GridObject()->FindChild("item" + std::to_string(cell.y * board.Columns() + cell.x)); };
+    engine::Object* eaten = stoneOf(grown.front());
+    ASSERT_NE(eaten, nullptr);
+    ASSERT_LT(eaten->LocalScale().x, 1.0f) << "the new stone is still growing in";
+    board.snake.headIdx = grown.front();
+    driver.Step(frame);
+    ASSERT_FALSE(board.CanEat()) << "the head ate the growing stone";
+    // Until the other new stones have grown in (or a while, when there is none).
+    for (int k = 0; k < 120; ++k)
+    {
+        const bool growing = std::any_of(grown.begin() + 1, grown.end(),
+                                         [&](Cell cell) { return stoneOf(cell)->LocalScale().x < 0.999f; });
+        if (grown.size() > 1 && !growing) break;
+        driver.Step(frame);
+    }
+    EXPECT_LT(eaten->LocalScale().x, 0.01f);
+}
+
 TEST_F(TaskSnakeTest, TheEndGrantsTheDiamondsOnceAndFinishesTheTask)
 {
     const int total = Scores::currLangScores->CurrentLangTotalAdditionalScore();
@@ -256,6 +297,24 @@ TEST_F(TaskSnakeTest, TheEndGrantsTheDiamondsOnceAndFinishesTheTask)
     Run(2.0);
     EXPECT_EQ(again.DiamondsReward(), 1);
     EXPECT_EQ(Scores::currLangScores->CurrentLangTotalAdditionalScore(), total + 1);
+}
+
+// The game may end while the counter still counts the last letter's diamonds up: the record
+// it then shows stays.
+TEST_F(TaskSnakeTest, ANewRecordStaysOnTheCounterWhileTheLastCountRuns)
+{
+    TaskSnakeScript& screen = Open();
+    ASSERT_NO_FATAL_FAILURE(Play(screen));
+    for (char16_t letter : std::u16string(u"SEA"))
+        ASSERT_NO_FATAL_FAILURE(EatHere(screen, letter));
+    screen.StopPlay();
+    Run(1.0);
+    engine::Object* widget = driver.world.Find("BestResult");
+    ASSERT_NE(widget, nullptr);
+    const BestResult* counter = widget->GetComponent<BestResult>();
+    ASSERT_TRUE(counter && counter->Counter());
+    const std::u16string shown = counter->Counter()->Text();
+    EXPECT_NE(shown.find(u"! 6"), std::u16string::npos) << "the record with the game's 6 diamonds";
 }
 
 TEST_F(TaskSnakeTest, LeavingBeforeAWordSavesViewedWithTheDiamondsSoFar)

@@ -7,6 +7,8 @@
 #include "social/ChatRoom.h"
 #include "social/DBChat.h"
 #include "social/FirebaseAuthUtils.h"
+#include "ui/widgets/PelInputText.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -299,6 +301,37 @@ TEST_F(ChatRoomTest, ConfirmingABlankFieldSendsNothingAndLeavesEditMode)
     chat.OnConfirmTap("");
     EXPECT_EQ(sent, 1);
     EXPECT_EQ(chat.InputText()->Text(), u"") << "the field is emptied after sending";
+}
+
+// In portrait the padding unit is larger and the field, drawn inside its row's margins, is
+// lower than a finger: the field answers taps over its whole row, and never past it, with and
+// without the sticker button beside it.
+TEST_F(ChatRoomTest, TheInputFieldAnswersTapsOverItsWholeRow)
+{
+    struct Screen
+    {
+        float width, height, padding;
+    };
+    for (const Screen screen : {Screen{1280.0f, 720.0f, 9.0f}, Screen{720.0f, 1280.0f, 16.0f}})
+        for (const bool stickers : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(screen.height) + (stickers ? " with stickers" : ""));
+            ChatView::ResetForTests();
+            PelluviaController::ScreenWidth = screen.width;
+            PelluviaController::ScreenHeight = PelluviaController::ScreenHeightUnSafe = screen.height;
+            PelluviaController::padding = screen.padding;
+            ChatRoom& chat = Open();
+            if (stickers) chat.EnableStickerPanel(true);
+            const PelSprite* field = chat.InputText()->GetObject().GetComponent<PelSprite>();
+            ASSERT_TRUE(field && field->Collider3d());
+            const engine::Bounds tap = field->Collider3d()->Bounds();
+            const float rowTop = chat.InputArea()->GetObject().Position().y;
+            EXPECT_GE(tap.Max().y - tap.Min().y, ChatView::defaultBottomHeight - 0.01f);
+            EXPECT_LE(tap.Max().y, rowTop + 0.01f);
+            EXPECT_GE(tap.Min().y, rowTop - ChatView::defaultBottomHeight - 0.01f);
+            driver.world.Destroy(chat.GetObject());
+            driver.Step();
+        }
 }
 
 TEST_F(ChatRoomTest, AnswerChoicesReplaceTheInputRow)

@@ -6,8 +6,11 @@
 #include "content/TaskMiniGameResult.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/dialogs/GenericScene.h"
+#include "ui/text/IPelText.h"
+#include "app/ColorUtils.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,47 @@ TEST_F(TaskMiniGameScriptTest, TheDownloadsProgressReachesTheLoadingBarAsPercent
     for (float progress : {0.0f, 0.5f, 1.0f})
         TaskMiniGameScript::OnSetProgress(progress);
     EXPECT_EQ(percents, (std::vector<int>{0, 50, 100}));
+}
+
+// The description stands on the lesson's picture, whatever colours that holds: without an
+// effect of the lesson's own it keeps a rim of its own that it reads on; with one, the lesson's.
+TEST_F(TaskMiniGameScriptTest, TheDescriptionReadsOnItsOwnRimOrTheLessonsShadow)
+{
+    struct Case
+    {
+        const char* areas;
+        bool outlined;
+    };
+    const Case cases[] = {
+        {R"([{"name": "work", "height": 30}, {"name": "work2", "height": 50}])", true},
+        {R"([{"name": "work", "height": 30, "items_font_color": "#FFFFFF"}, {"name": "work2", "height": 50}])",
+         true},
+        {R"([{"name": "work", "height": 30, "items_font_effect": "shadow", "items_font_effect_color": "#C8E6C9"},
+             {"name": "work2", "height": 50}])",
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.areas);
+        ASSERT_NO_FATAL_FAILURE(
+            UseTask(std::string(R"({"id": 1, "type": "mini_game", "data": {"title": "Play",
+            "files": [{"type": "text", "key": "game_text", "text": "Run over the hills."}], "areas": )") +
+                    c.areas + R"(}, "additional_data": {"game_name": "lost_sheep"}})"));
+        TaskMiniGameScript& screen = Start<TaskMiniGameScript>();
+        engine::Object* description = driver.world.Find("descripText");
+        ASSERT_NE(description, nullptr);
+        const auto* text = description->GetComponent<IPelText>();
+        const auto* drawn = description->GetComponent<engine::Text>();
+        ASSERT_TRUE(text && drawn);
+        EXPECT_EQ(drawn->settings.outline.enabled, c.outlined);
+        EXPECT_EQ(drawn->settings.shadow.enabled, !c.outlined);
+        const engine::Color rim = c.outlined ? drawn->settings.outline.color : drawn->settings.shadow.color;
+        if (c.outlined)
+        {
+            EXPECT_GE(ColorUtils::ContrastRatio(text->Color(), rim), 4.5f);
+        }
+        Leave(screen);
+    }
 }
 
 } // namespace

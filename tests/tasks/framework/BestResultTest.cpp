@@ -39,6 +39,32 @@ TEST_F(BestResultTest, ALongBestResultWidensTheBackground)
     EXPECT_GT(widget->Size().x, 2 * p + BestResult::diamondSize.x);
 }
 
+// A counter that grows from a number to a sentence ("New record! 29") stays one line high: its
+// background keeps the height of the number it had.
+TEST_F(BestResultTest, ALongerCounterTextStaysOnOneLine)
+{
+    BestResult* widget = BestResult::Init("0", "", BestResult::CounterDefault);
+    ASSERT_NE(widget, nullptr);
+    const float oneLine = widget->Size().y;
+    const float narrow = widget->Size().x;
+    widget->SetCounterText("New record! 29");
+    EXPECT_FLOAT_EQ(widget->Size().y, oneLine);
+    EXPECT_GT(widget->Size().x, narrow);
+    EXPECT_FLOAT_EQ(widget->Counter()->TextContainerSize().y, widget->Counter()->PreferredHeight());
+}
+
+TEST_F(BestResultTest, ACountStoppedLeavesTheTextSetAfterIt)
+{
+    BestResult* widget = BestResult::Init("0", "", BestResult::CounterDefault);
+    ASSERT_NE(widget, nullptr);
+    widget->IncreaseCounter(0, 7, 1.0f);
+    driver.Step(frame);
+    widget->StopCounting();
+    widget->SetCounterText("Done");
+    Run(1.2);
+    EXPECT_EQ(widget->Counter()->Text(), u"Done");
+}
+
 TEST_F(BestResultTest, CountingRoundsUpAndEndsOnTheTarget)
 {
     BestResult* widget = BestResult::Init("0", "", BestResult::CounterDefault);
