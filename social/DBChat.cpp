@@ -1056,17 +1056,20 @@ void DBChat::LoginDialogProcess(std::string_view l, std::string_view p, UserCall
     dialog->SubscribeToCancelButtonClick(
         [callback]
         {
-            CloseDialog();
             if (state.currentUser || state.wasLogout)
             {
+                CloseDialog();
                 if (callback) callback(state.currentUser);
                 return;
             }
             if (SignedIn())
             {
+                CloseDialog();
                 MakeAnonymousRecord(callback, false);
                 return;
             }
+            // The dialog stays: a failed sign-in can be tried again, and a new user's name is
+            // asked in it.
             FirebaseAuthUtils::DoFirebaseLogIn("", "",
                                                [callback](TaskStatus, const std::optional<AuthUser>& user)
                                                {
