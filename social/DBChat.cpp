@@ -911,6 +911,20 @@ void CloseDialog()
     if (LoginDialog::IsInstance()) LoginDialog::Instance()->HideAndDestroy(0.3f);
 }
 
+std::string_view StatusName(TaskStatus status)
+{
+    switch (status)
+    {
+    case TaskStatus::RanToCompletion:
+        return "RanToCompletion";
+    case TaskStatus::Canceled:
+        return "Canceled";
+    case TaskStatus::Faulted:
+        return "Faulted";
+    }
+    return "";
+}
+
 bool SignedIn()
 {
     return FirebaseAuthUtils::user().has_value();
@@ -1107,18 +1121,19 @@ void DBChat::RegisterDialogProcess(UserCallback callback)
                             });
                         return;
                     }
-                    if (!FirebaseAuthUtils::auth())
-                    {
-                        CloseDialog();
-                        Dbg::Log("Can't link credentials to current user: no sign-in client. The User remain "
-                                 "anonymous");
-                        return;
-                    }
+                    // Only a completed link, or one that could not start, calls back.
                     FirebaseAuthUtils::LinkUserEmail(email, pass,
                                                      [](TaskStatus status, const std::optional<AuthUser>&)
                                                      {
-                                                         if (status != TaskStatus::RanToCompletion) return;
                                                          CloseDialog();
+                                                         if (status != TaskStatus::RanToCompletion)
+                                                         {
+                                                             Dbg::Log("Can't link credentials to current "
+                                                                      "user: " +
+                                                                      std::string(StatusName(status)) +
+                                                                      ". The User remain anonymous");
+                                                             return;
+                                                         }
                                                          if (!state.currentUser) return;
                                                          state.currentUser->type = DBUser::UserType::Default;
                                                          UpdateUser(*state.currentUser, nullptr);
