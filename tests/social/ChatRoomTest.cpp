@@ -353,5 +353,32 @@ TEST_F(ChatRoomTest, AnswerChoicesReplaceTheInputRow)
     EXPECT_TRUE(chat.PopupButtons().empty());
 }
 
+TEST_F(ChatRoomTest, TappedEmojiBecomeFavouritesNewestFirstAndLeadThePanel)
+{
+    ChatRoom& chat = Open();
+    chat.EnableStickerPanel(true);
+    ASSERT_EQ(chat.EmojiIcons().size(), ChatView::EmojiCodes().size());
+    const auto& codes = ChatView::EmojiCodes();
+    for (std::size_t i = 0; i < 7; ++i)
+        chat.OnEmojiTap(std::string(codes[i]));
+    const std::vector<std::string> newestSix{std::string(codes[6]), std::string(codes[5]),
+                                             std::string(codes[4]), std::string(codes[3]),
+                                             std::string(codes[2]), std::string(codes[1])};
+    EXPECT_EQ(ChatView::FavouriteEmoji(), newestSix) << "the six most recent, newest first";
+
+    chat.OnEmojiTap(std::string(codes[3]));
+    const std::vector<std::string> moved{std::string(codes[3]), std::string(codes[6]), std::string(codes[5]),
+                                         std::string(codes[4]), std::string(codes[2]), std::string(codes[1])};
+    EXPECT_EQ(ChatView::FavouriteEmoji(), moved) << "a favourite moves to the front, never twice";
+
+    chat.ToggleStickerPanel();
+    for (std::size_t i = 0; i < moved.size(); ++i)
+    {
+        ASSERT_NE(chat.EmojiIcons()[i].Get(), nullptr);
+        EXPECT_EQ(chat.EmojiIcons()[i].Get()->GetObject().Name(), moved[i]);
+    }
+    EXPECT_EQ(chat.EmojiIcons()[6].Get()->GetObject().Name(), codes[0]) << "then the table's order";
+}
+
 } // namespace
 } // namespace pelluvia
