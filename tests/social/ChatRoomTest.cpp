@@ -380,5 +380,34 @@ TEST_F(ChatRoomTest, TappedEmojiBecomeFavouritesNewestFirstAndLeadThePanel)
     EXPECT_EQ(chat.EmojiIcons()[6].Get()->GetObject().Name(), codes[0]) << "then the table's order";
 }
 
+TEST_F(ChatRoomTest, TheKeyboardClosesTheEmojiPanelFirstAndGivesTheFrameBackWhenItGoes)
+{
+    ChatRoom& chat = Open();
+    chat.EnableStickerPanel(true);
+    chat.ToggleStickerPanel();
+    ASSERT_TRUE(chat.BottomPanelShown());
+    const float restingY = chat.GetObject().LocalPosition().y;
+    chat.OnKeyboardStatus(-100.0f, false);
+    EXPECT_FALSE(chat.BottomPanelShown()) << "the panel makes way for the keyboard";
+    EXPECT_FALSE(chat.KeyboardHidden());
+    // The frame keeps its top edge and ends on the keyboard.
+    const float newHeight = 720.0f / 2.0f + 100.0f;
+    EXPECT_FLOAT_EQ(chat.GetObject().LocalPosition().y, newHeight / 2.0f - 100.0f);
+    chat.OnKeyboardStatus(-360.0f, true);
+    EXPECT_TRUE(chat.KeyboardHidden());
+    EXPECT_FLOAT_EQ(chat.GetObject().LocalPosition().y, restingY);
+}
+
+TEST_F(ChatRoomTest, TheHeaderGrowsOnlyToHeightsOfAtLeastItsOwnAndComesBack)
+{
+    ChatRoom& chat = Open();
+    chat.SetHeaderHeight(100.0f);
+    EXPECT_FLOAT_EQ(ChatView::currentHeaderHeight(), 100.0f);
+    chat.SetHeaderHeight(50.0f);
+    EXPECT_FLOAT_EQ(ChatView::currentHeaderHeight(), 100.0f) << "below the header's own height: nothing";
+    chat.SetHeaderHeight(ChatView::defaultHeaderHeight);
+    EXPECT_FLOAT_EQ(ChatView::currentHeaderHeight(), ChatView::defaultHeaderHeight);
+}
+
 } // namespace
 } // namespace pelluvia
