@@ -4,6 +4,7 @@
 #include "app/PelluviaController.h"
 #include "app/ColorUtils.h"
 #include "content/tasks/ChooseItem.h"
+#include "settings/Localization.h"
 #include "social/ChatRoom.h"
 #include "social/DBChat.h"
 #include "social/FirebaseAuthUtils.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Text.h"
+#include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -407,6 +409,40 @@ TEST_F(ChatRoomTest, TheHeaderGrowsOnlyToHeightsOfAtLeastItsOwnAndComesBack)
     EXPECT_FLOAT_EQ(ChatView::currentHeaderHeight(), 100.0f) << "below the header's own height: nothing";
     chat.SetHeaderHeight(ChatView::defaultHeaderHeight);
     EXPECT_FLOAT_EQ(ChatView::currentHeaderHeight(), ChatView::defaultHeaderHeight);
+}
+
+TEST_F(ChatRoomTest, ACaptionEditCountsOnlyWhenTheTextChangesAndThenSaysSo)
+{
+    driver.clock.SetUtcMilliseconds(noon);
+    ChatRoom& chat = Open();
+    chat.OnNewDBMessageHandler(Message("m1", "me", noon - minute));
+    ChatMessage* row = chat.GetMessage("m1");
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->DateText(), nullptr);
+    const std::u16string before = row->DateText()->Text();
+    row->SetCaption(u"Hello");
+    EXPECT_EQ(row->Modified(), 0) << "the same text is no edit";
+    EXPECT_EQ(row->DateText()->Text(), before);
+    row->SetCaption(u"Hello Noah");
+    EXPECT_EQ(row->Modified(), 1);
+    EXPECT_EQ(row->Caption(), u"Hello Noah");
+    const std::u16string edited = engine::Utf::ToUtf16(Localization::Translate("edited") + " " +
+                                                       Localization::Translate("today") + " ");
+    EXPECT_EQ(row->DateText()->Text().rfind(edited, 0), 0u) << engine::Utf::ToUtf8(row->DateText()->Text());
+}
+
+TEST(ChatMessageInitialsTest, TwoPartsGiveTheirFirstLettersElseTheFirstTwoCharacters)
+{
+    const struct Case
+    {
+        const char16_t* name;
+        const char16_t* initials;
+    } cases[] = {{u"ab.cd", u"AC"}, {u"ab_cd", u"AC"}, {u"ab cd", u"AC"}, {u"ab", u"AB"}, {u"a", u"A"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(engine::Utf::ToUtf8(c.name));
+        EXPECT_EQ(ChatMessage::Initials(c.name), c.initials);
+    }
 }
 
 } // namespace
