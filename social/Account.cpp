@@ -201,10 +201,8 @@ void Account::LogIn(Backend::VoidCallback successCallback, Backend::ErrorCallbac
 
 void Account::LogOut(Backend::VoidCallback successCallback, Backend::ErrorCallback errorCallback)
 {
-    const std::string key = SessionKey();
-    if (key.empty()) return Report(errorCallback, sessionNotEndedCode, "No session key is stored.");
     Backend::SendPostRequest(
-        sessionEndUrl, std::map<std::string, std::string>{{"session_key", key}},
+        sessionEndUrl, std::map<std::string, std::string>{{"session_key", SessionKey()}},
         [successCallback = std::move(successCallback),
          errorCallback = std::move(errorCallback)](std::optional<std::string> reply)
         {
@@ -218,11 +216,8 @@ void Account::LogOut(Backend::VoidCallback successCallback, Backend::ErrorCallba
                               "Error while parsing response JSON: " + Quoted(reason) + ".");
             const engine::Json* success = engine::JsonUtil::Find(*parsed, "success");
             if (!success || !success->is_boolean() || !success->get<bool>())
-            {
-                std::string message = engine::JsonUtil::GetString(*parsed, "error_message");
-                if (message.empty()) message = "The server did not end the session.";
-                return Report(errorCallback, sessionNotEndedCode, std::move(message));
-            }
+                return Report(errorCallback, sessionNotEndedCode,
+                              engine::JsonUtil::GetString(*parsed, "error_message"));
             Settings::SetSessionKey(std::nullopt);
             if (successCallback) successCallback();
         });

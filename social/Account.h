@@ -97,8 +97,9 @@ public:
     // JSON, or no "session_key" in it) or the server's code of 1 or more with its message. A new
     // session also asks for a new e-mail token (RefreshEmailToken(true)).
     void LogIn(Backend::VoidCallback successCallback, Backend::ErrorCallback errorCallback);
-    // Ends the stored session; success deletes the key. Every failure, also a call without a
-    // stored key, is code -1 with a message.
+    // Ends the stored session (the stored key is posted as it is, "" without one); success
+    // deletes the key. Every failure is code -1 with the reply's "error_message" (may be empty)
+    // or the reason the reply could not be read.
     void LogOut(Backend::VoidCallback successCallback, Backend::ErrorCallback errorCallback);
     // Sends the account's fields (RunWithSession: logging in first without a key, once more on
     // an invalid session).

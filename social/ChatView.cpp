@@ -516,7 +516,7 @@ void ChatView::OnEmojiTap(const std::string& code)
     OnStickerSelect(code);
     std::vector<std::string> favourites{code};
     for (const std::string& old : FavouriteEmoji())
-        if (old != code && favourites.size() < maxFavEmojiCount) favourites.push_back(old);
+        if (old != code && favourites.size() <= maxFavEmojiCount) favourites.push_back(old);
     std::string stored;
     for (const std::string& kept : favourites)
         stored += kept + ";";

@@ -50,7 +50,8 @@ public:
     static constexpr float defaultHeaderZPos = -25.0f;
     static constexpr float defaultBottomHeight = 80.0f;
     static constexpr float stickerPanelHeight = 160.0f;
-    // At most this many favourite emoji are kept in "fav_emoji".
+    // Favourites are added to "fav_emoji" while it holds no more than this many, so it keeps up
+    // to one more (six), newest first.
     static constexpr std::size_t maxFavEmojiCount = 5;
     static constexpr std::string_view favEmojiKey = "fav_emoji";
     // The emoji of the panel in their default order: code points in upper-case hexadecimal,

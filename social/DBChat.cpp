@@ -911,6 +911,20 @@ void CloseDialog()
     if (LoginDialog::IsInstance()) LoginDialog::Instance()->HideAndDestroy(0.3f);
 }
 
+std::string_view StatusName(TaskStatus status)
+{
+    switch (status)
+    {
+    case TaskStatus::RanToCompletion:
+        return "RanToCompletion";
+    case TaskStatus::Canceled:
+        return "Canceled";
+    case TaskStatus::Faulted:
+        return "Faulted";
+    }
+    return "";
+}
+
 bool SignedIn()
 {
     return FirebaseAuthUtils::user().has_value();
@@ -1056,17 +1070,20 @@ void DBChat::LoginDialogProcess(std::string_view l, std::string_view p, UserCall
     dialog->SubscribeToCancelButtonClick(
         [callback]
         {
-            CloseDialog();
             if (state.currentUser || state.wasLogout)
             {
+                CloseDialog();
                 if (callback) callback(state.currentUser);
                 return;
             }
             if (SignedIn())
             {
+                CloseDialog();
                 MakeAnonymousRecord(callback, false);
                 return;
             }
+            // The dialog stays: a failed sign-in can be tried again, and a new user's name is
+            // asked in it.
             FirebaseAuthUtils::DoFirebaseLogIn("", "",
                                                [callback](TaskStatus, const std::optional<AuthUser>& user)
                                                {
@@ -1104,18 +1121,19 @@ void DBChat::RegisterDialogProcess(UserCallback callback)
                             });
                         return;
                     }
-                    if (!FirebaseAuthUtils::auth())
-                    {
-                        CloseDialog();
-                        Dbg::Log("Can't link credentials to current user: no sign-in client. The User remain "
-                                 "anonymous");
-                        return;
-                    }
+                    // Only a completed link, or one that could not start, calls back.
                     FirebaseAuthUtils::LinkUserEmail(email, pass,
                                                      [](TaskStatus status, const std::optional<AuthUser>&)
                                                      {
-                                                         if (status != TaskStatus::RanToCompletion) return;
                                                          CloseDialog();
+                                                         if (status != TaskStatus::RanToCompletion)
+                                                         {
+                                                             Dbg::Log("Can't link credentials to current "
+                                                                      "user: " +
+                                                                      std::string(StatusName(status)) +
+                                                                      ". The User remain anonymous");
+                                                             return;
+                                                         }
                                                          if (!state.currentUser) return;
                                                          state.currentUser->type = DBUser::UserType::Default;
                                                          UpdateUser(*state.currentUser, nullptr);

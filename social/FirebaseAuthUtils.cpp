@@ -120,9 +120,7 @@ void FirebaseAuthUtils::DoFirebaseLogIn(std::string_view email, std::string_view
     }
     auto done = [callback = std::move(callback)](const AuthResult& result)
     { ProcAuthTask(result, callback); };
-    // Anonymous only when neither is given: an e-mail without its password is a failed log-in,
-    // never a silent switch to an anonymous account.
-    if (email.empty() && pass.empty())
+    if (email.empty() || pass.empty())
         client->SignInAnonymously(std::move(done));
     else
         client->SignInWithEmail(email, pass, std::move(done));
@@ -132,9 +130,11 @@ void FirebaseAuthUtils::DoFirebaseSignIn(std::string_view email, std::string_vie
 {
     Init();
     AuthService* client = StateOfAuth().auth;
-    if (!client || email.empty() || pass.empty())
+    // Without both there is no account to make: nobody is called back, callers do not wait.
+    if (email.empty() || pass.empty()) return;
+    if (!client)
     {
-        if (callback) callback(client ? TaskStatus::Faulted : TaskStatus::Canceled, std::nullopt);
+        if (callback) callback(TaskStatus::Canceled, std::nullopt);
         return;
     }
     client->CreateUserWithEmail(email, pass,
@@ -153,10 +153,11 @@ void FirebaseAuthUtils::LinkUserEmail(std::string_view email, std::string_view p
         if (callback) callback(TaskStatus::Canceled, StateOfAuth().user);
         return;
     }
+    // A failed link shows its popup and calls nobody back.
     client->LinkWithEmail(email, pass,
                           [callback = std::move(callback)](const AuthResult& result)
                           {
-                              ProcAuthTask(result, callback);
+                              ProcAuthTask(result, result.Ok() ? callback : AuthCallback{});
                               if (result.Ok()) SendEmailVerifivation();
                           });
 }

@@ -53,11 +53,12 @@ public:
     // with them.
     static void DoFirebaseLogIn(std::string_view email, std::string_view pass, AuthCallback callback);
     // Init, then a new e-mail account (and the verification e-mail when it is made). An empty
-    // e-mail or password calls back (Faulted, nullopt) at once.
+    // e-mail or password does nothing and never calls back; without a client: (Canceled,
+    // nullopt) at once.
     static void DoFirebaseSignIn(std::string_view email, std::string_view pass, AuthCallback callback);
     // Links an e-mail and password to the signed-in anonymous user (the verification e-mail
-    // follows a link). Without a client: (Canceled, the current user) at once. A failed link
-    // shows its popup and then calls back (Faulted, nullopt).
+    // follows a link). Without a client: (Canceled, the current user) at once. Only a link that
+    // completed calls back; a failed one shows its popup and calls nobody back.
     static void LinkUserEmail(std::string_view email, std::string_view pass, AuthCallback callback);
     // Turns a finished operation into the popup and the callback (which may be empty).
     static void ProcAuthTask(const AuthResult& result, AuthCallback callback);

@@ -225,7 +225,8 @@ TEST_F(AccountTest, LoggingOutEndsTheSessionOrSaysWhyNot)
     } cases[] = {
         {{200, R"({"success":true})"}, true, ""},
         {{200, R"({"success":false,"error_message":"no such session"})"}, false, "no such session"},
-        {{200, R"({"error_code":0})"}, false, "The server did not end the session."},
+        {{200, R"({"error_code":0})"}, false, ""},
+        {{200, R"({"success":"true","error_message":"not a flag"})"}, false, "not a flag"},
         {{500, ""}, false, "No JSON received."},
         {{200, "x"}, false, "Error while parsing response JSON: “"},
     };
@@ -244,20 +245,26 @@ TEST_F(AccountTest, LoggingOutEndsTheSessionOrSaysWhyNot)
         if (!c.ended)
         {
             EXPECT_EQ(outcome.code, Account::sessionNotEndedCode);
-            EXPECT_EQ(outcome.message.rfind(c.message, 0), 0u) << outcome.message;
+            if (*c.message == '\0')
+                EXPECT_EQ(outcome.message, "") << "the reply's own (empty) message, none made up";
+            else
+                EXPECT_EQ(outcome.message.rfind(c.message, 0), 0u) << outcome.message;
         }
         EXPECT_EQ(Settings::SessionKey().has_value(), !c.ended);
     }
 }
 
-TEST_F(AccountTest, LoggingOutWithoutASessionSendsNothing)
+TEST_F(AccountTest, LoggingOutWithoutASessionLetsTheServerAnswer)
 {
+    Queue("/api/session/end", {200, R"({"success":false,"error_message":"no session"})"});
     Outcome outcome;
     Account::Current().LogOut(Succeeded(outcome), Failed(outcome));
+    EXPECT_EQ(outcome.failures, 0) << "the answer comes with the reply, in a later frame";
+    Await(outcome);
+    EXPECT_EQ(Form("/api/session/end"), (std::multimap<std::string, std::string>{{"session_key", ""}}));
     EXPECT_EQ(outcome.failures, 1);
     EXPECT_EQ(outcome.code, Account::sessionNotEndedCode);
-    driver->Steps(5);
-    EXPECT_TRUE(server->Requests().empty());
+    EXPECT_EQ(outcome.message, "no session");
 }
 
 TEST_F(AccountTest, RepliesAreCutForTheLog)

@@ -4,6 +4,7 @@
 #include "app/PelluviaController.h"
 #include "app/ColorUtils.h"
 #include "content/tasks/ChooseItem.h"
+#include "settings/Localization.h"
 #include "social/ChatRoom.h"
 #include "social/DBChat.h"
 #include "social/FirebaseAuthUtils.h"
@@ -15,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Text.h"
+#include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -384,6 +386,96 @@ TEST_F(ChatRoomTest, AnswerChoicesReplaceTheInputRow)
     chat.OnNewDBMessageHandler(Message("m", "me", noon));
     chat.OnMessageClick("m");
     EXPECT_TRUE(chat.PopupButtons().empty());
+}
+
+TEST_F(ChatRoomTest, TappedEmojiBecomeFavouritesNewestFirstAndLeadThePanel)
+{
+    ChatRoom& chat = Open();
+    chat.EnableStickerPanel(true);
+    ASSERT_EQ(chat.EmojiIcons().size(), ChatView::EmojiCodes().size());
+    const auto& codes = ChatView::EmojiCodes();
+    for (std::size_t i = 0; i < 7; ++i)
+        chat.OnEmojiTap(std::string(codes[i]));
+    const std::vector<std::string> newestSix{std::string(codes[6]), std::string(codes[5]),
+                                             std::string(codes[4]), std::string(codes[3]),
+                                             std::string(codes[2]), std::string(codes[1])};
+    EXPECT_EQ(ChatView::FavouriteEmoji(), newestSix) << "the six most recent, newest first";
+
+    chat.OnEmojiTap(std::string(codes[3]));
+    const std::vector<std::string> moved{std::string(codes[3]), std::string(codes[6]), std::string(codes[5]),
+                                         std::string(codes[4]), std::string(codes[2]), std::string(codes[1])};
+    EXPECT_EQ(ChatView::FavouriteEmoji(), moved) << "a favourite moves to the front, never twice";
+
+    chat.ToggleStickerPanel();
+    for (std::size_t i = 0; i < moved.size(); ++i)
+    {
+        ASSERT_NE(chat.EmojiIcons()[i].Get(), nullptr);
+        EXPECT_EQ(chat.EmojiIcons()[i].Get()->GetObject().Name(), moved[i]);
+    }
+    EXPECT_EQ(chat.EmojiIcons()[6].Get()->GetObject().Name(), codes[0]) << "then the table's order";
+}
+
+TEST_F(ChatRoomTest, TheKeyboardClosesTheEmojiPanelFirstAndGivesTheFrameBackWhenItGoes)
+{
+    ChatRoom& chat = Open();
+    chat.EnableStickerPanel(true);
+    chat.ToggleStickerPanel();
+    ASSERT_TRUE(chat.BottomPanelShown());
+    const float restingY = chat.GetObject().LocalPosition().y;
+    chat.OnKeyboardStatus(-100.0f, false);
+    EXPECT_FALSE(chat.BottomPanelShown()) << "the panel makes way for the keyboard";
+    EXPECT_FALSE(chat.KeyboardHidden());
+    // The frame keeps its top edge and ends on the keyboard.
+    const float newHeight = 720.0f / 2.0f + 100.0f;
+    EXPECT_FLOAT_EQ(chat.GetObject().LocalPosition().y, newHeight / 2.0f - 100.0f);
+    chat.OnKeyboardStatus(-360.0f, true);
+    EXPECT_TRUE(chat.KeyboardHidden());
+    EXPECT_FLOAT_EQ(chat.GetObject().LocalPosition().y, restingY);
+}
+
+TEST_F(ChatRoomTest, TheHeaderGrowsOnlyToHeightsOfAtLeastItsOwnAndComesBack)
+{
+    ChatRoom& chat = Open();
+    chat.SetHeaderHeight(100.0f);
+    EXPECT_FLOAT_EQ(ChatView::currentHeaderHeight(), 100.0f);
+    chat.SetHeaderHeight(50.0f);
+    EXPECT_FLOAT_EQ(ChatView::currentHeaderHeight(), 100.0f) << "below the header's own height: nothing";
+    chat.SetHeaderHeight(ChatView::defaultHeaderHeight);
+    EXPECT_FLOAT_EQ(ChatView::currentHeaderHeight(), ChatView::defaultHeaderHeight);
+}
+
+TEST_F(ChatRoomTest, ACaptionEditCountsOnlyWhenTheTextChangesAndThenSaysSo)
+{
+    driver.clock.SetUtcMilliseconds(noon);
+    ChatRoom& chat = Open();
+    chat.OnNewDBMessageHandler(Message("m1", "me", noon - minute));
+    ChatMessage* row = chat.GetMessage("m1");
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->DateText(), nullptr);
+    const std::u16string before = row->DateText()->Text();
+    row->SetCaption(u"Hello");
+    EXPECT_EQ(row->Modified(), 0) << "the same text is no edit";
+    EXPECT_EQ(row->DateText()->Text(), before);
+    row->SetCaption(u"Hello Noah");
+    EXPECT_EQ(row->Modified(), 1);
+    EXPECT_EQ(row->Caption(), u"Hello Noah");
+    const std::u16string edited = engine::Utf::ToUtf16(Localization::Translate("edited") + " " +
+                                                       Localization::Translate("today") + " ");
+    EXPECT_EQ(row->DateText()->Text().rfind(edited, 0), 0u) << engine::Utf::ToUtf8(row->DateText()->Text());
+}
+
+TEST(ChatMessageInitialsTest, TwoPartsGiveTheirFirstLettersElseTheFirstTwoCharacters)
+{
+    const struct Case
+    {
+        const char16_t* name;
+        const char16_t* initials;
+    } cases[] = {{u"ab.cd", u"AC"}, {u"ab_cd", u"AC"}, {u"ab cd", u"AC"}, {u"ab", u"AB"}, {u"a", u"A"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(engine::Utf::ToUtf8(c.name));
+        EXPECT_EQ(ChatMessage::Initials(c.name), c.initials);
+    }
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 namespace pelluvia
 {
@@ -34,6 +36,11 @@ TEST(LoginDialogValidateTest, TheFirstFailingCheckNamesItsMessage)
         {Mode::LogIn, u"  kid@example.org  ", u"12345678", u"", ""},
         {Mode::LogIn, u"kidexample.org", u"12345678", u"", "badEmail"},
         {Mode::LogIn, u"a@b.c", u"12345678", u"", "badEmail"},
+        {Mode::LogIn, u"a@b.cd", u"12345678", u"", ""},
+        {Mode::LogIn, u"ab@cde", u"12345678", u"", "badEmail"},
+        {Mode::LogIn, u"kid@example.org", u"  345678", u"", ""},
+        {Mode::LogIn, u"kid@example.org", u" 234567", u"", "badPassword"},
+        {Mode::SignIn, u"kid@example.org", u"1234", u"12345", "passwordsDontMatch"},
         {Mode::LogIn, u"kid@example.org", u"1234567", u"", "badPassword"},
         {Mode::SignIn, u"kid@example.org", u"12345678", u"12345679", "passwordsDontMatch"},
         {Mode::SignIn, u"kid@example.org", u"1234", u"1234", "badPassword"},
@@ -109,6 +116,43 @@ TEST_F(LoginDialogTest, OkHandsOverTheTrimmedFieldsOnlyWhenTheyPass)
     EXPECT_EQ(dialog->LoginInput()->Text(), u" kid@example.org ") << "the first field is kept";
     EXPECT_TRUE(LoginDialog::IsInstance());
     EXPECT_EQ(LoginDialog::Instance(), dialog) << "one dialog at a time";
+}
+
+TEST_F(LoginDialogTest, SwitchingModesClearsTheHandlersAndTheSecondButtonAnswersOncePerPress)
+{
+    LoginDialog* dialog = LoginDialog::Instance();
+    ASSERT_NE(dialog, nullptr);
+    dialog->CreateObj(nullptr, 0.0f, 0.0f, -50.0f, Mode::LogIn);
+    driver.Steps(120);
+    int stale = 0;
+    dialog->SubscribeToOk2ButtonClick([&stale](Mode) { ++stale; });
+    dialog->SubscribeToOkButtonClick([&stale](std::u16string, std::u16string) { ++stale; });
+    dialog->SetDialogMode(Mode::SignIn);
+    dialog->SetDialogMode(Mode::LogIn);
+    EXPECT_EQ(dialog->Pass2Input(), nullptr) << "back in the log-in, one password again";
+    ASSERT_NE(dialog->PassInput(), nullptr);
+
+    std::vector<Mode> presses;
+    dialog->SubscribeToOk2ButtonClick([&presses](Mode mode) { presses.push_back(mode); });
+    ButtonS_UI* second = dialog->ButtonOk2();
+    ASSERT_NE(second, nullptr);
+    for (std::size_t press = 1; press <= 2; ++press)
+    {
+        second->Click();
+        ASSERT_TRUE(driver.StepUntil([&] { return presses.size() >= press; }, 1.0 / 60.0,
+                                     std::chrono::microseconds(0), std::chrono::seconds(10)));
+        driver.Steps(5);
+        EXPECT_EQ(presses.size(), press) << "one call per press";
+    }
+    EXPECT_EQ(presses.back(), Mode::LogIn);
+
+    // The OK handler went with the switch: a passing OK now just closes the dialog.
+    dialog->LoginInput()->SetText(u"kid@example.org");
+    dialog->PassInput()->SetText(u"longenough");
+    dialog->OnOkClick();
+    EXPECT_EQ(stale, 0) << "handlers set before a switch never run after it";
+    ASSERT_TRUE(driver.StepUntil([] { return !LoginDialog::IsInstance(); }, 1.0 / 60.0,
+                                 std::chrono::microseconds(0), std::chrono::seconds(10)));
 }
 
 } // namespace
