@@ -185,6 +185,25 @@ TEST_F(TaskChooseAnswersImagesTest, TheTappedTextStaysByItsLengthThenFades)
     }
 }
 
+// Tapping the tile again while its text floats away shows the text standing above the tile: the
+// float of the earlier tap is stopped, not left to carry the new text off.
+TEST_F(TaskChooseAnswersImagesTest, ATapWhileTheTextFloatsAwayShowsItAboveTheTileAgain)
+{
+    TaskChooseAnswersImagesScript& screen = StartImages("square", R"("fill_shape": true, )");
+    engine::Object& item = *screen.answerObjects[0];
+    const engine::Object& panel = item.GetComponentInChildren<TextPanel>(true)->GetObject();
+    Tap(item);
+    const float above = panel.LocalPosition().y;
+    Run(1.6 + 0.5);
+    ASSERT_TRUE(screen.ShowTextWithDelayCo.IsRunning());
+    ASSERT_NE(panel.LocalPosition().y, above) << "half way up";
+    Tap(item);
+    Tap(item);
+    ASSERT_TRUE(item.GetComponent<ItemAnim>()->isSelected);
+    Run(0.6);
+    EXPECT_FLOAT_EQ(panel.LocalPosition().y, above);
+}
+
 TEST_F(TaskChooseAnswersImagesTest, TheChosenTilesAreSavedAndRestored)
 {
     {
