@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace pelluvia::test
 {
@@ -77,10 +78,11 @@ TEST_F(TaskChooseAnswersCarouselTest, PointsRestEvenlyRoundTheRingWithTheFrontLa
     EXPECT_LT(front->LocalPosition().z, back->LocalPosition().z);
 }
 
-TEST_F(TaskChooseAnswersCarouselTest, TappingACloudTurnsItToTheFrontTheShortWayAndChoosesIt)
+TEST_F(TaskChooseAnswersCarouselTest, TappingACloudTurnsItToTheFrontAndChoosesIt)
 {
     TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel", "single");
-    // Cloud 4 stands at 288 degrees, left of the front: the ring turns on, by 72 degrees.
+    // Cloud 4 stands at 288 degrees and its id is far from the front's 0: the ring turns on, by
+    // 72 degrees.
     engine::Object& target = *screen.answerObjects[4];
     Tap(target);
     Run(0.1);
@@ -93,6 +95,41 @@ TEST_F(TaskChooseAnswersCarouselTest, TappingACloudTurnsItToTheFrontTheShortWayA
         EXPECT_FALSE(Chosen(*screen.answerObjects[k])) << k;
     EXPECT_EQ(screen.answerText, u"\n- Sheep");
     EXPECT_FALSE(screen.isCorrectAllAnswers);
+}
+
+// The turn's direction follows the distance between the tapped point's id and the front one's:
+// with point 2 at the front, point 1 (at 300 degrees) is turned backwards, the whole 300 degrees.
+TEST_F(TaskChooseAnswersCarouselTest, ATapTurnsBackwardsWhenTheIdsAreNear)
+{
+    TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel", "single", 6);
+    Tap(*screen.answerObjects[2]);
+    Settle();
+    ASSERT_EQ(AngleOf(*screen.answerObjects[2]), 0);
+    engine::Object& target = *screen.answerObjects[1];
+    ASSERT_EQ(AngleOf(target), 300);
+    Tap(target);
+    Run(0.1);
+    EXPECT_LT(AngleOf(target), 300) << "backwards";
+    EXPECT_GT(AngleOf(target), 240);
+    Run(2.5);
+    EXPECT_EQ(AngleOf(target), 0);
+    EXPECT_TRUE(Chosen(target));
+}
+
+// At 60 frames a second a turn of 150 degrees a second advances the whole 2 degrees a frame.
+TEST_F(TaskChooseAnswersCarouselTest, ATurnAdvancesWholeDegreesEachFrame)
+{
+    TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel", "single", 6);
+    const engine::Object& target = *screen.answerObjects[1];
+    Tap(target);
+    std::vector<int> steps;
+    for (int f = 0; f < 4; ++f)
+    {
+        const int before = AngleOf(target);
+        driver.Step(frame);
+        steps.push_back(before - AngleOf(target));
+    }
+    EXPECT_EQ(steps, (std::vector<int>{2, 2, 2, 2}));
 }
 
 TEST_F(TaskChooseAnswersCarouselTest, ChoosingTheRightCloudFinishesTheTaskAndIsRestored)
@@ -246,6 +283,25 @@ TEST(CarouselAngles, ClampAndSnapBoundaries)
     for (const Case c :
          {Case{0, 0}, {359, 359}, {-1, 359}, {-359, 1}, {360, 0}, {-360, 0}, {-400, 320}, {725, 5}})
         EXPECT_EQ(CarouselController::ClampAngle(c.in), c.out) << c.in;
+
+    // A released drag snaps to the next point boundary in its direction; six points, 60 apart.
+    struct Snap
+    {
+        int angle;
+        int sign;
+        int next;
+    };
+    for (const Snap c : {Snap{0, 1, -1},
+                         {360, -1, -1},
+                         {60, 1, -1},
+                         {75, 1, 120},
+                         {75, -1, 60},
+                         {330, 1, 360},
+                         {330, -1, 300},
+                         {-5, 1, 0},
+                         {400, 1, 0}})
+        EXPECT_EQ(CarouselController::NextAnglePoint(c.angle, 60, 6, c.sign), c.next)
+            << c.angle << " sign " << c.sign;
 }
 
 } // namespace
