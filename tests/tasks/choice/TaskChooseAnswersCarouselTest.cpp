@@ -114,6 +114,7 @@ TEST_F(TaskChooseAnswersCarouselTest, ATapTurnsBackwardsWhenTheIdsAreNear)
     Run(2.5);
     EXPECT_EQ(AngleOf(target), 0);
     EXPECT_TRUE(Chosen(target));
+    EXPECT_FALSE(Chosen(*screen.answerObjects[2])) << "the tap cleared the earlier choice";
 }
 
 // At 60 frames a second a turn of 150 degrees a second advances the whole 2 degrees a frame.
