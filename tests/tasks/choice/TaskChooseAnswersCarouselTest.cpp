@@ -5,8 +5,13 @@
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/widgets/ItemAnim.h"
 
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -131,6 +136,29 @@ TEST_F(TaskChooseAnswersCarouselTest, ATurnAdvancesWholeDegreesEachFrame)
         steps.push_back(before - AngleOf(target));
     }
     EXPECT_EQ(steps, (std::vector<int>{2, 2, 2, 2}));
+}
+
+// In the perspective look an answer's second picture is its cloud's selection contour.
+TEST_F(TaskChooseAnswersCarouselTest, APerspectiveCloudTakesItsSecondPictureAsItsContour)
+{
+    UseTask(CarouselTask("carousel_3d", "single"));
+    WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
+    WritePicture("/pictures/cup.png", "resources/Textures/achievements_cup.png");
+    for (Answer& answer : choose->answers)
+        answer.imagePaths = {"/pictures/emoji.png", "/pictures/cup.png"};
+    TaskChooseAnswersCarouselScript& screen = Start<TaskChooseAnswersCarouselScript>();
+    ASSERT_EQ(screen.answerObjects.size(), 5u);
+    for (const engine::Object* cloud : screen.answerObjects)
+    {
+        SCOPED_TRACE(cloud->Name());
+        const engine::Object* contour = nullptr;
+        for (const auto& child : cloud->Children())
+            if (child->Name().starts_with("highlighting")) contour = child.get();
+        ASSERT_NE(contour, nullptr);
+        const auto* sprite = contour->GetComponent<engine::SlicedSprite>();
+        ASSERT_TRUE(sprite && sprite->GetSprite() && sprite->GetSprite()->GetTexture());
+        EXPECT_FLOAT_EQ(sprite->GetSprite()->PixelRect().width, 256.0f) << "the cup, not a stand-in";
+    }
 }
 
 TEST_F(TaskChooseAnswersCarouselTest, ChoosingTheRightCloudFinishesTheTaskAndIsRestored)
