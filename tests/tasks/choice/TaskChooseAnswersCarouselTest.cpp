@@ -234,6 +234,25 @@ TEST_F(TaskChooseAnswersCarouselTest, MultipleChoiceTapsToggleCloudsAndListThemI
     EXPECT_TRUE(again.isCorrectAllAnswers);
 }
 
+// A flat cloud shows its short caption, while the bubble lists the chosen answers' own texts.
+TEST_F(TaskChooseAnswersCarouselTest, AFlatCloudIsListedByItsAnswerNotItsCaption)
+{
+    UseTask(CarouselTask("carousel", "multiple"));
+    WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
+    for (Answer& answer : choose->answers)
+    {
+        answer.imagePaths = {"/pictures/emoji.png"};
+        answer.imageTexts = {answer.text.substr(0, 2)};
+    }
+    TaskChooseAnswersCarouselScript& screen = Start<TaskChooseAnswersCarouselScript>();
+    ASSERT_EQ(screen.answerObjects.size(), 5u);
+    Tap(*screen.answerObjects[3]);
+    Settle();
+    Tap(*screen.answerObjects[1]);
+    Settle();
+    EXPECT_EQ(screen.answerText, u"\n- Noah\n- Whale");
+}
+
 TEST_F(TaskChooseAnswersCarouselTest, ADoneResultShowsTheCloudsButTakesNoInput)
 {
     StoreResult({2}, TaskResult::Status::Done);
