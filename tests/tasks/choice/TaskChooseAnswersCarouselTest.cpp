@@ -3,6 +3,7 @@
 #include "tasks/choice/CarouselController.h"
 #include "tasks/choice/CarouselItem.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ItemAnim.h"
 
 #include "engine/render/SlicedSprite.h"
@@ -178,6 +179,43 @@ TEST_F(TaskChooseAnswersCarouselTest, ChoosingTheRightCloudFinishesTheTaskAndIsR
     EXPECT_EQ(AngleOf(*again.answerObjects[1]), 0);
     EXPECT_TRUE(Chosen(*again.answerObjects[1]));
     EXPECT_TRUE(again.isCorrectAllAnswers);
+    EXPECT_FALSE(again.isShowFinishEffect) << "the restored choice is checked without the finish effect";
+}
+
+// The first cloud restored: the ring jumps to it, and the bubble lists it.
+TEST_F(TaskChooseAnswersCarouselTest, AStoredFirstCloudComesBackAtTheFront)
+{
+    UseTask(CarouselTask("carousel", "single"));
+    StoreResult({1});
+    WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
+    for (Answer& answer : choose->answers)
+        answer.imagePaths = {"/pictures/emoji.png"};
+    TaskChooseAnswersCarouselScript& screen = Start<TaskChooseAnswersCarouselScript>();
+    Settle();
+    EXPECT_EQ(AngleOf(*screen.answerObjects[0]), 0);
+    EXPECT_TRUE(Chosen(*screen.answerObjects[0]));
+    EXPECT_EQ(screen.answerText, u"\n- Bird");
+}
+
+// Perspective, multiple choice: a press clears the answer bubble, the release's selection lists
+// the chosen clouds there.
+TEST_F(TaskChooseAnswersCarouselTest, TheAnswerBubbleFollowsTheSelection)
+{
+    TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel_3d", "multiple");
+    ASSERT_TRUE(screen.oAnswerBubbleUI);
+    const BubbleUI_Script* bubble = screen.oAnswerBubbleUI->GetComponentInChildren<BubbleUI_Script>();
+    ASSERT_NE(bubble, nullptr);
+    Tap(*screen.answerObjects[0]);
+    Settle();
+    ASSERT_EQ(bubble->GetTitleText(), u"\n- Bird");
+    Press(screen.answerObjects[0]->Position());
+    EXPECT_EQ(bubble->GetTitleText(), u"") << "cleared by the press";
+    Release();
+    Settle();
+    EXPECT_EQ(bubble->GetTitleText(), u"") << "Bird was taken back";
+    Tap(*screen.answerObjects[3]);
+    Settle();
+    EXPECT_EQ(bubble->GetTitleText(), u"\n- Whale");
 }
 
 TEST_F(TaskChooseAnswersCarouselTest, DraggingRoundTheCentreTurnsTheRingAndSnapsToAPoint)
