@@ -212,8 +212,9 @@ bool CarouselController::UpdateThis(engine::Vec3 mouse, engine::Vec3 drag)
             }
             else if (!isDragging && pressed)
             {
-                // The short way round: a point right of the front turns back, one left of it on.
-                const int sign = pressed->Angle() <= 180 ? -1 : 1;
+                // The direction comes from how far apart the ids are, not the angles: a point
+                // with a near id turns backwards even when it stands left of the front.
+                const int sign = std::abs(pointDragedId - selPointIdxPrev) < pointCount / 2 ? -1 : 1;
                 for (const auto& handle : _carouselPoints)
                     if (CarouselItem* point = handle.Get())
                     {

@@ -163,9 +163,17 @@ void CarouselItem::LateUpdate()
 
 void CarouselItem::Draw()
 {
-    const float turn = anim_speedCircle * GetWorld().GetTime().deltaTime + angleCarry;
-    const int step = static_cast<int>(turn);
-    angleCarry = turn - static_cast<float>(step);
+    const float turn = anim_speedCircle * GetWorld().GetTime().deltaTime;
+    int step = static_cast<int>(turn);
+    if (step == 0)
+    {
+        // Frames too short for a whole degree add up, so that a slow turn still arrives.
+        angleCarry += turn;
+        step = static_cast<int>(angleCarry);
+        angleCarry -= static_cast<float>(step);
+    }
+    else
+        angleCarry = 0.0f;
     angle += sign * step;
     if (angle > 359) angle = 0;
     if (angle < 0) angle = 359;

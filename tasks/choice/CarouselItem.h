@@ -90,7 +90,7 @@ protected:
 private:
     void Draw();
     engine::Handle<PelItemBase> pelItem;
-    // The fraction of a degree not yet turned.
+    // The fraction of a degree not yet turned by frames too short for a whole degree.
     float angleCarry = 0.0f;
 };
 

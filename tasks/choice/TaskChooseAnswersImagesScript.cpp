@@ -197,6 +197,8 @@ void TaskChooseAnswersImagesScript::ClickDownItemEffect(int idx, bool isSelect, 
             for (std::size_t i = 0; i < answerObjects.size(); ++i)
                 if (TextPanel* other = PanelOf(static_cast<int>(i)))
                 {
+                    // The float of an earlier tap would carry the panel off again.
+                    engine::TweenManager::Of(other->GetObject()).Kill(other->GetObject());
                     other->DoFadeKill();
                     other->DoFade(0.0f, 0.1f);
                 }

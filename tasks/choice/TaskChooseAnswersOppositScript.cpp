@@ -102,7 +102,9 @@ void TaskChooseAnswersOppositScript::CreateAnswersButtons(
         if (auto* circle = card.GetComponent<CircleSprite>())
             if (engine::Object* contour = card.FindChild(ChoiceTemplates::contourName))
             {
+                // One contour both shows the choice and moves to the side facing the child.
                 circle->conturSel = contour;
+                circle->conturObj = contour;
             }
         ItemAnim* anim = card.GetComponent<ItemAnim>();
         if (!anim) anim = &card.AddComponent<ItemAnim>();

@@ -3,11 +3,18 @@
 #include "tasks/choice/CarouselController.h"
 #include "tasks/choice/CarouselItem.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ItemAnim.h"
+
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace pelluvia::test
 {
@@ -77,10 +84,11 @@ TEST_F(TaskChooseAnswersCarouselTest, PointsRestEvenlyRoundTheRingWithTheFrontLa
     EXPECT_LT(front->LocalPosition().z, back->LocalPosition().z);
 }
 
-TEST_F(TaskChooseAnswersCarouselTest, TappingACloudTurnsItToTheFrontTheShortWayAndChoosesIt)
+TEST_F(TaskChooseAnswersCarouselTest, TappingACloudTurnsItToTheFrontAndChoosesIt)
 {
     TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel", "single");
-    // Cloud 4 stands at 288 degrees, left of the front: the ring turns on, by 72 degrees.
+    // Cloud 4 stands at 288 degrees and its id is far from the front's 0: the ring turns on, by
+    // 72 degrees.
     engine::Object& target = *screen.answerObjects[4];
     Tap(target);
     Run(0.1);
@@ -93,6 +101,65 @@ TEST_F(TaskChooseAnswersCarouselTest, TappingACloudTurnsItToTheFrontTheShortWayA
         EXPECT_FALSE(Chosen(*screen.answerObjects[k])) << k;
     EXPECT_EQ(screen.answerText, u"\n- Sheep");
     EXPECT_FALSE(screen.isCorrectAllAnswers);
+}
+
+// The turn's direction follows the distance between the tapped point's id and the front one's:
+// with point 2 at the front, point 1 (at 300 degrees) is turned backwards, the whole 300 degrees.
+TEST_F(TaskChooseAnswersCarouselTest, ATapTurnsBackwardsWhenTheIdsAreNear)
+{
+    TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel", "single", 6);
+    Tap(*screen.answerObjects[2]);
+    Settle();
+    ASSERT_EQ(AngleOf(*screen.answerObjects[2]), 0);
+    engine::Object& target = *screen.answerObjects[1];
+    ASSERT_EQ(AngleOf(target), 300);
+    Tap(target);
+    Run(0.1);
+    EXPECT_LT(AngleOf(target), 300) << "backwards";
+    EXPECT_GT(AngleOf(target), 240);
+    Run(2.5);
+    EXPECT_EQ(AngleOf(target), 0);
+    EXPECT_TRUE(Chosen(target));
+    EXPECT_FALSE(Chosen(*screen.answerObjects[2])) << "the tap cleared the earlier choice";
+}
+
+// At 60 frames a second a turn of 150 degrees a second advances the whole 2 degrees a frame.
+TEST_F(TaskChooseAnswersCarouselTest, ATurnAdvancesWholeDegreesEachFrame)
+{
+    TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel", "single", 6);
+    const engine::Object& target = *screen.answerObjects[1];
+    Tap(target);
+    std::vector<int> steps;
+    for (int f = 0; f < 4; ++f)
+    {
+        const int before = AngleOf(target);
+        driver.Step(frame);
+        steps.push_back(before - AngleOf(target));
+    }
+    EXPECT_EQ(steps, (std::vector<int>{2, 2, 2, 2}));
+}
+
+// In the perspective look an answer's second picture is its cloud's selection contour.
+TEST_F(TaskChooseAnswersCarouselTest, APerspectiveCloudTakesItsSecondPictureAsItsContour)
+{
+    UseTask(CarouselTask("carousel_3d", "single"));
+    WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
+    WritePicture("/pictures/cup.png", "resources/Textures/achievements_cup.png");
+    for (Answer& answer : choose->answers)
+        answer.imagePaths = {"/pictures/emoji.png", "/pictures/cup.png"};
+    TaskChooseAnswersCarouselScript& screen = Start<TaskChooseAnswersCarouselScript>();
+    ASSERT_EQ(screen.answerObjects.size(), 5u);
+    for (const engine::Object* cloud : screen.answerObjects)
+    {
+        SCOPED_TRACE(cloud->Name());
+        const engine::Object* contour = nullptr;
+        for (const auto& child : cloud->Children())
+            if (child->Name().starts_with("highlighting")) contour = child.get();
+        ASSERT_NE(contour, nullptr);
+        const auto* sprite = contour->GetComponent<engine::SlicedSprite>();
+        ASSERT_TRUE(sprite && sprite->GetSprite() && sprite->GetSprite()->GetTexture());
+        EXPECT_FLOAT_EQ(sprite->GetSprite()->PixelRect().width, 256.0f) << "the cup, not a stand-in";
+    }
 }
 
 TEST_F(TaskChooseAnswersCarouselTest, ChoosingTheRightCloudFinishesTheTaskAndIsRestored)
@@ -112,6 +179,43 @@ TEST_F(TaskChooseAnswersCarouselTest, ChoosingTheRightCloudFinishesTheTaskAndIsR
     EXPECT_EQ(AngleOf(*again.answerObjects[1]), 0);
     EXPECT_TRUE(Chosen(*again.answerObjects[1]));
     EXPECT_TRUE(again.isCorrectAllAnswers);
+    EXPECT_FALSE(again.isShowFinishEffect) << "the restored choice is checked without the finish effect";
+}
+
+// The first cloud restored: the ring jumps to it, and the bubble lists it.
+TEST_F(TaskChooseAnswersCarouselTest, AStoredFirstCloudComesBackAtTheFront)
+{
+    UseTask(CarouselTask("carousel", "single"));
+    StoreResult({1});
+    WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
+    for (Answer& answer : choose->answers)
+        answer.imagePaths = {"/pictures/emoji.png"};
+    TaskChooseAnswersCarouselScript& screen = Start<TaskChooseAnswersCarouselScript>();
+    Settle();
+    EXPECT_EQ(AngleOf(*screen.answerObjects[0]), 0);
+    EXPECT_TRUE(Chosen(*screen.answerObjects[0]));
+    EXPECT_EQ(screen.answerText, u"\n- Bird");
+}
+
+// Perspective, multiple choice: a press clears the answer bubble, the release's selection lists
+// the chosen clouds there.
+TEST_F(TaskChooseAnswersCarouselTest, TheAnswerBubbleFollowsTheSelection)
+{
+    TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel_3d", "multiple");
+    ASSERT_TRUE(screen.oAnswerBubbleUI);
+    const BubbleUI_Script* bubble = screen.oAnswerBubbleUI->GetComponentInChildren<BubbleUI_Script>();
+    ASSERT_NE(bubble, nullptr);
+    Tap(*screen.answerObjects[0]);
+    Settle();
+    ASSERT_EQ(bubble->GetTitleText(), u"\n- Bird");
+    Press(screen.answerObjects[0]->Position());
+    EXPECT_EQ(bubble->GetTitleText(), u"") << "cleared by the press";
+    Release();
+    Settle();
+    EXPECT_EQ(bubble->GetTitleText(), u"") << "Bird was taken back";
+    Tap(*screen.answerObjects[3]);
+    Settle();
+    EXPECT_EQ(bubble->GetTitleText(), u"\n- Whale");
 }
 
 TEST_F(TaskChooseAnswersCarouselTest, DraggingRoundTheCentreTurnsTheRingAndSnapsToAPoint)
@@ -166,6 +270,25 @@ TEST_F(TaskChooseAnswersCarouselTest, MultipleChoiceTapsToggleCloudsAndListThemI
     Settle();
     EXPECT_EQ(again.answerText, u"\n- Noah\n- Whale");
     EXPECT_TRUE(again.isCorrectAllAnswers);
+}
+
+// A flat cloud shows its short caption, while the bubble lists the chosen answers' own texts.
+TEST_F(TaskChooseAnswersCarouselTest, AFlatCloudIsListedByItsAnswerNotItsCaption)
+{
+    UseTask(CarouselTask("carousel", "multiple"));
+    WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
+    for (Answer& answer : choose->answers)
+    {
+        answer.imagePaths = {"/pictures/emoji.png"};
+        answer.imageTexts = {answer.text.substr(0, 2)};
+    }
+    TaskChooseAnswersCarouselScript& screen = Start<TaskChooseAnswersCarouselScript>();
+    ASSERT_EQ(screen.answerObjects.size(), 5u);
+    Tap(*screen.answerObjects[3]);
+    Settle();
+    Tap(*screen.answerObjects[1]);
+    Settle();
+    EXPECT_EQ(screen.answerText, u"\n- Noah\n- Whale");
 }
 
 TEST_F(TaskChooseAnswersCarouselTest, ADoneResultShowsTheCloudsButTakesNoInput)
@@ -246,6 +369,25 @@ TEST(CarouselAngles, ClampAndSnapBoundaries)
     for (const Case c :
          {Case{0, 0}, {359, 359}, {-1, 359}, {-359, 1}, {360, 0}, {-360, 0}, {-400, 320}, {725, 5}})
         EXPECT_EQ(CarouselController::ClampAngle(c.in), c.out) << c.in;
+
+    // A released drag snaps to the next point boundary in its direction; six points, 60 apart.
+    struct Snap
+    {
+        int angle;
+        int sign;
+        int next;
+    };
+    for (const Snap c : {Snap{0, 1, -1},
+                         {360, -1, -1},
+                         {60, 1, -1},
+                         {75, 1, 120},
+                         {75, -1, 60},
+                         {330, 1, 360},
+                         {330, -1, 300},
+                         {-5, 1, 0},
+                         {400, 1, 0}})
+        EXPECT_EQ(CarouselController::NextAnglePoint(c.angle, 60, 6, c.sign), c.next)
+            << c.angle << " sign " << c.sign;
 }
 
 } // namespace

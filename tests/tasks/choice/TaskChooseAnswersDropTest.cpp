@@ -182,11 +182,14 @@ TEST_F(TaskChooseAnswersDropTest, CorrectDropsRefillTheTableInBothModes)
         EXPECT_EQ(CorrectOnTable(screen), 1) << "the other correct answer is on the table";
         if (c.easy)
         {
+            // Correct answers first, then document order: 1, 3 and 2 were dealt, 4 and 5 wait.
             const auto shown = OnTable(screen);
-            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
-                                    [freed](const ItemAnim* a) { return a->startPosition == freed; }))
-                << "the next waiting answer takes the dropped one's place";
-            EXPECT_EQ(screen.answers.size(), 1u) << "one answer still waits";
+            const auto taker = std::find_if(shown.begin(), shown.end(),
+                                            [freed](const ItemAnim* a) { return a->startPosition == freed; });
+            ASSERT_NE(taker, shown.end()) << "the next waiting answer takes the dropped one's place";
+            EXPECT_EQ((*taker)->idMark, 4) << "the first of the waiting answers";
+            ASSERT_EQ(screen.answers.size(), 1u) << "one answer still waits";
+            EXPECT_EQ(screen.answers.front().id, 5);
         }
         else
             EXPECT_EQ(screen.answers.size(), 4u) << "only the dropped answer left the play";

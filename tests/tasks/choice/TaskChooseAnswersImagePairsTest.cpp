@@ -195,6 +195,33 @@ TEST_F(TaskChooseAnswersImagePairsTest, CardsShowForFiveSecondsThenTheClockRuns)
         EXPECT_TRUE(FaceDown(*card));
 }
 
+// The clock runs at three quarters of its speed over its last 4 s once at most 4 cards, less the
+// pairs found, are left; a bigger game keeps its speed to the end.
+TEST_F(TaskChooseAnswersImagePairsTest, TheLastSecondsSlowDownInASmallGame)
+{
+    struct Case
+    {
+        const char* name;
+        int answers;
+        bool slowed;
+    };
+    const Case cases[] = {{"four cards", 2, true}, {"eight cards", 4, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        TaskChooseAnswersImagePairsScript& screen = StartPlaying(c.answers, false);
+        // 4 s of the clock take 5.33 s when slowed.
+        Run(screen.playTime - 4.0f + 4.5f);
+        EXPECT_EQ(screen.userCanPlay, c.slowed);
+        EXPECT_FLOAT_EQ(screen.timeScaler, c.slowed ? 0.75f : 1.0f);
+        Run(1.0);
+        EXPECT_FALSE(screen.userCanPlay) << "the time ran out";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 TEST_F(TaskChooseAnswersImagePairsTest, TheRewardIsTheSecondsLeftTimesTheRunBeforeTheLastPair)
 {
     struct Case

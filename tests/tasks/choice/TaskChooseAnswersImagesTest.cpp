@@ -99,7 +99,11 @@ TEST_F(TaskChooseAnswersImagesTest, EachShapeLaysItsItemsWithItsOwnSpacing)
 
 TEST_F(TaskChooseAnswersImagesTest, RoundItemsCarryTheirCaptionInTheBubble)
 {
-    TaskChooseAnswersImagesScript& screen = StartImages("circle");
+    UseTask(ImagesTask("circle"));
+    const std::u16string shortTexts[] = {u"Star", u"Wave", u"Sun"};
+    for (int i = 0; i < 3; ++i)
+        choose->answers[i].imageTexts = {shortTexts[i]};
+    TaskChooseAnswersImagesScript& screen = Start<TaskChooseAnswersImagesScript>();
     ASSERT_EQ(screen.answerObjects.size(), 3u);
     for (int i = 0; i < 3; ++i)
     {
@@ -110,8 +114,7 @@ TEST_F(TaskChooseAnswersImagesTest, RoundItemsCarryTheirCaptionInTheBubble)
         ASSERT_NE(bubble, nullptr);
         const IPelText* caption = bubble->GetComponentInChildren<IPelText>();
         ASSERT_NE(caption, nullptr);
-        EXPECT_EQ(caption->Text(),
-                  choose->answers[i].imageTexts.empty() ? u"" : choose->answers[i].imageTexts[0]);
+        EXPECT_EQ(caption->Text(), shortTexts[i]);
     }
     Tap(*screen.answerObjects[2]);
     const engine::Object* contour =
@@ -183,6 +186,65 @@ TEST_F(TaskChooseAnswersImagesTest, TheTappedTextStaysByItsLengthThenFades)
         Run(1.3);
         EXPECT_FALSE(screen.ShowTextWithDelayCo.IsRunning()) << "faded and floated away";
     }
+}
+
+// Tapping the tile again while its text floats away shows the text standing above the tile: the
+// float of the earlier tap is stopped, not left to carry the new text off.
+TEST_F(TaskChooseAnswersImagesTest, ATapWhileTheTextFloatsAwayShowsItAboveTheTileAgain)
+{
+    TaskChooseAnswersImagesScript& screen = StartImages("square", R"("fill_shape": true, )");
+    engine::Object& item = *screen.answerObjects[0];
+    const engine::Object& panel = item.GetComponentInChildren<TextPanel>(true)->GetObject();
+    Tap(item);
+    const float above = panel.LocalPosition().y;
+    Run(1.6 + 0.5);
+    ASSERT_TRUE(screen.ShowTextWithDelayCo.IsRunning());
+    ASSERT_NE(panel.LocalPosition().y, above) << "half way up";
+    Tap(item);
+    Tap(item);
+    ASSERT_TRUE(item.GetComponent<ItemAnim>()->isSelected);
+    Run(0.6);
+    EXPECT_FLOAT_EQ(panel.LocalPosition().y, above);
+}
+
+// A tap on a second tile while the first one's text is still up: the first text goes at once and
+// the second one stays for its own length, then fades.
+TEST_F(TaskChooseAnswersImagesTest, ATapOnAnotherTileReplacesTheShownText)
+{
+    TaskChooseAnswersImagesScript& screen = StartImages("square", R"("fill_shape": true, )");
+    const IPelText* first = screen.answerObjects[0]->GetComponentInChildren<TextPanel>(true)->PelText();
+    const IPelText* second = screen.answerObjects[2]->GetComponentInChildren<TextPanel>(true)->PelText();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    Tap(*screen.answerObjects[0]);
+    Run(0.3);
+    ASSERT_GT(first->Color().a, 0.9f);
+    Tap(*screen.answerObjects[2]);
+    Run(0.2);
+    EXPECT_FLOAT_EQ(first->Color().a, 0.0f) << "the first text went at once";
+    EXPECT_GT(second->Color().a, 0.9f);
+    Run(0.5 + 1.0);
+    EXPECT_FALSE(screen.ShowTextWithDelayCo.IsRunning());
+    EXPECT_FLOAT_EQ(second->Color().a, 0.0f) << "the second text faded after its own 0.5 s";
+}
+
+// The text of an earlier tap is cancelled by the next press: it no longer fades the text the
+// same tile shows again later.
+TEST_F(TaskChooseAnswersImagesTest, AnEarlierTapNoLongerFadesALaterText)
+{
+    TaskChooseAnswersImagesScript& screen = StartImages("square", R"("fill_shape": true, )");
+    engine::Object& item = *screen.answerObjects[0];
+    const IPelText* text = item.GetComponentInChildren<TextPanel>(true)->PelText();
+    ASSERT_NE(text, nullptr);
+    Tap(item);
+    Run(0.3);
+    Tap(*screen.answerObjects[1]);
+    Run(0.2);
+    Tap(item);
+    Tap(item);
+    ASSERT_TRUE(item.GetComponent<ItemAnim>()->isSelected);
+    Run(1.2);
+    EXPECT_GT(text->Color().a, 0.9f) << "shown 1.6 s from the last tap";
 }
 
 TEST_F(TaskChooseAnswersImagesTest, TheChosenTilesAreSavedAndRestored)

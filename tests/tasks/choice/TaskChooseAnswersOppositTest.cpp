@@ -108,6 +108,22 @@ TEST_F(TaskChooseAnswersOppositTest, ATapTurnsTheCardAndChoosesIt)
     EXPECT_FALSE(multiple.isCorrectAllAnswers);
 }
 
+// The selection contour moves with each turn to the side that then faces the child: behind the
+// card's plane while it rests front up (local z +15 faces the child once turned), in front when
+// it turns back.
+TEST_F(TaskChooseAnswersOppositTest, TheContourMovesToTheSideFacingTheChild)
+{
+    TaskChooseAnswersOppositScript& screen = StartCards("multiple");
+    const engine::Object* contour = screen.answerObjects[1]->FindChild(ChoiceTemplates::contourName);
+    ASSERT_NE(contour, nullptr);
+    Tap(*screen.answerObjects[1]);
+    ASSERT_FALSE(screen.IsFrontUp(1));
+    EXPECT_FLOAT_EQ(contour->LocalPosition().z, 15.0f);
+    Tap(*screen.answerObjects[1]);
+    ASSERT_TRUE(screen.IsFrontUp(1));
+    EXPECT_FLOAT_EQ(contour->LocalPosition().z, -15.0f);
+}
+
 TEST_F(TaskChooseAnswersOppositTest, TwoStoredCardsComeBackTurnedOver)
 {
     {

@@ -114,6 +114,7 @@ TEST_F(TaskSortTest, DraggingSwapsThePlatesPassedAndTheDropChecksTheOrder)
         DragTo(from, {from.x, to.y, from.z}, c.step);
         Run(0.25);
         EXPECT_FLOAT_EQ(a.LocalPosition().y, bHome.y) << "A has slid into B's home place";
+        EXPECT_FLOAT_EQ(a.GetComponent<ItemAnim>()->startPosition.y, bHome.y) << "and made it its home";
         Release();
         Run(0.3);
         EXPECT_EQ(Order(screen), c.order);
@@ -199,6 +200,7 @@ TEST_F(TaskSortTest, BadStoredPositionsAreDroppedWithAWarning)
         {{2, 9, 0}, {2, 1, 0}},
         {{1, 1, 0}, {1, 2, 0}},
         {{-1, 0, 2, 1}, {1, 0, 2}},
+        {{0, 3, 1}, {0, 2, 1}},
     };
     for (const Case& c : cases)
     {
