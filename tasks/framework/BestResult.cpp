@@ -50,8 +50,10 @@ BestResult* BestResult::Init(std::string_view counterText, std::string_view best
         "Diamond", &counterHolder, diamondSize, "Textures/diamond_100", false, false, engine::Vec4{0.0f},
         false, engine::Anchor::MiddleCenter, false);
     widget._counter = UTextCreate::CreateUiTextGO(&counterHolder, "Counter", false);
+    // The texts' preferred sizes are their one-line sizes: they never wrap in their boxes.
     if (widget._counter)
     {
+        widget._counter->SetHorizontalOverflow(1);
         widget._counter->FontSize(counterFontSize);
         widget._counter->SetText(counterText);
     }
@@ -60,6 +62,7 @@ BestResult* BestResult::Init(std::string_view counterText, std::string_view best
     widget._bestResult = UTextCreate::CreateUiTextGO(&brHolder, "BestResultString", false);
     if (widget._bestResult)
     {
+        widget._bestResult->SetHorizontalOverflow(1);
         widget._bestResult->FontSize(brFontSize);
         widget._bestResult->SetText(bestResultText);
     }

@@ -30,6 +30,20 @@ TEST_F(BestResultTest, FlagsChooseTheParts)
     EXPECT_LE(widget->Size().y, 200.0f);
 }
 
+// At rest the widget shows its best-result line alone: one line high, so that, hung just under
+// the task's title, it does not reach up over it.
+TEST_F(BestResultTest, TheBestResultAloneIsOneLineHigh)
+{
+    for (const char* line : {"Best result: 0", "Лучший результат: 0"})
+    {
+        SCOPED_TRACE(line);
+        BestResult* widget = BestResult::Init("0", line, BestResult::ShowBestResult);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_LE(widget->Size().y, 2.0f * BestResult::brFontSize + PelluviaController::padding);
+        driver.world.DestroyImmediate(widget->GetObject());
+    }
+}
+
 TEST_F(BestResultTest, ALongBestResultWidensTheBackground)
 {
     BestResult* widget = BestResult::Init("1", "The best result of all the games so far",
