@@ -424,6 +424,7 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     pieceObjs = WordFlow::Lay(*scrollContent, {w * 0.93f, h * 0.95f - r}, items, verseTextColor,
                               fixedFont ? fixedSize : 40.0f, fixedFont ? fixedSize : 15.0f);
     if (pieceObjs.size() != pieces.size() || pieceObjs.empty()) return false;
+    RimVerse();
     engine::Object* verse = pieceObjs.front()->Parent();
     verse->SetName("Verse");
     float top = -1e9f, bottom = 1e9f;
@@ -473,6 +474,23 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
         scroller = engine::Handle<ScrollingHelper>(&helper);
     }
     return true;
+}
+
+void TaskMarkWordsScript::RimVerse()
+{
+    // Without a panel colour the verse lies on the lesson's own picture, which may be as dark or
+    // as bright as the text: a rim away from the text's colour keeps every word readable.
+    const engine::Color& panel = verseTextBackgrounColor;
+    // Below this luminance a text reads better on white than on black.
+    constexpr float midLuminance = 0.18f;
+    const bool darkText = ColorUtils::RelativeLuminance(verseTextColor) < midLuminance;
+    const engine::Color body = !ColorUtils::IsClear(panel) ? panel
+                               : darkText                  ? ColorUtils::white
+                                                           : engine::Color{0.0f, 0.0f, 0.0f, 1.0f};
+    const engine::Color rim = ColorUtils::RimOf(verseTextColor, body);
+    for (engine::Object* tile : pieceObjs)
+        if (engine::Object* text = tile ? tile->FindChild("letterT") : nullptr)
+            if (IPelText* label = text->GetComponent<IPelText>()) label->SetOutline(rim);
 }
 
 std::u16string TaskMarkWordsScript::Shown(std::u16string_view verse)

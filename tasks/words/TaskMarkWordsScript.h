@@ -133,6 +133,9 @@ protected:
     // The verse's panel, text, marks, reference and scroll view in "work"; false when the verse
     // cannot be laid out.
     bool CreateVerseTextMeshAndMark(const Task::Area* area);
+    // Rims every word of the verse away from its text colour, on the panel's colour or, with a
+    // clear panel, on white for a dark text and black for a light one.
+    void RimVerse();
     // The reference line of a verse laid out down to textBottom on a panel of that height.
     virtual void VerseLinkFormat(float fontSize, float panelHeight, float textBottom);
     // Whether the verse scrolls: in this view only an area marked scrollable.
