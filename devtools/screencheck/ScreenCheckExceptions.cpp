@@ -72,6 +72,11 @@ constexpr std::array entries{
         "13 px at rest by design: it is the counter's side note, and the counter grows to full size "
         "with its best result each time it counts"},
     ScreenCheckExceptions::Entry{
+        Kind::overlap, "/TaskFindWords/workArea2/letMesh", "", "",
+        "a found word is typed into its blank letter by letter, each letter growing to twice its "
+        "size over its neighbours and back within 0.28 s by design: it is seen, not read, and the "
+        "typed word stays at its size"},
+    ScreenCheckExceptions::Entry{
         Kind::legibility, "/PelInputText/content/prefTextMesh", "", "",
         "an empty input field shows its placeholder at 0.3 of the text colour by design, so that it "
         "is not taken for typed text; the first typed letter shows in the full text colour"},
