@@ -1,5 +1,6 @@
 #include "tasks/framework/BestResult.h"
 
+#include "app/ColorUtils.h"
 #include "ui/widgets/ButtonS.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelSprite.h"
@@ -173,6 +174,7 @@ engine::Color BestResult::CounterColor() const
 void BestResult::SetCounterColor(const engine::Color& color)
 {
     if (_counter) _counter->SetColor(color);
+    RimTexts();
 }
 
 engine::Color BestResult::BestResultColor() const
@@ -184,11 +186,21 @@ void BestResult::SetBestResultColor(const engine::Color& color)
 {
     if (_bestResult) _bestResult->SetColor(color);
     if (PelSprite* separator = line.Get()) separator->SetColor(color);
+    RimTexts();
 }
 
 void BestResult::SetBackColor(const engine::Color& color)
 {
     if (PelSprite* background = back.Get()) background->SetColor(color);
+    RimTexts();
+}
+
+void BestResult::RimTexts()
+{
+    const PelSprite* background = back.Get();
+    if (!background || ColorUtils::IsClear(background->Color())) return;
+    for (IPelText* text : {_counter, _bestResult})
+        if (text) text->SetOutline(ColorUtils::RimOf(text->Color(), background->Color()));
 }
 
 engine::Vec2 BestResult::Size() const
