@@ -51,12 +51,14 @@ std::vector<TaskMarkWordsScript::Piece> TaskMarkWordsScript::Split(std::u16strin
     bool glueNext = false;
     int groups = 0;
     int segment = 0;
+    bool newLine = false;
     const auto flush = [&]
     {
         if (word.empty()) return;
-        pieces.push_back({word, 0, -1, glueNext, false, {}, segment});
+        pieces.push_back({word, 0, -1, glueNext, false, {}, segment, false, -1, newLine});
         word.clear();
         glueNext = true;
+        newLine = false;
     };
     for (std::size_t i = 0; i < verse.size(); ++i)
     {
@@ -65,7 +67,11 @@ std::vector<TaskMarkWordsScript::Piece> TaskMarkWordsScript::Split(std::u16strin
         {
             flush();
             glueNext = false;
-            if (c == u'\n') ++segment;
+            if (c == u'\n')
+            {
+                ++segment;
+                newLine = !pieces.empty();
+            }
             continue;
         }
         if (c != u'[' && c != u'{')
@@ -96,10 +102,21 @@ std::vector<TaskMarkWordsScript::Piece> TaskMarkWordsScript::Split(std::u16strin
                 if (inside[k] == u' ' || inside[k] == u'\n')
                 {
                     glueNext = false;
+                    newLine = newLine || (inside[k] == u'\n' && !pieces.empty());
                     continue;
                 }
-                pieces.push_back({std::u16string(1, inside[k]), kind, group, glueNext, false, {}, segment});
+                pieces.push_back({std::u16string(1, inside[k]),
+                                  kind,
+                                  group,
+                                  glueNext,
+                                  false,
+                                  {},
+                                  segment,
+                                  false,
+                                  -1,
+                                  newLine});
                 glueNext = true;
+                newLine = false;
             }
         }
         else
@@ -124,7 +141,9 @@ std::vector<TaskMarkWordsScript::Piece> TaskMarkWordsScript::Split(std::u16strin
                                       {},
                                       segment,
                                       false,
-                                      isFirst ? -1 : first});
+                                      isFirst ? -1 : first,
+                                      isFirst ? newLine : true});
+                    newLine = false;
                 }
                 if (feed == std::u16string::npos) break;
                 from = feed + 1;
@@ -420,7 +439,7 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     const float fixedSize = std::trunc(given * PelluviaController::ScreenHeight / 100.0f);
     std::vector<WordFlow::Item> items;
     for (const Piece& piece : pieces)
-        items.push_back({piece.text, piece.glue, engine::Color{0.0f, 0.0f, 0.0f, 0.0f}});
+        items.push_back({piece.text, piece.glue, engine::Color{0.0f, 0.0f, 0.0f, 0.0f}, piece.lineStart});
     pieceObjs = WordFlow::Lay(*scrollContent, {w * 0.93f, h * 0.95f - r}, items, verseTextColor,
                               fixedFont ? fixedSize : 40.0f, fixedFont ? fixedSize : 15.0f);
     if (pieceObjs.size() != pieces.size() || pieceObjs.empty()) return false;

@@ -51,6 +51,8 @@ public:
         // A bracket group over line breaks has a piece per line: the later ones (continuation
         // pieces) name the first, which holds the group's state; -1 on first pieces.
         int parent = -1;
+        // A line feed of the verse comes before the piece: it starts a new line.
+        bool lineStart = false;
     };
 
     // `auto` is a keyword here, hence `automatic`.

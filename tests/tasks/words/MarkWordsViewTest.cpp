@@ -293,6 +293,28 @@ TEST_F(MarkWordsViewTest, EveryPlainWordOfTheVerseReadsOnItsRim)
     }
 }
 
+// A line feed of the verse starts a new line in either view.
+TEST_F(MarkWordsViewTest, ALineFeedOfTheVerseStartsANewLine)
+{
+    for (const bool colours : {false, true})
+    {
+        SCOPED_TRACE(colours ? "colours" : "marker");
+        OpenWordTask(colours ? 7 : 6);
+        Model()->verse = u"The [lion] and the lamb.\nThe [wolf] too.";
+        TaskMarkWordsScript& screen =
+            colours ? static_cast<TaskMarkWordsScript&>(Start<TaskMarkWordsColorizeScript>())
+                    : Start<TaskMarkWordsScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        const auto y = [&screen](int piece) { return screen.PieceObj(piece)->Position().y; };
+        const int lamb = Find(screen, u"lamb.");
+        ASSERT_GE(lamb, 0);
+        EXPECT_NEAR(y(lamb), y(0), 0.5f) << "a short first line";
+        EXPECT_LT(y(lamb + 1), y(lamb) - 10.0f) << "the second line begins after the line feed";
+        EXPECT_TRUE(screen.Pieces()[static_cast<std::size_t>(lamb + 1)].lineStart);
+        Leave(screen);
+    }
+}
+
 TEST_F(MarkWordsViewTest, AScrollableAreaScrollsTheVerseAndTheColourViewScrollsATallVerse)
 {
     // A marker task scrolls only in an area marked scrollable, whatever the verse's length.
