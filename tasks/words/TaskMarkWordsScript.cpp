@@ -495,7 +495,7 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     return true;
 }
 
-void TaskMarkWordsScript::RimVerse()
+engine::Color TaskMarkWordsScript::VerseRim() const
 {
     // Without a panel colour the verse lies on the lesson's own picture, which may be as dark or
     // as bright as the text: a rim away from the text's colour keeps every word readable.
@@ -506,7 +506,12 @@ void TaskMarkWordsScript::RimVerse()
     const engine::Color body = !ColorUtils::IsClear(panel) ? panel
                                : darkText                  ? ColorUtils::white
                                                            : engine::Color{0.0f, 0.0f, 0.0f, 1.0f};
-    const engine::Color rim = ColorUtils::RimOf(verseTextColor, body);
+    return ColorUtils::RimOf(verseTextColor, body);
+}
+
+void TaskMarkWordsScript::RimVerse()
+{
+    const engine::Color rim = VerseRim();
     for (engine::Object* tile : pieceObjs)
         if (engine::Object* text = tile ? tile->FindChild("letterT") : nullptr)
             if (IPelText* label = text->GetComponent<IPelText>()) label->SetOutline(rim);
@@ -631,6 +636,7 @@ void TaskMarkWordsScript::VerseLinkFormat(float, float, float textBottom)
     link->SetAlignment(5);
     link->FontSize(30.0f, 15.0f);
     link->SetColor(verseTextColor);
+    link->SetOutline(VerseRim());
     link->SetText(sVerceNum);
     link->Object().SetLocalPosition({0.0f, textBottom - 30.0f, -1.0f});
     verseLink = &link->Object();

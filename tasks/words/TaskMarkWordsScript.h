@@ -135,8 +135,10 @@ protected:
     // The verse's panel, text, marks, reference and scroll view in "work"; false when the verse
     // cannot be laid out.
     bool CreateVerseTextMeshAndMark(const Task::Area* area);
-    // Rims every word of the verse away from its text colour, on the panel's colour or, with a
-    // clear panel, on white for a dark text and black for a light one.
+    // The rim of the verse's texts, away from the text colour on the panel's colour or, with a
+    // clear panel, on white for a dark text and black for a light one; RimVerse gives it to
+    // every word of the verse (the reference line takes it too).
+    engine::Color VerseRim() const;
     void RimVerse();
     // The reference line of a verse laid out down to textBottom on a panel of that height.
     virtual void VerseLinkFormat(float fontSize, float panelHeight, float textBottom);

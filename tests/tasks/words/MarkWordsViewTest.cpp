@@ -253,8 +253,8 @@ TEST_F(MarkWordsViewTest, TheReferenceStandsBelowTheVerseInEitherView)
 }
 
 // Without a panel colour the verse lies on the lesson's picture, dark or bright: its plain words
-// read on their own rim in either view, whatever the text colour; the colour view's answer
-// letters keep the outline in the text colour that makes them empty letters.
+// and its reference read on their own rim in either view, whatever the text colour; the colour
+// view's answer letters keep the outline in the text colour that makes them empty letters.
 TEST_F(MarkWordsViewTest, EveryPlainWordOfTheVerseReadsOnItsRim)
 {
     const struct
@@ -272,6 +272,7 @@ TEST_F(MarkWordsViewTest, EveryPlainWordOfTheVerseReadsOnItsRim)
         SCOPED_TRACE(c.what);
         OpenWordTask(c.colours ? 7 : 6);
         WorkArea().fontColor = c.text;
+        Model()->verseNum = u"<i>John 3:16</i>";
         TaskMarkWordsScript& screen =
             c.colours ? static_cast<TaskMarkWordsScript&>(Start<TaskMarkWordsColorizeScript>())
                       : Start<TaskMarkWordsScript>();
@@ -289,6 +290,13 @@ TEST_F(MarkWordsViewTest, EveryPlainWordOfTheVerseReadsOnItsRim)
                 << engine::Utf::ToUtf8(screen.Pieces()[static_cast<std::size_t>(i)].text);
         }
         EXPECT_GT(plain, 2);
+        // The reference line stands on the same picture.
+        const engine::Object* link = screen.VerseLink();
+        ASSERT_NE(link, nullptr);
+        const auto* reference = link->GetComponent<engine::Text>();
+        ASSERT_TRUE(reference->settings.outline.enabled);
+        EXPECT_GE(ColorUtils::ContrastRatio(reference->settings.color, reference->settings.outline.color),
+                  4.5f);
         Leave(screen);
     }
 }
