@@ -76,6 +76,11 @@ constexpr std::array entries{
         "13 px at rest by design: it is the counter's side note, and the counter grows to full size "
         "with its best result each time it counts"},
     ScreenCheckExceptions::Entry{
+        Kind::size, "/TaskMemorizeKeyVerse/BestResult", "", "",
+        "the key-verse counter rests at 0.65 of its size, one line high (26 px) by design, and "
+        "answers no tap in this task (it has no click handler); it grows to full size each time "
+        "it counts"},
+    ScreenCheckExceptions::Entry{
         Kind::legibility, "/TaskFillBlanks/workArea/silhouette_", "", "",
         "once the last copy of a word tile is taken its place keeps a faint silhouette, a grey "
         "face at a quarter alpha with its word in white at a quarter alpha, by design: it marks "
