@@ -76,6 +76,21 @@ constexpr std::array entries{
         "13 px at rest by design: it is the counter's side note, and the counter grows to full size "
         "with its best result each time it counts"},
     ScreenCheckExceptions::Entry{
+        Kind::offScreen, "/TaskMemorizeKeyVerse/prefTimerScope/", "", "",
+        "the sea battle's periscope countdown waits above the window and, at the first hit, glides down into "
+        "the instruction's place in 2 s while the instruction glides up out of the window, by design: the "
+        "two pass each other and leave the window only while they glide"},
+    ScreenCheckExceptions::Entry{
+        Kind::overlap, "/TaskMemorizeKeyVerse/prefTimerScope/", "", "",
+        "the sea battle's periscope countdown waits above the window and, at the first hit, glides down into "
+        "the instruction's place in 2 s while the instruction glides up out of the window, by design: the "
+        "two pass each other and leave the window only while they glide"},
+    ScreenCheckExceptions::Entry{
+        Kind::legibility, "/TaskMemorizeKeyVerse/prefTimerScope/", "", "",
+        "the sea battle's countdown takes the instruction's place at the top, where the top bar slides "
+        "down over it when the hit's diamonds are counted and back up after a few idle seconds by "
+        "design; on its own dark scope it reads in full"},
+    ScreenCheckExceptions::Entry{
         Kind::size, "/TaskMemorizeKeyVerse/BestResult", "", "",
         "the key-verse counter rests at 0.65 of its size, one line high (26 px) by design, and "
         "answers no tap in this task (it has no click handler); it grows to full size each time "
