@@ -340,6 +340,15 @@ engine::Color ColorUtils::DarkOutlineOf(const engine::Color& body, float keep)
     return {body.r * keep, body.g * keep, body.b * keep, 1.0f};
 }
 
+engine::Color ColorUtils::RimOf(const engine::Color& letter, const engine::Color& body)
+{
+    constexpr float towardWhite = 0.6f;
+    const engine::Color dark = DarkOutlineOf(body);
+    const engine::Color light{body.r + (1.0f - body.r) * towardWhite, body.g + (1.0f - body.g) * towardWhite,
+                              body.b + (1.0f - body.b) * towardWhite, 1.0f};
+    return ContrastRatio(letter, dark) > ContrastRatio(letter, light) ? dark : light;
+}
+
 float ColorUtils::RelativeLuminance(const engine::Color& color)
 {
     const auto linear = [](float channel)

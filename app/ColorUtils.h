@@ -106,6 +106,10 @@ public:
     // poorly on them (yellow, teal) read well on it; a mid-tone text reads on its own colour
     // kept at 0.15.
     static engine::Color DarkOutlineOf(const engine::Color& body, float keep = 0.35f);
+    // The rim that makes a `letter` read on a coloured `body` whatever the two colours: the body
+    // much darker (`DarkOutlineOf`) or much lighter (0.6 of the way to white), whichever stands
+    // further from the letter; opaque.
+    static engine::Color RimOf(const engine::Color& letter, const engine::Color& body);
 
     // 0 (black) .. 1 (white): 0.2126 R + 0.7152 G + 0.0722 B of the linearised sRGB channels
     // (0..1); alpha ignored.

@@ -20,6 +20,10 @@ constexpr std::array entries{
         "the reward star flies in front of the task at the reward moment by design; what it hides "
         "is not read then"},
     ScreenCheckExceptions::Entry{
+        Kind::overlap, "/LessonScene/Task/", "", "/DonePanelOverlay/DoneReward/",
+        "when a task is done the reward character slides down in front of the task over the "
+        "done overlay by design (the old navigation style); what it hides is not read then"},
+    ScreenCheckExceptions::Entry{
         Kind::overlap, "Objects/LessonScene/ResultStar/", "", "",
         "the reward star flies in front of the task at the reward moment by design, its number over "
         "the task's texts; what it hides is not read then (the result screen's own star is checked)"},
@@ -86,6 +90,36 @@ constexpr std::array entries{
         "the key-verse counter rests at 0.65 of its size and its best-result line is a 20 px text, "
         "13 px at rest by design: it is the counter's side note, and the counter grows to full size "
         "with its best result each time it counts"},
+    ScreenCheckExceptions::Entry{
+        Kind::offScreen, "/TaskMemorizeKeyVerse/prefTimerScope/", "", "",
+        "the sea battle's periscope countdown waits above the window and, at the first hit, glides down into "
+        "the instruction's place in 2 s while the instruction glides up out of the window, by design: the "
+        "two pass each other and leave the window only while they glide"},
+    ScreenCheckExceptions::Entry{
+        Kind::overlap, "/TaskMemorizeKeyVerse/prefTimerScope/", "", "",
+        "the sea battle's periscope countdown waits above the window and, at the first hit, glides down into "
+        "the instruction's place in 2 s while the instruction glides up out of the window, by design: the "
+        "two pass each other and leave the window only while they glide"},
+    ScreenCheckExceptions::Entry{
+        Kind::legibility, "/TaskMemorizeKeyVerse/prefTimerScope/", "", "",
+        "the sea battle's countdown takes the instruction's place at the top, where the top bar slides "
+        "down over it when the hit's diamonds are counted and back up after a few idle seconds by "
+        "design; on its own dark scope it reads in full"},
+    ScreenCheckExceptions::Entry{
+        Kind::size, "/TaskMemorizeKeyVerse/BestResult", "", "",
+        "the key-verse counter rests at 0.65 of its size, one line high (26 px) by design, and "
+        "answers no tap in this task (it has no click handler); it grows to full size each time "
+        "it counts"},
+    ScreenCheckExceptions::Entry{
+        Kind::legibility, "/TaskFillBlanks/workArea/silhouette_", "", "",
+        "once the last copy of a word tile is taken its place keeps a faint silhouette, a grey "
+        "face at a quarter alpha with its word in white at a quarter alpha, by design: it marks "
+        "where the tile lay and is not read; the tile itself is in the text"},
+    ScreenCheckExceptions::Entry{
+        Kind::overlap, "/TaskFindWords/workArea2/letMesh", "", "",
+        "a found word is typed into its blank letter by letter, each letter growing to twice its "
+        "size over its neighbours and back within 0.28 s by design: it is seen, not read, and the "
+        "typed word stays at its size"},
     ScreenCheckExceptions::Entry{
         Kind::legibility, "/PelInputText/content/prefTextMesh", "", "",
         "an empty input field shows its placeholder at 0.3 of the text colour by design, so that it "

@@ -1,5 +1,6 @@
 #include "tasks/framework/BestResult.h"
 
+#include "app/ColorUtils.h"
 #include "ui/widgets/ButtonS.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelSprite.h"
@@ -50,8 +51,10 @@ BestResult* BestResult::Init(std::string_view counterText, std::string_view best
         "Diamond", &counterHolder, diamondSize, "Textures/diamond_100", false, false, engine::Vec4{0.0f},
         false, engine::Anchor::MiddleCenter, false);
     widget._counter = UTextCreate::CreateUiTextGO(&counterHolder, "Counter", false);
+    // The texts' preferred sizes are their one-line sizes: they never wrap in their boxes.
     if (widget._counter)
     {
+        widget._counter->SetHorizontalOverflow(1);
         widget._counter->FontSize(counterFontSize);
         widget._counter->SetText(counterText);
     }
@@ -60,6 +63,7 @@ BestResult* BestResult::Init(std::string_view counterText, std::string_view best
     widget._bestResult = UTextCreate::CreateUiTextGO(&brHolder, "BestResultString", false);
     if (widget._bestResult)
     {
+        widget._bestResult->SetHorizontalOverflow(1);
         widget._bestResult->FontSize(brFontSize);
         widget._bestResult->SetText(bestResultText);
     }
@@ -175,6 +179,7 @@ engine::Color BestResult::CounterColor() const
 void BestResult::SetCounterColor(const engine::Color& color)
 {
     if (_counter) _counter->SetColor(color);
+    RimTexts();
 }
 
 engine::Color BestResult::BestResultColor() const
@@ -186,11 +191,21 @@ void BestResult::SetBestResultColor(const engine::Color& color)
 {
     if (_bestResult) _bestResult->SetColor(color);
     if (PelSprite* separator = line.Get()) separator->SetColor(color);
+    RimTexts();
 }
 
 void BestResult::SetBackColor(const engine::Color& color)
 {
     if (PelSprite* background = back.Get()) background->SetColor(color);
+    RimTexts();
+}
+
+void BestResult::RimTexts()
+{
+    const PelSprite* background = back.Get();
+    if (!background || ColorUtils::IsClear(background->Color())) return;
+    for (IPelText* text : {_counter, _bestResult})
+        if (text) text->SetOutline(ColorUtils::RimOf(text->Color(), background->Color()));
 }
 
 engine::Vec2 BestResult::Size() const

@@ -51,6 +51,8 @@ public:
     void SetCounterColor(const engine::Color& color);
     engine::Color BestResultColor() const;
     void SetBestResultColor(const engine::Color& color);
+    // On a background that is not clear both texts read on a rim away from their colours,
+    // whichever colours the task gives them.
     void SetBackColor(const engine::Color& color);
     // The round background's size; (0, 0) without it.
     engine::Vec2 Size() const;
@@ -66,6 +68,7 @@ public:
 
 private:
     void Layout();
+    void RimTexts();
     engine::Routine IncreaseCounterIe(int from, int to, float duration);
     static float LineWidth() { return 0.1f * PelluviaController::padding; }
 

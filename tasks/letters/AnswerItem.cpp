@@ -51,15 +51,17 @@ float AnswerItem::Brightness(engine::Vec2 offset, engine::Vec2 size)
 void AnswerItem::Update()
 {
     const engine::Object* target = targetTrfm.Get();
-    if (!target || !_enable) return;
-    // A hidden item lies nowhere: the silhouette shows in full.
-    if (!target->ActiveInHierarchy())
-    {
-        Apply(1.0f);
-        return;
-    }
+    if (!target) return;
+    const bool away = !target->ActiveInHierarchy();
     const engine::Vec3 d = GetObject().Position() - target->Position();
-    Apply(Brightness({d.x, d.y}, _dimentions));
+    // The item's own text covers the copy's while the item lies over its place; the copy's word
+    // shows once the item is carried off it.
+    if (IPelText* text = LetterTiles::Text(GetObject()))
+        text->SetVisible(away || std::abs(d.x) >= _dimentions.x / 2.0f ||
+                         std::abs(d.y) >= _dimentions.y / 2.0f);
+    if (!_enable) return;
+    // A hidden item lies nowhere: the silhouette shows in full.
+    Apply(away ? 1.0f : Brightness({d.x, d.y}, _dimentions));
 }
 
 void AnswerItem::Apply(float brightness)

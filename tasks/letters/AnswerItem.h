@@ -16,7 +16,9 @@ namespace pelluvia
 // the silhouette darkens to 54 % of its brightness with the item lying on it and brightens back
 // as the item is carried away (full at about 0.87 of its size away). It colours the
 // silhouette's face, its picture and its text by their base colours (hue, saturation, value
-// and alpha). Lives on the silhouette's object; the target is a weak handle. Main thread only.
+// and alpha). Its text is hidden while the item lies over it (less than half the silhouette's
+// width and height away), where the item's own text covers it. Lives on the silhouette's object;
+// the target is a weak handle. Main thread only.
 class AnswerItem final : public engine::Component
 {
 public:

@@ -1,9 +1,11 @@
 #include "tasks/letters/WordRowScript2.h"
 
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/CustomParticles.h"
 #include "tasks/letters/LetterTiles.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
@@ -36,8 +38,8 @@ void WordRowScript2::CreateLetters(std::u16string word, std::u16string arrangeme
     }
     stepLetter = letterHeight + paddingX;
     const float x0 = -stepLetter * (static_cast<float>(shown.size()) - 1.0f) / 2.0f;
-    LetterTiles::Look look;
-    if (wordColor.a > 0.0f) look.face = wordColor;
+    const LetterTiles::Look look;
+    turnedColor = wordColor.a > 0.0f ? wordColor : turnedFace;
     for (std::size_t i = 0; i < shown.size(); ++i)
     {
         engine::Object& tile =
@@ -211,13 +213,17 @@ void WordRowScript2::Update()
 
 void WordRowScript2::MarkDone(bool animate)
 {
+    // The word's own colour may be dark or bright: the letters keep their colour and get a rim.
+    const bool ownColor = turnedColor != turnedFace;
     for (engine::Object* tile : letterObjects)
     {
         tile->SetName("lt_");
+        if (IPelText* label = LetterTiles::Text(*tile); label && ownColor)
+            label->SetOutline(ColorUtils::RimOf(turnedText, turnedColor));
         if (animate)
-            LetterTiles::Flip(*tile, turnedFace, turnedText, 0.5f);
+            LetterTiles::Flip(*tile, turnedColor, turnedText, 0.5f);
         else
-            LetterTiles::Paint(*tile, turnedFace, turnedText);
+            LetterTiles::Paint(*tile, turnedColor, turnedText);
     }
 }
 

@@ -37,8 +37,9 @@ public:
 
     // Builds one tile per character of `arrangement` (the word itself when empty: the row is
     // given solved and starts turned). Tiles are squares of `letterHeight` with `paddingX`
-    // between them. An arrangement of another length than the word builds the shorter one with
-    // a warning (that row can never read right).
+    // between them. A `wordColor` that is not clear colours the turned face instead of
+    // `turnedFace`, its letters rimmed to read on it. An arrangement of another length than the
+    // word builds the shorter one with a warning (that row can never read right).
     void CreateLetters(std::u16string word, std::u16string arrangement, int inxWord, int inxWordGroup,
                        float letterHeight, float paddingX, const engine::Color& wordColor);
 
@@ -78,6 +79,8 @@ public:
 
 private:
     void MarkDone(bool animate);
+
+    engine::Color turnedColor = turnedFace;
     // Makes the star emitter (nothing when the row has one), then after `waitTime` s starts the
     // sweep when `effectShow`.
     engine::Routine StartRotateRow(float waitTime, bool effectShow);

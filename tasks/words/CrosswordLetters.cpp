@@ -1,5 +1,6 @@
 #include "tasks/words/CrosswordLetters.h"
 
+#include "app/ColorUtils.h"
 #include "tasks/words/CrosswordGrid.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/text/IPelText.h"
@@ -17,6 +18,21 @@
 
 namespace pelluvia
 {
+
+namespace
+{
+
+// A word's number stands on its first letter's tile in the letters' colour, which the tile's
+// right and selected colours may match: it reads on its own rim.
+void RimNumbers(engine::Object& letter, const engine::Color& tile)
+{
+    for (const auto& child : letter.Children())
+        if (child->Name() == "numLetterMesh")
+            if (IPelText* label = child->GetComponent<IPelText>())
+                label->SetOutline(ColorUtils::RimOf(label->Color(), tile));
+}
+
+} // namespace
 
 void CrosswordLetters::UseAreaColors(const engine::Color& itemsBg, const engine::Color& itemsFont,
                                      const engine::Color& selectedBg, const engine::Color& selectedFont)
@@ -96,6 +112,7 @@ void CrosswordLetters::Build(engine::Object& area, engine::Vec2 areaSize, const 
         label->SetColor(colors.letter);
         label->SetText(std::to_string(number.number));
         label->Object().SetLocalPosition({(second ? 1.0f : -1.0f) * tile * 0.32f, tile * 0.32f, -2.0f});
+        RimNumbers(*letter, colors.tile);
     }
 }
 
@@ -127,6 +144,7 @@ void CrosswordLetters::Paint(const CrosswordGrid& grid, int word, int selectedWo
                               : word == selectedWord ? colors.selected
                                                      : colors.tile;
         WordTiles::SetColor(*letter, color);
+        RimNumbers(*letter, color);
         if (word != selectedWord || static_cast<int>(k) != cursorPlace || cell.right) continue;
         if (auto* sprite = letter->GetComponent<PelSprite>())
         {

@@ -225,7 +225,10 @@ engine::Routine TaskFindWordsScript::PopLetter(engine::Vec3 at, char16_t letter)
     pop->SetTextContainerSize({description->GetFontSize() * 1.2f, description->GetFontSize() * 1.2f});
     pop->FontSize(description->GetFontSize());
     pop->SetAlignment(4);
-    pop->SetColor(ColorUtils::HexToColor("#448294FF"));
+    const engine::Color typed = ColorUtils::HexToColor("#448294FF");
+    pop->SetColor(typed);
+    // The description may lie on any picture of the lesson: the letter reads on its own rim.
+    pop->SetOutline(ColorUtils::RimOf(typed, ColorUtils::white));
     pop->SetText(std::u16string(1, letter));
     // The letter's box in the description's parent.
     pop->Object().SetLocalPosition({at.x, at.y, description->Object().LocalPosition().z - 1.0f});

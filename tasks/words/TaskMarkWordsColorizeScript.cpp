@@ -139,6 +139,7 @@ void TaskMarkWordsColorizeScript::VerseLinkFormat(float fontSize, float panelHei
     link->SetTextContainerSize({0.9f * SizeOf(work).x, 60.0f});
     link->FontSize(std::max(fontSize - 5.0f, 12.0f));
     link->SetColor({verseTextColor.r, verseTextColor.g, verseTextColor.b, 0.75f});
+    link->SetOutline(VerseRim());
     link->SetText(sVerceNum);
     // At the panel's foot; the panel hangs from the top of the scrolled object.
     link->Object().SetLocalPosition(

@@ -51,12 +51,14 @@ std::vector<TaskMarkWordsScript::Piece> TaskMarkWordsScript::Split(std::u16strin
     bool glueNext = false;
     int groups = 0;
     int segment = 0;
+    bool newLine = false;
     const auto flush = [&]
     {
         if (word.empty()) return;
-        pieces.push_back({word, 0, -1, glueNext, false, {}, segment});
+        pieces.push_back({word, 0, -1, glueNext, false, {}, segment, false, -1, newLine});
         word.clear();
         glueNext = true;
+        newLine = false;
     };
     for (std::size_t i = 0; i < verse.size(); ++i)
     {
@@ -65,7 +67,11 @@ std::vector<TaskMarkWordsScript::Piece> TaskMarkWordsScript::Split(std::u16strin
         {
             flush();
             glueNext = false;
-            if (c == u'\n') ++segment;
+            if (c == u'\n')
+            {
+                ++segment;
+                newLine = !pieces.empty();
+            }
             continue;
         }
         if (c != u'[' && c != u'{')
@@ -96,10 +102,21 @@ std::vector<TaskMarkWordsScript::Piece> TaskMarkWordsScript::Split(std::u16strin
                 if (inside[k] == u' ' || inside[k] == u'\n')
                 {
                     glueNext = false;
+                    newLine = newLine || (inside[k] == u'\n' && !pieces.empty());
                     continue;
                 }
-                pieces.push_back({std::u16string(1, inside[k]), kind, group, glueNext, false, {}, segment});
+                pieces.push_back({std::u16string(1, inside[k]),
+                                  kind,
+                                  group,
+                                  glueNext,
+                                  false,
+                                  {},
+                                  segment,
+                                  false,
+                                  -1,
+                                  newLine});
                 glueNext = true;
+                newLine = false;
             }
         }
         else
@@ -124,7 +141,9 @@ std::vector<TaskMarkWordsScript::Piece> TaskMarkWordsScript::Split(std::u16strin
                                       {},
                                       segment,
                                       false,
-                                      isFirst ? -1 : first});
+                                      isFirst ? -1 : first,
+                                      isFirst ? newLine : true});
+                    newLine = false;
                 }
                 if (feed == std::u16string::npos) break;
                 from = feed + 1;
@@ -420,10 +439,11 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     const float fixedSize = std::trunc(given * PelluviaController::ScreenHeight / 100.0f);
     std::vector<WordFlow::Item> items;
     for (const Piece& piece : pieces)
-        items.push_back({piece.text, piece.glue, engine::Color{0.0f, 0.0f, 0.0f, 0.0f}});
+        items.push_back({piece.text, piece.glue, engine::Color{0.0f, 0.0f, 0.0f, 0.0f}, piece.lineStart});
     pieceObjs = WordFlow::Lay(*scrollContent, {w * 0.93f, h * 0.95f - r}, items, verseTextColor,
                               fixedFont ? fixedSize : 40.0f, fixedFont ? fixedSize : 15.0f);
     if (pieceObjs.size() != pieces.size() || pieceObjs.empty()) return false;
+    RimVerse();
     engine::Object* verse = pieceObjs.front()->Parent();
     verse->SetName("Verse");
     float top = -1e9f, bottom = 1e9f;
@@ -473,6 +493,28 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
         scroller = engine::Handle<ScrollingHelper>(&helper);
     }
     return true;
+}
+
+engine::Color TaskMarkWordsScript::VerseRim() const
+{
+    // Without a panel colour the verse lies on the lesson's own picture, which may be as dark or
+    // as bright as the text: a rim away from the text's colour keeps every word readable.
+    const engine::Color& panel = verseTextBackgrounColor;
+    // Below this luminance a text reads better on white than on black.
+    constexpr float midLuminance = 0.18f;
+    const bool darkText = ColorUtils::RelativeLuminance(verseTextColor) < midLuminance;
+    const engine::Color body = !ColorUtils::IsClear(panel) ? panel
+                               : darkText                  ? ColorUtils::white
+                                                           : engine::Color{0.0f, 0.0f, 0.0f, 1.0f};
+    return ColorUtils::RimOf(verseTextColor, body);
+}
+
+void TaskMarkWordsScript::RimVerse()
+{
+    const engine::Color rim = VerseRim();
+    for (engine::Object* tile : pieceObjs)
+        if (engine::Object* text = tile ? tile->FindChild("letterT") : nullptr)
+            if (IPelText* label = text->GetComponent<IPelText>()) label->SetOutline(rim);
 }
 
 std::u16string TaskMarkWordsScript::Shown(std::u16string_view verse)
@@ -594,6 +636,7 @@ void TaskMarkWordsScript::VerseLinkFormat(float, float, float textBottom)
     link->SetAlignment(5);
     link->FontSize(30.0f, 15.0f);
     link->SetColor(verseTextColor);
+    link->SetOutline(VerseRim());
     link->SetText(sVerceNum);
     link->Object().SetLocalPosition({0.0f, textBottom - 30.0f, -1.0f});
     verseLink = &link->Object();

@@ -51,6 +51,8 @@ public:
         // A bracket group over line breaks has a piece per line: the later ones (continuation
         // pieces) name the first, which holds the group's state; -1 on first pieces.
         int parent = -1;
+        // A line feed of the verse comes before the piece: it starts a new line.
+        bool lineStart = false;
     };
 
     // `auto` is a keyword here, hence `automatic`.
@@ -133,6 +135,11 @@ protected:
     // The verse's panel, text, marks, reference and scroll view in "work"; false when the verse
     // cannot be laid out.
     bool CreateVerseTextMeshAndMark(const Task::Area* area);
+    // The rim of the verse's texts, away from the text colour on the panel's colour or, with a
+    // clear panel, on white for a dark text and black for a light one; RimVerse gives it to
+    // every word of the verse (the reference line takes it too).
+    engine::Color VerseRim() const;
+    void RimVerse();
     // The reference line of a verse laid out down to textBottom on a panel of that height.
     virtual void VerseLinkFormat(float fontSize, float panelHeight, float textBottom);
     // Whether the verse scrolls: in this view only an area marked scrollable.

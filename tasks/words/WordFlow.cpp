@@ -56,7 +56,8 @@ std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 
             float runWidth = 0.0f;
             for (std::size_t k = i; k < runEnd; ++k)
                 runWidth += widths[k];
-            if (!items[i].glue && lineWidths.back() > 0.0f && lineWidths.back() + gap + runWidth > area.x)
+            if (lineWidths.back() > 0.0f &&
+                (items[i].lineStart || (!items[i].glue && lineWidths.back() + gap + runWidth > area.x)))
             {
                 lineWidths.push_back(0.0f);
                 xOf[i] = 0.0f;

@@ -14,10 +14,10 @@ namespace pelluvia
 {
 
 // Lays words out as running text in an area: one tile per item (its text in the middle), items
-// kept apart by a space unless glued to the one before, lines wrapped at the area's width and
-// centred, the font shrunk step by step until the lines fit the area's height (never below the
-// least size: a text laid at one fixed size may run past the height). Scene units; font sizes in
-// text size units.
+// kept apart by a space unless glued to the one before, lines wrapped at the area's width (and
+// before an item that starts a line) and centred, the font shrunk step by step until the lines fit the area's
+// height (never below the least size: a text laid at one fixed size may run past the height). Scene units;
+// font sizes in text size units.
 class WordFlow final
 {
 public:
@@ -27,6 +27,8 @@ public:
         // No space before this item (a letter of the same word, a mark after a word).
         bool glue = false;
         engine::Color bg{0.0f, 0.0f, 0.0f, 0.0f};
+        // The item starts a new line (a line feed of the text before it).
+        bool lineStart = false;
     };
 
     WordFlow() = delete;

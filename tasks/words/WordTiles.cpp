@@ -19,8 +19,7 @@ IPelText* Label(const engine::Object& tile)
     return text ? text->GetComponent<IPelText>() : nullptr;
 }
 
-// The letter's rim, taken from the tile's colour away from the letter's: a light letter gets the
-// tile's colour much darker, a dark one the tile's colour much lighter. The word colours of the
+// The letter's rim, taken from the tile's colour away from the letter's. The word colours of the
 // grids run from pale yellow to mid blue and coral, so neither a light nor a dark letter reads
 // on all of them alone; with its rim every one does.
 void RimLetter(engine::Object& tile, const engine::Color& letter)
@@ -28,15 +27,7 @@ void RimLetter(engine::Object& tile, const engine::Color& letter)
     IPelText* label = Label(tile);
     const auto* sprite = tile.GetComponent<PelSprite>();
     if (!label || !sprite) return;
-    const engine::Color body = sprite->Color();
-    if (ColorUtils::RelativeLuminance(letter) > ColorUtils::RelativeLuminance(body))
-    {
-        label->SetOutline(ColorUtils::DarkOutlineOf(body));
-        return;
-    }
-    constexpr float towardWhite = 0.6f;
-    label->SetOutline({body.r + (1.0f - body.r) * towardWhite, body.g + (1.0f - body.g) * towardWhite,
-                       body.b + (1.0f - body.b) * towardWhite, 1.0f});
+    label->SetOutline(ColorUtils::RimOf(letter, sprite->Color()));
 }
 } // namespace
 

@@ -202,5 +202,29 @@ TEST_F(ColorUtilsTest, RandomColoursStayInTheirRanges)
     }
 }
 
+// A letter reads on its rim on any body, including one of nearly its own colour, light or dark.
+TEST_F(ColorUtilsTest, ARimReadsAgainstItsLetterOnAnyBody)
+{
+    const struct
+    {
+        const char* what;
+        engine::Color letter;
+        engine::Color body;
+    } cases[] = {
+        {"white on yellow", {1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.8f, 0.0f, 1.0f}},
+        {"brown on red", {0.43f, 0.19f, 0.0f, 1.0f}, {0.75f, 0.14f, 0.09f, 1.0f}},
+        {"dark on mid blue", {0.16f, 0.16f, 0.16f, 1.0f}, {0.16f, 0.43f, 0.78f, 1.0f}},
+        {"cream on white", {1.0f, 1.0f, 0.9f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+        {"black on black", {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const engine::Color rim = ColorUtils::RimOf(c.letter, c.body);
+        EXPECT_EQ(rim.a, 1.0f);
+        EXPECT_GE(ColorUtils::ContrastRatio(c.letter, rim), 4.5f);
+    }
+}
+
 } // namespace
 } // namespace pelluvia

@@ -154,27 +154,26 @@ TEST_F(ItemEffectsTest, PalettesColourAndScoreTheItem)
     EXPECT_EQ(Hex(item.SetColorScore8(7)), "B30206FF");
 }
 
-// A palette letter takes its colour with a dark outline of that colour: the lightest of them
-// (teal, ochre) read on it as large key letters do (3:1) whatever their key's wash.
+// A palette letter keeps its colour and gets a rim of that hue, much darker or much lighter:
+// the lightest (teal, ochre) and the darkest (wine, navy) of both palettes read on it as large
+// key letters do (3:1), on their pale key's wash and on a dark picture behind a narrow shape.
 TEST_F(ItemEffectsTest, APaletteLetterReadsOnItsOwnOutline)
 {
-    for (int i = 0; i < 8; ++i)
-    {
-        SCOPED_TRACE(i);
-        ItemAnim& item = Item();
-        IPelText* letter = UTextCreate::CreateUiTextGO(&item.GetObject(), "letterMesh", true);
-        ASSERT_NE(letter, nullptr);
-        letter->SetText(u"A");
-        item.SetColorScore_8(i);
-        const auto* text = letter->Object().GetComponent<engine::Text>();
-        ASSERT_NE(text, nullptr);
-        EXPECT_EQ(letter->Color(), item.itemColor) << "the palette's colour stays";
-        ASSERT_TRUE(text->settings.outline.enabled);
-        if (i == 3 || i == 7)
+    for (int mode : {0, 1})
+        for (int i = 0; i < 8; ++i)
         {
+            SCOPED_TRACE(std::to_string(mode) + ":" + std::to_string(i));
+            ItemAnim& item = Item();
+            IPelText* letter = UTextCreate::CreateUiTextGO(&item.GetObject(), "letterMesh", true);
+            ASSERT_NE(letter, nullptr);
+            letter->SetText(u"A");
+            item.SetColorScore_8(i, mode);
+            const auto* text = letter->Object().GetComponent<engine::Text>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(letter->Color(), item.itemColor) << "the palette's colour stays";
+            ASSERT_TRUE(text->settings.outline.enabled);
             EXPECT_GE(ColorUtils::ContrastRatio(item.itemColor, text->settings.outline.color), 3.0f);
         }
-    }
 }
 
 // The letter items' collection as the app ships it.

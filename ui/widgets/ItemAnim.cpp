@@ -859,9 +859,10 @@ void ItemAnim::SetColorScore_8(int i, int iMode, bool setColorDef)
     if (auto* label = Tr().GetComponentInChildren<IPelText>(true))
     {
         label->SetColor(itemColor);
-        // The palette's lighter colours (teal, ochre) read poorly on their pale key alone; a
-        // dark outline of the letter's own colour makes every one of them readable.
-        label->SetOutline(ColorUtils::DarkOutlineOf(itemColor));
+        // The palette's lighter colours (teal, ochre) read poorly on their pale key alone, its
+        // darkest ones on a dark picture behind a key's narrow shape: a rim of the letter's own
+        // hue, much darker or much lighter, makes every one of them readable on either.
+        label->SetOutline(ColorUtils::RimOf(itemColor, itemColor));
     }
     if (setColorDef) idxColorDef = i;
 }

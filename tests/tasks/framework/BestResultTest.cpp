@@ -1,8 +1,12 @@
 #include "tasks/framework/BestResult.h"
 
+#include "app/ColorUtils.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/widgets/ButtonS.h"
 #include "ui/text/IPelText.h"
+
+#include "engine/core/Object.h"
+#include "engine/render/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +32,43 @@ TEST_F(BestResultTest, FlagsChooseTheParts)
     EXPECT_FLOAT_EQ(widget->BestResultHolder()->LocalScale().x, 1.0f);
     EXPECT_GE(widget->Size().y, 40.0f);
     EXPECT_LE(widget->Size().y, 200.0f);
+}
+
+// At rest the widget shows its best-result line alone: one line high, so that, hung just under
+// the task's title, it does not reach up over it.
+TEST_F(BestResultTest, TheBestResultAloneIsOneLineHigh)
+{
+    for (const char* line : {"Best result: 0", "Лучший результат: 0"})
+    {
+        SCOPED_TRACE(line);
+        BestResult* widget = BestResult::Init("0", line, BestResult::ShowBestResult);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_LE(widget->Size().y, 2.0f * BestResult::brFontSize + PelluviaController::padding);
+        driver.world.DestroyImmediate(widget->GetObject());
+    }
+}
+
+// The task gives the counter's colours; on a background of nearly the text's colour both texts
+// still read, on their own rim. A clear background leaves them as they are.
+TEST_F(BestResultTest, OnAColouredBackgroundTheTextsReadOnTheirRims)
+{
+    BestResult* widget =
+        BestResult::Init("1", "Best: 3", BestResult::CounterDefault | BestResult::ShowBestResult);
+    ASSERT_NE(widget, nullptr);
+    const auto outline = [](const IPelText& text)
+    { return text.Object().GetComponent<engine::Text>()->settings.outline; };
+    widget->SetCounterColor({1.0f, 1.0f, 1.0f, 1.0f});
+    EXPECT_FALSE(outline(*widget->Counter()).enabled) << "nothing to read against yet";
+    const engine::Color pale{0.89f, 0.93f, 0.97f, 1.0f};
+    widget->SetBackColor(pale);
+    widget->SetBestResultColor({1.0f, 1.0f, 1.0f, 0.8f});
+    const IPelText* best = widget->BestResultHolder()->GetComponentInChildren<IPelText>();
+    ASSERT_NE(best, nullptr);
+    for (const IPelText* text : {static_cast<const IPelText*>(widget->Counter()), best})
+    {
+        ASSERT_TRUE(outline(*text).enabled);
+        EXPECT_GE(ColorUtils::ContrastRatio(text->Color(), outline(*text).color), 4.5f);
+    }
 }
 
 TEST_F(BestResultTest, ALongBestResultWidensTheBackground)

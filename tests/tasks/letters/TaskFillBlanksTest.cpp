@@ -8,6 +8,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "tasks/letters/AnswerItem.h"
+#include "tasks/letters/LetterTiles.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
 
@@ -441,6 +442,28 @@ TEST_F(TaskFillBlanksTest, OnlyRightAnswersSendAWrongWordBackWithItsCount)
     EXPECT_EQ(screen.counters[static_cast<std::size_t>(hope)]->Text(), u"1");
     EXPECT_TRUE(screen.blanks[0].currentText.empty());
     EXPECT_TRUE(Item(screen, u"hope").ActiveSelf());
+}
+
+// The copy under a word tile keeps its word hidden while the item lies over it, where the item's
+// own word covers it, and shows it once the item is carried off its place.
+TEST_F(TaskFillBlanksTest, ACopysWordShowsOnlyOnceItsItemIsCarriedOff)
+{
+    auto& screen = Start<FillBlanksScreen>();
+    engine::Object& love = Item(screen, u"love");
+    const int index = love.GetComponent<ItemAnim>()->itemId;
+    engine::Object& silhouette = *screen.iconSilhouettes[static_cast<std::size_t>(index)];
+    const auto wordShown = [&silhouette] { return LetterTiles::Text(silhouette)->Visible(); };
+    Run(0.1);
+    EXPECT_FALSE(wordShown()) << "at rest the item's word covers it";
+    const engine::Vec3 from = love.Position();
+    const engine::Vec3 off{from.x, from.y + 200.0f, from.z};
+    Press(from);
+    DragTo(from, off);
+    Run(0.1);
+    EXPECT_TRUE(wordShown()) << "the full copy under the one taken";
+    Release();
+    Run(0.6);
+    EXPECT_FALSE(wordShown()) << "back at its place";
 }
 
 TEST_F(TaskFillBlanksTest, EachEntryWithoutAUsablePictureBecomesAWordTile)

@@ -1,7 +1,9 @@
 #include "tasks/letters/TaskUnjumbleLettersTrafficScript.h"
 
+#include "app/ColorUtils.h"
 #include "content/TaskUnjumbleResult.h"
 #include "content/tasks/TaskUnjumble.h"
+#include "tasks/letters/LetterTiles.h"
 #include "tasks/letters/WordRowScript2.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/widgets/ItemAnim.h"
@@ -12,6 +14,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Text.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +161,38 @@ TEST_F(TaskUnjumbleLettersTrafficTest, TheLightTurnsGreenWhenTheWholeGroupIsRigh
     EXPECT_EQ(stored->wordGroups[0].wordsResult,
               (std::vector<std::u16string>{u"THE", u"SUN", u"IS", u"HOT"}));
     EXPECT_EQ(stored->wordGroups[1].wordsResult, (std::vector<std::u16string>{u"GOD", u"EDAM", u"IT"}));
+}
+
+// The group's colour is the face its words turn to once right, their letters rimmed to read on
+// it; the letters still to sort stay on the plain tiles, whatever colour the group brings.
+TEST_F(TaskUnjumbleLettersTrafficTest, TheGroupsColourIsTheTurnedFaceAndItsLettersRead)
+{
+    auto& screen = Start<TrafficScreen>();
+    TrafficScreen::Group& group = screen.groups[0];
+    const auto face = [](const engine::Object& tile)
+    {
+        const engine::Object* faceObj = tile.FindChild("faceSpr");
+        const auto* sprite = faceObj ? faceObj->GetComponent<engine::SlicedSprite>() : nullptr;
+        return sprite ? sprite->GetColor() : engine::Color{};
+    };
+    const engine::Color yellow = ColorUtils::HexToColor("#FFCC00FF");
+    EXPECT_EQ(face(*group.rows[1]->letterObjects[0]), LetterTiles::Look{}.face) << "NUS is still to sort";
+    Move(*group.rows[1], 2, 0); // NUS -> SNU
+    Move(*group.rows[1], 2, 1); // SNU -> SUN
+    ASSERT_TRUE(group.rows[1]->isCorrect);
+    for (const WordRowScript2* row : {group.rows[0], group.rows[1]})
+        for (const engine::Object* tile : row->letterObjects)
+        {
+            EXPECT_EQ(face(*tile), yellow);
+            const engine::Object* label =
+                LetterTiles::Text(*tile) ? &LetterTiles::Text(*tile)->Object() : nullptr;
+            const auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+            ASSERT_NE(text, nullptr);
+            ASSERT_TRUE(text->settings.outline.enabled);
+            EXPECT_GE(ColorUtils::ContrastRatio(text->settings.color, text->settings.outline.color), 4.5f);
+        }
+    EXPECT_EQ(face(*screen.groups[1].rows[0]->letterObjects[0]), ItemAnim::GetColorPalette8(0))
+        << "a group without colours turns to the palette's first";
 }
 
 TEST_F(TaskUnjumbleLettersTrafficTest, AStoredGroupComesBackAndOneThatDoesNotFitStaysJumbled)

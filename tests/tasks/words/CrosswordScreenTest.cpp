@@ -546,6 +546,52 @@ TEST_F(CrosswordScreenTest, TheKeyboardsRowLabelsAreReadable)
     EXPECT_GT(labels, 0) << "the rows show letters that are no keys";
 }
 
+// A word's number takes the letters' colour, which its tile's right colour may nearly match: it
+// reads on its own rim on the tile in every colour the tile takes.
+TEST_F(CrosswordScreenTest, AWordsNumberReadsOnItsTileInEveryColour)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWordTask(1));
+    for (Task::Area& area : task->areas)
+        if (area.name == "work")
+        {
+            area.itemsBgColor = {1.0f, 0.97f, 0.88f, 1.0f};
+            area.itemsFontColor = {0.3f, 0.2f, 0.18f, 1.0f};
+            area.selectedItemsBgColor = {0.6f, 0.8f, 0.99f, 1.0f};
+            area.selectedItemsFontColor = {0.18f, 0.49f, 0.2f, 1.0f};
+        }
+    TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
+    const auto numbersRead = [&](const char* when)
+    {
+        SCOPED_TRACE(when);
+        int numbers = 0;
+        for (int w = 0; w < static_cast<int>(screen.Grid().Words().size()); ++w)
+        {
+            const engine::Object* letter =
+                screen.LetterObj(screen.Grid().Words()[static_cast<std::size_t>(w)].cells.front());
+            ASSERT_NE(letter, nullptr);
+            for (const auto& child : letter->Children())
+            {
+                if (child->Name() != "numLetterMesh") continue;
+                ++numbers;
+                const auto* glyphs = child->GetComponent<engine::Text>();
+                ASSERT_NE(glyphs, nullptr);
+                ASSERT_TRUE(glyphs->settings.outline.enabled);
+                EXPECT_GE(ColorUtils::ContrastRatio(glyphs->settings.color, glyphs->settings.outline.color),
+                          4.5f);
+            }
+        }
+        EXPECT_GE(numbers, 4);
+    };
+    numbersRead("at rest");
+    const CrosswordGrid::Word& first = screen.Grid().Words()[0];
+    screen.TapCell(first.cells.front(), 0);
+    for (char16_t c : first.text)
+        screen.TypeKey(c);
+    Run(1.2);
+    ASSERT_TRUE(screen.Grid().WordCorrect(0));
+    numbersRead("the first word right");
+}
+
 // The hint's letters fade in over 0.5 s after half a second, stay 5 s and fade out over 1 s.
 TEST_F(CrosswordScreenTest, TheLettersHintFadesItsLettersInAndOut)
 {

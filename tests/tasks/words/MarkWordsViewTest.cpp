@@ -16,6 +16,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Text.h"
+#include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +250,77 @@ TEST_F(MarkWordsViewTest, TheReferenceStandsBelowTheVerseInEitherView)
     OpenWordTask(6);
     TaskMarkWordsScript& plain = Start<TaskMarkWordsScript>();
     EXPECT_EQ(plain.VerseLink(), nullptr) << "no reference, no line";
+}
+
+// Without a panel colour the verse lies on the lesson's picture, dark or bright: its plain words
+// and its reference read on their own rim in either view, whatever the text colour; the colour
+// view's answer letters keep the outline in the text colour that makes them empty letters.
+TEST_F(MarkWordsViewTest, EveryPlainWordOfTheVerseReadsOnItsRim)
+{
+    const struct
+    {
+        const char* what;
+        bool colours;
+        engine::Color text;
+    } cases[] = {
+        {"marker, dark text", false, {0.0f, 0.0f, 0.0f, 0.0f}},
+        {"marker, light text", false, {1.0f, 1.0f, 0.9f, 1.0f}},
+        {"colours, dark text", true, {0.0f, 0.0f, 0.0f, 0.0f}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenWordTask(c.colours ? 7 : 6);
+        WorkArea().fontColor = c.text;
+        Model()->verseNum = u"<i>John 3:16</i>";
+        TaskMarkWordsScript& screen =
+            c.colours ? static_cast<TaskMarkWordsScript&>(Start<TaskMarkWordsColorizeScript>())
+                      : Start<TaskMarkWordsScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        int plain = 0;
+        for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+        {
+            const engine::Object* label = screen.PieceObj(i)->FindChild("letterT");
+            const auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+            ASSERT_NE(text, nullptr);
+            ASSERT_TRUE(text->settings.outline.enabled) << i;
+            if (c.colours && screen.Pieces()[static_cast<std::size_t>(i)].kind != 0) continue;
+            ++plain;
+            EXPECT_GE(ColorUtils::ContrastRatio(text->settings.color, text->settings.outline.color), 4.5f)
+                << engine::Utf::ToUtf8(screen.Pieces()[static_cast<std::size_t>(i)].text);
+        }
+        EXPECT_GT(plain, 2);
+        // The reference line stands on the same picture.
+        const engine::Object* link = screen.VerseLink();
+        ASSERT_NE(link, nullptr);
+        const auto* reference = link->GetComponent<engine::Text>();
+        ASSERT_TRUE(reference->settings.outline.enabled);
+        EXPECT_GE(ColorUtils::ContrastRatio(reference->settings.color, reference->settings.outline.color),
+                  4.5f);
+        Leave(screen);
+    }
+}
+
+// A line feed of the verse starts a new line in either view.
+TEST_F(MarkWordsViewTest, ALineFeedOfTheVerseStartsANewLine)
+{
+    for (const bool colours : {false, true})
+    {
+        SCOPED_TRACE(colours ? "colours" : "marker");
+        OpenWordTask(colours ? 7 : 6);
+        Model()->verse = u"The [lion] and the lamb.\nThe [wolf] too.";
+        TaskMarkWordsScript& screen =
+            colours ? static_cast<TaskMarkWordsScript&>(Start<TaskMarkWordsColorizeScript>())
+                    : Start<TaskMarkWordsScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        const auto y = [&screen](int piece) { return screen.PieceObj(piece)->Position().y; };
+        const int lamb = Find(screen, u"lamb.");
+        ASSERT_GE(lamb, 0);
+        EXPECT_NEAR(y(lamb), y(0), 0.5f) << "a short first line";
+        EXPECT_LT(y(lamb + 1), y(lamb) - 10.0f) << "the second line begins after the line feed";
+        EXPECT_TRUE(screen.Pieces()[static_cast<std::size_t>(lamb + 1)].lineStart);
+        Leave(screen);
+    }
 }
 
 TEST_F(MarkWordsViewTest, AScrollableAreaScrollsTheVerseAndTheColourViewScrollsATallVerse)
