@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -741,8 +742,27 @@ private:
         if (share <= ScreenCheck::maxTextOverlap) return;
         const Item& over = a.piece->rank > b.piece->rank ? a : b;
         const Item& under = &over == &a ? b : a;
+        if (CoveredBetween(under, over) >= ScreenCheck::hiddenWhole) return;
         Add(Kind::overlap, over,
             "texts overlap " + Percent(share) + " " + Quoted(over) + " over " + Quoted(under));
+    }
+
+    // The share of the cells where the two texts meet that something solid drawn between them
+    // covers (a bar over a list scrolled under it): there the lower text does not show.
+    float CoveredBetween(const Item& under, const Item& over)
+    {
+        std::vector<std::int64_t> common;
+        std::set_intersection(under.cells.begin(), under.cells.end(), over.cells.begin(), over.cells.end(),
+                              std::back_inserter(common));
+        if (common.empty()) return 0.0f;
+        std::vector<bool> covered(common.size(), false);
+        for (Piece& between : pieces)
+            if (between.rank > under.piece->rank && between.rank < over.piece->rank && !between.text &&
+                !between.particles && between.minAlpha >= 0.9f && between.bounds.Touches(under.bounds) &&
+                !Related(*between.object, *under.object))
+                Intersect(common, CellsOf(between, grid), &covered);
+        return static_cast<float>(std::count(covered.begin(), covered.end(), true)) /
+               static_cast<float>(common.size());
     }
 
     // Whether the frame shows the text's colour anywhere in the glyph's box.
