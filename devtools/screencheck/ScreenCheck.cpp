@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -663,7 +664,9 @@ private:
         if (em < ScreenCheck::minTextPx * scale)
             Add(Kind::size, item,
                 "small text " + std::to_string(static_cast<int>(std::lround(em))) + " px \"" + shown + "\"");
-        CheckContrast(item, piece, settings, fillColour, em);
+        // A text wholly under something solid (a list scrolled under a bar) is not read there.
+        if (SolidShare(item.cells, item, std::numeric_limits<std::size_t>::max()) < ScreenCheck::hiddenWhole)
+            CheckContrast(item, piece, settings, fillColour, em);
         texts.push_back(std::move(item));
     }
 
@@ -754,15 +757,22 @@ private:
         std::vector<std::int64_t> common;
         std::set_intersection(under.cells.begin(), under.cells.end(), over.cells.begin(), over.cells.end(),
                               std::back_inserter(common));
-        if (common.empty()) return 0.0f;
-        std::vector<bool> covered(common.size(), false);
-        for (Piece& between : pieces)
-            if (between.rank > under.piece->rank && between.rank < over.piece->rank && !between.text &&
-                !between.particles && between.minAlpha >= 0.9f && between.bounds.Touches(under.bounds) &&
-                !Related(*between.object, *under.object))
-                Intersect(common, CellsOf(between, grid), &covered);
+        return SolidShare(common, under, over.piece->rank);
+    }
+
+    // The share of `cells` (sorted, of the text `under`) that solid pieces drawn after the text
+    // and before rank `before` cover; 0 for no cells.
+    float SolidShare(const std::vector<std::int64_t>& cells, const Item& under, std::size_t before)
+    {
+        if (cells.empty()) return 0.0f;
+        std::vector<bool> covered(cells.size(), false);
+        for (Piece& over : pieces)
+            if (over.rank > under.piece->rank && over.rank < before && !over.text && !over.particles &&
+                over.minAlpha >= 0.9f && over.bounds.Touches(under.bounds) &&
+                !Related(*over.object, *under.object))
+                Intersect(cells, CellsOf(over, grid), &covered);
         return static_cast<float>(std::count(covered.begin(), covered.end(), true)) /
-               static_cast<float>(common.size());
+               static_cast<float>(cells.size());
     }
 
     // Whether the frame shows the text's colour anywhere in the glyph's box.

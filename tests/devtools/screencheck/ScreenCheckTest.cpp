@@ -258,6 +258,23 @@ TEST_F(ScreenCheckTest, TextsMeetOnlyWhereNothingSolidLiesBetweenThem)
     EXPECT_EQ(overlaps[0].substr(0, 12), "Panel/Done: ") << overlaps[0];
 }
 
+// Scrolled wholly under a bar, a list's text is not read: its colour on the bar's is not
+// weighed. Half under it, it is read where it shows.
+TEST_F(ScreenCheckTest, ATextWhollyUnderSomethingSolidIsNotReadForContrast)
+{
+    const engine::Color sand{0.86f, 0.68f, 0.5f, 1.0f};
+    Label("List/Under", "Sea battle", {0, 200, 0}, 30.0f, sand);
+    Quad("Bar", {0, 200, -5}, {700, 80});
+    Label("List/Half", "Sea battle", {0, -100, 0}, 30.0f, sand);
+    Quad("Lid", {-200, -100, -5}, {400, 80});
+    Paint({290, 520, 700, 80}, sand);
+    Paint({240, 220, 400, 80}, sand);
+    std::vector<std::string> read;
+    for (const ScreenFinding& finding : Check())
+        if (finding.kind == Kind::legibility) read.push_back(finding.object);
+    EXPECT_EQ(read, std::vector<std::string>{"List/Half"});
+}
+
 TEST_F(ScreenCheckTest, AnObjectDrawnOverPartOfATextHidesIt)
 {
     Label("Answer", "Heaven", {0, 0, 0});
