@@ -760,12 +760,15 @@ private:
         return SolidShare(common, under, over.piece->rank);
     }
 
-    // The share of `cells` (sorted, of the text `under`) that solid pieces drawn after the text
-    // and before rank `before` cover; 0 for no cells.
+    // The share of `cells` (sorted, of the text `under`) that lie beyond the window or under
+    // solid pieces drawn after the text and before rank `before`; 0 for no cells.
     float SolidShare(const std::vector<std::int64_t>& cells, const Item& under, std::size_t before)
     {
         if (cells.empty()) return 0.0f;
+        // Beyond the window's edge nothing of it shows either.
         std::vector<bool> covered(cells.size(), false);
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            covered[i] = !grid.OnScreen(cells[i]);
         for (Piece& over : pieces)
             if (over.rank > under.piece->rank && over.rank < before && !over.text && !over.particles &&
                 over.minAlpha >= 0.9f && over.bounds.Touches(under.bounds) &&

@@ -267,8 +267,12 @@ TEST_F(ScreenCheckTest, ATextWhollyUnderSomethingSolidIsNotReadForContrast)
     Quad("Bar", {0, 200, -5}, {700, 80});
     Label("List/Half", "Sea battle", {0, -100, 0}, 30.0f, sand);
     Quad("Lid", {-200, -100, -5}, {400, 80});
+    // Its lower part under the bar along the window's top edge, the rest beyond the edge.
+    Label("List/Edge", "Sea battle", {0, 355, 0}, 30.0f, sand);
+    Quad("TopBar", {0, 340, -5}, {700, 40});
     Paint({290, 520, 700, 80}, sand);
     Paint({240, 220, 400, 80}, sand);
+    Paint({290, 680, 700, 40}, sand);
     std::vector<std::string> read;
     for (const ScreenFinding& finding : Check())
         if (finding.kind == Kind::legibility) read.push_back(finding.object);
