@@ -293,6 +293,19 @@ void DifficultySelector::SetPanelXPos(float value)
     }
 }
 
+float DifficultySelector::TapAreaReach() const
+{
+    const float origin = GetObject().Position().y;
+    float top = origin;
+    if (const auto* own = GetObject().GetComponent<engine::BoxCollider2D>())
+        top = std::max(top, own->Bounds().Max().y);
+    for (const auto& button : levelButtons)
+        if (const engine::Object* number = button.Get())
+            if (const auto* collider = number->GetComponent<engine::BoxCollider>())
+                top = std::max(top, collider->Bounds().Max().y);
+    return top - origin;
+}
+
 void DifficultySelector::Refresh()
 {
     isRefresh = true;

@@ -48,6 +48,9 @@ public:
     float Width() const { return selectorWidth; }
     // The bar's local x; an open bubble and its overlay stay centred on the objects root.
     void SetPanelXPos(float value);
+    // How far (world units) its tap areas, its own and its numbers', reach above its origin;
+    // 0 before Init built it.
+    float TapAreaReach() const;
     // New header text; the numbers are made again when the number of levels changed.
     void Refresh();
     void HilightLevel(int level);

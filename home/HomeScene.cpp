@@ -46,6 +46,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/LineRenderer.h"
@@ -663,8 +664,22 @@ void HomeScene::ShowDifficultySelector()
     if (!AppConfig::EnableDifficultySelector || !topbarObj) return;
     const bool newNavi = PelluviaController::IsNewNavi;
     const float h = padding * (newNavi ? 5.2f : 6.0f);
-    DifficultySelector::Instance()->Init(
-        *topbarObj, {0.0f, h / 2.0f + padding * (newNavi ? 0.5f : 0.7f), -10.0f}, {130.0f, h});
+    // The shown bar reaches from its origin up to the window's top edge: the shared bar stands a
+    // tenth of a padding lower than its height, the old one is placed its height below the top.
+    const bool sharedBar = topbarObj.Get() == ScorePanel::shared.topbarObj.Get();
+    const float windowTop = sharedBar ? ScorePanel::shared.topbarHightBase - 0.1f * padding
+                                      : PelluviaController::GetNaviBarHeight();
+    const float y = h / 2.0f + padding * (newNavi ? 0.5f : 0.7f);
+    DifficultySelector* selector = DifficultySelector::Instance();
+    selector->Init(*topbarObj, {0.0f, y, -10.0f}, {130.0f, h});
+    // Its tap areas (the numbers' stand a little higher than the bar itself) would reach a
+    // little past the window's top edge: it comes down just as far as keeps them inside.
+    const float reach = selector->TapAreaReach();
+    if (y + reach > windowTop)
+    {
+        const engine::Vec3 at = selector->GetObject().LocalPosition();
+        selector->GetObject().SetLocalPosition({at.x, windowTop - reach, at.z});
+    }
 }
 
 void HomeScene::HideDifficultySelector()
@@ -1159,6 +1174,11 @@ void HomeScene::CreateListButton(engine::Object& parent)
         GetWorld().DestroyImmediate(*shadow);
     button->SetSpriteName("circleR40");
     if (engine::SlicedSprite* sprite = button->ButtonSprite()) sprite->SetColor({0.0f, 0.0f, 0.0f, 0.2f});
+    // The strip is three paddings thin, under a finger's width on a landscape screen: it takes
+    // taps a padding above and below it too, in the free space between the view's edge and the
+    // first section.
+    if (auto* collider = button->GetObject().GetComponent<engine::BoxCollider>())
+        collider->size.y = btnSize.y + 2.0f * padding;
     if (IPelText* caption = button->ButtonTextObj())
     {
         // It scrolls with the catalogue, so it passes behind the bars and the dialogs as the

@@ -46,6 +46,9 @@ float FrameHeight()
 
 constexpr std::string_view scoreAnimationName = "1_score";
 
+// The top bar's numbers' drop shadow, in the text's units: right and down, never up.
+constexpr engine::Vec2 numberShadowOffset{2.0f, -2.0f};
+
 } // namespace
 
 void ScorePanel::CreateCounter(bool stars, std::string name, int direction)
@@ -69,6 +72,10 @@ void ScorePanel::CreateCounter(bool stars, std::string name, int direction)
         scoreTextMesh->FontSize(std::floor(36.0f * b));
         scoreTextMesh->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
         scoreTextMesh->SetAlignment(4);
+        // In a lesson the bar's background is lowered and the number stands on the task's own
+        // picture, so it carries a drop shadow of the bar's white; cast downwards, it stays
+        // inside the window's top edge, which the number nearly touches.
+        if (isTopBar) scoreTextMesh->SetShadow(ColorUtils::Theme(PelluviaColors::White), numberShadowOffset);
     }
 
     frame = &object.AddComponent<engine::SlicedSprite>();

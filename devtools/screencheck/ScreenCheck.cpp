@@ -22,6 +22,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -662,7 +664,9 @@ private:
         if (em < ScreenCheck::minTextPx * scale)
             Add(Kind::size, item,
                 "small text " + std::to_string(static_cast<int>(std::lround(em))) + " px \"" + shown + "\"");
-        CheckContrast(item, piece, settings, fillColour, em);
+        // A text wholly under something solid (a list scrolled under a bar) is not read there.
+        if (SolidShare(item.cells, item, std::numeric_limits<std::size_t>::max()) < ScreenCheck::hiddenWhole)
+            CheckContrast(item, piece, settings, fillColour, em);
         texts.push_back(std::move(item));
     }
 
@@ -741,8 +745,37 @@ private:
         if (share <= ScreenCheck::maxTextOverlap) return;
         const Item& over = a.piece->rank > b.piece->rank ? a : b;
         const Item& under = &over == &a ? b : a;
+        if (CoveredBetween(under, over) >= ScreenCheck::hiddenWhole) return;
         Add(Kind::overlap, over,
             "texts overlap " + Percent(share) + " " + Quoted(over) + " over " + Quoted(under));
+    }
+
+    // The share of the cells where the two texts meet that something solid drawn between them
+    // covers (a bar over a list scrolled under it): there the lower text does not show.
+    float CoveredBetween(const Item& under, const Item& over)
+    {
+        std::vector<std::int64_t> common;
+        std::set_intersection(under.cells.begin(), under.cells.end(), over.cells.begin(), over.cells.end(),
+                              std::back_inserter(common));
+        return SolidShare(common, under, over.piece->rank);
+    }
+
+    // The share of `cells` (sorted, of the text `under`) that lie beyond the window or under
+    // solid pieces drawn after the text and before rank `before`; 0 for no cells.
+    float SolidShare(const std::vector<std::int64_t>& cells, const Item& under, std::size_t before)
+    {
+        if (cells.empty()) return 0.0f;
+        // Beyond the window's edge nothing of it shows either.
+        std::vector<bool> covered(cells.size(), false);
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            covered[i] = !grid.OnScreen(cells[i]);
+        for (Piece& over : pieces)
+            if (over.rank > under.piece->rank && over.rank < before && !over.text && !over.particles &&
+                over.minAlpha >= 0.9f && over.bounds.Touches(under.bounds) &&
+                !Related(*over.object, *under.object))
+                Intersect(cells, CellsOf(over, grid), &covered);
+        return static_cast<float>(std::count(covered.begin(), covered.end(), true)) /
+               static_cast<float>(cells.size());
     }
 
     // Whether the frame shows the text's colour anywhere in the glyph's box.

@@ -63,6 +63,21 @@ constexpr std::array entries{
         "the half-hidden top bar keeps its upper half above the window by design, with the counters "
         "in it at their fixed place; a tap on its visible half brings the whole bar down"},
     ScreenCheckExceptions::Entry{
+        Kind::offScreen, "Objects/star_score", "", "",
+        "in the old navigation style a counter waits just above the window's top edge and slides "
+        "down into the window when its score changes, and back up once it has stood idle, by design; "
+        "it is read while it stands in the window"},
+    ScreenCheckExceptions::Entry{
+        Kind::offScreen, "Objects/diamond_score", "", "",
+        "in the old navigation style a counter waits just above the window's top edge and slides "
+        "down into the window when its score changes, and back up once it has stood idle, by design; "
+        "it is read while it stands in the window"},
+    ScreenCheckExceptions::Entry{
+        Kind::overlap, "/DonePanelOldObj/Panel/phrTextObj", "", "",
+        "the old navigation style's task-done panel is a see-through veil of 0.7 black over the "
+        "bottom of the task by design: the task's texts show dimly through it under the panel's own "
+        "words, and are not read while the panel is up"},
+    ScreenCheckExceptions::Entry{
         Kind::size, "Objects/TopBar/star_score", "", "",
         "a counter's tap area is its frame, whose height also places the counter in the top bar, so "
         "a taller one would move the drawn counter; around it the whole bar answers a tap"},

@@ -8,6 +8,8 @@
 #include "ui/scrolling/ScrollingHelper.h"
 
 #include "engine/core/Camera.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Renderer.h"
 
@@ -192,6 +194,45 @@ TEST_P(HomeSceneLayersTest, AHiddenHomeScreenDrawsNoneOfItsCatalogue)
     HomeScene::HideScene(false);
     driver->Steps(3);
     EXPECT_FALSE(drawnOf(*view).empty()) << "shown again";
+}
+
+// On a landscape screen (720 units high, padding 9) the top bar is at its thinnest: the
+// difficulty selector, whose numbers take taps over its whole height, once reached a little past
+// the window's top edge, and the lessons-list strip (three paddings) was too thin for a finger.
+TEST_P(HomeSceneLayersTest, OnALandscapeScreenTheTopControlsStayInTheWindowAndTakeAFingersTap)
+{
+    PelluviaController::ScreenWidth = 1280.0f;
+    PelluviaController::ScreenHeight = 720.0f;
+    PelluviaController::ScreenHeightUnSafe = 720.0f;
+    PelluviaController::padding = 9.0f;
+    PelluviaController::safeAspect = 720.0f / 1280.0f;
+    PelluviaController::landscape = true;
+    PelluviaController::mainCamera.Get()->orthographicSize = 360.0f;
+    HomeScene& home = ScrolledHome();
+    ASSERT_TRUE(pelluvia::DifficultySelector::IsInstance());
+    pelluvia::DifficultySelector& selector = *pelluvia::DifficultySelector::Instance();
+    const float windowTop = PelluviaController::ScreenHeight / 2.0f;
+    const float barBottom = home.TopBar()->Position().y;
+    std::vector<const engine::Object*> tappables{&selector.GetObject()};
+    for (int idx = 0; idx < selector.LevelCount(); ++idx)
+        tappables.push_back(&selector.LevelLabel(idx)->Object());
+    for (const engine::Object* object : tappables)
+    {
+        SCOPED_TRACE(object->Name());
+        const auto* box = object->GetComponent<engine::BoxCollider>();
+        const auto* box2D = object->GetComponent<engine::BoxCollider2D>();
+        ASSERT_TRUE(box || box2D);
+        const engine::Bounds bounds = box ? box->Bounds() : box2D->Bounds();
+        EXPECT_LE(bounds.Max().y, windowTop + 0.01f) << "past the window's top edge";
+        EXPECT_GE(bounds.Min().y, barBottom) << "below the bar";
+    }
+
+    // A finger's tap is 40 pixels on a screen 720 pixels high.
+    const engine::Object* list = home.ScrollerViewArea()->FindDeep("btnOpenLessonsList");
+    ASSERT_NE(list, nullptr);
+    const engine::Vec3 tap = list->GetComponent<engine::BoxCollider>()->Bounds().size;
+    EXPECT_GE(tap.y, 40.0f);
+    EXPECT_GE(tap.x, 40.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, HomeSceneLayersTest,

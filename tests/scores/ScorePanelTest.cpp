@@ -1,5 +1,6 @@
 #include "tests/scores/ScoresFixture.h"
 
+#include "app/ColorUtils.h"
 #include "app/ProgressIndicator.h"
 #include "scores/AchievementsHandler.h"
 #include "scores/DiamondScorePanel.h"
@@ -11,6 +12,7 @@
 
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/DepthMask.h"
+#include "engine/render/Text.h"
 #include "engine/resources/Templates.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
@@ -391,6 +393,24 @@ TEST_F(TopBarTest, TheCountersStandUnderTheScreenEdgeLevelWithTheLessonProgressB
         ASSERT_NE(area, nullptr);
         const engine::Bounds box = area->Bounds();
         EXPECT_LE(box.center.y + box.size.y / 2.0f, h / 2.0f) << "the icon is cut by the screen edge";
+    }
+}
+
+// In a lesson the bar's background is lowered and the numbers stand on the task's picture:
+// each reads on its own light shadow, cast downwards so that it stays inside the window.
+TEST_F(TopBarTest, TheNumbersReadOnAShadowCastDownwards)
+{
+    for (ScorePanel* panel : {static_cast<ScorePanel*>(stars), static_cast<ScorePanel*>(diamonds)})
+    {
+        SCOPED_TRACE(panel->GetObject().Name());
+        const engine::Object* number = panel->GetObject().FindChild("Text");
+        ASSERT_NE(number, nullptr);
+        const auto* text = number->GetComponent<engine::Text>();
+        ASSERT_NE(text, nullptr);
+        const engine::TextEffect& shadow = text->settings.shadow;
+        ASSERT_TRUE(shadow.enabled);
+        EXPECT_GE(pelluvia::ColorUtils::ContrastRatio(text->settings.color, shadow.color), 4.5f);
+        EXPECT_LE(shadow.distance.y, 0.0f) << "cast upwards, past the window's top edge";
     }
 }
 

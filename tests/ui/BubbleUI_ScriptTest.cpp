@@ -1,5 +1,6 @@
 #include "tests/ui/TextTestWorld.h"
 
+#include "app/ColorUtils.h"
 #include "ui/text/AddUiText.h"
 #include "ui/widgets/BubbleTexts.h"
 #include "ui/widgets/BubbleUI_Script.h"
@@ -69,6 +70,27 @@ TEST_F(BubbleUI_ScriptTest, TheBracketedReferenceBecomesTheSubTitle)
     bubble.BubbleAllUpdate(u"[All title]", u"");
     EXPECT_EQ(bubble.GetTitleText(), u"[All title]");
     EXPECT_FALSE(bubble.SubTitleTextMesh()->Object().ActiveSelf());
+}
+
+// A sub-title of its own colour (the lesson info's title bubble takes one from the lesson)
+// stands on the same picture as the title: it wears the title's shadow, and keeps its colour.
+TEST_F(BubbleUI_ScriptTest, TheSubTitleWearsTheTitlesShadowInItsOwnColour)
+{
+    const engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    BubbleUI_Script* bubble = BubbleUI_Script::Create(
+        u"Mark words [Second catalogue]", {600.0f, 300.0f}, "Bubble", nullptr, 0.0f, false, 0.0f, 0.0f,
+        {20.0f, 20.0f, 20.0f, 0.0f}, "", {1, 1, 1, 0}, {0.1f, 0.14f, 0.5f, 1.0f}, white, false, 7, "#3949AB");
+    ASSERT_NE(bubble, nullptr);
+    for (IPelText* text : {bubble->TitleTextMesh(), bubble->SubTitleTextMesh()})
+    {
+        ASSERT_NE(text, nullptr);
+        SCOPED_TRACE(text->Object().Name());
+        const auto* drawn = text->Object().GetComponent<engine::Text>();
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_TRUE(drawn->settings.shadow.enabled);
+        EXPECT_EQ(drawn->settings.shadow.color, white);
+    }
+    EXPECT_EQ(bubble->SubTitleTextMesh()->Color(), pelluvia::ColorUtils::HexToColor("#3949AB"));
 }
 
 TEST_F(BubbleUI_ScriptTest, TailSideFollowsItsHeightAndNoTailWithoutAnX)

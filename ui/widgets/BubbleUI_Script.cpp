@@ -178,6 +178,7 @@ engine::Object& BubbleUI_Script::BubbleInit(std::u16string_view titleText, engin
             shadow = textColor.r > 0.5f && textColor.g > 0.5f ? AppConstants::defaultBlackColor
                                                               : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
         title->SetShadow(shadow);
+        titleShadow = shadow;
     }
 
     root.SetLocalPosition(engine::Vec3(0.0f));
@@ -314,6 +315,8 @@ void BubbleUI_Script::BubbleAllUpdate(std::u16string_view sText, std::u16string_
             sub->SetColor(subTitleColorStr.empty() ? title->Color()
                                                    : ColorUtils::HexToColor(subTitleColorStr));
             sub->SetTextLinkColor(linkColorStr.empty() ? title->TextLinkColor() : linkColorStr);
+            // The sub-title stands on the same picture as the title: it keeps the title's shadow.
+            if (!IsTransparent(titleShadow)) sub->SetShadow(titleShadow);
             std::u16string rest(sText.substr(bracket));
             std::erase(rest, u'[');
             std::erase(rest, u']');

@@ -105,6 +105,8 @@ public:
     bool NotBoxColliderForAllTextOnTextLink = false;
     std::string linkColorStr;
     std::string subTitleColorStr;
+    // The title's shadow, which its sub-title wears too; fully clear until the bubble is made.
+    engine::Color titleShadow = transparent;
     int defSizeFontA = 0;
     int defFontSizeMax = 45;
 

@@ -14,7 +14,7 @@ def lesson_head(b, title_en, title_ru, pic_label, kind):
         "subtitle": b.tr("Second catalogue", "Второй каталог"),
         "title_color": "#1A237E", "subtitle_color": "#3949AB",
         "overlay_start": "#00000000", "overlay_end": "#000000AA",
-        "text_style": "light", "star_style": "dark",
+        "text_style": "dark", "star_style": "dark",
         "image": {"raster": b.pic("title_%d.png" % b.n, pic_label, kind, (640, 360))},
     }
 

@@ -238,6 +238,47 @@ TEST_F(ScreenCheckTest, UnrelatedTextsMayNotOverlapButAParentsChildMay)
     EXPECT_NE(seen[0].find("\"Heaven and earth\" over \"Heaven and earth\""), std::string::npos) << seen[0];
 }
 
+// A list scrolled under a bar: its texts pass behind the bar, and the bar's own texts stand
+// over them. Where something solid lies between, the lower text does not show: no overlap. A
+// see-through veil between leaves it showing.
+TEST_F(ScreenCheckTest, TextsMeetOnlyWhereNothingSolidLiesBetweenThem)
+{
+    Label("List/Caption", "All lessons", {0, 200, 0});
+    Quad("Bar", {0, 200, -5}, {700, 80});
+    Label("Bar/Title", "Level", {0, 200, -10});
+    Label("List/Name", "Sea battle", {0, -100, 0});
+    Quad("Veil", {0, -100, -5}, {700, 80}).GetComponent<engine::SpriteRenderer>()->color = {0, 0, 0, 0.5f};
+    Label("Panel/Done", "Done", {0, -100, -10}, 30.0f, {1, 1, 1, 1});
+    Paint({290, 520, 700, 80}, {1, 1, 1, 1});
+    Paint({290, 220, 700, 80}, {0.5f, 0.5f, 0.5f, 1});
+    std::vector<std::string> overlaps;
+    for (const ScreenFinding& finding : Check())
+        if (finding.kind == Kind::overlap) overlaps.push_back(finding.object + ": " + finding.seen);
+    ASSERT_EQ(overlaps.size(), 1u) << ::testing::PrintToString(overlaps);
+    EXPECT_EQ(overlaps[0].substr(0, 12), "Panel/Done: ") << overlaps[0];
+}
+
+// Scrolled wholly under a bar, a list's text is not read: its colour on the bar's is not
+// weighed. Half under it, it is read where it shows.
+TEST_F(ScreenCheckTest, ATextWhollyUnderSomethingSolidIsNotReadForContrast)
+{
+    const engine::Color sand{0.86f, 0.68f, 0.5f, 1.0f};
+    Label("List/Under", "Sea battle", {0, 200, 0}, 30.0f, sand);
+    Quad("Bar", {0, 200, -5}, {700, 80});
+    Label("List/Half", "Sea battle", {0, -100, 0}, 30.0f, sand);
+    Quad("Lid", {-200, -100, -5}, {400, 80});
+    // Its lower part under the bar along the window's top edge, the rest beyond the edge.
+    Label("List/Edge", "Sea battle", {0, 355, 0}, 30.0f, sand);
+    Quad("TopBar", {0, 340, -5}, {700, 40});
+    Paint({290, 520, 700, 80}, sand);
+    Paint({240, 220, 400, 80}, sand);
+    Paint({290, 680, 700, 40}, sand);
+    std::vector<std::string> read;
+    for (const ScreenFinding& finding : Check())
+        if (finding.kind == Kind::legibility) read.push_back(finding.object);
+    EXPECT_EQ(read, std::vector<std::string>{"List/Half"});
+}
+
 TEST_F(ScreenCheckTest, AnObjectDrawnOverPartOfATextHidesIt)
 {
     Label("Answer", "Heaven", {0, 0, 0});
