@@ -105,7 +105,10 @@ TEST_F(TextAndBubbleTaskTest, ABubbleShownInPreviewSavesNoResult)
     screen.SaveResult();
     const TaskResult* stored = LessonResult::GetTaskResult(task);
     EXPECT_EQ(dynamic_cast<const TaskBubbleResult*>(stored), nullptr);
-    if (stored) EXPECT_NE(stored->status(), TaskResult::Status::Done);
+    if (stored)
+    {
+        EXPECT_NE(stored->status(), TaskResult::Status::Done);
+    }
 }
 
 // Without areas the task has the default ones, none with a picture: the task's own picture fills
