@@ -6,6 +6,7 @@
 #include "content/TaskMiniGameResult.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/dialogs/GenericScene.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Object.h"
 
