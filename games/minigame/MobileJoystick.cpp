@@ -286,8 +286,9 @@ void MobileJoystick::Update()
         // The base follows the finger, so it never leaves the range by more than a frame's move.
         if (dx > range) moveTouch.touchOffset.x += dx - range;
         if (dx < -range) moveTouch.touchOffset.x += dx + range;
-        if (d > range) moveTouch.touchOffset.y -= d - range;
-        if (d < -range) moveTouch.touchOffset.y -= d + range;
+        // d grows as the finger goes down while touchOffset.y counts from the top: both move together.
+        if (d > range) moveTouch.touchOffset.y += d - range;
+        if (d < -range) moveTouch.touchOffset.y += d + range;
     }
     if (jumpTouch.isActive)
         if (engine::Object* jump = jumpButton.Get())

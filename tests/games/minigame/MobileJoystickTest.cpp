@@ -59,4 +59,59 @@ TEST_F(MobileJoystickTest, TouchingTheJoystickStopsItsPulse)
     EXPECT_NEAR(joySprite->color.a, 1.0f, 1e-3f) << "held, it stays fully shown";
 }
 
+// The joystick's base follows a finger that goes past its range, both across and up and down,
+// so moving the finger back steers at once instead of staying at full deflection.
+TEST_F(MobileJoystickTest, TheBaseFollowsAFingerPastTheRangeEitherWay)
+{
+    joystick->InitOnOrient(false);
+    const float range = joystick->MovementRange;
+    ASSERT_GT(range, 0.0f);
+    const float H = 720.0f;
+    struct Case
+    {
+        const char* name;
+        engine::Vec2 start;  // y from the top
+        engine::Vec2 beyond; // the finger past the range, y from the bottom
+        engine::Vec2 back;   // then back towards the start, y from the bottom
+        engine::Vec2 axes;   // expected after coming back
+    };
+    const float over = range + 100.0f;
+    // Half the range back from the followed base: half deflection, 0.7 / 2.
+    const float backBy = range / 2.0f;
+    const float half = 0.35f;
+    for (const Case& c : {
+             Case{"right",
+                  {100.0f, 600.0f},
+                  {100.0f + over, H - 600.0f},
+                  {100.0f + over - backBy, H - 600.0f},
+                  {half, 0.0f}},
+             Case{"down",
+                  {300.0f, 460.0f},
+                  {300.0f, H - 460.0f - over},
+                  {300.0f, H - 460.0f - over + backBy},
+                  {0.0f, -half}},
+             Case{"up",
+                  {300.0f, 710.0f},
+                  {300.0f, H - 710.0f + over},
+                  {300.0f, H - 710.0f + over - backBy},
+                  {0.0f, half}},
+         })
+    {
+        SCOPED_TRACE(c.name);
+        joystick->moveTouch = {joystick->moveTouch.defaultArea, {0, 0}, {0, 0}, -1, false};
+        joystick->MobileButtonsCheck(c.start.x, c.start.y, 1);
+        ASSERT_TRUE(joystick->moveTouch.isActive);
+        joystick->moveTouch.currentTouchPos = {c.start.x, H - c.start.y};
+        driver.Step();
+        EXPECT_NEAR(MobileJoystick::GetAxisH(), 0.0f, 1e-4f);
+        EXPECT_NEAR(MobileJoystick::GetAxisV(), 0.0f, 1e-4f);
+        joystick->moveTouch.currentTouchPos = c.beyond;
+        driver.Step();
+        joystick->moveTouch.currentTouchPos = c.back;
+        driver.Step();
+        EXPECT_NEAR(MobileJoystick::GetAxisH(), c.axes.x, 1e-3f);
+        EXPECT_NEAR(MobileJoystick::GetAxisV(), c.axes.y, 1e-3f);
+    }
+}
+
 } // namespace
