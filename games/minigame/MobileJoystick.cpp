@@ -219,10 +219,9 @@ void MobileJoystick::Update()
     };
     float a = 0.0f;
     float b = 0.0f;
-    bool realTouch = false;
-    for (const engine::Touch& touch : input.Touches())
-        realTouch = realTouch || touch.fingerId > 0;
-    if (realTouch) isTouchSupported = true;
+    // The back end reports real fingers (the first one is number 0, like the mouse standing in
+    // for a touch); the mouse alone keeps the mouse and keyboard steering.
+    if (input.TouchSupported()) isTouchSupported = true;
     if (isTouchSupported)
         for (const engine::Touch& touch : input.Touches())
         {

@@ -2,6 +2,7 @@
 
 #include "games/minigame/MCtrl.h"
 
+#include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -112,6 +113,27 @@ TEST_F(MobileJoystickTest, TheBaseFollowsAFingerPastTheRangeEitherWay)
         EXPECT_NEAR(MobileJoystick::GetAxisH(), c.axes.x, 1e-3f);
         EXPECT_NEAR(MobileJoystick::GetAxisV(), c.axes.y, 1e-3f);
     }
+}
+
+// On a touch screen the first finger (number 0) steers the joystick and a second one jumps.
+TEST_F(MobileJoystickTest, TheFirstFingerOfATouchScreenSteers)
+{
+    joystick->InitOnOrient(false);
+    engine::Input& input = world.GetInput();
+    input.SetTouchSupported(true);
+    // Bottom-up pixels: the joystick area is the lower left, the jump area the lower right.
+    input.InjectTouch(0, engine::TouchPhase::Began, {100.0f, 100.0f});
+    driver.Step();
+    EXPECT_TRUE(joystick->moveTouch.isActive);
+    EXPECT_EQ(joystick->moveTouch.touchID, 0);
+    input.InjectTouch(0, engine::TouchPhase::Moved, {100.0f + joystick->MovementRange, 100.0f});
+    input.InjectTouch(1, engine::TouchPhase::Began, {1200.0f, 100.0f});
+    driver.Step();
+    EXPECT_NEAR(MobileJoystick::GetAxisH(), 0.7f, 1e-3f);
+    EXPECT_TRUE(MobileJoystick::GetJump());
+    input.InjectTouch(1, engine::TouchPhase::Ended, {1200.0f, 100.0f});
+    driver.Step();
+    EXPECT_FALSE(MobileJoystick::GetJump());
 }
 
 } // namespace
