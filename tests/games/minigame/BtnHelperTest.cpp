@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         test::ResetAppState();
+        // The touch list is process-wide: start from an empty one.
+        BtnHelper::btnsList.clear();
         left = Make("Left", -10.0f, leftClicks);
         right = Make("Right", 10.0f, rightClicks);
     }
