@@ -55,6 +55,12 @@ void BtnHelper::SetText(const std::string& value)
     }
 }
 
+engine::Color BtnHelper::Color() const
+{
+    const IPelText* text = Text();
+    return text ? text->Color() : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
 void BtnHelper::SetColor(const engine::Color& color)
 {
     if (IPelText* text = Text()) text->SetColor(color);
@@ -89,11 +95,14 @@ void BtnHelper::CheckTouchBegin(float x, float y, float, int id)
 
 void BtnHelper::CheckTouchEnd(float x, float y, float, int id)
 {
-    if (!Contains(x, y) || id != touchId) return;
+    if (id != touchId) return;
+    // The recorded touch ends here either way: one that ended off the button must not count
+    // when its number comes back for a touch begun elsewhere.
     touchId = -1;
-    if (isClick && OnClick)
+    const bool clicked = isClick && Contains(x, y);
+    isClick = false;
+    if (clicked && OnClick)
     {
-        isClick = false;
         // The callback may destroy this button: call a copy.
         const auto call = OnClick;
         call();

@@ -40,11 +40,14 @@ public:
                                 float z, bool isAddToTouchList);
     void AddToTouchList();
     void SetText(const std::string& text);
+    // The text's colour; white without a text.
+    engine::Color Color() const;
     void SetColor(const engine::Color& color);
     void SubscriberOnMouse(std::function<void(const std::string&)> onMouseOver,
                            std::function<void()> onClickBtn);
     void ResetColor();
-    // World point (x, y, z) of a touch; the bounds' depth is ignored.
+    // World point (x, y, z) of a touch; the bounds' depth is ignored. A touch clicks when it
+    // began and ended on the button; its end anywhere forgets it.
     void CheckTouchBegin(float x, float y, float z, int id);
     void CheckTouchEnd(float x, float y, float z, int id);
 

@@ -110,7 +110,7 @@ const LocalizationM::Table* LocalizationM::GetTable(std::string_view language,
         return nullptr;
     }
     if (it->second.contains(key)) return &it->second;
-    if (state.missingTranslations.emplace(std::string(key), std::string(language)).second)
+    if (state.missingTranslations.try_emplace(std::string(key), std::string(language)).second)
         Dbg::LogWarning("Korvel2d The key `" + std::string(key) + "` not found for the `" +
                         std::string(language) + "` language.");
     return nullptr;

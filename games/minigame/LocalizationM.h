@@ -2,10 +2,8 @@
 
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace pelluvia::Korvel2d
 {
@@ -41,7 +39,8 @@ public:
     {
         std::optional<std::map<std::string, Table, std::less<>>> translations;
         std::optional<std::map<std::string, Table, std::less<>>> arrayTranslations;
-        std::set<std::pair<std::string, std::string>> missingTranslations;
+        // Keys already reported as missing, each with the language that missed it first.
+        std::map<std::string, std::string, std::less<>> missingTranslations;
         std::string gameName;
     };
     static inline State state;

@@ -92,6 +92,7 @@ void MainController::Init(bool fromBundle, bool withMenu, const std::string& nam
 
 void MainController::InitControl()
 {
+    GetWorld().GetScreen().fullScreen = true;
     auto& audio = GetObject().AddComponent<AudioControl>();
     state.audCrl = &audio;
     audio.Init();

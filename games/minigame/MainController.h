@@ -46,7 +46,8 @@ public:
                              const std::string& bundleSha256 = {});
     void Init(bool LoadFromAssetBundle, bool useMainMenu, const std::string& miniGameName, bool isDebugMode,
               const std::string& url, Callback callback, const std::string& bundleSha256 = {});
-    // Once the level object exists and its texts are read.
+    // Once the level object exists and its texts are read: full screen, audio, the menu or
+    // straight to playing, then the tile map after 0.3 s.
     void InitControl();
     static void SubscribeOnExit(Callback callback) { shared.OnExit = std::move(callback); }
     // Destroys the root, then tells the subscriber whether the level was finished.

@@ -38,14 +38,15 @@ engine::Vec3 MobileJoystick::ScreenToLocal(engine::Object& visual, engine::Vec2 
     return local;
 }
 
-void MobileJoystick::Fade(engine::Object* visual, float alpha, float seconds, int loops)
+void MobileJoystick::Fade(engine::Object* visual, float alpha, float seconds)
 {
     if (!visual) return;
     auto* sprite = visual->GetComponent<engine::SpriteRenderer>();
     if (!sprite) return;
-    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
-    auto tween = tweens.Fade(*sprite, alpha, seconds).SetEase(engine::Ease::InOutQuad);
-    if (loops > 0) tween.SetLoops(loops, engine::LoopType::Yoyo);
+    GetWorld()
+        .GetOrAddSystem<engine::TweenManager>()
+        .Fade(*sprite, alpha, seconds)
+        .SetEase(engine::Ease::InOutQuad);
 }
 
 void MobileJoystick::InitOnOrient(bool isPortrait)
@@ -75,10 +76,28 @@ void MobileJoystick::InitOnOrient(bool isPortrait)
     if (!state.isGamePause) DemoAnim();
 }
 
+void MobileJoystick::Pulse(engine::Object* visual, float alpha)
+{
+    auto* sprite = visual ? visual->GetComponent<engine::SpriteRenderer>() : nullptr;
+    if (!sprite) return;
+    const engine::Handle<MobileJoystick> self(this);
+    const engine::Handle<engine::Object> target(visual);
+    GetWorld()
+        .GetOrAddSystem<engine::TweenManager>()
+        .Fade(*sprite, alpha, 1.0f)
+        .SetEase(engine::Ease::InOutQuad)
+        .SetLoops(4, engine::LoopType::Yoyo)
+        .OnComplete(
+            [self, target]
+            {
+                if (MobileJoystick* joystick = self.Get()) joystick->Fade(target.Get(), 0.2f, 0.5f);
+            });
+}
+
 void MobileJoystick::DemoAnim()
 {
-    Fade(joystickTrf.Get(), 0.1f, 1.0f, 4);
-    Fade(jumpButton.Get(), 0.2f, 1.0f, 4);
+    Pulse(joystickTrf.Get(), 0.1f);
+    Pulse(jumpButton.Get(), 0.2f);
 }
 
 namespace
@@ -93,7 +112,14 @@ void MobileJoystick::MobileButtonsCheck(float x, float y, int touchId)
 {
     if (Inside(moveTouch.defaultArea, x, y))
     {
-        if (!moveTouch.isActive || moveTouch.touchID == touchId) Fade(joystickTrf.Get(), 1.0f, 0.2f);
+        if (!moveTouch.isActive || moveTouch.touchID == touchId)
+        {
+            // A running pulse would dim the joystick under the finger.
+            if (engine::Object* joy = joystickTrf.Get())
+                if (auto* sprite = joy->GetComponent<engine::SpriteRenderer>())
+                    GetWorld().GetOrAddSystem<engine::TweenManager>().Kill(*sprite);
+            Fade(joystickTrf.Get(), 1.0f, 0.2f);
+        }
         if (!moveTouch.isActive)
         {
             moveTouch.isActive = true;
@@ -193,10 +219,9 @@ void MobileJoystick::Update()
     };
     float a = 0.0f;
     float b = 0.0f;
-    bool realTouch = false;
-    for (const engine::Touch& touch : input.Touches())
-        realTouch = realTouch || touch.fingerId > 0;
-    if (realTouch) isTouchSupported = true;
+    // The back end reports real fingers (the first one is number 0, like the mouse standing in
+    // for a touch); the mouse alone keeps the mouse and keyboard steering.
+    if (input.TouchSupported()) isTouchSupported = true;
     if (isTouchSupported)
         for (const engine::Touch& touch : input.Touches())
         {
@@ -260,8 +285,9 @@ void MobileJoystick::Update()
         // The base follows the finger, so it never leaves the range by more than a frame's move.
         if (dx > range) moveTouch.touchOffset.x += dx - range;
         if (dx < -range) moveTouch.touchOffset.x += dx + range;
-        if (d > range) moveTouch.touchOffset.y -= d - range;
-        if (d < -range) moveTouch.touchOffset.y -= d + range;
+        // d grows as the finger goes down while touchOffset.y counts from the top: both move together.
+        if (d > range) moveTouch.touchOffset.y += d - range;
+        if (d < -range) moveTouch.touchOffset.y += d + range;
     }
     if (jumpTouch.isActive)
         if (engine::Object* jump = jumpButton.Get())

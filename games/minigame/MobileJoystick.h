@@ -63,7 +63,9 @@ public:
 
 private:
     engine::Vec3 ScreenToLocal(engine::Object& visual, engine::Vec2 screenBottomUp) const;
-    void Fade(engine::Object* visual, float alpha, float seconds, int loops = 0);
+    void Fade(engine::Object* visual, float alpha, float seconds);
+    // Fades to alpha and back over 1 s four times, then rests at 0.2 alpha after 0.5 s.
+    void Pulse(engine::Object* visual, float alpha);
     void ForButtons(bool begin, engine::Vec3 world, int id);
     void Keyboard(float& a, float& b);
 };

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 
@@ -119,6 +120,35 @@ TEST_F(AudioControlTest, TheMenuSwitchesToItsMusicAndHidingItResumesTheLastMusic
     audio->PlayLastMusic();
     EXPECT_EQ(Music().Clip(), friendMusic.get());
     EXPECT_LT(Music().Time(), 0.05) << "from its beginning";
+    EXPECT_TRUE(Music().IsPlaying());
+}
+
+// The menu as the game shows and hides it: its music and the pause while it is shown, the
+// game's music, the game camera and play again once it is hidden.
+TEST_F(AudioControlTest, ShowingTheMenuPausesWithItsMusicAndHidingItResumesTheGame)
+{
+    audio->InitObjectAfterSetAssetBundle();
+    engine::Object& menuObject = driver.world.CreateObject("MainMenu", MCtrl::state.miniGameObj.Get());
+    MainMenu& menu = menuObject.AddComponent<MainMenu>();
+    menu.music_Menu = menuMusic.get();
+    MCtrl::state.mainMenu = menu;
+    engine::Camera& camera = driver.world.CreateObject("GameCamera").AddComponent<engine::Camera>();
+    MCtrl::state.f_camera = camera;
+    audio->PlayGameMusic(friendMusic.get(), false);
+
+    menu.Show(false);
+    EXPECT_TRUE(menu.IsShown());
+    EXPECT_TRUE(MCtrl::state.isGamePause);
+    EXPECT_FALSE(camera.Enabled());
+    EXPECT_EQ(Music().Clip(), menuMusic.get());
+    driver.Steps(30);
+
+    menu.Hide();
+    EXPECT_FALSE(menu.IsShown());
+    EXPECT_FALSE(menuObject.ActiveSelf());
+    EXPECT_FALSE(MCtrl::state.isGamePause);
+    EXPECT_TRUE(camera.Enabled());
+    EXPECT_EQ(Music().Clip(), friendMusic.get());
     EXPECT_TRUE(Music().IsPlaying());
 }
 

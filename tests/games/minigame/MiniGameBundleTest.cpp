@@ -349,6 +349,31 @@ TEST_F(MiniGameBundleTest, AMissingLocalBundleOrTemplateReportsFailure)
     EXPECT_FALSE(result);
 }
 
+// From the task there is no menu: once the level is read the game goes straight to playing,
+// full screen, with the level's friends known for throwing.
+TEST_F(MiniGameBundleTest, WithoutAMenuTheLoadedLevelPlaysAtOnceFullScreen)
+{
+    world.GetOrAddSystem<engine::Physics>();
+    world.GetOrAddSystem<engine::Templates>().Register(
+        "Prefabs/MainController",
+        [](engine::World& w, engine::Object* parent) -> engine::Object&
+        { return pelluvia::Korvel2d::MiniGamePrefabs::BuildMainController(w, parent); });
+    auto& shared = pelluvia::Korvel2d::MCtrl::state;
+    shared.isGamePause = true;
+    ASSERT_FALSE(world.GetScreen().fullScreen);
+    bool result = false;
+    pelluvia::Korvel2d::MainController::LoadMiniGame(
+        true, false, "lost_sheep", (test::SourceDir() / "content-build/server/minigames").string(), false,
+        [&](bool loaded) { result = loaded; });
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(world.GetScreen().fullScreen);
+    EXPECT_FALSE(shared.isGamePause);
+    ASSERT_TRUE(shared.f_camera.Get());
+    EXPECT_TRUE(shared.f_camera->Enabled());
+    ASSERT_TRUE(shared.FriendsTrf.Get());
+    EXPECT_EQ(shared.FriendsTrf->Name(), "Friends");
+}
+
 TEST_F(MiniGameBundleTest, TheSampleBundleLoadsFromAFolderAndFinishingReportsSuccess)
 {
     // The whole sample level: read, checked and built into objects under the game's root.

@@ -100,6 +100,16 @@ TEST_F(MiniGameTextsTest, OnlyEnglishServesEnglishForRussianAndLogsTheMissingTab
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Translations for `ru` language not found."), 2);
 }
 
+// A missing key is reported once, whichever language misses it later.
+TEST_F(MiniGameTextsTest, AMissingKeyIsReportedOnlyTheFirstTime)
+{
+    engine::LogCapture log;
+    LocalizationM::Init("Game", std::string(table));
+    for (const char* language : {"ru", "ru", "en", "en"})
+        EXPECT_EQ(LocalizationM::Translate("Нет такого", language), "Нет такого") << language;
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "The key `Нет такого` not found"), 1);
+}
+
 TEST_F(MiniGameTextsTest, TheTableIsReadPerGame)
 {
     LocalizationM::Init("First", std::string("language_short_id\tru\ten\r\nСтарт\tСтарт\tStart\r\n"));

@@ -1,12 +1,17 @@
 #include "games/minigame/RaycastCharacterController.h"
 
+#include "games/minigame/CharacterSettings.h"
+#include "games/minigame/HealthHandler.h"
 #include "games/minigame/MCtrl.h"
+#include "games/minigame/MainController.h"
+#include "games/minigame/MainMenu.h"
 #include "games/minigame/RaycastCharacterInput.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/TileMapCollider.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include "tests/support/FrameDriver.h"
 #include "tests/support/LogCapture.h"
@@ -256,6 +261,80 @@ TEST_P(RaycastCharacterControllerTest, SwimsUpAndDownInWater)
     input->set_y(-1.0f);
     Run(1.0);
     EXPECT_NEAR(risen - player.GetObject().Position().y, player.climbing.speed * 0.5f, 0.05f);
+}
+
+// Staying in water dims the player and costs 4 health points once per cycle of about 2.9 s,
+// at every frame rate; leaving it restores the full tint.
+TEST_P(RaycastCharacterControllerTest, StayingInWaterCostsFourPointsPerCycle)
+{
+    RaycastCharacterController& player = AddPlayer({0.0f, 6.0f, 0.0f});
+    auto& sprite = player.GetObject().AddComponent<engine::SpriteRenderer>();
+    player.Start();
+    pelluvia::Korvel2d::HealthHandler::shared.points = 100;
+    player.isWaterLayer = true;
+    Run(2.5);
+    EXPECT_EQ(pelluvia::Korvel2d::HealthHandler::shared.points, 100)
+        << "no damage before the first cycle ends";
+    Run(6.5);
+    EXPECT_EQ(pelluvia::Korvel2d::HealthHandler::shared.points, 88) << "three cycles in 9 s";
+    player.isWaterLayer = false;
+    Run(0.1);
+    EXPECT_FLOAT_EQ(sprite.color.a, 1.0f);
+    EXPECT_FLOAT_EQ(player.flickerTimeout, 3.0f);
+}
+
+// What the player's trigger does with the level's objects tagged "Friend": a locked friend
+// stops it, a key is registered (the star also boosts it), the exit finishes the level, or
+// with the menu in use shows the menu in continue mode instead.
+TEST_P(RaycastCharacterControllerTest, FriendTriggersStopRegisterBoostAndFinish)
+{
+    using pelluvia::Korvel2d::CharacterSettings;
+    using pelluvia::Korvel2d::MCtrl;
+    RaycastCharacterController& player = AddPlayer({0.0f, halfHeight, 0.0f});
+    const auto friendObject = [&](const char* name) -> engine::BoxCollider&
+    {
+        engine::Object& o = world.CreateObject(name);
+        o.SetTag("Friend");
+        o.AddComponent<CharacterSettings>();
+        return o.AddComponent<engine::BoxCollider>();
+    };
+
+    engine::BoxCollider& locked = friendObject("Gate");
+    locked.GetObject().GetComponent<CharacterSettings>()->isLocked = true;
+    player.SetVelocity({3.0f, 2.0f});
+    player.OnTriggerEnter(locked);
+    EXPECT_EQ(player.EnteredFriend.Get(), &locked.GetObject());
+    EXPECT_FLOAT_EQ(player.Velocity().x, 0.0f);
+    EXPECT_FLOAT_EQ(player.Velocity().y, 0.0f);
+    player.OnTriggerExit(locked);
+    EXPECT_FALSE(player.EnteredFriend.Get());
+
+    engine::BoxCollider& star = friendObject("vifliem_star");
+    star.GetObject().GetComponent<CharacterSettings>()->isKey = true;
+    player.OnTriggerEnter(star);
+    EXPECT_EQ(MCtrl::state.EnteredKey.Get(), &star.GetObject());
+    EXPECT_FLOAT_EQ(player.accelWizard, 3.0f);
+    player.OnTriggerExit(star);
+    EXPECT_FALSE(MCtrl::state.EnteredKey.Get());
+    EXPECT_FLOAT_EQ(player.accelWizard, 3.0f) << "the boost stays for the run";
+
+    std::vector<bool> exits;
+    pelluvia::Korvel2d::MainController::SubscribeOnExit([&](bool finished) { exits.push_back(finished); });
+    MCtrl::state.mainController =
+        world.CreateObject("Controller").AddComponent<pelluvia::Korvel2d::MainController>();
+    auto& menu = world.CreateObject("MainMenu").AddComponent<pelluvia::Korvel2d::MainMenu>();
+    MCtrl::state.mainMenu = menu;
+    MCtrl::state.useMainMenu = true;
+    engine::BoxCollider& exit = friendObject("spr_Exit");
+    player.OnTriggerEnter(exit);
+    EXPECT_TRUE(menu.IsShown());
+    EXPECT_TRUE(menu.isContinueMode);
+    EXPECT_TRUE(exits.empty());
+    player.OnTriggerExit(exit);
+
+    MCtrl::state.useMainMenu = false;
+    player.OnTriggerEnter(exit);
+    EXPECT_EQ(exits, std::vector<bool>{true});
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, RaycastCharacterControllerTest, ::testing::Values(30, 60, 144),

@@ -8,6 +8,7 @@
 #include "ui/dialogs/GenericScene.h"
 #include "ui/text/IPelText.h"
 #include "app/ColorUtils.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/Text.h"
