@@ -1144,7 +1144,8 @@ void AutoTestRun::CheckScreen(std::size_t recordIndex)
         findScrolling(*root);
     std::vector<ScreenFinding> findings;
     for (ScreenFinding& finding : ScreenCheck::Run(GetWorld(), *frame, checks))
-        if (!ScreenCheckExceptions::Excuse(finding)) findings.push_back(std::move(finding));
+        if (!ScreenCheckExceptions::Excuse(finding, records[recordIndex].type))
+            findings.push_back(std::move(finding));
     // What lies outside the screen's own objects is shared with other screens.
     std::string ownRoot;
     const TaskRecord& record = records[recordIndex];

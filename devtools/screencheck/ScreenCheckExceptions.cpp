@@ -116,6 +116,23 @@ constexpr std::array entries{
         "the instruction's place in 2 s while the instruction glides up out of the window, by design: the "
         "two pass each other and leave the window only while they glide"},
     ScreenCheckExceptions::Entry{
+        Kind::offScreen, "/TaskMemorizeKeyVerse/bubbleArea /BubbleUI/", "", "",
+        "at the sea battle's first hit its instruction bubble glides up out of the window in 2 s while "
+        "the periscope countdown glides down into its place, by design; it comes back when the "
+        "countdown leaves",
+        "memorize_key_verse_sea_battle"},
+    ScreenCheckExceptions::Entry{
+        Kind::legibility, "/TaskMemorizeKeyVerse/bubbleArea /BubbleUI/", "", "",
+        "at the sea battle's first hit its instruction bubble glides up out of the window in 2 s while "
+        "the dark periscope countdown glides down over it into its place, by design; it is read before "
+        "the first hit and after the countdown leaves",
+        "memorize_key_verse_sea_battle"},
+    ScreenCheckExceptions::Entry{
+        Kind::overlap, "/Chat/InputArea/BottomPanel/content/ChooseItem_", "", "/DonePanelOldObj/",
+        "the chat's answer buttons stay once the right answer is chosen, so that a child may choose "
+        "again, and the old navigation's done panel slides up over the bottom of a done task, both "
+        "by design; the buttons were read before the answer and show again when the panel is closed"},
+    ScreenCheckExceptions::Entry{
         Kind::legibility, "/TaskMemorizeKeyVerse/prefTimerScope/", "", "",
         "the sea battle's countdown takes the instruction's place at the top, where the top bar slides "
         "down over it when the hit's diamonds are counted and back up after a few idle seconds by "
@@ -152,12 +169,14 @@ std::span<const ScreenCheckExceptions::Entry> ScreenCheckExceptions::Table()
     return entries;
 }
 
-const ScreenCheckExceptions::Entry* ScreenCheckExceptions::Excuse(const ScreenFinding& finding)
+const ScreenCheckExceptions::Entry* ScreenCheckExceptions::Excuse(const ScreenFinding& finding,
+                                                                  std::string_view taskType)
 {
     for (const Entry& entry : entries)
         if (entry.kind == finding.kind && finding.object.find(entry.objectPart) != std::string::npos &&
             (entry.text.empty() || entry.text == finding.text) &&
-            (entry.overPart.empty() || finding.over.find(entry.overPart) != std::string::npos))
+            (entry.overPart.empty() || finding.over.find(entry.overPart) != std::string::npos) &&
+            (entry.taskType.empty() || entry.taskType == taskType))
             return &entry;
     return nullptr;
 }

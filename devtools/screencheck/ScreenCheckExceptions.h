@@ -11,7 +11,7 @@ namespace pelluvia
 // The screen check findings that are not faults: where a colour or size is fixed by the app's
 // design and made readable by the least that design allows, or an object is not what the rule
 // is about. Each entry names the kind, a part of the object's path, optionally the text it
-// shows and a part of the path of what is drawn over it, and why.
+// shows, a part of the path of what is drawn over it and the task type it holds on, and why.
 class ScreenCheckExceptions final
 {
 public:
@@ -25,13 +25,16 @@ public:
         // Matches when empty or when the path of what is drawn over it contains it.
         std::string_view overPart;
         std::string_view reason;
+        // Matches when empty or equal to the type (with its view) of the task shown.
+        std::string_view taskType = {};
     };
 
     ScreenCheckExceptions() = delete;
 
     static std::span<const Entry> Table();
-    // The entry that excuses the finding, or null.
-    static const Entry* Excuse(const ScreenFinding& finding);
+    // The entry that excuses the finding, seen on a task of `taskType` (empty on the shell's
+    // screens), or null.
+    static const Entry* Excuse(const ScreenFinding& finding, std::string_view taskType = {});
 };
 
 } // namespace pelluvia

@@ -403,12 +403,17 @@ TEST(ScreenCheckExceptionsTest, EveryEntryGivesAReasonAndExcusesOnlyItsKind)
         ScreenFinding finding{
             entry.kind, "Main" + std::string(entry.objectPart) + "Label", std::string(entry.text),
             "seen",     "Main" + std::string(entry.overPart) + "Sprite",  {}};
-        EXPECT_EQ(pelluvia::ScreenCheckExceptions::Excuse(finding), &entry);
+        EXPECT_EQ(pelluvia::ScreenCheckExceptions::Excuse(finding, entry.taskType), &entry);
+        if (!entry.taskType.empty())
+        {
+            EXPECT_EQ(pelluvia::ScreenCheckExceptions::Excuse(finding, "memorize_key_verse_default"), nullptr)
+                << "on a task of another type";
+        }
         if (!entry.overPart.empty())
         {
             ScreenFinding otherOver = finding;
             otherOver.over = "Main/Panel";
-            EXPECT_EQ(pelluvia::ScreenCheckExceptions::Excuse(otherOver), nullptr)
+            EXPECT_EQ(pelluvia::ScreenCheckExceptions::Excuse(otherOver, entry.taskType), nullptr)
                 << "another object drawn over";
         }
         finding.kind = entry.kind == Kind::missing ? Kind::size : Kind::missing;
