@@ -116,6 +116,10 @@ constexpr std::array entries{
         "the instruction's place in 2 s while the instruction glides up out of the window, by design: the "
         "two pass each other and leave the window only while they glide"},
     ScreenCheckExceptions::Entry{
+        Kind::overlap, "/wheelAiming/WheelAdj/", "", "/wheelAiming/wheelFrame",
+        "a wheel's numbers and words turn on a drum behind the wheel's own frame by design: the frame "
+        "shows the one in its window whole and those passing its rim go under it"},
+    ScreenCheckExceptions::Entry{
         Kind::offScreen, "/TaskMemorizeKeyVerse/bubbleArea /BubbleUI/", "", "",
         "at the sea battle's first hit its instruction bubble glides up out of the window in 2 s while "
         "the periscope countdown glides down into its place, by design; it comes back when the "
