@@ -32,6 +32,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/DepthMask.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
@@ -457,6 +458,7 @@ void TaskChooseAnswersScript::CreateAnswersButtons(
             auto& helper = content.AddComponent<ScrollingHelper>();
             scroller = helper.SetScrollController(DirectionMode::Vertical, parentSize, true, true,
                                                   areaPadding.y, 0.0f, nullptr, false);
+            KeepTitleInFrontOfMask(helper);
             isSelectOnUpButton = false;
             TaskScreenEvents::Scene scene;
             TaskScreenEvents::sceneAsked.Raise(scene);
@@ -644,6 +646,20 @@ void TaskChooseAnswersScript::FollowLink()
     if (Task* next = lesson->GetTaskByIndex(target))
         next->shop_tag = isAllButThisLgForTaskByLink ? "allButThisLg" : "";
     goToTaskRequested.Raise(target);
+}
+
+void TaskChooseAnswersScript::KeepTitleInFrontOfMask(const ScrollingHelper& list)
+{
+    engine::Object* header = HeaderArea();
+    const engine::DepthMask* mask = list.TopMask();
+    if (!header || !mask) return;
+    const float surface = mask->GetObject().Position().z - mask->depth;
+    float farthest = header->Position().z;
+    for (const engine::Drawable* part : header->GetComponentsInChildren<engine::Drawable>(true))
+        farthest = std::max(farthest, part->GetObject().Position().z);
+    if (farthest < surface) return;
+    const engine::Vec3 at = header->LocalPosition();
+    header->SetLocalPosition({at.x, at.y, at.z - (farthest - surface) - PelluviaController::padding / 4.0f});
 }
 
 // ---- selection ----

@@ -23,6 +23,7 @@ namespace pelluvia
 
 class ItemAnim;
 class ScrollingHandler;
+class ScrollingHelper;
 
 // The common frame of the choose-answers screens: it takes the model's answers (language
 // filtered; doubled and shuffled for image pairs), builds one answer item per answer in the work
@@ -163,6 +164,9 @@ protected:
     engine::Object* workArea = nullptr;
 
 private:
+    // Moves the title bubble in front of the list's top mask, which reaches up to the screen's
+    // top edge to hide what scrolls out above and would hide the title behind it too.
+    void KeepTitleInFrontOfMask(const ScrollingHelper& list);
     // The creation step: binds the task, takes its answers and asks for the screen areas.
     void CreateScreen();
     void FollowLink();

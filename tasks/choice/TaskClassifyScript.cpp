@@ -1,6 +1,7 @@
 #include "tasks/choice/TaskClassifyScript.h"
 
 #include "tasks/choice/ChoiceSupport.h"
+#include "tasks/choice/ChoiceTemplates.h"
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
@@ -10,6 +11,7 @@
 #include "storage/Storage.h"
 #include "storage/TextureUtils.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitTemplates.h"
@@ -138,6 +140,7 @@ void TaskClassifyScript::CreateScreen()
 
 void TaskClassifyScript::SetAreas(std::vector<Task::Area>& areasData)
 {
+    MergeDefaultWorkAreas(areasData);
     bool found = false;
     for (auto area = areasData.rbegin(); area != areasData.rend() && !found; ++area)
     {
@@ -239,14 +242,39 @@ void TaskClassifyScript::Build()
     SetTask();
 }
 
+void TaskClassifyScript::MergeDefaultWorkAreas(std::vector<Task::Area>& areasData) const
+{
+    // The groups use one work area only: with the default areas the lower half of the screen
+    // would stay empty under a strip of boxes.
+    if (!task || !TaskAreasLayout::AreDefaults(task->areas)) return;
+    Task::Area* work = nullptr;
+    Task::Area* work2 = nullptr;
+    for (Task::Area& area : areasData)
+    {
+        if (area.name == "work" && area.oArea) work = &area;
+        if (area.name == "work2" && area.oArea) work2 = &area;
+    }
+    if (!work || !work2) return;
+    auto& workObject = *static_cast<engine::Object*>(work->oArea);
+    if (TaskAreasLayout::MergeWorkAreas(workObject, *static_cast<engine::Object*>(work2->oArea)))
+        work->rect.height = engine::BoxCollider::SizeXY(&workObject).y;
+}
+
 void TaskClassifyScript::CreatePlaceholdersGrid()
 {
     engine::World& world = GetWorld();
-    engine::Object& source = ToolkitTemplates::AnswerCell(world);
+    engine::Object& source = ChoiceTemplates::AnswerPlate(world);
     engine::Object& cellTemplate = world.Instantiate(source, &GetObject());
     TaskUtils::DestroyTrf(&source);
+    // The plate's edges are drawn at a quarter of their sprite size; the cells keep their size.
     if (auto* sprite = cellTemplate.GetComponent<engine::SlicedSprite>())
+    {
+        sprite->scale = engine::Vec2(0.25f);
         sprite->border = engine::Vec4(0.45f);
+    }
+    if (engine::Object* highlight = cellTemplate.FindChild("highlightSprite"))
+        if (auto* sprite = highlight->GetComponent<engine::SlicedSprite>())
+            sprite->scale = engine::Vec2(0.25f);
     int rows = workAreaData.itemsGridRows;
     int cols = workAreaData.itemsGridCols;
     if (rows == 0 || cols == 0) rows = cols = 2;
@@ -279,9 +307,9 @@ void TaskClassifyScript::CreatePlaceholdersGrid()
             auto* sprite = cell.GetComponent<engine::SlicedSprite>();
             auto* box = cell.GetComponent<engine::BoxCollider>();
             if (!sprite) continue;
-            const float height = sprite->dimensions.y * static_cast<float>(answerGroups[i].texts.size()) *
-                                 static_cast<float>(rows) / static_cast<float>(total);
-            sprite->dimensions.y = height;
+            sprite->dimensions.y = sprite->dimensions.y * static_cast<float>(answerGroups[i].texts.size()) *
+                                   static_cast<float>(rows) / static_cast<float>(total);
+            const float height = sprite->dimensions.y * sprite->scale.y;
             if (box) box->size.y = height;
             const engine::Vec3 at = cell.LocalPosition();
             cell.SetLocalPosition({at.x, top - height / 2.0f, at.z});
@@ -296,12 +324,19 @@ void TaskClassifyScript::CreatePlaceholdersGrid()
         if (!picture || picture->Height() <= 0) continue;
         const engine::Vec2 size = engine::BoxCollider::SizeXY(&cell);
         float width = static_cast<float>(picture->Width()) * size.y / static_cast<float>(picture->Height());
-        const float height = size.y;
+        float height = size.y;
         std::shared_ptr<engine::Texture> shown = picture;
         if (task->cropCellBgImage && cols >= 2 && width > size.x)
         {
             // The middle of a wide picture, so that it is not squeezed into the cell.
             if (auto cropped = TextureUtils::CropTexture(*picture, size)) shown = std::move(cropped);
+            width = size.x;
+        }
+        else if (width > size.x)
+        {
+            // Uncropped, a picture wider than its cell would spread over the neighbouring
+            // groups: it shrinks to the cell's width, keeping its shape, on the cell's floor.
+            height *= size.x / width;
             width = size.x;
         }
         if (engine::Object* quad = TaskUtils::CreateSpriteQuad(shown, {width, height}))

@@ -123,6 +123,8 @@ public:
 
 private:
     void CreateScreen();
+    // With the default areas, the work area grows down over the second one (which stays empty).
+    void MergeDefaultWorkAreas(std::vector<Task::Area>& areasData) const;
     // Shrinks itemSize so that a strip card fits the smallest cell.
     void FitItemSizeToCells();
     void CreateStrips(int cols);

@@ -4,10 +4,12 @@
 #include "content/tasks/TaskChooseAnswers.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
+#include "ui/scrolling/ScrollingHelper.h"
 #include "ui/widgets/ItemAnim.h"
 #include "ui/widgets/ToggleS.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/DepthMask.h"
 #include "engine/render/SlicedSprite.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +53,14 @@ TEST_F(ChooseSortTogglePixelTest, TheToggleRows)
     EXPECT_GE(screen.answerObjects[0]->GetComponent<engine::SlicedSprite>()->Size().y, 128.0f + p - 0.01f);
     EXPECT_NE(screen.answerObjects[0]->FindChild("icon"), nullptr);
     EXPECT_EQ(screen.answerObjects[3]->FindChild("icon"), nullptr) << "the last statement has no picture";
+    // The list's top mask reaches up over the title: the title bubble lies in front of it.
+    const engine::Object* header = screen.HeaderArea();
+    ASSERT_NE(header, nullptr);
+    const auto* list = screen.GetObject().GetComponentInChildren<ScrollingHelper>();
+    ASSERT_TRUE(list && list->TopMask());
+    const float surface = list->TopMask()->GetObject().Position().z - list->TopMask()->depth;
+    for (const engine::Drawable* part : header->GetComponentsInChildren<engine::Drawable>())
+        EXPECT_LT(part->GetObject().Position().z, surface) << part->GetObject().Name();
     screen.ToggleAt(0)->SetState(ToggleS::States::On, 0.0f);
     screen.ToggleAt(1)->SetState(ToggleS::States::Off, 0.0f);
     shot.Steps(30);

@@ -13,6 +13,7 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,54 @@ TEST_F(TaskClassifyTest, PlacesShowAndTheirNamesKeepOffTheEdges)
             << "the name ends at " << inner << ", the card spans " << cardX - cardHalf << " .. "
             << cardX + cardHalf;
     }
+}
+
+// The places are answer plates with edges drawn at a quarter of their sprite size, drawn as
+// large as their drop cells; with the default areas they take both work areas, leaving no empty
+// half screen under them.
+TEST_F(TaskClassifyTest, ThePlacesArePlatesFillingTheDefaultWorkAreas)
+{
+    TaskClassifyScript& screen = StartClassify(ClassifyTask());
+    ASSERT_EQ(screen.Cells().size(), 2u);
+    for (const engine::Object* cell : screen.Cells())
+    {
+        const auto* sprite = cell->GetComponent<engine::SlicedSprite>();
+        const auto* box = cell->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(box, nullptr);
+        EXPECT_FLOAT_EQ(sprite->scale.x, 0.25f);
+        EXPECT_FLOAT_EQ(sprite->scale.y, 0.25f);
+        EXPECT_NEAR(sprite->dimensions.y * sprite->scale.y, box->size.y, 0.5f);
+        EXPECT_GT(box->size.y, 0.5f * PelluviaController::ScreenHeight) << "two default work areas tall";
+    }
+}
+
+// One column: the cells share the work area by their item counts, each drawn as tall as its box.
+TEST_F(TaskClassifyTest, OneColumnCellsShareTheHeightByTheirItemCounts)
+{
+    const std::string groups = R"({"title": "A", "items": [{"text": "a"}]},
+        {"title": "B", "items": [{"text": "b"}, {"text": "bb"}]},
+        {"title": "C", "items": [{"text": "c"}, {"text": "cc"}, {"text": "ccc"}]})";
+    TaskClassifyScript& screen = StartClassify(
+        R"({"id": 1, "type": "classify", "points": 6, "data": {"title": "Which?", "layout": "3", "groups": [)" +
+        groups + "]}}");
+    ASSERT_EQ(screen.Cells().size(), 3u);
+    std::vector<float> heights;
+    for (const engine::Object* cell : screen.Cells())
+    {
+        const auto* sprite = cell->GetComponent<engine::SlicedSprite>();
+        const auto* box = cell->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(box, nullptr);
+        EXPECT_NEAR(sprite->dimensions.y * sprite->scale.y, box->size.y, 0.5f);
+        heights.push_back(box->size.y);
+    }
+    EXPECT_NEAR(heights[1], 2.0f * heights[0], 1.0f);
+    EXPECT_NEAR(heights[2], 3.0f * heights[0], 1.0f);
+    for (std::size_t i = 1; i < 3; ++i)
+        EXPECT_LT(screen.Cells()[i]->Position().y + heights[i] / 2.0f,
+                  screen.Cells()[i - 1]->Position().y - heights[i - 1] / 2.0f + 0.5f)
+            << "stacked from the top without overlapping";
 }
 
 TEST_F(TaskClassifyTest, PlacedItemsAreSavedPerGroupAndRestored)
@@ -409,6 +458,34 @@ TEST_F(TaskClassifyTest, AWideGroupPictureIsCroppedToItsCellWhenAsked)
     EXPECT_NEAR(static_cast<float>(shown.Width()) / static_cast<float>(shown.Height()),
                 cellBox->size.x / cellBox->size.y, 0.05f);
     EXPECT_LT(shown.Width(), 400);
+}
+
+// Without the crop a wide group picture shrinks into its own cell, standing on its floor.
+TEST_F(TaskClassifyTest, AnUncroppedWideGroupPictureStaysInsideItsCell)
+{
+    std::string json = ClassifyTask();
+    json.replace(json.find(R"({"title": "Sky")"), std::string(R"({"title": "Sky")").size(),
+                 R"({"title": "Sky", "image": {"raster": "wide.png"})");
+    engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
+    document["tasks"] = engine::Json::array({engine::Json::parse(json)});
+    ASSERT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
+    const auto* model = dynamic_cast<const TaskClassify*>(lesson->tasks->front().get());
+    ASSERT_NE(model, nullptr);
+    const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(engine::Texture(400, 100));
+    WriteData(model->itemGroups[0].imagePath, std::string(png.begin(), png.end()));
+    PlayTask(1);
+    TaskClassifyScript& screen = Restart();
+    ASSERT_EQ(screen.Cells().size(), 2u);
+    const engine::Object* picture = screen.Cells()[0]->FindChild("backgroundImage");
+    ASSERT_NE(picture, nullptr);
+    const auto* cellBox = screen.Cells()[0]->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(cellBox, nullptr);
+    const auto* renderer = picture->GetComponentInChildren<engine::MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->mesh);
+    const engine::Vec3 size = renderer->mesh->GetBounds().Size();
+    EXPECT_NEAR(size.x, cellBox->size.x, 0.5f);
+    EXPECT_NEAR(size.y, cellBox->size.x / 4.0f, 0.5f) << "the picture keeps its shape";
+    EXPECT_NEAR(picture->LocalPosition().y - size.y / 2.0f, -cellBox->size.y / 2.0f, 0.5f);
 }
 
 TEST_F(TaskClassifyTest, TheAnswerBubblesStartFromEmptyPlacesAndShrinkAsAnswersComeIn)
