@@ -4,8 +4,8 @@ A picture source is "<package>:<file>" with a package of PACKAGES. Its SVG is dr
 (through PyGObject and cairo) straight at the size asked for: the drawing's own bounds, found
 on a small trial render, are scaled to fill side x side, so a small drawing on a large page
 stays sharp; a PNG stamp (the few pictures a package has only as PNG) is cropped to its drawing
-and scaled to the same fill. Every openclipart file must carry no licence but the package's public-domain
-dedication. Scenes are soft, light pictures behind a lesson's tasks, composed of calm gradients
+and scaled to the same fill. Every openclipart file must carry no licence but the package's
+public-domain dedication. Scenes are soft, light pictures behind a lesson's tasks, composed of calm gradients
 and washed-out package pictures, and lifted until the content's darkest text colour keeps a
 contrast of TEXT_CONTRAST on every pixel. Flags are SVG drawn from their geometry.
 Everything here gives the same bytes on every run.
