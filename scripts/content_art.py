@@ -3,8 +3,9 @@
 A picture source is "<package>:<file>" with a package of PACKAGES. Its SVG is drawn by librsvg
 (through PyGObject and cairo) straight at the size asked for: the drawing's own bounds, found
 on a small trial render, are scaled to fill side x side, so a small drawing on a large page
-stays sharp. Every openclipart file must carry no licence but the package's public-domain
-dedication. Scenes are soft, light pictures behind a lesson's tasks, composed of calm gradients
+stays sharp; a PNG stamp (the few pictures a package has only as PNG) is cropped to its drawing
+and scaled to the same fill. Every openclipart file must carry no licence but the package's
+public-domain dedication. Scenes are soft, light pictures behind a lesson's tasks, composed of calm gradients
 and washed-out package pictures, and lifted until the content's darkest text colour keeps a
 contrast of TEXT_CONTRAST on every pixel. Flags are SVG drawn from their geometry.
 Everything here gives the same bytes on every run.
@@ -97,10 +98,24 @@ def _page_size(handle):
     return viewbox.width, viewbox.height
 
 
+def _stamp(path, inner):
+    """A package's PNG stamp cropped to its drawing and scaled so its longer edge is inner:
+    stamps come at about 200 pixels, so larger sides are smooth rather than sharp."""
+    image = Image.open(path).convert("RGBA")
+    box = image.getchannel("A").getbbox()
+    if box:
+        image = image.crop(box)
+    scale = inner / max(image.width, image.height)
+    return image.resize((max(1, round(image.width * scale)), max(1, round(image.height * scale))), Image.LANCZOS)
+
+
 def render(source, side, margin=0.0):
     """The picture as an RGBA image whose drawing fills side x side (its longer edge is side),
     with margin (a share of side) of transparency around it."""
     _, path = source_file(source)
+    inner = max(1, int(round(side * (1.0 - 2.0 * margin))))
+    if path.endswith(".png"):
+        return _framed(_stamp(path, inner), side, margin)
     handle = Rsvg.Handle.new_from_file(path)
     page = _page_size(handle)
     trial_scale = TRIAL_SIDE / max(page)
@@ -109,19 +124,23 @@ def render(source, side, margin=0.0):
     # One trial pixel of slack on each side, so antialiased edges are not cut.
     x0, y0 = max(0, box[0] - 1) / trial_scale, max(0, box[1] - 1) / trial_scale
     x1, y1 = min(trial.width, box[2] + 1) / trial_scale, min(trial.height, box[3] + 1) / trial_scale
-    inner = max(1, int(round(side * (1.0 - 2.0 * margin))))
     scale = inner / max(x1 - x0, y1 - y0)
     image = _draw(handle, page, scale, (x0, y0, x1 - x0, y1 - y0))
     tight = image.getchannel("A").getbbox()
     if tight:
         image = image.crop(tight)
     image.thumbnail((inner, inner), Image.LANCZOS)
-    if margin > 0.0:
-        pad = int(round(side * margin))
-        framed = Image.new("RGBA", (image.width + 2 * pad, image.height + 2 * pad), (0, 0, 0, 0))
-        framed.paste(image, (pad, pad))
-        image = framed
-    return image
+    return _framed(image, side, margin)
+
+
+def _framed(image, side, margin):
+    """The image with margin (a share of side) of transparency around it."""
+    if margin <= 0.0:
+        return image
+    pad = int(round(side * margin))
+    framed = Image.new("RGBA", (image.width + 2 * pad, image.height + 2 * pad), (0, 0, 0, 0))
+    framed.paste(image, (pad, pad))
+    return framed
 
 
 # ---- scenes ----

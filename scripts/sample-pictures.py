@@ -2,7 +2,8 @@
 """Draws the sample catalogue's own pictures that no clip-art file gives, into
 sample-content/art/: the phone of the rate and share lessons and the hand that holds it, each
 drawn on the canvas the scenes lay it out on (the hand's canvas is centred 160 right and 189
-below the phone's centre), and the laboratory's banner, a board wide enough for its caption; so
+below the phone's centre), the laboratory's banner, a board wide enough for its caption, and
+David's five smooth stones, as neither art package has a picture of plain stones; so
 build-content.py packs them uncropped. Every run gives the same bytes.
 
 Usage: sample-pictures.py
@@ -25,6 +26,16 @@ OUT = HERE.parent / "sample-content" / "art"
 PHONE_W, PHONE_H = 460, 853
 HAND_W, HAND_H = 1047, 1077
 BANNER_W, BANNER_H = 560, 150
+STONES_W, STONES_H = 800, 440
+# The five stones as (centre x, centre y, half width, half height, tilt in degrees, colour),
+# back row first so the front ones overlap it; flat ovals, as pebbles worn by a stream are.
+STONES = (
+    (255, 150, 135, 80, -12, "A39E97"),
+    (545, 145, 140, 84, 9, "C2B6A3"),
+    (130, 305, 112, 68, 8, "B5A89A"),
+    (400, 310, 150, 88, -4, "8F9A9E"),
+    (668, 312, 118, 72, -10, "A8927C"),
+)
 
 
 def phone(ctx, w, h):
@@ -98,10 +109,36 @@ def banner(ctx, w, h):
     ctx.fill()
 
 
+def stones(ctx, w, h):
+    """Five smooth, rounded stones in a small heap, each shaded from a light upper left and
+    with a soft shadow under it."""
+    for cx, cy, rx, ry, tilt, colour in STONES:
+        base = d._hex(colour)
+
+        def oval(c, cx=cx, cy=cy, rx=rx, ry=ry, tilt=tilt):
+            c.save()
+            c.translate(cx, cy)
+            c.rotate(math.radians(tilt))
+            c.scale(rx, ry)
+            c.arc(0, 0, 1, 0, 2 * math.pi)
+            c.restore()
+
+        d.soft_shadow(ctx, oval, dy=14, spread=14, alpha=0.3)
+        oval(ctx)
+        shade = cairo.RadialGradient(cx - rx * 0.35, cy - ry * 0.45, 0, cx, cy, max(rx, ry) * 1.1)
+        for stop, tone in ((0.0, d.lighter(base, 0.55)), (0.55, base), (1.0, d.darker(base, 0.35))):
+            shade.add_color_stop_rgb(stop, *tone)
+        ctx.set_source(shade)
+        ctx.fill_preserve()
+        d.rgba(ctx, d.darker(base, 0.5))
+        ctx.set_line_width(5)
+        ctx.stroke()
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     for name, w, h, paint in (("phone", PHONE_W, PHONE_H, phone), ("phone_hand", HAND_W, HAND_H, hand),
-                              ("lab_banner", BANNER_W, BANNER_H, banner)):
+                              ("lab_banner", BANNER_W, BANNER_H, banner), ("stones", STONES_W, STONES_H, stones)):
         surface = png.new_surface(w, h)
         paint(cairo.Context(surface), w, h)
         surface.flush()
