@@ -9,6 +9,7 @@
 #include "tasks/framework/CrystalScrt.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/stories/AnimStoryProgress.h"
+#include "tasks/stories/Visibility.h"
 #include "tasks/stories/VoiceOverDummy.h"
 #include "tasks/toolkit/SpineAnimControl.h"
 #include "tests/support/SourceDir.h"
@@ -807,6 +808,34 @@ TEST_F(TaskAnimatedStoryScriptTest, ARestartStopsTheFiguresOwnSequences)
     Run(2.0);
     EXPECT_EQ(screen.CurMegaFrameIdx(), 1);
     EXPECT_NE(Playing(*figure, 0), "2_thumb") << "the old sequence went on after the restart";
+}
+
+// A tapped story object pulses and its figure plays the object's select animation; a tap
+// with no object behind it does nothing.
+TEST_F(TaskAnimatedStoryScriptTest, ATappedObjectPulsesAndPlaysItsSelectAnimation)
+{
+    GiveTheBoatAFigure({Entry("0_idle", 20, 21, "", 0)});
+    story.storyImages.front().animSpineId = 1;
+    story.storyImages.front().animName = "2_thumb";
+    story.FramesData = {Frame(0, 30, u"Noah builds a boat.")};
+    TaskAnimatedStoryScript& screen = Start();
+    Run(1.0);
+    ASSERT_EQ(screen.SkeletonObjs().size(), 1u);
+    const engine::Object* picture = screen.Images().front().Get();
+    ASSERT_NE(picture, nullptr);
+    auto* control = screen.SkeletonObjs().front().Get()->GetComponent<SpineAnimControl>();
+    ASSERT_NE(control, nullptr);
+    const float rest = picture->LocalScale().x;
+    Visibility::OnClickVisibility.Raise(-1);
+    Run(0.1);
+    EXPECT_FLOAT_EQ(picture->LocalScale().x, rest);
+    EXPECT_FALSE(control->IsPlaying("2_thumb"));
+    Visibility::OnClickVisibility.Raise(0);
+    Run(0.1);
+    EXPECT_GT(picture->LocalScale().x, rest) << "the picture grows towards 1.25 times";
+    EXPECT_TRUE(control->IsPlaying("2_thumb"));
+    Run(0.5);
+    EXPECT_NEAR(picture->LocalScale().x, rest, 1e-4f) << "and comes back";
 }
 
 } // namespace
