@@ -119,10 +119,14 @@ TEST_F(SpineAnimControlTest, ASequencePlaysEachNameToItsEnd)
     int pauses = 0;
     engine::Object& listener = driver.world.CreateObject("listener");
     SpineAnimControl::OnEndSequence.Subscribe(listener, [&](bool) { ++pauses; });
+    control->PlayAnim(2, "3_seephone", true, 0.0f, 0.0f);
+    ASSERT_NE(Current(2), nullptr);
     animFrame::cCrystal crystal;
     control->PlaySequenceEx(0, {"2_thumb", "4_ask", "1_jump"}, crystal);
     Run(0.3);
     EXPECT_EQ(Current(0)->GetAnimation().name, "2_thumb");
+    EXPECT_EQ(Current(2), nullptr) << "each name clears the other tracks";
+    EXPECT_FALSE(control->IsPlaying("3_seephone"));
     Run(0.6);
     EXPECT_EQ(Current(0)->GetAnimation().name, "4_ask");
     Run(0.7);
