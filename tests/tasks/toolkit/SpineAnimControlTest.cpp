@@ -336,5 +336,31 @@ TEST_F(SpineAnimControlTest, ATapAfterTheGroupListWasReplacedIsRefused)
     EXPECT_NE(Current(0)->GetAnimation().name, "1_jump");
 }
 
+// A figure without tap areas has nothing to wait for: it fills its text boxes, and from then
+// on hears its events, 301 frames after its first animation started, whatever starts later.
+TEST_F(SpineAnimControlTest, WithoutTapAreasEventsAreHeard301FramesAfterTheFirstStart)
+{
+    engine::Object& holder = driver.world.CreateObject("boxHolder");
+    engine::Object* box = SpineLoader::BuildFromResources(holder, "Spine/box/skeleton", 1.0f);
+    ASSERT_NE(box, nullptr);
+    auto* boxControl = box->GetComponent<SpineAnimControl>();
+    ASSERT_NE(boxControl, nullptr);
+    ASSERT_TRUE(boxControl->followers.empty());
+    int frames = -1;
+    boxControl->started.Subscribe(holder,
+                                  [&](engine::TrackEntry&)
+                                  {
+                                      if (frames < 0) frames = 0;
+                                  });
+    boxControl->PlayAnim(0, "1_shake", false, 0.0f, 0.0f);
+    while (!boxControl->isAnimationLoadFinished && frames < 400)
+    {
+        driver.Step(frame);
+        if (frames >= 0) ++frames;
+        if (frames == 100) boxControl->PlayAnim(1, "2_open", false, 0.0f, 0.0f);
+    }
+    EXPECT_EQ(frames, 301);
+}
+
 } // namespace
 } // namespace pelluvia::test
