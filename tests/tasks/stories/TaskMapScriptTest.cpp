@@ -107,6 +107,21 @@ TEST_F(TaskMapScriptTest, AnswersAreCheckedOnlyOnceTheStoryStopsAndFollowEveryTo
     EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
 }
 
+// An answer's id is that of its "answ" entry, also when another entry comes first.
+TEST_F(TaskMapScriptTest, ARightAnswerCountsWhereverItsEntryStands)
+{
+    map.storyImages = {Object("10", "soundeffect;answ_c", {300, 450}), Object("11", "answ_w", {800, 450})};
+    map.isSingleAnswer = false;
+    TaskMapScript& screen = Start();
+    Run(2.8);
+    ASSERT_TRUE(screen.EndPlay());
+    Tap(0);
+    Run(0.3);
+    EXPECT_TRUE(map.storyImages[0].isSelected);
+    EXPECT_TRUE(screen.IsAnswersCorrect());
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
+}
+
 // The answers stay open only while they are wrong: a wrong choice, then the right one.
 TEST_F(TaskMapScriptTest, AWrongChoiceKeepsTheMapOpenUntilItIsTakenBack)
 {
