@@ -1677,6 +1677,8 @@ void TaskAnimatedStoryScript::StopSpineAnimationCoList()
         engine::Object* skeleton = skeletonObjs[static_cast<std::size_t>(found->second)].Get();
         auto* control = skeleton ? skeleton->GetComponent<SpineAnimControl>() : nullptr;
         if (!control) continue;
+        // A sequence or tap animation the figure began itself must not go on into the new run.
+        control->StopAllRoutines();
         for (AnimTS& entry : image.storySpine->animTS)
         {
             entry.isPlayed = 0;

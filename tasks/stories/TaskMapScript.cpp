@@ -34,14 +34,19 @@ bool Contains(std::string_view text, std::string_view part)
     return text.find(part) != std::string_view::npos;
 }
 
-// The sub-task id of an object's data: that of its first entry.
+// The sub-task id of an answer object: that of its "answ" entry wherever it stands among the
+// object's entries (a sound entry may come first), else of its whole data read as one entry.
 std::string AnswerId(const storyImage& image)
 {
     std::string type;
     std::string id;
     std::string group;
-    TaskAnimatedStory::GetSubTaskData(image.dataArr.empty() ? std::string_view() : image.dataArr.front(),
-                                      type, id, group);
+    for (const std::string& entry : image.dataArr)
+    {
+        TaskAnimatedStory::GetSubTaskData(entry, type, id, group);
+        if (type == "answ") return id;
+    }
+    TaskAnimatedStory::GetSubTaskData(image.data, type, id, group);
     return id;
 }
 

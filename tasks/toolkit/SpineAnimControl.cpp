@@ -208,12 +208,9 @@ void SpineAnimControl::InitEvents()
     if (!animation || !animation->IsValid()) return;
     engine::AnimationState& state = *animation->GetState();
     state.onStart.Subscribe(*this, [this](engine::TrackEntry& e) { started.Raise(e); });
-    state.onStart.Subscribe(*this,
-                            [this](engine::TrackEntry&)
-                            {
-                                fillRoutine.Stop();
-                                fillRoutine = StartRoutine(FillTextBoxes());
-                            });
+    // Every start runs its own fill: a later start must not put off the first fill, which
+    // lets the skeleton hear its events.
+    state.onStart.Subscribe(*this, [this](engine::TrackEntry&) { StartRoutine(FillTextBoxes()); });
     state.onComplete.Subscribe(*this,
                                [this](engine::TrackEntry& e)
                                {
@@ -644,12 +641,13 @@ void SpineAnimControl::CrystalShow(std::string_view name)
 engine::Routine SpineAnimControl::FillTextBoxes()
 {
     co_await engine::NextFrame();
-    for (int frames = 0; frames < 300; ++frames)
+    // One check a frame, 300 checks at most, then one more frame.
+    for (int checks = 1;; ++checks)
     {
         const bool ready = !followers.empty() &&
                            std::all_of(followers.begin(), followers.end(),
                                        [](const auto& f) { return f.Get() && f.Get()->CurrentCollider(); });
-        if (ready) break;
+        if (ready || checks >= 300) break;
         co_await engine::NextFrame();
     }
     co_await engine::NextFrame();

@@ -210,7 +210,6 @@ private:
     const std::vector<animGroup>* groupsSource = nullptr;
     const animGroup* groupsData = nullptr;
     std::size_t groupsCount = 0;
-    engine::RoutineHandle fillRoutine;
     std::u16string folderText;
     bool textFieldFilled = false;
     bool _pause = false;

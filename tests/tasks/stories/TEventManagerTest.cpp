@@ -3,6 +3,7 @@
 #include "audio/AudioSoundControl.h"
 #include "audio/StreamingAudioSourceInterop.h"
 #include "content/tasks/TEventObjectAudio.h"
+#include "content/tasks/TEventObjectSpine.h"
 #include "tests/support/SourceDir.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 
@@ -74,6 +75,31 @@ TEST_F(TEventManagerTest, AnAudioHandlerPlaysItsClipOnTheSoundPlayer)
         EXPECT_EQ(sound->audioSource()->loop(), parameters == "looped");
     }
     TEventManager::InvokeEvent(*task, "task_finished");
+}
+
+// Without handlers an event only warns; a handler without an object warns and one of a
+// skeleton only says so, and neither stops the next handler.
+TEST_F(TEventManagerTest, HandlersWithoutAPlayableObjectAreLoggedAndSkipped)
+{
+    task->eventHandlers.clear();
+    TEventManager::InvokeEvent(*task, "task_started");
+    EXPECT_EQ(log.Containing("No task handlers found.").size(), 1u);
+    TEventObjectSpine figure;
+    figure.type = "spine";
+    TEventHandler missing;
+    TEventHandler dancing;
+    dancing.tObject = &figure;
+    TEventHandler ring;
+    ring.tObject = &bell;
+    task->eventHandlers["task_started"].handlers = {missing, dancing, ring};
+    TEventManager::InvokeEvent(*task, "task_before_leave");
+    EXPECT_TRUE(log.Containing("TObject not found.").empty()) << "an event without an entry does nothing";
+    TEventManager::InvokeEvent(*task, "task_started");
+    EXPECT_EQ(log.Containing("TObject not found.").size(), 1u);
+    EXPECT_EQ(log.Containing("Spine objects will be supported soon.").size(), 1u);
+    EXPECT_TRUE(driver.StepUntil([&] { return Playing(); }, frame, std::chrono::microseconds(500),
+                                 std::chrono::seconds(5)));
+    EXPECT_EQ(log.Containing("No task handlers found.").size(), 1u);
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 #include "tasks/framework/CrystalScrt.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/stories/AnimStoryProgress.h"
+#include "tasks/stories/Visibility.h"
 #include "tasks/stories/VoiceOverDummy.h"
+#include "tasks/toolkit/SpineAnimControl.h"
+#include "tests/support/SourceDir.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/text/IPelText.h"
@@ -18,6 +21,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/DepthMask.h"
 #include "engine/render/Text.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +193,43 @@ protected:
         Run(0.1);
         screen.RunTaskSafe(false);
         return screen;
+    }
+
+    // The boat becomes the girl figure (2_thumb and 4_ask last 0.6 s, 1_jump 1 s, 0_idle 2 s)
+    // with the timed animations `entries`, its files in the data folder.
+    void GiveTheBoatAFigure(std::vector<AnimTS> entries)
+    {
+        prSpine spine;
+        spine.id = 1;
+        spine.texturePaths = {"/pictures/girl_spine.png"};
+        spine.dataPath = "/pictures/girl_spine_atlas.txt";
+        spine.jsonPath = "/pictures/girl_spine.json";
+        spine.animationNames = {"0_idle"};
+        spine.animTS = std::move(entries);
+        std::string atlas = ::test::ResourceText("Spine/girl/skeleton_atlas.txt");
+        atlas.replace(0, atlas.find('\n'), "girl_spine.png");
+        WriteData(spine.texturePaths.front(), ::test::ResourceText("Spine/girl/skeleton.png"));
+        WriteData(spine.dataPath, atlas);
+        WriteData(spine.jsonPath, ::test::ResourceText("Spine/girl/skeleton_json.json"));
+        story.storyImages.front().storySpine = spine;
+        story.animationsIdMap = {{"1", 0}};
+    }
+
+    static AnimTS Entry(std::string name, float start, float end, std::string type, int track)
+    {
+        AnimTS entry;
+        entry.animName = std::move(name);
+        entry.startTS = start;
+        entry.endTS = end;
+        entry.type = std::move(type);
+        entry.trackIdx = track;
+        return entry;
+    }
+
+    static std::string Playing(const engine::Object& figure, int track)
+    {
+        const auto entry = figure.GetComponent<engine::SkeletonAnimation>()->GetState()->GetCurrent(track);
+        return entry ? entry->GetAnimation().name : "";
     }
 
     TaskAnimatedStory story;
@@ -717,6 +758,84 @@ TEST_F(TaskAnimatedStoryScriptTest, TheNarrationRunsOnPastAPausingFrameEnd)
     EXPECT_TRUE(voice.IsPausing());
     EXPECT_NEAR(source->time(), 4.0, 0.1);
     PelluviaController::voiceOverAudio = {};
+}
+
+// A figure's timed animations: a "fit" one is stretched over its span, a "loop" one loops
+// until the timeline passes its end and is then stopped.
+TEST_F(TaskAnimatedStoryScriptTest, AFigurePlaysItsTimedAnimationsOverTheirSpans)
+{
+    GiveTheBoatAFigure({Entry("1_jump", 2, 5, "fit", 0), Entry("4_ask", 5.5f, 7, "loop", 1)});
+    story.FramesData = {Frame(0, 9, u"Noah builds a boat.")};
+    TaskAnimatedStoryScript& screen = Start();
+    Run(1.0);
+    ASSERT_EQ(screen.SkeletonObjs().size(), 1u);
+    const engine::Object* figure = screen.SkeletonObjs().front().Get();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->Parent(), screen.Images().front().Get()) << "the figure stands in for the picture";
+    const auto* animation = figure->GetComponent<engine::SkeletonAnimation>();
+    const std::vector<AnimTS>& entries = story.storyImages.front().storySpine->animTS;
+    EXPECT_EQ(entries[0].isPlayed, 0) << "nothing before its start";
+    Run(2.0);
+    EXPECT_EQ(entries[0].isPlayed, 1);
+    EXPECT_EQ(Playing(*figure, 0), "1_jump");
+    EXPECT_NEAR(animation->timeScale, 1.0f / 3.0f, 1e-3f) << "one second of jumping over three";
+    Run(3.5);
+    EXPECT_EQ(entries[0].isPlayed, 2);
+    const auto ask = animation->GetState()->GetCurrent(1);
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->GetAnimation().name, "4_ask");
+    EXPECT_TRUE(ask->loop);
+    Run(1.5);
+    EXPECT_EQ(entries[1].isPlayed, 2);
+    EXPECT_EQ(Playing(*figure, 1), "") << "the loop ends with its span";
+}
+
+// A restart stops what the figure was doing on its own: a sequence a tap began does not go on
+// in the restarted story, which begins from the figure's first animation.
+TEST_F(TaskAnimatedStoryScriptTest, ARestartStopsTheFiguresOwnSequences)
+{
+    GiveTheBoatAFigure({Entry("4_ask", 6, 7, "", 0)});
+    story.FramesData = {Frame(0, 3, u"Noah builds a boat."), Frame(3, 9, u"It rains.")};
+    TaskAnimatedStoryScript& screen = Start();
+    Run(1.0);
+    ASSERT_EQ(screen.SkeletonObjs().size(), 1u);
+    engine::Object* figure = screen.SkeletonObjs().front().Get();
+    ASSERT_NE(figure, nullptr);
+    figure->GetComponent<SpineAnimControl>()->PlayReverseSequence(0, {"2_thumb", "1_jump"});
+    Run(0.1);
+    ASSERT_EQ(Playing(*figure, 0), "1_jump");
+    screen.RestartCamera(1);
+    Run(2.0);
+    EXPECT_EQ(screen.CurMegaFrameIdx(), 1);
+    EXPECT_NE(Playing(*figure, 0), "2_thumb") << "the old sequence went on after the restart";
+}
+
+// A tapped story object pulses and its figure plays the object's select animation; a tap
+// with no object behind it does nothing.
+TEST_F(TaskAnimatedStoryScriptTest, ATappedObjectPulsesAndPlaysItsSelectAnimation)
+{
+    GiveTheBoatAFigure({Entry("0_idle", 20, 21, "", 0)});
+    story.storyImages.front().animSpineId = 1;
+    story.storyImages.front().animName = "2_thumb";
+    story.FramesData = {Frame(0, 30, u"Noah builds a boat.")};
+    TaskAnimatedStoryScript& screen = Start();
+    Run(1.0);
+    ASSERT_EQ(screen.SkeletonObjs().size(), 1u);
+    const engine::Object* picture = screen.Images().front().Get();
+    ASSERT_NE(picture, nullptr);
+    auto* control = screen.SkeletonObjs().front().Get()->GetComponent<SpineAnimControl>();
+    ASSERT_NE(control, nullptr);
+    const float rest = picture->LocalScale().x;
+    Visibility::OnClickVisibility.Raise(-1);
+    Run(0.1);
+    EXPECT_FLOAT_EQ(picture->LocalScale().x, rest);
+    EXPECT_FALSE(control->IsPlaying("2_thumb"));
+    Visibility::OnClickVisibility.Raise(0);
+    Run(0.1);
+    EXPECT_GT(picture->LocalScale().x, rest) << "the picture grows towards 1.25 times";
+    EXPECT_TRUE(control->IsPlaying("2_thumb"));
+    Run(0.5);
+    EXPECT_NEAR(picture->LocalScale().x, rest, 1e-4f) << "and comes back";
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/widgets/TextByLetters.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider2D.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,21 @@ TEST_F(TaskMapScriptTest, AnswersAreCheckedOnlyOnceTheStoryStopsAndFollowEveryTo
     EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
 }
 
+// An answer's id is that of its "answ" entry, also when another entry comes first.
+TEST_F(TaskMapScriptTest, ARightAnswerCountsWhereverItsEntryStands)
+{
+    map.storyImages = {Object("10", "soundeffect;answ_c", {300, 450}), Object("11", "answ_w", {800, 450})};
+    map.isSingleAnswer = false;
+    TaskMapScript& screen = Start();
+    Run(2.8);
+    ASSERT_TRUE(screen.EndPlay());
+    Tap(0);
+    Run(0.3);
+    EXPECT_TRUE(map.storyImages[0].isSelected);
+    EXPECT_TRUE(screen.IsAnswersCorrect());
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
+}
+
 // The answers stay open only while they are wrong: a wrong choice, then the right one.
 TEST_F(TaskMapScriptTest, AWrongChoiceKeepsTheMapOpenUntilItIsTakenBack)
 {
@@ -199,6 +216,53 @@ TEST_F(TaskMapScriptTest, TypedLettersCompleteTheTextInTheBubble)
     ASSERT_TRUE(saved->textByLettersRes.has_value());
     ASSERT_EQ(saved->textByLettersRes->size(), 1u);
     EXPECT_NE(saved->textByLettersRes->front().find(u"NINEVEH"), std::u16string::npos);
+}
+
+// Right answers at a pausing frame end let the story go on.
+TEST_F(TaskMapScriptTest, RightAnswersResumeAPausedMap)
+{
+    Answers();
+    map.pauseAtFrameEnds = true;
+    storyFrame second = map.FramesData.front();
+    second.start_timestamp = 1.0f;
+    second.end_timestamp = 2.0f;
+    second.phraseText = u"And then?";
+    map.FramesData.push_back(second);
+    TaskMapScript& screen = Start();
+    Run(1.5);
+    ASSERT_TRUE(screen.IsPausedMoving());
+    EXPECT_FALSE(screen.IsAnswersCorrect());
+    Tap(0);
+    Run(0.3);
+    EXPECT_TRUE(screen.IsAnswersCorrect());
+    EXPECT_FALSE(screen.IsPausedMoving()) << "the story goes on";
+}
+
+// A keyboard at the bottom lies in a strip that is wider and taller on a narrow screen.
+TEST_F(TaskMapScriptTest, TheBottomKeyboardStripFollowsTheScreensShape)
+{
+    struct Case
+    {
+        float aspect, width, height;
+    };
+    for (const Case c : {Case{0.5f, 0.95f, 0.13f}, Case{0.57f, 0.9f, 0.10f}, Case{1.78f, 0.9f, 0.10f}})
+    {
+        SCOPED_TRACE(c.aspect);
+        PelluviaController::mainCamera.Get()->SetAspect(c.aspect);
+        storyImage text = Object("20", "insert_ltrs1_2", {800, 300});
+        text.textContent = u"Go to (Nineveh)";
+        map.storyImages = {text, Object("22", "keyb_bottom", {800, 800})};
+        TaskMapScript& screen = Start();
+        const engine::Object* strip = screen.GetObject().FindChild("keybObj");
+        ASSERT_NE(strip, nullptr);
+        const auto* box = strip->GetComponent<engine::BoxCollider2D>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_NEAR(box->size.x, PelluviaController::ScreenWidth * c.width, 1e-3f);
+        EXPECT_NEAR(box->size.y, PelluviaController::ScreenHeight * c.height, 1e-3f);
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+    PelluviaController::mainCamera.Get()->ResetAspect();
 }
 
 } // namespace

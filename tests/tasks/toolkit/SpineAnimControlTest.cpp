@@ -9,6 +9,8 @@
 #include "tests/support/LogCapture.h"
 #include "tasks/toolkit/SpineTask.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 
 #include <gtest/gtest.h>
 
@@ -119,10 +121,14 @@ TEST_F(SpineAnimControlTest, ASequencePlaysEachNameToItsEnd)
     int pauses = 0;
     engine::Object& listener = driver.world.CreateObject("listener");
     SpineAnimControl::OnEndSequence.Subscribe(listener, [&](bool) { ++pauses; });
+    control->PlayAnim(2, "3_seephone", true, 0.0f, 0.0f);
+    ASSERT_NE(Current(2), nullptr);
     animFrame::cCrystal crystal;
     control->PlaySequenceEx(0, {"2_thumb", "4_ask", "1_jump"}, crystal);
     Run(0.3);
     EXPECT_EQ(Current(0)->GetAnimation().name, "2_thumb");
+    EXPECT_EQ(Current(2), nullptr) << "each name clears the other tracks";
+    EXPECT_FALSE(control->IsPlaying("3_seephone"));
     Run(0.6);
     EXPECT_EQ(Current(0)->GetAnimation().name, "4_ask");
     Run(0.7);
@@ -210,13 +216,43 @@ TEST_F(SpineAnimControlTest, ATapIsIgnoredWhileTheTrackIsBusyUnlessForced)
     group.anim_names = {"1_jump", "2_thumb"};
     control->animGroupSkeleton = {&group};
     control->PlayNext("area_body", false, true, true, 0, 1.0f);
-    Run(0.2);
+    control->PlayNext("area_body", false, false, true, 0, 1.0f);
+    Run(0.05);
+    EXPECT_EQ(Current(0)->GetAnimation().name, "1_jump") << "set in this frame and not yet shown is busy too";
+    Run(0.15);
     control->PlayNext("area_body", false, false, true, 0, 1.0f);
     Run(0.05);
     EXPECT_EQ(Current(0)->GetAnimation().name, "1_jump");
     control->PlayNext("area_body", false, true, true, 0, 1.0f);
     Run(0.05);
     EXPECT_EQ(Current(0)->GetAnimation().name, "2_thumb");
+}
+
+// A group without a text clears the skeleton's text box at once; a group's text is written
+// once its animation has run at the forced time scale, and the time scale is set after it.
+TEST_F(SpineAnimControlTest, AGroupsTextFollowsItsAnimation)
+{
+    engine::Object& box = driver.world.CreateObject("text_box", girl);
+    IPelText* text = UTextCreate::CreateUiTextGO(&box, "oTextF", true);
+    ASSERT_NE(text, nullptr);
+    text->SetText(std::u16string_view(u"old"));
+    animGroup silent;
+    silent.b_box_name = "area_hand";
+    silent.anim_names = {"2_thumb"};
+    animGroup told;
+    told.b_box_name = "area_body";
+    told.anim_names = {"1_jump"};
+    told.bboxText = u"Jump!";
+    control->animGroupSkeleton = {&silent, &told};
+    control->PlayNext("area_hand", false, true, true, 0, 1.0f);
+    EXPECT_EQ(text->Text(), u"");
+    control->PlayNext("area_body", false, true, true, 0, 2.0f);
+    Run(0.4);
+    EXPECT_EQ(text->Text(), u"");
+    EXPECT_FLOAT_EQ(animation->timeScale, 1.0f) << "the old time scale while the text waits";
+    Run(0.2);
+    EXPECT_EQ(text->Text(), u"Jump!") << "after 1 s of jumping at time scale 2";
+    EXPECT_FLOAT_EQ(animation->timeScale, 2.0f);
 }
 
 // The second play-next plays the whole group on the forced track, one name after another
@@ -330,6 +366,32 @@ TEST_F(SpineAnimControlTest, ATapAfterTheGroupListWasReplacedIsRefused)
     EXPECT_EQ(logged.Count(engine::LogLevel::Warning, "animGroups is wrong!"), 2);
     EXPECT_FALSE(control->isBoundBoxTextExist("area_body"));
     EXPECT_NE(Current(0)->GetAnimation().name, "1_jump");
+}
+
+// A figure without tap areas has nothing to wait for: it fills its text boxes, and from then
+// on hears its events, 301 frames after its first animation started, whatever starts later.
+TEST_F(SpineAnimControlTest, WithoutTapAreasEventsAreHeard301FramesAfterTheFirstStart)
+{
+    engine::Object& holder = driver.world.CreateObject("boxHolder");
+    engine::Object* box = SpineLoader::BuildFromResources(holder, "Spine/box/skeleton", 1.0f);
+    ASSERT_NE(box, nullptr);
+    auto* boxControl = box->GetComponent<SpineAnimControl>();
+    ASSERT_NE(boxControl, nullptr);
+    ASSERT_TRUE(boxControl->followers.empty());
+    int frames = -1;
+    boxControl->started.Subscribe(holder,
+                                  [&](engine::TrackEntry&)
+                                  {
+                                      if (frames < 0) frames = 0;
+                                  });
+    boxControl->PlayAnim(0, "1_shake", false, 0.0f, 0.0f);
+    while (!boxControl->isAnimationLoadFinished && frames < 400)
+    {
+        driver.Step(frame);
+        if (frames >= 0) ++frames;
+        if (frames == 100) boxControl->PlayAnim(1, "2_open", false, 0.0f, 0.0f);
+    }
+    EXPECT_EQ(frames, 301);
 }
 
 } // namespace

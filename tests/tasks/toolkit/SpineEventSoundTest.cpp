@@ -4,6 +4,10 @@
 #include "audio/AudioControlBase.h"
 #include "audio/StreamingAudioSourceInterop.h"
 #include "tasks/toolkit/SpineLoader.h"
+#include "engine/render/Texture.h"
+#include "engine/text/Utf.h"
+#include "settings/Localization.h"
+#include "ui/text/IPelText.h"
 
 #include "tests/tasks/framework/FrameworkFixture.h"
 
@@ -141,6 +145,67 @@ TEST_F(SpineEventSoundTest, EventSoundsFollowTheVoiceOversMuteAndDieWithTheSkele
     driver.world.Destroy(control->GetObject());
     Run(0.05);
     EXPECT_EQ(Bell(), nullptr);
+}
+
+// Two text boxes; "say" shows the text in the second, "unsay" (integer 2) clears it, and "ring"
+// fires an event with a sound and a text naming the first box.
+constexpr const char* teller = R"({
+  "skeleton": {"width": 200, "height": 100},
+  "bones": [{"name": "root"}],
+  "slots": [{"name": "folder_1", "bone": "root", "attachment": "folder_1"},
+            {"name": "folder_2", "bone": "root", "attachment": "folder_2"}],
+  "skins": {"default": {
+    "folder_1": {"folder_1": {"type": "boundingbox", "vertexCount": 4,
+                              "vertices": [-90, -5, -10, -5, -10, 5, -90, 5]}},
+    "folder_2": {"folder_2": {"type": "boundingbox", "vertexCount": 4,
+                              "vertices": [10, -5, 90, -5, 90, 5, 10, 5]}}}},
+  "events": {"show_folder_2": {"string": "Hello", "int": 1},
+             "hide_folder_2": {"string": "Hello", "int": 2},
+             "folder_1_bell": {"audio": "sounds/bell.ogg", "string": "Hello", "int": 1}},
+  "animations": {
+    "say": {"events": [{"time": 0.1, "name": "show_folder_2"}]},
+    "unsay": {"events": [{"time": 0.1, "name": "hide_folder_2"}]},
+    "ring": {"events": [{"time": 0.1, "name": "folder_1_bell"}]}
+  }
+})";
+
+// A text event writes its translated text into the box its name holds when its integer is 1
+// and clears it for any other value; an event with a sound plays it and shows no text.
+TEST_F(SpineEventSoundTest, TextEventsFillTheBoxTheirNameHolds)
+{
+    SpineLoader::cSkeleton record;
+    record.names = {"teller"};
+    record.atlasTextures = {engine::Texture::Solid(16, 16, {1.0f, 1.0f, 1.0f, 1.0f})};
+    record.AtlasMap = "teller.png\nsize: 16,16\nfilter: Linear,Linear\n";
+    record.jsonSpine = teller;
+    engine::Object& holder = driver.world.CreateObject("tellerHolder");
+    engine::Object* built = nullptr;
+    holder.AddComponent<SpineLoader>().LoadAnimatedSkeletons(
+        {record}, [&](std::vector<engine::Object*> objects, auto) { built = objects.front(); });
+    Run(0.5);
+    ASSERT_NE(built, nullptr);
+    auto* teller = built->GetComponent<SpineAnimControl>();
+    ASSERT_NE(teller, nullptr);
+    const auto box = [&](const char* slot)
+    { return built->FindChild(slot)->GetComponentInChildren<IPelText>(); };
+    ASSERT_NE(box("folder_1"), nullptr);
+    ASSERT_NE(box("folder_2"), nullptr);
+    const int tellerBell = teller->AddEventSound(
+        "sounds/bell.ogg", engine::AudioClip::FromSamples("bell", std::vector<float>(44100, 0.0f), 1, 44100));
+    teller->PlayAnim(0, "say", false, 0.0f, 0.0f);
+    Run(0.3);
+    ASSERT_TRUE(teller->isAnimationLoadFinished);
+    EXPECT_EQ(box("folder_2")->Text(), engine::Utf::ToUtf16(Localization::Translate("Hello")));
+    EXPECT_EQ(box("folder_1")->Text(), u"");
+    teller->PlayAnim(0, "unsay", false, 0.0f, 0.0f);
+    Run(0.3);
+    EXPECT_EQ(box("folder_2")->Text(), u"");
+    teller->PlayAnim(0, "ring", false, 0.0f, 0.0f);
+    Run(0.3);
+    EXPECT_EQ(box("folder_1")->Text(), u"");
+    EXPECT_NE(std::find(voice->audioSorceIdxs.begin(), voice->audioSorceIdxs.end(), tellerBell),
+              voice->audioSorceIdxs.end())
+        << "its sound plays";
 }
 
 } // namespace

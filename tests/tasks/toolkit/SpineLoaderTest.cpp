@@ -142,6 +142,24 @@ TEST_F(SpineLoaderTest, AReferenceHeightKeepsTheScale)
     EXPECT_NEAR(built->canvasCentre.x, 15.0f, 1e-3f);
 }
 
+// A slot named both for a crystal and a text is a crystal slot only.
+TEST_F(SpineLoaderTest, ACrystalSlotNamedAsAFolderGetsOnlyTheCrystal)
+{
+    auto& loader = driver.world.CreateObject("owner").AddComponent<SpineLoader>();
+    SpineLoader::cSkeleton record = Record();
+    for (std::size_t at = record.jsonSpine.find("almaz_star"); at != std::string::npos;
+         at = record.jsonSpine.find("almaz_star", at))
+        record.jsonSpine.replace(at, 10, "almaz_folder");
+    engine::Object* built = nullptr;
+    loader.LoadAnimatedSkeletons({record}, [&](std::vector<engine::Object*> o, auto) { built = o.front(); });
+    Run(0.5);
+    ASSERT_NE(built, nullptr);
+    const engine::Object* slot = built->FindChild("almaz_folder");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_NE(slot->FindChild("spine_almaz"), nullptr);
+    EXPECT_EQ(slot->FindChild("oTextF"), nullptr);
+}
+
 // Pages whose shader cannot be had fall back to the packed material; without it the skeleton
 // is not built.
 TEST_F(SpineLoaderTest, PagesFallBackToThePackedMaterial)
