@@ -1,3 +1,4 @@
+#include "app/CoreSettings.h"
 #include "content/TaskColorizeImageResult.h"
 #include "scores/PlayGamesScript.h"
 #include "settings/Features.h"
@@ -5,6 +6,7 @@
 #include "storage/Storage.h"
 #include "tasks/toolkit/DrawPanel.h"
 #include "tasks/toolkit/PrivacyScene.h"
+#include "tasks/drawing/ColorizeMapHelper.h"
 #include "tasks/drawing/DrawingTemplates.h"
 #include "content/tasks/TaskColorizeImage.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
@@ -13,6 +15,7 @@
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 #include "ui/dialogs/DialogM.h"
+#include "ui/dialogs/MessageBox.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "platform/WebView.h"
 #include "tests/support/app/RecordingWebView.h"
@@ -432,6 +435,61 @@ TEST_F(ColouringScreenTest, AShareSignedInToTheGamesServiceReportsThePainterTher
     screen.OnParentalGatePassed();
     EXPECT_EQ(PlayGamesScript::state.reported, std::vector<std::string>{"games-painter"});
     PlayGamesScript::ResetForTests();
+}
+
+// A picture with more colours than regions tells the developer with a box, and the child in the
+// released app sees nothing of it.
+TEST_F(ColouringScreenTest, APictureOverTheRegionLimitShowsTheBoxOnlyInDeveloperMode)
+{
+    TaskColorizeImageScript& screen = Open();
+    std::vector<engine::Color32> pixels;
+    for (int k = 1; k <= 50; ++k)
+        pixels.push_back({static_cast<std::uint8_t>(k), 100, 100, 255});
+    engine::Texture picture(50, 1);
+    picture.SetPixels32(pixels);
+    for (const bool developer : {false, true})
+    {
+        CoreSettings::developerMode = developer;
+        const int before = MessageBox::ShownCount();
+        std::vector<engine::Color32> palette;
+        const std::vector<std::uint8_t> mask = screen.GetColorMask(picture, palette, 0);
+        EXPECT_EQ(mask.back(), 0) << "the fiftieth colour has no region";
+        EXPECT_EQ(MessageBox::ShownCount(), before + (developer ? 1 : 0)) << "developer " << developer;
+        if (developer) EXPECT_EQ(MessageBox::LastShown().title, "TaskColorize");
+    }
+    CoreSettings::developerMode = false;
+}
+
+// The lesson tool writes a task's region files only while its first picture has none, and then
+// the files of every picture, which the screen reads back as its regions.
+TEST_F(ColouringScreenTest, TheLessonToolWritesTheRegionFilesOnlyWhenTheFirstPictureLacksThem)
+{
+    auto* model = dynamic_cast<TaskColorizeImage*>(task);
+    ASSERT_NE(model, nullptr);
+    ColorableImage second = model->images[0];
+    second.rasterImagePath = "/lessons/images/150/second.png";
+    const auto raster = Storage::ReadBytes(model->images[0].rasterImagePath);
+    ASSERT_TRUE(raster);
+    ASSERT_TRUE(Storage::WriteBytes(second.rasterImagePath, *raster));
+    model->images.push_back(second);
+    const std::string first = ColorizeMapHelper::MapPath(model->images[0].rasterImagePath);
+    const std::string other = ColorizeMapHelper::MapPath(second.rasterImagePath);
+    Storage::DeleteFile(first);
+
+    ColorizeMapHelper writer;
+    writer.CreateColorMapsForTaskColorize(*lesson);
+    ASSERT_TRUE(driver.StepUntil([&] { return Storage::FileExists(ColorizeMapHelper::PalettePath(other)); },
+                                 frame, std::chrono::microseconds(200), std::chrono::seconds(10)));
+    const auto written = Storage::ReadBytes(first);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(Storage::ReadBytes(other), written);
+    EXPECT_NE(std::count_if(written->begin(), written->end(), [](std::uint8_t b) { return b > 0; }), 0);
+
+    Storage::DeleteFile(other);
+    ColorizeMapHelper again;
+    again.CreateColorMapsForTaskColorize(*lesson);
+    Run(0.5);
+    EXPECT_FALSE(Storage::FileExists(other)) << "the first picture has its map: nothing is built";
 }
 
 } // namespace
