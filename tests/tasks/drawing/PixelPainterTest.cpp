@@ -1,0 +1,173 @@
+#include "tasks/drawing/mobilePainter.h"
+
+#include "engine/core/Object.h"
+#include "engine/render/Texture.h"
+#include "tests/support/FrameDriver.h"
+#include "tests/support/app/ResetAppState.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelluvia::test::pixel_painter
+{
+namespace
+{
+
+constexpr engine::Color32 white{255, 255, 255, 255};
+constexpr engine::Color32 black{0, 0, 0, 255};
+constexpr engine::Color32 green{0, 255, 0, 255};
+constexpr engine::Color32 blue{0, 0, 255, 255};
+constexpr engine::Color32 red{255, 0, 0, 255};
+
+// The painter on a picture of one row: `row` gives the pixels left to right, `mask` their regions
+// (empty: alpha-key mode). Region 1's palette colour is green, region 2's blue; in alpha-key mode
+// the same two colours stand at alpha 1 and 2.
+class PixelPainterTest : public ::testing::Test
+{
+protected:
+    void Open(const std::vector<engine::Color32>& row, const std::vector<std::uint8_t>& maskRow)
+    {
+        ::test::ResetAppState();
+        pixels.clear();
+        for (const engine::Color32& c : row)
+            pixels.insert(pixels.end(), {c.a, c.r, c.g, c.b});
+        mask = maskRow;
+        const bool maskMode = !mask.empty();
+        palette.assign(maskMode ? 50 : 256, {});
+        palette[1] = green;
+        palette[2] = blue;
+        auto texture =
+            std::make_shared<engine::Texture>(static_cast<int>(row.size()), 1, engine::TextureFormat::ARGB32);
+        texture->LoadRawData(pixels);
+        texture->Apply();
+        painter = &driver.world.CreateObject("painter").AddComponent<mobilePainter>();
+        painter->InitializePixels(
+            "goPic_0", texture, pixels, maskMode ? &mask : nullptr,
+            maskMode ? std::vector<engine::Color32>{black} : std::vector<engine::Color32>{}, palette, 0);
+        ASSERT_TRUE(painter->IsInitialized());
+        painter->canvas.paintColor = red;
+    }
+
+    // Texture coordinate of the middle of pixel x.
+    engine::Vec2 At(int x) const
+    {
+        return {(static_cast<float>(x) + 0.5f) / static_cast<float>(pixels.size() / 4), 0.5f};
+    }
+
+    engine::Color32 Pixel(int x) const
+    {
+        const std::uint8_t* p = pixels.data() + 4 * x;
+        return {p[1], p[2], p[3], p[0]};
+    }
+
+    void Tap(int x)
+    {
+        painter->DrawBegan(At(x));
+        painter->DrawEnd();
+        painter->UploadIfNeeded();
+    }
+
+    ::test::FrameDriver driver;
+    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint8_t> mask;
+    std::vector<engine::Color32> palette;
+    mobilePainter* painter = nullptr;
+};
+
+// Each tool tapped on a region pixel and on line art, in both kinds of picture.
+TEST_F(PixelPainterTest, ATapFillsTheRegionByItsToolAndDoesNothingOnLineArt)
+{
+    using Mode = mobilePainter::DrawMode;
+    const engine::Color32 key1{255, 255, 255, 1};
+    struct Case
+    {
+        const char* what;
+        bool maskMode;
+        Mode mode;
+        bool magic;
+        int tapped;
+        engine::Color32 expected;
+        // The first pixel of the picture (region 1 in mask mode).
+        engine::Color32 first = white;
+    };
+    const engine::Color32 clear{255, 255, 255, 0};
+    const std::vector<Case> cases{
+        {"wand: the region's own colour", true, Mode::Wizard, false, 0, green},
+        {"bucket: the paint", true, Mode::Fill, false, 0, red},
+        {"bucket with the magic colour: the region's own colour", true, Mode::Fill, true, 0, green},
+        {"eraser: white", true, Mode::Erase, false, 0, white},
+        {"wand on line art: nothing", true, Mode::Wizard, false, 1, black},
+        {"bucket on line art: nothing", true, Mode::Fill, false, 1, black},
+        {"bucket on a clear pixel of a region: nothing", true, Mode::Fill, false, 0, clear, clear},
+        {"eraser on a clear pixel of a region: nothing", true, Mode::Erase, false, 0, clear, clear},
+        {"alpha key, wand: the key's colour", false, Mode::Wizard, false, 0, {0, 255, 0, 1}},
+        {"alpha key, bucket ignores the magic colour", false, Mode::Fill, true, 0, {255, 0, 0, 1}},
+        {"alpha key, bucket on line art: nothing", false, Mode::Fill, false, 1, black},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.maskMode)
+            Open({c.first, black, white}, {1, 0, 2});
+        else
+            Open({key1, black, {255, 255, 255, 2}}, {});
+        painter->drawMode = c.mode;
+        painter->canvas.paintColorMagic = c.magic;
+        if (c.mode == Mode::Erase && c.first == white) painter->canvas.FillByA(1, red, false);
+        Tap(c.tapped);
+        EXPECT_EQ(Pixel(c.tapped), c.expected);
+        const engine::Color32 other = c.maskMode ? white : engine::Color32{255, 255, 255, 2};
+        EXPECT_EQ(Pixel(2), other) << "the other region stays";
+    }
+}
+
+// A brush stroke that begins on the line art never paints, even where it moves into a region and
+// the magic colour lets the brush cross region borders; one that begins in a region paints.
+TEST_F(PixelPainterTest, AStrokeStartingOnLineArtPaintsNothing)
+{
+    for (const int start : {1, 0})
+    {
+        SCOPED_TRACE(start);
+        Open({white, black, white, white, white, white}, {1, 0, 1, 1, 1, 1});
+        painter->drawMode = mobilePainter::DrawMode::Paint;
+        painter->canvas.paintColorMagic = true;
+        painter->startBrushSize = 1;
+        painter->DrawBegan(At(start));
+        for (int x = 2; x < 6; ++x)
+            painter->DrawContinue(At(x));
+        painter->DrawEnd();
+        EXPECT_EQ(Pixel(4), start == 1 ? white : green);
+    }
+}
+
+// The flood fill taken twice at the same point, with no movement between, fills once: the
+// second tap on a filled area must not fill it again with a changed paint.
+TEST_F(PixelPainterTest, AFloodFillAtTheSamePointTwiceFillsOnce)
+{
+    Open({white, white, black, white}, {1, 1, 0, 2});
+    painter->drawMode = mobilePainter::DrawMode::FloodFill;
+    Tap(0);
+    EXPECT_EQ(Pixel(1), red);
+    painter->canvas.paintColor = blue;
+    Tap(0);
+    EXPECT_EQ(Pixel(1), red) << "the same point again";
+    Tap(1);
+    EXPECT_EQ(Pixel(0), blue) << "another point fills";
+}
+
+// A tap at the very edge of the picture (u or v of exactly 1) stays on the picture.
+TEST_F(PixelPainterTest, ATapOnTheFarEdgeFillsTheEdgePixelsRegion)
+{
+    Open({white, black, white}, {1, 0, 2});
+    painter->drawMode = mobilePainter::DrawMode::Fill;
+    painter->DrawBegan({1.0f, 1.0f});
+    painter->DrawEnd();
+    EXPECT_EQ(Pixel(2), red);
+    EXPECT_EQ(Pixel(0), white);
+}
+
+} // namespace
+} // namespace pelluvia::test::pixel_painter
