@@ -1,3 +1,5 @@
+#include "app/DeviceInfo.h"
+#include "settings/Features.h"
 #include "tasks/drawing/mobilePainter.h"
 
 #include "engine/core/Object.h"
@@ -22,15 +24,19 @@ constexpr engine::Color32 green{0, 255, 0, 255};
 constexpr engine::Color32 blue{0, 0, 255, 255};
 constexpr engine::Color32 red{255, 0, 0, 255};
 
-// The painter on a picture of one row: `row` gives the pixels left to right, `mask` their regions
-// (empty: alpha-key mode). Region 1's palette colour is green, region 2's blue; in alpha-key mode
-// the same two colours stand at alpha 1 and 2.
+// The painter on a picture of one row (or one column, bottom up): `row` gives the pixels, `mask` their
+// regions (empty: alpha-key mode). Region 1's palette colour is green, region 2's blue; in alpha-key mode the
+// same two colours stand at alpha 1 and 2.
 class PixelPainterTest : public ::testing::Test
 {
 protected:
-    void Open(const std::vector<engine::Color32>& row, const std::vector<std::uint8_t>& maskRow)
+    void SetUp() override { ::test::ResetAppState(); }
+    void TearDown() override { ::test::ResetAppState(); }
+
+    void Open(const std::vector<engine::Color32>& row, const std::vector<std::uint8_t>& maskRow,
+              bool column = false)
     {
-        ::test::ResetAppState();
+        width = column ? 1 : static_cast<int>(row.size());
         pixels.clear();
         for (const engine::Color32& c : row)
             pixels.insert(pixels.end(), {c.a, c.r, c.g, c.b});
@@ -39,8 +45,8 @@ protected:
         palette.assign(maskMode ? 50 : 256, {});
         palette[1] = green;
         palette[2] = blue;
-        auto texture =
-            std::make_shared<engine::Texture>(static_cast<int>(row.size()), 1, engine::TextureFormat::ARGB32);
+        auto texture = std::make_shared<engine::Texture>(width, static_cast<int>(row.size()) / width,
+                                                         engine::TextureFormat::ARGB32);
         texture->LoadRawData(pixels);
         texture->Apply();
         painter = &driver.world.CreateObject("painter").AddComponent<mobilePainter>();
@@ -54,7 +60,8 @@ protected:
     // Texture coordinate of the middle of pixel x.
     engine::Vec2 At(int x) const
     {
-        return {(static_cast<float>(x) + 0.5f) / static_cast<float>(pixels.size() / 4), 0.5f};
+        const float along = (static_cast<float>(x) + 0.5f) / static_cast<float>(pixels.size() / 4);
+        return width == 1 ? engine::Vec2{0.5f, along} : engine::Vec2{along, 0.5f};
     }
 
     engine::Color32 Pixel(int x) const
@@ -71,6 +78,7 @@ protected:
     }
 
     ::test::FrameDriver driver;
+    int width = 0;
     std::vector<std::uint8_t> pixels;
     std::vector<std::uint8_t> mask;
     std::vector<engine::Color32> palette;
@@ -167,6 +175,37 @@ TEST_F(PixelPainterTest, ATapOnTheFarEdgeFillsTheEdgePixelsRegion)
     painter->DrawEnd();
     EXPECT_EQ(Pixel(2), red);
     EXPECT_EQ(Pixel(0), white);
+}
+
+// The undo depth follows the device's memory: eight fills, then undos until nothing changes,
+// leave the fills the depth could not take back. Each fill changes one row of a column, so the
+// snapshots stay far within the undo memory.
+TEST_F(PixelPainterTest, TheUndoDepthFollowsTheDevicesMemory)
+{
+    struct Case
+    {
+        int ramMB;
+        int gpuMB;
+        int depth;
+    };
+    for (const Case& c : {Case{2000, 512, 7}, Case{1999, 4096, 3}, Case{1500, 1024, 3}, Case{1500, 347, 1},
+                          Case{900, 4096, 1}})
+    {
+        SCOPED_TRACE(std::to_string(c.ramMB) + " / " + std::to_string(c.gpuMB));
+        ::test::ResetAppState();
+        ASSERT_TRUE(Features::UpdateFromJson(R"({"data":{"flags":["enableColoringUndo"]}})"));
+        DeviceInfo::systemMemoryMB = c.ramMB;
+        DeviceInfo::graphicsMemoryMB = c.gpuMB;
+        Open(std::vector<engine::Color32>(9, white), {1, 2, 3, 4, 5, 6, 7, 8, 9}, true);
+        painter->drawMode = mobilePainter::DrawMode::Fill;
+        for (int x = 0; x < 8; ++x)
+            Tap(x);
+        for (int k = 0; k < 9; ++k)
+            painter->DoUndo();
+        const int kept = 8 - c.depth;
+        EXPECT_EQ(Pixel(kept - 1), red) << "the last fill beyond the depth stays";
+        EXPECT_EQ(Pixel(kept), white) << "the first fill within the depth is undone";
+    }
 }
 
 } // namespace
