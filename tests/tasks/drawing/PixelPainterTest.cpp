@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"
 #include "tests/support/FrameDriver.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/app/ResetAppState.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,56 @@ TEST_F(PixelPainterTest, TheUndoDepthFollowsTheDevicesMemory)
         EXPECT_EQ(Pixel(kept - 1), red) << "the last fill beyond the depth stays";
         EXPECT_EQ(Pixel(kept), white) << "the first fill within the depth is undone";
     }
+}
+
+std::shared_ptr<engine::Texture> Picture(int w, int h, const std::vector<engine::Color32>& bottomUp)
+{
+    auto texture = std::make_shared<engine::Texture>(w, h);
+    texture->SetPixels32(bottomUp);
+    return texture;
+}
+
+// The pattern is kept column by column, the brush and the mask image row by row, all alpha first;
+// the pattern then tiles the canvas in canvas coordinates.
+TEST_F(PixelPainterTest, PatternBrushAndMaskImageAreReadIntoCanvasBytes)
+{
+    Open(std::vector<engine::Color32>(4, white), {});
+    const engine::Color32 a{10, 20, 30, 255}, b{40, 50, 60, 255}, c{70, 80, 90, 255}, d{1, 2, 3, 255};
+    painter->customPatterns = {Picture(2, 2, {a, b, c, d})};
+    painter->ReadCurrentCustomPattern();
+    EXPECT_EQ(painter->canvas.patternBrushBytes,
+              (std::vector<std::uint8_t>{255, 10, 20, 30, 255, 70, 80, 90, 255, 40, 50, 60, 255, 1, 2, 3}));
+    painter->customBrushes = {Picture(2, 1, {a, b})};
+    painter->ReadCurrentCustomBrush();
+    EXPECT_EQ(painter->canvas.customBrushBytes,
+              (std::vector<std::uint8_t>{255, 10, 20, 30, 255, 40, 50, 60}));
+    EXPECT_EQ(painter->canvas.customBrushWidth, 2);
+    EXPECT_EQ(painter->canvas.customBrushHeight, 1);
+    painter->maskTex = Picture(4, 1, {a, b, c, {0, 0, 0, 0}});
+    painter->ReadMaskImage();
+    ASSERT_EQ(painter->canvas.maskPixels.size(), 16u);
+    EXPECT_EQ(painter->canvas.maskPixels[5], 40);
+    EXPECT_EQ(painter->canvas.maskPixels[12], 0);
+
+    painter->canvas.brushSize = 1;
+    for (int x = 0; x < 4; ++x)
+        painter->canvas.DrawPatternCircle(x, 0);
+    EXPECT_EQ(Pixel(0), a);
+    EXPECT_EQ(Pixel(1), b);
+    EXPECT_EQ(Pixel(2), a) << "the pattern repeats every two pixels";
+    EXPECT_EQ(Pixel(3), b);
+}
+
+TEST_F(PixelPainterTest, AMissingPatternIsLoggedAndKeepsThePreviousOne)
+{
+    Open(std::vector<engine::Color32>(4, white), {});
+    painter->customPatterns = {Picture(1, 1, {green})};
+    painter->ReadCurrentCustomPattern();
+    engine::LogCapture log;
+    painter->selectedPattern = 1;
+    painter->ReadCurrentCustomPattern();
+    EXPECT_TRUE(log.Mentions("Problem: No custom patterns assigned on painter"));
+    EXPECT_EQ(painter->canvas.patternBrushBytes, (std::vector<std::uint8_t>{255, 0, 255, 0}));
 }
 
 } // namespace
