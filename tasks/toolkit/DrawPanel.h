@@ -106,11 +106,27 @@ public:
     float menuUseTimer = 0.0f;
     float paintsVelocity = 0.0f;
 
+    // ---- pick tool ----
+    // The pick tool samples the picture under the held pointer into `selectedPaint` until the
+    // next release, which gives back the drawing tool chosen last.
+    bool pickToolSelected = false;
+    engine::Handle<engine::Object> selectedPaint;
+    // The paint that takes the picked colour: a new white paint put in before the selected one
+    // (the rest move one step right), or the selected paint itself when the strip is full.
+    // Null without a selected paint.
+    engine::Object* InsertNewPaintToPaints();
+    // Scrolls the strip so that the selected paint is in view.
+    void RewindToScreenSelectedPaint();
+
 private:
     engine::Object* Child(std::string_view path) const;
     engine::SlicedSprite* Icon(std::string_view toolButton) const;
     void TintTool(std::string_view tool, bool selected);
     void PlaceSelector(engine::Object& paint);
+    engine::Object* Selector() const;
+    void StartPick();
+    // Takes the colour of the picture under the pointer, when the pointer is over one.
+    void SamplePick();
     void UpdatePaintsWidth();
     void PaintsPositionControl(float velocity);
     engine::Object* HitObject() const;

@@ -21,6 +21,7 @@
 #include "tests/support/app/RecordingWebView.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
 #include "engine/resources/Templates.h"
 
 #include <gtest/gtest.h>
@@ -490,6 +491,56 @@ TEST_F(ColouringScreenTest, TheLessonToolWritesTheRegionFilesOnlyWhenTheFirstPic
     again.CreateColorMapsForTaskColorize(*lesson);
     Run(0.5);
     EXPECT_FALSE(Storage::FileExists(other)) << "the first picture has its map: nothing is built";
+}
+
+// The pick tool puts a new paint in before the selected one (the first, with the magic colour on),
+// takes the colour under the held finger from the picture into it, and gives the brush back on
+// the release.
+TEST_F(ColouringScreenTest, ThePickToolTakesAColourOfThePictureIntoANewPaint)
+{
+    TaskColorizeImageScript& screen = Open();
+    ASSERT_TRUE(screen.PicturesReady());
+    Fill(screen, 7, hull);
+    const engine::Color32 hullColour = Pixel(screen, hull);
+    ASSERT_NE(hullColour, (engine::Color32{255, 255, 255, 255})) << "the hull is painted";
+    DrawPanel& panel = *screen.Panel();
+    panel.SelectPaint(-1);
+    const std::size_t paintsBefore = panel.paintBtns.size();
+    const std::vector<engine::Color> coloursBefore = panel.PaintColors();
+    panel.ShowMenu(true);
+    Run(0.5);
+    engine::Object* pick = panel.GetObject().Find("Menu/tool_pick");
+    ASSERT_NE(pick, nullptr);
+    TapAt(pick->Position());
+    ASSERT_TRUE(panel.pickToolSelected);
+    EXPECT_EQ(panel.drawMode, DrawPanel::DrawMode::None) << "picking paints nothing";
+    ASSERT_EQ(panel.paintBtns.size(), paintsBefore + 1);
+    EXPECT_EQ(panel.selectedPaintNum, 0);
+    EXPECT_FALSE(panel.isMagicColor);
+    Run(0.3);
+
+    const engine::Object* quad = screen.goPics.front().Get();
+    const engine::Bounds box = quad->GetComponent<engine::Collider>()->Bounds();
+    const engine::Vec3 at{box.center.x + (hull.x - 0.5f) * box.size.x,
+                          box.center.y + (hull.y - 0.5f) * box.size.y, box.center.z};
+    const engine::Vec3 screenAt = PelluviaController::mainCamera->WorldToScreenPoint(at);
+    driver.world.GetInput().InjectMouseMove({screenAt.x, screenAt.y});
+    driver.world.GetInput().InjectMouseButton(0, true);
+    driver.Step(frame);
+    driver.Step(frame);
+    EXPECT_NEAR(panel.selectedColor.r, hullColour.r / 255.0f, 0.02f);
+    EXPECT_NEAR(panel.selectedColor.g, hullColour.g / 255.0f, 0.02f);
+    EXPECT_NEAR(panel.selectedColor.b, hullColour.b / 255.0f, 0.02f);
+    driver.world.GetInput().InjectMouseButton(0, false);
+    driver.Step(frame);
+    Run(0.3);
+    EXPECT_FALSE(panel.pickToolSelected);
+    EXPECT_EQ(panel.drawMode, DrawPanel::DrawMode::Paint) << "the brush is back";
+    const std::vector<engine::Color> colours = panel.PaintColors();
+    ASSERT_EQ(colours.size(), coloursBefore.size() + 1);
+    EXPECT_NEAR(colours[0].r, hullColour.r / 255.0f, 0.02f) << "the new paint holds the picked colour";
+    EXPECT_EQ(colours[1], coloursBefore[0]) << "the old first paint moved one step on";
+    EXPECT_EQ(Pixel(screen, hull), hullColour) << "picking left the picture as it was";
 }
 
 } // namespace
