@@ -487,6 +487,13 @@ void DrawPanel::Update()
                     diffBetweenMouseAndPaints = camera->WorldToScreenPoint(paints->Position()).x - pointer.x;
                 if (paints.Get()) GetWorld().GetOrAddSystem<engine::TweenManager>().Kill(*paints.Get());
             }
+            else if ((name == "Menu" || name.find("tool_") != std::string::npos) && menu.Get())
+            {
+                hitToMenu = true;
+                firstPressPos = pointer;
+                if (const engine::Camera* camera = PelluviaController::mainCamera.Get())
+                    diffBetweenMouseAndPaints = camera->WorldToScreenPoint(menu->Position()).y - pointer.y;
+            }
         }
     }
     if (InputS::GetMouseButton(0) && hitToPaints && paints.Get())
@@ -506,10 +513,16 @@ void DrawPanel::Update()
                 paints->SetLocalPosition({local.x, at.y, at.z});
             }
     }
-    if (InputS::GetMouseButton(0) && pickToolSelected && !hitToPaints) SamplePick();
+    if (InputS::GetMouseButton(0) && hitToMenu) DragMenu(pointer);
+    if (InputS::GetMouseButton(0) && pickToolSelected && !hitToPaints && !hitToMenu) SamplePick();
     if (InputS::GetMouseButtonUp(0))
     {
-        if (pickToolSelected)
+        const float menuY = menu.Get() ? menu->LocalPosition().y : 0.0f;
+        if (hitToMenu && menuY >= -menuCloseDrop && menuY < 0.0f)
+        {
+            GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMoveY(*menu.Get(), 0.0f, 0.2f);
+        }
+        else if (pickToolSelected)
         {
             pickToolSelected = false;
             if (engine::Object* paint = selectedPaint.Get())
@@ -519,7 +532,29 @@ void DrawPanel::Update()
         engine::Object* hit = HitObject();
         if (hit && hit == pressed.Get() && !dragged) OnClick(*hit);
         hitToPaints = false;
+        hitToMenu = false;
         pressed = {};
+    }
+}
+
+void DrawPanel::DragMenu(engine::Vec2 pointer)
+{
+    engine::Object* m = menu.Get();
+    const engine::Camera* camera = PelluviaController::mainCamera.Get();
+    if (!m || !camera || pointer.y >= firstPressPos.y) return;
+    if (std::abs(pointer.y - firstPressPos.y) > 12.0f) dragged = true;
+    if (!dragged) return;
+    // The menu follows the finger down only; far enough down it closes.
+    const engine::Vec3 screen = camera->WorldToScreenPoint(m->Position());
+    const engine::Vec3 world =
+        camera->ScreenToWorldPoint({screen.x, pointer.y + diffBetweenMouseAndPaints, screen.z});
+    const engine::Vec3 local = m->Parent() ? m->Parent()->InverseTransformPoint(world) : world;
+    const engine::Vec3 at = m->LocalPosition();
+    m->SetLocalPosition({at.x, local.y, at.z});
+    if (local.y < -menuCloseDrop)
+    {
+        hitToMenu = false;
+        ShowMenu(false);
     }
 }
 

@@ -543,5 +543,43 @@ TEST_F(ColouringScreenTest, ThePickToolTakesAColourOfThePictureIntoANewPaint)
     EXPECT_EQ(Pixel(screen, hull), hullColour) << "picking left the picture as it was";
 }
 
+// The open tool menu follows a finger that drags it down: let go a little way down it springs
+// back open; dragged farther than 70 units it closes. Neither drag chooses the tool under it.
+TEST_F(ColouringScreenTest, DraggingTheToolMenuDownFarEnoughClosesIt)
+{
+    TaskColorizeImageScript& screen = Open();
+    DrawPanel& panel = *screen.Panel();
+    for (const float drop : {40.0f, 120.0f})
+    {
+        SCOPED_TRACE(drop);
+        panel.ShowMenu(true);
+        Run(0.5);
+        ASSERT_TRUE(panel.MenuShown());
+        engine::Object* menu = panel.GetObject().Find("Menu");
+        const engine::Object* pencil = panel.GetObject().Find("Menu/tool_pencil");
+        ASSERT_NE(pencil, nullptr);
+        const engine::Vec3 from = pencil->Position();
+        const engine::Camera& camera = *PelluviaController::mainCamera;
+        auto& input = driver.world.GetInput();
+        const engine::Vec3 start = camera.WorldToScreenPoint(from);
+        input.InjectMouseMove({start.x, start.y});
+        input.InjectMouseButton(0, true);
+        driver.Step(frame);
+        for (int k = 1; k <= 4; ++k)
+        {
+            const engine::Vec3 at =
+                camera.WorldToScreenPoint(from - engine::Vec3{0.0f, drop * k / 4.0f, 0.0f});
+            input.InjectMouseMove({at.x, at.y});
+            driver.Step(frame);
+        }
+        input.InjectMouseButton(0, false);
+        driver.Step(frame);
+        Run(0.5);
+        EXPECT_EQ(panel.MenuShown(), drop < 70.0f);
+        if (drop < 70.0f) EXPECT_FLOAT_EQ(menu->LocalPosition().y, 0.0f) << "back open";
+        EXPECT_EQ(panel.toolName, "tool_brush") << "the pencil under the finger is not chosen";
+    }
+}
+
 } // namespace
 } // namespace pelluvia::test
