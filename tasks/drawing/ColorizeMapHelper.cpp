@@ -87,6 +87,12 @@ ColorizeMapHelper::BuildColorMask(const engine::Texture* texture,
     return BuildColorMask(pixels, nonColorableColors);
 }
 
+std::string ColorizeMapHelper::BuiltLog(int w, int h, double seconds)
+{
+    return "--------- create colorMask of texture(" + std::to_string(w) + "*" + std::to_string(h) +
+           ")  took " + Millis(seconds) + "ms";
+}
+
 std::string ColorizeMapHelper::MapPath(std::string_view rasterPath)
 {
     return std::string(rasterPath) + ".map";
@@ -139,8 +145,7 @@ bool ColorizeMapHelper::CreateColorMask(const std::vector<std::shared_ptr<engine
             MessageBox::Show(overLimitMessage, overLimitTitle, 0, "", false);
             Dbg::LogWarning("!!! -- The number of different colors exceeds the threshold of 50");
         }
-        Dbg::Log("--------- create colorMask of texture(" + size + ")  took " + Millis(Now() - startTime) +
-                 "ms");
+        Dbg::Log(BuiltLog(texture->Width(), texture->Height(), Now() - startTime));
         if (!Storage::WriteBytes(mapPaths[i], built->mask) ||
             !Storage::WriteBytes(PalettePath(mapPaths[i]), PaletteFileBytes(built->palette)))
         {

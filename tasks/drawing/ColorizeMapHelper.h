@@ -62,6 +62,9 @@ public:
     static std::optional<ColorMask> BuildColorMask(const engine::Texture* texture,
                                                    std::span<const engine::Color32> nonColorableColors);
 
+    // The log line of a mask built for a w x h picture, `seconds` after its build began.
+    static std::string BuiltLog(int w, int h, double seconds);
+
     // "<rasterPath>.map" and "<rasterPath>.col".
     static std::string MapPath(std::string_view rasterPath);
     static std::string PalettePath(std::string_view mapPath);

@@ -244,6 +244,8 @@ std::vector<std::uint8_t> TaskColorizeImageScript::GetColorMask(const engine::Te
         Dbg::LogDevWarning("The number of different colors exceeds the threshold of 50",
                            "colors exceeds the threshold", "picIdx=" + std::to_string(picIdx), false);
     }
+    Dbg::Log(ColorizeMapHelper::BuiltLog(texture.Width(), texture.Height(),
+                                         GetWorld().GetTime().RealtimeSinceStartup() - loadingStartTime));
     palette.assign(built.palette.begin(), built.palette.end());
     return std::move(built.mask);
 }
@@ -356,6 +358,7 @@ TaskColorizeImageScript::preparePngTextures(bool needsConversion,
                                             std::vector<std::shared_ptr<engine::Texture>> pictures,
                                             std::vector<std::shared_ptr<engine::Texture>> maskPictures)
 {
+    loadingStartTime = GetWorld().GetTime().RealtimeSinceStartup();
     const std::size_t n = task ? task->images.size() : 0;
     std::size_t prepared = 0;
     for (std::size_t i = 0; i < n; ++i)

@@ -13,6 +13,7 @@
 #include "ui/widgets/BubbleUI_Script.h"
 #include "tasks/drawing/mobilePainter.h"
 #include "tasks/framework/TaskScreenEvents.h"
+#include "tests/support/LogCapture.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 #include "ui/dialogs/DialogM.h"
 #include "ui/dialogs/MessageBox.h"
@@ -453,7 +454,9 @@ TEST_F(ColouringScreenTest, APictureOverTheRegionLimitShowsTheBoxOnlyInDeveloper
         CoreSettings::developerMode = developer;
         const int before = MessageBox::ShownCount();
         std::vector<engine::Color32> palette;
+        engine::LogCapture log;
         const std::vector<std::uint8_t> mask = screen.GetColorMask(picture, palette, 0);
+        EXPECT_EQ(log.Containing("--------- create colorMask of texture(50*1)  took ").size(), 1u);
         EXPECT_EQ(mask.back(), 0) << "the fiftieth colour has no region";
         EXPECT_EQ(MessageBox::ShownCount(), before + (developer ? 1 : 0)) << "developer " << developer;
         if (developer) EXPECT_EQ(MessageBox::LastShown().title, "TaskColorize");
