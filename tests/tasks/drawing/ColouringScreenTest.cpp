@@ -454,12 +454,15 @@ TEST_F(ColouringScreenTest, APictureOverTheRegionLimitShowsTheBoxOnlyInDeveloper
         CoreSettings::developerMode = developer;
         const int before = MessageBox::ShownCount();
         std::vector<engine::Color32> palette;
-        engine::LogCapture log;
+        engine::LogCapture capture;
         const std::vector<std::uint8_t> mask = screen.GetColorMask(picture, palette, 0);
-        EXPECT_EQ(log.Containing("--------- create colorMask of texture(50*1)  took ").size(), 1u);
+        EXPECT_EQ(capture.Containing("--------- create colorMask of texture(50*1)  took ").size(), 1u);
         EXPECT_EQ(mask.back(), 0) << "the fiftieth colour has no region";
         EXPECT_EQ(MessageBox::ShownCount(), before + (developer ? 1 : 0)) << "developer " << developer;
-        if (developer) EXPECT_EQ(MessageBox::LastShown().title, "TaskColorize");
+        if (developer)
+        {
+            EXPECT_EQ(MessageBox::LastShown().title, "TaskColorize");
+        }
     }
     CoreSettings::developerMode = false;
 }
@@ -579,7 +582,10 @@ TEST_F(ColouringScreenTest, DraggingTheToolMenuDownFarEnoughClosesIt)
         driver.Step(frame);
         Run(0.5);
         EXPECT_EQ(panel.MenuShown(), drop < 70.0f);
-        if (drop < 70.0f) EXPECT_FLOAT_EQ(menu->LocalPosition().y, 0.0f) << "back open";
+        if (drop < 70.0f)
+        {
+            EXPECT_FLOAT_EQ(menu->LocalPosition().y, 0.0f) << "back open";
+        }
         EXPECT_EQ(panel.toolName, "tool_brush") << "the pencil under the finger is not chosen";
     }
 }
