@@ -1,7 +1,10 @@
 #include "tasks/drawing/ColorizeMapHelper.h"
 
 #include "app/Dbg.h"
+#include "content/Lesson.h"
+#include "content/tasks/TaskColorizeImage.h"
 #include "storage/Storage.h"
+#include "ui/dialogs/MessageBox.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -84,6 +87,12 @@ ColorizeMapHelper::BuildColorMask(const engine::Texture* texture,
     return BuildColorMask(pixels, nonColorableColors);
 }
 
+std::string ColorizeMapHelper::BuiltLog(int w, int h, double seconds)
+{
+    return "--------- create colorMask of texture(" + std::to_string(w) + "*" + std::to_string(h) +
+           ")  took " + Millis(seconds) + "ms";
+}
+
 std::string ColorizeMapHelper::MapPath(std::string_view rasterPath)
 {
     return std::string(rasterPath) + ".map";
@@ -132,9 +141,11 @@ bool ColorizeMapHelper::CreateColorMask(const std::vector<std::shared_ptr<engine
         if (!built) break;
         const std::string size = std::to_string(texture->Width()) + "*" + std::to_string(texture->Height());
         if (built->overLimit)
+        {
+            MessageBox::Show(overLimitMessage, overLimitTitle, 0, "", false);
             Dbg::LogWarning("!!! -- The number of different colors exceeds the threshold of 50");
-        Dbg::Log("--------- create colorMask of texture(" + size + ")  took " + Millis(Now() - startTime) +
-                 "ms");
+        }
+        Dbg::Log(BuiltLog(texture->Width(), texture->Height(), Now() - startTime));
         if (!Storage::WriteBytes(mapPaths[i], built->mask) ||
             !Storage::WriteBytes(PalettePath(mapPaths[i]), PaletteFileBytes(built->palette)))
         {
@@ -149,6 +160,28 @@ bool ColorizeMapHelper::CreateColorMask(const std::vector<std::shared_ptr<engine
     }
     result = true;
     return true;
+}
+
+void ColorizeMapHelper::CreateColorMapsForTaskColorize(const Lesson& lesson)
+{
+    if (!lesson.tasks) return;
+    for (const std::unique_ptr<Task>& task : *lesson.tasks)
+    {
+        const auto* colouring = dynamic_cast<const TaskColorizeImage*>(task.get());
+        if (!colouring || !colouring->newMaskMode || colouring->images.empty()) continue;
+        std::vector<std::string> mapPaths, rasterPaths;
+        for (const ColorableImage& image : colouring->images)
+        {
+            mapPaths.push_back(MapPath(image.rasterImagePath));
+            rasterPaths.push_back(image.rasterImagePath);
+        }
+        // Only the first picture is tested: a task's region files are written together.
+        if (Storage::FileExists(mapPaths.front())) continue;
+        Storage::GetTextures(std::move(rasterPaths),
+                             [this, mapPaths, lineArt = colouring->nonColorableColors](
+                                 std::vector<std::shared_ptr<engine::Texture>> textures)
+                             { CreateColorMask(textures, mapPaths, lineArt); });
+    }
 }
 
 } // namespace pelluvia

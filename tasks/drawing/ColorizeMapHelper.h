@@ -8,12 +8,18 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine
 {
 class Texture;
 } // namespace engine
+
+namespace pelluvia
+{
+class Lesson;
+} // namespace pelluvia
 
 namespace pelluvia
 {
@@ -30,6 +36,10 @@ class ColorizeMapHelper final
 public:
     // Slot 0 stands for no region; regions are 1 to 49.
     static constexpr int paletteSlots = 50;
+    // The message box of a picture with more colours than regions.
+    static constexpr std::string_view overLimitMessage =
+        "!!! The number of different colors exceeds the threshold of 50";
+    static constexpr std::string_view overLimitTitle = "TaskColorize";
     using Palette = std::array<engine::Color32, paletteSlots>;
 
     struct ColorMask
@@ -52,6 +62,9 @@ public:
     static std::optional<ColorMask> BuildColorMask(const engine::Texture* texture,
                                                    std::span<const engine::Color32> nonColorableColors);
 
+    // The log line of a mask built for a w x h picture, `seconds` after its build began.
+    static std::string BuiltLog(int w, int h, double seconds);
+
     // "<rasterPath>.map" and "<rasterPath>.col".
     static std::string MapPath(std::string_view rasterPath);
     static std::string PalettePath(std::string_view mapPath);
@@ -66,6 +79,12 @@ public:
     bool CreateColorMask(const std::vector<std::shared_ptr<engine::Texture>>& textures,
                          const std::vector<std::string>& mapPaths,
                          std::span<const engine::Color32> nonColorableColors);
+
+    // For each colouring task of the lesson in mask mode with pictures whose first picture has no
+    // map file yet: loads its raster pictures and, when they arrive, writes the region files of
+    // all of them. A tool's writer; the lesson must outlive nothing (paths are copied), but this
+    // object must outlive the texture loading.
+    void CreateColorMapsForTaskColorize(const Lesson& lesson);
 
     // The masks of the last CreateColorMask, one per picture built.
     std::vector<std::vector<std::uint8_t>> colorMasks;

@@ -2,6 +2,7 @@
 
 #include "app/AchievementsIds.h"
 #include "app/AppRoot.h"
+#include "app/CoreSettings.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "app/PlatformAPIs.h"
@@ -29,6 +30,7 @@
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/dialogs/DialogM.h"
+#include "ui/dialogs/MessageBox.h"
 #include "ui/widgets/InputS.h"
 
 #include "engine/core/Camera.h"
@@ -235,8 +237,15 @@ std::vector<std::uint8_t> TaskColorizeImageScript::GetColorMask(const engine::Te
     const std::vector<engine::Color32> pixels = texture.GetPixels32();
     ColorizeMapHelper::ColorMask built = ColorizeMapHelper::BuildColorMask(pixels, task->nonColorableColors);
     if (built.overLimit)
+    {
+        if (CoreSettings::developerMode)
+            MessageBox::Show(ColorizeMapHelper::overLimitMessage, ColorizeMapHelper::overLimitTitle, 0, "",
+                             false);
         Dbg::LogDevWarning("The number of different colors exceeds the threshold of 50",
                            "colors exceeds the threshold", "picIdx=" + std::to_string(picIdx), false);
+    }
+    Dbg::Log(ColorizeMapHelper::BuiltLog(texture.Width(), texture.Height(),
+                                         GetWorld().GetTime().RealtimeSinceStartup() - loadingStartTime));
     palette.assign(built.palette.begin(), built.palette.end());
     return std::move(built.mask);
 }
@@ -349,6 +358,7 @@ TaskColorizeImageScript::preparePngTextures(bool needsConversion,
                                             std::vector<std::shared_ptr<engine::Texture>> pictures,
                                             std::vector<std::shared_ptr<engine::Texture>> maskPictures)
 {
+    loadingStartTime = GetWorld().GetTime().RealtimeSinceStartup();
     const std::size_t n = task ? task->images.size() : 0;
     std::size_t prepared = 0;
     for (std::size_t i = 0; i < n; ++i)

@@ -187,6 +187,8 @@ public:
     bool isAllPaintedStatus = false;
     int answCountForAutoTest = 0;
     bool isFromFile = false;
+    // Seconds since start-up when the pictures' loading routine began: for the mask build log.
+    double loadingStartTime = 0.0;
     bool PreviewModeStrict = false;
     float drawMenuHeight = 0.0f;
     std::string restoredPaintColors;

@@ -34,6 +34,22 @@ float Angle(engine::Vec2 a, engine::Vec2 b)
     return static_cast<float>(std::acos(std::clamp(dot, -1.0, 1.0)) * 57.29578);
 }
 
+// A pixel's channels x 255, truncated, alpha first.
+void PutArgb(std::uint8_t* out, const engine::Color& c)
+{
+    out[0] = static_cast<std::uint8_t>(std::clamp(c.a, 0.0f, 1.0f) * 255.0f);
+    out[1] = static_cast<std::uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255.0f);
+    out[2] = static_cast<std::uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255.0f);
+    out[3] = static_cast<std::uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255.0f);
+}
+
+const engine::Texture* Entry(const std::vector<std::shared_ptr<engine::Texture>>& textures, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= textures.size()) return nullptr;
+    const engine::Texture* texture = textures[static_cast<std::size_t>(index)].get();
+    return texture && texture->Width() > 0 && texture->Height() > 0 ? texture : nullptr;
+}
+
 float DistanceSquared(engine::Vec2 a, engine::Vec2 b)
 {
     const float dx = a.x - b.x, dy = a.y - b.y;
@@ -500,6 +516,57 @@ void mobilePainter::RollbackStroke()
     if (!undo.Rollback(canvas.pixels)) return;
     undoRect = {};
     UploadWhole();
+}
+
+void mobilePainter::ReadMaskImage()
+{
+    const int w = canvas.texWidth, h = canvas.texHeight;
+    canvas.maskPixels.assign(static_cast<std::size_t>(w) * h * 4, 0);
+    if (!maskTex) return;
+    const int mw = std::min(w, maskTex->Width()), mh = std::min(h, maskTex->Height());
+    if (mw <= 0 || mh <= 0) return;
+    const std::vector<engine::Color> source = maskTex->GetPixels({0, 0, mw, mh});
+    for (int y = 0; y < mh; ++y)
+        for (int x = 0; x < mw; ++x)
+            PutArgb(canvas.maskPixels.data() +
+                        4 * (static_cast<std::size_t>(x) + static_cast<std::size_t>(w) * y),
+                    source[static_cast<std::size_t>(x + mw * y)]);
+}
+
+void mobilePainter::ReadCurrentCustomPattern()
+{
+    const engine::Texture* pattern = Entry(customPatterns, selectedPattern);
+    if (!pattern)
+    {
+        Dbg::LogWarning("Problem: No custom patterns assigned on " + GetObject().Name());
+        return;
+    }
+    const int pw = pattern->Width(), ph = pattern->Height();
+    const std::vector<engine::Color> source = pattern->GetPixels({0, 0, pw, ph});
+    canvas.patternBrushBytes.assign(static_cast<std::size_t>(pw) * ph * 4, 0);
+    std::size_t at = 0;
+    for (int x = 0; x < pw; ++x)
+        for (int y = 0; y < ph; ++y, at += 4)
+            PutArgb(canvas.patternBrushBytes.data() + at, source[static_cast<std::size_t>(x + pw * y)]);
+    canvas.customPatternWidth = pw;
+    canvas.customPatternHeight = ph;
+}
+
+void mobilePainter::ReadCurrentCustomBrush()
+{
+    const engine::Texture* brush = Entry(customBrushes, selectedBrush);
+    if (!brush)
+    {
+        Dbg::LogWarning("Problem: No custom brushes assigned on " + GetObject().Name());
+        return;
+    }
+    const int bw = brush->Width(), bh = brush->Height();
+    const std::vector<engine::Color> source = brush->GetPixels({0, 0, bw, bh});
+    canvas.customBrushBytes.assign(static_cast<std::size_t>(bw) * bh * 4, 0);
+    for (std::size_t n = 0; n < source.size(); ++n)
+        PutArgb(canvas.customBrushBytes.data() + 4 * n, source[n]);
+    canvas.customBrushWidth = bw;
+    canvas.customBrushHeight = bh;
 }
 
 void mobilePainter::ClearImage()

@@ -80,6 +80,15 @@ public:
     void SetDrawModeFill() { drawMode = DrawMode::Fill; }
     void SetDrawModeShapes() { drawMode = DrawMode::CustomBrush; }
     void SetDrawModePattern() { drawMode = DrawMode::Pattern; }
+
+    // ---- sources of the mask image, the pattern and the custom brush ----
+    // Each reader converts its texture into the canvas's bytes (alpha, red, green, blue, each
+    // channel x 255 truncated) and must run before the tools that use them. ReadMaskImage needs a
+    // mask texture of the canvas size (pixels beyond the canvas are left out); a missing pattern
+    // or brush is logged and leaves the previous bytes.
+    void ReadMaskImage();
+    void ReadCurrentCustomPattern();
+    void ReadCurrentCustomBrush();
     // The whole canvas becomes clearColor and is uploaded at once.
     void ClearImage();
     // Writes the picture as PNG to "/PrintScreen.png" in the data folder (no print service on
@@ -103,6 +112,12 @@ public:
     float touchDelay = 0.0f;
     engine::Color32 clearColor{255, 255, 255, 255};
     float resolutionScaler = 1.0f;
+
+    std::shared_ptr<engine::Texture> maskTex;
+    std::vector<std::shared_ptr<engine::Texture>> customPatterns;
+    int selectedPattern = 0;
+    std::vector<std::shared_ptr<engine::Texture>> customBrushes;
+    int selectedBrush = 0;
 
     // ---- canvas and picture ----
     PainterCanvas canvas;

@@ -1,5 +1,6 @@
 #include "tasks/toolkit/DrawPanel.h"
 
+#include "app/AppConstants.h"
 #include "app/ColorUtils.h"
 #include "tasks/toolkit/ColorPicker.h"
 #include "settings/Features.h"
@@ -13,6 +14,9 @@
 #include "engine/io/Preferences.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/resources/Templates.h"
 #include "engine/tween/TweenManager.h"
@@ -259,15 +263,20 @@ void DrawPanel::UpdatePaintsWidth()
         }
 }
 
-void DrawPanel::PlaceSelector(engine::Object& paint)
+engine::Object* DrawPanel::Selector() const
 {
     engine::Object* selector = Child("Paints/selector");
-    if (!selector) selector = GetObject().Find("Paints/" + paint.Name() + "/selector");
     if (!selector)
         for (const auto& button : paintBtns)
             if (engine::Object* p = button.Get(); p && !selector) selector = p->FindChild("selector");
     if (!selector)
         if (engine::Object* magic = Child("Paints/paint_magic")) selector = magic->FindChild("selector");
+    return selector;
+}
+
+void DrawPanel::PlaceSelector(engine::Object& paint)
+{
+    engine::Object* selector = Selector();
     if (!selector) return;
     selector->SetParent(&paint, false);
     selector->SetLocalPosition({0.0f, 0.0f, -0.5f});
@@ -287,7 +296,8 @@ void DrawPanel::TintTool(std::string_view tool, bool selected)
         if (icon) icon->SetColor(ColorUtils::pelluviaColors[PelluviaColors::DrawMenuDefault]);
         return;
     }
-    if (background) background->SetColor(IsBrightColor(selectedColor) ? pressedBackground : ColorUtils::white);
+    if (background)
+        background->SetColor(IsBrightColor(selectedColor) ? pressedBackground : ColorUtils::white);
     if (!icon) return;
     const bool magicLook = isMagicColor && tool != "tool_pick" && tool != "tool_zoom";
     SetSpriteNamed(icon, magicLook ? std::string(tool) + "Magic" : std::string(tool));
@@ -372,6 +382,7 @@ void DrawPanel::SelectPaint(int index)
     engine::Object* paint = paintBtns[static_cast<std::size_t>(index)].Get();
     if (!paint) return;
     PlaceSelector(*paint);
+    selectedPaint = engine::Handle(paint);
     isMagicColor = false;
     selectedPaintNum = index;
     if (const auto* sprite = paint->GetComponent<engine::SlicedSprite>()) selectedColor = sprite->GetColor();
@@ -476,6 +487,13 @@ void DrawPanel::Update()
                     diffBetweenMouseAndPaints = camera->WorldToScreenPoint(paints->Position()).x - pointer.x;
                 if (paints.Get()) GetWorld().GetOrAddSystem<engine::TweenManager>().Kill(*paints.Get());
             }
+            else if ((name == "Menu" || name.find("tool_") != std::string::npos) && menu.Get())
+            {
+                hitToMenu = true;
+                firstPressPos = pointer;
+                if (const engine::Camera* camera = PelluviaController::mainCamera.Get())
+                    diffBetweenMouseAndPaints = camera->WorldToScreenPoint(menu->Position()).y - pointer.y;
+            }
         }
     }
     if (InputS::GetMouseButton(0) && hitToPaints && paints.Get())
@@ -495,12 +513,48 @@ void DrawPanel::Update()
                 paints->SetLocalPosition({local.x, at.y, at.z});
             }
     }
+    if (InputS::GetMouseButton(0) && hitToMenu) DragMenu(pointer);
+    if (InputS::GetMouseButton(0) && pickToolSelected && !hitToPaints && !hitToMenu) SamplePick();
     if (InputS::GetMouseButtonUp(0))
     {
+        const float menuY = menu.Get() ? menu->LocalPosition().y : 0.0f;
+        if (hitToMenu && menuY >= -menuCloseDrop && menuY < 0.0f)
+        {
+            GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMoveY(*menu.Get(), 0.0f, 0.2f);
+        }
+        else if (pickToolSelected)
+        {
+            pickToolSelected = false;
+            if (engine::Object* paint = selectedPaint.Get())
+                GetWorld().GetOrAddSystem<engine::TweenManager>().Scale(*paint, 1.0f, 0.2f);
+            SelectTool(lastSelectedToolName);
+        }
         engine::Object* hit = HitObject();
         if (hit && hit == pressed.Get() && !dragged) OnClick(*hit);
         hitToPaints = false;
+        hitToMenu = false;
         pressed = {};
+    }
+}
+
+void DrawPanel::DragMenu(engine::Vec2 pointer)
+{
+    engine::Object* m = menu.Get();
+    const engine::Camera* camera = PelluviaController::mainCamera.Get();
+    if (!m || !camera || pointer.y >= firstPressPos.y) return;
+    if (std::abs(pointer.y - firstPressPos.y) > 12.0f) dragged = true;
+    if (!dragged) return;
+    // The menu follows the finger down only; far enough down it closes.
+    const engine::Vec3 screen = camera->WorldToScreenPoint(m->Position());
+    const engine::Vec3 world =
+        camera->ScreenToWorldPoint({screen.x, pointer.y + diffBetweenMouseAndPaints, screen.z});
+    const engine::Vec3 local = m->Parent() ? m->Parent()->InverseTransformPoint(world) : world;
+    const engine::Vec3 at = m->LocalPosition();
+    m->SetLocalPosition({at.x, local.y, at.z});
+    if (local.y < -menuCloseDrop)
+    {
+        hitToMenu = false;
+        ShowMenu(false);
     }
 }
 
@@ -542,15 +596,110 @@ void DrawPanel::OnClick(engine::Object& button)
             return;
         SelectTool(name);
         lastSelectedToolName = name;
+        pickToolSelected = false;
+        return;
+    }
+    if (name == "tool_pick")
+    {
+        StartPick();
         return;
     }
     if (name == "tool_zoom")
     {
+        pickToolSelected = false;
         zoomPressed = true;
         SelectTool("tool_zoom");
         return;
     }
     if (name == "tool_undo") undoPressed = true;
+}
+
+void DrawPanel::StartPick()
+{
+    // The picked colour goes into a paint: with the magic colour on, the first paint is chosen.
+    if (isMagicColor)
+    {
+        if (paintBtns.empty() || !paintBtns.front().Get()) return;
+        PlaceSelector(*paintBtns.front().Get());
+        selectedPaint = paintBtns.front();
+        isMagicColor = false;
+        selectedPaintNum = 0;
+    }
+    SelectTool("tool_pick");
+    selectedPaint = engine::Handle(InsertNewPaintToPaints());
+    pickToolSelected = true;
+    RewindToScreenSelectedPaint();
+}
+
+engine::Object* DrawPanel::InsertNewPaintToPaints()
+{
+    if (selectedPaintNum < 0 || selectedPaintNum >= static_cast<int>(paintBtns.size())) return nullptr;
+    engine::Object* result = paintBtns[static_cast<std::size_t>(selectedPaintNum)].Get();
+    engine::Object* strip = paints.Get();
+    if (!result || !strip) return result;
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    if (static_cast<int>(paintBtns.size()) < maxPaintsNum)
+    {
+        // The selector goes back under the strip so that the copy does not take one of its own.
+        if (engine::Object* selector = Selector()) selector->SetParent(strip, false);
+        engine::Object& copy = GetWorld().Instantiate(*result, strip);
+        copy.SetName("paint_" + std::to_string(paintBtns.size() + 1));
+        copy.SetLocalPosition(result->LocalPosition());
+        PlaceSelector(copy);
+        selectedColor = ColorUtils::white;
+        if (auto* face = copy.GetComponent<engine::SlicedSprite>()) face->SetColor(selectedColor);
+        for (std::size_t i = static_cast<std::size_t>(selectedPaintNum); i < paintBtns.size(); ++i)
+            if (engine::Object* later = paintBtns[i].Get())
+                tweens.LocalMoveX(*later, later->LocalPosition().x + paintStep, 0.2f);
+        paintBtns.insert(paintBtns.begin() + selectedPaintNum, engine::Handle(&copy));
+        copy.SetLocalScale(AppConstants::nearZeroVector);
+        UpdatePaintsWidth();
+        result = &copy;
+    }
+    tweens.Scale(*result, 1.2f, 0.2f);
+    return result;
+}
+
+void DrawPanel::RewindToScreenSelectedPaint()
+{
+    engine::Object* strip = paints.Get();
+    const engine::Object* selector = Selector();
+    if (!strip || !selector) return;
+    const float W = PelluviaController::ScreenWidth;
+    const float x = selector->Position().x;
+    const float at = strip->LocalPosition().x;
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    if (x < menuWidth - W / 2.0f)
+    {
+        const float d = x + W / 2.0f - menuWidth;
+        tweens.LocalMoveX(*strip, at - d + paintStep, std::abs(d) * 0.0004f).SetEase(engine::Ease::InOutSine);
+    }
+    else if (x > W / 2.0f)
+    {
+        const float d = std::abs(x - W / 2.0f);
+        tweens.LocalMoveX(*strip, at - d - paintStep / 2.0f, d * 0.0004f).SetEase(engine::Ease::InOutSine);
+    }
+}
+
+void DrawPanel::SamplePick()
+{
+    const engine::Camera* camera = PelluviaController::mainCamera.Get();
+    const auto* physics = GetWorld().GetSystem<engine::Physics>();
+    engine::Object* paint = selectedPaint.Get();
+    if (!camera || !physics || !paint) return;
+    const engine::Vec3 pointer = InputS::mousePosition();
+    const auto hit =
+        physics->Raycast(camera->ScreenPointToRay({pointer.x, pointer.y}), PelluviaController::RayDistance);
+    if (!hit || !hit->object || hit->object->Name().find("goPic_") == std::string::npos) return;
+    const auto* renderer = hit->object->GetComponent<engine::MeshRenderer>();
+    const engine::Texture* texture =
+        renderer && renderer->material ? renderer->material->mainTexture.get() : nullptr;
+    if (!texture) return;
+    engine::Color colour = texture->GetPixelBilinear(hit->textureCoord2.x, hit->textureCoord2.y);
+    // Pure black stands for "no colour" elsewhere: the picked one stays just off it.
+    if (colour.r == 0.0f && colour.g == 0.0f && colour.b == 0.0f) colour = {0.005f, 0.005f, 0.005f, 1.0f};
+    selectedColor = colour;
+    if (auto* face = paint->GetComponent<engine::SlicedSprite>()) face->SetColor(colour);
 }
 
 } // namespace pelluvia

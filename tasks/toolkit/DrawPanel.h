@@ -87,6 +87,8 @@ public:
     // ---- layout and strip ----
     // Height of one tool in the menu.
     static constexpr float menuStep = 64.0f;
+    // How far the open menu may be dragged down (world units) before it closes.
+    static constexpr float menuCloseDrop = 70.0f;
     // Seconds between two clicks that make a double click, and of a press that is a long one.
     static constexpr double doubleClickTime = 0.5;
     static constexpr double longPressTime = 1.3;
@@ -106,11 +108,28 @@ public:
     float menuUseTimer = 0.0f;
     float paintsVelocity = 0.0f;
 
+    // ---- pick tool ----
+    // The pick tool samples the picture under the held pointer into `selectedPaint` until the
+    // next release, which gives back the drawing tool chosen last.
+    bool pickToolSelected = false;
+    engine::Handle<engine::Object> selectedPaint;
+    // The paint that takes the picked colour: a new white paint put in before the selected one
+    // (the rest move one step right), or the selected paint itself when the strip is full.
+    // Null without a selected paint.
+    engine::Object* InsertNewPaintToPaints();
+    // Scrolls the strip so that the selected paint is in view.
+    void RewindToScreenSelectedPaint();
+
 private:
     engine::Object* Child(std::string_view path) const;
     engine::SlicedSprite* Icon(std::string_view toolButton) const;
     void TintTool(std::string_view tool, bool selected);
     void PlaceSelector(engine::Object& paint);
+    engine::Object* Selector() const;
+    void StartPick();
+    // Takes the colour of the picture under the pointer, when the pointer is over one.
+    void SamplePick();
+    void DragMenu(engine::Vec2 pointer);
     void UpdatePaintsWidth();
     void PaintsPositionControl(float velocity);
     engine::Object* HitObject() const;
@@ -120,6 +139,8 @@ private:
     float menuHeight = 0.0f;
     bool menuShown = false;
     bool hitToPaints = false;
+    // The press began on the menu: dragging it down closes it.
+    bool hitToMenu = false;
     engine::Vec2 firstPressPos{0.0f};
     // Engine time of the last press, and of the last click on a paint with its index: a second
     // click soon after, or a long press, on the selected paint opens the colour picker.

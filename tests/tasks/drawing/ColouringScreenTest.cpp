@@ -1,3 +1,4 @@
+#include "app/CoreSettings.h"
 #include "content/TaskColorizeImageResult.h"
 #include "scores/PlayGamesScript.h"
 #include "settings/Features.h"
@@ -5,19 +6,23 @@
 #include "storage/Storage.h"
 #include "tasks/toolkit/DrawPanel.h"
 #include "tasks/toolkit/PrivacyScene.h"
+#include "tasks/drawing/ColorizeMapHelper.h"
 #include "tasks/drawing/DrawingTemplates.h"
 #include "content/tasks/TaskColorizeImage.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "tasks/drawing/mobilePainter.h"
 #include "tasks/framework/TaskScreenEvents.h"
+#include "tests/support/LogCapture.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 #include "ui/dialogs/DialogM.h"
+#include "ui/dialogs/MessageBox.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "platform/WebView.h"
 #include "tests/support/app/RecordingWebView.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
 #include "engine/resources/Templates.h"
 
 #include <gtest/gtest.h>
@@ -432,6 +437,157 @@ TEST_F(ColouringScreenTest, AShareSignedInToTheGamesServiceReportsThePainterTher
     screen.OnParentalGatePassed();
     EXPECT_EQ(PlayGamesScript::state.reported, std::vector<std::string>{"games-painter"});
     PlayGamesScript::ResetForTests();
+}
+
+// A picture with more colours than regions tells the developer with a box, and the child in the
+// released app sees nothing of it.
+TEST_F(ColouringScreenTest, APictureOverTheRegionLimitShowsTheBoxOnlyInDeveloperMode)
+{
+    TaskColorizeImageScript& screen = Open();
+    std::vector<engine::Color32> pixels;
+    for (int k = 1; k <= 50; ++k)
+        pixels.push_back({static_cast<std::uint8_t>(k), 100, 100, 255});
+    engine::Texture picture(50, 1);
+    picture.SetPixels32(pixels);
+    for (const bool developer : {false, true})
+    {
+        CoreSettings::developerMode = developer;
+        const int before = MessageBox::ShownCount();
+        std::vector<engine::Color32> palette;
+        engine::LogCapture capture;
+        const std::vector<std::uint8_t> mask = screen.GetColorMask(picture, palette, 0);
+        EXPECT_EQ(capture.Containing("--------- create colorMask of texture(50*1)  took ").size(), 1u);
+        EXPECT_EQ(mask.back(), 0) << "the fiftieth colour has no region";
+        EXPECT_EQ(MessageBox::ShownCount(), before + (developer ? 1 : 0)) << "developer " << developer;
+        if (developer)
+        {
+            EXPECT_EQ(MessageBox::LastShown().title, "TaskColorize");
+        }
+    }
+    CoreSettings::developerMode = false;
+}
+
+// The lesson tool writes a task's region files only while its first picture has none, and then
+// the files of every picture, which the screen reads back as its regions.
+TEST_F(ColouringScreenTest, TheLessonToolWritesTheRegionFilesOnlyWhenTheFirstPictureLacksThem)
+{
+    auto* model = dynamic_cast<TaskColorizeImage*>(task);
+    ASSERT_NE(model, nullptr);
+    ColorableImage second = model->images[0];
+    second.rasterImagePath = "/lessons/images/150/second.png";
+    const auto raster = Storage::ReadBytes(model->images[0].rasterImagePath);
+    ASSERT_TRUE(raster);
+    ASSERT_TRUE(Storage::WriteBytes(second.rasterImagePath, *raster));
+    model->images.push_back(second);
+    const std::string first = ColorizeMapHelper::MapPath(model->images[0].rasterImagePath);
+    const std::string other = ColorizeMapHelper::MapPath(second.rasterImagePath);
+    Storage::DeleteFile(first);
+
+    ColorizeMapHelper writer;
+    writer.CreateColorMapsForTaskColorize(*lesson);
+    ASSERT_TRUE(driver.StepUntil([&] { return Storage::FileExists(ColorizeMapHelper::PalettePath(other)); },
+                                 frame, std::chrono::microseconds(200), std::chrono::seconds(10)));
+    const auto written = Storage::ReadBytes(first);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(Storage::ReadBytes(other), written);
+    EXPECT_NE(std::count_if(written->begin(), written->end(), [](std::uint8_t b) { return b > 0; }), 0);
+
+    Storage::DeleteFile(other);
+    ColorizeMapHelper again;
+    again.CreateColorMapsForTaskColorize(*lesson);
+    Run(0.5);
+    EXPECT_FALSE(Storage::FileExists(other)) << "the first picture has its map: nothing is built";
+}
+
+// The pick tool puts a new paint in before the selected one (the first, with the magic colour on),
+// takes the colour under the held finger from the picture into it, and gives the brush back on
+// the release.
+TEST_F(ColouringScreenTest, ThePickToolTakesAColourOfThePictureIntoANewPaint)
+{
+    TaskColorizeImageScript& screen = Open();
+    ASSERT_TRUE(screen.PicturesReady());
+    Fill(screen, 7, hull);
+    const engine::Color32 hullColour = Pixel(screen, hull);
+    ASSERT_NE(hullColour, (engine::Color32{255, 255, 255, 255})) << "the hull is painted";
+    DrawPanel& panel = *screen.Panel();
+    panel.SelectPaint(-1);
+    const std::size_t paintsBefore = panel.paintBtns.size();
+    const std::vector<engine::Color> coloursBefore = panel.PaintColors();
+    panel.ShowMenu(true);
+    Run(0.5);
+    engine::Object* pick = panel.GetObject().Find("Menu/tool_pick");
+    ASSERT_NE(pick, nullptr);
+    TapAt(pick->Position());
+    ASSERT_TRUE(panel.pickToolSelected);
+    EXPECT_EQ(panel.drawMode, DrawPanel::DrawMode::None) << "picking paints nothing";
+    ASSERT_EQ(panel.paintBtns.size(), paintsBefore + 1);
+    EXPECT_EQ(panel.selectedPaintNum, 0);
+    EXPECT_FALSE(panel.isMagicColor);
+    Run(0.3);
+
+    const engine::Object* quad = screen.goPics.front().Get();
+    const engine::Bounds box = quad->GetComponent<engine::Collider>()->Bounds();
+    const engine::Vec3 at{box.center.x + (hull.x - 0.5f) * box.size.x,
+                          box.center.y + (hull.y - 0.5f) * box.size.y, box.center.z};
+    const engine::Vec3 screenAt = PelluviaController::mainCamera->WorldToScreenPoint(at);
+    driver.world.GetInput().InjectMouseMove({screenAt.x, screenAt.y});
+    driver.world.GetInput().InjectMouseButton(0, true);
+    driver.Step(frame);
+    driver.Step(frame);
+    EXPECT_NEAR(panel.selectedColor.r, hullColour.r / 255.0f, 0.02f);
+    EXPECT_NEAR(panel.selectedColor.g, hullColour.g / 255.0f, 0.02f);
+    EXPECT_NEAR(panel.selectedColor.b, hullColour.b / 255.0f, 0.02f);
+    driver.world.GetInput().InjectMouseButton(0, false);
+    driver.Step(frame);
+    Run(0.3);
+    EXPECT_FALSE(panel.pickToolSelected);
+    EXPECT_EQ(panel.drawMode, DrawPanel::DrawMode::Paint) << "the brush is back";
+    const std::vector<engine::Color> colours = panel.PaintColors();
+    ASSERT_EQ(colours.size(), coloursBefore.size() + 1);
+    EXPECT_NEAR(colours[0].r, hullColour.r / 255.0f, 0.02f) << "the new paint holds the picked colour";
+    EXPECT_EQ(colours[1], coloursBefore[0]) << "the old first paint moved one step on";
+    EXPECT_EQ(Pixel(screen, hull), hullColour) << "picking left the picture as it was";
+}
+
+// The open tool menu follows a finger that drags it down: let go a little way down it springs
+// back open; dragged farther than 70 units it closes. Neither drag chooses the tool under it.
+TEST_F(ColouringScreenTest, DraggingTheToolMenuDownFarEnoughClosesIt)
+{
+    TaskColorizeImageScript& screen = Open();
+    DrawPanel& panel = *screen.Panel();
+    for (const float drop : {40.0f, 120.0f})
+    {
+        SCOPED_TRACE(drop);
+        panel.ShowMenu(true);
+        Run(0.5);
+        ASSERT_TRUE(panel.MenuShown());
+        engine::Object* menu = panel.GetObject().Find("Menu");
+        const engine::Object* pencil = panel.GetObject().Find("Menu/tool_pencil");
+        ASSERT_NE(pencil, nullptr);
+        const engine::Vec3 from = pencil->Position();
+        const engine::Camera& camera = *PelluviaController::mainCamera;
+        auto& input = driver.world.GetInput();
+        const engine::Vec3 start = camera.WorldToScreenPoint(from);
+        input.InjectMouseMove({start.x, start.y});
+        input.InjectMouseButton(0, true);
+        driver.Step(frame);
+        for (int k = 1; k <= 4; ++k)
+        {
+            const engine::Vec3 at =
+                camera.WorldToScreenPoint(from - engine::Vec3{0.0f, drop * k / 4.0f, 0.0f});
+            input.InjectMouseMove({at.x, at.y});
+            driver.Step(frame);
+        }
+        input.InjectMouseButton(0, false);
+        driver.Step(frame);
+        Run(0.5);
+        EXPECT_EQ(panel.MenuShown(), drop < 70.0f);
+        if (drop < 70.0f)
+        {
+            EXPECT_FLOAT_EQ(menu->LocalPosition().y, 0.0f) << "back open";
+        }
+        EXPECT_EQ(panel.toolName, "tool_brush") << "the pencil under the finger is not chosen";
+    }
 }
 
 } // namespace

@@ -1,8 +1,15 @@
 #include "tasks/drawing/ColorizeHelper.h"
 #include "tasks/drawing/ColorizeMapHelper.h"
 
+#include "storage/Storage.h"
+#include "ui/dialogs/MessageBox.h"
+
 #include "engine/core/Component.h"
+#include "engine/io/FileSystem.h"
+#include "engine/render/Texture.h"
 #include "tests/support/FrameDriver.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/app/ResetAppState.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +81,51 @@ TEST(RegionMaskTest, PaletteFilesStoreAlphaFirstAndReadBack)
     EXPECT_EQ(Mask::PaletteFromFileBytes(bytes)[1], palette[1]);
     EXPECT_EQ(Mask::MapPath("/lessons/pic.png"), "/lessons/pic.png.map");
     EXPECT_EQ(Mask::PalettePath("/lessons/pic.png.map"), "/lessons/pic.png.col");
+}
+
+// A picture of `colours` different colours, one pixel each, then the fourth colour again.
+std::shared_ptr<engine::Texture> ManyColours(int colours)
+{
+    std::vector<engine::Color32> pixels;
+    for (int k = 1; k <= colours; ++k)
+        pixels.push_back({static_cast<std::uint8_t>(k), 100, 100, 255});
+    pixels.push_back(pixels[3]);
+    auto texture = std::make_shared<engine::Texture>(static_cast<int>(pixels.size()), 1);
+    texture->SetPixels32(pixels);
+    return texture;
+}
+
+TEST(RegionMaskTest, TheFileWriterWritesBothFilesAndShowsTheOverLimitBoxOnlyOverTheLimit)
+{
+    for (const int colours : {49, 50})
+    {
+        SCOPED_TRACE(colours);
+        engine::ScopedTempFolder folder;
+        engine::FileSystem::SetDataFolder(folder / "data");
+        ::test::ResetAppState();
+        ::test::FrameDriver driver;
+        const int shownBefore = MessageBox::ShownCount();
+        ColorizeMapHelper writer;
+        ASSERT_TRUE(writer.CreateColorMask({ManyColours(colours)}, {"/lessons/pic.png.map"},
+                                           std::vector<engine::Color32>{black}));
+        const auto map = Storage::ReadBytes("/lessons/pic.png.map");
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->size(), static_cast<std::size_t>(colours) + 1);
+        EXPECT_EQ(map->back(), 4);
+        EXPECT_EQ(Storage::ReadBytes("/lessons/pic.png.col").value_or(std::vector<std::uint8_t>{}).size(),
+                  200u);
+        EXPECT_TRUE(writer.result);
+        if (colours == 50)
+        {
+            EXPECT_EQ(MessageBox::ShownCount(), shownBefore + 1);
+            EXPECT_EQ(MessageBox::LastShown().hint,
+                      "!!! The number of different colors exceeds the threshold of 50");
+            EXPECT_EQ(MessageBox::LastShown().title, "TaskColorize");
+        }
+        else
+            EXPECT_EQ(MessageBox::ShownCount(), shownBefore);
+        engine::FileSystem::SetDataFolder({});
+    }
 }
 
 std::vector<std::uint8_t> Canvas(std::vector<engine::Color32> argbPixels)
