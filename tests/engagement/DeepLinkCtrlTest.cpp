@@ -241,6 +241,21 @@ TEST_F(DeepLinkCtrlTest, AnEmptyLinkEndsWithItsLogLineAndAMalformedOneFallsBackT
     EXPECT_EQ(linkRoot->screens, (std::vector<std::string>{"home"})) << "nothing but home opens";
 }
 
+// The language line of a language switch starts in lower case in every script, not only ASCII.
+TEST_F(DeepLinkCtrlTest, TheLanguageLineOfASwitchIsInLowerCaseInTheCurrentLanguage)
+{
+    Settings::SetLanguage("ru");
+    // The app's own texts, as start-up loads its built-in copies.
+    Localization::SafeInit("ru-ru", "");
+    const std::string word = Localization::Translate("Language");
+    ASSERT_EQ(word, "Язык") << "the app texts carry the Russian word";
+    links->Goto("#/en-us");
+    Frames();
+    ASSERT_TRUE(DialogM::isShown());
+    EXPECT_EQ(DialogM::Shown().description.rfind("язык: ", 0), 0u) << DialogM::Shown().description;
+    EXPECT_TRUE(linkRoot->screens.empty()) << "the switch waits for the answer";
+}
+
 TEST_F(DeepLinkCtrlTest, ANewLessonsLinkShowsTheReleaseTitleAndGoToGoesHome)
 {
     links->Goto("#///N,1,2");
