@@ -487,7 +487,7 @@ engine::Routine DeepLinkCtrl::Goto2Ie(std::shared_ptr<Handling> h, engine::Handl
     }
     HomeScene::state.lessonNumberLast = link.lessonNumber;
     LessonIconController* shown = icon.Get();
-    if (shown && shown->lesson && !(shown->lesson->IsDownloaded() || shown->lesson->IsNeedDownloadForY7()))
+    if (shown && shown->lesson && (!shown->lesson->IsDownloaded() || shown->lesson->IsNeedDownloadForY7()))
     {
         if (!HomeScene::InstanceOrNull() && Lesson::Count() < 1)
             if (const auto json = Storage::GetStringFromStorage(cataloguePath))
