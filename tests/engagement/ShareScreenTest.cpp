@@ -1,4 +1,3 @@
-#include "app/PlatformAPIs.h"
 #include "content/LessonResult.h"
 #include "engagement/Captcha.h"
 #include "engagement/ShareScreen.h"
@@ -78,7 +77,7 @@ TEST_F(ShareScreenTest, TheHandDemoRepeatsAndTheGlitterFollowsIdleTime)
     EXPECT_EQ(share.helperRuns, 3);
 }
 
-TEST_F(ShareScreenTest, ASentIconOpensTheGateOnceAndTheRewardFollowsACompletedShare)
+TEST_F(ShareScreenTest, ASentIconOpensTheGateOnceAndTheJumpBringsTheRewardOnce)
 {
     ShareScreen& share = OpenShare();
     ASSERT_TRUE(share.girl);
@@ -91,12 +90,11 @@ TEST_F(ShareScreenTest, ASentIconOpensTheGateOnceAndTheRewardFollowsACompletedSh
     EXPECT_TRUE(share.captchaShow);
     PassGate(share.cap.Get());
     EXPECT_EQ(share.girl->CurrentAnimation(), "1_jump");
+    Run(0.05);
+    EXPECT_TRUE(share.isAdded) << "the diamonds come with the jump";
+    EXPECT_TRUE(replies.empty()) << "before the share is asked for";
     Run(1.5);
     EXPECT_EQ(replies, (std::vector<std::string>{"share:1:go_share:"}));
-    EXPECT_FALSE(share.isAdded) << "no reward before the share sheet reports a share";
-    PlatformAPIs::appShared.Raise();
-    PlatformAPIs::appShared.Raise();
-    EXPECT_TRUE(share.isAdded);
     Run(5.0);
     EXPECT_EQ(replies.size(), 1u);
     EXPECT_EQ(leaves, 1);
