@@ -19,9 +19,9 @@
 #include "ui/widgets/ButtonS.h"
 #include "ui/dialogs/DialogM.h"
 
-#include "engine/core/Ascii.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/text/Culture.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
@@ -314,8 +314,9 @@ std::string DeepLinkCtrl::SwitchLines(const Handling& h) const
 {
     std::string lines;
     if (h.updateLanguage)
-        lines += engine::Ascii::Lower(Tr("Language")) + ": " +
-                 Localization::Translate("language_name", h.link.language) + "\n";
+        lines += engine::Utf::ToUtf8(engine::Culture::ToLower(engine::Utf::ToUtf16(Tr("Language")),
+                                                              Localization::currentCultureInfo)) +
+                 ": " + Localization::Translate("language_name", h.link.language) + "\n";
     if (h.updateLevel) lines += Tr("Level") + ": " + std::to_string(h.link.level + 1);
     return lines;
 }
@@ -486,7 +487,7 @@ engine::Routine DeepLinkCtrl::Goto2Ie(std::shared_ptr<Handling> h, engine::Handl
     }
     HomeScene::state.lessonNumberLast = link.lessonNumber;
     LessonIconController* shown = icon.Get();
-    if (shown && shown->lesson && !(shown->lesson->IsDownloaded() || shown->lesson->IsNeedDownloadForY7()))
+    if (shown && shown->lesson && (!shown->lesson->IsDownloaded() || shown->lesson->IsNeedDownloadForY7()))
     {
         if (!HomeScene::InstanceOrNull() && Lesson::Count() < 1)
             if (const auto json = Storage::GetStringFromStorage(cataloguePath))

@@ -4,7 +4,6 @@
 #include "app/Dbg.h"
 #include "app/DeviceInfo.h"
 #include "app/PlatformAPIs.h"
-#include "platform/DeepLinkEvents.h"
 #include "settings/Settings.h"
 
 #include "engine/core/Routine.h"
@@ -88,10 +87,8 @@ std::optional<PushNotification> OneSignalHelper::onNotificationWillShow(PushNoti
 
 void OneSignalHelper::onNotificationOpened(const PushNotification& result)
 {
+    // Only logged: a push's data does not steer the app.
     Dbg::Log("OneSignalHelper: push opened: " + result.body + "; " + DataText(result.additionalData));
-    if (result.additionalData.is_object())
-        if (const std::string url = engine::JsonUtil::GetString(result.additionalData, "url"); !url.empty())
-            DeepLinkEvents::ActivateDeepLink(url);
 }
 
 void OneSignalHelper::Update()

@@ -15,9 +15,8 @@ namespace pelluvia
 // build type, the handlers of received, opened and subscription-change notifications, the
 // operating system's permission asked at most once ("asked_for_push_notifications_permission"
 // is 1 once the prompt was answered), the push user id stored (Settings::OneSignalUserId) and
-// received pushes reported as "pushReceived". A tap on a push whose additional data carries a
-// "url" opens that link as a deep link. One component on the root object for the app's
-// lifetime; it also runs the client's per-frame step. Times in seconds. Main thread only.
+// received pushes reported as "pushReceived". A tapped push is only logged. One component on the root object
+// for the app's lifetime; it also runs the client's per-frame step. Times in seconds. Main thread only.
 class OneSignalHelper final : public PelluviaController
 {
 public:

@@ -1,7 +1,6 @@
 #include "engagement/ShareScreen.h"
 
 #include "app/PelluviaController.h"
-#include "app/PlatformAPIs.h"
 #include "audio/AudioControlBase.h"
 #include "audio/AudioSoundControl.h"
 #include "content/tasks/TaskAnimatedStory.h"
@@ -35,17 +34,6 @@ namespace
 using Kit = EngagementSceneKit;
 
 } // namespace
-
-void ShareScreen::OnEnable()
-{
-    PhonePromptScene::OnEnable();
-    engine::Handle<ShareScreen> self(*this);
-    PlatformAPIs::appShared.Subscribe(GetObject(),
-                                      [self]
-                                      {
-                                          if (ShareScreen* scene = self.Get()) scene->OnShared();
-                                      });
-}
 
 void ShareScreen::SetSpineGO(std::vector<engine::Object*> oSceletons)
 {
@@ -283,6 +271,12 @@ void ShareScreen::LateUpdate()
     }
     if (SkeletonAnimation* player = girl.Get(); player && player->CurrentAnimation() == "1_jump")
     {
+        // The jump is the child's reward moment: the diamonds come with it, once.
+        if (!isAdded)
+        {
+            isAdded = true;
+            AddScoreAndSave(shareReward);
+        }
         if (!jumpThanksStarted && player->TrackTime() > 0.2f)
         {
             jumpThanksStarted = true;
@@ -468,13 +462,6 @@ void ShareScreen::OnInputDialogOkButtonClick()
     player->SetAnimation("1_jump", false, 1.2f);
     if (from > 0.0f) Kit::SetTrackTime(player, from);
     PlayVoice("THANKS");
-}
-
-void ShareScreen::OnShared()
-{
-    if (!go_share || isAdded) return;
-    isAdded = true;
-    AddScoreAndSave(shareReward);
 }
 
 void ShareScreen::StartThanks(float delay)

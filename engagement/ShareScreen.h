@@ -45,15 +45,12 @@ public:
     std::string sceneName() const override { return "share"; }
     void ShowHelper(bool isHint = false) override;
     void LateUpdate() override;
-    void OnEnable() override;
 
     // ---- steps (the per-frame step calls them; tests too) ----
     // The icon left its place far enough: it flies off and the gate follows.
     void SendIcon(float impulse);
     void OnInputDialogOkButtonClick();
     void OnApplicationStateChange(bool isBackground) override;
-    // The share sheet reported the app's text as shared.
-    void OnShared();
 
     std::string captcha_title = "Title", captcha_note = "description";
 

@@ -2,6 +2,9 @@
 #include "tests/support/LogCapture.h"
 
 #include "app/AppRoot.h"
+#include "content/DownloadLessonAssetsController.h"
+#include "settings/Features.h"
+#include "storage/Storage.h"
 #include "engagement/DeepLinkCtrl.h"
 #include "platform/AnalyticsClient.h"
 #include "player/LessonPlayerEvents.h"
@@ -132,6 +135,10 @@ TEST_F(DeepLinkCtrlTest, WithoutAWizardScreenALinkDoesNotWaitForAnAge)
 
 TEST_F(DeepLinkCtrlTest, ALessonLinkAsksWithTheLessonsIconAndGoToOpensTheLessonAtTheTask)
 {
+    // Its files are on the server only: they come before the lesson opens.
+    test::LessonSpec spec;
+    spec.number = 2;
+    Publish(spec);
     links->Goto("#///2/0");
     Frames();
     ASSERT_TRUE(DialogM::isShown());
@@ -141,7 +148,7 @@ TEST_F(DeepLinkCtrlTest, ALessonLinkAsksWithTheLessonsIconAndGoToOpensTheLessonA
     EXPECT_EQ(refreshedLanguages, (std::vector<std::string>{"en"})) << "the catalogue is refreshed first";
     EXPECT_TRUE(linkRoot->screens.empty()) << "nothing opens before the answer";
     DialogM::ButtonPressed(1);
-    Frames();
+    EXPECT_TRUE(RunUntil([this] { return !linkRoot->screens.empty(); })) << "the download ends";
     EXPECT_EQ(linkRoot->screens, (std::vector<std::string>{"lesson 2/0"}));
 }
 
@@ -239,6 +246,42 @@ TEST_F(DeepLinkCtrlTest, AnEmptyLinkEndsWithItsLogLineAndAMalformedOneFallsBackT
     EXPECT_FALSE(log.Containing("Exception while parsing task ID").empty());
     EXPECT_EQ(Settings::Language(), "en");
     EXPECT_EQ(linkRoot->screens, (std::vector<std::string>{"home"})) << "nothing but home opens";
+}
+
+// The language line of a language switch starts in lower case in every script, not only ASCII.
+TEST_F(DeepLinkCtrlTest, TheLanguageLineOfASwitchIsInLowerCaseInTheCurrentLanguage)
+{
+    Settings::SetLanguage("ru");
+    // The app's own texts, as start-up loads its built-in copies.
+    Localization::SafeInit("ru-ru", "");
+    const std::string word = Localization::Translate("Language");
+    ASSERT_EQ(word, "Язык") << "the app texts carry the Russian word";
+    links->Goto("#/en-us");
+    Frames();
+    ASSERT_TRUE(DialogM::isShown());
+    EXPECT_EQ(DialogM::Shown().description.rfind("язык: ", 0), 0u) << DialogM::Shown().description;
+    EXPECT_TRUE(linkRoot->screens.empty()) << "the switch waits for the answer";
+}
+
+// A downloaded lesson that still lacks its alternative pictures fetches them before it opens.
+TEST_F(DeepLinkCtrlTest, ADownloadedLessonStillNeedingItsAlternativePicturesDownloadsBeforeOpening)
+{
+    pelluvia::Features::flags["enableY7"] = "";
+    const auto lesson = pelluvia::Lesson::GetLessonByNumber(1);
+    ASSERT_TRUE(pelluvia::Storage::WriteString(lesson->jsonPath,
+                                               R"({"number": 1, "title": "Lesson 1", "y7": ["a.png"],
+                              "tasks": [{"taskId": 5, "type": "video"}]})"));
+    // The catalogue's entry has read the same document.
+    lesson->imageY7List = std::vector<std::string>{"a.png"};
+    links->Goto("#///1/5");
+    Frames();
+    ASSERT_TRUE(DialogM::isShown());
+    DialogM::ButtonPressed(1);
+    driver->Step();
+    for (auto& l : log.Containing(""))
+        std::cerr << "LOG " << l << "\n";
+    EXPECT_TRUE(linkRoot->screens.empty()) << "the pictures come first";
+    EXPECT_TRUE(pelluvia::DownloadLessonAssetsController::IsDownloading(*lesson));
 }
 
 TEST_F(DeepLinkCtrlTest, ANewLessonsLinkShowsTheReleaseTitleAndGoToGoesHome)

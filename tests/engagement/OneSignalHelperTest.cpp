@@ -1,5 +1,7 @@
 #include "engagement/OneSignalHelper.h"
 
+#include "tests/support/LogCapture.h"
+
 #include "app/AppRoot.h"
 #include "app/PlatformAPIs.h"
 #include "engagement/EngagementFlow.h"
@@ -122,9 +124,10 @@ TEST_F(OneSignalHelperTest, EveryAnswerButAFailureStoresTheAskedFlag)
 }
 
 // A push in front is reported once and shown; one behind is shown by the desktop without the
-// app's handler; a tap opens the push's link, a tap on a push without one opens nothing.
-TEST_F(OneSignalHelperTest, PushesInFrontAndBehindAndATapOpeningItsLink)
+// app's handler; a tap is logged and opens nothing, not even a link in the push's data.
+TEST_F(OneSignalHelperTest, PushesInFrontAndBehindAndATapOpeningNothing)
 {
+    engine::LogCapture log;
     Start(false);
     std::vector<std::string> links;
     const int subscription =
@@ -143,7 +146,8 @@ TEST_F(OneSignalHelperTest, PushesInFrontAndBehindAndATapOpeningItsLink)
     taps[1]();
     EXPECT_TRUE(links.empty());
     taps[0]();
-    EXPECT_EQ(links, std::vector<std::string>{"#/en/lesson/101"});
+    EXPECT_TRUE(links.empty()) << "the push's data does not steer the app";
+    EXPECT_FALSE(log.Containing("OneSignalHelper: push opened: A new lesson!").empty());
     EXPECT_TRUE(PushClient::Shown().empty());
     EXPECT_FALSE(PushClient::Tap("local-1")) << "a push is tapped once";
     DeepLinkEvents::UnsubscribeDeepLinkActivated(subscription);

@@ -4,6 +4,7 @@
 #include "player/RewardSequenceEvents.h"
 #include "tasks/toolkit/SkeletonAnimation.h"
 #include "tests/engagement/EngagementSceneFixture.h"
+#include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/dialogs/InputDialog.h"
 #include "ui/widgets/PelSprite.h"
@@ -80,6 +81,20 @@ TEST_F(RateScreenTest, ACatchBeforeTheHintCancelsItForGood)
     EXPECT_FALSE(rate.hintShown);
 }
 
+// The skip button shows after 2.3 s without a catch and goes again with the next catch.
+TEST_F(RateScreenTest, ACatchHidesTheSkipButtonAgain)
+{
+    RateScreen& rate = OpenRate();
+    Run(5.0);
+    ASSERT_TRUE(rate.show_skip);
+    ASSERT_NE(rate.btn_skip_script.Get(), nullptr);
+    rate.CatchStar();
+    Run(1.5);
+    EXPECT_EQ(rate.star_count, 1);
+    EXPECT_FALSE(rate.show_skip);
+    EXPECT_LT(rate.btn_skip_script->GetObject().LocalScale().x, 0.01f) << "it shrank away";
+}
+
 TEST_F(RateScreenTest, FiveStarsThenTheGateThenTheStarsAnswer)
 {
     RateScreen& rate = OpenRate();
@@ -112,6 +127,27 @@ TEST_F(RateScreenTest, FiveStarsThenTheGateThenTheStarsAnswer)
     EXPECT_EQ(leaves, 0);
     Run(0.6);
     EXPECT_EQ(leaves, 1);
+}
+
+// After the fifth star the girl first praises, then asks for the stars.
+TEST_F(RateScreenTest, TheFifthStarBringsWellDoneThenTheQuestion)
+{
+    RateScreen& rate =
+        Open<RateScreen>({{"Textures/bg-option.png", 0.0f}, {"Textures/helper.png", 1.0f}},
+                         {{"WELLDONE", u"Well done!", 10.0f}, {"GIVESTARS", u"Stars?", 11.0f}}, {"girl"});
+    Run(2.6);
+    for (int i = 0; i < RateScreen::max_star_count; ++i)
+    {
+        Run(1.0);
+        rate.CatchStar();
+        Run(1.5);
+    }
+    ASSERT_TRUE(rate.doneStarted);
+    ASSERT_TRUE(rate.girlBubble);
+    // The last catch's wait is past the praise's 0.3 s and before the question's 1.6 s.
+    EXPECT_EQ(rate.girlBubble->GetTitleText(), u"Well done!");
+    Run(1.5);
+    EXPECT_EQ(rate.girlBubble->GetTitleText(), u"Stars?");
 }
 
 TEST_F(RateScreenTest, SkipLightsEveryStarAndAsksForAReview)

@@ -1,6 +1,6 @@
-#include "app/PlatformAPIs.h"
 #include "content/LessonResult.h"
 #include "engagement/Captcha.h"
+#include "engagement/EngagementSceneKit.h"
 #include "engagement/ShareScreen.h"
 #include "tasks/toolkit/SkeletonAnimation.h"
 #include "tests/engagement/EngagementSceneFixture.h"
@@ -78,29 +78,64 @@ TEST_F(ShareScreenTest, TheHandDemoRepeatsAndTheGlitterFollowsIdleTime)
     EXPECT_EQ(share.helperRuns, 3);
 }
 
-TEST_F(ShareScreenTest, ASentIconOpensTheGateOnceAndTheRewardFollowsACompletedShare)
+TEST_F(ShareScreenTest, ASentIconOpensTheGateOnceAndTheJumpBringsTheRewardOnce)
 {
     ShareScreen& share = OpenShare();
     ASSERT_TRUE(share.girl);
+    ASSERT_TRUE(share.btn_bcks);
+    const engine::Handle<engine::Object> back(share.btn_bcks->GetObject());
     DragIcon(share, share.dragDistance + 60.0f);
     Release();
     EXPECT_TRUE(share.SendingIcon);
     EXPECT_FALSE(share.btn_bcks) << "the back button goes with the send";
     Run(3.0);
+    EXPECT_FALSE(back.Get()) << "its object is gone too";
     ASSERT_TRUE(share.cap);
     EXPECT_TRUE(share.captchaShow);
     PassGate(share.cap.Get());
     EXPECT_EQ(share.girl->CurrentAnimation(), "1_jump");
+    Run(0.05);
+    EXPECT_TRUE(share.isAdded) << "the diamonds come with the jump";
+    EXPECT_TRUE(replies.empty()) << "before the share is asked for";
     Run(1.5);
     EXPECT_EQ(replies, (std::vector<std::string>{"share:1:go_share:"}));
-    EXPECT_FALSE(share.isAdded) << "no reward before the share sheet reports a share";
-    PlatformAPIs::appShared.Raise();
-    PlatformAPIs::appShared.Raise();
-    EXPECT_TRUE(share.isAdded);
     Run(5.0);
     EXPECT_EQ(replies.size(), 1u);
     EXPECT_EQ(leaves, 1);
 }
+
+// Where the girl's looking animation stands when the gate is passed, and where her jump starts.
+struct JumpCase
+{
+    float trackTime;
+    float jumpFrom;
+};
+
+class ShareScreenJumpTest : public ShareScreenTest, public ::testing::WithParamInterface<JumpCase>
+{
+};
+
+// A gate passed in the middle of the looking animation starts the jump a third of a second in;
+// elsewhere from its start.
+TEST_P(ShareScreenJumpTest, TheJumpStartsAThirdOfASecondInOnlyWhenTheGateIsPassedMidLook)
+{
+    ShareScreen& share = OpenShare();
+    ASSERT_TRUE(share.girl);
+    DragIcon(share, share.dragDistance + 60.0f);
+    Release();
+    Run(3.0);
+    ASSERT_TRUE(share.cap);
+    EngagementSceneKit::SetTrackTime(share.girl.Get(), GetParam().trackTime);
+    PassGate(share.cap.Get());
+    EXPECT_EQ(share.girl->CurrentAnimation(), "1_jump");
+    // Passing the gate takes a few frames of the jump.
+    EXPECT_GE(share.girl->TrackTime(), GetParam().jumpFrom);
+    EXPECT_LT(share.girl->TrackTime(), GetParam().jumpFrom + 0.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(TrackTimes, ShareScreenJumpTest,
+                         ::testing::Values(JumpCase{1.0f, 0.33f}, JumpCase{0.5f, 0.0f},
+                                           JumpCase{1.7f, 0.0f}));
 
 TEST_F(ShareScreenTest, WithoutTheGirlTheSceneStillSharesAndCloses)
 {

@@ -10,6 +10,7 @@
 #include "ui/widgets/PelSprite.h"
 #include "ui/text/UTextCreate.h"
 
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 
@@ -492,6 +493,20 @@ TEST_F(DialogMLayoutTest, AListOfThreeOrMoreObjectsCentresItemTwoAndOneOrTwoObje
         driver.Steps(60);
         ExpectCentred(objects, c.centred);
     }
+}
+
+// A dialog that tells of the next step keeps the object it shows: replacing the content with
+// the same object keeps it alive and in the new list.
+TEST_F(DialogMLayoutTest, ReplacingTheContentWithTheShownObjectKeepsIt)
+{
+    const std::vector<engine::Object*> objects = ShowList(driver.world, 1);
+    const engine::Handle<engine::Object> shown(*objects.front());
+    DialogM::UpdateContent(objects.front(), "Next", "On its way", {"Cancel"}, true);
+    driver.Steps(1);
+    ASSERT_NE(shown.Get(), nullptr) << "the object outlives the old list";
+    engine::Object* list = DialogM::DialogObject()->FindChild("ObjsList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(shown.Get()->Parent(), list);
 }
 
 // The scroller's stops run from the first stop (item 0 centred) down by one step per item, so

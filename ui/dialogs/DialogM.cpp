@@ -255,6 +255,11 @@ engine::Vec2 DialogM::UpdateContent(std::vector<engine::Object*> customObjList, 
                                     std::string_view description,
                                     const std::vector<std::string>& buttonTitles, bool updateDialogPosition)
 {
+    // An object shown again must not go with the old list: it waits on the dialog until the new
+    // list takes it.
+    if (engine::Object* dialog = state.oDialog.Get())
+        for (engine::Object* object : customObjList)
+            if (object) object->SetParent(dialog, false);
     CleanDialog();
     state.customObjs.clear();
     for (engine::Object* object : customObjList)
