@@ -22,7 +22,7 @@ public:
         float delay = 0.0f;
         int trackIdx = 0;
         // Empty when the JSON list is empty or absent.
-        std::vector<std::string> animNames;
+        std::vector<std::string> animNames = {};
     };
     struct stAction
     {

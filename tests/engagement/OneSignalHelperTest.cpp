@@ -127,7 +127,7 @@ TEST_F(OneSignalHelperTest, EveryAnswerButAFailureStoresTheAskedFlag)
 // app's handler; a tap is logged and opens nothing, not even a link in the push's data.
 TEST_F(OneSignalHelperTest, PushesInFrontAndBehindAndATapOpeningNothing)
 {
-    engine::LogCapture log;
+    engine::LogCapture captured;
     Start(false);
     std::vector<std::string> links;
     const int subscription =
@@ -147,7 +147,7 @@ TEST_F(OneSignalHelperTest, PushesInFrontAndBehindAndATapOpeningNothing)
     EXPECT_TRUE(links.empty());
     taps[0]();
     EXPECT_TRUE(links.empty()) << "the push's data does not steer the app";
-    EXPECT_FALSE(log.Containing("OneSignalHelper: push opened: A new lesson!").empty());
+    EXPECT_FALSE(captured.Containing("OneSignalHelper: push opened: A new lesson!").empty());
     EXPECT_TRUE(PushClient::Shown().empty());
     EXPECT_FALSE(PushClient::Tap("local-1")) << "a push is tapped once";
     DeepLinkEvents::UnsubscribeDeepLinkActivated(subscription);
