@@ -184,23 +184,23 @@ TEST_F(SpineEventSoundTest, TextEventsFillTheBoxTheirNameHolds)
         {record}, [&](std::vector<engine::Object*> objects, auto) { built = objects.front(); });
     Run(0.5);
     ASSERT_NE(built, nullptr);
-    auto* control = built->GetComponent<SpineAnimControl>();
-    ASSERT_NE(control, nullptr);
+    auto* figure = built->GetComponent<SpineAnimControl>();
+    ASSERT_NE(figure, nullptr);
     const auto box = [&](const char* slot)
     { return built->FindChild(slot)->GetComponentInChildren<IPelText>(); };
     ASSERT_NE(box("folder_1"), nullptr);
     ASSERT_NE(box("folder_2"), nullptr);
-    const int tellerBell = control->AddEventSound(
+    const int tellerBell = figure->AddEventSound(
         "sounds/bell.ogg", engine::AudioClip::FromSamples("bell", std::vector<float>(44100, 0.0f), 1, 44100));
-    control->PlayAnim(0, "say", false, 0.0f, 0.0f);
+    figure->PlayAnim(0, "say", false, 0.0f, 0.0f);
     Run(0.3);
-    ASSERT_TRUE(control->isAnimationLoadFinished);
+    ASSERT_TRUE(figure->isAnimationLoadFinished);
     EXPECT_EQ(box("folder_2")->Text(), engine::Utf::ToUtf16(Localization::Translate("Hello")));
     EXPECT_EQ(box("folder_1")->Text(), u"");
-    control->PlayAnim(0, "unsay", false, 0.0f, 0.0f);
+    figure->PlayAnim(0, "unsay", false, 0.0f, 0.0f);
     Run(0.3);
     EXPECT_EQ(box("folder_2")->Text(), u"");
-    control->PlayAnim(0, "ring", false, 0.0f, 0.0f);
+    figure->PlayAnim(0, "ring", false, 0.0f, 0.0f);
     Run(0.3);
     EXPECT_EQ(box("folder_1")->Text(), u"");
     EXPECT_NE(std::find(voice->audioSorceIdxs.begin(), voice->audioSorceIdxs.end(), tellerBell),
