@@ -761,9 +761,8 @@ void AutoTestRun::StepInLesson()
         if (const TaskScript* screen = scene->CurrentScript(); screen && screen->currentTask == task)
             lastStatus = static_cast<int>(screen->currStatus);
         PlayWebPage(taskObject);
-        if (options.shotEveryScreen && !record.seenShotSaved && !checkPending &&
-            Now() - record.shownAt > seenShotDelay && !PelluviaController::IsLoadingIndicatorActive() &&
-            !(LessonNavigation::IsInstance() && LessonNavigation::Instance().IsTaskChangeRunning()))
+        if (options.shotEveryScreen && !options.screenshotFolder.empty() && !record.seenShotSaved &&
+            !checkPending && Now() - record.shownAt > seenShotDelay && !ScreenOnItsWay())
         {
             record.seenShotSaved = true;
             StartRoutine(SeenShotIe(currentRecord));
@@ -1068,13 +1067,17 @@ std::size_t AutoTestRun::CheckedRecord()
     }
 }
 
+bool AutoTestRun::ScreenOnItsWay()
+{
+    // A screen on its way in or out (a task change, the loading indicator) is not looked at yet.
+    return PelluviaController::IsLoadingIndicatorActive() ||
+           (LessonNavigation::IsInstance() && LessonNavigation::Instance().IsTaskChangeRunning());
+}
+
 void AutoTestRun::RequestCheck(bool wizard)
 {
     if (checkPending || finished) return;
-    // A screen on its way in or out (a task change, the loading indicator) is not looked at yet.
-    if (PelluviaController::IsLoadingIndicatorActive() ||
-        (LessonNavigation::IsInstance() && LessonNavigation::Instance().IsTaskChangeRunning()))
-        return;
+    if (ScreenOnItsWay()) return;
     const std::size_t index = wizard ? ScreenRecord("wizard", 0) : CheckedRecord();
     if (index == none) return;
     TaskRecord& record = records[index];
@@ -1095,10 +1098,7 @@ engine::Routine AutoTestRun::CheckIe(std::size_t recordIndex)
 void AutoTestRun::CheckScreen(std::size_t recordIndex)
 {
     TakeMissingPieces(recordIndex);
-    auto* renderer = GetWorld().GetSystem<engine::Renderer>();
-    // Without pixels (no OpenGL context) the frame holds only the background: nothing to read.
-    if (!renderer || !renderer->Backend().DrawsPixels()) return;
-    const std::shared_ptr<engine::Texture> frame = renderer->CaptureScreen();
+    const std::shared_ptr<engine::Texture> frame = CaptureFrame();
     if (!frame) return;
     SaveSeenShot(recordIndex, *frame);
     ScreenCheck::Options checks;
@@ -1217,19 +1217,27 @@ void AutoTestRun::SaveSeenShot(std::size_t recordIndex, const engine::Texture& f
     TaskRecord& record = records[recordIndex];
     if (!options.shotEveryScreen || options.screenshotFolder.empty() || record.seenShotSaved) return;
     record.seenShotSaved = true;
-    FindingShot::Save(frame, {}, options.screenshotFolder / (ShotName(record) + "_seen.png"));
+    FindingShot::Save(frame, {}, SeenShotFile(record));
 }
 
 engine::Routine AutoTestRun::SeenShotIe(std::size_t recordIndex)
 {
     co_await engine::EndOfFrame();
+    if (const std::shared_ptr<engine::Texture> frame = CaptureFrame())
+        FindingShot::Save(*frame, {}, SeenShotFile(records[recordIndex]));
+}
+
+std::shared_ptr<engine::Texture> AutoTestRun::CaptureFrame()
+{
     auto* renderer = GetWorld().GetSystem<engine::Renderer>();
-    if (!renderer || !renderer->Backend().DrawsPixels()) co_return;
-    if (const std::shared_ptr<engine::Texture> frame = renderer->CaptureScreen())
-    {
-        records[recordIndex].seenShotSaved = false;
-        SaveSeenShot(recordIndex, *frame);
-    }
+    // Without pixels (no OpenGL context) the frame holds only the background: nothing to read.
+    if (!renderer || !renderer->Backend().DrawsPixels()) return nullptr;
+    return renderer->CaptureScreen();
+}
+
+std::filesystem::path AutoTestRun::SeenShotFile(const TaskRecord& record) const
+{
+    return options.screenshotFolder / (ShotName(record) + "_seen.png");
 }
 
 std::string AutoTestRun::ShotName(const TaskRecord& record)

@@ -175,6 +175,8 @@ public:
                                                      const std::vector<std::pair<int, int>>& expected);
     // A screenshot's name for the task or screen, without its ending: "en_L102_T4_find_words".
     static std::string ShotName(const TaskRecord& record);
+    // A task change or the loading indicator is running: what shows is not a screen to look at.
+    static bool ScreenOnItsWay();
     // Parses "en,ru".
     static bool ParseLanguages(std::string_view text, std::vector<std::string>& languages);
 
@@ -202,6 +204,9 @@ public:
     void CheckScreen(std::size_t recordIndex);
     // Saves the record's unmarked look-over shot once, when the run asks for them.
     void SaveSeenShot(std::size_t recordIndex, const engine::Texture& frame);
+    std::filesystem::path SeenShotFile(const TaskRecord& record) const;
+    // The frame as drawn, or null without pixels to read (no OpenGL context).
+    std::shared_ptr<engine::Texture> CaptureFrame();
 
     void Start() override;
     void Update() override;
