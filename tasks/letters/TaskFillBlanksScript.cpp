@@ -21,11 +21,13 @@
 #include "ui/text/IPelText.h"
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/ItemAnim.h"
+#include "ui/text/TextMarkup.h"
 #include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Color32.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
@@ -48,7 +50,6 @@ namespace
 {
 
 constexpr char16_t nbsp = u'\u00A0';
-constexpr engine::Color filledColor{1.0f, 0.93f, 0.7f, 1.0f};
 constexpr float itemPosZ = -20.0f;
 constexpr float dragPosZ = -60.0f;
 // Side of an item's count label, scene units; it sits 12 units inside the item's lower right.
@@ -168,9 +169,11 @@ void TaskFillBlanksScript::CreateScreen()
     // every blank can be filled.
     for (const FbImage& image : task->fbImages)
     {
-        // An item's word is compared with the blanks', which have no soft hyphens.
+        // An item's word is compared with the blanks', which have no soft hyphens and keep
+        // their words together.
         std::u16string word = image.word;
         std::erase(word, u'\u00AD');
+        std::replace(word.begin(), word.end(), u' ', nbsp);
         if (!word.empty() && ItemOf(word) < 0)
         {
             itemWords.push_back(std::move(word));
@@ -214,7 +217,15 @@ void TaskFillBlanksScript::SetAreas(std::vector<Task::Area>& areas)
         if (area.name == "work")
         {
             if (!ColorUtils::IsClear(area.itemsBgColor)) iconSilhouettesColor = area.itemsBgColor;
-            (area.isMain ? textArea : itemsArea) = object;
+            if (area.isMain)
+            {
+                textArea = object;
+                textAlignment = TaskUtils::AnchorToTextAlignment(area.itemsAlignment);
+            }
+            else
+            {
+                itemsArea = object;
+            }
             mainWork = mainWork || area.isMain;
         }
         else if (area.name == "work2")
@@ -222,9 +233,26 @@ void TaskFillBlanksScript::SetAreas(std::vector<Task::Area>& areas)
             if (!ColorUtils::IsClear(area.fontColor)) taskTextColor = area.fontColor;
             if (!ColorUtils::IsClear(area.itemsBgColor)) blankTextureColor = area.itemsBgColor;
             if (!ColorUtils::IsClear(area.itemsFontColor)) blankTextColor = area.itemsFontColor;
-            (area.isMain || !mainWork ? textArea : itemsArea) = object;
+            bibleLinkColorStr =
+                ColorUtils::IsClear(area.itemsFontEffectColor)
+                    ? std::string()
+                    : ColorUtils::ColorToHex(engine::Color32::From(area.itemsFontEffectColor), true);
+            if (area.isMain || !mainWork)
+            {
+                textArea = object;
+                textAlignment = TaskUtils::AnchorToTextAlignment(area.itemsAlignment);
+            }
+            else
+            {
+                itemsArea = object;
+            }
         }
     }
+    // Built from the colour as it now stands, with or without a text area's own: the revealed
+    // letters never come out transparent.
+    const std::string open(UTextCreate::ColorOpenTag());
+    blankTextColorTag = open + ColorUtils::ColorToHex(engine::Color32::From(blankTextColor), true) + ">";
+    clearColorTag = open + "#00ff0000>";
     if (!textArea) std::swap(textArea, itemsArea);
     if (!textArea)
     {
@@ -243,11 +271,16 @@ void TaskFillBlanksScript::SetAreas(std::vector<Task::Area>& areas)
 void TaskFillBlanksScript::Build(std::vector<std::shared_ptr<engine::Texture>> textures)
 {
     textures.resize(itemWords.size());
-    BuildText(*textArea);
+    if (!textArea->GetComponent<engine::BoxCollider>() ||
+        (itemsArea && !itemsArea->GetComponent<engine::BoxCollider>()))
+    {
+        Refuse("Parent must have BoxCollider!, quitting.");
+        return;
+    }
     if (itemsArea) BuildItems(*itemsArea, textures);
+    if (!blanks.empty()) BuildText(*textArea);
     LoadResult();
-    for (Blank& blank : blanks)
-        ShowBlank(blank);
+    UpdateText();
     RefreshItems();
     CreateCounters();
     SetTask();
@@ -255,90 +288,120 @@ void TaskFillBlanksScript::Build(std::vector<std::shared_ptr<engine::Texture>> t
 
 void TaskFillBlanksScript::BuildText(engine::Object& area)
 {
-    // The text flows as word pieces and blank boxes; a line feed ends a line.
-    struct Piece
-    {
-        std::u16string text;
-        int blank = -1;
-        bool lineEnd = false;
-    };
-    std::vector<Piece> pieces;
-    for (std::size_t s = 0; s < stretches.size(); ++s)
-    {
-        std::u16string word;
-        const auto flush = [&pieces, &word]
-        {
-            if (!word.empty()) pieces.push_back({word});
-            word.clear();
-        };
-        for (char16_t c : stretches[s])
-        {
-            if (c == u'\n')
-            {
-                flush();
-                if (!pieces.empty()) pieces.back().lineEnd = true;
-            }
-            else if (c == u' ')
-                flush();
-            else
-                word += c;
-        }
-        flush();
-        if (s < blanks.size()) pieces.push_back({u"", static_cast<int>(s)});
-    }
-    if (pieces.empty()) return;
     const float p = PelluviaController::padding;
-    const float height = 5.0f * p;
-    std::vector<engine::Object*> objects;
-    std::vector<engine::Vec2> sizes;
-    std::vector<bool> lineEnds;
-    LetterTiles::Look look;
-    look.collection = "ButtonIconCollection";
-    look.sprite = "circleR40";
-    for (const Piece& piece : pieces)
+    const engine::Vec2 size = engine::BoxCollider::SizeXY(&area);
+    taskTextMesh = UTextCreate::CreateUiTextGO(&area, "textWithBlanks", false);
+    if (!taskTextMesh) return;
+    taskTextMesh->SetColor(taskTextColor);
+    taskTextMesh->FontSize(40.0f, 15.0f);
+    if (const float spacing = PelluviaController::defaultFontLineSpacing(); spacing > 0.0f)
+        taskTextMesh->SetLineSpacing(spacing);
+    taskTextMesh->SetPivot({0.5f, 0.5f});
+    taskTextMesh->SetAlignment(textAlignment);
+    taskTextMesh->SetRichText(true);
+    taskTextMesh->Object().SetLocalPosition({0.0f, 0.0f, -2.0f});
+    taskTextMesh->SetTextContainerSize(
+        {std::trunc(std::max(0.0f, size.x - 2.0f * p)), std::trunc(std::max(0.0f, size.y - 2.0f * p))});
+    for (Blank& blank : blanks)
     {
-        engine::Object* object = nullptr;
-        if (piece.blank >= 0)
+        engine::Object& box = GetWorld().CreateObject("HideBox", &area);
+        box.SetTag("hidetext");
+        engine::Object& face = GetWorld().CreateObject("faceSpr", &box);
+        ToolkitSprites::AddFace(face, "ButtonIconCollection", "circleR40", engine::Vec2(0.0f),
+                                blankTextureColor);
+        box.AddComponent<engine::BoxCollider>();
+        blank.box = &box;
+    }
+}
+
+std::u16string TaskFillBlanksScript::ReplacementText(const Blank& blank) const
+{
+    const std::string close(UTextCreate::ColorCloseTag());
+    return engine::Utf::ToUtf16(blankTextColorTag) + blank.revealed + engine::Utf::ToUtf16(clearColorTag) +
+           blank.correctText.substr(std::min(blank.revealed.size(), blank.correctText.size())) +
+           engine::Utf::ToUtf16(close + close);
+}
+
+void TaskFillBlanksScript::UpdateText()
+{
+    if (!taskTextMesh || stretches.empty()) return;
+    // Where each blank's letters start in the text as set: its revealed ones, then the rest.
+    struct Run
+    {
+        std::size_t revealed = 0;
+        std::size_t rest = 0;
+        std::size_t end = 0;
+    };
+    std::vector<Run> runs(blanks.size());
+    std::u16string text = stretches.front();
+    for (std::size_t i = 0; i < blanks.size(); ++i)
+    {
+        const Blank& blank = blanks[i];
+        Run& run = runs[i];
+        const std::size_t r = std::min(blank.revealed.size(), blank.correctText.size());
+        if (blank.isDone || !blank.currentText.empty())
         {
-            Blank& blank = blanks[static_cast<std::size_t>(piece.blank)];
-            look.face = blankTextureColor;
-            look.text = taskTextColor;
-            object = &LetterTiles::CreateWord(area, "HideBox", blank.correctText, height, 40.0f, p, look);
-            object->SetTag("hidetext");
-            blank.box = object;
+            run.revealed = text.size();
+            text += blank.isDone ? blank.correctText : blank.currentText;
+            run.rest = std::min(run.revealed + r, text.size());
+            run.end = text.size();
         }
         else
         {
-            object = &area.GetWorld().CreateObject("word", &area);
-            if (IPelText* label = UTextCreate::CreateUiTextGO(object, "tMesh", false))
-            {
-                label->Init({100.0f * height, height}, 40.0f, taskTextColor, piece.text, 4, {0.5f, 0.5f});
-                const float width = label->PreferredWidth();
-                label->SetTextContainerSize({width + 1.0f, height});
-                object->AddComponent<ItemAnim>().text = piece.text;
-                sizes.push_back({width, height});
-                objects.push_back(object);
-                lineEnds.push_back(piece.lineEnd);
-                continue;
-            }
+            run.revealed = text.size() + blankTextColorTag.size();
+            run.rest = run.revealed + r + clearColorTag.size();
+            run.end = run.rest + blank.correctText.size() - r;
+            text += ReplacementText(blank);
         }
-        sizes.push_back(LetterTiles::FaceSize(*object));
-        objects.push_back(object);
-        lineEnds.push_back(piece.lineEnd);
+        const std::u16string& after = stretches[i + 1];
+        if (!(i + 1 == blanks.size() && after == u" ")) text += after;
     }
-    const bool anyLineEnd = std::find(lineEnds.begin(), lineEnds.end(), true) != lineEnds.end();
-    std::vector<engine::Vec2> centres(sizes.size());
-    const engine::Vec2 area2 = engine::BoxCollider::SizeXY(&area);
-    // Words stand a space apart (about a third of the line height), or a verse reads as one word.
-    textScale = CalcScaleIcon::GetObjsScaleToFitArea(
-        sizes, {std::max(0.8f * p, 0.3f * height), 0.8f * p}, engine::Rect{0.0f, 0.0f, area2.x, area2.y},
-        centres, engine::Vec2(p), 1.4f, CalcScaleIcon::Anchor::MiddleCenter,
-        anyLineEnd ? &lineEnds : nullptr);
-    for (std::size_t k = 0; k < objects.size(); ++k)
+    taskTextMesh->SetTextLinkColor(bibleLinkColorStr);
+    taskTextMesh->SetNotBoxColliderForAllTextOnTextLink(true);
+    taskTextMesh->SetText(text);
+    taskTextMesh->ForceMeshUpdate();
+    taskTextMesh->SetCharsInfo();
+    const std::vector<int> shown = TextMarkup::ShownPositions(text, taskTextMesh->Text());
+    for (std::size_t i = 0; i < blanks.size(); ++i)
+        SetPosHideBox(blanks[i], shown[runs[i].revealed], shown[runs[i].rest], shown[runs[i].end]);
+}
+
+void TaskFillBlanksScript::SetPosHideBox(Blank& blank, int revealed, int rest, int end)
+{
+    if (!blank.box) return;
+    engine::Object& box = *blank.box;
+    const bool empty = !blank.isDone && blank.currentText.empty();
+    if (engine::Object* dots = box.FindChild("dots")) dots->SetActive(empty);
+    // A done blank pays no more: its sign goes with its box.
+    if (engine::Object* sign = box.FindChild("diamond")) sign->SetActive(!blank.isDone);
+    if (blank.isDone)
     {
-        objects[k]->SetLocalScale(engine::Vec3(textScale));
-        objects[k]->SetLocalPosition({centres[k].x, centres[k].y, -2.0f});
+        box.SetPosition({0.0f, -PelluviaController::ScreenHeight, 2.0f});
+        return;
     }
+    const float p = PelluviaController::padding;
+    const float d = rest > revealed ? taskTextMesh->GetPhraseBounds(revealed, rest - 1).size.x : 0.0f;
+    // The hidden letters' bounds; a blank revealed whole measures its revealed letters.
+    const TextBox hidden =
+        end > rest ? taskTextMesh->GetPhraseBounds(rest, end - 1)
+                   : (rest > revealed ? taskTextMesh->GetPhraseBounds(revealed, rest - 1) : TextBox{});
+    const float b = end > rest ? hidden.size.x : 0.0f;
+    const float h = hidden.size.y;
+    const engine::Vec2 size{d + b + 0.3f * p, 1.15f * h};
+    if (engine::Object* face = box.FindChild("faceSpr"))
+        if (auto* sprite = face->GetComponent<engine::SlicedSprite>())
+        {
+            sprite->dimensions = size;
+            sprite->SetColor(blankTextureColor);
+        }
+    if (auto* collider = box.GetComponent<engine::BoxCollider>()) collider->size = {size.x, size.y, 1.0f};
+    const float z = taskTextMesh->Object().LocalPosition().z + 0.01f;
+    box.SetLocalPosition({hidden.center.x - (end > rest ? d / 2.0f : 0.0f), hidden.center.y, z});
+    const bool firstTime = !blank.isDotsReady;
+    if (empty && taskMode == TaskMode::onlyRightAnswers && firstTime) CreateDots(blank, d, b);
+    if (Features::HasFlag("showFillblanksDiamondsX3") && blank.score >= 1 && blank.score <= 3)
+        PlaceDiamond(blank, firstTime);
+    blank.isDotsReady = true;
 }
 
 void TaskFillBlanksScript::BuildItems(engine::Object& area,
@@ -442,17 +505,9 @@ int TaskFillBlanksScript::ItemOf(std::u16string_view word) const
 
 // ---- blanks and items ----
 
-void TaskFillBlanksScript::CreateDots(Blank& blank)
+void TaskFillBlanksScript::CreateDots(Blank& blank, float d, float b)
 {
-    IPelText* label = LetterTiles::Text(*blank.box);
-    if (!label) return;
     const float p = PelluviaController::padding;
-    // Widths of the revealed letters (d) and of the hidden ones (b), as the label sets them.
-    label->SetRichText(false);
-    label->SetText(blank.revealed);
-    const float d = blank.revealed.empty() ? 0.0f : label->PreferredWidth();
-    label->SetText(blank.correctText);
-    const float b = std::max(0.0f, label->PreferredWidth() - d);
     const int n = static_cast<int>(blank.correctText.size() - blank.revealed.size());
     if (n < 1) return;
     const float margin = d + b + 0.3f * p < 50.0f ? p : 2.0f * p;
@@ -460,7 +515,7 @@ void TaskFillBlanksScript::CreateDots(Blank& blank)
     const float step = n >= 2 ? w / static_cast<float>(n - 1) : 0.0f;
     const float height = LetterTiles::FaceSize(*blank.box).y;
     engine::Object& dots = GetWorld().CreateObject("dots", blank.box);
-    dots.SetLocalPosition({0.0f, 0.0f, -1.1f});
+    dots.SetLocalPosition({0.0f, 0.0f, -0.1f});
     for (int j = 0; j < n; ++j)
     {
         engine::Object& dot = GetWorld().CreateObject("dot", &dots);
@@ -511,49 +566,6 @@ void TaskFillBlanksScript::ShowDiamondScore(const Blank& blank)
     if (auto picture = ToolkitSprites::UnitSprite(sign->GetWorld(), "FrameCollection",
                                                   "diamonds_x" + std::to_string(blank.score)))
         sprite->SetSprite(std::move(picture));
-}
-
-void TaskFillBlanksScript::ShowBlank(Blank& blank)
-{
-    if (!blank.box) return;
-    IPelText* label = LetterTiles::Text(*blank.box);
-    if (!label) return;
-    const bool empty = !blank.isDone && blank.currentText.empty();
-    if (!blank.isDone)
-    {
-        const bool firstTime = !blank.isDotsReady;
-        if (empty && taskMode == TaskMode::onlyRightAnswers && firstTime) CreateDots(blank);
-        if (Features::HasFlag("showFillblanksDiamondsX3") && blank.score >= 1 && blank.score <= 3)
-            PlaceDiamond(blank, firstTime);
-        blank.isDotsReady = true;
-    }
-    if (engine::Object* dots = blank.box->FindChild("dots")) dots->SetActive(empty);
-    // A done blank pays no more: its sign goes with its box.
-    if (engine::Object* sign = blank.box->FindChild("diamond")) sign->SetActive(!blank.isDone);
-    if (blank.isDone)
-    {
-        label->SetText(blank.correctText);
-        label->SetColor(taskTextColor);
-        LetterTiles::Paint(*blank.box, {1.0f, 1.0f, 1.0f, 0.0f}, taskTextColor);
-        blank.box->GetComponent<engine::BoxCollider>()->SetEnabled(false);
-        return;
-    }
-    if (!blank.currentText.empty())
-    {
-        label->SetText(blank.currentText);
-        label->SetColor(taskTextColor);
-        LetterTiles::Paint(*blank.box, filledColor, taskTextColor);
-        return;
-    }
-    // The revealed letters show; the hidden ones keep their room, transparent.
-    const std::u16string hidden = blank.correctText.substr(blank.revealed.size());
-    const std::string open(UTextCreate::ColorOpenTag());
-    const std::string close(UTextCreate::ColorCloseTag());
-    label->SetRichText(true);
-    label->SetColor(blankTextColor);
-    label->SetText(blank.revealed + engine::Utf::ToUtf16(open + "#00ff0000>") + hidden +
-                   engine::Utf::ToUtf16(close));
-    LetterTiles::Paint(*blank.box, blankTextureColor, blankTextColor);
 }
 
 int TaskFillBlanksScript::HowManyItemsLeft(int item) const
@@ -741,7 +753,7 @@ void TaskFillBlanksScript::DropOnBlank(int item, int blankIndex)
             if (auto* sprite = sign->GetComponent<engine::SpriteRenderer>())
                 GetWorld().GetOrAddSystem<engine::TweenManager>().Tint(*sprite, {1.0f, 1.0f, 1.0f, 0.0f},
                                                                        0.5f);
-    ShowBlank(blank);
+    UpdateText();
     RefreshItems();
     CheckAllCorrect(false);
 }
@@ -810,7 +822,7 @@ void TaskFillBlanksScript::Press()
                 dragObj = oIcons[static_cast<std::size_t>(blank.idIcon)];
                 blank.idIcon = -1;
                 blank.currentText.clear();
-                ShowBlank(blank);
+                UpdateText();
                 dragObj->SetActive(true);
             }
     }

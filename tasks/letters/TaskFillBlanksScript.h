@@ -78,6 +78,9 @@ public:
     void SaveResult() override;
 
     bool CheckAllCorrect(bool isLoad);
+    // Sets the text: each blank shows its word when done, the item put in, or its revealed
+    // letters and the room of the hidden ones; then every blank's box is placed behind it.
+    void UpdateText();
     // Drops the item on the blank as the child's release does (the item taken from its place).
     void DropOnBlank(int item, int blank);
     // Blanks whose word is the item's, less the blanks showing it (ignoring case); may be negative.
@@ -101,6 +104,13 @@ public:
     engine::Color taskTextColor{0.16f, 0.12f, 0.1f, 1.0f};
     engine::Color blankTextureColor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Color blankTextColor{0.55f, 0.36f, 0.2f, 1.0f};
+    // Open tag of the revealed letters (blankTextColor) and of the hidden ones (transparent).
+    std::string blankTextColorTag;
+    std::string clearColorTag;
+    // Hex colour ("#RRGGBBAA") of Bible links in the text; empty for the default.
+    std::string bibleLinkColorStr;
+    // The text with the blanks (null until built, and for a text without blanks).
+    IPelText* taskTextMesh = nullptr;
     engine::Object* dragObj = nullptr;
     int scoreForRightAnswer = 3;
     // The items' count labels, by item index; a label shows only above counterTreshold.
@@ -119,12 +129,21 @@ protected:
 private:
     void SetAreas(std::vector<Task::Area>& areas);
     void Build(std::vector<std::shared_ptr<engine::Texture>> textures);
+    // The text object "textWithBlanks" fitted into the area less its padding, and one box
+    // "HideBox" per blank under the area, placed by UpdateText.
     void BuildText(engine::Object& area);
+    // The empty blank as the text shows it: its revealed letters in blankTextColor, the rest
+    // transparent so that they keep their room in the line.
+    std::u16string ReplacementText(const Blank& blank) const;
+    // Places the blank's box behind its letters in the laid-out text (character positions of
+    // the text as shown: revealed letters from `revealed`, the rest from `rest` up to `end`),
+    // and lays out its letter dots and diamond sign; a done blank's box goes off the screen.
+    void SetPosHideBox(Blank& blank, int revealed, int rest, int end);
     void BuildItems(engine::Object& area, const std::vector<std::shared_ptr<engine::Texture>>& textures);
     void LoadResult();
-    void ShowBlank(Blank& blank);
-    // One dot per hidden letter, spread over the hidden part of the blank (a space has none).
-    void CreateDots(Blank& blank);
+    // One dot per hidden letter, spread over the hidden part of the blank (a space has none);
+    // d and b are the widths of its revealed and hidden letters.
+    void CreateDots(Blank& blank, float d, float b);
     // The diamond sign of a blank still paying 1 to 3: made the first time, placed every time.
     void PlaceDiamond(Blank& blank, bool firstTime);
     // The sign shows the blank's score ("diamonds_x" + score).
@@ -152,7 +171,8 @@ private:
     // Per item: its picture and that picture's silhouette (none for word tiles).
     std::vector<std::shared_ptr<engine::Texture>> itemTextures;
     std::vector<std::shared_ptr<engine::Texture>> silhouetteTextures;
-    float textScale = 1.0f;
+    // Text alignment (0..8) of the text area's items alignment.
+    int textAlignment = 3;
     bool readReported = false;
     engine::RoutineHandle smokeCo;
 };

@@ -213,6 +213,39 @@ TEST(TextMarkupTest, TagsAreRemovedAndSizeTagsClamped)
     EXPECT_EQ(TextMarkup::ClampSizeTags(u"<size=big>a</size>", 10.0f), u"<size=big>a</size>");
 }
 
+// A position in a text as set finds its letter in the text as shown, whatever the text object
+// put in or took out before it.
+TEST(TextMarkupTest, APositionInTheTextAsSetFindsItsLetterAsShown)
+{
+    const struct
+    {
+        const char* name;
+        std::u16string given;
+        std::u16string shown;
+        std::size_t index;
+        char16_t letter;
+    } cases[] = {
+        {"the same text", u"God is love", u"God is love", 7, u'l'},
+        {"a link's braces became colour tags", u"See {John 3} and love", u"See <color=#ffcc00>John\u00A03</color> and love",
+         17, u'l'},
+        {"two links in one stretch", u"{A} {B} x", u"<color=#f00>A</color> <color=#f00>B</color> x", 8, u'x'},
+        {"a soft hyphen dropped", u"lo\u00ADving x", u"loving x", 8, u'x'},
+        {"a soft hyphen kept with a line feed after it", u"lo\u00ADving x", u"lo\u00AD\nving x", 8, u'x'},
+        {"a size mark became a tag", u"\uE001A\uE000 x", u"<size=72>A</size> x", 4, u'x'},
+        {"own tags pass through", u"<color=#00ff0000>ab</color> x", u"<color=#00ff0000>ab</color> x", 28, u'x'},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> at = pelluvia::TextMarkup::ShownPositions(c.given, c.shown);
+        ASSERT_EQ(at.size(), c.given.size() + 1);
+        ASSERT_EQ(c.given[c.index], c.letter);
+        ASSERT_LT(static_cast<std::size_t>(at[c.index]), c.shown.size());
+        EXPECT_EQ(c.shown[static_cast<std::size_t>(at[c.index])], c.letter);
+        EXPECT_EQ(at.back(), static_cast<int>(c.shown.size()));
+    }
+}
+
 // The shortening loop of the achievements lines ends at one character and the ellipsis.
 TEST_F(UiTextTest, TruncateTextStopsAtOneCharacter)
 {

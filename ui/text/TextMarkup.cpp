@@ -31,6 +31,46 @@ std::u16string TextMarkup::RewriteContentMarkup(std::u16string_view text)
     return out;
 }
 
+std::vector<int> TextMarkup::ShownPositions(std::u16string_view given, std::u16string_view shown)
+{
+    std::vector<int> at(given.size() + 1, 0);
+    std::size_t j = 0;
+    std::size_t i = 0;
+    while (i < given.size())
+    {
+        const char16_t c = given[i];
+        if (j < shown.size() && shown[j] == c)
+        {
+            at[i++] = static_cast<int>(j++);
+            continue;
+        }
+        // A tag the text object put in: a link's colour for its brace, a size for its mark.
+        if (const std::size_t close =
+                j < shown.size() && shown[j] == u'<' ? shown.find(u'>', j) : std::u16string_view::npos;
+            close != std::u16string_view::npos)
+        {
+            at[i] = static_cast<int>(j);
+            j = close + 1;
+            if (c == u'{' || c == u'}' || (c >= u'\uE000' && c <= u'\uE002')) ++i;
+            continue;
+        }
+        if (c == TextUtils::charSoftHyphen)
+        {
+            at[i++] = static_cast<int>(j);
+            continue;
+        }
+        if (j < shown.size() && shown[j] == u'\n')
+        {
+            ++j;
+            continue;
+        }
+        at[i++] = static_cast<int>(std::min(j, shown.size()));
+        if (j < shown.size()) ++j;
+    }
+    at[given.size()] = static_cast<int>(std::min(j, shown.size()));
+    return at;
+}
+
 std::u16string TextMarkup::ClampSizeTags(std::u16string_view text, float maxSize)
 {
     static constexpr std::u16string_view open = u"<size=";

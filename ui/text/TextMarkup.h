@@ -28,6 +28,11 @@ public:
     // last line up: the break character before the start is replaced by the line feed; after
     // the ">" of a tag, the space before the last colour opening tag at or before it is.
     static std::u16string BreakAtLineStarts(std::u16string text, const std::vector<int>& lineStarts);
+    // Where each unit of `given` (a text as set, and one past its end) stands in `shown`, the
+    // same text as a text object shows it: the tags that stand for a link's braces or a size
+    // mark, soft hyphens dropped and line feeds put in at hyphenation are stepped over; a unit
+    // replaced by another (a space made no-break) keeps its place.
+    static std::vector<int> ShownPositions(std::u16string_view given, std::u16string_view shown);
     // While the text is wider than preferredWidth (parent units): drop its last two characters
     // and append an ellipsis (U+2026). Stops when one character (and the ellipsis) is left.
     static void TruncateText(IPelText& text, float preferredWidth);

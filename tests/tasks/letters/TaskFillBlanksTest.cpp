@@ -561,26 +561,165 @@ TEST_F(TaskFillBlanksTest, TheAreasGiveTheTextItsPlaceAndColours)
     }
 }
 
-// The words and blanks stand in the order of the text, also a word written against its blank.
-TEST_F(TaskFillBlanksTest, TheTextReadsInOrderAroundItsBlanks)
+// The text's own glyph bounds (text area units) of the n-th `needle` in the text as shown.
+TextBox Glyphs(IPelText& text, std::u16string_view needle, int nth = 0)
 {
-    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is[love] and[joy].",
-        "images": [{"word": "love"}, {"word": "joy"}]}})");
-    auto& screen = Start<FillBlanksScreen>();
-    ASSERT_EQ(screen.blanks.size(), 2u);
-    engine::Object* area = screen.blanks[0].box->Parent();
-    ASSERT_NE(area, nullptr);
-    const auto xOf = [area](std::u16string_view text)
+    const std::u16string shown = text.Text();
+    std::size_t at = shown.find(needle);
+    for (int k = 0; k < nth && at != std::u16string::npos; ++k)
+        at = shown.find(needle, at + 1);
+    if (at == std::u16string::npos)
     {
-        for (const auto& child : area->Children())
-            if (const ItemAnim* anim = child->GetComponent<ItemAnim>(); anim && anim->text == text)
-                return child->Position().x;
-        ADD_FAILURE() << "no word";
-        return 0.0f;
+        ADD_FAILURE() << "not shown: " << engine::Utf::ToUtf8(needle);
+        return {};
+    }
+    return text.GetPhraseBounds(static_cast<int>(at), static_cast<int>(at + needle.size()) - 1);
+}
+
+struct Span
+{
+    float left = 0.0f;
+    float right = 0.0f;
+    float y = 0.0f;
+    float height = 0.0f;
+};
+
+Span SpanOf(const TextBox& box)
+{
+    return {box.center.x - box.size.x / 2.0f, box.center.x + box.size.x / 2.0f, box.center.y, box.size.y};
+}
+
+Span SpanOf(const engine::Object& hideBox)
+{
+    const engine::Vec2 size = LetterTiles::FaceSize(hideBox);
+    const engine::Vec3 at = hideBox.LocalPosition();
+    return {at.x - size.x / 2.0f, at.x + size.x / 2.0f, at.y, size.y};
+}
+
+// One text, the blanks in it: each box lies in the line just behind its own letters, from its
+// first (revealed) letter to past its last, clear of the words on either side, in both scripts
+// and after a Bible link.
+TEST_F(TaskFillBlanksTest, EachBlanksBoxLiesBehindItsOwnLettersInTheLine)
+{
+    const struct
+    {
+        const char* name;
+        const char* text;
+        const char16_t* before;
+        const char16_t* last;
+        const char16_t* after;
+    } cases[] = {
+        {"a word", "God is [love] and kind.", u"is", u"love", u"and"},
+        {"a Cyrillic word", "Бог есть [любовь] и свет.", u"есть", u"любовь", u"и"},
+        {"revealed letters", "And [(Je)sus] wept.", u"And", u"sus", u"wept"},
+        {"a word of three", "He is the [Son of God] for us.", u"the", u"God", u"for"},
+        {"after a link", "Read {John 3:16}: God is [love] for all.", u"is", u"love", u"for"},
     };
-    EXPECT_LT(xOf(u"is"), screen.blanks[0].box->Position().x);
-    EXPECT_LT(screen.blanks[0].box->Position().x, xOf(u"and"));
-    EXPECT_LT(xOf(u"and"), screen.blanks[1].box->Position().x);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string json = R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": ")";
+        json += c.text;
+        json += R"(", "images": [{"word": "hope"}]}})";
+        UseTask(json);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<FillBlanksScreen>();
+        ASSERT_EQ(screen.blanks.size(), 1u);
+        ASSERT_NE(screen.taskTextMesh, nullptr);
+        IPelText& text = *screen.taskTextMesh;
+        EXPECT_EQ(&text.Object(), screen.blanks[0].box->Parent()->FindChild("textWithBlanks"));
+        const Span box = SpanOf(*screen.blanks[0].box);
+        const Span before = SpanOf(Glyphs(text, c.before));
+        const Span after = SpanOf(Glyphs(text, c.after));
+        const std::u16string shown = text.Text();
+        // The blank's letters as shown: its first one after its colour tags, its last one.
+        std::size_t from = shown.find(engine::Utf::ToUtf16(screen.blankTextColorTag));
+        ASSERT_NE(from, std::u16string::npos);
+        while (shown[from] == u'<')
+            from = shown.find(u'>', from) + 1;
+        const std::size_t to = shown.find(c.last, from) + std::u16string_view(c.last).size() - 1;
+        const Span first = SpanOf(text.GetPhraseBounds(static_cast<int>(from), static_cast<int>(from)));
+        const Span last = SpanOf(text.GetPhraseBounds(static_cast<int>(to), static_cast<int>(to)));
+        const float p = PelluviaController::padding;
+        EXPECT_NEAR(box.left, first.left - 0.15f * p, 1.0f) << "from its first letter";
+        EXPECT_NEAR(box.right, last.right + 0.15f * p, 1.0f) << "past its last";
+        EXPECT_GE(box.left, before.right - 0.5f) << "clear of the word before";
+        EXPECT_LE(box.right, after.left + 0.5f) << "clear of the word after";
+        EXPECT_NEAR(box.y, before.y, 0.5f) << "on the line of its text";
+        EXPECT_NEAR(box.height, 1.15f * before.height, 0.5f);
+        EXPECT_LT(screen.blanks[0].box->LocalPosition().z, 0.0f);
+        EXPECT_GT(screen.blanks[0].box->LocalPosition().z, text.Object().LocalPosition().z)
+            << "just behind the letters";
+        Leave(screen);
+    }
+}
+
+// The text flows around each blank as it changes: a word put in takes its own room and the rest
+// of the line moves with it; a right word stands in the text and its box leaves the screen.
+TEST_F(TaskFillBlanksTest, TheTextFlowsAroundWhatEachBlankHolds)
+{
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love] and kind.",
+        "images": [{"word": "love"}, {"word": "loving kindness"}]}})");
+    auto& screen = Start<FillBlanksScreen>();
+    IPelText& text = *screen.taskTextMesh;
+    const std::u16string empty = text.Text();
+    EXPECT_NE(empty.find(u"<color=#00ff0000>love</color>"), std::u16string::npos)
+        << "the hidden letters keep their room, transparent";
+    const float andBefore = SpanOf(Glyphs(text, u"and")).left;
+    const float boxBefore = SpanOf(*screen.blanks[0].box).right - SpanOf(*screen.blanks[0].box).left;
+    DragItem(screen, u"loving\u00A0kindness", 0);
+    ASSERT_EQ(screen.blanks[0].currentText, u"loving\u00A0kindness");
+    EXPECT_NE(text.Text().find(u"is loving\u00A0kindness and"), std::u16string::npos);
+    const Span box = SpanOf(*screen.blanks[0].box);
+    const Span after = SpanOf(Glyphs(text, u"and"));
+    const Span word = SpanOf(Glyphs(text, u"loving\u00A0kindness"));
+    if (std::abs(after.y - word.y) < 0.5f)
+    {
+        EXPECT_GT(after.left, andBefore) << "the rest of the line moves on";
+    }
+    EXPECT_GT(box.right - box.left, boxBefore) << "the box grows with the word in it";
+    EXPECT_NEAR(box.left, word.left - 0.15f * PelluviaController::padding, 1.0f);
+    EXPECT_LE(box.right, after.left + 0.5f);
+    DragItem(screen, u"love", 0);
+    EXPECT_TRUE(screen.blanks[0].isDone);
+    EXPECT_NE(text.Text().find(u"God is love and kind."), std::u16string::npos) << "no tags left";
+    EXPECT_LT(screen.blanks[0].box->Position().y, -PelluviaController::ScreenHeight / 2.0f)
+        << "its box is off the screen";
+}
+
+// A long text wraps in its area at a smaller size: every blank's box stays inside the area on
+// the line of its letters, and no two boxes overlap.
+TEST_F(TaskFillBlanksTest, ALongTextWrapsWithEveryBoxInsideItsArea)
+{
+    std::string verse;
+    const char* words[] = {"In", "the", "beginning", "God", "created", "the", "heavens", "and", "the", "earth."};
+    for (int k = 0; k < 6; ++k)
+        for (const char* word : words)
+            verse += std::string(word) + " ";
+    verse += "[light] and [water] and [land] and [life] and [people] and [rest].";
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": ")" + verse +
+            R"(", "images": [{"word": "light"}]}})");
+    auto& screen = Start<FillBlanksScreen>();
+    ASSERT_EQ(screen.blanks.size(), 6u);
+    IPelText& text = *screen.taskTextMesh;
+    EXPECT_GE(text.GetFontSize(), 15.0f);
+    EXPECT_LT(text.GetFontSize(), 40.0f) << "fitted down";
+    const engine::Vec2 area = engine::BoxCollider::SizeXY(screen.blanks[0].box->Parent());
+    EXPECT_LE(text.PreferredHeight(), area.y) << "nothing cut off";
+    std::vector<Span> boxes;
+    for (const auto& blank : screen.blanks)
+    {
+        const Span box = SpanOf(*blank.box);
+        EXPECT_GE(box.left, -area.x / 2.0f);
+        EXPECT_LE(box.right, area.x / 2.0f);
+        EXPECT_GE(box.y - box.height / 2.0f, -area.y / 2.0f);
+        EXPECT_LE(box.y + box.height / 2.0f, area.y / 2.0f);
+        for (const Span& other : boxes)
+            EXPECT_TRUE(std::abs(other.y - box.y) > 0.5f || other.right <= box.left || box.right <= other.left)
+                << "boxes overlap";
+        boxes.push_back(box);
+    }
+    EXPECT_GT(std::abs(boxes.front().y - Glyphs(text, u"In").center.y), 1.0f) << "the blanks wrap below";
 }
 
 TEST_F(TaskFillBlanksTest, AFingerOnTheCarriedItemTakesOverFromTheHand)
