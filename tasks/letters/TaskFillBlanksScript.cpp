@@ -279,8 +279,7 @@ void TaskFillBlanksScript::Build(std::vector<std::shared_ptr<engine::Texture>> t
     }
     if (itemsArea) BuildItems(*itemsArea, textures);
     if (!blanks.empty()) BuildText(*textArea);
-    LoadResult();
-    UpdateText();
+    if (!LoadResult()) UpdateText();
     RefreshItems();
     CreateCounters();
     SetTask();
@@ -978,27 +977,42 @@ bool TaskFillBlanksScript::AnimHelper()
 
 // ---- result ----
 
-void TaskFillBlanksScript::LoadResult()
+bool TaskFillBlanksScript::LoadResult()
 {
-    const auto* stored = dynamic_cast<const TaskFillBlanksResult*>(LessonResult::GetTaskResult(task));
-    if (!stored) return;
-    for (std::size_t k = 0; k < blanks.size(); ++k)
+    auto* stored = dynamic_cast<TaskFillBlanksResult*>(LessonResult::GetTaskResult(task));
+    if (!stored) return false;
+    bool restored = false;
+    for (std::size_t k = 0; k < blanks.size() && k < stored->fills.size(); ++k)
     {
         Blank& blank = blanks[k];
-        if (k < stored->rewards.size()) blank.score = std::clamp(stored->rewards[k], 0, scoreForRightAnswer);
-        if (k >= stored->fills.size() || stored->fills[k].empty()) continue;
-        std::u16string fill = stored->fills[k];
-        std::replace(fill.begin(), fill.end(), u' ', nbsp);
-        const int item = ItemOf(fill);
+        std::u16string& fill = stored->fills[k];
+        std::u16string word = fill.empty() ? blank.correctText : fill;
+        std::replace(word.begin(), word.end(), u' ', nbsp);
+        const int item = ItemOf(word);
+        // A word no item has any more: the blank stays as it is, its diamonds included.
         if (item < 0) continue;
-        const bool right = SameWord(fill, blank.correctText);
-        // Only right answers: a wrong placement is not restored.
-        if (!right && taskMode == TaskMode::onlyRightAnswers) continue;
-        blank.idIcon = item;
-        blank.currentText = itemWords[static_cast<std::size_t>(item)];
-        blank.isDone = right;
+        const std::u16string& itemText = itemWords[static_cast<std::size_t>(item)];
+        // Only right answers: a wrong placement is not restored, nor kept in the result.
+        if (!fill.empty() && taskMode == TaskMode::onlyRightAnswers && !SameWord(itemText, blank.correctText))
+            fill.clear();
+        if (!fill.empty())
+        {
+            blank.idIcon = item;
+            blank.currentText = itemText;
+            blank.isDone = SameWord(word, blank.correctText);
+            restored = true;
+        }
+        blank.score = 0;
     }
-    CheckAllCorrect(true);
+    for (std::size_t k = 0; k < blanks.size() && k < stored->rewards.size(); ++k)
+        blanks[k].score = std::clamp(stored->rewards[k], 0, scoreForRightAnswer);
+    if (restored) UpdateText();
+    // A task done before shows no box to fill, whatever its text has become since.
+    if (stored->IsDone())
+        for (Blank& blank : blanks)
+            if (blank.box) blank.box->SetPosition({0.0f, -PelluviaController::ScreenHeight, 2.0f});
+    if (PelluviaController::IsNewNavi) CheckAllCorrect(true);
+    return restored;
 }
 
 void TaskFillBlanksScript::SaveResult()

@@ -140,7 +140,9 @@ private:
     // and lays out its letter dots and diamond sign; a done blank's box goes off the screen.
     void SetPosHideBox(Blank& blank, int revealed, int rest, int end);
     void BuildItems(engine::Object& area, const std::vector<std::shared_ptr<engine::Texture>>& textures);
-    void LoadResult();
+    // Restores the stored fills and diamonds; true when any blank got its item back. A wrong
+    // fill where only right answers count is dropped from the stored result too.
+    bool LoadResult();
     // One dot per hidden letter, spread over the hidden part of the blank (a space has none);
     // d and b are the widths of its revealed and hidden letters.
     void CreateDots(Blank& blank, float d, float b);

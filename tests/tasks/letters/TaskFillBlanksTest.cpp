@@ -245,6 +245,43 @@ TEST_F(TaskFillBlanksTest, AStoredFillComesBackAndAWrongOneOnlyWhereWrongIsAllow
     }
 }
 
+// Coming back: a filled blank gets its item back and the empty one its diamonds left; where
+// only right answers count a wrong fill is dropped from the result as well; a task done before
+// shows no box to fill.
+TEST_F(TaskFillBlanksTest, ComingBackRestoresFillsAndDiamondsAndADoneTaskShowsNoBox)
+{
+    const struct
+    {
+        const char* name;
+        bool onlyRight;
+        bool done;
+        std::u16string storedFill0;
+        bool boxesShown;
+    } cases[] = {
+        {"a wrong fill where wrong answers are allowed", false, false, u"hope", true},
+        {"a wrong fill where only right answers count", true, false, u"", true},
+        {"a task done before", false, true, u"hope", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        dynamic_cast<TaskFillBlanks*>(task)->onlyRightAnswersLevelUpTo = c.onlyRight ? 99 : -1;
+        auto stored = std::make_unique<TaskFillBlanksResult>(task->taskId);
+        stored->fills = {u"hope", u""};
+        stored->rewards = {0, 2};
+        Store(std::move(stored), c.done ? TaskResult::Status::Done : TaskResult::Status::FullyViewed);
+        auto& screen = Start<FillBlanksScreen>();
+        EXPECT_EQ(Stored<TaskFillBlanksResult>()->fills.front(), c.storedFill0);
+        EXPECT_EQ(screen.blanks[1].score, 2) << "the empty blank keeps its diamonds left";
+        EXPECT_TRUE(screen.blanks[1].currentText.empty());
+        for (const auto& blank : screen.blanks)
+            EXPECT_EQ(blank.box->Position().y > -PelluviaController::ScreenHeight / 2.0f, c.boxesShown);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 TEST_F(TaskFillBlanksTest, OnlyRightAnswersShowADotPerHiddenLetterUntilTheBlankIsFilled)
 {
     const auto dotsOf = [](const FillBlanksScreen::Blank& blank) { return blank.box->FindChild("dots"); };
@@ -692,7 +729,8 @@ TEST_F(TaskFillBlanksTest, TheTextFlowsAroundWhatEachBlankHolds)
 TEST_F(TaskFillBlanksTest, ALongTextWrapsWithEveryBoxInsideItsArea)
 {
     std::string verse;
-    const char* words[] = {"In", "the", "beginning", "God", "created", "the", "heavens", "and", "the", "earth."};
+    const char* words[] = {"In",  "the",     "beginning", "God", "created",
+                           "the", "heavens", "and",       "the", "earth."};
     for (int k = 0; k < 6; ++k)
         for (const char* word : words)
             verse += std::string(word) + " ";
@@ -715,7 +753,8 @@ TEST_F(TaskFillBlanksTest, ALongTextWrapsWithEveryBoxInsideItsArea)
         EXPECT_GE(box.y - box.height / 2.0f, -area.y / 2.0f);
         EXPECT_LE(box.y + box.height / 2.0f, area.y / 2.0f);
         for (const Span& other : boxes)
-            EXPECT_TRUE(std::abs(other.y - box.y) > 0.5f || other.right <= box.left || box.right <= other.left)
+            EXPECT_TRUE(std::abs(other.y - box.y) > 0.5f || other.right <= box.left ||
+                        box.right <= other.left)
                 << "boxes overlap";
         boxes.push_back(box);
     }
