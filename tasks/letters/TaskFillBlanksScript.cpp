@@ -1,6 +1,7 @@
 #include "tasks/letters/TaskFillBlanksScript.h"
 
 #include "app/ColorUtils.h"
+#include "app/PelluviaColors.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "content/LessonResult.h"
@@ -143,6 +144,13 @@ void TaskFillBlanksScript::CreateScreen()
 {
     task = dynamic_cast<TaskFillBlanks*>(InitCurrentTask());
     if (!task) return;
+    // The theme's colours, until the text area gives its own; revealed letters and dots are a
+    // paler form of the text.
+    iconSilhouettesColor = ColorUtils::Theme(PelluviaColors::White);
+    blankTextureColor = iconSilhouettesColor;
+    taskTextColor = ColorUtils::Theme(PelluviaColors::Black);
+    blankTextColor = {std::min(1.0f, 3.0f * taskTextColor.r), std::min(1.0f, 3.0f * taskTextColor.g),
+                      std::min(1.0f, 3.0f * taskTextColor.b), std::min(1.0f, 3.0f * taskTextColor.a)};
     if (task->text.empty()) Dbg::LogWarning("No task text!");
     if (CustomParticles* smoke = CustomParticles::CreateInstance(&GetObject(), "Textures/Particle_smoke"))
     {

@@ -99,8 +99,8 @@ public:
     // One per item, behind it at its place.
     std::vector<engine::Object*> iconSilhouettes;
     engine::Color iconSilhouettesColor{1.0f, 1.0f, 1.0f, 1.0f};
-    // The text's colour, the blank boxes' and that of revealed letters and letter dots (the
-    // text area's colours when it sets them).
+    // The text's colour, the blank boxes' and that of revealed letters and letter dots: the
+    // theme's black and white and three times that black, or the text area's colours.
     engine::Color taskTextColor{0.16f, 0.12f, 0.1f, 1.0f};
     engine::Color blankTextureColor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Color blankTextColor{0.55f, 0.36f, 0.2f, 1.0f};

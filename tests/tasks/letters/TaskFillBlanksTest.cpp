@@ -1,5 +1,7 @@
 #include "tasks/letters/TaskFillBlanksScript.h"
 
+#include "app/ColorUtils.h"
+#include "app/PelluviaColors.h"
 #include "app/PelluviaController.h"
 #include "content/TaskFillBlanksResult.h"
 #include "content/tasks/TaskFillBlanks.h"
@@ -14,6 +16,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Color32.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Sprite.h"
@@ -759,6 +762,31 @@ TEST_F(TaskFillBlanksTest, ALongTextWrapsWithEveryBoxInsideItsArea)
         boxes.push_back(box);
     }
     EXPECT_GT(std::abs(boxes.front().y - Glyphs(text, u"In").center.y), 1.0f) << "the blanks wrap below";
+}
+
+// Without colours of the text area's own the text takes the theme's black, the boxes its white
+// and the revealed letters and letter dots a paler form of that black.
+TEST_F(TaskFillBlanksTest, WithoutColoursOfItsOwnTheTextTakesTheThemes)
+{
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "And [(Je)sus] wept.",
+        "images": [{"word": "Jesus"}], "only_right_answers_up_to_level": 5}})");
+    Settings::SetLevelOfDifficulty(1);
+    auto& screen = Start<FillBlanksScreen>();
+    const engine::Color black = ColorUtils::Theme(PelluviaColors::Black);
+    ASSERT_LT(black.r, 0.34f) << "the theme's black";
+    EXPECT_EQ(screen.taskTextColor, black);
+    EXPECT_EQ(screen.taskTextMesh->Color(), black);
+    const engine::Color pale{3.0f * black.r, 3.0f * black.g, 3.0f * black.b, 1.0f};
+    EXPECT_NEAR(screen.blankTextColor.r, pale.r, 1e-4f);
+    EXPECT_NEAR(screen.blankTextColor.b, pale.b, 1e-4f);
+    const std::string tag = "<color=" + ColorUtils::ColorToHex(engine::Color32::From(pale), true) + ">";
+    EXPECT_NE(screen.taskTextMesh->Text().find(engine::Utf::ToUtf16(tag + "Je")), std::u16string::npos)
+        << "the revealed letters in the paler black";
+    const auto& dots = screen.blanks[0].box->FindChild("dots")->Children();
+    ASSERT_EQ(dots.size(), 3u) << "s, u, s";
+    EXPECT_NEAR(dots[0]->GetComponent<engine::SlicedSprite>()->GetColor().r, pale.r, 1e-4f);
+    const auto* face = screen.blanks[0].box->FindChild("faceSpr")->GetComponent<engine::SlicedSprite>();
+    EXPECT_EQ(face->GetColor(), ColorUtils::Theme(PelluviaColors::White));
 }
 
 TEST_F(TaskFillBlanksTest, AFingerOnTheCarriedItemTakesOverFromTheHand)
