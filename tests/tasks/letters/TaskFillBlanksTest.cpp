@@ -727,6 +727,26 @@ TEST_F(TaskFillBlanksTest, TheTextFlowsAroundWhatEachBlankHolds)
         << "its box is off the screen";
 }
 
+// Where wrong answers are allowed a wrong word can be taken out of its blank by its box again:
+// the blank shows its room once more and the word goes back to its place when let go.
+TEST_F(TaskFillBlanksTest, AWrongWordIsTakenOutOfItsBlankByItsBox)
+{
+    auto& screen = Start<FillBlanksScreen>();
+    DragItem(screen, u"hope", 0);
+    ASSERT_EQ(screen.blanks[0].currentText, u"hope");
+    engine::Object& hope = Item(screen, u"hope");
+    EXPECT_FALSE(hope.ActiveSelf());
+    Press(screen.blanks[0].box->Position());
+    EXPECT_EQ(screen.dragObj, &hope);
+    EXPECT_TRUE(screen.blanks[0].currentText.empty());
+    EXPECT_NE(screen.taskTextMesh->Text().find(u"<color=#00ff0000>love"), std::u16string::npos);
+    DragTo(screen.blanks[0].box->Position(), {-600.0f, -330.0f, 0.0f});
+    Release();
+    Run(0.4);
+    EXPECT_TRUE(hope.ActiveSelf());
+    EXPECT_NEAR(hope.LocalPosition().x, hope.GetComponent<ItemAnim>()->startPosition.x, 1e-3f);
+}
+
 // A long text wraps in its area at a smaller size: every blank's box stays inside the area on
 // the line of its letters, and no two boxes overlap.
 TEST_F(TaskFillBlanksTest, ALongTextWrapsWithEveryBoxInsideItsArea)
