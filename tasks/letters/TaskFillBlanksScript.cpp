@@ -336,6 +336,7 @@ void TaskFillBlanksScript::UpdateText()
     struct Run
     {
         std::size_t revealed = 0;
+        std::size_t revealedEnd = 0;
         std::size_t rest = 0;
         std::size_t end = 0;
     };
@@ -351,12 +352,14 @@ void TaskFillBlanksScript::UpdateText()
             run.revealed = text.size();
             text += blank.isDone ? blank.correctText : blank.currentText;
             run.rest = std::min(run.revealed + r, text.size());
+            run.revealedEnd = run.rest;
             run.end = text.size();
         }
         else
         {
             run.revealed = text.size() + blankTextColorTag.size();
-            run.rest = run.revealed + r + clearColorTag.size();
+            run.revealedEnd = run.revealed + r;
+            run.rest = run.revealedEnd + clearColorTag.size();
             run.end = run.rest + blank.correctText.size() - r;
             text += ReplacementText(blank);
         }
@@ -370,10 +373,11 @@ void TaskFillBlanksScript::UpdateText()
     taskTextMesh->SetCharsInfo();
     const std::vector<int> shown = TextMarkup::ShownPositions(text, taskTextMesh->Text());
     for (std::size_t i = 0; i < blanks.size(); ++i)
-        SetPosHideBox(blanks[i], shown[runs[i].revealed], shown[runs[i].rest], shown[runs[i].end]);
+        SetPosHideBox(blanks[i], {shown[runs[i].revealed], shown[runs[i].revealedEnd]},
+                      {shown[runs[i].rest], shown[runs[i].end]});
 }
 
-void TaskFillBlanksScript::SetPosHideBox(Blank& blank, int revealed, int rest, int end)
+void TaskFillBlanksScript::SetPosHideBox(Blank& blank, std::pair<int, int> revealed, std::pair<int, int> rest)
 {
     if (!blank.box) return;
     engine::Object& box = *blank.box;
@@ -387,12 +391,13 @@ void TaskFillBlanksScript::SetPosHideBox(Blank& blank, int revealed, int rest, i
         return;
     }
     const float p = PelluviaController::padding;
-    const float d = rest > revealed ? taskTextMesh->GetPhraseBounds(revealed, rest - 1).size.x : 0.0f;
+    const auto bounds = [this](std::pair<int, int> run)
+    { return run.second > run.first ? taskTextMesh->GetPhraseBounds(run.first, run.second - 1) : TextBox{}; };
+    const bool anyRest = rest.second > rest.first;
+    const float d = bounds(revealed).size.x;
     // The hidden letters' bounds; a blank revealed whole measures its revealed letters.
-    const TextBox hidden =
-        end > rest ? taskTextMesh->GetPhraseBounds(rest, end - 1)
-                   : (rest > revealed ? taskTextMesh->GetPhraseBounds(revealed, rest - 1) : TextBox{});
-    const float b = end > rest ? hidden.size.x : 0.0f;
+    const TextBox hidden = bounds(anyRest ? rest : revealed);
+    const float b = anyRest ? hidden.size.x : 0.0f;
     const float h = hidden.size.y;
     const engine::Vec2 size{d + b + 0.3f * p, 1.15f * h};
     if (engine::Object* face = box.FindChild("faceSpr"))
@@ -403,7 +408,7 @@ void TaskFillBlanksScript::SetPosHideBox(Blank& blank, int revealed, int rest, i
         }
     if (auto* collider = box.GetComponent<engine::BoxCollider>()) collider->size = {size.x, size.y, 1.0f};
     const float z = taskTextMesh->Object().LocalPosition().z + 0.01f;
-    box.SetLocalPosition({hidden.center.x - (end > rest ? d / 2.0f : 0.0f), hidden.center.y, z});
+    box.SetLocalPosition({hidden.center.x - (anyRest ? d / 2.0f : 0.0f), hidden.center.y, z});
     const bool firstTime = !blank.isDotsReady;
     if (empty && taskMode == TaskMode::onlyRightAnswers && firstTime) CreateDots(blank, d, b);
     if (Features::HasFlag("showFillblanksDiamondsX3") && blank.score >= 1 && blank.score <= 3)
@@ -790,7 +795,7 @@ void TaskFillBlanksScript::Update()
 {
     if (!IsPlayable()) return;
     UpdateHelper(dragObj == nullptr);
-    // A text without blanks counts as done once it has been read.
+    // A text without blanks, which shows nothing, counts as done at once.
     if (blanks.empty() && !readReported)
     {
         readReported = true;

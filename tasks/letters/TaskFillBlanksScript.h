@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine
@@ -30,12 +31,15 @@ class TaskFillBlanks;
 // blank: a right word fills it, rings a bell and pays the blank's diamonds; a wrong one stays in
 // the blank (allowing wrong answers, which costs the blank its diamonds) or is thrown back (only
 // right answers, which costs one). Done when every blank holds its word; a text without blanks
-// is done once shown. The stored result holds each blank's text and its diamonds left. When
-// only right answers count, an empty blank shows one dot per hidden letter. Each item lies on a
-// silhouette of itself: a full copy while more of it are wanted, a faint one when none is, and
-// carries a count label ("Counter_" + index) shown while more than counterTreshold are wanted.
+// is not shown and counts as done. The stored result holds each blank's text and its diamonds
+// left. When only right answers count, an empty blank shows one dot per hidden letter. Each item
+// lies on a silhouette of itself: a full copy while more of it are wanted, a faint one when none
+// is, and carries a count label ("Counter_" + index) shown while more than counterTreshold are
+// wanted.
 // With the server flag "showFillblanksDiamondsX3" a blank paying 1 to 3 diamonds shows that many
-// at its lower right ("diamond"). Sizes are scene units.
+// at its lower right ("diamond"). The text is one rich text ("textWithBlanks") fitted into its
+// area; an empty blank keeps the room of its hidden letters, and its box ("HideBox") lies just
+// behind its letters where the text's glyph bounds put them. Sizes are scene units.
 class TaskFillBlanksScript final : public LetterTaskScreen
 {
 public:
@@ -101,9 +105,9 @@ public:
     engine::Color iconSilhouettesColor{1.0f, 1.0f, 1.0f, 1.0f};
     // The text's colour, the blank boxes' and that of revealed letters and letter dots: the
     // theme's black and white and three times that black, or the text area's colours.
-    engine::Color taskTextColor{0.16f, 0.12f, 0.1f, 1.0f};
+    engine::Color taskTextColor{0.2f, 0.2f, 0.2f, 1.0f};
     engine::Color blankTextureColor{1.0f, 1.0f, 1.0f, 1.0f};
-    engine::Color blankTextColor{0.55f, 0.36f, 0.2f, 1.0f};
+    engine::Color blankTextColor{0.6f, 0.6f, 0.6f, 1.0f};
     // Open tag of the revealed letters (blankTextColor) and of the hidden ones (transparent).
     std::string blankTextColorTag;
     std::string clearColorTag;
@@ -136,9 +140,9 @@ private:
     // transparent so that they keep their room in the line.
     std::u16string ReplacementText(const Blank& blank) const;
     // Places the blank's box behind its letters in the laid-out text (character positions of
-    // the text as shown: revealed letters from `revealed`, the rest from `rest` up to `end`),
-    // and lays out its letter dots and diamond sign; a done blank's box goes off the screen.
-    void SetPosHideBox(Blank& blank, int revealed, int rest, int end);
+    // the text as shown, [first, end): its revealed letters and the rest), and lays out its
+    // letter dots and diamond sign; a done blank's box goes off the screen.
+    void SetPosHideBox(Blank& blank, std::pair<int, int> revealed, std::pair<int, int> rest);
     void BuildItems(engine::Object& area, const std::vector<std::shared_ptr<engine::Texture>>& textures);
     // Restores the stored fills and diamonds; true when any blank got its item back. A wrong
     // fill where only right answers count is dropped from the stored result too.
