@@ -25,10 +25,12 @@
 #include "ui/text/TextMarkup.h"
 #include "ui/text/UTextCreate.h"
 
+#include "engine/core/Colored.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Color32.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
@@ -767,7 +769,25 @@ void TaskFillBlanksScript::DropOnBlank(int item, int blankIndex)
                                                                        0.5f);
     UpdateText();
     RefreshItems();
+    // The word pushed out of the blank comes back at its place, fading in.
+    if ((right || taskMode == TaskMode::allowWrongAnswers) && prevIcon >= 0 && prevIcon != item &&
+        oIcons[static_cast<std::size_t>(prevIcon)]->ActiveSelf())
+        FadeIn(*oIcons[static_cast<std::size_t>(prevIcon)], 0.5f);
     CheckAllCorrect(false);
+}
+
+void TaskFillBlanksScript::FadeIn(engine::Object& item, float seconds)
+{
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    for (engine::Drawable* drawable : item.GetComponentsInChildren<engine::Drawable>(true))
+        if (auto* colored = dynamic_cast<engine::Colored*>(drawable))
+        {
+            // A fade still running ends first, so that its colour is the one faded to.
+            tweens.Kill(*drawable, true);
+            const engine::Color shown = colored->GetColor();
+            colored->SetColor({shown.r, shown.g, shown.b, 0.0f});
+            tweens.Fade(*drawable, *colored, shown.a, seconds);
+        }
 }
 
 engine::Routine TaskFillBlanksScript::SmokeStart()

@@ -155,6 +155,8 @@ private:
     // The sign shows the blank's score ("diamonds_x" + score).
     static void ShowDiamondScore(const Blank& blank);
     void CreateCounters();
+    // Every sprite, picture and text of the item fades in from transparent over `seconds`.
+    void FadeIn(engine::Object& item, float seconds);
     // Back to its place in 0.3 s, where its count goes up by one.
     void ReturnItemToStartPos(ItemAnim& anim);
     // The picture's word in a bubble over the item's place, pulled inwards at the screen's edge.

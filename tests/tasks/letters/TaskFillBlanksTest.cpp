@@ -456,13 +456,21 @@ TEST_F(TaskFillBlanksTest, EachItemCarriesACountLabelShownAboveTheThreshold)
     Run(0.5);
     EXPECT_NEAR(labelOf(u"love").LocalScale().x, 1.0f, 0.02f);
 
-    // A wrong word pushed out of its blank is one more on offer again.
+    // A wrong word pushed out of its blank is one more on offer again, fading in at its place.
     DragItem(screen, u"hope", 0);
     EXPECT_EQ(shown(u"hope"), u"0");
     EXPECT_FALSE(Item(screen, u"hope").ActiveSelf());
-    DragItem(screen, u"love", 0);
+    const auto hopeFace = [&]
+    { return Item(screen, u"hope").FindChild("faceSpr")->GetComponent<engine::SlicedSprite>(); };
+    const float faceAlpha = hopeFace()->GetColor().a;
+    Drag(Item(screen, u"love").Position(), screen.blanks[0].box->Position());
     EXPECT_EQ(shown(u"hope"), u"1");
     EXPECT_TRUE(Item(screen, u"hope").ActiveSelf());
+    Run(0.2);
+    EXPECT_GT(hopeFace()->GetColor().a, 0.05f);
+    EXPECT_LT(hopeFace()->GetColor().a, faceAlpha) << "fading in";
+    Run(0.4);
+    EXPECT_FLOAT_EQ(hopeFace()->GetColor().a, faceAlpha);
     EXPECT_EQ(shown(u"love"), u"1");
     EXPECT_EQ(screen.HowManyItemsLeft(Item(screen, u"love").GetComponent<ItemAnim>()->itemId), 1);
     EXPECT_TRUE(Item(screen, u"love").ActiveSelf()) << "still wanted by the second blank";
