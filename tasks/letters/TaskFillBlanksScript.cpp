@@ -234,7 +234,7 @@ void TaskFillBlanksScript::SetAreas(std::vector<Task::Area>& areas)
             }
             else
             {
-                itemsArea = object;
+                SetWordArea(area);
             }
             mainWork = mainWork || area.isMain;
         }
@@ -254,7 +254,7 @@ void TaskFillBlanksScript::SetAreas(std::vector<Task::Area>& areas)
             }
             else
             {
-                itemsArea = object;
+                SetWordArea(area);
             }
         }
     }
@@ -276,6 +276,14 @@ void TaskFillBlanksScript::SetAreas(std::vector<Task::Area>& areas)
                              if (TaskFillBlanksScript* screen = self.Get())
                                  screen->Build(std::move(textures));
                          });
+}
+
+void TaskFillBlanksScript::SetWordArea(const Task::Area& area)
+{
+    itemsArea = static_cast<engine::Object*>(area.oArea);
+    itemsSpacing = area.itemsSpacing;
+    itemsPadding = area.itemsPadding;
+    itemsAlignment = std::clamp(area.itemsAlignment, 0, 8);
 }
 
 void TaskFillBlanksScript::Build(std::vector<std::shared_ptr<engine::Texture>> textures)
@@ -445,9 +453,18 @@ void TaskFillBlanksScript::BuildItems(engine::Object& area,
         sizes.push_back(LetterTiles::FaceSize(item));
         oIcons.push_back(&item);
     }
+    // The word area's spacing and padding are percents of the screen; none given is half a
+    // percent between the items and one percent around them.
+    const engine::Vec2 percent{PelluviaController::ScreenWidth / 100.0f,
+                               PelluviaController::ScreenHeight / 100.0f};
+    const engine::Vec2 spacing =
+        (itemsSpacing == engine::Vec2(0.0f) ? engine::Vec2(0.5f) : itemsSpacing) * percent;
+    const engine::Vec2 padding =
+        (itemsPadding == engine::Vec2(0.0f) ? engine::Vec2(1.0f) : itemsPadding) * percent;
     std::vector<engine::Vec2> centres(sizes.size());
     const float scale = CalcScaleIcon::GetObjsScaleToFitArea(
-        sizes, {2.0f * p, p}, engine::Rect{0.0f, 0.0f, box.x, box.y}, centres, engine::Vec2(p), 1.4f);
+        sizes, spacing, engine::Rect{0.0f, 0.0f, box.x, box.y}, centres, padding, 1.4f,
+        static_cast<CalcScaleIcon::Anchor>(itemsAlignment));
     for (std::size_t k = 0; k < oIcons.size(); ++k)
     {
         ItemAnim& anim = *oIcons[k]->GetComponent<ItemAnim>();

@@ -132,6 +132,8 @@ protected:
 
 private:
     void SetAreas(std::vector<Task::Area>& areas);
+    // The items' area, with its spacing, padding (percent of the screen) and alignment.
+    void SetWordArea(const Task::Area& area);
     void Build(std::vector<std::shared_ptr<engine::Texture>> textures);
     // The text object "textWithBlanks" fitted into the area less its padding, and one box
     // "HideBox" per blank under the area, placed by UpdateText.
@@ -179,6 +181,11 @@ private:
     // Per item: its picture and that picture's silhouette (none for word tiles).
     std::vector<std::shared_ptr<engine::Texture>> itemTextures;
     std::vector<std::shared_ptr<engine::Texture>> silhouetteTextures;
+    // The word area's item spacing and padding (percent of the screen, (0, 0) for the
+    // defaults) and alignment (an anchor, 0 lower left .. 8 upper right).
+    engine::Vec2 itemsSpacing{0.0f};
+    engine::Vec2 itemsPadding{0.0f};
+    int itemsAlignment = 0;
     // Text alignment (0..8) of the text area's items alignment.
     int textAlignment = 3;
     bool readReported = false;

@@ -579,6 +579,51 @@ TEST_F(TaskFillBlanksTest, AnItemLandsInTheBlankItOverlapsAndGrowsWhileCarried)
     EXPECT_TRUE(screen.blanks[0].isDone);
 }
 
+// The items stand in their area as it asks: at its alignment (lower left when it gives none),
+// its padding (a percent of the screen unless it gives its own) from the edge, or centred.
+TEST_F(TaskFillBlanksTest, TheItemsStandInTheirAreaAsItAligns)
+{
+    const struct
+    {
+        const char* name;
+        const char* workKeys;
+        bool centred;
+        float paddingPercent;
+    } cases[] = {
+        {"no alignment: from the left", "", false, 1.0f},
+        {"centre, middle", R"(, "items_alignment": "center,middle")", true, 1.0f},
+        {"its own padding", R"(, "items_padding": "5,5")", false, 5.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseTask(
+            std::string(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love].",
+            "images": [{"word": "love"}, {"word": "joy"}], "areas": [{"name": "bubble", "height": 14},
+            {"name": "work", "height": 30)") +
+            c.workKeys + R"(}, {"name": "work", "height": 40}]}})");
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<FillBlanksScreen>();
+        ASSERT_EQ(screen.oIcons.size(), 2u);
+        const engine::Vec2 area = engine::BoxCollider::SizeXY(screen.oIcons[0]->Parent());
+        float left = area.x;
+        float right = -area.x;
+        for (const engine::Object* icon : screen.oIcons)
+        {
+            const float half =
+                icon->GetComponent<engine::BoxCollider>()->size.x * icon->LocalScale().x / 2.0f;
+            left = std::min(left, icon->LocalPosition().x - half);
+            right = std::max(right, icon->LocalPosition().x + half);
+        }
+        const float padding = c.paddingPercent * PelluviaController::ScreenWidth / 100.0f;
+        if (c.centred)
+            EXPECT_NEAR(left + right, 0.0f, 1.0f);
+        else
+            EXPECT_NEAR(left, -area.x / 2.0f + padding, 1.0f);
+        Leave(screen);
+    }
+}
+
 TEST_F(TaskFillBlanksTest, TheAreasGiveTheTextItsPlaceAndColours)
 {
     const struct
