@@ -1,8 +1,8 @@
 #include "tasks/letters/TaskFillBlanksScript.h"
 
 #include "app/ColorUtils.h"
-#include "app/PelluviaColors.h"
 #include "app/Dbg.h"
+#include "app/PelluviaColors.h"
 #include "app/PelluviaController.h"
 #include "content/LessonResult.h"
 #include "content/TaskFillBlanksResult.h"
