@@ -766,10 +766,8 @@ TEST_F(TaskFillBlanksTest, TheTextFlowsAroundWhatEachBlankHolds)
     const Span box = SpanOf(*screen.blanks[0].box);
     const Span after = SpanOf(Glyphs(text, u"and"));
     const Span word = SpanOf(Glyphs(text, u"loving\u00A0kindness"));
-    if (std::abs(after.y - word.y) < 0.5f)
-    {
-        EXPECT_GT(after.left, andBefore) << "the rest of the line moves on";
-    }
+    EXPECT_NEAR(after.y, word.y, 0.5f) << "one line still";
+    EXPECT_GT(after.left, andBefore) << "the rest of the line moves on";
     EXPECT_GT(box.right - box.left, boxBefore) << "the box grows with the word in it";
     EXPECT_NEAR(box.left, word.left - 0.15f * PelluviaController::padding, 1.0f);
     EXPECT_LE(box.right, after.left + 0.5f);
