@@ -7,6 +7,8 @@
 #include "content/tasks/TaskFindWords.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskAreasLayout.h"
+#include "tasks/toolkit/DraggingHandler.h"
+#include "ui/widgets/InputS.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/widgets/LetterZoom.h"
 #include "tests/tasks/words/WordsFixture.h"
@@ -456,6 +458,34 @@ TEST_F(WordSearchTest, TheRevealedTextAllowsMistakesByLevelAndIsCheckedAgainOnRe
     // Bottom row first: the column's box, then ... the middle row lit.
     EXPECT_EQ(engine::Utf::ToUtf8(*stored->selections).substr(0, 7), "...x...");
     EXPECT_EQ(engine::Utf::ToUtf8(*stored->selections).substr(28, 7), "xxxxxxx");
+}
+
+// A finger on the hints panel, which lies over the grid, lights no box; the hand's simulated
+// stroke does, and once the panel is gone the child's does too.
+TEST_F(WordSearchTest, WhileTheHintsPanelShowsOnlyTheHandsInputLightsTheBoxes)
+{
+    OpenWordTask(5);
+    task->pauseOnHintsPanel = false;
+    TaskRevealTextScript& screen = Start<TaskRevealTextScript>();
+    screen.OnChangeStateOfHintsPanel(DraggingHandler::StateOfShow::Shown);
+    Stroke({screen.Box(3)->Position(), screen.Box(10)->Position()});
+    EXPECT_FALSE(screen.IsLit(3)) << "the child's finger is on the panel";
+    InputS::SetSimulationMode(true);
+    InputS::SetMousePosition({screen.Box(3)->Position().x, screen.Box(3)->Position().y});
+    InputS::SetMouseButtonDown(0, true);
+    InputS::SetMouseButton(0, true);
+    driver.Step(frame);
+    InputS::SetMouseButtonDown(0, false);
+    InputS::SetMouseButton(0, false);
+    InputS::SetMouseButtonUp(0, true);
+    driver.Step(frame);
+    InputS::SetMouseButtonUp(0, false);
+    InputS::SetSimulationMode(false);
+    EXPECT_TRUE(screen.IsLit(3)) << "the hand's stroke reaches the grid";
+    screen.OnChangeStateOfHintsPanel(DraggingHandler::StateOfShow::Hidden);
+    Stroke({screen.Box(10)->Position(), screen.Box(17)->Position()});
+    EXPECT_TRUE(screen.IsLit(10)) << "the panel is gone";
+    Leave(screen);
 }
 
 TEST_F(WordSearchTest, ALongTextScrollsFromItsMinimapWhichMirrorsTheBoxesAndFramesTheView)
