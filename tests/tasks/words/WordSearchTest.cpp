@@ -190,7 +190,9 @@ TEST_F(WordSearchTest, ADragThatSpellsAWordForwardsOrBackwardsFindsIt)
             EXPECT_EQ(screen.Words()[w].found, before[w] || static_cast<int>(w) == c.found) << w;
         EXPECT_TRUE(screen.LetterGrid().Selection().empty()) << "the selection is kept or cleared on release";
     }
-    EXPECT_EQ(screen.DescriptionShown().substr(0, 7), u"NOAH bu");
+    Run(2.0); // the typing of the words found
+    ASSERT_NE(screen.Description(), nullptr);
+    EXPECT_EQ(screen.Description()->BoxesText(0), u"NOAH");
     EXPECT_FALSE(IsDone(screen));
     log.Clear();
     Stroke(Path(screen, {35, 34, 33, 32}));
@@ -401,8 +403,10 @@ TEST_F(WordSearchTest, AWordTwiceInTheDescriptionFillsBothBlanksAndAMisplacedWor
     ASSERT_EQ(screen.Words().size(), 4u);
     Stroke(Path(screen, {0, 1, 2, 3}));
     Run(2.0); // the typing of the word
-    EXPECT_EQ(screen.DescriptionShown().substr(0, 4), u"NOAH");
-    EXPECT_NE(screen.DescriptionShown().find(u"again NOAH"), std::u16string::npos);
+    ASSERT_NE(screen.Description(), nullptr);
+    ASSERT_EQ(screen.Description()->Words().size(), 5u);
+    EXPECT_EQ(screen.Description()->BoxesText(0), u"NOAH");
+    EXPECT_EQ(screen.Description()->BoxesText(4), u"NOAH") << "the second blank of the word";
     Leave(screen);
 
     OpenWordTask(3);
@@ -617,19 +621,22 @@ TEST_F(WordSearchTest, AFoundWordIsTypedIntoItsBoxesLetterByLetterAndCountsAtOnc
     model->showWords = false;
     model->wordsDescription = u"[NOAH] and [ARK], [RAIN], [DOVE].";
     TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
-    const float step = TaskFindWordsScript::typeStepSeconds;
+    const float step = TextWithMissingWords::typeStepSeconds;
     Stroke(Path(screen, {0, 1, 2, 3}));
     EXPECT_TRUE(screen.IsTyping());
     EXPECT_TRUE(screen.isAnswerAnimationPlaying);
     EXPECT_EQ(screen.SelectedAnswCount(), 1) << "the answer counts when the typing starts";
-    EXPECT_EQ(screen.DescriptionShown().substr(0, 4), u"____");
+    ASSERT_NE(screen.Description(), nullptr);
+    EXPECT_EQ(screen.Description()->BoxesText(0), u"----");
     // After the first pause and one letter step: N and O are in.
     Run(step + 2.0f * step + step / 2.0f);
-    EXPECT_EQ(screen.DescriptionShown().substr(0, 4), u"NO__");
-    Run(7.0f * step); // the last two letters (2 steps each) and the closing pause
+    EXPECT_EQ(screen.Description()->BoxesText(0), u"NO--");
+    // The last two letters (2 steps each) and the closing pause; each wait ends on a frame.
+    Run(7.5f * step);
     EXPECT_FALSE(screen.IsTyping());
     EXPECT_FALSE(screen.isAnswerAnimationPlaying);
-    EXPECT_EQ(screen.DescriptionShown().substr(0, 8), u"NOAH and");
+    EXPECT_EQ(screen.Description()->BoxesText(0), u"NOAH");
+    EXPECT_TRUE(screen.Description()->IsTyped(0));
     // A restored word stands typed in at once.
     Leave(screen);
     OpenWordTask(3);
@@ -640,7 +647,10 @@ TEST_F(WordSearchTest, AFoundWordIsTypedIntoItsBoxesLetterByLetterAndCountsAtOnc
     StoreSelections(u"0,3");
     TaskFindWordsScript& restored = Start<TaskFindWordsScript>();
     EXPECT_FALSE(restored.IsTyping());
-    EXPECT_EQ(restored.DescriptionShown().substr(0, 8), u"NOAH and");
+    ASSERT_NE(restored.Description(), nullptr);
+    EXPECT_EQ(restored.Description()->BoxesText(0), u"NOAH");
+    EXPECT_TRUE(restored.Description()->IsTyped(0));
+    EXPECT_FALSE(restored.Description()->IsTyped(1));
 }
 
 // Task 5 leaves its area colours unset.
