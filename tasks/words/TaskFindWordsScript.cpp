@@ -10,16 +10,11 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/widgets/ClickSounds.h"
-#include "ui/text/IPelText.h"
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/LetterZoom.h"
-#include "ui/text/TextBox.h"
-#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/Color32.h"
-#include "engine/core/World.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>

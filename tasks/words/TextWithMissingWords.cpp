@@ -52,6 +52,16 @@ engine::Object& BuildLetterBox(engine::World& world, engine::Object* parent)
     return box;
 }
 
+// A box's letter in its colour on a rim away from it: a letter larger than its box, or a box on
+// a picture of the lesson, still reads. A clear letter has a clear rim.
+void PaintLetter(IPelText& letter, const engine::Color& colour)
+{
+    letter.SetColor(colour);
+    engine::Color rim = ColorUtils::RimOf(colour, ColorUtils::white);
+    rim.a = colour.a;
+    letter.SetOutline(rim);
+}
+
 bool IsBreakBefore(char16_t c)
 {
     return c == u'\n' ? false : engine::CharInfo::IsPunctuation(c) || engine::CharInfo::IsSeparator(c);
@@ -138,7 +148,7 @@ void TextWithMissingWords::InitArea(engine::Object* parentTrf, std::u16string_vi
     }
     // The widget's origin is the area's top edge.
     self.SetLocalPosition({0.0f, areaSize.y / 2.0f, -1.0f});
-    windowScrollAreaYpos_top = parentTrf->Position().y + areaSize.y / 2.0f;
+    windowScrollAreaYpos_top = parentTrf->LocalPosition().y + areaSize.y / 2.0f;
     windowScrollAreaYpos_bottom = windowScrollAreaYpos_top - windowScrollAreaHeight;
     CreateDescriptionTextMesh(text, windowScrollAreaHeight, paddingX, textAlignment, textColor);
 }
@@ -246,7 +256,7 @@ void TextWithMissingWords::CreateDcrLetterObjs(float size)
             letter->SetVerticalOverflow(1);
             letter->SetTextContainerSize({side * 1.2f, side * 1.2f});
             letter->SetAlignment(IPelText::alignMiddleCenter);
-            letter->SetColor(blank);
+            PaintLetter(*letter, blank);
             letter->FontSize(size);
             const bool shows = isShowWords || (j == 0 && isShowFirstLetter);
             letter->SetText(shows ? std::u16string(1, word[j]) : std::u16string(u"-"));
@@ -295,7 +305,7 @@ bool TextWithMissingWords::InWindow(int i) const
 {
     const engine::Object* holder = WordHolder(i);
     if (!holder) return false;
-    const float y = holder->Position().y;
+    const float y = HolderY(*holder);
     const float m = ScreenHeight / 100.0f;
     const float boxHeight = BoxHeight(i);
     return y - boxHeight / 4.0f - m > windowScrollAreaYpos_bottom &&
@@ -308,7 +318,7 @@ void TextWithMissingWords::ScrollToWord(int i)
     ScrollingHandler* handler = helper ? helper->Handler() : nullptr;
     const engine::Object* holder = WordHolder(i);
     if (!handler || !holder) return;
-    const float y = holder->Position().y;
+    const float y = HolderY(*holder);
     const float m = ScreenHeight / 100.0f;
     const float boxHeight = BoxHeight(i);
     float shift = 0.0f;
@@ -351,7 +361,7 @@ void TextWithMissingWords::TypeLetters(int i)
         if (IPelText* letter = BoxText(i, static_cast<int>(j)))
         {
             letter->SetText(std::u16string(1, word[j]));
-            letter->SetColor(typed);
+            PaintLetter(*letter, typed);
         }
     }
 }
@@ -366,7 +376,7 @@ engine::Routine TextWithMissingWords::RunTypeLettersEffect(std::vector<int> blan
             {
                 engine::Color hidden = letter->Color();
                 hidden.a = 0.0f;
-                letter->SetColor(hidden);
+                PaintLetter(*letter, hidden);
             }
     co_await engine::WaitSeconds(typeStepSeconds);
     const engine::Color typed = ColorUtils::HexToColor(typedLetterHex);
@@ -381,7 +391,7 @@ engine::Routine TextWithMissingWords::RunTypeLettersEffect(std::vector<int> blan
             IPelText* letter = BoxText(i, static_cast<int>(j));
             if (!box || !letter) continue;
             letter->SetText(std::u16string(1, words[static_cast<std::size_t>(i)][j]));
-            letter->SetColor(typed);
+            PaintLetter(*letter, typed);
             box->SetTag(std::string(typedTag));
             const engine::Vec3 scale = letter->Object().LocalScale();
             tweens.Scale(letter->Object(), scale * 2.0f, typeStepSeconds);
@@ -426,6 +436,14 @@ engine::Vec3 TextWithMissingWords::WordPosition(int i) const
 {
     if (i < 0 || i >= static_cast<int>(wordsPositions.size())) return engine::Vec3(0.0f);
     return wordsPositions[static_cast<std::size_t>(i)];
+}
+
+float TextWithMissingWords::HolderY(const engine::Object& holder) const
+{
+    // The window's edges are in the space the area stands in, which moves with the task.
+    const engine::Object* area = GetObject().Parent();
+    const engine::Object* space = area ? area->Parent() : nullptr;
+    return space ? space->InverseTransformPoint(holder.Position()).y : holder.Position().y;
 }
 
 float TextWithMissingWords::BoxHeight(int i) const

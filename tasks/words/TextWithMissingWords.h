@@ -119,6 +119,7 @@ public:
     IPelText* TextMesh() const;
     // The scroll view, null when the text does not scroll.
     ScrollingHelper* Scroller() const;
+    // The window's top and bottom edges (y in the space of the area's parent).
     float WindowTop() const { return windowScrollAreaYpos_top; }
     float WindowBottom() const { return windowScrollAreaYpos_bottom; }
     engine::Vec2 AreaSize() const { return areaSize; }
@@ -132,6 +133,8 @@ private:
     void CreateDcrLetterObjs(float size);
     // Moves the scroll content so that word i's row stands inside the window.
     void ScrollToWord(int i);
+    // A holder's y in the space of the area's parent, where the window's edges are.
+    float HolderY(const engine::Object& holder) const;
     // Word i's row lies inside the window.
     bool InWindow(int i) const;
     // The blanks that hold the same word as blank i, i first.

@@ -653,6 +653,43 @@ TEST_F(WordSearchTest, AFoundWordIsTypedIntoItsBoxesLetterByLetterAndCountsAtOnc
     EXPECT_FALSE(restored.Description()->IsTyped(1));
 }
 
+// A description far taller than its window: the word found at its end is scrolled into view
+// while it is typed, and once typed, with no missing word left in view, the first missing word
+// is brought back.
+TEST_F(WordSearchTest, TheDescriptionFollowsTheWordBeingTypedAndThenTheFirstWordStillMissing)
+{
+    OpenWordTask(3);
+    auto* model = dynamic_cast<TaskFindWords*>(task);
+    ASSERT_NE(model, nullptr);
+    std::u16string text = u"[NOAH] built the [ARK]. The [RAIN] fell. ";
+    for (int i = 0; i < 30; ++i)
+        text += u"The waters rose over the hills and the ark floated on. ";
+    model->wordsDescription = text + u"Then a [DOVE] came back.";
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    TextWithMissingWords* description = screen.Description();
+    ASSERT_NE(description, nullptr);
+    ASSERT_NE(description->Scroller(), nullptr);
+    const engine::Object* noah = description->WordHolder(0);
+    const engine::Object* dove = description->WordHolder(3);
+    ASSERT_TRUE(noah && dove);
+    const auto inView = [&](const engine::Object* holder)
+    {
+        return holder->Position().y > description->WindowBottom() &&
+               holder->Position().y < description->WindowTop();
+    };
+    ASSERT_TRUE(inView(noah));
+    ASSERT_FALSE(inView(dove));
+    Stroke(Path(screen, {35, 34, 33, 32}));
+    Run(1.0);
+    EXPECT_TRUE(screen.IsTyping());
+    EXPECT_TRUE(inView(dove)) << "the word being typed";
+    EXPECT_FALSE(inView(noah));
+    Run(2.0);
+    EXPECT_FALSE(screen.IsTyping());
+    EXPECT_TRUE(description->IsTyped(3));
+    EXPECT_TRUE(inView(noah)) << "the first word still missing";
+}
+
 // Task 5 leaves its area colours unset.
 TEST_F(WordSearchTest, UnsetColoursGiveDarkBoxesLitOrangeAndAMistakeFadesBackAfterAMoment)
 {
