@@ -31,6 +31,8 @@ namespace
 // Written and typed letters of the boxes.
 constexpr std::string_view blankLetterHex = "#f15a24";
 constexpr std::string_view typedLetterHex = "#448294FF";
+// The colour that opens a blank: a clear green.
+constexpr std::u16string_view blankColour = u"#00ff0000>";
 
 engine::Object& BuildBlankBackground(engine::World& world, engine::Object* parent)
 {
@@ -93,7 +95,8 @@ TextWithMissingWords::Processed TextWithMissingWords::ProcessMissingWords(std::u
     // Each bracket becomes a blank of the word's width in transparent dashes.
     static const engine::Regex bracket(u"\\[([^\\[\\]]+?)\\]");
     Processed processed;
-    const std::u16string open = engine::Utf::ToUtf16(UTextCreate::ColorOpenTag()) + u"#00ff0000>";
+    const std::u16string open =
+        engine::Utf::ToUtf16(UTextCreate::ColorOpenTag()) + std::u16string(blankColour);
     const std::u16string close = engine::Utf::ToUtf16(UTextCreate::ColorCloseTag());
     processed.text = bracket.Replace(glued,
                                      [&](const engine::RegexMatch& match)
@@ -209,6 +212,9 @@ void TextWithMissingWords::CreateDcrWordsObjs(IPelText& wordsTextMesh, float lpo
     const float size = wordsTextMesh.GetFontSize();
     wordsPositions.assign(words.size(), engine::Vec3(0.0f));
     wordsPitch.assign(words.size(), boxSize);
+    // A blank is the dashes right after its colour, as many as its word has letters: an em dash
+    // of the text itself is no blank. A text engine that drops the colour leaves the dash runs.
+    const bool tagged = shown.find(blankColour) != std::u16string::npos;
     std::size_t word = 0;
     for (std::size_t i = 0; i < shown.size() && word < words.size(); ++i)
     {
@@ -216,6 +222,16 @@ void TextWithMissingWords::CreateDcrWordsObjs(IPelText& wordsTextMesh, float lpo
         std::size_t last = i;
         while (last + 1 < shown.size() && shown[last + 1] == blankCharacter)
             ++last;
+        if (tagged)
+        {
+            if (i < blankColour.size() ||
+                std::u16string_view(shown).substr(i - blankColour.size(), blankColour.size()) != blankColour)
+            {
+                i = last;
+                continue;
+            }
+            last = std::min(last, i + std::max<std::size_t>(words[word].size(), 1) - 1);
+        }
         const TextBox bounds = wordsTextMesh.GetPhraseBounds(static_cast<int>(i), static_cast<int>(last));
         const float left = bounds.center.x - bounds.size.x / 2.0f;
         // A font whose dash is narrower than its size would push the boxes over the next word:

@@ -117,19 +117,22 @@ TEST_F(TextWithMissingWordsTest, TheBoxesShowDashesTheFirstLetterOrTheWholeWordA
 }
 
 // Each row of boxes covers its own blank and no more: it starts where the blank's dashes start
-// and ends before the next word.
+// and ends before the next word; a bracket holding a space is a blank too, and an em dash of the
+// text is none.
 TEST_F(TextWithMissingWordsTest, EachRowOfBoxesStandsOverItsOwnBlank)
 {
-    TextWithMissingWords& widget = Make(u"The [Holy Spirit] came on the [day] of [Pentecost] to them.");
+    TextWithMissingWords& widget =
+        Make(u"The [Holy Spirit] came \u2014 on the [day]\u2014 of [Pentecost] to them.");
     IPelText* mesh = widget.TextMesh();
     ASSERT_NE(mesh, nullptr);
     ASSERT_EQ(widget.Words().size(), 3u);
     const std::u16string shown = mesh->Text();
+    const std::u16string blankColour = u"#00ff0000>";
     std::size_t from = 0;
     for (int i = 0; i < 3; ++i)
     {
         SCOPED_TRACE(i);
-        const std::size_t first = shown.find(TextWithMissingWords::blankCharacter, from);
+        const std::size_t first = shown.find(blankColour, from) + blankColour.size();
         ASSERT_NE(first, std::u16string::npos);
         const std::size_t last = first + widget.Words()[static_cast<std::size_t>(i)].size() - 1;
         ASSERT_EQ(shown[last], TextWithMissingWords::blankCharacter);
