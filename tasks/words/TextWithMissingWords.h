@@ -33,9 +33,10 @@ class ScrollingHelper;
 // being typed, or else a word still missing, into view.
 //
 // The blanks are em dashes drawn in a transparent colour, as many as the word has letters, so the
-// text keeps each word's width; the boxes stand over the dash runs of the laid-out text. Every
-// bracket of the text is a blank, whatever it holds (a space or a hyphen too), so each row of boxes
-// stands at its own word; a word that stands in several brackets is typed into all of them.
+// text keeps each word's width; the boxes stand over the dash runs of the laid-out text that
+// follow the blank's colour (an em dash of the text itself is no blank). Every bracket of the
+// text is a blank, whatever it holds (a space or a hyphen too), so each row of boxes stands at
+// its own word; a word that stands in several brackets is typed into all of them.
 //
 // The boxes of a word are as wide as the text's dashes where the font draws those narrower than
 // its size, so a row never covers the next word.
