@@ -152,10 +152,15 @@ constexpr std::array entries{
         "face at a quarter alpha with its word in white at a quarter alpha, by design: it marks "
         "where the tile lay and is not read; the tile itself is in the text"},
     ScreenCheckExceptions::Entry{
-        Kind::overlap, "/TaskFindWords/workArea2/letMesh", "", "",
+        Kind::overlap, "/word_dcr/prefLetter2/letMesh", "", "",
         "a found word is typed into its blank letter by letter, each letter growing to twice its "
         "size over its neighbours and back within 0.28 s by design: it is seen, not read, and the "
         "typed word stays at its size"},
+    ScreenCheckExceptions::Entry{
+        Kind::overlap, "/wordsMesh", "", "/word_dcr/prefLetter2",
+        "the word search's description keeps each missing word's width as a run of transparent "
+        "dashes by design, and the word's letter boxes stand over that blank: nothing drawn lies "
+        "under the boxes, the letters in them are the word"},
     ScreenCheckExceptions::Entry{
         Kind::legibility, "/PelInputText/content/prefTextMesh", "", "",
         "an empty input field shows its placeholder at 0.3 of the text colour by design, so that it "

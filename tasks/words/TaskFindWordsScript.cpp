@@ -10,15 +10,11 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/widgets/ClickSounds.h"
-#include "ui/text/IPelText.h"
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/LetterZoom.h"
-#include "ui/text/TextBox.h"
-#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
-#include "engine/core/World.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/render/Color32.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
@@ -50,37 +46,11 @@ bool TaskFindWordsScript::Bind(Task& model)
         return false;
     }
     // The description's bracketed words are the words to find, upper case, in text order; a
-    // bracket may hold any characters (dashes included) and is placed by its own blank.
-    const std::u16string& text = task->wordsDescription;
-    std::u16string piece;
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] != u'[')
-        {
-            piece.push_back(text[i]);
-            continue;
-        }
-        const std::size_t close = text.find(u']', i + 1);
-        if (close == std::u16string::npos)
-        {
-            piece.append(text.substr(i));
-            break;
-        }
-        const std::u16string word = EngineExtension::ToUpperS(text.substr(i + 1, close - i - 1));
-        pieces.push_back(piece);
-        piece.clear();
-        int index = -1;
-        for (std::size_t w = 0; w < gridWords.size(); ++w)
-            if (gridWords[w].word == word) index = static_cast<int>(w);
-        if (index < 0)
-        {
-            index = static_cast<int>(gridWords.size());
-            gridWords.push_back({word, {}, false});
-        }
-        blanks.push_back(index);
-        i = close;
-    }
-    pieces.push_back(piece);
+    // word in several brackets is found once for all of them.
+    for (std::u16string& word : TextWithMissingWords::ProcessMissingWords(task->wordsDescription).words)
+        if (std::none_of(gridWords.begin(), gridWords.end(),
+                         [&](const GridWord& w) { return w.word == word; }))
+            gridWords.push_back({std::move(word), {}, false});
     if (gridWords.empty())
     {
         Dbg::LogWarning("TaskFindWords: the description has no words to find, quiting");
@@ -125,18 +95,7 @@ bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
             return false;
         }
     }
-    engine::Object* panel = work2 ? work2 : work;
-    const engine::Vec2 panelSize = SizeOf(panel);
-    description = UTextCreate::CreateUiTextGO(panel, "TextWithMissingWords", false);
-    if (description)
-    {
-        description->SetTextContainerSize({panelSize.x * 0.92f, panelSize.y * 0.9f});
-        description->FontSize(42.0f, 10.0f);
-        description->SetAlignment(4);
-        description->SetColor(letterFontColor);
-        description->Object().SetLocalPosition({0.0f, 0.0f, -2.0f});
-    }
-    ShowDescription();
+    if (const Task::Area* area = FindArea(areas, "work2"); area && work2) SetDescription(*area);
     return true;
 }
 
@@ -157,92 +116,51 @@ std::vector<int> TaskFindWordsScript::CheckAllDirection(std::u16string_view lett
     return {};
 }
 
-std::u16string TaskFindWordsScript::DescriptionShown() const
+void TaskFindWordsScript::SetDescription(const Task::Area& area)
 {
-    return Describe(-1, nullptr);
+    work2->SetLocalPosition({work2->LocalPosition().x, work2->LocalPosition().y, -1.0f});
+    const engine::Color link = area.itemsFontEffectColor;
+    const bool linkSet = link.r != 0.0f || link.g != 0.0f || link.b != 0.0f || link.a != 0.0f;
+    const std::string linkHex = linkSet ? ColorUtils::ColorToHex(engine::Color32::From(link)) : std::string();
+    const float paddingX = std::clamp(area.itemsPadding.x == 0.0f ? 8.0f : area.itemsPadding.x, 0.0f, 20.0f);
+    TextWithMissingWords* made = TextWithMissingWords::CreateInstance(
+        work2, task->wordsDescription, true, paddingX, area.itemsAlignment, linkHex, area.fontColor,
+        task->showFirstLetter, task->showWords);
+    if (!made) return;
+    textWithMissingWords = *made;
+    if (task->view == TaskFindWords::View::FindWordsAngled)
+        task->SetAnswerStarsCount(static_cast<int>(gridWords.size()));
+    made->SubscribOnStartTypeEffect(*this, [this] { OnStartType(); });
+    made->SubscribOnEndTypeEffect(*this, [this] { OnEndType(); });
 }
 
-std::u16string TaskFindWordsScript::Describe(int wordIdx, std::vector<std::vector<int>>* boxes) const
+void TaskFindWordsScript::OnStartType()
 {
-    std::u16string shown;
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-    {
-        shown += pieces[i];
-        if (i >= blanks.size()) continue;
-        const GridWord& word = gridWords[static_cast<std::size_t>(blanks[i])];
-        const int length = static_cast<int>(word.word.size());
-        if (boxes && blanks[i] == wordIdx) boxes->emplace_back();
-        // A box per letter: the letters typed in, else a dash or the first letter when the
-        // task shows it; the whole word when the task shows the words.
-        for (int k = 0; k < length; ++k)
-        {
-            if (boxes && blanks[i] == wordIdx) boxes->back().push_back(static_cast<int>(shown.size()));
-            const bool letter = task->showWords || k < word.typed || (k == 0 && task->showFirstLetter);
-            shown.push_back(letter ? word.word[static_cast<std::size_t>(k)] : u'_');
-        }
-    }
-    return shown;
-}
-
-engine::Routine TaskFindWordsScript::RunTypeLettersEffect(int wordIdx)
-{
+    // The answer counts as soon as its word starts to be typed.
     SetCorrectnessTimer();
+    CheckAllCorrect(false);
     isAnswerAnimationPlaying = true;
-    co_await engine::WaitSeconds(typeStepSeconds);
-    GridWord& word = gridWords[static_cast<std::size_t>(wordIdx)];
-    const int length = static_cast<int>(word.word.size());
-    for (int k = 0; k < length; ++k)
-    {
-        word.typed = k + 1;
-        std::vector<std::vector<int>> boxes;
-        const std::u16string shown = Describe(wordIdx, &boxes);
-        if (description)
-        {
-            description->SetText(shown);
-            for (const std::vector<int>& blank : boxes)
-                if (k < static_cast<int>(blank.size()))
-                {
-                    const int at = blank[static_cast<std::size_t>(k)];
-                    const TextBox bounds = description->GetPhraseBounds(at, at);
-                    if (!bounds.IsEmpty())
-                        StartRoutine(PopLetter(bounds.center, word.word[static_cast<std::size_t>(k)]));
-                }
-        }
-        co_await engine::WaitSeconds(2.0f * typeStepSeconds);
-    }
-    co_await engine::WaitSeconds(typeStepSeconds);
+}
+
+void TaskFindWordsScript::OnEndType()
+{
+    TextWithMissingWords* words = Description();
+    if (!isCorrectAllAnswers && words) words->SetWordDescrPositionInVisibleArea();
     StopHintHelper();
-    isAnswerAnimationPlaying = false;
-    typeCo = {};
+    isAnswerAnimationPlaying = words && words->IsTyping();
 }
 
-engine::Routine TaskFindWordsScript::PopLetter(engine::Vec3 at, char16_t letter)
+bool TaskFindWordsScript::IsTyping() const
 {
-    engine::Object* parent = description ? description->Object().Parent() : nullptr;
-    IPelText* pop = parent ? UTextCreate::CreateUiTextGO(parent, "letMesh", false) : nullptr;
-    if (!pop) co_return;
-    const engine::Handle<engine::Object> popObj(&pop->Object());
-    pop->SetTextContainerSize({description->GetFontSize() * 1.2f, description->GetFontSize() * 1.2f});
-    pop->FontSize(description->GetFontSize());
-    pop->SetAlignment(4);
-    const engine::Color typed = ColorUtils::HexToColor("#448294FF");
-    pop->SetColor(typed);
-    // The description may lie on any picture of the lesson: the letter reads on its own rim.
-    pop->SetOutline(ColorUtils::RimOf(typed, ColorUtils::white));
-    pop->SetText(std::u16string(1, letter));
-    // The letter's box in the description's parent.
-    pop->Object().SetLocalPosition({at.x, at.y, description->Object().LocalPosition().z - 1.0f});
-    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
-    tweens.Scale(pop->Object(), engine::Vec3(2.0f), typeStepSeconds);
-    co_await engine::WaitSeconds(typeStepSeconds);
-    if (engine::Object* obj = popObj.Get()) tweens.Scale(*obj, engine::Vec3(1.0f), typeStepSeconds);
-    co_await engine::WaitSeconds(typeStepSeconds);
-    if (engine::Object* obj = popObj.Get()) GetWorld().Destroy(*obj);
+    const TextWithMissingWords* words = Description();
+    return words && words->IsTyping();
 }
 
-void TaskFindWordsScript::ShowDescription()
+void TaskFindWordsScript::Update()
 {
-    if (description) description->SetText(DescriptionShown());
+    WordsTaskScript::Update();
+    if (IsPaused() || !IsLoaded()) return;
+    if (TextWithMissingWords* words = Description()) words->UpdateScroll();
 }
 
 bool TaskFindWordsScript::Accept(const std::vector<int>& cells, const std::u16string& text)
@@ -255,23 +173,18 @@ bool TaskFindWordsScript::Accept(const std::vector<int>& cells, const std::u16st
         foundOrder.push_back(cells);
         for (int cell : cells)
             RecolourCell(cell);
-        if (isLoadingResult)
+        // The typing's start reports the answer; without a description it is reported here.
+        if (TextWithMissingWords* description = Description())
         {
-            word.typed = static_cast<int>(word.word.size());
-            ShowDescription();
-        }
-        else
-        {
-            // The typing of an earlier word ends at once.
-            if (typeCo.IsRunning())
+            const std::vector<std::u16string>& blanks = description->Words();
+            const auto blank = std::find(blanks.begin(), blanks.end(), word.word);
+            if (blank != blanks.end())
             {
-                typeCo.Stop();
-                for (GridWord& other : gridWords)
-                    if (other.found) other.typed = static_cast<int>(other.word.size());
-                ShowDescription();
+                description->SetWordDescriptions(static_cast<int>(blank - blanks.begin()), isLoadingResult);
+                return true;
             }
-            typeCo = StartRoutine(RunTypeLettersEffect(static_cast<int>(&word - gridWords.data())));
         }
+        if (!isLoadingResult) CheckAllCorrect(false);
         return true;
     }
     return false;
@@ -332,7 +245,6 @@ bool TaskFindWordsScript::OnLetterGridSelection()
     if (!handShowing && Accept(cells, text))
     {
         ClickSounds::Play(ClickSound::XylophoneNote);
-        CheckAllCorrect(false);
         SaveResult();
         return true;
     }
@@ -353,7 +265,12 @@ void TaskFindWordsScript::CheckAllCorrect(bool loading)
         Finish(loading);
     }
     else
+    {
         NotifyOnNewAnswerGiven(false, loading);
+        if (loading)
+            if (TextWithMissingWords* description = Description())
+                description->SetWordDescrPositionInVisibleArea();
+    }
 }
 
 void TaskFindWordsScript::OnFrame()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tasks/words/FindWordsLetterGrid.h"
+#include "tasks/words/TextWithMissingWords.h"
 #include "tasks/words/WordsTaskScript.h"
 
 #include <string>
@@ -9,16 +10,16 @@
 namespace pelluvia
 {
 
-class IPelText;
 class TaskFindWords;
 
 // The word search screen (views FindWords and FindWordsAngled): the letter grid in "work" and,
-// in "work2", the description whose bracketed words stand as letter boxes (a dash per letter,
-// the first letter or the whole word as the task asks). A drag that spells a missing word,
-// forwards or backwards, stays marked and fills every blank of that word; otherwise it is
-// cleared. While the child drags, the enlarged-letter bubble stands over the last letter reached.
-// A word found is typed into its boxes letter by letter (at once while a result is restored);
-// the answer counts when the typing starts and the hints wait until it ends.
+// in "work2", the description whose bracketed words stand as letter boxes (TextWithMissingWords:
+// a dash per letter, the first letter or the whole word as the task asks). A drag that spells a
+// missing word, forwards or backwards, stays marked and fills every blank of that word; otherwise
+// it is cleared. While the child drags, the enlarged-letter bubble stands over the last letter
+// reached. A word found is typed into its boxes letter by letter (at once while a result is
+// restored); the answer counts when the typing starts, and when it ends the description scrolls
+// to a word still missing and the hints wait again. The description scrolls while the task runs.
 // A straight-view word that no direction spells from its position refuses the task.
 // The found selections are saved ("first,last" per word, or the path's start, turns and end
 // joined by "-" when angled, ";" between words) and restored.
@@ -30,13 +31,9 @@ public:
         std::u16string word;
         std::vector<int> cells;
         bool found = false;
-        // Letters typed into the word's boxes so far (all of them once typed in).
-        int typed = 0;
     };
-    // The typing of a found word: a letter every 0.28 s after 0.14 s, each popping to twice its
-    // size and back, 0.14 s more at the end.
-    static constexpr float typeStepSeconds = 0.14f;
 
+    void Update() override;
     void SaveResult() override;
     // The hand's demonstration drag, cut short, leaves no selection behind.
     void OnInterruptHelper() override;
@@ -48,10 +45,10 @@ public:
     bool OnLetterGridSelection();
     const FindWordsLetterGrid& LetterGrid() const { return grid; }
     const std::vector<GridWord>& Words() const { return gridWords; }
-    // The description as shown.
-    std::u16string DescriptionShown() const;
+    // The description with its letter boxes; null without a "work2" area.
+    TextWithMissingWords* Description() const { return textWithMissingWords.Get(); }
     // A found word's letters are still being typed into its boxes.
-    bool IsTyping() const { return typeCo.IsRunning(); }
+    bool IsTyping() const;
     // The tiles of a straight-view word in `letters` (rows of cols letters) whose first letter
     // stands at (row, col), counted from 0 and not compared:
     // the first of the eight directions (along the row rising then falling, along the column
@@ -74,27 +71,22 @@ protected:
 private:
     bool Accept(const std::vector<int>& cells, const std::u16string& text);
     void CheckAllCorrect(bool loading);
-    void ShowDescription();
-    // The description, and where each box of the word `word` stands in it (character indexes).
-    std::u16string Describe(int word, std::vector<std::vector<int>>* boxes) const;
-    engine::Routine RunTypeLettersEffect(int word);
-    engine::Routine PopLetter(engine::Vec3 at, char16_t letter);
+    void SetDescription(const Task::Area& area);
+    void OnStartType();
+    void OnEndType();
     // A tile's colour by the selections that hold it: the found words and `pending` more.
     void RecolourCell(int cell, int pending = 0);
     engine::Routine ShowWordsFirstLetters();
 
     TaskFindWords* task = nullptr;
     FindWordsLetterGrid grid;
-    // The description split at its blanks: text pieces and, between them, word indexes.
-    std::vector<std::u16string> pieces;
-    std::vector<int> blanks;
+    // One entry per word to find: a word in several blanks is one word.
     std::vector<GridWord> gridWords;
     std::vector<std::vector<int>> foundOrder;
     // The tiles painted as the pending selection.
     std::vector<int> shownSelection;
-    IPelText* description = nullptr;
+    engine::Handle<TextWithMissingWords> textWithMissingWords;
     engine::RoutineHandle showWordsCoroutine;
-    engine::RoutineHandle typeCo;
     bool firstLettersShown = false;
     engine::Color letterItemColor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Color letterSelectItemColor{0.0f, 148.0f / 255.0f, 191.0f / 255.0f, 1.0f};

@@ -152,6 +152,11 @@ bool TaskMarkWordsColorizeScript::Scrolls(bool scrollable, float panelHeight, fl
     return scrollable || panelHeight > viewHeight;
 }
 
+bool TaskMarkWordsColorizeScript::AnimHelper()
+{
+    return HandStep();
+}
+
 bool TaskMarkWordsColorizeScript::HandStep()
 {
     HandHelper* hand = HandHelper::Instance();

@@ -19,6 +19,10 @@ public:
     static constexpr int diamondsPerAnswer = 10;
 
     bool TapPiece(int piece) override;
+    // The colour hand is not held back by the framework's hint rules (done, all correct, the
+    // developer panel): it always shows the first letter still unpainted, or stops when there is
+    // none. Always true.
+    bool AnimHelper() override;
     // Pays every newly painted answer (unless restoring) and reports the finished answers.
     bool CheckAllCorrect(bool loading) override;
     // The fill of a letter not yet painted: the panel's colour, white when that is unset or clear.

@@ -85,14 +85,15 @@ bool TaskMemorizeBaseScript::Build(std::vector<Task::Area>& areas)
     colors.verseTextColor = verseTextColor;
     colors.verseHighlightedTextColor = verseHighlightedTextColor;
     colors.bubbleColor = {1.0f, 1.0f, 1.0f, 0.9f};
-    TextByLetters* made = TextByLetters::CreateInstance(work, verse, false, SizeOf(work) * 0.94f, {p, p}, 4,
+    TextByLetters* made = TextByLetters::CreateInstance(work, verse, true, SizeOf(work) * 0.94f, {p, p}, 4,
                                                         colors, missingLetters, remainingLetters, BoardView(),
                                                         nullptr, engine::Vec3(0.0f));
     if (!made) return false;
     board = engine::Handle<TextByLetters>(made);
     engine::Object* area = work2 ? work2 : work;
     const std::vector<engine::Object*> targets = SetColoredButtonArea(*area, SizeOf(area));
-    made->InitLettersObjs(targets, false, {3.0f, 5.0f}, 1.0f, BoardView() == TextByLetters::viewDefault);
+    made->InitLettersObjs(targets, false, {3.0f, 5.0f}, startScale,
+                          BoardView() == TextByLetters::viewDefault);
     if (BoardView() == TextByLetters::viewDefault) made->resultChars = storedText;
     made->SubscribeOnMarkLetterAsCorrect(*this, [this](engine::Object& cell, const engine::Color&, bool)
                                          { OnMarkLetter(cell); });

@@ -18,7 +18,8 @@ class TextByLetters;
 // letter grid) in "work2". It keeps the class-wide colours of the areas, the board's events,
 // the words of the verse (the cells of each word in reading order), the marking of found words
 // (one diamond per letter when asked) and the saving and restoring of the verse as found so far
-// ("_" for a cell not yet found). A key-phrase task plays its title as the verse.
+// ("_" for a cell not yet found). A key-phrase task plays its title as the verse. A verse too
+// tall for its area at the board's start scale scrolls rather than shrinking further.
 class TaskMemorizeBaseScript : public WordsTaskScript
 {
 public:
@@ -40,6 +41,8 @@ public:
 
     // Room kept above the work area for the counter (scene units).
     static constexpr float counterRoom = 40.0f;
+    // The board's letters start at this scale; a verse that does not fit at it scrolls.
+    static constexpr float startScale = 0.75f;
 
     engine::Color verseColor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Color verseBlankColor{1.0f, 1.0f, 1.0f, 0.33f};

@@ -498,15 +498,18 @@ void TaskRevealTextScript::OnFrame()
         dragging = false;
         hasPrevious = false;
     }
-    if (InputS::GetMouseButton(0))
+    // The hints panel lies over the grid: a finger on it is meant for the panel, not the boxes,
+    // while the hand's simulated input always reaches them.
+    const bool simulated = InputS::IsSimulationMode();
+    if (InputS::GetMouseButton(0) && (!IsShownHintsPanel() || simulated))
     {
         if (!stroke && TouchMap(at))
         {
             dragging = true;
             return;
         }
-        const bool inView = std::abs(at.x - viewCentre.x) <= viewSize.x / 2.0f &&
-                            std::abs(at.y - viewCentre.y) <= viewSize.y / 2.0f;
+        const bool inView = simulated || (std::abs(at.x - viewCentre.x) <= viewSize.x / 2.0f &&
+                                          std::abs(at.y - viewCentre.y) <= viewSize.y / 2.0f);
         if (!dragging && (stroke || inView))
         {
             stroke = true;

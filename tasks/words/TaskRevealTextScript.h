@@ -21,7 +21,8 @@ class TaskFindWords;
 // longer than its view scrolls (sideways, or up and down with the task's vertical scrolling): a
 // minimap (in "work", above the grid or at its left) mirrors every box, frames the part in view,
 // and a touch on it slides the grid there. The dots blink (HiddenBoxDot) by the task's animation,
-// random blinking only from level 3 on. The boxes are saved as "x" (lit) or "." per box, bottom
+// random blinking only from level 3 on. While the hints panel shows, only the pointing hand's
+// input reaches the grid. The boxes are saved as "x" (lit) or "." per box, bottom
 // row first. Sizes are scene units.
 class TaskRevealTextScript final : public WordsTaskScript
 {

@@ -21,6 +21,7 @@
 #include "tests/tasks/words/WordsFixture.h"
 #include "ui/widgets/CustomKeyboard.h"
 #include "ui/widgets/MKVLetterScript.h"
+#include "ui/scrolling/ScrollingHandler.h"
 #include "ui/widgets/TextByLetters.h"
 #include "ui/widgets/WheelAiming.h"
 
@@ -532,6 +533,39 @@ TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidO
     EXPECT_EQ(stored->text.substr(0, 3), u"GOD") << "the letters as typed";
     EXPECT_EQ(stored->currentBestResult, expected);
     EXPECT_EQ(LessonResult::currentLessonResult->GetTaskBestResult(task->taskId), expected);
+}
+
+// The verse board starts at three quarters of its letters' size: a short verse fits at that
+// scale, a long one keeps it and scrolls instead of shrinking to fit.
+TEST_F(MarkAndMemorizeTest, TheVerseBoardStartsAtThreeQuartersAndALongVerseScrolls)
+{
+    std::u16string longVerse;
+    for (int i = 0; i < 12; ++i)
+        longVerse += u"For God so loved the world that he gave his only Son. ";
+    const struct Case
+    {
+        const char* what;
+        std::u16string verse;
+        bool scrolls;
+    } cases[] = {
+        {"a short verse", u"For God so loved the world.", false},
+        {"a long verse", longVerse, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenWordTask(8);
+        dynamic_cast<TaskMemorizeKeyVerse&>(*task).verse = c.verse;
+        TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+        TextByLetters* board = screen.Board();
+        ASSERT_NE(board, nullptr);
+        ASSERT_FALSE(board->verseLettersObjs.empty());
+        const engine::Object* first = board->verseLettersObjs.front().Get();
+        ASSERT_NE(first, nullptr);
+        EXPECT_FLOAT_EQ(first->LocalScale().y, TaskMemorizeBaseScript::startScale);
+        EXPECT_EQ(board->scroller.Get() != nullptr, c.scrolls);
+        Leave(screen);
+    }
 }
 
 // The stop that ends a verse is shown, not typed: once the hidden letters of a verse whose given

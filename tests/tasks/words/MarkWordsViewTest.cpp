@@ -7,6 +7,7 @@
 #include "settings/Features.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskAreasLayout.h"
+#include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/DrawPanel.h"
 #include "content/LessonResult.h"
 #include "content/TaskMarkWordsResult.h"
@@ -401,6 +402,47 @@ TEST_F(MarkWordsViewTest, TheColourHandShowsAScrollForALetterBelowTheView)
     const float settled = view->Position().y;
     ASSERT_TRUE(screen.AnimHelper());
     EXPECT_FLOAT_EQ(view->Position().y, settled) << "a letter in view does not scroll";
+}
+
+// The colour hand skips the framework's hint rules: a result stored as done whose letters were
+// not all kept, or the developer panel pulled out, still lets it point at the first letter left.
+TEST_F(MarkWordsViewTest, TheColourHandShowsTheNextLetterWhateverTheFrameworkHolds)
+{
+    const struct Case
+    {
+        const char* what;
+        bool storedDone;
+        bool devPanel;
+    } cases[] = {
+        {"a stored result marked done with no letter kept", true, false},
+        {"the developer panel pulled out", false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenWordTask(7);
+        if (c.storedDone)
+        {
+            auto stored = std::make_unique<TaskMarkWordsResult>(task->taskId);
+            stored->lesson = lesson;
+            stored->SetStatus(TaskResult::Status::Done);
+            LessonResult::AddTaskResult(task, std::move(stored), true);
+        }
+        engine::Object& panel = driver.world.CreateObject("DevPanel");
+        if (c.devPanel)
+            TaskScreenEvents::sceneAsked.Subscribe(panel, [](TaskScreenEvents::Scene& asked)
+                                                   { asked.devPanelShown = true; });
+        TaskMarkWordsColorizeScript& screen = Start<TaskMarkWordsColorizeScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        task->isShowHandHelper = true;
+        EXPECT_TRUE(screen.AnimHelper());
+        HandHelper* hand = HandHelper::Instance();
+        ASSERT_NE(hand, nullptr);
+        EXPECT_TRUE(hand->IsScriptRunning());
+        hand->AnimHelperStop(false);
+        driver.world.Destroy(panel);
+        Leave(screen);
+    }
 }
 
 // Task 6: "... created the [heavens] and the [earth], not the {cars}."

@@ -7,6 +7,8 @@
 #include "content/tasks/TaskFindWords.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskAreasLayout.h"
+#include "tasks/toolkit/DraggingHandler.h"
+#include "ui/widgets/InputS.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/widgets/LetterZoom.h"
 #include "tests/tasks/words/WordsFixture.h"
@@ -188,7 +190,9 @@ TEST_F(WordSearchTest, ADragThatSpellsAWordForwardsOrBackwardsFindsIt)
             EXPECT_EQ(screen.Words()[w].found, before[w] || static_cast<int>(w) == c.found) << w;
         EXPECT_TRUE(screen.LetterGrid().Selection().empty()) << "the selection is kept or cleared on release";
     }
-    EXPECT_EQ(screen.DescriptionShown().substr(0, 7), u"NOAH bu");
+    Run(2.0); // the typing of the words found
+    ASSERT_NE(screen.Description(), nullptr);
+    EXPECT_EQ(screen.Description()->BoxesText(0), u"NOAH");
     EXPECT_FALSE(IsDone(screen));
     log.Clear();
     Stroke(Path(screen, {35, 34, 33, 32}));
@@ -399,8 +403,10 @@ TEST_F(WordSearchTest, AWordTwiceInTheDescriptionFillsBothBlanksAndAMisplacedWor
     ASSERT_EQ(screen.Words().size(), 4u);
     Stroke(Path(screen, {0, 1, 2, 3}));
     Run(2.0); // the typing of the word
-    EXPECT_EQ(screen.DescriptionShown().substr(0, 4), u"NOAH");
-    EXPECT_NE(screen.DescriptionShown().find(u"again NOAH"), std::u16string::npos);
+    ASSERT_NE(screen.Description(), nullptr);
+    ASSERT_EQ(screen.Description()->Words().size(), 5u);
+    EXPECT_EQ(screen.Description()->BoxesText(0), u"NOAH");
+    EXPECT_EQ(screen.Description()->BoxesText(4), u"NOAH") << "the second blank of the word";
     Leave(screen);
 
     OpenWordTask(3);
@@ -456,6 +462,34 @@ TEST_F(WordSearchTest, TheRevealedTextAllowsMistakesByLevelAndIsCheckedAgainOnRe
     // Bottom row first: the column's box, then ... the middle row lit.
     EXPECT_EQ(engine::Utf::ToUtf8(*stored->selections).substr(0, 7), "...x...");
     EXPECT_EQ(engine::Utf::ToUtf8(*stored->selections).substr(28, 7), "xxxxxxx");
+}
+
+// A finger on the hints panel, which lies over the grid, lights no box; the hand's simulated
+// stroke does, and once the panel is gone the child's does too.
+TEST_F(WordSearchTest, WhileTheHintsPanelShowsOnlyTheHandsInputLightsTheBoxes)
+{
+    OpenWordTask(5);
+    task->pauseOnHintsPanel = false;
+    TaskRevealTextScript& screen = Start<TaskRevealTextScript>();
+    screen.OnChangeStateOfHintsPanel(DraggingHandler::StateOfShow::Shown);
+    Stroke({screen.Box(3)->Position(), screen.Box(10)->Position()});
+    EXPECT_FALSE(screen.IsLit(3)) << "the child's finger is on the panel";
+    InputS::SetSimulationMode(true);
+    InputS::SetMousePosition({screen.Box(3)->Position().x, screen.Box(3)->Position().y});
+    InputS::SetMouseButtonDown(0, true);
+    InputS::SetMouseButton(0, true);
+    driver.Step(frame);
+    InputS::SetMouseButtonDown(0, false);
+    InputS::SetMouseButton(0, false);
+    InputS::SetMouseButtonUp(0, true);
+    driver.Step(frame);
+    InputS::SetMouseButtonUp(0, false);
+    InputS::SetSimulationMode(false);
+    EXPECT_TRUE(screen.IsLit(3)) << "the hand's stroke reaches the grid";
+    screen.OnChangeStateOfHintsPanel(DraggingHandler::StateOfShow::Hidden);
+    Stroke({screen.Box(10)->Position(), screen.Box(17)->Position()});
+    EXPECT_TRUE(screen.IsLit(10)) << "the panel is gone";
+    Leave(screen);
 }
 
 TEST_F(WordSearchTest, ALongTextScrollsFromItsMinimapWhichMirrorsTheBoxesAndFramesTheView)
@@ -587,19 +621,22 @@ TEST_F(WordSearchTest, AFoundWordIsTypedIntoItsBoxesLetterByLetterAndCountsAtOnc
     model->showWords = false;
     model->wordsDescription = u"[NOAH] and [ARK], [RAIN], [DOVE].";
     TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
-    const float step = TaskFindWordsScript::typeStepSeconds;
+    const float step = TextWithMissingWords::typeStepSeconds;
     Stroke(Path(screen, {0, 1, 2, 3}));
     EXPECT_TRUE(screen.IsTyping());
     EXPECT_TRUE(screen.isAnswerAnimationPlaying);
     EXPECT_EQ(screen.SelectedAnswCount(), 1) << "the answer counts when the typing starts";
-    EXPECT_EQ(screen.DescriptionShown().substr(0, 4), u"____");
+    ASSERT_NE(screen.Description(), nullptr);
+    EXPECT_EQ(screen.Description()->BoxesText(0), u"----");
     // After the first pause and one letter step: N and O are in.
     Run(step + 2.0f * step + step / 2.0f);
-    EXPECT_EQ(screen.DescriptionShown().substr(0, 4), u"NO__");
-    Run(7.0f * step); // the last two letters (2 steps each) and the closing pause
+    EXPECT_EQ(screen.Description()->BoxesText(0), u"NO--");
+    // The last two letters (2 steps each) and the closing pause; each wait ends on a frame.
+    Run(7.5f * step);
     EXPECT_FALSE(screen.IsTyping());
     EXPECT_FALSE(screen.isAnswerAnimationPlaying);
-    EXPECT_EQ(screen.DescriptionShown().substr(0, 8), u"NOAH and");
+    EXPECT_EQ(screen.Description()->BoxesText(0), u"NOAH");
+    EXPECT_TRUE(screen.Description()->IsTyped(0));
     // A restored word stands typed in at once.
     Leave(screen);
     OpenWordTask(3);
@@ -610,7 +647,47 @@ TEST_F(WordSearchTest, AFoundWordIsTypedIntoItsBoxesLetterByLetterAndCountsAtOnc
     StoreSelections(u"0,3");
     TaskFindWordsScript& restored = Start<TaskFindWordsScript>();
     EXPECT_FALSE(restored.IsTyping());
-    EXPECT_EQ(restored.DescriptionShown().substr(0, 8), u"NOAH and");
+    ASSERT_NE(restored.Description(), nullptr);
+    EXPECT_EQ(restored.Description()->BoxesText(0), u"NOAH");
+    EXPECT_TRUE(restored.Description()->IsTyped(0));
+    EXPECT_FALSE(restored.Description()->IsTyped(1));
+}
+
+// A description far taller than its window: the word found at its end is scrolled into view
+// while it is typed, and once typed, with no missing word left in view, the first missing word
+// is brought back.
+TEST_F(WordSearchTest, TheDescriptionFollowsTheWordBeingTypedAndThenTheFirstWordStillMissing)
+{
+    OpenWordTask(3);
+    auto* model = dynamic_cast<TaskFindWords*>(task);
+    ASSERT_NE(model, nullptr);
+    std::u16string text = u"[NOAH] built the [ARK]. The [RAIN] fell. ";
+    for (int i = 0; i < 30; ++i)
+        text += u"The waters rose over the hills and the ark floated on. ";
+    model->wordsDescription = text + u"Then a [DOVE] came back.";
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    TextWithMissingWords* description = screen.Description();
+    ASSERT_NE(description, nullptr);
+    ASSERT_NE(description->Scroller(), nullptr);
+    const engine::Object* noah = description->WordHolder(0);
+    const engine::Object* dove = description->WordHolder(3);
+    ASSERT_TRUE(noah && dove);
+    const auto inView = [&](const engine::Object* holder)
+    {
+        return holder->Position().y > description->WindowBottom() &&
+               holder->Position().y < description->WindowTop();
+    };
+    ASSERT_TRUE(inView(noah));
+    ASSERT_FALSE(inView(dove));
+    Stroke(Path(screen, {35, 34, 33, 32}));
+    Run(1.0);
+    EXPECT_TRUE(screen.IsTyping());
+    EXPECT_TRUE(inView(dove)) << "the word being typed";
+    EXPECT_FALSE(inView(noah));
+    Run(2.0);
+    EXPECT_FALSE(screen.IsTyping());
+    EXPECT_TRUE(description->IsTyped(3));
+    EXPECT_TRUE(inView(noah)) << "the first word still missing";
 }
 
 // Task 5 leaves its area colours unset.

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "app/PelluviaController.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+class Instance;
+class Object;
+class Templates;
+} // namespace engine
+
+namespace pelluvia
+{
+
+class IPelText;
+class ScrollingHelper;
+
+// The description of the word search: a text whose words in square brackets are hidden behind a
+// row of small letter boxes each, one box per letter, showing a dash, the word's first letter or
+// the whole word as the task asks. A found word is typed into its boxes letter by letter with a
+// short pop (or at once while a stored result is restored); the owner hears when a typing
+// starts and ends. The text scrolls vertically inside its window, and the widget brings the word
+// being typed, or else a word still missing, into view.
+//
+// The blanks are em dashes drawn in a transparent colour, as many as the word has letters, so the
+// text keeps each word's width; the boxes stand over the dash runs of the laid-out text that
+// follow the blank's colour (an em dash of the text itself is no blank). Every bracket of the
+// text is a blank, whatever it holds (a space or a hyphen too), so each row of boxes stands at
+// its own word; a word that stands in several brackets is typed into all of them.
+//
+// The boxes of a word are as wide as the text's dashes where the font draws those narrower than
+// its size, so a row never covers the next word.
+//
+// Units: scene units of the parent area; the widget hangs from the area's top edge (its origin),
+// the text and the boxes are its children and die with it. Times are seconds of the world's clock.
+// Main thread only.
+class TextWithMissingWords final : public PelluviaController
+{
+public:
+    static constexpr std::string_view backgroundTemplate = "Prefabs/Tasks/Common/BlankBackground";
+    static constexpr std::string_view letterTemplate = "Prefabs/Tasks/Common/prefLetter2";
+    // The text's font size (size units) and the side of a letter box (scene units).
+    static constexpr float fontSize = 27.0f;
+    static constexpr float boxSize = 27.0f;
+    // One step of the typing: a letter pops for two steps, with one step before the first
+    // letter and one after the last, so a word of L letters takes 0.28 x L + 0.28 s.
+    static constexpr float typeStepSeconds = 0.14f;
+    // The character that stands for a letter of a hidden word in the laid-out text.
+    static constexpr char16_t blankCharacter = u'\u2014';
+    // The tag of a box whose letter has been typed in.
+    static constexpr std::string_view typedTag = "item";
+
+    // The description as the text shows it and its hidden words in text order, upper-cased by the
+    // app language's rules. Apostrophes are removed from the whole text; a text that ends with
+    // "]" gets a space; the letters glued to a closing bracket (up to the first punctuation mark
+    // or space) are upper-cased like the word; each bracket becomes a transparent run of em
+    // dashes, one per letter of its word.
+    struct Processed
+    {
+        std::u16string text;
+        std::vector<std::u16string> words;
+    };
+    static Processed ProcessMissingWords(std::u16string_view text);
+
+    // Registers the two object templates when `templates` has none: the blank background (a
+    // sliced sprite) and the letter box (a rounded sliced sprite with the text "letMesh").
+    static void RegisterTemplates(engine::Templates& templates);
+
+    // Builds the widget under parentTrf (the area, whose box collider gives the size), its text
+    // laid out paddingX percent of the screen width narrower than the area, aligned by the
+    // TaskUtils anchor textAlignment (upper centre for the centred anchors, else upper left, the
+    // middle anchors sitting a short text lower in the window). bibleLinkColorStr colours the
+    // Bible links in braces ("#ffffffff" when empty); a clear textColor is the default black.
+    // Null without a world or a parent.
+    static TextWithMissingWords* CreateInstance(engine::Object* parentTrf, std::u16string_view text,
+                                                bool isScrollable, float paddingX, int textAlignment,
+                                                std::string_view bibleLinkColorStr, engine::Color textColor,
+                                                bool isShowFirstLetter, bool isShowWords);
+
+    // The hidden words, one per bracket in text order.
+    const std::vector<std::u16string>& Words() const { return words; }
+
+    // The owner's handlers of the start and of the end of a typing, each replacing the one before
+    // for as long as `subscriber` lives; a null end handler keeps the one before.
+    void SubscribOnStartTypeEffect(const engine::Instance& subscriber, std::function<void()> callback);
+    void SubscribOnEndTypeEffect(const engine::Instance& subscriber, std::function<void()> callback);
+
+    // Scrolls word inxW into view and types it (and every other blank of the same word) in: at
+    // once while a stored result is being loaded (no start or end events), else letter by letter.
+    // An index out of range does nothing. Typing is never undone.
+    void SetWordDescriptions(int inxW, bool isLoadingResult);
+    // When no word still missing lies in the window, scrolls the first missing one into view.
+    void SetWordDescrPositionInVisibleArea();
+    // The owner calls it every frame: one step of the scroll view when there is one.
+    void UpdateScroll();
+
+    // ---- read by the owner and the tests ----
+    // A typing routine runs.
+    bool IsTyping() const { return typing > 0; }
+    // Every box of word i shows its letter and carries the tag "item".
+    bool IsTyped(int i) const;
+    // The letters the boxes of word i show ("-" for a blank box), in order.
+    std::u16string BoxesText(int i) const;
+    // The holder of word i's boxes ("word_dcr"), null out of range.
+    engine::Object* WordHolder(int i) const;
+    // Local position of word i's box row (scene units of the widget).
+    engine::Vec3 WordPosition(int i) const;
+    // The height of word i's first box (scene units).
+    float BoxHeight(int i) const;
+    IPelText* TextMesh() const;
+    // The scroll view, null when the text does not scroll.
+    ScrollingHelper* Scroller() const;
+    // The window's top and bottom edges (y in the space of the area's parent).
+    float WindowTop() const { return windowScrollAreaYpos_top; }
+    float WindowBottom() const { return windowScrollAreaYpos_bottom; }
+    engine::Vec2 AreaSize() const { return areaSize; }
+
+private:
+    void InitArea(engine::Object* parentTrf, std::u16string_view text, float paddingX, int textAlignment,
+                  engine::Color textColor);
+    void CreateDescriptionTextMesh(std::u16string_view text, float windowHeight, float paddingX,
+                                   int textAlignment, engine::Color textColor);
+    void CreateDcrWordsObjs(IPelText& wordsTextMesh, float lposY);
+    void CreateDcrLetterObjs(float size);
+    // Moves the scroll content so that word i's row stands inside the window.
+    void ScrollToWord(int i);
+    // A holder's y in the space of the area's parent, where the window's edges are.
+    float HolderY(const engine::Object& holder) const;
+    // Word i's row lies inside the window.
+    bool InWindow(int i) const;
+    // The blanks that hold the same word as blank i, i first.
+    std::vector<int> SameWord(int i) const;
+    void TypeLetters(int i);
+    engine::Routine RunTypeLettersEffect(std::vector<int> blanks);
+    engine::Object* Box(int word, int letter) const;
+
+    IPelText* BoxText(int word, int letter) const;
+
+    std::vector<std::u16string> words;
+    std::vector<engine::Handle<engine::Object>> goDcrWords;
+    std::vector<engine::Vec3> wordsPositions;
+    // Per word the side of its boxes and their spacing: the box size, or the text's dash width
+    // where that is narrower.
+    std::vector<float> wordsPitch;
+    bool isScrollable = false;
+    engine::Handle<ScrollingHelper> scroller;
+    engine::Vec3 wordsMeshPos{0.0f};
+    bool isShowWords = false;
+    bool isShowFirstLetter = false;
+    float windowScrollAreaHeight = 0.0f;
+    float windowScrollAreaYpos_top = 0.0f;
+    float windowScrollAreaYpos_bottom = 0.0f;
+    std::string bibleLinkColorStr = "#ffffffff";
+    engine::Vec2 areaSize{0.0f};
+    engine::Signal<> OnStartType;
+    engine::Signal<> OnEndType;
+    engine::Handle<engine::Object> wordsMesh;
+    // Typing routines running.
+    int typing = 0;
+};
+
+} // namespace pelluvia

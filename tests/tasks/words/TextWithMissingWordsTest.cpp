@@ -1,0 +1,245 @@
+#include "tasks/words/TextWithMissingWords.h"
+
+#include "app/PelluviaController.h"
+#include "tests/tasks/words/WordsFixture.h"
+#include "ui/scrolling/ScrollingHelper.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/TextBox.h"
+#include "ui/text/UTextCreate.h"
+
+#include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Anchor.h"
+#include "engine/text/Utf.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pelluvia::test
+{
+namespace
+{
+
+std::u16string Blank(std::size_t letters)
+{
+    return engine::Utf::ToUtf16(UTextCreate::ColorOpenTag()) + u"#00ff0000>" +
+           std::u16string(letters, TextWithMissingWords::blankCharacter) +
+           engine::Utf::ToUtf16(UTextCreate::ColorCloseTag());
+}
+
+TEST(TextWithMissingWordsTextTest, EachBracketBecomesATransparentDashRunOfItsWordsLength)
+{
+    const struct Case
+    {
+        const char* what;
+        std::u16string text;
+        std::u16string shown;
+        std::vector<std::u16string> words;
+    } cases[] = {
+        {"two words, upper-cased",
+         u"God so [loved] the [world] today",
+         u"God so " + Blank(5) + u" the " + Blank(5) + u" today",
+         {u"LOVED", u"WORLD"}},
+        {"a closing bracket at the end gets a space",
+         u"Love your [neighbour]",
+         u"Love your " + Blank(9) + u" ",
+         {u"NEIGHBOUR"}},
+        {"apostrophes vanish and the glued letters are upper-cased",
+         u"[God]'s grace",
+         Blank(3) + u"S grace",
+         {u"GOD"}},
+        {"a bracket with a space or a hyphen is a blank too",
+         u"the [Holy Spirit] and the [first-born].",
+         u"the " + Blank(11) + u" and the " + Blank(10) + u".",
+         {u"HOLY SPIRIT", u"FIRST-BORN"}},
+        {"no brackets, no words", u"In the beginning.", u"In the beginning.", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const TextWithMissingWords::Processed processed = TextWithMissingWords::ProcessMissingWords(c.text);
+        EXPECT_EQ(processed.text, c.shown);
+        EXPECT_EQ(processed.words, c.words);
+    }
+}
+
+// The widget on an area of its own, 600 x 200 scene units at the origin.
+class TextWithMissingWordsTest : public WordsTest
+{
+protected:
+    TextWithMissingWords& Make(std::u16string_view text,
+                               int alignment = static_cast<int>(engine::Anchor::UpperCenter),
+                               bool firstLetter = false, bool wholeWords = false, float height = 200.0f)
+    {
+        engine::Object& area = driver.world.CreateObject("work2");
+        area.AddComponent<engine::BoxCollider>().size = {600.0f, height, 1.0f};
+        TextWithMissingWords* made = TextWithMissingWords::CreateInstance(
+            &area, text, true, 8.0f, alignment, "", {0.0f, 0.0f, 0.0f, 0.0f}, firstLetter, wholeWords);
+        EXPECT_NE(made, nullptr);
+        return *made;
+    }
+
+    // Calls of the start and end handlers.
+    int starts = 0;
+    int ends = 0;
+    void Listen(TextWithMissingWords& widget)
+    {
+        widget.SubscribOnStartTypeEffect(widget, [this] { ++starts; });
+        widget.SubscribOnEndTypeEffect(widget, [this] { ++ends; });
+    }
+};
+
+TEST_F(TextWithMissingWordsTest, TheBoxesShowDashesTheFirstLetterOrTheWholeWordAsAsked)
+{
+    const struct Case
+    {
+        const char* what;
+        bool firstLetter;
+        bool wholeWords;
+        std::u16string boxes;
+    } cases[] = {
+        {"neither", false, false, u"-----"},
+        {"the first letter", true, false, u"L----"},
+        {"the whole word", false, true, u"LOVED"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TextWithMissingWords& widget = Make(u"God so [loved] us.", 7, c.firstLetter, c.wholeWords);
+        ASSERT_EQ(widget.Words(), std::vector<std::u16string>{u"LOVED"});
+        EXPECT_EQ(widget.BoxesText(0), c.boxes);
+        EXPECT_FALSE(widget.IsTyped(0));
+        driver.world.Destroy(*widget.GetObject().Parent());
+        driver.Step(frame);
+    }
+}
+
+// Each row of boxes covers its own blank and no more: it starts where the blank's dashes start
+// and ends before the next word; a bracket holding a space is a blank too, and an em dash of the
+// text is none.
+TEST_F(TextWithMissingWordsTest, EachRowOfBoxesStandsOverItsOwnBlank)
+{
+    TextWithMissingWords& widget =
+        Make(u"The [Holy Spirit] came \u2014 on the [day]\u2014 of [Pentecost] to them.");
+    IPelText* mesh = widget.TextMesh();
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(widget.Words().size(), 3u);
+    const std::u16string shown = mesh->Text();
+    const std::u16string blankColour = u"#00ff0000>";
+    std::size_t from = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const std::size_t first = shown.find(blankColour, from) + blankColour.size();
+        ASSERT_NE(first, std::u16string::npos);
+        const std::size_t last = first + widget.Words()[static_cast<std::size_t>(i)].size() - 1;
+        ASSERT_EQ(shown[last], TextWithMissingWords::blankCharacter);
+        const TextBox blank = mesh->GetPhraseBounds(static_cast<int>(first), static_cast<int>(last));
+        const engine::Object* holder = widget.WordHolder(i);
+        ASSERT_NE(holder, nullptr);
+        ASSERT_EQ(holder->Children().size(), widget.Words()[static_cast<std::size_t>(i)].size());
+        const engine::Vec3 firstBox = holder->Children().front()->Position();
+        const engine::Vec3 lastBox = holder->Children().back()->Position();
+        const float pitch = (lastBox.x - firstBox.x) / static_cast<float>(holder->Children().size() - 1);
+        const engine::Vec3 origin = widget.GetObject().Position();
+        EXPECT_NEAR(firstBox.x - pitch / 2.0f, origin.x + blank.center.x - blank.size.x / 2.0f, 0.5f);
+        EXPECT_LE(lastBox.x + pitch / 2.0f, origin.x + blank.center.x + blank.size.x / 2.0f + 0.5f);
+        EXPECT_NEAR(firstBox.y, origin.y + blank.center.y - 0.05f * TextWithMissingWords::fontSize, 0.5f);
+        from = last + 1;
+    }
+}
+
+TEST_F(TextWithMissingWordsTest, AFoundWordIsTypedLetterByLetterBetweenItsStartAndEnd)
+{
+    TextWithMissingWords& widget = Make(u"[Noah] built the [ark] and [Noah] prayed.");
+    Listen(widget);
+    const float step = TextWithMissingWords::typeStepSeconds;
+    widget.SetWordDescriptions(0, false);
+    EXPECT_EQ(starts, 1) << "the start is told at once";
+    EXPECT_TRUE(widget.IsTyping());
+    Run(step + 2.0f * step + step / 2.0f);
+    EXPECT_EQ(widget.BoxesText(0), u"NO--");
+    EXPECT_EQ(widget.BoxesText(2), u"NO--") << "the word's other blank is typed along";
+    EXPECT_EQ(widget.BoxesText(1), u"---");
+    EXPECT_EQ(ends, 0);
+    // A word of 4 letters takes 0.28 x 4 + 0.28 s; each wait ends on a frame.
+    Run(7.5f * step);
+    EXPECT_FALSE(widget.IsTyping());
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(widget.IsTyped(0));
+    EXPECT_TRUE(widget.IsTyped(2));
+    EXPECT_FALSE(widget.IsTyped(1));
+    // A stored result types at once and tells nobody.
+    widget.SetWordDescriptions(1, true);
+    EXPECT_TRUE(widget.IsTyped(1));
+    EXPECT_EQ(widget.BoxesText(1), u"ARK");
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(ends, 1);
+    widget.SetWordDescriptions(7, false);
+    EXPECT_EQ(starts, 1) << "an index out of range does nothing";
+}
+
+TEST_F(TextWithMissingWordsTest, ANullEndHandlerKeepsTheOneBefore)
+{
+    TextWithMissingWords& widget = Make(u"[Noah] built the [ark].");
+    Listen(widget);
+    widget.SubscribOnEndTypeEffect(widget, nullptr);
+    widget.SetWordDescriptions(1, false);
+    Run(2.0);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(TextWithMissingWordsTest, AShortTextOfAMiddleAnchorSitsLowerInItsWindow)
+{
+    const float p = PelluviaController::padding;
+    TextWithMissingWords& top = Make(u"God so [loved] us.", static_cast<int>(engine::Anchor::UpperCenter));
+    ASSERT_NE(top.TextMesh(), nullptr);
+    EXPECT_FLOAT_EQ(top.TextMesh()->Object().LocalPosition().y, 0.0f);
+    driver.world.Destroy(*top.GetObject().Parent());
+    driver.Step(frame);
+    TextWithMissingWords& middle =
+        Make(u"God so [loved] us.", static_cast<int>(engine::Anchor::MiddleCenter));
+    IPelText* mesh = middle.TextMesh();
+    ASSERT_NE(mesh, nullptr);
+    const float window = middle.WindowTop() - middle.WindowBottom();
+    EXPECT_FLOAT_EQ(window, 200.0f - p);
+    EXPECT_NEAR(mesh->Object().LocalPosition().y, -((window - mesh->PreferredHeight()) / 2.0f - p), 0.5f);
+}
+
+// A text far taller than its window of 100 units: the found word below it is brought up until it
+// stands a quarter box and 1 % of the screen above the window's bottom edge; once it is typed in,
+// the first word still missing is brought back into view.
+TEST_F(TextWithMissingWordsTest, TheWordBeingTypedOrElseAMissingOneIsScrolledIntoView)
+{
+    std::u16string text = u"[Noah] built it. ";
+    for (int i = 0; i < 12; ++i)
+        text += u"And the rain fell on the earth for forty days and forty nights. ";
+    text += u"Then the [dove] came back.";
+    TextWithMissingWords& widget =
+        Make(text, static_cast<int>(engine::Anchor::UpperCenter), false, false, 100.0f);
+    ASSERT_NE(widget.Scroller(), nullptr);
+    const engine::Object* dove = widget.WordHolder(1);
+    ASSERT_NE(dove, nullptr);
+    ASSERT_LT(dove->Position().y, widget.WindowBottom()) << "the second word starts out of view";
+    const float m = PelluviaController::ScreenHeight / 100.0f;
+    widget.SetWordDescriptions(1, false);
+    Run(1.0); // the scroll waits 0.2 s, then moves in 0.4 s
+    EXPECT_NEAR(dove->Position().y - widget.BoxHeight(1) / 4.0f - m, widget.WindowBottom(), 0.5f);
+    const engine::Object* noah = widget.WordHolder(0);
+    ASSERT_NE(noah, nullptr);
+    EXPECT_GT(noah->Position().y, widget.WindowTop()) << "the first word is now above the window";
+    Run(2.0);
+    widget.SetWordDescrPositionInVisibleArea();
+    Run(1.0);
+    EXPECT_NEAR(noah->Position().y + widget.BoxHeight(0) / 2.0f + m, widget.WindowTop(), 0.5f);
+    EXPECT_GT(noah->Position().y, widget.WindowBottom()) << "the missing word is back in view";
+    const float settled = noah->Position().y;
+    widget.SetWordDescrPositionInVisibleArea();
+    Run(1.0);
+    EXPECT_FLOAT_EQ(noah->Position().y, settled) << "a missing word in view keeps the text still";
+}
+
+} // namespace
+} // namespace pelluvia::test
