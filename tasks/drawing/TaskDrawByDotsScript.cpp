@@ -2,6 +2,7 @@
 
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
+#include "audio/AudioControlBase.h"
 #include "audio/AudioSoundControl.h"
 #include "content/LessonResult.h"
 #include "content/TaskColorizeImageResult.h"
@@ -12,8 +13,10 @@
 #include "tasks/drawing/DrawingTemplates.h"
 #include "tasks/drawing/PinchZoom.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/HintsPanelView.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/InputS.h"
 
 #include "engine/core/Camera.h"
@@ -119,6 +122,7 @@ void TaskDrawByDotsScript::LoadSvgToArea()
                             screen->GetNextStartDot();
                             screen->SetZoomEnable(0);
                             screen->SetTask();
+                            screen->UpdateTitleText(0);
                         });
 }
 
@@ -379,6 +383,11 @@ void TaskDrawByDotsScript::PressAt(engine::Object* hit)
     if (!hit) return;
     if (hit->Name().find("Point") != std::string::npos)
     {
+        // Drawing begins: the panels over the picture make way.
+        if (IsShownHintsPanel() && HintsPanelView::IsInstance()) HintsPanelView::Instance()->HidePanel(0.5f);
+        TaskScreenEvents::Scene scene;
+        TaskScreenEvents::sceneAsked.Raise(scene);
+        if (scene.donePanelShown) TaskScreenEvents::donePanelHideRequested.Raise(0.5f, false);
         currStatus = std::max(currStatus, TaskResult::Status::FullyViewed);
         DrawingDot* dot = hit->GetComponent<DrawingDot>();
         if (!dot) return;
@@ -506,9 +515,7 @@ bool TaskDrawByDotsScript::NextSlide()
         if (DrawingSlides::OnLastSlide(currStatus) && !viewedCountdown.IsRunning())
             viewedCountdown = StartRoutine(DrawingSlides::ViewedCountdown(engine::Handle<TaskScript>(this)));
     }
-    DrawImageLines(selectedSlide);
-    GetNextStartDot();
-    SetZoomEnable(selectedSlide);
+    OnSlideShown();
     return true;
 }
 
@@ -519,10 +526,41 @@ bool TaskDrawByDotsScript::PrevSlide()
     DrawingSlides::OnPrevSlide(currStatus);
     --selectedSlide;
     MoveStripTo(selectedSlide);
+    OnSlideShown();
+    return true;
+}
+
+void TaskDrawByDotsScript::OnSlideShown()
+{
     DrawImageLines(selectedSlide);
     GetNextStartDot();
+    UpdateTitleText(selectedSlide);
     SetZoomEnable(selectedSlide);
-    return true;
+    // A child who cannot read hears what each picture is, once the task's own voice-over is over.
+    const std::size_t i = static_cast<std::size_t>(selectedSlide);
+    if (task && i < task->images.size() && !task->images[i].voiceoverAudioPath.empty() &&
+        !isMainVoiceOverPlaying)
+    {
+        if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get()) voice->StopAudio();
+        PlayNewVoiceOver(true);
+    }
+}
+
+void TaskDrawByDotsScript::UpdateTitleText(int slide)
+{
+    if (slide < 0 || static_cast<std::size_t>(slide) >= svgImages.size()) return;
+    const SVGImage& image = svgImages[static_cast<std::size_t>(slide)];
+    BubbleUI_Script* bubble = TitleBubble();
+    if (image.title.empty() || !bubble) return;
+    bubble->BubbleAllUpdate(image.description.empty() ? image.title
+                                                      : image.title + u"[" + image.description + u"]",
+                            u"", BubleAreaSize());
+}
+
+void TaskDrawByDotsScript::PlayNewVoiceOver(bool isPlay)
+{
+    const std::size_t i = static_cast<std::size_t>(selectedSlide);
+    if (task && i < task->images.size()) pictureVoice.Play(task->images[i].voiceoverAudioPath, isPlay);
 }
 
 // ---- hooks ----
@@ -542,7 +580,16 @@ engine::Routine TaskDrawByDotsScript::WhileMainVoiceOverPlay()
 {
     isMainVoiceOverPlaying = true;
     co_await engine::WaitSeconds(1.0f);
+    while (DrawingVoiceOver::Playing() || IsPaused())
+        co_await engine::NextFrame();
+    if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get()) voice->StopAudio();
     isMainVoiceOverPlaying = false;
+    co_await engine::WaitSeconds(1.0f);
+    while (IsPaused())
+        co_await engine::NextFrame();
+    const std::size_t i = static_cast<std::size_t>(selectedSlide);
+    if (task && i < task->images.size() && !task->images[i].voiceoverAudioPath.empty())
+        PlayNewVoiceOver(currStatus < TaskResult::Status::Done);
 }
 
 void TaskDrawByDotsScript::OnDoneButtonClick(bool isDone)
@@ -564,7 +611,29 @@ bool TaskDrawByDotsScript::AnimHelper()
     HandHelper* hand = HandHelper::Instance();
     if (static_cast<std::size_t>(selectedSlide) >= svgImages.size()) return false;
     std::vector<engine::Vec3> moves;
+    const std::vector<engine::Handle<DrawingDot>> route = AutoTestRoute(moves);
+    if (route.empty())
+    {
+        TaskScreenEvents::pointAtForwardRequested.Raise(0.1f, false);
+        return true;
+    }
+    if (hand) hand->AnimHelperPath(moves, false, 0.35f);
+    autoTestDraw = StartRoutine(AutoTestDraw(std::move(route), 0.35f * static_cast<float>(moves.size())));
+    return true;
+}
+
+std::vector<engine::Handle<DrawingDot>>
+TaskDrawByDotsScript::AutoTestRoute(std::vector<engine::Vec3>& moves) const
+{
     std::vector<engine::Handle<DrawingDot>> route;
+    moves.clear();
+    if (static_cast<std::size_t>(selectedSlide) >= svgImages.size()) return route;
+    // Each dot leads to the next: the hand passes every place once, without stopping on it.
+    const auto pass = [&moves](const DrawingDot& dot)
+    {
+        const engine::Vec3 at = dot.GetObject().Position();
+        if (moves.empty() || moves.back() != at) moves.push_back(at);
+    };
     for (const Path& path : svgImages[static_cast<std::size_t>(selectedSlide)].paths)
     {
         if (path.completed) continue;
@@ -574,19 +643,12 @@ bool TaskDrawByDotsScript::AnimHelper()
             if (!dot || (dot->Connected() && !route.empty())) break;
             if (dot->Connected()) continue;
             route.push_back(handle);
-            moves.push_back(dot->GetObject().Position());
-            if (DrawingDot* next = dot->nextPoint.Get()) moves.push_back(next->GetObject().Position());
+            pass(*dot);
+            if (const DrawingDot* next = dot->nextPoint.Get()) pass(*next);
         }
         if (!route.empty()) break;
     }
-    if (route.empty())
-    {
-        TaskScreenEvents::pointAtForwardRequested.Raise(0.1f, false);
-        return true;
-    }
-    if (hand) hand->AnimHelperPath(moves, false, 0.35f);
-    autoTestDraw = StartRoutine(AutoTestDraw(std::move(route), 0.35f * static_cast<float>(moves.size())));
-    return true;
+    return route;
 }
 
 // The hand's drag, as the dots see it: each dot of the route connects to the next in turn.
