@@ -378,6 +378,13 @@ engine::Object* TaskDrawByDotsScript::RayHit() const
     return hit ? hit->object : nullptr;
 }
 
+void TaskDrawByDotsScript::HideDonePanel()
+{
+    TaskScreenEvents::Scene scene;
+    TaskScreenEvents::sceneAsked.Raise(scene);
+    if (scene.donePanelShown) TaskScreenEvents::donePanelHideRequested.Raise(0.5f, false);
+}
+
 void TaskDrawByDotsScript::PressAt(engine::Object* hit)
 {
     if (!hit) return;
@@ -385,9 +392,7 @@ void TaskDrawByDotsScript::PressAt(engine::Object* hit)
     {
         // Drawing begins: the panels over the picture make way.
         if (IsShownHintsPanel() && HintsPanelView::IsInstance()) HintsPanelView::Instance()->HidePanel(0.5f);
-        TaskScreenEvents::Scene scene;
-        TaskScreenEvents::sceneAsked.Raise(scene);
-        if (scene.donePanelShown) TaskScreenEvents::donePanelHideRequested.Raise(0.5f, false);
+        HideDonePanel();
         currStatus = std::max(currStatus, TaskResult::Status::FullyViewed);
         DrawingDot* dot = hit->GetComponent<DrawingDot>();
         if (!dot) return;
@@ -509,6 +514,8 @@ bool TaskDrawByDotsScript::NextSlide()
     CheckAllCorrect();
     if (selectedSlide + 1 >= static_cast<int>(svgImages.size())) return false;
     ++selectedSlide;
+    // A done task's panel makes way for the next picture.
+    if (currStatus == TaskResult::Status::Done) HideDonePanel();
     MoveStripTo(selectedSlide);
     if (selectedSlide + 1 == static_cast<int>(svgImages.size()))
     {

@@ -117,6 +117,8 @@ private:
     void SetZoomEnable(int slide);
     PinchZoom* ZoomOf(int slide) const;
     void MoveStripTo(int slide);
+    // Hides the done panel in 0.5 s when it is shown.
+    void HideDonePanel();
     // A slide has become current: its lines, start dot, title, zoom and voice-over.
     void OnSlideShown();
     engine::Object* RayHit() const;

@@ -99,7 +99,8 @@ TEST_F(DotToDotScreenTest, TheStarIsDrawnForwardDotByDotAndTurnsIntoItsColours)
 
 // Two pictures, each with its title and voice-over: the title bubble names the picture shown,
 // and once the task's own voice-over is over each picture shown loads its own, so a child who
-// cannot read hears what to draw.
+// cannot read hears what to draw. Once the task is done, the done panel makes way for the next
+// picture.
 TEST_F(DotToDotScreenTest, EachPictureShowsItsTitleAndLoadsItsVoiceOver)
 {
     auto* model = dynamic_cast<TaskColorizeImage*>(task);
@@ -123,7 +124,19 @@ TEST_F(DotToDotScreenTest, EachPictureShowsItsTitleAndLoadsItsVoiceOver)
     EXPECT_EQ(screen.PictureVoiceOverPath(), "") << "not while the task's own voice-over may play";
     Run(2.5);
     EXPECT_EQ(screen.PictureVoiceOverPath(), "/lessons/audios/150/first.ogg");
+    scene->scene.donePanelShown = true;
+    std::vector<float> panelHides;
+    TaskScreenEvents::donePanelHideRequested.Subscribe(*scene, [&](float seconds, bool)
+                                                       { panelHides.push_back(seconds); });
+    for (auto& picture : screen.svgImages)
+        for (auto& path : picture.paths)
+            for (auto& dot : path.points)
+                dot->SetConnected(true);
+    screen.CheckAllCorrect();
+    ASSERT_EQ(screen.currStatus, TaskResult::Status::Done);
+    panelHides.clear();
     ASSERT_TRUE(screen.NextSlide());
+    EXPECT_EQ(panelHides, std::vector<float>{0.5f}) << "a done task's panel makes way for the next picture";
     Run(0.5);
     EXPECT_EQ(bubble->GetTitleText(), u"The heart");
     EXPECT_EQ(bubble->SubTitleText(), u"");
