@@ -609,6 +609,33 @@ void TaskDrawByDotsScript::OnDoneButtonClick(bool isDone)
 void TaskDrawByDotsScript::SetPause(bool value)
 {
     TaskScript::SetPause(value);
+    if (value && !PelluviaController::IsNewNavi) TaskScreenEvents::doneBarHideRequested.Raise();
+}
+
+void TaskDrawByDotsScript::OnEnable()
+{
+    if (PelluviaController::IsNewNavi) return;
+    TaskScreenEvents::doneBarAnswered.Subscribe(*this,
+                                                [this](bool isDone)
+                                                {
+                                                    if (!isDone) return;
+                                                    currStatus = TaskResult::Status::FullyViewed;
+                                                    showDonePanelDelayedForOldNav = false;
+                                                    NotifyOnNewAnswerGiven(true, false);
+                                                });
+    TaskScreenEvents::doneBarShown.Subscribe(*this, [this] { HideDonePanel(); });
+}
+
+void TaskDrawByDotsScript::OnDisable()
+{
+    TaskScreenEvents::doneBarAnswered.UnsubscribeAll(*this);
+    TaskScreenEvents::doneBarShown.UnsubscribeAll(*this);
+}
+
+void TaskDrawByDotsScript::OnDestroy()
+{
+    OnDestroyTask();
+    if (!PelluviaController::IsNewNavi) TaskScreenEvents::doneBarDestroyRequested.Raise();
 }
 
 bool TaskDrawByDotsScript::AnimHelper()

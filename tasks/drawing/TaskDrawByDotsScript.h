@@ -71,6 +71,12 @@ public:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    // On the old navigation the screen answers the done-question bar while it is enabled: "done"
+    // counts the task as viewed with every answer given, and the bar's arrival puts the done
+    // panel away. The bar goes with the screen.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
     // ---- play ----
     // Builds picture i from its SVG text; false (logged) when the text is refused.

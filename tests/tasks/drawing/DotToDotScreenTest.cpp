@@ -201,6 +201,40 @@ TEST_F(DotToDotScreenTest, AStrokeConnectsOnlyTheNextDotOfItsPath)
     EXPECT_TRUE(touchable(0, 5));
 }
 
+// On the old navigation the screen answers the done-question bar: "done" counts the task as
+// viewed with every answer given, the bar's arrival puts the done panel away, a pause slides the
+// bar out and the bar goes with the screen. On the new navigation the bar's answers are not its.
+TEST_F(DotToDotScreenTest, OnTheOldNavigationTheDoneBarAnswersForTheScreen)
+{
+    std::vector<std::string> bar;
+    TaskScreenEvents::donePanelHideRequested.Subscribe(*scene,
+                                                       [&](float, bool) { bar.push_back("panelHidden"); });
+    TaskScreenEvents::doneBarHideRequested.Subscribe(*scene, [&] { bar.push_back("barHidden"); });
+    TaskScreenEvents::doneBarDestroyRequested.Subscribe(*scene, [&] { bar.push_back("barDestroyed"); });
+    TaskDrawByDotsScript& fresh = Open();
+    TaskScreenEvents::doneBarAnswered.Raise(true);
+    EXPECT_FALSE(fresh.isCorrectAllAnswers) << "the new navigation has no done bar";
+    driver.world.Destroy(fresh.GetObject());
+    Run(0.1);
+
+    PelluviaController::IsNewNavi = false;
+    TaskDrawByDotsScript& screen = Open();
+    scene->scene.donePanelShown = true;
+    bar.clear();
+    TaskScreenEvents::doneBarShown.Raise();
+    TaskScreenEvents::doneBarAnswered.Raise(false);
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Opened);
+    TaskScreenEvents::doneBarAnswered.Raise(true);
+    EXPECT_GE(screen.currStatus, TaskResult::Status::FullyViewed);
+    EXPECT_TRUE(screen.isCorrectAllAnswers) << "every answer counts as given";
+    screen.SetPause(true);
+    screen.SetPause(false);
+    driver.world.Destroy(screen.GetObject());
+    Run(0.1);
+    PelluviaController::IsNewNavi = true;
+    EXPECT_EQ(bar, (std::vector<std::string>{"panelHidden", "barHidden", "barDestroyed"}));
+}
+
 TEST_F(DotToDotScreenTest, APictureWithoutDotsIsCompleteAsSoonAsTheTaskIsLoaded)
 {
     // The first id sits on the star's path itself, which has no children to read.
