@@ -377,10 +377,12 @@ void DrawMenu::Release()
         camera ? GetWorld().GetOrAddSystem<engine::Physics>().RaycastAll(
                      camera->ScreenPointToRay({pointer.x, pointer.y}), rayLength)
                : std::vector<engine::RaycastHit>{};
+    // Only this release chooses: one on nothing chooses nothing (and never shares the picture
+    // again after the print instrument).
+    bPicColor = false;
+    bPicInstr = false;
     if (!hits.empty())
     {
-        bPicColor = false;
-        bPicInstr = false;
         for (const engine::RaycastHit& hit : hits)
         {
             if (!hit.object) continue;

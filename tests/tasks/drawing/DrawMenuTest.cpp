@@ -145,6 +145,10 @@ TEST_F(DrawMenuTest, TheSelectorSwitchesTheEraserAndThePrintToFillAndAnEmptyRele
         EXPECT_EQ(menu.trInsrum.Get(), menu.trInstrumMenu->FindChild("instr_p"))
             << "kept after a release on nothing";
         EXPECT_EQ(menu.eDrawMode(), ColorUtils::DrawMode::Paint);
+        menu.ResetDrawMode();
+        Tap({0.0f, 300.0f});
+        EXPECT_EQ(menu.eDrawMode(), ColorUtils::DrawMode::None) << "a release on nothing chooses nothing";
+        Run(3.0);
         Tap(Centre(*menu.trInstrumMenu->FindChild(tapped)));
         Tap(Centre(*menu.tColorSel));
         EXPECT_EQ(menu.eDrawMode(), ColorUtils::DrawMode::Fill);
