@@ -506,7 +506,19 @@ void TaskDrawByDotsScript::Update()
 
 void TaskDrawByDotsScript::MoveStripTo(int slide)
 {
-    DrawingSlides::MoveTo(bgDragArea.Get(), slide);
+    // The picture's lines and its start dot come once it has arrived on screen.
+    const engine::Handle<TaskDrawByDotsScript> self(this);
+    const auto arrived = [self, slide]
+    {
+        TaskDrawByDotsScript* screen = self.Get();
+        if (!screen || screen->selectedSlide != slide) return;
+        screen->DrawImageLines(slide);
+        screen->GetNextStartDot();
+    };
+    if (const engine::TweenHandle move = DrawingSlides::MoveTo(bgDragArea.Get(), slide))
+        move.OnComplete(arrived);
+    else
+        arrived();
 }
 
 bool TaskDrawByDotsScript::NextSlide()
@@ -539,8 +551,6 @@ bool TaskDrawByDotsScript::PrevSlide()
 
 void TaskDrawByDotsScript::OnSlideShown()
 {
-    DrawImageLines(selectedSlide);
-    GetNextStartDot();
     UpdateTitleText(selectedSlide);
     SetZoomEnable(selectedSlide);
     // A child who cannot read hears what each picture is, once the task's own voice-over is over.

@@ -125,7 +125,7 @@ private:
     void MoveStripTo(int slide);
     // Hides the done panel in 0.5 s when it is shown.
     void HideDonePanel();
-    // A slide has become current: its lines, start dot, title, zoom and voice-over.
+    // A slide has become current: its title, zoom and voice-over.
     void OnSlideShown();
     engine::Object* RayHit() const;
     engine::Routine WhileMainVoiceOverPlay();

@@ -146,6 +146,23 @@ TEST_F(DotToDotScreenTest, EachPictureShowsItsTitleAndLoadsItsVoiceOver)
     EXPECT_EQ(screen.PictureVoiceOverPath(), "/lessons/audios/150/first.ogg");
 }
 
+// The next picture's start dot begins to pulse once the picture has slid onto the screen.
+TEST_F(DotToDotScreenTest, TheNextPicturesStartDotPulsesOnceThePictureHasArrived)
+{
+    auto* model = dynamic_cast<TaskColorizeImage*>(task);
+    ASSERT_NE(model, nullptr);
+    model->images.push_back(model->images.front());
+    TaskDrawByDotsScript& screen = Open();
+    ASSERT_EQ(screen.svgImages.size(), 2u);
+    const DrawingDot& start = *screen.svgImages[1].paths.front().points.front().Get();
+    ASSERT_FALSE(start.IsPingPong());
+    ASSERT_TRUE(screen.NextSlide());
+    Run(0.2);
+    EXPECT_FALSE(start.IsPingPong()) << "still sliding in";
+    Run(0.4);
+    EXPECT_TRUE(start.IsPingPong());
+}
+
 // The automatic test's hand drags along the dots still to connect, passing each place once: a
 // closed path leads back to its first dot.
 TEST_F(DotToDotScreenTest, TheAutomaticTestsHandPassesEachDotOnce)
