@@ -222,8 +222,11 @@ void AnimStoryProgress::Show(ShowMode showM)
     if (engine::Object* button = buttonSpeaker.Get(); button && showM == ShowMode::hidden && SpeakerNeeded())
     {
         button->SetActive(true);
+        // 0.9 v - p above the screen's bottom edge (v the strip shown): the track stands at the
+        // bar's middle, which hides half the panel's height below its resting place.
+        const float v = 0.075f * ScreenHeight;
         speakerMove = GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMoveY(
-            *button, 1.8f * 0.075f * ScreenHeight, moveSeconds);
+            *button, 1.3f * v + overlayHeight * 0.5f, moveSeconds);
     }
     move.Kill();
     move = GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMoveY(GetObject(), RestingY(showM),

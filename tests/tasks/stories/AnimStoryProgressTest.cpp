@@ -187,6 +187,12 @@ TEST_F(AnimStoryProgressTest, AMutedVoiceOverShowsTheSpeakerButton)
     EXPECT_FLOAT_EQ(bar.TrackWidth(), full - AnimStoryProgress::speakerButtonWidth);
     bar.Show(AnimStoryProgress::ShowMode::hidden);
     EXPECT_TRUE(bar.SpeakerShown()) << "the button stays above the screen's edge";
+    Run(0.3);
+    const engine::Object* speaker = bar.GetObject().Find("IndBorder/buttonSpeaker");
+    ASSERT_NE(speaker, nullptr);
+    EXPECT_GT(speaker->Position().y - speaker->GetComponent<PelSprite>()->Size().y / 2.0f,
+              -PelluviaController::ScreenHeight / 2.0f)
+        << "wholly on screen";
     bar.Show(AnimStoryProgress::ShowMode::def);
     voice.MuteAll(false);
     Run(0.05);
