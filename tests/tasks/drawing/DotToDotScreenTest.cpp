@@ -252,6 +252,36 @@ TEST_F(DotToDotScreenTest, OnTheOldNavigationTheDoneBarAnswersForTheScreen)
     EXPECT_EQ(bar, (std::vector<std::string>{"panelHidden", "barHidden", "barDestroyed"}));
 }
 
+// An open path of four anchor points gives four dots; its last dot can be hit only while the
+// dot before it is selected, and reaching it completes the path and the picture, leaving no dot
+// pulsing.
+TEST_F(DotToDotScreenTest, AnOpenPathEndsAtItsLastDot)
+{
+    WriteData("/pictures/open.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 200">)"
+                                    R"(<g id="dots"><path stroke="#0d47a1" fill="none" )"
+                                    R"(d="M40 40 L140 40 L140 140 L40 140"/></g></svg>)");
+    auto* colouring = dynamic_cast<TaskColorizeImage*>(task);
+    ASSERT_NE(colouring, nullptr);
+    for (ColorableImage& image : colouring->images)
+        image.vectorImagePath = "/pictures/open.svg";
+    TaskDrawByDotsScript& screen = Open();
+    ASSERT_EQ(screen.svgImages.front().paths.size(), 1u);
+    ASSERT_EQ(screen.svgImages.front().paths[0].points.size(), 4u);
+    EXPECT_FALSE(screen.svgImages.front().paths[0].closed);
+    const auto layer = [&](int k) { return Dot(screen, 0, k).GetObject().Layer(); };
+    EXPECT_EQ(layer(3), DrawingDot::ignoreRaysLayer);
+    Drag(screen, 0, 0, {1, 2});
+    screen.PressAt(&Dot(screen, 0, 2).GetObject());
+    EXPECT_EQ(layer(3), 0) << "within reach while the dot before it is selected";
+    screen.Release();
+    EXPECT_EQ(layer(3), DrawingDot::ignoreRaysLayer);
+    Drag(screen, 0, 2, {3});
+    EXPECT_TRUE(screen.svgImages.front().paths[0].completed);
+    EXPECT_TRUE(screen.IsPictureComplete(0));
+    for (int k = 0; k < 4; ++k)
+        EXPECT_FALSE(Dot(screen, 0, k).IsPingPong()) << k;
+}
+
 TEST_F(DotToDotScreenTest, APictureWithoutDotsIsCompleteAsSoonAsTheTaskIsLoaded)
 {
     // The first id sits on the star's path itself, which has no children to read.
