@@ -276,6 +276,8 @@ void DrawMenu::setPanelInstrum()
 engine::Routine DrawMenu::InstrumentsBackIe()
 {
     const float target = ScreenWidth / 2.0f - ColorSelWidth;
+    // Each strip moves at its own depth: the instruments were parked behind while the palette was out.
+    SetDepth(trPalleteMenu.Get(), ColorMenuPosZ_default);
     MoveStrip(trPalleteMenu.Get(), target, paletteBackSpeed);
     co_await engine::WaitSeconds(0.01f);
     bool selectorBehind = false;
@@ -295,6 +297,7 @@ engine::Routine DrawMenu::InstrumentsBackIe()
             !instrumentsStarted && strip && x > strip->LocalPosition().x - 20.0f)
         {
             instrumentsStarted = true;
+            SetDepth(strip, InstrMenuPosZ_default);
             MoveStrip(strip, target, stripSpeed);
             if (auto* move = colours ? colours->GetComponent<ItemAnim>() : nullptr)
                 move->anim_speedLine = paletteBackSlowSpeed;
@@ -304,6 +307,7 @@ engine::Routine DrawMenu::InstrumentsBackIe()
     }
     if (engine::Object* selector = tInsrumSel.Get())
         if (engine::Object* copy = selector->FindChild("sprInstr")) GetWorld().Destroy(*copy);
+    SetDepth(trInstrumMenu.Get(), InstrMenuPosZ_default);
     MoveStrip(trInstrumMenu.Get(), target, stripSpeed);
     SetDepth(tColorSel.Get(), -10.0f);
     waited = 0.0f;
@@ -373,11 +377,12 @@ void DrawMenu::Release()
         camera ? GetWorld().GetOrAddSystem<engine::Physics>().RaycastAll(
                      camera->ScreenPointToRay({pointer.x, pointer.y}), rayLength)
                : std::vector<engine::RaycastHit>{};
-    std::string chosenInstrument;
+    // Only this release chooses: one on nothing chooses nothing (and never shares the picture
+    // again after the print instrument).
+    bPicColor = false;
+    bPicInstr = false;
     if (!hits.empty())
     {
-        bPicColor = false;
-        bPicInstr = false;
         for (const engine::RaycastHit& hit : hits)
         {
             if (!hit.object) continue;
@@ -397,7 +402,8 @@ void DrawMenu::Release()
                 !Dragging(trInstrumMenu.Get()) && !instrFreese)
             {
                 trInsrum = *hit.object;
-                chosenInstrument = name;
+                // Kept for the selector's check too: after "instr_s" the chosen tool is the print.
+                instrumName = name;
                 bPicInstr = true;
             }
         }
@@ -411,7 +417,7 @@ void DrawMenu::Release()
             picColor = colour->uColor;
         ShowOnSelector(trColor.Get());
     }
-    if (bPicInstr && !Dragging(trInstrumMenu.Get())) SelectInst(chosenInstrument);
+    if (bPicInstr && !Dragging(trInstrumMenu.Get())) SelectInst(instrumName);
 }
 
 } // namespace pelluvia

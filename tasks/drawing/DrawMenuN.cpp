@@ -5,6 +5,7 @@
 #include "tasks/drawing/DrawMenu.h"
 #include "tasks/drawing/itemColor.h"
 #include "tasks/toolkit/AreaDrag.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/widgets/InputS.h"
 
@@ -85,9 +86,8 @@ void DrawMenuN::SetColorPallete14()
 engine::Color DrawMenuN::GetRandomColor() const
 {
     if (_arColor.size() < 2) return picColor;
-    static thread_local std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(1, _arColor.size() - 1);
-    return _arColor[pick(random)];
+    return _arColor[pick(TaskUtils::rnd())];
 }
 
 void DrawMenuN::SelectInst(std::string_view name)

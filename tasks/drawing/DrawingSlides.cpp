@@ -66,15 +66,16 @@ std::vector<engine::Handle<engine::Object>> DrawingSlides::Build(engine::Object&
     return areas;
 }
 
-void DrawingSlides::MoveTo(engine::Object* strip, int slide)
+engine::TweenHandle DrawingSlides::MoveTo(engine::Object* strip, int slide)
 {
-    if (!strip) return;
+    if (!strip) return {};
     const float W = PelluviaController::ScreenWidth;
     const engine::Vec3 at = strip->LocalPosition();
-    strip->GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMove(
+    engine::TweenHandle move = strip->GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMove(
         *strip, {-static_cast<float>(slide) * (W + W / 100.0f), at.y, at.z}, 0.4f);
     if (AudioSoundControl* sound = PelluviaController::soundControl.Get())
         sound->PlayRandomAudio(sound->pageFlip, "pageFlip_");
+    return move;
 }
 
 bool DrawingSlides::OnLastSlide(TaskResult::Status status)

@@ -5,6 +5,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "engine/tween/TweenHandle.h"
 
 #include <cstddef>
 #include <vector>
@@ -43,8 +44,9 @@ public:
     static std::vector<engine::Handle<engine::Object>> Build(engine::Object& owner, engine::Object& work,
                                                              std::size_t count,
                                                              engine::Handle<engine::Object>& strip);
-    // Moves the strip to slide `slide` in 0.4 s with a page-flip sound.
-    static void MoveTo(engine::Object* strip, int slide);
+    // Moves the strip to slide `slide` in 0.4 s with a page-flip sound; the move's handle, inactive
+    // without a strip.
+    static engine::TweenHandle MoveTo(engine::Object* strip, int slide);
     // The forward button's timer on arriving at the last slide; true when the caller is to start
     // its 15-second viewed countdown (the task is still Opened).
     static bool OnLastSlide(TaskResult::Status status);

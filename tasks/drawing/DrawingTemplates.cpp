@@ -77,9 +77,10 @@ engine::Object& MenuItem(engine::World& world, engine::Object& strip, const std:
 // A strip of an older menu: a tiled band with its background and a collider of its own (its
 // first, so its drag finds the items after it), dragged sideways and moved along a line. A strip
 // beside the selector on its left (the instruments) reaches leftwards from its origin, the other
-// (the palette) rightwards.
+// (the palette) rightwards. A fixed strip has no drag: one that nobody lays out would snap to
+// the screen's edge at every tap on a colour.
 engine::Object& MenuStrip(engine::World& world, engine::Object& menu, const std::string& name, float x,
-                          float width, bool leftOfOrigin)
+                          float width, bool leftOfOrigin, bool draggable = true)
 {
     // The band only measures the strip: the items stand on the screen's own background.
     const engine::Color band{1.0f, 0.98f, 0.94f, 0.0f};
@@ -92,7 +93,7 @@ engine::Object& MenuStrip(engine::World& world, engine::Object& menu, const std:
     box.center = {leftOfOrigin ? -width / 2.0f : width / 2.0f, 0.0f, 0.5f};
     engine::Object& back = world.CreateObject("Backgrd", &strip);
     Tiled(back, {width, 90.0f}, band, anchor);
-    strip.AddComponent<AreaDrag>();
+    if (draggable) strip.AddComponent<AreaDrag>();
     strip.AddComponent<ItemAnim>();
     return strip;
 }
@@ -144,7 +145,7 @@ engine::Object& BuildDrawMenuN(engine::World& world, engine::Object* parent)
 {
     const float W = PelluviaController::ScreenWidth;
     engine::Object& menu = world.CreateObject("DrawMenuN", parent);
-    engine::Object& instruments = MenuStrip(world, menu, "InstrumMenu", -W / 2.0f, 200.0f, false);
+    engine::Object& instruments = MenuStrip(world, menu, "InstrumMenu", -W / 2.0f, 200.0f, false, false);
     instruments.SetLocalPosition({-W / 2.0f, 50.0f, -2.0f});
     for (const auto& [name, x] : {std::pair{"instr_p", 50.0f}, std::pair{"instr_f", 140.0f}})
     {

@@ -8,7 +8,6 @@
 #include "app/PlatformAPIs.h"
 #include "audio/AudioControlBase.h"
 #include "audio/AudioSoundControl.h"
-#include "audio/StreamingAudioSourceInterop.h"
 #include "content/Lesson.h"
 #include "content/LessonResult.h"
 #include "content/TaskColorizeImageResult.h"
@@ -36,7 +35,6 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/io/Hash.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -53,17 +51,6 @@
 
 namespace pelluvia
 {
-
-namespace
-{
-
-bool VoiceOverPlays()
-{
-    const AudioControlBase* voice = PelluviaController::voiceOverAudio.Get();
-    return voice && voice->IsPlaying();
-}
-
-} // namespace
 
 namespace
 {
@@ -710,34 +697,7 @@ void TaskColorizeImageScript::PlayNewVoiceOver(bool playNow)
 {
     const std::size_t i = static_cast<std::size_t>(selectedSlide);
     if (!task || i >= task->images.size()) return;
-    const std::string& path = task->images[i].voiceoverAudioPath;
-    AudioControlBase* voice = PelluviaController::voiceOverAudio.Get();
-    if (path == voiceOverPathLast)
-    {
-        if (playNow && voice && voice->audioSource()) voice->PlayAudio(false);
-        return;
-    }
-    voiceOverPathLast = path;
-    if (path.empty()) return;
-    const int request = ++voiceOverRequest;
-    const engine::Handle<TaskColorizeImageScript> self(this);
-    Storage::GetAudioSource(path,
-                            [self, path, request, playNow](std::unique_ptr<engine::AudioClip> clip)
-                            {
-                                TaskColorizeImageScript* screen = self.Get();
-                                AudioControlBase* player = PelluviaController::voiceOverAudio.Get();
-                                if (!screen || !player || !clip || screen->voiceOverRequest != request)
-                                    return;
-                                if (const auto& old = player->audioSource()) old->Destroy();
-                                auto source = std::make_shared<StreamingAudioSourceInterop>(
-                                    path, player->GetObject(), false);
-                                source->SetClip(std::move(clip));
-                                if (const AudioSoundControl* sound = PelluviaController::soundControl.Get();
-                                    sound && sound->voiceGroup)
-                                    source->SetOutputGroup(*sound->voiceGroup);
-                                player->SetAudioSource(std::move(source));
-                                if (playNow) player->PlayAudio(false);
-                            });
+    pictureVoice.Play(task->images[i].voiceoverAudioPath, playNow);
 }
 
 engine::Routine TaskColorizeImageScript::MainVoiceOverWatcher()
@@ -746,7 +706,7 @@ engine::Routine TaskColorizeImageScript::MainVoiceOverWatcher()
     {
         isMainVoiceOverPlaying = true;
         co_await engine::WaitSeconds(1.0f);
-        while (VoiceOverPlays() || IsPaused())
+        while (DrawingVoiceOver::Playing() || IsPaused())
             co_await engine::NextFrame();
         if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get()) voice->StopAudio();
         isMainVoiceOverPlaying = false;

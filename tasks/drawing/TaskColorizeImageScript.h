@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tasks/drawing/ColorizeMapHelper.h"
+#include "tasks/drawing/DrawingVoiceOver.h"
 #include "tasks/framework/TaskScript.h"
 
 #include "engine/core/Handle.h"
@@ -200,7 +201,7 @@ public:
     void UpdateTitleTextRaster(int idx);
     // The voice-over path loaded last for a picture, and whether the task's own voice-over still
     // plays (the main watcher's first step).
-    const std::string& PictureVoiceOverPath() const { return voiceOverPathLast; }
+    const std::string& PictureVoiceOverPath() const { return pictureVoice.Path(); }
     bool IsMainVoiceOverPlaying() const { return isMainVoiceOverPlaying; }
 
     TaskColorizeImage* Model() const { return task; }
@@ -257,9 +258,7 @@ private:
     // The pending show of the done bar (0.1 s after a release on the picture).
     engine::RoutineHandle doneBarCo;
     engine::RoutineHandle voiceWatcher;
-    std::string voiceOverPathLast;
-    // Counts the loads asked for: only the latest one's source is put in.
-    int voiceOverRequest = 0;
+    DrawingVoiceOver pictureVoice;
     bool isMainVoiceOverPlaying = false;
     engine::RoutineHandle autoTestWait;
     engine::RoutineHandle viewedCountdown;

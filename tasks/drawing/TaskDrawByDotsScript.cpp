@@ -2,6 +2,7 @@
 
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
+#include "audio/AudioControlBase.h"
 #include "audio/AudioSoundControl.h"
 #include "content/LessonResult.h"
 #include "content/TaskColorizeImageResult.h"
@@ -12,8 +13,10 @@
 #include "tasks/drawing/DrawingTemplates.h"
 #include "tasks/drawing/PinchZoom.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/HintsPanelView.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/InputS.h"
 
 #include "engine/core/Camera.h"
@@ -119,6 +122,7 @@ void TaskDrawByDotsScript::LoadSvgToArea()
                             screen->GetNextStartDot();
                             screen->SetZoomEnable(0);
                             screen->SetTask();
+                            screen->UpdateTitleText(0);
                         });
 }
 
@@ -374,11 +378,21 @@ engine::Object* TaskDrawByDotsScript::RayHit() const
     return hit ? hit->object : nullptr;
 }
 
+void TaskDrawByDotsScript::HideDonePanel()
+{
+    TaskScreenEvents::Scene scene;
+    TaskScreenEvents::sceneAsked.Raise(scene);
+    if (scene.donePanelShown) TaskScreenEvents::donePanelHideRequested.Raise(0.5f, false);
+}
+
 void TaskDrawByDotsScript::PressAt(engine::Object* hit)
 {
     if (!hit) return;
     if (hit->Name().find("Point") != std::string::npos)
     {
+        // Drawing begins: the panels over the picture make way.
+        if (IsShownHintsPanel() && HintsPanelView::IsInstance()) HintsPanelView::Instance()->HidePanel(0.5f);
+        HideDonePanel();
         currStatus = std::max(currStatus, TaskResult::Status::FullyViewed);
         DrawingDot* dot = hit->GetComponent<DrawingDot>();
         if (!dot) return;
@@ -492,7 +506,19 @@ void TaskDrawByDotsScript::Update()
 
 void TaskDrawByDotsScript::MoveStripTo(int slide)
 {
-    DrawingSlides::MoveTo(bgDragArea.Get(), slide);
+    // The picture's lines and its start dot come once it has arrived on screen.
+    const engine::Handle<TaskDrawByDotsScript> self(this);
+    const auto arrived = [self, slide]
+    {
+        TaskDrawByDotsScript* screen = self.Get();
+        if (!screen || screen->selectedSlide != slide) return;
+        screen->DrawImageLines(slide);
+        screen->GetNextStartDot();
+    };
+    if (const engine::TweenHandle move = DrawingSlides::MoveTo(bgDragArea.Get(), slide))
+        move.OnComplete(arrived);
+    else
+        arrived();
 }
 
 bool TaskDrawByDotsScript::NextSlide()
@@ -500,15 +526,15 @@ bool TaskDrawByDotsScript::NextSlide()
     CheckAllCorrect();
     if (selectedSlide + 1 >= static_cast<int>(svgImages.size())) return false;
     ++selectedSlide;
+    // A done task's panel makes way for the next picture.
+    if (currStatus == TaskResult::Status::Done) HideDonePanel();
     MoveStripTo(selectedSlide);
     if (selectedSlide + 1 == static_cast<int>(svgImages.size()))
     {
         if (DrawingSlides::OnLastSlide(currStatus) && !viewedCountdown.IsRunning())
             viewedCountdown = StartRoutine(DrawingSlides::ViewedCountdown(engine::Handle<TaskScript>(this)));
     }
-    DrawImageLines(selectedSlide);
-    GetNextStartDot();
-    SetZoomEnable(selectedSlide);
+    OnSlideShown();
     return true;
 }
 
@@ -519,10 +545,39 @@ bool TaskDrawByDotsScript::PrevSlide()
     DrawingSlides::OnPrevSlide(currStatus);
     --selectedSlide;
     MoveStripTo(selectedSlide);
-    DrawImageLines(selectedSlide);
-    GetNextStartDot();
-    SetZoomEnable(selectedSlide);
+    OnSlideShown();
     return true;
+}
+
+void TaskDrawByDotsScript::OnSlideShown()
+{
+    UpdateTitleText(selectedSlide);
+    SetZoomEnable(selectedSlide);
+    // A child who cannot read hears what each picture is, once the task's own voice-over is over.
+    const std::size_t i = static_cast<std::size_t>(selectedSlide);
+    if (task && i < task->images.size() && !task->images[i].voiceoverAudioPath.empty() &&
+        !isMainVoiceOverPlaying)
+    {
+        if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get()) voice->StopAudio();
+        PlayNewVoiceOver(true);
+    }
+}
+
+void TaskDrawByDotsScript::UpdateTitleText(int slide)
+{
+    if (slide < 0 || static_cast<std::size_t>(slide) >= svgImages.size()) return;
+    const SVGImage& image = svgImages[static_cast<std::size_t>(slide)];
+    BubbleUI_Script* bubble = TitleBubble();
+    if (image.title.empty() || !bubble) return;
+    bubble->BubbleAllUpdate(image.description.empty() ? image.title
+                                                      : image.title + u"[" + image.description + u"]",
+                            u"", BubleAreaSize());
+}
+
+void TaskDrawByDotsScript::PlayNewVoiceOver(bool isPlay)
+{
+    const std::size_t i = static_cast<std::size_t>(selectedSlide);
+    if (task && i < task->images.size()) pictureVoice.Play(task->images[i].voiceoverAudioPath, isPlay);
 }
 
 // ---- hooks ----
@@ -542,7 +597,16 @@ engine::Routine TaskDrawByDotsScript::WhileMainVoiceOverPlay()
 {
     isMainVoiceOverPlaying = true;
     co_await engine::WaitSeconds(1.0f);
+    while (DrawingVoiceOver::Playing() || IsPaused())
+        co_await engine::NextFrame();
+    if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get()) voice->StopAudio();
     isMainVoiceOverPlaying = false;
+    co_await engine::WaitSeconds(1.0f);
+    while (IsPaused())
+        co_await engine::NextFrame();
+    const std::size_t i = static_cast<std::size_t>(selectedSlide);
+    if (task && i < task->images.size() && !task->images[i].voiceoverAudioPath.empty())
+        PlayNewVoiceOver(currStatus < TaskResult::Status::Done);
 }
 
 void TaskDrawByDotsScript::OnDoneButtonClick(bool isDone)
@@ -555,6 +619,33 @@ void TaskDrawByDotsScript::OnDoneButtonClick(bool isDone)
 void TaskDrawByDotsScript::SetPause(bool value)
 {
     TaskScript::SetPause(value);
+    if (value && !PelluviaController::IsNewNavi) TaskScreenEvents::doneBarHideRequested.Raise();
+}
+
+void TaskDrawByDotsScript::OnEnable()
+{
+    if (PelluviaController::IsNewNavi) return;
+    TaskScreenEvents::doneBarAnswered.Subscribe(*this,
+                                                [this](bool isDone)
+                                                {
+                                                    if (!isDone) return;
+                                                    currStatus = TaskResult::Status::FullyViewed;
+                                                    showDonePanelDelayedForOldNav = false;
+                                                    NotifyOnNewAnswerGiven(true, false);
+                                                });
+    TaskScreenEvents::doneBarShown.Subscribe(*this, [this] { HideDonePanel(); });
+}
+
+void TaskDrawByDotsScript::OnDisable()
+{
+    TaskScreenEvents::doneBarAnswered.UnsubscribeAll(*this);
+    TaskScreenEvents::doneBarShown.UnsubscribeAll(*this);
+}
+
+void TaskDrawByDotsScript::OnDestroy()
+{
+    OnDestroyTask();
+    if (!PelluviaController::IsNewNavi) TaskScreenEvents::doneBarDestroyRequested.Raise();
 }
 
 bool TaskDrawByDotsScript::AnimHelper()
@@ -564,7 +655,29 @@ bool TaskDrawByDotsScript::AnimHelper()
     HandHelper* hand = HandHelper::Instance();
     if (static_cast<std::size_t>(selectedSlide) >= svgImages.size()) return false;
     std::vector<engine::Vec3> moves;
+    const std::vector<engine::Handle<DrawingDot>> route = AutoTestRoute(moves);
+    if (route.empty())
+    {
+        TaskScreenEvents::pointAtForwardRequested.Raise(0.1f, false);
+        return true;
+    }
+    if (hand) hand->AnimHelperPath(moves, false, 0.35f);
+    autoTestDraw = StartRoutine(AutoTestDraw(std::move(route), 0.35f * static_cast<float>(moves.size())));
+    return true;
+}
+
+std::vector<engine::Handle<DrawingDot>>
+TaskDrawByDotsScript::AutoTestRoute(std::vector<engine::Vec3>& moves) const
+{
     std::vector<engine::Handle<DrawingDot>> route;
+    moves.clear();
+    if (static_cast<std::size_t>(selectedSlide) >= svgImages.size()) return route;
+    // Each dot leads to the next: the hand passes every place once, without stopping on it.
+    const auto pass = [&moves](const DrawingDot& dot)
+    {
+        const engine::Vec3 at = dot.GetObject().Position();
+        if (moves.empty() || moves.back() != at) moves.push_back(at);
+    };
     for (const Path& path : svgImages[static_cast<std::size_t>(selectedSlide)].paths)
     {
         if (path.completed) continue;
@@ -574,19 +687,12 @@ bool TaskDrawByDotsScript::AnimHelper()
             if (!dot || (dot->Connected() && !route.empty())) break;
             if (dot->Connected()) continue;
             route.push_back(handle);
-            moves.push_back(dot->GetObject().Position());
-            if (DrawingDot* next = dot->nextPoint.Get()) moves.push_back(next->GetObject().Position());
+            pass(*dot);
+            if (const DrawingDot* next = dot->nextPoint.Get()) pass(*next);
         }
         if (!route.empty()) break;
     }
-    if (route.empty())
-    {
-        TaskScreenEvents::pointAtForwardRequested.Raise(0.1f, false);
-        return true;
-    }
-    if (hand) hand->AnimHelperPath(moves, false, 0.35f);
-    autoTestDraw = StartRoutine(AutoTestDraw(std::move(route), 0.35f * static_cast<float>(moves.size())));
-    return true;
+    return route;
 }
 
 // The hand's drag, as the dots see it: each dot of the route connects to the next in turn.

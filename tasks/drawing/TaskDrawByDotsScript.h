@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tasks/drawing/DrawingVoiceOver.h"
 #include "tasks/drawing/SvgDotReader.h"
 #include "tasks/framework/TaskScript.h"
 
@@ -27,10 +28,11 @@ class TaskColorizeImage;
 // The dot-to-dot screen ("colorize_image" tasks in the view "draw_by_dots"): each vector picture
 // is a slide whose stroked paths are chains of dots (DrawingDot); the child drags from dot to dot
 // along each path, forward only. A picture whose dots are all connected turns into its coloured
-// version (rendered from the SVG); the task is answered when every picture is complete. A
-// picture without any stroked path never completes, and an SVG that cannot be read fails the
-// load (the task is not set, so the load watchdog ends it). The connected dots are saved as one
-// line per picture of "1"/"0" per dot, ";" after each path.
+// version (rendered from the SVG); the task is answered when every picture is complete. The
+// title bubble names the picture shown, and each picture's voice-over plays once the task's own
+// is over. A picture without any stroked path is complete from the start, and an SVG that
+// cannot be read fails the load (the task is not set, so the load watchdog ends it). The
+// connected dots are saved as one line per picture of "1"/"0" per dot, ";" after each path.
 //
 // The screen owns the objects it builds under its own object. Positions are world units.
 class TaskDrawByDotsScript final : public TaskScript
@@ -69,6 +71,12 @@ public:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    // On the old navigation the screen answers the done-question bar while it is enabled: "done"
+    // counts the task as viewed with every answer given, and the bar's arrival puts the done
+    // panel away. The bar goes with the screen.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
     // ---- play ----
     // Builds picture i from its SVG text; false (logged) when the text is refused.
@@ -86,6 +94,15 @@ public:
     void Release();
     bool LoadResult();
     std::string ResultText() const;
+    // The automatic test's drag on the current slide: the dots to connect, from the first dot not
+    // connected on to the next connected one, and the places the hand passes (into `moves`).
+    std::vector<engine::Handle<DrawingDot>> AutoTestRoute(std::vector<engine::Vec3>& moves) const;
+    // The title bubble names the picture on slide `slide`: its title, then its text in brackets
+    // (the bubble's sub-title); nothing for a picture without a title.
+    void UpdateTitleText(int slide);
+    // Loads the current picture's voice-over and plays it when isPlay.
+    void PlayNewVoiceOver(bool isPlay);
+    const std::string& PictureVoiceOverPath() const { return pictureVoice.Path(); }
 
     TaskColorizeImage* task = nullptr;
     int selectedSlide = 0;
@@ -106,6 +123,10 @@ private:
     void SetZoomEnable(int slide);
     PinchZoom* ZoomOf(int slide) const;
     void MoveStripTo(int slide);
+    // Hides the done panel in 0.5 s when it is shown.
+    void HideDonePanel();
+    // A slide has become current: its title, zoom and voice-over.
+    void OnSlideShown();
     engine::Object* RayHit() const;
     engine::Routine WhileMainVoiceOverPlay();
     engine::Routine AutoTestDraw(std::vector<engine::Handle<DrawingDot>> route, float seconds);
@@ -114,6 +135,7 @@ private:
     // since no touch ever will.
     bool dotlessReported = false;
     engine::RoutineHandle voiceWatcher;
+    DrawingVoiceOver pictureVoice;
     engine::RoutineHandle autoTestDraw;
     engine::RoutineHandle viewedCountdown;
 };

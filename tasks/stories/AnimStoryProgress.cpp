@@ -2,12 +2,14 @@
 
 #include "app/AppConfig.h"
 #include "app/ColorUtils.h"
+#include "app/CommonUtils.h"
 #include "app/Dbg.h"
 #include "app/PlatformAPIs.h"
 #include "audio/AudioControlBase.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "tasks/framework/CrystalScrt.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/InputS.h"
 #include "ui/dialogs/MessageBox.h"
@@ -22,6 +24,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <random>
 
 namespace pelluvia
 {
@@ -63,7 +66,8 @@ void AnimStoryProgress::Build(bool disableCCBtn)
 
     const float ccSide = disableCCBtn ? 0.0f : 0.075f * h;
     ccBtnSide = ccSide;
-    trackHeight = std::max(6.0f, 0.014f * h);
+    trackDefHeight = std::max(6.0f, 0.014f * h);
+    trackHeight = trackDefHeight;
     const float area = AreaWidth();
     trackWidth = area - 3.0f * p - ccSide - 0.04f * h;
     const float left = -area / 2.0f + p;
@@ -150,7 +154,8 @@ float AnimStoryProgress::RestingY(ShowMode mode) const
     case ShowMode::def:
         return v - h * 0.5f;
     case ShowMode::up:
-        return NaviBarHeight() + v - h * 0.5f;
+        // The new navigation bar's rounded top overlaps the bar a little.
+        return NaviBarHeight() + v - h * 0.5f + (IsNewNavi ? -4.0f : 1.0f);
     case ShowMode::hidden:
         return -h * 0.5f - 0.4f * v - padding - overlayHeight * 0.5f;
     }
@@ -169,6 +174,10 @@ void AnimStoryProgress::Layout(bool withSpeaker)
     const float area = AreaWidth();
     trackWidth =
         area - 3.0f * p - ccBtnSide - 0.04f * ScreenHeight - (withSpeaker ? speakerButtonWidth : 0.0f);
+    trackHeight = trackDefHeight * (landscape ? 2.0f : 1.0f);
+    // The caption button keeps to the right end of the area, which slideshows narrow.
+    if (engine::Object* button = ccBtn.Get())
+        button->SetLocalPosition({area / 2.0f - ccBtnSide / 2.0f, 0.0f, -0.1f * p});
     engine::Object* track = indBorder.Get();
     if (!track) return;
     track->SetLocalPosition({-area / 2.0f + p + trackWidth / 2.0f, 0.0f, -0.2f * p});
@@ -178,6 +187,7 @@ void AnimStoryProgress::Layout(bool withSpeaker)
     if (PelSprite* star = starTrf.Get()) star->GetObject().SetLocalPosition({trackWidth / 2.0f, 0.0f, -2.0f});
     if (engine::Object* speaker = buttonSpeaker.Get())
     {
+        speakerMove.Kill();
         speaker->SetLocalPosition(
             {trackWidth / 2.0f + 0.5f * p + speakerButtonWidth / 2.0f, 0.0f, -0.83f * p});
         speaker->SetActive(withSpeaker);
@@ -212,7 +222,11 @@ void AnimStoryProgress::Show(ShowMode showM)
     if (engine::Object* button = buttonSpeaker.Get(); button && showM == ShowMode::hidden && SpeakerNeeded())
     {
         button->SetActive(true);
-        button->SetLocalPosition({button->LocalPosition().x, 1.8f * 0.075f * ScreenHeight, -0.83f * padding});
+        // 0.9 v - p above the screen's bottom edge (v the strip shown): the track stands at the
+        // bar's middle, which hides half the panel's height below its resting place.
+        const float v = 0.075f * ScreenHeight;
+        speakerMove = GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMoveY(
+            *button, 1.3f * v + overlayHeight * 0.5f, moveSeconds);
     }
     move.Kill();
     move = GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMoveY(GetObject(), RestingY(showM),
@@ -230,7 +244,8 @@ void AnimStoryProgress::SetProgress(float iPercent)
     }
     for (std::size_t i = 0; i < diamondScrts.size(); ++i)
         if (CrystalScrt* crystal = diamondScrts[i].Get();
-            crystal && !crystal->isDone() && filled >= trackWidth / 100.0f * diamondPositionsPc[i])
+            crystal && !crystal->isDone() && (crystal->isVisible() || crystal->isDarkened()) &&
+            filled >= trackWidth / 100.0f * diamondPositionsPc[i])
             crystal->SetVisibleDarkened(false);
     if (!starLit && filled >= trackWidth - padding)
     {
@@ -282,6 +297,12 @@ void AnimStoryProgress::AddStarsAndDimonds(const std::vector<int>& framesWithCli
     if (PelSprite* star = starTrf.Get()) star->GetObject().SetActive(isStarShow);
     engine::Object* track = indBorder.Get();
     if (!track || diamondCount <= 0 || !isDimondsShow) return;
+    // The star waits, grey, until the fill reaches it again.
+    if (PelSprite* star = starTrf.Get())
+    {
+        star->SetColor({brightItem, brightItem, brightItem, 0.95f});
+        starLit = false;
+    }
     const auto count = static_cast<std::size_t>(diamondCount);
     if (diamondPositionsPc.empty())
         for (std::size_t i = 0; i < count; ++i)
@@ -337,7 +358,12 @@ void AnimStoryProgress::AddStoryDot(engine::Object& track, std::size_t i,
         Quad("point_btn", &track, {1.7f * trackHeight, 1.7f * trackHeight}, "Textures/point_btnA", 0.0f);
     if (!dot) return;
     dot->SetColor({0.0f, 1.0f, 1.0f, 1.0f});
-    dot->DoFade(0.6f, 0.3f).SetEase(engine::Ease::InOutQuad).SetLoops(-1, engine::LoopType::Yoyo);
+    // Each dot starts its pulse a little apart from the others.
+    std::uniform_real_distribution<float> delay(0.0f, 0.3f);
+    dot->DoFade(0.6f, 0.3f)
+        .SetEase(engine::Ease::InOutQuad)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetDelay(delay(TaskUtils::rnd()));
     auto& crystal = dot->GetObject().AddComponent<CrystalScrt>();
     crystal.idx = static_cast<int>(i);
     crystal.isDefEffectOnClick = false;
@@ -424,7 +450,7 @@ void AnimStoryProgress::OnCrystalClick(int, float locXpos, int idx)
 void AnimStoryProgress::SetCrystalsDone()
 {
     for (const auto& crystal : diamondScrts)
-        if (CrystalScrt* c = crystal.Get()) c->SetDone(0);
+        if (CrystalScrt* c = crystal.Get()) c->SetIsDone(true);
 }
 
 void AnimStoryProgress::DisableClickOnIndicator()
@@ -440,7 +466,7 @@ void AnimStoryProgress::DestroyGO()
 
 void AnimStoryProgress::SetProgressPct(float percent, int idx, bool isDrag)
 {
-    if (!OnProgress) return;
+    if (!OnProgress || CommonUtils::IsWebPlatform()) return;
     SetProgress(percent);
     OnProgress(percent, idx, isDrag);
 }

@@ -124,6 +124,8 @@ private:
     ShowMode state = ShowMode::hidden;
     float overlayHeight = 0.0f;
     float trackWidth = 0.0f;
+    // The track's height in portrait; landscape doubles it.
+    float trackDefHeight = 0.0f;
     float trackHeight = 0.0f;
     float progress = 0.0f;
     bool starLit = false;
@@ -145,6 +147,7 @@ private:
     std::vector<engine::Handle<CrystalScrt>> diamondScrts;
     std::vector<engine::Handle<engine::Object>> pausePointsSprs;
     engine::TweenHandle move;
+    engine::TweenHandle speakerMove;
 };
 
 } // namespace pelluvia

@@ -3,11 +3,14 @@
 #include "tasks/drawing/DrawingSlides.h"
 #include "tasks/drawing/DrawingTemplates.h"
 #include "tasks/drawing/TaskDrawByDotsScript.h"
+#include "tasks/framework/TaskScreenEvents.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 #include "ui/dialogs/DialogM.h"
+#include "ui/widgets/BubbleUI_Script.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/resources/Templates.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +72,13 @@ TEST_F(DotToDotScreenTest, TheStarIsDrawnForwardDotByDotAndTurnsIntoItsColours)
     EXPECT_EQ(screen.svgImages.front().paths[1].points.size(), 4u) << "the heart drops its closing point";
     EXPECT_TRUE(screen.svgImages.front().paths[0].closed);
 
+    scene->scene.donePanelShown = true;
+    std::vector<float> panelHides;
+    TaskScreenEvents::donePanelHideRequested.Subscribe(*scene, [&](float seconds, bool)
+                                                       { panelHides.push_back(seconds); });
     Drag(screen, 0, 0, {2, 9});
+    EXPECT_EQ(panelHides, std::vector<float>{0.5f}) << "the done panel makes way for drawing";
+    scene->scene.donePanelShown = false;
     EXPECT_FALSE(Dot(screen, 0, 0).Connected()) << "two steps ahead or back connects nothing";
     Drag(screen, 0, 0, {1, 2, 3});
     EXPECT_TRUE(Dot(screen, 0, 2).Connected());
@@ -86,6 +95,191 @@ TEST_F(DotToDotScreenTest, TheStarIsDrawnForwardDotByDotAndTurnsIntoItsColours)
     EXPECT_FALSE(screen.svgImages.front().baseObj->ActiveSelf());
     EXPECT_TRUE(screen.svgImages.front().sprite->ActiveSelf()) << "the coloured star shows";
     EXPECT_EQ(screen.ResultText(), "1111111111;1111;\n");
+}
+
+// Two pictures, each with its title and voice-over: the title bubble names the picture shown,
+// and once the task's own voice-over is over each picture shown loads its own, so a child who
+// cannot read hears what to draw. Once the task is done, the done panel makes way for the next
+// picture.
+TEST_F(DotToDotScreenTest, EachPictureShowsItsTitleAndLoadsItsVoiceOver)
+{
+    auto* model = dynamic_cast<TaskColorizeImage*>(task);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->images.size(), 1u);
+    model->voiceoverAudioPath.clear();
+    model->images[0].title = u"The star";
+    model->images[0].text = u"Start at the top.";
+    model->images[0].voiceoverAudioPath = "/lessons/audios/150/first.ogg";
+    ColorableImage second = model->images[0];
+    second.imageId = 1502;
+    second.title = u"The heart";
+    second.text.clear();
+    second.voiceoverAudioPath = "/lessons/audios/150/second.ogg";
+    model->images.push_back(second);
+    TaskDrawByDotsScript& screen = Open();
+    const BubbleUI_Script* bubble = screen.TitleBubble();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->GetTitleText(), u"The star");
+    EXPECT_EQ(bubble->SubTitleText(), u"Start at the top.");
+    EXPECT_EQ(screen.PictureVoiceOverPath(), "") << "not while the task's own voice-over may play";
+    Run(2.5);
+    EXPECT_EQ(screen.PictureVoiceOverPath(), "/lessons/audios/150/first.ogg");
+    scene->scene.donePanelShown = true;
+    std::vector<float> panelHides;
+    TaskScreenEvents::donePanelHideRequested.Subscribe(*scene, [&](float seconds, bool)
+                                                       { panelHides.push_back(seconds); });
+    for (auto& picture : screen.svgImages)
+        for (auto& path : picture.paths)
+            for (auto& dot : path.points)
+                dot->SetConnected(true);
+    screen.CheckAllCorrect();
+    ASSERT_EQ(screen.currStatus, TaskResult::Status::Done);
+    panelHides.clear();
+    ASSERT_TRUE(screen.NextSlide());
+    EXPECT_EQ(panelHides, std::vector<float>{0.5f}) << "a done task's panel makes way for the next picture";
+    Run(0.5);
+    EXPECT_EQ(bubble->GetTitleText(), u"The heart");
+    EXPECT_EQ(bubble->SubTitleText(), u"");
+    EXPECT_EQ(screen.PictureVoiceOverPath(), "/lessons/audios/150/second.ogg");
+    ASSERT_TRUE(screen.PrevSlide());
+    EXPECT_EQ(bubble->GetTitleText(), u"The star");
+    EXPECT_EQ(screen.PictureVoiceOverPath(), "/lessons/audios/150/first.ogg");
+}
+
+// The next picture's start dot begins to pulse once the picture has slid onto the screen.
+TEST_F(DotToDotScreenTest, TheNextPicturesStartDotPulsesOnceThePictureHasArrived)
+{
+    auto* model = dynamic_cast<TaskColorizeImage*>(task);
+    ASSERT_NE(model, nullptr);
+    model->images.push_back(model->images.front());
+    TaskDrawByDotsScript& screen = Open();
+    ASSERT_EQ(screen.svgImages.size(), 2u);
+    const DrawingDot& start = *screen.svgImages[1].paths.front().points.front().Get();
+    ASSERT_FALSE(start.IsPingPong());
+    ASSERT_TRUE(screen.NextSlide());
+    Run(0.2);
+    EXPECT_FALSE(start.IsPingPong()) << "still sliding in";
+    Run(0.4);
+    EXPECT_TRUE(start.IsPingPong());
+}
+
+// The automatic test's hand drags along the dots still to connect, passing each place once: a
+// closed path leads back to its first dot.
+TEST_F(DotToDotScreenTest, TheAutomaticTestsHandPassesEachDotOnce)
+{
+    TaskDrawByDotsScript& screen = Open();
+    const auto at = [&](int k) { return Dot(screen, 0, k).GetObject().Position(); };
+    struct Case
+    {
+        std::vector<int> drawn; // dots dragged over from dot 0 first
+        int from;               // the route's first dot
+    };
+    for (const Case& c : {Case{{}, 0}, Case{{1, 2}, 2}})
+    {
+        SCOPED_TRACE(c.from);
+        if (!c.drawn.empty()) Drag(screen, 0, 0, c.drawn);
+        std::vector<engine::Vec3> moves;
+        const auto route = screen.AutoTestRoute(moves);
+        ASSERT_EQ(route.size(), static_cast<std::size_t>(10 - c.from));
+        ASSERT_EQ(moves.size(), route.size() + 1);
+        for (std::size_t k = 0; k < route.size(); ++k)
+            EXPECT_EQ(moves[k], at(c.from + static_cast<int>(k)));
+        EXPECT_EQ(moves.back(), at(0)) << "back to the first dot";
+    }
+}
+
+// A stroke connects only the next dot of its own path: one step back or a dot of the other path
+// connects nothing. While a stroke lasts only its own path's dots can be hit; after the release
+// every path but a completed one can be hit again.
+TEST_F(DotToDotScreenTest, AStrokeConnectsOnlyTheNextDotOfItsPath)
+{
+    TaskDrawByDotsScript& screen = Open();
+    const auto touchable = [&](int path, int k)
+    { return Dot(screen, path, k).GetObject().GetComponent<engine::SphereCollider>()->Enabled(); };
+    struct Case
+    {
+        int fromPath, from, overPath, over;
+    };
+    for (const Case c : {Case{0, 3, 0, 2}, Case{0, 0, 1, 1}, Case{1, 1, 0, 2}})
+    {
+        SCOPED_TRACE(std::to_string(c.fromPath) + "/" + std::to_string(c.from));
+        screen.PressAt(&Dot(screen, c.fromPath, c.from).GetObject());
+        EXPECT_FALSE(touchable(1 - c.fromPath, 0)) << "the other path is out of reach during a stroke";
+        DrawingDot& over = Dot(screen, c.overPath, c.over);
+        screen.DragOver(&over.GetObject(), over.GetObject().Position());
+        screen.Release();
+        EXPECT_FALSE(Dot(screen, c.fromPath, c.from).Connected());
+        EXPECT_TRUE(touchable(1 - c.fromPath, 0));
+    }
+    Drag(screen, 1, 0, {1, 2, 3, 0});
+    ASSERT_TRUE(screen.svgImages.front().paths[1].completed);
+    Drag(screen, 0, 0, {1});
+    EXPECT_FALSE(touchable(1, 0)) << "a completed path stays untouchable";
+    EXPECT_TRUE(touchable(0, 5));
+}
+
+// On the old navigation the screen answers the done-question bar: "done" counts the task as
+// viewed with every answer given, the bar's arrival puts the done panel away, a pause slides the
+// bar out and the bar goes with the screen. On the new navigation the bar's answers are not its.
+TEST_F(DotToDotScreenTest, OnTheOldNavigationTheDoneBarAnswersForTheScreen)
+{
+    std::vector<std::string> bar;
+    TaskScreenEvents::donePanelHideRequested.Subscribe(*scene,
+                                                       [&](float, bool) { bar.push_back("panelHidden"); });
+    TaskScreenEvents::doneBarHideRequested.Subscribe(*scene, [&] { bar.push_back("barHidden"); });
+    TaskScreenEvents::doneBarDestroyRequested.Subscribe(*scene, [&] { bar.push_back("barDestroyed"); });
+    TaskDrawByDotsScript& fresh = Open();
+    TaskScreenEvents::doneBarAnswered.Raise(true);
+    EXPECT_FALSE(fresh.isCorrectAllAnswers) << "the new navigation has no done bar";
+    driver.world.Destroy(fresh.GetObject());
+    Run(0.1);
+
+    PelluviaController::IsNewNavi = false;
+    TaskDrawByDotsScript& screen = Open();
+    scene->scene.donePanelShown = true;
+    bar.clear();
+    TaskScreenEvents::doneBarShown.Raise();
+    TaskScreenEvents::doneBarAnswered.Raise(false);
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Opened);
+    TaskScreenEvents::doneBarAnswered.Raise(true);
+    EXPECT_GE(screen.currStatus, TaskResult::Status::FullyViewed);
+    EXPECT_TRUE(screen.isCorrectAllAnswers) << "every answer counts as given";
+    screen.SetPause(true);
+    screen.SetPause(false);
+    driver.world.Destroy(screen.GetObject());
+    Run(0.1);
+    PelluviaController::IsNewNavi = true;
+    EXPECT_EQ(bar, (std::vector<std::string>{"panelHidden", "barHidden", "barDestroyed"}));
+}
+
+// An open path of four anchor points gives four dots; its last dot can be hit only while the
+// dot before it is selected, and reaching it completes the path and the picture, leaving no dot
+// pulsing.
+TEST_F(DotToDotScreenTest, AnOpenPathEndsAtItsLastDot)
+{
+    WriteData("/pictures/open.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 200">)"
+                                    R"(<g id="dots"><path stroke="#0d47a1" fill="none" )"
+                                    R"(d="M40 40 L140 40 L140 140 L40 140"/></g></svg>)");
+    auto* colouring = dynamic_cast<TaskColorizeImage*>(task);
+    ASSERT_NE(colouring, nullptr);
+    for (ColorableImage& image : colouring->images)
+        image.vectorImagePath = "/pictures/open.svg";
+    TaskDrawByDotsScript& screen = Open();
+    ASSERT_EQ(screen.svgImages.front().paths.size(), 1u);
+    ASSERT_EQ(screen.svgImages.front().paths[0].points.size(), 4u);
+    EXPECT_FALSE(screen.svgImages.front().paths[0].closed);
+    const auto layer = [&](int k) { return Dot(screen, 0, k).GetObject().Layer(); };
+    EXPECT_EQ(layer(3), DrawingDot::ignoreRaysLayer);
+    Drag(screen, 0, 0, {1, 2});
+    screen.PressAt(&Dot(screen, 0, 2).GetObject());
+    EXPECT_EQ(layer(3), 0) << "within reach while the dot before it is selected";
+    screen.Release();
+    EXPECT_EQ(layer(3), DrawingDot::ignoreRaysLayer);
+    Drag(screen, 0, 2, {3});
+    EXPECT_TRUE(screen.svgImages.front().paths[0].completed);
+    EXPECT_TRUE(screen.IsPictureComplete(0));
+    for (int k = 0; k < 4; ++k)
+        EXPECT_FALSE(Dot(screen, 0, k).IsPingPong()) << k;
 }
 
 TEST_F(DotToDotScreenTest, APictureWithoutDotsIsCompleteAsSoonAsTheTaskIsLoaded)
@@ -133,6 +327,8 @@ TEST_F(DotToDotScreenTest, ConnectedDotsAreSavedAndReadBackAndAWrongResultIsRefu
     TaskDrawByDotsScript& again = Open();
     EXPECT_TRUE(Dot(again, 0, 1).Connected());
     EXPECT_FALSE(Dot(again, 0, 2).Connected());
+    EXPECT_TRUE(Dot(again, 0, 2).IsPingPong()) << "the next dot to draw from pulses";
+    EXPECT_FALSE(Dot(again, 0, 0).IsPingPong());
     driver.world.Destroy(again.GetObject());
     Run(0.1);
 

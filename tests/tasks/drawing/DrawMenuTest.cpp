@@ -9,6 +9,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
 #include "engine/resources/Templates.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,69 @@ TEST_F(DrawMenuTest,
     EXPECT_NEAR(menu.trPalleteMenu->LocalPosition().x, 640.0f - menu.ColorSelWidth, 1.0f);
 }
 
+// The selector turns the eraser and the print instrument into the fill as well, tapped or
+// not; a release over nothing keeps the chosen instrument.
+TEST_F(DrawMenuTest, TheSelectorSwitchesTheEraserAndThePrintToFillAndAnEmptyReleaseKeepsTheInstrument)
+{
+    for (const char* tapped : {"instr_e", "instr_s"})
+    {
+        SCOPED_TRACE(tapped);
+        DrawMenu& menu = MakeMenu();
+        Tap(Centre(*menu.trInstrumMenu->FindChild("instr_p")));
+        ASSERT_EQ(menu.eDrawMode(), ColorUtils::DrawMode::Paint);
+        Tap({0.0f, 300.0f});
+        EXPECT_EQ(menu.trInsrum.Get(), menu.trInstrumMenu->FindChild("instr_p"))
+            << "kept after a release on nothing";
+        EXPECT_EQ(menu.eDrawMode(), ColorUtils::DrawMode::Paint);
+        menu.ResetDrawMode();
+        Tap({0.0f, 300.0f});
+        EXPECT_EQ(menu.eDrawMode(), ColorUtils::DrawMode::None) << "a release on nothing chooses nothing";
+        Run(3.0);
+        Tap(Centre(*menu.trInstrumMenu->FindChild(tapped)));
+        Tap(Centre(*menu.tColorSel));
+        EXPECT_EQ(menu.eDrawMode(), ColorUtils::DrawMode::Fill);
+        EXPECT_EQ(menu.trInsrum.Get(), menu.trInstrumMenu->FindChild("instr_f"));
+        driver.world.DestroyImmediate(menu.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// After the palette's round trip the instrument strip stands at its own depth again.
+TEST_F(DrawMenuTest, TheInstrumentsComeBackAtTheirOwnDepth)
+{
+    DrawMenu& menu = MakeMenu();
+    const float depth = menu.trInstrumMenu->LocalPosition().z;
+    Tap(Centre(*menu.tColorSel));
+    Run(2.0);
+    ASSERT_NE(menu.trInstrumMenu->LocalPosition().z, depth) << "parked behind while the palette is out";
+    menu.setPanelInstrum();
+    Run(3.0);
+    ASSERT_FALSE(menu.instrFreese);
+    EXPECT_FLOAT_EQ(menu.trInstrumMenu->LocalPosition().z, depth);
+}
+
+// The palette comes in beside the fill instrument the magic colour turned into: the strip
+// slides it to the screen's left edge and the instrument selector shows a copy of it. While
+// the palette is out, the colour selector lies behind it and a tap there sends nothing back.
+TEST_F(DrawMenuTest, ThePaletteComesInBesideTheChosenInstrumentAndHidesTheSelector)
+{
+    DrawMenu& menu = MakeMenu();
+    Tap(Centre(*menu.tColorSel));
+    Run(2.0);
+    const engine::Object* fill = menu.trInstrumMenu->FindChild("instr_f");
+    const float halfWidth = fill->GetComponent<engine::BoxCollider>()->size.x / 2.0f;
+    EXPECT_NEAR(fill->Position().x - halfWidth, -640.0f, 1.0f);
+    const engine::Object* copy = menu.tInsrumSel->FindChild("sprInstr");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<engine::SlicedSprite>()->SpriteName(),
+              fill->GetComponent<engine::SlicedSprite>()->SpriteName());
+
+    Tap(Centre(*menu.tColorSel));
+    Run(3.0);
+    EXPECT_TRUE(menu.instrFreese) << "the palette stays out";
+    EXPECT_NEAR(menu.trPalleteMenu->LocalPosition().x, menu.ColorSelWidth - 640.0f, 1.0f);
+}
+
 TEST_F(DrawMenuTest, TheSimplerMenuPaintsFillsAndTurnsItsFillIntoAPencilForDrawingOnly)
 {
     for (const bool drawingOnly : {false, true})
@@ -150,6 +214,26 @@ TEST_F(DrawMenuTest, TheSimplerMenuPaintsFillsAndTurnsItsFillIntoAPencilForDrawi
         for (int k = 0; k < 200; ++k)
             drawn.insert(menu.GetRandomColor().r);
         EXPECT_EQ(drawn.count(ColorUtils::HexToColor("F7CC1F").r), 0u) << "the first entry is never drawn";
+
+        // A tapped colour becomes the paint, framed, and shows on every instrument; a tapped
+        // instrument keeps it and stands out from the other.
+        engine::Object* third = menu.paletteSprites.at(2).Get();
+        Tap(Centre(*third));
+        EXPECT_EQ(menu.PicColor(), third->GetComponent<itemColor>()->uColor);
+        EXPECT_NEAR(menu.ccontour->LocalPosition().x, third->LocalPosition().x, 1e-3f);
+        engine::Object* paint = menu.trInstrumMenu->FindChild("instr_p");
+        Tap(Centre(*paint));
+        EXPECT_EQ(menu.eDrawMode(), ColorUtils::DrawMode::Paint);
+        EXPECT_EQ(menu.PicColor(), third->GetComponent<itemColor>()->uColor);
+        for (const auto& instrument : menu.trInstrumMenu->Children())
+        {
+            const auto* colour = instrument->FindChild("color");
+            if (!colour) continue;
+            SCOPED_TRACE(instrument->Name());
+            const auto* shown = colour->GetComponent<engine::SlicedSprite>();
+            EXPECT_EQ(shown->SpriteName(), third->GetComponent<engine::SlicedSprite>()->SpriteName());
+            EXPECT_FLOAT_EQ(shown->GetColor().a, instrument.get() == paint ? 1.0f : 0.3f);
+        }
         driver.world.DestroyImmediate(*made);
     }
 }

@@ -1,16 +1,20 @@
 #include "tasks/stories/AnimStoryProgress.h"
 
+#include "app/AppConfig.h"
 #include "audio/AudioControlBase.h"
 #include "settings/Settings.h"
 #include "tasks/framework/CrystalScrt.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/widgets/PelSprite.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace pelluvia::test
@@ -109,6 +113,10 @@ TEST_F(AnimStoryProgressTest, SeekingByACrystalAsksForTheMiddleOfItsPart)
     bar.SetProgressByCrystal(1);
     bar.SetProgressByCrystal(4);
     bar.SetProgressByCrystal(-1);
+    // A story with fewer parts than the last one: its old crystals are gone.
+    bar.InitCrystallCountAndPosition({0.0f, 10.0f, 30.0f, 60.0f, 80.0f}, 100.0f, {});
+    bar.InitCrystallCountAndPosition({0.0f, 10.0f, 30.0f, 60.0f}, 100.0f, {});
+    bar.SetProgressByCrystal(4);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NEAR(asked[0].pct, 20.0f, 0.01f);
     EXPECT_EQ(asked[0].idx, 1);
@@ -129,6 +137,7 @@ TEST_F(AnimStoryProgressTest, ThumbnailsStandAtTheirPartsStartsAndSeekWhenTapped
     bar.OnProgress = [&](float pct, int idx, bool) { asked.emplace_back(pct, idx); };
     bar.Show(AnimStoryProgress::ShowMode::def);
     EXPECT_EQ(bar.DiamondPositionsPc(), (std::vector<float>{0.0f, 25.0f, 50.0f})) << "the default places";
+    EXPECT_EQ(bar.Crystals().size(), 3u) << "the thumbnails stand there from the first layout";
 
     bar.InitCrystallCountAndPosition({5.0f, 10.0f, 30.0f}, 60.0f, {});
     ASSERT_EQ(bar.DiamondPositionsPc().size(), 3u);
@@ -178,12 +187,156 @@ TEST_F(AnimStoryProgressTest, AMutedVoiceOverShowsTheSpeakerButton)
     EXPECT_FLOAT_EQ(bar.TrackWidth(), full - AnimStoryProgress::speakerButtonWidth);
     bar.Show(AnimStoryProgress::ShowMode::hidden);
     EXPECT_TRUE(bar.SpeakerShown()) << "the button stays above the screen's edge";
+    Run(0.3);
+    const engine::Object* speaker = bar.GetObject().Find("IndBorder/buttonSpeaker");
+    ASSERT_NE(speaker, nullptr);
+    EXPECT_GT(speaker->Position().y - speaker->GetComponent<PelSprite>()->Size().y / 2.0f,
+              -PelluviaController::ScreenHeight / 2.0f)
+        << "wholly on screen";
     bar.Show(AnimStoryProgress::ShowMode::def);
     voice.MuteAll(false);
     Run(0.05);
     EXPECT_FALSE(bar.SpeakerShown());
     EXPECT_FLOAT_EQ(bar.TrackWidth(), full);
     PelluviaController::voiceOverAudio = {};
+}
+
+// The fill reaching a part does not reveal a dot its part has no use for, and a new story's
+// timeline starts with a grey star again.
+TEST_F(AnimStoryProgressTest, TheFillRevealsNoHiddenDotAndANewStoryGreysTheStar)
+{
+    AnimStoryProgress& bar = Bar();
+    bar.InitCrystallCountAndPosition({0.0f, 5.0f, 15.0f}, 20.0f, {1});
+    bar.SetProgress(100.0f);
+    EXPECT_EQ(bar.ShownDots(), (std::vector<bool>{false, true, false}));
+    ASSERT_TRUE(bar.StarLit());
+    bar.InitCrystallCountAndPosition({0.0f, 10.0f}, 20.0f, {0});
+    EXPECT_FALSE(bar.StarLit());
+    const PelSprite* star = bar.GetObject().Find("IndBorder/StarTL")->GetComponent<PelSprite>();
+    EXPECT_FLOAT_EQ(star->Color().r, 0.6f);
+    bar.SetProgress(100.0f);
+    EXPECT_TRUE(bar.StarLit());
+}
+
+// Marking every crystal done reports each one's place once; done thumbnails take no more taps.
+TEST_F(AnimStoryProgressTest, CrystalsMarkedDoneReportOnceAndTakeNoMoreTaps)
+{
+    AnimStoryProgress& bar = Bar();
+    bar.isTimeStampPointerIcon = true;
+    const auto slide = engine::Texture::Solid(8, 8, {0.2f, 0.5f, 0.9f, 1.0f});
+    bar.SetDiamondCustomTextures({slide, slide});
+    std::vector<int> asked;
+    bar.OnProgress = [&](float, int idx, bool) { asked.push_back(idx); };
+    bar.InitCrystallCountAndPosition({4.0f, 8.0f}, 10.0f, {});
+    bar.SetCrystalsDone();
+    EXPECT_EQ(asked, (std::vector<int>{0, 1}));
+    for (CrystalScrt* crystal : bar.Crystals())
+    {
+        EXPECT_TRUE(crystal->isDone());
+        crystal->OnMouseDownS();
+    }
+    EXPECT_EQ(asked.size(), 2u);
+}
+
+// The raised bar stands above the navigation bar, a little lower over the new navigation.
+TEST_F(AnimStoryProgressTest, TheRaisedBarSitsOnTheNavigationBar)
+{
+    struct Case
+    {
+        bool newNavi;
+        float offset;
+    };
+    for (const Case c : {Case{true, -4.0f}, Case{false, 1.0f}})
+    {
+        SCOPED_TRACE(c.newNavi);
+        PelluviaController::IsNewNavi = c.newNavi;
+        AnimStoryProgress& bar = Bar();
+        EXPECT_NEAR(bar.RestingY(AnimStoryProgress::ShowMode::up) -
+                        bar.RestingY(AnimStoryProgress::ShowMode::def),
+                    PelluviaController::NaviBarHeight() + c.offset, 0.001f);
+    }
+    PelluviaController::IsNewNavi = true;
+}
+
+// Each layout fits the track between the bar's left edge and the caption button, which keeps
+// to the right end of the area (narrower for slideshows by the edition's factor); without the
+// caption button the track takes its room. In landscape the track is twice as tall.
+TEST_F(AnimStoryProgressTest, TheLayoutFitsTheTrackToTheAreaAndTheCaptionButton)
+{
+    const float coef = AppConfig::animProgressWidthCoef;
+    AppConfig::animProgressWidthCoef = 0.8f;
+    AnimStoryProgress& bar = Bar();
+    AnimStoryProgress& plain = Bar(true);
+    bar.isTimeStampPointerIcon = true;
+    plain.isTimeStampPointerIcon = true;
+    bar.Show(AnimStoryProgress::ShowMode::def);
+    plain.Show(AnimStoryProgress::ShowMode::def);
+    const engine::Object* button = bar.GetObject().FindChild("CCButton");
+    ASSERT_NE(button, nullptr);
+    const float side = button->GetComponent<PelSprite>()->Size().x;
+    const float area = PelluviaController::ScreenWidth * 0.95f * 0.8f;
+    EXPECT_NEAR(button->LocalPosition().x, area / 2.0f - side / 2.0f, 0.01f);
+    EXPECT_NEAR(plain.TrackWidth() - bar.TrackWidth(), side, 0.01f);
+    EXPECT_EQ(plain.GetObject().FindChild("CCButton"), nullptr);
+    AppConfig::animProgressWidthCoef = coef;
+
+    const auto fillHeight = [](const AnimStoryProgress& b)
+    { return b.GetObject().Find("IndBorder/Indicator")->GetComponent<PelSprite>()->Size().y; };
+    const float portrait = fillHeight(bar);
+    PelluviaController::landscape = true;
+    bar.Show(AnimStoryProgress::ShowMode::def);
+    EXPECT_NEAR(fillHeight(bar), 2.0f * portrait, 0.001f);
+    bar.SetProgress(0.0f);
+    EXPECT_NEAR(bar.GetObject().Find("IndBorder/Indicator")->GetComponent<PelSprite>()->Size().x,
+                2.0f * portrait, 0.001f)
+        << "an empty fill is as wide as it is tall";
+    PelluviaController::landscape = false;
+}
+
+// A press on the track seeks there and starts the seek mode, a drag seeks as it goes, and every
+// release, wherever the press was, ends the seek mode. With clicks on the track disabled only
+// the release is told.
+TEST_F(AnimStoryProgressTest, APressOrDragOnTheTrackSeeksAndEveryReleaseEndsTheSeekMode)
+{
+    driver.world.GetOrAddSystem<engine::Physics>();
+    AnimStoryProgress& bar = Bar();
+    bar.GetObject().SetLocalPosition({0.0f, 0.0f, -5.0f});
+    std::vector<std::string> told;
+    bar.OnProgress = [&](float pct, int idx, bool drag)
+    {
+        told.push_back(std::to_string(static_cast<int>(pct + 0.5f)) + "/" + std::to_string(idx) +
+                       (drag ? "d" : ""));
+    };
+    bar.OnSeekModeSet = [&](bool on) { told.push_back(on ? "seek" : "end"); };
+    const engine::Object& track = *bar.GetObject().FindChild("IndBorder");
+    const auto pointAt = [&](float percent)
+    {
+        const engine::Vec3 world = track.TransformPoint(
+            {-bar.TrackWidth() / 2.0f + bar.TrackWidth() * percent / 100.0f, 0.0f, 0.0f});
+        const engine::Vec3 at = PelluviaController::mainCamera->WorldToScreenPoint(world);
+        driver.world.GetInput().InjectMouseMove({at.x, at.y});
+    };
+    const auto button = [&](bool down)
+    {
+        driver.world.GetInput().InjectMouseButton(0, down);
+        driver.Step(frame);
+    };
+    pointAt(25.0f);
+    button(true);
+    pointAt(40.0f);
+    driver.Step(frame);
+    button(false);
+    EXPECT_EQ(told, (std::vector<std::string>{"25/-1", "seek", "40/-1d", "end"}));
+
+    told.clear();
+    driver.world.GetInput().InjectMouseMove({1.0f, 1.0f});
+    button(true);
+    button(false);
+    bar.DisableClickOnIndicator();
+    pointAt(60.0f);
+    button(true);
+    button(false);
+    EXPECT_EQ(told, (std::vector<std::string>{"end", "end"}));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "content/TaskAnimatedStoryResult.h"
 #include "content/tasks/TaskAnimatedStory.h"
 #include "tasks/stories/Visibility.h"
+#include "tasks/toolkit/SpineAnimControl.h"
+#include "tests/support/SourceDir.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/widgets/TextByLetters.h"
 
@@ -82,6 +84,32 @@ protected:
     }
 
     static void Tap(int idx) { Visibility::OnClickVisibility.Raise(idx); }
+
+    // Answer `idx` gets the girl figure, whose animations "pick" and "pick_" select and deselect
+    // it.
+    void GiveTheAnswerAFigure(std::size_t idx)
+    {
+        prSpine spine;
+        spine.id = 1;
+        spine.texturePaths = {"/pictures/girl_spine.png"};
+        spine.dataPath = "/pictures/girl_spine_atlas.txt";
+        spine.jsonPath = "/pictures/girl_spine.json";
+        spine.animationNames = {"0_idle"};
+        std::string atlas = ::test::ResourceText("Spine/girl/skeleton_atlas.txt");
+        atlas.replace(0, atlas.find('\n'), "girl_spine.png");
+        std::string json = ::test::ResourceText("Spine/girl/skeleton_json.json");
+        for (const auto& [from, to] :
+             {std::pair{"\"2_thumb\"", "\"pick\""}, std::pair{"\"4_ask\"", "\"pick_\""}})
+            json.replace(json.find(from), std::string_view(from).size(), to);
+        WriteData(spine.texturePaths.front(), ::test::ResourceText("Spine/girl/skeleton.png"));
+        WriteData(spine.dataPath, atlas);
+        WriteData(spine.jsonPath, json);
+        storyImage& answer = map.storyImages[idx];
+        answer.storySpine = spine;
+        answer.animSpineId = 1;
+        answer.animName = "pick";
+        map.animationsIdMap = {{answer.id, 0}};
+    }
 
     TaskAnimatedStory map;
 };
@@ -172,6 +200,29 @@ TEST_F(TaskMapScriptTest, TheHandTapsTheAnswerThatIsStillWrong)
         EXPECT_EQ(screen.AnswerForTheHand(), step.expected);
     }
     EXPECT_TRUE(screen.IsAnswersCorrect());
+}
+
+// Choosing an answer plays its select animation, taking it back its deselect animation.
+TEST_F(TaskMapScriptTest, AChosenAnswerPlaysItsSelectAnimationAndATakenBackOneItsDeselect)
+{
+    Answers();
+    GiveTheAnswerAFigure(1);
+    TaskMapScript& screen = Start();
+    Run(2.8);
+    ASSERT_EQ(screen.SkeletonObjs().size(), 1u);
+    const auto* control = screen.SkeletonObjs().front().Get()->GetComponent<SpineAnimControl>();
+    ASSERT_NE(control, nullptr);
+    Tap(1);
+    Run(0.1);
+    ASSERT_TRUE(map.storyImages[1].isSelected);
+    EXPECT_TRUE(control->IsPlaying("pick"));
+    EXPECT_FALSE(control->IsPlaying("pick_"));
+    Run(0.7);
+    Tap(1);
+    Run(0.1);
+    ASSERT_FALSE(map.storyImages[1].isSelected);
+    EXPECT_TRUE(control->IsPlaying("pick_"));
+    EXPECT_FALSE(control->IsPlaying("pick"));
 }
 
 // A second tap within 0.2 s of the first is dropped; an index outside the objects is refused.
