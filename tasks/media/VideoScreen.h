@@ -1,12 +1,13 @@
 #pragma once
 
 #include "app/PelluviaController.h"
-#include "tasks/media/VideoProgressBar.h"
+#include "tasks/toolkit/AnimStoryProgress.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/RoutineHandle.h"
 #include "engine/core/Signal.h"
+#include "engine/tween/TweenHandle.h"
 #include "engine/video/VideoPlayer.h"
 
 #include <cstdint>
@@ -133,12 +134,13 @@ public:
     bool IsLopping() const { return isLopping; }
     void SetIsLopping(bool value) { isLopping = value; }
     engine::VideoPlayer* Player() const { return videoPlayer.Get(); }
-    VideoProgressBar* Progress() const { return animStoryProgress.Get(); }
+    AnimStoryProgress* Progress() const { return animStoryProgress.Get(); }
     PelSprite* PlayMark() const;
     float TargetTime() const { return targetTime; }
     bool TimerEnabled() const { return timerEnable; }
     bool IsSeeking() const { return isSeeking; }
     bool IsSeekMode() const { return isSeekMode; }
+    bool SubtitlesShown() const { return subtitlesShown; }
     // The picture's size after fitting (0 x 0 before).
     engine::Vec2 PictureSize() const { return pictureSize; }
 
@@ -177,7 +179,7 @@ private:
 
     engine::Handle<engine::VideoPlayer> videoPlayer;
     engine::Handle<engine::AudioSource> audioSource;
-    engine::Handle<VideoProgressBar> animStoryProgress;
+    engine::Handle<AnimStoryProgress> animStoryProgress;
     engine::Handle<PelSprite> playMarkSpr;
     engine::Handle<engine::Object> bgObj;
     engine::Handle<engine::Object> prot2dObj;
@@ -188,6 +190,7 @@ private:
     engine::Vec2 pictureSize{0.0f};
     float subtitleHeight = 0.0f;
     bool subtitlesShown = false;
+    engine::TweenHandle subtitleMove;
 };
 
 } // namespace pelluvia

@@ -1,4 +1,4 @@
-#include "tasks/stories/AnimStoryProgress.h"
+#include "tasks/toolkit/AnimStoryProgress.h"
 
 #include "app/AppConfig.h"
 #include "app/ColorUtils.h"
@@ -55,11 +55,15 @@ void AnimStoryProgress::Build(bool disableCCBtn)
     const float w = ScreenWidth;
     const float h = ScreenHeight;
     const float p = padding;
-    overlayHeight = 0.153f * h;
     const float panelHeight = 0.11f * h;
     engine::Object& root = GetObject();
     if (PelSprite* panel = Quad("AnimStoryProgress", &root, {w + p, panelHeight}, "", 0.0f))
+    {
+        // The panel hangs from the bar's resting height, so that only its top strip shows.
+        panel->GetObject().SetLocalPosition({0.0f, -panelHeight / 2.0f, 0.0f});
         panel->SetColor({1.0f, 1.0f, 1.0f, 0.55f});
+        panelSpr = panel;
+    }
 
     const float ccSide = disableCCBtn ? 0.0f : 0.075f * h;
     ccBtnSide = ccSide;
@@ -69,7 +73,7 @@ void AnimStoryProgress::Build(bool disableCCBtn)
     const float left = -area / 2.0f + p;
 
     engine::Object& track = GetWorld().CreateObject("IndBorder", &root);
-    track.SetLocalPosition({left + trackWidth / 2.0f, 0.0f, -0.2f * p});
+    track.SetLocalPosition({left + trackWidth / 2.0f, StripY(), -0.2f * p});
     auto& press = track.AddComponent<engine::BoxCollider>();
     press.size = {trackWidth, trackHeight * 4.0f, 0.0f};
     indBorder = &track;
@@ -99,7 +103,7 @@ void AnimStoryProgress::Build(bool disableCCBtn)
         {
             engine::Object& b = button->GetObject();
             button->SetColor({0.25f, 0.25f, 0.3f, 0.9f});
-            b.SetLocalPosition({area / 2.0f - ccSide / 2.0f, 0.0f, -0.1f * p});
+            b.SetLocalPosition({area / 2.0f - ccSide / 2.0f, StripY(), -0.1f * p});
             auto& collider = b.AddComponent<engine::BoxCollider>();
             collider.size = {ccSide, ccSide, 0.0f};
             if (IPelText* label = UTextCreate::CreateUiTextGO(&b, "CCText", false))
@@ -141,10 +145,20 @@ float AnimStoryProgress::AreaWidth() const
     return ScreenWidth * 0.95f * widthCoef * (landscape ? 0.95f : 1.0f);
 }
 
+float AnimStoryProgress::VisibleHeight()
+{
+    return 0.075f * ScreenHeight;
+}
+
+float AnimStoryProgress::StripY()
+{
+    return -VisibleHeight() / 2.0f;
+}
+
 float AnimStoryProgress::RestingY(ShowMode mode) const
 {
     const float h = ScreenHeight;
-    const float v = 0.075f * h;
+    const float v = VisibleHeight();
     switch (mode)
     {
     case ShowMode::def:
@@ -152,7 +166,7 @@ float AnimStoryProgress::RestingY(ShowMode mode) const
     case ShowMode::up:
         return NaviBarHeight() + v - h * 0.5f;
     case ShowMode::hidden:
-        return -h * 0.5f - 0.4f * v - padding - overlayHeight * 0.5f;
+        return -h * 0.5f - 0.4f * v - padding;
     }
     return 0.0f;
 }
@@ -169,9 +183,17 @@ void AnimStoryProgress::Layout(bool withSpeaker)
     const float area = AreaWidth();
     trackWidth =
         area - 3.0f * p - ccBtnSide - 0.04f * ScreenHeight - (withSpeaker ? speakerButtonWidth : 0.0f);
+    // The screen may have turned since the last layout: panel and button follow its width.
+    if (PelSprite* panel = panelSpr.Get())
+    {
+        panel->SetSize({ScreenWidth + p, 0.11f * ScreenHeight});
+        panel->GetObject().SetLocalPosition({0.0f, -0.055f * ScreenHeight, 0.0f});
+    }
+    if (engine::Object* button = ccBtn.Get())
+        button->SetLocalPosition({area / 2.0f - ccBtnSide / 2.0f, StripY(), -0.1f * p});
     engine::Object* track = indBorder.Get();
     if (!track) return;
-    track->SetLocalPosition({-area / 2.0f + p + trackWidth / 2.0f, 0.0f, -0.2f * p});
+    track->SetLocalPosition({-area / 2.0f + p + trackWidth / 2.0f, StripY(), -0.2f * p});
     if (auto* press = track->GetComponent<engine::BoxCollider>())
         press->size = {trackWidth, trackHeight * 4.0f, 0.0f};
     if (PelSprite* groove = grooveSpr.Get()) groove->SetSize({trackWidth, trackHeight});
@@ -212,7 +234,7 @@ void AnimStoryProgress::Show(ShowMode showM)
     if (engine::Object* button = buttonSpeaker.Get(); button && showM == ShowMode::hidden && SpeakerNeeded())
     {
         button->SetActive(true);
-        button->SetLocalPosition({button->LocalPosition().x, 1.8f * 0.075f * ScreenHeight, -0.83f * padding});
+        button->SetLocalPosition({button->LocalPosition().x, 1.8f * VisibleHeight(), -0.83f * padding});
     }
     move.Kill();
     move = GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMoveY(GetObject(), RestingY(showM),

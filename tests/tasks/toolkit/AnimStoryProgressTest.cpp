@@ -1,4 +1,4 @@
-#include "tasks/stories/AnimStoryProgress.h"
+#include "tasks/toolkit/AnimStoryProgress.h"
 
 #include "audio/AudioControlBase.h"
 #include "settings/Settings.h"
