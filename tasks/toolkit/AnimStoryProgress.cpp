@@ -18,6 +18,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/TweenManager.h"
 
@@ -327,6 +328,12 @@ void AnimStoryProgress::AddThumbnail(engine::Object& track, std::size_t i)
     PelSprite* square =
         PelSprite::CreateSpriteFromTexture("pr_almaz", &track, {side, side}, texture, false, true, 0.0f);
     if (!square) return;
+    // A finger needs more room than the small picture: it takes taps over the bar's visible strip.
+    if (engine::BoxCollider2D* press = square->Collider2d())
+    {
+        const float reach = std::max(side, VisibleHeight());
+        press->size = {reach, reach};
+    }
     // The backing picture "circleR40" is a 128-pixel disc: drawn at that scale it stays round.
     const float backingSide = 1.07f * side;
     if (PelSprite* backing = PelSprite::CreateSpriteFromCollection(

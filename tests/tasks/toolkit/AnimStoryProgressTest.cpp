@@ -7,6 +7,7 @@
 #include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
@@ -145,8 +146,9 @@ TEST_F(AnimStoryProgressTest, ThumbnailsStandAtTheirPartsStartsAndSeekWhenTapped
         EXPECT_EQ(square.Name(), "pr_almaz");
         const PelSprite* picture = square.GetComponent<PelSprite>();
         ASSERT_NE(picture, nullptr);
-        EXPECT_NE(picture->Collider2d(), nullptr);
+        ASSERT_NE(picture->Collider2d(), nullptr);
         EXPECT_FLOAT_EQ(picture->Size().x, side);
+        EXPECT_GE(picture->Collider2d()->size.x, AnimStoryProgress::VisibleHeight()) << "room for a finger";
         const engine::Object* backing = square.FindChild("bgrd");
         ASSERT_NE(backing, nullptr);
         EXPECT_NEAR(backing->GetComponent<PelSprite>()->Size().x, 1.07f * side, 0.001f);
