@@ -19,6 +19,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/TweenManager.h"
 
@@ -230,9 +231,16 @@ void VideoScreen::OnPrepared()
     if (!videoPlayer.Get()) return;
     width = player->Width();
     height = player->Height();
+    std::shared_ptr<engine::Texture> shown = player->GetTexture();
+    if (player->renderMode == engine::VideoPlayer::RenderMode::RenderTexture)
+    {
+        videoRT = std::make_shared<engine::RenderTexture>(width, height);
+        player->SetTargetTexture(videoRT);
+        shown = videoRT->ColorTexture();
+    }
     if (auto* renderer = GetObject().GetComponent<engine::MeshRenderer>(); renderer && renderer->material)
     {
-        renderer->material->mainTexture = player->GetTexture();
+        renderer->material->mainTexture = shown;
         renderer->material->color = {1.0f, 1.0f, 1.0f, 1.0f};
     }
     SetRenderTexture(false);
@@ -413,6 +421,12 @@ void VideoScreen::EnableFrameStepping()
     frameStepping = true;
 }
 
+void VideoScreen::SetupRenderTexture()
+{
+    if (engine::VideoPlayer* player = videoPlayer.Get())
+        player->renderMode = engine::VideoPlayer::RenderMode::RenderTexture;
+}
+
 // ---- seeking ----
 
 void VideoScreen::Seek(float fraction)
@@ -517,6 +531,12 @@ void VideoScreen::OnDisable()
     if (engine::VideoPlayer* player = videoPlayer.Get())
     {
         player->Stop();
+        if (videoRT)
+        {
+            player->SetTargetTexture(nullptr);
+            videoRT->Release();
+            videoRT.reset();
+        }
         if (AnimStoryProgress* bar = animStoryProgress.Get()) bar->OnProgress = nullptr;
         GetWorld().DestroyImmediate(*player);
         if (engine::AudioSource* sound = audioSource.Get()) GetWorld().DestroyImmediate(*sound);

@@ -12,12 +12,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine
 {
 class AudioSource;
 class MeshRenderer;
+class RenderTexture;
 } // namespace engine
 
 namespace pelluvia
@@ -121,6 +123,9 @@ public:
     void ClickOnTopOfProgress(bool isNaviShow);
     void SendFrameReadyEvents();
     void EnableFrameStepping();
+    // Switches the player to render-texture mode (call after a playback call): once the video
+    // is prepared, the screen shows it through a render texture of the video's size.
+    void SetupRenderTexture();
     // Re-measures the screen from the camera and fits the picture again.
     void SetRenderTexture(bool isChangeOrient);
     // The tap at world y: toggles playback in the middle band, shows the controls in the
@@ -134,6 +139,9 @@ public:
     bool IsLopping() const { return isLopping; }
     void SetIsLopping(bool value) { isLopping = value; }
     engine::VideoPlayer* Player() const { return videoPlayer.Get(); }
+    // The render texture of render-texture mode (null otherwise and after the screen was
+    // disabled).
+    const std::shared_ptr<engine::RenderTexture>& RenderTarget() const { return videoRT; }
     AnimStoryProgress* Progress() const { return animStoryProgress.Get(); }
     PelSprite* PlayMark() const;
     float TargetTime() const { return targetTime; }
@@ -179,6 +187,7 @@ private:
 
     engine::Handle<engine::VideoPlayer> videoPlayer;
     engine::Handle<engine::AudioSource> audioSource;
+    std::shared_ptr<engine::RenderTexture> videoRT;
     engine::Handle<AnimStoryProgress> animStoryProgress;
     engine::Handle<PelSprite> playMarkSpr;
     engine::Handle<engine::Object> bgObj;

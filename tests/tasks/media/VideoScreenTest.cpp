@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
 namespace pelluvia::test
@@ -107,6 +108,29 @@ TEST_F(VideoScreenTest, APreparedVideoIsFittedShownAndReported)
     EXPECT_EQ(renderer->material->mainTexture->Width(), 160);
     EXPECT_EQ(screen.GetDuration(), 10);
     EXPECT_EQ(screen.GetTotalFrames(), 100);
+}
+
+// In render-texture mode the screen shows the video through a render texture of the video's
+// size, which the player draws into; disabling the screen releases it with the player.
+TEST_F(VideoScreenTest, RenderTextureModeShowsThePictureThroughARenderTextureOfTheVideosSize)
+{
+    VideoScreen& screen = Screen();
+    ASSERT_TRUE(screen.DownloadVideoAndPlay("/lessons/videos/1/clip.mp4"));
+    screen.SetupRenderTexture();
+    driver.Step(frame);
+    driver.Step(frame);
+    const std::shared_ptr<engine::RenderTexture> target = screen.RenderTarget();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->Width(), 160);
+    EXPECT_EQ(target->Height(), 90);
+    EXPECT_EQ(screen.Player()->TargetTexture(), target);
+    EXPECT_NE(screen.Player()->TargetCamera(), nullptr);
+    const auto* renderer = screen.GetObject().GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->material->mainTexture, target->ColorTexture());
+    screen.SetEnabled(false);
+    EXPECT_EQ(screen.RenderTarget(), nullptr);
+    EXPECT_EQ(screen.Player(), nullptr);
 }
 
 TEST_F(VideoScreenTest, ALocalCopyIsPlayedFromTheDataFolder)
