@@ -328,10 +328,11 @@ void AnimStoryProgress::AddThumbnail(engine::Object& track, std::size_t i)
     PelSprite* square =
         PelSprite::CreateSpriteFromTexture("pr_almaz", &track, {side, side}, texture, false, true, 0.0f);
     if (!square) return;
-    // A finger needs more room than the small picture: it takes taps over the bar's visible strip.
+    // A finger needs more room than the small picture: it takes taps over a square as tall as the
+    // bar's strip on a landscape screen, which on a portrait one still ends inside the screen.
     if (engine::BoxCollider2D* press = square->Collider2d())
     {
-        const float reach = std::max(side, VisibleHeight());
+        const float reach = std::max(side, 0.075f * std::min(ScreenWidth, ScreenHeight));
         press->size = {reach, reach};
     }
     // The backing picture "circleR40" is a 128-pixel disc: drawn at that scale it stays round.
