@@ -24,7 +24,7 @@
 #include "tasks/framework/HintsPanelView.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/framework/TaskScript.h"
-#include "tasks/stories/AnimStoryProgress.h"
+#include "tasks/toolkit/AnimStoryProgress.h"
 #include "tasks/stories/TaskAnimatedStoryScript.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/widgets/ButtonS_UI.h"

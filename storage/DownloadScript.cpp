@@ -240,14 +240,29 @@ engine::Routine DownloadScript::Fetch(std::string url, std::vector<int> infoStat
     options.stallTimeoutSeconds = stallTimeoutSeconds;
     options.infoStatuses = std::move(infoStatuses);
     request = engine::HttpSystem::CurrentClient().Get(url, options);
-    co_await engine::WaitUntil([this] { return request.IsDone(); });
+    co_await engine::WaitUntil(
+        [this]
+        {
+            ReportProgress();
+            return request.IsDone();
+        });
+}
+
+void DownloadScript::ReportProgress()
+{
+    if (!progressCallback || !request.IsValid()) return;
+    const std::int64_t received = request.ReceivedBytes();
+    if (received == reportedBytes) return;
+    reportedBytes = received;
+    progressCallback(received, request.ExpectedBytes());
 }
 
 // ---- bytes ----
 
-void DownloadScript::StartDownloadBytes(std::string url, Storage::BytesCallback cb)
+void DownloadScript::StartDownloadBytes(std::string url, Storage::BytesCallback cb, ProgressCallback progress)
 {
     urls = url;
+    progressCallback = std::move(progress);
     StartRoutine(DoDownloadBytes(std::move(url), std::move(cb)));
 }
 

@@ -96,8 +96,12 @@ public:
     std::vector<Storage::TextureCallback> otherCallbacks;
     engine::RoutineHandle DoDownloadAudioCo;
 
+    // Bytes received so far and the whole size when the server sent a Content-Length.
+    using ProgressCallback = std::function<void(std::int64_t received, std::optional<std::int64_t> total)>;
+
     // ---- start operations ----
-    void StartDownloadBytes(std::string url, Storage::BytesCallback cb);
+    // `progress` (optional) hears each frame in which more of the body arrived, before `cb`.
+    void StartDownloadBytes(std::string url, Storage::BytesCallback cb, ProgressCallback progress = {});
     // Stores the text at the URL's local path.
     void StartDownloadString(std::string url, Storage::StringCallback cb);
     // Asks urlJson + ".zip" + suffix first, then the plain document once. A ZIP copy that the
@@ -138,7 +142,12 @@ private:
     // Drops this instance's entry of instHash, if the entry is still this instance.
     void ForgetInstance();
 
+    // Reports the body's arrival while the request runs; told only of changes.
+    void ReportProgress();
+
     engine::HttpRequest request;
+    ProgressCallback progressCallback;
+    std::int64_t reportedBytes = -1;
     bool holdsSlot = false;
     int polls = 0;
 };

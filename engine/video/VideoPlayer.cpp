@@ -3,8 +3,15 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSampleBuffer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/render/CameraTarget.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/video/FfmpegVideoSource.h"
 
@@ -19,6 +26,10 @@ namespace
 
 // The picture clock is moved to the sound's when they drift further apart than this, seconds.
 constexpr double SoundDriftLimit = 0.08;
+// The target's camera and quad stand this far off the scene's origin, out of any screen
+// camera's view; the quad is this tall, which keeps its corners exact at that distance.
+constexpr float TargetDistance = 100000.0f;
+constexpr float TargetQuadHeight = 100.0f;
 
 } // namespace
 
@@ -33,6 +44,50 @@ void VideoPlayer::SetSourceFactory(SourceFactory value)
 void VideoPlayer::SetTargetAudioSource(AudioSource* value)
 {
     audioSource = value ? Handle<AudioSource>(*value) : Handle<AudioSource>();
+}
+
+void VideoPlayer::SetTargetTexture(std::shared_ptr<RenderTexture> target)
+{
+    targetTexture = std::move(target);
+    UpdateTargetCamera();
+}
+
+void VideoPlayer::UpdateTargetCamera()
+{
+    const bool wanted = renderMode == RenderMode::RenderTexture && targetTexture && texture;
+    if (!wanted)
+    {
+        if (Object* camera = targetCamera.Get()) GetWorld().Destroy(*camera);
+        targetCamera = {};
+        return;
+    }
+    const float aspect =
+        static_cast<float>(targetTexture->Width()) / static_cast<float>(std::max(1, targetTexture->Height()));
+    Object* holder = targetCamera.Get();
+    if (!holder)
+    {
+        holder = &GetWorld().CreateObject("VideoTargetCamera");
+        holder->SetLayer(targetLayer);
+        holder->SetPosition({TargetDistance, TargetDistance, -10.0f});
+        auto& camera = holder->AddComponent<Camera>();
+        camera.orthographicSize = TargetQuadHeight / 2.0f;
+        camera.cullingMask = 1u << static_cast<unsigned>(targetLayer);
+        holder->AddComponent<CameraTarget>();
+        Object& quad = GetWorld().CreateObject("VideoTargetPicture", holder);
+        quad.SetLayer(targetLayer);
+        quad.SetLocalPosition({0.0f, 0.0f, 10.0f});
+        auto& renderer = quad.AddComponent<MeshRenderer>();
+        renderer.material = std::make_shared<Material>();
+        renderer.material->color = {1.0f, 1.0f, 1.0f, 1.0f};
+        targetCamera = *holder;
+    }
+    holder->GetComponent<Camera>()->SetAspect(aspect);
+    holder->GetComponent<CameraTarget>()->target = targetTexture;
+    Object* quad = holder->FindChild("VideoTargetPicture");
+    auto* renderer = quad ? quad->GetComponent<MeshRenderer>() : nullptr;
+    if (!renderer) return;
+    renderer->mesh = Mesh::Quad(TargetQuadHeight * aspect, TargetQuadHeight);
+    renderer->material->mainTexture = texture;
 }
 
 void VideoPlayer::Prepare()
@@ -188,6 +243,7 @@ void VideoPlayer::Update()
         prepared = true;
         if (!texture) texture = std::make_shared<Texture>(Width(), Height());
         texture->name = "VideoPlayer";
+        UpdateTargetCamera();
         if (const std::shared_ptr<AudioSampleBuffer> samples = source->Audio(); samples && audioSource.Get())
         {
             soundClip = AudioClip::FromBuffer("video sound", samples);
@@ -243,6 +299,8 @@ void VideoPlayer::Update()
 void VideoPlayer::OnDestroy()
 {
     Release();
+    if (Object* camera = targetCamera.Get()) GetWorld().Destroy(*camera);
+    targetCamera = {};
 }
 
 } // namespace engine

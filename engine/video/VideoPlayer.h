@@ -15,6 +15,8 @@ namespace engine
 
 class AudioClip;
 class AudioSource;
+class Object;
+class RenderTexture;
 class Texture;
 
 // Plays one video into one texture, frame by frame on the main thread: Prepare opens `url`
@@ -31,12 +33,25 @@ class Texture;
 // is set; loopPointReached when the last picture was shown (then it starts again when
 // isLooping, else playback stops on that picture).
 //
-// The player owns its source and the sound clip it made; the texture is shared with whoever
-// shows it. Times are seconds, frames are indices from 0.
+// Output: in material-override mode the owner shows Texture() itself. In render-texture mode
+// the player also draws every shown picture into the target texture, through a camera of its
+// own (a root object "VideoTargetCamera" far off the scene, on targetLayer) that only sees
+// a quad with the picture; screen cameras that leave targetLayer out never show that quad.
+//
+// The player owns its source, the sound clip it made and the target's camera; the texture and
+// the target are shared with whoever shows them. Times are seconds, frames are indices from 0.
 class VideoPlayer final : public Component
 {
 public:
     using SourceFactory = std::function<std::unique_ptr<VideoSource>(const std::string& url)>;
+
+    enum class RenderMode
+    {
+        MaterialOverride,
+        RenderTexture,
+    };
+    // The layer of the objects that draw into the target texture.
+    static constexpr int targetLayer = 31;
 
     VideoPlayer();
     ~VideoPlayer() override;
@@ -44,6 +59,7 @@ public:
     std::string url;
     bool isLooping = false;
     bool sendFrameReadyEvents = false;
+    RenderMode renderMode = RenderMode::MaterialOverride;
 
     Signal<> prepareCompleted;
     Signal<const std::string&> errorReceived;
@@ -56,6 +72,11 @@ public:
     void SetSourceFactory(SourceFactory factory);
     // The source that plays the sound track (none: the video plays silently).
     void SetTargetAudioSource(AudioSource* source);
+    // Render-texture mode's target; null removes the target's camera.
+    void SetTargetTexture(std::shared_ptr<RenderTexture> target);
+    const std::shared_ptr<RenderTexture>& TargetTexture() const { return targetTexture; }
+    // The camera object drawing into the target (null without one).
+    Object* TargetCamera() const { return targetCamera.Get(); }
 
     // Opens `url` anew (dropping a video being played); completes in a later Update.
     void Prepare();
@@ -96,12 +117,16 @@ private:
     void Show(VideoFrame& frame);
     void FollowSound();
     void StartSound();
+    // Builds or drops the target's camera for the current mode, target and texture.
+    void UpdateTargetCamera();
 
     SourceFactory factory;
     std::unique_ptr<VideoSource> source;
     std::unique_ptr<AudioClip> soundClip;
     Handle<AudioSource> audioSource;
     std::shared_ptr<Texture> texture;
+    std::shared_ptr<RenderTexture> targetTexture;
+    Handle<Object> targetCamera;
     bool prepared = false;
     bool playing = false;
     bool seeking = false;

@@ -58,6 +58,8 @@ engine::Routine LoadGameController::InstantiateObject(std::string uri, std::stri
     struct Download
     {
         bool done = false;
+        // 0..1 of the body; stays 0 when the server sends no length.
+        float progress = 0.0f;
         std::optional<std::vector<std::uint8_t>> bytes;
     };
     const auto download = std::make_shared<Download>();
@@ -67,13 +69,26 @@ engine::Routine LoadGameController::InstantiateObject(std::string uri, std::stri
         {
             download->bytes = std::move(bytes);
             download->done = true;
+        },
+        [download](std::int64_t received, std::optional<std::int64_t> total)
+        {
+            if (total && *total > 0)
+                download->progress =
+                    std::clamp(static_cast<float>(received) / static_cast<float>(*total), 0.0f, 1.0f);
         });
     ProgressEvent.Raise(0.0f);
     // The wait's condition captures a plain pointer: a capture with a destructor inside a
     // co_await expression is destroyed twice by this compiler (GCC 12), which freed the
     // outcome early. The frame's `download` keeps it alive.
     const Download* outcome = download.get();
-    co_await engine::WaitUntil([outcome] { return outcome->done; });
+    co_await engine::WaitUntil(
+        [outcome]
+        {
+            if (outcome->done) return true;
+            ProgressEvent.Raise(outcome->progress);
+            Dbg::Log(MCtrl::yGreen("LoadAssetBundle: " + std::to_string(outcome->progress)));
+            return false;
+        });
     ProgressEvent.Raise(1.0f);
     Dbg::Log(MCtrl::yGreen("LoadAssetBundle: 1"));
     if (!download->bytes)

@@ -14,7 +14,7 @@
 #include "settings/Settings.h"
 #include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
-#include "tasks/media/VideoProgressBar.h"
+#include "tasks/toolkit/AnimStoryProgress.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/InputS.h"
@@ -68,7 +68,7 @@ int TaskSlideshowScript::SlideIn(int side) const
     return holderSlide[static_cast<std::size_t>(slIdxs[static_cast<std::size_t>(side)])];
 }
 
-VideoProgressBar* TaskSlideshowScript::Progress() const
+AnimStoryProgress* TaskSlideshowScript::Progress() const
 {
     return animStoryProgress.Get();
 }
@@ -313,16 +313,17 @@ engine::Routine TaskSlideshowScript::InitAnimProgress()
             co_await engine::NextFrame();
         }
     }
-    VideoProgressBar* bar = VideoProgressBar::CreateInstance(GetObject(), PelluviaController::ScreenWidth,
-                                                             PelluviaController::ScreenHeight);
+    AnimStoryProgress* bar = AnimStoryProgress::CreateInstance(GetObject(), !AppConfig::isSubtitleBtn);
+    bar->SetDiamondCustomTextures(slideTextures);
+    bar->isTimeStampPointerIcon = true;
     bar->isDimondsShow = true;
     bar->isStarShow = true;
-    bar->Show(VideoProgressBar::ShowMode::up);
+    bar->Show(AnimStoryProgress::ShowMode::up);
     bar->DisableClickOnIndicator();
     bar->OnProgress = [this](float pct, int idx, bool isDrag) { SeekByProgressPct(pct, idx, isDrag); };
     bar->OnSeekModeSet = [this](bool value) { isSeekMode = value; };
     animStoryProgress = bar;
-    engine::Handle<VideoProgressBar> shownBar(bar);
+    engine::Handle<AnimStoryProgress> shownBar(bar);
     for (int frame = 0; frame < waitFrameBudget && !(Voice() && Voice()->duration() > 0.0); ++frame)
         co_await engine::NextFrame();
     if (StreamingAudioSourceInterop* voice = Voice(); voice && voice->duration() > 0.0)
@@ -330,8 +331,8 @@ engine::Routine TaskSlideshowScript::InitAnimProgress()
         std::vector<float> stamps;
         for (const Slide& slide : task->slides)
             stamps.push_back(slide.timestamp);
-        if (VideoProgressBar* placed = shownBar.Get())
-            placed->SetCrystals(stamps, static_cast<float>(voice->duration()), slideTextures);
+        if (AnimStoryProgress* placed = shownBar.Get())
+            placed->InitCrystallCountAndPosition(stamps, static_cast<float>(voice->duration()), {});
     }
 }
 
@@ -412,13 +413,13 @@ void TaskSlideshowScript::OnScrollEnd(bool forward, bool jumped)
 void TaskSlideshowScript::ScrollForward(float duration)
 {
     ScrollToIdx(currentIdx + 1, duration);
-    if (VideoProgressBar* bar = animStoryProgress.Get()) bar->SetProgressByCrystal(currentIdx);
+    if (AnimStoryProgress* bar = animStoryProgress.Get()) bar->SetProgressByCrystal(currentIdx);
 }
 
 void TaskSlideshowScript::ScrollBackward(float duration)
 {
     ScrollToIdx(currentIdx - 1, duration);
-    if (VideoProgressBar* bar = animStoryProgress.Get()) bar->SetProgressByCrystal(currentIdx);
+    if (AnimStoryProgress* bar = animStoryProgress.Get()) bar->SetProgressByCrystal(currentIdx);
 }
 
 // ---- per frame: swipes, flicks and the bar ----
@@ -430,7 +431,7 @@ void TaskSlideshowScript::Update()
     if (task->slides.size() > 1) UpdateSwipe();
     StreamingAudioSourceInterop* voice = Voice();
     if (!isSeeking && !isSeekMode && voice && voice->duration() > 0.0 && voice->time() > 0.0)
-        if (VideoProgressBar* bar = animStoryProgress.Get())
+        if (AnimStoryProgress* bar = animStoryProgress.Get())
             bar->SetProgress(static_cast<float>(voice->time() / (voice->duration() / 100.0)));
     if (!isBtnTimerSetted)
     {

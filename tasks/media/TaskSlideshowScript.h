@@ -22,7 +22,7 @@ namespace pelluvia
 
 class StreamingAudioSourceInterop;
 class TaskSlideshow;
-class VideoProgressBar;
+class AnimStoryProgress;
 
 // The slideshow task: a row of slides (a picture with its text under it) narrated by the task's
 // one voice-over. The child swipes between slides or uses the navigation bar's forward and back
@@ -67,7 +67,7 @@ public:
     float CurrentSlideTimestamp() const { return currentSlideTimestamp; }
     // The holder shown left (0), in the middle (1) or right (2).
     engine::Object* Holder(int side) const;
-    VideoProgressBar* Progress() const;
+    AnimStoryProgress* Progress() const;
     // The slide index a holder shows, -1 when none.
     int SlideIn(int side) const;
 
@@ -107,7 +107,7 @@ private:
     bool isSeekMode = false;
     bool wasPressed = false;
     double voiceSeenPlayingAt = -1.0; // real time the voice-over was first seen playing
-    engine::Handle<VideoProgressBar> animStoryProgress;
+    engine::Handle<AnimStoryProgress> animStoryProgress;
     float backgroundSizeY = 0.0f;
     float backgroundPosY = 0.0f;
     float backgroundUpperPosY = 0.0f;

@@ -82,7 +82,7 @@ void TaskVideoScript::RunTask(bool)
     if (task && task->belongsToGroupId < 0 && restoredDone)
     {
         TaskScreenEvents::naviBarVisibleRequested.Raise(true);
-        if (VideoProgressBar* bar = animStoryProgress.Get()) bar->Show(VideoProgressBar::ShowMode::up);
+        if (AnimStoryProgress* bar = animStoryProgress.Get()) bar->Show(AnimStoryProgress::ShowMode::up);
     }
     loaded = true;
     SaveLastTaskId();

@@ -8,7 +8,7 @@ namespace pelluvia
 {
 
 class TaskVideo;
-class VideoProgressBar;
+class AnimStoryProgress;
 class VideoScreen;
 
 // The video task: one video of the lesson full screen in a VideoScreen under the task object.
@@ -40,7 +40,7 @@ public:
 private:
     TaskVideo* task = nullptr;
     engine::Handle<engine::Object> videoCtl;
-    engine::Handle<VideoProgressBar> animStoryProgress;
+    engine::Handle<AnimStoryProgress> animStoryProgress;
     bool isForwarding = false;
     // The task names no film: it is set at once and then ends through Quit.
     bool withoutFilm = false;

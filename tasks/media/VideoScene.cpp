@@ -92,7 +92,7 @@ void VideoScene::ShowVideo(const std::string& videoPath)
     screen->DownloadVideoAndPlay(videoPath.empty() ? std::string() : Storage::GetUrlFromPath(videoPath));
     if (engine::Object* strip = naviArea.Get()) strip->SetActive(false);
     if (AppConfig::EnableHomeSceneBorder) homeBorderShowRequested.Raise(false);
-    if (VideoProgressBar* bar = screen->Progress()) bar->Show(VideoProgressBar::ShowMode::up);
+    if (AnimStoryProgress* bar = screen->Progress()) bar->Show(AnimStoryProgress::ShowMode::up);
 }
 
 void VideoScene::OnClickNaviBtns(ButtonTypes type)

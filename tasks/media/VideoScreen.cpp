@@ -19,6 +19,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/TweenManager.h"
 
@@ -84,14 +85,16 @@ void VideoScreen::Build(float, bool isDiamondsOnProgress, bool isStarOnProgress)
         mark->GetObject().SetLocalPosition({0.0f, 0.0f, -0.2f * padding});
         mark->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
     }
-    VideoProgressBar* bar = VideoProgressBar::CreateInstance(GetObject(), scrW, scrH);
+    AnimStoryProgress* bar = AnimStoryProgress::CreateInstance(GetObject(), !AppConfig::isSubtitleBtn);
     bar->isDimondsShow = isDiamondsOnProgress;
     bar->isStarShow = isStarOnProgress;
-    bar->Show(VideoProgressBar::ShowMode::def);
+    bar->Show(AnimStoryProgress::ShowMode::def);
     bar->OnProgress = [this](float pct, int idx, bool isDrag) { SeekByProgressPct(pct, idx, isDrag); };
     bar->OnSeekModeSet = [this](bool value) { isSeekMode = value; };
+    bar->SubscribeOnOnCCBtnUnderline([this](bool value) { EnableSubTitles(value); });
     animStoryProgress = bar;
-    EnableSubTitles(false);
+    // Captions start off with every video; the child switches them on with the caption button.
+    bar->SetCCBtnBright(false);
 }
 
 void VideoScreen::BuildBackdrop()
@@ -198,7 +201,7 @@ void VideoScreen::SetUp()
     player.loopPointReached.Subscribe(*this,
                                       [this]
                                       {
-                                          if (VideoProgressBar* bar = animStoryProgress.Get())
+                                          if (AnimStoryProgress* bar = animStoryProgress.Get())
                                               bar->SetProgress(100.0f);
                                           if (OnPogress) OnPogress(100.0f);
                                       });
@@ -228,9 +231,16 @@ void VideoScreen::OnPrepared()
     if (!videoPlayer.Get()) return;
     width = player->Width();
     height = player->Height();
+    std::shared_ptr<engine::Texture> shown = player->GetTexture();
+    if (player->renderMode == engine::VideoPlayer::RenderMode::RenderTexture)
+    {
+        videoRT = std::make_shared<engine::RenderTexture>(width, height);
+        player->SetTargetTexture(videoRT);
+        shown = videoRT->ColorTexture();
+    }
     if (auto* renderer = GetObject().GetComponent<engine::MeshRenderer>(); renderer && renderer->material)
     {
-        renderer->material->mainTexture = player->GetTexture();
+        renderer->material->mainTexture = shown;
         renderer->material->color = {1.0f, 1.0f, 1.0f, 1.0f};
     }
     SetRenderTexture(false);
@@ -302,8 +312,10 @@ void VideoScreen::SetRenderTexture(bool isChangeOrient)
     {
         BuildBackdrop();
         BuildSubtitles();
-        if (VideoProgressBar* bar = animStoryProgress.Get(); bar && NaviBarVisible())
-            bar->Show(VideoProgressBar::ShowMode::up);
+        // The bar is laid out again for the turned screen's width, raised over a showing
+        // navigation bar.
+        if (AnimStoryProgress* bar = animStoryProgress.Get())
+            bar->Show(NaviBarVisible() ? AnimStoryProgress::ShowMode::up : bar->State());
     }
     StopRoutine(fitRoutine);
     fitRoutine = StartRoutine(FitPicture());
@@ -337,23 +349,23 @@ void VideoScreen::Update()
     {
         const float percent =
             static_cast<float>(player->Frame()) / (static_cast<float>(player->FrameCount()) / 100.0f);
-        if (VideoProgressBar* bar = animStoryProgress.Get()) bar->SetProgress(percent);
+        if (AnimStoryProgress* bar = animStoryProgress.Get()) bar->SetProgress(percent);
         if (OnPogress) OnPogress(percent);
     }
     if (timerEnable && player->IsPlaying())
     {
         targetTime -= GetWorld().GetTime().deltaTime;
-        VideoProgressBar* bar = animStoryProgress.Get();
+        AnimStoryProgress* bar = animStoryProgress.Get();
         if (targetTime <= 0.0f)
         {
-            if (bar) bar->Show(VideoProgressBar::ShowMode::hidden);
+            if (bar) bar->Show(AnimStoryProgress::ShowMode::hidden);
             timerEnable = false;
         }
         else if (targetTime <= naviBarHideTime)
         {
             if (NaviBarVisible()) TaskScreenEvents::naviBarVisibleRequested.Raise(false);
-            if (bar && bar->state == VideoProgressBar::ShowMode::up)
-                bar->Show(VideoProgressBar::ShowMode::def);
+            if (bar && bar->State() == AnimStoryProgress::ShowMode::up)
+                bar->Show(AnimStoryProgress::ShowMode::def);
         }
     }
 }
@@ -383,8 +395,8 @@ void VideoScreen::TapAt(float y)
 void VideoScreen::ClickOnTopOfProgress(bool isNaviShow)
 {
     if (OnClickProgress) OnClickProgress();
-    VideoProgressBar* bar = animStoryProgress.Get();
-    const bool barHidden = bar && bar->state == VideoProgressBar::ShowMode::hidden;
+    AnimStoryProgress* bar = animStoryProgress.Get();
+    const bool barHidden = bar && bar->State() == AnimStoryProgress::ShowMode::hidden;
     TaskScreenEvents::Scene scene;
     TaskScreenEvents::sceneAsked.Raise(scene);
     if (!(barHidden && !isNaviShow) && scene.naviBarExists)
@@ -393,8 +405,8 @@ void VideoScreen::ClickOnTopOfProgress(bool isNaviShow)
         scene.naviBarVisible = true;
     }
     if (bar)
-        bar->Show(scene.naviBarExists && scene.naviBarVisible ? VideoProgressBar::ShowMode::up
-                                                              : VideoProgressBar::ShowMode::def);
+        bar->Show(scene.naviBarExists && scene.naviBarVisible ? AnimStoryProgress::ShowMode::up
+                                                              : AnimStoryProgress::ShowMode::def);
     targetTime = afterTapTargetTime;
     timerEnable = true;
 }
@@ -407,6 +419,12 @@ void VideoScreen::SendFrameReadyEvents()
 void VideoScreen::EnableFrameStepping()
 {
     frameStepping = true;
+}
+
+void VideoScreen::SetupRenderTexture()
+{
+    if (engine::VideoPlayer* player = videoPlayer.Get())
+        player->renderMode = engine::VideoPlayer::RenderMode::RenderTexture;
 }
 
 // ---- seeking ----
@@ -495,7 +513,9 @@ void VideoScreen::EnableSubTitles(bool value)
     if (!subTextM) BuildSubtitles();
     engine::Object* text = subTextObj.Get();
     if (!text) return;
-    GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMoveY(
+    // A quick second press turns the band back from where it is.
+    subtitleMove.Kill();
+    subtitleMove = GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMoveY(
         *text, value ? scrH / 2.0f : scrH / 2.0f + subtitleHeight, 0.2f);
 }
 
@@ -511,7 +531,13 @@ void VideoScreen::OnDisable()
     if (engine::VideoPlayer* player = videoPlayer.Get())
     {
         player->Stop();
-        if (VideoProgressBar* bar = animStoryProgress.Get()) bar->OnProgress = nullptr;
+        if (videoRT)
+        {
+            player->SetTargetTexture(nullptr);
+            videoRT->Release();
+            videoRT.reset();
+        }
+        if (AnimStoryProgress* bar = animStoryProgress.Get()) bar->OnProgress = nullptr;
         GetWorld().DestroyImmediate(*player);
         if (engine::AudioSource* sound = audioSource.Get()) GetWorld().DestroyImmediate(*sound);
     }

@@ -1,22 +1,25 @@
 #pragma once
 
 #include "app/PelluviaController.h"
-#include "tasks/media/VideoProgressBar.h"
+#include "tasks/toolkit/AnimStoryProgress.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/RoutineHandle.h"
 #include "engine/core/Signal.h"
+#include "engine/tween/TweenHandle.h"
 #include "engine/video/VideoPlayer.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine
 {
 class AudioSource;
 class MeshRenderer;
+class RenderTexture;
 } // namespace engine
 
 namespace pelluvia
@@ -120,6 +123,9 @@ public:
     void ClickOnTopOfProgress(bool isNaviShow);
     void SendFrameReadyEvents();
     void EnableFrameStepping();
+    // Switches the player to render-texture mode (call after a playback call): once the video
+    // is prepared, the screen shows it through a render texture of the video's size.
+    void SetupRenderTexture();
     // Re-measures the screen from the camera and fits the picture again.
     void SetRenderTexture(bool isChangeOrient);
     // The tap at world y: toggles playback in the middle band, shows the controls in the
@@ -133,12 +139,16 @@ public:
     bool IsLopping() const { return isLopping; }
     void SetIsLopping(bool value) { isLopping = value; }
     engine::VideoPlayer* Player() const { return videoPlayer.Get(); }
-    VideoProgressBar* Progress() const { return animStoryProgress.Get(); }
+    // The render texture of render-texture mode (null otherwise and after the screen was
+    // disabled).
+    const std::shared_ptr<engine::RenderTexture>& RenderTarget() const { return videoRT; }
+    AnimStoryProgress* Progress() const { return animStoryProgress.Get(); }
     PelSprite* PlayMark() const;
     float TargetTime() const { return targetTime; }
     bool TimerEnabled() const { return timerEnable; }
     bool IsSeeking() const { return isSeeking; }
     bool IsSeekMode() const { return isSeekMode; }
+    bool SubtitlesShown() const { return subtitlesShown; }
     // The picture's size after fitting (0 x 0 before).
     engine::Vec2 PictureSize() const { return pictureSize; }
 
@@ -177,7 +187,8 @@ private:
 
     engine::Handle<engine::VideoPlayer> videoPlayer;
     engine::Handle<engine::AudioSource> audioSource;
-    engine::Handle<VideoProgressBar> animStoryProgress;
+    std::shared_ptr<engine::RenderTexture> videoRT;
+    engine::Handle<AnimStoryProgress> animStoryProgress;
     engine::Handle<PelSprite> playMarkSpr;
     engine::Handle<engine::Object> bgObj;
     engine::Handle<engine::Object> prot2dObj;
@@ -188,6 +199,7 @@ private:
     engine::Vec2 pictureSize{0.0f};
     float subtitleHeight = 0.0f;
     bool subtitlesShown = false;
+    engine::TweenHandle subtitleMove;
 };
 
 } // namespace pelluvia

@@ -15,8 +15,8 @@
 
 #include "content/CurrentTask.h"
 #include "content/tasks/TaskAnimatedStory.h"
-#include "tasks/stories/AnimStoryProgress.h"
 #include "tasks/stories/TaskAnimatedStoryScript.h"
+#include "tasks/toolkit/AnimStoryProgress.h"
 
 #include <gtest/gtest.h>
 

@@ -130,6 +130,56 @@ TEST_F(DownloadScriptTest, ASilentRequestFailsAfterTheStallLimit)
     server->Release();
 }
 
+TEST_F(DownloadScriptTest, AByteDownloadReportsTheBytesSoFarAndTheWholeSizeWhenTheServerSendsIt)
+{
+    // Both send "ABCD" and hold "EFGH" until the test releases them; the second sends no length.
+    server->SetFile("/half.bin", "ABCDEFGH");
+    server->Script("/half.bin", Fault::HalfThenStall);
+    test::TestServer unsized;
+    unsized.Route("GET", "/chunked.bin",
+                  [&unsized](const httplib::Request&, httplib::Response& response)
+                  {
+                      response.set_chunked_content_provider(
+                          "application/octet-stream",
+                          [&unsized](std::size_t offset, httplib::DataSink& sink)
+                          {
+                              if (offset == 0) return sink.write("ABCD", 4);
+                              if (!unsized.WaitForRelease() || !sink.write("EFGH", 4)) return false;
+                              sink.done();
+                              return true;
+                          });
+                  });
+    unsized.Start();
+    using Report = std::pair<std::int64_t, std::optional<std::int64_t>>;
+    const struct
+    {
+        test::TestServer* host;
+        const char* path;
+        std::optional<std::int64_t> total;
+    } cases[] = {{server.get(), "/half.bin", 8}, {&unsized, "/chunked.bin", std::nullopt}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        std::vector<Report> reports;
+        std::optional<std::vector<std::uint8_t>> got;
+        DownloadScript::InstantiateDownload(0)->StartDownloadBytes(
+            c.host->Url(c.path),
+            [&](std::optional<std::vector<std::uint8_t>> bytes) { got = std::move(bytes); },
+            [&](std::int64_t received, std::optional<std::int64_t> total)
+            { reports.emplace_back(received, total); });
+        ASSERT_TRUE(RunUntil([&] { return !reports.empty() && reports.back().first == 4; }));
+        EXPECT_EQ(reports.back().second, c.total);
+        EXPECT_FALSE(got);
+        c.host->Release();
+        ASSERT_TRUE(RunUntil([&] { return got.has_value(); }));
+        EXPECT_EQ(got->size(), 8u);
+        // The last report comes before the bytes and tells of all of them; each tells of more.
+        EXPECT_EQ(reports.back(), (Report{8, c.total}));
+        for (std::size_t i = 1; i < reports.size(); ++i)
+            EXPECT_LT(reports[i - 1].first, reports[i].first);
+    }
+}
+
 TEST_F(DownloadScriptTest, SameImageIsFetchedOnceAndEveryCallerGetsIt)
 {
     server->SetFile("/img/a.png", Png8x8());

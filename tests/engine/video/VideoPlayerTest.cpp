@@ -1,7 +1,16 @@
+#include "engine/core/Camera.h"
+#include "engine/core/Object.h"
+#include "engine/render/CameraTarget.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/video/FakeVideoSource.h"
 #include "engine/video/VideoPlayer.h"
 #include "tests/support/FrameDriver.h"
+#include "tests/support/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +164,68 @@ TEST_F(VideoPlayerTest, AnUnknownSchemeIsRefusedWithoutABackEnd)
     player.Play();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_FALSE(player.IsPrepared());
+}
+
+// In render-texture mode the player's own camera, which sees nothing but a quad showing the
+// player's picture, draws into the target; a screen camera leaving the target's layer out does
+// not show that quad. Without a target, or back in material-override mode, the camera goes.
+TEST_F(VideoPlayerTest, RenderTextureModeDrawsThePictureIntoTheTargetThroughACameraOfItsOwn)
+{
+    engine::VideoPlayer& player = Player(Video(30, 10.0));
+    player.renderMode = engine::VideoPlayer::RenderMode::RenderTexture;
+    const auto target = std::make_shared<engine::RenderTexture>(16, 9);
+    player.SetTargetTexture(target);
+    EXPECT_EQ(player.TargetCamera(), nullptr) << "nothing to draw before the first picture";
+    player.Play();
+    driver.Step(0.0);
+    const engine::Object* holder = player.TargetCamera();
+    ASSERT_NE(holder, nullptr);
+    const auto* camera = holder->GetComponent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->cullingMask, 1u << engine::VideoPlayer::targetLayer);
+    EXPECT_NEAR(camera->Aspect(), 16.0f / 9.0f, 1e-4f);
+    EXPECT_EQ(holder->GetComponent<engine::CameraTarget>()->target, target);
+    const engine::Object* quad = holder->FindChild("VideoTargetPicture");
+    ASSERT_NE(quad, nullptr);
+    EXPECT_EQ(quad->Layer(), engine::VideoPlayer::targetLayer);
+    EXPECT_EQ(quad->GetComponent<engine::MeshRenderer>()->material->mainTexture, player.GetTexture());
+
+    player.SetTargetTexture(nullptr);
+    driver.Step(0.1);
+    EXPECT_EQ(player.TargetCamera(), nullptr);
+    player.SetTargetTexture(target);
+    ASSERT_NE(player.TargetCamera(), nullptr);
+    driver.world.DestroyImmediate(player.GetObject());
+    driver.Step(0.0);
+    EXPECT_TRUE(driver.world.Find("VideoTargetCamera") == nullptr) << "the camera goes with the player";
+}
+
+// On a real device the target holds the picture on show: frame 20's grey.
+TEST(VideoPlayerPixelTest, TheTargetHoldsThePictureOnShow)
+{
+    test::XvfbDisplay xvfb;
+    if (!xvfb.Start()) GTEST_SKIP() << "no X display could be started: " << xvfb.Error();
+    test::FrameDriver driver;
+    auto backend = engine::GlBackend::Create({64, 64, "test", engine::WindowOptions::Mode::Hidden});
+    if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context on " << xvfb.Display();
+    engine::Renderer& renderer = driver.world.AddSystem<engine::Renderer>(driver.world, std::move(backend));
+    auto& player = driver.world.CreateObject("Video").AddComponent<engine::VideoPlayer>();
+    const engine::FakeVideoSource::Options options = Video(30, 10.0);
+    player.SetSourceFactory([options](const std::string&)
+                            { return std::make_unique<engine::FakeVideoSource>(options); });
+    player.url = "fake";
+    player.renderMode = engine::VideoPlayer::RenderMode::RenderTexture;
+    const auto target = std::make_shared<engine::RenderTexture>(16, 9);
+    player.SetTargetTexture(target);
+    player.Play();
+    driver.Step(0.0);
+    driver.Steps(20, 0.1);
+    ASSERT_EQ(player.Frame(), 20);
+    driver.Step(0.0);
+    engine::Texture copy(16, 9);
+    ASSERT_TRUE(renderer.ReadPixels(*target, copy, {0, 0, 16, 9}));
+    EXPECT_EQ(copy.GetPixel32(8, 4), player.GetTexture()->GetPixel32(8, 4));
+    EXPECT_EQ(copy.GetPixel32(8, 4).r, 20);
 }
 
 } // namespace

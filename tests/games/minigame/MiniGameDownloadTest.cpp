@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,16 @@ TEST_F(MiniGameDownloadTest, ADownloadedBundleWithItsHashBuildsTheLevelAndReport
     std::vector<float> progress;
     LoadGameController::ProgressEvent.Subscribe(driver->world.CreateObject("listener"),
                                                 [&](float value) { progress.push_back(value); });
+    // Half the bundle arrives, then the rest once the test lets it: the bar stands halfway.
+    server->Script(path, TestServer::Fault::HalfThenStall);
     Load(engine::Hash::Sha256Hex(bundle));
+    ASSERT_TRUE(RunUntil([&] { return !progress.empty() && progress.back() > 0.0f; }));
+    driver->Steps(3);
+    EXPECT_NEAR(progress.back(), 0.5f, 0.01f);
+    EXPECT_EQ(calls, 0);
+    server->Release();
     ASSERT_TRUE(RunUntil([&] { return calls > 0; }));
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(result);
     engine::Object* root = MCtrl::state.miniGameObj.Get();

@@ -1,13 +1,15 @@
 #include "tests/tasks/media/VideoTaskFixture.h"
 
+#include "app/AppConfig.h"
 #include "app/ColorUtils.h"
 #include "audio/AudioControlBase.h"
 #include "content/LessonResult.h"
 #include "content/TaskSlideshowResult.h"
 #include "content/tasks/TaskSlideshow.h"
 #include "settings/Settings.h"
+#include "tasks/framework/CrystalScrt.h"
 #include "tasks/media/TaskSlideshowScript.h"
-#include "tasks/media/VideoProgressBar.h"
+#include "tasks/toolkit/AnimStoryProgress.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/PelSprite.h"
@@ -208,6 +210,45 @@ TEST_F(TaskSlideshowScriptTest, ASingleNarratedSlideIsDoneEarlyAndWithAutoPlayMo
         driver.world.DestroyImmediate(screen.GetObject());
         driver.world.DestroyImmediate(voice.GetObject());
         scene->calls.clear();
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+    }
+}
+
+// The bar under the slides is the story bar in its thumbnail style, raised over the navigation
+// bar: one thumbnail per slide where the slide starts on the voice-over (the first at 0 %), and
+// the caption button where the edition has one. A tap on a thumbnail turns to its slide.
+TEST_F(TaskSlideshowScriptTest, TheBarHasAThumbnailAtEachSlidesStartAndTheEditionsCaptionButton)
+{
+    for (const bool withButton : {true, false})
+    {
+        SCOPED_TRACE(withButton ? "caption button" : "no caption button");
+        AppConfig::isSubtitleBtn = withButton;
+        AddVoice("slides.ogg");
+        TaskSlideshowScript& screen = Start(3, false, true);
+        const auto placed = [&]
+        {
+            const AnimStoryProgress* bar = screen.Progress();
+            return bar && bar->DiamondPositionsPc().size() == 3 && bar->DiamondPositionsPc()[2] > 90.0f;
+        };
+        ASSERT_TRUE(
+            driver.StepUntil(placed, frame, std::chrono::microseconds(500), std::chrono::seconds(10)));
+        AnimStoryProgress& bar = *screen.Progress();
+        EXPECT_EQ(bar.State(), AnimStoryProgress::ShowMode::up);
+        // Slides end at 2 s and 4 s of the 4 s voice-over.
+        const std::vector<float> expected{0.0f, 50.0f, 100.0f};
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(bar.DiamondPositionsPc()[i], expected[i], 1.0f) << i;
+        const std::vector<CrystalScrt*> thumbnails = bar.Crystals();
+        ASSERT_EQ(thumbnails.size(), 3u);
+        for (const CrystalScrt* thumbnail : thumbnails)
+            EXPECT_EQ(thumbnail->GetObject().Name(), "pr_almaz");
+        EXPECT_EQ(bar.GetObject().FindDeep("CCButton") != nullptr, withButton);
+        thumbnails[1]->OnMouseDownS();
+        Run(0.7);
+        EXPECT_EQ(screen.CurrentIdx(), 1);
+        AudioControlBase& voice = *PelluviaController::voiceOverAudio;
+        driver.world.DestroyImmediate(screen.GetObject());
+        driver.world.DestroyImmediate(voice.GetObject());
         LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
     }
 }

@@ -88,7 +88,8 @@ TEST_F(VideoScreenPixelTest, APausedVideoShowsItsPlayMarkAndProgress)
     shot.Save("media-video-paused");
     const engine::Color32 mark = shot.At({0.0f, 0.0f});
     const engine::Color32 filled =
-        shot.At({-0.45f * 1280.0f + 20.0f, screen->Progress()->RestingY(VideoProgressBar::ShowMode::def)});
+        shot.At({-0.45f * 1280.0f + 20.0f, screen->Progress()->RestingY(AnimStoryProgress::ShowMode::def) +
+                                               AnimStoryProgress::StripY()});
     EXPECT_GT(filled.r, 200);
     EXPECT_GT(mark.r + mark.g + mark.b, 300);
 }

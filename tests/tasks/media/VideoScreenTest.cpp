@@ -1,6 +1,7 @@
 #include "tests/tasks/media/VideoTaskFixture.h"
 
 #include "app/AppConfig.h"
+#include "settings/Settings.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "ui/widgets/PelSprite.h"
 
@@ -8,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
 namespace pelluvia::test
@@ -35,6 +37,22 @@ protected:
         driver.Step(frame);
         driver.Step(frame);
         return screen;
+    }
+
+    // A press and release on `target` through the simulated pointer.
+    void Tap(const engine::Object& target)
+    {
+        const engine::Vec3 at = target.Position();
+        InputS::SetSimulationMode(true);
+        InputS::SetMousePosition({at.x, at.y});
+        InputS::SetMouseButtonDown(0, true);
+        InputS::SetMouseButton(0, true);
+        driver.Step(frame);
+        InputS::SetMouseButtonDown(0, false);
+        InputS::SetMouseButton(0, false);
+        InputS::SetMouseButtonUp(0, true);
+        driver.Step(frame);
+        InputS::SetMouseButtonUp(0, false);
     }
 
     std::vector<float> progress;
@@ -90,6 +108,29 @@ TEST_F(VideoScreenTest, APreparedVideoIsFittedShownAndReported)
     EXPECT_EQ(renderer->material->mainTexture->Width(), 160);
     EXPECT_EQ(screen.GetDuration(), 10);
     EXPECT_EQ(screen.GetTotalFrames(), 100);
+}
+
+// In render-texture mode the screen shows the video through a render texture of the video's
+// size, which the player draws into; disabling the screen releases it with the player.
+TEST_F(VideoScreenTest, RenderTextureModeShowsThePictureThroughARenderTextureOfTheVideosSize)
+{
+    VideoScreen& screen = Screen();
+    ASSERT_TRUE(screen.DownloadVideoAndPlay("/lessons/videos/1/clip.mp4"));
+    screen.SetupRenderTexture();
+    driver.Step(frame);
+    driver.Step(frame);
+    const std::shared_ptr<engine::RenderTexture> target = screen.RenderTarget();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->Width(), 160);
+    EXPECT_EQ(target->Height(), 90);
+    EXPECT_EQ(screen.Player()->TargetTexture(), target);
+    EXPECT_NE(screen.Player()->TargetCamera(), nullptr);
+    const auto* renderer = screen.GetObject().GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->material->mainTexture, target->ColorTexture());
+    screen.SetEnabled(false);
+    EXPECT_EQ(screen.RenderTarget(), nullptr);
+    EXPECT_EQ(screen.Player(), nullptr);
 }
 
 TEST_F(VideoScreenTest, ALocalCopyIsPlayedFromTheDataFolder)
@@ -170,20 +211,55 @@ TEST_F(VideoScreenTest, TapsToggleInTheMiddleAndShowTheControlsAtTheBottom)
     }
 }
 
+// Captions start off with every video, even after a story that showed them; the caption button
+// on the bar lowers the subtitle band from above the top edge into the screen and raises it
+// again, without pausing the video. An edition without the button keeps them off.
+TEST_F(VideoScreenTest, TheCaptionButtonShowsAndHidesTheSubtitleBand)
+{
+    for (const bool withButton : {true, false})
+    {
+        SCOPED_TRACE(withButton);
+        AppConfig::isSubtitleBtn = withButton;
+        Settings::SetFlag("hideHeaderText", false);
+        VideoScreen& screen = Playing();
+        Run(0.3);
+        engine::Object* band = screen.GetObject().FindDeep("subTextM");
+        ASSERT_NE(band, nullptr);
+        const float hiddenY = band->LocalPosition().y;
+        EXPECT_FALSE(screen.SubtitlesShown());
+        EXPECT_GT(hiddenY, VideoScreen::scrH / 2.0f);
+        engine::Object* button = screen.GetObject().FindDeep("CCButton");
+        EXPECT_EQ(button != nullptr, withButton);
+        if (button)
+        {
+            Tap(*button);
+            Run(0.3);
+            EXPECT_TRUE(screen.SubtitlesShown());
+            EXPECT_NEAR(band->LocalPosition().y, VideoScreen::scrH / 2.0f, 0.5f);
+            EXPECT_TRUE(screen.Player()->IsPlaying());
+            Tap(*button);
+            Run(0.3);
+            EXPECT_FALSE(screen.SubtitlesShown());
+            EXPECT_NEAR(band->LocalPosition().y, hiddenY, 0.5f);
+        }
+        driver.world.DestroyImmediate(screen.GetObject());
+    }
+}
+
 TEST_F(VideoScreenTest, TheControlsHideAfterFiveSecondsOfPlaybackAndFourAfterATap)
 {
     VideoScreen& screen = Playing();
     Run(4.8);
-    EXPECT_NE(screen.Progress()->state, VideoProgressBar::ShowMode::hidden);
+    EXPECT_NE(screen.Progress()->State(), AnimStoryProgress::ShowMode::hidden);
     Run(0.4);
-    EXPECT_EQ(screen.Progress()->state, VideoProgressBar::ShowMode::hidden);
+    EXPECT_EQ(screen.Progress()->State(), AnimStoryProgress::ShowMode::hidden);
 
     screen.ClickOnTopOfProgress(true);
-    EXPECT_NE(screen.Progress()->state, VideoProgressBar::ShowMode::hidden);
+    EXPECT_NE(screen.Progress()->State(), AnimStoryProgress::ShowMode::hidden);
     Run(3.8);
-    EXPECT_NE(screen.Progress()->state, VideoProgressBar::ShowMode::hidden);
+    EXPECT_NE(screen.Progress()->State(), AnimStoryProgress::ShowMode::hidden);
     Run(0.4);
-    EXPECT_EQ(screen.Progress()->state, VideoProgressBar::ShowMode::hidden);
+    EXPECT_EQ(screen.Progress()->State(), AnimStoryProgress::ShowMode::hidden);
 }
 
 TEST_F(VideoScreenTest, ThePausedScreenKeepsItsControls)
@@ -191,7 +267,7 @@ TEST_F(VideoScreenTest, ThePausedScreenKeepsItsControls)
     VideoScreen& screen = Playing();
     screen.Pause();
     Run(8.0);
-    EXPECT_NE(screen.Progress()->state, VideoProgressBar::ShowMode::hidden);
+    EXPECT_NE(screen.Progress()->State(), AnimStoryProgress::ShowMode::hidden);
     EXPECT_TRUE(screen.TimerEnabled());
 }
 
@@ -204,17 +280,17 @@ TEST_F(VideoScreenTest, APauseBringsTheNavigationBarBackAndATapAtTheBottomDoesNo
     TaskScreenEvents::naviBarVisibleRequested.Subscribe(screen,
                                                         [&](bool value) { naviShown.push_back(value); });
     Run(5.5);
-    ASSERT_EQ(screen.Progress()->state, VideoProgressBar::ShowMode::hidden);
+    ASSERT_EQ(screen.Progress()->State(), AnimStoryProgress::ShowMode::hidden);
     naviShown.clear();
     screen.TapAt(-0.4f * VideoScreen::scrH);
     EXPECT_TRUE(naviShown.empty());
-    EXPECT_EQ(screen.Progress()->state, VideoProgressBar::ShowMode::def);
+    EXPECT_EQ(screen.Progress()->State(), AnimStoryProgress::ShowMode::def);
     Run(4.5);
-    ASSERT_EQ(screen.Progress()->state, VideoProgressBar::ShowMode::hidden);
+    ASSERT_EQ(screen.Progress()->State(), AnimStoryProgress::ShowMode::hidden);
     naviShown.clear();
     screen.Pause();
     EXPECT_EQ(naviShown, std::vector<bool>{true});
-    EXPECT_EQ(screen.Progress()->state, VideoProgressBar::ShowMode::up);
+    EXPECT_EQ(screen.Progress()->State(), AnimStoryProgress::ShowMode::up);
     EXPECT_FLOAT_EQ(screen.TargetTime(), VideoScreen::afterTapTargetTime);
 }
 
@@ -246,6 +322,17 @@ TEST_F(VideoScreenTest, ATurnOfTheDeviceMeasuresAndFitsAgain)
     const auto* box = screen.GetObject().GetComponent<engine::BoxCollider>();
     ASSERT_NE(box, nullptr);
     EXPECT_FLOAT_EQ(box->size.y, VideoScreen::scrH);
+    // The bar spans the turned screen: its panel across the whole width, the caption button at
+    // the right end and the track in between.
+    AnimStoryProgress* bar = screen.Progress();
+    ASSERT_NE(bar, nullptr);
+    const float width = PelluviaController::ScreenWidth;
+    const auto* panel = bar->GetObject().FindDeep("AnimStoryProgress")->GetComponent<PelSprite>();
+    EXPECT_NEAR(panel->Size().x, width, 0.05f * width);
+    const engine::Object* button = bar->GetObject().FindDeep("CCButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_GT(button->LocalPosition().x, 0.4f * width);
+    EXPECT_GT(bar->TrackWidth(), 0.7f * width);
 }
 
 TEST_F(VideoScreenTest, TheSecondEditionMeasuresTheSafeAreaOnCreationAndEnd)

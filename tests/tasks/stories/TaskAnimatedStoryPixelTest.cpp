@@ -1,9 +1,8 @@
 #include "tasks/stories/TaskAnimatedStoryScript.h"
 #include "tasks/stories/TaskMapScript.h"
 
-#include "tasks/stories/AnimStoryProgress.h"
-
 #include "tasks/framework/CrystalScrt.h"
+#include "tasks/toolkit/AnimStoryProgress.h"
 #include "tasks/toolkit/SpineAnimControl.h"
 #include "ui/widgets/TextByLetters.h"
 

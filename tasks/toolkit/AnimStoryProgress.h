@@ -90,8 +90,12 @@ public:
     bool StarLit() const { return starLit; }
     // The star stands at the track's end unless isStarShow was cleared before the last layout.
     bool StarShown() const;
-    // Local y of the bar in a mode.
+    // Local y of the bar in a mode: the top edge of its panel, which shows a strip of
+    // VisibleHeight above it when resting at the screen's bottom.
     float RestingY(ShowMode mode) const;
+    static float VisibleHeight();
+    // Local y of the track and the caption button: the middle of the visible strip.
+    static float StripY();
     // Room the track gives up for the speaker button.
     static constexpr float speakerButtonWidth = 50.0f;
     // The speaker button, shown while the voice-over cannot be heard (muted, the device's
@@ -122,7 +126,6 @@ private:
     void OnCrystalClick(int crystalScore, float locXpos, int idx);
 
     ShowMode state = ShowMode::hidden;
-    float overlayHeight = 0.0f;
     float trackWidth = 0.0f;
     // The track's height in portrait; landscape doubles it.
     float trackDefHeight = 0.0f;
@@ -131,6 +134,7 @@ private:
     bool starLit = false;
     bool isClickDown = false;
     float lastPointerX = 0.0f;
+    engine::Handle<PelSprite> panelSpr;
     engine::Handle<engine::Object> indBorder;
     engine::Handle<PelSprite> sprIndicator;
     engine::Handle<PelSprite> starTrf;

@@ -1,4 +1,4 @@
-#include "tasks/stories/AnimStoryProgress.h"
+#include "tasks/toolkit/AnimStoryProgress.h"
 
 #include "app/AppConfig.h"
 #include "app/ColorUtils.h"
@@ -20,6 +20,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/TweenManager.h"
 
@@ -58,11 +59,15 @@ void AnimStoryProgress::Build(bool disableCCBtn)
     const float w = ScreenWidth;
     const float h = ScreenHeight;
     const float p = padding;
-    overlayHeight = 0.153f * h;
     const float panelHeight = 0.11f * h;
     engine::Object& root = GetObject();
     if (PelSprite* panel = Quad("AnimStoryProgress", &root, {w + p, panelHeight}, "", 0.0f))
+    {
+        // The panel hangs from the bar's resting height, so that only its top strip shows.
+        panel->GetObject().SetLocalPosition({0.0f, -panelHeight / 2.0f, 0.0f});
         panel->SetColor({1.0f, 1.0f, 1.0f, 0.55f});
+        panelSpr = panel;
+    }
 
     const float ccSide = disableCCBtn ? 0.0f : 0.075f * h;
     ccBtnSide = ccSide;
@@ -73,7 +78,7 @@ void AnimStoryProgress::Build(bool disableCCBtn)
     const float left = -area / 2.0f + p;
 
     engine::Object& track = GetWorld().CreateObject("IndBorder", &root);
-    track.SetLocalPosition({left + trackWidth / 2.0f, 0.0f, -0.2f * p});
+    track.SetLocalPosition({left + trackWidth / 2.0f, StripY(), -0.2f * p});
     auto& press = track.AddComponent<engine::BoxCollider>();
     press.size = {trackWidth, trackHeight * 4.0f, 0.0f};
     indBorder = &track;
@@ -103,7 +108,7 @@ void AnimStoryProgress::Build(bool disableCCBtn)
         {
             engine::Object& b = button->GetObject();
             button->SetColor({0.25f, 0.25f, 0.3f, 0.9f});
-            b.SetLocalPosition({area / 2.0f - ccSide / 2.0f, 0.0f, -0.1f * p});
+            b.SetLocalPosition({area / 2.0f - ccSide / 2.0f, StripY(), -0.1f * p});
             auto& collider = b.AddComponent<engine::BoxCollider>();
             collider.size = {ccSide, ccSide, 0.0f};
             if (IPelText* label = UTextCreate::CreateUiTextGO(&b, "CCText", false))
@@ -145,10 +150,20 @@ float AnimStoryProgress::AreaWidth() const
     return ScreenWidth * 0.95f * widthCoef * (landscape ? 0.95f : 1.0f);
 }
 
+float AnimStoryProgress::VisibleHeight()
+{
+    return 0.075f * ScreenHeight;
+}
+
+float AnimStoryProgress::StripY()
+{
+    return -VisibleHeight() / 2.0f;
+}
+
 float AnimStoryProgress::RestingY(ShowMode mode) const
 {
     const float h = ScreenHeight;
-    const float v = 0.075f * h;
+    const float v = VisibleHeight();
     switch (mode)
     {
     case ShowMode::def:
@@ -157,7 +172,7 @@ float AnimStoryProgress::RestingY(ShowMode mode) const
         // The new navigation bar's rounded top overlaps the bar a little.
         return NaviBarHeight() + v - h * 0.5f + (IsNewNavi ? -4.0f : 1.0f);
     case ShowMode::hidden:
-        return -h * 0.5f - 0.4f * v - padding - overlayHeight * 0.5f;
+        return -h * 0.5f - 0.4f * v - padding;
     }
     return 0.0f;
 }
@@ -175,12 +190,18 @@ void AnimStoryProgress::Layout(bool withSpeaker)
     trackWidth =
         area - 3.0f * p - ccBtnSide - 0.04f * ScreenHeight - (withSpeaker ? speakerButtonWidth : 0.0f);
     trackHeight = trackDefHeight * (landscape ? 2.0f : 1.0f);
-    // The caption button keeps to the right end of the area, which slideshows narrow.
+    // The screen may have turned since the last layout: panel and button follow its width, the
+    // caption button keeping to the right end of the area, which slideshows narrow.
+    if (PelSprite* panel = panelSpr.Get())
+    {
+        panel->SetSize({ScreenWidth + p, 0.11f * ScreenHeight});
+        panel->GetObject().SetLocalPosition({0.0f, -0.055f * ScreenHeight, 0.0f});
+    }
     if (engine::Object* button = ccBtn.Get())
-        button->SetLocalPosition({area / 2.0f - ccBtnSide / 2.0f, 0.0f, -0.1f * p});
+        button->SetLocalPosition({area / 2.0f - ccBtnSide / 2.0f, StripY(), -0.1f * p});
     engine::Object* track = indBorder.Get();
     if (!track) return;
-    track->SetLocalPosition({-area / 2.0f + p + trackWidth / 2.0f, 0.0f, -0.2f * p});
+    track->SetLocalPosition({-area / 2.0f + p + trackWidth / 2.0f, StripY(), -0.2f * p});
     if (auto* press = track->GetComponent<engine::BoxCollider>())
         press->size = {trackWidth, trackHeight * 4.0f, 0.0f};
     if (PelSprite* groove = grooveSpr.Get()) groove->SetSize({trackWidth, trackHeight});
@@ -222,11 +243,9 @@ void AnimStoryProgress::Show(ShowMode showM)
     if (engine::Object* button = buttonSpeaker.Get(); button && showM == ShowMode::hidden && SpeakerNeeded())
     {
         button->SetActive(true);
-        // 0.9 v - p above the screen's bottom edge (v the strip shown): the track stands at the
-        // bar's middle, which hides half the panel's height below its resting place.
-        const float v = 0.075f * ScreenHeight;
+        // It slides to stand over the strip the hidden bar still shows, wholly on the screen.
         speakerMove = GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMoveY(
-            *button, 1.3f * v + overlayHeight * 0.5f, moveSeconds);
+            *button, 1.8f * VisibleHeight(), moveSeconds);
     }
     move.Kill();
     move = GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMoveY(GetObject(), RestingY(showM),
@@ -326,6 +345,13 @@ void AnimStoryProgress::AddThumbnail(engine::Object& track, std::size_t i)
     PelSprite* square =
         PelSprite::CreateSpriteFromTexture("pr_almaz", &track, {side, side}, texture, false, true, 0.0f);
     if (!square) return;
+    // A finger needs more room than the small picture: it takes taps over a square as tall as the
+    // bar's strip on a landscape screen, which on a portrait one still ends inside the screen.
+    if (engine::BoxCollider2D* press = square->Collider2d())
+    {
+        const float reach = std::max(side, 0.075f * std::min(ScreenWidth, ScreenHeight));
+        press->size = {reach, reach};
+    }
     // The backing picture "circleR40" is a 128-pixel disc: drawn at that scale it stays round.
     const float backingSide = 1.07f * side;
     if (PelSprite* backing = PelSprite::CreateSpriteFromCollection(

@@ -1,4 +1,4 @@
-#include "tasks/stories/AnimStoryProgress.h"
+#include "tasks/toolkit/AnimStoryProgress.h"
 
 #include "app/AppConfig.h"
 #include "audio/AudioControlBase.h"
@@ -9,6 +9,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Texture.h"
 
@@ -129,6 +130,8 @@ TEST_F(AnimStoryProgressTest, SeekingByACrystalAsksForTheMiddleOfItsPart)
 // the owner to jump to that part.
 TEST_F(AnimStoryProgressTest, ThumbnailsStandAtTheirPartsStartsAndSeekWhenTapped)
 {
+    // The padding unit as the app measures it, which makes a thumbnail 27 pixels wide.
+    PelluviaController::padding = 0.0125f * PelluviaController::ScreenHeight;
     AnimStoryProgress& bar = Bar();
     bar.isTimeStampPointerIcon = true;
     const auto slide = engine::Texture::Solid(8, 8, {0.2f, 0.5f, 0.9f, 1.0f});
@@ -154,8 +157,10 @@ TEST_F(AnimStoryProgressTest, ThumbnailsStandAtTheirPartsStartsAndSeekWhenTapped
         EXPECT_EQ(square.Name(), "pr_almaz");
         const PelSprite* picture = square.GetComponent<PelSprite>();
         ASSERT_NE(picture, nullptr);
-        EXPECT_NE(picture->Collider2d(), nullptr);
+        ASSERT_NE(picture->Collider2d(), nullptr);
         EXPECT_FLOAT_EQ(picture->Size().x, side);
+        // Room for a finger: 40 pixels of a 720 pixel high screen.
+        EXPECT_GE(picture->Collider2d()->size.x, PelluviaController::ScreenHeight / 18.0f);
         const engine::Object* backing = square.FindChild("bgrd");
         ASSERT_NE(backing, nullptr);
         EXPECT_NEAR(backing->GetComponent<PelSprite>()->Size().x, 1.07f * side, 0.001f);
