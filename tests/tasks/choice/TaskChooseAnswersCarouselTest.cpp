@@ -3,6 +3,7 @@
 #include "tasks/choice/CarouselController.h"
 #include "tasks/choice/CarouselItem.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ItemAnim.h"
 
@@ -23,7 +24,8 @@ namespace
 
 // Five (or six) answers on a ring of clouds: answer 2 ("Noah") is the right one. `view` is
 // "carousel" (flat) or "carousel_3d"; `choice` "single" or "multiple".
-std::string CarouselTask(const std::string& view, const std::string& choice, int count = 5)
+std::string CarouselTask(const std::string& view, const std::string& choice, int count = 5,
+                         const std::string& title = "Who built the boat?")
 {
     std::string answers;
     const char* names[] = {"Bird", "Noah", "Camel", "Whale", "Sheep", "Fish"};
@@ -31,8 +33,8 @@ std::string CarouselTask(const std::string& view, const std::string& choice, int
         answers += std::string(i ? "," : "") + R"({"id": )" + std::to_string(i + 1) + R"(, "is_correct": )" +
                    (i == 1 || (choice == "multiple" && i == 3) ? "true" : "false") + R"(, "text": ")" +
                    names[i] + R"(", "image": "missing.png"})";
-    return R"({"id": 1, "type": "choose_answers", "points": 3, "data": {"title": "Who built the boat?", "view": ")" +
-           view + R"(", "choice": ")" + choice +
+    return R"({"id": 1, "type": "choose_answers", "points": 3, "data": {"title": ")" + title +
+           R"(", "view": ")" + view + R"(", "choice": ")" + choice +
            R"(", "choice_options": {"min_correct_answers": 2, "max_correct_answers": 2},
               "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 76}],
               "answers": [)" +
@@ -43,9 +45,10 @@ class TaskChooseAnswersCarouselTest : public ChoiceViewTest
 {
 protected:
     TaskChooseAnswersCarouselScript& StartCarousel(const std::string& view, const std::string& choice,
-                                                   int count = 5)
+                                                   int count = 5,
+                                                   const std::string& title = "Who built the boat?")
     {
-        UseTask(CarouselTask(view, choice, count));
+        UseTask(CarouselTask(view, choice, count, title));
         WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
         for (Answer& answer : choose->answers)
             answer.imagePaths = {"/pictures/emoji.png"};
@@ -216,6 +219,36 @@ TEST_F(TaskChooseAnswersCarouselTest, TheAnswerBubbleFollowsTheSelection)
     Tap(*screen.answerObjects[3]);
     Settle();
     EXPECT_EQ(bubble->GetTitleText(), u"\n- Whale");
+}
+
+// The answer bubble sits on top of the work area; a question long enough for two lines reaches
+// down into that place, and the bubble then stands below its last line.
+TEST_F(TaskChooseAnswersCarouselTest, TheAnswerBubbleStandsBelowTheQuestion)
+{
+    for (const char* title : {"Who built the boat?",
+                              "Who built the boat that carried every kind of animal through the great flood "
+                              "and all the long days of rain?"})
+    {
+        SCOPED_TRACE(title);
+        auto& screen = StartCarousel("carousel_3d", "single", 5, title);
+        ASSERT_TRUE(screen.oAnswerBubbleUI);
+        ASSERT_FALSE(screen.answerObjects.empty());
+        Tap(*screen.answerObjects[0]);
+        Settle();
+        IPelText* answer = screen.oAnswerBubbleUI->GetComponentInChildren<BubbleUI_Script>()->TitleTextMesh();
+        IPelText* question = screen.TitleBubble() ? screen.TitleBubble()->TitleTextMesh() : nullptr;
+        ASSERT_NE(answer, nullptr);
+        ASSERT_NE(question, nullptr);
+        ASSERT_FALSE(answer->Text().empty());
+        const auto edge = [](IPelText& text, float side)
+        {
+            const engine::Object& line = text.Object();
+            return line.Position().y + side * 0.5f * text.PreferredHeight() * line.LossyScale().y;
+        };
+        EXPECT_LE(edge(*answer, 1.0f), edge(*question, -1.0f) + 0.5f);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
 }
 
 TEST_F(TaskChooseAnswersCarouselTest, DraggingRoundTheCentreTurnsTheRingAndSnapsToAPoint)
