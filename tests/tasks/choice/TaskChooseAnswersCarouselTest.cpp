@@ -7,6 +7,8 @@
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ItemAnim.h"
 
+#include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -25,7 +27,7 @@ namespace
 // Five (or six) answers on a ring of clouds: answer 2 ("Noah") is the right one. `view` is
 // "carousel" (flat) or "carousel_3d"; `choice` "single" or "multiple".
 std::string CarouselTask(const std::string& view, const std::string& choice, int count = 5,
-                         const std::string& title = "Who built the boat?")
+                         const std::string& title = "Who built the boat?", const std::string& extra = "")
 {
     std::string answers;
     const char* names[] = {"Bird", "Noah", "Camel", "Whale", "Sheep", "Fish"};
@@ -34,8 +36,8 @@ std::string CarouselTask(const std::string& view, const std::string& choice, int
                    (i == 1 || (choice == "multiple" && i == 3) ? "true" : "false") + R"(, "text": ")" +
                    names[i] + R"(", "image": "missing.png"})";
     return R"({"id": 1, "type": "choose_answers", "points": 3, "data": {"title": ")" + title +
-           R"(", "view": ")" + view + R"(", "choice": ")" + choice +
-           R"(", "choice_options": {"min_correct_answers": 2, "max_correct_answers": 2},
+           R"(", "view": ")" + view + R"(", "choice": ")" + choice + "\"" + extra +
+           R"(, "choice_options": {"min_correct_answers": 2, "max_correct_answers": 2},
               "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 76}],
               "answers": [)" +
            answers + "]}}";
@@ -46,9 +48,10 @@ class TaskChooseAnswersCarouselTest : public ChoiceViewTest
 protected:
     TaskChooseAnswersCarouselScript& StartCarousel(const std::string& view, const std::string& choice,
                                                    int count = 5,
-                                                   const std::string& title = "Who built the boat?")
+                                                   const std::string& title = "Who built the boat?",
+                                                   const std::string& extra = "")
     {
-        UseTask(CarouselTask(view, choice, count, title));
+        UseTask(CarouselTask(view, choice, count, title, extra));
         WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
         for (Answer& answer : choose->answers)
             answer.imagePaths = {"/pictures/emoji.png"};
@@ -85,6 +88,36 @@ TEST_F(TaskChooseAnswersCarouselTest, PointsRestEvenlyRoundTheRingWithTheFrontLa
     EXPECT_NEAR(front->LocalScale().x, 1.2f, 1e-4f);
     EXPECT_NEAR(back->LocalScale().x, 1.2f * 0.6f, 1e-4f);
     EXPECT_LT(front->LocalPosition().z, back->LocalPosition().z);
+}
+
+// Pictures a good share of the work area high would pile up on a ring of the requested radii
+// (160 by 50): the ring grows with them, so that the pictures beside the front one clear it and
+// the one behind it shows above it (within the whole units the radii are taken in).
+TEST_F(TaskChooseAnswersCarouselTest, ThePicturesOfTheRingDoNotHideOneAnother)
+{
+    TaskChooseAnswersCarouselScript& screen =
+        StartCarousel("carousel_3d", "single", 6, "Who built the boat?",
+                      R"(, "carousel3d_height": 45, "carousel3d_pos_y": 40)");
+    ASSERT_EQ(screen.answerObjects.size(), 6u);
+    const auto bounds = [&](int k)
+    {
+        const engine::Object& cloud = *screen.answerObjects[static_cast<std::size_t>(k)];
+        const auto* box = cloud.GetComponent<engine::BoxCollider>();
+        const engine::Vec3 scale = cloud.LossyScale();
+        const engine::Vec3 centre = cloud.TransformPoint(box->center);
+        return engine::Rect{centre.x - 0.5f * box->size.x * scale.x, centre.y - 0.5f * box->size.y * scale.y,
+                            box->size.x * scale.x, box->size.y * scale.y};
+    };
+    const engine::Rect front = bounds(0);
+    ASSERT_GT(front.height, 100.0f) << "the pictures are a share of the area high";
+    for (const int beside : {1, 5})
+    {
+        const engine::Rect side = bounds(beside);
+        EXPECT_TRUE(side.x >= front.x + front.width - 0.5f || side.x + side.width <= front.x + 0.5f)
+            << beside;
+    }
+    const engine::Rect behind = bounds(3);
+    EXPECT_GE(behind.y, front.y + front.height - 2.0f) << "the picture behind the front one shows above it";
 }
 
 TEST_F(TaskChooseAnswersCarouselTest, TappingACloudTurnsItToTheFrontAndChoosesIt)
