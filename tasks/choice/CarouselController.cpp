@@ -100,7 +100,7 @@ void CarouselController::SetRadiusAndPositions(const std::vector<PelItemBase*>& 
             item.SetLocalPosition({0.0f, 0.0f, 0.0f});
             point.ItemInit(newItems[k]);
         }
-        const float scaleMin = carousel3D ? 0.75f : 0.4f;
+        const float scaleMin = carousel3D ? perspectiveScaleMin : flatScaleMin;
         const float colorMin = carousel3D ? 0.9f : -1.0f;
         point.setCircleMotion(ClampAngle(anglePoints * (k - pointCount)), {0.0f, 0.0f}, radius_x, radius_y,
                               anim_speed, anglePoints, 90, choiceSingle, scaleMin, isColorEffect,

@@ -29,6 +29,11 @@ namespace pelluvia
 class CarouselController final : public PelluviaController
 {
 public:
+    // How much smaller a perspective point is drawn half a turn from the front (a share of its
+    // front scale, CarouselItem::frontZoom), the flat look's likewise.
+    static constexpr float perspectiveScaleMin = 0.75f;
+    static constexpr float flatScaleMin = 0.4f;
+
     // A new object "CarouselCircle" under parent at local (0, 0, -1) with a carousel on it.
     static CarouselController& CreateNewObj(engine::Object& parent);
     // Brings any whole angle into 0..359.

@@ -17,6 +17,8 @@
 #include "engine/text/Utf.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace pelluvia
 {
@@ -88,10 +90,22 @@ engine::Vec3 CarouselHelper::PerspectiveRing() const
     // The pointer's angle is taken round the ring's own centre, in world units.
     const engine::Object* carousel = clouds.Get();
     const float shiftY = (carousel ? carousel->Position().y : 0.0f) + itemHeight * 0.75f;
-    const float radiusX = std::clamp(static_cast<float>(static_cast<int>(radiuseH)), 30.0f,
-                                     std::max(30.0f, screenWidth * 0.5f));
-    const float radiusY = std::clamp(static_cast<float>(static_cast<int>(radiuseV)), 30.0f,
-                                     std::max(30.0f, parentAreaSize.y * 0.5f));
+    // The requested radii are the least the ring takes. Round pictures of itemHeight (a share
+    // of the work area) a ring that small piles them up, so it widens until a picture beside the
+    // front one clears it (both about as wide as high) and deepens until the one behind the front
+    // one shows above it; the clamps to half the screen's width and half the area's height hold.
+    const float points = static_cast<float>(std::max<std::size_t>(answers.size(), 3));
+    const float step = 360.0f / points;
+    const float front = CarouselItem::frontZoom;
+    const float beside = front * (1.0f - CarouselController::perspectiveScaleMin * step / 180.0f);
+    const float clear =
+        0.5f * (front + beside) * itemHeight / std::sin(step * std::numbers::pi_v<float> / 180.0f);
+    const float radiusX =
+        std::clamp(std::max(static_cast<float>(static_cast<int>(radiuseH)), std::floor(clear)), 30.0f,
+                   std::max(30.0f, screenWidth * 0.5f));
+    const float radiusY = std::clamp(
+        std::max(static_cast<float>(static_cast<int>(radiuseV)), std::floor(0.5f * front * itemHeight)),
+        30.0f, std::max(30.0f, parentAreaSize.y * 0.5f));
     return {shiftY, radiusX, radiusY};
 }
 

@@ -69,7 +69,7 @@ void CarouselItem::setCircleMotion(int AngleSetPosObj, engine::Vec2 vCentr, floa
     shift = iShift;
     angle = AngleSetPosObj;
     choiceSingle = isChoiceSingle;
-    preZoom = 1.2f;
+    preZoom = frontZoom;
     fScaleShiftAnle = scaleMin / 180.0f;
     fColorShiftAnle = (colorMin < 0.0f ? scaleMin : colorMin) / 180.0f;
     engine::Object& point = GetObject();

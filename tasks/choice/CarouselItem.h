@@ -20,6 +20,9 @@ namespace pelluvia
 class CarouselItem final : public PelItemBase
 {
 public:
+    // The scale of the point at the front of the ring.
+    static constexpr float frontZoom = 1.2f;
+
     bool IsSelected() const override;
     void SetIsSelected(bool value) override;
     std::string Text() const override;

@@ -8,6 +8,7 @@
 #include "tasks/choice/CarouselController.h"
 #include "tasks/choice/CarouselHelper.h"
 #include "tasks/framework/HandHelper.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ItemAnim.h"
 
@@ -78,8 +79,8 @@ void TaskChooseAnswersCarouselScript::SetAreas(std::vector<Task::Area>& areasDat
             if (oAnswerBubbleUI)
             {
                 const engine::Vec3 at = oAnswerBubbleUI->LocalPosition();
-                oAnswerBubbleUI->SetLocalPosition(
-                    {at.x, workAreaSize.y * 0.5f + answerBubbleAreaSize.y * 0.5f, -250.0f});
+                oAnswerBubbleUI->SetLocalPosition({at.x, at.y, -250.0f});
+                PlaceAnswerBubble();
             }
             // The height share is taken of at most half the area's width: on a portrait screen
             // the area's full height would give a front picture that covers the whole ring.
@@ -135,10 +136,33 @@ void TaskChooseAnswersCarouselScript::UpdateThis()
     OnUpdate();
 }
 
+void TaskChooseAnswersCarouselScript::PlaceAnswerBubble()
+{
+    if (!oAnswerBubbleUI || !workArea) return;
+    float y = workAreaSize.y * 0.5f + answerBubbleAreaSize.y * 0.5f;
+    if (const BubbleUI_Script* title = TitleBubble())
+    {
+        IPelText* text = title->SubTitleTextMesh() && !title->SubTitleText().empty()
+                             ? title->SubTitleTextMesh()
+                             : title->TitleTextMesh();
+        if (text && !text->Text().empty())
+        {
+            const engine::Object& line = text->Object();
+            const engine::Vec3 at = line.Position();
+            const float bottom = at.y - 0.5f * text->PreferredHeight() * line.LossyScale().y;
+            const float below = workArea->InverseTransformPoint({at.x, bottom, at.z}).y;
+            y = std::min(y, below - answerBubbleAreaSize.y * 0.5f);
+        }
+    }
+    const engine::Vec3 at = oAnswerBubbleUI->LocalPosition();
+    oAnswerBubbleUI->SetLocalPosition({at.x, y, at.z});
+}
+
 void TaskChooseAnswersCarouselScript::ShowAnswerBubble(const std::u16string& text)
 {
     if (task && task->isCarousel3d)
     {
+        PlaceAnswerBubble();
         if (oAnswerBubbleUI)
             if (auto* bubble = oAnswerBubbleUI->GetComponentInChildren<BubbleUI_Script>())
                 bubble->BubbleAllUpdate(text, u"", answerBubbleAreaSize, true);

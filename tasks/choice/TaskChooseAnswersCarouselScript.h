@@ -45,6 +45,9 @@ public:
     bool isCanInitHelper = true;
 
 private:
+    // The perspective look's answer bubble sits on top of the work area, but lower where the
+    // title's last line (a long question, a narrow screen) reaches down into that place.
+    void PlaceAnswerBubble();
     void ShowAnswerBubble(const std::u16string& text);
 };
 

@@ -167,6 +167,8 @@ void TaskUnjumbleCodelockScript::CreateAnswersTextContainer(engine::Object& area
                                fontSize > 0.0f ? static_cast<float>(static_cast<int>(fontSize)) : 30.0f,
                                shown, u"", alignment % 3, {0.5f, 0.5f});
     answersTextContainer->SetVerticalOverflow(1);
+    // The list stands on the lesson's own picture, light or dark: a rim of its own reads there.
+    answersTextContainer->SetOutline(ColorUtils::RimOf(shown, ColorUtils::white));
 }
 
 bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engine::Color& textColor,

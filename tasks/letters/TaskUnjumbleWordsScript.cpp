@@ -237,7 +237,7 @@ void TaskUnjumbleWordsScript::CreateUnjamble(engine::Object& area)
     SetTask();
 }
 
-void TaskUnjumbleWordsScript::Layout(bool firstTime)
+void TaskUnjumbleWordsScript::Layout(bool firstTime, bool glide)
 {
     if (!workArea) return;
     const auto* box = workArea->GetComponent<engine::BoxCollider>();
@@ -254,6 +254,17 @@ void TaskUnjumbleWordsScript::Layout(bool firstTime)
         sizes, unit, engine::Rect{0.0f, 0.0f, area.x, area.y}, centres, unit, scaleMax,
         static_cast<CalcScaleIcon::Anchor>(itemsAlignment));
     wordHeight = currentDefScale * sizes.front().y * 0.5f;
+    const float top = centres.front().y + wordHeight;
+    if (dragObj && !hitToStaticWord)
+    {
+        // A row gained below may reach past the area's lower margin until the tile is let go.
+        for (engine::Vec2& centre : centres)
+            centre.y += heldRowsTop - top;
+    }
+    else
+    {
+        heldRowsTop = top;
+    }
     for (std::size_t k = 0; k < iListWord.size(); ++k)
     {
         engine::Object& tile = *wordObjs[static_cast<std::size_t>(iListWord[k])];
@@ -261,9 +272,14 @@ void TaskUnjumbleWordsScript::Layout(bool firstTime)
         ItemAnim& anim = *tile.GetComponent<ItemAnim>();
         anim.startPosition = place;
         if (&tile == dragObj) continue;
+        if (firstTime) anim.defaultScale = currentDefScale;
+        if (glide)
+        {
+            engine::TweenManager::Of(GetWorld()).LocalMove(tile, place, 0.2f);
+            continue;
+        }
         tile.SetLocalScale(engine::Vec3(currentDefScale));
         tile.SetLocalPosition(place);
-        if (firstTime) anim.defaultScale = currentDefScale;
     }
 }
 
@@ -431,8 +447,8 @@ void TaskUnjumbleWordsScript::Release()
         PlayFailure();
     else
         ClickSounds::Play(ClickSound::ButtonClickUp);
-    ItemAnim& anim = *tile.GetComponent<ItemAnim>();
-    engine::TweenManager::Of(GetWorld()).LocalMove(tile, anim.startPosition, 0.2f);
+    // The rows settle back to the middle of the area as the released tile glides to its slot.
+    Layout(false, true);
     engine::TweenManager::Of(GetWorld()).Scale(tile, currentDefScale, 0.2f);
     MoveWordSprite(tile, false);
     CheckCorrectWords();
@@ -453,8 +469,7 @@ void TaskUnjumbleWordsScript::OnInterruptHelper()
             slotBox->SetEnabled(true);
     }
     tmpUObj->SetActive(false);
-    tile.SetLocalPosition(tile.GetComponent<ItemAnim>()->startPosition);
-    tile.SetLocalScale(engine::Vec3(currentDefScale));
+    Layout(false);
     if (engine::Object* face = tile.FindChild("faceSpr")) face->SetLocalPosition({0.0f, 0.0f, 0.0f});
 }
 

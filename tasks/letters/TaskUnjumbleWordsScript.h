@@ -69,7 +69,11 @@ protected:
 private:
     void CreateUnjamble(engine::Object& area);
     void LoadResult();
-    void Layout(bool firstTime);
+    // Lays the tiles out in rows centred in the work area and gives each its slot
+    // (ItemAnim::startPosition). The tiles jump to their slots, or glide there in 0.2 s with
+    // `glide`; a held tile stays under the pointer. While a movable tile is held the rows keep
+    // their top edge (heldRowsTop) instead of being centred again.
+    void Layout(bool firstTime, bool glide = false);
     void Press();
     void Hold();
     void Release();
@@ -90,6 +94,10 @@ private:
     int itemsAlignment = 4;
     int workAreaType = 0;
     float wordHeight = 0.0f;
+    // The top edge of the rows as last laid out with no tile held, work-area units. A reorder that
+    // adds or drops a row would move a re-centred block under the finger by half a row, and the
+    // held tile would then find the neighbours of the row it has just left.
+    float heldRowsTop = 0.0f;
     engine::Vec2 shiftDrag{0.0f};
     bool hitToStaticWord = false;
     // The slot collider of each movable tile by word index (null for a fixed tile): a narrow,

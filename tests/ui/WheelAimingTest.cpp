@@ -3,6 +3,7 @@
 #include "tests/support/app/ResetAppState.h"
 #include "tests/ui/TextTestWorld.h"
 
+#include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelItemBase.h"
@@ -13,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +219,41 @@ TEST_F(WheelAimingTest, OnlyTheNearHalfOfTheDrumShowsItsTexts)
         for (int point = 0; point < 3; ++point)
             EXPECT_NE(shown(point), shown(point + 3)) << "points " << point << " and " << point + 3;
         wheel.NextPoint();
+    }
+}
+
+// With the fade effect the texts darken towards the drum's edge, down to near black; each of them
+// still reads on its own rim at every angle the drum turns through, a bright one as a dark one.
+TEST_F(WheelAimingTest, ShadedTextsReadOnTheirRimAtEveryAngle)
+{
+    for (const engine::Color colour :
+         {engine::Color{0.8f, 0.35f, 0.0f, 1.0f}, engine::Color{0.0f, 0.0f, 0.0f, 1.0f}})
+    {
+        WheelAiming* wheel = WheelAiming::CreateNewInstance("wheelLetters", nullptr, {200.0f, 150.0f, 200.0f},
+                                                            engine::Vec3(0.0f), false, false, nullptr, true);
+        ASSERT_NE(wheel, nullptr);
+        wheel->SetIsFadeEffect(true);
+        wheel->CreatePointsW(12, Items(12), colour, 40.0f, false, {}, 1.0f, false);
+        wheel->NextPoint();
+        int darkest = 0;
+        for (int frame = 0; frame < 40; ++frame)
+        {
+            driver.Steps(1);
+            for (engine::Object* point : wheel->Points())
+            {
+                const engine::Object& label = *point->FindChild("Text");
+                if (!label.GetComponent<IPelText>()->Visible()) continue;
+                const auto* text = label.GetComponentInChildren<engine::Text>(true);
+                ASSERT_NE(text, nullptr);
+                ASSERT_TRUE(text->settings.outline.enabled);
+                EXPECT_GE(ColorUtils::ContrastRatio(text->GetColor(), text->settings.outline.color), 4.5f)
+                    << "frame " << frame;
+                darkest += ColorUtils::RelativeLuminance(text->GetColor()) < 0.05f;
+            }
+        }
+        EXPECT_GT(darkest, 0) << "the drum shades the texts at its edge";
+        driver.world.Destroy(wheel->GetObject());
+        driver.Steps(1);
     }
 }
 

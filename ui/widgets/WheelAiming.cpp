@@ -811,8 +811,17 @@ void WheelAiming::SetColorEffectByAngle(int point, float a, bool selected)
         text->SetColor(colour);
         // The front point's red and the callers' bright colours (the sea battle's cyan and red
         // numbers) read on no drum face alike; a near-black rim of the text's own hue makes
-        // each of them readable on any drum.
-        text->SetOutline(ColorUtils::DarkOutlineOf(colour, 0.15f));
+        // each of them readable on any drum. A text shaded dark towards the drum's edge reads
+        // on a black or, darker still, a white rim instead (4.5:1, as body text is read).
+        constexpr float readable = 4.5f;
+        constexpr engine::Color black{0.0f, 0.0f, 0.0f, 1.0f};
+        engine::Color rim = ColorUtils::DarkOutlineOf(colour, 0.15f);
+        if (ColorUtils::ContrastRatio(colour, rim) < readable)
+            rim = ColorUtils::ContrastRatio(colour, black) >=
+                          ColorUtils::ContrastRatio(colour, ColorUtils::white)
+                      ? black
+                      : ColorUtils::white;
+        text->SetOutline(rim);
     }
     if (engine::Object* image = pointObject->FindChild("Image"))
         if (auto* renderer = image->GetComponent<engine::SpriteRenderer>()) renderer->color = picture;

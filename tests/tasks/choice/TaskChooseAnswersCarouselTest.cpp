@@ -3,9 +3,12 @@
 #include "tasks/choice/CarouselController.h"
 #include "tasks/choice/CarouselItem.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ItemAnim.h"
 
+#include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -23,7 +26,8 @@ namespace
 
 // Five (or six) answers on a ring of clouds: answer 2 ("Noah") is the right one. `view` is
 // "carousel" (flat) or "carousel_3d"; `choice` "single" or "multiple".
-std::string CarouselTask(const std::string& view, const std::string& choice, int count = 5)
+std::string CarouselTask(const std::string& view, const std::string& choice, int count = 5,
+                         const std::string& title = "Who built the boat?", const std::string& extra = "")
 {
     std::string answers;
     const char* names[] = {"Bird", "Noah", "Camel", "Whale", "Sheep", "Fish"};
@@ -31,9 +35,9 @@ std::string CarouselTask(const std::string& view, const std::string& choice, int
         answers += std::string(i ? "," : "") + R"({"id": )" + std::to_string(i + 1) + R"(, "is_correct": )" +
                    (i == 1 || (choice == "multiple" && i == 3) ? "true" : "false") + R"(, "text": ")" +
                    names[i] + R"(", "image": "missing.png"})";
-    return R"({"id": 1, "type": "choose_answers", "points": 3, "data": {"title": "Who built the boat?", "view": ")" +
-           view + R"(", "choice": ")" + choice +
-           R"(", "choice_options": {"min_correct_answers": 2, "max_correct_answers": 2},
+    return R"({"id": 1, "type": "choose_answers", "points": 3, "data": {"title": ")" + title +
+           R"(", "view": ")" + view + R"(", "choice": ")" + choice + "\"" + extra +
+           R"(, "choice_options": {"min_correct_answers": 2, "max_correct_answers": 2},
               "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 76}],
               "answers": [)" +
            answers + "]}}";
@@ -43,9 +47,11 @@ class TaskChooseAnswersCarouselTest : public ChoiceViewTest
 {
 protected:
     TaskChooseAnswersCarouselScript& StartCarousel(const std::string& view, const std::string& choice,
-                                                   int count = 5)
+                                                   int count = 5,
+                                                   const std::string& title = "Who built the boat?",
+                                                   const std::string& extra = "")
     {
-        UseTask(CarouselTask(view, choice, count));
+        UseTask(CarouselTask(view, choice, count, title, extra));
         WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
         for (Answer& answer : choose->answers)
             answer.imagePaths = {"/pictures/emoji.png"};
@@ -82,6 +88,36 @@ TEST_F(TaskChooseAnswersCarouselTest, PointsRestEvenlyRoundTheRingWithTheFrontLa
     EXPECT_NEAR(front->LocalScale().x, 1.2f, 1e-4f);
     EXPECT_NEAR(back->LocalScale().x, 1.2f * 0.6f, 1e-4f);
     EXPECT_LT(front->LocalPosition().z, back->LocalPosition().z);
+}
+
+// Pictures a good share of the work area high would pile up on a ring of the requested radii
+// (160 by 50): the ring grows with them, so that the pictures beside the front one clear it and
+// the one behind it shows above it (within the whole units the radii are taken in).
+TEST_F(TaskChooseAnswersCarouselTest, ThePicturesOfTheRingDoNotHideOneAnother)
+{
+    TaskChooseAnswersCarouselScript& screen =
+        StartCarousel("carousel_3d", "single", 6, "Who built the boat?",
+                      R"(, "carousel3d_height": 45, "carousel3d_pos_y": 40)");
+    ASSERT_EQ(screen.answerObjects.size(), 6u);
+    const auto bounds = [&](int k)
+    {
+        const engine::Object& cloud = *screen.answerObjects[static_cast<std::size_t>(k)];
+        const auto* box = cloud.GetComponent<engine::BoxCollider>();
+        const engine::Vec3 scale = cloud.LossyScale();
+        const engine::Vec3 centre = cloud.TransformPoint(box->center);
+        return engine::Rect{centre.x - 0.5f * box->size.x * scale.x, centre.y - 0.5f * box->size.y * scale.y,
+                            box->size.x * scale.x, box->size.y * scale.y};
+    };
+    const engine::Rect front = bounds(0);
+    ASSERT_GT(front.height, 100.0f) << "the pictures are a share of the area high";
+    for (const int beside : {1, 5})
+    {
+        const engine::Rect side = bounds(beside);
+        EXPECT_TRUE(side.x >= front.x + front.width - 0.5f || side.x + side.width <= front.x + 0.5f)
+            << beside;
+    }
+    const engine::Rect behind = bounds(3);
+    EXPECT_GE(behind.y, front.y + front.height - 2.0f) << "the picture behind the front one shows above it";
 }
 
 TEST_F(TaskChooseAnswersCarouselTest, TappingACloudTurnsItToTheFrontAndChoosesIt)
@@ -216,6 +252,36 @@ TEST_F(TaskChooseAnswersCarouselTest, TheAnswerBubbleFollowsTheSelection)
     Tap(*screen.answerObjects[3]);
     Settle();
     EXPECT_EQ(bubble->GetTitleText(), u"\n- Whale");
+}
+
+// The answer bubble sits on top of the work area; a question long enough for two lines reaches
+// down into that place, and the bubble then stands below its last line.
+TEST_F(TaskChooseAnswersCarouselTest, TheAnswerBubbleStandsBelowTheQuestion)
+{
+    for (const char* title : {"Who built the boat?",
+                              "Who built the boat that carried every kind of animal through the great flood "
+                              "and all the long days of rain?"})
+    {
+        SCOPED_TRACE(title);
+        auto& screen = StartCarousel("carousel_3d", "single", 5, title);
+        ASSERT_TRUE(screen.oAnswerBubbleUI);
+        ASSERT_FALSE(screen.answerObjects.empty());
+        Tap(*screen.answerObjects[0]);
+        Settle();
+        IPelText* answer = screen.oAnswerBubbleUI->GetComponentInChildren<BubbleUI_Script>()->TitleTextMesh();
+        IPelText* question = screen.TitleBubble() ? screen.TitleBubble()->TitleTextMesh() : nullptr;
+        ASSERT_NE(answer, nullptr);
+        ASSERT_NE(question, nullptr);
+        ASSERT_FALSE(answer->Text().empty());
+        const auto edge = [](IPelText& text, float side)
+        {
+            const engine::Object& line = text.Object();
+            return line.Position().y + side * 0.5f * text.PreferredHeight() * line.LossyScale().y;
+        };
+        EXPECT_LE(edge(*answer, 1.0f), edge(*question, -1.0f) + 0.5f);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
 }
 
 TEST_F(TaskChooseAnswersCarouselTest, DraggingRoundTheCentreTurnsTheRingAndSnapsToAPoint)

@@ -325,6 +325,26 @@ TEST_F(TaskUnjumbleCodelockTest, TheAnswersListNumbersItsLinesAndEndsWithAFullSt
     }
 }
 
+// The answers list stands on the lesson's picture, whatever its colours: in the theme's text
+// colour or the area's own, it reads on a rim of its own.
+TEST_F(TaskUnjumbleCodelockTest, TheAnswersListReadsOnItsOwnRim)
+{
+    for (const char* fontColor : {"", R"(, "font_color": "#FFFFFFFF")", R"(, "font_color": "#8B5A3CFF")"})
+    {
+        SCOPED_TRACE(fontColor);
+        UseTask(LockTask(R"(, "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 30)" +
+                         std::string(fontColor) + R"(}, {"name": "work2", "height": 40}])"));
+        auto& screen = Start<CodelockScreen>();
+        ASSERT_NE(screen.answersTextContainer, nullptr);
+        const auto* text = screen.answersTextContainer->Object().GetComponentInChildren<engine::Text>(true);
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(text->settings.outline.enabled);
+        EXPECT_GE(ColorUtils::ContrastRatio(text->GetColor(), text->settings.outline.color), 4.5f);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 TEST_F(TaskUnjumbleCodelockTest, ASingleAnswerStandsInTheMiddleRowAndTheCounterGrowsAtTheFirstBonus)
 {
     int severalAnswers = 0;

@@ -305,6 +305,66 @@ TEST_F(TaskUnjumbleWordsTest, AnEmptyVerseOpensTheErrorScreenInstead)
     EXPECT_TRUE(screen.wordObjs.empty()) << "\"No text!\" is never played as a verse";
 }
 
+// A word dragged from the second row into a full first row pushes that row's last word down,
+// and the rows below gain a row. Centred again at once, every row would move half a row up
+// under the finger: the held tile would then lie between the rows and find the neighbours of
+// the row it has just left, and the order would flip back and forth. The rows keep their top
+// while the tile is held, also where the gained row reaches past the area's lower margin (the
+// area fits three rows only centred), and settle to the middle once it is let go. The paths: the hand's in
+// an accelerated automatic test (a frame halfway and one at the end) and a child's small steps.
+TEST_F(TaskUnjumbleWordsTest, TheRowsStayUnderAHeldTileThatAddsARow)
+{
+    UseTask(R"({"id": 1, "type": "unjumble", "points": 2, "data": {
+        "title": "Put the words in order", "unjumble": "words",
+        "text": "{For} God so loved the world that he gave his only begotten Son <John 3:16>",
+        "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 42}]}})");
+    for (const int steps : {2, 60})
+    {
+        SCOPED_TRACE(steps);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        StoreVerse(u"{For} begotten world gave that loved so his God only the Son he {<John 3:16>}");
+        auto& screen = Start<TaskUnjumbleWordsScript>();
+        engine::Object& first = *screen.TileAt(0);
+        engine::Object& god = *screen.TileAt(8);
+        const engine::Object& wrong = *screen.TileAt(1);
+        const std::size_t count = screen.Shown().size();
+        const auto rows = [&]
+        {
+            std::vector<float> ys;
+            for (std::size_t i = 0; i < count; ++i)
+                if (screen.TileAt(i) != &god) ys.push_back(std::round(screen.TileAt(i)->LocalPosition().y));
+            std::sort(ys.begin(), ys.end());
+            ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+            return ys.size();
+        };
+        ASSERT_EQ(rows(), 2u);
+        ASSERT_LT(god.Position().y, first.Position().y) << "God waits on the second row";
+        const float firstRow = first.LocalPosition().y;
+        // As the hand aims: at the left part of the wider word in God's place.
+        const engine::Vec3 from = god.Position();
+        engine::Vec3 to = wrong.Position();
+        to.x -= 0.45f * LetterTiles::FaceSize(wrong).x * wrong.LossyScale().x;
+        Press(from);
+        for (int k = 1; k <= steps; ++k)
+        {
+            PointAt(from + (to - from) * (static_cast<float>(k) / static_cast<float>(steps)));
+            driver.Step(frame);
+            EXPECT_FLOAT_EQ(first.LocalPosition().y, firstRow) << "step " << k;
+        }
+        EXPECT_EQ(screen.TileAt(1), &god);
+        EXPECT_EQ(rows(), 3u) << "the first row's last word moved down and a row was added";
+        Release();
+        Run(0.3);
+        EXPECT_EQ(screen.TileAt(1), &god) << "God lands where the finger let go";
+        const float lastRow = screen.TileAt(count - 1)->LocalPosition().y;
+        EXPECT_NEAR(first.LocalPosition().y + lastRow, 0.0f, 0.5f)
+            << "the rows are centred in the area again";
+        EXPECT_NEAR(god.LocalPosition().y, first.LocalPosition().y, 0.5f);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 TEST_F(TaskUnjumbleWordsTest, TheHandSolvesTheTaskInAnAutomaticTest)
 {
     auto& screen = Start<TaskUnjumbleWordsScript>();
