@@ -424,8 +424,8 @@ void TaskChatScript::BuildGrid()
     // its surface, half a padding unit in front of the view: the tiles lie in front of it.
     area.SetLocalPosition({0.0f, PelluviaController::NaviBarHeight() + 0.225f * sh - sh / 2.0f,
                            chatZ - 3.0f - PelluviaController::padding});
-    gridBuilt = findWordsLetterGrid.Build(area, {sw, 0.45f * sh}, words->fieldRowNum, words->fieldColNum,
-                                          words->letters, gridCellColor, gridFontColor, true);
+    gridBuilt = findWordsLetterGrid.Build(area, {sw, 0.45f * sh}, words->fieldRowNum, words->letters,
+                                          gridCellColor, gridFontColor, true);
 }
 
 void TaskChatScript::MarkFound(const std::vector<int>& cells)

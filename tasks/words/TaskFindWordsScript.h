@@ -72,15 +72,15 @@ protected:
     bool HandStep() override;
 
 private:
-    bool Accept(const std::vector<int>& cells, const std::u16string& text);
+    // The pending selection of the grid spells a word not found yet (forwards or backwards): it
+    // is stored and the word found; otherwise it is cleared.
+    bool Accept();
     void CheckAllCorrect(bool loading);
     void ShowDescription();
     // The description, and where each box of the word `word` stands in it (character indexes).
     std::u16string Describe(int word, std::vector<std::vector<int>>* boxes) const;
     engine::Routine RunTypeLettersEffect(int word);
     engine::Routine PopLetter(engine::Vec3 at, char16_t letter);
-    // A tile's colour by the selections that hold it: the found words and `pending` more.
-    void RecolourCell(int cell, int pending = 0);
     engine::Routine ShowWordsFirstLetters();
 
     TaskFindWords* task = nullptr;
@@ -89,9 +89,6 @@ private:
     std::vector<std::u16string> pieces;
     std::vector<int> blanks;
     std::vector<GridWord> gridWords;
-    std::vector<std::vector<int>> foundOrder;
-    // The tiles painted as the pending selection.
-    std::vector<int> shownSelection;
     IPelText* description = nullptr;
     engine::RoutineHandle showWordsCoroutine;
     engine::RoutineHandle typeCo;

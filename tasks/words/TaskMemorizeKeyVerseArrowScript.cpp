@@ -77,8 +77,10 @@ void TaskMemorizeKeyVerseArrowScript::OnCreateVerseLetters()
     for (int k = 0; k < static_cast<int>(path.size()); ++k)
         letters[static_cast<std::size_t>(arrowIndxs[static_cast<std::size_t>(k)])] =
             path[static_cast<std::size_t>(k)];
-    grid.Build(*area, size, rows, cols, letters, WordPalette::Neutral(), playAreaElementTextColor, true);
+    grid.Build(*area, size, rows, letters, WordPalette::Neutral(), playAreaElementTextColor, true);
     grid.SetStraightRuns(true);
+    // Every move of the finger counts on this grid.
+    grid.SetDragThreshold(0.0f);
     cellFound.assign(letters.size(), false);
     // The arrow: a thin bar between each pair of path neighbours, behind the cells.
     const float width = grid.CellSize() * 0.18f;

@@ -112,10 +112,11 @@ void TaskMemorizeKeyVersePhraseScript::OnCreateVerseLetters()
     for (int k = 0; k < rows * cols; ++k)
         letters.push_back(RandomLetter());
     engine::Object* area = work2 ? work2 : work;
-    grid.Build(*area, SizeOf(area) * 0.92f, rows, cols, letters, WordPalette::Neutral(),
-               playAreaElementTextColor, true);
+    grid.Build(*area, SizeOf(area) * 0.92f, rows, letters, WordPalette::Neutral(), playAreaElementTextColor,
+               true);
     // A trace runs along rows and columns; sliding back over it undoes it.
     grid.SetStraightRuns(true);
+    grid.SetDragThreshold(4.0f);
     placedWord.assign(letters.size(), -1);
     placedOrder.assign(VerseWords().size(), {});
     FillWords();

@@ -723,7 +723,8 @@ TEST_F(MarkAndMemorizeTest, TheStrokeRunsStraightAndGoingBackCutsIt)
         PointAt(grid.CellPosition(2));
         driver.Step(frame);
         EXPECT_EQ(grid.Selection(), (std::vector<int>{0, 1, 2})) << "the jump fills in";
-        PointAt(grid.CellPosition(0));
+        // Back on the first cell, off the point pressed.
+        PointAt(grid.CellPosition(0) + engine::Vec3{grid.CellSize() / 4.0f, 0.0f, 0.0f});
         driver.Step(frame);
         EXPECT_EQ(grid.Selection(), std::vector<int>{0}) << "back over two cells takes both off";
         Release();
